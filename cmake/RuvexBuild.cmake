@@ -1,0 +1,47 @@
+# Shared build rules: warnings, floating-point discipline, sanitizers, ccache,
+# and the one-static-library-per-folder convention.
+
+find_program(RUVEX_CCACHE ccache)
+if(RUVEX_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${RUVEX_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${RUVEX_CCACHE})
+endif()
+
+set(THREADS_PREFER_PTHREAD_FLAG ON)
+find_package(Threads REQUIRED)
+
+add_library(ruvex_options INTERFACE)
+target_compile_options(ruvex_options INTERFACE -Wall -Wextra -ffp-contract=off)
+target_link_libraries(ruvex_options INTERFACE Threads::Threads)
+if(RUVEX_SANITIZE)
+  target_compile_options(ruvex_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# ruvex_library(<folder> [DEPS <targets>...])
+# Builds every .cpp directly in the calling folder into the static library named
+# after the folder path ("engine/core" -> ruvex_engine_core). Headers are included
+# by their path from the source root, e.g. "engine/core/krString.h".
+function(ruvex_library)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" name "ruvex_${rel}")
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ruvex_options ${ARG_DEPS})
+endfunction()
+
+# ruvex_tests([DEPS <targets>...])
+# One GoogleTest program per tests/ folder, named after the folder it mirrors.
+function(ruvex_tests)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" name "test_${rel}")
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+endfunction()
