@@ -58,6 +58,9 @@ enum class Format : uint32_t
     NullTarget = MakeFourCC('N', 'U', 'L', 'L'),
     DF16 = MakeFourCC('D', 'F', '1', '6'),
     DF24 = MakeFourCC('D', 'F', '2', '4'),
+    // Not storable: drivers answer a format check on it to say that they offer
+    // geometry instancing on shader model 2 hardware.
+    INST = MakeFourCC('I', 'N', 'S', 'T'),
 };
 
 } // namespace gfx

@@ -1,0 +1,71 @@
+#pragma once
+// Vertex and index buffers with real bytes. Locks take a byte range (size 0 means
+// to the end); a buffer may be locked more than once and is unlocked by as many
+// Unlock calls. On dynamic buffers a discard lock hands out fresh storage whose
+// old contents are gone (the bytes are overwritten with a fill pattern so that
+// code relying on them shows up in tests); a no-overwrite lock keeps them.
+#include "platform/gfx/Resource.h"
+
+#include <vector>
+
+namespace gfx
+{
+
+struct BufferDesc
+{
+    Format format = Format::Unknown; // Index16/Index32 for index buffers
+    ResourceType type = ResourceType::VertexBuffer;
+    uint32_t usage = 0;
+    Pool pool = Pool::Managed;
+    uint32_t size = 0;
+};
+
+// The byte a discard lock leaves in the buffer.
+constexpr uint8_t kDiscardedByte = 0xDD;
+
+class Buffer : public Resource
+{
+public:
+    BufferDesc GetDesc() const;
+    uint32_t Length() const { return uint32_t(bytes_.size()); }
+    uint8_t* Bytes() { return bytes_.data(); }
+    const uint8_t* Bytes() const { return bytes_.data(); }
+
+    Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+    Result Unlock();
+    bool IsLocked() const { return lockCount_ > 0; }
+
+protected:
+    Buffer(std::shared_ptr<DeviceCore> core, ResourceType type, Format format, uint32_t length,
+           uint32_t usage, Pool pool);
+
+private:
+    Format format_;
+    uint32_t lockCount_ = 0;
+    std::vector<uint8_t> bytes_;
+};
+
+class VertexBuffer : public Buffer
+{
+public:
+    static Ref<VertexBuffer> Create(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage,
+                                    Pool pool);
+
+private:
+    VertexBuffer(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage, Pool pool);
+};
+
+class IndexBuffer : public Buffer
+{
+public:
+    static Ref<IndexBuffer> Create(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage,
+                                   Format format, Pool pool);
+
+    Format IndexFormat() const { return GetDesc().format; }
+    uint32_t IndexSize() const { return IndexFormat() == Format::Index32 ? 4 : 2; }
+
+private:
+    IndexBuffer(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage, Format format, Pool pool);
+};
+
+} // namespace gfx
