@@ -1,0 +1,42 @@
+#include "engine/core/krConsoleLogFile.h"
+
+#include "engine/core/krConsoleHub.h"
+#include "engine/core/krConsoleLine.h"
+
+#include <cstdio>
+
+std::string FormatLogLine(const os::LocalTime& time, std::string_view text)
+{
+    char stamp[64];
+    const int length =
+        std::snprintf(stamp, sizeof stamp, "%d-%02d-%02d %02d:%02d:%02d.%03d - ", time.year, time.month,
+                      time.day, time.hour, time.minute, time.second, time.millisecond);
+    std::string line(stamp, size_t(length));
+    line.append(text);
+    line.append("\r\n");
+    return line;
+}
+
+krLogFile::krLogFile(FileWriter file, bool timestamp, bool echo, krConsoleHub* hub)
+    : file_(std::move(file)), timestamp_(timestamp), echo_(echo), hub_(hub ? hub : krConsoleHub::Global())
+{
+}
+
+void krLogFile::VPrintf(const char* format, krFormatArgs args)
+{
+    WriteText(krFormatConsoleLine(format, args));
+}
+
+void krLogFile::WriteText(const krString& text)
+{
+    Write(text.ToUtf8().c_str());
+}
+
+void krLogFile::Write(const char* text)
+{
+    if (timestamp_)
+        file_(FormatLogLine(os::GetLocalTime(), text));
+    else
+        file_(text);
+    if (echo_) hub_->Print(0, krString::FromUtf8(text));
+}
