@@ -5,7 +5,7 @@
 namespace
 {
 // One lock for every class's registrations; constant-initialised, never torn down.
-constinit os::SpinLock gRegistrationLock;
+constinit os::SpinLock gRegistrationLock(os::LockRank::Registration);
 
 // Message ids are positive, so this entry never matches.
 constinit const krMessageMap::Entry kNoHit{0, nullptr};

@@ -1,6 +1,10 @@
 #pragma once
 // A busy-wait lock on one 32-bit word (0 free, 1 held). Held only for a few list
 // operations at a time, so spinning is cheaper than a kernel wait. Not re-entrant.
+// Each lock has a rank in the program's lock order (LockOrder.h); by default it is
+// a leaf, under which no other lock may be taken.
+#include "platform/os/LockOrder.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -11,29 +15,39 @@ class SpinLock
 {
 public:
     constexpr SpinLock() = default;
+    constexpr explicit SpinLock(LockRank rank) : rank_(rank) {}
     SpinLock(const SpinLock&) = delete;
     SpinLock& operator=(const SpinLock&) = delete;
 
     void Lock()
     {
+        CheckLockOrder(rank_);
         for (;;)
         {
             uint32_t expected = 0;
             if (word_.compare_exchange_weak(expected, 1, std::memory_order_acquire,
                                             std::memory_order_relaxed))
-                return;
+                break;
             Relax();
         }
+        NoteLockTaken(rank_);
     }
 
+    // Never waits, so it cannot deadlock and is not checked against the order.
     bool TryLock()
     {
         uint32_t expected = 0;
-        return word_.compare_exchange_strong(expected, 1, std::memory_order_acquire,
-                                             std::memory_order_relaxed);
+        if (!word_.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+            return false;
+        NoteLockTaken(rank_);
+        return true;
     }
 
-    void Unlock() { word_.store(0, std::memory_order_release); }
+    void Unlock()
+    {
+        NoteLockReleased(rank_);
+        word_.store(0, std::memory_order_release);
+    }
 
     bool IsHeld() const { return word_.load(std::memory_order_relaxed) != 0; }
 
@@ -51,6 +65,7 @@ private:
     }
 
     std::atomic<uint32_t> word_{0};
+    LockRank rank_ = LockRank::Leaf;
 };
 
 class SpinLockGuard

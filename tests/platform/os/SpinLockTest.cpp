@@ -35,3 +35,35 @@ TEST(SpinLock, TryLockFailsWhileHeldAndSucceedsAfterRelease)
     EXPECT_TRUE(lock.TryLock());
     lock.Unlock();
 }
+
+TEST(SpinLock, NestingFollowsTheLockOrder)
+{
+    os::SpinLock hub(os::LockRank::ConsoleHub);
+    os::SpinLock leaf;
+    os::SpinLock registration(os::LockRank::Registration);
+    os::SpinLockGuard outer(hub);
+    os::SpinLockGuard inner(leaf);
+    os::SpinLockGuard innermost(registration);
+    EXPECT_TRUE(leaf.IsHeld());
+}
+
+#ifndef NDEBUG
+TEST(SpinLockDeathTest, BreakingTheLockOrderStopsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto takeInOrder = [](os::LockRank first, os::LockRank second)
+    {
+        os::SpinLock a(first), b(second);
+        os::SpinLockGuard outer(a);
+        os::SpinLockGuard inner(b);
+    };
+    EXPECT_DEATH(takeInOrder(os::LockRank::TriangleMesh, os::LockRank::GeometryTransform),
+                 "Lock order broken");
+    EXPECT_DEATH(takeInOrder(os::LockRank::Leaf, os::LockRank::Leaf), "Lock order broken");
+    // Released locks no longer count.
+    os::SpinLock leaf;
+    leaf.Lock();
+    leaf.Unlock();
+    takeInOrder(os::LockRank::GeometryTransform, os::LockRank::TriangleMesh);
+}
+#endif
