@@ -2,7 +2,10 @@
 
 #include "engine/core/krConsoleHub.h"
 #include "engine/core/krConsoleLine.h"
+#include "engine/core/krWriteStream.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 std::string FormatLogLine(const os::LocalTime& time, std::string_view text)
@@ -17,8 +20,8 @@ std::string FormatLogLine(const os::LocalTime& time, std::string_view text)
     return line;
 }
 
-krLogFile::krLogFile(FileWriter file, bool timestamp, bool echo, krConsoleHub* hub)
-    : file_(std::move(file)), timestamp_(timestamp), echo_(echo), hub_(hub ? hub : krConsoleHub::Global())
+krLogFile::krLogFile(krWriteStream& file, bool timestamp, bool echo, krConsoleHub* hub)
+    : file_(file), timestamp_(timestamp), echo_(echo), hub_(hub ? hub : krConsoleHub::Global())
 {
 }
 
@@ -34,9 +37,8 @@ void krLogFile::WriteText(const krString& text)
 
 void krLogFile::Write(const char* text)
 {
-    if (timestamp_)
-        file_(FormatLogLine(os::GetLocalTime(), text));
-    else
-        file_(text);
+    // Lines are short; a failed write shows in the stream's failed state.
+    const std::string bytes = timestamp_ ? FormatLogLine(os::GetLocalTime(), text) : std::string(text);
+    file_.Write(bytes.data(), int32_t(std::min<size_t>(bytes.size(), INT32_MAX)));
     if (echo_) hub_->Print(0, krString::FromUtf8(text));
 }

@@ -1,15 +1,15 @@
 #pragma once
-// krLogFile writes lines, optionally stamped with the local time, through a file
+// krLogFile writes lines, optionally stamped with the local time, into a file
 // that its owner has opened, and can echo each line to the console hub.
 #include "engine/core/krFormat.h"
 #include "engine/core/krString.h"
 #include "platform/os/LocalTime.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 class krConsoleHub;
+class krWriteStream;
 
 // "2012-03-04 05:06:07.089 - text" and CR LF: the year unpadded, the rest zero-padded.
 std::string FormatLogLine(const os::LocalTime& time, std::string_view text);
@@ -17,10 +17,9 @@ std::string FormatLogLine(const os::LocalTime& time, std::string_view text);
 class krLogFile
 {
 public:
-    // Receives the bytes to append to the open file.
-    using FileWriter = std::function<void(std::string_view bytes)>;
-
-    krLogFile(FileWriter file, bool timestamp, bool echo, krConsoleHub* hub = nullptr);
+    // The file stays its owner's and must outlive the log; echoes go to the
+    // program's hub unless another is given.
+    krLogFile(krWriteStream& file, bool timestamp, bool echo, krConsoleHub* hub = nullptr);
 
     template <class... Args> static void Printf(krLogFile& log, const char* format, const Args&... args)
     {
@@ -37,7 +36,7 @@ public:
     void SetEcho(bool on) { echo_ = on; }
 
 private:
-    FileWriter file_;
+    krWriteStream& file_;
     bool timestamp_;
     bool echo_;
     krConsoleHub* hub_;

@@ -1,5 +1,6 @@
 #include "engine/core/krString.h"
 
+#include "engine/core/krClassId.h"
 #include "engine/core/krStringCaseFold.h"
 #include "platform/os/NumberText.h"
 #include "platform/os/TextCodec.h"
@@ -345,21 +346,6 @@ float WStrToFloat(const char16_t* text)
 namespace
 {
 
-constexpr std::array<uint32_t, 256> MakeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i)
-    {
-        uint32_t r = i << 24;
-        for (int bit = 0; bit < 8; ++bit)
-            r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-        table[i] = r;
-    }
-    return table;
-}
-
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
-
 template <class Unit> uint32_t NameHash(const Unit* text, size_t length)
 {
     uint32_t r = krString::kHashSeed;
@@ -376,7 +362,7 @@ template <class Unit> uint32_t NameHash(const Unit* text, size_t length)
 
 uint32_t krString::HashStep(uint32_t reg, uint8_t byte)
 {
-    return (reg << 8) ^ kCrcTable[(reg >> 24) ^ byte];
+    return (reg << 8) ^ krClassIdDetail::kTable[(reg >> 24) ^ byte];
 }
 
 uint32_t krString::Hash() const

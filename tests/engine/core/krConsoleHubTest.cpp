@@ -1,4 +1,5 @@
 #include "engine/core/krConsoleHub.h"
+#include "tests/engine/core/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,6 @@
 
 namespace
 {
-
-class RecordingSink : public krConsoleSink
-{
-public:
-    ~RecordingSink() override
-    {
-        if (GetOwnerHub()) GetOwnerHub()->RemoveSink(this);
-    }
-    void Output(const krString& text) override { lines.emplace_back(text.View()); }
-    std::vector<std::u16string> lines;
-};
 
 // Counts how often a line gets as far as formatting.
 class CountingHub : public krConsoleHub

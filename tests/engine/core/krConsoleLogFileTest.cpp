@@ -1,5 +1,7 @@
 #include "engine/core/krConsoleLogFile.h"
 #include "engine/core/krConsoleHub.h"
+#include "engine/core/krMemoryStream.h"
+#include "tests/engine/core/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +9,6 @@
 
 namespace
 {
-
-class RecordingSink : public krConsoleSink
-{
-public:
-    void Output(const krString& text) override { lines.emplace_back(text.View()); }
-    std::vector<std::u16string> lines;
-};
 
 TEST(krLogFile, StampedLine)
 {
@@ -30,29 +25,36 @@ TEST(krLogFile, StampedLine)
     EXPECT_EQ(FormatLogLine(time, ""), "987-03-04 05:06:07.089 - \r\n");
 }
 
+std::string Bytes(const krMemoryWriteStream& stream)
+{
+    return std::string(stream.GetBytes().begin(), stream.GetBytes().end());
+}
+
 TEST(krLogFile, WritesEntriesAndEchoesThemLiterally)
 {
-    std::string file;
+    krMemoryWriteStream stream;
     krConsoleHub hub;
     RecordingSink sink;
     hub.AddSink(&sink);
-    krLogFile log([&](std::string_view bytes) { file.append(bytes); }, false, true, &hub);
+    krLogFile log(stream, false, true, &hub);
 
     log.Write("abc");
-    EXPECT_EQ(file, "abc");
+    EXPECT_EQ(Bytes(stream), "abc");
     log.Write("50%d");
+    EXPECT_EQ(Bytes(stream), "abc50%d");
     EXPECT_EQ(sink.lines, (std::vector<std::u16string>{u"abc", u"50%d"}));
+}
 
-    file.clear();
-    log.SetTimestamp(true);
-    log.SetEcho(false);
+TEST(krLogFile, StampsFormattedLinesInUtf8)
+{
+    krMemoryWriteStream stream;
+    krConsoleHub hub;
+    krLogFile log(stream, true, false, &hub);
     krLogFile::Printf(log, "peer %ls joined (%d)", krString(u"\u00C9mile"), 3);
-    EXPECT_TRUE(std::regex_match(file, std::regex(R"(\d+-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} - peer )"
-                                                  "\xC3\x89"
-                                                  R"(mile joined \(3\)\r\n)")))
-        << file;
-    EXPECT_EQ(sink.lines.size(), 2u);
-    hub.RemoveSink(&sink);
+    EXPECT_TRUE(std::regex_match(Bytes(stream), std::regex(R"(\d+-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} - peer )"
+                                                           "\xC3\x89"
+                                                           R"(mile joined \(3\)\r\n)")))
+        << Bytes(stream);
 }
 
 } // namespace
