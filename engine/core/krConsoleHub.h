@@ -112,7 +112,7 @@ private:
     void RemoveAllEntries(krConsoleSink* sink);
 
     std::atomic<int32_t> level_{0};
-    os::SpinLock lock_;
+    os::SpinLock lock_{os::LockRank::ConsoleHub};
     std::vector<krConsoleSink*> sinks_;
     bool delivering_ = false;
     std::vector<PendingLine> pending_;
