@@ -14,7 +14,6 @@ public:
     explicit krMemoryReadStream(std::vector<uint8_t> bytes, const krString& name = krString());
 
     int32_t Tell() const override { return position_; }
-    int32_t GetFlags() const override { return 3; }
 
 protected:
     int32_t ReadBytes(void* buffer, int32_t count) override;

@@ -10,6 +10,7 @@ class krReadStream : public krStream
 public:
     // The bytes the stream holds; -1 when there is no file behind it.
     int32_t GetSize() const { return size_; }
+    int32_t GetFlags() const override { return 3; }
 
     // Returns the bytes read; whatever of the buffer they do not fill is zeroed.
     int32_t Read(void* buffer, int32_t count);

@@ -27,7 +27,7 @@ public:
     int32_t Skip(int32_t count) { return Seek(count, FromCurrent); }
 
     virtual int32_t Tell() const = 0;
-    // 3 for readers that file systems and memory give, 1 for the empty reader, 0 for writers.
+    // 3 for readers of files and memory, 1 for the empty reader, 0 for writers.
     virtual int32_t GetFlags() const { return 0; }
     virtual int32_t Flush() { return 0; }
 

@@ -46,43 +46,29 @@ TEST(krReadStream, ShortReadsGiveZerosForTheMissingBytes)
 
 TEST(krReadStream, CountedStrings)
 {
+    const auto narrow = &krReadStream::ReadString;
+    const auto wide = &krReadStream::ReadWideString;
     const struct
     {
+        krString (krReadStream::*read)();
         std::vector<uint8_t> bytes;
         std::u16string expected;
         int32_t consumed;
     } cases[] = {
-        {{3, 0, 0, 0, 'A', 'B', 'C'}, u"ABC", 7},
-        {{0, 0, 0, 0, 'A'}, u"", 4},
-        {{1, 0, 0, 0, 0xE9}, u"\uFFE9", 5}, // bytes from 0x80 are sign-extended
-        {{0xFF, 0xFF, 0xFF, 0xFF, 'A'}, u"", 4},
-        {{4, 0, 0, 0, 'A', 'B', 'C'}, u"", 4}, // more than the stream still holds
-        {{0xFF, 0xFF, 0xFF, 0x7F}, u"", 4},
+        {narrow, {3, 0, 0, 0, 'A', 'B', 'C'}, u"ABC", 7},
+        {narrow, {0, 0, 0, 0, 'A'}, u"", 4},
+        {narrow, {1, 0, 0, 0, 0xE9}, u"\uFFE9", 5}, // bytes from 0x80 are sign-extended
+        {narrow, {0xFF, 0xFF, 0xFF, 0xFF, 'A'}, u"", 4},
+        {narrow, {4, 0, 0, 0, 'A', 'B', 'C'}, u"", 4}, // more than the stream still holds
+        {narrow, {0xFF, 0xFF, 0xFF, 0x7F}, u"", 4},
+        {wide, {2, 0, 0, 0, 0xE9, 0x00, 0x3D, 0xD8}, u"\u00E9\xD83D", 8},
+        {wide, {2, 0, 0, 0, 'A', 0, 'B'}, u"", 4}, // one byte short of the second unit
+        {wide, {0x80, 0, 0, 0x80}, u"", 4},
     };
     for (const auto& c : cases)
     {
         krMemoryReadStream stream = Bytes(c.bytes);
-        EXPECT_EQ(stream.ReadString().View(), c.expected);
-        EXPECT_EQ(stream.Tell(), c.consumed);
-    }
-}
-
-TEST(krReadStream, CountedWideStrings)
-{
-    const struct
-    {
-        std::vector<uint8_t> bytes;
-        std::u16string expected;
-        int32_t consumed;
-    } cases[] = {
-        {{2, 0, 0, 0, 0xE9, 0x00, 0x3D, 0xD8}, u"\u00E9\xD83D", 8},
-        {{2, 0, 0, 0, 'A', 0, 'B'}, u"", 4}, // one byte short of the second unit
-        {{0x80, 0, 0, 0x80}, u"", 4},
-    };
-    for (const auto& c : cases)
-    {
-        krMemoryReadStream stream = Bytes(c.bytes);
-        EXPECT_EQ(stream.ReadWideString().View(), c.expected);
+        EXPECT_EQ((stream.*c.read)().View(), c.expected);
         EXPECT_EQ(stream.Tell(), c.consumed);
     }
 }
