@@ -1,5 +1,7 @@
 #include "engine/core/krColor.h"
 
+#include "engine/core/krString.h"
+
 namespace
 {
 
@@ -16,4 +18,23 @@ uint32_t ChannelByte(float channel)
 uint32_t krColor::ToARGB() const
 {
     return ChannelByte(a) << 24 | ChannelByte(r) << 16 | ChannelByte(g) << 8 | ChannelByte(b);
+}
+
+void krColor::BlendFromString(const krString& text, float factor)
+{
+    // Written so that NaN also means "no change".
+    const float f = !(factor > 0.0f) ? 0.0f : factor < 1.0f ? factor : 1.0f;
+    float* const channels[4] = {&r, &g, &b, &a};
+    int32_t start = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (i > 0)
+        {
+            const int32_t comma = text.FindChar(u',', 1, start);
+            if (comma >= text.Length()) return;
+            start = comma + 1;
+        }
+        float& channel = *channels[i];
+        channel = channel + (text.ToFloat({start, 0}) - channel) * f;
+    }
 }

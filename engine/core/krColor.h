@@ -25,6 +25,10 @@ struct krColor
 
     // 0xAARRGGBB. Channels outside [0, 1] saturate instead of wrapping around.
     uint32_t ToARGB() const;
+
+    // Moves the channels toward "r,g,b,a" read from text (fewer numbers leave the
+    // remaining channels alone) by factor, taken within [0, 1].
+    void BlendFromString(const krString& text, float factor);
 };
 
 static_assert(sizeof(krColor) == 16);

@@ -1,5 +1,7 @@
 #include "engine/core/krColor.h"
 
+#include "engine/core/krString.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +32,39 @@ TEST(krColor, ToARGB)
     for (const Case& c : cases)
         EXPECT_EQ(c.color.ToARGB(), c.argb)
             << c.color.r << " " << c.color.g << " " << c.color.b << " " << c.color.a;
+}
+
+TEST(krColor, BlendFromString)
+{
+    struct Case
+    {
+        const char* text;
+        float factor;
+        krColor expected;
+    };
+    const krColor start{0.2f, 0.4f, 0.6f, 0.8f};
+    const Case cases[] = {
+        {"1,0.5", 1.0f, {1.0f, 0.5f, 0.6f, 0.8f}},
+        {"1,0.5", 0.5f, {0.6f, 0.45f, 0.6f, 0.8f}},
+        {"1,0.5", -1.0f, start},
+        {"1,0.5", NAN, start},
+        {"1,0.5", 3.0f, {1.0f, 0.5f, 0.6f, 0.8f}},
+        {"0.1,0.2,0.3,0.4,0.9", 1.0f, {0.1f, 0.2f, 0.3f, 0.4f}},
+        {" 0.5 , 0.25", 1.0f, {0.5f, 0.25f, 0.6f, 0.8f}},
+        // No number at a position reads as 0.
+        {"abc", 1.0f, {0.0f, 0.4f, 0.6f, 0.8f}},
+        {"", 1.0f, {0.0f, 0.4f, 0.6f, 0.8f}},
+        {"1,,x,", 1.0f, {1.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        krColor color = start;
+        color.BlendFromString(krString::FromUtf8(c.text), c.factor);
+        EXPECT_FLOAT_EQ(color.r, c.expected.r) << c.text << " " << c.factor;
+        EXPECT_FLOAT_EQ(color.g, c.expected.g) << c.text << " " << c.factor;
+        EXPECT_FLOAT_EQ(color.b, c.expected.b) << c.text << " " << c.factor;
+        EXPECT_FLOAT_EQ(color.a, c.expected.a) << c.text << " " << c.factor;
+    }
 }
 
 } // namespace
