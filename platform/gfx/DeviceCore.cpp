@@ -23,18 +23,16 @@ Result DeviceCore::CheckBudget(Pool pool, uint64_t bytes) const
     return bytes > systemBudget_ - std::min(systemBudget_, SystemBytes()) ? Result::OutOfMemory : Result::Ok;
 }
 
-void DeviceCore::Book(Pool pool, uint64_t bytes, bool defaultPoolObject)
+void DeviceCore::Book(Pool pool, uint64_t bytes)
 {
     (pool == Pool::Default ? videoBytes_ : systemBytes_).fetch_add(bytes);
-    liveResources_.fetch_add(1);
-    if (defaultPoolObject) liveDefaultPool_.fetch_add(1);
+    if (pool == Pool::Default) liveDefaultPool_.fetch_add(1);
 }
 
-void DeviceCore::Unbook(Pool pool, uint64_t bytes, bool defaultPoolObject)
+void DeviceCore::Unbook(Pool pool, uint64_t bytes)
 {
     (pool == Pool::Default ? videoBytes_ : systemBytes_).fetch_sub(bytes);
-    liveResources_.fetch_sub(1);
-    if (defaultPoolObject) liveDefaultPool_.fetch_sub(1);
+    if (pool == Pool::Default) liveDefaultPool_.fetch_sub(1);
 }
 
 } // namespace gfx

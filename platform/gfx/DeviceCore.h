@@ -30,8 +30,9 @@ public:
     // default pool, system memory for the others. OutOfVideoMemory or OutOfMemory
     // when not.
     Result CheckBudget(Pool pool, uint64_t bytes) const;
-    void Book(Pool pool, uint64_t bytes, bool defaultPoolObject);
-    void Unbook(Pool pool, uint64_t bytes, bool defaultPoolObject);
+    void Book(Pool pool, uint64_t bytes);
+    void Unbook(Pool pool, uint64_t bytes);
+    void CountObject(int delta) { liveObjects_.fetch_add(delta); }
 
     uint64_t VideoBytes() const { return videoBytes_.load(); }
     uint64_t SystemBytes() const { return systemBytes_.load(); }
@@ -39,7 +40,8 @@ public:
     // Objects of the default pool alive now; a reset needs this to be 0 (apart
     // from the device's own surfaces).
     int64_t LiveDefaultPoolObjects() const { return liveDefaultPool_.load(); }
-    int64_t LiveResources() const { return liveResources_.load(); }
+    // Every object of the device alive now (resources, declarations, programs, queries).
+    int64_t LiveObjects() const { return liveObjects_.load(); }
 
     bool lost = false;
 
@@ -49,7 +51,7 @@ private:
     std::atomic<uint64_t> videoBytes_{0};
     std::atomic<uint64_t> systemBytes_{0};
     std::atomic<int64_t> liveDefaultPool_{0};
-    std::atomic<int64_t> liveResources_{0};
+    std::atomic<int64_t> liveObjects_{0};
 };
 
 } // namespace gfx

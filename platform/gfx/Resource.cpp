@@ -7,21 +7,19 @@ namespace gfx
 
 Resource::Resource(std::shared_ptr<DeviceCore> core, ResourceType type, Pool pool, uint32_t usage,
                    uint64_t bytes)
-    : core_(std::move(core)), type_(type), pool_(pool), usage_(usage), bytes_(bytes), id_(NextObjectId()),
-      counted_(true)
+    : DeviceChild(std::move(core)), type_(type), pool_(pool), usage_(usage), bytes_(bytes)
 {
-    core_->Book(pool_, bytes_, pool_ == Pool::Default);
+    Core().Book(pool_, bytes_);
 }
 
 Resource::Resource(const Resource& owner, ResourceType type)
-    : RefCounted(&owner), core_(owner.core_), type_(type), pool_(owner.pool_), usage_(owner.usage_),
-      id_(NextObjectId())
+    : DeviceChild(owner), type_(type), pool_(owner.pool_), usage_(owner.usage_)
 {
 }
 
 Resource::~Resource()
 {
-    if (counted_) core_->Unbook(pool_, bytes_, pool_ == Pool::Default);
+    if (!IsPart()) Core().Unbook(pool_, bytes_);
 }
 
 uint32_t Resource::SetPriority(uint32_t priority)

@@ -1,0 +1,311 @@
+#include "platform/gfx/Device.h"
+
+#include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/Factory.h"
+#include "platform/gfx/FormatInfo.h"
+
+#include <algorithm>
+
+namespace gfx
+{
+namespace
+{
+
+bool IsBackBufferFormat(Format f)
+{
+    return f == Format::X8R8G8B8 || f == Format::A8R8G8B8 || f == Format::R5G6B5 || f == Format::X1R5G5B5 ||
+           f == Format::A1R5G5B5 || f == Format::A2R10G10B10;
+}
+
+Format DisplayFormatOf(Format backBuffer)
+{
+    switch (backBuffer)
+    {
+    case Format::A8R8G8B8:
+        return Format::X8R8G8B8;
+    case Format::A1R5G5B5:
+        return Format::X1R5G5B5;
+    default:
+        return backBuffer;
+    }
+}
+
+bool IsPresentInterval(uint32_t v, bool windowed)
+{
+    if (v == PresentInterval::Default || v == PresentInterval::One || v == PresentInterval::Immediate)
+        return true;
+    return !windowed &&
+           (v == PresentInterval::Two || v == PresentInterval::Three || v == PresentInterval::Four);
+}
+
+GammaRamp IdentityRamp()
+{
+    GammaRamp ramp;
+    for (uint32_t i = 0; i < 256; ++i)
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = uint16_t(i << 8 | i);
+    return ramp;
+}
+
+} // namespace
+
+Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t behavior)
+    : factory_(std::move(factory)), adapter_(adapter), type_(type), behavior_(behavior),
+      state_(PipelineState::Defaults(false)), vsConstants_({}), psConstants_({}), gamma_(IdentityRamp())
+{
+    const AdapterConfig& a = factory_->Adapters()[adapter];
+    caps_ = a.caps;
+    caps_.deviceType = type;
+    caps_.adapterOrdinal = adapter;
+    core_ = std::make_shared<DeviceCore>(factory_->FailuresPtr(), a.videoMemoryBytes, a.systemMemoryBytes);
+}
+
+Device::~Device()
+{
+    ReleaseBindings();
+    if (!params_.windowed) factory_->SetShownMode(adapter_, nullptr);
+}
+
+Result Device::Log(Call call, Result result, std::initializer_list<uint32_t> args, uint64_t obj,
+                   uint64_t obj2)
+{
+    CallRecord record;
+    record.call = call;
+    record.result = result;
+    record.obj = obj;
+    record.obj2 = obj2;
+    std::copy_n(args.begin(), std::min(args.size(), record.args.size()), record.args.begin());
+    core_->recorder.Add(record);
+    return result;
+}
+
+Result Device::CheckPresentParameters(PresentParameters& p) const
+{
+    const AdapterConfig& a = factory_->Adapters()[adapter_];
+    if (p.backBufferCount == 0) p.backBufferCount = 1;
+    if (p.windowed && p.backBufferFormat == Format::Unknown) p.backBufferFormat = a.desktopMode.format;
+    bool valid = p.backBufferCount <= 3 && p.backBufferWidth > 0 && p.backBufferHeight > 0 &&
+                 IsBackBufferFormat(p.backBufferFormat) && uint32_t(p.swapEffect) >= 1 &&
+                 uint32_t(p.swapEffect) <= 3 && IsPresentInterval(p.presentationInterval, p.windowed);
+    if (p.windowed)
+        valid = valid && p.fullScreenRefreshRateHz == 0;
+    else
+    {
+        const Format display = DisplayFormatOf(p.backBufferFormat);
+        valid = valid && std::any_of(a.modes.begin(), a.modes.end(),
+                                     [&](const DisplayMode& m)
+                                     {
+                                         return m.width == p.backBufferWidth &&
+                                                m.height == p.backBufferHeight && m.format == display &&
+                                                (p.fullScreenRefreshRateHz == 0 ||
+                                                 m.refreshRate == p.fullScreenRefreshRateHz);
+                                     });
+    }
+    if (p.multiSampleType != MultisampleType::None)
+    {
+        uint32_t levels = 0;
+        valid = valid && p.swapEffect == SwapEffect::Discard &&
+                Succeeded(a.formats.CheckMultisample(p.backBufferFormat, p.multiSampleType, &levels)) &&
+                p.multiSampleQuality < levels;
+    }
+    else
+        valid = valid && p.multiSampleQuality == 0;
+    if (p.enableAutoDepthStencil)
+        valid = valid && Succeeded(a.formats.CheckDepthMatch(p.backBufferFormat, p.autoDepthStencilFormat));
+    return valid ? Result::Ok : Result::InvalidCall;
+}
+
+Result Device::BuildSwapChain(const PresentParameters& p)
+{
+    params_ = p;
+    Surface::Params colour;
+    colour.format = p.backBufferFormat;
+    colour.width = p.backBufferWidth;
+    colour.height = p.backBufferHeight;
+    colour.pool = Pool::Default;
+    colour.usage = Usage::RenderTarget;
+    colour.multisample = p.multiSampleType;
+    colour.multisampleQuality = p.multiSampleQuality;
+    colour.lockable = (p.flags & kLockableBackBuffer) != 0;
+    backBuffer_ = Surface::Create(core_, colour);
+    autoDepth_.Reset();
+    if (p.enableAutoDepthStencil)
+    {
+        Surface::Params depth = colour;
+        depth.format = p.autoDepthStencilFormat;
+        depth.usage = Usage::DepthStencil;
+        depth.lockable = p.autoDepthStencilFormat == Format::D16Lockable;
+        autoDepth_ = Surface::Create(core_, depth);
+    }
+    ResetStates();
+    ShowMode();
+    level_ = CooperativeLevel::Ok;
+    core_->lost = false;
+    return Result::Ok;
+}
+
+void Device::ReleaseBindings()
+{
+    for (auto& t : textures_)
+        t.Reset();
+    for (auto& s : streams_)
+        s.Reset();
+    indices_.Reset();
+    declaration_.Reset();
+    vertexShader_.Reset();
+    pixelShader_.Reset();
+    for (auto& rt : renderTargets_)
+        rt.Reset();
+    depthStencil_.Reset();
+}
+
+void Device::ResetStates()
+{
+    ReleaseBindings();
+    PipelineState& s = state_.Write();
+    s = PipelineState::Defaults(autoDepth_ != nullptr);
+    renderTargets_[0] = backBuffer_;
+    s.renderTargets[0] = backBuffer_->Id();
+    depthStencil_ = autoDepth_;
+    s.depthStencil = autoDepth_ ? autoDepth_->Id() : 0;
+    s.viewport = {0, 0, params_.backBufferWidth, params_.backBufferHeight, 0.0f, 1.0f};
+    s.softwareVertexProcessing = (behavior_ & CreateFlags::SoftwareVertexProcessing) != 0;
+
+    const bool softwareCapable =
+        behavior_ & (CreateFlags::SoftwareVertexProcessing | CreateFlags::MixedVertexProcessing);
+    const uint32_t vertexRegisters =
+        softwareCapable ? std::max(caps_.maxVertexShaderConst, kSoftwareVertexShaderConstants)
+                        : caps_.maxVertexShaderConst;
+    vsConstants_.Write().f.assign(vertexRegisters, {});
+    psConstants_.Write().f.assign(caps_.maxPixelShaderConst, {});
+    gamma_ = IdentityRamp();
+}
+
+void Device::ShowMode()
+{
+    if (params_.windowed)
+    {
+        shownMode_ = factory_->Adapters()[adapter_].desktopMode;
+        factory_->SetShownMode(adapter_, nullptr);
+    }
+    else
+    {
+        shownMode_ = {params_.backBufferWidth, params_.backBufferHeight, params_.fullScreenRefreshRateHz,
+                      DisplayFormatOf(params_.backBufferFormat)};
+        factory_->SetShownMode(adapter_, &shownMode_);
+    }
+    frontBuffer_.assign(size_t(shownMode_.width) * shownMode_.height, 0xFF000000u);
+}
+
+Result Device::TestCooperativeLevel()
+{
+    Result r = level_ == CooperativeLevel::Ok     ? Result::Ok
+               : level_ == CooperativeLevel::Lost ? Result::DeviceLost
+                                                  : Result::DeviceNotReset;
+    return Log(Call::TestCooperativeLevel, r, {});
+}
+
+Result Device::Reset(PresentParameters& params)
+{
+    Result r = Result::Ok;
+    if (level_ == CooperativeLevel::Lost)
+        r = Result::DeviceLost;
+    else
+    {
+        inScene_ = false;
+        ReleaseBindings();
+        PresentParameters chosen = params;
+        r = core_->failures->TakeReset();
+        if (Succeeded(r)) r = CheckPresentParameters(chosen);
+        const bool ownHeld = backBuffer_->RefCount() > 1 || (autoDepth_ && autoDepth_->RefCount() > 1);
+        const int64_t own = autoDepth_ ? 2 : 1;
+        if (Succeeded(r) && (ownHeld || core_->LiveDefaultPoolObjects() > own)) r = Result::InvalidCall;
+        if (Succeeded(r))
+        {
+            params = chosen;
+            backBuffer_.Reset();
+            autoDepth_.Reset();
+            r = BuildSwapChain(params);
+        }
+        else
+        {
+            ResetStates();
+            level_ = CooperativeLevel::NotReset;
+            core_->lost = true;
+        }
+    }
+    return Log(Call::Reset, r,
+               {params.backBufferWidth, params.backBufferHeight, uint32_t(params.backBufferFormat),
+                uint32_t(params.windowed)});
+}
+
+Result Device::GetBackBuffer(uint32_t swapChain, uint32_t index, Ref<Surface>& out) const
+{
+    out.Reset();
+    if (swapChain != 0 || index != 0) return Result::InvalidCall;
+    out = backBuffer_;
+    return Result::Ok;
+}
+
+Result Device::GetDisplayMode(uint32_t swapChain, DisplayMode& out) const
+{
+    if (swapChain != 0) return Result::InvalidCall;
+    out = shownMode_;
+    return Result::Ok;
+}
+
+uint32_t Device::GetAvailableTextureMem() const
+{
+    uint64_t used = core_->VideoBytes();
+    uint64_t left = core_->VideoBudget() > used ? core_->VideoBudget() - used : 0;
+    return uint32_t(std::min<uint64_t>(left, 0xFFF00000u));
+}
+
+Recorder& Device::GetRecorder()
+{
+    return core_->recorder;
+}
+
+FailureInjector& Device::Failures()
+{
+    return *core_->failures;
+}
+
+DrawState Device::Snapshot() const
+{
+    return {state_.Share(), vsConstants_.Share(), psConstants_.Share()};
+}
+
+void Device::SimulateDeviceLost()
+{
+    level_ = CooperativeLevel::Lost;
+    core_->lost = true;
+}
+
+void Device::SimulateDeviceRestorable()
+{
+    if (level_ == CooperativeLevel::Lost) level_ = CooperativeLevel::NotReset;
+}
+
+void Device::SetWindowOrigin(int32_t x, int32_t y)
+{
+    windowX_ = x;
+    windowY_ = y;
+}
+
+uint32_t Device::FrontBufferPixel(uint32_t x, uint32_t y) const
+{
+    if (x >= shownMode_.width || y >= shownMode_.height) return 0;
+    return frontBuffer_[size_t(y) * shownMode_.width + x];
+}
+
+int64_t Device::LiveObjects() const
+{
+    return core_->LiveObjects() - (autoDepth_ ? 2 : 1);
+}
+
+int64_t Device::LiveDefaultPoolObjects() const
+{
+    return core_->LiveDefaultPoolObjects() - (autoDepth_ ? 2 : 1);
+}
+
+} // namespace gfx

@@ -1,0 +1,163 @@
+#include "platform/gfx/ColorCodec.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/FormatInfo.h"
+#include "platform/gfx/SurfaceOps.h"
+
+#include <algorithm>
+
+namespace gfx
+{
+
+Result Device::BeginScene()
+{
+    Result r = inScene_ ? Result::InvalidCall : Result::Ok;
+    inScene_ = true;
+    return Log(Call::BeginScene, r, {});
+}
+
+Result Device::EndScene()
+{
+    Result r = inScene_ ? Result::Ok : Result::InvalidCall;
+    inScene_ = false;
+    return Log(Call::EndScene, r, {});
+}
+
+Result Device::Present()
+{
+    Result r = Result::Ok;
+    if (inScene_)
+        r = Result::InvalidCall;
+    else if (level_ != CooperativeLevel::Ok)
+        r = Result::DeviceLost;
+    else
+    {
+        // The back buffer lands on the screen at the window's place (the whole
+        // screen in full-screen mode).
+        const int32_t ox = params_.windowed ? windowX_ : 0;
+        const int32_t oy = params_.windowed ? windowY_ : 0;
+        const Surface& bb = *backBuffer_;
+        const uint32_t bytes = GetFormatInfo(bb.GetFormat()).bytesPerPixel;
+        Rect screen = Intersect(Rect{ox, oy, ox + int32_t(bb.Width()), oy + int32_t(bb.Height())},
+                                Rect{0, 0, int32_t(shownMode_.width), int32_t(shownMode_.height)});
+        for (int32_t y = screen.top; y < screen.bottom; ++y)
+            for (int32_t x = screen.left; x < screen.right; ++x)
+            {
+                ColorValue c;
+                DecodeColor(bb.GetFormat(), bb.Bytes() + size_t(y - oy) * bb.Pitch() + size_t(x - ox) * bytes,
+                            c);
+                c.a = 1.0f;
+                frontBuffer_[size_t(y) * shownMode_.width + size_t(x)] = ColorToArgb(c);
+            }
+        ++presents_;
+    }
+    return Log(Call::Present, r, {});
+}
+
+Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t argb, float z,
+                     uint32_t stencil)
+{
+    const uint32_t known = ClearFlags::Target | ClearFlags::ZBuffer | ClearFlags::Stencil;
+    Surface* ds = depthStencil_.Get();
+    Result r = Result::Ok;
+    if (flags == 0 || (flags & ~known) || (rectCount && !rects) ||
+        ((flags & ClearFlags::ZBuffer) && !(z >= 0.0f && z <= 1.0f)))
+        r = Result::InvalidCall;
+    else if ((flags & (ClearFlags::ZBuffer | ClearFlags::Stencil)) && !ds)
+        r = Result::InvalidCall;
+    else if ((flags & ClearFlags::Stencil) && !GetFormatInfo(ds->GetFormat()).hasStencil)
+        r = Result::InvalidCall;
+    else if (level_ == CooperativeLevel::Ok)
+    {
+        const Viewport& vp = state_.Read().viewport;
+        const Rect view{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
+        const ColorValue colour = ArgbToColor(argb);
+        for (uint32_t i = 0; i < std::max(rectCount, 1u); ++i)
+        {
+            const Rect area = rectCount ? Intersect(view, rects[i]) : view;
+            if (flags & ClearFlags::Target)
+                for (auto& rt : renderTargets_)
+                    if (rt) FillColor(*rt, area, colour);
+            if (flags & (ClearFlags::ZBuffer | ClearFlags::Stencil))
+                FillDepthStencil(*ds, area, z, stencil, flags & ClearFlags::ZBuffer,
+                                 flags & ClearFlags::Stencil);
+        }
+    }
+    return Log(Call::Clear, r, {flags, argb, stencil, FloatBits(z), rectCount});
+}
+
+Result Device::SetViewport(const Viewport& v)
+{
+    const Surface& rt = *renderTargets_[0];
+    const bool inside = uint64_t(v.x) + v.width <= rt.Width() && uint64_t(v.y) + v.height <= rt.Height();
+    const bool depthRange = v.minZ >= 0.0f && v.minZ <= 1.0f && v.maxZ >= 0.0f && v.maxZ <= 1.0f;
+    Result r = inside && depthRange ? Result::Ok : Result::InvalidCall;
+    if (Succeeded(r)) state_.Write().viewport = v;
+    return Log(Call::SetViewport, r, {v.x, v.y, v.width, v.height});
+}
+
+Result Device::ValidateDevice(uint32_t* passes)
+{
+    Result r = Result::InvalidCall;
+    if (passes)
+    {
+        *passes = 0;
+        r = level_ != CooperativeLevel::Ok ? Result::DeviceLost
+                                           : core_->failures->TakeValidate(state_.Read());
+        if (Succeeded(r)) *passes = 1;
+    }
+    return Log(Call::ValidateDevice, r, {});
+}
+
+Result Device::EvictManagedResources()
+{
+    return Log(Call::EvictManagedResources, Result::Ok, {});
+}
+
+void Device::SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp& ramp)
+{
+    if (swapChain == 0) gamma_ = ramp;
+    Log(Call::SetGammaRamp, swapChain == 0 ? Result::Ok : Result::InvalidCall, {swapChain, flags});
+}
+
+void Device::GetGammaRamp(uint32_t swapChain, GammaRamp& out) const
+{
+    if (swapChain == 0) out = gamma_;
+}
+
+bool Device::ShowCursor(bool show)
+{
+    bool was = cursor_.visible;
+    cursor_.visible = show;
+    Log(Call::ShowCursor, Result::Ok, {uint32_t(show)});
+    return was;
+}
+
+void Device::SetCursorPosition(int32_t x, int32_t y, uint32_t flags)
+{
+    cursor_.x = x;
+    cursor_.y = y;
+    cursor_.moveFlags = flags;
+    Log(Call::SetCursorPosition, Result::Ok, {uint32_t(x), uint32_t(y), flags});
+}
+
+Result Device::SetCursorProperties(uint32_t hotX, uint32_t hotY, Surface* image)
+{
+    Result r = Result::InvalidCall;
+    if (image && image->GetFormat() == Format::A8R8G8B8 && image->Width() <= shownMode_.width &&
+        image->Height() <= shownMode_.height && hotX < image->Width() && hotY < image->Height())
+    {
+        cursor_.hotX = hotX;
+        cursor_.hotY = hotY;
+        cursor_.width = image->Width();
+        cursor_.height = image->Height();
+        cursor_.pixels.resize(size_t(cursor_.width) * cursor_.height);
+        for (uint32_t y = 0; y < cursor_.height; ++y)
+            std::copy_n(image->Bytes() + size_t(y) * image->Pitch(), size_t(cursor_.width) * 4,
+                        reinterpret_cast<uint8_t*>(cursor_.pixels.data() + size_t(y) * cursor_.width));
+        r = Result::Ok;
+    }
+    return Log(Call::SetCursorProperties, r, {hotX, hotY}, image ? image->Id() : 0);
+}
+
+} // namespace gfx

@@ -1,0 +1,51 @@
+#pragma once
+// A factory and a windowed device for the graphics layer's tests.
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Factory.h"
+
+#include <gtest/gtest.h>
+
+namespace gfxtest
+{
+
+inline gfx::PresentParameters Windowed(uint32_t width = 64, uint32_t height = 32, bool depth = true)
+{
+    gfx::PresentParameters p;
+    p.backBufferWidth = width;
+    p.backBufferHeight = height;
+    p.backBufferFormat = gfx::Format::X8R8G8B8;
+    p.windowed = true;
+    p.enableAutoDepthStencil = depth;
+    p.autoDepthStencilFormat = gfx::Format::D24S8;
+    p.presentationInterval = gfx::PresentInterval::Immediate;
+    return p;
+}
+
+struct TestDevice
+{
+    gfx::Ref<gfx::Factory> factory;
+    gfx::Ref<gfx::Device> device;
+
+    explicit TestDevice(gfx::CapsProfile profile = gfx::CapsProfile::ShaderModel3,
+                        uint32_t processing = gfx::CreateFlags::HardwareVertexProcessing,
+                        gfx::PresentParameters params = Windowed())
+        : factory(gfx::Factory::Create(profile))
+    {
+        EXPECT_EQ(factory->CreateDevice(0, gfx::DeviceType::Hal, nullptr, processing, params, device),
+                  gfx::Result::Ok);
+    }
+
+    gfx::Device* operator->() const { return device.Get(); }
+    gfx::Recorder& Log() const { return device->GetRecorder(); }
+};
+
+inline gfx::ShaderCodePtr Program(gfx::ShaderStage stage, const char* target)
+{
+    auto code = std::make_shared<gfx::ShaderCode>();
+    code->stage = stage;
+    code->target = target;
+    code->entryPoint = "main";
+    return code;
+}
+
+} // namespace gfxtest
