@@ -64,15 +64,17 @@ struct ShaderConstant
     uint32_t rows = 1;
     uint32_t columns = 1;
     uint32_t elements = 1; // 1 for a non-array
+    // Members of a structure (class Struct), placed from the first element's registers.
+    std::vector<ShaderConstant> members;
 };
 
 struct ShaderCode
 {
     ShaderStage stage = ShaderStage::Vertex;
-    std::string target;     // "vs_2_0" ... "ps_3_0"
-    std::string entryPoint; // usually "main"
-    std::string source;     // preprocessed program text
-    std::vector<ShaderConstant> constants; // declaration order
+    std::string target;                    // "vs_2_0" ... "ps_3_0"
+    std::string entryPoint;                // usually "main"
+    std::string source;                    // preprocessed program text
+    std::vector<ShaderConstant> constants; // declaration order; only those the entry point reads
 };
 
 using ShaderCodePtr = std::shared_ptr<const ShaderCode>;
