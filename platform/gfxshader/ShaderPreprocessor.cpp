@@ -247,29 +247,29 @@ bool ShaderPreprocessor::Condition(std::span<const ShaderToken> args, SourceLoca
 bool ShaderPreprocessor::Include(std::span<const ShaderToken> args, SourceLocation where, const void* data,
                                  int depth)
 {
-    ShaderTokens spec(args.begin(), args.end());
-    if (!spec.empty() && spec[0].kind != ShaderTokenKind::String && !spec[0].Is("<"))
+    ShaderTokens written(args.begin(), args.end());
+    if (!written.empty() && written[0].kind != ShaderTokenKind::String && !written[0].Is("<"))
     {
         ShaderTokens expanded;
-        if (!macros_.Expand(std::move(spec), expanded, diagnostics_)) return false;
-        spec = std::move(expanded);
+        if (!macros_.Expand(std::move(written), expanded, diagnostics_)) return false;
+        written = std::move(expanded);
     }
     std::string name;
     ShaderIncludeKind kind = ShaderIncludeKind::Local;
-    if (!spec.empty() && spec[0].kind == ShaderTokenKind::String)
+    if (!written.empty() && written[0].kind == ShaderTokenKind::String)
     {
-        name = spec[0].text.substr(1, spec[0].text.size() - 2);
+        name = written[0].text.substr(1, written[0].text.size() - 2);
     }
-    else if (!spec.empty() && spec[0].Is("<"))
+    else if (!written.empty() && written[0].Is("<"))
     {
         kind = ShaderIncludeKind::System;
         size_t close = 1;
-        while (close < spec.size() && !spec[close].Is(">"))
+        while (close < written.size() && !written[close].Is(">"))
             ++close;
-        if (close == spec.size())
-            spec.clear();
+        if (close == written.size())
+            written.clear();
         else
-            name = JoinTokens(std::span<const ShaderToken>(spec).subspan(1, close - 1));
+            name = JoinTokens(std::span<const ShaderToken>(written).subspan(1, close - 1));
     }
     if (name.empty())
     {
