@@ -15,7 +15,7 @@ target_compile_options(ruvex_options INTERFACE -Wall -Wextra -ffp-contract=off)
 target_link_libraries(ruvex_options INTERFACE Threads::Threads)
 if(RUVEX_SANITIZE)
   target_compile_options(ruvex_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
