@@ -3,6 +3,22 @@
 namespace gfx
 {
 
+namespace
+{
+
+// Hardware before shader model 2: smaller textures, one target, no stream
+// offsets, power-of-two textures (others only without mip maps).
+void OlderHardware(Caps& c)
+{
+    c.maxTextureWidth = c.maxTextureHeight = 2048;
+    c.maxVolumeExtent = 256;
+    c.numSimultaneousRTs = 1;
+    c.devCaps2 = 0;
+    c.textureCaps |= TextureCaps::Pow2 | TextureCaps::NonPow2Conditional;
+}
+
+} // namespace
+
 Caps MakeCaps(CapsProfile profile)
 {
     Caps c;
@@ -44,12 +60,8 @@ Caps MakeCaps(CapsProfile profile)
             profile == CapsProfile::ShaderModel14 ? PixelShaderVersion(1, 4) : PixelShaderVersion(1, 1);
         c.maxVertexShaderConst = 96;
         c.maxPixelShaderConst = 8;
-        c.maxTextureWidth = c.maxTextureHeight = 2048;
-        c.maxVolumeExtent = 256;
-        c.numSimultaneousRTs = 1;
-        c.devCaps2 = 0;
         c.primitiveMiscCaps = PrimitiveMiscCaps::ColorWriteEnable;
-        c.textureCaps |= TextureCaps::Pow2 | TextureCaps::NonPow2Conditional;
+        OlderHardware(c);
         break;
     case CapsProfile::FixedFunction:
     case CapsProfile::SoftwareVertex:
@@ -57,12 +69,8 @@ Caps MakeCaps(CapsProfile profile)
         c.pixelShaderVersion = 0;
         c.maxVertexShaderConst = 0;
         c.maxPixelShaderConst = 0;
-        c.maxTextureWidth = c.maxTextureHeight = 2048;
-        c.maxVolumeExtent = 256;
-        c.numSimultaneousRTs = 1;
-        c.devCaps2 = 0;
         c.primitiveMiscCaps = 0;
-        c.textureCaps |= TextureCaps::Pow2 | TextureCaps::NonPow2Conditional;
+        OlderHardware(c);
         c.textureCaps &= ~(TextureCaps::VolumeMap | TextureCaps::MipVolumeMap);
         c.maxTextureBlendStages = 4;
         c.maxSimultaneousTextures = 4;

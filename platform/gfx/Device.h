@@ -208,6 +208,7 @@ private:
     Result CheckSurfaceFormat(uint32_t usage, Format format, MultisampleType multisample,
                               uint32_t quality) const;
     Result CheckProgram(const ShaderCodePtr& code, ShaderStage stage, ShaderTarget& target) const;
+    template <class T> Result CreateProgram(const ShaderCodePtr& code, ShaderStage stage, Ref<T>& out);
     Result Admit(CreateKind kind, Pool pool, uint64_t bytes) const;
     const FormatSupport& Formats() const;
 

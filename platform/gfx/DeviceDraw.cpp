@@ -47,6 +47,16 @@ uint32_t ReadIndex(const uint8_t* data, uint32_t size, uint32_t i)
     return v;
 }
 
+DrawRecord NewDraw(Call call, PrimitiveType type, uint32_t primitiveCount, uint32_t elementCount)
+{
+    DrawRecord d;
+    d.call = call;
+    d.type = type;
+    d.primitiveCount = primitiveCount;
+    d.elementCount = elementCount;
+    return d;
+}
+
 // Largest user-memory draw copied into the log.
 constexpr uint64_t kMaxUserBytes = uint64_t(256) << 20;
 
@@ -126,11 +136,7 @@ Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t 
     if (Succeeded(r)) r = CheckStreams(startVertex, n);
     if (Succeeded(r) && level_ == CooperativeLevel::Ok)
     {
-        DrawRecord d;
-        d.call = Call::DrawPrimitive;
-        d.type = type;
-        d.primitiveCount = primitiveCount;
-        d.elementCount = n;
+        DrawRecord d = NewDraw(Call::DrawPrimitive, type, primitiveCount, n);
         d.startVertex = startVertex;
         RecordDraw(std::move(d));
     }
@@ -145,11 +151,7 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
     if (Succeeded(r)) r = CheckIndices(baseVertex, startIndex, n);
     if (Succeeded(r) && level_ == CooperativeLevel::Ok)
     {
-        DrawRecord d;
-        d.call = Call::DrawIndexedPrimitive;
-        d.type = type;
-        d.primitiveCount = primitiveCount;
-        d.elementCount = n;
+        DrawRecord d = NewDraw(Call::DrawIndexedPrimitive, type, primitiveCount, n);
         d.baseVertex = baseVertex;
         d.minIndex = minIndex;
         d.numVertices = numVertices;
@@ -173,11 +175,7 @@ Result Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
     {
         if (level_ == CooperativeLevel::Ok)
         {
-            DrawRecord d;
-            d.call = Call::DrawPrimitiveUP;
-            d.type = type;
-            d.primitiveCount = primitiveCount;
-            d.elementCount = n;
+            DrawRecord d = NewDraw(Call::DrawPrimitiveUP, type, primitiveCount, n);
             d.userStride = stride;
             if (core_->recorder.Enabled())
                 d.userVertices.assign(static_cast<const uint8_t*>(vertices),
@@ -212,11 +210,7 @@ Result Device::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uin
     {
         if (level_ == CooperativeLevel::Ok)
         {
-            DrawRecord d;
-            d.call = Call::DrawIndexedPrimitiveUP;
-            d.type = type;
-            d.primitiveCount = primitiveCount;
-            d.elementCount = n;
+            DrawRecord d = NewDraw(Call::DrawIndexedPrimitiveUP, type, primitiveCount, n);
             d.minIndex = minIndex;
             d.numVertices = numVertices;
             d.userStride = stride;

@@ -219,24 +219,26 @@ Result Device::CheckProgram(const ShaderCodePtr& code, ShaderStage stage, Shader
     return limit != 0 && wanted <= (limit & 0xFFFF) ? Result::Ok : Result::InvalidCall;
 }
 
-Result Device::CreateVertexShader(const ShaderCodePtr& code, Ref<VertexShader>& out)
+template <class T> Result Device::CreateProgram(const ShaderCodePtr& code, ShaderStage stage, Ref<T>& out)
 {
+    const bool vertex = stage == ShaderStage::Vertex;
     out.Reset();
     ShaderTarget target;
-    Result r = CheckProgram(code, ShaderStage::Vertex, target);
-    if (Succeeded(r)) r = core_->failures->TakeCreate(CreateKind::VertexShader);
-    if (Succeeded(r)) out = Ref<VertexShader>::Adopt(new VertexShader(core_, code, target));
-    return Log(Call::CreateVertexShader, r, {}, IdOf(out));
+    Result r = CheckProgram(code, stage, target);
+    if (Succeeded(r))
+        r = core_->failures->TakeCreate(vertex ? CreateKind::VertexShader : CreateKind::PixelShader);
+    if (Succeeded(r)) out = Ref<T>::Adopt(new T(core_, code, target));
+    return Log(vertex ? Call::CreateVertexShader : Call::CreatePixelShader, r, {}, IdOf(out));
+}
+
+Result Device::CreateVertexShader(const ShaderCodePtr& code, Ref<VertexShader>& out)
+{
+    return CreateProgram(code, ShaderStage::Vertex, out);
 }
 
 Result Device::CreatePixelShader(const ShaderCodePtr& code, Ref<PixelShader>& out)
 {
-    out.Reset();
-    ShaderTarget target;
-    Result r = CheckProgram(code, ShaderStage::Pixel, target);
-    if (Succeeded(r)) r = core_->failures->TakeCreate(CreateKind::PixelShader);
-    if (Succeeded(r)) out = Ref<PixelShader>::Adopt(new PixelShader(core_, code, target));
-    return Log(Call::CreatePixelShader, r, {}, IdOf(out));
+    return CreateProgram(code, ShaderStage::Pixel, out);
 }
 
 Result Device::CreateQuery(QueryType type, Ref<Query>* out)

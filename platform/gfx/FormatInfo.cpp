@@ -202,6 +202,13 @@ uint64_t LevelByteSize(Format format, uint32_t width, uint32_t height)
     return uint64_t(RowPitch(format, width)) * RowCount(format, height);
 }
 
+size_t ByteOffset(Format format, uint32_t pitch, uint32_t x, uint32_t y)
+{
+    const FormatInfo& info = GetFormatInfo(format);
+    if (info.blockBytes) return size_t(y / 4) * pitch + size_t(x / 4) * info.blockBytes;
+    return size_t(y) * pitch + size_t(x) * info.bytesPerPixel;
+}
+
 uint32_t FullMipCount(uint32_t width, uint32_t height, uint32_t depth)
 {
     uint32_t largest = width > height ? width : height;

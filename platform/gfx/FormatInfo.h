@@ -4,6 +4,7 @@
 // stored as rows of 4x4 blocks, so their pitch is the byte length of one block row.
 #include "platform/gfx/Format.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace gfx
@@ -49,6 +50,9 @@ uint32_t RowPitch(Format format, uint32_t width);
 // Pixel rows, or block rows for block formats.
 uint32_t RowCount(Format format, uint32_t height);
 uint64_t LevelByteSize(Format format, uint32_t width, uint32_t height);
+// Byte offset of pixel (x, y) in rows `pitch` apart; for block formats (x, y)
+// lies on the 4x4 grid and the offset is that of its block.
+size_t ByteOffset(Format format, uint32_t pitch, uint32_t x, uint32_t y);
 
 // Size of mip level `level` of an extent, never below 1.
 constexpr uint32_t MipExtent(uint32_t size, uint32_t level)

@@ -80,10 +80,7 @@ Result Surface::LockRect(LockedRect& out, const Rect* rect, uint32_t /*flags*/)
     Rect whole{0, 0, int32_t(width_), int32_t(height_)};
     const Rect& r = rect ? *rect : whole;
     if (!lockable_ || locked_ || !RectIsValid(r)) return Result::InvalidCall;
-    const FormatInfo& info = GetFormatInfo(format_);
-    size_t offset = info.blockBytes ? size_t(r.top / 4) * pitch_ + size_t(r.left / 4) * info.blockBytes
-                                    : size_t(r.top) * pitch_ + size_t(r.left) * info.bytesPerPixel;
-    out.bits = bytes_.data() + offset;
+    out.bits = bytes_.data() + ByteOffset(format_, pitch_, uint32_t(r.left), uint32_t(r.top));
     out.pitch = int32_t(pitch_);
     locked_ = true;
     return Result::Ok;

@@ -20,13 +20,10 @@ Result Volume::LockBox(LockedBox& out, const Box* box, uint32_t /*flags*/)
     const Box& b = box ? *box : whole;
     bool inside = b.left < b.right && b.top < b.bottom && b.front < b.back && b.right <= desc_.width &&
                   b.bottom <= desc_.height && b.back <= desc_.depth;
-    const FormatInfo& info = GetFormatInfo(desc_.format);
-    if (info.blockBytes && (b.left % 4 || b.top % 4)) inside = false;
+    if (IsBlockCompressed(desc_.format) && (b.left % 4 || b.top % 4)) inside = false;
     if (!inside || locked_ || !container_->LevelsLockable()) return Result::InvalidCall;
-    size_t offset = size_t(b.front) * slicePitch_;
-    offset += info.blockBytes ? size_t(b.top / 4) * rowPitch_ + size_t(b.left / 4) * info.blockBytes
-                              : size_t(b.top) * rowPitch_ + size_t(b.left) * info.bytesPerPixel;
-    out.bits = bytes_.data() + offset;
+    out.bits =
+        bytes_.data() + size_t(b.front) * slicePitch_ + ByteOffset(desc_.format, rowPitch_, b.left, b.top);
     out.rowPitch = int32_t(rowPitch_);
     out.slicePitch = int32_t(slicePitch_);
     locked_ = true;

@@ -3,16 +3,11 @@
 #include <cstring>
 
 using namespace gfx;
+using gfxtest::kPositionColour;
 using gfxtest::TestDevice;
 
 namespace
 {
-
-const VertexElement kPositionColour[] = {
-    {0, 0, uint8_t(DeclType::Float3), 0, uint8_t(DeclUsage::Position), 0},
-    {0, 12, uint8_t(DeclType::Color), 0, uint8_t(DeclUsage::Color), 0},
-    kDeclEnd,
-};
 
 // A device in a scene with a 16-byte vertex layout, 8 vertices on stream 0 and 6
 // 16-bit indices (0..5).

@@ -5,17 +5,12 @@
 #include <functional>
 
 using namespace gfx;
+using gfxtest::kPositionColour;
 using gfxtest::Program;
 using gfxtest::TestDevice;
 
 namespace
 {
-
-const VertexElement kPositionColour[] = {
-    {0, 0, uint8_t(DeclType::Float3), 0, uint8_t(DeclUsage::Position), 0},
-    {0, 12, uint8_t(DeclType::Color), 0, uint8_t(DeclUsage::Color), 0},
-    kDeclEnd,
-};
 
 // One creation of each kind, answering the result and whether an object came back.
 struct Creation

@@ -39,6 +39,13 @@ struct TestDevice
     gfx::Recorder& Log() const { return device->GetRecorder(); }
 };
 
+// Position (three floats) and a colour word: 16 bytes a vertex on stream 0.
+inline const gfx::VertexElement kPositionColour[] = {
+    {0, 0, uint8_t(gfx::DeclType::Float3), 0, uint8_t(gfx::DeclUsage::Position), 0},
+    {0, 12, uint8_t(gfx::DeclType::Color), 0, uint8_t(gfx::DeclUsage::Color), 0},
+    gfx::kDeclEnd,
+};
+
 inline gfx::ShaderCodePtr Program(gfx::ShaderStage stage, const char* target)
 {
     auto code = std::make_shared<gfx::ShaderCode>();
