@@ -1,6 +1,6 @@
 #include "engine/core/krMessageReceiver.h"
 
-#include "engine/core/krSceneStandIn.h"
+#include "engine/core/krScene.h"
 
 krMessageReceiver::~krMessageReceiver()
 {

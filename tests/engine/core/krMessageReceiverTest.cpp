@@ -1,9 +1,8 @@
 #include "engine/core/krClass.h"
-#include "engine/core/krSceneStandIn.h"
+#include "engine/core/krScene.h"
+#include "tests/engine/core/krSceneTestEntities.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace
 {
@@ -20,21 +19,6 @@ public:
 private:
     int* destroyed_;
 };
-
-class RecordingScene : public krScene
-{
-public:
-    void RemoveEntity(krMessageReceiver* entity, int32_t) override { removed.push_back(entity); }
-    void DeleteEntity(krMessageReceiver* entity, bool flag) override
-    {
-        deleted.push_back(entity);
-        lastFlag = flag;
-        entity->SetOwnerScene(nullptr);
-        delete entity;
-    }
-    std::vector<krMessageReceiver*> removed, deleted;
-    bool lastFlag = false;
-};
 } // namespace
 
 TEST(krMessageReceiver, ReleaseWithoutSceneDeletesAtOnce)
@@ -46,31 +30,31 @@ TEST(krMessageReceiver, ReleaseWithoutSceneDeletesAtOnce)
 
 TEST(krMessageReceiver, ReleaseInSceneLeavesItToTheScene)
 {
-    RecordingScene scene;
-    auto* widget = new Widget;
-    widget->SetOwnerScene(&scene);
-    widget->SetEntityId(7);
+    int destroyed = 0;
+    scenetest::TestScene scene;
+    auto* widget = new Widget(&destroyed);
+    const int32_t id = scene.AddEntity(widget);
+    scene.BeginIteration();
     widget->Release(true);
-    ASSERT_EQ(scene.deleted.size(), 1u);
-    EXPECT_EQ(scene.deleted[0], widget);
-    EXPECT_TRUE(scene.lastFlag);
-    EXPECT_TRUE(scene.removed.empty());
+    EXPECT_EQ(scene.GetEntity(id), nullptr);
+    EXPECT_EQ(destroyed, 0); // the scene waits until its iteration is over
+    scene.EndIteration();
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST(krMessageReceiver, CopyBelongsToNoSceneAndDestroyingItTouchesNone)
 {
-    RecordingScene scene;
+    scenetest::TestScene scene;
     {
         Widget original;
-        original.SetOwnerScene(&scene);
-        original.SetEntityId(12);
+        const int32_t id = scene.AddEntity(&original);
         {
             Widget copy(original);
             EXPECT_EQ(copy.GetOwnerScene(), nullptr);
             EXPECT_EQ(copy.GetEntityId(), 0);
         }
-        EXPECT_TRUE(scene.removed.empty());
+        EXPECT_EQ(scene.GetEntity(id), &original);
     }
-    // The owned original tells its scene when it is destroyed.
-    ASSERT_EQ(scene.removed.size(), 1u);
+    // The owned original left its scene when it was destroyed.
+    EXPECT_EQ(scene.GetEntityCount(), 0);
 }
