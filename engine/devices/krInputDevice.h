@@ -1,0 +1,22 @@
+#pragma once
+// The input device interface: keyboard, mouse, pads and joysticks behind one set
+// of key codes (keyboard scan codes 0-255, mouse buttons 256-269, pads above).
+#include <cstdint>
+
+inline constexpr int32_t KRK_ESCAPE = 1;
+inline constexpr int32_t KRK_TILDE = 0x29;
+
+class krInputDevice
+{
+public:
+    virtual ~krInputDevice() = default;
+
+    // Reads this frame's input.
+    virtual void Update(float dt) = 0;
+    // The key came up during this frame.
+    virtual bool WasReleased(int32_t keyCode) = 0;
+    // The key's current value is above 0.707.
+    virtual bool IsHeld(int32_t keyCode) = 0;
+    // The key went down during this frame.
+    virtual bool WasPressed(int32_t keyCode) = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Stand-in for the video device until the video subsystem is built: records the
+// calls the engine makes, in order. Delete with the other stand-ins of this folder.
+#include "engine/video/krVideo.h"
+
+#include <string>
+#include <vector>
+
+class krVideoStandIn : public krVideo
+{
+public:
+    struct ClearCall
+    {
+        int32_t flags;
+        krColor color;
+        float depth;
+        int32_t stencil;
+    };
+
+    void Present() override { calls.push_back("Present"); }
+    void BeginScene() override { calls.push_back("BeginScene"); }
+    void EndScene() override { calls.push_back("EndScene"); }
+    void Clear(int32_t flags, const krColor* color, float depth, int32_t stencil) override;
+
+    krVideoCounters& Counters() { return counters_; }
+
+    std::vector<std::string> calls;
+    std::vector<ClearCall> clears;
+};

@@ -1,0 +1,189 @@
+#include "TestImages.h"
+#include "platform/gfximage/ImageDecoder.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <vector>
+
+using gfx::Format;
+using gfx::ImageFileType;
+
+namespace
+{
+
+void Append(void* context, void* data, int size)
+{
+    auto* file = static_cast<std::vector<uint8_t>*>(context);
+    file->insert(file->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+// A file written by stb_image_write itself, from interleaved RGB(A).
+std::vector<uint8_t> WriteWithStb(ImageFileType type, const gfx::Image& argb, int channels)
+{
+    const std::vector<uint8_t> rgba = gfxtest::ToRgbaBytes(argb.View(), channels);
+    const int w = int(argb.width), h = int(argb.height);
+    std::vector<uint8_t> file;
+    switch (type)
+    {
+    case ImageFileType::Png:
+        stbi_write_png_to_func(Append, &file, w, h, channels, rgba.data(), w * channels);
+        break;
+    case ImageFileType::Bmp:
+        stbi_write_bmp_to_func(Append, &file, w, h, channels, rgba.data());
+        break;
+    case ImageFileType::Tga:
+        stbi_write_tga_to_func(Append, &file, w, h, channels, rgba.data());
+        break;
+    default:
+        stbi_write_jpg_to_func(Append, &file, w, h, channels, rgba.data(), 100);
+        break;
+    }
+    return file;
+}
+
+gfx::Image Picture(bool alpha)
+{
+    return gfxtest::MakeArgbImage(13, 7,
+                                  [&](uint32_t x, uint32_t y) {
+                                      return (alpha ? 40 + x * 15 : 255) << 24 | (x * 19) << 16 |
+                                             (y * 35) << 8 | 200;
+                                  });
+}
+
+// Smooth, so that JPEG keeps it closely.
+gfx::Image SmoothPicture()
+{
+    return gfxtest::MakeArgbImage(16, 16,
+                                  [](uint32_t x, uint32_t y)
+                                  { return 0xFF000000u | (60 + x * 8) << 16 | (90 + y * 6) << 8 | 120; });
+}
+
+struct Fixture
+{
+    const char* name;
+    std::vector<uint8_t> file;
+    gfx::Image expected;
+    ImageFileType type;
+    Format format;
+    int tolerance;
+};
+
+std::vector<Fixture> AllFixtures()
+{
+    std::vector<Fixture> fixtures;
+    for (ImageFileType type : {ImageFileType::Png, ImageFileType::Bmp, ImageFileType::Tga})
+    {
+        fixtures.push_back(
+            {"rgba", WriteWithStb(type, Picture(true), 4), Picture(true), type, Format::A8R8G8B8, 0});
+        fixtures.push_back(
+            {"rgb", WriteWithStb(type, Picture(false), 3), Picture(false), type, Format::X8R8G8B8, 0});
+    }
+    fixtures.push_back({"jpg", WriteWithStb(ImageFileType::Jpg, SmoothPicture(), 3), SmoothPicture(),
+                        ImageFileType::Jpg, Format::X8R8G8B8, 6});
+    fixtures.push_back({"tif rgb", gfxtest::MakeTiff(Picture(false).View(), false), Picture(false),
+                        ImageFileType::Tif, Format::X8R8G8B8, 0});
+    // Straight alpha through libtiff's multiplied colours: within one step of 255 / alpha.
+    fixtures.push_back({"tif rgba", gfxtest::MakeTiff(Picture(true).View(), true), Picture(true),
+                        ImageFileType::Tif, Format::A8R8G8B8, 4});
+    const uint32_t palette[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const std::vector<uint8_t> indices = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2};
+    auto gifColour = [&](uint32_t x, uint32_t y) { return 0xFF000000u | palette[indices[y * 4 + x]]; };
+    fixtures.push_back({"gif", gfxtest::MakeGif(4, 3, palette, indices, -1),
+                        gfxtest::MakeArgbImage(4, 3, gifColour), ImageFileType::Gif, Format::A8R8G8B8, 0});
+    fixtures.push_back({"gif transparent", gfxtest::MakeGif(4, 3, palette, indices, 3),
+                        gfxtest::MakeArgbImage(4, 3,
+                                               [&](uint32_t x, uint32_t y)
+                                               { return indices[y * 4 + x] == 3 ? 0u : gifColour(x, y); }),
+                        ImageFileType::Gif, Format::A8R8G8B8, 0});
+    return fixtures;
+}
+
+} // namespace
+
+TEST(ImageFile, DecodesEveryKindWithItsInfo)
+{
+    for (const Fixture& f : AllFixtures())
+    {
+        SCOPED_TRACE(f.name + std::string(" of kind ") + std::to_string(int(f.type)));
+        gfx::ImageInfo info;
+        ASSERT_TRUE(gfx::GetImageInfoFromMemory(f.file, info));
+        EXPECT_EQ(info.Width, f.expected.width);
+        EXPECT_EQ(info.Height, f.expected.height);
+        EXPECT_EQ(info.MipLevels, 1u);
+        EXPECT_EQ(info.Format, f.format);
+        EXPECT_EQ(info.FileType, f.type);
+
+        gfx::DecodedImage image;
+        const gfx::ImageResult result = gfx::DecodeImageFromMemory(f.file, image);
+        ASSERT_TRUE(result) << result.message;
+        ASSERT_EQ(image.levels.size(), 1u);
+        const gfx::Image& picture = image.levels[0];
+        EXPECT_EQ(picture.format, f.format);
+        EXPECT_EQ(image.info.Format, f.format);
+        ASSERT_EQ(picture.width, f.expected.width);
+        ASSERT_EQ(picture.height, f.expected.height);
+        EXPECT_LE(gfxtest::MaxChannelDifference(picture.View(), f.expected.View()), f.tolerance);
+    }
+}
+
+TEST(ImageFile, RefusesEveryTruncation)
+{
+    for (const Fixture& f : AllFixtures())
+    {
+        gfx::DecodedImage image;
+        gfx::ImageInfo info;
+        // A GIF is read up to its first frame; only its trailer may go.
+        const size_t complete = f.type == ImageFileType::Gif ? f.file.size() - 1 : f.file.size();
+        for (size_t length = 0; length < complete; ++length)
+        {
+            const std::vector<uint8_t> cut(f.file.begin(), f.file.begin() + length);
+            ASSERT_FALSE(gfx::DecodeImageFromMemory(cut, image)) << f.name << " cut to " << length;
+        }
+    }
+}
+
+TEST(ImageFile, RefusesForgedSizesAndUnknownBytes)
+{
+    gfx::DecodedImage image;
+    gfx::ImageInfo info;
+    const std::vector<uint8_t> noise = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    EXPECT_EQ(gfx::DecodeImageFromMemory(noise, image).status, gfx::ImageStatus::Unsupported);
+    EXPECT_EQ(gfx::DecodeImageFromMemory({}, image).status, gfx::ImageStatus::Unsupported);
+
+    // PNG header claiming 20000 x 20000 (the chunk check sum is not read).
+    std::vector<uint8_t> png = WriteWithStb(ImageFileType::Png, Picture(true), 4);
+    const uint8_t forged[8] = {0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20};
+    std::copy(forged, forged + 8, png.begin() + 16);
+    EXPECT_EQ(gfx::GetImageInfoFromMemory(png, info).status, gfx::ImageStatus::TooLarge);
+    EXPECT_EQ(gfx::DecodeImageFromMemory(png, image).status, gfx::ImageStatus::TooLarge);
+
+    // A complete run-length TGA of 8000 x 8000: within each edge but over the pixel budget.
+    std::vector<uint8_t> tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x1F, 0x40, 0x1F, 24, 0};
+    for (uint32_t run = 0; run < 8000u * 8000u / 128; ++run)
+        tga.insert(tga.end(), {0xFF, 1, 2, 3});
+    EXPECT_EQ(gfx::GetImageInfoFromMemory(tga, info).status, gfx::ImageStatus::TooLarge);
+    EXPECT_EQ(gfx::DecodeImageFromMemory(tga, image).status, gfx::ImageStatus::TooLarge);
+
+    // A BMP whose height promises more rows than it holds.
+    std::vector<uint8_t> bmp = WriteWithStb(ImageFileType::Bmp, Picture(false), 3);
+    bmp[22] = 0xFF, bmp[23] = 0x0F;
+    EXPECT_EQ(gfx::DecodeImageFromMemory(bmp, image).status, gfx::ImageStatus::InvalidData);
+
+    // A Huffman table of 300 symbols, whole within its segment: the decoder's
+    // table holds 256, so it must never see this one.
+    std::vector<uint8_t> jpg = WriteWithStb(ImageFileType::Jpg, SmoothPicture(), 3);
+    std::vector<uint8_t> table = {0xFF, 0xC4, 0x01, 0x3F, 0x10};
+    table.insert(table.end(), 14, 0);
+    table.insert(table.end(), {255, 45});
+    table.insert(table.end(), 300, 0x11);
+    jpg.insert(jpg.begin() + 2, table.begin(), table.end());
+    EXPECT_EQ(gfx::DecodeImageFromMemory(jpg, image).status, gfx::ImageStatus::InvalidData);
+
+    // A GIF that ends before its first frame.
+    const uint32_t palette[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> gif = gfxtest::MakeGif(2, 2, palette, {0, 1, 2, 3}, -1);
+    gif.resize(6 + 7 + 12);
+    gif.push_back(0x3B);
+    EXPECT_EQ(gfx::DecodeImageFromMemory(gif, image).status, gfx::ImageStatus::InvalidData);
+}
