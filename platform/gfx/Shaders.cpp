@@ -1,17 +1,19 @@
 #include "platform/gfx/Shaders.h"
 
+#include "platform/gfxshader/ShaderTarget.h"
+
 namespace gfx
 {
 
 bool ParseShaderTarget(const std::string& text, ShaderTarget& out)
 {
-    // Exactly "xs_M_m" with single digits.
-    if (text.size() != 6 || text[1] != 's' || text[2] != '_' || text[4] != '_') return false;
-    if (text[0] != 'v' && text[0] != 'p') return false;
-    if (text[3] < '0' || text[3] > '9' || text[5] < '0' || text[5] > '9') return false;
-    out.stage = text[0] == 'v' ? ShaderStage::Vertex : ShaderStage::Pixel;
-    out.major = uint32_t(text[3] - '0');
-    out.minor = uint32_t(text[5] - '0');
+    std::optional<ShaderTargetInfo> info = FindShaderTarget(text);
+    if (!info) return false;
+    out.stage = info->stage;
+    out.major = uint32_t(info->name[3] - '0');
+    // The extended 2.x models ("ps_2_a", "ps_2_b") sit between 2.0 and 3.0.
+    const char minor = info->name[5];
+    out.minor = minor >= '0' && minor <= '9' ? uint32_t(minor - '0') : 1;
     return true;
 }
 

@@ -16,7 +16,8 @@ struct ShaderTarget
     uint32_t minor = 0;
 };
 
-// "vs_2_0", "ps_1_4", "vs_3_0" ...; false for anything else.
+// "vs_2_0", "ps_1_4", "ps_2_b", "vs_3_0" ... (any letter case); false for
+// anything the compiler does not target.
 bool ParseShaderTarget(const std::string& text, ShaderTarget& out);
 
 class Shader : public DeviceChild

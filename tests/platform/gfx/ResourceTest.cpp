@@ -454,6 +454,10 @@ TEST(Resources, ProgramsMustSuitTheDevice)
         << "stage and code disagree";
     EXPECT_EQ(sm2->CreateVertexShader(Program(ShaderStage::Vertex, "ps_2_0"), vs), Result::InvalidCall);
     EXPECT_EQ(sm2->CreateVertexShader(Program(ShaderStage::Vertex, "vs_2_x"), vs), Result::InvalidCall);
+    EXPECT_EQ(sm2->CreatePixelShader(Program(ShaderStage::Pixel, "ps_2_b"), ps), Result::InvalidCall)
+        << "beyond 2.0";
+    TestDevice sm3;
+    EXPECT_EQ(sm3->CreatePixelShader(Program(ShaderStage::Pixel, "PS_2_B"), ps), Result::Ok);
     EXPECT_EQ(sm2->CreateVertexShader(nullptr, vs), Result::InvalidCall);
 
     // Without vertex shaders in hardware, software processing runs any vertex model.
