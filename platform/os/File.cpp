@@ -1,0 +1,212 @@
+#include "platform/os/File.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os
+{
+
+namespace
+{
+
+FileKind KindOf(const struct stat& info)
+{
+    if (S_ISREG(info.st_mode)) return FileKind::Regular;
+    if (S_ISDIR(info.st_mode)) return FileKind::Folder;
+    return FileKind::Other;
+}
+
+// Opens without blocking (a pipe with no writer would wait forever), then keeps
+// the descriptor only when it is a regular file.
+int OpenRegular(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* Wrap(int fd, const char* mode)
+{
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, mode);
+    if (!file) ::close(fd);
+    return file;
+}
+
+// The folder that holds path: "" for a bare name, "/" for a name in the root.
+std::string ParentOf(const std::string& path)
+{
+    size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/')
+        --end;
+    const size_t slash = path.rfind('/', end - 1);
+    if (slash == std::string::npos) return std::string();
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+FileKind GetFileKind(const std::string& path)
+{
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return FileKind::Missing;
+    return KindOf(info);
+}
+
+std::unique_ptr<File> File::OpenRead(const std::string& path)
+{
+    std::FILE* file = Wrap(OpenRegular(path, O_RDONLY), "rb");
+    return file ? std::unique_ptr<File>(new File(file)) : nullptr;
+}
+
+std::unique_ptr<File> File::OpenWrite(const std::string& path)
+{
+    // Truncated only once it is known to be a regular file.
+    const int fd = OpenRegular(path, O_WRONLY | O_CREAT);
+    if (fd >= 0 && ::ftruncate(fd, 0) != 0)
+    {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = Wrap(fd, "wb");
+    return file ? std::unique_ptr<File>(new File(file)) : nullptr;
+}
+
+File::~File()
+{
+    std::fclose(file_);
+}
+
+int64_t File::Size()
+{
+    const int64_t position = Tell();
+    if (position < 0 || ::fseeko(file_, 0, SEEK_END) != 0) return -1;
+    const int64_t size = Tell();
+    ::fseeko(file_, position, SEEK_SET);
+    return size;
+}
+
+size_t File::Read(void* buffer, size_t count)
+{
+    return std::fread(buffer, 1, count, file_);
+}
+
+size_t File::Write(const void* buffer, size_t count)
+{
+    return std::fwrite(buffer, 1, count, file_);
+}
+
+bool File::Seek(int64_t offset, Origin origin)
+{
+    return ::fseeko(file_, off_t(offset), origin) == 0;
+}
+
+int64_t File::Tell()
+{
+    return int64_t(::ftello(file_));
+}
+
+bool File::Flush()
+{
+    return std::fflush(file_) == 0;
+}
+
+bool CanReadFile(const std::string& path)
+{
+    const int fd = OpenRegular(path, O_RDONLY);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool CanWriteFile(const std::string& path)
+{
+    switch (GetFileKind(path))
+    {
+    case FileKind::Regular:
+        return ::access(path.c_str(), W_OK) == 0;
+    case FileKind::Missing:
+        break;
+    default:
+        return false;
+    }
+    std::string folder = ParentOf(path);
+    for (;;)
+    {
+        const std::string probe = folder.empty() ? std::string(".") : folder;
+        const FileKind kind = GetFileKind(probe);
+        if (kind == FileKind::Folder) return ::access(probe.c_str(), W_OK | X_OK) == 0;
+        if (kind != FileKind::Missing || folder.empty() || folder == "/") return false;
+        folder = ParentOf(folder);
+    }
+}
+
+std::optional<std::vector<std::string>> ListFolder(const std::string& path)
+{
+    DIR* folder = ::opendir(path.empty() ? "." : path.c_str());
+    if (!folder) return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(folder))
+    {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(folder);
+    return names;
+}
+
+bool CreateFolder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    return errno == EEXIST && GetFileKind(path) == FileKind::Folder;
+}
+
+bool CreateParentFolders(const std::string& path)
+{
+    const std::string parent = ParentOf(path);
+    if (parent.empty() || parent == "/") return true;
+    for (size_t slash = path.find('/', 1); slash != std::string::npos && slash < parent.size();
+         slash = path.find('/', slash + 1))
+    {
+        if (path[slash - 1] != '/') CreateFolder(path.substr(0, slash));
+    }
+    return CreateFolder(parent);
+}
+
+void WriteStandardOutputLine(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::unique_ptr<FileLock> FileLock::Acquire(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<FileLock>(new FileLock(fd));
+}
+
+FileLock::~FileLock()
+{
+    ::close(descriptor_);
+}
+
+} // namespace os

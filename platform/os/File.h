@@ -1,0 +1,99 @@
+#pragma once
+// Files on disk. Paths are UTF-8 operating-system paths, already resolved (see
+// PathResolver.h). Readers open regular files only: a folder, a device or a pipe
+// never opens as a file, and opening one never blocks.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os
+{
+
+enum class FileKind : uint8_t
+{
+    Missing,
+    Regular,
+    Folder,
+    Other,
+};
+
+// What the path names, following symbolic links.
+FileKind GetFileKind(const std::string& path);
+
+class File
+{
+public:
+    enum Origin : int
+    {
+        FromStart = SEEK_SET,
+        FromCurrent = SEEK_CUR,
+        FromEnd = SEEK_END,
+    };
+
+    // Null when the path is not a regular file that can be read.
+    static std::unique_ptr<File> OpenRead(const std::string& path);
+    // Creates the file or empties an existing one. Null when it cannot be made or
+    // the path names something other than a regular file.
+    static std::unique_ptr<File> OpenWrite(const std::string& path);
+
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Bytes the file holds now, counting what is still buffered.
+    int64_t Size();
+    size_t Read(void* buffer, size_t count);
+    size_t Write(const void* buffer, size_t count);
+    bool Seek(int64_t offset, Origin origin);
+    int64_t Tell();
+    bool Flush();
+
+private:
+    explicit File(std::FILE* file) : file_(file) {}
+
+    std::FILE* file_;
+};
+
+// True when the regular file could be opened for reading now.
+bool CanReadFile(const std::string& path);
+// True when writing the path would succeed as far as can be told without writing:
+// an existing regular file that is writable, or a new file whose nearest existing
+// folder is writable (missing folders are made on write). Changes nothing.
+bool CanWriteFile(const std::string& path);
+
+// The names in a folder in the order the system gives them, without "." and "..";
+// nothing when the folder cannot be read.
+std::optional<std::vector<std::string>> ListFolder(const std::string& path);
+
+// Makes the folder; an existing folder is no error.
+bool CreateFolder(const std::string& path);
+// Makes every missing folder above the file that path names.
+bool CreateParentFolders(const std::string& path);
+
+// One line on the process's standard output.
+void WriteStandardOutputLine(std::string_view text);
+
+// An exclusive lock on a file, held by this process until the object is
+// destroyed or the process ends; the file is created when missing.
+class FileLock
+{
+public:
+    // Null when the file cannot be made or another process holds the lock.
+    static std::unique_ptr<FileLock> Acquire(const std::string& path);
+
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    explicit FileLock(int descriptor) : descriptor_(descriptor) {}
+
+    int descriptor_;
+};
+
+} // namespace os
