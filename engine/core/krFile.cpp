@@ -4,6 +4,7 @@
 #include "engine/core/krEmptyStream.h"
 #include "engine/core/krFileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace

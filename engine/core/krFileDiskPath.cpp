@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr os::PathResolver resolver(&krCompareNoCase);
+const os::PathResolver resolver(&krCompareNoCase);
 }
 
 std::optional<std::string> krResolveDiskPath(const krString& name)
