@@ -4,7 +4,6 @@
 #include "engine/core/krEmptyStream.h"
 #include "engine/core/krFileSystem.h"
 
-#include <algorithm>
 #include <atomic>
 
 namespace

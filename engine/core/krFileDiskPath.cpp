@@ -5,7 +5,7 @@
 
 namespace
 {
-const os::PathResolver resolver(&krCompareNoCase);
+constexpr os::PathResolver resolver(&krCompareNoCase);
 }
 
 std::optional<std::string> krResolveDiskPath(const krString& name)

@@ -10,6 +10,8 @@ namespace os
 enum class LockRank : uint8_t
 {
     // Locks that others nest inside, outermost first.
+    // The window pump holds its lock while listeners and dropped-file scripts run.
+    Window = 0,
     GeometryTransform = 1,
     TriangleMesh = 2,
     WorldContacts = 3,

@@ -18,7 +18,7 @@ using NameCompare = int (*)(std::u16string_view, std::u16string_view);
 class PathResolver
 {
 public:
-    explicit PathResolver(NameCompare compareNoCase) : compare_(compareNoCase) {}
+    constexpr explicit PathResolver(NameCompare compareNoCase) : compare_(compareNoCase) {}
 
     // The disk path of what name names when every component exists. A name that
     // begins with a separator starts at the root, any other at the working folder;

@@ -108,11 +108,10 @@ TEST(krPropertyTable, SetTellsListenersOnlyOfRealChanges)
     };
     for (const auto& step : steps)
     {
+        SCOPED_TRACE(testing::Message() << "step " << (&step - steps));
         log.clear();
         table.Set(S(u"MODE"), S(step.value), step.force);
-        EXPECT_TRUE(table.Get(u"Mode").GetValue().EqualsW(step.stored) &&
-                    table.Get(u"Mode").GetValue().View() == std::u16string_view(step.stored))
-            << std::string(step.value, step.value + 1);
+        EXPECT_EQ(table.Get(u"Mode").GetValue().View(), std::u16string_view(step.stored));
         EXPECT_EQ(log.size(), step.calls);
     }
     EXPECT_EQ(log, (std::vector<std::u16string>{u"1:MODE=Desktop", u"2:MODE=Desktop"}));
