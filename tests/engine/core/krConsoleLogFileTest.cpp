@@ -3,9 +3,9 @@
 #include "engine/core/krMemoryStream.h"
 #include "tests/engine/core/krConsoleTestSink.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 
 namespace
 {
@@ -51,10 +51,12 @@ TEST(krLogFile, StampsFormattedLinesInUtf8)
     krConsoleHub hub;
     krLogFile log(stream, true, false, &hub);
     krLogFile::Printf(log, "peer %ls joined (%d)", krString(u"\u00C9mile"), 3);
-    EXPECT_TRUE(std::regex_match(Bytes(stream), std::regex(R"(\d+-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} - peer )"
-                                                           "\xC3\x89"
-                                                           R"(mile joined \(3\)\r\n)")))
-        << Bytes(stream);
+    const std::string bytes = Bytes(stream);
+    const std::string text = " - peer \xC3\x89mile joined (3)\r\n";
+    ASSERT_GT(bytes.size(), text.size()) << bytes;
+    EXPECT_EQ(bytes.substr(bytes.size() - text.size()), text);
+    EXPECT_THAT(bytes.substr(0, bytes.size() - text.size()),
+                testing::MatchesRegex("[0-9]+-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}"));
 }
 
 } // namespace
