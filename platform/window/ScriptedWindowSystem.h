@@ -1,0 +1,68 @@
+#pragma once
+// An in-process window system that tests drive: they queue messages and drops,
+// choose the foreground window and the desktop, make creation fail, and read
+// back what the code under test did to its windows.
+#include "platform/window/WindowSystem.h"
+
+namespace os
+{
+
+class ScriptedWindow : public Window
+{
+public:
+    ScriptedWindow(WindowSystem& system, const WindowCreateInfo& info)
+        : Window(system, info), rect_(info.rect)
+    {
+    }
+
+    void Show() override { shown_ = true; }
+    void Move(const WindowRect& outer, bool repaint) override;
+    WindowRect GetRect() const override { return rect_; }
+
+    bool IsShown() const { return shown_; }
+    int GetMoveCount() const { return moveCount_; }
+    bool GetLastMoveRepainted() const { return lastMoveRepainted_; }
+    // The user moved or sized the window (no message is queued for it).
+    void SetRect(const WindowRect& outer) { rect_ = outer; }
+
+private:
+    WindowRect rect_;
+    bool shown_ = false;
+    int moveCount_ = 0;
+    bool lastMoveRepainted_ = false;
+};
+
+class ScriptedWindowSystem : public WindowSystem
+{
+public:
+    bool RegisterWindowClass(const WindowClass& windowClass) override;
+    bool UnregisterWindowClass(std::string_view name) override;
+
+    WindowRect GetDesktopRect() override { return desktop_; }
+    Window* GetForegroundWindow() const override { return foreground_; }
+
+    void SetDesktopRect(const WindowRect& rect) { desktop_ = rect; }
+    // Kept as given: set it back to null before that window goes.
+    void SetForegroundWindow(Window* window) { foreground_ = window; }
+    // The next creations fail, as without a display.
+    void SetCreationFails(bool fails) { creationFails_ = fails; }
+
+    int GetRegisterCalls() const { return registerCalls_; }
+    int GetUnregisterCalls() const { return unregisterCalls_; }
+    // The last window made, or null once it is gone.
+    ScriptedWindow* GetLastWindow() const;
+
+protected:
+    std::unique_ptr<Window> CreateNativeWindow(const WindowCreateInfo& info) override;
+    void PollNativeEvents() override {}
+    void ApplyCursorVisibility(bool) override {}
+
+private:
+    WindowRect desktop_{0, 0, 1920, 1080};
+    Window* foreground_ = nullptr;
+    bool creationFails_ = false;
+    int registerCalls_ = 0;
+    int unregisterCalls_ = 0;
+};
+
+} // namespace os

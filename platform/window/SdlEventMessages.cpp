@@ -1,0 +1,138 @@
+// How SDL's events become window messages.
+#include "platform/os/TextCodec.h"
+#include "platform/window/SdlKeys.h"
+#include "platform/window/SdlWindowSystem.h"
+#include "platform/window/WindowConstants.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace os
+{
+
+void SdlWindowSystem::Translate(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_WINDOWEVENT:
+        TranslateWindowEvent(event);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        TranslateKey(event);
+        break;
+    case SDL_TEXTINPUT:
+        TranslateText(event);
+        break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+        TranslateDrop(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event)
+{
+    SdlWindow* window = FindWindow(event.window.windowID);
+    if (!window) return;
+    const int32_t data1 = event.window.data1;
+    const int32_t data2 = event.window.data2;
+    switch (event.window.event)
+    {
+    case SDL_WINDOWEVENT_MOVED:
+        PostMessage(window, kMsgMove, 0, PackPoint(data1, data2));
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        PostMessage(window, kMsgSize, kSizeRestored, PackPoint(data1, data2));
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        PostMessage(window, kMsgSize, kSizeMinimized, 0);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window->GetSdlWindow(), &width, &height);
+        PostMessage(window, kMsgSize, kSizeMaximized, PackPoint(width, height));
+        break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        PostMessage(window, kMsgActivate, kActivateActive, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        PostMessage(window, kMsgActivate, kActivateInactive, 0);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        PostMessage(window, kMsgClose, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindowSystem::TranslateKey(const SDL_Event& event)
+{
+    SdlWindow* window = FindWindow(event.key.windowID);
+    const uintptr_t key = VirtualKeyFromSdl(event.key.keysym.sym);
+    if (!window || key == 0) return;
+    intptr_t flags = 1; // repeat count
+    if (event.key.repeat) flags |= kKeyRepeatBit;
+    if (event.type == SDL_KEYUP)
+    {
+        PostMessage(window, kMsgKeyUp, key, flags | kKeyRepeatBit | kKeyReleasedBit);
+        return;
+    }
+    PostMessage(window, kMsgKeyDown, key, flags);
+    // Keys without text still type a control character (text fields erase with it).
+    if (const char16_t c = ControlCharacterOfKey(key)) PostMessage(window, kMsgChar, c, flags);
+}
+
+void SdlWindowSystem::TranslateText(const SDL_Event& event)
+{
+    SdlWindow* window = FindWindow(event.text.windowID);
+    if (!window) return;
+    for (const char16_t unit : Utf8ToUtf16(event.text.text))
+        PostMessage(window, kMsgChar, unit, 1);
+}
+
+void SdlWindowSystem::TranslateDrop(const SDL_Event& event)
+{
+    const uint32_t id = event.drop.windowID;
+    // SDL hands over the text of file and text drops; it is ours to free.
+    std::string path;
+    if (event.drop.file)
+    {
+        path = event.drop.file;
+        SDL_free(event.drop.file);
+    }
+    auto pending = std::find_if(pendingDrops_.begin(), pendingDrops_.end(),
+                                [id](const PendingDrop& drop) { return drop.windowId == id; });
+    switch (event.type)
+    {
+    case SDL_DROPBEGIN:
+        if (pending == pendingDrops_.end()) pendingDrops_.push_back({id, {}});
+        break;
+    case SDL_DROPFILE:
+        if (pending != pendingDrops_.end())
+            pending->paths.push_back(std::move(path));
+        else
+            PostDroppedFiles(FindWindow(id), {std::move(path)});
+        break;
+    case SDL_DROPCOMPLETE:
+        if (pending != pendingDrops_.end())
+        {
+            PostDroppedFiles(FindWindow(id), std::move(pending->paths));
+            pendingDrops_.erase(pending);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace os

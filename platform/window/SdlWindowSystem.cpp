@@ -1,0 +1,131 @@
+#include "platform/window/SdlWindowSystem.h"
+
+#include "platform/window/WindowConstants.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace os
+{
+
+SdlWindow::SdlWindow(WindowSystem& system, const WindowCreateInfo& info, SDL_Window* native)
+    : Window(system, info), native_(native), id_(SDL_GetWindowID(native))
+{
+}
+
+SdlWindow::~SdlWindow()
+{
+    SDL_DestroyWindow(native_);
+}
+
+void SdlWindow::Show()
+{
+    SDL_ShowWindow(native_);
+}
+
+void SdlWindow::Move(const WindowRect& outer, bool /*repaint*/)
+{
+    const WindowRect client = ClientRectFromWindowRect(outer, GetStyle(), GetExStyle());
+    SDL_SetWindowPosition(native_, client.left, client.top);
+    SDL_SetWindowSize(native_, std::max(client.Width(), 1), std::max(client.Height(), 1));
+}
+
+WindowRect SdlWindow::GetRect() const
+{
+    WindowRect client;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(native_, &client.left, &client.top);
+    SDL_GetWindowSize(native_, &width, &height);
+    client.right = client.left + width;
+    client.bottom = client.top + height;
+    return AdjustWindowRect(client, GetStyle(), GetExStyle());
+}
+
+SdlWindowSystem::~SdlWindowSystem()
+{
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindowSystem::StartVideo()
+{
+    if (videoStarted_ || videoFailed_) return videoStarted_;
+    // The program handles its own stop signals (service mode); SDL must not
+    // turn them into quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error_ = SDL_GetError();
+        videoFailed_ = true;
+        return false;
+    }
+    videoStarted_ = true;
+    ApplyCursorVisibility(IsCursorShown());
+    SDL_StartTextInput();
+    return true;
+}
+
+std::unique_ptr<Window> SdlWindowSystem::CreateNativeWindow(const WindowCreateInfo& info)
+{
+    if (!StartVideo()) return nullptr;
+    const WindowRect client = ClientRectFromWindowRect(info.rect, info.style, info.exStyle);
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (info.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if ((info.style & kStyleCaption) != kStyleCaption) flags |= SDL_WINDOW_BORDERLESS;
+    if (info.style & kStyleThickFrame) flags |= SDL_WINDOW_RESIZABLE;
+    if (info.exStyle & kExStyleTopmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* native = SDL_CreateWindow(info.title.c_str(), client.left, client.top,
+                                          std::max(client.Width(), 1), std::max(client.Height(), 1), flags);
+    if (!native)
+    {
+        error_ = SDL_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SdlWindow>(*this, info, native);
+}
+
+WindowRect SdlWindowSystem::GetDesktopRect()
+{
+    SDL_Rect bounds{};
+    if (!StartVideo()) return {};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0)
+    {
+        error_ = SDL_GetError();
+        return {};
+    }
+    return {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+}
+
+Window* SdlWindowSystem::GetForegroundWindow() const
+{
+    if (!videoStarted_) return nullptr;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    if (!focus) return nullptr;
+    return FindWindow(SDL_GetWindowID(focus));
+}
+
+SdlWindow* SdlWindowSystem::FindWindow(uint32_t id) const
+{
+    for (Window* window : GetWindows())
+    {
+        auto* sdlWindow = static_cast<SdlWindow*>(window);
+        if (sdlWindow->GetSdlId() == id) return sdlWindow;
+    }
+    return nullptr;
+}
+
+void SdlWindowSystem::ApplyCursorVisibility(bool visible)
+{
+    if (videoStarted_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlWindowSystem::PollNativeEvents()
+{
+    if (!videoStarted_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Translate(event);
+}
+
+} // namespace os

@@ -1,0 +1,77 @@
+#pragma once
+// The window layer over SDL2. SDL's video subsystem starts with the first window
+// or desktop query; where no video driver works (a machine without a display and
+// without SDL_VIDEODRIVER=dummy), windows are not made and the reason is kept.
+// At most one of these should exist: SDL has one event queue per process.
+#include "platform/window/WindowSystem.h"
+
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace os
+{
+
+class SdlWindow : public Window
+{
+public:
+    SdlWindow(WindowSystem& system, const WindowCreateInfo& info, SDL_Window* native);
+    ~SdlWindow() override;
+
+    void Show() override;
+    // SDL never repaints by itself, so repaint changes nothing.
+    void Move(const WindowRect& outer, bool repaint) override;
+    WindowRect GetRect() const override;
+    void* GetNativeHandle() const override { return native_; }
+
+    SDL_Window* GetSdlWindow() const { return native_; }
+    uint32_t GetSdlId() const { return id_; }
+
+private:
+    SDL_Window* native_;
+    uint32_t id_;
+};
+
+class SdlWindowSystem : public WindowSystem
+{
+public:
+    SdlWindowSystem() = default;
+    ~SdlWindowSystem() override;
+
+    // Starts SDL's video subsystem once; false when it cannot run.
+    bool StartVideo();
+    // Why the last SDL call failed.
+    const std::string& GetError() const { return error_; }
+
+    WindowRect GetDesktopRect() override;
+    Window* GetForegroundWindow() const override;
+
+protected:
+    std::unique_ptr<Window> CreateNativeWindow(const WindowCreateInfo& info) override;
+    void PollNativeEvents() override;
+    void ApplyCursorVisibility(bool visible) override;
+
+private:
+    // A drop of several files arrives as begin, one event per file, complete.
+    struct PendingDrop
+    {
+        uint32_t windowId = 0;
+        std::vector<std::string> paths;
+    };
+
+    void Translate(const SDL_Event& event);
+    void TranslateWindowEvent(const SDL_Event& event);
+    void TranslateKey(const SDL_Event& event);
+    void TranslateText(const SDL_Event& event);
+    void TranslateDrop(const SDL_Event& event);
+    SdlWindow* FindWindow(uint32_t id) const;
+
+    bool videoStarted_ = false;
+    bool videoFailed_ = false;
+    std::string error_;
+    std::vector<PendingDrop> pendingDrops_;
+};
+
+} // namespace os

@@ -1,0 +1,72 @@
+#pragma once
+// One top-level window of a WindowSystem. Its messages go to the procedure of
+// the class it was made with; its owner deletes it, which also drops the
+// messages still queued for it.
+#include "platform/window/WindowFrame.h"
+
+#include <cstdint>
+#include <string>
+
+namespace os
+{
+
+class Window;
+class WindowSystem;
+
+// Answers one message; the result goes back to whoever sent it.
+using WindowProcedure = intptr_t (*)(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+struct WindowCreateInfo
+{
+    uint32_t exStyle = 0;
+    std::string className;
+    std::string title; // UTF-8
+    uint32_t style = 0;
+    WindowRect rect; // outer rectangle
+    // The window covers its display. A top-most popup says so on the desktop
+    // system; other backends need to be told.
+    bool fullScreen = false;
+};
+
+class Window
+{
+public:
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    virtual void Show() = 0;
+    // Places the outer rectangle; repaint false leaves drawing to the next frame.
+    virtual void Move(const WindowRect& outer, bool repaint) = 0;
+    // The outer rectangle as the window stands now.
+    virtual WindowRect GetRect() const = 0;
+    // What a renderer presents into; null where there is nothing to present to.
+    virtual void* GetNativeHandle() const { return nullptr; }
+
+    // The window that takes the user's keyboard input.
+    bool IsForeground() const;
+    // Files dropped on a window that does not accept them are discarded.
+    void AcceptFiles(bool accept) { acceptsFiles_ = accept; }
+    bool AcceptsFiles() const { return acceptsFiles_; }
+
+    bool IsFullScreen() const { return info_.fullScreen; }
+    uint32_t GetStyle() const { return info_.style; }
+    uint32_t GetExStyle() const { return info_.exStyle; }
+    const std::string& GetTitle() const { return info_.title; }
+    const std::string& GetClassName() const { return info_.className; }
+    WindowSystem& GetSystem() const { return system_; }
+    WindowProcedure GetProcedure() const { return procedure_; }
+
+protected:
+    Window(WindowSystem& system, const WindowCreateInfo& info) : system_(system), info_(info) {}
+
+private:
+    friend class WindowSystem;
+
+    WindowSystem& system_;
+    WindowCreateInfo info_;
+    WindowProcedure procedure_ = nullptr;
+    bool acceptsFiles_ = false;
+};
+
+} // namespace os

@@ -1,0 +1,129 @@
+// The SDL backend under SDL's dummy video driver: no display is needed, and
+// events pushed into SDL's queue come back as window messages.
+#include "platform/window/SdlWindowSystem.h"
+#include "platform/window/SdlKeys.h"
+#include "platform/window/WindowConstants.h"
+#include "tests/platform/window/WindowTestProcedure.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+
+using Messages = std::vector<ReceivedMessage>;
+
+void PushWindowEvent(uint32_t windowId, uint8_t kind, int32_t data1 = 0, int32_t data2 = 0)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = windowId;
+    event.window.event = kind;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    SDL_PushEvent(&event);
+}
+
+void PushDrop(uint32_t type, uint32_t windowId, const char* file = nullptr)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.drop.windowID = windowId;
+    event.drop.file = file ? SDL_strdup(file) : nullptr;
+    SDL_PushEvent(&event);
+}
+
+void PushKeyDown(uint32_t windowId, SDL_Keycode key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = windowId;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+void PushText(uint32_t windowId, const char* utf8)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = windowId;
+    SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
+    SDL_PushEvent(&event);
+}
+
+TEST(SdlWindowSystemTest, CreatesPumpsAndDestroysAWindowUnderTheDummyDriver)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    os::SdlWindowSystem system;
+    ASSERT_TRUE(system.StartVideo()) << system.GetError();
+    EXPECT_GT(system.GetDesktopRect().Width(), 0);
+    ASSERT_TRUE(system.RegisterWindowClass({"Test", 0, RecordingProcedure}));
+
+    os::WindowCreateInfo info;
+    info.className = "Test";
+    info.title = "Window test";
+    info.style = os::kStyleOverlappedWindow;
+    info.rect = os::AdjustWindowRect({100, 80, 740, 560}, info.style, 0);
+    auto created = system.CreateWindow(info);
+    ASSERT_NE(created, nullptr) << system.GetError();
+    auto* window = static_cast<os::SdlWindow*>(created.get());
+    ASSERT_NE(window->GetNativeHandle(), nullptr);
+    EXPECT_EQ(window->GetRect().Width(), info.rect.Width());
+    EXPECT_EQ(window->GetRect().Height(), info.rect.Height());
+    window->Show();
+    window->AcceptFiles(true);
+    system.ShowCursor(false);
+    PumpAll(system);
+
+    const uint32_t id = window->GetSdlId();
+    PushWindowEvent(id, SDL_WINDOWEVENT_MOVED, -5, 40);
+    PushWindowEvent(id, SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600);
+    PushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(id, SDL_WINDOWEVENT_CLOSE);
+    PushWindowEvent(id + 100, SDL_WINDOWEVENT_CLOSE);
+    PushKeyDown(id, SDLK_BACKSPACE);
+    PushText(id, "a\xC3\xA9");
+    EXPECT_EQ(PumpAll(system), (Messages{
+                                   {window, os::kMsgMove, 0, os::PackPoint(-5, 40)},
+                                   {window, os::kMsgSize, os::kSizeRestored, os::PackPoint(800, 600)},
+                                   {window, os::kMsgActivate, os::kActivateInactive, 0},
+                                   {window, os::kMsgClose, 0, 0},
+                                   {window, os::kMsgKeyDown, os::kVkBack, 1},
+                                   {window, os::kMsgChar, 8, 1},
+                                   {window, os::kMsgChar, u'a', 1},
+                                   {window, os::kMsgChar, 0xE9, 1},
+                               }));
+
+    // Two files dropped together make one drop.
+    PushDrop(SDL_DROPBEGIN, id);
+    PushDrop(SDL_DROPFILE, id, "/tmp/a b.krMenu");
+    PushDrop(SDL_DROPFILE, id, "/tmp/c.KRL");
+    PushDrop(SDL_DROPCOMPLETE, id);
+    const Messages dropped = PumpAll(system);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].message, os::kMsgDropFiles);
+    EXPECT_EQ(system.GetDroppedFiles().Count(dropped[0].wParam), 2u);
+    EXPECT_EQ(system.GetDroppedFiles().Path(dropped[0].wParam, 0), "/tmp/a b.krMenu");
+
+    created.reset();
+    PushWindowEvent(id, SDL_WINDOWEVENT_CLOSE);
+    EXPECT_TRUE(PumpAll(system).empty());
+    EXPECT_EQ(system.GetDroppedFiles().OpenCount(), 0u);
+}
+
+TEST(SdlWindowSystemTest, KeysMapToVirtualKeysAndControlCharacters)
+{
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_q), uintptr_t('Q'));
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_7), uintptr_t('7'));
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_F12), uintptr_t(0x7B));
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_KP_ENTER), os::kVkReturn);
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_DOWN), uintptr_t(0x28));
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_CAPSLOCK), 0u);
+    EXPECT_EQ(os::ControlCharacterOfKey(os::kVkEscape), u'\x1B');
+    EXPECT_EQ(os::ControlCharacterOfKey('A'), 0);
+}
+
+} // namespace
