@@ -92,6 +92,10 @@ private:
 // The program's host, made at start-up: new krLuaHost(GetLuaPoolSize()).
 extern krLuaHost* scriptHost;
 
+// The game layer's per-frame script call: OnUpdate(seconds) through the
+// program's host, with the frame time taken out of the engine's time scale.
+void CallScriptOnUpdate(float frameTime);
+
 // The setting "LuaPoolSize" (bytes, given on the command line since the host
 // exists before any script runs); the default when it is missing or unusable.
 size_t GetLuaPoolSize();

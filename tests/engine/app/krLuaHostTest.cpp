@@ -1,3 +1,4 @@
+#include "engine/core/krEngine.h"
 #include "tests/engine/app/krLuaHostTestFixture.h"
 
 #include <string>
@@ -125,6 +126,17 @@ TEST_F(LuaHostTest, TheEngineRunsItsQueuedLinesThroughTheHost)
     runner.RunScriptLine(krString(u"queued = 1"));
     runner.RunScriptLine(krString(u"queued = queued + 1"));
     EXPECT_EQ(GlobalText("queued"), "2");
+}
+
+TEST_F(LuaHostTest, OnUpdateGetsTheFrameTimeOutOfTheEnginesTimeScale)
+{
+    host.RunUtf8(0, "function OnUpdate(seconds) print(seconds) end");
+    krEngine::Global().SetTimeScale(0.5f);
+    scriptHost = &host;
+    CallScriptOnUpdate(0.25f);
+    scriptHost = nullptr;
+    krEngine::Global().SetTimeScale(1.0f);
+    EXPECT_EQ(TakeLines(), Lines{u"0.5"});
 }
 
 } // namespace
