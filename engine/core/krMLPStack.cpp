@@ -8,7 +8,7 @@ void krMLPStack::Remove(krMLP* mlp)
     if (found != entries_.end()) entries_.erase(found);
 }
 
-size_t krMLPStack::DropBelow(size_t end, bool keepPersistent)
+void krMLPStack::DropBelow(size_t end, bool keepPersistent)
 {
     size_t i = 0;
     while (i < end && i < entries_.size())
@@ -27,7 +27,6 @@ size_t krMLPStack::DropBelow(size_t end, bool keepPersistent)
         // The walk goes on with the entry that moved into this place.
         --end;
     }
-    return std::min(end, entries_.size());
 }
 
 size_t krMLPStack::FindTopCover() const

@@ -17,10 +17,9 @@ public:
     void Remove(krMLP* mlp);
 
     // Drops (OnRemoved, then erase) the non-null entries below index end, bottom to
-    // top; Persistent ones stay unless keepPersistent is false. Gives how many
-    // entries below end are left.
-    size_t DropBelow(size_t end, bool keepPersistent);
-    size_t DropAll(bool keepPersistent) { return DropBelow(entries_.size(), keepPersistent); }
+    // top; Persistent ones stay unless keepPersistent is false.
+    void DropBelow(size_t end, bool keepPersistent);
+    void DropAll(bool keepPersistent) { DropBelow(entries_.size(), keepPersistent); }
 
     // Index of the topmost non-null entry that covers the screen, or size() if none.
     size_t FindTopCover() const;

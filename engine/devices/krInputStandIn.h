@@ -15,7 +15,7 @@ public:
     bool IsHeld(int32_t keyCode) override { return held.count(keyCode) != 0; }
     bool WasPressed(int32_t keyCode) override { return pressed.count(keyCode) != 0; }
 
-    // A key pressed and released in one frame stays held only when the test says so.
+    // Ends the frame's key events; held keys stay held.
     void ClearEvents()
     {
         pressed.clear();
