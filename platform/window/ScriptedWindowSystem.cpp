@@ -22,6 +22,13 @@ bool ScriptedWindowSystem::UnregisterWindowClass(std::string_view name)
     return WindowSystem::UnregisterWindowClass(name);
 }
 
+intptr_t ScriptedWindowSystem::DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam,
+                                                      intptr_t lParam)
+{
+    defaultHandled_.push_back({window, message, wParam, lParam});
+    return defaultResult_;
+}
+
 std::unique_ptr<Window> ScriptedWindowSystem::CreateNativeWindow(const WindowCreateInfo& info)
 {
     if (creationFails_) return nullptr;

@@ -38,6 +38,9 @@ public:
     bool RegisterWindowClass(const WindowClass& windowClass) override;
     bool UnregisterWindowClass(std::string_view name) override;
 
+    // Records the message and answers with the chosen result.
+    intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam,
+                                    intptr_t lParam) override;
     WindowRect GetDesktopRect() override { return desktop_; }
     Window* GetForegroundWindow() const override { return foreground_; }
 
@@ -46,6 +49,11 @@ public:
     void SetForegroundWindow(Window* window) { foreground_ = window; }
     // The next creations fail, as without a display.
     void SetCreationFails(bool fails) { creationFails_ = fails; }
+
+    void SetDefaultResult(intptr_t result) { defaultResult_ = result; }
+    // The messages the default procedure answered, oldest first.
+    const std::vector<WindowMessage>& GetDefaultHandled() const { return defaultHandled_; }
+    void ClearDefaultHandled() { defaultHandled_.clear(); }
 
     int GetRegisterCalls() const { return registerCalls_; }
     int GetUnregisterCalls() const { return unregisterCalls_; }
@@ -61,6 +69,8 @@ private:
     WindowRect desktop_{0, 0, 1920, 1080};
     Window* foreground_ = nullptr;
     bool creationFails_ = false;
+    intptr_t defaultResult_ = 0;
+    std::vector<WindowMessage> defaultHandled_;
     int registerCalls_ = 0;
     int unregisterCalls_ = 0;
 };

@@ -96,7 +96,7 @@ int WindowSystem::ShowCursor(bool show)
     return cursorCount_;
 }
 
-intptr_t DefaultWindowProcedure(Window*, uint32_t, uintptr_t, intptr_t)
+intptr_t WindowSystem::DefaultWindowProcedure(Window*, uint32_t, uintptr_t, intptr_t)
 {
     return 0;
 }

@@ -70,6 +70,12 @@ public:
     int ShowCursor(bool show);
     bool IsCursorShown() const { return cursorCount_ >= 0; }
 
+    // The system's own answer to messages a window procedure leaves to it: nothing
+    // happens and the result is 0. In particular a close request destroys
+    // nothing; the window's owner decides when it goes.
+    virtual intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam,
+                                            intptr_t lParam);
+
     // The primary display in screen pixels.
     virtual WindowRect GetDesktopRect() = 0;
     // The window that takes the keyboard input, or null.
@@ -94,11 +100,6 @@ private:
     DroppedFiles drops_;
     int cursorCount_ = 0;
 };
-
-// The system's own answer to messages a window procedure leaves to it: nothing
-// happens and the result is 0. In particular a close request destroys nothing;
-// the window's owner decides when it goes.
-intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // The process's window system: the one installed, else the SDL one, made on
 // first use.
