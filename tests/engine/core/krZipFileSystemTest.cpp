@@ -99,10 +99,12 @@ TEST_F(ZipArchiveTest, ReadsStoredAndDeflatedEntriesWhateverTheCaseAsked)
     EXPECT_FALSE(zip.OpenRead(S(u"Textures/Car.tga")));
 }
 
-TEST_F(ZipArchiveTest, EmptyFilesAreInvisibleAndFoldersExist)
+TEST_F(ZipArchiveTest, MountedBehindTheWorkingFolderWithEmptyFilesInvisible)
 {
     krZipFS zip({S(u"Data.bin")}, kPassword);
     krFileSystem::MountLast(&zip);
+    folder.Write("Textures/car.tga", "loose");
+    EXPECT_EQ(ReadRest(*OpenFileRead(S(u"Textures\\Car.tga"))), "loose");
     EXPECT_FALSE(zip.Exists(S(u"empty.txt")));
     EXPECT_FALSE(zip.OpenRead(S(u"empty.txt")));
     EXPECT_EQ(OpenFileRead(S(u"empty.txt"))->GetSize(), -1);
