@@ -50,8 +50,17 @@ TEST(ResourceFactory, DefaultsNameTheGenericFactory)
               (std::vector<std::u16string>{u"ResourceFactory: Resource ^1Tree.KRM^7 not found!"}));
 }
 
+// The factories are program-wide, so other tests may have filled them already.
+void ClearFolders(ResourceFactory& factory)
+{
+    while (!factory.GetFolders().empty())
+        factory.RemoveFolder(krString(factory.GetFolders().front()));
+}
+
 TEST(ResourceFactory, EngineFactoriesGetTheirDefaultFolders)
 {
+    for (ResourceFactory* factory : {&TextureFactory, &ShaderFactory, &SoundFactory, &ModelFactory})
+        ClearFolders(*factory);
     AddDefaultFactoryFolders();
     EXPECT_EQ(TextureFactory.GetFolders().size(), 8u);
     EXPECT_TRUE(TextureFactory.GetFolders().back().EqualsW(u"Menu\\Images"));
