@@ -5,6 +5,10 @@
 
 inline constexpr int32_t KRK_ESCAPE = 1;
 inline constexpr int32_t KRK_TILDE = 0x29;
+inline constexpr int32_t KRK_UP = 200;
+inline constexpr int32_t KRK_DOWN = 208;
+
+class krTextListener;
 
 class krInputDevice
 {
@@ -19,4 +23,12 @@ public:
     virtual bool IsHeld(int32_t keyCode) = 0;
     // The key went down during this frame.
     virtual bool WasPressed(int32_t keyCode) = 0;
+    // WasPressed, or the key has been held for firstDelay seconds and then for
+    // another interval since it last repeated.
+    virtual bool WasPressedRepeating(int32_t keyCode, float firstDelay, float interval) = 0;
+
+    // Typed characters go to the listener added last. Adding moves a listener to
+    // the front and sets its listening flag; removing clears it.
+    virtual void AddTextListener(krTextListener* listener) = 0;
+    virtual void RemoveTextListener(krTextListener* listener) = 0;
 };

@@ -7,6 +7,8 @@ class krLanguageTable
 public:
     // Remembers the path and reads the language file from it.
     void Load(const krString& path);
+    // Reads the language file again from the remembered path.
+    void Reload();
 
     const krString& GetPath() const { return path_; }
 

@@ -22,8 +22,18 @@ public:
     void EndScene() override { calls.push_back("EndScene"); }
     void Clear(int32_t flags, const krColor* color, float depth, int32_t stencil) override;
 
+    // Hands out frontBuffer unless captureFails is set.
+    bool CaptureFrontBuffer(std::vector<uint32_t>& pixels, int32_t* width, int32_t* height) override;
+    void PrintResourceStats(int32_t dumpTextures) override { resourceStats.push_back(dumpTextures); }
+
     krVideoCounters& Counters() { return counters_; }
+    void SetDisplayHeight(int32_t height) { displayHeight_ = height; }
 
     std::vector<std::string> calls;
     std::vector<ClearCall> clears;
+    std::vector<uint32_t> frontBuffer;
+    int32_t frontWidth = 0;
+    int32_t frontHeight = 0;
+    bool captureFails = false;
+    std::vector<int32_t> resourceStats;
 };
