@@ -1,0 +1,39 @@
+#pragma once
+// Non-owners that may outlive an object, script values above all, keep its
+// handle and look the object up on each use: once the object is destroyed the
+// lookup gives null, so nothing ever dangles. Handles are never reused.
+// Objects of one family (T) share one table. Main thread only.
+#include <cstdint>
+#include <unordered_map>
+
+using krHandle = uint64_t; // 0 names nothing
+
+template <class T> class krWeakTarget
+{
+public:
+    krWeakTarget() : handle_(++lastHandle_) { Live().emplace(handle_, this); }
+    // A copy is another object, with a handle of its own.
+    krWeakTarget(const krWeakTarget&) : krWeakTarget() {}
+    krWeakTarget& operator=(const krWeakTarget&) { return *this; }
+    ~krWeakTarget() { Live().erase(handle_); }
+
+    krHandle GetHandle() const { return handle_; }
+
+    static T* FromHandle(krHandle handle)
+    {
+        const auto found = Live().find(handle);
+        return found == Live().end() ? nullptr : static_cast<T*>(found->second);
+    }
+    static krHandle HandleOf(const T* object) { return object ? object->GetHandle() : 0; }
+
+private:
+    // Never destroyed, so objects torn down at exit can still leave it.
+    static std::unordered_map<krHandle, krWeakTarget*>& Live()
+    {
+        static auto& live = *new std::unordered_map<krHandle, krWeakTarget*>;
+        return live;
+    }
+
+    inline static krHandle lastHandle_ = 0;
+    krHandle handle_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Stand-in for the menu-file reader until the menu system is built: tests define
+// in memory what each file holds. Delete with krMenuFileStandIn.cpp.
+#include "engine/menu/krMenuFile.h"
+
+#include <functional>
+
+// Makes the file's top-level elements, fresh ones on every call.
+using krMenuFileBuilder = std::function<krMenuItemList()>;
+
+// Names are compared without regard to case, as given (no folder is added).
+void DefineMenuFileStandIn(const krString& fileName, krMenuFileBuilder build);
+void ClearMenuFilesStandIn();

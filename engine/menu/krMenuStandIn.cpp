@@ -1,0 +1,15 @@
+#include "engine/menu/krMenuStandIn.h"
+
+#include "engine/menu/krMenuFile.h"
+
+krMenu::krMenu(const krString& fileName, bool flag1, bool flag2) : fileName_(fileName)
+{
+    ReadMenuFile(elements_, fileName, flag1, flag2);
+    if (!elements_.empty()) root_ = elements_.front().get();
+}
+
+krGameMenuItem* krMenu::AdoptElement(std::unique_ptr<krGameMenuItem> element)
+{
+    elements_.push_back(std::move(element));
+    return elements_.back().get();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Stand-in for the menu until the menu system is built: the menu owns the
+// elements read for it and keeps a stack of those shown, without drawing or
+// input. Delete with krMenuStandIn.cpp when krMenu lands.
+#include "engine/core/krWeakHandle.h"
+#include "engine/menu/krGameMenuItem.h"
+
+#include <vector>
+
+class krMenu : public krWeakTarget<krMenu>
+{
+public:
+    // Reads the menu file (krMenuFile.h); its first element is the root. What
+    // the two flags choose is the menu system's.
+    krMenu(const krString& fileName, bool flag1, bool flag2);
+    virtual ~krMenu() = default;
+    krMenu(const krMenu&) = delete;
+    krMenu& operator=(const krMenu&) = delete;
+
+    const krString& GetFileName() const { return fileName_; }
+    // Null when the file had no element.
+    krGameMenuItem* GetRootPanel() const { return root_; }
+    // Elements read later for this menu belong to it as well; returns the element.
+    krGameMenuItem* AdoptElement(std::unique_ptr<krGameMenuItem> element);
+
+    // The frame's input, update and drawing; the stand-in only keeps what it was
+    // given (krMenuStandInFrame.cpp).
+    void ProcessInput(float dt);
+    // hidden: the menu is sliding out of view.
+    void Update(float dt, int32_t hidden);
+    void Render(const float origin[2]);
+    struct FrameCall
+    {
+        char kind; // 'I'nput, 'U'pdate, 'R'ender
+        float value[2];
+    };
+    std::vector<FrameCall> frameCalls;
+
+    bool enabled = false;
+    bool renderItems = false;
+    // The elements shown, bottom first; all of them belong to the menu.
+    std::vector<krGameMenuItem*> elementStack;
+
+private:
+    krString fileName_;
+    krMenuItemList elements_;
+    krGameMenuItem* root_ = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The HUD: a stack of menus drawn over the game. Scripts add menus to the
+// current HUD; the HUD owns what it shows.
+#include <memory>
+
+class krMenu;
+
+class krHUD
+{
+public:
+    krHUD() = default;
+    krHUD(const krHUD&) = delete;
+    krHUD& operator=(const krHUD&) = delete;
+    // Its menus end with it; the current HUD pointer is cleared when it is this one.
+    virtual ~krHUD()
+    {
+        if (current_ == this) current_ = nullptr;
+    }
+
+    // The HUD owns the element from then on.
+    virtual void PushElement(std::unique_ptr<krMenu> element) = 0;
+    // Takes the first occurrence off the stack and destroys it; nothing when absent.
+    virtual void RemoveElement(krMenu* element) = 0;
+
+    // The HUD that scripts add to; null when there is none.
+    static krHUD* GetCurrent() { return current_; }
+    static void SetCurrent(krHUD* hud) { current_ = hud; }
+
+private:
+    inline static krHUD* current_ = nullptr;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Stand-in for the HUD until its subsystem is built: a plain stack of menus,
+// nothing drawn. Delete with krHUDStandIn.cpp when the HUD lands.
+#include "engine/menu/krMenuStandIn.h"
+#include "game/hud/krHUD.h"
+
+#include <vector>
+
+class krHUDStandIn : public krHUD
+{
+public:
+    void PushElement(std::unique_ptr<krMenu> element) override;
+    void RemoveElement(krMenu* element) override;
+
+    // Bottom first.
+    std::vector<std::unique_ptr<krMenu>> elements;
+};
