@@ -3,6 +3,7 @@
 #include "engine/app/krLuaHostBuffer.h"
 #include "engine/app/krLuaHostChunks.h"
 #include "engine/app/krLuaHostGlobals.h"
+#include "engine/app/krScriptValueTypes.h"
 #include "engine/core/krMemory.h"
 #include "engine/core/krVariables.h"
 #include "engine/vscript/krMemoryPool.h"
@@ -54,6 +55,7 @@ krLuaHost::krLuaHost(size_t poolSize, krConsoleHub* hub) : hub_(hub)
         return;
     }
     RegisterHostGlobals(*this);
+    RegisterScriptValueTypes(*this);
 }
 
 krLuaHost::~krLuaHost()

@@ -1,0 +1,43 @@
+// Stand-in for the widgets' content rectangle: each child spans its position and,
+// for text buttons and panels, its size; the virtual resolution is 1:1.
+#include "engine/menu/krMenuWidgetsStandIn.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr float kFar = 1e8f;
+
+krMenuRect ItemRect(const krGameMenuItem& item)
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    if (item.IsKindOf(krTextButton::ClassId))
+    {
+        width = static_cast<const krTextButton&>(item).width;
+        height = static_cast<const krTextButton&>(item).height;
+    }
+    else if (item.IsKindOf(krPanel::ClassId))
+    {
+        width = static_cast<const krPanel&>(item).width;
+        height = static_cast<const krPanel&>(item).height;
+    }
+    return {item.x, item.y, item.x + width, item.y + height};
+}
+
+} // namespace
+
+krMenuRect GetPanelContentRect(const krPanel& panel)
+{
+    krMenuRect rect{kFar, kFar, -kFar, -kFar};
+    for (const auto& child : panel.children)
+    {
+        const krMenuRect childRect = ItemRect(*child);
+        rect.left = std::min(rect.left, childRect.left);
+        rect.top = std::min(rect.top, childRect.top);
+        rect.right = std::max(rect.right, childRect.right);
+        rect.bottom = std::max(rect.bottom, childRect.bottom);
+    }
+    return rect;
+}

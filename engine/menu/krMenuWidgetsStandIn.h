@@ -1,0 +1,86 @@
+#pragma once
+// Stand-ins for the GUI widgets until their subsystem is built: the classes and
+// fields that scripts reach, no drawing or input. Delete with
+// krMenuWidgetsStandIn.cpp when the widgets land.
+#include "engine/core/krColor.h"
+#include "engine/menu/krGameMenuItem.h"
+#include "engine/video/krTexture.h"
+
+#include <cstdint>
+
+class krButton : public krGameMenuItem
+{
+    KR_CLASS(krButton, krGameMenuItem)
+public:
+    // Colour states: what the interpolator and multiplier arrays are indexed by.
+    static constexpr int kNormal = 0;
+    static constexpr int kSelected = 1;
+    // fadeInterpolator value of the linear fade ("Lerp").
+    static constexpr int32_t kLerp = 1;
+
+    krColor color = krColor::White;         // "Color"
+    krColor selectedColor = krColor::White; // "SelectedColor"
+    // What is drawn; it moves toward the state's colour each time the button is drawn.
+    krColor shownColor = krColor::White;
+    bool clampColor = false;
+    int32_t fadeInterpolator[2] = {};
+    float fadeMult[2] = {1.0f, 1.0f};
+    // Set: the next draw shows the target at once.
+    bool snapColor = false;
+    // Seconds since the button was last drawn.
+    float fadeTime = 0.0f;
+};
+
+// Its text comes from the language table by key (krMenuText.h).
+class krTextButton : public krButton
+{
+    KR_CLASS(krTextButton, krButton)
+public:
+    krString key; // "Key"
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// Its children are the item's children.
+class krPanel : public krButton
+{
+    KR_CLASS(krPanel, krButton)
+public:
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+class krImageButton : public krButton
+{
+    KR_CLASS(krImageButton, krButton)
+public:
+    // The first is shown by default.
+    krTextureRef images[4];
+    float rotation = 0.0f; // radians
+};
+
+class krMultiList : public krGameMenuItem
+{
+    KR_CLASS(krMultiList, krGameMenuItem)
+public:
+    krMenuItemList listItems;
+};
+
+class krOffset : public krGameMenuItem
+{
+    KR_CLASS(krOffset, krGameMenuItem)
+public:
+    krMenuItemList items;
+};
+
+struct krMenuRect
+{
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+};
+
+// The rectangle bounding the children's rectangles, grown from the inverted
+// rectangle of +/-1e8 (so a panel without children gives that one).
+krMenuRect GetPanelContentRect(const krPanel& panel);

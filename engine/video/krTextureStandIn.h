@@ -1,0 +1,75 @@
+#pragma once
+// Stand-in for the video device's textures until the video subsystem is built:
+// counted texture objects with a name cache, plain or animated as a test marks
+// them, all ended with the device. Delete with krTextureStandIn.cpp.
+#include "engine/video/krTexture.h"
+#include "engine/video/krVideoStandIn.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class krTextureDeviceStandIn;
+
+// One class for both kinds: GetKind tells which, as it does for real textures.
+class krTextureStandIn : public krAnimatedTexture
+{
+public:
+    krTextureStandIn(krTextureDeviceStandIn& device, const krString& name, int32_t kind)
+        : device_(device), name_(name), kind_(kind)
+    {
+    }
+
+    int32_t GetKind() const override { return kind_; }
+    void Release(int32_t count) override;
+    void GetName(krString& name) const override { name = name_; }
+    krTexture* AddRef() override;
+
+    void SetFrame(int32_t value) override
+    {
+        frame = value;
+        frameTime = 0.0f;
+    }
+    void SetLoopCount(int32_t count) override { loopCount = count; }
+    void Play() override { playing = true; }
+    void Pause() override { playing = false; }
+
+    int32_t references = 1;
+    int32_t frame = 0;
+    float frameTime = 0.0f;
+    int32_t loopCount = 0;
+    bool playing = false;
+
+private:
+    krTextureDeviceStandIn& device_;
+    krString name_;
+    int32_t kind_;
+};
+
+class krTextureDeviceStandIn : public krVideoStandIn, public krTextureDevice
+{
+public:
+    // Fails (null, with a console line) for a size below 1.
+    krTexture* CreateTexture(const krTextureDesc& desc, int32_t flags) override;
+    // Fails (null, with a console line) for names marked missing.
+    krTexture* LoadTexture(const krString& name) override;
+
+    void MarkAnimated(const krString& name) { animatedNames.emplace_back(name.View()); }
+    void MarkMissing(const krString& name) { missingNames.emplace_back(name.View()); }
+    krTextureStandIn* NewTexture(const krString& name, int32_t kind);
+    // Ends the texture at once (its last reference went back).
+    void EndTexture(krTextureStandIn* texture);
+    // Textures alive now, the cache's included.
+    size_t CountTextures() const { return textures_.size(); }
+
+    std::vector<krTextureDesc> created;
+    std::vector<std::u16string> animatedNames;
+    std::vector<std::u16string> missingNames;
+
+private:
+    bool Lists(const std::vector<std::u16string>& names, const krString& name) const;
+
+    // The cache holds one reference on each loaded texture.
+    std::vector<std::pair<krString, krHandle>> cache_;
+    std::vector<std::unique_ptr<krTextureStandIn>> textures_;
+};

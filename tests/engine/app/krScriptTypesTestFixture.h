@@ -1,0 +1,68 @@
+#pragma once
+// A script host with the value types, a HUD, a texture device in the engine and
+// in-memory menu files. The HUD and the device end before the host closes, so
+// every test also collects values whose objects are gone.
+#include "engine/app/krLuaHost.h"
+#include "engine/core/krEngine.h"
+#include "engine/menu/krLanguageTextStandIn.h"
+#include "engine/menu/krMenuFileStandIn.h"
+#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/video/krTextureStandIn.h"
+#include "game/hud/krHUDStandIn.h"
+#include "tests/engine/core/krConsoleTestSink.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Lines = std::vector<std::u16string>;
+
+// A new item of class T filed under intName.
+template <class T> std::unique_ptr<T> MakeMenuItem(const char16_t* intName)
+{
+    auto item = std::make_unique<T>();
+    krGameMenuItem::RegisterIntName(item.get(), krString(intName));
+    return item;
+}
+
+class ScriptTypesTest : public ::testing::Test
+{
+protected:
+    static constexpr size_t kPoolSize = size_t(8) << 20;
+
+    ScriptTypesTest() : host(kPoolSize, &hub)
+    {
+        auto device = std::make_unique<krTextureDeviceStandIn>();
+        video = device.get();
+        krEngine::Global().Init(std::move(device), nullptr, nullptr);
+        krHUD::SetCurrent(hud.get());
+    }
+    ~ScriptTypesTest() override
+    {
+        hud.reset();
+        krEngine::Global().ReleaseDevices();
+        ClearMenuFilesStandIn();
+        ClearLanguageTextsStandIn();
+    }
+
+    // Runs the script; returns what it printed (errors included) since the last call.
+    Lines Run(const char* script)
+    {
+        host.RunUtf8(0, script);
+        Lines lines;
+        lines.swap(sink.lines);
+        return lines;
+    }
+
+    struct AttachedSink : RecordingSink
+    {
+        explicit AttachedSink(krConsoleHub& hub) { hub.AddSink(this); }
+    };
+
+    krConsoleHub hub;
+    AttachedSink sink{hub};
+    krLuaHost host;
+    std::unique_ptr<krHUDStandIn> hud = std::make_unique<krHUDStandIn>();
+    krTextureDeviceStandIn* video = nullptr;
+};
