@@ -1,0 +1,16 @@
+#pragma once
+// The program's link to the online platform: it starts the platform, and each
+// pass of the main loop hands the peer-to-peer packets waiting for this peer to
+// the network code. The layer is made once at start-up and lives to the end of
+// the process; activeSteamLayer is the way to it.
+class krSteamLayer
+{
+public:
+    // Starts the platform; once it runs, this layer becomes activeSteamLayer.
+    void InitSteam();
+    // Delivers every packet that waits.
+    void PumpP2PPackets();
+};
+
+// Null until a layer has started the platform; never cleared.
+extern krSteamLayer* activeSteamLayer;

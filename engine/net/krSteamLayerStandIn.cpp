@@ -1,0 +1,13 @@
+// Stand-in for the online platform until the network session is built: a
+// platform with no user, no lobbies and no peers. It always starts, and no
+// packet ever arrives. Delete when the real layer lands.
+#include "engine/net/krSteamLayer.h"
+
+krSteamLayer* activeSteamLayer = nullptr;
+
+void krSteamLayer::InitSteam()
+{
+    activeSteamLayer = this;
+}
+
+void krSteamLayer::PumpP2PPackets() {}

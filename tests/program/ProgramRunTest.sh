@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# ProgramRunTest.sh <windowless|window> <ruvex> <datapack>
+# Starts the program in a fresh folder holding an "Autoexec.lua" and a "Data.bin"
+# packed with the built-in password, and checks what it prints and how it ends.
+set -euo pipefail
+mode=$1 ruvex=$2 datapack=$3
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+mkdir -p "$folder/packed/Scripts"
+
+case $mode in
+windowless)
+  cat >"$folder/Autoexec.lua" <<'LUA'
+initengine(0)
+dofile("Scripts\\Game.lua")
+LUA
+  # Only the archive holds this script; its lines carry colour codes that the
+  # debug console leaves out.
+  cat >"$folder/packed/Scripts/Game.lua" <<'LUA'
+function GameInit()
+    print("^2GameInit from the archive")
+    exit()
+end
+LUA
+  expected=$'WPE = -1.00\nGameInit from the archive\nCleaning up..\nShutting down...'
+  ;;
+window)
+  # With a window nothing is attached to the console: the run only has to start,
+  # leave the loop and shut down cleanly.
+  cat >"$folder/Autoexec.lua" <<'LUA'
+dofile("Scripts\\Game.lua")
+LUA
+  cat >"$folder/packed/Scripts/Game.lua" <<'LUA'
+function GameInit()
+    exit()
+end
+LUA
+  expected=''
+  ;;
+*)
+  echo "unknown mode $mode" >&2
+  exit 2
+  ;;
+esac
+
+"$datapack" "$folder/Data.bin" "$folder/packed"
+rm -rf "$folder/packed"
+
+status=0
+(cd "$folder" && "$ruvex" RESX=320 RESY=200 RandomSeed=7 >"$folder/out.txt") || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "ruvex ended with status $status" >&2
+  cat "$folder/out.txt" >&2
+  exit 1
+fi
+actual=$(cat "$folder/out.txt")
+if [ "$actual" != "$expected" ]; then
+  echo "standard output differs from what was expected:" >&2
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 || true
+  exit 1
+fi
+echo "ruvex ran $mode and shut down in order"
