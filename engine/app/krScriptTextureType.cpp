@@ -40,18 +40,21 @@ krTexture* LoadTexture(const char* fileName)
     return device ? device->LoadTexture(krString::FromUtf8(fileName)) : nullptr;
 }
 
+// The arguments are read before the value is made, which then owns the reference at once.
 int Construct(lua_State* state)
 {
-    TextureBlock* block = NewScriptBlock<TextureBlock>(state, kScriptTextureType);
     if (lua_isnumber(state, 1))
     {
         const int32_t format = CheckScriptInt(state, 1);
         const int32_t width = CheckScriptInt(state, 2);
         const int32_t height = CheckScriptInt(state, 3);
+        TextureBlock* block = NewScriptBlock<TextureBlock>(state, kScriptTextureType);
         block->texture = krTexture::HandleOf(CreateTexture(format, width, height));
+        return 1;
     }
-    else
-        block->texture = krTexture::HandleOf(LoadTexture(luaL_checkstring(state, 1)));
+    const char* fileName = luaL_checkstring(state, 1);
+    TextureBlock* block = NewScriptBlock<TextureBlock>(state, kScriptTextureType);
+    block->texture = krTexture::HandleOf(LoadTexture(fileName));
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/krLuaHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,10 +21,18 @@ int RegisterMetatable(lua_State* state)
     luaL_newmetatable(state, registration->typeName);
     lua_pushvalue(state, -1);
     lua_setfield(state, -2, "__index");
-    for (const krScriptCommand& method : registration->methods)
+    const auto& methods = registration->methods;
+    for (size_t i = 0; i < methods.size(); ++i)
     {
-        lua_pushcfunction(state, method.function);
-        lua_setfield(state, -2, method.name);
+        // A function listed under several names is one script value.
+        const auto first = std::find_if(methods.begin(), methods.begin() + i,
+                                        [&](const krScriptCommand& earlier)
+                                        { return earlier.function == methods[i].function; });
+        if (first != methods.begin() + i)
+            lua_getfield(state, -1, first->name);
+        else
+            lua_pushcfunction(state, methods[i].function);
+        lua_setfield(state, -2, methods[i].name);
     }
     return 0;
 }

@@ -59,8 +59,8 @@ public:
     krTextureStandIn* NewTexture(const krString& name, int32_t kind);
     // Ends the texture at once (its last reference went back).
     void EndTexture(krTextureStandIn* texture);
-    // Textures alive now, the cache's included.
-    size_t CountTextures() const { return textures_.size(); }
+    // Textures alive now, oldest first, the cache's included.
+    const std::vector<std::unique_ptr<krTextureStandIn>>& GetTextures() const { return textures_; }
 
     std::vector<krTextureDesc> created;
     std::vector<std::u16string> animatedNames;
