@@ -203,6 +203,7 @@ private:
     krLanguageTable languageTable_;
     int32_t renderedFrameCount_ = 0;
     bool consoleEnabled_ = false;
+    bool reportedNoMLP_ = false;
     ConsoleFactory consoleFactory_;
     krEngineScriptRunner* scriptRunner_ = nullptr;
 };

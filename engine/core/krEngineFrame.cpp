@@ -5,6 +5,12 @@
 
 #include <algorithm>
 
+namespace
+{
+// Seconds a frame rests when nothing draws and no sleep time was set.
+constexpr float kIdleSleepWithoutVideo = 0.005f;
+} // namespace
+
 void krEngine::Frame()
 {
     // A step that made another MLP current asks for the frame to start again
@@ -41,7 +47,10 @@ void krEngine::TimeFrame()
     // Quiet while the user works in another window.
     if (video_ && audio_) audio_->SetMasterVolume(window_ && window_->IsForeground() ? 1.0f : 0.0f);
 
-    if (sleepTime_ >= 0.0f) clock_->Sleep(sleepTime_);
+    if (sleepTime_ >= 0.0f)
+        clock_->Sleep(sleepTime_);
+    else if (!video_)
+        clock_->Sleep(kIdleSleepWithoutVideo); // a windowless server would otherwise spin a core
 }
 
 void krEngine::FinishFrame(bool draw)

@@ -45,11 +45,14 @@ krEngine::MLPStep krEngine::StepMLPStack()
     if (current_ == nullptr)
     {
         Update(dt);
-        if (guiConsole_) krConsoleHub::Printf("krEngine: No MLP loaded!");
+        // Once per stretch without an MLP: every frame would flood a server's log.
+        if (guiConsole_ && !reportedNoMLP_) krConsoleHub::Printf("krEngine: No MLP loaded!");
+        reportedNoMLP_ = true;
         step.draw = false;
     }
     else
     {
+        reportedNoMLP_ = false;
         krConsoleHub::PrintfLevel3("krEngine: Using %ls for %.2f seconds", current_->GetName(),
                                    current_->GetTime());
         current_->SetTime(current_->GetTime() + dt);

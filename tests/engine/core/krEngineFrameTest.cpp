@@ -45,11 +45,24 @@ TEST(krEngineFrame, FPSCountsFramesAgainstScaledTime)
 TEST(krEngineFrame, SleepsOnlyForANonNegativeSleepTime)
 {
     EngineRig rig;
+    rig.InitDevices();
     rig.Frames(2);
     EXPECT_TRUE(rig.clock->sleeps.empty());
     rig.engine.SetSleepTime(0.0f);
     rig.Frames(2);
     EXPECT_EQ(rig.clock->sleeps, (std::vector<float>{0.0f, 0.0f}));
+}
+
+TEST(krEngineFrame, WithoutVideoAFrameRestsBrieflyUnlessASleepTimeIsSet)
+{
+    EngineRig rig;
+    rig.Frames(2);
+    ASSERT_EQ(rig.clock->sleeps.size(), 2u);
+    EXPECT_GT(rig.clock->sleeps[0], 0.0f);
+    rig.clock->sleeps.clear();
+    rig.engine.SetSleepTime(0.0f);
+    rig.Frames(1);
+    EXPECT_EQ(rig.clock->sleeps, (std::vector<float>{0.0f}));
 }
 
 TEST(krEngineFrame, AudioIsMutedWhileAnotherWindowIsInFront)
@@ -69,7 +82,7 @@ TEST(krEngineFrame, WithoutAnMLPTheScreenIsClearedWhiteEveryFrame)
     EngineRig rig;
     rig.InitDevices();
     rig.Frames(2);
-    EXPECT_EQ(console.Count(u"krEngine: No MLP loaded!"), 2);
+    EXPECT_EQ(console.Count(u"krEngine: No MLP loaded!"), 1) << "reported once, not every frame";
     ASSERT_EQ(rig.video->clears.size(), 2u);
     const krVideoStandIn::ClearCall& clear = rig.video->clears[0];
     EXPECT_EQ(clear.flags, 7);
