@@ -5,19 +5,6 @@
 #include "engine/app/krScriptTextureType.h"
 #include "engine/app/krScriptType.h"
 
-namespace
-{
-
-// Changes the button at argument 1, if it is one, with value.
-template <class Value, class Change>
-int ChangeButton(const krScriptMenuItemArg& self, Value value, Change change)
-{
-    if (krButton* button = MenuItemAs<krButton>(self.Get())) change(*button, value);
-    return 0;
-}
-
-} // namespace
-
 namespace krMenuItemScript
 {
 
@@ -34,66 +21,44 @@ int GetColor(lua_State* state)
 int SetColor(lua_State* state)
 {
     const krScriptMenuItemArg self(state, 1);
-    return ChangeButton(self, *CheckScriptColor(state, 2),
-                        [](krButton& button, const krColor& color)
-                        {
-                            button.color = color;
-                            button.selectedColor = color;
-                        });
+    const krColor color = *CheckScriptColor(state, 2);
+    if (krButton* button = MenuItemAs<krButton>(self.Get())) button->SetColor(color);
+    return 0;
 }
 
 int SetAlpha(lua_State* state)
 {
     const krScriptMenuItemArg self(state, 1);
-    return ChangeButton(self, CheckScriptFloat(state, 2),
-                        [](krButton& button, float alpha)
-                        {
-                            button.color.a = alpha;
-                            button.selectedColor.a = alpha;
-                        });
+    const float alpha = CheckScriptFloat(state, 2);
+    if (krButton* button = MenuItemAs<krButton>(self.Get()))
+        button->color.a = button->selectedColor.a = alpha;
+    return 0;
 }
 
 int SetColorClamp(lua_State* state)
 {
     const krScriptMenuItemArg self(state, 1);
-    return ChangeButton(self, lua_toboolean(state, 2) != 0,
-                        [](krButton& button, bool clamp) { button.clampColor = clamp; });
+    const bool clamp = lua_toboolean(state, 2) != 0;
+    if (krButton* button = MenuItemAs<krButton>(self.Get())) button->clampColor = clamp;
+    return 0;
 }
 
 int SetColorFade(lua_State* state)
 {
-    struct Fade
-    {
-        int32_t interpolator;
-        float multiplier;
-    };
     const krScriptMenuItemArg self(state, 1);
     const int32_t interpolator = CheckScriptInt(state, 2);
     const float multiplier = CheckScriptFloat(state, 3);
-    return ChangeButton(self, Fade{interpolator, multiplier},
-                        [](krButton& button, const Fade& fade)
-                        {
-                            for (int colorState : {krButton::kNormal, krButton::kSelected})
-                            {
-                                button.fadeInterpolator[colorState] = fade.interpolator;
-                                button.fadeMult[colorState] = fade.multiplier;
-                            }
-                        });
+    if (krButton* button = MenuItemAs<krButton>(self.Get())) button->SetFade(interpolator, multiplier);
+    return 0;
 }
 
 // The shown colour changes too, so no fade follows.
 int SetColorImmediate(lua_State* state)
 {
     const krScriptMenuItemArg self(state, 1);
-    return ChangeButton(self, *CheckScriptColor(state, 2),
-                        [](krButton& button, const krColor& color)
-                        {
-                            button.color = color;
-                            button.selectedColor = color;
-                            button.shownColor = color;
-                            button.snapColor = false;
-                            button.fadeTime = 0.0f;
-                        });
+    const krColor color = *CheckScriptColor(state, 2);
+    if (krButton* button = MenuItemAs<krButton>(self.Get())) button->SetColorImmediate(color);
+    return 0;
 }
 
 int GetImage(lua_State* state)

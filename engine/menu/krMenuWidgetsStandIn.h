@@ -29,6 +29,25 @@ public:
     bool snapColor = false;
     // Seconds since the button was last drawn.
     float fadeTime = 0.0f;
+
+    // Both colour states aim at c; what is shown moves toward it as the button is drawn.
+    void SetColor(const krColor& c) { color = selectedColor = c; }
+    // Shown at once, with no fade after it.
+    void SetColorImmediate(const krColor& c)
+    {
+        color = selectedColor = shownColor = c;
+        snapColor = false;
+        fadeTime = 0.0f;
+    }
+    // For both colour states.
+    void SetFade(int32_t interpolator, float multiplier)
+    {
+        for (int state : {kNormal, kSelected})
+        {
+            fadeInterpolator[state] = interpolator;
+            fadeMult[state] = multiplier;
+        }
+    }
 };
 
 // Its text comes from the language table by key (krMenuText.h).

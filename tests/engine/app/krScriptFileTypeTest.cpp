@@ -43,11 +43,7 @@ TEST_F(ScriptFileTest, NamesOutsideTheWriteFolderAndMissingFilesGiveNil)
 TEST_F(ScriptFileTest, AClosedFileOrTheWrongDirectionIsAScriptError)
 {
     folder.Write("In.bin", std::string("\x05\0\0\0", 4));
-    const struct
-    {
-        const char* line;
-        const char16_t* message;
-    } cases[] = {
+    ExpectErrors({
         {"CreateFile('In.bin', 'Read'):WriteInt(1)",
          u"^6[string \"line\"]:1: ruvex.File is not open for writing"},
         {"CreateFile('Out.bin', 'Write'):ReadInt()",
@@ -58,13 +54,7 @@ TEST_F(ScriptFileTest, AClosedFileOrTheWrongDirectionIsAScriptError)
          u"^6[string \"line\"]:1: bad argument #2 to 'CreateFile' (string expected, got no value)"},
         {"CreateFile('In.bin', 'Read').ReadInt(vector(1, 2, 3))",
          u"^6[string \"line\"]:1: bad argument #1 to 'ReadInt' (ruvex.File expected, got userdata)"},
-    };
-    for (const auto& c : cases)
-    {
-        const Lines lines = Run(c.line);
-        ASSERT_EQ(lines.size(), 2u) << c.line;
-        EXPECT_EQ(lines[0], c.message) << c.line;
-    }
+    });
 }
 
 // A stored count that is negative or runs past the end reads as "" and costs nothing.

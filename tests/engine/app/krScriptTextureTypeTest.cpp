@@ -53,32 +53,31 @@ TEST_F(ScriptTypesTest, AnimationMethodsReachOnlyAnimatedTextures)
 TEST_F(ScriptTypesTest, ATextureThatFailedOrEndedIsAScriptErrorButPrintsAndCollects)
 {
     video->MarkMissing(krString(u"Missing.tga"));
-    const Lines failed = Run("f = texture(21, 0, 16) m = texture('Missing.tga')\n"
-                             "print('[' .. tostring(f) .. tostring(m) .. ']') f:play()");
-    ASSERT_EQ(failed.size(), 3u);
-    EXPECT_EQ(failed[0], u"[]");
-    EXPECT_EQ(failed[1], u"^6[string \"line\"]:2: ruvex.texture holds no texture");
+    EXPECT_EQ(Run("f = texture(21, 0, 16) m = texture('Missing.tga') print('[' .. tostring(f) .. tostring(m) "
+                  ".. ']')"),
+              Lines{u"[]"});
+    ExpectErrors({{"f:play()", u"^6[string \"line\"]:1: ruvex.texture holds no texture"},
+                  {"m:clone()", u"^6[string \"line\"]:1: ruvex.texture holds no texture"}});
 
     Run("t = texture('Kept.tga')");
     krEngine::Global().ReleaseDevices();
     video = nullptr;
-    EXPECT_EQ(Run("print('[' .. tostring(t) .. ']') t:clone()"),
-              (Lines{u"[]", u"^6[string \"line\"]:1: ruvex.texture holds no texture",
-                     u"print('[' .. tostring(t) .. ']') t:clone()"}));
+    EXPECT_EQ(Run("print('[' .. tostring(t) .. ']')"), Lines{u"[]"});
     // Without a device nothing can be made; collecting values of the gone device is harmless.
-    EXPECT_EQ(Run("n = texture('New.tga') t = nil f = nil m = nil collectgarbage() n:pause()"),
-              (Lines{u"^6[string \"line\"]:1: ruvex.texture holds no texture",
-                     u"n = texture('New.tga') t = nil f = nil m = nil collectgarbage() n:pause()"}));
+    ExpectErrors({{"t:setloopcount(1)", u"^6[string \"line\"]:1: ruvex.texture holds no texture"},
+                  {"n = texture('New.tga') t = nil f = nil m = nil collectgarbage() n:pause()",
+                   u"^6[string \"line\"]:1: ruvex.texture holds no texture"}});
 }
 
 TEST_F(ScriptTypesTest, TextureArgumentsAreChecked)
 {
-    EXPECT_EQ(Run("texture()")[0],
-              u"^6[string \"line\"]:1: bad argument #1 to 'texture' (string expected, got no value)");
-    EXPECT_EQ(Run("texture(1, 2)")[0],
-              u"^6[string \"line\"]:1: bad argument #3 to 'texture' (number expected, got no value)");
-    EXPECT_EQ(Run("texture('A.tga').play(color(1, 1, 1, 1))")[0],
-              u"^6[string \"line\"]:1: bad argument #1 to 'play' (ruvex.texture expected, got userdata)");
+    ExpectErrors({
+        {"texture()", u"^6[string \"line\"]:1: bad argument #1 to 'texture' (string expected, got no value)"},
+        {"texture(1, 2)",
+         u"^6[string \"line\"]:1: bad argument #3 to 'texture' (number expected, got no value)"},
+        {"texture('A.tga').play(color(1, 1, 1, 1))",
+         u"^6[string \"line\"]:1: bad argument #1 to 'play' (ruvex.texture expected, got userdata)"},
+    });
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class ScriptTypesTest : public ::testing::Test
 protected:
     static constexpr size_t kPoolSize = size_t(8) << 20;
 
-    ScriptTypesTest() : host(kPoolSize, &hub)
+    explicit ScriptTypesTest(size_t poolSize = kPoolSize) : host(poolSize, &hub)
     {
         auto device = std::make_unique<krTextureDeviceStandIn>();
         video = device.get();
@@ -53,6 +54,21 @@ protected:
         Lines lines;
         lines.swap(sink.lines);
         return lines;
+    }
+
+    struct ErrorCase
+    {
+        const char* line;
+        const char16_t* message;
+    };
+    // Each line fails with the message, printed before the line itself.
+    void ExpectErrors(std::initializer_list<ErrorCase> cases)
+    {
+        for (const ErrorCase& c : cases)
+        {
+            const Lines lines = Run(c.line);
+            EXPECT_EQ(lines, (Lines{c.message, krString::FromUtf8(c.line).CStr()})) << c.line;
+        }
     }
 
     struct AttachedSink : RecordingSink

@@ -31,11 +31,7 @@ TEST_F(ScriptTypesTest, ColorArithmeticAndChannels)
 
 TEST_F(ScriptTypesTest, WrongOperandsAreArgumentErrors)
 {
-    const struct
-    {
-        const char* line;
-        const char16_t* message;
-    } cases[] = {
+    ExpectErrors({
         {"x = 2 * vector(1, 2, 3)",
          u"^6[string \"line\"]:1: bad argument #1 to '?' (ruvex.vector expected, got number)"},
         {"x = vector(1, 2, 3) * vector(1, 2, 3)",
@@ -48,13 +44,7 @@ TEST_F(ScriptTypesTest, WrongOperandsAreArgumentErrors)
          u"^6[string \"line\"]:1: bad argument #2 to '?' (ruvex.color expected, got table)"},
         {"x = color(1, 2, 3, 4).getr(vector(1, 2, 3))",
          u"^6[string \"line\"]:1: bad argument #1 to 'getr' (ruvex.color expected, got userdata)"},
-    };
-    for (const auto& c : cases)
-    {
-        const Lines lines = Run(c.line);
-        ASSERT_EQ(lines.size(), 2u) << c.line;
-        EXPECT_EQ(lines[0], c.message) << c.line;
-    }
+    });
 }
 
 TEST_F(ScriptTypesTest, MenuTemplateFields)
