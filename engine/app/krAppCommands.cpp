@@ -1,7 +1,11 @@
 #include "engine/app/krAppCommands.h"
 
+#include "engine/app/krAppCommandsTables.h"
 #include "engine/app/krAppSettings.h"
+#include "engine/app/krKeyNames.h"
+#include "engine/app/krLuaHost.h"
 #include "engine/app/krScriptCommand.h"
+#include "game/car/krCarScriptTypes.h"
 
 namespace
 {
@@ -13,14 +17,42 @@ int InitEngine(lua_State* state)
     return 0;
 }
 
-// In registration order: a name registered twice keeps the later function.
-constexpr krScriptCommand kAppCommands[] = {
+constexpr krScriptCommand kStartCommands[] = {
     {"initengine", &InitEngine},
 };
+
+// Marks a script state whose commands are registered; the address is the key.
+const char kRegisteredKey = 0;
+
+bool MarkRegistered(lua_State* state)
+{
+    lua_pushlightuserdata(state, const_cast<char*>(&kRegisteredKey));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    const bool registered = lua_toboolean(state, -1);
+    lua_pop(state, 1);
+    if (registered) return false;
+    lua_pushlightuserdata(state, const_cast<char*>(&kRegisteredKey));
+    lua_pushboolean(state, 1);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+    return true;
+}
 
 } // namespace
 
 void RegisterAppCommands(krLuaHost& host)
 {
-    RegisterScriptCommands(host, kAppCommands);
+    BuildKeyNameTable();
+    lua_State* state = host.GetState();
+    if (state == nullptr || !MarkRegistered(state)) return;
+
+    RegisterScriptCommands(host, GetKeyBindingCommands());
+    RegisterScriptCommands(host, GetAppSettingsCommands());
+    RegisterScriptCommands(host, kStartCommands);
+    RegisterScriptCommands(host, GetAppVariableCommands());
+    RegisterScriptCommands(host, GetAppInstanceCommands());
+    RegisterScriptCommands(host, GetAppMenuCommands());
+    RegisterScriptCommands(host, GetAppVisualScriptCommands());
+    RegisterScriptCommands(host, GetAppMenuItemCommands());
+    RegisterCarScriptType(state);
+    RegisterCharacterScriptType(state);
 }

@@ -1,0 +1,134 @@
+// The set_menuitem_ family: properties of menu items found by internal name.
+// An unknown name, or an item of another class, is silently ignored.
+#include "engine/app/krAppCommandsTables.h"
+#include "engine/app/krScriptColorType.h"
+#include "engine/app/krScriptType.h"
+#include "engine/menu/krGameMenuItem.h"
+#include "engine/menu/krMenuText.h"
+#include "engine/menu/krMenuWidgetsStandIn.h"
+
+namespace
+{
+
+template <class Item> Item* FindMenuItem(const char* name)
+{
+    const auto found = menuItemsByIntName.find(krString::FromUtf8(name));
+    if (found == menuItemsByIntName.end() || !found->second->IsKindOf(Item::ClassId)) return nullptr;
+    return static_cast<Item*>(found->second);
+}
+
+int SetColorCommand(lua_State* state)
+{
+    const char* name = luaL_checkstring(state, 1);
+    const krColor color = *CheckScriptColor(state, 2);
+    if (auto* button = FindMenuItem<krButton>(name)) button->color = button->selectedColor = color;
+    return 0;
+}
+
+// Channel: the member of krColor the command sets.
+template <float krColor::*Channel> int SetColorChannelCommand(lua_State* state)
+{
+    const char* name = luaL_checkstring(state, 1);
+    const float value = CheckScriptFloat(state, 2);
+    if (auto* button = FindMenuItem<krButton>(name))
+        button->color.*Channel = button->selectedColor.*Channel = value;
+    return 0;
+}
+
+int SetFadeCommand(lua_State* state)
+{
+    const char* name = luaL_checkstring(state, 1);
+    const int32_t interpolator = CheckScriptInt(state, 2);
+    const float multiplier = CheckScriptFloat(state, 3);
+    if (auto* button = FindMenuItem<krButton>(name))
+    {
+        for (int colorState : {krButton::kNormal, krButton::kSelected})
+        {
+            button->fadeInterpolator[colorState] = interpolator;
+            button->fadeMult[colorState] = multiplier;
+        }
+    }
+    return 0;
+}
+
+// The new colour shows at once: no fade follows.
+int SetColorImmediateCommand(lua_State* state)
+{
+    const char* name = luaL_checkstring(state, 1);
+    const krColor color = *CheckScriptColor(state, 2);
+    if (auto* button = FindMenuItem<krButton>(name))
+    {
+        button->color = button->selectedColor = button->shownColor = color;
+        button->snapColor = false;
+        button->fadeTime = 0.0f;
+    }
+    return 0;
+}
+
+int SetPosCommand(lua_State* state)
+{
+    const char* name = luaL_checkstring(state, 1);
+    const float x = CheckScriptFloat(state, 2);
+    const float y = CheckScriptFloat(state, 3);
+    if (auto* button = FindMenuItem<krButton>(name))
+    {
+        button->x = x;
+        button->y = y;
+    }
+    return 0;
+}
+
+int SetRotCommand(lua_State* state)
+{
+    const char* name = luaL_checkstring(state, 1);
+    const float angle = CheckScriptFloat(state, 2);
+    if (auto* image = FindMenuItem<krImageButton>(name)) image->rotation = angle;
+    return 0;
+}
+
+int SetSizeCommand(lua_State* state)
+{
+    const char* name = luaL_checkstring(state, 1);
+    const float width = CheckScriptFloat(state, 2);
+    const float height = CheckScriptFloat(state, 3);
+    if (auto* panel = FindMenuItem<krPanel>(name))
+    {
+        panel->width = width;
+        panel->height = height;
+    }
+    return 0;
+}
+
+void SetText(const char* name, const char* text)
+{
+    if (auto* button = FindMenuItem<krTextButton>(name)) SetMenuItemText(*button, krString::FromUtf8(text));
+}
+
+int SetTextCommand(lua_State* state)
+{
+    const char* name = luaL_checkstring(state, 1);
+    const char* text = luaL_checkstring(state, 2);
+    SetText(name, text);
+    return 0;
+}
+
+constexpr krScriptCommand kMenuItemCommands[] = {
+    {"set_menuitem_color", &SetColorCommand},
+    {"set_menuitem_color_r", &SetColorChannelCommand<&krColor::r>},
+    {"set_menuitem_color_g", &SetColorChannelCommand<&krColor::g>},
+    {"set_menuitem_color_b", &SetColorChannelCommand<&krColor::b>},
+    {"set_menuitem_color_a", &SetColorChannelCommand<&krColor::a>},
+    {"set_menuitem_fade", &SetFadeCommand},
+    {"set_menuitem_color_immediate", &SetColorImmediateCommand},
+    {"set_menuitem_pos", &SetPosCommand},
+    {"set_menuitem_rot", &SetRotCommand},
+    {"set_menuitem_size", &SetSizeCommand},
+    {"set_menuitem_text", &SetTextCommand},
+};
+
+} // namespace
+
+std::span<const krScriptCommand> GetAppMenuItemCommands()
+{
+    return kMenuItemCommands;
+}

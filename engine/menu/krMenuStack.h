@@ -1,0 +1,10 @@
+#pragma once
+// Taking elements off a menu's element stack.
+#include "engine/core/krString.h"
+#include "engine/menu/krMenuMessages.h"
+
+// Closes the top element of the stack; an empty stack stays as it is.
+void PopMenuTop(krMenuElementStack& stack);
+// Takes the elements read from the menu file of that name in the folder Menu
+// off the stack, silently.
+void PopMenuByName(krMenuElementStack& stack, const krString& menuFileName);

@@ -1,0 +1,17 @@
+#include "engine/menu/krMenuStackStandIn.h"
+
+#include "engine/menu/krGameMenuItem.h"
+
+#include <algorithm>
+
+void PopMenuTop(krMenuElementStack& stack)
+{
+    if (!stack.empty()) stack.pop_back();
+}
+
+void PopMenuByName(krMenuElementStack& stack, const krString& menuFileName)
+{
+    const krString path = krString::Format(u"Menu\\%ls", menuFileName);
+    std::erase_if(stack, [&](const krGameMenuItem* element)
+                  { return element->attributes.Get(kMenuFileAttributeStandIn).GetValue().StartsWith(path); });
+}

@@ -1,0 +1,4 @@
+#pragma once
+// The visual-script node types. The compiler copies the registry when it is
+// made, so this runs before any script is compiled.
+void RegisterScriptNodes();
