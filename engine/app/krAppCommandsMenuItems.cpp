@@ -21,7 +21,7 @@ int SetColorCommand(lua_State* state)
 {
     const char* name = luaL_checkstring(state, 1);
     const krColor color = *CheckScriptColor(state, 2);
-    if (auto* button = FindMenuItem<krButton>(name)) button->color = button->selectedColor = color;
+    if (auto* button = FindMenuItem<krButton>(name)) button->SetColor(color);
     return 0;
 }
 
@@ -40,14 +40,7 @@ int SetFadeCommand(lua_State* state)
     const char* name = luaL_checkstring(state, 1);
     const int32_t interpolator = CheckScriptInt(state, 2);
     const float multiplier = CheckScriptFloat(state, 3);
-    if (auto* button = FindMenuItem<krButton>(name))
-    {
-        for (int colorState : {krButton::kNormal, krButton::kSelected})
-        {
-            button->fadeInterpolator[colorState] = interpolator;
-            button->fadeMult[colorState] = multiplier;
-        }
-    }
+    if (auto* button = FindMenuItem<krButton>(name)) button->SetFade(interpolator, multiplier);
     return 0;
 }
 
@@ -56,25 +49,7 @@ int SetColorImmediateCommand(lua_State* state)
 {
     const char* name = luaL_checkstring(state, 1);
     const krColor color = *CheckScriptColor(state, 2);
-    if (auto* button = FindMenuItem<krButton>(name))
-    {
-        button->color = button->selectedColor = button->shownColor = color;
-        button->snapColor = false;
-        button->fadeTime = 0.0f;
-    }
-    return 0;
-}
-
-int SetPosCommand(lua_State* state)
-{
-    const char* name = luaL_checkstring(state, 1);
-    const float x = CheckScriptFloat(state, 2);
-    const float y = CheckScriptFloat(state, 3);
-    if (auto* button = FindMenuItem<krButton>(name))
-    {
-        button->x = x;
-        button->y = y;
-    }
+    if (auto* button = FindMenuItem<krButton>(name)) button->SetColorImmediate(color);
     return 0;
 }
 
@@ -86,15 +61,16 @@ int SetRotCommand(lua_State* state)
     return 0;
 }
 
-int SetSizeCommand(lua_State* state)
+// Two numbers into two fields of an item of class Item: its position or its size.
+template <class Item, auto First, auto Second> int SetPairCommand(lua_State* state)
 {
     const char* name = luaL_checkstring(state, 1);
-    const float width = CheckScriptFloat(state, 2);
-    const float height = CheckScriptFloat(state, 3);
-    if (auto* panel = FindMenuItem<krPanel>(name))
+    const float first = CheckScriptFloat(state, 2);
+    const float second = CheckScriptFloat(state, 3);
+    if (auto* item = FindMenuItem<Item>(name))
     {
-        panel->width = width;
-        panel->height = height;
+        item->*First = first;
+        item->*Second = second;
     }
     return 0;
 }
@@ -120,9 +96,9 @@ constexpr krScriptCommand kMenuItemCommands[] = {
     {"set_menuitem_color_a", &SetColorChannelCommand<&krColor::a>},
     {"set_menuitem_fade", &SetFadeCommand},
     {"set_menuitem_color_immediate", &SetColorImmediateCommand},
-    {"set_menuitem_pos", &SetPosCommand},
+    {"set_menuitem_pos", &SetPairCommand<krButton, &krButton::x, &krButton::y>},
     {"set_menuitem_rot", &SetRotCommand},
-    {"set_menuitem_size", &SetSizeCommand},
+    {"set_menuitem_size", &SetPairCommand<krPanel, &krPanel::width, &krPanel::height>},
     {"set_menuitem_text", &SetTextCommand},
 };
 
