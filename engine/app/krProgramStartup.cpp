@@ -4,6 +4,7 @@
 #include "engine/app/krDevicesStandIn.h"
 #include "engine/app/krEngineCommands.h"
 #include "engine/app/krEngineWindowFactory.h"
+#include "engine/app/krGUIConsole.h"
 #include "engine/app/krLuaHost.h"
 #include "engine/app/krProgram.h"
 #include "engine/core/krEngine.h"
@@ -135,6 +136,8 @@ void InitializeEngine()
     resX = krVariables.Get(u"RESX").GetInt(1024);
     resY = krVariables.Get(u"RESY").GetInt(768);
     const bool frame = krVariables.Get(u"WindowFrame").GetInt(1) != 0;
+    // The engine makes its in-game console when it initialises, in both branches.
+    InstallGUIConsole(engine);
     if (openWindow)
         OpenWindowAndDevices(engine, frame);
     else

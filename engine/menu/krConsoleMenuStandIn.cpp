@@ -1,0 +1,73 @@
+#include "engine/menu/krConsoleMenuStandIn.h"
+
+#include "engine/menu/krMenuFileStandIn.h"
+#include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krMenuWidgetsStandIn.h"
+
+namespace
+{
+
+constexpr float kWidth = 1024.0f;
+constexpr float kLineHeight = 16.0f;
+constexpr float kLinesHeight = 352.0f;
+
+template <class Item> std::unique_ptr<Item> MakeItem(const char16_t* intName, float x, float y)
+{
+    auto item = std::make_unique<Item>();
+    krGameMenuItem::RegisterIntName(item.get(), krString(intName));
+    item->x = x;
+    item->y = y;
+    return item;
+}
+
+void AttachFunction(krGameMenuItem& item, const char* className)
+{
+    if (krMessageReceiver* function = FindMenuFunc(ComputeClassId(className)))
+        item.functions.push_back(function);
+}
+
+krMenuItemList BuildConsoleMenu()
+{
+    auto root = MakeItem<krPanel>(u"ConsolePanel", 0.0f, 0.0f);
+    root->width = kWidth;
+    root->height = kLinesHeight + 2.0f * kLineHeight;
+
+    auto linesPanel = MakeItem<krPanel>(u"ConsoleLinesPanel", 0.0f, 0.0f);
+    linesPanel->width = kWidth;
+    linesPanel->height = kLinesHeight;
+    auto lines = MakeItem<krGameMenuItem>(u"ConsoleLines", 0.0f, 0.0f);
+    lines->attributes.Set(krString(u"Template"), krString(u"ConsoleLine.krMenu"));
+    lines->attributes.Set(krString(u"OffsetY"), krString(u"16"));
+    AttachFunction(*lines, "krConsoleLines");
+    AppendMenuItem(linesPanel->children, linesPanel.get(), std::move(lines));
+    AppendMenuItem(root->children, root.get(), std::move(linesPanel));
+
+    auto input = MakeItem<krTextButton>(u"ConsoleInput", 4.0f, kLinesHeight + kLineHeight / 2.0f);
+    input->width = kWidth - 8.0f;
+    input->height = kLineHeight;
+    AttachFunction(*input, "krConsoleInput");
+    AppendMenuItem(root->children, root.get(), std::move(input));
+
+    krMenuItemList elements;
+    elements.push_back(std::move(root));
+    return elements;
+}
+
+krMenuItemList BuildConsoleLine()
+{
+    auto line = std::make_unique<krTextButton>();
+    line->x = 4.0f;
+    line->width = kWidth - 8.0f;
+    line->height = kLineHeight;
+    krMenuItemList elements;
+    elements.push_back(std::move(line));
+    return elements;
+}
+
+} // namespace
+
+void DefineConsoleMenuStandIn()
+{
+    DefineMenuFileStandIn(krString(u"Console.krMenu"), &BuildConsoleMenu);
+    DefineMenuFileStandIn(krString(u"ConsoleLine.krMenu"), &BuildConsoleLine);
+}

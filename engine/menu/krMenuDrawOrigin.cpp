@@ -1,0 +1,7 @@
+#include "engine/menu/krMenuDrawOrigin.h"
+
+krMenuDrawOrigin& MenuDrawOrigin()
+{
+    static krMenuDrawOrigin origin;
+    return origin;
+}

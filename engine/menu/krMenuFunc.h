@@ -1,0 +1,18 @@
+#pragma once
+// Menu functions: the objects that give menu items behaviour. A prototype of each
+// function class is registered under its class id, so that menu files can attach
+// it to items by class name; an item keeps its functions in attachment order.
+#include "engine/core/krMessageReceiver.h"
+#include "engine/menu/krGameMenuItem.h"
+
+#include <cstdint>
+
+// The prototype is not owned; the newest registration of a class id wins.
+void RegisterMenuFunc(krMessageReceiver* prototype);
+// Forgets the prototype if it is still the one registered under its class id.
+void UnregisterMenuFunc(krMessageReceiver* prototype);
+// Null when no prototype is registered under the id.
+krMessageReceiver* FindMenuFunc(int32_t classId);
+
+// Asks the item's functions for its text (krMenuText) and shows what they answer.
+void RefreshMenuItemText(krGameMenuItem& item);
