@@ -1,6 +1,8 @@
 #include "engine/app/krEngineCommands.h"
 #include "engine/app/krGUIConsole.h"
 #include "engine/app/krLuaHost.h"
+#include "engine/core/krFile.h"
+#include "engine/core/krFolderFileSystem.h"
 #include "engine/core/krResourceFactory.h"
 #include "engine/menu/krLanguageTableStandIn.h"
 #include "engine/video/krVideoStandIn.h"
@@ -255,6 +257,13 @@ TEST_F(EngineCommandsTest, LogConsolesWriteEveryLineFromNowOn)
     EXPECT_EQ(TakeLines().back(), u"^1txtconsole: full.txt could not be created");
     hub.Print(0, krString(u"more"));
     EXPECT_FALSE(files.Has(u"full.txt"));
+
+    // The disk refuses names that leave the write folder.
+    krFolderFS disk{krString()};
+    krFileSystem::MountFirst(&disk);
+    Run(R"(rtfconsole('..\\escape.rtf'))");
+    EXPECT_EQ(TakeLines().back(), u"^1rtfconsole: ..\\escape.rtf could not be created");
+    EXPECT_FALSE(FileExists(krString(u"..\\escape.rtf")));
 }
 
 TEST_F(EngineCommandsTest, FolderListsAppendAndRemoveTheFirstMatch)
