@@ -34,7 +34,8 @@ void* ToScriptObject(lua_State* state, int index);
 // Typed forms; a new block starts value-initialised.
 template <class Block> Block* NewScriptBlock(lua_State* state, const char* typeName)
 {
-    static_assert(std::is_trivially_destructible_v<Block> || std::is_nothrow_default_constructible_v<Block>);
+    // Nothing may be thrown through the script library's frames.
+    static_assert(std::is_nothrow_default_constructible_v<Block>);
     return new (NewScriptObject(state, sizeof(Block), typeName)) Block();
 }
 template <class Block> Block* CheckScriptBlock(lua_State* state, int index, const char* typeName)
