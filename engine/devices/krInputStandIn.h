@@ -2,6 +2,7 @@
 // Stand-in for the input device until the devices subsystem is built: tests say
 // which keys went down, came up or are held in the coming frame. Delete with the
 // other stand-ins of this folder.
+#include "engine/core/krRecentLog.h"
 #include "engine/devices/krInputDevice.h"
 #include "engine/devices/krTextListener.h"
 
@@ -13,14 +14,14 @@
 class krInputStandIn : public krInputDevice
 {
 public:
-    void Update(float dt) override { updates.push_back(dt); }
+    void Update(float dt) override { AppendRecent(updates, dt); }
     bool WasReleased(int32_t keyCode) override { return released.count(keyCode) != 0; }
     bool IsHeld(int32_t keyCode) override { return held.count(keyCode) != 0; }
     bool WasPressed(int32_t keyCode) override { return pressed.count(keyCode) != 0; }
     // Keys in repeating count as pressed again; the delays asked for are kept.
     bool WasPressedRepeating(int32_t keyCode, float firstDelay, float interval) override
     {
-        repeatDelays.push_back({firstDelay, interval});
+        AppendRecent(repeatDelays, {firstDelay, interval});
         return WasPressed(keyCode) || repeating.count(keyCode) != 0;
     }
     void AddTextListener(krTextListener* listener) override

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the video device until the video subsystem is built: records the
 // calls the engine makes, in order. Delete with the other stand-ins of this folder.
+#include "engine/core/krRecentLog.h"
 #include "engine/video/krVideo.h"
 
 #include <string>
@@ -17,9 +18,9 @@ public:
         int32_t stencil;
     };
 
-    void Present() override { calls.push_back("Present"); }
-    void BeginScene() override { calls.push_back("BeginScene"); }
-    void EndScene() override { calls.push_back("EndScene"); }
+    void Present() override { AppendRecent(calls, "Present"); }
+    void BeginScene() override { AppendRecent(calls, "BeginScene"); }
+    void EndScene() override { AppendRecent(calls, "EndScene"); }
     void Clear(int32_t flags, const krColor* color, float depth, int32_t stencil) override;
 
     // Hands out frontBuffer unless captureFails is set.

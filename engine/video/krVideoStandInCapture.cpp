@@ -1,8 +1,9 @@
+#include "engine/core/krRecentLog.h"
 #include "engine/video/krVideoStandIn.h"
 
 bool krVideoStandIn::CaptureFrontBuffer(std::vector<uint32_t>& pixels, int32_t* width, int32_t* height)
 {
-    calls.push_back("CaptureFrontBuffer");
+    AppendRecent(calls, "CaptureFrontBuffer");
     if (captureFails) return false;
     pixels = frontBuffer;
     *width = frontWidth;
