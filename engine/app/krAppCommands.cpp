@@ -5,6 +5,7 @@
 #include "engine/app/krKeyNames.h"
 #include "engine/app/krLuaHost.h"
 #include "engine/app/krScriptCommand.h"
+#include "engine/app/krServiceCommands.h"
 #include "game/car/krCarScriptTypes.h"
 
 namespace
@@ -50,6 +51,7 @@ void RegisterAppCommands(krLuaHost& host)
     RegisterScriptCommands(host, kStartCommands);
     RegisterScriptCommands(host, GetAppVariableCommands());
     RegisterScriptCommands(host, GetAppInstanceCommands());
+    RegisterScriptCommands(host, GetAppServiceCommands());
     RegisterScriptCommands(host, GetAppMenuCommands());
     RegisterScriptCommands(host, GetAppVisualScriptCommands());
     RegisterScriptCommands(host, GetAppMenuItemCommands());

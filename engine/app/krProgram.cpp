@@ -1,6 +1,8 @@
 #include "engine/app/krProgram.h"
 
 #include "engine/app/krCommandLine.h"
+#include "engine/app/krService.h"
+#include "engine/app/krServiceControl.h"
 #include "engine/app/krWindowBase.h"
 #include "engine/core/krConsoleHub.h"
 #include "engine/core/krEngine.h"
@@ -16,6 +18,7 @@ int krProgramMain(int argc, const char* const* argv)
         if (i > 1) line += ' ';
         line += argv[i];
     }
+    SetServiceDispatcher(&DispatchService);
     return RunCommandLine(krString::FromUtf8(line.c_str()));
 }
 

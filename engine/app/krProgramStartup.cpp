@@ -1,6 +1,6 @@
 #include "engine/app/krAppCommands.h"
 #include "engine/app/krAppSettings.h"
-#include "engine/app/krDebugConsoleStandIn.h"
+#include "engine/app/krDebugConsole.h"
 #include "engine/app/krDevicesStandIn.h"
 #include "engine/app/krEngineCommands.h"
 #include "engine/app/krEngineWindowFactory.h"
@@ -39,7 +39,7 @@ struct ProgramObjects
     std::unique_ptr<krLuaHost> host;
     std::unique_ptr<krSteamLayer> steamLayer;
     std::unique_ptr<krInputDevice> input;
-    std::unique_ptr<krDebugConsoleStandIn> debugConsole;
+    std::unique_ptr<krDebugConsole> debugConsole;
 };
 
 ProgramObjects& Objects()
@@ -105,8 +105,8 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
 void StartWithoutDevices(krEngine& engine)
 {
     ProgramObjects& objects = Objects();
-    objects.debugConsole = std::make_unique<krDebugConsoleStandIn>();
-    krConsoleHub::Global()->AddSink(objects.debugConsole.get());
+    objects.debugConsole = std::make_unique<krDebugConsole>(engine, krConsoleHub::Global());
+    objects.debugConsole->Open();
     engine.Init(nullptr, nullptr, nullptr);
 }
 

@@ -23,3 +23,9 @@ bool ServiceMain(const std::function<void()>& runProgram);
 
 // Any thread; what the service does for each control.
 void ServiceControlHandler(uint32_t control);
+
+class krString;
+
+// The dispatcher that the program installs for "Service=<name>": the program
+// body runs as the service (ServiceMain); false when it could not.
+bool DispatchService(const krString& name);

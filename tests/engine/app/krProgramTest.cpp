@@ -1,7 +1,6 @@
 #include "engine/app/krProgram.h"
 #include "engine/app/krAppCommands.h"
 #include "engine/app/krAppSettings.h"
-#include "engine/app/krDebugConsoleStandIn.h"
 #include "engine/app/krEngineCommands.h"
 #include "engine/core/krEngine.h"
 #include "engine/core/krRandom.h"
@@ -28,13 +27,6 @@ TEST(ProgramTest, RandomSeedSeedsTheGeneratorAtStartUp)
     krVariables.Set(krString(u"RandomSeed"), krString(u"12345"));
     SeedRandomAtStartup();
     EXPECT_EQ(Draws(4), seeded);
-}
-
-TEST(ProgramTest, TheDebugConsoleShowsLinesWithoutColourCodes)
-{
-    EXPECT_EQ(BuildDebugConsoleLine(krString(u"^1red^7 and ^^caret^")), "red and ^caret^");
-    EXPECT_EQ(BuildDebugConsoleLine(krString(u"caf\u00E9")), "caf\xC3\xA9");
-    EXPECT_EQ(BuildDebugConsoleLine(krString(std::u16string_view(u"cut\0off", 7))), "cut");
 }
 
 TEST(ProgramTest, TheObjectContextIsTheIdentity)

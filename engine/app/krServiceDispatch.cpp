@@ -1,0 +1,7 @@
+#include "engine/app/krProgram.h"
+#include "engine/app/krServiceControl.h"
+
+bool DispatchService(const krString&)
+{
+    return ServiceMain([] { RunProgram(); });
+}

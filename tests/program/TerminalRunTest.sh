@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# TerminalRunTest.sh <console|service> <ruvex>
+# console: a windowless run driven line by line through a pipe on standard input.
+# service: "Service=test" with no input at all, stopped by SIGTERM the way the
+# service manager stops it; the body runs once and shuts down in order.
+set -euo pipefail
+mode=$1 ruvex=$2
+
+folder=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+cat >"$folder/Autoexec.lua" <<'LUA'
+initengine(0)
+function GameInit()
+    print("^2ready")
+end
+LUA
+
+# Waits until the program has printed the line (the test's time-out bounds it).
+wait_for_line() {
+  until grep -qxF -- "$1" "$folder/out.txt"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "ruvex ended before printing: $1" >&2
+      cat "$folder/out.txt" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Printed once by the first frame: from then on the typed lines and the stop
+# come after everything that start-up prints.
+first_frame="krEngine: No MLP loaded!"
+
+case $mode in
+console)
+  mkfifo "$folder/in"
+  (cd "$folder" && exec "$ruvex" <"$folder/in" >"$folder/out.txt") &
+  pid=$!
+  exec 3>"$folder/in"
+  wait_for_line "$first_frame"
+  echo "print('typed ' .. 6 * 7)" >&3
+  wait_for_line "typed 42"
+  echo "exit()" >&3
+  exec 3>&-
+  expected=$'WPE = -1.00\nready\nkrEngine: No MLP loaded!\nprint(\'typed \' .. 6 * 7)\ntyped 42\nexit()\nCleaning up..\nShutting down...'
+  ;;
+service)
+  (cd "$folder" && exec "$ruvex" Service=test </dev/null >"$folder/out.txt") &
+  pid=$!
+  wait_for_line "$first_frame"
+  kill -TERM "$pid"
+  expected=$'WPE = -1.00\nready\nkrEngine: No MLP loaded!\nSERVICE_CONTROL_STOP\nCleaning up..\nShutting down...'
+  ;;
+*)
+  echo "unknown mode $mode" >&2
+  exit 2
+  ;;
+esac
+
+status=0
+wait "$pid" || status=$?
+pid=
+if [ "$status" -ne 0 ]; then
+  echo "ruvex ended with status $status" >&2
+  cat "$folder/out.txt" >&2
+  exit 1
+fi
+actual=$(cat "$folder/out.txt")
+if [ "$actual" != "$expected" ]; then
+  echo "standard output differs from what was expected:" >&2
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 || true
+  exit 1
+fi
+echo "ruvex ran its $mode and shut down in order"
