@@ -4,6 +4,7 @@
 # packed with the built-in password, and checks what it prints and how it ends.
 set -euo pipefail
 mode=$1 ruvex=$2 datapack=$3
+source "$(dirname "$0")/CheckRun.sh"
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -49,15 +50,5 @@ rm -rf "$folder/packed"
 
 status=0
 (cd "$folder" && "$ruvex" RESX=320 RESY=200 RandomSeed=7 >"$folder/out.txt") || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "ruvex ended with status $status" >&2
-  cat "$folder/out.txt" >&2
-  exit 1
-fi
-actual=$(cat "$folder/out.txt")
-if [ "$actual" != "$expected" ]; then
-  echo "standard output differs from what was expected:" >&2
-  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 || true
-  exit 1
-fi
+check_run "$status" "$expected" "$folder/out.txt"
 echo "ruvex ran $mode and shut down in order"

@@ -5,6 +5,7 @@
 # service manager stops it; the body runs once and shuts down in order.
 set -euo pipefail
 mode=$1 ruvex=$2
+source "$(dirname "$0")/CheckRun.sh"
 
 folder=$(mktemp -d)
 pid=
@@ -65,15 +66,5 @@ esac
 status=0
 wait "$pid" || status=$?
 pid=
-if [ "$status" -ne 0 ]; then
-  echo "ruvex ended with status $status" >&2
-  cat "$folder/out.txt" >&2
-  exit 1
-fi
-actual=$(cat "$folder/out.txt")
-if [ "$actual" != "$expected" ]; then
-  echo "standard output differs from what was expected:" >&2
-  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 || true
-  exit 1
-fi
+check_run "$status" "$expected" "$folder/out.txt"
 echo "ruvex ran its $mode and shut down in order"

@@ -4,49 +4,15 @@
 #include "engine/core/krConsoleHub.h"
 #include "engine/core/krEngine.h"
 #include "platform/os/Terminal.h"
+#include "tests/platform/os/TestPipe.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
-#include <unistd.h>
-
 namespace
 {
-
-struct Pipe
-{
-    Pipe()
-    {
-        int ends[2];
-        EXPECT_EQ(::pipe(ends), 0);
-        read = ends[0];
-        write = ends[1];
-    }
-    ~Pipe()
-    {
-        Close(read);
-        Close(write);
-    }
-    static void Close(int& end)
-    {
-        if (end >= 0) ::close(end);
-        end = -1;
-    }
-    // Everything written until the write end closes.
-    std::string ReadToEnd()
-    {
-        Close(write);
-        std::string text;
-        char buffer[4096];
-        for (ssize_t count; (count = ::read(read, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, size_t(count));
-        return text;
-    }
-    int read = -1;
-    int write = -1;
-};
 
 // A windowless engine whose typed lines run through a real script host, with
 // the terminal's input and output on pipes.
@@ -58,14 +24,14 @@ protected:
     void Type(const std::string& text)
     {
         ASSERT_TRUE(os::WriteAll(input.write, text));
-        Pipe::Close(input.write);
+        TestPipe::Close(input.write);
     }
 
     krConsoleHub hub;
     krEngine engine;
     krLuaHost host{size_t(4) << 20, &hub};
-    Pipe input;
-    Pipe output;
+    TestPipe input;
+    TestPipe output;
     krDebugConsole console{engine, &hub, os::TerminalEnds{input.read, output.write}};
 };
 
@@ -90,7 +56,7 @@ TEST_F(DebugConsoleTest, TypedLinesRunAndEveryLineReachesTheTerminalInOrder)
 
 TEST_F(DebugConsoleTest, InputThatEndsAtOnceIsQuiet)
 {
-    Pipe::Close(input.write);
+    TestPipe::Close(input.write);
     console.Open();
     console.WaitForInputEnd();
     engine.Frame();
@@ -112,7 +78,7 @@ TEST_F(DebugConsoleTest, OverlongTypedLineIsReportedAndNotRun)
 
 TEST_F(DebugConsoleTest, TerminalThatGoesAwayDoesNotStopThePrinting)
 {
-    Pipe::Close(output.read);
+    TestPipe::Close(output.read);
     console.Open();
     for (int i = 0; i < 100; ++i)
         krConsoleHub::Printf(&hub, "line %d", i);

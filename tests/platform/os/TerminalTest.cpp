@@ -1,4 +1,5 @@
 #include "platform/os/Terminal.h"
+#include "tests/platform/os/TestPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -7,38 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 namespace
 {
-
-struct Pipe
-{
-    Pipe()
-    {
-        int ends[2];
-        EXPECT_EQ(::pipe(ends), 0);
-        read = ends[0];
-        write = ends[1];
-    }
-    ~Pipe()
-    {
-        CloseRead();
-        CloseWrite();
-    }
-    void CloseRead()
-    {
-        if (read >= 0) ::close(read);
-        read = -1;
-    }
-    void CloseWrite()
-    {
-        if (write >= 0) ::close(write);
-        write = -1;
-    }
-    int read = -1;
-    int write = -1;
-};
 
 // Lines as the reader hands them over, "+cut" marking cut ones.
 struct LineLog
@@ -59,21 +30,21 @@ struct LineLog
 
 TEST(TerminalLineReader, SplitsLinesAndHandsOverTheLastOneWithoutItsEnd)
 {
-    Pipe input;
+    TestPipe input;
     LineLog log;
     auto reader = os::TerminalLineReader::Start(input.read, log.Handler());
     ASSERT_TRUE(reader);
     // Split across writes, CR LF and LF ends, an empty line, no end on the last.
     ASSERT_TRUE(os::WriteAll(input.write, "print(1)\r\npri"));
     ASSERT_TRUE(os::WriteAll(input.write, "nt(2)\n\nlast"));
-    input.CloseWrite();
+    TestPipe::Close(input.write);
     reader->WaitForEnd();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"print(1)", "print(2)", "", "last"}));
 }
 
 TEST(TerminalLineReader, CutsOverlongLinesAndGoesOnWithTheNext)
 {
-    Pipe input;
+    TestPipe input;
     LineLog log;
     auto reader = os::TerminalLineReader::Start(input.read, log.Handler());
     ASSERT_TRUE(reader);
@@ -82,7 +53,7 @@ TEST(TerminalLineReader, CutsOverlongLinesAndGoesOnWithTheNext)
         [&]
         {
             os::WriteAll(input.write, longLine + "\nnext\n");
-            input.CloseWrite();
+            TestPipe::Close(input.write);
         });
     reader->WaitForEnd();
     writer.join();
@@ -93,7 +64,7 @@ TEST(TerminalLineReader, CutsOverlongLinesAndGoesOnWithTheNext)
 
 TEST(TerminalLineReader, StopsWhileTheInputStaysOpenAndSilent)
 {
-    Pipe input;
+    TestPipe input;
     LineLog log;
     auto reader = os::TerminalLineReader::Start(input.read, log.Handler());
     ASSERT_TRUE(reader);
@@ -113,9 +84,9 @@ TEST(TerminalLineReader, ClosedInputEndsAtOnce)
 
 TEST(TerminalWrite, GoneReaderIsAnErrorNotTheEndOfTheProcess)
 {
-    Pipe output;
+    TestPipe output;
     EXPECT_FALSE(os::IsTerminal(output.write));
     ASSERT_TRUE(os::WriteAll(output.write, "seen\n"));
-    output.CloseRead();
+    TestPipe::Close(output.read);
     EXPECT_FALSE(os::WriteAll(output.write, "lost\n"));
 }
