@@ -71,7 +71,7 @@ void WriteScreenshotTGA(krWriteStream& stream, std::span<const uint32_t> pixels,
     stream.WriteInt8(0);        // no image identification field
     stream.WriteInt8(0);        // no colour map
     stream.WriteInt8(2);        // uncompressed true colour
-    for (int i = 0; i < 5; ++i) // colour-map specification
+    for (int i = 0; i < 5; ++i) // empty colour-map fields of the TGA header
         stream.WriteInt8(0);
     stream.WriteInt16(0); // x origin
     stream.WriteInt16(0); // y origin
