@@ -5,6 +5,7 @@
 #include "engine/core/krConsoleHub.h"
 #include "engine/core/krVariables.h"
 #include "platform/os/File.h"
+#include "platform/os/ProgramFolder.h"
 #include "platform/os/ServiceUnitFile.h"
 
 namespace

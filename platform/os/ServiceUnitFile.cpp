@@ -3,7 +3,6 @@
 #include "platform/os/Terminal.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <vector>
 
 #include <fcntl.h>
@@ -62,13 +61,6 @@ UserAccount GetEffectiveUser()
     if (::getpwuid_r(account.id, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
         account.name = found->pw_name;
     return account;
-}
-
-std::string GetProgramPath()
-{
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
 }
 
 } // namespace os

@@ -38,8 +38,4 @@ struct UserAccount
 // The account the process acts for (its effective user).
 UserAccount GetEffectiveUser();
 
-// The running program's executable, which the unit starts; empty when the
-// system cannot tell.
-std::string GetProgramPath();
-
 } // namespace os

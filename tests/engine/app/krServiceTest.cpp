@@ -6,6 +6,7 @@
 #include "engine/core/krEngine.h"
 #include "engine/core/krVariables.h"
 #include "platform/os/ServiceManagerStandIn.h"
+#include "platform/os/ProgramFolder.h"
 #include "platform/os/ServiceUnitFile.h"
 #include "tests/engine/core/krConsoleTestSink.h"
 #include "tests/platform/os/FileTestFolder.h"
