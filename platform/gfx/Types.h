@@ -3,23 +3,14 @@
 // published ones, because the video code passes them through from data and
 // compares them.
 #include "platform/gfx/Format.h"
+#include "platform/os/Rect.h"
 
 #include <cstdint>
 
 namespace gfx
 {
 
-struct Rect
-{
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+using Rect = os::Rect;
 
 struct Box
 {
