@@ -254,22 +254,43 @@ bool krLuaHost::Call(int arguments, int results)
     return false;
 }
 
+namespace
+{
+struct GlobalCall
+{
+    const char* name;
+    const std::string_view* argument; // null: no argument
+};
+
+void CallGlobalWith(krLuaHost& host, lua_State* state, int caller, int results, const GlobalCall& call)
+{
+    lua_rawgeti(state, LUA_REGISTRYINDEX, caller);
+    lua_pushlightuserdata(state, const_cast<GlobalCall*>(&call));
+    if (lua_pcall(state, 1, results, 0) != 0) host.ReportError();
+}
+} // namespace
+
 int krLuaHost::CallGlobalProtected(lua_State* state)
 {
     // The lookup runs protected too: a metatable on the globals may raise errors.
-    const char* name = static_cast<const char*>(lua_touserdata(state, 1));
+    const GlobalCall call = *static_cast<const GlobalCall*>(lua_touserdata(state, 1));
     lua_settop(state, 0);
-    lua_getglobal(state, name);
-    lua_call(state, 0, LUA_MULTRET);
+    lua_getglobal(state, call.name);
+    if (call.argument) lua_pushlstring(state, call.argument->data(), call.argument->size());
+    lua_call(state, call.argument ? 1 : 0, LUA_MULTRET);
     return lua_gettop(state);
+}
+
+void krLuaHost::CallGlobal(int results, const char* name, std::string_view argument)
+{
+    if (!state_) return;
+    CallGlobalWith(*this, state_, globalCaller_, results, GlobalCall{name, &argument});
 }
 
 void krLuaHost::CallGlobal(int results, const char* name)
 {
     if (!state_) return;
-    lua_rawgeti(state_, LUA_REGISTRYINDEX, globalCaller_);
-    lua_pushlightuserdata(state_, const_cast<char*>(name));
-    if (lua_pcall(state_, 1, results, 0) != 0) ReportError();
+    CallGlobalWith(*this, state_, globalCaller_, results, GlobalCall{name, nullptr});
 }
 
 size_t GetLuaPoolSize()

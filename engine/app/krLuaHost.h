@@ -64,7 +64,9 @@ public:
     // Protected call of the function the caller pushed below its arguments; on an
     // error prints it and returns false. Results stay on the stack on success.
     bool Call(int arguments, int results);
-    // Calls the global of that name with no arguments.
+    // Calls the global of that name, with one string argument when one is given
+    // (passed as a value, never spliced into script text).
+    void CallGlobal(int results, const char* name, std::string_view argument);
     void CallGlobal(int results, const char* name);
 
     // The engine's end-of-frame command lines.

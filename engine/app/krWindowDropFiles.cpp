@@ -12,33 +12,15 @@ namespace
 
 krWindow::MissionEditorOpener missionEditorOpener = nullptr;
 
-struct ScriptCall
+// An error is reported by the host; the caller goes on with the next file.
+void CallScript(const char* function)
 {
-    const char* function;
-    const std::string* argument; // null: no argument
-};
-
-// Runs inside lua_cpcall: the lookup, the push and the call may all raise errors.
-int CallProtected(lua_State* state)
-{
-    const auto* call = static_cast<const ScriptCall*>(lua_touserdata(state, 1));
-    lua_getglobal(state, call->function);
-    int arguments = 0;
-    if (call->argument)
-    {
-        lua_pushlstring(state, call->argument->data(), call->argument->size());
-        arguments = 1;
-    }
-    lua_call(state, arguments, 0);
-    return 0;
+    if (scriptHost && scriptHost->IsReady()) scriptHost->CallGlobal(0, function);
 }
 
-// An error is reported by the host; the caller goes on with the next file.
-void CallScript(const char* function, const std::string* argument = nullptr)
+void CallScript(const char* function, const std::string& argument)
 {
-    if (!scriptHost || !scriptHost->IsReady()) return;
-    ScriptCall call{function, argument};
-    if (lua_cpcall(scriptHost->GetState(), CallProtected, &call) != 0) scriptHost->ReportError();
+    if (scriptHost && scriptHost->IsReady()) scriptHost->CallGlobal(0, function, argument);
 }
 
 // The path's bytes reach the script as the system gave them.
@@ -47,17 +29,17 @@ void RunDroppedFile(const std::string& utf8)
     const krString path = krString::FromUtf8Bytes(utf8.data(), utf8.size());
     if (path.EndsWithW(u".krMenu"))
     {
-        CallScript("createmenu", &utf8);
+        CallScript("createmenu", utf8);
     }
     else if (path.EndsWithW(u".KRL"))
     {
-        CallScript("setlanguage", &utf8);
+        CallScript("setlanguage", utf8);
         CallScript("languagerefresh");
         CallScript("menurefresh");
     }
     else if (path.EndsWithW(u".krScript"))
     {
-        if (!missionEditorOpener || !missionEditorOpener(path)) CallScript("loadscript", &utf8);
+        if (!missionEditorOpener || !missionEditorOpener(path)) CallScript("loadscript", utf8);
     }
 }
 
