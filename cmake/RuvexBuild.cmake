@@ -55,3 +55,20 @@ function(ruvex_tests)
   target_compile_definitions(${name} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
 endfunction()
+
+# ruvex_benchmarks([DEPS <targets>...])
+# One Google Benchmark program per .cpp in the calling benchmarks/ folder, named
+# bench_<folder>_<file>; each prints its figures beside a baseline measured in
+# the same run (benchmarks/support).
+function(ruvex_benchmarks)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/benchmarks ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "bench_${rel}")
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    add_executable(${prefix}_${stem} ${source})
+    target_link_libraries(${prefix}_${stem} PRIVATE ${ARG_DEPS} ruvex_benchmarks_support)
+    target_compile_definitions(${prefix}_${stem} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  endforeach()
+endfunction()
