@@ -19,15 +19,26 @@ if(RUVEX_SANITIZE)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# ruvex_library(<folder> [DEPS <targets>...])
-# Builds every .cpp directly in the calling folder into the static library named
-# after the folder path ("engine/core" -> ruvex_engine_core). Headers are included
-# by their path from the source root, e.g. "engine/core/krString.h".
+# The .cpp files directly in the calling folder and in each of the named parts
+# (sub-folders that belong to the same library).
+function(ruvex_collect_sources out)
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(part ${ARGN})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${part}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# ruvex_library([PARTS <sub-folders>...] [DEPS <targets>...])
+# Builds every .cpp in the calling folder (and its PARTS) into the static library
+# named after the folder path ("engine/core" -> ruvex_engine_core). Headers are
+# included by their path from the source root, e.g. "engine/core/base/krString.h".
 function(ruvex_library)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PARTS;DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "ruvex_${rel}")
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  ruvex_collect_sources(sources ${ARG_PARTS})
   if(NOT sources)
     # Header-only until its first source lands.
     add_library(${name} INTERFACE)
@@ -40,13 +51,14 @@ function(ruvex_library)
   target_link_libraries(${name} PUBLIC ruvex_options ${ARG_DEPS})
 endfunction()
 
-# ruvex_tests([DEPS <targets>...])
-# One GoogleTest program per tests/ folder, named after the folder it mirrors.
+# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...])
+# One GoogleTest program per tests/ folder (with its PARTS), named after the
+# folder it mirrors.
 function(ruvex_tests)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PARTS;DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "test_${rel}")
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  ruvex_collect_sources(sources ${ARG_PARTS})
   if(NOT sources)
     return()
   endif()

@@ -1,6 +1,8 @@
-#include "engine/app/krProgram.h"
+#include "engine/app/program/krProgram.h"
+#include "game/root/krGameModules.h"
 
 int main(int argc, char** argv)
 {
+    RegisterGameModules();
     return krProgramMain(argc, argv);
 }

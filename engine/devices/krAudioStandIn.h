@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the audio device until the devices subsystem is built: records the
 // calls the engine makes. Delete with the other stand-ins of this folder.
-#include "engine/core/krRecentLog.h"
+#include "engine/core/base/krRecentLog.h"
 #include "engine/devices/XboxAudio.h"
 
 #include <vector>

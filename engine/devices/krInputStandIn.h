@@ -2,7 +2,7 @@
 // Stand-in for the input device until the devices subsystem is built: tests say
 // which keys went down, came up or are held in the coming frame. Delete with the
 // other stand-ins of this folder.
-#include "engine/core/krRecentLog.h"
+#include "engine/core/base/krRecentLog.h"
 #include "engine/devices/krInputDevice.h"
 #include "engine/devices/krTextListener.h"
 

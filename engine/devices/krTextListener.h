@@ -1,7 +1,7 @@
 #pragma once
 // A line of text that the input device types characters into while it is on the
 // device's text-listener list (the first listener gets the characters).
-#include "engine/core/krString.h"
+#include "engine/core/base/krString.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 // tree, position and text. Whoever keeps an item past the call that handed it
 // out keeps its weak handle (krWeakHandle.h) or its internal name, never the
 // pointer. Main thread only.
-#include "engine/core/krClass.h"
-#include "engine/core/krPropertyTable.h"
-#include "engine/core/krWeakHandle.h"
+#include "engine/core/base/krClass.h"
+#include "engine/core/base/krWeakHandle.h"
+#include "engine/core/config/krPropertyTable.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/menu/krLanguageTextStandIn.h"
 
-#include "engine/core/krConsoleHub.h"
+#include "engine/core/console/krConsoleHub.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 // Menu functions: the objects that give menu items behaviour. A prototype of each
 // function class is registered under its class id, so that menu files can attach
 // it to items by class name; an item keeps its functions in attachment order.
-#include "engine/core/krMessageReceiver.h"
+#include "engine/core/base/krMessageReceiver.h"
 #include "engine/menu/krGameMenuItem.h"
 
 #include <cstdint>

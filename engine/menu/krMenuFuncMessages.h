@@ -1,7 +1,7 @@
 #pragma once
 // Messages between menu items and the menu functions attached to them.
-#include "engine/core/krClass.h"
-#include "engine/core/krPropertyTable.h"
+#include "engine/core/base/krClass.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/menu/krGameMenuItem.h"
 
 class krFont;

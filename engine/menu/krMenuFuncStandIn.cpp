@@ -2,7 +2,7 @@
 // is built. Delete when the menu system's own registry lands.
 #include "engine/menu/krMenuFunc.h"
 
-#include "engine/core/krClass.h"
+#include "engine/core/base/krClass.h"
 #include "engine/menu/krMenuFuncMessages.h"
 
 #include <map>

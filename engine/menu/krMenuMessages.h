@@ -1,7 +1,7 @@
 #pragma once
 // Messages that menus send to the elements they show.
-#include "engine/core/krClass.h"
-#include "engine/core/krPropertyTable.h"
+#include "engine/core/base/krClass.h"
+#include "engine/core/config/krPropertyTable.h"
 
 #include <cstdint>
 #include <vector>

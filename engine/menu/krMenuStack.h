@@ -1,6 +1,6 @@
 #pragma once
 // Taking elements off a menu's element stack.
-#include "engine/core/krString.h"
+#include "engine/core/base/krString.h"
 #include "engine/menu/krMenuMessages.h"
 
 // Closes the top element of the stack; an empty stack stays as it is.

@@ -2,7 +2,7 @@
 // Stand-in for the menu until the menu system is built: the menu owns the
 // elements read for it and keeps a stack of those shown, without drawing or
 // input. Delete with krMenuStandIn.cpp when krMenu lands.
-#include "engine/core/krWeakHandle.h"
+#include "engine/core/base/krWeakHandle.h"
 #include "engine/menu/krGameMenuItem.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // Stand-in for the menu's frame operations until the menu system is built: they
 // only record their arguments. Delete with krMenuStandIn.cpp.
-#include "engine/core/krRecentLog.h"
+#include "engine/core/base/krRecentLog.h"
 #include "engine/menu/krMenuStandIn.h"
 
 void krMenu::ProcessInput(float dt)

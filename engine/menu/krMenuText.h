@@ -1,6 +1,6 @@
 #pragma once
 // Texts of menu items: text buttons show the language table's text for their key.
-#include "engine/core/krString.h"
+#include "engine/core/base/krString.h"
 
 class krTextButton;
 

@@ -2,7 +2,7 @@
 // Stand-ins for the GUI widgets until their subsystem is built: the classes and
 // fields that scripts reach, no drawing or input. Delete with
 // krMenuWidgetsStandIn.cpp when the widgets land.
-#include "engine/core/krColor.h"
+#include "engine/core/math/krColor.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/video/krTexture.h"
 

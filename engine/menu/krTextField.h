@@ -2,7 +2,7 @@
 // The menu function of a one-line text entry. While it is being edited it is the
 // input device's text listener, so typed characters go into its text. Derived
 // functions replace its handlers by overriding the operations below.
-#include "engine/core/krClass.h"
+#include "engine/core/base/krClass.h"
 #include "engine/devices/krTextListener.h"
 #include "engine/menu/krMenuFuncMessages.h"
 

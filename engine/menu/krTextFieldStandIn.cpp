@@ -3,8 +3,8 @@
 // editing to the real field. Delete when krTextField lands.
 #include "engine/menu/krTextField.h"
 
-#include "engine/core/krEngine.h"
 #include "engine/devices/krInputDevice.h"
+#include "engine/runtime/krEngine.h"
 
 krTextField::~krTextField()
 {

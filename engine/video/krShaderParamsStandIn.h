@@ -2,7 +2,7 @@
 // Stand-in for shader parameter blocks until the video subsystem builds them:
 // named parameters, each with or without a value, nothing bound to a device.
 // Delete with krShaderParamsStandIn.cpp when krShaderParams lands.
-#include "engine/core/krString.h"
+#include "engine/core/base/krString.h"
 
 #include <cstdint>
 #include <map>

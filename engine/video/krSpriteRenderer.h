@@ -1,7 +1,7 @@
 #pragma once
 // The 2D sprite and text renderer that HUD, menu and overlay text is drawn with.
-#include "engine/core/krColor.h"
-#include "engine/core/krString.h"
+#include "engine/core/base/krString.h"
+#include "engine/core/math/krColor.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "engine/video/krSpriteRendererStandIn.h"
-#include "engine/core/krRecentLog.h"
+#include "engine/core/base/krRecentLog.h"
 
 void krSpriteRendererStandIn::DrawTextEx(const krString& text, krFont* font, int32_t layout,
                                          const float position[2], int32_t layout2, const krColor* color,

@@ -2,8 +2,8 @@
 // Texture objects of the video device as scripts and menus hold them: counted
 // references, and weak handles (krWeakHandle.h) for holders that may outlive
 // the device.
-#include "engine/core/krString.h"
-#include "engine/core/krWeakHandle.h"
+#include "engine/core/base/krString.h"
+#include "engine/core/base/krWeakHandle.h"
 
 #include <cstdint>
 

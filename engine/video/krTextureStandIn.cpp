@@ -1,6 +1,6 @@
 #include "engine/video/krTextureStandIn.h"
 
-#include "engine/core/krConsoleHub.h"
+#include "engine/core/console/krConsoleHub.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The abstract video device that every renderer draws through.
-#include "engine/core/krColor.h"
+#include "engine/core/math/krColor.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "engine/video/krVideoStandIn.h"
-#include "engine/core/krRecentLog.h"
+#include "engine/core/base/krRecentLog.h"
 
 void krVideoStandIn::Clear(int32_t flags, const krColor* color, float depth, int32_t stencil)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the video device until the video subsystem is built: records the
 // calls the engine makes, in order. Delete with the other stand-ins of this folder.
-#include "engine/core/krRecentLog.h"
+#include "engine/core/base/krRecentLog.h"
 #include "engine/video/krVideo.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/core/krRecentLog.h"
+#include "engine/core/base/krRecentLog.h"
 #include "engine/video/krVideoStandIn.h"
 
 bool krVideoStandIn::CaptureFrontBuffer(std::vector<uint32_t>& pixels, int32_t* width, int32_t* height)

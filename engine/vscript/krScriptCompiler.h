@@ -1,6 +1,6 @@
 #pragma once
 // The visual-script compiler: an XML source in, a compiled ".XSC" file out.
-#include "engine/core/krString.h"
+#include "engine/core/base/krString.h"
 
 #include <cstdint>
 

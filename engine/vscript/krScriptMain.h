@@ -2,7 +2,7 @@
 // One loaded visual script, seen from its host: named entry points to call,
 // named results to read, and named call-outs and data-ins the host binds.
 // Names the script does not export are ignored.
-#include "engine/core/krString.h"
+#include "engine/core/base/krString.h"
 
 class krScheduler;
 

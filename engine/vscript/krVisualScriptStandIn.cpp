@@ -1,7 +1,7 @@
 #include "engine/vscript/krVisualScriptStandIn.h"
 
-#include "engine/core/krConsoleHub.h"
-#include "engine/core/krFile.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFile.h"
 #include "engine/vscript/krScriptCompiler.h"
 #include "engine/vscript/krScriptMain.h"
 #include "engine/vscript/krScriptNodes.h"

@@ -2,22 +2,26 @@
 
 namespace
 {
-krShaderParams* s_shaderParams = nullptr;
-krScheduler* s_scheduler = nullptr;
+class GameLayerAccess : public krGameAccess
+{
+public:
+    krShaderParams* GetShaderParams() override { return shaderParams; }
+    krScheduler* GetScheduler() override { return scheduler; }
+
+    krShaderParams* shaderParams = nullptr;
+    krScheduler* scheduler = nullptr;
+};
+
+GameLayerAccess s_access;
 } // namespace
+
+krGameAccess& GameLayerAccessStandIn()
+{
+    return s_access;
+}
 
 void SetGameLayerAccessStandIn(krShaderParams* shaderParams, krScheduler* scheduler)
 {
-    s_shaderParams = shaderParams;
-    s_scheduler = scheduler;
-}
-
-krShaderParams* GetGameLayerShaderParams()
-{
-    return s_shaderParams;
-}
-
-krScheduler* GetGameLayerScheduler()
-{
-    return s_scheduler;
+    s_access.shaderParams = shaderParams;
+    s_access.scheduler = scheduler;
 }

@@ -2,7 +2,9 @@
 // Stand-in for the game root's way to its game layer until the game root is
 // built: tests say which parameters and scheduler the "running game" has.
 // Delete with krGameLayerAccessStandIn.cpp when the game root lands.
-#include "game/root/krGameLayerAccess.h"
+#include "engine/runtime/krGameAccess.h"
 
+// The access the game gives the engine.
+krGameAccess& GameLayerAccessStandIn();
 // Null for both: no game runs.
 void SetGameLayerAccessStandIn(krShaderParams* shaderParams, krScheduler* scheduler);

@@ -1,6 +1,6 @@
 #include "game/root/krGameLayerStandIn.h"
 
-#include "engine/core/krEngine.h"
+#include "engine/runtime/krEngine.h"
 
 krGameLayerStandIn::krGameLayerStandIn(krEngine& engine) : engine_(engine)
 {

@@ -4,7 +4,7 @@
 // input pass itself, and owns the engine's smoothing window: back to one frame
 // when it stops being current, one more per game frame up to the ring size.
 // Delete when krGameLayer lands.
-#include "engine/core/krMLP.h"
+#include "engine/runtime/krMLP.h"
 
 class krEngine;
 

@@ -2,7 +2,7 @@
 // it, into a new zip archive encrypted with the program's built-in "Data.bin"
 // password, through the zip program ("zip -P"). An archive already there is
 // replaced. The password is not printed.
-#include "engine/core/krZipFileSystemPassword.h"
+#include "engine/core/io/krZipFileSystemPassword.h"
 
 #include <unistd.h>
 

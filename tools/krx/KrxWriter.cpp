@@ -1,6 +1,6 @@
 #include "tools/krx/KrxWriter.h"
 
-#include "engine/core/krMemoryStream.h"
+#include "engine/core/io/krMemoryStream.h"
 
 #include <algorithm>
 #include <limits>

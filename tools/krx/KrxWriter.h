@@ -2,7 +2,7 @@
 // Writes packed archives (".KRX"): an int32 count, then per entry { int32 name
 // length, the name's bytes, int32 offset, int32 size }, then the entries' bytes.
 // Little-endian, through the engine's own write stream.
-#include "engine/core/krWriteStream.h"
+#include "engine/core/io/krWriteStream.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "game/root/krGameLayerStandIn.h"
-#include "tests/engine/core/krEngineTestRig.h"
+#include "tests/engine/runtime/krEngineTestRig.h"
 
 #include <gtest/gtest.h>
 

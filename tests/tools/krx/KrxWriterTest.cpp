@@ -1,8 +1,8 @@
 #include "tools/krx/KrxWriter.h"
 #include "tools/krx/KrxFolder.h"
 
-#include "engine/core/krPackedFileSystem.h"
-#include "tests/engine/core/krFileTestMount.h"
+#include "engine/core/io/krPackedFileSystem.h"
+#include "tests/support/krFileTestMount.h"
 
 #include <gtest/gtest.h>
 

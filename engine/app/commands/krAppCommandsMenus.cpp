@@ -1,0 +1,156 @@
+#include "engine/app/commands/krAppCommandsMenus.h"
+
+#include "engine/app/commands/krAppCommandsTables.h"
+#include "engine/app/scripttypes/krMenuItemScriptType.h"
+#include "engine/core/io/krFile.h"
+#include "engine/core/io/krPackedFileSystem.h"
+#include "engine/menu/krMenuFile.h"
+#include "engine/menu/krMenuMessages.h"
+#include "engine/menu/krMenuStack.h"
+#include "engine/menu/krMenuStandIn.h"
+
+#include <algorithm>
+#include <memory>
+
+krMenu* currentMenu = nullptr;
+
+void LoadMenu(const krString& name)
+{
+    const krString fileName = name.EndsWithW(u".krMenu") ? name : krString::Format(u"%ls.krMenu", name);
+    const krString archiveName = krString::Format(u"KRD\\%ls.KRX", fileName);
+    std::unique_ptr<krFastTableFS> archive;
+    if (FileExists(archiveName))
+    {
+        archive = krFastTableFS::Open(archiveName);
+        if (archive) krFileSystem::MountFirst(archive.get());
+    }
+
+    delete currentMenu;
+    currentMenu = nullptr;
+    auto* menu = new krMenu(fileName, true, false);
+    // A menu made by a script while this one was built gives way to it.
+    delete currentMenu;
+    currentMenu = menu;
+    currentMenu->enabled = true;
+    // The menu's files are read only while it is built. Whatever the menu mounted
+    // meanwhile stays; only the archive mounted here goes.
+}
+
+namespace
+{
+
+void SendMenuSwitch(const krMenuItemList& read, krMenuSwitchData& data)
+{
+    for (const auto& element : read)
+        element->HandleMessage(krMenuSwitchMessage::ClassId, &data, int32_t(sizeof data), 0, 0);
+}
+
+void DeactivateShown(const krMenuElementStack& shown, krMenuElementStack& stack)
+{
+    for (krGameMenuItem* element : shown)
+    {
+        krMenuDeactivateData data;
+        data.stack = &stack;
+        data.element = element;
+        element->HandleMessage(krMenuDeactivate::ClassId, &data, int32_t(sizeof data), 0, 0);
+    }
+}
+
+} // namespace
+
+krGameMenuItem* PushMenuFile(const krString& name, krMenu* target)
+{
+    if (target == nullptr) return nullptr;
+    const krString fileName = krString::Format(u"%ls.krMenu", name);
+    krMenuItemList read;
+    ReadMenuFile(read, fileName, 1, 0);
+    if (read.empty()) return nullptr;
+
+    krMenuElementStack& stack = target->elementStack;
+    for (const auto& element : read)
+    {
+        const auto found = std::find(stack.begin(), stack.end(), element.get());
+        if (found != stack.end()) stack.erase(found);
+    }
+    krMenuSwitchData data;
+    data.stack = &stack;
+    SendMenuSwitch(read, data);
+    // Handlers may change the stack: the elements shown before are taken as they were.
+    if (data.counter != 0) DeactivateShown(krMenuElementStack(stack), stack);
+
+    krGameMenuItem* first = read.front().get();
+    for (auto& element : read)
+        stack.push_back(target->AdoptElement(std::move(element)));
+    return first;
+}
+
+namespace
+{
+
+void CreateMenu(const char* name)
+{
+    LoadMenu(krString::FromUtf8(name));
+}
+
+int CreateMenuCommand(lua_State* state)
+{
+    CreateMenu(luaL_checkstring(state, 1));
+    return 0;
+}
+
+int MenuEnabledCommand(lua_State* state)
+{
+    const bool enabled = luaL_checkinteger(state, 1) != 0;
+    if (currentMenu) currentMenu->enabled = enabled;
+    return 0;
+}
+
+krGameMenuItem* PushMenu(const char* name)
+{
+    return PushMenuFile(krString::FromUtf8(name), currentMenu);
+}
+
+int PushMenuCommand(lua_State* state)
+{
+    PushScriptMenuItem(state, PushMenu(luaL_checkstring(state, 1)));
+    return 1;
+}
+
+void PopMenuFile(const char* name)
+{
+    PopMenuByName(currentMenu->elementStack, krString::Format(u"%ls.krMenu", krString::FromUtf8(name)));
+}
+
+// A number counts as a name: popmenu(5) takes off the elements of "5.krMenu".
+int PopMenuCommand(lua_State* state)
+{
+    if (currentMenu == nullptr) return 0;
+    if (lua_isstring(state, 1))
+        PopMenuFile(lua_tostring(state, 1));
+    else
+        PopMenuTop(currentMenu->elementStack);
+    return 0;
+}
+
+// The elements stay: they belong to the menu.
+int ClearMenuStackCommand(lua_State*)
+{
+    if (currentMenu) currentMenu->elementStack.clear();
+    return 0;
+}
+
+constexpr krScriptCommand kMenuCommands[] = {
+    {"createmenu", &CreateMenuCommand},
+    {"menuenabled", &MenuEnabledCommand},
+    {"pushmenu", &PushMenuCommand},
+    {"popmenu", &PopMenuCommand},
+    {"clearmenustack", &ClearMenuStackCommand},
+    {"ClearMenuStack", &ClearMenuStackCommand},
+};
+
+} // namespace
+
+std::span<const krScriptCommand> GetAppMenuCommands()
+{
+    return kMenuCommands;
+}

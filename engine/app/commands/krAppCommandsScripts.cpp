@@ -1,0 +1,76 @@
+// Visual scripts: registering the node types, compiling "<name>.XML" into
+// "<name>.XSC" and starting a compiled script in the running game.
+#include "engine/app/commands/krAppCommandsTables.h"
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/program/krProgram.h"
+#include "engine/runtime/krGameAccess.h"
+#include "engine/vscript/krScriptCompiler.h"
+#include "engine/vscript/krScriptMain.h"
+#include "engine/vscript/krScriptNodes.h"
+
+namespace
+{
+
+int ScriptInitCommand(lua_State*)
+{
+    RegisterScriptNodes();
+    return 0;
+}
+
+void CompileScript(const char* name)
+{
+    const krString scriptName = krString::FromUtf8(name);
+    krScriptCompiler compiler;
+    compiler.ReadScriptXml(krString::Format(u"%ls.XML", scriptName));
+    compiler.WriteCompiledScript(krString::Format(u"%ls.XSC", scriptName), 1);
+}
+
+int ScriptCompileCommand(lua_State* state)
+{
+    CompileScript(luaL_checkstring(state, 1));
+    return 0;
+}
+
+void IgnoreFinished(void*, krScheduler&) {}
+
+void ProvideObjectContext(void* object, krScheduler&, void* value)
+{
+    GetObjectContext(object, *static_cast<krMatrix34*>(value));
+}
+
+void LoadScript(lua_State* state, const char* name)
+{
+    krScheduler* scheduler = GetGameScheduler();
+    if (scheduler == nullptr)
+    {
+        krConsoleHub::Printf(krLuaHost::FromState(state)->GetHub(), "scriptload: no game is running");
+        return;
+    }
+    // The script keeps itself alive for as long as it runs.
+    krScriptMain* script = krScriptMain::Create();
+    script->LoadCompiledScript(krString::Format(u"%ls.XSC", krString::FromUtf8(name)));
+    script->BindCallOut(krString(u"Finished"), nullptr, &IgnoreFinished);
+    script->BindDataIn(krString(u"ObjectContext"), &ProvideObjectContext, nullptr);
+    script->CallIn(*scheduler, krString(u"Entry"));
+    float timePercentage = 0.0f;
+    script->ReadDataOut(*scheduler, krString(u"TimePercentage"), &timePercentage);
+}
+
+int ScriptLoadCommand(lua_State* state)
+{
+    LoadScript(state, luaL_checkstring(state, 1));
+    return 0;
+}
+
+constexpr krScriptCommand kVisualScriptCommands[] = {
+    {"scriptinit", &ScriptInitCommand},
+    {"scriptcompile", &ScriptCompileCommand},
+    {"scriptload", &ScriptLoadCommand},
+};
+
+} // namespace
+
+std::span<const krScriptCommand> GetAppVisualScriptCommands()
+{
+    return kVisualScriptCommands;
+}

@@ -1,0 +1,75 @@
+#include "engine/app/console/krGUIConsole.h"
+
+#include "engine/devices/krInputDevice.h"
+#include "engine/menu/krConsoleMenuStandIn.h"
+#include "engine/menu/krMenuDrawOrigin.h"
+
+#include <algorithm>
+
+krGUIConsole::krGUIConsole(krEngine& engine, krConsoleHub* hub)
+    : engine_(engine), lines_(std::make_unique<krConsoleLines>(hub)),
+      input_(std::make_unique<krConsoleInput>(engine, hub))
+{
+    SetName(krString(u"krGUIConsole"));
+    // Until the menu system reads "Console.krMenu" from its data file.
+    DefineConsoleMenuStandIn();
+}
+
+krGUIConsole::~krGUIConsole()
+{
+    // The menu's items point at the functions, and the device at the input line.
+    menu_.reset();
+    if (krInputDevice* device = engine_.GetInput()) device->RemoveTextListener(&input_->GetTextListener());
+}
+
+void krGUIConsole::Enter()
+{
+    shown_ = true;
+    if (!menu_)
+    {
+        // The input line registers as text listener when the menu activates it.
+        menu_ = std::make_unique<krMenu>(krString(u"Console.krMenu"), false, true);
+        menu_->renderItems = true;
+        return;
+    }
+    // Windowless runs have no input device.
+    if (krInputDevice* device = engine_.GetInput()) device->AddTextListener(&input_->GetTextListener());
+}
+
+void krGUIConsole::Leave()
+{
+    shown_ = false;
+    if (krInputDevice* device = engine_.GetInput()) device->RemoveTextListener(&input_->GetTextListener());
+}
+
+void krGUIConsole::ProcessInput(float dt)
+{
+    if (shown_ && menu_) menu_->ProcessInput(dt);
+}
+
+void krGUIConsole::Update(float dt)
+{
+    // dt comes scaled by the time scale and slow motion; the slide does not.
+    const float scale = engine_.GetTimeScale() * engine_.GetTimeFactor();
+    const float step = scale > 0.0f ? dt / scale : dt;
+    fade_ = shown_ ? std::min(fade_ + step, 1.0f) : std::max(fade_ - step, 0.0f);
+    if (fade_ != 0.0f && menu_) menu_->Update(dt, shown_ ? 0 : 1);
+}
+
+void krGUIConsole::Render()
+{
+    if (fade_ == 0.0f) return;
+    const krVideo* video = engine_.GetVideo();
+    const int32_t height = video != nullptr ? video->GetDisplayHeight() : 0;
+    const float y = float(-height) * (1.0f - fade_);
+    if (!menu_ || menu_->GetRootPanel() == nullptr) return;
+    menu_->GetRootPanel()->y = y;
+    const krMenuDrawOrigin& origin = MenuDrawOrigin();
+    const float drawOrigin[2] = {float(origin.x), float(origin.y)};
+    menu_->Render(drawOrigin);
+}
+
+void InstallGUIConsole(krEngine& engine)
+{
+    engine.SetConsoleFactory([&engine] { return std::make_unique<krGUIConsole>(engine); });
+}

@@ -1,0 +1,308 @@
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/lua/krScriptRegistrars.h"
+
+#include "engine/app/lua/krLuaHostBuffer.h"
+#include "engine/app/lua/krLuaHostChunks.h"
+#include "engine/app/lua/krLuaHostGlobals.h"
+#include "engine/app/scripttypes/krScriptValueTypes.h"
+#include "engine/core/base/krMemory.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/vscript/krMemoryPool.h"
+
+#include <cstdint>
+#include <string>
+
+krLuaHost* scriptHost = nullptr;
+
+namespace
+{
+
+// The error value as text. Only strings are converted by the library; other
+// values are described here, so reporting never allocates in the script state.
+krString ErrorText(lua_State* state, int index)
+{
+    switch (lua_type(state, index))
+    {
+    case LUA_TSTRING:
+    {
+        size_t length = 0;
+        const char* text = lua_tolstring(state, index, &length);
+        return krString::FromUtf8Bytes(text, length);
+    }
+    case LUA_TNUMBER:
+        return krString::Format(u"%.14g", double(lua_tonumber(state, index)));
+    default:
+        return krString::Format(u"(error object is a %S value)", lua_typename(state, lua_type(state, index)));
+    }
+}
+
+} // namespace
+
+krLuaHost::krLuaHost(size_t poolSize, krConsoleHub* hub) : hub_(hub)
+{
+    if (!CreatePool(poolSize)) return;
+    state_ = lua_newstate(&LuaPoolAlloc, this);
+    if (!state_)
+    {
+        krConsoleHub::Printf(hub_, "^6 Out of Lua memory");
+        return;
+    }
+    lua_atpanic(state_, &LuaPanic);
+    if (lua_cpcall(state_, &OpenState, this) != 0)
+    {
+        ReportError();
+        lua_close(state_);
+        state_ = nullptr;
+        return;
+    }
+    RegisterHostGlobals(*this);
+    RegisterScriptValueTypes(*this);
+    RunScriptRegistrars(*this);
+}
+
+krLuaHost::~krLuaHost()
+{
+    if (state_) lua_close(state_);
+    MemFree(pool_);
+}
+
+bool krLuaHost::CreatePool(size_t poolSize)
+{
+    pool_ = poolSize >= sizeof(uint32_t) ? MemAlloc(poolSize) : nullptr;
+    if (pool_)
+    {
+        // Fresh memory that happens to start with the pool's signature would be taken as formatted.
+        MemZero(pool_, sizeof(uint32_t));
+        if (InitMemoryPool(poolSize, pool_) >= 0) return true;
+    }
+    krConsoleHub::Printf(hub_, "^6No script pool of %d bytes could be made; scripts will not run",
+                         uint64_t(poolSize));
+    MemFree(pool_);
+    pool_ = nullptr;
+    return false;
+}
+
+krLuaHost* krLuaHost::FromState(lua_State* state)
+{
+    void* host = nullptr;
+    lua_getallocf(state, &host);
+    return static_cast<krLuaHost*>(host);
+}
+
+int krLuaHost::GetPoolUsedSize() const
+{
+    return pool_ ? PoolUsedSize(pool_) : 0;
+}
+
+int krLuaHost::GetPoolMaxSize() const
+{
+    return pool_ ? PoolMaxSize(pool_) : 0;
+}
+
+void* krLuaHost::LuaPoolAlloc(void* host, void* block, size_t, size_t newSize)
+{
+    void* pool = static_cast<krLuaHost*>(host)->pool_;
+    if (newSize == 0)
+    {
+        PoolFree(block, pool);
+        return nullptr;
+    }
+    return PoolRealloc(block, newSize, pool);
+}
+
+int krLuaHost::LuaPanic(lua_State* state)
+{
+    krConsoleHub::Printf(FromState(state)->hub_, "^6PANIC: unprotected error in call to Lua API (%ls)",
+                         ErrorText(state, -1));
+    return 0;
+}
+
+int krLuaHost::OpenState(lua_State* state)
+{
+    auto* host = static_cast<krLuaHost*>(lua_touserdata(state, 1));
+    for (lua_CFunction open : {&luaopen_base, &luaopen_table, &luaopen_math, &luaopen_string})
+    {
+        lua_pushcfunction(state, open);
+        lua_call(state, 0, 0);
+    }
+    OpenScriptBuffers(state);
+    lua_pushcfunction(state, &CallGlobalProtected);
+    host->globalCaller_ = luaL_ref(state, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+namespace
+{
+
+struct LibraryRegistration
+{
+    const char* tableName;
+    const luaL_Reg* functions;
+};
+
+int RegisterProtected(lua_State* state)
+{
+    const auto* registration = static_cast<const LibraryRegistration*>(lua_touserdata(state, 1));
+    if (registration->tableName)
+        luaL_register(state, registration->tableName, registration->functions);
+    else
+    {
+        lua_pushvalue(state, LUA_GLOBALSINDEX);
+        luaL_register(state, nullptr, registration->functions);
+    }
+    return 0;
+}
+
+} // namespace
+
+void krLuaHost::Register(lua_CFunction function, const char* name)
+{
+    const luaL_Reg functions[] = {{name, function}, {nullptr, nullptr}};
+    RegisterLibrary(nullptr, functions);
+}
+
+void krLuaHost::RegisterLibrary(const char* tableName, const luaL_Reg* functions)
+{
+    // Protected, so a full pool gives a console line instead of a panic.
+    LibraryRegistration registration{tableName, functions};
+    if (state_ && lua_cpcall(state_, &RegisterProtected, &registration) != 0) ReportError();
+}
+
+void krLuaHost::ReportError()
+{
+    krConsoleHub::Printf(hub_, "^6%ls", ErrorText(state_, -1));
+    lua_pop(state_, 1);
+}
+
+void krLuaHost::RunFileUtf8(const char* fileName)
+{
+    RunFileAs(krString::FromUtf8(fileName), fileName);
+}
+
+void krLuaHost::RunFile(const krString& fileName)
+{
+    RunFileAs(fileName, fileName.ToUtf8().c_str());
+}
+
+void krLuaHost::RunFileAs(const krString& name, const char* chunkName)
+{
+    if (!state_) return;
+    std::string bytes;
+    if (!ReadScriptFile(name, bytes))
+    {
+        krConsoleHub::Printf(hub_, "%ls not found", name);
+        return;
+    }
+    if (IsPrecompiledChunk(bytes))
+    {
+        krConsoleHub::Printf(hub_, "^6%s: %s", chunkName, kPrecompiledRefusal);
+        return;
+    }
+    const int status = luaL_loadbuffer(state_, bytes.data(), bytes.size(), chunkName);
+    if (status == LUA_ERRMEM)
+    {
+        lua_pop(state_, 1);
+        krConsoleHub::Printf(hub_, "^6 Out of Lua memory");
+    }
+    else if (status != 0 || lua_pcall(state_, 0, 0, 0) != 0)
+        ReportError();
+}
+
+void krLuaHost::RunString(int results, const krString& text)
+{
+    RunLine(results, text.ToUtf8());
+}
+
+void krLuaHost::RunUtf8(int results, const char* text)
+{
+    RunLine(results, text);
+}
+
+void krLuaHost::RunBuffer(int results, const char* text, size_t length)
+{
+    RunLine(results, {text, length});
+}
+
+void krLuaHost::RunfV(int results, const char* format, krFormatArgs args)
+{
+    std::u16string line;
+    if (krFormatAppend(line, krString::FromUtf8(format).View(), args, SIZE_MAX) != krFormatResult::Ok)
+    {
+        krConsoleHub::Printf(hub_, "^6Script line format does not fit its arguments: %s", format);
+        return;
+    }
+    RunString(results, krString(line));
+}
+
+void krLuaHost::RunLine(int results, std::string_view text)
+{
+    if (!state_) return;
+    if (IsPrecompiledChunk(text))
+        krConsoleHub::Printf(hub_, "^6line: %s", kPrecompiledRefusal);
+    else if (luaL_loadbuffer(state_, text.data(), text.size(), "line") != 0 ||
+             lua_pcall(state_, 0, results, 0) != 0)
+        ReportError();
+    else
+        return;
+    // The line is printed as it stands, never used as a format.
+    hub_->Print(0, krString::FromUtf8Bytes(text.data(), text.size()));
+}
+
+bool krLuaHost::Call(int arguments, int results)
+{
+    if (!state_) return false;
+    if (lua_pcall(state_, arguments, results, 0) == 0) return true;
+    ReportError();
+    return false;
+}
+
+namespace
+{
+struct GlobalCall
+{
+    const char* name;
+    const std::string_view* argument; // null: no argument
+};
+
+void CallGlobalWith(krLuaHost& host, lua_State* state, int caller, int results, const GlobalCall& call)
+{
+    lua_rawgeti(state, LUA_REGISTRYINDEX, caller);
+    lua_pushlightuserdata(state, const_cast<GlobalCall*>(&call));
+    if (lua_pcall(state, 1, results, 0) != 0) host.ReportError();
+}
+} // namespace
+
+int krLuaHost::CallGlobalProtected(lua_State* state)
+{
+    // The lookup runs protected too: a metatable on the globals may raise errors.
+    const GlobalCall call = *static_cast<const GlobalCall*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    lua_getglobal(state, call.name);
+    if (call.argument) lua_pushlstring(state, call.argument->data(), call.argument->size());
+    lua_call(state, call.argument ? 1 : 0, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+void krLuaHost::CallGlobal(int results, const char* name, std::string_view argument)
+{
+    if (!state_) return;
+    CallGlobalWith(*this, state_, globalCaller_, results, GlobalCall{name, &argument});
+}
+
+void krLuaHost::CallGlobal(int results, const char* name)
+{
+    if (!state_) return;
+    CallGlobalWith(*this, state_, globalCaller_, results, GlobalCall{name, nullptr});
+}
+
+size_t GetLuaPoolSize()
+{
+    const krProperty& setting = krVariables.Get(u"LuaPoolSize");
+    if (!setting.IsPresent()) return krLuaHost::kDefaultPoolSize;
+    const int32_t size = setting.GetInt(-1);
+    if (size >= 0 && size_t(size) >= krPoolLayout::kMinPoolSize && size_t(size) <= krPoolLayout::kMaxPoolSize)
+        return size_t(size);
+    krConsoleHub::Printf("^1LuaPoolSize %ls is not a usable size in bytes; the script pool keeps %d bytes",
+                         setting.GetValue(), uint64_t(krLuaHost::kDefaultPoolSize));
+    return krLuaHost::kDefaultPoolSize;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The program's one Lua 5.1 interpreter. Its state allocates only from a fixed
+// pool, so scripts have a hard memory ceiling and never touch the system heap;
+// running out gives a script error, never a crash. Every error of a script ends
+// as a console line in the script colour "^6". Main thread only.
+#include "engine/app/lua/krLua.h"
+#include "engine/core/base/krFormat.h"
+#include "engine/core/base/krString.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/runtime/krEngineHooks.h"
+
+#include <cstddef>
+#include <string_view>
+
+class krLuaHost : public krEngineScriptRunner
+{
+public:
+    // Objects are larger on 64 bits than the 40 MiB of the original 32-bit pool
+    // were sized for; twice that keeps the same room for scripts.
+    static constexpr size_t kDefaultPoolSize = size_t(80) << 20;
+
+    // Opens the base (with coroutine), table, math and string libraries only, and
+    // the host's own globals. When the pool or the state cannot be had, a console
+    // line says so and the host runs nothing.
+    explicit krLuaHost(size_t poolSize = kDefaultPoolSize, krConsoleHub* hub = krConsoleHub::Global());
+    // The program keeps its host to the end; tests close theirs.
+    ~krLuaHost() override;
+    krLuaHost(const krLuaHost&) = delete;
+    krLuaHost& operator=(const krLuaHost&) = delete;
+
+    // The host whose state this is (or a coroutine of it).
+    static krLuaHost* FromState(lua_State* state);
+
+    bool IsReady() const { return state_ != nullptr; }
+    lua_State* GetState() const { return state_; }
+    krConsoleHub* GetHub() const { return hub_; }
+    int GetPoolUsedSize() const;
+    int GetPoolMaxSize() const;
+
+    // A global name for one function; command tables go through RegisterScriptCommands.
+    void Register(lua_CFunction function, const char* name);
+    // The null-terminated list into the global table tableName, or into the
+    // globals themselves when tableName is null.
+    void RegisterLibrary(const char* tableName, const luaL_Reg* functions);
+
+    // Runs a script file found through the mounted file systems; the chunk is
+    // named after the file. A missing file prints "<name> not found".
+    void RunFileUtf8(const char* fileName);
+    void RunFile(const krString& fileName);
+
+    // Run one line of script as a chunk named "line". On success the results
+    // stay on the stack for the caller; on an error the message and then the
+    // line itself are printed. Lines of any length are run whole.
+    void RunString(int results, const krString& text);
+    void RunUtf8(int results, const char* text);
+    void RunBuffer(int results, const char* text, size_t length);
+    // The line is formatted first (printf-style; see krFormat.h for the conversions).
+    template <class... Args> void Runf(int results, const char* format, const Args&... args)
+    {
+        RunfV(results, format, krMakeFormatArgs(args...));
+    }
+    void RunfV(int results, const char* format, krFormatArgs args);
+
+    // Protected call of the function the caller pushed below its arguments; on an
+    // error prints it and returns false. Results stay on the stack on success.
+    bool Call(int arguments, int results);
+    // Calls the global of that name, with one string argument when one is given
+    // (passed as a value, never spliced into script text).
+    void CallGlobal(int results, const char* name, std::string_view argument);
+    void CallGlobal(int results, const char* name);
+
+    // The engine's end-of-frame command lines.
+    void RunScriptLine(const krString& line) override { RunString(0, line); }
+
+    // Prints the error value on top of the stack in the script colour and pops it.
+    void ReportError();
+
+private:
+    static void* LuaPoolAlloc(void* host, void* block, size_t oldSize, size_t newSize);
+    static int LuaPanic(lua_State* state);
+    static int OpenState(lua_State* state);
+    static int CallGlobalProtected(lua_State* state);
+
+    bool CreatePool(size_t poolSize);
+    void RunLine(int results, std::string_view text);
+    void RunFileAs(const krString& name, const char* chunkName);
+
+    krConsoleHub* hub_;
+    void* pool_ = nullptr;
+    lua_State* state_ = nullptr;
+    int globalCaller_ = LUA_NOREF;
+};
+
+// The program's host, made at start-up: new krLuaHost(GetLuaPoolSize()).
+extern krLuaHost* scriptHost;
+
+// The game layer's per-frame script call: OnUpdate(seconds) through the
+// program's host, with the frame time taken out of the engine's time scale.
+void CallScriptOnUpdate(float frameTime);
+
+// The setting "LuaPoolSize" (bytes, given on the command line since the host
+// exists before any script runs); the default when it is missing or unusable.
+size_t GetLuaPoolSize();

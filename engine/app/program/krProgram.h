@@ -1,0 +1,31 @@
+#pragma once
+// The program body: entry, start-up, main loop and shutdown.
+//
+// Start-up mounts the working folder and "Data.bin", makes the script host and
+// its commands, runs "Autoexec.lua" and the script function "LuaMain" before any
+// window exists, then opens the window and the devices (or, when a start-up
+// script said initengine(0), attaches the debug console and runs without
+// devices), starts the engine and calls "GameInit". The main loop runs engine
+// frames until exit() clears the running flag; shutdown prints "Cleaning up..",
+// removes the game, prints "Shutting down..." and releases the devices. Main
+// thread, or the service's thread when the program runs as a service.
+#include "engine/core/base/krString.h"
+#include "engine/core/math/krMatrix.h"
+
+// The process entry: the arguments after the program name, joined with single
+// spaces, are the command line. Returns the process exit code.
+int krProgramMain(int argc, const char* const* argv);
+
+// The command line's tokens become variables, the switches act, and the program
+// body runs unless a service has run it already.
+int RunCommandLine(const krString& commandLine);
+
+// Start-up, the main loop and shutdown; 0.
+int RunProgram();
+void InitializeEngine();
+
+// "RandomSeed" when set, otherwise the tick count.
+void SeedRandomAtStartup();
+
+// The visual scripts' "ObjectContext": always the identity transform.
+void GetObjectContext(const void* unused, krMatrix34& context);

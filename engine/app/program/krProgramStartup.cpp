@@ -1,0 +1,148 @@
+#include "engine/app/commands/krAppCommands.h"
+#include "engine/app/commands/krEngineCommands.h"
+#include "engine/app/console/krDebugConsole.h"
+#include "engine/app/console/krGUIConsole.h"
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/program/krAppSettings.h"
+#include "engine/app/program/krDevicesStandIn.h"
+#include "engine/app/program/krProgram.h"
+#include "engine/app/window/krEngineWindowFactory.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/core/io/krFolderFileSystem.h"
+#include "engine/core/io/krZipFileSystem.h"
+#include "engine/core/math/krRandom.h"
+#include "engine/net/krSteamLayer.h"
+#include "engine/runtime/krEngine.h"
+#include "platform/os/Clock.h"
+#include "platform/window/WindowSystem.h"
+
+#include <memory>
+
+namespace
+{
+
+// What start-up makes and shutdown keeps: they live until the process ends, and
+// go before the engine and the statics made earlier, which they may still use.
+struct ProgramObjects
+{
+    ~ProgramObjects()
+    {
+        if (scriptHost == host.get())
+        {
+            krEngine::Global().SetScriptRunner(nullptr);
+            scriptHost = nullptr;
+        }
+    }
+
+    std::unique_ptr<krFolderFS> workingFolder;
+    std::unique_ptr<krZipFS> dataArchive;
+    std::unique_ptr<krLuaHost> host;
+    std::unique_ptr<krSteamLayer> steamLayer;
+    std::unique_ptr<krInputDevice> input;
+    std::unique_ptr<krDebugConsole> debugConsole;
+};
+
+ProgramObjects& Objects()
+{
+    static ProgramObjects objects;
+    return objects;
+}
+
+uint32_t TickCount()
+{
+    const int64_t ticksPerMs = os::ClockFrequency() / 1000;
+    return uint32_t(os::ClockTicks() / (ticksPerMs > 0 ? ticksPerMs : 1));
+}
+
+void MountDataFolders()
+{
+    ProgramObjects& objects = Objects();
+    // Disk files are found before archive entries of the same name.
+    objects.workingFolder = std::make_unique<krFolderFS>(krString());
+    krFileSystem::MountLast(objects.workingFolder.get());
+    objects.dataArchive = std::make_unique<krZipFS>(std::vector<krString>{krString(u"Data.bin")});
+    krFileSystem::MountLast(objects.dataArchive.get());
+}
+
+void CreateScriptHost(krEngine& engine)
+{
+    ProgramObjects& objects = Objects();
+    objects.host = std::make_unique<krLuaHost>(GetLuaPoolSize());
+    scriptHost = objects.host.get();
+    engine.SetScriptRunner(scriptHost);
+    RegisterAppCommands(*scriptHost);
+    RegisterEngineCommands(*scriptHost);
+}
+
+os::WindowRect ChooseClientRect()
+{
+    if (!windowed) return {0, 0, resX, resY};
+    const os::WindowRect desktop = os::GetWindowSystem().GetDesktopRect();
+    const int32_t x = (desktop.right - resX) / 2;
+    const int32_t y = (desktop.bottom - resY) / 2;
+    return {x, y, x + resX, y + resY};
+}
+
+void OpenWindowAndDevices(krEngine& engine, bool frame)
+{
+    std::unique_ptr<krWindow> window =
+        CreateEngineWindow(applicationName, ChooseClientRect(), !windowed, frame);
+    krWindow* shown = window.get();
+    engine.SetWindow(std::move(window));
+    if (shown) shown->Show();
+
+    const int32_t audioDriver = krVariables.Get(u"AudioDriver").GetInt(0);
+    const int32_t inputHandler = krVariables.Get(u"InputHandler").GetInt(0);
+    std::unique_ptr<krVideo> video = CreateVideoDevice(0);
+    std::unique_ptr<XboxAudio> audio = CreateAudioDevice(audioDriver);
+    Objects().input = CreateInputHandler(inputHandler);
+    engine.Init(std::move(video), std::move(audio), Objects().input.get());
+    // Whatever the device set-up took is not a frame.
+    engine.RestartFrameTimer();
+    engine.GetAudio()->Init();
+}
+
+void StartWithoutDevices(krEngine& engine)
+{
+    ProgramObjects& objects = Objects();
+    objects.debugConsole = std::make_unique<krDebugConsole>(engine, krConsoleHub::Global());
+    objects.debugConsole->Open();
+    engine.Init(nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+void SeedRandomAtStartup()
+{
+    const krProperty& seed = krVariables.Get(u"RandomSeed");
+    SeedRandom(seed.IsPresent() ? uint32_t(seed.GetInt(0)) : TickCount());
+}
+
+void InitializeEngine()
+{
+    krEngine& engine = krEngine::Global();
+    SeedRandomAtStartup();
+    MountDataFolders();
+    engine.AddDefaultResourceFolders(warningLevel);
+    CreateScriptHost(engine);
+    Objects().steamLayer = std::make_unique<krSteamLayer>();
+    Objects().steamLayer->InitSteam();
+
+    // The start-up scripts run before any window or device exists, so that they
+    // can choose the window, its size and whether there is one at all.
+    scriptHost->RunFileUtf8("Autoexec.lua");
+    scriptHost->CallGlobal(0, "LuaMain");
+
+    resX = krVariables.Get(u"RESX").GetInt(1024);
+    resY = krVariables.Get(u"RESY").GetInt(768);
+    const bool frame = krVariables.Get(u"WindowFrame").GetInt(1) != 0;
+    // The engine makes its in-game console when it initialises, in both branches.
+    InstallGUIConsole(engine);
+    if (openWindow)
+        OpenWindowAndDevices(engine, frame);
+    else
+        StartWithoutDevices(engine);
+
+    engine.Start();
+    scriptHost->CallGlobal(0, "GameInit");
+}

@@ -1,0 +1,18 @@
+#pragma once
+// "ruvex.texture": one counted reference to a texture of the video device, made
+// by texture(format, width, height) or texture(fileName). The value keeps the
+// texture's weak handle: a texture that the device has ended reads as none.
+#include "engine/app/lua/krLua.h"
+
+class krLuaHost;
+class krTexture;
+
+inline constexpr char kScriptTextureType[] = "ruvex.texture";
+
+void RegisterTextureType(krLuaHost& host);
+// A new value holding a new reference to texture (the texture's AddRef), or
+// holding none when texture is null.
+void PushScriptTexture(lua_State* state, krTexture* texture);
+// The texture at index, or null when it holds none; anything but a ruvex.texture
+// raises the script's argument error.
+krTexture* CheckScriptTexture(lua_State* state, int index);

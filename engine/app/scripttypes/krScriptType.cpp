@@ -1,0 +1,93 @@
+#include "engine/app/scripttypes/krScriptType.h"
+
+#include "engine/app/lua/krLuaHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+struct TypeRegistration
+{
+    const char* typeName;
+    std::span<const krScriptCommand> methods;
+};
+
+int RegisterMetatable(lua_State* state)
+{
+    const auto* registration = static_cast<const TypeRegistration*>(lua_touserdata(state, 1));
+    luaL_newmetatable(state, registration->typeName);
+    lua_pushvalue(state, -1);
+    lua_setfield(state, -2, "__index");
+    const auto& methods = registration->methods;
+    for (size_t i = 0; i < methods.size(); ++i)
+    {
+        // A function listed under several names is one script value.
+        const auto first = std::find_if(methods.begin(), methods.begin() + i,
+                                        [&](const krScriptCommand& earlier)
+                                        { return earlier.function == methods[i].function; });
+        if (first != methods.begin() + i)
+            lua_getfield(state, -1, first->name);
+        else
+            lua_pushcfunction(state, methods[i].function);
+        lua_setfield(state, -2, methods[i].name);
+    }
+    return 0;
+}
+
+} // namespace
+
+void RegisterScriptType(krLuaHost& host, const char* typeName, const char* constructorName,
+                        std::span<const krScriptCommand> methods, lua_CFunction constructor)
+{
+    lua_State* state = host.GetState();
+    if (!state) return;
+    // Protected, so a full pool gives a console line instead of a panic.
+    TypeRegistration registration{typeName, methods};
+    if (lua_cpcall(state, &RegisterMetatable, &registration) != 0) host.ReportError();
+    const krScriptCommand constructorCommand[] = {{constructorName, constructor}};
+    RegisterScriptCommands(host, constructorCommand);
+}
+
+void* NewScriptObject(lua_State* state, size_t size, const char* typeName)
+{
+    void* block = lua_newuserdata(state, size);
+    luaL_getmetatable(state, typeName);
+    lua_setmetatable(state, -2);
+    return block;
+}
+
+void* CheckScriptObject(lua_State* state, int index, const char* typeName)
+{
+    return luaL_checkudata(state, index, typeName);
+}
+
+void* ToScriptObject(lua_State* state, int index)
+{
+    return lua_touserdata(state, index);
+}
+
+int32_t ScriptNumberToInt(lua_Number number)
+{
+    if (std::isnan(number)) return 0;
+    if (number <= lua_Number(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (number >= lua_Number(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return int32_t(number);
+}
+
+float CheckScriptFloat(lua_State* state, int index)
+{
+    return float(luaL_checknumber(state, index));
+}
+
+int32_t CheckScriptInt(lua_State* state, int index)
+{
+    return ScriptNumberToInt(luaL_checknumber(state, index));
+}
+
+int32_t ReadScriptInt(lua_State* state, int index)
+{
+    return ScriptNumberToInt(lua_tonumber(state, index));
+}

@@ -1,0 +1,7 @@
+#include "engine/app/program/krProgram.h"
+#include "engine/app/service/krServiceControl.h"
+
+bool DispatchService(const krString&)
+{
+    return ServiceMain([] { RunProgram(); });
+}

@@ -1,0 +1,187 @@
+#pragma once
+// The one mechanism that gives every engine class its identity and message map.
+//
+//   KR_MESSAGE_CLASS(krUpdate, krUpdateData)      // at namespace scope
+//
+//   class krCar : public krEntity
+//   {
+//       KR_CLASS(krCar, krEntity)                 // first in the class body
+//   public:
+//       static void DeclareMessages(krMessageDeclarer<krCar>& messages)
+//       {
+//           messages.Handle<krUpdate, &krCar::OnUpdate>();
+//       }
+//       virtual void OnUpdate(krUpdateData* update);
+//   };
+//
+// A handler takes (), (Payload*) or (Payload*, int32_t size, int32_t connection1,
+// int32_t connection2). Every construction runs the class's registrations after
+// its bases'; only the first for each (class, message) changes the table.
+#include "engine/core/base/krClassId.h"
+#include "engine/core/base/krMessageMap.h"
+#include "engine/core/base/krMessageReceiver.h"
+#include "engine/core/base/krString.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace krClassDetail
+{
+
+template <class Payload> bool PayloadFits(const void* data, int32_t size)
+{
+    if constexpr (std::is_void_v<Payload>)
+        return true;
+    else
+        return data != nullptr && size >= int32_t(sizeof(Payload)) &&
+               reinterpret_cast<uintptr_t>(data) % alignof(Payload) == 0;
+}
+
+template <class C, class M, auto Handler>
+bool Invoke(krMessageReceiver* receiver, void* data, int32_t size, int32_t connection1, int32_t connection2)
+{
+    using Payload = typename M::Payload;
+    using Method = decltype(Handler);
+    C* self = static_cast<C*>(receiver);
+    if constexpr (std::is_invocable_v<Method, C*>)
+    {
+        (self->*Handler)();
+        return true;
+    }
+    else
+    {
+        // A record shorter than its type (or misaligned) would be read out of bounds.
+        if (!PayloadFits<Payload>(data, size)) return false;
+        Payload* payload = static_cast<Payload*>(data);
+        if constexpr (std::is_invocable_v<Method, C*, Payload*>)
+            (self->*Handler)(payload);
+        else
+        {
+            static_assert(std::is_invocable_v<Method, C*, Payload*, int32_t, int32_t, int32_t>,
+                          "a handler takes (), (Payload*) or (Payload*, size, connection1, connection2)");
+            (self->*Handler)(payload, size, connection1, connection2);
+        }
+        return true;
+    }
+}
+
+template <class Base> bool BaseIsKindOf(int32_t classId)
+{
+    if constexpr (requires { Base::IsKindOfClass(classId); })
+        return Base::IsKindOfClass(classId);
+    else
+        return false;
+}
+
+template <class Base> const krMessageMap* BaseMapOf()
+{
+    if constexpr (requires { Base::MessageMap(); })
+        return &Base::MessageMap();
+    else
+        return nullptr;
+}
+
+template <class C> krMessageMap& MapOf()
+{
+    static krMessageMap map(BaseMapOf<typename C::krBaseClass>());
+    return map;
+}
+
+} // namespace krClassDetail
+
+template <class C> class krMessageDeclarer
+{
+public:
+    template <class M, auto Handler> void Handle()
+    {
+        static constinit krRegistrationFlags flags;
+        krClassDetail::MapOf<C>().Register(flags, M::ClassId, &krClassDetail::Invoke<C, M, Handler>);
+    }
+};
+
+namespace krClassDetail
+{
+// A member of every class with KR_CLASS, so its registrations run on every
+// construction (copies included), after the base classes' registrations.
+template <class C> struct Registration
+{
+    Registration() { Run(); }
+    Registration(const Registration&) { Run(); }
+    Registration& operator=(const Registration&) { return *this; }
+
+    static void Run()
+    {
+        if constexpr (requires(krMessageDeclarer<C> & messages) { C::DeclareMessages(messages); })
+        {
+            krMessageDeclarer<C> messages;
+            C::DeclareMessages(messages);
+        }
+    }
+};
+} // namespace krClassDetail
+
+// Name and id of a class. The name is never destroyed, so objects torn down at
+// exit can still report it.
+#define KR_CLASS_IDENTITY(Name)                                                                              \
+    static constexpr int32_t ClassId = ComputeClassId(#Name);                                                \
+    static const krString& ClassName()                                                                       \
+    {                                                                                                        \
+        static const krString& name = *new krString(u"" #Name);                                              \
+        return name;                                                                                         \
+    }
+
+// A message class: a name, an id and the record its senders pass (void for none).
+#define KR_MESSAGE_CLASS(Name, PayloadType)                                                                  \
+    struct Name                                                                                              \
+    {                                                                                                        \
+        using Payload = PayloadType;                                                                         \
+        KR_CLASS_IDENTITY(Name)                                                                              \
+    };
+
+// Leaves the class body in private access.
+#define KR_CLASS(Name, BaseName)                                                                             \
+public:                                                                                                      \
+    using krBaseClass = BaseName;                                                                            \
+    KR_CLASS_IDENTITY(Name)                                                                                  \
+    static bool IsKindOfClass(int32_t classId)                                                               \
+    {                                                                                                        \
+        return classId == ClassId || krClassDetail::BaseIsKindOf<BaseName>(classId);                         \
+    }                                                                                                        \
+    static const krMessageMap& MessageMap()                                                                  \
+    {                                                                                                        \
+        return krClassDetail::MapOf<Name>();                                                                 \
+    }                                                                                                        \
+    const krString& GetClassName() const override                                                            \
+    {                                                                                                        \
+        return ClassName();                                                                                  \
+    }                                                                                                        \
+    int32_t GetClassId() const override                                                                      \
+    {                                                                                                        \
+        return ClassId;                                                                                      \
+    }                                                                                                        \
+    bool IsKindOf(int32_t classId) const override                                                            \
+    {                                                                                                        \
+        return IsKindOfClass(classId);                                                                       \
+    }                                                                                                        \
+    int32_t HandlesMessage(int32_t messageId) override                                                       \
+    {                                                                                                        \
+        return MessageMap().Handles(messageId);                                                              \
+    }                                                                                                        \
+    int32_t HandleMessage(int32_t messageId, void* data, int32_t size, int32_t connection1,                  \
+                          int32_t connection2) override                                                      \
+    {                                                                                                        \
+        static_assert(std::is_base_of_v<BaseName, Name> && std::is_base_of_v<krMessageReceiver, Name>);      \
+        return MessageMap().Dispatch(this, messageId, data, size, connection1, connection2);                 \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
+    friend struct krClassDetail::Registration<Name>;                                                         \
+    [[no_unique_address]] krClassDetail::Registration<Name> krRegistration_;
+
+// Sends a typed record to one receiver directly; gives HandleMessage's result.
+template <class M>
+int32_t krSendMessage(krMessageReceiver& receiver, typename M::Payload& payload, int32_t connection1 = 0,
+                      int32_t connection2 = 0)
+{
+    return receiver.HandleMessage(M::ClassId, &payload, int32_t(sizeof(payload)), connection1, connection2);
+}

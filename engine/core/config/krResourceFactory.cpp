@@ -1,0 +1,69 @@
+#include "engine/core/config/krResourceFactory.h"
+
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFile.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+ResourceFactory TextureFactory(krString(u"TextureFactory"), krString(u"Texture"));
+ResourceFactory ShaderFactory(krString(u"ShaderFactory"), krString(u"Shader"));
+ResourceFactory SoundFactory(krString(u"SoundFactory"), krString(u"Sound"));
+ResourceFactory ModelFactory;
+
+ResourceFactory::ResourceFactory() : ResourceFactory(krString(u"ResourceFactory"), krString(u"Resource")) {}
+
+ResourceFactory::ResourceFactory(const krString& name, const krString& kind) : name_(name), kind_(kind) {}
+
+void ResourceFactory::AddFolder(const krString& folder)
+{
+    folders_.push_back(folder);
+}
+
+bool ResourceFactory::RemoveFolder(const krString& folder)
+{
+    const auto it =
+        std::find_if(folders_.begin(), folders_.end(), [&](const krString& f) { return f.Equals(folder); });
+    if (it == folders_.end()) return false;
+    folders_.erase(it);
+    return true;
+}
+
+bool ResourceFactory::FindFile(krString& result, const krString& fileName, bool report) const
+{
+    if (FileCanRead(fileName))
+    {
+        result = fileName;
+        return true;
+    }
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+    {
+        std::u16string candidate(folder->View());
+        candidate += u'\\';
+        candidate += fileName.View();
+        krString path{std::u16string_view(candidate)};
+        if (FileCanRead(path))
+        {
+            result = path;
+            return true;
+        }
+    }
+    if (report) krConsoleHub::Printf("%ls: %ls ^1%ls^7 not found!", name_, kind_, fileName);
+    return false;
+}
+
+void AddDefaultFactoryFolders()
+{
+    const auto add = [](ResourceFactory& factory, std::initializer_list<const char16_t*> folders)
+    {
+        for (const char16_t* folder : folders)
+            factory.AddFolder(krString(folder));
+    };
+    add(TextureFactory,
+        {u"Textures", u"Textures\\NormalMaps", u"Textures\\DiffuseMaps", u"Textures\\SpecularMaps",
+         u"Textures\\Cars", u"Textures\\Characters", u"Textures", u"Menu\\Images"});
+    add(ShaderFactory,
+        {u"Shaders\\Wii", u"Shaders", u"Shaders\\Legacy", u"Shaders\\Sprite", u"Shaders\\Utils"});
+    add(SoundFactory, {u"Audio"});
+    add(ModelFactory, {u"Models"});
+}

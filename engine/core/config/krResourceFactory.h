@@ -1,0 +1,44 @@
+#pragma once
+// The common base of the resource loaders (textures, shaders, sounds, models):
+// a name and a kind for reports, and the folders a resource file is looked for
+// in. Loading and sharing the resources belong to the loaders.
+#include "engine/core/base/krString.h"
+
+#include <vector>
+
+class ResourceFactory
+{
+public:
+    ResourceFactory();
+    ResourceFactory(const krString& name, const krString& kind);
+
+    const krString& GetName() const { return name_; }
+    const krString& GetKind() const { return kind_; }
+    // Relative folders without a trailing separator, in the order added; the
+    // folder added last is searched first.
+    const std::vector<krString>& GetFolders() const { return folders_; }
+    void AddFolder(const krString& folder);
+    // Removes the first folder equal to folder apart from case; false when none is.
+    bool RemoveFolder(const krString& folder);
+
+    // The name itself when a mount can read it, else "<folder>\<name>" for the
+    // first folder that has it, last added first. False when none has it; with
+    // report set the console then says "<name>: <kind> <file> not found!".
+    // result is written only on success.
+    bool FindFile(krString& result, const krString& fileName, bool report) const;
+
+private:
+    krString name_;
+    krString kind_;
+    std::vector<krString> folders_;
+};
+
+// The engine's four factories; they start without folders.
+extern ResourceFactory TextureFactory;
+extern ResourceFactory ShaderFactory;
+extern ResourceFactory SoundFactory;
+extern ResourceFactory ModelFactory;
+
+// Adds the engine's default search folders to the four factories, in the order
+// of registration at start-up.
+void AddDefaultFactoryFolders();

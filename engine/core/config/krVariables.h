@@ -1,0 +1,11 @@
+#pragma once
+// The engine's configuration: one program-wide property table that the command
+// line, the scripts, the option menus and the console fill and every subsystem
+// reads by name. "WritePath" is kept ending with a separator whenever it is set.
+#include "engine/core/config/krPropertyTable.h"
+
+extern krPropertyTable krVariables;
+
+// Variables whose values are never saved, listed or printed ("DataPassword",
+// "DebugCode"); scripts may set them but not read them.
+bool krIsSecretVariable(const krString& name);

@@ -1,0 +1,98 @@
+#include "engine/core/io/krFile.h"
+
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krEmptyStream.h"
+#include "engine/core/io/krFileSystem.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<bool> debugMode{false};
+std::atomic<bool> outputFiles{false};
+
+// In debug mode a name written with '/' is reported once; true when it was.
+bool ReportSlashName(const krString& name)
+{
+    if (!debugMode.load(std::memory_order_relaxed) || name.FindChar(u'/') == name.Length()) return false;
+    krConsoleHub::Printf("^1%ls is an invalid filename", name);
+    return true;
+}
+
+template <class Ask> bool AnyMount(const krString& name, Ask ask)
+{
+    ReportSlashName(name);
+    const auto& mounts = krFileSystem::GetMounts();
+    for (size_t i = 0; i < mounts.size(); ++i)
+        if (ask(*mounts[i], name)) return true;
+    return false;
+}
+} // namespace
+
+bool FileExists(const krString& name)
+{
+    return AnyMount(name, [](krFileSystem& fs, const krString& n) { return fs.Exists(n); });
+}
+
+bool FileCanRead(const krString& name)
+{
+    return AnyMount(name, [](krFileSystem& fs, const krString& n) { return fs.CanRead(n); });
+}
+
+bool FileCanWrite(const krString& name)
+{
+    return AnyMount(name, [](krFileSystem& fs, const krString& n) { return fs.CanWrite(n); });
+}
+
+std::unique_ptr<krReadStream> OpenFileRead(const krString& name)
+{
+    ReportSlashName(name);
+    const auto& mounts = krFileSystem::GetMounts();
+    for (size_t i = 0; i < mounts.size(); ++i)
+        if (std::unique_ptr<krReadStream> stream = mounts[i]->OpenRead(name)) return stream;
+    return std::make_unique<krEmptyReadStream>(name);
+}
+
+std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode)
+{
+    const auto& mounts = krFileSystem::GetMounts();
+    for (size_t i = 0; i < mounts.size(); ++i)
+        if (std::unique_ptr<krWriteStream> stream = mounts[i]->OpenWrite(name, mode)) return stream;
+    return std::make_unique<krEmptyWriteStream>(name);
+}
+
+bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)
+{
+    if (ReportSlashName(pattern)) return false;
+    const auto& mounts = krFileSystem::GetMounts();
+    for (size_t i = 0; i < mounts.size(); ++i)
+        mounts[i]->ListFiles(list, pattern, withFolder, sorted);
+    return !list.empty();
+}
+
+krStringArray ListFilesSorted(const krString& pattern)
+{
+    krStringArray list;
+    ListFiles(list, pattern, false, true);
+    return list;
+}
+
+void SetFileDebugMode(bool on)
+{
+    debugMode.store(on, std::memory_order_relaxed);
+}
+
+bool IsFileDebugMode()
+{
+    return debugMode.load(std::memory_order_relaxed);
+}
+
+void SetOutputFiles(bool on)
+{
+    outputFiles.store(on, std::memory_order_relaxed);
+}
+
+bool IsOutputFilesOn()
+{
+    return outputFiles.load(std::memory_order_relaxed);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Files by engine name ("Menu\Loading.krMenu"), through the mounted file systems
+// (krFileSystem.h), first mount first. Opening never gives null: a file that no
+// mount has reads as an empty stream of size -1, and a file that no mount can
+// create writes into an empty stream that reports HasFailed.
+#include "engine/core/base/krString.h"
+#include "engine/core/io/krReadStream.h"
+#include "engine/core/io/krWriteStream.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using krStringArray = std::vector<krString>;
+
+bool FileExists(const krString& name);
+bool FileCanRead(const krString& name);
+bool FileCanWrite(const krString& name);
+std::unique_ptr<krReadStream> OpenFileRead(const krString& name);
+// No file system interprets the mode; callers pass -1 or 16384.
+std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode = -1);
+// Every mount adds what matches pattern (wildcards '*' and '?' in its last
+// component) to list; with withFolder the pattern's folder part goes in front of
+// each name; with sorted the whole list is put in case-insensitive order after
+// each mount. True when the list is not empty afterwards.
+bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted);
+// The bare names that match pattern, in case-insensitive order.
+krStringArray ListFilesSorted(const krString& pattern);
+
+// Debug mode reports names written with '/' ("^1%ls is an invalid filename").
+void SetFileDebugMode(bool on);
+bool IsFileDebugMode();
+// With output files on, every disk file read is also copied below "Output\".
+void SetOutputFiles(bool on);
+bool IsOutputFilesOn();

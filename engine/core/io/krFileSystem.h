@@ -1,0 +1,41 @@
+#pragma once
+// A mounted source of files: a disk folder, a zip archive, a packed archive.
+// Every file name the engine uses is looked up in the mount list, first mount
+// first (krFile.h). Whoever mounts a file system owns it; destroying it takes it
+// out of the list, so a destroyed file system is never searched again.
+#include "engine/core/base/krString.h"
+#include "engine/core/io/krReadStream.h"
+#include "engine/core/io/krWriteStream.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class krFileSystem
+{
+public:
+    krFileSystem() = default;
+    krFileSystem(const krFileSystem&) = delete;
+    krFileSystem& operator=(const krFileSystem&) = delete;
+    // Leaves the mount list (its first entry; the order of the rest stays).
+    virtual ~krFileSystem();
+
+    virtual bool Exists(const krString&) { return false; }
+    virtual bool CanRead(const krString&) { return false; }
+    virtual bool CanWrite(const krString&) { return false; }
+    // Null when this file system does not have the file.
+    virtual std::unique_ptr<krReadStream> OpenRead(const krString& name) = 0;
+    // Null when this file system does not take writes.
+    virtual std::unique_ptr<krWriteStream> OpenWrite(const krString& name, int32_t mode) = 0;
+    // Adds the names that match pattern to list; false when none did.
+    virtual bool ListFiles(std::vector<krString>&, const krString&, bool /*withFolder*/, bool /*sorted*/)
+    {
+        return false;
+    }
+
+    // Mounting does not transfer ownership; the list never deletes anything.
+    static void MountFirst(krFileSystem* fileSystem);
+    static void MountLast(krFileSystem* fileSystem);
+    // In search order. Mounting and opening belong to one thread at a time.
+    static const std::vector<krFileSystem*>& GetMounts();
+};

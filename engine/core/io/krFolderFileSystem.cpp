@@ -1,0 +1,81 @@
+#include "engine/core/io/krFolderFileSystem.h"
+
+#include "engine/core/io/krFileDiskPath.h"
+#include "engine/core/io/krFilePattern.h"
+#include "engine/core/io/krFileStream.h"
+#include "engine/core/io/krFileWritePath.h"
+#include "platform/os/File.h"
+#include "platform/os/TextCodec.h"
+
+#include <algorithm>
+
+namespace
+{
+// Characters up to and including the last separator.
+size_t FolderPartLength(std::u16string_view name)
+{
+    const size_t last = name.find_last_of(u"\\/");
+    return last == name.npos ? 0 : last + 1;
+}
+} // namespace
+
+krFolderFS::krFolderFS(const krString& path) : path_(path) {}
+
+krFolderFS::~krFolderFS() = default;
+
+bool krFolderFS::CanRead(const krString& name)
+{
+    if (name.IsEmpty()) return false;
+    const std::optional<std::string> disk = krResolveDiskPath(krJoinPath(path_, name));
+    return disk && os::CanReadFile(*disk);
+}
+
+bool krFolderFS::CanWrite(const krString& name)
+{
+    const krString writeName = krWriteName(name);
+    if (!krIsWriteNameAllowed(writeName, false)) return false;
+    return os::CanWriteFile(krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)));
+}
+
+std::unique_ptr<krReadStream> krFolderFS::OpenRead(const krString& name)
+{
+    auto stream = std::make_unique<krFileReadStream>(krJoinPath(path_, name));
+    if (!stream->IsOpen()) return nullptr;
+    return stream;
+}
+
+std::unique_ptr<krWriteStream> krFolderFS::OpenWrite(const krString& name, int32_t)
+{
+    return std::make_unique<krFileWriteStream>(name);
+}
+
+bool krFolderFS::ListFiles(std::vector<krString>& list, const krString& pattern, bool withFolder, bool sorted)
+{
+    const krString full = krJoinPath(path_, pattern);
+    const size_t folderLength = FolderPartLength(full.View());
+    std::string folder;
+    if (folderLength > 0)
+    {
+        const std::optional<std::string> disk =
+            krResolveDiskPath(krString(full.View().substr(0, folderLength)));
+        if (!disk) return false;
+        folder = *disk;
+    }
+    const std::optional<std::vector<std::string>> entries = os::ListFolder(folder);
+    if (!entries) return false;
+
+    const std::u16string_view leaf = full.View().substr(folderLength);
+    const std::u16string_view prefix =
+        withFolder ? pattern.View().substr(0, FolderPartLength(pattern.View())) : std::u16string_view();
+    const size_t before = list.size();
+    for (const std::string& entry : *entries)
+    {
+        std::u16string name = os::Utf8ToUtf16(entry);
+        if (!krMatchFilePattern(leaf, name)) continue;
+        name.insert(0, prefix);
+        list.emplace_back(std::u16string_view(name));
+    }
+    if (list.size() == before) return false;
+    if (sorted) std::stable_sort(list.begin(), list.end(), krStringLess());
+    return true;
+}

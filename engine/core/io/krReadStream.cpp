@@ -1,0 +1,85 @@
+#include "engine/core/io/krReadStream.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+uint32_t LittleEndian(const uint8_t* bytes, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+} // namespace
+
+int32_t krReadStream::Read(void* buffer, int32_t count)
+{
+    if (count <= 0) return 0;
+    int32_t got = ReadBytes(buffer, count);
+    if (got < 0) got = 0;
+    if (got > count) got = count;
+    std::memset(static_cast<uint8_t*>(buffer) + got, 0, size_t(count - got));
+    return got;
+}
+
+int32_t krReadStream::ReadInt8()
+{
+    uint8_t byte[1];
+    Read(byte, 1);
+    return int8_t(byte[0]);
+}
+
+int32_t krReadStream::ReadInt16()
+{
+    uint8_t bytes[2];
+    Read(bytes, 2);
+    return int16_t(LittleEndian(bytes, 2));
+}
+
+int32_t krReadStream::ReadInt32()
+{
+    uint8_t bytes[4];
+    Read(bytes, 4);
+    return int32_t(LittleEndian(bytes, 4));
+}
+
+float krReadStream::ReadFloat()
+{
+    return std::bit_cast<float>(uint32_t(ReadInt32()));
+}
+
+int32_t krReadStream::ReadCount(int32_t bytesPerUnit)
+{
+    const int32_t count = ReadInt32();
+    const int64_t remaining = int64_t(End()) - Tell();
+    if (count <= 0 || int64_t(count) * bytesPerUnit > remaining) return 0;
+    return count;
+}
+
+krString krReadStream::ReadString()
+{
+    const int32_t count = ReadCount(1);
+    if (count == 0) return krString();
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    Read(bytes.data(), count);
+    std::u16string text(size_t(count), u'\0');
+    for (int32_t i = 0; i < count; ++i)
+        text[size_t(i)] = char16_t(int16_t(int8_t(bytes[size_t(i)])));
+    return krString(std::u16string_view(text));
+}
+
+krString krReadStream::ReadWideString()
+{
+    const int32_t count = ReadCount(2);
+    if (count == 0) return krString();
+    std::vector<uint8_t> bytes(size_t(count) * 2);
+    Read(bytes.data(), count * 2);
+    std::u16string text(size_t(count), u'\0');
+    for (int32_t i = 0; i < count; ++i)
+        text[size_t(i)] = char16_t(LittleEndian(&bytes[size_t(i) * 2], 2));
+    return krString(std::u16string_view(text));
+}

@@ -1,0 +1,33 @@
+#include "engine/core/math/krMathOrientation.h"
+
+namespace
+{
+
+krMatrix33 FromAxes(const krVertex& x, const krVertex& y, const krVertex& z)
+{
+    krMatrix33 result;
+    result.SetColumn(0, x);
+    result.SetColumn(1, y);
+    result.SetColumn(2, z);
+    return result;
+}
+
+} // namespace
+
+krMatrix33 OrientationFromDirection(const krVertex& direction)
+{
+    return OrientationFromDirectionUp(direction, krVertex::UnitY);
+}
+
+krMatrix33 OrientationFromDirectionUp(const krVertex& direction, const krVertex& up)
+{
+    const krVertex x = Cross(up, direction).Normalized();
+    return FromAxes(x, Cross(direction, x), direction);
+}
+
+krMatrix33 OrientationFromTwoVectors(const krVertex& v, const krVertex& w)
+{
+    const krVertex x = Cross(w, v).Normalized();
+    const krVertex z = Cross(x, w).Normalized();
+    return FromAxes(x, w, z);
+}

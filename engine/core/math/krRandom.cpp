@@ -1,0 +1,40 @@
+#include "engine/core/math/krRandom.h"
+
+#include "engine/core/math/krMath.h"
+
+#include <cmath>
+
+namespace
+{
+
+thread_local uint32_t randomState = 1;
+
+} // namespace
+
+void SeedRandom(uint32_t seed)
+{
+    randomState = seed;
+}
+
+int RandomInt()
+{
+    randomState = randomState * 214013u + 2531011u;
+    return static_cast<int>((randomState >> 16) & 0x7FFF);
+}
+
+float RandomFloat(float a, float b)
+{
+    const float r = static_cast<float>(RandomInt());
+    const float step = (b - a) / 32767.0f;
+    return r * step + a;
+}
+
+krVertex RandomVector(float minLength, float maxLength)
+{
+    const float azimuth = RandomFloat(0.0f, TwoPi);
+    const float polar = RandomFloat(0.0f, Pi);
+    const float length = RandomFloat(minLength, maxLength);
+    const float sinPolar = std::sin(polar);
+    return {length * std::cos(azimuth) * sinPolar, length * std::sin(azimuth) * sinPolar,
+            length * std::cos(polar), 0.0f};
+}

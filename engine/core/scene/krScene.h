@@ -1,0 +1,173 @@
+#pragma once
+// The engine's entity container. A scene holds receivers under 32-bit entity ids,
+// tells them and its listeners when they join and leave, delivers messages to all
+// entities that handle them, answers look-ups by id and by class, and owns its
+// entities: it deletes them, and while it iterates it defers every deletion until
+// the outermost iteration has ended. Main thread only.
+//
+// Ids are unique within a scene: an entity offered under an id that is taken is
+// refused with a console line and stays with the caller, and leaving erases an id
+// only together with the entity it holds. Ids from peers arrive here, so nothing a
+// peer names can replace or orphan an entity.
+#include "engine/core/base/krClass.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class krClassIndex;
+class krSceneListener;
+
+// The entity has joined: its owner scene and id are set. The byte means nothing.
+KR_MESSAGE_CLASS(krSceneAdd, uint8_t)
+// The entity is leaving and is still owned while it handles this. The byte is the
+// removal flag of the caller; 1 asks for a quiet removal (the teardown passes 1).
+KR_MESSAGE_CLASS(krSceneDel, uint8_t)
+
+class krScene
+{
+public:
+    krScene(const krScene&) = delete;
+    krScene& operator=(const krScene&) = delete;
+    // Tears down as Destroy does.
+    virtual ~krScene();
+
+    // Tears the scene down and deletes it: class indexes are dropped, every other
+    // listener is reset and unregistered (so none keeps an entity), then every
+    // entity hears krSceneDel with flag 1 and is deleted, in descending id order.
+    virtual void Destroy();
+    // 0 when no entity has the id, else the entity's HandlesMessage.
+    virtual int32_t EntityHandlesMessage(int32_t entityId, int32_t messageId);
+    // The id source of the concrete scene; AddEntity skips 0 and taken ids.
+    virtual uint32_t NextId() = 0;
+
+    // Membership. An entity that is null, belongs to a scene already, or arrives
+    // while the scene is torn down is refused; so is id 0 and an id that is taken.
+    // A refused entity is untouched and stays the caller's.
+
+    // The new id, 0 when refused.
+    int32_t AddEntity(krMessageReceiver* entity);
+    // For ids fixed elsewhere (remote and networked objects); false when refused.
+    bool AddEntityWithId(krMessageReceiver* entity, int32_t id);
+    // As AddEntityWithId, but sends no krSceneAdd and is never queued: for
+    // entities read from a dump, which get SendSceneAdd once their fields are read.
+    bool LoadEntityWithId(krMessageReceiver* entity, int32_t id);
+    int32_t SendSceneAdd(krMessageReceiver* entity);
+
+    // Takes the entity out without deleting it: krSceneDel, listeners, id map, then
+    // owner cleared (a negative id becomes 0). 1 when the id map held it. An entity
+    // that is not this scene's, already leaving or waiting for deletion is left alone.
+    int32_t DetachEntity(krMessageReceiver* entity, bool flag);
+    krMessageReceiver* DetachEntityById(int32_t id, bool flag);
+    // Detaches and deletes; while the scene iterates the entity is detached at once
+    // and deleted when the outermost iteration ends. Asking again meanwhile does
+    // nothing. krMessageReceiver::Release comes here.
+    void DeleteEntity(krMessageReceiver* entity, bool flag);
+    void DeleteEntityById(int32_t id, bool flag);
+    // Forgets an entity whose destructor runs while this scene still owns it.
+    void RemoveEntity(krMessageReceiver* entity, int32_t ignored);
+
+    // The forms that tolerate a null scene.
+    static krMessageReceiver* GetEntity(const krScene* scene, int32_t id);
+    static krMessageReceiver* DetachEntityById(krScene* scene, int32_t id, bool flag);
+    static void DeleteEntityById(krScene* scene, int32_t id, bool flag);
+
+    // While set, additions are queued (the entity carries its id and owner but is
+    // not announced) until FlushPendingAdds. A queued id counts as taken.
+    void SetAddDeferral(bool defer) { addDeferral_ = defer; }
+    // Inserts and announces the queued additions, also those queued meanwhile.
+    void FlushPendingAdds();
+    // Deletes the deferred deletions, last requested first, when not iterating.
+    void FlushPendingDeletes();
+
+    // An iteration over entities: deletions wait until the depth is back at 0,
+    // where EndIteration flushes them.
+    void BeginIteration() { ++iterationDepth_; }
+    void EndIteration();
+    int32_t GetIterationDepth() const { return iterationDepth_; }
+
+    // Queries and delivery.
+    krMessageReceiver* GetEntity(int32_t id) const;
+    int32_t GetEntityCount() const { return int32_t(entities_.size()); }
+    // An indexed class answers from its index (derived classes included); any other
+    // only for entities of exactly that class, the first in id order.
+    krMessageReceiver* FindEntityOfClass(int32_t classId) const;
+    // Indexed: the vector's contents are replaced. Otherwise matches are appended.
+    void FindAllEntitiesOfClass(std::vector<krMessageReceiver*>& out, int32_t classId) const;
+    // Appends, in id order, every entity that handles the message; 0 appends all.
+    void GetEntitiesHandling(std::vector<krMessageReceiver*>& out, int32_t messageId) const;
+    // Delivers to every entity that handled the message when the broadcast began,
+    // in id order; entities added meanwhile get nothing, entities deleted meanwhile
+    // still get it. Returns the sum of the results.
+    int32_t Broadcast(int32_t messageId, void* data, int32_t size, int32_t connection1, int32_t connection2);
+    template <class M> int32_t Broadcast(typename M::Payload& payload)
+    {
+        return Broadcast(M::ClassId, &payload, int32_t(sizeof(payload)), 0, 0);
+    }
+    // Class statistics on the console.
+    void EntityDump() const;
+
+    // Listeners. The scene owns its class indexes, not the other listeners.
+    // Registering moves a listener from the scene it belonged to; the scene's
+    // entities are then replayed to it.
+    void AddListener(krSceneListener* listener);
+    void RemoveListener(krSceneListener* listener);
+    void ReplayEntities(krSceneListener* listener);
+    // Asking again for an indexed class changes nothing.
+    void IndexClass(int32_t classId);
+
+    // Ids keep counting: the next id is only ever raised.
+    uint32_t GetNextId() const { return nextId_; }
+    void RaiseNextId(uint32_t id);
+
+    // The object that stands for the scene itself; not owned.
+    krMessageReceiver* GetSceneReceiver() const { return sceneReceiver_; }
+    void SetSceneReceiver(krMessageReceiver* receiver) { sceneReceiver_ = receiver; }
+
+protected:
+    // firstId: the first id NextId hands out (0 counts as 1).
+    explicit krScene(uint32_t firstId);
+    // The next id, then counts on; after 0xFFFFFFFF comes 1.
+    uint32_t TakeNextId();
+
+private:
+    using EntityList = std::vector<krMessageReceiver*>;
+
+    bool AcceptsEntity(const krMessageReceiver* entity) const;
+    bool AcceptsId(const krMessageReceiver* entity, uint32_t id) const;
+    bool IsIdTaken(uint32_t id) const;
+    uint32_t FreeId();
+    void Place(krMessageReceiver* entity, uint32_t id);
+    void Insert(krMessageReceiver* entity, uint32_t id, bool announce);
+    bool IsMember(const krMessageReceiver* entity) const;
+    bool IsLeaving(const krMessageReceiver* entity) const;
+    bool IsPendingDelete(const krMessageReceiver* entity) const;
+    bool MayLeave(const krMessageReceiver* entity) const;
+    bool TakeOut(krMessageReceiver* entity, bool flag);
+    bool DetachMember(krMessageReceiver* entity, bool flag);
+    void NotifyListeners(void (krSceneListener::*notify)(krMessageReceiver*), krMessageReceiver* entity);
+    bool EraseEntry(const krMessageReceiver* entity);
+    void Disown(krMessageReceiver* entity);
+    void Forget(const krMessageReceiver* entity);
+    void UnindexClass(int32_t classId);
+    void AppendHandling(EntityList& out, int32_t messageId) const;
+    void Teardown();
+
+    std::map<uint32_t, krMessageReceiver*> entities_;
+    std::vector<krSceneListener*> listeners_;
+    EntityList pendingAdds_;
+    EntityList pendingDeletes_;
+    std::map<int32_t, std::unique_ptr<krClassIndex>> classIndexes_;
+    int32_t iterationDepth_ = 0;
+    bool addDeferral_ = false;
+    uint32_t nextId_;
+    krMessageReceiver* sceneReceiver_ = nullptr;
+
+    // Entities in the middle of leaving, innermost last; an entry becomes null when
+    // its entity is destroyed outright meanwhile.
+    EntityList leaving_;
+    // The target lists of running broadcasts, whose entries likewise become null.
+    std::vector<EntityList*> broadcastTargets_;
+    bool tearingDown_ = false;
+};

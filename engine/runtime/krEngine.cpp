@@ -1,0 +1,107 @@
+#include "engine/runtime/krEngine.h"
+
+#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFile.h"
+#include "engine/devices/krSampleLoader.h"
+#include "engine/devices/krWindowListeners.h"
+#include "platform/os/WorkingFolder.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr uint16_t kOverlayFlags =
+    uint16_t(krEngineFlag::ShowFPS) | uint16_t(krEngineFlag::ShowPoly) | uint16_t(krEngineFlag::ShowVertex) |
+    uint16_t(krEngineFlag::ShowRenderCalls) | uint16_t(krEngineFlag::ShowShaderVars) |
+    uint16_t(krEngineFlag::ShowShaderVarsIgnored) | uint16_t(krEngineFlag::ShowTexSwitches);
+
+} // namespace
+
+krEngine::krEngine()
+    : clock_(CreateEngineTimerClock()), workingFolder_(krString::FromUtf8(os::GetWorkingFolder().c_str())),
+      versionText_(krString::Format(u"krEngine [Build %d.%d.%d]", kBuildMajor, kBuildMinor, kBuildNumber))
+{
+    SetName(krString(u"krEngine"));
+}
+
+krEngine::~krEngine()
+{
+    ReleaseDevices();
+}
+
+krEngine& krEngine::Global()
+{
+    static krEngine engine;
+    return engine;
+}
+
+void krEngine::AddDefaultResourceFolders(int32_t level)
+{
+    krConsoleHub::Global()->SetLevel(level);
+    AddDefaultFactoryFolders();
+    for (krSampleFormat format : {krSampleFormat::Wav, krSampleFormat::Ogg, krSampleFormat::Mp3})
+        SoundLoaders().push_back(CreateSampleLoader(format));
+    SetFlag(krEngineFlag::StackEnabled, true);
+    timing_.ResetFPS();
+    CreateDefaultWindowListeners();
+}
+
+void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInputDevice* input)
+{
+    video_ = std::move(video);
+    audio_ = std::move(audio);
+    input_ = input;
+    if (consoleFactory_) guiConsole_ = consoleFactory_();
+    flags_ = uint16_t(flags_ & ~kOverlayFlags);
+    krConsoleHub* hub = krConsoleHub::Global();
+    if (hub->GetLevel() > 0) hub->Print(2, workingFolder_);
+    // No platform this engine runs on offers a performance assessment.
+    performanceScore_ = -1.0f;
+    krConsoleHub::Printf("WPE = %.2f", performanceScore_);
+}
+
+void krEngine::Start()
+{
+    if (video_) spriteRenderer_ = CreateSpriteRenderer(video_.get());
+    clock_->Start();
+}
+
+void krEngine::ReleaseDevices()
+{
+    guiConsole_.reset();
+    defaultFont_.reset();
+    audio_.reset();
+    // The renderer draws through the video device, so it goes first.
+    spriteRenderer_.reset();
+    video_.reset();
+    window_.reset();
+}
+
+void krEngine::SetFlag(krEngineFlag flag, bool on)
+{
+    if (on)
+        flags_ = uint16_t(flags_ | uint16_t(flag));
+    else
+        flags_ = uint16_t(flags_ & ~uint16_t(flag));
+}
+
+void krEngine::RemoveFrameListener(krFrameListener* listener)
+{
+    const auto found = std::find(frameListeners_.begin(), frameListeners_.end(), listener);
+    if (found != frameListeners_.end()) frameListeners_.erase(found);
+}
+
+void krEngine::LoadLanguage(const krString& name)
+{
+    krVariables.Set(krString(u"Language"), name);
+    const krString path = name.EndsWithW(u".KRL") ? name : krString::Format(u"Misc\\%ls.KRL", name);
+    languageTable_.Load(FileExists(path) ? path : krString(u"Misc\\English.KRL"));
+}
+
+void krEngine::RestoreWorkingDirectory()
+{
+    os::SetWorkingFolder(workingFolder_.ToUtf8());
+}

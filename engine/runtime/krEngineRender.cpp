@@ -1,0 +1,84 @@
+#include "engine/core/config/krVariables.h"
+#include "engine/runtime/krEngine.h"
+
+namespace
+{
+
+struct CounterOverlay
+{
+    krEngineFlag flag;
+    float y;
+    int32_t (*count)(const krVideoCounters& counters);
+};
+
+constexpr CounterOverlay kCounterOverlays[] = {
+    {krEngineFlag::ShowPoly, 40.0f, [](const krVideoCounters& c) { return c.polygons; }},
+    {krEngineFlag::ShowVertex, 60.0f, [](const krVideoCounters& c) { return c.vertices; }},
+    {krEngineFlag::ShowRenderCalls, 80.0f, [](const krVideoCounters& c) { return c.renderCalls; }},
+    {krEngineFlag::ShowShaderVars, 100.0f, [](const krVideoCounters& c) { return c.shaderVars; }},
+    {krEngineFlag::ShowShaderVarsIgnored, 120.0f,
+     [](const krVideoCounters& c) { return c.shaderVarsIgnored[0] + c.shaderVarsIgnored[1]; }},
+    {krEngineFlag::ShowTexSwitches, 140.0f, [](const krVideoCounters& c) { return c.textureSwitches; }},
+};
+
+// Negative x counts from the right edge of the screen.
+constexpr float kFPSPosition[2] = {-276.0f, 20.0f};
+constexpr float kCounterX = -180.0f;
+constexpr int32_t kOverlayLayout = 0x21;
+
+} // namespace
+
+void krEngine::Render(bool draw)
+{
+    ++renderedFrameCount_;
+    if (draw && current_ != nullptr)
+        RenderMLPs();
+    else if (video_)
+        video_->Clear(krClearColor | krClearDepth | krClearStencil, &krColor::White, 1.0f, 0);
+    if (guiConsole_) guiConsole_->Render();
+    DrawOverlays();
+}
+
+void krEngine::RenderMLPs()
+{
+    if (!HasFlag(krEngineFlag::StackEnabled))
+    {
+        current_->Render();
+        return;
+    }
+    if (current_->Covers())
+    {
+        mlpStack_.DropAll(true);
+    }
+    else
+    {
+        // Whatever lies below the topmost covering entry can never be seen again.
+        const size_t cover = mlpStack_.FindTopCover();
+        if (cover < mlpStack_.Size()) mlpStack_.DropBelow(cover, true);
+        mlpStack_.RenderAll();
+    }
+    // An MLP of the stack may have made another one current while it was drawn.
+    if (current_ != nullptr) current_->Render();
+}
+
+void krEngine::DrawOverlays()
+{
+    if (!spriteRenderer_) return;
+    const auto draw = [this](const krString& text, const float position[2])
+    {
+        spriteRenderer_->DrawTextEx(text, defaultFont_.get(), kOverlayLayout, position, kOverlayLayout,
+                                    &krColor::White, GetSpriteAlphaShader());
+    };
+
+    const krProperty& fpsCounter = krVariables.Get(u"FPSCounter");
+    if (HasFlag(krEngineFlag::ShowFPS) || (fpsCounter.IsPresent() && fpsCounter.GetInt(0) == 1))
+        draw(krString::Format(u"%.4f", GetLastFPS()), kFPSPosition);
+
+    if (!video_) return;
+    for (const CounterOverlay& overlay : kCounterOverlays)
+    {
+        if (!HasFlag(overlay.flag)) continue;
+        const float position[2] = {kCounterX, overlay.y};
+        draw(krString::Format(u"%d", overlay.count(video_->GetCounters())), position);
+    }
+}

@@ -1,0 +1,21 @@
+#include "engine/runtime/krGameAccess.h"
+
+namespace
+{
+krGameAccess* s_access = nullptr;
+}
+
+void SetGameAccess(krGameAccess* access)
+{
+    s_access = access;
+}
+
+krShaderParams* GetGameShaderParams()
+{
+    return s_access ? s_access->GetShaderParams() : nullptr;
+}
+
+krScheduler* GetGameScheduler()
+{
+    return s_access ? s_access->GetScheduler() : nullptr;
+}

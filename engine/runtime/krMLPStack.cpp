@@ -1,0 +1,50 @@
+#include "engine/runtime/krMLPStack.h"
+
+#include <algorithm>
+
+void krMLPStack::Remove(krMLP* mlp)
+{
+    const auto found = std::find(entries_.begin(), entries_.end(), mlp);
+    if (found != entries_.end()) entries_.erase(found);
+}
+
+void krMLPStack::DropBelow(size_t end, bool keepPersistent)
+{
+    size_t i = 0;
+    while (i < end && i < entries_.size())
+    {
+        krMLP* mlp = entries_[i];
+        if (mlp == nullptr || (keepPersistent && mlp->HasFlag(krMLPFlag::Persistent)))
+        {
+            ++i;
+            continue;
+        }
+        mlp->OnRemoved(); // may delete the MLP or change the stack
+        if (i < entries_.size() && entries_[i] == mlp)
+            entries_.erase(entries_.begin() + std::ptrdiff_t(i));
+        else
+            Remove(mlp);
+        // The walk goes on with the entry that moved into this place.
+        --end;
+    }
+}
+
+size_t krMLPStack::FindTopCover() const
+{
+    for (size_t i = entries_.size(); i-- > 0;)
+        if (entries_[i] != nullptr && entries_[i]->Covers()) return i;
+    return entries_.size();
+}
+
+void krMLPStack::UpdateCovered(float dt)
+{
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (krMLP* mlp = entries_[i]; mlp != nullptr && mlp->HasFlag(krMLPFlag::UpdateWhileCovered))
+            mlp->Update(dt);
+}
+
+void krMLPStack::RenderAll()
+{
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (krMLP* mlp = entries_[i]) mlp->Render();
+}

@@ -1,0 +1,26 @@
+#include "game/root/krGameModules.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/lua/krScriptRegistrars.h"
+#include "game/car/krCarScriptTypes.h"
+#include "game/hud/krHudScriptType.h"
+#include "game/root/krGameLayerAccessStandIn.h"
+
+namespace
+{
+void RegisterCarScriptTypes(krLuaHost& host)
+{
+    if (lua_State* state = host.GetState())
+    {
+        RegisterCarScriptType(state);
+        RegisterCharacterScriptType(state);
+    }
+}
+} // namespace
+
+void RegisterGameModules()
+{
+    AddScriptRegistrar(&RegisterHudType);
+    AddScriptRegistrar(&RegisterCarScriptTypes);
+    SetGameAccess(&GameLayerAccessStandIn());
+}

@@ -1,0 +1,71 @@
+#include "engine/core/scene/krScheduler.h"
+#include "engine/video/krShaderParamsStandIn.h"
+#include "engine/vscript/krVisualScriptStandIn.h"
+#include "game/root/krGameLayerAccessStandIn.h"
+#include "tests/engine/app/commands/krAppCommandsTestFixture.h"
+#include "tests/engine/runtime/krEngineTestRig.h"
+
+namespace
+{
+
+using Lines = std::vector<std::u16string>;
+using Log = std::vector<std::string>;
+
+class AppScriptsTest : public AppCommandsTest
+{
+protected:
+    AppScriptsTest() { VisualScriptStandInLog().clear(); }
+    ~AppScriptsTest() override { SetGameLayerAccessStandIn(nullptr, nullptr); }
+
+    // The game layer a running game would have.
+    void StartGame() { SetGameLayerAccessStandIn(&shaderParams, &scheduler); }
+
+    krShaderParams shaderParams;
+    krScheduler scheduler;
+};
+
+TEST_F(AppScriptsTest, CompilingReadsTheSourceAndWritesTheCompiledScript)
+{
+    files.Put(u"Scripts\\Intro.XML", "<script/>");
+    ConsoleCapture console;
+    host.RunUtf8(0, "scriptinit() scriptcompile('Scripts\\\\Intro') scriptcompile('Missing')");
+    EXPECT_EQ(VisualScriptStandInLog(),
+              (Log{"RegisterScriptNodes", "ReadScriptXml Scripts\\Intro.XML",
+                   "WriteCompiledScript Scripts\\Intro.XSC 1", "ReadScriptXml Missing.XML",
+                   "WriteCompiledScript Missing.XSC 1"}));
+    EXPECT_EQ(console.Count(u"Reading error in Missing.XML"), 1);
+    EXPECT_EQ(console.Count(u"Reading error"), 1);
+}
+
+// Commands that need a game print a line and do nothing without one.
+TEST_F(AppScriptsTest, ScriptLoadAndShaderVariablesNeedARunningGame)
+{
+    host.RunUtf8(0, "scriptload('Intro') getshadervar('Glow')");
+    EXPECT_EQ(TakeLines(), (Lines{u"scriptload: no game is running", u"getshadervar: no game is running"}));
+    EXPECT_TRUE(VisualScriptStandInLog().empty());
+}
+
+TEST_F(AppScriptsTest, ALoadedScriptIsBoundAndEnteredOnTheGamesScheduler)
+{
+    StartGame();
+    host.RunUtf8(0, "scriptload('Intro')");
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(VisualScriptStandInLog(),
+              (Log{"LoadCompiledScript Intro.XSC", "BindCallOut Finished", "BindDataIn ObjectContext",
+                   "CallIn Entry", "ReadDataOut TimePercentage"}));
+}
+
+TEST_F(AppScriptsTest, ShaderVariablesPrintTheirFirstFloatWhenTheyHaveAValue)
+{
+    StartGame();
+    shaderParams.SetFloatStandIn(krString(u"Glow"), 0.5f);
+    host.RunUtf8(0, "getshadervar('glow') getshadervar('Unset')");
+    EXPECT_EQ(TakeLines(), (Lines{u"0.500000"}));
+    // Asking made the parameter.
+    krShaderValue value;
+    const krShaderParam* unset = shaderParams.AddParam(krString(u"Unset"), 0, true, false);
+    EXPECT_TRUE(unset->name.EqualsW(u"Unset"));
+    EXPECT_FALSE(shaderParams.GetValue(unset, &value));
+}
+
+} // namespace

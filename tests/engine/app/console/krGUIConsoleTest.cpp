@@ -1,0 +1,170 @@
+#include "engine/app/console/krGUIConsole.h"
+#include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "tests/engine/runtime/krEngineTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+// An engine that makes the real in-game console when it initialises.
+class GUIConsoleTest : public ::testing::Test
+{
+protected:
+    explicit GUIConsoleTest(bool withInput = true)
+    {
+        InstallGUIConsole(rig.engine);
+        auto video = std::make_unique<krVideoStandIn>();
+        video->SetDisplayHeight(768);
+        rig.video = video.get();
+        rig.engine.Init(std::move(video), nullptr, withInput ? &rig.input : nullptr);
+        console = static_cast<krGUIConsole*>(rig.engine.GetGUIConsole());
+    }
+    // The console leaves the input device, which goes before the engine.
+    ~GUIConsoleTest() override { rig.engine.ReleaseDevices(); }
+
+    static krGameMenuItem& Item(const char16_t* intName) { return *menuItemsByIntName.at(krString(intName)); }
+
+    size_t FrameCalls(char kind) const
+    {
+        size_t n = 0;
+        for (const krMenu::FrameCall& call : console->GetMenu()->frameCalls)
+            n += call.kind == kind ? 1 : 0;
+        return n;
+    }
+
+    EngineRig rig;
+    krGUIConsole* console = nullptr;
+};
+
+class WindowlessGUIConsoleTest : public GUIConsoleTest
+{
+protected:
+    WindowlessGUIConsoleTest() : GUIConsoleTest(false) {}
+};
+
+TEST_F(GUIConsoleTest, TheFirstShowReadsTheConsoleMenuWithItsFunctions)
+{
+    EXPECT_EQ(console->GetName().View(), u"krGUIConsole");
+    EXPECT_EQ(console->GetMenu(), nullptr);
+    console->Enter();
+    ASSERT_NE(console->GetMenu(), nullptr);
+    EXPECT_EQ(console->GetMenu()->GetFileName().View(), u"Console.krMenu");
+    EXPECT_TRUE(console->GetMenu()->renderItems);
+    EXPECT_EQ(Item(u"ConsoleLines").functions, std::vector<krMessageReceiver*>{&console->GetLines()});
+    EXPECT_EQ(Item(u"ConsoleInput").functions, std::vector<krMessageReceiver*>{&console->GetInput()});
+    // The menu activates the input line; showing alone does not listen yet.
+    EXPECT_TRUE(rig.input.textListeners.empty());
+
+    krMenu* menu = console->GetMenu();
+    console->Leave();
+    console->Enter();
+    EXPECT_EQ(console->GetMenu(), menu);
+    EXPECT_EQ(rig.input.textListeners, std::vector<krTextListener*>{&console->GetInput().GetTextListener()});
+    console->Leave();
+    EXPECT_TRUE(rig.input.textListeners.empty());
+}
+
+TEST_F(GUIConsoleTest, SlidesAtOneUnitPerSecondOfUnscaledTime)
+{
+    rig.engine.SetTimeScale(2.0f);
+    rig.engine.SetTimeFactor(1.0f);
+    console->Render(); // hidden and without a menu: nothing to do
+    console->Enter();
+
+    console->Update(0.5f);
+    EXPECT_FLOAT_EQ(console->GetFade(), 0.25f);
+    console->Render();
+    EXPECT_FLOAT_EQ(Item(u"ConsolePanel").y, -768.0f * 0.75f);
+    console->Update(4.0f);
+    EXPECT_FLOAT_EQ(console->GetFade(), 1.0f);
+    console->Render();
+    EXPECT_FLOAT_EQ(Item(u"ConsolePanel").y, 0.0f);
+
+    console->Leave();
+    console->Update(1.5f);
+    EXPECT_FLOAT_EQ(console->GetFade(), 0.25f);
+    console->Update(1.5f);
+    EXPECT_FLOAT_EQ(console->GetFade(), 0.0f);
+    console->Update(1.5f);
+    console->Render();
+
+    // Updates pass 0 while shown and 1 while sliding out; nothing once it is gone.
+    std::string calls;
+    for (const krMenu::FrameCall& call : console->GetMenu()->frameCalls)
+        calls += call.kind + std::to_string(int(call.value[1]));
+    EXPECT_EQ(calls, "U0R0U0R0U1");
+}
+
+TEST_F(GUIConsoleTest, TheEngineRoutesTheToggleKeysAndInputToIt)
+{
+    rig.input.pressed = {KRK_TILDE};
+    rig.Frames(1);
+    EXPECT_FALSE(console->IsShown()); // not enabled yet
+
+    rig.engine.SetConsoleEnabled(true);
+    rig.input.pressed = {KRK_ESCAPE};
+    rig.Frames(1);
+    EXPECT_FALSE(console->IsShown()); // Escape never opens it
+    rig.input.pressed = {KRK_TILDE};
+    rig.Frames(1);
+    ASSERT_TRUE(console->IsShown());
+    rig.Frames(2);
+    EXPECT_EQ(FrameCalls('I'), 2u);
+
+    rig.engine.SetConsoleEnabled(false);
+    rig.Frames(1);
+    EXPECT_EQ(FrameCalls('I'), 2u); // shown but disabled: no input for anyone
+    rig.engine.SetConsoleEnabled(true);
+    rig.input.pressed = {KRK_ESCAPE};
+    rig.Frames(1);
+    EXPECT_FALSE(console->IsShown());
+}
+
+TEST_F(GUIConsoleTest, ATypedLineRunsAtTheEndOfTheFrameAndShowsInTheLines)
+{
+    console->Enter();
+    krTextChangedData changed;
+    changed.text = krString(u"fps 1");
+    ASSERT_EQ(krSendMessage<krTextChanged>(*Item(u"ConsoleInput").functions.at(0), changed), 1);
+    rig.Frames(1);
+    EXPECT_EQ(rig.runner.lines.back(), "fps(\"1\")");
+
+    krGameMenuItem& lines = Item(u"ConsoleLines");
+    krSendMessage<krMenuItemUpdateItems>(*lines.functions.at(0), lines);
+    ASSERT_EQ(lines.children.size(), 300u);
+    // The echo is followed by what the frame printed since.
+    bool echoed = false;
+    for (const auto& line : lines.children)
+        echoed = echoed || line->text.View() == u"fps(\"1\")";
+    EXPECT_TRUE(echoed);
+}
+
+TEST_F(GUIConsoleTest, DeletingTheConsoleLeavesNothingBehind)
+{
+    console->Enter();
+    console->Leave();
+    console->Enter();
+    rig.engine.ReleaseDevices();
+    EXPECT_TRUE(rig.input.textListeners.empty());
+    EXPECT_EQ(FindMenuFunc(ComputeClassId("krConsoleLines")), nullptr);
+    EXPECT_EQ(FindMenuFunc(ComputeClassId("krConsoleInput")), nullptr);
+    krConsoleHub::Global()->Print(0, krString(u"after the console"));
+}
+
+TEST_F(WindowlessGUIConsoleTest, ShowsAndHidesWithoutAnInputDevice)
+{
+    console->Enter();
+    console->Leave();
+    console->Enter();
+    console->ProcessInput(0.1f);
+    console->Update(0.5f);
+    console->Render();
+    EXPECT_TRUE(console->IsShown());
+    EXPECT_FLOAT_EQ(console->GetFade(), 0.5f);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "tests/engine/app/scripttypes/krScriptTypesTestFixture.h"
+
+namespace
+{
+
+// References held on each live texture, oldest first.
+std::vector<int32_t> References(const krTextureDeviceStandIn& device)
+{
+    std::vector<int32_t> references;
+    for (const auto& texture : device.GetTextures())
+        references.push_back(texture->references);
+    return references;
+}
+
+TEST_F(ScriptTypesTest, TexturesAreCreatedOrLoadedAndGiveTheirReferencesBack)
+{
+    EXPECT_EQ(Run("a = texture(21, 64, '32') b = texture('Tex\\\\A.tga') c = texture('tex\\\\a.TGA')\n"
+                  "print('[' .. tostring(a) .. ']', b, c)"),
+              (Lines{u"[]\tTex\\A.tga\tTex\\A.tga"}));
+    ASSERT_EQ(video->created.size(), 1u);
+    const krTextureDesc& desc = video->created[0];
+    EXPECT_EQ(
+        (std::vector<int32_t>{desc.format, desc.kind, desc.width, desc.height, desc.width2, desc.height2,
+                              desc.mipLevels, desc.dynamic, desc.renderTarget, desc.autoMipmap}),
+        (std::vector<int32_t>{21, 0, 64, 32, 64, 32, 1, 0, 0, 0}));
+    // One object per name: the cache's reference and one for each script value.
+    EXPECT_EQ(References(*video), (std::vector<int32_t>{1, 3}));
+
+    Run("d = b:clone() a = nil b = nil collectgarbage()");
+    EXPECT_EQ(References(*video), (std::vector<int32_t>{3}));
+    Run("c:__gc() c = nil d = nil collectgarbage()");
+    EXPECT_EQ(References(*video), (std::vector<int32_t>{1}));
+}
+
+TEST_F(ScriptTypesTest, AnimationMethodsReachOnlyAnimatedTextures)
+{
+    video->MarkAnimated(krString(u"Anim.kra"));
+    Run("a = texture('Anim.kra') p = texture('Plain.tga')\n"
+        "a:setframe(3.9) a:setloopcount('2') a:play()\n"
+        "b = a:clone() b:setframe({}) b:pause()\n"
+        "p:setframe(5) p:play()");
+    const auto& textures = video->GetTextures();
+    // The cached animation, the value a, the plain texture and the clone b.
+    ASSERT_EQ(textures.size(), 4u);
+    const krTextureStandIn& a = *textures[1];
+    const krTextureStandIn& plain = *textures[2];
+    const krTextureStandIn& b = *textures[3];
+    EXPECT_EQ(std::make_tuple(a.frame, a.loopCount, a.playing), std::make_tuple(3, 2, true));
+    EXPECT_EQ(std::make_tuple(b.frame, b.loopCount, b.playing), std::make_tuple(0, 0, false));
+    EXPECT_EQ(std::make_tuple(plain.frame, plain.playing), std::make_tuple(0, false));
+}
+
+TEST_F(ScriptTypesTest, ATextureThatFailedOrEndedIsAScriptErrorButPrintsAndCollects)
+{
+    video->MarkMissing(krString(u"Missing.tga"));
+    EXPECT_EQ(Run("f = texture(21, 0, 16) m = texture('Missing.tga') print('[' .. tostring(f) .. tostring(m) "
+                  ".. ']')"),
+              Lines{u"[]"});
+    ExpectErrors({{"f:play()", u"^6[string \"line\"]:1: ruvex.texture holds no texture"},
+                  {"m:clone()", u"^6[string \"line\"]:1: ruvex.texture holds no texture"}});
+
+    Run("t = texture('Kept.tga')");
+    krEngine::Global().ReleaseDevices();
+    video = nullptr;
+    EXPECT_EQ(Run("print('[' .. tostring(t) .. ']')"), Lines{u"[]"});
+    // Without a device nothing can be made; collecting values of the gone device is harmless.
+    ExpectErrors({{"t:setloopcount(1)", u"^6[string \"line\"]:1: ruvex.texture holds no texture"},
+                  {"n = texture('New.tga') t = nil f = nil m = nil collectgarbage() n:pause()",
+                   u"^6[string \"line\"]:1: ruvex.texture holds no texture"}});
+}
+
+TEST_F(ScriptTypesTest, TextureArgumentsAreChecked)
+{
+    ExpectErrors({
+        {"texture()", u"^6[string \"line\"]:1: bad argument #1 to 'texture' (string expected, got no value)"},
+        {"texture(1, 2)",
+         u"^6[string \"line\"]:1: bad argument #3 to 'texture' (number expected, got no value)"},
+        {"texture('A.tga').play(color(1, 1, 1, 1))",
+         u"^6[string \"line\"]:1: bad argument #1 to 'play' (ruvex.texture expected, got userdata)"},
+    });
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "engine/core/console/krConsoleHub.h"
+#include "tests/support/krConsoleTestSink.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Counts how often a line gets as far as formatting.
+class CountingHub : public krConsoleHub
+{
+public:
+    void VPrintf(int32_t level, const char* format, krFormatArgs args) override
+    {
+        ++formatted;
+        krConsoleHub::VPrintf(level, format, args);
+    }
+    int formatted = 0;
+};
+
+TEST(krConsoleHub, NewHubHasLevelZeroAndNoSinks)
+{
+    krConsoleHub hub;
+    EXPECT_EQ(hub.GetLevel(), 0);
+    krConsoleHub::Printf(&hub, "nobody listens %d", 1);
+    EXPECT_EQ(hub.RemoveSink(nullptr), 0);
+    EXPECT_TRUE(RecordingSink().GetName().EqualsW(u"krEngine default console"));
+}
+
+TEST(krConsoleHub, NegativeLevelSilencesTheNextSinkOnly)
+{
+    krConsoleHub hub;
+    hub.SetLevel(-1);
+    EXPECT_EQ(hub.GetLevel(), -1);
+    RecordingSink first, second;
+    hub.AddSink(&first);
+    EXPECT_EQ(first.GetLevel(), -1);
+    EXPECT_EQ(hub.GetLevel(), 0);
+    hub.AddSink(&second);
+    EXPECT_EQ(second.GetLevel(), 0);
+    krConsoleHub::Printf(&hub, "hello");
+    EXPECT_TRUE(first.lines.empty());
+    EXPECT_EQ(second.lines, std::vector<std::u16string>{u"hello"});
+}
+
+TEST(krConsoleHub, LevelsDecideWhatIsFormattedAndDelivered)
+{
+    CountingHub hub;
+    RecordingSink a, b;
+    hub.AddSink(&a);
+    hub.AddSink(&b);
+    hub.SetLevel(2);
+    EXPECT_EQ(a.GetLevel(), 2);
+    EXPECT_EQ(b.GetLevel(), 2);
+    EXPECT_EQ(hub.GetLevel(), 2);
+
+    krConsoleHub::PrintfLevel2(&hub, "missing %ls", u"key");
+    krConsoleHub::PrintfLevel3(&hub, "trace"); // formatted, delivered nowhere
+    EXPECT_EQ(hub.formatted, 2);
+    EXPECT_EQ(a.lines, std::vector<std::u16string>{u"missing key"});
+    EXPECT_EQ(b.lines, a.lines);
+
+    hub.SetLevel(1);
+    krConsoleHub::PrintfLevel2(&hub, "formatted, not shown");
+    krConsoleHub::PrintfLevel3(&hub, "skipped before formatting");
+    krConsoleHub::PrintfLevel1(&hub, "failure");
+    EXPECT_EQ(hub.formatted, 4);
+    EXPECT_EQ(a.lines.back(), u"failure");
+    EXPECT_EQ(a.lines.size(), 2u);
+
+    // A sink's own level changes only that sink, and lifts the hub.
+    b.SetLevel(3);
+    EXPECT_EQ(a.GetLevel(), 1);
+    EXPECT_EQ(hub.GetLevel(), 3);
+}
+
+TEST(krConsoleHub, DuplicateEntriesAndRemoval)
+{
+    krConsoleHub hub;
+    RecordingSink sink;
+    hub.AddSink(&sink);
+    hub.AddSink(&sink);
+    krConsoleHub::Printf(&hub, "twice");
+    EXPECT_EQ(sink.lines.size(), 2u);
+
+    EXPECT_EQ(hub.RemoveSink(&sink), 1);
+    EXPECT_EQ(sink.GetOwnerHub(), nullptr);
+    krConsoleHub::Printf(&hub, "once");
+    EXPECT_EQ(sink.lines.size(), 3u);
+    EXPECT_EQ(hub.RemoveSink(&sink), 1);
+    EXPECT_EQ(hub.RemoveSink(&sink), 0);
+
+    // Removal never lowers the hub's level.
+    RecordingSink loud;
+    hub.AddSink(&loud);
+    loud.SetLevel(3);
+    EXPECT_EQ(hub.RemoveSink(&loud), 1);
+    EXPECT_EQ(hub.GetLevel(), 3);
+}
+
+TEST(krConsoleHub, TextsArriveUnchangedAndWhole)
+{
+    krConsoleHub hub;
+    RecordingSink sink;
+    hub.AddSink(&sink);
+    krConsoleHub::Printf(&hub, "Bind ^1%ls^7 failed ^^", krString(u"KRK_X"));
+    EXPECT_EQ(sink.lines.back(), u"Bind ^1KRK_X^7 failed ^^");
+
+    krConsoleHub::Printf(&hub, "\xC3\xA9 %s", u"\u65E5");
+    EXPECT_EQ(sink.lines.back(), u"\u00E9 \u65E5");
+
+    // Console lines keep long text (a traceback, a dump).
+    const std::u16string longText(5000, u'z');
+    krConsoleHub::Printf(&hub, "%s", longText);
+    EXPECT_EQ(sink.lines.back(), longText);
+
+    // A mismatch still shows what was meant.
+    krConsoleHub::Printf(&hub, "count %d", u"text");
+    EXPECT_EQ(sink.lines.back().rfind(u"count %d", 0), 0u);
+
+    // Print takes its text literally.
+    hub.Print(0, krString(u"100%d"));
+    EXPECT_EQ(sink.lines.back(), u"100%d");
+}
+
+// Prints from its own Output, as a sink that reports its own trouble would.
+class EchoingSink : public RecordingSink
+{
+public:
+    explicit EchoingSink(krConsoleHub& hub) : hub_(hub) {}
+    void Output(const krString& text) override
+    {
+        RecordingSink::Output(text);
+        if (!text.StartsWithW(u"echo")) krConsoleHub::Printf(&hub_, "echo %ls", text);
+    }
+
+private:
+    krConsoleHub& hub_;
+};
+
+TEST(krConsoleHub, SinkPrintingFromOutputDoesNotDeadlock)
+{
+    krConsoleHub hub;
+    EchoingSink echo(hub);
+    RecordingSink other;
+    hub.AddSink(&echo);
+    hub.AddSink(&other);
+    krConsoleHub::Printf(&hub, "line");
+    const std::vector<std::u16string> expected{u"line", u"echo line"};
+    EXPECT_EQ(echo.lines, expected);
+    EXPECT_EQ(other.lines, expected);
+}
+
+TEST(krConsoleHub, SeveralThreadsAndSinks)
+{
+    krConsoleHub hub;
+    RecordingSink quiet, chatty;
+    hub.AddSink(&quiet);
+    hub.AddSink(&chatty);
+    chatty.SetLevel(3);
+
+    constexpr int kThreads = 4;
+    constexpr int kLines = 300;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&hub, t]
+            {
+                for (int i = 0; i < kLines; ++i)
+                {
+                    krConsoleHub::Printf(&hub, "thread %d line %d", t, i);
+                    krConsoleHub::PrintfLevel3(&hub, "trace %d", i);
+                }
+            });
+    // Sinks come and go while others print.
+    for (int i = 0; i < 100; ++i)
+    {
+        RecordingSink passing;
+        hub.AddSink(&passing);
+        hub.RemoveSink(&passing);
+    }
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(quiet.lines.size(), size_t(kThreads * kLines));
+    EXPECT_EQ(chatty.lines.size(), size_t(2 * kThreads * kLines));
+    // Each thread's lines arrive in its own order.
+    std::vector<int> next(kThreads, 0);
+    for (const std::u16string& line : quiet.lines)
+    {
+        const krString s(line);
+        const int t = s.ToInt({7, 0});
+        EXPECT_EQ(s.ToInt({s.Find(krString(u"line ")) + 5, 0}), next[size_t(t)]++);
+    }
+}
+
+TEST(krConsoleHub, OwnsTheSinksStillListedAtItsEnd)
+{
+    struct CountedSink : krConsoleSink
+    {
+        explicit CountedSink(int& deleted) : deleted_(deleted) {}
+        ~CountedSink() override { ++deleted_; }
+        void Output(const krString&) override {}
+        int& deleted_;
+    };
+    int deleted = 0;
+    {
+        krConsoleHub hub;
+        auto* sink = new CountedSink(deleted);
+        hub.AddSink(sink);
+        hub.AddSink(sink);
+        hub.AddSink(new CountedSink(deleted));
+    }
+    EXPECT_EQ(deleted, 2);
+
+    // A sink destroyed while listed unlinks itself.
+    krConsoleHub hub;
+    {
+        RecordingSink shortLived;
+        hub.AddSink(&shortLived);
+    }
+    krConsoleHub::Printf(&hub, "after");
+}
+
+TEST(krConsoleHub, ProgramHubExistsBeforeMain)
+{
+    EXPECT_NE(krConsoleHub::Global(), nullptr);
+    EXPECT_EQ(CreateConsoleHub(), krConsoleHub::Global());
+    RecordingSink sink;
+    krConsoleHub::Global()->AddSink(&sink);
+    krConsoleHub::Printf("global %d", 7);
+    krConsoleHub::Global()->RemoveSink(&sink);
+    EXPECT_EQ(sink.lines, std::vector<std::u16string>{u"global 7"});
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/devices/krSampleLoaderStandIn.h"
+#include "engine/devices/krWindowListenersStandIn.h"
+#include "platform/os/WorkingFolder.h"
+#include "tests/engine/runtime/krEngineTestRig.h"
+#include "tests/support/krFileTestMount.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(krEngine, StartsAsTheVersionedEngineWithoutDevices)
+{
+    krEngine engine;
+    EXPECT_TRUE(engine.GetName().EqualsW(u"krEngine"));
+    EXPECT_TRUE(engine.GetVersionText().EqualsW(u"krEngine [Build 1.6.340]"));
+    EXPECT_TRUE(engine.IsRunning());
+    EXPECT_EQ(engine.GetSleepTime(), -1.0f);
+    EXPECT_EQ(engine.GetSmoothCount(), 1);
+    EXPECT_EQ(engine.GetTimeScale(), 1.0f);
+    EXPECT_EQ(engine.GetTimeFactor(), 1.0f);
+    EXPECT_FALSE(engine.HasFlag(krEngineFlag::StackEnabled));
+    EXPECT_EQ(engine.GetVideo(), nullptr);
+}
+
+TEST(krEngine, DefaultResourceFoldersSwitchTheStackOnAndRegisterLoaders)
+{
+    krEngine engine;
+    const size_t loadersBefore = SoundLoaders().size();
+    const int listenersBefore = DefaultWindowListenersCreated();
+    engine.AddDefaultResourceFolders(0);
+
+    EXPECT_TRUE(engine.HasFlag(krEngineFlag::StackEnabled));
+    EXPECT_EQ(DefaultWindowListenersCreated(), listenersBefore + 1);
+    ASSERT_EQ(SoundLoaders().size(), loadersBefore + 3);
+    const krSampleFormat expected[] = {krSampleFormat::Wav, krSampleFormat::Ogg, krSampleFormat::Mp3};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<krSampleLoaderStandIn&>(*SoundLoaders()[loadersBefore + i]).format,
+                  expected[i]);
+    EXPECT_TRUE(TextureFactory.GetFolders().back().EqualsW(u"Menu\\Images"));
+    EXPECT_TRUE(ShaderFactory.GetFolders().back().EqualsW(u"Shaders\\Utils"));
+}
+
+TEST(krEngine, InitKeepsTheDevicesAndClearsTheOverlays)
+{
+    ConsoleCapture console;
+    EngineRig rig;
+    rig.engine.SetFlag(krEngineFlag::ShowFPS, true);
+    rig.engine.SetFlag(krEngineFlag::ShowTexSwitches, true);
+    rig.engine.SetFlag(krEngineFlag::InternalPause, true);
+    rig.InitDevices();
+    EXPECT_FALSE(rig.engine.HasFlag(krEngineFlag::ShowFPS));
+    EXPECT_FALSE(rig.engine.HasFlag(krEngineFlag::ShowTexSwitches));
+    EXPECT_TRUE(rig.engine.HasFlag(krEngineFlag::InternalPause));
+    EXPECT_TRUE(rig.engine.HasFlag(krEngineFlag::StackEnabled));
+    EXPECT_NE(rig.console, nullptr);
+    EXPECT_NE(rig.sprites, nullptr);
+    EXPECT_EQ(rig.engine.GetPerformanceScore(), -1.0f);
+    EXPECT_EQ(console.Count(u"WPE = -1.00"), 1);
+}
+
+TEST(krEngine, OverlaysDrawTheirCountsAtTheRightEdge)
+{
+    EngineRig rig;
+    rig.InitDevices();
+    LoggingMLP game(rig.log, "game");
+    rig.engine.PushMLP(&game, false);
+    krVideoCounters& counters = rig.video->Counters();
+    counters = {11, 12, 13, 14, {7, 8}, 16};
+    for (krEngineFlag flag : {krEngineFlag::ShowFPS, krEngineFlag::ShowPoly, krEngineFlag::ShowVertex,
+                              krEngineFlag::ShowRenderCalls, krEngineFlag::ShowShaderVars,
+                              krEngineFlag::ShowShaderVarsIgnored, krEngineFlag::ShowTexSwitches})
+        rig.engine.SetFlag(flag, true);
+    rig.clock->times = {0.25f};
+    rig.Frames(4);
+
+    const auto& texts = rig.sprites->texts;
+    ASSERT_EQ(texts.size(), 4u * 7u);
+    struct Expected
+    {
+        std::u16string text;
+        float x, y;
+    };
+    const Expected expected[] = {{u"4.0000", -276, 20}, {u"11", -180, 40},  {u"12", -180, 60},
+                                 {u"13", -180, 80},     {u"14", -180, 100}, {u"15", -180, 120},
+                                 {u"16", -180, 140}};
+    for (size_t i = 0; i < 7; ++i)
+    {
+        const krSpriteRendererStandIn::DrawnText& drawn = texts[3 * 7 + i];
+        EXPECT_EQ(drawn.text, expected[i].text);
+        EXPECT_EQ(drawn.x, expected[i].x);
+        EXPECT_EQ(drawn.y, expected[i].y);
+        EXPECT_EQ(drawn.layout, 0x21);
+        EXPECT_EQ(drawn.layout2, 0x21);
+        EXPECT_EQ(drawn.color.r + drawn.color.g + drawn.color.b + drawn.color.a, 4.0f);
+    }
+}
+
+TEST(krEngine, TheFPSCounterVariableShowsTheFPSOverlay)
+{
+    EngineRig rig;
+    rig.InitDevices();
+    krVariables.Set(krString(u"FPSCounter"), krString(u"1"));
+    rig.Frames(1);
+    krVariables.Set(krString(u"FPSCounter"), krString(u"2"));
+    rig.Frames(1);
+    ASSERT_EQ(rig.sprites->texts.size(), 1u);
+    EXPECT_EQ(rig.sprites->texts[0].text, u"0.0000");
+}
+
+TEST(krEngine, RenderedFramesAreCountedUntilTheCountingRestarts)
+{
+    EngineRig rig;
+    rig.InitDevices();
+    rig.Frames(2);
+    EXPECT_EQ(rig.engine.StopFPSCounting(), 2);
+    rig.Frames(1);
+    EXPECT_EQ(rig.engine.StopFPSCounting(), 3);
+    rig.engine.StartFPSCounting();
+    EXPECT_EQ(rig.engine.StopFPSCounting(), 0);
+}
+
+// A stand-in that notes its deletion.
+template <class Base> struct Logged : Base
+{
+    Logged(EventLog& log, const char* name) : log(log), name(name) {}
+    ~Logged() override { log.push_back(name); }
+    EventLog& log;
+    const char* name;
+};
+
+TEST(krEngine, DevicesAreReleasedInOrder)
+{
+    EngineRig rig;
+    rig.engine.SetWindow(std::make_unique<Logged<WindowStandIn>>(rig.log, "window"));
+    rig.engine.Init(std::make_unique<Logged<krVideoStandIn>>(rig.log, "video"),
+                    std::make_unique<Logged<krAudioStandIn>>(rig.log, "audio"), &rig.input);
+    rig.engine.SetDefaultFont(std::make_unique<Logged<krFont>>(rig.log, "font"));
+    rig.engine.Start();
+    rig.engine.ReleaseDevices();
+    EXPECT_EQ(rig.log, (EventLog{"console.delete", "font", "audio", "video", "window"}));
+    EXPECT_EQ(rig.engine.GetSpriteRenderer(), nullptr);
+    EXPECT_EQ(rig.engine.GetInput(), &rig.input) << "the input device is its creator's";
+}
+
+TEST(krEngine, LanguageFilesAreFoundUnderMiscOrFallBackToEnglish)
+{
+    MountedTestFolder folder;
+    folder.Write("Misc/French.KRL", "x");
+    folder.Write("Lang/German.krl", "x");
+    krEngine engine;
+    struct Case
+    {
+        const char16_t* name;
+        const char16_t* path;
+    };
+    const Case cases[] = {
+        {u"French", u"Misc\\French.KRL"},
+        {u"Spanish", u"Misc\\English.KRL"},
+        {u"Lang\\German.KRL", u"Lang\\German.KRL"},
+        {u"Lang\\Dutch.KRL", u"Misc\\English.KRL"},
+    };
+    for (const Case& c : cases)
+    {
+        engine.LoadLanguage(krString(c.name));
+        EXPECT_TRUE(engine.GetLanguageTable().GetPath().EqualsW(c.path))
+            << engine.GetLanguageTable().GetPath().ToUtf8();
+        EXPECT_TRUE(krVariables.Get(u"Language").GetValue().EqualsW(c.name));
+    }
+}
+
+TEST(krEngine, TheWorkingFolderCanBeRestored)
+{
+    FileTestFolder elsewhere;
+    krEngine engine;
+    const std::string started = os::GetWorkingFolder();
+    ASSERT_TRUE(os::SetWorkingFolder(elsewhere.Root().string()));
+    engine.RestoreWorkingDirectory();
+    EXPECT_EQ(os::GetWorkingFolder(), started);
+    EXPECT_EQ(engine.GetWorkingFolder().ToUtf8(), started);
+}
+
+} // namespace

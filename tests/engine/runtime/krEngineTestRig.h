@@ -1,0 +1,198 @@
+#pragma once
+// An engine with every device replaced by a stand-in, a clock the test drives and
+// a script runner that records; the MLPs, console and window of the tests write
+// what happens to them into one shared log, so orders can be checked.
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/devices/krAudioStandIn.h"
+#include "engine/devices/krInputStandIn.h"
+#include "engine/runtime/krEngine.h"
+#include "engine/runtime/krEngineHooks.h"
+#include "engine/video/krSpriteRendererStandIn.h"
+#include "engine/video/krVideoStandIn.h"
+#include "tests/support/krConsoleTestSink.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using EventLog = std::vector<std::string>;
+
+// Frame times in the order given; the last one repeats.
+class ScriptedClock : public krEngineClock
+{
+public:
+    void Start() override { ++starts; }
+    float Lap() override
+    {
+        ++laps;
+        if (times.size() > 1)
+        {
+            const float t = times.front();
+            times.pop_front();
+            return t;
+        }
+        return times.empty() ? 0.0f : times.front();
+    }
+    void Sleep(float seconds) override { sleeps.push_back(seconds); }
+
+    std::deque<float> times{0.1f};
+    int starts = 0;
+    int laps = 0;
+    std::vector<float> sleeps;
+};
+
+class RecordingRunner : public krEngineScriptRunner
+{
+public:
+    explicit RecordingRunner(EventLog& log) : log_(log) {}
+    void RunScriptLine(const krString& line) override
+    {
+        const std::string text = line.ToUtf8();
+        lines.push_back(text);
+        if (text.rfind("EngineTime", 0) != 0) log_.push_back("run " + text);
+        if (onLine) onLine(text);
+    }
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> onLine;
+
+private:
+    EventLog& log_;
+};
+
+// An MLP that logs "<name>.<slot>" and runs an optional action in each slot.
+class LoggingMLP : public krMLP
+{
+public:
+    LoggingMLP(EventLog& log, const char* name) : log_(log), tag_(name) { SetName(krString::FromUtf8(name)); }
+    void Input(float) override { Note("Input", onInput); }
+    void Update(float) override { Note("Update", onUpdate); }
+    void Render() override { Note("Render", onRender); }
+    void Enter() override { Note("Enter", onEnter); }
+    void Leave() override { Note("Leave", onLeave); }
+    void OnRemoved() override { Note("OnRemoved", onRemoved); }
+
+    std::function<void()> onInput, onUpdate, onRender, onEnter, onLeave, onRemoved;
+
+private:
+    void Note(const char* slot, const std::function<void()>& action)
+    {
+        log_.push_back(tag_ + "." + slot);
+        if (action) action();
+    }
+    EventLog& log_;
+    std::string tag_;
+};
+
+// The in-game console as the engine sees it.
+class ConsoleStandIn : public krEngineConsole
+{
+public:
+    explicit ConsoleStandIn(EventLog& log) : log_(log) {}
+    ~ConsoleStandIn() override { log_.push_back("console.delete"); }
+    void Enter() override
+    {
+        Note("Enter");
+        shown = true;
+    }
+    void Leave() override
+    {
+        Note("Leave");
+        shown = false;
+    }
+    void Update(float) override { Note("Update"); }
+    void Render() override { Note("Render"); }
+    void ProcessInput(float) override { Note("ProcessInput"); }
+    bool IsShown() const override { return shown; }
+    bool shown = false;
+
+private:
+    void Note(const char* what) { log_.push_back(std::string("console.") + what); }
+    EventLog& log_;
+};
+
+class WindowStandIn : public krEngineWindow
+{
+public:
+    bool IsForeground() const override { return foreground; }
+    bool foreground = true;
+};
+
+struct EngineRig
+{
+    EngineRig()
+    {
+        auto scripted = std::make_unique<ScriptedClock>();
+        clock = scripted.get();
+        engine.SetClock(std::move(scripted));
+        engine.SetScriptRunner(&runner);
+        engine.SetFlag(krEngineFlag::StackEnabled, true);
+        engine.SetConsoleFactory([this] { return std::make_unique<ConsoleStandIn>(log); });
+    }
+
+    // Video, audio, input and window stand-ins, the console, and the text renderer.
+    void InitDevices()
+    {
+        auto ownedVideo = std::make_unique<krVideoStandIn>();
+        auto ownedAudio = std::make_unique<krAudioStandIn>();
+        video = ownedVideo.get();
+        audio = ownedAudio.get();
+        auto ownedWindow = std::make_unique<WindowStandIn>();
+        window = ownedWindow.get();
+        engine.SetWindow(std::move(ownedWindow));
+        engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input);
+        engine.Start();
+        console = static_cast<ConsoleStandIn*>(engine.GetGUIConsole());
+        sprites = static_cast<krSpriteRendererStandIn*>(engine.GetSpriteRenderer());
+    }
+
+    // Runs frames, clearing the input events after each.
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            engine.Frame();
+            input.ClearEvents();
+        }
+    }
+
+    EventLog log;
+    krEngine engine;
+    ScriptedClock* clock = nullptr;
+    RecordingRunner runner{log};
+    krInputStandIn input;
+    krVideoStandIn* video = nullptr;
+    krAudioStandIn* audio = nullptr;
+    WindowStandIn* window = nullptr;
+    ConsoleStandIn* console = nullptr;
+    krSpriteRendererStandIn* sprites = nullptr;
+};
+
+// Keeps the console lines printed while it lives, at the given hub level.
+class ConsoleCapture
+{
+public:
+    explicit ConsoleCapture(int32_t level = 0)
+    {
+        krConsoleHub::Global()->AddSink(&sink_);
+        krConsoleHub::Global()->SetLevel(level);
+    }
+    ~ConsoleCapture()
+    {
+        krConsoleHub::Global()->RemoveSink(&sink_);
+        krConsoleHub::Global()->SetLevel(0);
+    }
+    // Lines that contain the text.
+    int Count(std::u16string_view text) const
+    {
+        int n = 0;
+        for (const std::u16string& line : sink_.lines)
+            if (line.find(text) != std::u16string::npos) ++n;
+        return n;
+    }
+    const std::vector<std::u16string>& Lines() const { return sink_.lines; }
+
+private:
+    RecordingSink sink_;
+};

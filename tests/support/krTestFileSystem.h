@@ -1,0 +1,58 @@
+#pragma once
+// Files kept in memory for the app tests, mounted in front of every other file
+// system while the object lives. Written files appear when flushed.
+#include "engine/core/io/krFilePattern.h"
+#include "engine/core/io/krFileSystem.h"
+#include "engine/core/io/krMemoryStream.h"
+
+#include <map>
+#include <string>
+
+class MemoryFileSystem : public krFileSystem
+{
+public:
+    MemoryFileSystem() { MountFirst(this); }
+
+    void Put(const std::u16string& name, std::string bytes) { files_[name] = std::move(bytes); }
+    bool Has(const std::u16string& name) const { return files_.count(name) != 0; }
+    const std::string& Get(const std::u16string& name) { return files_[name]; }
+
+    std::unique_ptr<krReadStream> OpenRead(const krString& name) override
+    {
+        const auto it = files_.find(std::u16string(name.View()));
+        if (it == files_.end()) return nullptr;
+        return std::make_unique<krMemoryReadStream>(
+            std::vector<uint8_t>(it->second.begin(), it->second.end()), name);
+    }
+
+    std::unique_ptr<krWriteStream> OpenWrite(const krString& name, int32_t) override
+    {
+        return std::make_unique<CapturedStream>(files_[std::u16string(name.View())]);
+    }
+
+    bool ListFiles(std::vector<krString>& list, const krString& pattern, bool, bool) override
+    {
+        const size_t before = list.size();
+        for (const auto& [name, bytes] : files_)
+            if (krMatchFilePattern(pattern.View(), name)) list.emplace_back(name);
+        return list.size() != before;
+    }
+
+private:
+    class CapturedStream : public krMemoryWriteStream
+    {
+    public:
+        explicit CapturedStream(std::string& file) : file_(file) { file_.clear(); }
+        ~CapturedStream() override { Flush(); }
+        int32_t Flush() override
+        {
+            file_.assign(GetBytes().begin(), GetBytes().end());
+            return 0;
+        }
+
+    private:
+        std::string& file_;
+    };
+
+    std::map<std::u16string, std::string> files_;
+};
