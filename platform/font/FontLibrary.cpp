@@ -57,6 +57,18 @@ size_t FontLibrary::GetPrivateFaceCount() const
     return count;
 }
 
+std::vector<std::string> FontLibrary::GetPrivateFamilies() const
+{
+    std::vector<std::string> families;
+    for (const PrivateFile& file : files_)
+        for (const PrivateFace& face : file.faces)
+            for (const std::string& family : face.families)
+                if (std::none_of(families.begin(), families.end(),
+                                 [&](const std::string& known) { return SameFamily(known, family); }))
+                    families.push_back(family);
+    return families;
+}
+
 const FontLibrary::PrivateFace* FontLibrary::FindPrivateFace(const FontRequest& request) const
 {
     const PrivateFace* best = nullptr;

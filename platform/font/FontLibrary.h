@@ -40,6 +40,8 @@ public:
     // False when the source was not registered. Fonts already open stay usable.
     bool RemovePrivateFont(std::string_view source);
     size_t GetPrivateFaceCount() const;
+    // Every family name the private faces answer to, once each, in registration order.
+    std::vector<std::string> GetPrivateFamilies() const;
 
     // The closest face of the family among the private faces, else the one the
     // installed faces offer for the request.

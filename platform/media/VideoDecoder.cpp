@@ -146,7 +146,9 @@ struct VideoDecoder::State
         for (unsigned i = 0; i < format->nb_streams; ++i)
         {
             const AVCodecParameters* parameters = format->streams[i]->codecpar;
-            if (parameters->codec_type == AVMEDIA_TYPE_VIDEO &&
+            // A cover picture is no video, whatever its size.
+            const bool cover = format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC;
+            if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && !cover &&
                 (parameters->width > 0 || parameters->height > 0) &&
                 !FitsLimits(std::max(parameters->width, 1), std::max(parameters->height, 1)))
             {

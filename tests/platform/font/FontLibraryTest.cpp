@@ -64,6 +64,7 @@ protected:
 TEST_F(PrivateFontTest, PrivateFaceMeasuresLikeItsFamily)
 {
     EXPECT_EQ(library.GetPrivateFaceCount(), 1u);
+    EXPECT_EQ(library.GetPrivateFamilies(), std::vector<std::string>{"DejaVu Sans"});
     auto font = Open(Request("dejavu SANS", 32));
     ASSERT_TRUE(font);
     EXPECT_TRUE(font->IsPrivateFace());
@@ -199,6 +200,8 @@ TEST_F(PrivateFontTest, MissingBoldAndItalicAreSynthesised)
 TEST_F(PrivateFontTest, RegisteredStylesWinOverSynthesis)
 {
     ASSERT_TRUE(library.AddPrivateFont("Fonts/DejaVuSans-Bold.ttf", ReadFontFile("DejaVuSans-Bold.ttf")));
+    // The bold face also answers to its full name.
+    EXPECT_EQ(library.GetPrivateFamilies(), (std::vector<std::string>{"DejaVu Sans", "DejaVu Sans Bold"}));
     auto bold = Open(Request("DejaVu Sans", 20, 700));
     ASSERT_TRUE(bold);
     EXPECT_FALSE(bold->GetSynthesis().bold);

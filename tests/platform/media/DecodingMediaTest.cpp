@@ -185,6 +185,26 @@ TEST_F(DecodingMediaTest, TruncatedClipsPlayWhatTheyHold)
     }
 }
 
+// Damage in the middle of a clip ends playback, cleanly, at the latest at its end.
+TEST_F(DecodingMediaTest, DamagedClipsEndPlayback)
+{
+    std::string damaged = folder.Read("clip.mkv");
+    for (size_t i = damaged.size() / 3; i < damaged.size() * 2 / 3; ++i)
+        damaged[i] = char(i * 7919 >> 3);
+    folder.Write("damaged.mkv", damaged);
+    auto session = Open(folder.Path("damaged.mkv"));
+    ASSERT_TRUE(opened) << opened.message;
+    PatternSink sink(spec);
+    session->SetVideoSink(&sink);
+    ASSERT_TRUE(session->Run());
+    media::MediaEvent event = media::MediaEvent::Timeout;
+    for (int wait = 0; wait < 20 && event == media::MediaEvent::Timeout; ++wait)
+        event = session->WaitForCompletion(100);
+    EXPECT_NE(event, media::MediaEvent::Timeout);
+    EXPECT_GE(sink.exactFrames, 1);
+    EXPECT_LE(clock.NowMicroseconds(), 400000);
+}
+
 TEST_F(DecodingMediaTest, MemoryAndFileInputsDecodeAlike)
 {
     const std::string whole = folder.Read("clip.mkv");
