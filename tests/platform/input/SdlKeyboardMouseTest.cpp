@@ -147,8 +147,9 @@ TEST_F(SdlInputTest, AFocusLossIsReportedOnceThenReadsAreNotAcquiredUntilTheFocu
 
 TEST_F(SdlInputTest, MouseButtonsWheelAndMotionBecomeRecords)
 {
+    // Exclusive, as in full screen: relative mode where the driver has it.
     auto mouse = input.CreateMouse();
-    Prepare(*mouse, kMouseLevel, 512);
+    Prepare(*mouse, input::Cooperation::Exclusive | input::Cooperation::Foreground, 512);
     PushButton(SDL_BUTTON_LEFT, true);
     PushButton(SDL_BUTTON_RIGHT, true);
     PushButton(SDL_BUTTON_MIDDLE, true);
