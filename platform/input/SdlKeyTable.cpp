@@ -109,7 +109,7 @@ constexpr SdlKeyPair kKeys[] = {
     {126, SDL_SCANCODE_KP_COMMA},       // Brazilian keypad point
     {141, SDL_SCANCODE_KP_EQUALS},
     {144, SDL_SCANCODE_AUDIOPREV},
-    // Keys of the NEC and Toshiba keyboards, which no Linux keyboard sends.
+    // Unknown to SDL: keys of the old NEC and Toshiba keyboards.
     {145, SDL_SCANCODE_UNKNOWN}, // at
     {146, SDL_SCANCODE_UNKNOWN}, // colon
     {147, SDL_SCANCODE_UNKNOWN}, // underline
@@ -128,7 +128,7 @@ constexpr SdlKeyPair kKeys[] = {
     {174, SDL_SCANCODE_VOLUMEDOWN},
     {176, SDL_SCANCODE_VOLUMEUP},
     {178, SDL_SCANCODE_AC_HOME},
-    {179, SDL_SCANCODE_UNKNOWN}, // NEC keypad comma
+    {179, SDL_SCANCODE_UNKNOWN}, // NEC keypad comma (the Brazilian one has SDL's)
     {181, SDL_SCANCODE_KP_DIVIDE},
     {183, SDL_SCANCODE_PRINTSCREEN},
     {184, SDL_SCANCODE_RALT},
