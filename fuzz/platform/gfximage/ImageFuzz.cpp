@@ -82,8 +82,8 @@ gfx::Image Converted(const gfx::ImageView& source, const gfx::Rect& corner, Form
     return target;
 }
 
-// Saved and read back, the corner comes back as it was: exactly as PNG from
-// 8-bit colour, and in its own format as DDS.
+// Saved and read back, the corner comes back as it was: exactly as PNG or TGA
+// from 8-bit colour, and in its own format as DDS.
 void CheckSavedAgain(ImageFileType type, const gfx::ImageView& source, const gfx::Rect& corner,
                      const gfx::Image& expected)
 {
@@ -129,7 +129,9 @@ void Exercise(const gfx::Image& top)
     const gfx::Image argb =
         Converted(top.View(), corner, Format::A8R8G8B8, width, height, gfx::ImageFilter::None, 0);
     CheckNormalMap(argb, choice);
-    CheckSavedAgain(ImageFileType::Png, argb.View(), gfx::WholeImage(argb.View()), argb);
+    // PNG costs most to write; TGA keeps the other runs fast.
+    const ImageFileType lossless = (choice >> 24) % 4 == 0 ? ImageFileType::Png : ImageFileType::Tga;
+    CheckSavedAgain(lossless, argb.View(), gfx::WholeImage(argb.View()), argb);
     CheckSavedAgain(ImageFileType::Dds, top.View(), corner,
                     Converted(top.View(), corner, top.format, width, height, gfx::ImageFilter::None, 0));
 }

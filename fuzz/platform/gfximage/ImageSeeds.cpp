@@ -92,6 +92,17 @@ void AddEncoded(const fuzz::SeedFolder& seeds)
         {Format::DXT3, "dxt3"},         {Format::DXT5, "dxt5"}};
     for (const auto& [format, name] : ddsFormats)
         seeds.Add(std::string(name) + ".dds", DdsWithMips(Picture(8, 8, true), format));
+    // Formats the encoder does not write: blocks of made-up bytes.
+    for (const auto& [format, name] : {std::pair(Format::ATI1, "ati1"), std::pair(Format::ATI2, "ati2")})
+    {
+        gfx::Image blocks = gfx::MakeImage(8, 8, format);
+        for (size_t i = 0; i < blocks.bytes.size(); ++i)
+            blocks.bytes[i] = uint8_t(i * 29 + 7);
+        const gfx::ImageView level = blocks.View();
+        std::vector<uint8_t> file;
+        if (!gfx::WriteDds({&level, 1}, file)) std::exit(1);
+        seeds.Add(std::string(name) + ".dds", file);
+    }
 }
 
 void AddWritten(const fuzz::SeedFolder& seeds)
