@@ -280,3 +280,19 @@ TEST(ImageFile, RefusesForgedSizesAndUnknownBytes)
     gif.push_back(0x3B);
     EXPECT_EQ(gfx::DecodeImageFromMemory(gif, image).status, gfx::ImageStatus::InvalidData);
 }
+
+// Pixel data that ends before its frame does (here an end code after half the
+// rows) keeps the rows it holds; the others stay transparent.
+TEST(ImageFile, GifWhosePixelsEndEarlyKeepsTheRowsItHolds)
+{
+    const uint32_t palette[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const std::vector<uint8_t> indices = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2};
+    std::vector<uint8_t> gif = gfxtest::MakeGif(4, 3, palette, indices, -1);
+    gif[8] = gif[32] = 6; // screen and frame claim six rows
+    gfx::DecodedImage image;
+    ASSERT_TRUE(gfx::DecodeImageFromMemory(gif, image));
+    ASSERT_EQ(image.info.Height, 6u);
+    const gfx::Image expected = gfxtest::MakeArgbImage(
+        4, 6, [&](uint32_t x, uint32_t y) { return y < 3 ? 0xFF000000u | palette[indices[y * 4 + x]] : 0u; });
+    EXPECT_EQ(image.levels[0].bytes, expected.bytes);
+}
