@@ -296,3 +296,28 @@ TEST(ImageFile, GifWhosePixelsEndEarlyKeepsTheRowsItHolds)
         4, 6, [&](uint32_t x, uint32_t y) { return y < 3 ? 0xFF000000u | palette[indices[y * 4 + x]] : 0u; });
     EXPECT_EQ(image.levels[0].bytes, expected.bytes);
 }
+
+// Every scan of a progressive file passes over the whole picture, so a file of
+// many tiny scans costs far more than its size: more than 500 are refused.
+TEST(ImageFile, ProgressiveJpegOfTooManyScansIsRefused)
+{
+    const gfx::Image grey = gfxtest::MakeArgbImage(16, 16, [](uint32_t, uint32_t) { return 0xFF808080u; });
+    const std::vector<uint8_t> jpg =
+        gfxtest::WriteJpeg(grey.View(), {.colour = gfxtest::JpegColour::Grey, .progressive = true});
+    std::vector<size_t> scans;
+    for (size_t i = 2; i + 1 < jpg.size(); ++i)
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xDA) scans.push_back(i);
+    ASSERT_GE(scans.size(), 3u);
+    // The first scan of AC coefficients again and again, each a few bytes.
+    const std::vector<uint8_t> scan(jpg.begin() + scans[1], jpg.begin() + scans[2]);
+    for (size_t copies : {400, 600})
+    {
+        std::vector<uint8_t> file(jpg.begin(), jpg.begin() + scans[2]);
+        for (size_t i = 0; i < copies; ++i)
+            file.insert(file.end(), scan.begin(), scan.end());
+        file.insert(file.end(), jpg.begin() + scans[2], jpg.end());
+        gfx::DecodedImage image;
+        const gfx::ImageResult result = gfx::DecodeImageFromMemory(file, image);
+        EXPECT_EQ(result.Ok(), copies < 500) << copies << ": " << result.message;
+    }
+}
