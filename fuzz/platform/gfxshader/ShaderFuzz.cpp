@@ -2,13 +2,14 @@
 // program compiles to a consistent constant table or fails with a message,
 // every include it opens is closed, and its preprocessed text compiles again
 // to the same table.
-#include "ShaderFuzzInput.h"
+#include "fuzz/platform/gfxshader/ShaderFuzzInput.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "platform/gfxshader/ShaderConstantTable.h"
 #include "platform/gfxshader/ShaderTarget.h"
 
-#include <algorithm>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -17,7 +18,7 @@ namespace
 class FuzzIncludes : public gfx::ShaderIncludeHandler
 {
 public:
-    FuzzIncludes(const fuzz::ShaderFuzzInput& input) : input_(input) {}
+    explicit FuzzIncludes(const fuzz::ShaderFuzzInput& input) : input_(input) {}
     ~FuzzIncludes() override { FUZZ_CHECK(open_.empty()); }
 
     int32_t Open(gfx::ShaderIncludeKind, const char* fileName, const void* parentData, const void** data,

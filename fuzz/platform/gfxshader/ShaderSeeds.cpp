@@ -1,7 +1,7 @@
 // Seeds of ShaderFuzz: programs of both stages with the constructs the
 // compiler reads (includes, caller macros, conditionals, structures, arrays,
 // explicit registers, effect-file blocks) and a few it refuses.
-#include "ShaderFuzzInput.h"
+#include "fuzz/platform/gfxshader/ShaderFuzzInput.h"
 #include "fuzz/support/SeedFolder.h"
 
 namespace
