@@ -38,7 +38,7 @@ void AddThroughGains(const float* const* sources, uint32_t sourceCount, const Ga
 struct MixScratch
 {
     // A voice is mixed in blocks of at most this many output frames...
-    static constexpr uint32_t kBlockFrames = 256;
+    static constexpr uint32_t kBlockFrames = 512;
     // ...reading at most this many new source frames per block.
     static constexpr uint32_t kReadFrames = 4096;
     // One plane per channel: two carried frames, then the frames read.

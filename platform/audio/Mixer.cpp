@@ -116,7 +116,7 @@ void Mixer::ApplyMasterVolume(float* out, uint32_t frames)
         for (uint32_t c = 0; c < channels; ++c)
         {
             float& sample = out[size_t(k) * channels + c];
-            sample = std::fmin(std::fmax(sample * gain, -1.0f), 1.0f);
+            sample = std::clamp(sample * gain, -1.0f, 1.0f);
         }
     }
     if (frames > 0) appliedMasterVolume_ = target;

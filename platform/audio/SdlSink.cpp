@@ -40,26 +40,27 @@ public:
         subsystemStarted_ = true;
         SDL_AudioSpec native{};
         const bool knowsNative = SDL_GetDefaultAudioInfo(nullptr, &native, 0) == 0;
+        const bool nativeRateFits =
+            knowsNative && native.freq >= int(kMinSampleRate) && native.freq <= int(kMaxSampleRate);
         SDL_AudioSpec wanted{};
-        wanted.freq = knowsNative && native.freq > 0 ? native.freq : 48000;
+        wanted.freq = nativeRateFits ? native.freq : 48000;
         wanted.channels =
             Uint8(knowsNative && native.channels > 0 ? std::min<int>(native.channels, kMaxChannels) : 2);
         wanted.format = AUDIO_F32SYS;
         wanted.samples = PeriodFrames(wanted.freq);
         wanted.callback = &SdlSink::Fill;
         wanted.userdata = this;
-        SDL_AudioSpec obtained{};
-        // SDL converts to whatever the device takes, except for the rate, which
-        // the mixer produces directly.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        // The device's own rate and channels when known, so that SDL has nothing
+        // to convert; otherwise SDL converts to whatever the device takes.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
         if (device_ == 0)
         {
             error = SDL_GetError();
             return false;
         }
-        format_.sampleRate = uint32_t(obtained.freq);
-        format_.channels = obtained.channels;
-        format_.channelMask = DefaultChannelMask(obtained.channels);
+        format_.sampleRate = uint32_t(wanted.freq);
+        format_.channels = wanted.channels;
+        format_.channelMask = DefaultChannelMask(wanted.channels);
         return true;
     }
 

@@ -181,7 +181,27 @@ void SourceVoice::MixInto(float* out, uint32_t frames, MixScratch& scratch, Ende
         if (queue_.IsEmpty()) return;
         Prime(scratch, ended);
     }
+    GainMatrix target{};
+    TargetGains(target);
+    const uint64_t readRoom = uint64_t(MixScratch::kReadFrames) << kPositionBits;
+    for (uint32_t done = 0; done < frames;)
+    {
+        const uint32_t count = uint32_t(
+            std::min<uint64_t>({frames - done, MixScratch::kBlockFrames, (readRoom - fraction_) / step_}));
+        const bool playing = MixBlock(out + size_t(done) * outputChannels_, count, target, scratch, ended);
+        applied_ = target;
+        done += count;
+        if (!playing)
+        {
+            Unprime();
+            return;
+        }
+    }
+}
 
+bool SourceVoice::MixBlock(float* out, uint32_t count, const GainMatrix& target, MixScratch& scratch,
+                           EndedBuffers& ended)
+{
     const uint32_t channels = format_.channels;
     float* planes[kMaxChannels] = {};
     const float* resampled[kMaxChannels] = {};
@@ -189,56 +209,39 @@ void SourceVoice::MixInto(float* out, uint32_t frames, MixScratch& scratch, Ende
     {
         planes[c] = scratch.ReadPlane(c);
         resampled[c] = scratch.ResampledPlane(c);
+        planes[c][0] = before_[c];
+        planes[c][1] = after_[c];
     }
-    GainMatrix target{};
-    TargetGains(target);
-
-    const uint64_t step = step_;
-    const uint64_t readRoom = uint64_t(MixScratch::kReadFrames) << kPositionBits;
-    for (uint32_t done = 0; done < frames;)
+    const uint64_t end = fraction_ + count * step_;
+    const uint32_t wanted = uint32_t(end >> kPositionBits);
+    const uint32_t read = queue_.Read(planes, 2, wanted, ended);
+    for (uint32_t c = 0; c < channels; ++c)
     {
-        const uint32_t count = uint32_t(
-            std::min<uint64_t>({frames - done, MixScratch::kBlockFrames, (readRoom - fraction_) / step}));
-        const uint64_t end = fraction_ + count * step;
-        const uint32_t wanted = uint32_t(end >> kPositionBits);
+        std::fill(planes[c] + 2 + read, planes[c] + 2 + wanted, 0.0f);
+        before_[c] = planes[c][wanted];
+        after_[c] = planes[c][wanted + 1];
+    }
 
-        for (uint32_t c = 0; c < channels; ++c)
-        {
-            planes[c][0] = before_[c];
-            planes[c][1] = after_[c];
-        }
-        const uint32_t read = queue_.Read(planes, 2, wanted, ended);
-        float* blockOut = out + size_t(done) * outputChannels_;
-        for (uint32_t c = 0; c < channels; ++c)
-        {
-            std::fill(planes[c] + 2 + read, planes[c] + 2 + wanted, 0.0f);
-            before_[c] = planes[c][wanted];
-            after_[c] = planes[c][wanted + 1];
-        }
+    // Silent voices still move on, but add nothing.
+    if (applied_ != target || target != GainMatrix{})
+    {
         if (channels == 1)
         {
-            AddInterpolated(planes[0], fraction_, step, count, applied_[0].data(), target[0].data(), blockOut,
+            AddInterpolated(planes[0], fraction_, step_, count, applied_[0].data(), target[0].data(), out,
                             outputChannels_);
         }
         else
         {
             for (uint32_t c = 0; c < channels; ++c)
-                Interpolate(planes[c], fraction_, step, count, scratch.ResampledPlane(c));
-            AddThroughGains(resampled, channels, applied_, target, blockOut, outputChannels_, count);
-        }
-        applied_ = target;
-        fraction_ = uint32_t(end);
-        samplesPlayed_ += read;
-        done += count;
-
-        // Both carried frames past the last one read: the sound has played out,
-        // and the next buffer starts afresh.
-        if (queue_.IsEmpty() && wanted >= 2 + read)
-        {
-            Unprime();
-            return;
+                Interpolate(planes[c], fraction_, step_, count, scratch.ResampledPlane(c));
+            AddThroughGains(resampled, channels, applied_, target, out, outputChannels_, count);
         }
     }
+    fraction_ = uint32_t(end);
+    samplesPlayed_ += read;
+
+    // Both carried frames lie past the last frame read: the sound has played out.
+    return !(queue_.IsEmpty() && wanted >= 2 + read);
 }
 
 } // namespace audio

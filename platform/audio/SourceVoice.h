@@ -2,8 +2,9 @@
 // One playing input of the mixer: a queue of PCM buffers read in order,
 // resampled to the output rate and added to the output through a gain matrix.
 // Every call is safe from any thread; changes are heard from the next mixing
-// pass on. Voices are made and destroyed by their Mixer (Mixer.h has the
-// thread and lock rules).
+// pass on, volume and matrix changes gliding over its first block
+// (MixScratch::kBlockFrames) so that they never click. Voices are made and destroyed by their Mixer (Mixer.h
+// has the thread and lock rules).
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/MixKernels.h"
 #include "platform/audio/VoiceBuffer.h"
@@ -91,6 +92,10 @@ private:
     // Mixer side: adds this pass's frames to the interleaved output and notes
     // the buffers that ended.
     void MixInto(float* out, uint32_t frames, MixScratch& scratch, EndedBuffers& ended);
+    // One block of at most MixScratch::kBlockFrames; false once the sound has
+    // played out (and the next buffer starts afresh). Lock held.
+    bool MixBlock(float* out, uint32_t count, const GainMatrix& target, MixScratch& scratch,
+                  EndedBuffers& ended);
     void Prime(MixScratch& scratch, EndedBuffers& ended); // lock held
     void Unprime();                                       // lock held
     void TargetGains(GainMatrix& gains) const;            // lock held

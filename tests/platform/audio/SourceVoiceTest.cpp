@@ -278,6 +278,18 @@ TEST_F(SourceVoice, VolumeChangesGlideOverOneBlock)
         EXPECT_EQ(left[i], 0.0f);
 }
 
+TEST_F(SourceVoice, SilentVoiceStillMovesOn)
+{
+    EndLog log;
+    audio::SourceVoice* voice = MonoVoice(48000, &log);
+    voice->SetVolume(0.0f);
+    QueueHundreds(voice, 1);
+    voice->Start();
+    sink_->Pump(110);
+    EXPECT_EQ(log.Contexts(), std::vector<uintptr_t>{1});
+    EXPECT_EQ(Channel(0), std::vector<float>(110, 0.0f));
+}
+
 TEST_F(SourceVoice, EightBitSamplesAreUnsigned)
 {
     const std::vector<uint8_t> bytes = {128, 255, 0, 192};
