@@ -2,7 +2,7 @@
 
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/app/scripttypes/krScriptType.h"
-#include "engine/devices/input/krInput.h"
+#include "engine/devices/input/krDirectInputDevice.h"
 #include "engine/runtime/krEngine.h"
 
 namespace
@@ -23,10 +23,18 @@ int GetPressure(lua_State* state)
     return 1;
 }
 
+int CalibrateSixense(lua_State*)
+{
+    if (auto* device = dynamic_cast<krDirectInputDevice*>(krEngine::Global().GetInput()))
+        device->CalibrateMotionControllers();
+    return 0;
+}
+
 constexpr krScriptCommand kInputCommands[] = {
     {"set_activejoystick", &SetActiveJoystick},
     {"getpressure", &GetPressure},
     {"GetPressure", &GetPressure},
+    {"CalibrateSixense", &CalibrateSixense},
 };
 
 } // namespace

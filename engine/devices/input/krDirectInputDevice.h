@@ -1,12 +1,16 @@
 #pragma once
 // The engine's input device, over the platform input layer (platform/input):
-// keyboard and mouse read once per frame as buffered records, the cursor in
-// the virtual screen units menus place things in ("VirtualRTx", "VirtualRTy"),
-// and typed characters from the window's character messages into the newest
-// text-input listener. Scripts hear of every key that goes down through
-// "KeyInput(<code>)". Pads, joysticks and motion controllers are not read yet:
-// their codes answer 0. Main thread only.
+// keyboard, mouse and joysticks read once per frame as buffered records, pads
+// as whole states, motion controllers through their library; the cursor in the
+// virtual screen units menus place things in ("VirtualRTx", "VirtualRTy"); and
+// typed characters from the window's character messages into the newest
+// text-input listener. Scripts hear of every key, joystick button and
+// motion-controller button that goes down through "KeyInput(<code>)". Main
+// thread only.
 #include "engine/devices/input/krInput.h"
+#include "engine/devices/input/krJoystick.h"
+#include "engine/devices/input/krMotionControllers.h"
+#include "engine/devices/input/krPads.h"
 #include "platform/input/InputSystem.h"
 
 #include <array>
@@ -45,13 +49,22 @@ public:
     krCursorScale GetCursorScale(int32_t mouse) override;
     void SetCursorPosition(int32_t mouse, krCursorPosition position) override;
     bool IsCursorInWindow(int32_t mouse) override;
+    int32_t GetJoystickCount() override;
+    bool GetJoystickInfo(int32_t joystick, krJoystickInfo& info) override;
+    // Any index; one outside the list makes the joystick codes answer 0.
+    void SetActiveJoystick(int32_t joystick) override;
+    bool IsPadConnected(int32_t pad) override;
+    // The path is not used.
+    std::unique_ptr<krForceEffect> CreateForceEffect(int32_t joystick, const krString& effectFile) override;
 
     // A typed character (one UTF-16 unit; 8 is backspace): the script function
     // "ProcessChar" gets it as a string, then the newest listener's text.
     void ProcessChar(char16_t character);
-    // Lets go of keyboard, mouse and the input system, in this order, and
-    // clears the states; Init sets them up anew.
+    // Lets go of keyboard, mouse, joysticks, the input system and the motion
+    // library, in this order, and clears the states; Init sets them up anew.
     void ReleaseDevices();
+    // The motion controllers' straight ahead (the script function CalibrateSixense).
+    void CalibrateMotionControllers() { motion_.Calibrate(); }
 
 private:
     bool SetUpKeyboard(os::Window* handle);
@@ -60,6 +73,9 @@ private:
     bool ReadKeyboard();
     void ReadMouse();
     void UpdateCursor();
+    void SetUpJoysticks(os::Window* handle);
+    // The active joystick, or null.
+    const krJoystick* ActiveJoystick() const;
 
     float GetKeyboardValue(int32_t code) const;
     bool HasKeyboardEvent(int32_t code, bool down) const;
@@ -85,6 +101,11 @@ private:
     krCursorPosition cursor_;
     krCursorScale cursorScale_;
     bool cursorInWindow_ = true;
+
+    std::vector<std::unique_ptr<krJoystick>> joysticks_;
+    int32_t activeJoystick_ = 0;
+    krPads pads_;
+    krMotionControllers motion_;
 };
 
 // The program's device: the kind ("InputHandler") is not read.
