@@ -4,6 +4,7 @@
 #include "platform/input/SdlInputSystem.h"
 #include "platform/window/WindowConstants.h"
 #include "tests/support/SdlVirtualJoystick.h"
+#include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krScriptedInput.h"
 
 #include <SDL.h>
@@ -131,7 +132,14 @@ TEST_F(JoysticksOverSdlTest, AGameControllerIsPadZero)
 {
     VirtualDevice pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, "Engine pad", 6, 15, 0);
     ASSERT_TRUE(pad.IsAttached()) << SDL_GetError();
+    RecordingSink console;
+    krConsoleHub::Global()->AddSink(&console);
+    console.SetLevel(3);
     device.Init(&window, false);
+    krConsoleHub::Global()->RemoveSink(&console);
+    EXPECT_EQ(console.lines, (std::vector<std::u16string>{u"ENGINE: Keyboard inited", u"ENGINE: Mouse inited",
+                                                          u"ENGINE: Setting up joystick 0",
+                                                          u"ENGINE: Joystick 0 set up"}));
     Frame();
     EXPECT_TRUE(device.IsPadConnected(0));
     EXPECT_EQ(device.GetValue(100108), 0.0f);
