@@ -62,20 +62,20 @@ Contacts Test(krGeometry& shape, krGeometry& mesh)
 // A sphere and a box of one thread, tested at a few places against its mesh.
 struct Prober
 {
-    explicit Prober(krGeometry& target, float shift) : mesh(target)
+    Prober(krGeometry& target, float shift) : mesh(target), shift(shift)
     {
-        for (krVertex& place : places)
-            place.x += shift;
-        box.SetOffset({0, 0, 0}); // a transform around the box takes the lock as well
+        box.SetOffset(krVertex::Zero); // a transform around the box takes the lock as well
     }
 
     std::vector<Contacts> Run()
     {
+        static constexpr krVertex places[] = {{0.3f, 0.6f, 0.1f}, {-1.7f, 0.6f, 2.2f}, {2.5f, 0.6f, -1.4f}};
         std::vector<Contacts> results;
         for (const krVertex& place : places)
         {
-            sphere.SetPosition(place);
-            box.SetPosition(place);
+            const krVertex shifted{place.x + shift, place.y, place.z, 0.0f};
+            sphere.SetPosition(shifted);
+            box.SetPosition(shifted);
             results.push_back(Test(sphere, mesh));
             results.push_back(Test(box, mesh));
         }
@@ -83,9 +83,10 @@ struct Prober
     }
 
     krGeometry& mesh;
-    krVertex places[3] = {{0.3f, 0.6f, 0.1f}, {-1.7f, 0.6f, 2.2f}, {2.5f, 0.6f, -1.4f}};
+    const float shift;
     krSphereGeometry sphere{1.0f};
-    krBoxGeometry box{{1.0f, 0.8f, 1.2f}};
+    static constexpr krVertex boxHalfExtents{1.0f, 0.8f, 1.2f};
+    krBoxGeometry box{boxHalfExtents};
 };
 
 // Both threads test again and again, and each must get what it gets alone.
@@ -116,14 +117,14 @@ void ExpectSameResultsOnTwoThreads(krGeometry& firstMesh, krGeometry& secondMesh
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(NarrowPhase, TwoThreadsAgainstOneMeshGetWhatTheyGetOneAfterTheOther)
+TEST(NarrowPhaseThreads, TwoThreadsAgainstOneMeshGetWhatTheyGetOneAfterTheOther)
 {
     krTriMeshGeometry terrain(MakeTerrain());
     --terrain.GetData()->referenceCount;
     ExpectSameResultsOnTwoThreads(terrain, terrain);
 }
 
-TEST(NarrowPhase, TwoThreadsAgainstTwoMeshesGetWhatTheyGetOneAfterTheOther)
+TEST(NarrowPhaseThreads, TwoThreadsAgainstTwoMeshesGetWhatTheyGetOneAfterTheOther)
 {
     krTriMeshGeometry first(MakeTerrain());
     krTriMeshGeometry second(MakeTerrain());
