@@ -1,0 +1,35 @@
+#pragma once
+// Texture sampling over a span: address modes, point and bilinear filters on
+// 32-bit texels, the mip level chosen from a level of detail (one for the whole
+// span, or one per pixel that the caller computed per 2x2 quad), trilinear
+// blending, cube faces and volume slices.
+#include "platform/gfx/RasterProgram.h"
+
+namespace gfx::raster
+{
+
+struct SampleRequest
+{
+    const float* u = nullptr; // normalised coordinates, `count` of each
+    const float* v = nullptr;
+    const float* w = nullptr; // cube and volume textures only
+    // log2 of the texels a pixel step covers at the top level, before the bias:
+    // one per pixel, or null when `lod` holds for the whole span.
+    const float* lods = nullptr;
+    float lod = 0.0f;
+    int32_t count = 0; // even
+};
+
+// `out` receives one A8R8G8B8 word per pixel.
+void SampleSpan(const Sampler& sampler, const SampleRequest& request, uint32_t* out);
+
+// One of the texture's levels at the given normalised coordinates, without the
+// level choice (for the tests and the fast paths).
+void SampleLevel(const Sampler& sampler, const TexelLevel& level, bool linear, const float* u, const float* v,
+                 const float* w, int32_t count, uint32_t* out);
+
+// Texel index of `index` on an axis of `size` texels under an address mode
+// (TextureAddress value); -1 for the border.
+int32_t AddressTexel(uint8_t mode, int32_t index, int32_t size);
+
+} // namespace gfx::raster
