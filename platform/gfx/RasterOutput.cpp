@@ -239,7 +239,7 @@ void Write32(const Program& p, int32_t y, int32_t x, int32_t n, SpanScratch& s, 
     if (needDst)
     {
         std::memcpy(s.words, row, size_t(n) * 4);
-        s.words[n] = 0; // the pair's partner beyond the span, if any
+        if (n & 1) s.words[n] = 0; // the last pair's partner lies beyond the span
         SpanColor& dst = s.args[2];
         for (int32_t i = 0; i < pairs; ++i)
         {

@@ -53,6 +53,7 @@ Canvas::Canvas(uint32_t width, uint32_t height, uint32_t threads, Format format,
     device->SetRenderState(RenderState::Lighting, 0);
     device->SetRenderState(RenderState::CullMode, uint32_t(CullMode::None));
     device->BeginScene();
+    Clear(0);
 }
 
 Surface& Canvas::BackBuffer() const
@@ -89,9 +90,13 @@ std::vector<uint32_t> SurfacePixels(const Surface& s)
 
 void Canvas::Clear(uint32_t argb)
 {
-    EXPECT_EQ(device->Clear(0, nullptr, ClearFlags::Target | ClearFlags::ZBuffer | ClearFlags::Stencil, argb,
-                            1.0f, 0),
-              Result::Ok);
+    Ref<Surface> depth;
+    device->GetDepthStencilSurface(depth);
+    uint32_t flags = ClearFlags::Target;
+    if (depth)
+        flags |=
+            ClearFlags::ZBuffer | (GetFormatInfo(depth->GetFormat()).hasStencil ? ClearFlags::Stencil : 0);
+    EXPECT_EQ(device->Clear(0, nullptr, flags, argb, 1.0f, 0), Result::Ok);
 }
 
 void Canvas::Draw(PrimitiveType type, const std::vector<TlVertex>& v)
