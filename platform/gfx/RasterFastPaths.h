@@ -8,7 +8,8 @@
 namespace gfx::raster
 {
 
-// Null when no fused routine fits the program.
-SpanRoutine ChooseFastPath(const Program& program);
+// Null when no fused routine fits the program; `rows` receives the routine for
+// rectangles (or null).
+SpanRoutine ChooseFastPath(const Program& program, RowsRoutine& rows);
 
 } // namespace gfx::raster

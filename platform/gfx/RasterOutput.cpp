@@ -159,19 +159,37 @@ void Factor(uint8_t kind, const SpanColor& src, const SpanColor& dst, U16x8 cons
     }
 }
 
+// s * fs + d * fd (or a difference of the two) per lane, rounded once and
+// kept within 0..255; the fused routines compute the same in 16 bits.
+template <BlendOp Op>
+void Weighted(const SpanColor& src, const SpanColor& fs, const SpanColor& dst, const SpanColor& fd,
+              int32_t pairs, SpanColor& out)
+{
+    using I32x8 = int32_t __attribute__((vector_size(32)));
+    for (int32_t i = 0; i < pairs; ++i)
+    {
+        const I32x8 a =
+            __builtin_convertvector(src.Pair(i), I32x8) * __builtin_convertvector(fs.Pair(i), I32x8);
+        const I32x8 b =
+            __builtin_convertvector(dst.Pair(i), I32x8) * __builtin_convertvector(fd.Pair(i), I32x8);
+        I32x8 x = Op == BlendOp::Subtract ? a - b : (Op == BlendOp::RevSubtract ? b - a : a + b);
+        x &= (I32x8)(x > 0);
+        const I32x8 t = x + 128;
+        I32x8 r = (t + (t >> 8)) >> 8;
+        r = (r & (I32x8)(r <= 255)) | (255 & (I32x8)(r > 255));
+        out.SetPair(i, __builtin_convertvector(r, U16x8));
+    }
+}
+
 void Combine(uint8_t op, const SpanColor& src, const SpanColor& fs, const SpanColor& dst, const SpanColor& fd,
              int32_t pairs, SpanColor& out)
 {
     switch (BlendOp(op))
     {
     case BlendOp::Subtract:
-        for (int32_t i = 0; i < pairs; ++i)
-            out.SetPair(i, SubSat(Mul255(src.Pair(i), fs.Pair(i)), Mul255(dst.Pair(i), fd.Pair(i))));
-        return;
+        return Weighted<BlendOp::Subtract>(src, fs, dst, fd, pairs, out);
     case BlendOp::RevSubtract:
-        for (int32_t i = 0; i < pairs; ++i)
-            out.SetPair(i, SubSat(Mul255(dst.Pair(i), fd.Pair(i)), Mul255(src.Pair(i), fs.Pair(i))));
-        return;
+        return Weighted<BlendOp::RevSubtract>(src, fs, dst, fd, pairs, out);
     case BlendOp::Min:
         for (int32_t i = 0; i < pairs; ++i)
             out.SetPair(i, Min16(src.Pair(i), dst.Pair(i)));
@@ -182,9 +200,7 @@ void Combine(uint8_t op, const SpanColor& src, const SpanColor& fs, const SpanCo
         return;
     case BlendOp::Add:
     default:
-        for (int32_t i = 0; i < pairs; ++i)
-            out.SetPair(i, AddSat(Mul255(src.Pair(i), fs.Pair(i)), Mul255(dst.Pair(i), fd.Pair(i))));
-        return;
+        return Weighted<BlendOp::Add>(src, fs, dst, fd, pairs, out);
     }
 }
 

@@ -45,6 +45,10 @@ struct Primitive
     uint8_t edgeCount = 0;
     bool back = false;        // counter-clockwise on the screen
     bool perspective = false; // attributes interpolate through 1/w
+    bool rectangle = false;   // four edges, each horizontal or vertical
+    // The diffuse colour is the same all over (and what it is, as a colour word).
+    bool flatDiffuse = false;
+    uint32_t diffuse = 0;
     uint16_t planeCount = 0;
     Edge edges[4];
 

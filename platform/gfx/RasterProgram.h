@@ -138,7 +138,7 @@ struct Stage
     int32_t coordCount = 0;
     bool projected = false;
     Sampler sampler;
-    SpanColor constant; // the stage's constant colour, every pixel
+    uint32_t constant = 0; // the stage's constant colour
 };
 
 enum class TargetKind : uint8_t
@@ -225,6 +225,11 @@ struct SpanScratch;
 using SpanRoutine = void (*)(const Program& program, const Primitive& primitive, int32_t y, int32_t x,
                              int32_t count, SpanScratch& scratch);
 
+// Shades the same pixels x .. x + count - 1 on every row from top to bottom:
+// the part of an axis-aligned rectangle inside a tile.
+using RowsRoutine = void (*)(const Program& program, const Primitive& primitive, int32_t top, int32_t bottom,
+                             int32_t x, int32_t count, SpanScratch& scratch);
+
 class Program
 {
 public:
@@ -240,12 +245,13 @@ public:
     BlendState blend;
     int32_t stageCount = 0; // stages before the first disabled one
     std::array<Stage, 8> stages;
-    SpanColor factor; // the texture factor, every pixel
+    uint32_t factor = 0xFFFFFFFF; // the texture factor
     bool usesSpecular = false;
     bool usesTemp = false;
     // Occlusion queries running while the draw was made.
     std::vector<std::shared_ptr<std::atomic<uint64_t>>> counters;
     SpanRoutine shade = nullptr;
+    RowsRoutine shadeRows = nullptr; // null: row by row through `shade`
 };
 
 } // namespace gfx::raster

@@ -53,14 +53,6 @@ void AddressAll(uint8_t mode, int32_t* index, int32_t count, int32_t size)
     }
 }
 
-// Texel coordinates in 1/256 texel, as the filters take them.
-void ToSubTexels(const float* coord, int32_t size, int32_t count, int32_t* out)
-{
-    const float scale = float(size) * 256.0f;
-    for (int32_t i = 0; i < count; ++i)
-        out[i] = RoundClamped(coord[i] * scale);
-}
-
 struct Axis
 {
     int32_t lo[kMaxSpan];
@@ -205,6 +197,31 @@ void SampleInto(const Sampler& s, int32_t face, int32_t level, bool linear, cons
 
 } // namespace
 
+void ToSubTexels(const float* coord, int32_t size, int32_t count, int32_t* out)
+{
+    // Below 2^22, adding 1.5 * 2^23 leaves the nearest integer (ties to even,
+    // as the conversion rounds) in the low mantissa bits. Larger values, and
+    // infinities and NaN (all with the top exponents), take the slow way.
+    constexpr float kMagic = 12582912.0f;
+    constexpr uint32_t kMagicBits = 0x4B400000u;
+    constexpr uint32_t kLimitBits = 0x4A800000u; // 2^22
+    const float scale = float(size) * 256.0f;
+    uint32_t large = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float product = coord[i] * scale;
+        const float rounded = product + kMagic;
+        uint32_t bits, magnitude;
+        std::memcpy(&bits, &rounded, 4);
+        std::memcpy(&magnitude, &product, 4);
+        large |= uint32_t((magnitude & 0x7FFFFFFFu) >= kLimitBits);
+        out[i] = int32_t(bits - kMagicBits);
+    }
+    if (large)
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = RoundClamped(coord[i] * scale);
+}
+
 int32_t AddressTexel(uint8_t mode, int32_t index, int32_t size)
 {
     AddressAll(mode, &index, 1, size);
@@ -234,7 +251,14 @@ void SampleLevel(const Sampler& s, const TexelLevel& level, bool linear, const f
     LinearAxis(av, v, level.height, count, y);
     if (!volume)
     {
-        Bilinear(f, x, y, 0, count, out);
+        uint32_t weights = 0;
+        for (int32_t i = 0; i < count; ++i)
+            weights |= uint32_t(x.weight[i] | y.weight[i]);
+        if (weights == 0) // on texel centres the filter gives the texels themselves
+            for (int32_t i = 0; i < count; ++i)
+                out[i] = f.At(x.lo[i], y.lo[i]);
+        else
+            Bilinear(f, x, y, 0, count, out);
         return;
     }
     // Each pixel blends the bilinear samples of its two slices.

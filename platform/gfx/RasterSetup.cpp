@@ -59,6 +59,7 @@ bool Setup::Culled(uint32_t cullMode, int64_t doubleArea)
 void Setup::SetEdges(Primitive& p, const Snapped* c, int count) const
 {
     p.edgeCount = uint8_t(count);
+    p.rectangle = count == 4;
     for (int i = 0; i < count; ++i)
     {
         const Snapped& from = c[i];
@@ -72,6 +73,7 @@ void Setup::SetEdges(Primitive& p, const Snapped* c, int count) const
         const bool topLeft = e.a > 0 || (e.a == 0 && e.b > 0);
         if (!topLeft) e.c -= 1; // centres exactly on other edges stay out
         e.absA = e.a < 0 ? -e.a : e.a;
+        p.rectangle = p.rectangle && (e.a == 0 || e.b == 0);
         if (e.absA)
         {
             e.rowQuotient = FloorDiv(e.b, e.absA);
@@ -148,7 +150,19 @@ Primitive* Setup::Build(const Snapped* c, const ScreenVertex* const* v, int coun
                 pl = p->perspective ? Plane{q.base * value, q.dx * value, q.dy * value} : Plane{value, 0, 0};
             }
     }
+    NoteFlatDiffuse(*p);
     return p;
+}
+
+void Setup::NoteFlatDiffuse(Primitive& p) const
+{
+    const Plane* c = p.Planes() + kFirstAttributePlane + program_.layout.diffuse;
+    p.flatDiffuse = !p.perspective;
+    for (int k = 0; k < 4; ++k)
+        p.flatDiffuse = p.flatDiffuse && c[k].dx == 0 && c[k].dy == 0;
+    // As the interpolation rounds: the plane's value as a float, to a byte.
+    auto byte = [&](int k) { return uint32_t(UnitToByte(float(c[k].base))); };
+    if (p.flatDiffuse) p.diffuse = MakeArgb(byte(3), byte(0), byte(1), byte(2));
 }
 
 bool Setup::TryJoin(const Snapped* c, const ScreenVertex* const* v, bool back)

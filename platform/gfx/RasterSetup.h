@@ -69,6 +69,7 @@ private:
     void SetEdges(Primitive& p, const Snapped* corners, int count) const;
     bool TryJoin(const Snapped* corners, const ScreenVertex* const* v, bool back);
     double ValueAt(const ScreenVertex& v, int plane) const;
+    void NoteFlatDiffuse(Primitive& p) const;
     // The depth bias of a primitive with this depth plane.
     double DepthOffset(const Plane& depth) const;
 

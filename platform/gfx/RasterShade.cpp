@@ -80,10 +80,10 @@ void ShadeGeneral(const Program& program, const Primitive& p, int32_t y, int32_t
     WriteSpan(program, y, x, count, s);
 }
 
-SpanRoutine ChooseSpanRoutine(const Program& program)
+void ChooseRoutines(Program& program)
 {
-    if (SpanRoutine fast = ChooseFastPath(program)) return fast;
-    return ShadeGeneral;
+    program.shade = ChooseFastPath(program, program.shadeRows);
+    if (!program.shade) program.shade = ShadeGeneral;
 }
 
 } // namespace gfx::raster

@@ -42,7 +42,7 @@ bool AlphaTestSpan(const Program& program, int32_t count, SpanScratch& s);
 // Blends s.current into the colour target at the live pixels.
 void WriteSpan(const Program& program, int32_t y, int32_t x, int32_t count, SpanScratch& s);
 
-// Chooses the routine for a resolved program.
-SpanRoutine ChooseSpanRoutine(const Program& program);
+// Chooses the routines for a resolved program.
+void ChooseRoutines(Program& program);
 
 } // namespace gfx::raster

@@ -148,7 +148,9 @@ void SampleStage(const Primitive& p, const Stage& st, int32_t y, int32_t x, int3
         s.texture.SetPair(i, LoadPair(s.texels + 2 * i));
 }
 
-const SpanColor& SourceOf(Source source, const Program& program, const Stage& st, const SpanScratch& s)
+// The argument's colours; constants are spread over `scratch` first.
+const SpanColor& SourceOf(Source source, const Program& program, const Stage& st, const SpanScratch& s,
+                          int32_t pairs, SpanColor& scratch)
 {
     switch (source)
     {
@@ -157,13 +159,15 @@ const SpanColor& SourceOf(Source source, const Program& program, const Stage& st
     case Source::Texture:
         return s.texture;
     case Source::Factor:
-        return program.factor;
+        scratch.Fill(LoadPair(program.factor, program.factor), pairs);
+        return scratch;
     case Source::Specular:
         return s.specular;
     case Source::Temp:
         return s.temp;
     case Source::Constant:
-        return st.constant;
+        scratch.Fill(LoadPair(st.constant, st.constant), pairs);
+        return scratch;
     case Source::Current:
         break;
     }
@@ -173,7 +177,7 @@ const SpanColor& SourceOf(Source source, const Program& program, const Stage& st
 const SpanColor& Resolve(const Arg& a, const Program& program, const Stage& st, const SpanScratch& s,
                          int32_t pairs, SpanColor& scratch)
 {
-    const SpanColor& src = SourceOf(a.source, program, st, s);
+    const SpanColor& src = SourceOf(a.source, program, st, s, pairs, scratch);
     if (!a.complement && !a.replicate) return src;
     for (int32_t i = 0; i < pairs; ++i)
     {

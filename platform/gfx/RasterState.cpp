@@ -241,8 +241,7 @@ void ResolveStages(const DrawCall& call, Program& p)
                          0);
         st.luminanceScale = FiniteOr(BitsFloat(state.Get(i, TextureStageState::BumpEnvLScale)), 0);
         st.luminanceOffset = FiniteOr(BitsFloat(state.Get(i, TextureStageState::BumpEnvLOffset)), 0);
-        const uint32_t constant = state.Get(i, TextureStageState::Constant);
-        st.constant.Fill(LoadPair(constant, constant), kMaxSpan / 2);
+        st.constant = state.Get(i, TextureStageState::Constant);
 
         const bool readsTexture =
             Reads(st.color, Source::Texture) || (!st.keepAlpha && Reads(st.alpha, Source::Texture));
@@ -386,15 +385,14 @@ std::shared_ptr<Program> ResolveProgram(const DrawCall& call, const std::vector<
     p->alphaTest = s.Get(RenderState::AlphaTestEnable) != 0;
     p->alphaFunc = uint8_t(s.Get(RenderState::AlphaFunc));
     p->alphaRef = uint8_t(s.Get(RenderState::AlphaRef));
-    const uint32_t factor = s.Get(RenderState::TextureFactor);
-    p->factor.Fill(LoadPair(factor, factor), kMaxSpan / 2);
+    p->factor = s.Get(RenderState::TextureFactor);
     ResolveStages(call, *p);
     if (p->usesSpecular)
     {
         p->layout.specular = p->layout.count;
         p->layout.count += 4;
     }
-    p->shade = ChooseSpanRoutine(*p);
+    ChooseRoutines(*p);
     return p;
 }
 

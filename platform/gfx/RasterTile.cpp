@@ -51,6 +51,34 @@ void Repeat(uint8_t* p, size_t unit, size_t total)
 
 } // namespace
 
+namespace
+{
+
+// A rectangle covers the same pixels on each of its rows: the bounds come
+// straight from its edges, vertical ones for the columns, horizontal ones for
+// the rows.
+void DrawRectangleInTile(const Primitive& p, int64_t top, int64_t bottom, int64_t left, int64_t right,
+                         SpanScratch& s)
+{
+    for (int e = 0; e < 4; ++e)
+    {
+        const Edge& edge = p.edges[e];
+        if (edge.a > 0)
+            left = std::max(left, -FloorDiv(edge.c, edge.absA));
+        else if (edge.a < 0)
+            right = std::min(right, FloorDiv(edge.c, edge.absA));
+        else if (edge.b > 0) // b * y + c >= 0
+            top = std::max(top, -FloorDiv(edge.c, edge.b));
+        else if (edge.b < 0)
+            bottom = std::min(bottom, FloorDiv(edge.c, -edge.b));
+    }
+    if (top <= bottom && left <= right)
+        p.program->shadeRows(*p.program, p, int32_t(top), int32_t(bottom), int32_t(left),
+                             int32_t(right - left + 1), s);
+}
+
+} // namespace
+
 void DrawPrimitiveInTile(const Primitive& p, const Rect& tile, SpanScratch& s)
 {
     const int32_t top = std::max(p.minY, tile.top);
@@ -58,6 +86,7 @@ void DrawPrimitiveInTile(const Primitive& p, const Rect& tile, SpanScratch& s)
     const int32_t left = std::max(p.minX, tile.left);
     const int32_t right = std::min(p.maxX, tile.right - 1);
     if (top > bottom || left > right) return;
+    if (p.rectangle && p.program->shadeRows) return DrawRectangleInTile(p, top, bottom, left, right, s);
     EdgeWalk walks[4];
     for (int e = 0; e < p.edgeCount; ++e)
         walks[e].Start(p.edges[e], top);

@@ -5,6 +5,9 @@
 // machine has it and into plain code elsewhere.
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gfx::raster
 {
@@ -59,11 +62,22 @@ inline void StorePair(uint32_t* words, U16x8 v)
     std::memcpy(words, &n, 8);
 }
 
+// round(x / 255) per lane (halves up), for lanes up to 65407; the same as
+// ((x + 128) * 257) >> 16, one multiply where the machine has it.
+inline U16x8 Div255(U16x8 x)
+{
+    const U16x8 t = x + 128;
+#if defined(__SSE2__)
+    return (U16x8)_mm_mulhi_epu16((__m128i)t, _mm_set1_epi16(257));
+#else
+    return (t + (t >> 8)) >> 8;
+#endif
+}
+
 // round(a * b / 255) per lane, for lanes of 0..255.
 inline U16x8 Mul255(U16x8 a, U16x8 b)
 {
-    U16x8 p = a * b + 128;
-    return (p + (p >> 8)) >> 8;
+    return Div255(a * b);
 }
 
 // Each pixel's alpha in all four of its lanes.
