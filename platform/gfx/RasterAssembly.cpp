@@ -43,6 +43,11 @@ public:
                            1 + kGuardPixels / halfW_, 1 + kGuardPixels / halfH_);
         if (v.pretransformed) ConvertPretransformed();
         extra_.assign(size_t(6 * std::max(v.attributeCount, 1)), 0.0f);
+        // Whether each vertex maps without clipping, found once per vertex.
+        const size_t count = v.data.size() / size_t(v.stride);
+        direct_.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            direct_[i] = FindDirect(uint32_t(i));
     }
 
     // The vertex of element k of the draw, or kNoVertex.
@@ -147,8 +152,10 @@ private:
         return v_.pretransformed ? converted_.data() + size_t(id) * size_t(v_.stride) : v_.At(id);
     }
 
+    bool Direct(uint32_t id) const { return direct_[id] != 0; }
+
     // Whether the vertex can be mapped without clipping.
-    bool Direct(uint32_t id) const
+    bool FindDirect(uint32_t id) const
     {
         const float* p = v_.At(id);
         if (!v_.pretransformed) return !clipper_.NeedsClipping(p);
@@ -261,6 +268,7 @@ private:
     uint32_t fill_, cull_;
     bool lastPixel_;
     std::vector<float> converted_;
+    std::vector<uint8_t> direct_;
     std::vector<float> extra_; // attributes of made vertices: two line ends, four sprite corners
 };
 

@@ -57,10 +57,14 @@ bool Clipper::FinitePosition(const float* v)
     return IsFinite(v[0]) && IsFinite(v[1]) && IsFinite(v[2]) && IsFinite(v[3]);
 }
 
-bool Clipper::NeedsClipping(const float* vertex) const
+bool Clipper::NeedsClipping(const float* v) const
 {
-    for (int32_t p = 0; p < PlaneCount(); ++p)
-        if (!(Distance(vertex, p) >= 0)) return true;
+    const double x = v[0], y = v[1], z = v[2], w = v[3];
+    const bool inside = w - kMinW >= 0 && (!depthPlanes_ || (z >= 0 && w - z >= 0)) && guardX_ * w - x >= 0 &&
+                        guardX_ * w + x >= 0 && guardY_ * w - y >= 0 && guardY_ * w + y >= 0;
+    if (!inside) return true;
+    for (int32_t p = 0; p < clipCount_; ++p)
+        if (!(v[clipOffset_ + p] >= 0)) return true;
     return false;
 }
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace gfx::raster
 {
@@ -14,9 +17,15 @@ namespace
 // Screen positions beyond this are clamped; clipping keeps real geometry far inside.
 constexpr double kMaxCoordinate = double(1 << 20);
 
+// To the nearest 1/256 pixel (ties to even).
 int64_t Snap(double v)
 {
-    return int64_t(std::llround(ClampDouble(v, -kMaxCoordinate, kMaxCoordinate) * double(kSubPixel)));
+    const double scaled = ClampDouble(v, -kMaxCoordinate, kMaxCoordinate) * double(kSubPixel);
+#if defined(__x86_64__)
+    return _mm_cvtsd_si64(_mm_set_sd(scaled));
+#else
+    return int64_t(std::nearbyint(scaled));
+#endif
 }
 
 int64_t Cross(const int64_t ax, const int64_t ay, const int64_t bx, const int64_t by)

@@ -38,15 +38,19 @@ struct EdgeWalk
     }
 };
 
-// Repeats the first `unit` bytes at p over `total` bytes by doubling copies.
-void Repeat(uint8_t* p, size_t unit, size_t total)
+// Writes `count` copies of a value of `unit` bytes from p on.
+void Repeat(uint8_t* p, const void* value, size_t unit, size_t count)
 {
-    for (size_t done = unit; done < total;)
+    if (unit == 4) // the common case, as plain word stores
     {
-        const size_t n = std::min(done, total - done);
-        std::memcpy(p + done, p, n);
-        done += n;
+        uint32_t word;
+        std::memcpy(&word, value, 4);
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(p + i * 4, &word, 4);
+        return;
     }
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(p + i * unit, value, unit);
 }
 
 } // namespace
@@ -122,16 +126,14 @@ void ClearInTile(const ClearCommand& c, const Rect& tile)
         if (c.colorBits)
         {
             uint8_t* p = c.colorBits + size_t(y) * size_t(c.colorPitch) + size_t(left) * size_t(c.colorBytes);
-            std::memcpy(p, c.colorValue, size_t(c.colorBytes));
-            Repeat(p, size_t(c.colorBytes), width * size_t(c.colorBytes));
+            Repeat(p, c.colorValue, size_t(c.colorBytes), width);
         }
         if (c.depthBits)
         {
             uint8_t* p = c.depthBits + size_t(y) * size_t(c.depthPitch) + size_t(left) * size_t(c.depthBytes);
             if (c.depthKeep == 0)
             {
-                std::memcpy(p, &c.depthValue, size_t(c.depthBytes));
-                Repeat(p, size_t(c.depthBytes), width * size_t(c.depthBytes));
+                Repeat(p, &c.depthValue, size_t(c.depthBytes), width);
                 continue;
             }
             for (int32_t x = left; x < right; ++x, p += c.depthBytes)

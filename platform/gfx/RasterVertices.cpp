@@ -251,7 +251,15 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         const VertexElement& e = elements[size_t(index)];
         const StreamSource& s = streams[e.stream];
         if (!s.bytes || vertex >= s.vertexLimit) return false;
-        DecodeElement(e.type, s.bytes + size_t(vertex) * s.stride + e.offset, v);
+        const uint8_t* bytes = s.bytes + size_t(vertex) * s.stride + e.offset;
+        if (e.type <= uint8_t(DeclType::Float4)) // floats, the most common, without the general decoder
+        {
+            v[0] = v[1] = v[2] = 0.0f;
+            v[3] = 1.0f;
+            std::memcpy(v, bytes, size_t(e.type + 1) * sizeof(float));
+        }
+        else
+            DecodeElement(e.type, bytes, v);
         return true;
     };
 
@@ -272,7 +280,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
             Transform(local, clip, clipPos);
             for (int k = 0; k < 4; ++k)
                 o[k] = float(clipPos[k]);
-            Transform(local, world, worldPos);
+            if (planeCount) Transform(local, world, worldPos);
             for (int32_t p = 0; p < planeCount; ++p)
             {
                 const Plane& pl = planes[size_t(p)];
