@@ -100,36 +100,39 @@ struct Fetcher
     }
 };
 
-U16x8 WeightPair(const uint16_t* weight, int32_t i)
+// Pixel i filtered from the four texels around it on one slice: along x first,
+// then between the rows.
+[[gnu::always_inline]] inline uint32_t BilinearTexel(const Fetcher& f, const Axis& x, const Axis& y,
+                                                     int32_t i, int32_t slice)
 {
-    const uint16_t a = weight[2 * i], b = weight[2 * i + 1];
-    return U16x8{a, a, a, a, b, b, b, b};
+    U16x8 left, right; // lanes 0-3 the upper row, lanes 4-7 the lower one
+    const int32_t lo = x.lo[i];
+    if (x.hi[i] == lo + 1 && (lo | y.lo[i] | y.hi[i]) >= 0)
+    {
+        // Neighbours in memory: each row's two texels in one read.
+        const uint8_t* base = f.level.texels + size_t(slice) * size_t(f.level.slicePitch) + size_t(lo) * 4;
+        uint64_t upper, lower;
+        std::memcpy(&upper, base + size_t(y.lo[i]) * size_t(f.level.pitch), 8);
+        std::memcpy(&lower, base + size_t(y.hi[i]) * size_t(f.level.pitch), 8);
+        const U16x8 mask = Widen(uint64_t(f.orMask) << 32 | f.orMask);
+        const U16x8 top = Widen(upper) | mask, bottom = Widen(lower) | mask;
+        left = __builtin_shufflevector(top, bottom, 0, 1, 2, 3, 8, 9, 10, 11);
+        right = __builtin_shufflevector(top, bottom, 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+    else
+    {
+        left = LoadPair(f.At(lo, y.lo[i], slice), f.At(lo, y.hi[i], slice));
+        right = LoadPair(f.At(x.hi[i], y.lo[i], slice), f.At(x.hi[i], y.hi[i], slice));
+    }
+    const U16x8 rows = Lerp256(left, right, Splat16(x.weight[i]));
+    const U16x8 lower = __builtin_shufflevector(rows, rows, 4, 5, 6, 7, 4, 5, 6, 7);
+    return uint32_t(Narrow(Lerp256(rows, lower, Splat16(y.weight[i]))));
 }
 
 void Bilinear(const Fetcher& f, const Axis& x, const Axis& y, int32_t slice, int32_t count, uint32_t* out)
 {
-    for (int32_t i = 0; i < count; i += 2)
-    {
-        const int32_t j = i + 1;
-        const U16x8 top = Lerp256(LoadPair(f.At(x.lo[i], y.lo[i], slice), f.At(x.lo[j], y.lo[j], slice)),
-                                  LoadPair(f.At(x.hi[i], y.lo[i], slice), f.At(x.hi[j], y.lo[j], slice)),
-                                  WeightPair(x.weight, i / 2));
-        const U16x8 bottom = Lerp256(LoadPair(f.At(x.lo[i], y.hi[i], slice), f.At(x.lo[j], y.hi[j], slice)),
-                                     LoadPair(f.At(x.hi[i], y.hi[i], slice), f.At(x.hi[j], y.hi[j], slice)),
-                                     WeightPair(x.weight, i / 2));
-        StorePair(out + i, Lerp256(top, bottom, WeightPair(y.weight, i / 2)));
-    }
-}
-
-// Pixel i filtered from the four texels around it on one slice.
-uint32_t BilinearTexel(const Fetcher& f, const Axis& x, const Axis& y, int32_t i, int32_t slice)
-{
-    // Lanes 0-3 carry the upper row, lanes 4-7 the lower one.
-    const U16x8 left = LoadPair(f.At(x.lo[i], y.lo[i], slice), f.At(x.lo[i], y.hi[i], slice));
-    const U16x8 right = LoadPair(f.At(x.hi[i], y.lo[i], slice), f.At(x.hi[i], y.hi[i], slice));
-    const U16x8 rows = Lerp256(left, right, Splat16(x.weight[i]));
-    const U16x8 lower = __builtin_shufflevector(rows, rows, 4, 5, 6, 7, 4, 5, 6, 7);
-    return uint32_t(Narrow(Lerp256(rows, lower, Splat16(y.weight[i]))));
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = BilinearTexel(f, x, y, i, slice);
 }
 
 // The cube face a direction points at and the face coordinates (0..1).
