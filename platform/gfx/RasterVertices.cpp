@@ -89,7 +89,6 @@ void Normalize(double v[3])
 constexpr uint32_t kGenerationMask = 0xFFFF0000u;
 constexpr uint32_t kCameraSpaceNormal = 0x10000;
 constexpr uint32_t kCameraSpacePosition = 0x20000;
-constexpr uint32_t kCameraSpaceReflection = 0x30000;
 constexpr uint32_t kSphereMap = 0x40000;
 
 // Where one stage's coordinates come from and how they are transformed.
@@ -344,7 +343,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
                     std::memcpy(g, cameraNormal, sizeof g);
                 else if (c.generation == kCameraSpacePosition)
                     std::memcpy(g, cameraPos, sizeof g);
-                else
+                else // the reflection vector (0x30000), and the sphere map made from it
                 {
                     double eye[3] = {0, 0, -1};
                     if (localViewer)
