@@ -155,6 +155,20 @@ TEST(RasterQueue, ReadsWaitForTheDrawsBeforeThem)
     EXPECT_EQ(rastertest::ReadPixel(*bb, 3, 3), 0xFF000000u) << "a black DXT1 block modulated the red";
 }
 
+TEST(RasterQueue, WritesToATextureWaitForTheDrawsThatSampleIt)
+{
+    Canvas c(8, 8, 1, Format::A8R8G8B8);
+    Ref<Texture> t = c.MakeTexture(1, 1, 1, [](uint32_t, uint32_t, uint32_t) { return 0xFF112233u; });
+    c->SetTexture(0, t.Get());
+    c->SetTextureStageState(0, TextureStageState::ColorOp, uint32_t(TextureOp::SelectArg1));
+    c.Rect(0, 0, 4, 8, kRed); // queued: samples the first texel value
+    const uint32_t second = 0xFF445566u;
+    std::memcpy(t->Level(0)->Bytes(), &second, 4);
+    c.Rect(4, 0, 8, 8, kRed);
+    EXPECT_EQ(c.Pixel(1, 1), 0xFF112233u);
+    EXPECT_EQ(c.Pixel(5, 1), second);
+}
+
 TEST(RasterQueue, DrawsWithShaderProgramsAreRecordedButNotDrawn)
 {
     Canvas c(8, 8);
