@@ -225,12 +225,6 @@ void ToSubTexels(const float* coord, int32_t size, int32_t count, int32_t* out)
             out[i] = RoundClamped(coord[i] * scale);
 }
 
-int32_t AddressTexel(uint8_t mode, int32_t index, int32_t size)
-{
-    AddressAll(mode, &index, 1, size);
-    return index;
-}
-
 void SampleLevel(const Sampler& s, const TexelLevel& level, bool linear, const float* u, const float* v,
                  const float* w, int32_t count, uint32_t* out)
 {

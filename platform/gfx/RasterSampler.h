@@ -24,16 +24,12 @@ struct SampleRequest
 void SampleSpan(const Sampler& sampler, const SampleRequest& request, uint32_t* out);
 
 // One of the texture's levels at the given normalised coordinates, without the
-// level choice (for the tests and the fast paths).
+// level choice (for the fused routines).
 void SampleLevel(const Sampler& sampler, const TexelLevel& level, bool linear, const float* u, const float* v,
                  const float* w, int32_t count, uint32_t* out);
 
 // Normalised coordinates in 1/256 texel of an axis of `size` texels, rounded
 // to the nearest; the filters start from these.
 void ToSubTexels(const float* coord, int32_t size, int32_t count, int32_t* out);
-
-// Texel index of `index` on an axis of `size` texels under an address mode
-// (TextureAddress value); -1 for the border.
-int32_t AddressTexel(uint8_t mode, int32_t index, int32_t size);
 
 } // namespace gfx::raster

@@ -202,52 +202,7 @@ void Dot3(const SpanColor& a, const SpanColor& b, int32_t pairs, SpanColor& out)
     }
 }
 
-void RunOp(const StageOp& op, const Program& program, const Stage& st, SpanScratch& s, int32_t pairs,
-           SpanColor& out)
-{
-    const SpanColor& a0 = Resolve(op.args[0], program, st, s, pairs, s.args[0]);
-    const SpanColor& a1 = Resolve(op.args[1], program, st, s, pairs, s.args[1]);
-    const SpanColor& a2 = Resolve(op.args[2], program, st, s, pairs, s.args[2]);
-    RunKernel(op, a0, a1, a2, pairs, out);
-}
-
-bool SameOp(const StageOp& a, const StageOp& b)
-{
-    if (a.kernel != b.kernel || a.shift != b.shift) return false;
-    for (int k = 0; k < 3; ++k)
-        if (a.args[size_t(k)].source != b.args[size_t(k)].source ||
-            a.args[size_t(k)].complement != b.args[size_t(k)].complement)
-            return false;
-    return true;
-}
-
-// Offsets of the next stage's coordinates from this stage's texture.
-void BumpOffsets(const Stage& st, int32_t n, SpanScratch& s)
-{
-    const auto& m = st.bumpMatrix;
-    for (int32_t i = 0; i < n; ++i)
-    {
-        const float du = float(s.texture.lanes[i * 4 + kLaneRed]) / 255.0f;
-        const float dv = float(s.texture.lanes[i * 4 + kLaneGreen]) / 255.0f;
-        s.bumpU[i] = m[0] * du + m[2] * dv;
-        s.bumpV[i] = m[1] * du + m[3] * dv;
-        const float l = float(s.texture.lanes[i * 4 + kLaneBlue]) / 255.0f;
-        s.bumpL[i] = ClampFloat(l * st.luminanceScale + st.luminanceOffset, 0.0f, 1.0f);
-    }
-}
-
-void ScaleByLuminance(int32_t n, SpanScratch& s)
-{
-    for (int32_t i = 0; i < n; ++i)
-    {
-        const uint16_t l = UnitToByte(s.bumpL[i]);
-        for (int c = 0; c < 3; ++c)
-            s.texture.lanes[i * 4 + c] = uint16_t(Mul255(s.texture.lanes[i * 4 + c], l));
-    }
-}
-
-} // namespace
-
+// One stage operation on whole pixel pairs.
 void RunKernel(const StageOp& op, const SpanColor& a0, const SpanColor& a1, const SpanColor& a2,
                int32_t pairs, SpanColor& out)
 {
@@ -296,6 +251,52 @@ void RunKernel(const StageOp& op, const SpanColor& a0, const SpanColor& a1, cons
         return;
     }
 }
+
+void RunOp(const StageOp& op, const Program& program, const Stage& st, SpanScratch& s, int32_t pairs,
+           SpanColor& out)
+{
+    const SpanColor& a0 = Resolve(op.args[0], program, st, s, pairs, s.args[0]);
+    const SpanColor& a1 = Resolve(op.args[1], program, st, s, pairs, s.args[1]);
+    const SpanColor& a2 = Resolve(op.args[2], program, st, s, pairs, s.args[2]);
+    RunKernel(op, a0, a1, a2, pairs, out);
+}
+
+bool SameOp(const StageOp& a, const StageOp& b)
+{
+    if (a.kernel != b.kernel || a.shift != b.shift) return false;
+    for (int k = 0; k < 3; ++k)
+        if (a.args[size_t(k)].source != b.args[size_t(k)].source ||
+            a.args[size_t(k)].complement != b.args[size_t(k)].complement)
+            return false;
+    return true;
+}
+
+// Offsets of the next stage's coordinates from this stage's texture.
+void BumpOffsets(const Stage& st, int32_t n, SpanScratch& s)
+{
+    const auto& m = st.bumpMatrix;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const float du = float(s.texture.lanes[i * 4 + kLaneRed]) / 255.0f;
+        const float dv = float(s.texture.lanes[i * 4 + kLaneGreen]) / 255.0f;
+        s.bumpU[i] = m[0] * du + m[2] * dv;
+        s.bumpV[i] = m[1] * du + m[3] * dv;
+        const float l = float(s.texture.lanes[i * 4 + kLaneBlue]) / 255.0f;
+        s.bumpL[i] = ClampFloat(l * st.luminanceScale + st.luminanceOffset, 0.0f, 1.0f);
+    }
+}
+
+void ScaleByLuminance(int32_t n, SpanScratch& s)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const uint16_t l = UnitToByte(s.bumpL[i]);
+        for (int c = 0; c < 3; ++c)
+            s.texture.lanes[i * 4 + c] = uint16_t(Mul255(s.texture.lanes[i * 4 + c], l));
+    }
+}
+
+} // namespace
 
 void RunStages(const Program& program, const Primitive& p, int32_t y, int32_t x, int32_t n, SpanScratch& s)
 {

@@ -12,8 +12,4 @@ namespace gfx::raster
 void RunStages(const Program& program, const Primitive& p, int32_t y, int32_t x, int32_t count,
                SpanScratch& s);
 
-// One stage operation on whole pixel pairs (for the tables of tests too).
-void RunKernel(const StageOp& op, const SpanColor& a0, const SpanColor& a1, const SpanColor& a2,
-               int32_t pairs, SpanColor& out);
-
 } // namespace gfx::raster

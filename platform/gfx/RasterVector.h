@@ -14,7 +14,6 @@ namespace gfx::raster
 
 using U16x8 = uint16_t __attribute__((vector_size(16)));
 using U8x8 = uint8_t __attribute__((vector_size(8)));
-using I32x4 = int32_t __attribute__((vector_size(16)));
 
 // Lane order within a pixel.
 constexpr int kLaneBlue = 0;
