@@ -67,8 +67,7 @@ struct Texels
 bool OneTexelAPixel(float start, float step, int32_t size, int32_t count, int32_t& first)
 {
     const float scale = float(size) * 256.0f;
-    float probe = start;
-    ToSubTexels(&probe, size, 1, &first);
+    first = ToSubTexel(start, size);
     if (step * scale != 256.0f || std::fabs(start * scale) >= 2097152.0f) return false;
     // With a power of two the scaling is exact; from a whole sub-texel start
     // every sum is then exact too (all below 2^22 sub-texels).
@@ -117,7 +116,7 @@ Texels SpanTexels(const Program& program, const Primitive& p, int32_t y, int32_t
     int32_t sx = 0, sy = 0;
     if (stepV == 0.0f && OneTexelAPixel(startU, stepU, level.width, count, sx))
     {
-        ToSubTexels(&startV, level.height, 1, &sy);
+        sy = ToSubTexel(startV, level.height);
         const int32_t first = (sx - (linear ? 128 : 0)) >> 8;
         const int32_t row = (sy - (linear ? 128 : 0)) >> 8;
         const bool centred = !linear || ((sx & 255) == 128 && (sy & 255) == 128);
@@ -273,9 +272,7 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     const bool white = std::memcmp(&colour, &kWhitePair, sizeof colour) == 0;
     for (int32_t y = top; y <= bottom; ++y)
     {
-        const float v = float(planes[1].At(x, y));
-        int32_t sy;
-        ToSubTexels(&v, level.height, 1, &sy);
+        const int32_t sy = ToSubTexel(float(planes[1].At(x, y)), level.height);
         const int32_t row = (sy - (linear ? 128 : 0)) >> 8;
         const bool centred = !linear || ((sx & 255) == 128 && (sy & 255) == 128);
         if (!centred || first < 0 || first + n > level.width || row < 0 || row >= level.height)

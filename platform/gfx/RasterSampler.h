@@ -5,6 +5,9 @@
 // blending, cube faces and volume slices.
 #include "platform/gfx/RasterProgram.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace gfx::raster
 {
 
@@ -31,5 +34,16 @@ void SampleLevel(const Sampler& sampler, const TexelLevel& level, bool linear, c
 // Normalised coordinates in 1/256 texel of an axis of `size` texels, rounded
 // to the nearest; the filters start from these.
 void ToSubTexels(const float* coord, int32_t size, int32_t count, int32_t* out);
+
+// One coordinate, exactly as ToSubTexels gives it.
+inline int32_t ToSubTexel(float coord, int32_t size)
+{
+    const float product = coord * (float(size) * 256.0f);
+    if (!(std::fabs(product) < 4194304.0f)) return RoundClamped(product);
+    const float rounded = product + 12582912.0f; // see ToSubTexels
+    int32_t bits;
+    std::memcpy(&bits, &rounded, 4);
+    return bits - 0x4B400000;
+}
 
 } // namespace gfx::raster

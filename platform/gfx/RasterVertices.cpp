@@ -253,9 +253,10 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         const uint8_t* bytes = s.bytes + size_t(vertex) * s.stride + e.offset;
         if (e.type <= uint8_t(DeclType::Float4)) // floats, the most common, without the general decoder
         {
-            v[0] = v[1] = v[2] = 0.0f;
-            v[3] = 1.0f;
-            std::memcpy(v, bytes, size_t(e.type + 1) * sizeof(float));
+            // One load a component: a copy of variable length would stall the reads that follow.
+            const int32_t n = e.type + 1;
+            for (int32_t k = 0; k < 4; ++k)
+                v[k] = k < n ? Load<float>(bytes + 4 * k) : (k == 3 ? 1.0f : 0.0f);
         }
         else
             DecodeElement(e.type, bytes, v);
