@@ -91,6 +91,31 @@ void ApplyStencilOp(uint8_t op, const uint8_t* select, int32_t n, uint8_t ref, u
     }
 }
 
+// The depth words of a span: depth above `Shift` bits of stencil.
+template <class Word, int Shift>
+void LoadDepth(const uint8_t* row, int32_t n, uint32_t* depth, uint8_t* stencil)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Word word;
+        std::memcpy(&word, row + size_t(i) * sizeof(Word), sizeof(Word));
+        depth[i] = uint32_t(word) >> Shift;
+        stencil[i] = uint8_t(word);
+    }
+}
+
+// Writes the live pixels' depth (and stencil) back.
+template <class Word, int Shift>
+void StoreDepth(uint8_t* row, int32_t n, const uint32_t* depth, const uint8_t* stencil, const uint8_t* live)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (!live[i]) continue;
+        const Word word = Word(Shift ? depth[i] << Shift | stencil[i] : depth[i]);
+        std::memcpy(row + size_t(i) * sizeof(Word), &word, sizeof(Word));
+    }
+}
+
 double DepthScale(DepthKind kind)
 {
     return kind == DepthKind::D16 ? 65535.0 : (kind == DepthKind::D24S8 ? 16777215.0 : 4294967295.0);
@@ -243,7 +268,7 @@ U16x8 WriteMaskLanes(uint32_t mask)
     return U16x8{b, g, r, a, b, g, r, a};
 }
 
-void Write32(const Program& p, int32_t y, int32_t x, int32_t n, SpanScratch& s, bool swap)
+template <bool Swap> void Write32(const Program& p, int32_t y, int32_t x, int32_t n, SpanScratch& s)
 {
     const ColorTarget& t = p.color;
     uint8_t* row = t.bits + size_t(y) * size_t(t.pitch) + size_t(x) * 4;
@@ -260,7 +285,7 @@ void Write32(const Program& p, int32_t y, int32_t x, int32_t n, SpanScratch& s, 
         for (int32_t i = 0; i < pairs; ++i)
         {
             uint32_t w0 = s.words[2 * i], w1 = s.words[2 * i + 1];
-            if (swap) w0 = SwapRedBlue(w0), w1 = SwapRedBlue(w1);
+            if constexpr (Swap) w0 = SwapRedBlue(w0), w1 = SwapRedBlue(w1);
             dst.SetPair(i, LoadPair(w0, w1) | opaque);
         }
         if (b.enabled)
@@ -278,7 +303,7 @@ void Write32(const Program& p, int32_t y, int32_t x, int32_t n, SpanScratch& s, 
     }
     for (int32_t i = 0; i < pairs; ++i)
         StorePair(s.words + 2 * i, out->Pair(i) | opaque);
-    if (swap)
+    if constexpr (Swap)
         for (int32_t i = 0; i < n; ++i)
             s.words[i] = SwapRedBlue(s.words[i]);
     for (int32_t i = 0; i < n;)
@@ -414,12 +439,17 @@ bool DepthStencilSpan(const Program& program, const Primitive& p, int32_t y, int
     uint8_t* row = d.bits + size_t(y) * size_t(d.pitch) + size_t(x) * bytes;
     uint32_t stored[kMaxSpan], z[kMaxSpan];
     uint8_t stencil[kMaxSpan] = {};
-    for (int32_t i = 0; i < n; ++i)
+    switch (d.kind)
     {
-        uint32_t word = 0;
-        std::memcpy(&word, row + size_t(i) * bytes, bytes);
-        stored[i] = d.kind == DepthKind::D24S8 ? word >> 8 : word;
-        stencil[i] = uint8_t(word);
+    case DepthKind::D16:
+        LoadDepth<uint16_t, 0>(row, n, stored, stencil);
+        break;
+    case DepthKind::D24S8:
+        LoadDepth<uint32_t, 8>(row, n, stored, stencil);
+        break;
+    default:
+        LoadDepth<uint32_t, 0>(row, n, stored, stencil);
+        break;
     }
     const Plane& depth = p.Planes()[kDepthPlane];
     const double scale = DepthScale(d.kind);
@@ -455,14 +485,25 @@ bool DepthStencilSpan(const Program& program, const Primitive& p, int32_t y, int
         for (int32_t i = 0; i < n; ++i)
             stencil[i] = uint8_t((stencil[i] & ~d.writeMask) | (changed[i] & d.writeMask));
     }
+    uint32_t value[kMaxSpan];
+    for (int32_t i = 0; i < n; ++i)
+        value[i] = d.depthWrite && depthPass[i] ? z[i] : stored[i];
+    switch (d.kind)
+    {
+    case DepthKind::D16:
+        StoreDepth<uint16_t, 0>(row, n, value, stencil, s.live);
+        break;
+    case DepthKind::D24S8:
+        StoreDepth<uint32_t, 8>(row, n, value, stencil, s.live);
+        break;
+    default:
+        StoreDepth<uint32_t, 0>(row, n, value, stencil, s.live);
+        break;
+    }
     for (int32_t i = 0; i < n; ++i)
     {
-        if (!s.live[i]) continue;
-        const uint32_t value = d.depthWrite && depthPass[i] ? z[i] : stored[i];
-        const uint32_t word = d.kind == DepthKind::D24S8 ? value << 8 | stencil[i] : value;
-        std::memcpy(row + size_t(i) * bytes, &word, bytes);
-        s.live[i] = depthPass[i];
-        any = any || depthPass[i];
+        s.live[i] = s.live[i] && depthPass[i];
+        any = any || s.live[i];
     }
     return any;
 }
@@ -481,10 +522,10 @@ void WriteSpan(const Program& program, int32_t y, int32_t x, int32_t count, Span
     switch (program.color.kind)
     {
     case TargetKind::Argb32:
-        Write32(program, y, x, count, s, false);
+        Write32<false>(program, y, x, count, s);
         return;
     case TargetKind::Abgr32:
-        Write32(program, y, x, count, s, true);
+        Write32<true>(program, y, x, count, s);
         return;
     case TargetKind::Generic:
         WriteGeneric(program, y, x, count, s);

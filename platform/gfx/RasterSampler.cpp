@@ -166,7 +166,8 @@ struct LevelChoice
     bool linear = false;
 };
 
-LevelChoice Choose(const Sampler& s, float lod)
+// The level choice for one level of detail, under a mip mode fixed by the template.
+template <int Mip> LevelChoice ChooseFor(const Sampler& s, float lod)
 {
     lod += s.lodBias;
     LevelChoice c;
@@ -174,9 +175,9 @@ LevelChoice Choose(const Sampler& s, float lod)
     c.linear = magnified ? s.magLinear : s.minLinear;
     const int32_t last = s.levelCount - 1;
     c.first = c.second = s.firstLevel;
-    if (magnified || s.mip == 0) return c;
+    if (Mip == 0 || magnified) return c;
     const float clamped = ClampFloat(lod, 0.0f, float(last));
-    if (s.mip == 1)
+    if constexpr (Mip == 1)
         c.first = c.second = std::clamp(int32_t(clamped + 0.5f), s.firstLevel, last);
     else
     {
@@ -185,6 +186,30 @@ LevelChoice Choose(const Sampler& s, float lod)
         c.second = std::clamp(whole + 1, s.firstLevel, last);
         c.weight = c.first == c.second ? 0 : uint16_t((clamped - float(whole)) * 256.0f + 0.5f);
     }
+    return c;
+}
+
+template <int Mip> void ChooseAllFor(const Sampler& s, const float* lods, int32_t n, LevelChoice* out)
+{
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = ChooseFor<Mip>(s, lods[i]);
+}
+
+// Levels and filters for `n` levels of detail: the mip mode chosen once.
+void ChooseAll(const Sampler& s, const float* lods, int32_t n, LevelChoice* out)
+{
+    if (s.mip == 0)
+        ChooseAllFor<0>(s, lods, n, out);
+    else if (s.mip == 1)
+        ChooseAllFor<1>(s, lods, n, out);
+    else
+        ChooseAllFor<2>(s, lods, n, out);
+}
+
+LevelChoice Choose(const Sampler& s, float lod)
+{
+    LevelChoice c;
+    ChooseAll(s, &lod, 1, &c);
     return c;
 }
 
@@ -301,10 +326,13 @@ void SampleSpan(const Sampler& s, const SampleRequest& r, uint32_t* out)
     }
 
     LevelChoice choices[kMaxSpan];
+    if (r.lods)
+        ChooseAll(s, r.lods, n, choices);
+    else
+        std::fill_n(choices, n, Choose(s, r.lod));
     int32_t lowest = s.levelCount, highest = 0;
     for (int32_t i = 0; i < n; ++i)
     {
-        choices[i] = Choose(s, r.lods ? r.lods[i] : r.lod);
         lowest = std::min(lowest, choices[i].first);
         highest = std::max(highest, choices[i].second);
     }
