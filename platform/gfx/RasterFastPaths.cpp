@@ -368,8 +368,10 @@ SpanRoutine ChooseFastPath(const Program& p, RowsRoutine& rows)
             alphaModulated != modulated)
             return nullptr;
         const Sampler& s = st.sampler;
+        // One level and one filter whatever the level of detail.
+        const bool oneLevel = s.mip == 0 || s.firstLevel >= s.levelCount - 1;
         if (textured && s.kind != TextureKind::None &&
-            (s.kind != TextureKind::Planar || s.mip != 0 || s.magLinear != s.minLinear || st.coordCount < 2 ||
+            (s.kind != TextureKind::Planar || !oneLevel || s.magLinear != s.minLinear || st.coordCount < 2 ||
              st.projected))
             return nullptr;
     }
