@@ -86,6 +86,19 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
         if (lo < 0 || hi > int64_t(UINT32_MAX)) return;
         call.firstVertex = uint32_t(lo);
         call.vertexCount = uint32_t(hi - lo + 1);
+        if (call.vertexCount > 2 * uint64_t(elementCount) + 64)
+        {
+            // Few indices over a wide range: transform only what they name.
+            call.vertexList.resize(elementCount);
+            for (uint32_t i = 0; i < elementCount; ++i)
+            {
+                uint32_t index = 0;
+                std::memcpy(&index, source.indices + size_t(i) * source.indexSize, source.indexSize);
+                call.vertexList[i] = uint32_t(int64_t(index) + source.indexBias);
+            }
+            call.indices = nullptr;
+            call.vertexCount = elementCount;
+        }
     }
     for (uint32_t i = 0; i < kTextureStages; ++i)
         call.textures[i] = textures_[i].Get();

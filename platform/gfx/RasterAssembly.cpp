@@ -277,7 +277,7 @@ private:
 void Rasterizer::Assemble(const DrawCall& call, const std::shared_ptr<Program>& program)
 {
     ProcessVertices(*call.state, *call.elements, call.streams, call.firstVertex, call.vertexCount, *program,
-                    vertices_);
+                    vertices_, call.vertexList.empty() ? nullptr : call.vertexList.data());
     const bool solid = call.state->Get(RenderState::FillMode) == uint32_t(FillMode::Solid);
     Setup setup(*program, *this, call.state->Get(RenderState::CullMode), solid);
     Assembler a(call, *program, vertices_, clipper_, setup);

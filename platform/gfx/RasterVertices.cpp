@@ -193,7 +193,7 @@ void DecodeElement(uint8_t type, const uint8_t* p, float out[4])
 
 void ProcessVertices(const PipelineState& state, const std::vector<VertexElement>& elements,
                      const std::array<StreamSource, kMaxStreams>& streams, uint32_t first, uint32_t count,
-                     const Program& program, ClipVertices& out)
+                     const Program& program, ClipVertices& out, const uint32_t* list)
 {
     const int32_t positionT = FindElement(elements, DeclUsage::PositionT, 0);
     const int32_t position = positionT >= 0 ? positionT : FindElement(elements, DeclUsage::Position, 0);
@@ -265,7 +265,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
 
     for (uint32_t i = 0; i < count; ++i)
     {
-        const uint32_t vertex = first + i;
+        const uint32_t vertex = list ? list[i] : first + i;
         float* o = out.At(i);
         float pos[4];
         if (!element(position, vertex, pos)) pos[0] = pos[1] = pos[2] = 0, pos[3] = 1;

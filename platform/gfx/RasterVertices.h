@@ -45,10 +45,11 @@ struct ClipVertices
     int32_t PointSizeOffset() const { return 4 + attributeCount + clipPlaneCount; }
 };
 
-// Transforms vertices first .. first + count - 1; `program` says which
-// attributes to write (its layout and its stages' coordinates).
+// Transforms vertices first .. first + count - 1, or, with a list, the
+// vertices it names (count of them); `program` says which attributes to write
+// (its layout and its stages' coordinates).
 void ProcessVertices(const PipelineState& state, const std::vector<VertexElement>& elements,
                      const std::array<StreamSource, kMaxStreams>& streams, uint32_t first, uint32_t count,
-                     const Program& program, ClipVertices& out);
+                     const Program& program, ClipVertices& out, const uint32_t* list = nullptr);
 
 } // namespace gfx::raster

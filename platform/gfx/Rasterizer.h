@@ -36,6 +36,9 @@ struct DrawCall
     const uint8_t* indices = nullptr;
     uint32_t indexSize = 2;
     int64_t indexBias = 0;
+    // Instead of a range: the vertex of each element in turn (a few indices
+    // far apart), so that no vertex between them is transformed.
+    std::vector<uint32_t> vertexList;
     std::array<const BaseTexture*, kTextureStages> textures{};
     Surface* target = nullptr;
     Surface* depth = nullptr;

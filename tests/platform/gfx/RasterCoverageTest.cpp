@@ -192,3 +192,29 @@ TEST(RasterCoverage, PointsAreSquaresOfTheirSize)
         EXPECT_EQ(Painted(canvas), c.covered) << c.size;
     }
 }
+
+TEST(RasterCoverage, IndicesFarApartTransformOnlyTheVerticesTheyName)
+{
+    Canvas canvas;
+    Ref<VertexBuffer> vb;
+    const uint32_t count = 200000;
+    ASSERT_EQ(canvas->CreateVertexBuffer(count * sizeof(TlVertex), 0, Pool::Managed, vb), Result::Ok);
+    const TlVertex corners[3] = {
+        {0, 0, 0, 1, kWhite, 0, 0}, {64, 0, 0, 1, kWhite, 0, 0}, {0, 32, 0, 1, kWhite, 0, 0}};
+    const uint32_t at[3] = {7, 100000, count - 1};
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(vb->Bytes() + size_t(at[i]) * sizeof(TlVertex), &corners[i], sizeof(TlVertex));
+    Ref<IndexBuffer> ib;
+    ASSERT_EQ(canvas->CreateIndexBuffer(12, 0, Format::Index32, Pool::Managed, ib), Result::Ok);
+    std::memcpy(ib->Bytes(), at, sizeof at);
+    canvas->SetVertexDeclaration(canvas.tl.Get());
+    canvas->SetStreamSource(0, vb.Get(), 0, sizeof(TlVertex));
+    canvas->SetIndices(ib.Get());
+    canvas.Clear(kBlack);
+    ASSERT_EQ(canvas->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, count, 0, 1), Result::Ok);
+    Canvas direct;
+    direct.Clear(kBlack);
+    direct.Draw(PrimitiveType::TriangleList, {corners[0], corners[1], corners[2]});
+    EXPECT_GT(CountPixels(canvas, kWhite), 0);
+    EXPECT_TRUE(canvas.Pixels() == direct.Pixels());
+}
