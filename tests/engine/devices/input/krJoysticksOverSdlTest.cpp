@@ -137,9 +137,9 @@ TEST_F(JoysticksOverSdlTest, AGameControllerIsPadZero)
     console.SetLevel(3);
     device.Init(&window, false);
     krConsoleHub::Global()->RemoveSink(&console);
-    EXPECT_EQ(console.lines, (std::vector<std::u16string>{u"ENGINE: Keyboard inited", u"ENGINE: Mouse inited",
-                                                          u"ENGINE: Setting up joystick 0",
-                                                          u"ENGINE: Joystick 0 set up"}));
+    EXPECT_EQ(console.lines,
+              (std::vector<std::u16string>{u"ENGINE: Keyboard inited", u"ENGINE: Mouse inited",
+                                           u"ENGINE: Setting up joystick 0", u"ENGINE: Joystick 0 set up"}));
     Frame();
     EXPECT_TRUE(device.IsPadConnected(0));
     EXPECT_EQ(device.GetValue(100108), 0.0f);
