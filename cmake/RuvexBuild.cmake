@@ -15,8 +15,10 @@ target_compile_options(ruvex_options INTERFACE -Wall -Wextra -ffp-contract=off)
 target_link_libraries(ruvex_options INTERFACE Threads::Threads)
 if(RUVEX_SANITIZE)
   # -O0: the tests run as fast as at -O1 and the build takes about half the time.
+  # RUVEX_CHECKS keeps the debug checks (krAssert.h) on whatever the build type.
   target_compile_options(ruvex_options INTERFACE
     -O0 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_definitions(ruvex_options INTERFACE RUVEX_CHECKS)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
