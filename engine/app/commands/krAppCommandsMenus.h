@@ -5,10 +5,8 @@
 class krGameMenuItem;
 class krMenu;
 
-// Made by createmenu; null until then. Owned by LoadMenu, which replaces it.
-extern krMenu* currentMenu;
-
-// createmenu: replaces currentMenu with a new enabled menu of the file (".krMenu"
+// createmenu: replaces the program's current menu (krAppSettings::currentMenu)
+// with a new enabled menu of the file (".krMenu"
 // added unless the name ends with it). While the menu is built, the archive
 // "KRD\<file>.KRX" is mounted first when it exists.
 void LoadMenu(const krString& name);

@@ -1,10 +1,9 @@
 #include "engine/app/commands/krKeyNames.h"
 
 #include "engine/app/commands/krKeyNamesLists.h"
+#include "engine/app/program/krAppSettings.h"
 
 #include <span>
-
-krKeyNameMap keyNames;
 
 namespace
 {
@@ -12,7 +11,7 @@ namespace
 // A name already in the table keeps its code.
 void Add(const krString& name, int32_t code)
 {
-    keyNames.emplace(name, code);
+    krAppSettings::Global().keyNames.emplace(name, code);
 }
 
 // base + i for the i-th suffix, each name prefix + suffix.
@@ -113,7 +112,7 @@ void AddAndroid()
 
 void BuildKeyNameTable()
 {
-    if (!keyNames.empty()) return;
+    if (!krAppSettings::Global().keyNames.empty()) return;
     AddKeyboard();
     AddMouse();
     AddWiiRemotes();
@@ -125,6 +124,7 @@ void BuildKeyNameTable()
 
 std::optional<int32_t> FindKeyCode(const krString& name)
 {
+    const krKeyNameMap& keyNames = krAppSettings::Global().keyNames;
     const auto found = keyNames.find(name);
     if (found == keyNames.end()) return std::nullopt;
     return found->second;

@@ -11,12 +11,10 @@
 
 using krKeyNameMap = std::map<krString, int32_t, krStringLess>;
 
-// Found whatever the letter case. Complete once BuildKeyNameTable has run.
-extern krKeyNameMap keyNames;
-
 inline constexpr int32_t kKeyNameCount = 558;
 
-// Fills keyNames on its first call; later calls change nothing.
+// Fills the program's key names (krAppSettings::keyNames), found whatever the
+// letter case, on its first call; later calls change nothing.
 void BuildKeyNameTable();
 
 // The code of a named key; nothing for a name the table lacks.

@@ -1,4 +1,5 @@
 #include "engine/app/commands/krKeyNames.h"
+#include "engine/app/program/krAppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
     static int CountCodes(int32_t first, int32_t last)
     {
         int count = 0;
-        for (const auto& [name, code] : keyNames)
+        for (const auto& [name, code] : krAppSettings::Global().keyNames)
             if (code >= first && code <= last) ++count;
         return count;
     }
@@ -31,7 +32,7 @@ protected:
 TEST_F(KeyNamesTest, EveryGroupHasItsNumberOfNames)
 {
     BuildKeyNameTable(); // a second build changes nothing
-    EXPECT_EQ(keyNames.size(), size_t(kKeyNameCount));
+    EXPECT_EQ(krAppSettings::Global().keyNames.size(), size_t(kKeyNameCount));
     const struct
     {
         const char* group;
@@ -57,7 +58,7 @@ TEST_F(KeyNamesTest, EveryGroupHasItsNumberOfNames)
 
     // Only the analogue codes of the first two pads are shared.
     std::set<int32_t> codes;
-    for (const auto& entry : keyNames)
+    for (const auto& entry : krAppSettings::Global().keyNames)
         codes.insert(entry.second);
     EXPECT_EQ(codes.size(), size_t(kKeyNameCount - 10));
 }
