@@ -1,33 +1,28 @@
 #include "engine/menu/krPanelScrollStandIn.h"
 
-#include <map>
-
 namespace
 {
 
-std::map<krHandle, krPanelScrollStandIn>& Panels()
+krPanelScrollWatcher& Watcher()
 {
-    static auto& panels = *new std::map<krHandle, krPanelScrollStandIn>;
-    return panels;
+    static krPanelScrollWatcher watcher;
+    return watcher;
 }
 
 } // namespace
 
+void SetPanelScrollWatcher(krPanelScrollWatcher watcher)
+{
+    Watcher() = std::move(watcher);
+}
+
 int32_t UpdateScrollExtent(krPanel& panel)
 {
-    ++Panels()[panel.GetHandle()].extentUpdates;
+    if (Watcher()) Watcher()(panel, std::nullopt);
     return 0;
 }
 
 void SetScrollPosition(krPanel& panel, float fraction)
 {
-    krPanelScrollStandIn& scroll = Panels()[panel.GetHandle()];
-    ++scroll.positionChanges;
-    scroll.position = fraction;
-}
-
-krPanelScrollStandIn GetPanelScrollStandIn(const krPanel& panel)
-{
-    const auto found = Panels().find(panel.GetHandle());
-    return found == Panels().end() ? krPanelScrollStandIn{} : found->second;
+    if (Watcher()) Watcher()(panel, fraction);
 }

@@ -13,6 +13,7 @@ public:
     virtual krScheduler* GetScheduler() = 0;
 };
 
-void SetGameAccess(krGameAccess* access);
+// Returns the access it replaces.
+krGameAccess* SetGameAccess(krGameAccess* access);
 krShaderParams* GetGameShaderParams();
 krScheduler* GetGameScheduler();

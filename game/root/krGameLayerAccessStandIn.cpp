@@ -2,26 +2,18 @@
 
 namespace
 {
+
 class GameLayerAccess : public krGameAccess
 {
 public:
-    krShaderParams* GetShaderParams() override { return shaderParams; }
-    krScheduler* GetScheduler() override { return scheduler; }
-
-    krShaderParams* shaderParams = nullptr;
-    krScheduler* scheduler = nullptr;
+    krShaderParams* GetShaderParams() override { return nullptr; }
+    krScheduler* GetScheduler() override { return nullptr; }
 };
 
-GameLayerAccess s_access;
 } // namespace
 
 krGameAccess& GameLayerAccessStandIn()
 {
-    return s_access;
-}
-
-void SetGameLayerAccessStandIn(krShaderParams* shaderParams, krScheduler* scheduler)
-{
-    s_access.shaderParams = shaderParams;
-    s_access.scheduler = scheduler;
+    static GameLayerAccess access;
+    return access;
 }

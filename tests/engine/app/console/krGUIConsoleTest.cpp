@@ -2,6 +2,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
+#include "tests/support/krStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,6 @@ protected:
     ~GUIConsoleTest() override { rig.engine.ReleaseDevices(); }
 
     static krGameMenuItem& Item(const char16_t* intName) { return *menuItemsByIntName.at(krString(intName)); }
-
-    size_t FrameCalls(char kind) const
-    {
-        size_t n = 0;
-        for (const krMenu::FrameCall& call : console->GetMenu()->frameCalls)
-            n += call.kind == kind ? 1 : 0;
-        return n;
-    }
 
     EngineRig rig;
     krGUIConsole* console = nullptr;
@@ -74,6 +67,7 @@ TEST_F(GUIConsoleTest, SlidesAtOneUnitPerSecondOfUnscaledTime)
     rig.engine.SetTimeFactor(1.0f);
     console->Render(); // hidden and without a menu: nothing to do
     console->Enter();
+    MenuFrameRecorder frames(*console->GetMenu());
 
     console->Update(0.5f);
     EXPECT_FLOAT_EQ(console->GetFade(), 0.25f);
@@ -94,7 +88,7 @@ TEST_F(GUIConsoleTest, SlidesAtOneUnitPerSecondOfUnscaledTime)
 
     // Updates pass 0 while shown and 1 while sliding out; nothing once it is gone.
     std::string calls;
-    for (const krMenu::FrameCall& call : console->GetMenu()->frameCalls)
+    for (const krMenu::FrameCall& call : frames.calls)
         calls += call.kind + std::to_string(int(call.value[1]));
     EXPECT_EQ(calls, "U0R0U0R0U1");
 }
@@ -112,12 +106,13 @@ TEST_F(GUIConsoleTest, TheEngineRoutesTheToggleKeysAndInputToIt)
     rig.input.pressed = {KRK_TILDE};
     rig.Frames(1);
     ASSERT_TRUE(console->IsShown());
+    MenuFrameRecorder frames(*console->GetMenu());
     rig.Frames(2);
-    EXPECT_EQ(FrameCalls('I'), 2u);
+    EXPECT_EQ(frames.Count('I'), 2u);
 
     rig.engine.SetConsoleEnabled(false);
     rig.Frames(1);
-    EXPECT_EQ(FrameCalls('I'), 2u); // shown but disabled: no input for anyone
+    EXPECT_EQ(frames.Count('I'), 2u); // shown but disabled: no input for anyone
     rig.engine.SetConsoleEnabled(true);
     rig.input.pressed = {KRK_ESCAPE};
     rig.Frames(1);
