@@ -1,7 +1,10 @@
 #include "engine/app/program/krAppSettings.h"
 
+#include "engine/core/base/krAssert.h"
+
 krAppSettings& krAppSettings::Global()
 {
+    KR_ASSERT_MAIN_THREAD();
     static krAppSettings& settings = *new krAppSettings;
     return settings;
 }
