@@ -3,9 +3,10 @@
 namespace
 {
 
-krPanelScrollWatcher& Watcher()
+// Never destroyed, so that a call during exit finds it.
+krPanelScrollWatcher& PanelScrollWatcher()
 {
-    static krPanelScrollWatcher watcher;
+    static auto& watcher = *new krPanelScrollWatcher;
     return watcher;
 }
 
@@ -13,16 +14,16 @@ krPanelScrollWatcher& Watcher()
 
 void SetPanelScrollWatcher(krPanelScrollWatcher watcher)
 {
-    Watcher() = std::move(watcher);
+    PanelScrollWatcher() = std::move(watcher);
 }
 
 int32_t UpdateScrollExtent(krPanel& panel)
 {
-    if (Watcher()) Watcher()(panel, std::nullopt);
+    if (PanelScrollWatcher()) PanelScrollWatcher()(panel, std::nullopt);
     return 0;
 }
 
 void SetScrollPosition(krPanel& panel, float fraction)
 {
-    if (Watcher()) Watcher()(panel, fraction);
+    if (PanelScrollWatcher()) PanelScrollWatcher()(panel, fraction);
 }

@@ -12,20 +12,21 @@
 namespace
 {
 
-krVisualScriptStandInWatcher& Watcher()
+// Never destroyed, so that a call during exit finds it.
+krVisualScriptStandInWatcher& VisualScriptWatcher()
 {
-    static krVisualScriptStandInWatcher watcher;
+    static auto& watcher = *new krVisualScriptStandInWatcher;
     return watcher;
 }
 
 void Tell(std::string_view call)
 {
-    if (Watcher()) Watcher()(call);
+    if (VisualScriptWatcher()) VisualScriptWatcher()(call);
 }
 
 void Tell(const char* what, const krString& name)
 {
-    if (Watcher()) Watcher()(std::string(what) + " " + name.ToUtf8());
+    if (VisualScriptWatcher()) VisualScriptWatcher()(std::string(what) + " " + name.ToUtf8());
 }
 
 std::vector<std::unique_ptr<krScriptMain>>& LiveScripts()
@@ -38,7 +39,7 @@ std::vector<std::unique_ptr<krScriptMain>>& LiveScripts()
 
 void SetVisualScriptStandInWatcher(krVisualScriptStandInWatcher watcher)
 {
-    Watcher() = std::move(watcher);
+    VisualScriptWatcher() = std::move(watcher);
 }
 
 void RegisterScriptNodes()

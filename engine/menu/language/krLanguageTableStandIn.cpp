@@ -3,9 +3,10 @@
 namespace
 {
 
-krLanguageReloadWatcher& Watcher()
+// Never destroyed, so that a call during exit finds it.
+krLanguageReloadWatcher& LanguageReloadWatcher()
 {
-    static krLanguageReloadWatcher watcher;
+    static auto& watcher = *new krLanguageReloadWatcher;
     return watcher;
 }
 
@@ -13,7 +14,7 @@ krLanguageReloadWatcher& Watcher()
 
 void SetLanguageReloadWatcher(krLanguageReloadWatcher watcher)
 {
-    Watcher() = std::move(watcher);
+    LanguageReloadWatcher() = std::move(watcher);
 }
 
 void krLanguageTable::Load(const krString& path)
@@ -23,5 +24,5 @@ void krLanguageTable::Load(const krString& path)
 
 void krLanguageTable::Reload()
 {
-    if (Watcher()) Watcher()(*this);
+    if (LanguageReloadWatcher()) LanguageReloadWatcher()(*this);
 }
