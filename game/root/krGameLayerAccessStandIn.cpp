@@ -8,6 +8,7 @@ class GameLayerAccess : public krGameAccess
 public:
     krShaderParams* GetShaderParams() override { return nullptr; }
     krScheduler* GetScheduler() override { return nullptr; }
+    krPhysicsWorld* GetPhysicsWorld() override { return nullptr; }
 };
 
 } // namespace
