@@ -3,15 +3,19 @@
 
 namespace
 {
-int s_created = 0;
+std::function<void()>& ListenersWatcher()
+{
+    static std::function<void()> watcher;
+    return watcher;
 }
+} // namespace
 
 void CreateDefaultWindowListeners()
 {
-    ++s_created;
+    if (ListenersWatcher()) ListenersWatcher()();
 }
 
-int DefaultWindowListenersCreated()
+void SetDefaultWindowListenersWatcher(std::function<void()> watcher)
 {
-    return s_created;
+    ListenersWatcher() = std::move(watcher);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Stand-in for the default window-message listeners until the devices subsystem
-// is built. Delete with the other stand-ins of this folder.
+// is built: it adds none and only tells the watcher that it ran. Delete with the
+// other stand-ins of this folder.
+#include <functional>
 
-// How often CreateDefaultWindowListeners ran.
-int DefaultWindowListenersCreated();
+// An empty watcher (the default) hears nothing.
+void SetDefaultWindowListenersWatcher(std::function<void()> watcher);

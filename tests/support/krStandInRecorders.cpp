@@ -3,6 +3,7 @@
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/menu/krPanelScrollStandIn.h"
 #include "engine/menu/language/krLanguageTableStandIn.h"
+#include "engine/video/krSpriteRendererStandIn.h"
 #include "engine/vscript/krVisualScriptStandIn.h"
 
 #include <algorithm>
@@ -68,4 +69,25 @@ LanguageReloadRecorder::LanguageReloadRecorder()
 LanguageReloadRecorder::~LanguageReloadRecorder()
 {
     SetLanguageReloadWatcher(nullptr);
+}
+
+StandInCallCounter::StandInCallCounter(SetWatcher setWatcher) : setWatcher_(setWatcher)
+{
+    setWatcher_([this] { ++count; });
+}
+
+StandInCallCounter::~StandInCallCounter()
+{
+    setWatcher_(nullptr);
+}
+
+SpriteTextRecorder::SpriteTextRecorder(krSpriteRenderer* renderer)
+{
+    static_cast<krSpriteRendererStandIn*>(renderer)->SetTextWatcher(
+        [texts = texts_](const krSpriteRendererStandIn::DrawnText& drawn)
+        {
+            texts->push_back({std::u16string(drawn.text.View()), drawn.font, drawn.layout, drawn.position[0],
+                              drawn.position[1], drawn.layout2,
+                              drawn.color != nullptr ? *drawn.color : krColor{}, drawn.shader});
+        });
 }

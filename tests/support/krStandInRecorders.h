@@ -2,12 +2,19 @@
 // Recorders of what the stand-ins are asked while the recorder lives: each puts
 // itself in as its stand-in's watcher and takes itself out when it goes.
 #include "engine/core/base/krWeakHandle.h"
+#include "engine/core/math/krColor.h"
 #include "engine/menu/krMenuStandIn.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class krFont;
+class krShader;
+class krSpriteRenderer;
 
 class krPanel;
 
@@ -73,4 +80,45 @@ public:
     ~LanguageReloadRecorder();
 
     int reloads = 0;
+};
+
+// Runs of a stand-in that only tells its watcher that it ran, given the setter
+// of that watcher (SetInitFontsWatcher, ...).
+class StandInCallCounter : StandInRecorder
+{
+public:
+    using SetWatcher = void (*)(std::function<void()>);
+    explicit StandInCallCounter(SetWatcher setWatcher);
+    ~StandInCallCounter();
+
+    int count = 0;
+
+private:
+    SetWatcher setWatcher_;
+};
+
+// The texts a sprite renderer (the stand-in, as the engine makes it) was asked to
+// draw. The record stays with the renderer when the recorder goes, and the other
+// way round.
+class SpriteTextRecorder : StandInRecorder
+{
+public:
+    struct Text
+    {
+        std::u16string text;
+        krFont* font;
+        int32_t layout;
+        float x;
+        float y;
+        int32_t layout2;
+        krColor color;
+        krShader* shader;
+    };
+
+    explicit SpriteTextRecorder(krSpriteRenderer* renderer);
+
+    const std::vector<Text>& Texts() const { return *texts_; }
+
+private:
+    std::shared_ptr<std::vector<Text>> texts_ = std::make_shared<std::vector<Text>>();
 };

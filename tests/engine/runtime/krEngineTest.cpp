@@ -29,11 +29,11 @@ TEST(krEngine, DefaultResourceFoldersSwitchTheStackOnAndRegisterLoaders)
 {
     krEngine engine;
     const size_t loadersBefore = SoundLoaders().size();
-    const int listenersBefore = DefaultWindowListenersCreated();
+    StandInCallCounter listenerCreations(SetDefaultWindowListenersWatcher);
     engine.AddDefaultResourceFolders(0);
 
     EXPECT_TRUE(engine.HasFlag(krEngineFlag::StackEnabled));
-    EXPECT_EQ(DefaultWindowListenersCreated(), listenersBefore + 1);
+    EXPECT_EQ(listenerCreations.count, 1);
     ASSERT_EQ(SoundLoaders().size(), loadersBefore + 3);
     const krSampleFormat expected[] = {krSampleFormat::Wav, krSampleFormat::Ogg, krSampleFormat::Mp3};
     for (size_t i = 0; i < 3; ++i)
@@ -76,7 +76,7 @@ TEST(krEngine, OverlaysDrawTheirCountsAtTheRightEdge)
     rig.clock->times = {0.25f};
     rig.Frames(4);
 
-    const auto& texts = rig.sprites->texts;
+    const auto& texts = rig.sprites->Texts();
     ASSERT_EQ(texts.size(), 4u * 7u);
     struct Expected
     {
@@ -88,7 +88,7 @@ TEST(krEngine, OverlaysDrawTheirCountsAtTheRightEdge)
                                  {u"16", -180, 140}};
     for (size_t i = 0; i < 7; ++i)
     {
-        const krSpriteRendererStandIn::DrawnText& drawn = texts[3 * 7 + i];
+        const SpriteTextRecorder::Text& drawn = texts[3 * 7 + i];
         EXPECT_EQ(drawn.text, expected[i].text);
         EXPECT_EQ(drawn.x, expected[i].x);
         EXPECT_EQ(drawn.y, expected[i].y);
@@ -106,8 +106,8 @@ TEST(krEngine, TheFPSCounterVariableShowsTheFPSOverlay)
     rig.Frames(1);
     krVariables.Set(krString(u"FPSCounter"), krString(u"2"));
     rig.Frames(1);
-    ASSERT_EQ(rig.sprites->texts.size(), 1u);
-    EXPECT_EQ(rig.sprites->texts[0].text, u"0.0000");
+    ASSERT_EQ(rig.sprites->Texts().size(), 1u);
+    EXPECT_EQ(rig.sprites->Texts()[0].text, u"0.0000");
 }
 
 TEST(krEngine, RenderedFramesAreCountedUntilTheCountingRestarts)
@@ -135,8 +135,8 @@ TEST(krEngine, DevicesAreReleasedInOrder)
 {
     EngineRig rig;
     rig.engine.SetWindow(std::make_unique<Logged<WindowStandIn>>(rig.log, "window"));
-    rig.engine.Init(std::make_unique<Logged<krVideoStandIn>>(rig.log, "video"),
-                    std::make_unique<Logged<krAudioStandIn>>(rig.log, "audio"), &rig.input);
+    rig.engine.Init(std::make_unique<Logged<RecordingVideo>>(rig.log, "video"),
+                    std::make_unique<Logged<RecordingAudio>>(rig.log, "audio"), &rig.input);
     rig.engine.SetDefaultFont(std::make_unique<Logged<krFont>>(rig.log, "font"));
     rig.engine.Start();
     rig.engine.ReleaseDevices();

@@ -1,15 +1,13 @@
 #pragma once
-// An engine with every device replaced by a stand-in, a clock the test drives and
+// An engine with every device replaced by one that records, a clock the test drives and
 // a script runner that records; the MLPs, console and window of the tests write
 // what happens to them into one shared log, so orders can be checked.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/devices/krAudioStandIn.h"
-#include "engine/devices/krInputStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
-#include "engine/video/krSpriteRendererStandIn.h"
-#include "engine/video/krVideoStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krRecordingDevices.h"
+#include "tests/support/krStandInRecorders.h"
 
 #include <deque>
 #include <functional>
@@ -134,8 +132,8 @@ struct EngineRig
     // Video, audio, input and window stand-ins, the console, and the text renderer.
     void InitDevices()
     {
-        auto ownedVideo = std::make_unique<krVideoStandIn>();
-        auto ownedAudio = std::make_unique<krAudioStandIn>();
+        auto ownedVideo = std::make_unique<RecordingVideo>();
+        auto ownedAudio = std::make_unique<RecordingAudio>();
         video = ownedVideo.get();
         audio = ownedAudio.get();
         auto ownedWindow = std::make_unique<WindowStandIn>();
@@ -144,7 +142,7 @@ struct EngineRig
         engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input);
         engine.Start();
         console = static_cast<ConsoleStandIn*>(engine.GetGUIConsole());
-        sprites = static_cast<krSpriteRendererStandIn*>(engine.GetSpriteRenderer());
+        sprites = std::make_unique<SpriteTextRecorder>(engine.GetSpriteRenderer());
     }
 
     // Runs frames, clearing the input events after each.
@@ -161,12 +159,12 @@ struct EngineRig
     krEngine engine;
     ScriptedClock* clock = nullptr;
     RecordingRunner runner{log};
-    krInputStandIn input;
-    krVideoStandIn* video = nullptr;
-    krAudioStandIn* audio = nullptr;
+    ScriptedInput input;
+    RecordingVideo* video = nullptr;
+    RecordingAudio* audio = nullptr;
     WindowStandIn* window = nullptr;
     ConsoleStandIn* console = nullptr;
-    krSpriteRendererStandIn* sprites = nullptr;
+    std::unique_ptr<SpriteTextRecorder> sprites;
 };
 
 // Keeps the console lines printed while it lives, at the given hub level.

@@ -1,6 +1,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/video/krInitFontsStandIn.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
+#include "tests/support/krStandInRecorders.h"
 
 namespace
 {
@@ -66,9 +67,9 @@ TEST_F(AppCommandsTest, SwitchesSetTheirValues)
     EXPECT_TRUE(settings.windowed);
     EXPECT_EQ(settings.forcePixelShaderModel, 20);
     EXPECT_EQ(settings.forceVertexShaderModel, 30);
-    const int fontStarts = InitFontsStandInCalls();
+    StandInCallCounter fontStarts(SetInitFontsWatcher);
     host.RunUtf8(0, "initfonts()");
-    EXPECT_EQ(InitFontsStandInCalls(), fontStarts + 1);
+    EXPECT_EQ(fontStarts.count, 1);
 }
 
 // Every command checks its arguments with the library's checks: a missing or

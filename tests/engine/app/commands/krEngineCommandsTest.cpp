@@ -4,9 +4,9 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krFolderFileSystem.h"
-#include "engine/video/krVideoStandIn.h"
 #include "tests/engine/app/commands/krEngineCommandsTestFiles.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krRecordingDevices.h"
 #include "tests/support/krStandInRecorders.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
         hub.AddSink(&sink);
         RegisterEngineCommands(host);
         InstallGUIConsole(engine);
-        auto owned = std::make_unique<krVideoStandIn>();
+        auto owned = std::make_unique<RecordingVideo>();
         video = owned.get();
         engine.Init(std::move(owned), nullptr, nullptr);
     }
@@ -85,7 +85,7 @@ protected:
     RecordingSink sink;
     krLuaHost host{size_t(8) << 20, &hub};
     krEngine& engine = krEngine::Global();
-    krVideoStandIn* video = nullptr;
+    RecordingVideo* video = nullptr;
 };
 
 TEST_F(EngineCommandsTest, EveryCommandIsAScriptFunction)

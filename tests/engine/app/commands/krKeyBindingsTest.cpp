@@ -1,6 +1,6 @@
 #include "engine/app/commands/krKeyBindings.h"
-#include "engine/devices/krInputStandIn.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
+#include "tests/support/krRecordingDevices.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ protected:
         input.ClearEvents();
     }
 
-    krInputStandIn input;
+    ScriptedInput input;
 };
 
 TEST_F(KeyBindingsTest, ModesAreReadWithoutRegardToCase)

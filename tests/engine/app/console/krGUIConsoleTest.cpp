@@ -18,7 +18,7 @@ protected:
     explicit GUIConsoleTest(bool withInput = true)
     {
         InstallGUIConsole(rig.engine);
-        auto video = std::make_unique<krVideoStandIn>();
+        auto video = std::make_unique<RecordingVideo>();
         video->SetDisplayHeight(768);
         rig.video = video.get();
         rig.engine.Init(std::move(video), nullptr, withInput ? &rig.input : nullptr);
@@ -50,15 +50,16 @@ TEST_F(GUIConsoleTest, TheFirstShowReadsTheConsoleMenuWithItsFunctions)
     EXPECT_EQ(Item(u"ConsoleLines").functions, std::vector<krMessageReceiver*>{&console->GetLines()});
     EXPECT_EQ(Item(u"ConsoleInput").functions, std::vector<krMessageReceiver*>{&console->GetInput()});
     // The menu activates the input line; showing alone does not listen yet.
-    EXPECT_TRUE(rig.input.textListeners.empty());
+    EXPECT_TRUE(rig.input.GetTextListeners().empty());
 
     krMenu* menu = console->GetMenu();
     console->Leave();
     console->Enter();
     EXPECT_EQ(console->GetMenu(), menu);
-    EXPECT_EQ(rig.input.textListeners, std::vector<krTextListener*>{&console->GetInput().GetTextListener()});
+    EXPECT_EQ(rig.input.GetTextListeners(),
+              std::vector<krTextListener*>{&console->GetInput().GetTextListener()});
     console->Leave();
-    EXPECT_TRUE(rig.input.textListeners.empty());
+    EXPECT_TRUE(rig.input.GetTextListeners().empty());
 }
 
 TEST_F(GUIConsoleTest, SlidesAtOneUnitPerSecondOfUnscaledTime)
@@ -144,7 +145,7 @@ TEST_F(GUIConsoleTest, DeletingTheConsoleLeavesNothingBehind)
     console->Leave();
     console->Enter();
     rig.engine.ReleaseDevices();
-    EXPECT_TRUE(rig.input.textListeners.empty());
+    EXPECT_TRUE(rig.input.GetTextListeners().empty());
     EXPECT_EQ(FindMenuFunc(ComputeClassId("krConsoleLines")), nullptr);
     EXPECT_EQ(FindMenuFunc(ComputeClassId("krConsoleInput")), nullptr);
     krConsoleHub::Global()->Print(0, krString(u"after the console"));
