@@ -1,5 +1,6 @@
 #include "engine/runtime/krEngine.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
@@ -49,6 +50,7 @@ void krEngine::AddDefaultResourceFolders(int32_t level)
 
 void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInput* input)
 {
+    KR_ASSERT_MAIN_THREAD();
     video_ = std::move(video);
     audio_ = std::move(audio);
     input_ = input;
@@ -63,12 +65,14 @@ void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> a
 
 void krEngine::Start()
 {
+    KR_ASSERT_MAIN_THREAD();
     if (video_) spriteRenderer_ = CreateSpriteRenderer(video_.get());
     clock_->Start();
 }
 
 void krEngine::ReleaseDevices()
 {
+    KR_ASSERT_MAIN_THREAD();
     guiConsole_.reset();
     defaultFont_.reset();
     audio_.reset();
@@ -94,6 +98,7 @@ void krEngine::RemoveFrameListener(krFrameListener* listener)
 
 void krEngine::LoadLanguage(const krString& name)
 {
+    KR_ASSERT_MAIN_THREAD();
     krVariables.Set(krString(u"Language"), name);
     const krString path = name.EndsWithW(u".KRL") ? name : krString::Format(u"Misc\\%ls.KRL", name);
     languageTable_.Load(FileExists(path) ? path : krString(u"Misc\\English.KRL"));

@@ -89,6 +89,7 @@ public:
     void DispatchKeyBindings();
     // draw: there is a current MLP to draw; without one the screen is cleared white.
     void Render(bool draw);
+    using krMLP::Render;
 
     // The current MLP, and the stack of those that were current before it.
     void PushMLP(krMLP* mlp, bool enter);

@@ -73,7 +73,7 @@ TEST(krEngine, OverlaysDrawTheirCountsAtTheRightEdge)
     rig.clock->times = {0.25f};
     rig.Frames(4);
 
-    const auto& texts = rig.sprites->texts;
+    const auto& texts = rig.sprites->Texts();
     ASSERT_EQ(texts.size(), 4u * 7u);
     struct Expected
     {
@@ -85,7 +85,7 @@ TEST(krEngine, OverlaysDrawTheirCountsAtTheRightEdge)
                                  {u"16", -180, 140}};
     for (size_t i = 0; i < 7; ++i)
     {
-        const krSpriteRendererStandIn::DrawnText& drawn = texts[3 * 7 + i];
+        const SpriteTextRecorder::Text& drawn = texts[3 * 7 + i];
         EXPECT_EQ(drawn.text, expected[i].text);
         EXPECT_EQ(drawn.x, expected[i].x);
         EXPECT_EQ(drawn.y, expected[i].y);
@@ -103,8 +103,8 @@ TEST(krEngine, TheFPSCounterVariableShowsTheFPSOverlay)
     rig.Frames(1);
     krVariables.Set(krString(u"FPSCounter"), krString(u"2"));
     rig.Frames(1);
-    ASSERT_EQ(rig.sprites->texts.size(), 1u);
-    EXPECT_EQ(rig.sprites->texts[0].text, u"0.0000");
+    ASSERT_EQ(rig.sprites->Texts().size(), 1u);
+    EXPECT_EQ(rig.sprites->Texts()[0].text, u"0.0000");
 }
 
 TEST(krEngine, RenderedFramesAreCountedUntilTheCountingRestarts)
@@ -132,8 +132,8 @@ TEST(krEngine, DevicesAreReleasedInOrder)
 {
     EngineRig rig;
     rig.engine.SetWindow(std::make_unique<Logged<WindowStandIn>>(rig.log, "window"));
-    rig.engine.Init(std::make_unique<Logged<krVideoStandIn>>(rig.log, "video"),
-                    std::make_unique<Logged<krAudioStandIn>>(rig.log, "audio"), &rig.input.device);
+    rig.engine.Init(std::make_unique<Logged<RecordingVideo>>(rig.log, "video"),
+                    std::make_unique<Logged<RecordingAudio>>(rig.log, "audio"), &rig.input.device);
     rig.engine.SetDefaultFont(std::make_unique<Logged<krFont>>(rig.log, "font"));
     rig.engine.Start();
     rig.engine.ReleaseDevices();

@@ -3,6 +3,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krStreamBytes.h"
 #include "tools/krx/KrxWriter.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +41,6 @@ std::string RawFile(std::initializer_list<int32_t> values, size_t fileSize)
     return bytes;
 }
 
-std::string ReadAll(krReadStream& stream)
-{
-    std::string bytes(size_t(std::max(stream.GetSize(), 0)), '\0');
-    stream.Read(bytes.data(), int32_t(bytes.size()));
-    return bytes;
-}
-
 class PackedArchiveTest : public testing::Test
 {
 protected:
@@ -68,13 +62,13 @@ TEST_F(PackedArchiveTest, OpensEntriesByTheirRecordWhateverTheCase)
     const std::unique_ptr<krReadStream> stream = archive->OpenRead(krString(u"a\\b.TGA"));
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->GetSize(), 10);
-    EXPECT_EQ(ReadAll(*stream), bytes.substr(4096, 10));
+    EXPECT_EQ(ReadRest(*stream), bytes.substr(4096, 10));
     EXPECT_FALSE(archive->OpenRead(krString(u"A\\B")));
 
     // Mounted first, its entries win over loose files, yet only opening sees them.
-    EXPECT_EQ(ReadAll(*OpenFileRead(krString(u"A\\B.tga"))), "loose file");
+    EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"A\\B.tga"))), "loose file");
     krFileSystem::MountFirst(archive.get());
-    EXPECT_EQ(ReadAll(*OpenFileRead(krString(u"A\\B.tga"))), bytes.substr(4096, 10));
+    EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"A\\B.tga"))), bytes.substr(4096, 10));
     EXPECT_FALSE(archive->Exists(krString(u"A\\B.tga")));
     EXPECT_FALSE(archive->CanRead(krString(u"A\\B.tga")));
     std::vector<krString> listed;
@@ -82,7 +76,7 @@ TEST_F(PackedArchiveTest, OpensEntriesByTheirRecordWhateverTheCase)
 
     archive.reset();
     EXPECT_TRUE(folder.Printed(u"Closing FastTableFS: ReadCount = 1"));
-    EXPECT_EQ(ReadAll(*OpenFileRead(krString(u"A\\B.tga"))), "loose file");
+    EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"A\\B.tga"))), "loose file");
 }
 
 TEST_F(PackedArchiveTest, ReadsThroughTheBlockCacheWithReadAhead)
@@ -108,7 +102,7 @@ TEST_F(PackedArchiveTest, ReadsThroughTheBlockCacheWithReadAhead)
     {
         const std::unique_ptr<krReadStream> stream = archive.OpenRead(krString::FromUtf8(entry.name.c_str()));
         ASSERT_TRUE(stream);
-        EXPECT_EQ(ReadAll(*stream), AsText(entry.bytes)) << entry.name;
+        EXPECT_EQ(ReadRest(*stream), AsText(entry.bytes)) << entry.name;
     }
     // Read straight through, every block of the file was loaded exactly once.
     const int32_t blocks = int32_t((packed->size() + kBlock - 1) / kBlock);
@@ -141,7 +135,7 @@ TEST_F(PackedArchiveTest, SeeksHonourTheirOriginAndShortReadsAreZeroFilled)
     EXPECT_EQ(stream->Read(buffer, 10), 5);
     EXPECT_EQ(std::string(buffer, 10), bytes.substr(105, 5) + std::string(5, '\0'));
     EXPECT_EQ(stream->Seek(0, krStream::FromStart), 0);
-    EXPECT_EQ(ReadAll(*stream), bytes.substr(100, 10));
+    EXPECT_EQ(ReadRest(*stream), bytes.substr(100, 10));
 }
 
 TEST_F(PackedArchiveTest, FirstOfRepeatedNamesCountsAndEntriesMayShareBytes)
@@ -151,9 +145,9 @@ TEST_F(PackedArchiveTest, FirstOfRepeatedNamesCountsAndEntriesMayShareBytes)
     WriteArchive(bytes);
     krFastTableFS archive(kArchive);
     EXPECT_EQ(archive.GetEntryCount(), 3);
-    EXPECT_EQ(ReadAll(*archive.OpenRead(krString(u"same"))), bytes.substr(100, 4));
-    EXPECT_EQ(ReadAll(*archive.OpenRead(krString(u"Overlap"))), bytes.substr(102, 4));
-    EXPECT_EQ(ReadAll(*archive.OpenRead(krString(u"Table"))), std::string("\x04\x00\x00\x00", 4));
+    EXPECT_EQ(ReadRest(*archive.OpenRead(krString(u"same"))), bytes.substr(100, 4));
+    EXPECT_EQ(ReadRest(*archive.OpenRead(krString(u"Overlap"))), bytes.substr(102, 4));
+    EXPECT_EQ(ReadRest(*archive.OpenRead(krString(u"Table"))), std::string("\x04\x00\x00\x00", 4));
 }
 
 TEST_F(PackedArchiveTest, RefusesTablesThatDoNotFitTheFile)
@@ -201,7 +195,7 @@ TEST_F(PackedArchiveTest, StreamsStayReadableAfterTheArchiveIsUnmounted)
     const std::unique_ptr<krReadStream> stream = archive->OpenRead(krString(u"E"));
     ASSERT_TRUE(stream);
     archive.reset();
-    EXPECT_EQ(ReadAll(*stream), bytes.substr(50, 20));
+    EXPECT_EQ(ReadRest(*stream), bytes.substr(50, 20));
 }
 
 } // namespace

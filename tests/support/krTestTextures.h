@@ -1,21 +1,21 @@
 #pragma once
-// Stand-in for the video device's textures until the video subsystem is built:
-// counted texture objects with a name cache, plain or animated as a test marks
-// them, all ended with the device. Delete with krTextureStandIn.cpp.
+// A video device with textures for tests: counted texture objects with a name
+// cache, plain, animated or missing as the test marks their names, all ended with
+// the device.
 #include "engine/video/krTexture.h"
-#include "engine/video/krVideoStandIn.h"
+#include "tests/support/krRecordingDevices.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class krTextureDeviceStandIn;
+class TestTextureDevice;
 
 // One class for both kinds: GetKind tells which, as it does for real textures.
-class krTextureStandIn : public krAnimatedTexture
+class TestTexture : public krAnimatedTexture
 {
 public:
-    krTextureStandIn(krTextureDeviceStandIn& device, const krString& name, int32_t kind)
+    TestTexture(TestTextureDevice& device, const krString& name, int32_t kind)
         : device_(device), name_(name), kind_(kind)
     {
     }
@@ -41,12 +41,12 @@ public:
     bool playing = false;
 
 private:
-    krTextureDeviceStandIn& device_;
+    TestTextureDevice& device_;
     krString name_;
     int32_t kind_;
 };
 
-class krTextureDeviceStandIn : public krVideoStandIn, public krTextureDevice
+class TestTextureDevice : public RecordingVideo, public krTextureDevice
 {
 public:
     // Fails (null, with a console line) for a size below 1.
@@ -56,11 +56,11 @@ public:
 
     void MarkAnimated(const krString& name) { animatedNames.emplace_back(name.View()); }
     void MarkMissing(const krString& name) { missingNames.emplace_back(name.View()); }
-    krTextureStandIn* NewTexture(const krString& name, int32_t kind);
+    TestTexture* NewTexture(const krString& name, int32_t kind);
     // Ends the texture at once (its last reference went back).
-    void EndTexture(krTextureStandIn* texture);
+    void EndTexture(TestTexture* texture);
     // Textures alive now, oldest first, the cache's included.
-    const std::vector<std::unique_ptr<krTextureStandIn>>& GetTextures() const { return textures_; }
+    const std::vector<std::unique_ptr<TestTexture>>& GetTextures() const { return textures_; }
 
     std::vector<krTextureDesc> created;
     std::vector<std::u16string> animatedNames;
@@ -71,5 +71,5 @@ private:
 
     // The cache holds one reference on each loaded texture.
     std::vector<std::pair<krString, krHandle>> cache_;
-    std::vector<std::unique_ptr<krTextureStandIn>> textures_;
+    std::vector<std::unique_ptr<TestTexture>> textures_;
 };

@@ -1,40 +1,40 @@
-#include "engine/video/krTextureStandIn.h"
+#include "tests/support/krTestTextures.h"
 
 #include "engine/core/console/krConsoleHub.h"
 
 #include <algorithm>
 
-void krTextureStandIn::Release(int32_t count)
+void TestTexture::Release(int32_t count)
 {
     references -= count;
     if (references <= 0) device_.EndTexture(this);
 }
 
-krTexture* krTextureStandIn::AddRef()
+krTexture* TestTexture::AddRef()
 {
     if (kind_ == kAnimatedKind) return device_.NewTexture(name_, kind_);
     ++references;
     return this;
 }
 
-krTextureStandIn* krTextureDeviceStandIn::NewTexture(const krString& name, int32_t kind)
+TestTexture* TestTextureDevice::NewTexture(const krString& name, int32_t kind)
 {
-    textures_.push_back(std::make_unique<krTextureStandIn>(*this, name, kind));
+    textures_.push_back(std::make_unique<TestTexture>(*this, name, kind));
     return textures_.back().get();
 }
 
-void krTextureDeviceStandIn::EndTexture(krTextureStandIn* texture)
+void TestTextureDevice::EndTexture(TestTexture* texture)
 {
     std::erase_if(textures_, [texture](const auto& held) { return held.get() == texture; });
 }
 
-bool krTextureDeviceStandIn::Lists(const std::vector<std::u16string>& names, const krString& name) const
+bool TestTextureDevice::Lists(const std::vector<std::u16string>& names, const krString& name) const
 {
     return std::any_of(names.begin(), names.end(),
                        [&name](const auto& listed) { return name.EqualsW(listed.c_str()); });
 }
 
-krTexture* krTextureDeviceStandIn::CreateTexture(const krTextureDesc& desc, int32_t)
+krTexture* TestTextureDevice::CreateTexture(const krTextureDesc& desc, int32_t)
 {
     created.push_back(desc);
     if (desc.width < 1 || desc.height < 1)
@@ -45,7 +45,7 @@ krTexture* krTextureDeviceStandIn::CreateTexture(const krTextureDesc& desc, int3
     return NewTexture(krString(), desc.kind);
 }
 
-krTexture* krTextureDeviceStandIn::LoadTexture(const krString& name)
+krTexture* TestTextureDevice::LoadTexture(const krString& name)
 {
     for (const auto& [cachedName, handle] : cache_)
         if (cachedName.Equals(name))
@@ -55,7 +55,7 @@ krTexture* krTextureDeviceStandIn::LoadTexture(const krString& name)
         krConsoleHub::PrintfLevel1("^1Texture %ls could not be loaded", name);
         return nullptr;
     }
-    krTextureStandIn* texture = NewTexture(name, Lists(animatedNames, name) ? krTexture::kAnimatedKind : 0);
+    TestTexture* texture = NewTexture(name, Lists(animatedNames, name) ? krTexture::kAnimatedKind : 0);
     cache_.emplace_back(name, texture->GetHandle());
     return texture->AddRef();
 }
