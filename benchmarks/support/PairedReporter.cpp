@@ -32,7 +32,10 @@ void PairedReporter::ReportRuns(const std::vector<Run>& runs)
     for (const Run& run : runs)
     {
         if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-        const std::string name = run.benchmark_name();
+        // The case's own name and arguments, without the suffixes that run options
+        // (iterations, real time) add.
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
         const auto slash = name.rfind('/');
         if (slash == std::string::npos) continue;
         const std::string side = name.substr(slash + 1);
