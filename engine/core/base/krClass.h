@@ -15,8 +15,10 @@
 //   };
 //
 // A handler takes (), (Payload*) or (Payload*, int32_t size, int32_t connection1,
-// int32_t connection2). Every construction runs the class's registrations after
-// its bases'; only the first for each (class, message) changes the table.
+// int32_t connection2). A class's table is built once, the first time it is
+// needed, from its base's table and its own declarations; a class's own handler
+// for a message replaces its base's, and when a class declares a message twice
+// the first declaration counts.
 #include "engine/core/base/krClassId.h"
 #include "engine/core/base/krMessageMap.h"
 #include "engine/core/base/krMessageReceiver.h"
@@ -81,9 +83,12 @@ template <class Base> const krMessageMap* BaseMapOf()
         return nullptr;
 }
 
-template <class C> krMessageMap& MapOf()
+template <class C> krMessageMap BuildMap();
+
+// Built on first use; the compiler makes concurrent first uses wait for one build.
+template <class C> const krMessageMap& MapOf()
 {
-    static krMessageMap map(BaseMapOf<typename C::krBaseClass>());
+    static const krMessageMap map = BuildMap<C>();
     return map;
 }
 
@@ -92,33 +97,27 @@ template <class C> krMessageMap& MapOf()
 template <class C> class krMessageDeclarer
 {
 public:
+    explicit krMessageDeclarer(krMessageMapBuilder& builder) : builder_(builder) {}
+
     template <class M, auto Handler> void Handle()
     {
-        static constinit krRegistrationFlags flags;
-        krClassDetail::MapOf<C>().Register(flags, M::ClassId, &krClassDetail::Invoke<C, M, Handler>);
+        builder_.Declare(M::ClassId, &krClassDetail::Invoke<C, M, Handler>);
     }
+
+private:
+    krMessageMapBuilder& builder_;
 };
 
-namespace krClassDetail
+template <class C> krMessageMap krClassDetail::BuildMap()
 {
-// A member of every class with KR_CLASS, so its registrations run on every
-// construction (copies included), after the base classes' registrations.
-template <class C> struct Registration
-{
-    Registration() { Run(); }
-    Registration(const Registration&) { Run(); }
-    Registration& operator=(const Registration&) { return *this; }
-
-    static void Run()
+    krMessageMapBuilder builder(BaseMapOf<typename C::krBaseClass>());
+    if constexpr (requires(krMessageDeclarer<C> & messages) { C::DeclareMessages(messages); })
     {
-        if constexpr (requires(krMessageDeclarer<C> & messages) { C::DeclareMessages(messages); })
-        {
-            krMessageDeclarer<C> messages;
-            C::DeclareMessages(messages);
-        }
+        krMessageDeclarer<C> messages(builder);
+        C::DeclareMessages(messages);
     }
-};
-} // namespace krClassDetail
+    return builder.Build();
+}
 
 // Name and id of a class. The name is never destroyed, so objects torn down at
 // exit can still report it.
@@ -173,10 +172,13 @@ public:                                                                         
         static_assert(std::is_base_of_v<BaseName, Name> && std::is_base_of_v<krMessageReceiver, Name>);      \
         return MessageMap().Dispatch(this, messageId, data, size, connection1, connection2);                 \
     }                                                                                                        \
+    const krMessageMap* GetMessageMap() const override                                                       \
+    {                                                                                                        \
+        return &MessageMap();                                                                                \
+    }                                                                                                        \
                                                                                                              \
 private:                                                                                                     \
-    friend struct krClassDetail::Registration<Name>;                                                         \
-    [[no_unique_address]] krClassDetail::Registration<Name> krRegistration_;
+    friend krMessageMap krClassDetail::BuildMap<Name>();
 
 // Sends a typed record to one receiver directly; gives HandleMessage's result.
 template <class M>
