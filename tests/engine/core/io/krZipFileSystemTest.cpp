@@ -213,14 +213,17 @@ TEST_F(ZipArchiveTest, WrongPasswordThatPassesTheHeaderCheckIsCaughtByTheData)
         SCOPED_TRACE(entry);
         const ZipEntryFacts facts = LookUpZipEntry(Archive(), entry);
         ASSERT_TRUE(facts.found);
-        // About one wrong password in 256 gets past the header's check byte.
-        std::unique_ptr<krZipEntryReader> reader;
-        for (int i = 0; i < 20000 && !reader; ++i)
-            reader = krZipEntryReader::Open(Archive(), facts.position, "guess" + std::to_string(i), S(u"x"));
-        ASSERT_TRUE(reader);
-        EXPECT_FALSE(reader->Verify());
-        uint8_t byte = 0;
-        EXPECT_EQ(reader->Read(&byte, 1), -1);
+        // About one wrong password in 256 gets past the header's check byte; the
+        // entry is decoded once, and what it decodes to is what fails the check.
+        bool passedTheHeader = false;
+        for (int i = 0; i < 20000 && !passedTheHeader; ++i)
+        {
+            folder.console.lines.clear();
+            EXPECT_FALSE(krDecodeZipEntry(Archive(), facts.position, "guess" + std::to_string(i), S(u"x")));
+            ASSERT_EQ(folder.console.lines.size(), 1u);
+            passedTheHeader = folder.Printed(u"x cannot be read: wrong password or damaged data");
+        }
+        EXPECT_TRUE(passedTheHeader);
     }
 }
 
