@@ -24,6 +24,7 @@
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/core/base/krString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -40,7 +41,8 @@ template <class Payload> bool PayloadFits(const void* data, int32_t size)
 }
 
 template <class C, class M, auto Handler>
-bool Invoke(krMessageReceiver* receiver, void* data, int32_t size, int32_t connection1, int32_t connection2)
+int32_t Invoke(krMessageReceiver* receiver, int32_t /*messageId*/, void* data, int32_t size,
+               int32_t connection1, int32_t connection2)
 {
     using Payload = typename M::Payload;
     using Method = decltype(Handler);
@@ -48,12 +50,12 @@ bool Invoke(krMessageReceiver* receiver, void* data, int32_t size, int32_t conne
     if constexpr (std::is_invocable_v<Method, C*>)
     {
         (self->*Handler)();
-        return true;
+        return 1;
     }
     else
     {
         // A record shorter than its type (or misaligned) would be read out of bounds.
-        if (!PayloadFits<Payload>(data, size)) return false;
+        if (!PayloadFits<Payload>(data, size)) return 0;
         Payload* payload = static_cast<Payload*>(data);
         if constexpr (std::is_invocable_v<Method, C*, Payload*>)
             (self->*Handler)(payload);
@@ -63,7 +65,7 @@ bool Invoke(krMessageReceiver* receiver, void* data, int32_t size, int32_t conne
                           "a handler takes (), (Payload*) or (Payload*, size, connection1, connection2)");
             (self->*Handler)(payload, size, connection1, connection2);
         }
-        return true;
+        return 1;
     }
 }
 
@@ -85,11 +87,42 @@ template <class Base> const krMessageMap* BaseMapOf()
 
 template <class C> krMessageMap BuildMap();
 
+// Where a class's table is, once it is built; written once, by its first user.
+template <class C> constinit inline std::atomic<const krMessageMap*> builtMap{nullptr};
+
 // Built on first use; the compiler makes concurrent first uses wait for one build.
-template <class C> const krMessageMap& MapOf()
+template <class C> [[gnu::cold, gnu::noinline]] const krMessageMap& BuildMapOnce()
 {
     static const krMessageMap map = BuildMap<C>();
+    builtMap<C>.store(&map, std::memory_order_release);
     return map;
+}
+
+// Every send asks for the table, so once built it is one load away.
+template <class C> const krMessageMap& MapOf()
+{
+    if (const krMessageMap* map = builtMap<C>.load(std::memory_order_acquire)) [[likely]]
+        return *map;
+    return BuildMapOnce<C>();
+}
+
+// A class's first message. Apart, so a send with the table built saves nothing
+// and ends in a jump to its handler.
+template <class C>
+[[gnu::cold, gnu::noinline]] int32_t BuildMapAndDispatch(krMessageReceiver* receiver, int32_t messageId,
+                                                         void* data, int32_t size, int32_t connection1,
+                                                         int32_t connection2)
+{
+    return BuildMapOnce<C>().Dispatch(receiver, messageId, data, size, connection1, connection2);
+}
+
+template <class C>
+int32_t Dispatch(krMessageReceiver* receiver, int32_t messageId, void* data, int32_t size,
+                 int32_t connection1, int32_t connection2)
+{
+    if (const krMessageMap* map = builtMap<C>.load(std::memory_order_acquire)) [[likely]]
+        return map->Dispatch(receiver, messageId, data, size, connection1, connection2);
+    return BuildMapAndDispatch<C>(receiver, messageId, data, size, connection1, connection2);
 }
 
 } // namespace krClassDetail
@@ -170,7 +203,7 @@ public:                                                                         
                           int32_t connection2) override                                                      \
     {                                                                                                        \
         static_assert(std::is_base_of_v<BaseName, Name> && std::is_base_of_v<krMessageReceiver, Name>);      \
-        return MessageMap().Dispatch(this, messageId, data, size, connection1, connection2);                 \
+        return krClassDetail::Dispatch<Name>(this, messageId, data, size, connection1, connection2);         \
     }                                                                                                        \
     const krMessageMap* GetMessageMap() const override                                                       \
     {                                                                                                        \

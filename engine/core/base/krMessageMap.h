@@ -8,9 +8,11 @@
 
 class krMessageReceiver;
 
-// Returns false when it refused the payload (too short for its record) and ran nothing.
-using krMessageHandler = bool (*)(krMessageReceiver* receiver, void* data, int32_t size, int32_t connection1,
-                                  int32_t connection2);
+// Returns 1 when the handler ran, 0 when it refused the payload (too short for its
+// record) and ran nothing. It takes HandleMessage's own arguments, so a dispatch
+// ends in a jump to it.
+using krMessageHandler = int32_t (*)(krMessageReceiver* receiver, int32_t messageId, void* data, int32_t size,
+                                     int32_t connection1, int32_t connection2);
 
 class krMessageMap
 {
@@ -37,7 +39,7 @@ public:
                      int32_t connection1, int32_t connection2) const
     {
         const krMessageHandler handler = Find(messageId);
-        return handler && handler(receiver, data, size, connection1, connection2) ? 1 : 0;
+        return handler ? handler(receiver, messageId, data, size, connection1, connection2) : 0;
     }
 
     // Messages the class itself declared (whether or not a base handles them too).
