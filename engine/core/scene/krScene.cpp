@@ -26,6 +26,12 @@ void ClearIn(std::vector<krMessageReceiver*>& list, const krMessageReceiver* ent
     std::replace(list.begin(), list.end(), const_cast<krMessageReceiver*>(entity),
                  static_cast<krMessageReceiver*>(nullptr));
 }
+
+template <class Target> void ClearIn(std::vector<Target>& targets, const krMessageReceiver* entity)
+{
+    for (Target& target : targets)
+        if (target.entity == entity) target.entity = nullptr;
+}
 } // namespace
 
 krScene::krScene(uint32_t firstId) : nextId_(firstId == 0 ? 1 : firstId) {}

@@ -153,7 +153,19 @@ private:
     void Disown(krMessageReceiver* entity);
     void Forget(const krMessageReceiver* entity);
     void UnindexClass(int32_t classId);
-    void AppendHandling(EntityList& out, int32_t messageId) const;
+    // An entity a broadcast reaches, with the handler its class's table gave.
+    struct BroadcastTarget
+    {
+        // Left unset, so sizing the list up front costs nothing.
+        BroadcastTarget() {}
+        BroadcastTarget(krMessageReceiver* entity, krMessageHandler handler)
+            : entity(entity), handler(handler)
+        {
+        }
+        krMessageReceiver* entity;
+        krMessageHandler handler;
+    };
+    template <class Visit> void ForEachHandling(int32_t messageId, Visit&& visit) const;
     void Teardown();
 
     krSceneEntityTable entities_;
@@ -171,7 +183,7 @@ private:
     EntityList leaving_;
     // The target lists of broadcasts, one per nesting level, kept for the next
     // broadcast at that level; entries of running ones likewise become null.
-    std::deque<EntityList> broadcastTargets_;
+    std::deque<std::vector<BroadcastTarget>> broadcastTargets_;
     size_t broadcastDepth_ = 0;
     bool tearingDown_ = false;
 };

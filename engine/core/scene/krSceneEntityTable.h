@@ -43,8 +43,10 @@ public:
     // Every entity in id order. visit must not change the table.
     template <class Visit> void ForEach(Visit&& visit) const
     {
-        for (size_t i = leadingHoles_; i < entries_.size(); ++i)
-            if (entries_[i].entity) visit(entries_[i]);
+        // Bounds held apart, so that what visit writes cannot make the walk reload them.
+        const Entry* const end = entries_.data() + entries_.size();
+        for (const Entry* entry = entries_.data() + leadingHoles_; entry != end; ++entry)
+            if (entry->entity) visit(*entry);
     }
 
 private:

@@ -46,13 +46,22 @@ void krScene::FindAllEntitiesOfClass(std::vector<krMessageReceiver*>& out, int32
         });
 }
 
-void krScene::AppendHandling(EntityList& out, int32_t messageId) const
+// Every entity whose class's table has a handler for the message (as its
+// HandlesMessage would say), with that handler. Entities of one class tend to
+// come together, so the table is asked again only when the class changes.
+template <class Visit> void krScene::ForEachHandling(int32_t messageId, Visit&& visit) const
 {
-    // The class's table answers as the entity's HandlesMessage would.
+    const krMessageMap* messages = nullptr;
+    krMessageHandler handler = nullptr;
     entities_.ForEach(
         [&](const krSceneEntityTable::Entry& entry)
         {
-            if (entry.messages->Find(messageId)) out.push_back(entry.entity);
+            if (entry.messages != messages)
+            {
+                messages = entry.messages;
+                handler = messages->Find(messageId);
+            }
+            if (handler) visit(entry.entity, handler);
         });
 }
 
@@ -60,7 +69,8 @@ void krScene::GetEntitiesHandling(std::vector<krMessageReceiver*>& out, int32_t 
 {
     if (messageId != 0)
     {
-        AppendHandling(out, messageId);
+        ForEachHandling(messageId,
+                        [&](krMessageReceiver* entity, krMessageHandler) { out.push_back(entity); });
         return;
     }
     entities_.ForEach([&](const krSceneEntityTable::Entry& entry) { out.push_back(entry.entity); });
@@ -74,13 +84,21 @@ int32_t krScene::Broadcast(int32_t messageId, void* data, int32_t size, int32_t 
     // allocates nothing. The list is kept where a target destroyed outright
     // meanwhile is cleared, so it is skipped, not called.
     if (broadcastDepth_ == broadcastTargets_.size()) broadcastTargets_.emplace_back();
-    EntityList& targets = broadcastTargets_[broadcastDepth_++];
-    targets.clear();
-    AppendHandling(targets, messageId);
+    std::vector<BroadcastTarget>& targets = broadcastTargets_[broadcastDepth_++];
+    targets.resize(entities_.Size());
+    BroadcastTarget* next = targets.data();
+    ForEachHandling(messageId,
+                    [&](krMessageReceiver* entity, krMessageHandler handler) {
+                        *next++ = {entity, handler};
+                    });
+    targets.resize(size_t(next - targets.data()));
+    // The handler found is the one the entity's HandleMessage would run. Handlers
+    // never resize this level's list (only clear its entries).
     int32_t sum = 0;
-    for (size_t i = 0; i < targets.size(); ++i)
-        if (krMessageReceiver* target = targets[i])
-            sum += target->HandleMessage(messageId, data, size, connection1, connection2);
+    const BroadcastTarget* const first = targets.data();
+    for (size_t i = 0, count = targets.size(); i < count; ++i)
+        if (krMessageReceiver* target = first[i].entity)
+            sum += first[i].handler(target, messageId, data, size, connection1, connection2);
     targets.clear();
     --broadcastDepth_;
     EndIteration();

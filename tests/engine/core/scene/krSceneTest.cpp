@@ -360,6 +360,28 @@ TEST_F(krSceneTest, EntitiesHandlingAMessageComeInUnsignedIdOrder)
     EXPECT_EQ(scene.Broadcast(0, nullptr, 0, 0, 0), 0);
 }
 
+TEST_F(krSceneTest, BroadcastRunsWhatEachEntityWouldHandleAndCountsIt)
+{
+    // Classes alternate, so the broadcast asks each class's table in turn.
+    Add("a");
+    Add<LoudProbe>("b");
+    scene.AddEntity(new Mute);
+    Add("c");
+    Add<LoudProbe>("d");
+    Take(journal);
+
+    int32_t value = 0;
+    EXPECT_EQ(scene.Broadcast<TestPong>(value), 2);
+    EXPECT_EQ(Take(journal), (Journal{"pong b", "pong d"}));
+    EXPECT_EQ(Ping(scene), 4);
+    EXPECT_EQ(Take(journal), (Journal{"ping a", "ping b", "ping c", "ping d"}));
+
+    // A record too short for its message reaches no handler.
+    uint8_t shortRecord = 0;
+    EXPECT_EQ(scene.Broadcast(TestPing::ClassId, &shortRecord, 1, 0, 0), 0);
+    EXPECT_EQ(Take(journal), Journal{});
+}
+
 TEST(krScene, ManyArrivalsAndDeparturesKeepIdOrderAndLookups)
 {
     TestScene scene(1);
