@@ -20,6 +20,14 @@ krFastTableCache::~krFastTableCache() = default;
 
 void krFastTableCache::Read(uint8_t* out, int64_t offset, int32_t count, bool sequential)
 {
+    // A jump elsewhere for a page or more: loading whole blocks around it would
+    // read more than asked for nothing, as no neighbour is likely to follow.
+    if (!sequential && count >= kStraightRead && offset >= 0 && offset + count <= fileSize_ &&
+        !AnyCached(offset, count))
+    {
+        ReadStraight(out, offset, count, 1);
+        return;
+    }
     int32_t last = -1;
     while (count > 0)
     {
@@ -60,13 +68,25 @@ const uint8_t* krFastTableCache::Block(int32_t block)
     return slots_[size_t(slot)].buffer.data();
 }
 
+bool krFastTableCache::AnyCached(int64_t offset, int32_t count) const
+{
+    const auto last = int32_t((offset + count - 1) / kBlockSize);
+    for (auto block = int32_t(offset / kBlockSize); block <= last; ++block)
+        if (IsCached(block)) return true;
+    return false;
+}
+
 void krFastTableCache::ReadBlocks(uint8_t* out, int32_t first, int32_t count)
 {
-    const size_t bytes = size_t(count) * kBlockSize;
-    const size_t got = file_->ReadAt(out, bytes, int64_t(first) * kBlockSize);
+    ReadStraight(out, int64_t(first) * kBlockSize, size_t(count) * kBlockSize, count);
+}
+
+void krFastTableCache::ReadStraight(uint8_t* out, int64_t offset, size_t bytes, int32_t reads)
+{
+    const size_t got = file_->ReadAt(out, bytes, offset);
     // The file ended early (it shrank since it was opened): the rest reads as zeros.
     std::memset(out + got, 0, bytes - got);
-    readCount_ += count;
+    readCount_ += reads;
 }
 
 void krFastTableCache::Load(int32_t block)

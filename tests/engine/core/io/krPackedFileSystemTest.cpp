@@ -153,11 +153,21 @@ TEST_F(PackedArchiveTest, ReadsAheadOnlyForStraightReads)
     EXPECT_EQ(straight->Read(rest.data(), kBlock - 10), kBlock - 10);
     EXPECT_EQ(archive.GetReadCount(), 7); // block 5 was read ahead already
 
-    // Whole blocks go straight to the caller; the head and tail of a request
-    // that is not aligned come through the cache.
+    // Whole blocks go straight to the caller; the head and tail of a straight
+    // request that is not aligned come through the cache.
     const auto whole = archive.OpenRead(krString(u"E"));
     expect(*whole, 0, 8 * kBlock, 7 + 8 + 1);
     expect(*whole, 100, 5 * kBlock, 16 + 4);
+    expect(*whole, 5 * kBlock + 100, kBlock, 20 + 1 + 1);
+
+    // A jump elsewhere for a page or more whose blocks are not loaded is read
+    // straight, in one read, loading nothing (entry block 3 is the only one not
+    // loaded by now); smaller ones, or ones that touch a loaded block, come
+    // through the cache.
+    const auto jumping = archive.OpenRead(krString(u"E"));
+    expect(*jumping, 3 * kBlock + 100, 4096, 23);
+    expect(*jumping, 3 * kBlock + 200, 10, 24);
+    expect(*jumping, 3 * kBlock + 300, 4096, 24);
 }
 
 TEST_F(PackedArchiveTest, SeeksHonourTheirOriginAndShortReadsAreZeroFilled)
