@@ -63,7 +63,7 @@ public:
     // ASCII (digits, signs, prefixes), widened in place.
     void Put(std::string_view ascii)
     {
-        if (overflowed_) return;
+        if (overflowed_ || ascii.empty()) return;
         const size_t room = maxLength_ - std::min(maxLength_, out_.size());
         const size_t n = std::min(ascii.size(), room);
         const size_t at = out_.size();
@@ -85,7 +85,8 @@ public:
 
     void Repeat(char16_t c, size_t count)
     {
-        if (overflowed_) return;
+        // Most fields have no padding.
+        if (overflowed_ || count == 0) return;
         const size_t room = maxLength_ - std::min(maxLength_, out_.size());
         if (count > room)
         {

@@ -166,10 +166,48 @@ void krConsoleHub::SetLevel(int32_t level)
         sink->SetLevel(level);
 }
 
+namespace
+{
+
+constexpr size_t kKeptLineCapacity = 4096;
+
+// Each thread formats its lines into one string, kept with its block for the
+// next line unless a sink kept the text or a sink's own line is being formatted.
+struct LineScratch
+{
+    krString line;
+    bool busy = false;
+    ~LineScratch();
+};
+thread_local LineScratch t_scratch;
+// Set once the scratch is gone (lines printed at the thread's exit).
+thread_local bool t_scratchGone = false;
+
+LineScratch::~LineScratch()
+{
+    t_scratchGone = true;
+}
+
+} // namespace
+
 void krConsoleHub::VPrintf(int32_t level, const char* format, krFormatArgs args)
 {
     // Formatted before the lock is taken.
-    Print(level, krFormatConsoleLine(format, args));
+    if (t_scratchGone || t_scratch.busy)
+    {
+        Print(level, krFormatConsoleLine(format, args));
+        return;
+    }
+    LineScratch& scratch = t_scratch;
+    if (scratch.line.IsShared()) scratch.line = krString();
+    std::u16string& text = scratch.line.Detach();
+    text.clear();
+    scratch.busy = true;
+    krFormatConsoleLineInto(text, format, args);
+    Print(level, scratch.line);
+    scratch.busy = false;
+    // A rare long line does not keep its memory.
+    if (!scratch.line.IsShared() && text.capacity() > kKeptLineCapacity) scratch.line = krString();
 }
 
 void krConsoleHub::Print(int32_t level, const krString& text)
@@ -231,12 +269,18 @@ krConsoleHub* const s_programHub = CreateConsoleHub();
 
 krString krFormatConsoleLine(const char* utf8Format, krFormatArgs args)
 {
-    const std::string_view format = utf8Format ? std::string_view(utf8Format) : std::string_view();
-    // The line is formatted straight into the string's own block, sized once for
-    // the format and a few characters per argument.
+    // The line is formatted straight into the string's own block.
     krString line;
-    std::u16string& text = line.Detach();
-    text.reserve(format.size() + 16 * args.size());
+    krFormatConsoleLineInto(line.Detach(), utf8Format, args);
+    return line;
+}
+
+void krFormatConsoleLineInto(std::u16string& text, const char* utf8Format, krFormatArgs args)
+{
+    const std::string_view format = utf8Format ? std::string_view(utf8Format) : std::string_view();
+    const size_t start = text.size();
+    // Sized once for the format and a few characters per argument.
+    text.reserve(start + format.size() + 16 * args.size());
     switch (krFormatAppend(text, format, args, kMaxConsoleLineLength))
     {
     case krFormatResult::Ok:
@@ -245,8 +289,9 @@ krString krFormatConsoleLine(const char* utf8Format, krFormatArgs args)
         text += u" [line cut]";
         break;
     case krFormatResult::BadFormat:
-        text = os::Utf8ToUtf16(format) + u" [format does not match its arguments]";
+        text.resize(start);
+        os::AppendUtf8AsUtf16(text, format);
+        text += u" [format does not match its arguments]";
         break;
     }
-    return line;
 }

@@ -149,3 +149,5 @@ constexpr size_t kMaxConsoleLineLength = size_t(1) << 20;
 
 // The format is UTF-8 text, widened before it is formatted.
 krString krFormatConsoleLine(const char* utf8Format, krFormatArgs args);
+// The same, appended to text.
+void krFormatConsoleLineInto(std::u16string& text, const char* utf8Format, krFormatArgs args);

@@ -131,6 +131,30 @@ TEST(krConsoleHub, TextsArriveUnchangedAndWhole)
     EXPECT_EQ(sink.lines.back(), u"100%d");
 }
 
+// Keeps the lines it hears as the hub hands them over.
+class KeepingSink : public krConsoleSink
+{
+public:
+    void Output(const krString& text) override { kept.push_back(text); }
+    std::vector<krString> kept;
+};
+
+TEST(krConsoleHub, LinesKeptBySinksStayAsTheyWere)
+{
+    krConsoleHub hub;
+    KeepingSink sink;
+    hub.AddSink(&sink);
+    const std::u16string longText(5000, u'q');
+    krConsoleHub::Printf(&hub, "one %d", 1);
+    krConsoleHub::Printf(&hub, "%s", longText);
+    krConsoleHub::Printf(&hub, "two %d", 2);
+    hub.RemoveSink(&sink);
+    ASSERT_EQ(sink.kept.size(), 3u);
+    EXPECT_EQ(sink.kept[0].View(), u"one 1");
+    EXPECT_EQ(sink.kept[1].View(), longText);
+    EXPECT_EQ(sink.kept[2].View(), u"two 2");
+}
+
 // Prints from its own Output, as a sink that reports its own trouble would.
 class EchoingSink : public RecordingSink
 {
