@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace os
 {
@@ -29,6 +30,23 @@ void SdlWindow::Move(const WindowRect& outer, bool /*repaint*/)
     const WindowRect client = ClientRectFromWindowRect(outer, GetStyle(), GetExStyle());
     SDL_SetWindowPosition(native_, client.left, client.top);
     SDL_SetWindowSize(native_, std::max(client.Width(), 1), std::max(client.Height(), 1));
+}
+
+bool SdlWindow::ShowImage(const WindowImage& image)
+{
+    if (!IsShowableImage(image)) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(native_);
+    if (!target) return false;
+    // The words are read as XRGB, so whatever the alpha byte holds shows nothing.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image.bits), image.width, image.height, 32, image.pitch, SDL_PIXELFORMAT_RGB888);
+    if (!source) return false;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    const bool sameSize = image.width == target->w && image.height == target->h;
+    int result = sameSize ? SDL_BlitSurface(source, nullptr, target, nullptr)
+                          : SDL_BlitScaled(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    return result == 0 && SDL_UpdateWindowSurface(native_) == 0;
 }
 
 WindowRect SdlWindow::GetRect() const
@@ -61,6 +79,8 @@ bool SdlWindowSystem::StartVideo()
         return false;
     }
     videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    focusFromEvents_ = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     ApplyCursorVisibility(IsCursorShown());
     SDL_StartTextInput();
     return true;
@@ -82,6 +102,7 @@ std::unique_ptr<Window> SdlWindowSystem::CreateNativeWindow(const WindowCreateIn
         error_ = SDL_GetError();
         return nullptr;
     }
+    if (focusFromEvents_ && !FindWindow(assumedFocus_)) assumedFocus_ = SDL_GetWindowID(native);
     return std::make_unique<SdlWindow>(*this, info, native);
 }
 
@@ -100,6 +121,7 @@ WindowRect SdlWindowSystem::GetDesktopRect()
 Window* SdlWindowSystem::GetForegroundWindow() const
 {
     if (!videoStarted_) return nullptr;
+    if (focusFromEvents_) return FindWindow(assumedFocus_);
     SDL_Window* focus = SDL_GetKeyboardFocus();
     if (!focus) return nullptr;
     return FindWindow(SDL_GetWindowID(focus));
@@ -125,7 +147,23 @@ void SdlWindowSystem::PollNativeEvents()
     if (!videoStarted_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event))
+    {
+        // By index: an observer may add or remove observers.
+        for (size_t i = 0; i < observers_.size(); ++i)
+            observers_[i]->OnSdlEvent(event);
         Translate(event);
+    }
+}
+
+void SdlWindowSystem::AddEventObserver(SdlEventObserver* observer)
+{
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void SdlWindowSystem::RemoveEventObserver(SdlEventObserver* observer)
+{
+    std::erase(observers_, observer);
 }
 
 } // namespace os
