@@ -97,6 +97,17 @@ std::optional<EntryFacts> Locate(const std::string& archivePath, krZipEntryPosit
     return facts;
 }
 
+// Deflate turns a byte into at most this many.
+constexpr uint64_t kMaxInflation = 1032;
+
+// The raw bytes lie within the archive, and are enough for the entry's size.
+bool FitsItsData(const EntryFacts& facts, uint64_t archiveSize)
+{
+    if (facts.dataOffset > archiveSize || facts.rawSize > archiveSize - facts.dataOffset) return false;
+    const uint64_t data = facts.rawSize - (facts.encrypted ? krZipCipher::kHeaderSize : 0);
+    return !facts.deflated || uint64_t(facts.size) <= data * kMaxInflation;
+}
+
 // Decodes one entry from its raw bytes into out.
 class Decoder
 {
@@ -193,8 +204,10 @@ std::optional<std::vector<uint8_t>> krDecodeZipEntry(const std::string& archiveP
     std::optional<EntryFacts> facts = Locate(archivePath, position, reason);
     const std::unique_ptr<os::File> file = facts ? os::File::OpenRead(archivePath) : nullptr;
     if (facts && !file) reason = "the archive cannot be opened";
+    // Claims the data cannot back are refused before room is made for them.
+    if (file && !FitsItsData(*facts, uint64_t(std::max<int64_t>(file->Size(), 0)))) reason = "damaged entry";
     std::vector<uint8_t> bytes;
-    if (file) reason = Decoder(*file, *facts).Run(password, bytes);
+    if (file && !reason) reason = Decoder(*file, *facts).Run(password, bytes);
     if (reason)
     {
         krConsoleHub::Printf("^1%ls cannot be read: %S", label, reason);
