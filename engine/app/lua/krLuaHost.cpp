@@ -68,6 +68,12 @@ krLuaHost::~krLuaHost()
     MemFree(pool_);
 }
 
+void krLuaHost::AttachConsole(std::unique_ptr<krConsoleSink> sink)
+{
+    if (hub_) hub_->AddSink(sink.get());
+    consoles_.push_back(std::move(sink));
+}
+
 bool krLuaHost::CreatePool(size_t poolSize)
 {
     pool_ = poolSize >= sizeof(uint32_t) ? MemAlloc(poolSize) : nullptr;

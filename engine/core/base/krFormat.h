@@ -108,6 +108,10 @@ enum class krFormatResult
 // exactly at maxLength characters.
 krFormatResult krFormatAppend(std::u16string& out, std::u16string_view format, krFormatArgs args,
                               size_t maxLength);
+// The same for a UTF-8 format, read as it stands: its text is converted as it is
+// appended, so no widened copy of the format is made.
+krFormatResult krFormatAppend(std::u16string& out, std::string_view utf8Format, krFormatArgs args,
+                              size_t maxLength);
 
 template <class... Args> std::array<krFormatArg, sizeof...(Args)> krMakeFormatArgs(const Args&... args)
 {

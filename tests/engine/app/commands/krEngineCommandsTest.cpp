@@ -21,7 +21,7 @@ using Lines = std::vector<std::u16string>;
 
 // The commands act on the program's engine; each test gives it a video stand-in
 // and the in-game console, and puts back what the commands change. The files
-// outlive the hub, which deletes the log consoles still attached to it.
+// outlive the host, which keeps the log consoles the scripts attach.
 class EngineCommandsTest : public ::testing::Test
 {
 protected:

@@ -115,6 +115,55 @@ TEST_F(PackedArchiveTest, ReadsThroughTheBlockCacheWithReadAhead)
     EXPECT_GT(archive.GetReadCount(), blocks);
 }
 
+TEST_F(PackedArchiveTest, ReadsAheadOnlyForStraightReads)
+{
+    // One entry of blocks 4 to 11 in a file of 14 blocks.
+    const std::string bytes = TableFile(1, {{"E", 4 * kBlock, 8 * kBlock}}, 14 * kBlock);
+    WriteArchive(bytes);
+    krFastTableFS archive(kArchive);
+    ASSERT_EQ(archive.GetReadCount(), 2);
+    const auto expect = [&](krReadStream& stream, int32_t at, int32_t count, int32_t reads)
+    {
+        SCOPED_TRACE(testing::Message() << "at " << at << ", " << count << " bytes");
+        std::string got(size_t(count), '\0');
+        stream.Seek(at, krStream::FromStart);
+        EXPECT_EQ(stream.Read(got.data(), count), count);
+        EXPECT_EQ(got, bytes.substr(size_t(4 * kBlock + at), size_t(count)));
+        EXPECT_EQ(archive.GetReadCount(), reads);
+    };
+
+    // Random reads load the blocks they touch and nothing more.
+    const auto random = archive.OpenRead(krString(u"E"));
+    expect(*random, 5 * kBlock + 100, 10, 3);
+    expect(*random, 2 * kBlock + 50, 10, 4);
+    expect(*random, 5 * kBlock - 5, 10, 5);
+    expect(*random, 2 * kBlock + 500, 10, 5);
+
+    // Reading on from the last read (a new stream from its start) reads the
+    // next block ahead.
+    const auto straight = archive.OpenRead(krString(u"E"));
+    expect(*straight, 0, 10, 7);
+    std::string rest(size_t(kBlock), '\0');
+    EXPECT_EQ(straight->Read(rest.data(), kBlock - 10), kBlock - 10);
+    EXPECT_EQ(archive.GetReadCount(), 7); // block 5 was read ahead already
+
+    // Whole blocks go straight to the caller; the head and tail of a straight
+    // request that is not aligned come through the cache.
+    const auto whole = archive.OpenRead(krString(u"E"));
+    expect(*whole, 0, 8 * kBlock, 7 + 8 + 1);
+    expect(*whole, 100, 5 * kBlock, 16 + 4);
+    expect(*whole, 5 * kBlock + 100, kBlock, 20 + 1 + 1);
+
+    // A jump elsewhere for a page or more whose blocks are not loaded is read
+    // straight, in one read, loading nothing (entry block 3 is the only one not
+    // loaded by now); smaller ones, or ones that touch a loaded block, come
+    // through the cache.
+    const auto jumping = archive.OpenRead(krString(u"E"));
+    expect(*jumping, 3 * kBlock + 100, 4096, 23);
+    expect(*jumping, 3 * kBlock + 200, 10, 24);
+    expect(*jumping, 3 * kBlock + 300, 4096, 24);
+}
+
 TEST_F(PackedArchiveTest, SeeksHonourTheirOriginAndShortReadsAreZeroFilled)
 {
     const std::string bytes = TableFile(1, {{"E", 100, 10}}, 200);
