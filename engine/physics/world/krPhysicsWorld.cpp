@@ -81,15 +81,31 @@ void krPhysicsWorld::AddGeometry(krGeometry* geometry)
 {
     if (!geometry) return;
     geometry->world = this;
-    geometry->flags |= krGeometry::InSpace;
+    MarkInSpace(geometry, true);
     AddHandle(geometry->GetGeometryHandle(), geometry->IsStatic());
 }
 
 void krPhysicsWorld::RemoveGeometry(krGeometry* geometry)
 {
     if (!geometry) return;
-    geometry->flags &= uint8_t(~krGeometry::InSpace);
+    MarkInSpace(geometry, false);
     RemoveHandle(geometry->GetGeometryHandle());
+}
+
+void krPhysicsWorld::MarkInSpace(krGeometry* geometry, bool inSpace)
+{
+    auto mark = [geometry, inSpace]
+    {
+        if (inSpace)
+            geometry->flags |= krGeometry::InSpace;
+        else
+            geometry->flags &= uint8_t(~krGeometry::InSpace);
+    };
+    // The pass's other threads read the flags; wrappers outlive threaded passes.
+    if (DefersStateChanges())
+        DeferStateChange(mark);
+    else
+        mark();
 }
 
 void krPhysicsWorld::DestroyGeometry(krGeometry* geometry)

@@ -98,7 +98,8 @@ public:
     // Stores this world in the geometry, marks it in the space, and adds its
     // library geometry now or queues the add.
     void AddGeometry(krGeometry* geometry);
-    // Clears the geometry's in-space mark; removes now or queues the remove.
+    // Clears the geometry's in-space mark; removes now or queues the remove. In a
+    // threaded pass the mark itself changes at the flush.
     void RemoveGeometry(krGeometry* geometry);
     // Destroys the library geometry now (out of the space first) or queues it;
     // the wrapper is left without a library geometry either way.
@@ -198,6 +199,9 @@ public:
     std::vector<krPendingGeometryOp> pendingGeometryOps;
 
 private:
+    // Sets or clears the wrapper's in-space flag, at the end of a threaded pass
+    // when one runs.
+    void MarkInSpace(krGeometry* geometry, bool inSpace);
     void Queue(dGeomID geometry, uint32_t op, bool isStatic);
     void DestroyNow(dGeomID geometry);
     void ApplyGeometryOps();
