@@ -32,7 +32,11 @@ void PairedReporter::ReportRuns(const std::vector<Run>& runs)
     for (const Run& run : runs)
     {
         if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-        const std::string name = run.benchmark_name();
+        std::string name = run.benchmark_name();
+        // Wall-clock runs of threaded code carry the time type after the side.
+        const std::string realTime = "/real_time";
+        if (name.size() > realTime.size() && name.ends_with(realTime))
+            name.resize(name.size() - realTime.size());
         const auto slash = name.rfind('/');
         if (slash == std::string::npos) continue;
         const std::string side = name.substr(slash + 1);
