@@ -26,24 +26,20 @@ struct krEntityDamagedData
 };
 static_assert(sizeof(krEntityDamagedData) == 12);
 
-struct krRemoveEntityData
+// One entity: the one to remove (krRemoveEntityMessage), the listener to add
+// or remove, the checkpoint a car passed (krDelCheckpoint) or opened or passed
+// (krAddTarget, krDelTarget), the entity that touched an action trigger.
+struct krEntityIdData
 {
     int32_t entity = 0;
 };
-static_assert(sizeof(krRemoveEntityData) == 4);
+static_assert(sizeof(krEntityIdData) == 4);
 
 // Answer: the receiver's collision geometry.
 struct krGetGeometryData
 {
     krGeometry* geometry = nullptr;
 };
-
-// The entity that starts or stops listening.
-struct krEntityListenerData
-{
-    int32_t listener = 0;
-};
-static_assert(sizeof(krEntityListenerData) == 4);
 
 // Answer: the receiver's camera settings of that index, edited in place.
 struct krCamEditData
@@ -75,23 +71,17 @@ struct krAddCheckpointData
 };
 static_assert(sizeof(krAddCheckpointData) == 8);
 
-struct krDelCheckpointData
-{
-    int32_t checkpoint = 0;
-};
-static_assert(sizeof(krDelCheckpointData) == 4);
-
 // Classes without a record have neither sender nor reader.
 KR_MESSAGE_CLASS(krTurretOrientation, void)
 KR_MESSAGE_CLASS(krEntityKilled, krEntityKilledData)
 KR_MESSAGE_CLASS(krEntityDamaged, krEntityDamagedData)
-KR_MESSAGE_CLASS(krRemoveEntityMessage, krRemoveEntityData)
+KR_MESSAGE_CLASS(krRemoveEntityMessage, krEntityIdData)
 KR_MESSAGE_CLASS(krHideEntityMessage, void)
 KR_MESSAGE_CLASS(krEntityHit, void)
 KR_MESSAGE_CLASS(krGetCamera, void)
 KR_MESSAGE_CLASS(krGetGeometry, krGetGeometryData)
-KR_MESSAGE_CLASS(krAddEntityListener, krEntityListenerData)
-KR_MESSAGE_CLASS(krDelEntityListener, krEntityListenerData)
+KR_MESSAGE_CLASS(krAddEntityListener, krEntityIdData)
+KR_MESSAGE_CLASS(krDelEntityListener, krEntityIdData)
 KR_MESSAGE_CLASS(krCamEdit, krCamEditData)
 KR_MESSAGE_CLASS(krCamSave, krSignalData)
 KR_MESSAGE_CLASS(krVolumeEnter, krVolumeData)
@@ -101,5 +91,5 @@ KR_MESSAGE_CLASS(krGameReset, krSignalData)
 KR_MESSAGE_CLASS(krMPActionMessage, void)
 KR_MESSAGE_CLASS(krGetName, void)
 KR_MESSAGE_CLASS(krAddCheckpoint, krAddCheckpointData)
-KR_MESSAGE_CLASS(krDelCheckpoint, krDelCheckpointData)
+KR_MESSAGE_CLASS(krDelCheckpoint, krEntityIdData)
 KR_MESSAGE_CLASS(krGetCheckpoint, void)

@@ -8,17 +8,11 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/root/krEntityMessages.h"
 
 #include <cstdint>
 
 class krTexture;
-
-// A checkpoint the car has opened or passed, for its driver.
-struct krTargetCheckpointData
-{
-    int32_t checkpoint = 0;
-};
-static_assert(sizeof(krTargetCheckpointData) == 4);
 
 // From a human driver to its vehicle each input step.
 struct krHumanInputData
@@ -86,15 +80,8 @@ struct krActionMessageData
 };
 static_assert(sizeof(krActionMessageData) == 8);
 
-// To the action trigger's owner: the entity that touched it.
-struct krActionHitData
-{
-    int32_t entity = 0;
-};
-static_assert(sizeof(krActionHitData) == 4);
-
-KR_MESSAGE_CLASS(krAddTarget, krTargetCheckpointData)
-KR_MESSAGE_CLASS(krDelTarget, krTargetCheckpointData)
+KR_MESSAGE_CLASS(krAddTarget, krEntityIdData)
+KR_MESSAGE_CLASS(krDelTarget, krEntityIdData)
 KR_MESSAGE_CLASS(krHumanInput, krHumanInputData)
 KR_MESSAGE_CLASS(krHumanRender, void)
 KR_MESSAGE_CLASS(krRespawnMessage, krRespawnMessageData)
@@ -103,4 +90,4 @@ KR_MESSAGE_CLASS(krGetOrientation, void)
 KR_MESSAGE_CLASS(krSetOrientation, krSetOrientationData)
 KR_MESSAGE_CLASS(krGetHUDData, krHUDMarkerData)
 KR_MESSAGE_CLASS(krActionMessage, krActionMessageData)
-KR_MESSAGE_CLASS(krActionHitMessage, krActionHitData)
+KR_MESSAGE_CLASS(krActionHitMessage, krEntityIdData)
