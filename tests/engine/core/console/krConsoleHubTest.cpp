@@ -82,6 +82,32 @@ TEST(krConsoleHub, LevelsDecideWhatIsFormattedAndDelivered)
     EXPECT_EQ(hub.GetLevel(), 3);
 }
 
+// Missing shader constants and language keys are reported at level 2: below
+// level 1 they are not even formatted, and at level 1 they reach no sink.
+TEST(krConsoleHub, LevelTwoLinesNeedASinkAtLevelTwo)
+{
+    struct Case
+    {
+        int32_t first, second;
+        int formatted;
+        size_t shown;
+    };
+    for (const Case c : {Case{-1, 0, 0, 0}, Case{0, 0, 0, 0}, Case{1, 0, 1, 0}, Case{1, 2, 1, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << c.first << ", " << c.second);
+        CountingHub hub;
+        RecordingSink first, second;
+        hub.AddSink(&first);
+        hub.AddSink(&second);
+        first.SetLevel(c.first);
+        second.SetLevel(c.second);
+        hub.RecomputeLevel();
+        krConsoleHub::PrintfLevel2(&hub, "Shader Constant %ls not found", u"World");
+        EXPECT_EQ(hub.formatted, c.formatted);
+        EXPECT_EQ(first.lines.size() + second.lines.size(), c.shown);
+    }
+}
+
 TEST(krConsoleHub, DuplicateEntriesAndRemoval)
 {
     krConsoleHub hub;
