@@ -169,16 +169,19 @@ bool krZipEntryReader::ReadDeflated(uint8_t* buffer, int32_t count)
     stream.avail_out = uInt(count);
     while (stream.avail_out > 0)
     {
-        if (stream.avail_in == 0)
+        // Inflate may hold output for input it has already taken, so it runs
+        // first; more input is read only when it can make nothing without.
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) return stream.avail_out == 0 || Fail(DataError());
+        if (result == Z_BUF_ERROR && stream.avail_in == 0)
         {
             const int32_t got = ReadRaw(input_.data(), kInputSize);
             if (got <= 0) return Fail(DataError());
             stream.next_in = input_.data();
             stream.avail_in = uInt(got);
         }
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        if (result == Z_STREAM_END) return stream.avail_out == 0 || Fail(DataError());
-        if (result != Z_OK) return Fail(DataError());
+        else if (result != Z_OK)
+            return Fail(DataError());
     }
     return true;
 }
