@@ -13,7 +13,10 @@ find_package(Threads REQUIRED)
 add_library(ruvex_options INTERFACE)
 target_compile_options(ruvex_options INTERFACE -Wall -Wextra -ffp-contract=off)
 target_link_libraries(ruvex_options INTERFACE Threads::Threads)
-if(RUVEX_SANITIZE)
+if(RUVEX_TSAN)
+  target_compile_options(ruvex_options INTERFACE -O1 -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(ruvex_options INTERFACE -fsanitize=thread)
+elseif(RUVEX_SANITIZE)
   target_compile_options(ruvex_options INTERFACE
     -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
@@ -64,11 +67,14 @@ function(ruvex_library)
   target_link_libraries(${name} PUBLIC ruvex_options ${ARG_DEPS})
 endfunction()
 
-# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...])
+# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...] [THREADED <gtest filter>])
 # One GoogleTest program per tests/ folder (with its PARTS), named after the
-# folder it mirrors.
+# folder it mirrors. Tests that match the THREADED filter (for example
+# "*Threads.*") get the ctest label "threaded": tools/dev/test runs them once
+# more under ThreadSanitizer, building only the programs that have such tests
+# (target ruvex_threaded_tests).
 function(ruvex_tests)
-  cmake_parse_arguments(ARG "" "" "PARTS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "THREADED" "PARTS;DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "test_${rel}")
   ruvex_collect_sources(sources ${ARG_PARTS})
@@ -78,7 +84,14 @@ function(ruvex_tests)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+  if(ARG_THREADED)
+    gtest_discover_tests(${name} TEST_FILTER "-${ARG_THREADED}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+    gtest_discover_tests(${name} TEST_FILTER "${ARG_THREADED}" DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 60 LABELS threaded)
+    add_dependencies(ruvex_threaded_tests ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+  endif()
 endfunction()
 
 # ruvex_benchmarks([DEPS <targets>...])
