@@ -49,17 +49,18 @@ void CheckBuffer(const std::u16string& whole, krFormatResult wholeResult, const 
         FUZZ_CHECK(length == 0 && buffer[0] == u'#');
         return;
     }
-    const std::u16string_view written(buffer.get());
-    FUZZ_CHECK(written.size() < capacity);
+    // The text may hold NULs of its own (%c of 0), so it is compared by length.
+    const size_t kept = std::min(whole.size(), capacity - 1);
+    const std::u16string_view written(buffer.get(), kept);
     if (wholeResult == krFormatResult::Ok && whole.size() < capacity - 1)
     {
         FUZZ_CHECK(length == int32_t(whole.size()));
-        FUZZ_CHECK(written == whole);
+        FUZZ_CHECK(written == whole && buffer[kept] == 0);
         return;
     }
     FUZZ_CHECK(length == 0);
-    if (wholeResult == krFormatResult::Ok)
-        FUZZ_CHECK(written == std::u16string_view(whole).substr(0, capacity - 1));
+    FUZZ_CHECK(buffer[capacity - 1] == 0);
+    if (wholeResult == krFormatResult::Ok) FUZZ_CHECK(written == std::u16string_view(whole).substr(0, kept));
 }
 
 void CheckStringFormat(const std::u16string& whole, krFormatResult wholeResult,
