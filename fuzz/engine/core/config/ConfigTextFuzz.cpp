@@ -2,7 +2,8 @@
 // include the input's other files, then the table saved as "Config.cfg" and
 // run back through the script host. The text reads at most the fixed number of
 // included files and says so at most once, whatever they include; and running
-// the saved file sets exactly the values that were saved, nothing else.
+// the saved file sets exactly the values that were saved, nothing else (as far
+// as UTF-8 can carry them).
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/config/krVariables.h"
@@ -11,6 +12,7 @@
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -75,6 +77,30 @@ Values SavedValues(const krPropertyTable& table)
     return saved;
 }
 
+// True when no surrogate stands alone: only such text survives UTF-8 as it is.
+// (A lone CR skips the character after it, which may be half of a pair.)
+bool IsWholeUtf16(std::u16string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const bool high = text[i] >= 0xD800 && text[i] < 0xDC00, low = text[i] >= 0xDC00 && text[i] < 0xE000;
+        if (low || (high && (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] >= 0xE000)))
+            return false;
+        i += high;
+    }
+    return true;
+}
+
+bool IsWholeUtf16(const krPropertyTable& table)
+{
+    const std::vector<const krProperty*> records = table.GetRecords();
+    return std::all_of(records.begin(), records.end(),
+                       [](const krProperty* record) {
+                           return IsWholeUtf16(record->GetName().View()) &&
+                                  IsWholeUtf16(record->GetValue().View());
+                       });
+}
+
 void CheckSavedTable(const krPropertyTable& table)
 {
     static ReadingHost reader;
@@ -84,6 +110,10 @@ void CheckSavedTable(const krPropertyTable& table)
     setTwice = false;
     reader.host.RunFile(krString(u"Config.cfg"));
     FUZZ_CHECK(reader.errors.lines.empty());
+    // Keep the host's pool from filling with what earlier runs left.
+    lua_gc(reader.host.GetState(), LUA_GCCOLLECT, 0);
+    // A lone surrogate comes back as U+FFFD, so two names may come back as one.
+    if (!IsWholeUtf16(table)) return;
     FUZZ_CHECK(!setTwice);
     const Values expected = SavedValues(table);
     FUZZ_CHECK(values.size() == expected.size());
@@ -92,8 +122,6 @@ void CheckSavedTable(const krPropertyTable& table)
         const auto it = values.find(name);
         FUZZ_CHECK(it != values.end() && it->first.View() == name.View() && it->second == value);
     }
-    // Keep the host's pool from filling with what earlier runs left.
-    lua_gc(reader.host.GetState(), LUA_GCCOLLECT, 0);
 }
 
 } // namespace
