@@ -1,17 +1,28 @@
 #pragma once
-// Stand-in for the audio device until the devices subsystem is built: records the
-// calls the engine makes. Delete with the other stand-ins of this folder.
+// Stand-in for the output device until it is built: records the calls the engine
+// makes, hands out silent sounds and plays no temp sound. Delete it when the
+// output device lands.
 #include "engine/core/base/krRecentLog.h"
-#include "engine/devices/XboxAudio.h"
+#include "engine/devices/audio/krAudio.h"
+#include "engine/devices/audio/krNullSound.h"
 
 #include <vector>
 
-class krAudioStandIn : public XboxAudio
+class krAudioStandIn : public krAudio
 {
 public:
+    using krAudio::PlayTempSound;
+
     void Init() override { ++inits; }
+    void AddListener(krAudioListener*) override {}
+    void RemoveListener(krAudioListener*) override {}
     void Update(float dt) override { AppendRecent(updates, dt); }
+    krSound* CreateSound(krSoundSource&) override { return new krNullSound; }
+    void ReleaseSound(krSound* sound) override { delete sound; }
+    void PlayTempSound(krSoundSource&, const krVertex&, float, float, float, krSoundEvent*) override {}
+    void PlayTempSound(krSoundSource&, float, krSoundEvent*) override {}
     void SetMasterVolume(float volume) override { AppendRecent(masterVolumes, volume); }
+    void PrintStats() override {}
 
     int inits = 0;
     std::vector<float> updates;

@@ -4,7 +4,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/devices/krSampleLoader.h"
+#include "engine/devices/audio/krSoundFactory.h"
 #include "engine/devices/krWindowListeners.h"
 #include "platform/os/WorkingFolder.h"
 
@@ -42,14 +42,13 @@ void krEngine::AddDefaultResourceFolders(int32_t level)
 {
     krConsoleHub::Global()->SetLevel(level);
     AddDefaultFactoryFolders();
-    for (krSampleFormat format : {krSampleFormat::Wav, krSampleFormat::Ogg, krSampleFormat::Mp3})
-        SoundLoaders().push_back(CreateSampleLoader(format));
+    AddDefaultSoundFolderAndLoaders();
     SetFlag(krEngineFlag::StackEnabled, true);
     timing_.ResetFPS();
     CreateDefaultWindowListeners();
 }
 
-void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInputDevice* input)
+void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<krAudio> audio, krInputDevice* input)
 {
     video_ = std::move(video);
     audio_ = std::move(audio);

@@ -1,8 +1,7 @@
 #pragma once
-// The devices start-up makes for a run with a window. Until the video, audio and
-// input subsystems bring their own, these make their stand-ins; delete this file
-// when they land.
-#include "engine/devices/XboxAudio.h"
+// The devices start-up makes for a run with a window. Until the video and input
+// subsystems bring their own, these make their stand-ins; delete this file when
+// they land. The audio device comes from CreateAudioDevice (krAudio.h).
 #include "engine/devices/krInputDevice.h"
 #include "engine/video/krVideo.h"
 
@@ -11,7 +10,5 @@
 
 // adapter: start-up passes 0.
 std::unique_ptr<krVideo> CreateVideoDevice(int32_t adapter);
-// driver 0: the output device; any other value: the silent device.
-std::unique_ptr<XboxAudio> CreateAudioDevice(int32_t driver);
 // The argument is not read.
 std::unique_ptr<krInputDevice> CreateInputHandler(int32_t handler);

@@ -11,6 +11,7 @@
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krZipFileSystem.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/devices/audio/krAudio.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "platform/os/Clock.h"
@@ -94,7 +95,7 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
     const int32_t audioDriver = krVariables.Get(u"AudioDriver").GetInt(0);
     const int32_t inputHandler = krVariables.Get(u"InputHandler").GetInt(0);
     std::unique_ptr<krVideo> video = CreateVideoDevice(0);
-    std::unique_ptr<XboxAudio> audio = CreateAudioDevice(audioDriver);
+    std::unique_ptr<krAudio> audio = CreateAudioDevice(audioDriver);
     Objects().input = CreateInputHandler(inputHandler);
     engine.Init(std::move(video), std::move(audio), Objects().input.get());
     // Whatever the device set-up took is not a frame.

@@ -1,0 +1,8 @@
+#include "engine/devices/audio/XboxAudio.h"
+#include "engine/devices/krAudioStandIn.h"
+
+std::unique_ptr<krAudio> CreateAudioDevice(int32_t driver)
+{
+    if (driver == 0) return std::make_unique<krAudioStandIn>();
+    return std::make_unique<XboxAudio>();
+}
