@@ -77,7 +77,7 @@ bool krMp3Decoder::OpenHandle()
     const off_t samples = mpg123_length(decoder);
     if (samples <= 0 || mpg123_seek(decoder, 0, SEEK_SET) < 0) return false;
 
-    const krWaveFormat format = MakePcm16Format(uint32_t(rate), uint16_t(channels));
+    const krWaveFormat format = audio::PcmFormat(uint16_t(channels), uint32_t(rate), 16);
     uint32_t length = uint32_t(std::min<int64_t>(int64_t(samples) * format.blockAlign, INT32_MAX));
     length -= length % format.blockAlign;
     SetFormat(format, length);
@@ -115,7 +115,7 @@ void krMp3Decoder::SeekTime(float seconds)
     std::lock_guard guard(lock_);
     if (!handle_ || !std::isfinite(seconds)) return;
     const double frames = double(GetDataLength() / GetFormat().blockAlign);
-    const double target = std::clamp(double(seconds) * GetFormat().samplesPerSec, 0.0, frames);
+    const double target = std::clamp(double(seconds) * GetFormat().samplesPerSecond, 0.0, frames);
     mpg123_seek(handle_->decoder, off_t(target), SEEK_SET);
 }
 
@@ -124,12 +124,12 @@ float krMp3Decoder::GetTime() const
     std::lock_guard guard(lock_);
     if (!handle_) return 0.0f;
     const off_t sample = mpg123_tell(handle_->decoder);
-    return sample <= 0 ? 0.0f : float(double(sample) / GetFormat().samplesPerSec);
+    return sample <= 0 ? 0.0f : float(double(sample) / GetFormat().samplesPerSecond);
 }
 
 float krMp3Decoder::GetLength() const
 {
     std::lock_guard guard(lock_);
-    const uint32_t rate = GetFormat().avgBytesPerSec;
+    const uint32_t rate = GetFormat().averageBytesPerSecond;
     return rate == 0 ? 0.0f : float(GetDataLength()) / float(rate);
 }

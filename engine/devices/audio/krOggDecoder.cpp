@@ -56,9 +56,9 @@ krOggDecoder::krOggDecoder(const krString& file, std::unique_ptr<krReadStream> s
         krConsoleHub::Printf("OGGLOADER: %ls is not a valid OGG file", GetFile());
         return;
     }
-    const krWaveFormat format = MakePcm16Format(uint32_t(info->rate), uint16_t(info->channels));
+    const krWaveFormat format = audio::PcmFormat(uint16_t(info->channels), uint32_t(info->rate), 16);
     // The length from the stream's last granule position; whole frames only.
-    const double bytes = std::max(ov_time_total(&vorbis_->file, -1), 0.0) * format.avgBytesPerSec;
+    const double bytes = std::max(ov_time_total(&vorbis_->file, -1), 0.0) * format.averageBytesPerSecond;
     uint32_t length = uint32_t(std::min(bytes, double(INT32_MAX)));
     length -= length % format.blockAlign;
     SetFormat(format, length);

@@ -2,18 +2,6 @@
 
 #include <cstring>
 
-krWaveFormat MakePcm16Format(uint32_t samplesPerSec, uint16_t channels)
-{
-    krWaveFormat format;
-    format.formatTag = 1;
-    format.channels = channels;
-    format.samplesPerSec = samplesPerSec;
-    format.bitsPerSample = 16;
-    format.blockAlign = uint16_t(channels * 2);
-    format.avgBytesPerSec = samplesPerSec * format.blockAlign;
-    return format;
-}
-
 bool krSoundDecoder::TakeLoop()
 {
     int32_t loops = loopCount_.load(std::memory_order_relaxed);
@@ -27,7 +15,7 @@ bool krSoundDecoder::TakeLoop()
 
 krDefaultDecoder::krDefaultDecoder() : krSoundDecoder(krString())
 {
-    SetFormat(MakePcm16Format(22050, 1), 44100);
+    SetFormat(audio::PcmFormat(1, 22050, 16), 44100);
 }
 
 int32_t krDefaultDecoder::Read(uint8_t* buffer, int32_t n)

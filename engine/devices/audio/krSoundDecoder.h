@@ -5,25 +5,15 @@
 // One thread at a time reads a decoder; GetTime, GetLength, SeekTime and
 // SetLoopCount may come from another thread meanwhile.
 #include "engine/core/base/krString.h"
+#include "platform/audio/AudioFormat.h"
 
 #include <atomic>
 #include <cstdint>
 
 // The wave format record of the sound files: always PCM (tag 1), no extra bytes.
-// All zero when a decoder has no valid format: such a decoder yields no data.
-struct krWaveFormat
-{
-    uint16_t formatTag = 0;
-    uint16_t channels = 0;
-    uint32_t samplesPerSec = 0;
-    uint32_t avgBytesPerSec = 0;
-    uint16_t blockAlign = 0;
-    uint16_t bitsPerSample = 0;
-    uint16_t extraSize = 0;
-};
-
-// 16-bit PCM of the given rate and channel count.
-krWaveFormat MakePcm16Format(uint32_t samplesPerSec, uint16_t channels);
+using krWaveFormat = audio::WaveFormat;
+// The format of a decoder without a valid one: it yields no data.
+inline constexpr krWaveFormat kNoWaveFormat{0, 0, 0, 0, 0, 0, 0};
 
 class krSoundDecoder
 {
@@ -71,7 +61,7 @@ protected:
 private:
     krString file_;
     std::atomic<int32_t> loopCount_{0};
-    krWaveFormat format_;
+    krWaveFormat format_ = kNoWaveFormat;
     uint32_t dataLength_ = 0;
     std::atomic<bool> finished_{false};
 };

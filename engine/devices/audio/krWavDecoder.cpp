@@ -33,7 +33,7 @@ void SearchByte(krReadStream& stream, uint8_t wanted)
 
 bool IsPlayablePcm(const krWaveFormat& f)
 {
-    return f.channels != 0 && f.samplesPerSec != 0 && f.avgBytesPerSec != 0 &&
+    return f.channels != 0 && f.samplesPerSecond != 0 && f.averageBytesPerSecond != 0 &&
            (f.bitsPerSample == 8 || f.bitsPerSample == 16) &&
            f.blockAlign == uint32_t(f.channels) * f.bitsPerSample / 8;
 }
@@ -54,7 +54,7 @@ void krWavDecoder::Open()
     if (const char* failure = ParseHeader())
     {
         krConsoleHub::Printf(failure, GetFile());
-        SetFormat(krWaveFormat(), 0);
+        SetFormat(kNoWaveFormat, 0);
     }
     position_ = 0;
     SetLoopCount(1);
@@ -74,8 +74,8 @@ const char* krWavDecoder::ParseHeader()
     format.formatTag = uint16_t(stream.ReadInt16());
     if (format.formatTag != 1) return "%ls doesn't have PCM encoding";
     format.channels = uint16_t(stream.ReadInt16());
-    format.samplesPerSec = uint32_t(stream.ReadInt32());
-    format.avgBytesPerSec = uint32_t(stream.ReadInt32());
+    format.samplesPerSecond = uint32_t(stream.ReadInt32());
+    format.averageBytesPerSecond = uint32_t(stream.ReadInt32());
     format.blockAlign = uint16_t(stream.ReadInt16());
     format.bitsPerSample = uint16_t(stream.ReadInt16());
     // Fields the output could not play, or that would divide by zero in the times.
@@ -126,7 +126,7 @@ void krWavDecoder::SeekTime(float seconds)
 {
     std::lock_guard guard(lock_);
     if (!stream_ || GetFormat().blockAlign == 0) return;
-    const float bytes = seconds * float(GetFormat().avgBytesPerSec);
+    const float bytes = seconds * float(GetFormat().averageBytesPerSecond);
     uint32_t position = 0;
     if (bytes >= float(GetDataLength()))
         position = GetDataLength();
@@ -138,14 +138,14 @@ void krWavDecoder::SeekTime(float seconds)
 float krWavDecoder::GetTime() const
 {
     std::lock_guard guard(lock_);
-    const uint32_t rate = GetFormat().avgBytesPerSec;
+    const uint32_t rate = GetFormat().averageBytesPerSecond;
     return rate == 0 ? 0.0f : float(position_) / float(rate);
 }
 
 float krWavDecoder::GetLength() const
 {
     std::lock_guard guard(lock_);
-    const uint32_t rate = GetFormat().avgBytesPerSec;
+    const uint32_t rate = GetFormat().averageBytesPerSecond;
     return rate == 0 ? 0.0f : float(GetDataLength()) / float(rate);
 }
 

@@ -43,7 +43,7 @@ void Report(krSoundDecoder& decoder, const krString& file)
     const krWaveFormat& f = decoder.GetFormat();
     std::printf("decoder: %s\nfile: %s\n", DecoderName(decoder), file.ToUtf8().c_str());
     std::printf("format: tag %u, %u channels, %u Hz, %u bytes/s, block %u, %u bits\n", f.formatTag,
-                f.channels, f.samplesPerSec, f.avgBytesPerSec, f.blockAlign, f.bitsPerSample);
+                f.channels, f.samplesPerSecond, f.averageBytesPerSecond, f.blockAlign, f.bitsPerSample);
     std::printf("length: %.3f s, %u bytes\n", decoder.GetLength(), decoder.GetDataLength());
 
     // One pass: until a read delivers nothing, or, for decoders that start over

@@ -48,8 +48,8 @@ inline void ExpectPcm16(const krWaveFormat& f, uint32_t rate, uint16_t channels)
 {
     EXPECT_EQ(f.formatTag, 1);
     EXPECT_EQ(f.channels, channels);
-    EXPECT_EQ(f.samplesPerSec, rate);
-    EXPECT_EQ(f.avgBytesPerSec, rate * 2u * channels);
+    EXPECT_EQ(f.samplesPerSecond, rate);
+    EXPECT_EQ(f.averageBytesPerSecond, rate * 2u * channels);
     EXPECT_EQ(f.blockAlign, 2 * channels);
     EXPECT_EQ(f.bitsPerSample, 16);
 }
@@ -61,7 +61,7 @@ inline void ExpectTone(const sound::Bytes& pcm, const krWaveFormat& format, uint
     const std::vector<int16_t> samples = Samples16(pcm);
     const size_t frames = samples.size() / format.channels;
     const sound::ChannelMeasure m =
-        sound::Measure(samples.data(), frames, format.channels, channel, format.samplesPerSec);
+        sound::Measure(samples.data(), frames, format.channels, channel, format.samplesPerSecond);
     // A sine's RMS is its amplitude / sqrt 2; it crosses zero twice per period.
     EXPECT_NEAR(m.rms, amplitude / std::sqrt(2.0), 0.05 * amplitude) << "channel " << channel;
     EXPECT_NEAR(m.crossingsPerSecond, 2.0 * frequency, 0.03 * frequency) << "channel " << channel;

@@ -114,7 +114,7 @@ TEST(krAudio, LoadSoundFindsTheFileInTheAudioFolderAndPicksTheLoaderByExtension)
     EXPECT_EQ(device.made[2].file, u"Here.mp3") << "the name itself comes first";
     EXPECT_EQ(device.made[2].decoder, "mp3");
     for (const krWaveFormat& format : device.formats)
-        EXPECT_EQ(format.samplesPerSec, 22050u);
+        EXPECT_EQ(format.samplesPerSecond, 22050u);
     for (krSound* sound : sounds)
         device.ReleaseSound(sound);
 }
@@ -140,8 +140,8 @@ TEST(krAudio, LoadSoundFallsBackOnTheSilentDefaultDecoder)
     EXPECT_FALSE(device.made[1].spatial);
     const krWaveFormat& f = device.formats[0];
     EXPECT_EQ(f.channels, 1);
-    EXPECT_EQ(f.samplesPerSec, 22050u);
-    EXPECT_EQ(f.avgBytesPerSec, 44100u);
+    EXPECT_EQ(f.samplesPerSecond, 22050u);
+    EXPECT_EQ(f.averageBytesPerSecond, 44100u);
     device.ReleaseSound(missing);
     device.ReleaseSound(unknown);
 

@@ -162,7 +162,7 @@ TEST(krWavDecoder, HostileFilesGiveTheirLineAndASilentOrClampedSound)
         {
             EXPECT_EQ(console.Lines(),
                       std::vector<std::u16string>{u"Audio\\Test.wav" + std::u16string(it->second.line)});
-            EXPECT_EQ(decoder->GetFormat().avgBytesPerSec, 0u) << "the zero format";
+            EXPECT_EQ(decoder->GetFormat().averageBytesPerSecond, 0u) << "the zero format";
             EXPECT_EQ(decoder->GetLength(), 0.0f);
             EXPECT_EQ(decoder->GetTime(), 0.0f);
         }
