@@ -5,6 +5,7 @@
 #include "engine/devices/audio/krSoundDecoder.h"
 #include "fuzz/support/FuzzCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,10 @@
 namespace fuzz
 {
 
-// A pass is cut here: the decoders are what is fuzzed, not long reads.
-constexpr int32_t kMaxBytesPerPass = 1 << 20;
+// A pass is cut this far past the data length (the MP3 decoder never ends) and
+// at most at the limit: the decoders are what is fuzzed, not long reads.
+constexpr int64_t kBytesPastTheEnd = 1 << 16;
+constexpr int64_t kMaxBytesPerPass = 1 << 20;
 
 inline void CheckDecoder(krSoundDecoder& decoder, const uint8_t* data, size_t size)
 {
@@ -48,8 +51,9 @@ inline void CheckDecoder(krSoundDecoder& decoder, const uint8_t* data, size_t si
     FUZZ_CHECK(std::isfinite(decoder.GetTime()) && decoder.GetTime() >= 0.0f);
 
     decoder.SetLoopCount(0);
-    int32_t total = 0;
-    for (int32_t got = 1; got > 0 && total < kMaxBytesPerPass;)
+    const int64_t limit = std::min(int64_t(decoder.GetDataLength()) + kBytesPastTheEnd, kMaxBytesPerPass);
+    int64_t total = 0;
+    for (int32_t got = 1; got > 0 && total < limit;)
     {
         got = decoder.Read(buffer.data(), int32_t(buffer.size()));
         FUZZ_CHECK(got >= 0 && got <= int32_t(buffer.size()));
