@@ -138,7 +138,7 @@ TEST(krEngine, DevicesAreReleasedInOrder)
     EngineRig rig;
     rig.engine.SetWindow(std::make_unique<Logged<WindowStandIn>>(rig.log, "window"));
     rig.engine.Init(std::make_unique<Logged<krVideoStandIn>>(rig.log, "video"),
-                    std::make_unique<Logged<krAudioStandIn>>(rig.log, "audio"), &rig.input);
+                    std::make_unique<Logged<krRecordingAudio>>(rig.log, "audio"), &rig.input);
     rig.engine.SetDefaultFont(std::make_unique<Logged<krFont>>(rig.log, "font"));
     rig.engine.Start();
     rig.engine.ReleaseDevices();

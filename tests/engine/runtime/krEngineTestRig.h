@@ -3,13 +3,13 @@
 // a script runner that records; the MLPs, console and window of the tests write
 // what happens to them into one shared log, so orders can be checked.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/devices/krAudioStandIn.h"
 #include "engine/devices/krInputStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/video/krSpriteRendererStandIn.h"
 #include "engine/video/krVideoStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krRecordingAudio.h"
 
 #include <deque>
 #include <functional>
@@ -135,7 +135,7 @@ struct EngineRig
     void InitDevices()
     {
         auto ownedVideo = std::make_unique<krVideoStandIn>();
-        auto ownedAudio = std::make_unique<krAudioStandIn>();
+        auto ownedAudio = std::make_unique<krRecordingAudio>();
         video = ownedVideo.get();
         audio = ownedAudio.get();
         auto ownedWindow = std::make_unique<WindowStandIn>();
@@ -163,7 +163,7 @@ struct EngineRig
     RecordingRunner runner{log};
     krInputStandIn input;
     krVideoStandIn* video = nullptr;
-    krAudioStandIn* audio = nullptr;
+    krRecordingAudio* audio = nullptr;
     WindowStandIn* window = nullptr;
     ConsoleStandIn* console = nullptr;
     krSpriteRendererStandIn* sprites = nullptr;

@@ -1,12 +1,13 @@
+#include "engine/devices/audio/XA2Audio.h"
 #include "engine/devices/audio/XboxAudio.h"
 #include "engine/devices/audio/krMp3Decoder.h"
 #include "engine/devices/audio/krNullSound.h"
 #include "engine/devices/audio/krOggDecoder.h"
 #include "engine/devices/audio/krSoundFactory.h"
 #include "engine/devices/audio/krWavDecoder.h"
-#include "engine/devices/krAudioStandIn.h"
 #include "tests/engine/devices/audio/SoundTestSupport.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krRecordingAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ std::string DecoderKind(const krSoundDecoder* decoder)
 }
 
 // Keeps what reaches the device, as the output device would see it.
-class RecordingDevice : public krAudioStandIn
+class RecordingDevice : public krRecordingAudio
 {
 public:
     struct Made
@@ -46,7 +47,7 @@ public:
         }
         // A streamed source's decoder belongs to the sound.
         if (source.streamed) taken.push_back(std::move(source.decoder));
-        return krAudioStandIn::CreateSound(source);
+        return krRecordingAudio::CreateSound(source);
     }
     void PlayTempSound(krSoundSource& source, const krVertex& position, float, float, float volume,
                        krSoundEvent*) override
@@ -238,7 +239,7 @@ TEST(krAudio, TheSilentDeviceAnswersHarmlessly)
 
 TEST(krAudio, DriverZeroMakesTheOutputDeviceAnyOtherTheSilentOne)
 {
-    EXPECT_NE(dynamic_cast<krAudioStandIn*>(CreateAudioDevice(0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<XA2Audio*>(CreateAudioDevice(0).get()), nullptr) << "not started before Init";
     for (int32_t driver : {1, -1, 7})
     {
         const std::unique_ptr<krAudio> device = CreateAudioDevice(driver);

@@ -1,14 +1,13 @@
 #pragma once
-// Stand-in for the output device until it is built: records the calls the engine
-// makes, hands out silent sounds and plays no temp sound. Delete it when the
-// output device lands.
+// An audio device for tests: records the calls the engine makes, hands out
+// silent sounds and plays no temp sound.
 #include "engine/core/base/krRecentLog.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/audio/krNullSound.h"
 
 #include <vector>
 
-class krAudioStandIn : public krAudio
+class krRecordingAudio : public krAudio
 {
 public:
     using krAudio::PlayTempSound;
