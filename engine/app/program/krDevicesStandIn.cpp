@@ -1,14 +1,8 @@
 #include "engine/app/program/krDevicesStandIn.h"
 
-#include "engine/devices/krInputStandIn.h"
 #include "engine/video/krVideoStandIn.h"
 
 std::unique_ptr<krVideo> CreateVideoDevice(int32_t)
 {
     return std::make_unique<krVideoStandIn>();
-}
-
-std::unique_ptr<krInputDevice> CreateInputHandler(int32_t)
-{
-    return std::make_unique<krInputStandIn>();
 }
