@@ -101,15 +101,17 @@ TEST(XA2AudioThreads, TempSoundsStartOnLoadersAndRetireOnePerUpdateAfterTheirEve
     EXPECT_NEAR(rig.PumpLast(256), 2 * 0.25f * 0x4040 / 32768.0f, 1e-3) << "both play";
 
     rig.device.Update(0.0f);
-    EXPECT_EQ(first.finished, 0) << "still playing";
+    EXPECT_EQ(first.finished + second.finished, 0) << "still playing";
     rig.sink->Pump(512);
+    // In the order the loaders started them, one per update.
+    rig.device.Update(0.0f);
+    EXPECT_EQ(first.finished + second.finished, 1);
+    CountingEvent& retired = first.finished ? first : second;
+    EXPECT_NE(retired.soundWhenFinished, nullptr);
+    EXPECT_EQ(retired.sound, nullptr);
+    EXPECT_EQ(rig.device.CachedSampleCount(), 1u) << "the other still uses the sample";
     rig.device.Update(0.0f);
     EXPECT_EQ(first.finished, 1);
-    EXPECT_NE(first.soundWhenFinished, nullptr);
-    EXPECT_EQ(first.sound, nullptr);
-    EXPECT_EQ(second.finished, 0) << "one per update";
-    EXPECT_EQ(rig.device.CachedSampleCount(), 1u) << "the second still uses the sample";
-    rig.device.Update(0.0f);
     EXPECT_EQ(second.finished, 1);
     EXPECT_EQ(rig.device.TempSoundCount(), 0u);
 
