@@ -5,7 +5,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/devices/krSampleLoader.h"
+#include "engine/devices/audio/krSoundFactory.h"
 #include "platform/os/WorkingFolder.h"
 
 #include <algorithm>
@@ -42,13 +42,12 @@ void krEngine::AddDefaultResourceFolders(int32_t level)
 {
     krConsoleHub::Global()->SetLevel(level);
     AddDefaultFactoryFolders();
-    for (krSampleFormat format : {krSampleFormat::Wav, krSampleFormat::Ogg, krSampleFormat::Mp3})
-        SoundLoaders().push_back(CreateSampleLoader(format));
+    AddDefaultSoundFolderAndLoaders();
     SetFlag(krEngineFlag::StackEnabled, true);
     timing_.ResetFPS();
 }
 
-void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInput* input)
+void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<krAudio> audio, krInput* input)
 {
     KR_ASSERT_MAIN_THREAD();
     video_ = std::move(video);

@@ -61,7 +61,7 @@ void krEngine::FinishFrame(bool draw)
     {
         video_->Present(); // the previous frame's image
         video_->BeginScene();
-        Render(draw);
+        RenderFrame(draw);
         video_->EndScene();
     }
     ++frameCounter_;

@@ -13,6 +13,7 @@
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krZipFileSystem.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/devices/audio/krAudio.h"
 #include "engine/devices/input/krDirectInputDevice.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
@@ -103,7 +104,7 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
     const int32_t audioDriver = krVariables.Get(u"AudioDriver").GetInt(0);
     const int32_t inputHandler = krVariables.Get(u"InputHandler").GetInt(0);
     std::unique_ptr<krVideo> video = CreateVideoDevice(0);
-    std::unique_ptr<XboxAudio> audio = CreateAudioDevice(audioDriver);
+    std::unique_ptr<krAudio> audio = CreateAudioDevice(audioDriver);
     ProgramObjects& objects = Objects();
     objects.inputHost = std::make_unique<krLuaInputHost>(*scriptHost, engine);
     objects.input = CreateInputDevice(inputHandler, objects.inputHost.get());

@@ -1,6 +1,6 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
-#include "engine/devices/krSampleLoaderStandIn.h"
+#include "engine/devices/audio/krSoundFactory.h"
 #include "platform/os/WorkingFolder.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 #include "tests/support/krFileTestMount.h"
@@ -22,20 +22,22 @@ TEST(krEngine, StartsAsTheVersionedEngineWithoutDevices)
     EXPECT_EQ(engine.GetTimeFactor(), 1.0f);
     EXPECT_FALSE(engine.HasFlag(krEngineFlag::StackEnabled));
     EXPECT_EQ(engine.GetVideo(), nullptr);
+    EXPECT_EQ(engine.GetVolumeGroup().GetVolume(), 1.0f);
+    EXPECT_EQ(engine.GetVolumeGroup().GetParent(), nullptr);
 }
 
 TEST(krEngine, DefaultResourceFoldersSwitchTheStackOnAndRegisterLoaders)
 {
     krEngine engine;
-    const size_t loadersBefore = SoundLoaders().size();
+    const size_t loadersBefore = SoundFactory.Loaders.size();
     engine.AddDefaultResourceFolders(0);
 
     EXPECT_TRUE(engine.HasFlag(krEngineFlag::StackEnabled));
-    ASSERT_EQ(SoundLoaders().size(), loadersBefore + 3);
-    const krSampleFormat expected[] = {krSampleFormat::Wav, krSampleFormat::Ogg, krSampleFormat::Mp3};
+    ASSERT_EQ(SoundFactory.Loaders.size(), loadersBefore + 3);
+    const char16_t* expected[] = {u".WAV", u".OGG", u".MP3"};
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(static_cast<krSampleLoaderStandIn&>(*SoundLoaders()[loadersBefore + i]).format,
-                  expected[i]);
+        EXPECT_TRUE(SoundFactory.Loaders[loadersBefore + i]->GetExtensions().at(0).EqualsW(expected[i]));
+    EXPECT_TRUE(SoundFactory.GetFolders().back().EqualsW(u"Audio"));
     EXPECT_TRUE(TextureFactory.GetFolders().back().EqualsW(u"Menu\\Images"));
     EXPECT_TRUE(ShaderFactory.GetFolders().back().EqualsW(u"Shaders\\Utils"));
 }

@@ -1,5 +1,6 @@
-// Seeds of PackedArchiveFuzz: archives written by the project's packer, with
-// entries that span blocks, are empty or share their bytes.
+// Seeds of PackedArchiveFuzz: archives written by the packer, and tables it
+// writes on purpose the way it never packs (shared, empty and repeated entries).
+#include "engine/core/io/krMemoryStream.h"
 #include "fuzz/support/SeedFolder.h"
 #include "tools/krx/KrxWriter.h"
 
@@ -9,18 +10,15 @@
 namespace
 {
 
-std::vector<uint8_t> Bytes(size_t count, uint8_t seed)
+std::vector<uint8_t> Bytes(std::string_view text)
 {
-    std::vector<uint8_t> bytes(count);
-    for (size_t i = 0; i < count; ++i)
-        bytes[i] = uint8_t(seed + i * 7 + i / 251);
-    return bytes;
+    return {text.begin(), text.end()};
 }
 
 std::vector<uint8_t> Packed(const std::vector<krx::Entry>& entries)
 {
     std::string error;
-    std::optional<std::vector<uint8_t>> archive = krx::Pack(entries, error);
+    const std::optional<std::vector<uint8_t>> archive = krx::Pack(entries, error);
     if (!archive)
     {
         std::fprintf(stderr, "cannot pack a seed: %s\n", error.c_str());
@@ -29,14 +27,38 @@ std::vector<uint8_t> Packed(const std::vector<krx::Entry>& entries)
     return *archive;
 }
 
+// A table as given, followed by the data.
+std::vector<uint8_t> Written(int32_t count, const std::vector<krx::Record>& records, std::string_view data)
+{
+    krMemoryWriteStream out;
+    krx::WriteTable(out, count, records);
+    std::vector<uint8_t> archive = out.GetBytes();
+    archive.insert(archive.end(), data.begin(), data.end());
+    return archive;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
-    seeds.Add("three-entries.krx",
-              Packed({{"a.bin", Bytes(40000, 1)}, {"Menu\\b.txt", Bytes(300, 2)}, {"c", Bytes(5, 3)}}));
-    seeds.Add("one-small.krx", Packed({{"c", Bytes(17, 4)}}));
-    seeds.Add("empty-entry.krx", Packed({{"Menu\\b.txt", {}}, {"a.bin", Bytes(70000, 5)}}));
+    seeds.Add("empty.krx", Packed({}));
+    seeds.Add("one.krx", Packed({{"Readme.txt", Bytes("packed archive")}}));
+    std::vector<uint8_t> block(3000);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = uint8_t(i * 7 + i / 11);
+    seeds.Add("folders.krx", Packed({{"Menu\\Main.krMenu", Bytes("<Menu Name=\"Main\"/>")},
+                                     {"Menu\\Empty.krMenu", {}},
+                                     {"Textures\\Block.dds", block},
+                                     {"Scripts\\Start.lua", Bytes("print('start')\r\n")}}));
+
+    // Entries sharing bytes, repeated names in other letter case, an empty name.
+    const int32_t table = 4 + 3 * 12 + 5 + 5 + 0;
+    seeds.Add("shared.krx",
+              Written(3, {{"A.bin", table, 10}, {"a.BIN", table + 2, 4}, {"", table + 5, 5}}, "0123456789"));
+    // A count of zero, a negative count, and a table that does not fit.
+    seeds.Add("zero-count.krx", Written(0, {}, "rest"));
+    seeds.Add("negative-count.krx", Written(-3, {}, ""));
+    seeds.Add("past-the-end.krx", Written(1, {{"Late.bin", 20, 100}}, "short"));
     return 0;
 }

@@ -194,6 +194,36 @@ TEST_F(ZipArchiveTest, SeeksHonourTheirOriginForwardAndBackward)
     }
 }
 
+// The inflater may have taken the last input while it still holds output (as
+// it does at the end of this entry): the last bytes come out whatever pieces
+// they are asked for in.
+TEST_F(ZipArchiveTest, DeflatedEntriesReadToTheirEndInPiecesOfAnySize)
+{
+    const std::string tail = TestBytes(300, 3);
+    folder.Write("tail/tail.bin", tail);
+    ASSERT_TRUE(RunZip(folder, "tail", "../Tail.bin tail.bin"));
+    krZipFS zip({S(u"Tail.bin")});
+    for (const int32_t piece : {1, 7, 64, 299})
+    {
+        SCOPED_TRACE(piece);
+        const std::unique_ptr<krReadStream> stream = zip.OpenRead(S(u"tail.bin"));
+        ASSERT_TRUE(stream);
+        std::string bytes;
+        std::string part(size_t(piece), '\0');
+        while (const int32_t got = stream->Read(part.data(), piece))
+            bytes.append(part, 0, size_t(std::max(got, 0)));
+        EXPECT_EQ(bytes, tail);
+    }
+    for (const int32_t last : {1, 2, 3})
+    {
+        SCOPED_TRACE(last);
+        const std::unique_ptr<krReadStream> stream = zip.OpenRead(S(u"tail.bin"));
+        ASSERT_EQ(stream->Seek(-last, krStream::FromEnd), 0);
+        EXPECT_EQ(ReadRest(*stream), tail.substr(tail.size() - size_t(last)));
+    }
+    EXPECT_TRUE(folder.console.lines.empty());
+}
+
 TEST_F(ZipArchiveTest, WrongPasswordGivesAConsoleLineAndNoData)
 {
     krZipFS zip({S(u"Data.bin")}, kWrongPassword);
