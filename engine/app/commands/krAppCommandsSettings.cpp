@@ -8,8 +8,6 @@
 #include "engine/video/krInitFonts.h"
 
 bool debugMode = false;
-int32_t forcePixelShaderModel = 40;
-int32_t forceVertexShaderModel = 40;
 
 int32_t ClampWarningLevel(int64_t level)
 {

@@ -3,17 +3,16 @@
 // engine starts. Program-wide; start-up, the file systems and the video device
 // read them. Main thread only.
 #include "engine/app/program/krAppSettings.h"
+#include "engine/video/krShaderModelLimits.h"
 
 #include <cstdint>
 
 // Besides applicationName (also the name of the writable folder), windowed,
-// openWindow and warningLevel of krAppSettings.h:
+// openWindow and warningLevel of krAppSettings.h, and the shader-model caps of
+// krShaderModelLimits.h:
 
 // Developer mode: languages switch at run time, file names are checked strictly.
 extern bool debugMode;
-// Shader-model caps, major x 10 + minor; 40 caps nothing.
-extern int32_t forcePixelShaderModel;
-extern int32_t forceVertexShaderModel;
 
 // The code that unlocks debug mode unless the variable "DebugCode" gives
 // another. It is a secret: never printed, saved or returned to scripts.

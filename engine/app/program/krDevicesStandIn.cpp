@@ -2,12 +2,6 @@
 
 #include "engine/devices/krAudioStandIn.h"
 #include "engine/devices/krInputStandIn.h"
-#include "engine/video/krVideoStandIn.h"
-
-std::unique_ptr<krVideo> CreateVideoDevice(int32_t)
-{
-    return std::make_unique<krVideoStandIn>();
-}
 
 std::unique_ptr<XboxAudio> CreateAudioDevice(int32_t driver)
 {

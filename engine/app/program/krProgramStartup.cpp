@@ -93,7 +93,7 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
 
     const int32_t audioDriver = krVariables.Get(u"AudioDriver").GetInt(0);
     const int32_t inputHandler = krVariables.Get(u"InputHandler").GetInt(0);
-    std::unique_ptr<krVideo> video = CreateVideoDevice(0);
+    std::unique_ptr<krVideo> video = krVideo::Create();
     std::unique_ptr<XboxAudio> audio = CreateAudioDevice(audioDriver);
     Objects().input = CreateInputHandler(inputHandler);
     engine.Init(std::move(video), std::move(audio), Objects().input.get());

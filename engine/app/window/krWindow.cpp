@@ -125,6 +125,11 @@ bool krWindow::IsForeground() const
     return handle_ && handle_->IsForeground();
 }
 
+void* krWindow::GetDeviceWindow() const
+{
+    return handle_ ? handle_->GetNativeHandle() : nullptr;
+}
+
 void krWindow::BindWindowProc()
 {
     windowLock.Lock();

@@ -39,6 +39,7 @@ public:
     void PumpMessages() override;
     os::Window* GetHandle() const override { return handle_; }
     bool IsForeground() const override;
+    void* GetDeviceWindow() const override;
 
     // Keep this window served while a loop other than PumpMessages takes its
     // messages; the lock stays taken until UnbindWindowProc.
@@ -52,10 +53,10 @@ public:
     // Client minus outer rectangle, side by side, taken at construction.
     const os::WindowRect& GetBorderOffsets() const { return borderOffsets_; }
     // The window rectangle plus the border offsets.
-    os::WindowRect GetClientRect() const;
+    os::WindowRect GetClientRect() const override;
     // Reads the outer rectangle back from the platform (after the user moved it).
     void RefreshWindowRect();
-    bool IsFullscreen() const { return fullscreen_; }
+    bool IsFullscreen() const override { return fullscreen_; }
     uint32_t GetStyle() const { return style_; }
     uint32_t GetExStyle() const { return exStyle_; }
 

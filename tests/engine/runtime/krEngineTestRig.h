@@ -1,15 +1,16 @@
 #pragma once
-// An engine with every device replaced by a stand-in, a clock the test drives and
-// a script runner that records; the MLPs, console and window of the tests write
-// what happens to them into one shared log, so orders can be checked.
+// An engine with the video device over the headless graphics layer, the other
+// devices replaced by stand-ins, a clock the test drives and a script runner that
+// records; the MLPs, console and window of the tests write what happens to them
+// into one shared log, so orders can be checked.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/krAudioStandIn.h"
 #include "engine/devices/krInputStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/video/krSpriteRendererStandIn.h"
-#include "engine/video/krVideoStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krVideoTestRig.h"
 
 #include <deque>
 #include <functional>
@@ -116,6 +117,9 @@ class WindowStandIn : public krEngineWindow
 {
 public:
     bool IsForeground() const override { return foreground; }
+    bool IsFullscreen() const override { return false; }
+    void* GetDeviceWindow() const override { return nullptr; }
+    os::Rect GetClientRect() const override { return {0, 0, 640, 480}; }
     bool foreground = true;
 };
 
@@ -131,10 +135,10 @@ struct EngineRig
         engine.SetConsoleFactory([this] { return std::make_unique<ConsoleStandIn>(log); });
     }
 
-    // Video, audio, input and window stand-ins, the console, and the text renderer.
-    void InitDevices()
+    // The video device with its renderer open on the window, the audio, input
+    // and window stand-ins, the console, and the text renderer.
+    void InitDevices(std::unique_ptr<D3D9Video> ownedVideo = MakeTestVideo())
     {
-        auto ownedVideo = std::make_unique<krVideoStandIn>();
         auto ownedAudio = std::make_unique<krAudioStandIn>();
         video = ownedVideo.get();
         audio = ownedAudio.get();
@@ -142,6 +146,8 @@ struct EngineRig
         window = ownedWindow.get();
         engine.SetWindow(std::move(ownedWindow));
         engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input);
+        CreateTestRenderer(*video, *window, 640, 480);
+        video->GetDevice()->GetRecorder().Clear();
         engine.Start();
         console = static_cast<ConsoleStandIn*>(engine.GetGUIConsole());
         sprites = static_cast<krSpriteRendererStandIn*>(engine.GetSpriteRenderer());
@@ -162,37 +168,9 @@ struct EngineRig
     ScriptedClock* clock = nullptr;
     RecordingRunner runner{log};
     krInputStandIn input;
-    krVideoStandIn* video = nullptr;
+    D3D9Video* video = nullptr;
     krAudioStandIn* audio = nullptr;
     WindowStandIn* window = nullptr;
     ConsoleStandIn* console = nullptr;
     krSpriteRendererStandIn* sprites = nullptr;
-};
-
-// Keeps the console lines printed while it lives, at the given hub level.
-class ConsoleCapture
-{
-public:
-    explicit ConsoleCapture(int32_t level = 0)
-    {
-        krConsoleHub::Global()->AddSink(&sink_);
-        krConsoleHub::Global()->SetLevel(level);
-    }
-    ~ConsoleCapture()
-    {
-        krConsoleHub::Global()->RemoveSink(&sink_);
-        krConsoleHub::Global()->SetLevel(0);
-    }
-    // Lines that contain the text.
-    int Count(std::u16string_view text) const
-    {
-        int n = 0;
-        for (const std::u16string& line : sink_.lines)
-            if (line.find(text) != std::u16string::npos) ++n;
-        return n;
-    }
-    const std::vector<std::u16string>& Lines() const { return sink_.lines; }
-
-private:
-    RecordingSink sink_;
 };
