@@ -10,10 +10,20 @@ inline constexpr int32_t KRK_DOWN = 208;
 
 class krTextListener;
 
+namespace os
+{
+class Window;
+}
+
 class krInputDevice
 {
 public:
     virtual ~krInputDevice() = default;
+
+    // Once at start-up, after the engine has its devices: the window whose input
+    // it reads (null when the platform gave none), taken exclusively in full
+    // screen.
+    virtual void Init(os::Window* /*window*/, bool /*exclusive*/) {}
 
     // Reads this frame's input.
     virtual void Update(float dt) = 0;

@@ -5,6 +5,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krAppSettings.h"
 #include "engine/app/program/krDevicesStandIn.h"
+#include "engine/app/program/krGameStartupHooks.h"
 #include "engine/app/program/krProgram.h"
 #include "engine/app/window/krEngineWindowFactory.h"
 #include "engine/core/config/krVariables.h"
@@ -97,9 +98,12 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
     std::unique_ptr<XboxAudio> audio = CreateAudioDevice(audioDriver);
     Objects().input = CreateInputHandler(inputHandler);
     engine.Init(std::move(video), std::move(audio), Objects().input.get());
+    // Creates the renderer in the player's video mode.
+    ApplyVideoModeHook();
     // Whatever the device set-up took is not a frame.
     engine.RestartFrameTimer();
     engine.GetAudio()->Init();
+    Objects().input->Init(shown ? shown->GetHandle() : nullptr, !windowed);
 }
 
 void StartWithoutDevices(krEngine& engine)
