@@ -106,12 +106,13 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
     Objects().input->Init(shown ? shown->GetHandle() : nullptr, !windowed);
 }
 
-void StartWithoutDevices(krEngine& engine)
+// On this system the terminal is where console lines are read and typed, with a
+// window as without one.
+void AttachTerminalConsole(krEngine& engine)
 {
     ProgramObjects& objects = Objects();
     objects.debugConsole = std::make_unique<krDebugConsole>(engine, krConsoleHub::Global());
     objects.debugConsole->Open();
-    engine.Init(nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -142,10 +143,11 @@ void InitializeEngine()
     const bool frame = krVariables.Get(u"WindowFrame").GetInt(1) != 0;
     // The engine makes its in-game console when it initialises, in both branches.
     InstallGUIConsole(engine);
+    AttachTerminalConsole(engine);
     if (openWindow)
         OpenWindowAndDevices(engine, frame);
     else
-        StartWithoutDevices(engine);
+        engine.Init(nullptr, nullptr, nullptr);
 
     engine.Start();
     scriptHost->CallGlobal(0, "GameInit");
