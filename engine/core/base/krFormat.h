@@ -32,7 +32,7 @@ public:
     template <class T>
     requires(std::is_integral_v<T> || std::is_enum_v<T>) krFormatArg(T value) : kind_(Kind::Integer)
     {
-        using U = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
         if constexpr (std::is_signed_v<U>)
             integer_.bits = uint64_t(int64_t(U(value)));
         else
