@@ -1,5 +1,5 @@
 # Shared build rules: warnings, floating-point discipline, sanitizers, ccache,
-# and the one-static-library-per-folder convention.
+# the one-static-library-per-folder convention, and the fuzz harnesses.
 
 find_program(RUVEX_CCACHE ccache)
 if(RUVEX_CCACHE)
@@ -13,7 +13,10 @@ find_package(Threads REQUIRED)
 add_library(ruvex_options INTERFACE)
 target_compile_options(ruvex_options INTERFACE -Wall -Wextra -ffp-contract=off)
 target_link_libraries(ruvex_options INTERFACE Threads::Threads)
-if(RUVEX_SANITIZE)
+if(RUVEX_TSAN)
+  target_compile_options(ruvex_options INTERFACE -O1 -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(ruvex_options INTERFACE -fsanitize=thread)
+elseif(RUVEX_SANITIZE)
   target_compile_options(ruvex_options INTERFACE
     -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
@@ -34,6 +37,19 @@ endfunction()
 # Builds every .cpp in the calling folder (and its PARTS) into the static library
 # named after the folder path ("engine/core" -> ruvex_engine_core). Headers are
 # included by their path from the source root, e.g. "engine/core/base/krString.h".
+if(RUVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "RUVEX_FUZZ needs clang; tools/dev/fuzz configures it")
+  endif()
+  # Coverage for libFuzzer in every library; only the harnesses link its runtime.
+  target_compile_options(ruvex_options INTERFACE
+    -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
+endif()
+# ruvex_library(<folder> [DEPS <targets>...])
+# Builds every .cpp directly in the calling folder into the static library named
+# after the folder path ("engine/core" -> ruvex_engine_core). Headers are included
+# by their path from the source root, e.g. "engine/core/krString.h".
 function(ruvex_library)
   cmake_parse_arguments(ARG "" "" "PARTS;DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -51,11 +67,14 @@ function(ruvex_library)
   target_link_libraries(${name} PUBLIC ruvex_options ${ARG_DEPS})
 endfunction()
 
-# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...])
+# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...] [THREADED <gtest filter>])
 # One GoogleTest program per tests/ folder (with its PARTS), named after the
-# folder it mirrors.
+# folder it mirrors. Tests that match the THREADED filter (for example
+# "*Threads.*") get the ctest label "threaded": tools/dev/test runs them once
+# more under ThreadSanitizer, building only the programs that have such tests
+# (target ruvex_threaded_tests).
 function(ruvex_tests)
-  cmake_parse_arguments(ARG "" "" "PARTS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "THREADED" "PARTS;DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "test_${rel}")
   ruvex_collect_sources(sources ${ARG_PARTS})
@@ -65,7 +84,14 @@ function(ruvex_tests)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+  if(ARG_THREADED)
+    gtest_discover_tests(${name} TEST_FILTER "-${ARG_THREADED}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+    gtest_discover_tests(${name} TEST_FILTER "${ARG_THREADED}" DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 60 LABELS threaded)
+    add_dependencies(ruvex_threaded_tests ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+  endif()
 endfunction()
 
 # ruvex_benchmarks([DEPS <targets>...])
@@ -83,4 +109,55 @@ function(ruvex_benchmarks)
     target_link_libraries(${prefix}_${stem} PRIVATE ${ARG_DEPS} ruvex_benchmarks_support)
     target_compile_definitions(${prefix}_${stem} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   endforeach()
+endfunction()
+
+# ruvex_fuzz(<name> [SEEDS <generator.cpp>] [DEPS <targets>...])
+# One libFuzzer harness: <name>.cpp (the name ends in "Fuzz") in the calling
+# folder of fuzz/, which mirrors the source folder of the reader it feeds,
+# defines LLVMFuzzerTestOneInput and checks what must hold with FUZZ_CHECK.
+# <generator.cpp> is a program that writes the seed corpus with the project's own
+# writers into the folder it is given; it runs at build time. Inputs that once
+# failed stay in fuzz/corpus/<name>/, each named for its fault.
+# With RUVEX_FUZZ (clang) the harness links libFuzzer and tools/dev/fuzz runs it;
+# otherwise it links a replay main() and becomes the test fuzz_<name>, which runs
+# every seed and every kept input once. A new reader's harness is one call, e.g.
+#   ruvex_fuzz(MeshFuzz SEEDS MeshSeeds.cpp DEPS ruvex_engine_video)
+function(ruvex_fuzz name)
+  cmake_parse_arguments(ARG "" "SEEDS" "DEPS" ${ARGN})
+  if(NOT name MATCHES "Fuzz$")
+    message(FATAL_ERROR "fuzz harness names end in Fuzz: ${name}")
+  endif()
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
+  if(RUVEX_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE ruvex_fuzz_replay)
+  endif()
+  add_dependencies(ruvex_fuzzers ${name})
+
+  set(corpora)
+  if(ARG_SEEDS)
+    set(seeds ${PROJECT_BINARY_DIR}/fuzz/seeds/${name})
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds.stamp)
+    add_executable(${name}_seeds ${ARG_SEEDS})
+    target_link_libraries(${name}_seeds PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
+    add_custom_command(
+      OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
+      COMMAND ${name}_seeds ${seeds}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${name}_seeds
+      COMMENT "Writing the seeds of ${name}")
+    add_custom_target(${name}_seed_corpus ALL DEPENDS ${stamp})
+    add_dependencies(ruvex_fuzzers ${name}_seed_corpus)
+    list(APPEND corpora ${seeds})
+  endif()
+  if(EXISTS ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    list(APPEND corpora ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  endif()
+  if(NOT RUVEX_FUZZ AND corpora)
+    add_test(NAME fuzz_${name} COMMAND ${name} ${corpora})
+    set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 60)
+  endif()
 endfunction()

@@ -1,28 +1,18 @@
 #include "platform/gfximage/StbCodec.h"
 
 #include "platform/gfximage/ImageLayout.h"
+#include "platform/gfximage/PictureDecoders.h"
 
 #include <climits>
 
-// Only the formats the loaders name, from memory only, no larger than we accept.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#define STBI_WRITE_NO_STDIO
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_PNG
+// Reading only BMP and TGA (the other kinds have decoders made for hostile
+// input), from memory only, no larger than we accept; private to this file.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_WRITE_STATIC
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
-#define STBI_ONLY_GIF
 #define STBI_MAX_DIMENSIONS 16384
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "platform/gfximage/StbImplementation.h"
 
 #include <memory>
 
@@ -49,7 +39,7 @@ void AppendBytes(void* context, void* data, int size)
 
 } // namespace
 
-bool StbHasAlpha(std::span<const uint8_t> file)
+bool BmpOrTgaHasAlpha(std::span<const uint8_t> file)
 {
     int width, height, channels = 0;
     if (!FitsStb(file) || !stbi_info_from_memory(file.data(), int(file.size()), &width, &height, &channels))
@@ -57,10 +47,10 @@ bool StbHasAlpha(std::span<const uint8_t> file)
     return channels == 2 || channels == 4;
 }
 
-ImageResult StbDecode(std::span<const uint8_t> file, uint32_t width, uint32_t height, Image& image)
+ImageResult DecodeBmpOrTga(std::span<const uint8_t> file, uint32_t width, uint32_t height, Image& image)
 {
     if (!FitsStb(file)) return ImageFailure(ImageStatus::TooLarge, "image file too large");
-    const bool alpha = StbHasAlpha(file);
+    const bool alpha = BmpOrTgaHasAlpha(file);
     int decodedWidth, decodedHeight, channels;
     std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
         stbi_load_from_memory(file.data(), int(file.size()), &decodedWidth, &decodedHeight, &channels, 4),

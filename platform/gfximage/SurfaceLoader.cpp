@@ -74,10 +74,6 @@ ImageResult LoadSurfaceFromMemory(const MutableImageView& target, const Rect* ta
                                   const ImageView& source, const Rect* sourceRect, uint32_t filter,
                                   uint32_t colorKey)
 {
-    if (!CanReadFormat(source.format))
-        return ImageFailure(ImageStatus::Unsupported, "source format cannot be read");
-    if (!CanWriteFormat(target.format))
-        return ImageFailure(ImageStatus::Unsupported, "target format cannot be written");
     if (!IsUsableView(target) || !IsUsableView(source))
         return ImageFailure(ImageStatus::InvalidCall, "image without pixels or with a short pitch");
     const Rect to = targetRect ? *targetRect : WholeImage(target);
@@ -85,11 +81,17 @@ ImageResult LoadSurfaceFromMemory(const MutableImageView& target, const Rect* ta
     if (!IsInside(to, target) || !IsInside(from, source))
         return ImageFailure(ImageStatus::InvalidCall, "rectangle outside the image");
 
+    // A byte copy needs no converter: formats that are only read (ATI1, ATI2)
+    // or not at all (depth) copy too, so that every DDS that loads saves again.
     if (colorKey == 0 && CanCopyBytes(target, to, source, from))
     {
         CopyBytes(target, to, source, from);
         return {};
     }
+    if (!CanReadFormat(source.format))
+        return ImageFailure(ImageStatus::Unsupported, "source format cannot be read");
+    if (!CanWriteFormat(target.format))
+        return ImageFailure(ImageStatus::Unsupported, "target format cannot be written");
     RgbaImage pixels;
     if (RectWidth(to) != RectWidth(from) || RectHeight(to) != RectHeight(from))
     {

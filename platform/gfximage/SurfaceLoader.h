@@ -11,7 +11,8 @@ namespace gfx
 
 // Null rectangles mean the whole image. `filter` is an ImageFilter word;
 // `colorKey`, unless 0, is an A8R8G8B8 colour whose source pixels become
-// transparent black. Same format and same size copy the bytes unchanged.
+// transparent black. Same format and same size copy the bytes unchanged, in
+// any format that has bytes (also those no converter reads or writes).
 ImageResult LoadSurfaceFromMemory(const MutableImageView& target, const Rect* targetRect,
                                   const ImageView& source, const Rect* sourceRect, uint32_t filter,
                                   uint32_t colorKey);

@@ -3,6 +3,8 @@
 #include "platform/gfxshader/ShaderExpression.h"
 #include "platform/gfxshader/ShaderLexer.h"
 
+#include <string>
+
 namespace gfx
 {
 namespace
@@ -10,6 +12,9 @@ namespace
 
 // Deep enough for any real include tree; stops a file that includes itself.
 constexpr int kMaxIncludeDepth = 32;
+// Far more than any real program opens; stops a tree in which every file
+// includes the next one twice, which the depth alone would let grow to 2^32.
+constexpr uint32_t kMaxIncludes = 1024;
 
 std::string JoinTokens(std::span<const ShaderToken> tokens)
 {
@@ -57,6 +62,7 @@ bool ShaderPreprocessor::Run(std::string_view source, std::string_view sourceNam
     out_ = &out;
     conditionals_.clear();
     fileConditionalBase_ = 0;
+    includesOpened_ = 0;
     return ProcessFile(source, sourceName, source.data(), 0);
 }
 
@@ -279,6 +285,11 @@ bool ShaderPreprocessor::Include(std::span<const ShaderToken> args, SourceLocati
     if (depth + 1 > kMaxIncludeDepth)
     {
         diagnostics_.Error(where, "#include nested too deeply at '" + name + "'");
+        return false;
+    }
+    if (++includesOpened_ > kMaxIncludes)
+    {
+        diagnostics_.Error(where, "#include: more than " + std::to_string(kMaxIncludes) + " files included");
         return false;
     }
     const void* included = nullptr;

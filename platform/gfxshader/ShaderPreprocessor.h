@@ -48,6 +48,7 @@ private:
     ShaderDiagnostics& diagnostics_;
     std::vector<Conditional> conditionals_;
     size_t fileConditionalBase_ = 0; // blocks below this index belong to including files
+    uint32_t includesOpened_ = 0;
     ShaderTokens* out_ = nullptr;
 };
 

@@ -8,11 +8,16 @@ namespace
 WindowSystem* installedSystem = nullptr;
 }
 
+SdlWindowSystem& GetSdlWindowSystem()
+{
+    static SdlWindowSystem sdlSystem;
+    return sdlSystem;
+}
+
 WindowSystem& GetWindowSystem()
 {
     if (installedSystem) return *installedSystem;
-    static SdlWindowSystem sdlSystem;
-    return sdlSystem;
+    return GetSdlWindowSystem();
 }
 
 WindowSystem* SetWindowSystem(WindowSystem* system)

@@ -62,9 +62,11 @@ void SdlWindowSystem::TranslateWindowEvent(const SDL_Event& event)
         break;
     }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (focusFromEvents_) assumedFocus_ = window->GetSdlId();
         PostMessage(window, kMsgActivate, kActivateActive, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (focusFromEvents_ && assumedFocus_ == window->GetSdlId()) assumedFocus_ = 0;
         PostMessage(window, kMsgActivate, kActivateInactive, 0);
         break;
     case SDL_WINDOWEVENT_CLOSE:

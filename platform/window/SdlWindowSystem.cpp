@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace os
 {
@@ -61,6 +62,8 @@ bool SdlWindowSystem::StartVideo()
         return false;
     }
     videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    focusFromEvents_ = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     ApplyCursorVisibility(IsCursorShown());
     SDL_StartTextInput();
     return true;
@@ -82,6 +85,7 @@ std::unique_ptr<Window> SdlWindowSystem::CreateNativeWindow(const WindowCreateIn
         error_ = SDL_GetError();
         return nullptr;
     }
+    if (focusFromEvents_ && !FindWindow(assumedFocus_)) assumedFocus_ = SDL_GetWindowID(native);
     return std::make_unique<SdlWindow>(*this, info, native);
 }
 
@@ -100,6 +104,7 @@ WindowRect SdlWindowSystem::GetDesktopRect()
 Window* SdlWindowSystem::GetForegroundWindow() const
 {
     if (!videoStarted_) return nullptr;
+    if (focusFromEvents_) return FindWindow(assumedFocus_);
     SDL_Window* focus = SDL_GetKeyboardFocus();
     if (!focus) return nullptr;
     return FindWindow(SDL_GetWindowID(focus));
@@ -125,7 +130,23 @@ void SdlWindowSystem::PollNativeEvents()
     if (!videoStarted_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event))
+    {
+        // By index: an observer may add or remove observers.
+        for (size_t i = 0; i < observers_.size(); ++i)
+            observers_[i]->OnSdlEvent(event);
         Translate(event);
+    }
+}
+
+void SdlWindowSystem::AddEventObserver(SdlEventObserver* observer)
+{
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void SdlWindowSystem::RemoveEventObserver(SdlEventObserver* observer)
+{
+    std::erase(observers_, observer);
 }
 
 } // namespace os

@@ -14,6 +14,18 @@ union SDL_Event;
 namespace os
 {
 
+// Sees every SDL event the pump takes, before the window layer turns it into
+// messages. Other layers (input) read their events this way, so that SDL's one
+// queue has one reader.
+class SdlEventObserver
+{
+public:
+    virtual void OnSdlEvent(const SDL_Event& event) = 0;
+
+protected:
+    ~SdlEventObserver() = default;
+};
+
 class SdlWindow : public Window
 {
 public:
@@ -46,7 +58,14 @@ public:
     const std::string& GetError() const { return error_; }
 
     WindowRect GetDesktopRect() override;
+    // Drivers without a desktop (dummy, offscreen) give no window the keyboard;
+    // there a window counts as in front from its creation until it loses the
+    // focus, and again when it gains it.
     Window* GetForegroundWindow() const override;
+
+    // Observers are called in the order added; each must be removed before it goes.
+    void AddEventObserver(SdlEventObserver* observer);
+    void RemoveEventObserver(SdlEventObserver* observer);
 
 protected:
     std::unique_ptr<Window> CreateNativeWindow(const WindowCreateInfo& info) override;
@@ -70,8 +89,15 @@ private:
 
     bool videoStarted_ = false;
     bool videoFailed_ = false;
+    bool focusFromEvents_ = false;
+    uint32_t assumedFocus_ = 0; // SDL window id, where focusFromEvents_
     std::string error_;
     std::vector<PendingDrop> pendingDrops_;
+    std::vector<SdlEventObserver*> observers_;
 };
+
+// The process's own SDL window system, made on first use; GetWindowSystem
+// answers it while no other system is installed.
+SdlWindowSystem& GetSdlWindowSystem();
 
 } // namespace os

@@ -59,6 +59,29 @@ gfx::Image SmoothPicture()
                                   { return 0xFF000000u | (60 + x * 8) << 16 | (90 + y * 6) << 8 | 120; });
 }
 
+// Grey, smooth.
+gfx::Image GreyPicture(bool alpha)
+{
+    return gfxtest::MakeArgbImage(16, 16,
+                                  [&](uint32_t x, uint32_t y)
+                                  {
+                                      const uint32_t v = 60 + x * 8 + y * 2;
+                                      return (alpha ? 20 + y * 14 : 255) << 24 | v << 16 | v << 8 | v;
+                                  });
+}
+
+// Four grey levels that two bits hold exactly, or four colours.
+gfx::Image FourLevels(bool colour)
+{
+    static constexpr uint32_t kColours[4] = {0x102030, 0xFF8000, 0x00FF40, 0x8080FF};
+    return gfxtest::MakeArgbImage(9, 5,
+                                  [&](uint32_t x, uint32_t y)
+                                  {
+                                      const uint32_t i = (x + y * 3) % 4;
+                                      return 0xFF000000u | (colour ? kColours[i] : (i * 85) * 0x010101u);
+                                  });
+}
+
 struct Fixture
 {
     const char* name;
@@ -68,6 +91,75 @@ struct Fixture
     Format format;
     int tolerance;
 };
+
+// The codings, colour spaces, depths and row orders the decoders turn into
+// the same two formats.
+void AddCodingFixtures(std::vector<Fixture>& fixtures)
+{
+    using gfxtest::JpegColour;
+    using gfxtest::PngColour;
+    const gfx::Image smooth = SmoothPicture(), grey = GreyPicture(false), greyAlpha = GreyPicture(true);
+    auto jpg = [&](const char* name, const gfx::Image& picture, gfxtest::JpegOptions options)
+    {
+        options.quality = 100;
+        fixtures.push_back({name, gfxtest::WriteJpeg(picture.View(), options), picture, ImageFileType::Jpg,
+                            Format::X8R8G8B8, 6});
+    };
+    jpg("jpg progressive", smooth, {.progressive = true});
+    jpg("jpg arithmetic with restarts", smooth, {.arithmetic = true, .restartRows = 1});
+    jpg("jpg grey", grey, {.colour = JpegColour::Grey});
+    jpg("jpg cmyk", smooth, {.colour = JpegColour::Cmyk});
+    jpg("jpg ycck progressive", smooth, {.colour = JpegColour::Ycck, .progressive = true});
+
+    auto png = [&](const char* name, const gfx::Image& picture, gfxtest::PngOptions options, Format format)
+    {
+        gfx::Image expected = picture;
+        if (format == Format::X8R8G8B8)
+            for (size_t i = 3; i < expected.bytes.size(); i += 4)
+                expected.bytes[i] = 0xFF;
+        fixtures.push_back(
+            {name, gfxtest::WritePng(picture.View(), options), expected, ImageFileType::Png, format, 0});
+    };
+    png("png palette with alpha", Picture(true), {.colour = PngColour::Palette}, Format::A8R8G8B8);
+    png("png palette of two bits", FourLevels(true), {.colour = PngColour::Palette, .depth = 2},
+        Format::X8R8G8B8);
+    png("png grey of two bits", FourLevels(false), {.colour = PngColour::Grey, .depth = 2}, Format::X8R8G8B8);
+    png("png grey 16-bit interlaced", grey, {.colour = PngColour::Grey, .depth = 16, .interlaced = true},
+        Format::X8R8G8B8);
+    png("png grey with alpha", greyAlpha, {.colour = PngColour::GreyAlpha}, Format::A8R8G8B8);
+    // A colour key is no alpha: the picture stays opaque, as it always has.
+    png("png rgb 16-bit with a colour key", Picture(false),
+        {.colour = PngColour::Rgb, .depth = 16, .colourKey = true}, Format::X8R8G8B8);
+    png("png rgba 16-bit interlaced", Picture(true),
+        {.colour = PngColour::Rgba, .depth = 16, .interlaced = true}, Format::A8R8G8B8);
+
+    // A 4 x 9 frame at (2, 1) of a 7 x 11 screen. Pixels outside it take the
+    // background colour, opaque; transparent ones inside stay transparent black.
+    const uint32_t palette[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    std::vector<uint8_t> indices;
+    for (uint32_t i = 0; i < 36; ++i)
+        indices.push_back(uint8_t((i * 7 + i / 4) % 4));
+    auto framed = [&](int background)
+    {
+        return gfxtest::MakeArgbImage(7, 11,
+                                      [&, background](uint32_t x, uint32_t y) -> uint32_t
+                                      {
+                                          if (x < 2 || x >= 6 || y < 1 || y >= 10)
+                                              return background ? 0xFF000000u | palette[background] : 0u;
+                                          const uint8_t index = indices[(y - 1) * 4 + (x - 2)];
+                                          return index == 3 ? 0u : 0xFF000000u | palette[index];
+                                      });
+    };
+    const gfxtest::GifLayout interlaced{
+        .screenWidth = 7, .screenHeight = 11, .left = 2, .top = 1, .background = 2, .interlaced = true};
+    fixtures.push_back({"gif interlaced frame on a background",
+                        gfxtest::MakeGif(4, 9, palette, indices, 3, interlaced), framed(2),
+                        ImageFileType::Gif, Format::A8R8G8B8, 0});
+    const gfxtest::GifLayout local{
+        .screenWidth = 7, .screenHeight = 11, .left = 2, .top = 1, .localTable = true};
+    fixtures.push_back({"gif frame with its own colours", gfxtest::MakeGif(4, 9, palette, indices, 3, local),
+                        framed(0), ImageFileType::Gif, Format::A8R8G8B8, 0});
+}
 
 std::vector<Fixture> AllFixtures()
 {
@@ -96,6 +188,7 @@ std::vector<Fixture> AllFixtures()
                                                [&](uint32_t x, uint32_t y)
                                                { return indices[y * 4 + x] == 3 ? 0u : gifColour(x, y); }),
                         ImageFileType::Gif, Format::A8R8G8B8, 0});
+    AddCodingFixtures(fixtures);
     return fixtures;
 }
 
@@ -186,4 +279,45 @@ TEST(ImageFile, RefusesForgedSizesAndUnknownBytes)
     gif.resize(6 + 7 + 12);
     gif.push_back(0x3B);
     EXPECT_EQ(gfx::DecodeImageFromMemory(gif, image).status, gfx::ImageStatus::InvalidData);
+}
+
+// Pixel data that ends before its frame does (here an end code after half the
+// rows) keeps the rows it holds; the others stay transparent.
+TEST(ImageFile, GifWhosePixelsEndEarlyKeepsTheRowsItHolds)
+{
+    const uint32_t palette[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const std::vector<uint8_t> indices = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2};
+    std::vector<uint8_t> gif = gfxtest::MakeGif(4, 3, palette, indices, -1);
+    gif[8] = gif[32] = 6; // screen and frame claim six rows
+    gfx::DecodedImage image;
+    ASSERT_TRUE(gfx::DecodeImageFromMemory(gif, image));
+    ASSERT_EQ(image.info.Height, 6u);
+    const gfx::Image expected = gfxtest::MakeArgbImage(
+        4, 6, [&](uint32_t x, uint32_t y) { return y < 3 ? 0xFF000000u | palette[indices[y * 4 + x]] : 0u; });
+    EXPECT_EQ(image.levels[0].bytes, expected.bytes);
+}
+
+// Every scan of a progressive file passes over the whole picture, so a file of
+// many tiny scans costs far more than its size: more than 500 are refused.
+TEST(ImageFile, ProgressiveJpegOfTooManyScansIsRefused)
+{
+    const gfx::Image grey = gfxtest::MakeArgbImage(16, 16, [](uint32_t, uint32_t) { return 0xFF808080u; });
+    const std::vector<uint8_t> jpg =
+        gfxtest::WriteJpeg(grey.View(), {.colour = gfxtest::JpegColour::Grey, .progressive = true});
+    std::vector<size_t> scans;
+    for (size_t i = 2; i + 1 < jpg.size(); ++i)
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xDA) scans.push_back(i);
+    ASSERT_GE(scans.size(), 3u);
+    // The first scan of AC coefficients again and again, each a few bytes.
+    const std::vector<uint8_t> scan(jpg.begin() + scans[1], jpg.begin() + scans[2]);
+    for (size_t copies : {400, 600})
+    {
+        std::vector<uint8_t> file(jpg.begin(), jpg.begin() + scans[2]);
+        for (size_t i = 0; i < copies; ++i)
+            file.insert(file.end(), scan.begin(), scan.end());
+        file.insert(file.end(), jpg.begin() + scans[2], jpg.end());
+        gfx::DecodedImage image;
+        const gfx::ImageResult result = gfx::DecodeImageFromMemory(file, image);
+        EXPECT_EQ(result.Ok(), copies < 500) << copies << ": " << result.message;
+    }
 }

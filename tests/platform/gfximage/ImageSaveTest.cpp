@@ -95,6 +95,24 @@ TEST(ImageSave, CompressedSurfacesSaveDecompressedOrAsTheirOwnBlocks)
     EXPECT_EQ(image.levels[0].bytes, std::vector<uint8_t>(dxt1.bytes.begin() + 16, dxt1.bytes.end()));
 }
 
+// DDS holds formats that nothing converts to; a surface in one saves as its bytes.
+TEST(ImageSave, DdsOfAFormatOnlyReadSavesAsItsBytes)
+{
+    gfx::Image ati2 = gfx::MakeImage(8, 8, Format::ATI2);
+    for (size_t i = 0; i < ati2.bytes.size(); ++i)
+        ati2.bytes[i] = uint8_t(i * 7 + 3);
+    std::vector<uint8_t> dds;
+    const gfx::Rect right{4, 0, 8, 8};
+    ASSERT_TRUE(gfx::SaveSurfaceToMemory(dds, ImageFileType::Dds, ati2.View(), &right));
+    gfx::DecodedImage image;
+    ASSERT_TRUE(gfx::DecodeImageFromMemory(dds, image));
+    EXPECT_EQ(image.info.Format, Format::ATI2);
+    // The right block of each of the two block rows.
+    std::vector<uint8_t> expected(ati2.bytes.begin() + 16, ati2.bytes.begin() + 32);
+    expected.insert(expected.end(), ati2.bytes.begin() + 48, ati2.bytes.end());
+    EXPECT_EQ(image.levels[0].bytes, expected);
+}
+
 TEST(ImageSave, RefusesWhatCannotBeSaved)
 {
     const gfx::Image picture = Picture();

@@ -202,6 +202,22 @@ TEST(ShaderPreprocessor, StopsRunawayExpansion)
     EXPECT_NE(result.messages.find("macro expansion too large"), std::string::npos) << result.messages;
 }
 
+// Every file includes the next one twice: within the depth limit, but 2^30 files.
+TEST(ShaderPreprocessor, StopsAnIncludeTreeThatDoublesAtEveryLevel)
+{
+    MemoryIncludes includes;
+    for (int level = 0; level < 30; ++level)
+    {
+        const std::string next = "#include \"f" + std::to_string(level + 1) + "\"\n";
+        includes.files["f" + std::to_string(level)] = next + next;
+    }
+    includes.files["f30"] = "x\n";
+    const Preprocessed result = Preprocess("#include \"f0\"\n", &includes);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.messages.find("more than 1024 files included"), std::string::npos) << result.messages;
+    EXPECT_EQ(includes.openCount, 0);
+}
+
 TEST(ShaderPreprocessor, RejectsBadCallerMacros)
 {
     ShaderDiagnostics diagnostics;

@@ -114,6 +114,47 @@ TEST(SdlWindowSystemTest, CreatesPumpsAndDestroysAWindowUnderTheDummyDriver)
     EXPECT_EQ(system.GetDroppedFiles().OpenCount(), 0u);
 }
 
+struct EventTypes : os::SdlEventObserver
+{
+    void OnSdlEvent(const SDL_Event& event) override { seen.push_back(event.type); }
+    std::vector<uint32_t> seen;
+};
+
+TEST(SdlWindowSystemTest, ObserversSeeEveryEventAndTheDummyWindowIsInFrontUntilItLosesTheFocus)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    os::SdlWindowSystem system;
+    ASSERT_TRUE(system.RegisterWindowClass({"Test", 0, RecordingProcedure}));
+    os::WindowCreateInfo info;
+    info.className = "Test";
+    info.rect = {0, 0, 320, 200};
+    auto window = system.CreateWindow(info);
+    ASSERT_NE(window, nullptr) << system.GetError();
+    const uint32_t id = static_cast<os::SdlWindow*>(window.get())->GetSdlId();
+    EXPECT_EQ(system.GetForegroundWindow(), window.get());
+    PumpAll(system);
+
+    EventTypes first;
+    EventTypes second;
+    system.AddEventObserver(&first);
+    system.AddEventObserver(&second);
+    system.AddEventObserver(&first);
+    PushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushKeyDown(id, SDLK_a);
+    PumpAll(system);
+    EXPECT_EQ(first.seen, (std::vector<uint32_t>{SDL_WINDOWEVENT, SDL_KEYDOWN}));
+    EXPECT_EQ(second.seen, first.seen);
+    EXPECT_EQ(system.GetForegroundWindow(), nullptr);
+
+    system.RemoveEventObserver(&first);
+    PushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);
+    PumpAll(system);
+    EXPECT_EQ(first.seen.size(), 2u);
+    EXPECT_EQ(second.seen.size(), 3u);
+    EXPECT_TRUE(window->IsForeground());
+    system.RemoveEventObserver(&second);
+}
+
 TEST(SdlWindowSystemTest, KeysMapToVirtualKeysAndControlCharacters)
 {
     EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_q), uintptr_t('Q'));
