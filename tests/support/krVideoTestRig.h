@@ -21,6 +21,8 @@ public:
     os::Rect client{100, 50, 740, 530};
 };
 
+// The program-wide shader definitions start empty again, as at program start,
+// since every first creation adds to them.
 inline std::unique_ptr<D3D9Video> MakeTestVideo(gfx::CapsProfile profile = gfx::CapsProfile::ShaderModel3)
 {
     GlobalShaderDefines().clear();
