@@ -19,3 +19,8 @@ krScheduler* GetGameScheduler()
 {
     return s_access ? s_access->GetScheduler() : nullptr;
 }
+
+krPhysicsWorld* GetGamePhysicsWorld()
+{
+    return s_access ? s_access->GetPhysicsWorld() : nullptr;
+}

@@ -3,6 +3,11 @@
 // the platform window the device presents into, and where its client area lies.
 #include "platform/os/Rect.h"
 
+namespace os
+{
+class Window;
+}
+
 class krVideoWindow
 {
 public:
@@ -10,7 +15,7 @@ public:
 
     virtual bool IsFullscreen() const = 0;
     // The platform's own window; null where there is none to present into.
-    virtual void* GetDeviceWindow() const = 0;
+    virtual os::Window* GetDeviceWindow() const = 0;
     // The client area in screen pixels.
     virtual os::Rect GetClientRect() const = 0;
 };

@@ -7,9 +7,11 @@ class GameLayerAccess : public krGameAccess
 public:
     krShaderParams* GetShaderParams() override { return shaderParams; }
     krScheduler* GetScheduler() override { return scheduler; }
+    krPhysicsWorld* GetPhysicsWorld() override { return physicsWorld; }
 
     krShaderParams* shaderParams = nullptr;
     krScheduler* scheduler = nullptr;
+    krPhysicsWorld* physicsWorld = nullptr;
 };
 
 GameLayerAccess s_access;
@@ -24,4 +26,9 @@ void SetGameLayerAccessStandIn(krShaderParams* shaderParams, krScheduler* schedu
 {
     s_access.shaderParams = shaderParams;
     s_access.scheduler = scheduler;
+}
+
+void SetGamePhysicsWorldStandIn(krPhysicsWorld* world)
+{
+    s_access.physicsWorld = world;
 }

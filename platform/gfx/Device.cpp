@@ -3,6 +3,7 @@
 #include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/Factory.h"
 #include "platform/gfx/FormatInfo.h"
+#include "platform/gfx/Rasterizer.h"
 
 #include <algorithm>
 
@@ -57,12 +58,18 @@ Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t
     caps_.deviceType = type;
     caps_.adapterOrdinal = adapter;
     core_ = std::make_shared<DeviceCore>(factory_->FailuresPtr(), a.videoMemoryBytes, a.systemMemoryBytes);
+    core_->raster = std::make_unique<raster::Rasterizer>(factory_->RasterThreads());
 }
 
 Device::~Device()
 {
+    core_->raster->Finish();
     ReleaseBindings();
     if (!params_.windowed) factory_->SetShownMode(adapter_, nullptr);
+    backBuffer_.Reset();
+    autoDepth_.Reset();
+    // Objects the caller still holds outlive the queue; it has nothing left.
+    core_->raster.reset();
 }
 
 Result Device::Log(Call call, Result result, std::initializer_list<uint32_t> args, uint64_t obj,

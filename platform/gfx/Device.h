@@ -1,11 +1,14 @@
 #pragma once
-// The headless device. It keeps resources in memory with real bytes, records
-// every state it is given and every draw with the state the draw saw, moves bytes
-// for clears, fills, copies and read-backs, and reproduces the lost and reset
-// states and the refusals the video code branches on. It draws no pixels.
+// The device. It keeps resources in memory with real bytes, records every state
+// it is given and every draw with the state the draw saw, moves bytes for
+// clears, fills, copies and read-backs, and reproduces the lost and reset states
+// and the refusals the video code branches on. Fixed-function draws are
+// rasterised on the CPU (Rasterizer.h); draws with shader programs are recorded
+// and skipped. A present shows the back buffer in the device's window.
 //
 // The device holds a reference to everything bound to it; a Get call that hands
-// out an object adds a reference to it. Everything runs on one thread.
+// out an object adds a reference to it. Everything runs on one thread; only the
+// rasteriser's workers run beside it, on memory the queue owns.
 #include "platform/gfx/Buffers.h"
 #include "platform/gfx/Caps.h"
 #include "platform/gfx/DeviceState.h"
@@ -166,6 +169,12 @@ public:
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags);
     Result SetCursorProperties(uint32_t hotX, uint32_t hotY, Surface* image);
 
+    // Worker threads of the rasteriser (0: one per core); finishes queued draws.
+    void SetRasterThreads(uint32_t threads);
+    uint32_t RasterThreads() const;
+    // Shades every queued draw now.
+    void FinishDraws();
+
     // Headless control and inspection.
     Recorder& GetRecorder();
     FailureInjector& Failures();
@@ -217,6 +226,23 @@ private:
     Result CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t indexCount) const;
     Result CheckDrawable(PrimitiveType type, uint32_t primitiveCount) const;
     void RecordDraw(DrawRecord&& record);
+
+    // Rasterisation (DeviceRaster.cpp): hands a validated draw to the queue.
+    // `indices` null draws the vertices from `firstVertex` in order; user
+    // vertices replace stream 0.
+    struct RasterSource
+    {
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+        const uint8_t* indices = nullptr;
+        uint32_t indexSize = 2;
+        int64_t indexBias = 0;
+        const void* userVertices = nullptr;
+        uint32_t userStride = 0;
+        uint64_t userVertexCount = 0;
+    };
+    void Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t elementCount, RasterSource source);
+    void ShowInWindow();
 
     Ref<Factory> factory_;
     uint32_t adapter_;

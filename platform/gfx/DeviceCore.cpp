@@ -1,5 +1,8 @@
 #include "platform/gfx/DeviceCore.h"
 
+#include "platform/gfx/Rasterizer.h"
+#include "platform/gfx/Texture.h"
+
 namespace gfx
 {
 
@@ -13,6 +16,32 @@ DeviceCore::DeviceCore(std::shared_ptr<FailureInjector> f, uint64_t videoMemory,
     : failures(f ? std::move(f) : std::make_shared<FailureInjector>()), videoBudget_(videoMemory),
       systemBudget_(systemMemory)
 {
+}
+
+DeviceCore::~DeviceCore() = default;
+
+void DeviceCore::BeforeAccess(const Surface& surface, bool write)
+{
+    if (!raster || !raster->Pending()) return;
+    const uint64_t batch = raster->Batch();
+    const BaseTexture* texture = surface.Container();
+    if (surface.DrawBatch() == batch || (write && texture && texture->SampleBatch() == batch))
+        raster->Finish();
+}
+
+void DeviceCore::BeforeSampledWrite(const BaseTexture& texture)
+{
+    if (raster && raster->Pending() && texture.SampleBatch() == raster->Batch()) raster->Finish();
+}
+
+void DeviceCore::BeforeDestroy(const Surface& surface)
+{
+    if (raster && raster->Pending() && surface.DrawBatch() == raster->Batch()) raster->Finish();
+}
+
+void DeviceCore::BeforeDestroy(const BaseTexture& texture)
+{
+    BeforeSampledWrite(texture);
 }
 
 Result DeviceCore::CheckBudget(Pool pool, uint64_t bytes) const

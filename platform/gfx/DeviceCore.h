@@ -15,6 +15,14 @@
 namespace gfx
 {
 
+class BaseTexture;
+class Surface;
+
+namespace raster
+{
+class Rasterizer;
+}
+
 // Serial ids of device objects: unique for the process, never 0.
 uint64_t NextObjectId();
 
@@ -22,6 +30,7 @@ class DeviceCore
 {
 public:
     DeviceCore(std::shared_ptr<FailureInjector> failures, uint64_t videoMemory, uint64_t systemMemory);
+    ~DeviceCore();
 
     Recorder recorder;
     std::shared_ptr<FailureInjector> failures;
@@ -44,6 +53,15 @@ public:
     int64_t LiveObjects() const { return liveObjects_.load(); }
 
     bool lost = false;
+
+    // The draws queued for the device's worker threads (set by the device).
+    std::unique_ptr<raster::Rasterizer> raster;
+    // Finish the queued draws that the access depends on: reading a surface
+    // waits for draws into it; writing also for draws that sample its texture.
+    void BeforeAccess(const Surface& surface, bool write);
+    void BeforeSampledWrite(const BaseTexture& texture);
+    void BeforeDestroy(const Surface& surface);
+    void BeforeDestroy(const BaseTexture& texture);
 
 private:
     uint64_t videoBudget_;

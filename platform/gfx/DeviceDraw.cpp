@@ -139,6 +139,10 @@ Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t 
         DrawRecord d = NewDraw(Call::DrawPrimitive, type, primitiveCount, n);
         d.startVertex = startVertex;
         RecordDraw(std::move(d));
+        RasterSource source;
+        source.firstVertex = startVertex;
+        source.vertexCount = n;
+        Rasterize(type, primitiveCount, n, source);
     }
     return Log(Call::DrawPrimitive, r, {uint32_t(type), startVertex, primitiveCount});
 }
@@ -157,6 +161,12 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
         d.numVertices = numVertices;
         d.startIndex = startIndex;
         RecordDraw(std::move(d));
+        const IndexBuffer& ib = *indices_;
+        RasterSource source;
+        source.indices = ib.Bytes() + size_t(startIndex) * ib.IndexSize();
+        source.indexSize = ib.IndexSize();
+        source.indexBias = baseVertex;
+        Rasterize(type, primitiveCount, n, source);
     }
     return Log(Call::DrawIndexedPrimitive, r,
                {uint32_t(type), uint32_t(baseVertex), minIndex, numVertices, startIndex, primitiveCount});
@@ -181,6 +191,12 @@ Result Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
                 d.userVertices.assign(static_cast<const uint8_t*>(vertices),
                                       static_cast<const uint8_t*>(vertices) + bytes);
             RecordDraw(std::move(d));
+            RasterSource source;
+            source.vertexCount = n;
+            source.userVertices = vertices;
+            source.userStride = stride;
+            source.userVertexCount = n;
+            Rasterize(type, primitiveCount, n, source);
         }
         // Drawing from user memory leaves no buffer on stream 0.
         state_.Write().streams[0] = {};
@@ -223,6 +239,13 @@ Result Device::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uin
                 d.userIndices.assign(ix, ix + size_t(n) * indexSize);
             }
             RecordDraw(std::move(d));
+            RasterSource source;
+            source.indices = static_cast<const uint8_t*>(indices);
+            source.indexSize = indexSize;
+            source.userVertices = vertices;
+            source.userStride = stride;
+            source.userVertexCount = vertexEnd;
+            Rasterize(type, primitiveCount, n, source);
         }
         PipelineState& s = state_.Write();
         s.streams[0] = {};

@@ -2,9 +2,11 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/FormatInfo.h"
+#include "platform/gfx/Rasterizer.h"
 #include "platform/gfx/SurfaceOps.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gfx
 {
@@ -37,18 +39,32 @@ Result Device::Present()
         const int32_t ox = params_.windowed ? windowX_ : 0;
         const int32_t oy = params_.windowed ? windowY_ : 0;
         const Surface& bb = *backBuffer_;
-        const uint32_t bytes = GetFormatInfo(bb.GetFormat()).bytesPerPixel;
+        const Format format = bb.GetFormat();
+        const uint8_t* bits = bb.Bytes();
+        const uint32_t bytes = GetFormatInfo(format).bytesPerPixel;
+        const bool words = format == Format::X8R8G8B8 || format == Format::A8R8G8B8;
         Rect screen = Intersect(Rect{ox, oy, ox + int32_t(bb.Width()), oy + int32_t(bb.Height())},
                                 Rect{0, 0, int32_t(shownMode_.width), int32_t(shownMode_.height)});
         for (int32_t y = screen.top; y < screen.bottom; ++y)
+        {
+            const uint8_t* row = bits + size_t(y - oy) * bb.Pitch();
+            uint32_t* shown = frontBuffer_.data() + size_t(y) * shownMode_.width;
             for (int32_t x = screen.left; x < screen.right; ++x)
             {
-                ColorValue c;
-                DecodeColor(bb.GetFormat(), bb.Bytes() + size_t(y - oy) * bb.Pitch() + size_t(x - ox) * bytes,
-                            c);
-                c.a = 1.0f;
-                frontBuffer_[size_t(y) * shownMode_.width + size_t(x)] = ColorToArgb(c);
+                const uint8_t* pixel = row + size_t(x - ox) * bytes;
+                uint32_t argb;
+                if (words)
+                    std::memcpy(&argb, pixel, 4);
+                else
+                {
+                    ColorValue c;
+                    DecodeColor(format, pixel, c);
+                    argb = ColorToArgb(c);
+                }
+                shown[x] = argb | 0xFF000000u;
             }
+        }
+        ShowInWindow();
         ++presents_;
     }
     return Log(Call::Present, r, {});
@@ -71,16 +87,16 @@ Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint
     {
         const Viewport& vp = state_.Read().viewport;
         const Rect view{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
-        const ColorValue colour = ArgbToColor(argb);
+        raster::Rasterizer& queue = *core_->raster;
         for (uint32_t i = 0; i < std::max(rectCount, 1u); ++i)
         {
             const Rect area = rectCount ? Intersect(view, rects[i]) : view;
             if (flags & ClearFlags::Target)
                 for (auto& rt : renderTargets_)
-                    if (rt) FillColor(*rt, area, colour);
+                    if (rt) queue.ClearColor(*rt, Intersect(area, WholeRect(*rt)), argb);
             if (flags & (ClearFlags::ZBuffer | ClearFlags::Stencil))
-                FillDepthStencil(*ds, area, z, stencil, flags & ClearFlags::ZBuffer,
-                                 flags & ClearFlags::Stencil);
+                queue.ClearDepth(*ds, Intersect(area, WholeRect(*ds)), flags & ClearFlags::ZBuffer, z,
+                                 flags & ClearFlags::Stencil, stencil);
         }
     }
     return Log(Call::Clear, r, {flags, argb, stencil, FloatBits(z), rectCount});

@@ -26,6 +26,10 @@ public:
     // Headless control: the adapters as data, and the failure injector.
     std::vector<AdapterConfig>& Adapters() { return adapters_; }
     FailureInjector& Failures() { return *failures_; }
+    // Worker threads that shade the draws of the devices created from now on
+    // (0: one per core).
+    void SetRasterThreads(uint32_t threads) { rasterThreads_ = threads; }
+    uint32_t RasterThreads() const { return rasterThreads_; }
     const std::shared_ptr<FailureInjector>& FailuresPtr() const { return failures_; }
 
     uint32_t GetAdapterCount() const { return uint32_t(adapters_.size()); }
@@ -62,6 +66,7 @@ private:
     std::vector<AdapterConfig> adapters_;
     std::vector<DisplayMode> shownModes_; // width 0: the desktop
     std::shared_ptr<FailureInjector> failures_ = std::make_shared<FailureInjector>();
+    uint32_t rasterThreads_ = 0;
 };
 
 bool IsDisplayFormat(Format format);

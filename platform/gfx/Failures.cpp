@@ -97,7 +97,7 @@ Result FailureInjector::TakeValidate(const PipelineState& state)
     return validator_ ? validator_(state) : Result::Ok;
 }
 
-OcclusionResult FailureInjector::TakeOcclusion()
+std::optional<OcclusionResult> FailureInjector::TakeOcclusion()
 {
     if (occlusion_.empty()) return defaultOcclusion_;
     OcclusionResult r = occlusion_.front();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace gfx
 {
@@ -53,7 +54,8 @@ public:
     void SetValidator(std::function<Result(const PipelineState&)> validator);
 
     // Results handed to the queries that end next, in order; once the queue is
-    // empty the default applies (ready at the first poll, 0 pixels, unless set).
+    // empty the default applies when one is set, and otherwise the query counts
+    // the pixels its draws drew.
     void QueueOcclusion(OcclusionResult result);
     void SetDefaultOcclusion(OcclusionResult result);
 
@@ -63,7 +65,8 @@ public:
     Result TakeCreate(CreateKind kind);
     Result TakeReset();
     Result TakeValidate(const PipelineState& state);
-    OcclusionResult TakeOcclusion();
+    // Empty when nothing is injected.
+    std::optional<OcclusionResult> TakeOcclusion();
 
 private:
     struct Pending
@@ -78,7 +81,7 @@ private:
     Pending validate_;
     std::function<Result(const PipelineState&)> validator_;
     std::deque<OcclusionResult> occlusion_;
-    OcclusionResult defaultOcclusion_;
+    std::optional<OcclusionResult> defaultOcclusion_;
 };
 
 } // namespace gfx

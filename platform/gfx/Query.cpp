@@ -1,7 +1,9 @@
 #include "platform/gfx/Query.h"
 
 #include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/Rasterizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace gfx
@@ -9,14 +11,27 @@ namespace gfx
 
 Query::Query(std::shared_ptr<DeviceCore> core, QueryType type) : DeviceChild(std::move(core)), type_(type) {}
 
+Query::~Query()
+{
+    if (counter_ && Core().raster) Core().raster->CloseCounter(counter_);
+}
+
 Result Query::Issue(uint32_t flags)
 {
     Result r = Result::Ok;
+    raster::Rasterizer* raster = Core().raster.get();
     if (flags == IssueFlags::Begin && type_ == QueryType::Occlusion)
+    {
+        if (raster && counter_) raster->CloseCounter(counter_);
+        // A fresh counter: draws of an earlier round may still be queued.
+        counter_ = std::make_shared<std::atomic<uint64_t>>(0);
+        if (raster) raster->OpenCounter(counter_);
         phase_ = Phase::Building;
+    }
     else if (flags == IssueFlags::End)
     {
-        pending_ = type_ == QueryType::Occlusion ? Core().failures->TakeOcclusion() : OcclusionResult{0, 1};
+        if (raster && counter_) raster->CloseCounter(counter_);
+        scripted_ = type_ == QueryType::Occlusion ? Core().failures->TakeOcclusion() : OcclusionResult{0, 1};
         phase_ = Phase::Issued;
     }
     else
@@ -32,14 +47,20 @@ Result Query::GetData(void* data, uint32_t size, uint32_t flags)
         r = Result::DeviceLost;
     else if (phase_ != Phase::Issued || (data && size < GetDataSize()))
         r = Result::InvalidCall;
-    else if (pending_.notReadyPolls > 0)
+    else if (scripted_ && scripted_->notReadyPolls > 0)
     {
-        --pending_.notReadyPolls;
+        --scripted_->notReadyPolls;
         r = Result::False;
     }
     else
     {
-        if (data) std::memcpy(data, &pending_.pixels, sizeof pending_.pixels);
+        uint32_t pixels = scripted_ ? scripted_->pixels : 0;
+        if (!scripted_ && counter_)
+        {
+            if (Core().raster) Core().raster->Finish();
+            pixels = uint32_t(std::min<uint64_t>(counter_->load(), 0xFFFFFFFFu));
+        }
+        if (data) std::memcpy(data, &pixels, sizeof pixels);
         r = Result::Ok;
     }
     Core().recorder.Add({Call::QueryGetData, r, Id(), 0, {flags}});

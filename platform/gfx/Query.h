@@ -1,9 +1,14 @@
 #pragma once
 // Occlusion and event queries. An occlusion query counts the pixels drawn between
-// its begin and its end; without a rasteriser the count comes from the failure
-// injector's script (not ready for k polls, then n pixels).
+// its begin and its end that pass the depth and stencil tests; a result scripted
+// through the failure injector (not ready for k polls, then n pixels) replaces
+// the count.
 #include "platform/gfx/DeviceChild.h"
 #include "platform/gfx/Failures.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
 
 namespace gfx
 {
@@ -29,6 +34,7 @@ class Query : public DeviceChild
 {
 public:
     Query(std::shared_ptr<DeviceCore> core, QueryType type);
+    ~Query() override;
 
     QueryType GetType() const { return type_; }
     // Bytes of a result: a 32-bit pixel count or a 32-bit boolean.
@@ -49,7 +55,8 @@ private:
     };
     QueryType type_;
     Phase phase_ = Phase::Idle;
-    OcclusionResult pending_;
+    std::optional<OcclusionResult> scripted_;
+    std::shared_ptr<std::atomic<uint64_t>> counter_;
 };
 
 } // namespace gfx

@@ -28,6 +28,24 @@ Surface::Surface(BaseTexture& container, const Params& p, uint32_t level, CubeFa
     Allocate();
 }
 
+Surface::~Surface()
+{
+    Core().BeforeDestroy(*this);
+}
+
+uint8_t* Surface::Bytes()
+{
+    Core().BeforeAccess(*this, true);
+    ++version_;
+    return bytes_.data();
+}
+
+const uint8_t* Surface::Bytes() const
+{
+    Core().BeforeAccess(*this, false);
+    return bytes_.data();
+}
+
 void Surface::Allocate()
 {
     if (multisample_ != MultisampleType::None) lockable_ = false;
@@ -74,12 +92,15 @@ bool Surface::RectIsValid(const Rect& r) const
     return r.left % 4 == 0 && r.top % 4 == 0 && onGrid(r.right, width_) && onGrid(r.bottom, height_);
 }
 
-Result Surface::LockRect(LockedRect& out, const Rect* rect, uint32_t /*flags*/)
+Result Surface::LockRect(LockedRect& out, const Rect* rect, uint32_t flags)
 {
     out = {};
     Rect whole{0, 0, int32_t(width_), int32_t(height_)};
     const Rect& r = rect ? *rect : whole;
     if (!lockable_ || locked_ || !RectIsValid(r)) return Result::InvalidCall;
+    const bool write = !(flags & LockFlags::ReadOnly);
+    Core().BeforeAccess(*this, write);
+    if (write) ++version_;
     out.bits = bytes_.data() + ByteOffset(format_, pitch_, uint32_t(r.left), uint32_t(r.top));
     out.pitch = int32_t(pitch_);
     locked_ = true;

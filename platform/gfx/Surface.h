@@ -9,6 +9,7 @@
 // store rows of 4x4 blocks.
 #include "platform/gfx/Resource.h"
 
+#include <memory>
 #include <vector>
 
 namespace gfx
@@ -36,8 +37,10 @@ public:
     uint32_t Height() const { return height_; }
     Format GetFormat() const { return format_; }
     uint32_t Pitch() const { return pitch_; }
-    uint8_t* Bytes() { return bytes_.data(); }
-    const uint8_t* Bytes() const { return bytes_.data(); }
+    // Reading finishes the queued draws that draw into the surface; writable
+    // access also those that sample its texture.
+    uint8_t* Bytes();
+    const uint8_t* Bytes() const;
     size_t ByteSize() const { return bytes_.size(); }
 
     // Fails with InvalidCall when the surface is not lockable (render targets not
@@ -55,6 +58,17 @@ public:
     CubeFace Face() const { return face_; }
     MultisampleType Multisample() const { return multisample_; }
     uint32_t MultisampleQuality() const { return multisampleQuality_; }
+
+    // Rasteriser bookkeeping: a count of changes the rasteriser cannot see
+    // (locks, writable access, drawing), the decoded texels it keeps for
+    // sampling, the batch of queued draws that draws into the surface, and the
+    // memory without finishing anything (for the rasteriser's own use).
+    uint64_t ContentVersion() const { return version_; }
+    void NoteContentChange() const { ++version_; }
+    std::shared_ptr<const void>& DecodedTexels() const { return decoded_; }
+    uint64_t& DrawBatch() const { return drawBatch_; }
+    uint8_t* RasterBytes() { return bytes_.data(); }
+    const uint8_t* RasterBytes() const { return bytes_.data(); }
 
     struct Params
     {
@@ -78,6 +92,7 @@ public:
 private:
     Surface(std::shared_ptr<DeviceCore> core, const Params& p);
     Surface(BaseTexture& container, const Params& p, uint32_t level, CubeFace face);
+    ~Surface() override;
     void Allocate();
     bool RectIsValid(const Rect& r) const;
 
@@ -93,6 +108,9 @@ private:
     bool lockable_;
     bool locked_ = false;
     std::vector<uint8_t> bytes_;
+    mutable uint64_t version_ = 0;
+    mutable std::shared_ptr<const void> decoded_;
+    mutable uint64_t drawBatch_ = 0;
 };
 
 } // namespace gfx

@@ -120,22 +120,6 @@ bool FillColor(Surface& s, const Rect& r, const ColorValue& c)
     return true;
 }
 
-bool FillDepthStencil(Surface& s, const Rect& r, float depth, uint32_t stencil, bool writeDepth,
-                      bool writeStencil)
-{
-    if (!IsDepthFormat(s.GetFormat())) return false;
-    Rect clipped = ClipRect(r, s.Width(), s.Height());
-    if (IsEmpty(clipped) || !s.ByteSize()) return true;
-    const uint32_t bytes = GetFormatInfo(s.GetFormat()).bytesPerPixel;
-    for (int32_t y = clipped.top; y < clipped.bottom; ++y)
-    {
-        uint8_t* p = s.Bytes() + size_t(y) * s.Pitch() + size_t(clipped.left) * bytes;
-        for (int32_t x = clipped.left; x < clipped.right; ++x, p += bytes)
-            EncodeDepthStencil(s.GetFormat(), depth, stencil, writeDepth, writeStencil, p);
-    }
-    return true;
-}
-
 Result CopyRect(const Surface& src, const Rect& sr, Surface& dst, const Rect& dr, TextureFilter filter)
 {
     if (!src.ByteSize() || !dst.ByteSize()) return Result::Ok; // surfaces without memory: nothing to move

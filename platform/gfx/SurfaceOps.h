@@ -1,7 +1,7 @@
 #pragma once
-// Pixel work on whole rectangles of surfaces: colour fills, depth and stencil
-// fills, and copies with point or linear filtering. The device's clears, colour
-// fills, stretch copies and read-backs run on these.
+// Pixel work on whole rectangles of surfaces: colour fills and copies with point
+// or linear filtering. The device's colour fills, stretch copies and read-backs
+// run on these.
 #include "platform/gfx/Surface.h"
 
 namespace gfx
@@ -17,9 +17,6 @@ Rect WholeRect(const Surface& s);
 
 // False when the format has no colour encoding (block, depth, unknown formats).
 bool FillColor(Surface& s, const Rect& r, const ColorValue& c);
-// False for formats that are not depth formats.
-bool FillDepthStencil(Surface& s, const Rect& r, float depth, uint32_t stencil, bool writeDepth,
-                      bool writeStencil);
 
 // Copies `sr` of `src` to `dr` of `dst`, both inside their surfaces. The same
 // format and size copy bytes as they are (block formats on their 4x4 grid);

@@ -1,5 +1,6 @@
 #include "platform/gfx/Texture.h"
 
+#include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/FormatInfo.h"
 
 namespace gfx
@@ -47,6 +48,11 @@ BaseTexture::BaseTexture(std::shared_ptr<DeviceCore> core, ResourceType type, co
                          uint64_t bytes)
     : Resource(std::move(core), type, params.pool, params.usage, bytes), params_(params)
 {
+}
+
+void BaseTexture::BeforeLevelsGo() const
+{
+    Core().BeforeDestroy(*this);
 }
 
 uint32_t BaseTexture::GetLevelCount() const
@@ -109,6 +115,7 @@ Texture::Texture(std::shared_ptr<DeviceCore> core, const TextureParams& params)
 
 Texture::~Texture()
 {
+    BeforeLevelsGo();
     for (Surface* s : levels_)
         DestroyPart(s);
 }
@@ -165,6 +172,7 @@ CubeTexture::CubeTexture(std::shared_ptr<DeviceCore> core, const TextureParams& 
 
 CubeTexture::~CubeTexture()
 {
+    BeforeLevelsGo();
     for (Surface* s : levels_)
         DestroyPart(s);
 }

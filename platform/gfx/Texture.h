@@ -36,10 +36,14 @@ public:
     const TextureParams& Params() const { return params_; }
     // Whether the CPU may lock levels of this texture.
     bool LevelsLockable() const;
+    // Rasteriser bookkeeping: the batch of queued draws that samples it.
+    uint64_t& SampleBatch() const { return sampleBatch_; }
 
 protected:
     BaseTexture(std::shared_ptr<DeviceCore> core, ResourceType type, const TextureParams& params,
                 uint64_t bytes);
+    // Finishes queued draws that sample the texture before its levels go.
+    void BeforeLevelsGo() const;
 
     Surface::Params LevelParams(uint32_t level) const;
 
@@ -47,6 +51,7 @@ private:
     TextureParams params_;
     uint32_t lod_ = 0;
     TextureFilter autoGenFilter_ = TextureFilter::Linear;
+    mutable uint64_t sampleBatch_ = 0;
 };
 
 class Texture : public BaseTexture

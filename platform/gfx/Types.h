@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+namespace os
+{
+class Window;
+}
+
 namespace gfx
 {
 
@@ -161,8 +166,8 @@ constexpr uint32_t ZBuffer = 0x2;
 constexpr uint32_t Stencil = 0x4;
 } // namespace ClearFlags
 
-// Opaque native window the device presents to; the headless device only keeps it.
-using WindowHandle = void*;
+// The window a device presents to (null: none, nothing is shown).
+using WindowHandle = os::Window*;
 
 struct PresentParameters
 {

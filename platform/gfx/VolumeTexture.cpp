@@ -1,5 +1,6 @@
 #include "platform/gfx/VolumeTexture.h"
 
+#include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/FormatInfo.h"
 
 namespace gfx
@@ -13,7 +14,14 @@ Volume::Volume(VolumeTexture& container, const VolumeDesc& desc)
     bytes_.assign(size_t(slicePitch_) * desc.depth, 0);
 }
 
-Result Volume::LockBox(LockedBox& out, const Box* box, uint32_t /*flags*/)
+uint8_t* Volume::Bytes()
+{
+    container_->BeforeLevelWrite();
+    ++version_;
+    return bytes_.data();
+}
+
+Result Volume::LockBox(LockedBox& out, const Box* box, uint32_t flags)
 {
     out = {};
     Box whole{0, 0, desc_.width, desc_.height, 0, desc_.depth};
@@ -22,6 +30,11 @@ Result Volume::LockBox(LockedBox& out, const Box* box, uint32_t /*flags*/)
                   b.bottom <= desc_.height && b.back <= desc_.depth;
     if (IsBlockCompressed(desc_.format) && (b.left % 4 || b.top % 4)) inside = false;
     if (!inside || locked_ || !container_->LevelsLockable()) return Result::InvalidCall;
+    if (!(flags & LockFlags::ReadOnly))
+    {
+        container_->BeforeLevelWrite();
+        ++version_;
+    }
     out.bits =
         bytes_.data() + size_t(b.front) * slicePitch_ + ByteOffset(desc_.format, rowPitch_, b.left, b.top);
     out.rowPitch = int32_t(rowPitch_);
@@ -62,8 +75,14 @@ VolumeTexture::VolumeTexture(std::shared_ptr<DeviceCore> core, const TexturePara
     }
 }
 
+void VolumeTexture::BeforeLevelWrite() const
+{
+    Core().BeforeSampledWrite(*this);
+}
+
 VolumeTexture::~VolumeTexture()
 {
+    BeforeLevelsGo();
     for (Volume* v : levels_)
         DestroyPart(v);
 }

@@ -4,6 +4,7 @@
 // texture's reference count.
 #include "platform/gfx/Texture.h"
 
+#include <memory>
 #include <vector>
 
 namespace gfx
@@ -28,8 +29,13 @@ public:
     VolumeDesc GetDesc() const { return desc_; }
     uint32_t RowPitch() const { return rowPitch_; }
     uint32_t SlicePitch() const { return slicePitch_; }
-    uint8_t* Bytes() { return bytes_.data(); }
+    // Writable access finishes the queued draws that sample the texture.
+    uint8_t* Bytes();
     const uint8_t* Bytes() const { return bytes_.data(); }
+    // Rasteriser bookkeeping, as for surfaces.
+    uint64_t ContentVersion() const { return version_; }
+    std::shared_ptr<const void>& DecodedTexels() const { return decoded_; }
+    const uint8_t* RasterBytes() const { return bytes_.data(); }
 
     Result LockBox(LockedBox& out, const Box* box, uint32_t flags);
     Result UnlockBox();
@@ -46,6 +52,8 @@ private:
     uint32_t slicePitch_;
     bool locked_ = false;
     std::vector<uint8_t> bytes_;
+    uint64_t version_ = 0;
+    mutable std::shared_ptr<const void> decoded_;
 };
 
 class VolumeTexture : public BaseTexture
@@ -65,7 +73,10 @@ public:
     uint32_t Depth() const { return Params().depth; }
 
 private:
+    friend class Volume;
     VolumeTexture(std::shared_ptr<DeviceCore> core, const TextureParams& params);
+    // Before a level's bytes change.
+    void BeforeLevelWrite() const;
     ~VolumeTexture() override;
 
     std::vector<Volume*> levels_;

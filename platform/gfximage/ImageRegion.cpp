@@ -1,6 +1,6 @@
 #include "platform/gfximage/ImageRegion.h"
 
-#include "platform/gfximage/BlockCodec.h"
+#include "platform/gfx/BlockCodec.h"
 #include "platform/gfximage/ImageLayout.h"
 #include "platform/gfximage/PixelCodec.h"
 

@@ -1,5 +1,7 @@
 #include "platform/window/ScriptedWindowSystem.h"
 
+#include <cstring>
+
 namespace os
 {
 
@@ -8,6 +10,19 @@ void ScriptedWindow::Move(const WindowRect& outer, bool repaint)
     rect_ = outer;
     ++moveCount_;
     lastMoveRepainted_ = repaint;
+}
+
+bool ScriptedWindow::ShowImage(const WindowImage& image)
+{
+    if (!IsShowableImage(image)) return false;
+    shownPixels_.resize(size_t(image.width) * size_t(image.height));
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(shownPixels_.data() + size_t(y) * size_t(image.width),
+                    image.bits + size_t(y) * size_t(image.pitch), size_t(image.width) * 4);
+    shownWidth_ = image.width;
+    shownHeight_ = image.height;
+    ++showCount_;
+    return true;
 }
 
 bool ScriptedWindowSystem::RegisterWindowClass(const WindowClass& windowClass)

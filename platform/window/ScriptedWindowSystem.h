@@ -18,18 +18,29 @@ public:
     void Show() override { shown_ = true; }
     void Move(const WindowRect& outer, bool repaint) override;
     WindowRect GetRect() const override { return rect_; }
+    // Keeps a copy of the picture.
+    bool ShowImage(const WindowImage& image) override;
 
     bool IsShown() const { return shown_; }
     int GetMoveCount() const { return moveCount_; }
     bool GetLastMoveRepainted() const { return lastMoveRepainted_; }
     // The user moved or sized the window (no message is queued for it).
     void SetRect(const WindowRect& outer) { rect_ = outer; }
+    // The last picture shown: its words row after row, without padding.
+    const std::vector<uint32_t>& GetShownPixels() const { return shownPixels_; }
+    int GetShownWidth() const { return shownWidth_; }
+    int GetShownHeight() const { return shownHeight_; }
+    int GetShowCount() const { return showCount_; }
 
 private:
     WindowRect rect_;
     bool shown_ = false;
     int moveCount_ = 0;
     bool lastMoveRepainted_ = false;
+    std::vector<uint32_t> shownPixels_;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    int showCount_ = 0;
 };
 
 class ScriptedWindowSystem : public WindowSystem

@@ -32,6 +32,23 @@ void SdlWindow::Move(const WindowRect& outer, bool /*repaint*/)
     SDL_SetWindowSize(native_, std::max(client.Width(), 1), std::max(client.Height(), 1));
 }
 
+bool SdlWindow::ShowImage(const WindowImage& image)
+{
+    if (!IsShowableImage(image)) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(native_);
+    if (!target) return false;
+    // The words are read as XRGB, so whatever the alpha byte holds shows nothing.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image.bits), image.width, image.height, 32, image.pitch, SDL_PIXELFORMAT_RGB888);
+    if (!source) return false;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    const bool sameSize = image.width == target->w && image.height == target->h;
+    int result = sameSize ? SDL_BlitSurface(source, nullptr, target, nullptr)
+                          : SDL_BlitScaled(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    return result == 0 && SDL_UpdateWindowSurface(native_) == 0;
+}
+
 WindowRect SdlWindow::GetRect() const
 {
     WindowRect client;

@@ -37,6 +37,8 @@ public:
     void Move(const WindowRect& outer, bool repaint) override;
     WindowRect GetRect() const override;
     void* GetNativeHandle() const override { return native_; }
+    // Through the window's own surface, without a renderer.
+    bool ShowImage(const WindowImage& image) override;
 
     SDL_Window* GetSdlWindow() const { return native_; }
     uint32_t GetSdlId() const { return id_; }

@@ -10,6 +10,16 @@ Window::~Window()
     system_.ForgetWindow(this);
 }
 
+bool Window::ShowImage(const WindowImage& /*image*/)
+{
+    return false;
+}
+
+bool IsShowableImage(const WindowImage& image)
+{
+    return image.bits && image.width > 0 && image.height > 0 && image.pitch / 4 >= image.width;
+}
+
 bool Window::IsForeground() const
 {
     return system_.GetForegroundWindow() == this;

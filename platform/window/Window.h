@@ -16,6 +16,19 @@ class WindowSystem;
 // Answers one message; the result goes back to whoever sent it.
 using WindowProcedure = intptr_t (*)(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// A picture in 32-bit words (A8R8G8B8; the alpha byte is not shown), rows
+// `pitch` bytes apart.
+struct WindowImage
+{
+    const uint8_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+};
+
+// Has pixels, and rows long enough for its width.
+bool IsShowableImage(const WindowImage& image);
+
 struct WindowCreateInfo
 {
     uint32_t exStyle = 0;
@@ -42,6 +55,9 @@ public:
     virtual WindowRect GetRect() const = 0;
     // What a renderer presents into; null where there is nothing to present to.
     virtual void* GetNativeHandle() const { return nullptr; }
+    // Shows the picture over the client area, scaled when the sizes differ;
+    // false for an empty picture or where nothing can be shown.
+    virtual bool ShowImage(const WindowImage& image);
 
     // The window that takes the user's keyboard input.
     bool IsForeground() const;

@@ -14,7 +14,7 @@ class TestVideoWindow : public krVideoWindow
 {
 public:
     bool IsFullscreen() const override { return fullscreen; }
-    void* GetDeviceWindow() const override { return nullptr; }
+    os::Window* GetDeviceWindow() const override { return nullptr; }
     os::Rect GetClientRect() const override { return client; }
 
     bool fullscreen = false;

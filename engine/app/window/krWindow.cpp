@@ -125,9 +125,9 @@ bool krWindow::IsForeground() const
     return handle_ && handle_->IsForeground();
 }
 
-void* krWindow::GetDeviceWindow() const
+os::Window* krWindow::GetDeviceWindow() const
 {
-    return handle_ ? handle_->GetNativeHandle() : nullptr;
+    return handle_;
 }
 
 void krWindow::BindWindowProc()

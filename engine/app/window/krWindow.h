@@ -39,7 +39,7 @@ public:
     void PumpMessages() override;
     os::Window* GetHandle() const override { return handle_; }
     bool IsForeground() const override;
-    void* GetDeviceWindow() const override;
+    os::Window* GetDeviceWindow() const override;
 
     // Keep this window served while a loop other than PumpMessages takes its
     // messages; the lock stays taken until UnbindWindowProc.

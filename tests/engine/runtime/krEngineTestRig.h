@@ -118,7 +118,7 @@ class WindowStandIn : public krEngineWindow
 public:
     bool IsForeground() const override { return foreground; }
     bool IsFullscreen() const override { return false; }
-    void* GetDeviceWindow() const override { return nullptr; }
+    os::Window* GetDeviceWindow() const override { return nullptr; }
     os::Rect GetClientRect() const override { return {0, 0, 640, 480}; }
     bool foreground = true;
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -153,6 +154,47 @@ TEST(SdlWindowSystemTest, ObserversSeeEveryEventAndTheDummyWindowIsInFrontUntilI
     EXPECT_EQ(second.seen.size(), 3u);
     EXPECT_TRUE(window->IsForeground());
     system.RemoveEventObserver(&second);
+}
+
+// The window surface's pixel at (x, y) as 0xRRGGBB.
+uint32_t SurfacePixel(SDL_Surface* surface, int x, int y)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(word, surface->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+TEST(SdlWindowSystemTest, ShowImageFillsTheClientAreaScaledWhenSizesDiffer)
+{
+    os::SdlWindowSystem system;
+    ASSERT_TRUE(system.StartVideo()) << system.GetError();
+    ASSERT_TRUE(system.RegisterWindowClass({"Test", 0, RecordingProcedure}));
+    os::WindowCreateInfo info;
+    info.className = "Test";
+    info.rect = {0, 0, 8, 4}; // no frame: the client area is the whole window
+    auto window = system.CreateWindow(info);
+    ASSERT_NE(window, nullptr) << system.GetError();
+    SDL_Window* native = static_cast<SDL_Window*>(window->GetNativeHandle());
+
+    // Two columns of four-byte pixels with a padded row: red | green over blue | white.
+    const uint32_t words[2][3] = {{0x00FF0000, 0x8000FF00, 0xDEADBEEF}, {0xFF0000FF, 0x00FFFFFF, 0}};
+    const os::WindowImage small{reinterpret_cast<const uint8_t*>(words), 2, 2, 12};
+    ASSERT_TRUE(window->ShowImage(small));
+    SDL_Surface* surface = SDL_GetWindowSurface(native);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, 8);
+    EXPECT_EQ(SurfacePixel(surface, 0, 0), 0xFF0000u) << "alpha is not shown";
+    EXPECT_EQ(SurfacePixel(surface, 3, 1), 0xFF0000u);
+    EXPECT_EQ(SurfacePixel(surface, 4, 0), 0x00FF00u);
+    EXPECT_EQ(SurfacePixel(surface, 0, 2), 0x0000FFu);
+    EXPECT_EQ(SurfacePixel(surface, 7, 3), 0xFFFFFFu);
+
+    const os::WindowImage empty{nullptr, 2, 2, 8};
+    EXPECT_FALSE(window->ShowImage(empty));
+    const os::WindowImage shortRows{reinterpret_cast<const uint8_t*>(words), 2, 2, 4};
+    EXPECT_FALSE(window->ShowImage(shortRows));
 }
 
 TEST(SdlWindowSystemTest, KeysMapToVirtualKeysAndControlCharacters)

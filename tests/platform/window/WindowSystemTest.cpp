@@ -122,3 +122,20 @@ TEST_F(WindowSystemTest, TheForegroundWindowIsTheOneTheSystemNames)
 }
 
 } // namespace
+
+TEST_F(WindowSystemTest, TheScriptedWindowKeepsTheLastImageShown)
+{
+    auto window = Create();
+    auto* scripted = system.GetLastWindow();
+    const uint32_t rows[2][3] = {{1, 2, 99}, {3, 4, 99}};
+    EXPECT_FALSE(window->ShowImage({nullptr, 2, 2, 12}));
+    EXPECT_FALSE(window->ShowImage({reinterpret_cast<const uint8_t*>(rows), 0, 2, 12}));
+    EXPECT_EQ(scripted->GetShowCount(), 0);
+
+    ASSERT_TRUE(window->ShowImage({reinterpret_cast<const uint8_t*>(rows), 2, 2, 12}));
+    EXPECT_EQ(scripted->GetShownWidth(), 2);
+    EXPECT_EQ(scripted->GetShownHeight(), 2);
+    EXPECT_EQ(scripted->GetShownPixels(), (std::vector<uint32_t>{1, 2, 3, 4}))
+        << "rows without their padding";
+    EXPECT_EQ(scripted->GetShowCount(), 1);
+}

@@ -1,4 +1,4 @@
-#include "platform/gfximage/BlockCodec.h"
+#include "platform/gfx/BlockCodec.h"
 
 #include "platform/gfx/ColorCodec.h"
 
@@ -50,7 +50,7 @@ bool CanEncodeBlocks(Format format)
     return SquishFlags(format) != 0;
 }
 
-void DecodeBlock(Format format, const uint8_t* block, ColorValue pixels[16])
+void DecodeBlockArgb(Format format, const uint8_t* block, uint32_t pixels[16])
 {
     if (format == Format::ATI1 || format == Format::ATI2)
     {
@@ -58,13 +58,24 @@ void DecodeBlock(Format format, const uint8_t* block, ColorValue pixels[16])
         DecodeChannelBlock(block, red);
         if (format == Format::ATI2) DecodeChannelBlock(block + 8, green);
         for (int i = 0; i < 16; ++i)
-            pixels[i] = ArgbToColor(MakeArgb(255, red[i], green[i], 0));
+            pixels[i] = MakeArgb(255, red[i], green[i], 0);
         return;
     }
+    const int flags = format == Format::DXT2   ? squish::kDxt3
+                      : format == Format::DXT4 ? squish::kDxt5
+                                               : SquishFlags(format);
     squish::u8 rgba[64];
-    squish::Decompress(rgba, block, SquishFlags(format));
+    squish::Decompress(rgba, block, flags);
     for (int i = 0; i < 16; ++i)
-        pixels[i] = ArgbToColor(MakeArgb(rgba[i * 4 + 3], rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]));
+        pixels[i] = MakeArgb(rgba[i * 4 + 3], rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]);
+}
+
+void DecodeBlock(Format format, const uint8_t* block, ColorValue pixels[16])
+{
+    uint32_t argb[16];
+    DecodeBlockArgb(format, block, argb);
+    for (int i = 0; i < 16; ++i)
+        pixels[i] = ArgbToColor(argb[i]);
 }
 
 void EncodeBlock(Format format, const ColorValue pixels[16], int mask, uint8_t* block)

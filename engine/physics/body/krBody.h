@@ -1,0 +1,137 @@
+#pragma once
+// The engine's rigid body: one library body with the world it was created in and
+// the geometry attached to it. A body exists in the library only after Create;
+// it starts disabled, and a force through AddForce wakes it; disabling clears
+// its force and torque.
+//
+// Getters return values, never references into the library's storage (which
+// holds doubles). Operations other than Create on a body that was never created
+// do nothing and read as zero.
+//
+// Mass and inertia: the library's solver never reads the centre of mass, and its
+// mass record must keep it at the origin; the wrapper keeps the centre itself
+// and writes the record centred. A mass of 0 or less, or an inertia that is not
+// positive definite, is refused with a console line and changes nothing.
+#include "engine/core/math/krMatrix.h"
+#include "engine/core/math/krQuaternion.h"
+#include "engine/core/math/krVertex.h"
+
+#include <cstdint>
+#include <ode/ode.h>
+
+class krGeometry;
+class krMessageReceiver;
+class krPhysicsWorld;
+
+class krBody
+{
+public:
+    krBody() = default;
+    // The same, then Create.
+    explicit krBody(krPhysicsWorld* world);
+    // Detaches the geometry, destroys the library body and leaves the world.
+    virtual ~krBody();
+    krBody(const krBody&) = delete;
+    krBody& operator=(const krBody&) = delete;
+
+    // Detaches the present geometry and attaches this one; null only detaches.
+    virtual void SetGeometry(krGeometry* geometry);
+    virtual krGeometry* GetGeometry() const;
+    virtual void SetLinearVelocity(const krVertex& velocity);
+    // Velocity of a point given in body coordinates.
+    virtual krVertex GetRelPointVelocity(const krVertex& point) const;
+    virtual krVertex GetLinearVelocity() const;
+    // Velocity of a point given in world coordinates.
+    virtual krVertex GetPointVelocity(const krVertex& point) const;
+    virtual void SetAngularVelocity(const krVertex& velocity);
+    virtual krVertex GetAngularVelocity() const;
+    virtual void SetPosition(const krVertex& position);
+    virtual krVertex GetPosition() const;
+    // A zero or invalid quaternion is refused with a console line.
+    virtual void SetQuaternion(const krQuaternion& orientation);
+    virtual krQuaternion GetQuaternion() const;
+    virtual krMatrix34 GetTransform() const;
+    virtual krMatrix33 GetRotation() const;
+    virtual void SetTransform(const krMatrix34& transform);
+    // Made orthonormal; a rotation with a zero, parallel or invalid row is refused.
+    virtual void SetRotation(const krMatrix33& rotation);
+    // Replaces the mass only; the inertia is not rescaled.
+    virtual void SetMass(float mass);
+    virtual float GetMass() const;
+    // Moves the centre of mass by the vector, with the parallel-axis rule.
+    virtual void SetCenterOfMass(const krVertex& shift);
+    virtual krVertex GetCenterOfMass() const;
+    // Inertia of a box with these half extents; returns the squared full lengths.
+    virtual krVertex SetBoxInertia(const krVertex& halfExtents);
+    // Inertia of a sphere; returns the diagonal value.
+    virtual float SetSphereInertia(float radius);
+    // The diagonal from sums of squared lengths, times mass / 12.
+    virtual void SetInertia(const krVertex& squaredLengthSums);
+    virtual void AddTorque(const krVertex& torque);
+    virtual void AddRelTorque(const krVertex& torque);
+    virtual void AddForceAtPosition(const krVertex& force, const krVertex& point);
+    // Wakes the body.
+    virtual void AddForce(const krVertex& force);
+    virtual void AddForceAtRelPosition(const krVertex& force, const krVertex& point);
+    virtual void AddRelForce(const krVertex& force);
+    // The force gathered for the next step.
+    virtual krVertex GetForce() const;
+    virtual void Enable();
+    // Also clears the gathered force and torque.
+    virtual void Disable();
+    virtual bool IsEnabled() const;
+    virtual bool GetGravityMode() const;
+    virtual void EnableGravity();
+    virtual void DisableGravity();
+    // True when a joint links the two bodies; false for null.
+    virtual bool IsConnectedTo(const krBody* other) const;
+
+    // Makes the library body in the world, disabled, and lists the body there.
+    // A body is created once: a second call is refused with a console line.
+    void Create(krPhysicsWorld* world);
+    dBodyID GetBodyHandle() const { return body_; }
+    krPhysicsWorld* GetWorld() const { return world_; }
+
+    // Free for the owner.
+    krMessageReceiver* owner = nullptr;
+    uint8_t userFlags = 0;
+
+protected:
+    // A position or orientation write: the attached geometries moved.
+    void NoteMoved();
+
+private:
+    friend class krPhysicsWorld;
+    // The world went first: the library freed the body.
+    void Orphan();
+
+    // The library's mass record with the wrapper's centre of mass.
+    dMass ReadMass() const;
+    // Checks and writes the record centred; false (with a console line) when refused.
+    bool WriteMass(dMass mass, const char* operation);
+
+    krGeometry* geometry_ = nullptr;
+    krPhysicsWorld* world_ = nullptr;
+    dBodyID body_ = nullptr;
+    krVertex centerOfMass_;
+};
+
+// A body whose reference point, the point game code places and reads, is not
+// its centre of mass: offset is the centre of mass relative to the reference
+// point, in body coordinates.
+class krOffsetBody : public krBody
+{
+public:
+    krOffsetBody() = default;
+
+    // Places the reference point with the orientation the body has now.
+    void SetPosition(const krVertex& position) override;
+    // The reference point, also kept in referencePoint.
+    krVertex GetPosition() const override;
+    krMatrix34 GetTransform() const override;
+    // Places the centre of mass (not the reference point) at the translation.
+    void SetTransform(const krMatrix34& transform) override;
+
+    mutable krVertex referencePoint;
+    krVertex offset;
+};

@@ -1,0 +1,243 @@
+#include "engine/physics/world/krPhysicsWorld.h"
+
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/physics/body/krBody.h"
+#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/geometry/krTriMeshData.h"
+#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/library/krPhysicsLibrary.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdlib>
+
+namespace
+{
+
+krCollisionSpaceFactory s_spaceFactory = nullptr;
+
+// The library world as the engine's physics starts from it, whatever the
+// library's own defaults are; the world then sets its own ERP and CFM.
+void ApplyCreationValues(dWorldID world)
+{
+    dWorldSetGravity(world, 0, 0, 0);
+    dWorldSetAutoDisableLinearThreshold(world, 0.001); // compared squared: 1e-6
+    dWorldSetAutoDisableAngularThreshold(world, 0.001);
+    dWorldSetAutoDisableTime(world, 0);
+    dWorldSetAutoDisableSteps(world, 10);
+    dWorldSetAutoDisableFlag(world, 0);
+    dWorldSetQuickStepNumIterations(world, 20);
+    dWorldSetQuickStepW(world, 1.3);
+    dWorldSetContactMaxCorrectingVel(world, FLT_MAX);
+    dWorldSetContactSurfaceLayer(world, 0);
+}
+
+} // namespace
+
+krPhysicsWorld::krPhysicsWorld()
+{
+    EnsurePhysicsLibrary();
+    odeWorld = dWorldCreate();
+    ApplyCreationValues(odeWorld);
+    contactGroup = dJointGroupCreate(0);
+    dWorldSetCFM(odeWorld, 1e-8);
+    dWorldSetERP(odeWorld, 0.99);
+    contactJoints = std::make_unique<krContactJoint[]>(ContactJointPoolSize);
+}
+
+krPhysicsWorld::~krPhysicsWorld()
+{
+    if (!bodies.empty())
+    {
+        krConsoleHub::PrintfLevel1("^1The physics world is destroyed with %d bodies still in it^7",
+                                   int32_t(bodies.size()));
+#ifndef NDEBUG
+        std::abort();
+#endif
+        for (krBodyRecord& record : bodies)
+            record.body->Orphan();
+    }
+    contactJoints.reset();
+    dJointGroupDestroy(contactGroup);
+    // Destroys asked for before a space existed, or during a pass never flushed.
+    for (const krPendingGeometryOp& entry : pendingGeometryOps)
+        if (entry.ops & krPendingGeometryOp::Destroy) dGeomDestroy(entry.geom);
+    pendingGeometryOps.clear();
+    dataAfterFlush_.clear();
+    space.reset();
+    dWorldDestroy(odeWorld);
+}
+
+void krPhysicsWorld::SetSpaceFactory(krCollisionSpaceFactory factory)
+{
+    s_spaceFactory = factory;
+}
+
+void krPhysicsWorld::AddGeometry(krGeometry* geometry)
+{
+    if (!geometry) return;
+    geometry->world = this;
+    geometry->flags |= krGeometry::InSpace;
+    AddHandle(geometry->GetGeometryHandle(), geometry->IsStatic());
+}
+
+void krPhysicsWorld::RemoveGeometry(krGeometry* geometry)
+{
+    if (!geometry) return;
+    geometry->flags &= uint8_t(~krGeometry::InSpace);
+    RemoveHandle(geometry->GetGeometryHandle());
+}
+
+void krPhysicsWorld::DestroyGeometry(krGeometry* geometry)
+{
+    const dGeomID handle = geometry ? geometry->GetGeometryHandle() : nullptr;
+    if (!handle) return;
+    if (QueuesGeometryOps())
+        Queue(handle, krPendingGeometryOp::Destroy, false);
+    else
+        DestroyNow(handle);
+    // The wrapper keeps no handle to a geometry that is gone or going.
+    geometry->handle_ = nullptr;
+}
+
+void krPhysicsWorld::AddHandle(dGeomID geometry, bool isStatic)
+{
+    if (!geometry) return;
+    if (QueuesGeometryOps())
+        Queue(geometry, krPendingGeometryOp::Add, isStatic);
+    else if (!space->Contains(geometry))
+        space->Add(geometry, isStatic);
+}
+
+void krPhysicsWorld::RemoveHandle(dGeomID geometry)
+{
+    if (!geometry) return;
+    if (QueuesGeometryOps())
+        Queue(geometry, krPendingGeometryOp::Remove, false);
+    else if (space->Contains(geometry))
+        space->Remove(geometry);
+}
+
+void krPhysicsWorld::Queue(dGeomID geometry, uint32_t op, bool isStatic)
+{
+    auto entry = std::find_if(pendingGeometryOps.begin(), pendingGeometryOps.end(),
+                              [geometry](const krPendingGeometryOp& e) { return e.geom == geometry; });
+    if (entry == pendingGeometryOps.end())
+    {
+        pendingGeometryOps.push_back({op, geometry, isStatic, op == krPendingGeometryOp::Add});
+        return;
+    }
+    entry->ops |= op;
+    if (op == krPendingGeometryOp::Add)
+    {
+        entry->addStatic = isStatic;
+        entry->addLast = true;
+    }
+    else if (op == krPendingGeometryOp::Remove)
+    {
+        entry->addLast = false;
+    }
+}
+
+void krPhysicsWorld::DestroyNow(dGeomID geometry)
+{
+    if (space && space->Contains(geometry)) space->Remove(geometry);
+    dGeomDestroy(geometry);
+}
+
+void krPhysicsWorld::FlushPendingGeometry()
+{
+    if (collideDepth != 0) return;
+    if (!space)
+    {
+        // Adds and removes wait for the space; destroys need none.
+        std::erase_if(pendingGeometryOps,
+                      [](const krPendingGeometryOp& entry)
+                      {
+                          if (!(entry.ops & krPendingGeometryOp::Destroy)) return false;
+                          dGeomDestroy(entry.geom);
+                          return true;
+                      });
+        dataAfterFlush_.clear();
+        return;
+    }
+    // A flush that runs while handlers queue more is not expected; take the list.
+    std::vector<krPendingGeometryOp> entries;
+    entries.swap(pendingGeometryOps);
+    for (const krPendingGeometryOp& entry : entries)
+    {
+        const bool add = (entry.ops & krPendingGeometryOp::Add) != 0;
+        const bool remove = (entry.ops & krPendingGeometryOp::Remove) != 0;
+        // Removed and then added again: the geometry stays in the space.
+        if (add && remove && entry.addLast && space->Contains(entry.geom)) space->Remove(entry.geom);
+        if (add && !space->Contains(entry.geom)) space->Add(entry.geom, entry.addStatic);
+        if (remove && !(add && entry.addLast) && space->Contains(entry.geom)) space->Remove(entry.geom);
+        if (entry.ops & krPendingGeometryOp::Destroy) DestroyNow(entry.geom);
+    }
+    dataAfterFlush_.clear();
+}
+
+void krPhysicsWorld::BeginCollisionPass()
+{
+    ++collideDepth;
+}
+
+void krPhysicsWorld::EndCollisionPass()
+{
+    --collideDepth;
+    FlushPendingGeometry();
+}
+
+void krPhysicsWorld::RemoveBody(krBody* body)
+{
+    auto record =
+        std::find_if(bodies.begin(), bodies.end(), [body](const krBodyRecord& r) { return r.body == body; });
+    if (record != bodies.end()) bodies.erase(record);
+    const int32_t handedOut = std::min(contactJointCount.load(), ContactJointPoolSize);
+    for (int32_t i = 0; i < handedOut; ++i)
+    {
+        krContactJoint& joint = contactJoints[i];
+        if (!joint.receivers.empty() && (joint.GetBody1() == body || joint.GetBody2() == body))
+            joint.receivers.clear();
+    }
+}
+
+void krPhysicsWorld::SetGravity(const krVertex& gravity)
+{
+    dWorldSetGravity(odeWorld, gravity.x, gravity.y, gravity.z);
+}
+
+void krPhysicsWorld::CreateSpace(const krVertex* bounds, int32_t depth)
+{
+    if (!s_spaceFactory)
+    {
+        krConsoleHub::PrintfLevel1("^1The physics world has no kind of collision space to make^7");
+        return;
+    }
+    SetSpace(s_spaceFactory(bounds[0], bounds[1], depth));
+}
+
+void krPhysicsWorld::SetSpace(std::unique_ptr<krCollisionSpace> newSpace)
+{
+    if (space)
+    {
+        krConsoleHub::PrintfLevel1("^1The physics world has its collision space; a second one is refused^7");
+        return;
+    }
+    space = std::move(newSpace);
+}
+
+void krPhysicsWorld::GeometryMoved(dGeomID geometry)
+{
+    if (space) space->Dirty(geometry);
+}
+
+int krPhysicsWorld::GetSpaceLevel(dGeomID geometry) const
+{
+    return space ? space->GetBlockDepth(geometry) : 0;
+}
+
+void krPhysicsWorld::DeleteAfterFlush(krTriMeshData* data)
+{
+    dataAfterFlush_.emplace_back(data);
+}

@@ -1,0 +1,136 @@
+#include "platform/gfx/ColorCodec.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/FormatInfo.h"
+#include "platform/gfx/Rasterizer.h"
+#include "platform/window/Window.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx
+{
+namespace
+{
+
+// How many whole vertices a stream holds from `offset` on.
+uint64_t VertexLimit(uint64_t length, uint32_t offset, uint32_t stride, uint32_t minStride)
+{
+    if (length < uint64_t(offset) + minStride) return 0;
+    if (stride == 0) return ~uint64_t(0);
+    return (length - offset - minStride) / stride + 1;
+}
+
+} // namespace
+
+void Device::SetRasterThreads(uint32_t threads)
+{
+    core_->raster->SetThreads(threads);
+}
+
+uint32_t Device::RasterThreads() const
+{
+    return core_->raster->Threads();
+}
+
+void Device::FinishDraws()
+{
+    core_->raster->Finish();
+}
+
+void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t elementCount,
+                       RasterSource source)
+{
+    // Shader programs do not run here: their draws stay recorded only.
+    if (vertexShader_ || pixelShader_) return;
+    const PipelineState& s = state_.Read();
+    raster::DrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.state = &s;
+    call.elements = &declaration_->Elements();
+    for (uint32_t stream = 0; stream < kMaxStreams; ++stream)
+    {
+        raster::StreamSource& out = call.streams[stream];
+        const uint32_t minStride = declaration_->MinStride(stream);
+        if (stream == 0 && source.userVertices)
+        {
+            out.bytes = static_cast<const uint8_t*>(source.userVertices);
+            out.stride = source.userStride;
+            out.vertexLimit = source.userVertexCount;
+            continue;
+        }
+        const VertexBuffer* buffer = streams_[stream].Get();
+        if (!buffer || !declaration_->UsesStream(stream)) continue;
+        const StreamBinding& b = s.streams[stream];
+        out.bytes = buffer->Bytes() + b.offset;
+        out.stride = b.stride;
+        out.vertexLimit = VertexLimit(buffer->Length(), b.offset, b.stride, minStride);
+    }
+    call.indices = source.indices;
+    call.indexSize = source.indexSize;
+    call.indexBias = source.indexBias;
+    call.firstVertex = source.firstVertex;
+    call.vertexCount = source.vertexCount;
+    if (source.indices)
+    {
+        // Only the vertices the indices reach are transformed.
+        int64_t lo = INT64_MAX, hi = INT64_MIN;
+        for (uint32_t i = 0; i < elementCount; ++i)
+        {
+            uint32_t index = 0;
+            std::memcpy(&index, source.indices + size_t(i) * source.indexSize, source.indexSize);
+            lo = std::min(lo, int64_t(index) + source.indexBias);
+            hi = std::max(hi, int64_t(index) + source.indexBias);
+        }
+        if (lo < 0 || hi > int64_t(UINT32_MAX)) return;
+        call.firstVertex = uint32_t(lo);
+        call.vertexCount = uint32_t(hi - lo + 1);
+        if (call.vertexCount > 2 * uint64_t(elementCount) + 64)
+        {
+            // Few indices over a wide range: transform only what they name.
+            call.vertexList.resize(elementCount);
+            for (uint32_t i = 0; i < elementCount; ++i)
+            {
+                uint32_t index = 0;
+                std::memcpy(&index, source.indices + size_t(i) * source.indexSize, source.indexSize);
+                call.vertexList[i] = uint32_t(int64_t(index) + source.indexBias);
+            }
+            call.indices = nullptr;
+            call.vertexCount = elementCount;
+        }
+    }
+    for (uint32_t i = 0; i < kTextureStages; ++i)
+        call.textures[i] = textures_[i].Get();
+    call.target = renderTargets_[0].Get();
+    call.depth = depthStencil_.Get();
+    call.maxPointSize = caps_.maxPointSize;
+    core_->raster->Draw(call);
+}
+
+void Device::ShowInWindow()
+{
+    os::Window* window = params_.deviceWindow;
+    if (!window) return;
+    const Surface& bb = *backBuffer_;
+    const Format f = bb.GetFormat();
+    os::WindowImage image{bb.Bytes(), int(bb.Width()), int(bb.Height()), int(bb.Pitch())};
+    std::vector<uint32_t> converted;
+    if (f != Format::X8R8G8B8 && f != Format::A8R8G8B8)
+    {
+        const uint32_t bytes = GetFormatInfo(f).bytesPerPixel;
+        converted.resize(size_t(bb.Width()) * bb.Height());
+        for (uint32_t y = 0; y < bb.Height(); ++y)
+            for (uint32_t x = 0; x < bb.Width(); ++x)
+            {
+                ColorValue c;
+                DecodeColor(f, image.bits + size_t(y) * bb.Pitch() + size_t(x) * bytes, c);
+                converted[size_t(y) * bb.Width() + x] = ColorToArgb(c);
+            }
+        image.bits = reinterpret_cast<const uint8_t*>(converted.data());
+        image.pitch = int(bb.Width() * 4);
+    }
+    window->ShowImage(image);
+}
+
+} // namespace gfx

@@ -1,0 +1,394 @@
+#include "platform/gfx/RasterFastPaths.h"
+
+#include "platform/gfx/RasterSampler.h"
+#include "platform/gfx/RenderStates.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace gfx::raster
+{
+namespace
+{
+
+// The blends with a fused form; each gives the same bytes as the general blend.
+enum class Mix
+{
+    Replace,       // no blending
+    Alpha,         // SrcAlpha, InvSrcAlpha
+    Premultiplied, // One, InvSrcAlpha
+    Additive,      // One, One
+    AlphaAdditive, // SrcAlpha, One
+};
+
+// Each rounds once, as the general blend does: the sum of products first.
+template <Mix M> U16x8 MixPair(U16x8 src, U16x8 dst)
+{
+    if constexpr (M == Mix::Replace)
+        return src;
+    else if constexpr (M == Mix::Additive)
+        return AddSat(src, dst);
+    else
+    {
+        const U16x8 alpha = SplatAlpha(src);
+        if constexpr (M == Mix::Alpha) // at most 255 * 255: no overflow, no clamp
+            return Div255(src * alpha + dst * Complement(alpha));
+        else if constexpr (M == Mix::Premultiplied)
+            return AddSat(src, Mul255(dst, Complement(alpha)));
+        else
+            return AddSat(Mul255(src, alpha), dst);
+    }
+}
+
+const U16x8 kWhitePair = Splat16(255);
+
+// Where the span's texels come from.
+struct Texels
+{
+    const uint8_t* run = nullptr; // consecutive texels of one row, one a pixel
+    const uint32_t* gathered = nullptr;
+    bool constant = false; // one texel for every pixel
+    uint32_t texel = 0xFFFFFFFFu;
+    U16x8 orMask{};
+
+    // The texels of pair i; `single` reads only its first pixel.
+    U16x8 Pair(int32_t i, bool single) const
+    {
+        if (gathered) return LoadPair(gathered + 2 * i);
+        uint64_t two = 0;
+        std::memcpy(&two, run + size_t(i) * 8, single ? 4 : 8);
+        return Widen(single ? two | two << 32 : two) | orMask;
+    }
+};
+
+// Whether coordinates start + step * i (i below count), in 1/256 texel of an
+// axis `size` texels long, advance exactly one texel a pixel; `first` receives
+// the first one's sub-texel position. The same arithmetic as ToSubTexels.
+bool OneTexelAPixel(float start, float step, int32_t size, int32_t count, int32_t& first)
+{
+    const float scale = float(size) * 256.0f;
+    first = ToSubTexel(start, size);
+    if (step * scale != 256.0f || std::fabs(start * scale) >= 2097152.0f) return false;
+    // With a power of two the scaling is exact; from a whole sub-texel start
+    // every sum is then exact too (all below 2^22 sub-texels).
+    if ((size & (size - 1)) == 0 && start * scale == float(first)) return true;
+    constexpr float kMagic = 12582912.0f;
+    bool exact = true;
+    for (int32_t i = 1; i < count; ++i)
+    {
+        const float rounded = (start + step * float(i)) * scale + kMagic;
+        int32_t bits;
+        std::memcpy(&bits, &rounded, 4);
+        exact &= bits - 0x4B400000 == first + 256 * i;
+    }
+    return exact;
+}
+
+// The first stage's texels for the span. Exactly what the general sampler gives:
+// a 1x1 level is one texel, and a span that steps one texel a pixel along a row,
+// on texel centres when filtered, reads the row itself.
+Texels SpanTexels(const Program& program, const Primitive& p, int32_t y, int32_t x, int32_t count,
+                  SpanScratch& s)
+{
+    const int32_t n = (count + 1) & ~1; // whole pairs
+    Texels t;
+    const Stage& st = program.stages[0];
+    const Sampler& sampler = st.sampler;
+    if (sampler.kind == TextureKind::None)
+    {
+        t.constant = true;
+        return t;
+    }
+    const TexelLevel& level = sampler.Level(0, sampler.firstLevel);
+    const bool border = sampler.address[0] == uint8_t(TextureAddress::Border) ||
+                        sampler.address[1] == uint8_t(TextureAddress::Border);
+    if (level.width == 1 && level.height == 1 && !border)
+    {
+        std::memcpy(&t.texel, level.texels, 4);
+        t.texel |= sampler.orMask;
+        t.constant = true;
+        return t;
+    }
+    const Plane* planes = p.Planes() + kFirstAttributePlane + st.coordFirst;
+    const float startU = float(planes[0].At(x, y)), stepU = float(planes[0].dx);
+    const float startV = float(planes[1].At(x, y)), stepV = float(planes[1].dx);
+    const bool linear = sampler.magLinear;
+    int32_t sx = 0, sy = 0;
+    if (stepV == 0.0f && OneTexelAPixel(startU, stepU, level.width, count, sx))
+    {
+        sy = ToSubTexel(startV, level.height);
+        const int32_t first = (sx - (linear ? 128 : 0)) >> 8;
+        const int32_t row = (sy - (linear ? 128 : 0)) >> 8;
+        const bool centred = !linear || ((sx & 255) == 128 && (sy & 255) == 128);
+        if (centred && first >= 0 && first + count <= level.width && row >= 0 && row < level.height)
+        {
+            t.run = level.texels + size_t(row) * size_t(level.pitch) + size_t(first) * 4;
+            t.orMask = LoadPair(sampler.orMask, sampler.orMask);
+            return t;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i)
+    {
+        s.u[i] = startU + stepU * float(i);
+        s.v[i] = startV + stepV * float(i);
+    }
+    SampleLevel(sampler, level, linear, s.u, s.v, nullptr, n, s.texels);
+    t.gathered = s.texels;
+    return t;
+}
+
+// Shades the span's pairs: source(i, single) gives the colours of pair i. A
+// target without alpha is written opaque; what its alpha byte held only ever
+// reaches the alpha of the result, since no fused blend reads the
+// destination's alpha.
+template <Mix M, class Source> void Blend32(uint8_t* out, int32_t n, U16x8 opaque, Source source)
+{
+    const int32_t whole = n / 2;
+    int32_t i = 0;
+    for (; i + 1 < whole; i += 2) // two pairs at a time, for overlap
+    {
+        uint64_t d[2];
+        std::memcpy(d, out + size_t(i) * 8, 16);
+        const uint64_t r0 = Narrow(MixPair<M>(source(i, false), Widen(d[0])) | opaque);
+        const uint64_t r1 = Narrow(MixPair<M>(source(i + 1, false), Widen(d[1])) | opaque);
+        const uint64_t r[2] = {r0, r1};
+        std::memcpy(out + size_t(i) * 8, r, 16);
+    }
+    for (; i < whole; ++i)
+    {
+        uint64_t d;
+        std::memcpy(&d, out + size_t(i) * 8, 8);
+        const uint64_t r = Narrow(MixPair<M>(source(i, false), Widen(d)) | opaque);
+        std::memcpy(out + size_t(i) * 8, &r, 8);
+    }
+    if (n & 1) // the last pixel alone
+    {
+        uint32_t one;
+        std::memcpy(&one, out + size_t(whole) * 8, 4);
+        const uint32_t r = uint32_t(Narrow(MixPair<M>(source(whole, true), LoadPair(one, one)) | opaque));
+        std::memcpy(out + size_t(whole) * 8, &r, 4);
+    }
+}
+
+// Texture times diffuse, or either alone, blended into a 32-bit target.
+template <Mix M, bool Textured, bool Modulated>
+void ShadeSprite(const Program& program, const Primitive& p, int32_t y, int32_t x, int32_t n, SpanScratch& s)
+{
+    if (p.perspective) return ShadeGeneral(program, p, y, x, n, s);
+    const int32_t even = (n + 1) & ~1;
+
+    // The diffuse colour: one pair for the whole span when it does not change.
+    constexpr bool kDiffuse = !Textured || Modulated;
+    const bool interpolated = kDiffuse && !p.flatDiffuse;
+    U16x8 diffuse = Splat16(255);
+    if (kDiffuse && p.flatDiffuse) diffuse = LoadPair(p.diffuse, p.diffuse);
+    if (interpolated) InterpolateColor(p, program.layout.diffuse, y, x, even, s, s.diffuse);
+    Texels texels;
+    if constexpr (Textured)
+    {
+        texels = SpanTexels(program, p, y, x, n, s);
+        if (texels.constant)
+        {
+            const U16x8 texel = LoadPair(texels.texel, texels.texel);
+            diffuse = Modulated ? Mul255(texel, diffuse) : texel;
+            if (interpolated)
+                for (int32_t i = 0; i < even / 2; ++i)
+                    s.diffuse.SetPair(i, Mul255(texel, s.diffuse.Pair(i)));
+        }
+    }
+    const ColorTarget& target = program.color;
+    uint8_t* out = target.bits + size_t(y) * size_t(target.pitch) + size_t(x) * 4;
+    const U16x8 opaque = target.hasAlpha ? Splat16(0) : U16x8{0, 0, 0, 255, 0, 0, 0, 255};
+    s.samples += uint64_t(n);
+
+    if (!Textured || texels.constant)
+    {
+        if (interpolated)
+            return Blend32<M>(out, n, opaque, [&](int32_t i, bool) { return s.diffuse.Pair(i); });
+        return Blend32<M>(out, n, opaque, [&](int32_t, bool) { return diffuse; });
+    }
+    // Texels times one colour; white changes nothing.
+    const bool white = !interpolated && std::memcmp(&diffuse, &kWhitePair, sizeof diffuse) == 0;
+    if (!Modulated || white)
+        return Blend32<M>(out, n, opaque, [&](int32_t i, bool single) { return texels.Pair(i, single); });
+    if (!interpolated)
+        return Blend32<M>(out, n, opaque,
+                          [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), diffuse); });
+    Blend32<M>(out, n, opaque,
+               [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), s.diffuse.Pair(i)); });
+}
+
+// A rectangle's rows: what every row shares (the colour, the texels' columns)
+// is found once; a row that the shared part does not settle goes alone.
+template <Mix M, bool Textured, bool Modulated>
+void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, int32_t bottom, int32_t x,
+                     int32_t n, SpanScratch& s)
+{
+    auto alone = [&](int32_t from)
+    {
+        for (int32_t y = from; y <= bottom; ++y)
+            ShadeSprite<M, Textured, Modulated>(program, p, y, x, n, s);
+    };
+    constexpr bool kDiffuse = !Textured || Modulated;
+    if (p.perspective || (kDiffuse && !p.flatDiffuse)) return alone(top);
+    const ColorTarget& target = program.color;
+    const U16x8 opaque = target.hasAlpha ? Splat16(0) : U16x8{0, 0, 0, 255, 0, 0, 0, 255};
+    uint8_t* out = target.bits + size_t(x) * 4;
+    U16x8 colour = kDiffuse ? LoadPair(p.diffuse, p.diffuse) : Splat16(255);
+    const Stage& st = program.stages[0];
+    const Sampler& sampler = st.sampler;
+    bool constant = !Textured || sampler.kind == TextureKind::None;
+    if (Textured && sampler.kind != TextureKind::None)
+    {
+        const TexelLevel& level = sampler.Level(0, sampler.firstLevel);
+        const bool border = sampler.address[0] == uint8_t(TextureAddress::Border) ||
+                            sampler.address[1] == uint8_t(TextureAddress::Border);
+        if (level.width == 1 && level.height == 1 && !border)
+        {
+            uint32_t texel;
+            std::memcpy(&texel, level.texels, 4);
+            texel |= sampler.orMask;
+            colour = Modulated ? Mul255(LoadPair(texel, texel), colour) : LoadPair(texel, texel);
+            constant = true;
+        }
+    }
+    if (constant)
+    {
+        for (int32_t y = top; y <= bottom; ++y)
+            Blend32<M>(out + size_t(y) * size_t(target.pitch), n, opaque,
+                       [&](int32_t, bool) { return colour; });
+        s.samples += uint64_t(n) * uint64_t(bottom - top + 1);
+        return;
+    }
+    // Texels along rows: u must not change with the row, v not along it.
+    const TexelLevel& level = sampler.Level(0, sampler.firstLevel);
+    const Plane* planes = p.Planes() + kFirstAttributePlane + st.coordFirst;
+    const bool linear = sampler.magLinear;
+    int32_t sx = 0;
+    if (planes[0].dy != 0 || planes[1].dx != 0 ||
+        !OneTexelAPixel(float(planes[0].At(x, top)), float(planes[0].dx), level.width, n, sx))
+        return alone(top);
+    const int32_t first = (sx - (linear ? 128 : 0)) >> 8;
+    const bool white = std::memcmp(&colour, &kWhitePair, sizeof colour) == 0;
+    for (int32_t y = top; y <= bottom; ++y)
+    {
+        const int32_t sy = ToSubTexel(float(planes[1].At(x, y)), level.height);
+        const int32_t row = (sy - (linear ? 128 : 0)) >> 8;
+        const bool centred = !linear || ((sx & 255) == 128 && (sy & 255) == 128);
+        if (!centred || first < 0 || first + n > level.width || row < 0 || row >= level.height)
+            return alone(y);
+        s.samples += uint64_t(n);
+        Texels t;
+        t.run = level.texels + size_t(row) * size_t(level.pitch) + size_t(first) * 4;
+        t.orMask = LoadPair(sampler.orMask, sampler.orMask);
+        uint8_t* line = out + size_t(y) * size_t(target.pitch);
+        if (!Modulated || white)
+            Blend32<M>(line, n, opaque, [&](int32_t i, bool single) { return t.Pair(i, single); });
+        else
+            Blend32<M>(line, n, opaque,
+                       [&](int32_t i, bool single) { return Mul255(t.Pair(i, single), colour); });
+    }
+}
+
+template <Mix M> SpanRoutine ForMix(bool textured, bool modulated, RowsRoutine& rows)
+{
+    if (!textured)
+    {
+        rows = ShadeSpriteRows<M, false, false>;
+        return ShadeSprite<M, false, false>;
+    }
+    rows = modulated ? ShadeSpriteRows<M, true, true> : ShadeSpriteRows<M, true, false>;
+    return modulated ? ShadeSprite<M, true, true> : ShadeSprite<M, true, false>;
+}
+
+bool IsArg(const Arg& a, Source source)
+{
+    return a.source == source && !a.complement && !a.replicate;
+}
+
+// The stage reads Texture times Diffuse, Texture alone or Diffuse alone.
+bool StageShape(const StageOp& op, bool& textured, bool& modulated)
+{
+    const Arg& a1 = op.args[1];
+    const Arg& a2 = op.args[2];
+    if (op.kernel == Kernel::Modulate && op.shift == 0 &&
+        ((IsArg(a1, Source::Texture) && IsArg(a2, Source::Diffuse)) ||
+         (IsArg(a1, Source::Diffuse) && IsArg(a2, Source::Texture))))
+    {
+        textured = modulated = true;
+        return true;
+    }
+    if (op.kernel != Kernel::Select) return false;
+    textured = IsArg(a1, Source::Texture);
+    modulated = false;
+    return textured || IsArg(a1, Source::Diffuse) || IsArg(a1, Source::Current);
+}
+
+bool MixOf(const BlendState& b, Mix& mix)
+{
+    if (!b.enabled)
+    {
+        mix = Mix::Replace;
+        return true;
+    }
+    if (b.src != b.srcAlpha || b.dst != b.dstAlpha || b.op != b.opAlpha || b.op != uint8_t(BlendOp::Add))
+        return false;
+    const auto is = [&b](Blend src, Blend dst) { return b.src == uint8_t(src) && b.dst == uint8_t(dst); };
+    if (is(Blend::SrcAlpha, Blend::InvSrcAlpha))
+        mix = Mix::Alpha;
+    else if (is(Blend::One, Blend::InvSrcAlpha))
+        mix = Mix::Premultiplied;
+    else if (is(Blend::One, Blend::One))
+        mix = Mix::Additive;
+    else if (is(Blend::SrcAlpha, Blend::One))
+        mix = Mix::AlphaAdditive;
+    else if (is(Blend::One, Blend::Zero))
+        mix = Mix::Replace;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+SpanRoutine ChooseFastPath(const Program& p, RowsRoutine& rows)
+{
+    rows = nullptr;
+    Mix mix;
+    if (p.color.kind != TargetKind::Argb32 || p.depth.Active() || p.alphaTest || p.specularAdd ||
+        p.blend.writeMask != 0xF || p.stageCount > 1 || !MixOf(p.blend, mix))
+        return nullptr;
+    bool textured = false, modulated = false;
+    if (p.stageCount == 1)
+    {
+        const Stage& st = p.stages[0];
+        bool alphaTextured = false, alphaModulated = false;
+        if (st.toTemp || st.bumpNext || st.keepAlpha || !StageShape(st.color, textured, modulated) ||
+            !StageShape(st.alpha, alphaTextured, alphaModulated) || alphaTextured != textured ||
+            alphaModulated != modulated)
+            return nullptr;
+        const Sampler& s = st.sampler;
+        // One level and one filter whatever the level of detail.
+        const bool oneLevel = s.mip == 0 || s.firstLevel >= s.levelCount - 1;
+        if (textured && s.kind != TextureKind::None &&
+            (s.kind != TextureKind::Planar || !oneLevel || s.magLinear != s.minLinear || st.coordCount < 2 ||
+             st.projected))
+            return nullptr;
+    }
+    switch (mix)
+    {
+    case Mix::Replace:
+        return ForMix<Mix::Replace>(textured, modulated, rows);
+    case Mix::Alpha:
+        return ForMix<Mix::Alpha>(textured, modulated, rows);
+    case Mix::Premultiplied:
+        return ForMix<Mix::Premultiplied>(textured, modulated, rows);
+    case Mix::Additive:
+        return ForMix<Mix::Additive>(textured, modulated, rows);
+    case Mix::AlphaAdditive:
+        return ForMix<Mix::AlphaAdditive>(textured, modulated, rows);
+    }
+    return nullptr;
+}
+
+} // namespace gfx::raster

@@ -1,0 +1,276 @@
+#include "platform/gfx/RasterSetup.h"
+
+#include "platform/gfx/RenderStates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+namespace gfx::raster
+{
+namespace
+{
+
+// Screen positions beyond this are clamped; clipping keeps real geometry far inside.
+constexpr double kMaxCoordinate = double(1 << 20);
+
+// To the nearest 1/256 pixel (ties to even).
+int64_t Snap(double v)
+{
+    const double scaled = ClampDouble(v, -kMaxCoordinate, kMaxCoordinate) * double(kSubPixel);
+#if defined(__x86_64__)
+    return _mm_cvtsd_si64(_mm_set_sd(scaled));
+#else
+    return int64_t(std::nearbyint(scaled));
+#endif
+}
+
+int64_t Cross(const int64_t ax, const int64_t ay, const int64_t bx, const int64_t by)
+{
+    return ax * by - ay * bx;
+}
+
+// Lowest and highest pixel centre at or inside [lo, hi] (1/256 pixel units).
+int32_t FirstCentre(int64_t lo)
+{
+    return int32_t(-FloorDiv(-lo, kSubPixel));
+}
+
+int32_t LastCentre(int64_t hi)
+{
+    return int32_t(FloorDiv(hi, kSubPixel));
+}
+
+bool Close(double predicted, double actual)
+{
+    return std::fabs(predicted - actual) <= 1e-6 * (1.0 + std::fabs(actual));
+}
+
+} // namespace
+
+Setup::Setup(const Program& program, PrimitiveSink& sink, uint32_t cullMode, bool mergeQuads)
+    : program_(program), sink_(sink), cullMode_(cullMode), mergeQuads_(mergeQuads),
+      planeCount_(kFirstAttributePlane + program.layout.count)
+{
+}
+
+bool Setup::Culled(uint32_t cullMode, int64_t doubleArea)
+{
+    // A positive area winds clockwise on the screen (y grows downwards).
+    if (cullMode == uint32_t(CullMode::Clockwise)) return doubleArea > 0;
+    if (cullMode == uint32_t(CullMode::CounterClockwise)) return doubleArea < 0;
+    return false;
+}
+
+void Setup::SetEdges(Primitive& p, const Snapped* c, int count) const
+{
+    p.edgeCount = uint8_t(count);
+    p.rectangle = count == 4;
+    for (int i = 0; i < count; ++i)
+    {
+        const Snapped& from = c[i];
+        const Snapped& to = c[(i + 1) % count];
+        const int64_t dx = to.x - from.x;
+        const int64_t dy = to.y - from.y;
+        Edge& e = p.edges[i];
+        e.a = -dy * kSubPixel;
+        e.b = dx * kSubPixel;
+        e.c = dy * from.x - dx * from.y;
+        const bool topLeft = e.a > 0 || (e.a == 0 && e.b > 0);
+        if (!topLeft) e.c -= 1; // centres exactly on other edges stay out
+        e.absA = e.a < 0 ? -e.a : e.a;
+        p.rectangle = p.rectangle && (e.a == 0 || e.b == 0);
+        if (e.absA)
+        {
+            e.rowQuotient = FloorDiv(e.b, e.absA);
+            e.rowRemainder = e.b - e.rowQuotient * e.absA;
+        }
+    }
+    int64_t minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int i = 1; i < count; ++i)
+    {
+        minX = std::min(minX, c[i].x), maxX = std::max(maxX, c[i].x);
+        minY = std::min(minY, c[i].y), maxY = std::max(maxY, c[i].y);
+    }
+    const Rect& s = program_.scissor;
+    p.minX = std::max(FirstCentre(minX), s.left);
+    p.maxX = std::min(LastCentre(maxX), s.right - 1);
+    p.minY = std::max(FirstCentre(minY), s.top);
+    p.maxY = std::min(LastCentre(maxY), s.bottom - 1);
+}
+
+double Setup::DepthOffset(const Plane& depth) const
+{
+    const DepthStencil& ds = program_.depth;
+    return ds.bias + ds.slopeBias * std::max(std::fabs(depth.dx), std::fabs(depth.dy));
+}
+
+double Setup::ValueAt(const ScreenVertex& v, int plane) const
+{
+    if (plane == kDepthPlane) return v.z;
+    if (plane == kInverseWPlane) return v.q;
+    return double(v.attributes[plane - kFirstAttributePlane]);
+}
+
+Primitive* Setup::Build(const Snapped* c, const ScreenVertex* const* v, int count, bool back,
+                        const float* flat)
+{
+    Primitive* p = sink_.Allocate(Primitive::SizeWith(planeCount_));
+    *p = Primitive();
+    p->program = &program_;
+    p->back = back;
+    p->planeCount = uint16_t(planeCount_);
+    SetEdges(*p, c, count);
+    if (p->minX > p->maxX || p->minY > p->maxY) return nullptr;
+    for (int i = 1; i < count; ++i)
+        p->perspective = p->perspective || v[i]->q != v[0]->q;
+
+    const double x0 = double(c[0].x) / kSubPixel, y0 = double(c[0].y) / kSubPixel;
+    const double x1 = double(c[1].x) / kSubPixel - x0, y1 = double(c[1].y) / kSubPixel - y0;
+    const double x2 = double(c[2].x) / kSubPixel - x0, y2 = double(c[2].y) / kSubPixel - y0;
+    const double area = x1 * y2 - x2 * y1;
+    Plane* planes = p->Planes();
+    for (int k = 0; k < planeCount_; ++k)
+    {
+        const bool divided = p->perspective && k >= kFirstAttributePlane;
+        const double f0 = ValueAt(*v[0], k) * (divided ? v[0]->q : 1.0);
+        const double f1 = ValueAt(*v[1], k) * (divided ? v[1]->q : 1.0) - f0;
+        const double f2 = ValueAt(*v[2], k) * (divided ? v[2]->q : 1.0) - f0;
+        Plane& pl = planes[k];
+        pl.dx = (f1 * y2 - f2 * y1) / area;
+        pl.dy = (f2 * x1 - f1 * x2) / area;
+        pl.base = f0 - pl.dx * x0 - pl.dy * y0;
+    }
+
+    planes[kDepthPlane].base += DepthOffset(planes[kDepthPlane]);
+
+    if (flat)
+    {
+        const AttributeLayout& l = program_.layout;
+        for (int32_t first : {l.diffuse, l.specular})
+            for (int32_t k = 0; first >= 0 && k < 4; ++k)
+            {
+                const Plane& q = planes[kInverseWPlane];
+                const double value = flat[first + k];
+                Plane& pl = planes[kFirstAttributePlane + first + k];
+                pl = p->perspective ? Plane{q.base * value, q.dx * value, q.dy * value} : Plane{value, 0, 0};
+            }
+    }
+    NoteFlatDiffuse(*p);
+    return p;
+}
+
+void Setup::NoteFlatDiffuse(Primitive& p) const
+{
+    const Plane* c = p.Planes() + kFirstAttributePlane + program_.layout.diffuse;
+    p.flatDiffuse = !p.perspective;
+    for (int k = 0; k < 4; ++k)
+        p.flatDiffuse = p.flatDiffuse && c[k].dx == 0 && c[k].dy == 0;
+    // As the interpolation rounds: the plane's value as a float, to a byte.
+    auto byte = [&](int k) { return uint32_t(UnitToByte(float(c[k].base))); };
+    if (p.flatDiffuse) p.diffuse = MakeArgb(byte(3), byte(0), byte(1), byte(2));
+}
+
+bool Setup::TryJoin(const Snapped* c, const ScreenVertex* const* v, bool back)
+{
+    Primitive* held = held_.primitive;
+    if (held->back != back) return false;
+    auto same = [](const Snapped& a, const Snapped& b) { return a.x == b.x && a.y == b.y; };
+    const int32_t count = program_.layout.count;
+    auto sameAttributes = [count](const float* a, const float* b)
+    { return a == b || std::memcmp(a, b, size_t(count) * sizeof(float)) == 0; };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+        {
+            const int i1 = (i + 1) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            if (!same(c[j], held_.corners[size_t(i1)]) || !same(c[j1], held_.corners[size_t(i)])) continue;
+            if (!sameAttributes(v[j]->attributes, held_.attributes[size_t(i1)]) ||
+                !sameAttributes(v[j1]->attributes, held_.attributes[size_t(i)]))
+                return false;
+            const std::array<Snapped, 4> quad{held_.corners[size_t(i)], c[j2], held_.corners[size_t(i1)],
+                                              held_.corners[size_t((i + 2) % 3)]};
+            for (int k = 0; k < 4; ++k)
+            {
+                const Snapped& a = quad[size_t(k)];
+                const Snapped& b = quad[size_t((k + 1) % 4)];
+                const Snapped& d = quad[size_t((k + 2) % 4)];
+                if (Cross(b.x - a.x, b.y - a.y, d.x - b.x, d.y - b.y) <= 0) return false;
+            }
+            const ScreenVertex& r = *v[j2];
+            const double rx = double(c[j2].x) / kSubPixel, ry = double(c[j2].y) / kSubPixel;
+            for (int k = 0; k < planeCount_; ++k)
+            {
+                const bool divided = held->perspective && k >= kFirstAttributePlane;
+                const double actual = ValueAt(r, k) * (divided ? r.q : 1.0);
+                const Plane& plane = held->Planes()[k];
+                const double predicted = plane.At(rx, ry) - (k == kDepthPlane ? DepthOffset(plane) : 0.0);
+                if (!Close(predicted, actual)) return false;
+            }
+            if (!held->perspective && r.q != v[j]->q) return false;
+            SetEdges(*held, quad.data(), 4);
+            sink_.Submit(held);
+            held_.primitive = nullptr;
+            return true;
+        }
+    return false;
+}
+
+void Setup::Triangle(const std::array<ScreenVertex, 3>& in, const float* flat)
+{
+    std::array<Snapped, 3> c;
+    for (int i = 0; i < 3; ++i)
+        c[size_t(i)] = {Snap(in[size_t(i)].x), Snap(in[size_t(i)].y)};
+    const int64_t area = Cross(c[1].x - c[0].x, c[1].y - c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    if (area == 0 || Culled(cullMode_, area)) return;
+    const bool back = area < 0;
+    std::array<const ScreenVertex*, 3> v{&in[0], &in[1], &in[2]};
+    if (back) // clockwise from here on
+    {
+        std::swap(c[1], c[2]);
+        std::swap(v[1], v[2]);
+    }
+    const bool joinable = mergeQuads_ && !flat;
+    if (joinable && held_.primitive && TryJoin(c.data(), v.data(), back)) return;
+    Flush();
+    Primitive* p = Build(c.data(), v.data(), 3, back, flat);
+    if (!p) return;
+    if (!joinable)
+    {
+        sink_.Submit(p);
+        return;
+    }
+    held_.primitive = p;
+    held_.corners = c;
+    for (int i = 0; i < 3; ++i)
+        held_.attributes[size_t(i)] = v[size_t(i)]->attributes;
+}
+
+void Setup::Quad(const std::array<ScreenVertex, 4>& in)
+{
+    Flush();
+    std::array<Snapped, 4> c;
+    for (int i = 0; i < 4; ++i)
+        c[size_t(i)] = {Snap(in[size_t(i)].x), Snap(in[size_t(i)].y)};
+    int64_t area = 0;
+    for (int i = 0; i < 4; ++i)
+        area += Cross(c[size_t(i)].x, c[size_t(i)].y, c[size_t((i + 1) % 4)].x, c[size_t((i + 1) % 4)].y);
+    if (area == 0) return;
+    std::array<const ScreenVertex*, 4> v{&in[0], &in[1], &in[2], &in[3]};
+    if (area < 0)
+    {
+        std::swap(c[1], c[3]);
+        std::swap(v[1], v[3]);
+    }
+    if (Primitive* p = Build(c.data(), v.data(), 4, false, nullptr)) sink_.Submit(p);
+}
+
+void Setup::Flush()
+{
+    if (held_.primitive) sink_.Submit(held_.primitive);
+    held_.primitive = nullptr;
+}
+
+} // namespace gfx::raster

@@ -1,0 +1,150 @@
+#include "platform/gfx/RasterTile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx::raster
+{
+namespace
+{
+
+// Where an edge lets a row begin or end: floor((b * y + c) / |a|), stepped
+// exactly from row to row.
+struct EdgeWalk
+{
+    int64_t quotient = 0;
+    int64_t remainder = 0;
+    int64_t value = 0; // b * y + c, for edges with a == 0
+
+    void Start(const Edge& e, int32_t y)
+    {
+        value = e.b * y + e.c;
+        if (e.absA == 0) return;
+        quotient = FloorDiv(value, e.absA);
+        remainder = value - quotient * e.absA;
+    }
+
+    void Step(const Edge& e)
+    {
+        value += e.b;
+        if (e.absA == 0) return;
+        quotient += e.rowQuotient;
+        remainder += e.rowRemainder;
+        if (remainder >= e.absA)
+        {
+            remainder -= e.absA;
+            ++quotient;
+        }
+    }
+};
+
+// Writes `count` copies of a value of `unit` bytes from p on.
+void Repeat(uint8_t* p, const void* value, size_t unit, size_t count)
+{
+    if (unit == 4) // the common case, as plain word stores
+    {
+        uint32_t word;
+        std::memcpy(&word, value, 4);
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(p + i * 4, &word, 4);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(p + i * unit, value, unit);
+}
+
+} // namespace
+
+namespace
+{
+
+// A rectangle covers the same pixels on each of its rows: the bounds come
+// straight from its edges, vertical ones for the columns, horizontal ones for
+// the rows.
+void DrawRectangleInTile(const Primitive& p, int64_t top, int64_t bottom, int64_t left, int64_t right,
+                         SpanScratch& s)
+{
+    for (int e = 0; e < 4; ++e)
+    {
+        const Edge& edge = p.edges[e];
+        if (edge.a > 0)
+            left = std::max(left, -FloorDiv(edge.c, edge.absA));
+        else if (edge.a < 0)
+            right = std::min(right, FloorDiv(edge.c, edge.absA));
+        else if (edge.b > 0) // b * y + c >= 0
+            top = std::max(top, -FloorDiv(edge.c, edge.b));
+        else if (edge.b < 0)
+            bottom = std::min(bottom, FloorDiv(edge.c, -edge.b));
+    }
+    if (top <= bottom && left <= right)
+        p.program->shadeRows(*p.program, p, int32_t(top), int32_t(bottom), int32_t(left),
+                             int32_t(right - left + 1), s);
+}
+
+} // namespace
+
+void DrawPrimitiveInTile(const Primitive& p, const Rect& tile, SpanScratch& s)
+{
+    const int32_t top = std::max(p.minY, tile.top);
+    const int32_t bottom = std::min(p.maxY, tile.bottom - 1);
+    const int32_t left = std::max(p.minX, tile.left);
+    const int32_t right = std::min(p.maxX, tile.right - 1);
+    if (top > bottom || left > right) return;
+    if (p.rectangle && p.program->shadeRows) return DrawRectangleInTile(p, top, bottom, left, right, s);
+    EdgeWalk walks[4];
+    for (int e = 0; e < p.edgeCount; ++e)
+        walks[e].Start(p.edges[e], top);
+    const SpanRoutine shade = p.program->shade;
+    for (int32_t y = top; y <= bottom; ++y)
+    {
+        int64_t from = left, to = right;
+        for (int e = 0; e < p.edgeCount; ++e)
+        {
+            const Edge& edge = p.edges[e];
+            const EdgeWalk& w = walks[e];
+            if (edge.a > 0)
+                from = std::max(from, -w.quotient); // a * x + v >= 0: x >= ceil(-v / a)
+            else if (edge.a < 0)
+                to = std::min(to, w.quotient); // x <= floor(v / |a|)
+            else if (w.value < 0)
+                to = from - 1;
+        }
+        if (from <= to) shade(*p.program, p, y, int32_t(from), int32_t(to - from + 1), s);
+        for (int e = 0; e < p.edgeCount; ++e)
+            walks[e].Step(p.edges[e]);
+    }
+}
+
+void ClearInTile(const ClearCommand& c, const Rect& tile)
+{
+    const int32_t left = std::max(c.rect.left, tile.left), right = std::min(c.rect.right, tile.right);
+    const int32_t top = std::max(c.rect.top, tile.top), bottom = std::min(c.rect.bottom, tile.bottom);
+    if (left >= right || top >= bottom) return;
+    for (int32_t y = top; y < bottom; ++y)
+    {
+        const size_t width = size_t(right - left);
+        if (c.colorBits)
+        {
+            uint8_t* p = c.colorBits + size_t(y) * size_t(c.colorPitch) + size_t(left) * size_t(c.colorBytes);
+            Repeat(p, c.colorValue, size_t(c.colorBytes), width);
+        }
+        if (c.depthBits)
+        {
+            uint8_t* p = c.depthBits + size_t(y) * size_t(c.depthPitch) + size_t(left) * size_t(c.depthBytes);
+            if (c.depthKeep == 0)
+            {
+                Repeat(p, &c.depthValue, size_t(c.depthBytes), width);
+                continue;
+            }
+            for (int32_t x = left; x < right; ++x, p += c.depthBytes)
+            {
+                uint32_t word = 0;
+                std::memcpy(&word, p, size_t(c.depthBytes));
+                word = (word & c.depthKeep) | (c.depthValue & ~c.depthKeep);
+                std::memcpy(p, &word, size_t(c.depthBytes));
+            }
+        }
+    }
+}
+
+} // namespace gfx::raster

@@ -1,0 +1,88 @@
+#include "platform/gfx/RasterWorkers.h"
+
+#include <thread>
+
+namespace gfx::raster
+{
+
+Workers::Workers(uint32_t threads)
+    : count_(threads ? threads : std::max(1u, std::thread::hardware_concurrency()))
+{
+}
+
+Workers::~Workers()
+{
+    Stop();
+}
+
+void Workers::Start()
+{
+    for (uint32_t worker = 1; worker < count_; ++worker)
+    {
+        os::Thread t = os::Thread::Start([this, worker] { return Loop(worker); }, os::ThreadPriority::Normal);
+        if (!t.IsStarted()) break; // the ones that started share the work
+        threads_.push_back(std::move(t));
+    }
+}
+
+void Workers::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (os::Thread& t : threads_)
+        t.Join();
+    threads_.clear();
+}
+
+void Workers::Work(uint32_t worker)
+{
+    for (uint32_t i = next_.fetch_add(1); i < tasks_; i = next_.fetch_add(1))
+        (*task_)(i, worker);
+}
+
+int32_t Workers::Loop(uint32_t worker)
+{
+    uint64_t seen = 0;
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_) return 0;
+            seen = generation_;
+        }
+        Work(worker);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--busy_ == 0) finished_.notify_one();
+    }
+}
+
+void Workers::Run(uint32_t tasks, const std::function<void(uint32_t index, uint32_t worker)>& task)
+{
+    if (tasks == 0) return;
+    if (count_ == 1 || tasks == 1)
+    {
+        for (uint32_t i = 0; i < tasks; ++i)
+            task(i, 0);
+        return;
+    }
+    if (threads_.empty()) Start();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        task_ = &task;
+        tasks_ = tasks;
+        next_.store(0);
+        busy_ = uint32_t(threads_.size());
+        ++generation_;
+    }
+    wake_.notify_all();
+    Work(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return busy_ == 0; });
+    task_ = nullptr;
+}
+
+} // namespace gfx::raster

@@ -1,0 +1,202 @@
+#include "RasterTestSupport.h"
+
+#include "platform/gfx/ColorCodec.h"
+#include "platform/gfx/FormatInfo.h"
+#include "platform/gfximage/DeviceImage.h"
+#include "platform/gfximage/ImageDecoder.h"
+#include "platform/gfximage/ImageEncoder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+using namespace gfx;
+
+namespace rastertest
+{
+
+uint32_t ReadPixel(const Surface& s, uint32_t x, uint32_t y)
+{
+    const uint8_t* bytes = s.Bytes(); // finishes the draws into the surface
+    const uint32_t size = GetFormatInfo(s.GetFormat()).bytesPerPixel;
+    const uint8_t* p = bytes + size_t(y) * s.Pitch() + size_t(x) * size;
+    if (s.GetFormat() == Format::A8R8G8B8 || s.GetFormat() == Format::X8R8G8B8)
+    {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    ColorValue c;
+    DecodeColor(s.GetFormat(), p, c);
+    return ColorToArgb(c);
+}
+
+Canvas::Canvas(uint32_t width, uint32_t height, uint32_t threads, Format format, Format depth,
+               WindowHandle window)
+    : factory(Factory::Create())
+{
+    factory->SetRasterThreads(threads);
+    // A small desktop keeps the device's picture of the screen cheap.
+    factory->Adapters()[0].desktopMode.width = std::max(width, 128u);
+    factory->Adapters()[0].desktopMode.height = std::max(height, 128u);
+    PresentParameters p = gfxtest::Windowed(width, height, depth != Format::Unknown);
+    p.backBufferFormat = format;
+    p.autoDepthStencilFormat = depth;
+    p.deviceWindow = window;
+    EXPECT_EQ(
+        factory->CreateDevice(0, DeviceType::Hal, nullptr, CreateFlags::HardwareVertexProcessing, p, device),
+        Result::Ok);
+    EXPECT_EQ(device->CreateVertexDeclaration(kTlLayout, tl), Result::Ok);
+    EXPECT_EQ(device->CreateVertexDeclaration(kSpriteLayout, sprite), Result::Ok);
+    EXPECT_EQ(device->CreateVertexDeclaration(kClipLayout, clip), Result::Ok);
+    device->SetRenderState(RenderState::Lighting, 0);
+    device->SetRenderState(RenderState::CullMode, uint32_t(CullMode::None));
+    device->BeginScene();
+    Clear(0);
+}
+
+Surface& Canvas::BackBuffer() const
+{
+    Ref<Surface> bb;
+    device->GetBackBuffer(0, 0, bb);
+    return *bb; // the device keeps it alive
+}
+
+std::vector<uint32_t> Canvas::Pixels() const
+{
+    return SurfacePixels(BackBuffer());
+}
+
+std::vector<uint32_t> SurfacePixels(const Surface& s)
+{
+    const uint8_t* bytes = s.Bytes();
+    const uint32_t size = GetFormatInfo(s.GetFormat()).bytesPerPixel;
+    const bool words = s.GetFormat() == Format::A8R8G8B8 || s.GetFormat() == Format::X8R8G8B8;
+    std::vector<uint32_t> out(size_t(s.Width()) * s.Height());
+    for (uint32_t y = 0; y < s.Height(); ++y)
+        for (uint32_t x = 0; x < s.Width(); ++x)
+        {
+            const uint8_t* p = bytes + size_t(y) * s.Pitch() + size_t(x) * size;
+            uint32_t& v = out[size_t(y) * s.Width() + x];
+            ColorValue c;
+            if (words)
+                std::memcpy(&v, p, 4);
+            else
+                v = DecodeColor(s.GetFormat(), p, c) ? ColorToArgb(c) : 0;
+        }
+    return out;
+}
+
+void Canvas::Clear(uint32_t argb)
+{
+    Ref<Surface> depth;
+    device->GetDepthStencilSurface(depth);
+    uint32_t flags = ClearFlags::Target;
+    if (depth)
+        flags |=
+            ClearFlags::ZBuffer | (GetFormatInfo(depth->GetFormat()).hasStencil ? ClearFlags::Stencil : 0);
+    EXPECT_EQ(device->Clear(0, nullptr, flags, argb, 1.0f, 0), Result::Ok);
+}
+
+void Canvas::Draw(PrimitiveType type, const std::vector<TlVertex>& v)
+{
+    device->SetVertexDeclaration(tl.Get());
+    const uint32_t count = type == PrimitiveType::TriangleList ? uint32_t(v.size() / 3)
+                           : type == PrimitiveType::LineList   ? uint32_t(v.size() / 2)
+                           : type == PrimitiveType::PointList  ? uint32_t(v.size())
+                           : type == PrimitiveType::LineStrip  ? uint32_t(v.size() - 1)
+                                                               : uint32_t(v.size() - 2);
+    EXPECT_EQ(device->DrawPrimitiveUP(type, count, v.data(), sizeof(TlVertex)), Result::Ok);
+}
+
+void Canvas::DrawSprites(PrimitiveType type, const std::vector<SpriteVertex>& v)
+{
+    device->SetVertexDeclaration(sprite.Get());
+    const uint32_t count =
+        type == PrimitiveType::TriangleList ? uint32_t(v.size() / 3) : uint32_t(v.size() - 2);
+    EXPECT_EQ(device->DrawPrimitiveUP(type, count, v.data(), sizeof(SpriteVertex)), Result::Ok);
+}
+
+void Canvas::DrawClip(PrimitiveType type, const std::vector<ClipVertex>& v)
+{
+    device->SetVertexDeclaration(clip.Get());
+    const uint32_t count =
+        type == PrimitiveType::TriangleList ? uint32_t(v.size() / 3) : uint32_t(v.size() - 2);
+    EXPECT_EQ(device->DrawPrimitiveUP(type, count, v.data(), sizeof(ClipVertex)), Result::Ok);
+}
+
+void Canvas::Rect(float left, float top, float right, float bottom, uint32_t colour, float z)
+{
+    Draw(PrimitiveType::TriangleStrip, {{left, top, z, 1, colour, 0, 0},
+                                        {right, top, z, 1, colour, 1, 0},
+                                        {left, bottom, z, 1, colour, 0, 1},
+                                        {right, bottom, z, 1, colour, 1, 1}});
+}
+
+Ref<Texture> Canvas::MakeTexture(uint32_t width, uint32_t height, uint32_t levels,
+                                 const std::function<uint32_t(uint32_t, uint32_t, uint32_t)>& fill,
+                                 Format format)
+{
+    Ref<Texture> t;
+    EXPECT_EQ(device->CreateTexture(width, height, levels, 0, format, Pool::Managed, t), Result::Ok);
+    for (uint32_t level = 0; level < t->GetLevelCount(); ++level)
+    {
+        Surface& s = *t->Level(level);
+        const uint32_t size = GetFormatInfo(format).bytesPerPixel;
+        for (uint32_t y = 0; y < s.Height(); ++y)
+            for (uint32_t x = 0; x < s.Width(); ++x)
+                EncodeColor(format, ArgbToColor(fill(x, y, level)),
+                            s.Bytes() + size_t(y) * s.Pitch() + x * size);
+    }
+    return t;
+}
+
+Matrix4 ScreenToClip(float width, float height)
+{
+    Matrix4 m;
+    m.m[0] = 2.0f / width;
+    m.m[5] = -2.0f / height;
+    m.m[12] = -1.0f;
+    m.m[13] = 1.0f;
+    return m;
+}
+
+void ExpectGolden(const Surface& surface, const std::string& name)
+{
+    const std::string path = std::string(RUVEX_SOURCE_DIR) + "/tests/platform/gfx/golden/" + name + ".png";
+    const char* write = std::getenv("RUVEX_WRITE_GOLDENS");
+    if (write && std::string(write) == "1")
+    {
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(SaveSurfaceToMemory(file, ImageFileType::Png, surface, nullptr).Ok());
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        ASSERT_TRUE(out.good()) << path;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << "missing golden image " << path << " (write it with RUVEX_WRITE_GOLDENS=1)";
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImageFromMemory(file, image).Ok()) << path;
+    const Image& golden = image.levels.at(0);
+    ASSERT_EQ(golden.width, surface.Width());
+    ASSERT_EQ(golden.height, surface.Height());
+    const uint32_t alpha = GetFormatInfo(surface.GetFormat()).hasAlpha ? 0 : 0xFF000000u;
+    const std::vector<uint32_t> pixels = SurfacePixels(surface);
+    int mismatches = 0;
+    for (uint32_t y = 0; y < golden.height; ++y)
+        for (uint32_t x = 0; x < golden.width; ++x)
+        {
+            uint32_t expected;
+            std::memcpy(&expected, golden.bytes.data() + size_t(y) * golden.pitch + x * 4, 4);
+            const uint32_t actual = pixels[size_t(y) * golden.width + x];
+            if ((expected | alpha) != (actual | alpha) && mismatches++ < 5)
+                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is " << std::hex << actual
+                              << ", golden " << expected;
+        }
+    EXPECT_EQ(mismatches, 0) << name;
+}
+
+} // namespace rastertest
