@@ -1,15 +1,9 @@
 #include "engine/app/program/krDevicesStandIn.h"
 
 #include "engine/devices/krAudioStandIn.h"
-#include "engine/devices/krInputStandIn.h"
 
 std::unique_ptr<XboxAudio> CreateAudioDevice(int32_t driver)
 {
     if (driver == 0) return std::make_unique<krAudioStandIn>();
     return std::make_unique<XboxAudio>();
-}
-
-std::unique_ptr<krInputDevice> CreateInputHandler(int32_t)
-{
-    return std::make_unique<krInputStandIn>();
 }

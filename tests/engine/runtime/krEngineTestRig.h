@@ -1,15 +1,16 @@
 #pragma once
-// An engine with the video device over the headless graphics layer, the other
-// devices replaced by stand-ins, a clock the test drives and a script runner that
-// records; the MLPs, console and window of the tests write what happens to them
-// into one shared log, so orders can be checked.
+// An engine with the video device over the headless graphics layer, the audio
+// device replaced by a stand-in, the input device over the scripted input
+// system, a clock the test drives and a script runner that records; the MLPs,
+// console and window of the tests write what happens to them into one shared
+// log, so orders can be checked.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/krAudioStandIn.h"
-#include "engine/devices/krInputStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/video/krSpriteRendererStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krScriptedInput.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <deque>
@@ -135,8 +136,8 @@ struct EngineRig
         engine.SetConsoleFactory([this] { return std::make_unique<ConsoleStandIn>(log); });
     }
 
-    // The video device with its renderer open on the window, the audio, input
-    // and window stand-ins, the console, and the text renderer.
+    // The video device with its renderer open on the window, the audio and
+    // window stand-ins, the input device, the console, and the text renderer.
     void InitDevices(std::unique_ptr<D3D9Video> ownedVideo = MakeTestVideo())
     {
         auto ownedAudio = std::make_unique<krAudioStandIn>();
@@ -145,7 +146,7 @@ struct EngineRig
         auto ownedWindow = std::make_unique<WindowStandIn>();
         window = ownedWindow.get();
         engine.SetWindow(std::move(ownedWindow));
-        engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input);
+        engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input.device);
         CreateTestRenderer(*video, *window, 640, 480);
         video->GetDevice()->GetRecorder().Clear();
         engine.Start();
@@ -153,21 +154,17 @@ struct EngineRig
         sprites = static_cast<krSpriteRendererStandIn*>(engine.GetSpriteRenderer());
     }
 
-    // Runs frames, clearing the input events after each.
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
-        {
             engine.Frame();
-            input.ClearEvents();
-        }
     }
 
     EventLog log;
     krEngine engine;
     ScriptedClock* clock = nullptr;
     RecordingRunner runner{log};
-    krInputStandIn input;
+    ScriptedInput input;
     D3D9Video* video = nullptr;
     krAudioStandIn* audio = nullptr;
     WindowStandIn* window = nullptr;
