@@ -19,6 +19,14 @@ void ResourceFactory::AddFolder(const krString& folder)
     folders_.push_back(folder);
 }
 
+void ResourceFactory::SetFirstFolder(const krString& folder)
+{
+    if (folders_.empty())
+        folders_.push_back(folder);
+    else
+        folders_.front() = folder;
+}
+
 bool ResourceFactory::RemoveFolder(const krString& folder)
 {
     const auto it =

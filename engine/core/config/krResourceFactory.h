@@ -20,6 +20,9 @@ public:
     void AddFolder(const krString& folder);
     // Removes the first folder equal to folder apart from case; false when none is.
     bool RemoveFolder(const krString& folder);
+    // Replaces the first folder added (a level's own texture folder takes the
+    // place of "Textures"); an empty list gets it as its only folder.
+    void SetFirstFolder(const krString& folder);
 
     // The name itself when a mount can read it, else "<folder>\<name>" for the
     // first folder that has it, last added first. False when none has it; with

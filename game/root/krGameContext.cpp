@@ -1,0 +1,152 @@
+#include "game/root/krGameContext.h"
+
+#include "engine/app/program/krAppSettings.h"
+#include "engine/core/io/krFile.h"
+#include "engine/core/io/krPackedFileSystem.h"
+#include "engine/menu/krMenuStandIn.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krEngine.h"
+#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krLevelSettings.h"
+#include "game/root/krLoadScreenStandIn.h"
+
+namespace
+{
+// The menu manager's enabled flag; false without a menu.
+bool MenusEnabled()
+{
+    const std::unique_ptr<krMenu>& menu = krAppSettings::Global().currentMenu;
+    return menu && menu->enabled;
+}
+} // namespace
+
+krGameContext::krGameContext() : krGameContext(krEngine::Global()) {}
+
+krGameContext::krGameContext(krEngine& engine)
+    : pendingFlag(&LevelLoadPending), menusEnabled(MenusEnabled()), engine_(engine)
+{
+    *pendingFlag = 0;
+}
+
+krGameContext::~krGameContext()
+{
+    udpServer.reset();
+    udpClient.reset();
+    loadScreen_.reset();
+    gameLayer.reset();
+    levelArchive_.reset();
+    FreeScenes(std::move(scenes_));
+}
+
+void krGameContext::CreateNetSessions()
+{
+    std::vector<std::unique_ptr<krNetScene>> previous = std::move(scenes_);
+    scenes_.clear();
+    serverScene = nullptr;
+    clientScene = nullptr;
+    if (udpServer)
+    {
+        auto scene = std::make_unique<krNetScene>();
+        scene->SetConnectionManager(udpServer.get());
+        scene->SetSceneReceiver(this);
+        serverScene = scene.get();
+        scenes_.push_back(std::move(scene));
+    }
+    if (udpClient)
+    {
+        auto scene = std::make_unique<krNetClientScene>();
+        scene->SetConnection(udpClient.get());
+        scene->SetSceneReceiver(this);
+        clientScene = scene.get();
+        scenes_.push_back(std::move(scene));
+    }
+    if (serverScene)
+        sessionScene_ = serverScene;
+    else if (clientScene)
+        sessionScene_ = clientScene;
+    else
+    {
+        auto scene = std::make_unique<krNetScene>();
+        scene->SetSceneReceiver(this);
+        sessionScene_ = scene.get();
+        scenes_.push_back(std::move(scene));
+    }
+    FreeScenes(std::move(previous));
+}
+
+void krGameContext::FreeScenes(std::vector<std::unique_ptr<krNetScene>> scenes)
+{
+    for (std::unique_ptr<krNetScene>& scene : scenes)
+    {
+        // The recorder goes with its scene; a replay being played goes on.
+        if (replayRecorder && replayRecorder->GetOwnerScene() == scene.get()) replayRecorder = nullptr;
+        if (replayPlayer && replayPlayer->GetOwnerScene() == scene.get())
+            scene->DetachEntity(replayPlayer, false);
+        scene.reset();
+    }
+}
+
+void krGameContext::PollNetwork(float dt, bool flag)
+{
+    if (udpServer) udpServer->Poll(dt, flag);
+    if (udpClient) udpClient->Poll(dt, true);
+}
+
+void krGameContext::ReleaseReplay()
+{
+    if (replayPlayer) replayPlayer->Release(true);
+    if (replayRecorder) replayRecorder->Release(true);
+    replayPlayer = nullptr;
+    replayRecorder = nullptr;
+}
+
+krNetScene* krGameContext::GetScene()
+{
+    return sessionScene_;
+}
+
+krPlayerSetup* krGameContext::FindPlayerSetup(const krString& name)
+{
+    for (krPlayerSetup& setup : playerSetups)
+        if (setup.name.Equals(name)) return &setup;
+    return playerSetups.empty() ? nullptr : &playerSetups.front();
+}
+
+bool krGameContext::IsSinglePlayer() const
+{
+    return hostId == 0 && !udpServer && !udpClient;
+}
+
+bool krGameContext::OwnsGame() const
+{
+    if (hostId != 0) return localPlayerId == hostId;
+    return udpServer || !udpClient;
+}
+
+bool krGameContext::IsClient() const
+{
+    if (hostId != 0) return localPlayerId != hostId;
+    return udpClient && !udpServer;
+}
+
+void krGameContext::MountLevelArchive(const krString& loadScreen)
+{
+    levelArchive_.reset();
+    const krString archiveName = krString::Format(u"KRD\\%ls.KRX", loadScreen);
+    if (!FileExists(archiveName)) return;
+    levelArchive_ = krFastTableFS::Open(archiveName);
+    if (levelArchive_) krFileSystem::MountFirst(levelArchive_.get());
+}
+
+void krGameContext::UnmountLevelArchive()
+{
+    levelArchive_.reset();
+}
+
+void krGameContext::ShowLoadScreen(const krString& loadScreen, bool input, bool fastLoad)
+{
+    // A screen still up from an unfinished load gives way.
+    loadScreen_.reset();
+    loadScreen_ = std::make_unique<krLoadScreen>(loadScreen, this, input, fastLoad);
+    engine_.PushMLP(loadScreen_.get(), true);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The program-wide defaults that the game settings files set for the level that
+// a new game layer runs: cars, world objects and AI drivers read them later.
+#include "engine/core/base/krString.h"
+
+#include <cstdint>
+#include <vector>
+
+// A value the car sets on its model as an effect variable.
+struct krPlayerVar
+{
+    int32_t nameHash = 0;
+    krString value;
+};
+
+struct krGameSettings
+{
+    // What each settings read starts from.
+    void Reset();
+
+    std::vector<krPlayerVar> playerVars;
+    // Cars made by missions take it as their light flag.
+    bool defaultCarLights = false;
+    // For world objects that set no "SurfFriction0" or "SurfFriction1".
+    float defaultSurfFriction[2] = {1.0f, 1.0f};
+    // For world objects that set no "TireSmokeIndex".
+    int32_t defaultTireSmokeIndex = 0;
+    // For AI race drivers.
+    int32_t pathRandomizer = 20;
+};
+
+krGameSettings& GameSettings();
+
+// "Race" for 1 up to "Offroad" for 8; "None" for any other value.
+const char16_t* GameTypeName(int32_t gameType);

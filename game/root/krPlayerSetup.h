@@ -1,0 +1,44 @@
+#pragma once
+// One player of the game session, as the game start commands and the network
+// code fill it in; the game context keeps the records in the order they came.
+#include "engine/core/base/krString.h"
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+
+// The player's car set-up as the game menus build it: a fixed layout of plain
+// words (its first int32 is the skin number). Replays store its first 512 bytes,
+// so it holds no pointer and no handle.
+struct krCarSetupBlock
+{
+    static constexpr size_t kSize = 1024;
+    static constexpr size_t kReplayedSize = 512;
+    std::array<uint8_t, kSize> bytes{};
+};
+static_assert(sizeof(krCarSetupBlock) == krCarSetupBlock::kSize);
+static_assert(std::is_trivially_copyable_v<krCarSetupBlock>);
+
+struct krPlayerSetup
+{
+    int32_t leading[2] = {};
+    // Compared with the context's local player id; 0 for AI players.
+    uint64_t playerId = 0;
+    krString name;
+    krString car;
+    krString character;
+    krCarSetupBlock carSetup;
+    int32_t words[4] = {};
+    // 1 to the AI count for AI drivers, 0 for players.
+    int32_t aiNumber = 0;
+    bool ai = false;
+    // Non-zero: the record gets no local player slot.
+    int32_t noSlot = 0;
+    int32_t word = 0;
+    bool flag = true;
+    // The game layer's local player slot this record drives; -1 until the level
+    // start gives it one.
+    int32_t localSlot = -1;
+    // The fourth is the AI difficulty, the eighth the hit-point multiplier.
+    float factors[9] = {1, 1, 1, 1, 1, 5, 1, 1, 1};
+};

@@ -1,0 +1,35 @@
+#pragma once
+// Stand-in for the level world until the world is built: only the values that
+// the level start and the game settings files set on it, and its shader
+// parameter block. Delete when krWorldScene lands.
+#include "engine/core/base/krString.h"
+#include "engine/video/krShaderParamsStandIn.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+class krGameLayer;
+
+class krWorldScene
+{
+public:
+    krWorldScene(krGameLayer* layer, bool noRender) : layer_(layer), noRender_(noRender) {}
+
+    krGameLayer* GetLayer() const { return layer_; }
+    bool IsNoRender() const { return noRender_; }
+
+    // The world clock's speed multiplier (steps per second = "StepSize" times it).
+    int32_t speedMultiplier = 1;
+    // Name hashes of the enabled world-object plug-in conditions.
+    std::set<int32_t> pluginConditions;
+    float pluginChance = 1.0f;
+    // Shader name hash -> replacement shader name.
+    std::map<int32_t, krString> shaderReplacements;
+    // The world's shader parameters.
+    krShaderParams params;
+
+private:
+    krGameLayer* layer_;
+    bool noRender_;
+};
