@@ -185,15 +185,30 @@ constexpr std::array<Element, 13> kElements{{
     {"PathRandomizer", &PathRandomizer, true},
 }};
 
+// The handlers' user data.
+struct Reading
+{
+    const krGameSettingsScope& scope;
+    XML_Parser parser;
+};
+
 void XMLCALL OnStartElement(void* user, const XML_Char* name, Attributes attributes)
 {
-    const auto& scope = *static_cast<const krGameSettingsScope*>(user);
+    const krGameSettingsScope& scope = static_cast<Reading*>(user)->scope;
     for (const Element& element : kElements)
         if (StrEqualNoCase(name, element.name))
         {
             if (!element.needsSettings || scope.settings) element.apply(scope, attributes);
             return;
         }
+}
+
+// Settings files declare no entities: a declaration ends the read, so no
+// entity can expand.
+void XMLCALL OnEntityDeclaration(void* user, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                 const XML_Char*, const XML_Char*, const XML_Char*)
+{
+    XML_StopParser(static_cast<Reading*>(user)->parser, XML_FALSE);
 }
 
 struct ParserFree
@@ -206,11 +221,15 @@ void Parse(const krString& fileName, const std::vector<char>& text, const krGame
 {
     const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
     if (!parser) return;
-    XML_SetUserData(parser.get(), const_cast<krGameSettingsScope*>(&scope));
+    Reading reading{scope, parser.get()};
+    XML_SetUserData(parser.get(), &reading);
     XML_SetStartElementHandler(parser.get(), &OnStartElement);
+    XML_SetEntityDeclHandler(parser.get(), &OnEntityDeclaration);
     if (XML_Parse(parser.get(), text.data(), int(text.size()), 1) != XML_STATUS_ERROR) return;
     krConsoleHub::Printf("Reading error in %ls", fileName);
-    krConsoleHub::Printf("^1%S at line %d", XML_ErrorString(XML_GetErrorCode(parser.get())),
+    const XML_Error error = XML_GetErrorCode(parser.get());
+    krConsoleHub::Printf("^1%S at line %d",
+                         error == XML_ERROR_ABORTED ? "an entity declaration" : XML_ErrorString(error),
                          int32_t(XML_GetCurrentLineNumber(parser.get())));
 }
 } // namespace krSettingsFile
