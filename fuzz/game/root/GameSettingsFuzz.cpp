@@ -1,0 +1,37 @@
+// The game settings reader on fuzz-made files: whatever the file holds, the
+// read ends, and what it adds (entities, list entries, defines) stays within
+// what the file's elements can name; a file over the size limit changes nothing.
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/video/shaders/krShaderDefinesStandIn.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "game/root/krGameSettings.h"
+#include "game/root/krGameSettingsFile.h"
+#include "game/world/krWorldSceneStandIn.h"
+#include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestFileSystem.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::u16string name = u"GameSettings\\Fuzz.xml";
+    MemoryFileSystem files;
+    files.Put(name, std::string(reinterpret_cast<const char*>(data), size));
+    RecordingSink console;
+    krConsoleHub::Global()->AddSink(&console);
+    GlobalShaderDefines().clear();
+
+    krGameSettings settings;
+    krWorldScene world(nullptr, true);
+    krNetScene scene;
+    const krGameSettingsScope scope{&settings, &world, &world.params, &scene, nullptr, nullptr};
+    FUZZ_CHECK(ReadGameSettingsFile(krString(name), scope));
+    krConsoleHub::Global()->RemoveSink(&console);
+
+    // The shortest element that adds anything, "<Rain/>", has 7 bytes.
+    const size_t most = size > size_t(kMaxGameSettingsFileSize) ? 0 : size / 7;
+    FUZZ_CHECK(size_t(scene.GetEntityCount()) <= most);
+    FUZZ_CHECK(settings.playerVars.size() <= most);
+    FUZZ_CHECK(world.pluginConditions.size() <= most);
+    FUZZ_CHECK(world.shaderReplacements.size() <= most);
+    FUZZ_CHECK(GlobalShaderDefines().size() <= most);
+    return 0;
+}
