@@ -1,6 +1,7 @@
 #include "game/root/krGameLayerLevelStandIn.h"
 
 #include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krEngine.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/root/krGameContext.h"
 

@@ -7,8 +7,10 @@
 
 MissionObjectRecorder::MissionObjectRecorder()
 {
-    SetMissionObjectWatcher([this](int32_t entityId, std::string_view message, int32_t value)
-                            { heard.push_back({entityId, std::string(message), value}); });
+    SetMissionObjectWatcher(
+        [this](int32_t entityId, std::string_view message, int32_t value) {
+            heard.push_back({entityId, std::string(message), value});
+        });
 }
 
 MissionObjectRecorder::~MissionObjectRecorder()
@@ -26,8 +28,9 @@ std::vector<int32_t> MissionObjectRecorder::Ids(std::string_view message) const
 
 NetPollRecorder::NetPollRecorder()
 {
-    SetNetPollWatcher([this](std::string_view side, float dt, bool flag)
-                      { polls.push_back(std::string(side) + " " + std::to_string(dt) + " " + (flag ? "1" : "0")); });
+    SetNetPollWatcher(
+        [this](std::string_view side, float dt, bool flag)
+        { polls.push_back(std::string(side) + " " + std::to_string(dt) + " " + (flag ? "1" : "0")); });
 }
 
 NetPollRecorder::~NetPollRecorder()
@@ -37,7 +40,8 @@ NetPollRecorder::~NetPollRecorder()
 
 GameLayerRecorder::GameLayerRecorder()
 {
-    SetGameLayerWatcher([this](std::string_view call, float dt) { calls.emplace_back(std::string(call), dt); });
+    SetGameLayerWatcher([this](std::string_view call, float dt)
+                        { calls.emplace_back(std::string(call), dt); });
 }
 
 GameLayerRecorder::~GameLayerRecorder()
@@ -47,5 +51,6 @@ GameLayerRecorder::~GameLayerRecorder()
 
 size_t GameLayerRecorder::Count(std::string_view call) const
 {
-    return size_t(std::count_if(calls.begin(), calls.end(), [call](const auto& entry) { return entry.first == call; }));
+    return size_t(
+        std::count_if(calls.begin(), calls.end(), [call](const auto& entry) { return entry.first == call; }));
 }

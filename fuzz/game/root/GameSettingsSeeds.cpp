@@ -22,7 +22,10 @@ public:
             body_ += " " + name + "=\"" + Escaped(value) + "\"";
         body_ += "/>\n";
     }
-    std::string Text() const { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings>\n" + body_ + "</Settings>\n"; }
+    std::string Text() const
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings>\n" + body_ + "</Settings>\n";
+    }
 
 private:
     static std::string Escaped(const std::string& value)

@@ -87,8 +87,11 @@ TEST(krGameContext, TheSameWorldIsKeptOrRestartedAndAnotherOneReplacesLayerAndSc
 
     // Restart: ids start over at 3 while the layer resets; the mission is renamed.
     uint32_t idAtRestart = 0;
-    SetGameLayerWatcher([&](std::string_view call, float)
-                        { if (call == "Restart") idAtRestart = rig.Scene()->GetNextEntityId(); });
+    SetGameLayerWatcher(
+        [&](std::string_view call, float)
+        {
+            if (call == "Restart") idAtRestart = rig.Scene()->GetNextEntityId();
+        });
     rig.context.LoadLevel(krString(u"Scripts\\Race02.krScript"), true, true, true);
     SetGameLayerWatcher(nullptr);
     EXPECT_EQ(idAtRestart, krGameContext::kFirstRestartId);
@@ -162,10 +165,10 @@ TEST(krGameContext, FastLoadOrLoadingScreen)
         bool screen;
     };
     const Case cases[] = {
-        {true, true, nullptr, nullptr, false},    {false, false, nullptr, nullptr, false},
-        {false, false, u"1", nullptr, true},      {false, false, u"1", u"0", false},
-        {false, false, u"0", u"1", false},        {false, true, nullptr, nullptr, true},
-        {false, true, nullptr, u"0", false},      {false, true, nullptr, u"2", true},
+        {true, true, nullptr, nullptr, false}, {false, false, nullptr, nullptr, false},
+        {false, false, u"1", nullptr, true},   {false, false, u"1", u"0", false},
+        {false, false, u"0", u"1", false},     {false, true, nullptr, nullptr, true},
+        {false, true, nullptr, u"0", false},   {false, true, nullptr, u"2", true},
     };
     for (const Case& c : cases)
     {
@@ -199,7 +202,8 @@ TEST(krGameContext, TheLevelArchiveServesTheLoadAndOnlyItIsUnmounted)
 {
     MountedTestFolder folder;
     std::string error;
-    const auto archive = krx::Pack({{"GameSettings\\Maps\\World.xml", {'<', 'R', 'a', 'i', 'n', '/', '>'}}}, error);
+    const auto archive =
+        krx::Pack({{"GameSettings\\Maps\\World.xml", {'<', 'R', 'a', 'i', 'n', '/', '>'}}}, error);
     ASSERT_TRUE(archive) << error;
     folder.Write("KRD/Menu/Loading.krMenu.KRX", std::string(archive->begin(), archive->end()));
     const size_t mounts = krFileSystem::GetMounts().size() + 1; // and the rig's files

@@ -57,7 +57,10 @@ public:
         files.Put(path, "mission");
         missions_[path] = std::move(content);
     }
-    void Set(const char16_t* name, const char16_t* value) { krVariables.Set(krString(name), krString(value)); }
+    void Set(const char16_t* name, const char16_t* value)
+    {
+        krVariables.Set(krString(name), krString(value));
+    }
 
     krGameLayer* Layer() const { return context.gameLayer.get(); }
     krNetScene* Scene() { return context.GetScene(); }
@@ -80,5 +83,4 @@ public:
 
 private:
     std::map<std::u16string, krMissionStandInContent> missions_;
-
 };

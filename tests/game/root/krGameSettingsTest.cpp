@@ -1,6 +1,6 @@
+#include "game/root/krGameSettings.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/video/shaders/krShaderDefinesStandIn.h"
-#include "game/root/krGameSettings.h"
 #include "game/root/krGameSettingsFile.h"
 #include "game/world/krEnvironmentStandIn.h"
 #include "tests/game/root/krGameContextTestRig.h"
@@ -94,8 +94,9 @@ TEST_F(GameSettingsTest, EveryElementTakesEffect)
 
 TEST_F(GameSettingsTest, ListsAccumulateAndTheFirstReplacementOfANameStays)
 {
-    rig.files.Put(kWorldFile, "<S><rain/><ShaderReplace Name='Road' Replace='First'/>"
-                              "<ShaderDefine Name='fog' Value='1'/><ShaderDefine Name='Other' Value='x'/></S>");
+    rig.files.Put(kWorldFile,
+                  "<S><rain/><ShaderReplace Name='Road' Replace='First'/>"
+                  "<ShaderDefine Name='fog' Value='1'/><ShaderDefine Name='Other' Value='x'/></S>");
     rig.files.Put(kMissionFile, "<S><RAIN/><ShaderReplace Name='ROAD' Replace='Second'/>"
                                 "<ShaderDefine Name='FOG' Value='2'/></S>");
     Load();
@@ -119,7 +120,8 @@ TEST_F(GameSettingsTest, AForcedGameTypeChoosesTheFileAndStays)
 
 TEST_F(GameSettingsTest, ALoadThatKeepsTheLayerReadsNothingAndANewWorldStartsClean)
 {
-    rig.files.Put(kWorldFile, "<S><TireSmoke DefaultIndex='4'/><WorldObjectPluginCondition Name='Snow'/></S>");
+    rig.files.Put(kWorldFile,
+                  "<S><TireSmoke DefaultIndex='4'/><WorldObjectPluginCondition Name='Snow'/></S>");
     Load();
     const size_t lines = rig.console.Lines().size();
     Load();
@@ -154,9 +156,10 @@ TEST_F(GameSettingsTest, HostileFilesAreReportedAndTheNextFileIsRead)
     std::string junk;
     for (int i = 0; i < 512; ++i)
         junk += char((i * 37 + 11) & 0xFF);
-    const std::string bomb = "<?xml version='1.0'?><!DOCTYPE s [<!ENTITY a 'aaaaaaaaaa'>"
-                             "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'><!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;'>]>"
-                             "<s><PlayerVar Name='x' Value='&c;'/></s>";
+    const std::string bomb =
+        "<?xml version='1.0'?><!DOCTYPE s [<!ENTITY a 'aaaaaaaaaa'>"
+        "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'><!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;'>]>"
+        "<s><PlayerVar Name='x' Value='&c;'/></s>";
     struct Case
     {
         const char* what;
@@ -167,7 +170,8 @@ TEST_F(GameSettingsTest, HostileFilesAreReportedAndTheNextFileIsRead)
         {"malformed after good elements", "<S><TireSmoke DefaultIndex='6'/><Rain></S>", 6},
         {"empty", "", 0},
         {"binary junk", junk, 0},
-        {"one megabyte attribute", "<S><PlayerVar Name='x' Value='" + std::string(1 << 20, 'v') + "'/></S>", 0},
+        {"one megabyte attribute", "<S><PlayerVar Name='x' Value='" + std::string(1 << 20, 'v') + "'/></S>",
+         0},
         {"entity expansion", bomb, 0},
     };
     for (const Case& c : cases)

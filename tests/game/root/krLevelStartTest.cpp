@@ -104,7 +104,8 @@ TEST_F(LevelStart, OnlyThePeerThatOwnsTheGameFiresTheRootsAndRemotePlayersGetNoS
         ASSERT_EQ(peer.Layer()->PlayerSlots.size(), 1u);
         EXPECT_EQ(peer.context.playerSetups[local == 10 ? 0 : 1].localSlot, 0);
         EXPECT_EQ(peer.context.playerSetups[local == 10 ? 1 : 0].localSlot, -1);
-        EXPECT_EQ(objects.Ids("trigger"), local == 10 ? std::vector<int32_t>{0x10000} : std::vector<int32_t>{});
+        EXPECT_EQ(objects.Ids("trigger"),
+                  local == 10 ? std::vector<int32_t>{0x10000} : std::vector<int32_t>{});
         for (const auto& heard : objects.heard)
             EXPECT_EQ(heard.value, 0) << heard.message;
     }
@@ -149,7 +150,8 @@ TEST_F(LevelStart, DebugFoliageReadsTheWorldsFoliageFile)
     krMissionStandInContent shortWorld;
     shortWorld.map = krString(u"Maps\\W.K");
     rig.AddMission(u"Scripts\\Short.krScript", shortWorld);
-    rig.context.LoadFoliageAndMenuScript(rig.context.LoadLevel(krString(u"Scripts\\Short.krScript"), true, true, true));
+    rig.context.LoadFoliageAndMenuScript(
+        rig.context.LoadLevel(krString(u"Scripts\\Short.krScript"), true, true, true));
     EXPECT_EQ(rig.console.Count(u"Reading error in Foliage\\.XML"), 1);
 }
 
