@@ -35,7 +35,8 @@ krGameContext::~krGameContext()
     loadScreen_.reset();
     gameLayer.reset();
     levelArchive_.reset();
-    FreeScenes(std::move(scenes_));
+    // The scenes go with everything in them.
+    scenes_.clear();
 }
 
 void krGameContext::CreateNetSessions()

@@ -1,6 +1,7 @@
 #pragma once
 // Recorders of what the stand-ins are asked while the recorder lives: each puts
-// itself in as its stand-in's watcher and takes itself out when it goes.
+// itself in as its stand-in's watcher and takes itself out when it goes. Those
+// of the game's stand-ins are in krGameStandInRecorders.h.
 #include "engine/core/base/krWeakHandle.h"
 #include "engine/core/math/krColor.h"
 #include "engine/menu/krMenuStandIn.h"
@@ -10,8 +11,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 class krFont;
@@ -123,46 +122,4 @@ public:
 
 private:
     std::shared_ptr<std::vector<Text>> texts_ = std::make_shared<std::vector<Text>>();
-};
-
-// What the mission stand-in's objects heard, oldest first.
-class MissionObjectRecorder : StandInRecorder
-{
-public:
-    struct Heard
-    {
-        int32_t entityId;
-        std::string message;
-        int32_t value;
-    };
-
-    MissionObjectRecorder();
-    ~MissionObjectRecorder();
-
-    // The ids of the objects that heard the message, in order.
-    std::vector<int32_t> Ids(std::string_view message) const;
-
-    std::vector<Heard> heard;
-};
-
-// The polls of the direct-session connections: "server 0.5 0", ...
-class NetPollRecorder : StandInRecorder
-{
-public:
-    NetPollRecorder();
-    ~NetPollRecorder();
-
-    std::vector<std::string> polls;
-};
-
-// What the game layer stand-in was asked: the call and its time step.
-class GameLayerRecorder : StandInRecorder
-{
-public:
-    GameLayerRecorder();
-    ~GameLayerRecorder();
-
-    size_t Count(std::string_view call) const;
-
-    std::vector<std::pair<std::string, float>> calls;
 };

@@ -5,7 +5,7 @@
 #include "game/world/krEnvironmentStandIn.h"
 #include "tests/game/root/krGameContextTestRig.h"
 #include "tests/support/krFileTestMount.h"
-#include "tests/support/krStandInRecorders.h"
+#include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/krx/KrxWriter.h"
 

@@ -2,7 +2,7 @@
 #include "game/camera/krEntityCameraStandIn.h"
 #include "game/world/krEnvironmentStandIn.h"
 #include "tests/game/root/krGameContextTestRig.h"
-#include "tests/support/krStandInRecorders.h"
+#include "tests/support/krGameStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
