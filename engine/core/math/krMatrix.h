@@ -19,6 +19,12 @@ struct krMatrix33
         m[1][column] = v.y;
         m[2][column] = v.z;
     }
+
+    krMatrix33 Transposed() const;
+    // a * b applies b first.
+    friend krMatrix33 operator*(const krMatrix33& a, const krMatrix33& b);
+    // The rotated vector, w = 0.
+    friend krVertex operator*(const krMatrix33& a, const krVertex& v);
 };
 
 static_assert(sizeof(krMatrix33) == 48);
@@ -31,9 +37,24 @@ inline constexpr krMatrix33 krMatrix33::Identity{
 struct krMatrix34
 {
     float m[3][4] = {};
+
+    static const krMatrix34 Identity;
+
+    // The rotation block with the translation column t.
+    static krMatrix34 FromRotation(const krMatrix33& rotation, const krVertex& t);
+    krMatrix33 GetRotation() const;
+    krVertex GetTranslation() const { return {m[0][3], m[1][3], m[2][3], 0.0f}; }
+
+    // a * b applies b first.
+    friend krMatrix34 operator*(const krMatrix34& a, const krMatrix34& b);
+    // The mapped point, w = 0.
+    krVertex TransformPoint(const krVertex& p) const;
 };
 
 static_assert(sizeof(krMatrix34) == 48);
+
+inline constexpr krMatrix34 krMatrix34::Identity{
+    {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}}};
 
 // A 4x4 matrix, four rows of four floats, row-major.
 struct krMatrix44
