@@ -7,6 +7,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/mesh/krAnimation.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,18 +52,9 @@ std::vector<uint8_t> WriteSkeleton(const SkeletonSpec& spec);
 // the tree.
 std::vector<uint8_t> WriteChainSkeleton(int32_t count, int32_t version = 4);
 
-struct KeySpec
-{
-    krVertex position;
-    krQuaternion rotation;
-};
-
-struct FrameSpec
-{
-    float duration = 1.0f;
-    // One per track.
-    std::vector<KeySpec> keys;
-};
+// Keys and frames as the engine holds them: one key per track in each frame.
+using KeySpec = krAnimationKey;
+using FrameSpec = krAnimationFrame;
 
 struct AnimationSpec
 {

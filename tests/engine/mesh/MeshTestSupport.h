@@ -5,6 +5,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/mesh/krSkinnedMesh.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tools/skeleton/SkeletonWriter.h"
 
 #include <map>
 #include <string>
@@ -33,6 +34,16 @@ public:
 private:
     RecordingSink sink_;
 };
+
+inline skeleton::BoneSpec NamedBone(const char* name, int32_t index,
+                                    std::vector<skeleton::BoneSpec> children = {})
+{
+    skeleton::BoneSpec bone;
+    bone.name = name;
+    bone.index = index;
+    bone.children = std::move(children);
+    return bone;
+}
 
 inline krMemoryReadStream StreamOf(const std::vector<uint8_t>& bytes)
 {

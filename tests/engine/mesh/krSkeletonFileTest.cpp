@@ -12,14 +12,11 @@ using skeleton::SkeletonSpec;
 
 BoneSpec Bone(const char* name, int32_t index, std::vector<BoneSpec> children = {})
 {
-    BoneSpec bone;
-    bone.name = name;
-    bone.index = index;
+    BoneSpec bone = NamedBone(name, index, std::move(children));
     bone.head = {float(index), 0.0f, 0.0f, 0.0f};
     bone.tail = {float(index), 1.0f, 0.0f, 0.0f};
     bone.upPoint = {float(index), 0.0f, 1.0f, 0.0f};
     bone.boxHalfSize = {0.5f, 0.25f, 0.125f, 0.0f};
-    bone.children = std::move(children);
     return bone;
 }
 

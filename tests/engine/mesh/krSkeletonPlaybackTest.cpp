@@ -21,13 +21,10 @@ const float kHalf = 0.70710677f;
 BoneSpec Bone(const char* name, int32_t index, krVertex head, krVertex tail,
               std::vector<BoneSpec> children = {})
 {
-    BoneSpec bone;
-    bone.name = name;
-    bone.index = index;
+    BoneSpec bone = NamedBone(name, index, std::move(children));
     bone.head = head;
     bone.tail = tail;
     bone.upPoint = {head.x, head.y + 1.0f, head.z, 0.0f};
-    bone.children = std::move(children);
     return bone;
 }
 

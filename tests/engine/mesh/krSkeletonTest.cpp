@@ -11,15 +11,6 @@ namespace
 using skeleton::BoneSpec;
 using skeleton::SkeletonSpec;
 
-BoneSpec Bone(const char* name, int32_t index, std::vector<BoneSpec> children = {})
-{
-    BoneSpec bone;
-    bone.name = name;
-    bone.index = index;
-    bone.children = std::move(children);
-    return bone;
-}
-
 void WriteFile(MountedTestFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes)
 {
     folder.Write(name, std::string(bytes.begin(), bytes.end()));
@@ -41,7 +32,7 @@ protected:
     void WriteSceneSkeleton()
     {
         SkeletonSpec spec;
-        spec.bones.push_back(Bone("Scene", 0, {Bone("Root", 1), Bone("Prop", 2)}));
+        spec.bones.push_back(NamedBone("Scene", 0, {NamedBone("Root", 1), NamedBone("Prop", 2)}));
         WriteFile(folder, "Body.KRSK", skeleton::WriteSkeleton(spec));
     }
 
@@ -73,8 +64,8 @@ TEST_F(krSkeletonTest, RootBoneAndLookUpFromIt)
 TEST_F(krSkeletonTest, TopLevelBoneWithoutChildrenLeavesNoRoot)
 {
     SkeletonSpec spec;
-    spec.bones.push_back(Bone("Scene", 0, {Bone("Root", 1)}));
-    spec.bones.push_back(Bone("Alone", 2));
+    spec.bones.push_back(NamedBone("Scene", 0, {NamedBone("Root", 1)}));
+    spec.bones.push_back(NamedBone("Alone", 2));
     WriteFile(folder, "Body.KRSK", skeleton::WriteSkeleton(spec));
     const auto skeleton = Make();
     EXPECT_EQ(skeleton->GetRootBone(), nullptr);
@@ -174,7 +165,7 @@ public:
 TEST_F(krSkeletonTest, BoneDebugLinesForBonesWithBoxes)
 {
     SkeletonSpec spec;
-    BoneSpec scene = Bone("Scene", 0, {Bone("Root", 1, {Bone("Leaf", 2)})});
+    BoneSpec scene = NamedBone("Scene", 0, {NamedBone("Root", 1, {NamedBone("Leaf", 2)})});
     BoneSpec& root = scene.children[0];
     root.head = {0, 0, 0, 0};
     root.tail = {0, 0, 2, 0};
