@@ -109,7 +109,7 @@ void krSkeleton::Update(float step)
 
     for (krAnimationInstance* instance : instances_)
         for (const krBone& bone : bones_)
-            PoseBone(*instance, bone, krMatrix34::Identity);
+            PoseBone(*instance, bone, krMatrix34::Identity, krQuaternion::Identity);
 
     rootMotion_ = krVertex::Zero;
     for (const krAnimationInstance* instance : instances_)
@@ -164,7 +164,8 @@ void krSkeleton::DropHiddenLayers()
     }
 }
 
-void krSkeleton::PoseBone(krAnimationInstance& instance, const krBone& bone, const krMatrix34& parent) const
+void krSkeleton::PoseBone(krAnimationInstance& instance, const krBone& bone, const krMatrix34& parent,
+                          const krQuaternion& parentRotation) const
 {
     krBonePose& pose = instance.poses[size_t(bone.index)];
     const int32_t track = instance.entry->trackOfSlot[size_t(bone.index)];
@@ -187,12 +188,14 @@ void krSkeleton::PoseBone(krAnimationInstance& instance, const krBone& bone, con
         instance.animation->Sample(track, instance.frame, instance.time, pose.position, pose.rotation,
                                    instance.loops != 0);
     }
-    pose.matrix = parent * krMatrix34::FromRotation(pose.rotation.ToMatrix(), pose.position);
-    boxOfSlot_[size_t(bone.index)].BoneToBox(pose.matrix, pose.position, pose.rotation);
+    // parent * [R(rotation) | position], with the rotations kept as quaternions.
+    const krQuaternion boneRotation = parentRotation * pose.rotation;
+    pose.matrix = krMatrix34::FromRotation(boneRotation.ToMatrix(), parent.TransformPoint(pose.position));
+    boxOfSlot_[size_t(bone.index)].BoneToBox(pose.matrix, boneRotation, pose.position, pose.rotation);
     if (extract)
         instance.rootPosition = instance.rootPosition + instance.rootDisplacement * instance.loopsDone;
     for (const krBone& child : bone.children)
-        PoseBone(instance, child, pose.matrix);
+        PoseBone(instance, child, pose.matrix, boneRotation);
 }
 
 void krSkeleton::Blend()

@@ -110,6 +110,12 @@ BENCHMARK(BareSamples)->Name("60-bone update of two layers/baseline")->Unit(benc
 
 } // namespace
 
+// Counting replacements of the global allocation functions. GCC takes the
+// free() in the replaced delete for one that meets memory from new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);

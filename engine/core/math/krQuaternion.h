@@ -55,3 +55,18 @@ struct krQuaternion
 static_assert(sizeof(krQuaternion) == 16);
 
 inline constexpr krQuaternion krQuaternion::Identity{0.0f, 0.0f, 0.0f, 1.0f};
+
+inline krMatrix33 krQuaternion::ToMatrix() const
+{
+    krMatrix33 r;
+    r.m[0][0] = 1.0f - 2.0f * y * y - 2.0f * z * z;
+    r.m[0][1] = 2.0f * (x * y - z * w);
+    r.m[0][2] = 2.0f * (x * z + y * w);
+    r.m[1][0] = 2.0f * (x * y + z * w);
+    r.m[1][1] = 1.0f - 2.0f * x * x - 2.0f * z * z;
+    r.m[1][2] = 2.0f * (y * z - x * w);
+    r.m[2][0] = 2.0f * (x * z - y * w);
+    r.m[2][1] = 2.0f * (y * z + x * w);
+    r.m[2][2] = 1.0f - 2.0f * x * x - 2.0f * y * y;
+    return r;
+}
