@@ -16,7 +16,8 @@ krBone* FindInTree(krBone& bone, const krString& name)
 
 } // namespace
 
-krSkeleton::krSkeleton(const krString& fileName, std::unique_ptr<krSkinnedMesh> mesh) : mesh_(std::move(mesh))
+krSkeleton::krSkeleton(const krString& fileName, std::unique_ptr<krMeshInterface> mesh)
+    : mesh_(std::move(mesh))
 {
     if (mesh_)
     {

@@ -17,8 +17,8 @@
 #include "engine/mesh/krAnimationInstance.h"
 #include "engine/mesh/krBone.h"
 #include "engine/mesh/krBoneBox.h"
+#include "engine/mesh/krMeshInterface.h"
 #include "engine/mesh/krSkeletonFile.h"
-#include "engine/mesh/krSkinnedMesh.h"
 
 #include <array>
 #include <cstdint>
@@ -34,7 +34,7 @@ class krSkeleton
 public:
     // Takes the mesh (may be null: such a skeleton is never drawn) and loads the
     // file at once. A bad file leaves a skeleton without bones.
-    krSkeleton(const krString& fileName, std::unique_ptr<krSkinnedMesh> mesh);
+    krSkeleton(const krString& fileName, std::unique_ptr<krMeshInterface> mesh);
     ~krSkeleton();
     krSkeleton(const krSkeleton&) = delete;
     krSkeleton& operator=(const krSkeleton&) = delete;
@@ -72,7 +72,7 @@ public:
     // Cleared, the root bone moves with the animation instead of reporting motion.
     void SetRootMotionFlag(bool on) { rootMotionFlag_ = on; }
     std::span<krAnimationInstance* const> GetInstances() const { return instances_; }
-    krSkinnedMesh* GetMesh() const { return mesh_.get(); }
+    krMeshInterface* GetMesh() const { return mesh_.get(); }
 
 private:
     struct DrawArrays
@@ -106,7 +106,7 @@ private:
     std::vector<std::unique_ptr<krAnimationInstance>> played_;
     krVertex rootMotion_;
     bool rootMotionFlag_ = false;
-    std::unique_ptr<krSkinnedMesh> mesh_;
+    std::unique_ptr<krMeshInterface> mesh_;
     std::unique_ptr<DrawArrays> arrays_;
     int32_t frameStamp_ = 0;
 };

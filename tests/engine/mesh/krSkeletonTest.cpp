@@ -16,15 +16,6 @@ void WriteFile(MountedTestFolder& folder, const std::string& name, const std::ve
     folder.Write(name, std::string(bytes.begin(), bytes.end()));
 }
 
-krMatrix34 Translation(float x, float y, float z)
-{
-    krMatrix34 m = krMatrix34::Identity;
-    m.m[0][3] = x;
-    m.m[1][3] = y;
-    m.m[2][3] = z;
-    return m;
-}
-
 class krSkeletonTest : public testing::Test
 {
 protected:
@@ -36,9 +27,9 @@ protected:
         WriteFile(folder, "Body.KRSK", skeleton::WriteSkeleton(spec));
     }
 
-    std::unique_ptr<krSkeleton> Make(RecordingSkinnedMesh** mesh = nullptr)
+    std::unique_ptr<krSkeleton> Make(FakeMesh** mesh = nullptr)
     {
-        auto owned = std::make_unique<RecordingSkinnedMesh>();
+        auto owned = std::make_unique<FakeMesh>();
         if (mesh) *mesh = owned.get();
         return std::make_unique<krSkeleton>(krString(u"Body.KRSK"), std::move(owned));
     }
@@ -75,7 +66,7 @@ TEST_F(krSkeletonTest, TopLevelBoneWithoutChildrenLeavesNoRoot)
 
 TEST_F(krSkeletonTest, MissingFileGivesNoBonesAndDrawsTheBareMesh)
 {
-    RecordingSkinnedMesh* mesh = nullptr;
+    FakeMesh* mesh = nullptr;
     const auto skeleton = Make(&mesh);
     EXPECT_TRUE(skeleton->GetBones().empty());
     EXPECT_FALSE(skeleton->GetRootMotionFlag());
@@ -94,7 +85,7 @@ TEST_F(krSkeletonTest, MissingFileIsReportedWithItsName)
 
 TEST_F(krSkeletonTest, ParametersAreNamedPerSlot)
 {
-    RecordingSkinnedMesh* mesh = nullptr;
+    FakeMesh* mesh = nullptr;
     const auto skeleton = Make(&mesh);
     ASSERT_EQ(mesh->names.size(), 200u);
     EXPECT_EQ(mesh->names[0], u"WorldArray");
@@ -109,7 +100,7 @@ TEST_F(krSkeletonTest, ParametersAreNamedPerSlot)
 TEST_F(krSkeletonTest, DrawingSwapsTheArraysOncePerFrame)
 {
     WriteSceneSkeleton();
-    RecordingSkinnedMesh* mesh = nullptr;
+    FakeMesh* mesh = nullptr;
     const auto skeleton = Make(&mesh);
     const auto world = [&](const char16_t* name) { return mesh->values.at(name).m[0][3]; };
 
