@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for shader parameter blocks until the video subsystem builds them:
-// named parameters, each with or without a value, nothing bound to a device.
+// named parameters, each with or without a value, and a parent block; nothing
+// bound to a device.
 // Delete with krShaderParamsStandIn.cpp when krShaderParams lands.
 #include "engine/core/base/krString.h"
 
@@ -25,6 +26,12 @@ struct krShaderParam
 class krShaderParams
 {
 public:
+    virtual ~krShaderParams() = default;
+
+    // The block asked for the parameters this one lacks; null for none.
+    virtual void SetParent(krShaderParams* parent) { parent_ = parent; }
+    krShaderParams* GetParent() const { return parent_; }
+
     // The named parameter, made when the block lacks it.
     krShaderParam* AddParam(const krString& name, int32_t type, bool flag1, bool flag2);
     // False, leaving value alone, when the parameter has none.
@@ -35,4 +42,5 @@ public:
 
 private:
     std::map<krString, krShaderParam, krStringLess> params_;
+    krShaderParams* parent_ = nullptr;
 };
