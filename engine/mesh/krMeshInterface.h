@@ -6,7 +6,6 @@
 // records are the mesh's own; this side only passes them on.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krBox.h"
-#include "engine/core/math/krColor.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 
@@ -65,12 +64,4 @@ public:
     virtual const krMeshHelper& GetHelper(int32_t index, krString& baseName) const = 0;
     // Mesh space.
     virtual krBox GetBounds() const = 0;
-};
-
-// Debug lines; the video device draws them.
-class krLineDrawer
-{
-public:
-    virtual ~krLineDrawer() = default;
-    virtual void DrawLine(const krVertex& from, const krVertex& to, const krColor& colour) = 0;
 };

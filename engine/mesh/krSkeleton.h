@@ -28,6 +28,7 @@
 
 class krAnimation;
 class krShaderParams;
+class krVideo;
 
 class krSkeleton
 {
@@ -47,9 +48,11 @@ public:
     void Draw(const krMatrix34& world, int32_t pass, int32_t style);
     // The same as if the engine's frame number were frame.
     void DrawInFrame(const krMatrix34& world, int32_t pass, int32_t style, int32_t frame);
-    // Debug lines for the bone and all below it: the axis in red, the up point in
-    // green and the box in blue, for bones that have a box.
-    void DrawBones(const krBone* bone, const krMatrix34& world, int32_t value, krLineDrawer& lines) const;
+    // Debug lines for the bone and all below it on the engine's video device: the
+    // axis in red, the up point in green and the box in blue, for bones that have
+    // a box. Nothing without a device.
+    void DrawBones(const krBone* bone, const krMatrix34& world, int32_t value) const;
+    void DrawBones(const krBone* bone, const krMatrix34& world, int32_t value, krVideo& video) const;
 
     // Playback. Animations must outlive the skeleton or its use of them.
     void AddAnimation(krAnimation* animation);

@@ -1,6 +1,6 @@
 #pragma once
-// What the mesh tests share: console capture at every level, bones, files in
-// memory, and a mesh that records what is asked of it.
+// What the mesh tests share: bones, files in memory, and a mesh that records
+// what is asked of it.
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krMemoryStream.h"
@@ -11,30 +11,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-class ConsoleCapture
-{
-public:
-    ConsoleCapture()
-    {
-        krConsoleHub::Global()->AddSink(&sink_);
-        sink_.SetLevel(3);
-    }
-    ~ConsoleCapture() { krConsoleHub::Global()->RemoveSink(&sink_); }
-
-    int Count(std::u16string_view text) const
-    {
-        int count = 0;
-        for (const auto& line : sink_.lines)
-            if (line.find(text) != line.npos) ++count;
-        return count;
-    }
-    const std::vector<std::u16string>& Lines() const { return sink_.lines; }
-    void Clear() { sink_.lines.clear(); }
-
-private:
-    RecordingSink sink_;
-};
 
 inline skeleton::BoneSpec NamedBone(const char* name, int32_t index,
                                     std::vector<skeleton::BoneSpec> children = {})

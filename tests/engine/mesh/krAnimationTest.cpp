@@ -122,7 +122,7 @@ TEST(krAnimationFile, NamesFilesAndDefaultsForAMissingOne)
     EXPECT_EQ(AnimationFileName(krString(u"Hit")).View(), u".KRA");
 
     // A missing file: two frames of a second, no tracks, length and span 0.1.
-    ConsoleCapture console;
+    ConsoleCapture console(3);
     const krAnimation missing(krString(u"Models\\Bush.KRM"));
     EXPECT_EQ(missing.GetFrameCount(), 2);
     EXPECT_EQ(missing.GetData().frames[1].duration, 1.0f);
@@ -176,7 +176,7 @@ TEST(krAnimationFile, HostileFilesGiveTheirLineAndNoFrames)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ConsoleCapture console;
+        ConsoleCapture console(3);
         const krAnimation animation = Read(c.bytes);
         EXPECT_EQ(animation.GetFrameCount(), 0);
         EXPECT_EQ(animation.GetTrackCount(), 0);

@@ -37,7 +37,7 @@ bool Read(const std::vector<uint8_t>& bytes, std::vector<krBone>& bones)
 
 TEST(krSkeletonFile, VersionOneNumbersBonesInReadingOrderAndAsksForAnUpdate)
 {
-    ConsoleCapture console;
+    ConsoleCapture console(3);
     SkeletonSpec spec = FourBones(1);
     // Version 1 has no indices; what the writer holds must not matter.
     spec.bones[0].children[1].index = 7;
@@ -58,10 +58,12 @@ TEST(krSkeletonFile, VersionOneNumbersBonesInReadingOrderAndAsksForAnUpdate)
 
 TEST(krSkeletonFile, VersionsReadTheirFields)
 {
-    ConsoleCapture console;
     std::vector<krBone> bones;
-    ASSERT_TRUE(Read(skeleton::WriteSkeleton(FourBones(2)), bones));
-    EXPECT_EQ(console.Count(u"Update your AM exporter1"), 4);
+    {
+        ConsoleCapture console(3);
+        ASSERT_TRUE(Read(skeleton::WriteSkeleton(FourBones(2)), bones));
+        EXPECT_EQ(console.Count(u"Update your AM exporter1"), 4);
+    }
     const krBone& c = bones[0].children[1];
     EXPECT_EQ(c.head.x, 2.0f);
     EXPECT_EQ(c.tail.y, 1.0f);
@@ -72,7 +74,7 @@ TEST(krSkeletonFile, VersionsReadTheirFields)
     EXPECT_EQ(c.offsetFromParent.y, -1.0f);
     EXPECT_EQ(bones[0].offsetFromParent.y, 0.0f);
 
-    console.Clear();
+    ConsoleCapture console(3);
     ASSERT_TRUE(Read(skeleton::WriteSkeleton(FourBones(3)), bones));
     EXPECT_EQ(bones[0].children[1].upPoint.z, 1.0f);
     EXPECT_FALSE(bones[0].children[1].HasBox());
@@ -133,7 +135,7 @@ TEST(krSkeletonFile, HostileFilesGiveTheirLineAndNoBones)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.name << " (" << c.bytes.size() << " bytes)");
-        ConsoleCapture console;
+        ConsoleCapture console(3);
         std::vector<krBone> bones;
         EXPECT_FALSE(Read(c.bytes, bones));
         EXPECT_TRUE(bones.empty());

@@ -268,7 +268,7 @@ TEST_F(krSkeletonPlayback, AnEmptyLayerListChangesNothing)
 
 TEST_F(krSkeletonPlayback, AnimationsThatCannotPlayAreSkipped)
 {
-    ConsoleCapture console;
+    ConsoleCapture console(3);
     const std::vector<uint8_t> nothing = {'K', 'R', '2', 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     krMemoryReadStream stream = StreamOf(nothing);
     krAnimation empty(stream, krString(u"Empty.KRA"));

@@ -1,4 +1,5 @@
 #include "engine/mesh/krSkeleton.h"
+#include "engine/video/d3d9/D3D9Video.h"
 #include "tests/engine/mesh/MeshTestSupport.h"
 #include "tests/support/krFileTestMount.h"
 #include "tools/skeleton/SkeletonWriter.h"
@@ -78,7 +79,7 @@ TEST_F(krSkeletonTest, MissingFileGivesNoBonesAndDrawsTheBareMesh)
 
 TEST_F(krSkeletonTest, MissingFileIsReportedWithItsName)
 {
-    ConsoleCapture console;
+    ConsoleCapture console(3);
     const auto skeleton = Make();
     EXPECT_EQ(console.Count(u"Body.KRSK is not a valid skeleton"), 1);
 }
@@ -138,9 +139,11 @@ TEST_F(krSkeletonTest, WithoutMeshNothingIsDrawn)
     EXPECT_EQ(skeleton.GetMatrices().size(), 3u);
 }
 
-class RecordingLines : public krLineDrawer
+// The device over the headless graphics layer, keeping the debug lines it is given.
+class RecordingLines : public D3D9Video
 {
 public:
+    RecordingLines() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
     void DrawLine(const krVertex& from, const krVertex& to, const krColor& colour) override
     {
         lines.push_back({from, to, colour});
