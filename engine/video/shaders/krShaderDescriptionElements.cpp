@@ -1,6 +1,6 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/core/io/krFileWritePath.h"
+#include "engine/video/shaders/krDataFileNames.h"
 #include "engine/video/shaders/krShaderCompilerStandIn.h"
 #include "engine/video/shaders/krShaderDefinesStandIn.h"
 #include "engine/video/shaders/krShaderDescriptionFile.h"
@@ -17,17 +17,6 @@ template <class Read> void ForEachAttribute(const char** attributes, Read read)
 {
     for (const char** pair = attributes; pair[0] != nullptr; pair += 2)
         read(krString::FromUtf8(pair[0]), krString::FromUtf8(pair[1]));
-}
-
-// Names from data resolve in the shader folders and never outside the mounts:
-// the rule that keeps writes inside the write folder keeps these inside too.
-bool FindShaderFile(krString& path, const krString& name, bool report)
-{
-    if (krIsWriteNameAllowed(krWriteName(name), false)) return ShaderFactory.FindFile(path, name, report);
-    if (report)
-        krConsoleHub::Printf("%ls: %ls ^1%ls^7 not found!", ShaderFactory.GetName(), ShaderFactory.GetKind(),
-                             name);
-    return false;
 }
 
 void Append(std::vector<krShaderDefine>& to, const std::vector<krShaderDefine>& defines)
@@ -62,7 +51,7 @@ void krShaderDescriptionReader::ReadLoad(const char** attributes)
                      {
                          if (!name.EqualsW(u"Name")) return;
                          krString found;
-                         if (!FindShaderFile(found, value, true))
+                         if (!FindDataFile(ShaderFactory, found, value, true))
                              AddStyle(krString(u"Default"));
                          else if (MayLoadMore(value))
                          {
@@ -183,7 +172,7 @@ void krShaderDescriptionReader::ReadFragmentAttribute(krShaderFragment& fragment
 void krShaderDescriptionReader::ReadProgram(krShaderFragment& fragment, const krString& name, bool pixel)
 {
     krString path;
-    if (!FindShaderFile(path, name, false))
+    if (!FindDataFile(ShaderFactory, path, name, false))
     {
         krConsoleHub::Printf("%ls: %ls ^1%ls^7 not found while compiling %ls!", ShaderFactory.GetName(),
                              ShaderFactory.GetKind(), name, description_.Path);
