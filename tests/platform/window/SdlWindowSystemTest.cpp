@@ -154,6 +154,7 @@ TEST(SdlWindowSystemTest, ObserversSeeEveryEventAndTheDummyWindowIsInFrontUntilI
     EXPECT_EQ(second.seen.size(), 3u);
     EXPECT_TRUE(window->IsForeground());
     system.RemoveEventObserver(&second);
+}
 
 // The window surface's pixel at (x, y) as 0xRRGGBB.
 uint32_t SurfacePixel(SDL_Surface* surface, int x, int y)
