@@ -3,7 +3,7 @@
 // input device's text listener, so typed characters go into its text. Derived
 // functions replace its handlers by overriding the operations below.
 #include "engine/core/base/krClass.h"
-#include "engine/devices/krTextListener.h"
+#include "engine/devices/input/krTextInputListener.h"
 #include "engine/menu/krMenuFuncMessages.h"
 
 class krTextField : public krMessageReceiver
@@ -30,12 +30,12 @@ public:
 
     const krString& GetText() const { return listener_.text; }
     void SetText(const krString& text) { listener_.text = text; }
-    int32_t GetCaret() const { return listener_.caret; }
-    void SetCaret(int32_t caret) { listener_.caret = caret; }
+    int32_t GetCaret() const { return listener_.cursor; }
+    void SetCaret(int32_t caret) { listener_.cursor = caret; }
     bool IsEditing() const { return editing_; }
-    krTextListener& GetTextListener() { return listener_; }
+    krTextInputListener& GetTextListener() { return listener_; }
 
 private:
-    krTextListener listener_;
+    krTextInputListener listener_;
     bool editing_ = false;
 };

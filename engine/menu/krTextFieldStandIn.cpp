@@ -3,13 +3,13 @@
 // editing to the real field. Delete when krTextField lands.
 #include "engine/menu/krTextField.h"
 
-#include "engine/devices/krInputDevice.h"
+#include "engine/devices/input/krInput.h"
 #include "engine/runtime/krEngine.h"
 
 krTextField::~krTextField()
 {
-    if (!listener_.listening) return;
-    if (krInputDevice* input = krEngine::Global().GetInput()) input->RemoveTextListener(&listener_);
+    if (!listener_.registered) return;
+    if (krInput* input = krEngine::Global().GetInput()) input->RemoveListener(&listener_);
 }
 
 void krTextField::OnMenuInput(krGameMenuInputData*) {}
@@ -21,12 +21,12 @@ void krTextField::OnMenuText(krMenuTextData* text)
 
 void krTextField::OnActivate()
 {
-    if (krInputDevice* input = krEngine::Global().GetInput()) input->AddTextListener(&listener_);
+    if (krInput* input = krEngine::Global().GetInput()) input->AddListener(&listener_);
     editing_ = true;
 }
 
 void krTextField::OnDeactivate()
 {
-    if (krInputDevice* input = krEngine::Global().GetInput()) input->RemoveTextListener(&listener_);
+    if (krInput* input = krEngine::Global().GetInput()) input->RemoveListener(&listener_);
     editing_ = false;
 }

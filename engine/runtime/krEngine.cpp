@@ -5,7 +5,6 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/devices/krSampleLoader.h"
-#include "engine/devices/krWindowListeners.h"
 #include "platform/os/WorkingFolder.h"
 
 #include <algorithm>
@@ -46,10 +45,9 @@ void krEngine::AddDefaultResourceFolders(int32_t level)
         SoundLoaders().push_back(CreateSampleLoader(format));
     SetFlag(krEngineFlag::StackEnabled, true);
     timing_.ResetFPS();
-    CreateDefaultWindowListeners();
 }
 
-void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInputDevice* input)
+void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInput* input)
 {
     video_ = std::move(video);
     audio_ = std::move(audio);

@@ -24,7 +24,7 @@
 
 class krEngineScriptRunner;
 class krFrameListener;
-class krInputDevice;
+class krInput;
 
 enum class krEngineFlag : uint16_t
 {
@@ -65,7 +65,7 @@ public:
     void AddDefaultResourceFolders(int32_t level);
     // Null devices for a run without a window. The engine owns video and audio;
     // the input device stays its creator's.
-    void Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInputDevice* input);
+    void Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInput* input);
     void Start();
     // Shutdown: deletes the console, the default font, the audio device, the text
     // renderer, the video device and the window, in this order.
@@ -154,7 +154,7 @@ public:
 
     krVideo* GetVideo() const { return video_.get(); }
     XboxAudio* GetAudio() const { return audio_.get(); }
-    krInputDevice* GetInput() const { return input_; }
+    krInput* GetInput() const { return input_; }
     krEngineWindow* GetWindow() const { return window_.get(); }
     krEngineConsole* GetGUIConsole() const { return guiConsole_.get(); }
     krSpriteRenderer* GetSpriteRenderer() const { return spriteRenderer_.get(); }
@@ -182,7 +182,7 @@ private:
     krMLP* current_ = nullptr;
     std::unique_ptr<krVideo> video_;
     std::unique_ptr<krSpriteRenderer> spriteRenderer_;
-    krInputDevice* input_ = nullptr;
+    krInput* input_ = nullptr;
     std::unique_ptr<XboxAudio> audio_;
     std::unique_ptr<krEngineWindow> window_;
     std::unique_ptr<krEngineConsole> guiConsole_;

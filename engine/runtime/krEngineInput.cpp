@@ -1,5 +1,5 @@
 #include "engine/core/config/krVariables.h"
-#include "engine/devices/krInputDevice.h"
+#include "engine/devices/input/krInput.h"
 #include "engine/runtime/krEngine.h"
 
 void krEngine::Update(float dt)
@@ -51,7 +51,7 @@ void krEngine::DispatchKeyBindings()
             fires = input_->WasReleased(binding.keyCode);
             break;
         case krBindingMode::Pressed:
-            fires = input_->IsHeld(binding.keyCode);
+            fires = input_->IsDown(binding.keyCode);
             break;
         }
         if (fires) commandQueue_.Append(binding.command);

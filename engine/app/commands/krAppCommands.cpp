@@ -1,7 +1,6 @@
 #include "engine/app/commands/krAppCommands.h"
 
 #include "engine/app/commands/krAppCommandsTables.h"
-#include "engine/app/commands/krKeyNames.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/app/program/krAppSettings.h"
@@ -41,7 +40,6 @@ bool MarkRegistered(lua_State* state)
 
 void RegisterAppCommands(krLuaHost& host)
 {
-    BuildKeyNameTable();
     lua_State* state = host.GetState();
     if (state == nullptr || !MarkRegistered(state)) return;
 

@@ -1,9 +1,9 @@
 #include "engine/app/commands/krKeyBindings.h"
 
 #include "engine/app/commands/krAppCommandsTables.h"
-#include "engine/app/commands/krKeyNames.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/devices/input/krInput.h"
 #include "engine/runtime/krEngine.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ int32_t ParseBindingMode(const krString& mode)
 void BindKey(std::vector<krCommandBinding>& bindings, const krString& keyName, const krString& mode,
              const krString& command, krConsoleHub* hub)
 {
-    const std::optional<int32_t> code = FindKeyCode(keyName);
+    const std::optional<int32_t> code = krInput::FindKeyCode(keyName);
     if (!code)
     {
         krConsoleHub::Printf(hub, "Bind ^1%ls^7 failed ", keyName);
@@ -30,7 +30,7 @@ void BindKey(std::vector<krCommandBinding>& bindings, const krString& keyName, c
 
 void UnbindKey(std::vector<krCommandBinding>& bindings, const krString& keyName)
 {
-    const std::optional<int32_t> code = FindKeyCode(keyName);
+    const std::optional<int32_t> code = krInput::FindKeyCode(keyName);
     if (!code) return;
     std::erase_if(bindings, [&](const krCommandBinding& binding) { return binding.keyCode == *code; });
 }

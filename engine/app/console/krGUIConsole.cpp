@@ -1,6 +1,6 @@
 #include "engine/app/console/krGUIConsole.h"
 
-#include "engine/devices/krInputDevice.h"
+#include "engine/devices/input/krInput.h"
 #include "engine/menu/krConsoleMenuStandIn.h"
 #include "engine/menu/krMenuDrawOrigin.h"
 
@@ -19,7 +19,7 @@ krGUIConsole::~krGUIConsole()
 {
     // The menu's items point at the functions, and the device at the input line.
     menu_.reset();
-    if (krInputDevice* device = engine_.GetInput()) device->RemoveTextListener(&input_->GetTextListener());
+    if (krInput* device = engine_.GetInput()) device->RemoveListener(&input_->GetTextListener());
 }
 
 void krGUIConsole::Enter()
@@ -33,13 +33,13 @@ void krGUIConsole::Enter()
         return;
     }
     // Windowless runs have no input device.
-    if (krInputDevice* device = engine_.GetInput()) device->AddTextListener(&input_->GetTextListener());
+    if (krInput* device = engine_.GetInput()) device->AddListener(&input_->GetTextListener());
 }
 
 void krGUIConsole::Leave()
 {
     shown_ = false;
-    if (krInputDevice* device = engine_.GetInput()) device->RemoveTextListener(&input_->GetTextListener());
+    if (krInput* device = engine_.GetInput()) device->RemoveListener(&input_->GetTextListener());
 }
 
 void krGUIConsole::ProcessInput(float dt)

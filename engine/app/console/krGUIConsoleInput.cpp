@@ -1,6 +1,6 @@
 #include "engine/app/console/krGUIConsoleInput.h"
 
-#include "engine/devices/krInputDevice.h"
+#include "engine/devices/input/krInput.h"
 #include "engine/menu/krMenuFunc.h"
 
 #include <algorithm>
@@ -49,11 +49,11 @@ krConsoleInput::~krConsoleInput()
 void krConsoleInput::OnMenuInput(krGameMenuInputData* input)
 {
     // A run without an input device has no keys to recall with.
-    if (krInputDevice* device = engine_.GetInput())
+    if (krInput* device = engine_.GetInput())
     {
-        if (device->WasPressedRepeating(KRK_UP, kRepeatDelay, kRepeatInterval))
+        if (device->WasPressedRepeat(KRK_UP, kRepeatDelay, kRepeatInterval))
             Recall(historyIndex_ - 1);
-        else if (device->WasPressedRepeating(KRK_DOWN, kRepeatDelay, kRepeatInterval))
+        else if (device->WasPressedRepeat(KRK_DOWN, kRepeatDelay, kRepeatInterval))
             Recall(historyIndex_ + 1);
     }
     krTextField::OnMenuInput(input);

@@ -1,7 +1,6 @@
 #include "engine/app/program/krDevicesStandIn.h"
 
 #include "engine/devices/krAudioStandIn.h"
-#include "engine/devices/krInputStandIn.h"
 #include "engine/video/krVideoStandIn.h"
 
 std::unique_ptr<krVideo> CreateVideoDevice(int32_t)
@@ -13,9 +12,4 @@ std::unique_ptr<XboxAudio> CreateAudioDevice(int32_t driver)
 {
     if (driver == 0) return std::make_unique<krAudioStandIn>();
     return std::make_unique<XboxAudio>();
-}
-
-std::unique_ptr<krInputDevice> CreateInputHandler(int32_t)
-{
-    return std::make_unique<krInputStandIn>();
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The devices start-up makes for a run with a window. Until the video, audio and
-// input subsystems bring their own, these make their stand-ins; delete this file
-// when they land.
+// The devices start-up makes for a run with a window. Until the video and audio
+// subsystems bring their own, these make their stand-ins; delete this file when
+// they land.
 #include "engine/devices/XboxAudio.h"
-#include "engine/devices/krInputDevice.h"
 #include "engine/video/krVideo.h"
 
 #include <cstdint>
@@ -13,5 +12,3 @@
 std::unique_ptr<krVideo> CreateVideoDevice(int32_t adapter);
 // driver 0: the output device; any other value: the silent device.
 std::unique_ptr<XboxAudio> CreateAudioDevice(int32_t driver);
-// The argument is not read.
-std::unique_ptr<krInputDevice> CreateInputHandler(int32_t handler);

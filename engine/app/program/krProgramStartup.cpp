@@ -3,14 +3,17 @@
 #include "engine/app/console/krDebugConsole.h"
 #include "engine/app/console/krGUIConsole.h"
 #include "engine/app/lua/krLuaHost.h"
+#include "engine/app/lua/krLuaInputHost.h"
 #include "engine/app/program/krAppSettings.h"
 #include "engine/app/program/krDevicesStandIn.h"
 #include "engine/app/program/krProgram.h"
 #include "engine/app/window/krEngineWindowFactory.h"
+#include "engine/app/window/krWindowListeners.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krZipFileSystem.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/devices/input/krDirectInputDevice.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "platform/os/Clock.h"
@@ -25,6 +28,8 @@ namespace
 // go before the engine and the statics made earlier, which they may still use.
 struct ProgramObjects
 {
+    // The input device uses the input system to its end.
+    ProgramObjects() { input::GetInputSystem(); }
     ~ProgramObjects()
     {
         if (scriptHost == host.get())
@@ -38,7 +43,8 @@ struct ProgramObjects
     std::unique_ptr<krZipFS> dataArchive;
     std::unique_ptr<krLuaHost> host;
     std::unique_ptr<krSteamLayer> steamLayer;
-    std::unique_ptr<krInputDevice> input;
+    std::unique_ptr<krLuaInputHost> inputHost;
+    std::unique_ptr<krDirectInputDevice> input;
     std::unique_ptr<krDebugConsole> debugConsole;
 };
 
@@ -95,11 +101,14 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
     const int32_t inputHandler = krVariables.Get(u"InputHandler").GetInt(0);
     std::unique_ptr<krVideo> video = CreateVideoDevice(0);
     std::unique_ptr<XboxAudio> audio = CreateAudioDevice(audioDriver);
-    Objects().input = CreateInputHandler(inputHandler);
-    engine.Init(std::move(video), std::move(audio), Objects().input.get());
+    ProgramObjects& objects = Objects();
+    objects.inputHost = std::make_unique<krLuaInputHost>(*scriptHost, engine);
+    objects.input = CreateInputDevice(inputHandler, objects.inputHost.get());
+    engine.Init(std::move(video), std::move(audio), objects.input.get());
     // Whatever the device set-up took is not a frame.
     engine.RestartFrameTimer();
     engine.GetAudio()->Init();
+    objects.input->Init(shown, !windowed);
 }
 
 void StartWithoutDevices(krEngine& engine)
@@ -124,6 +133,7 @@ void InitializeEngine()
     SeedRandomAtStartup();
     MountDataFolders();
     engine.AddDefaultResourceFolders(warningLevel);
+    RegisterWindowListeners();
     CreateScriptHost(engine);
     Objects().steamLayer = std::make_unique<krSteamLayer>();
     Objects().steamLayer->InitSteam();

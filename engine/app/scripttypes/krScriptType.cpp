@@ -1,10 +1,9 @@
 #include "engine/app/scripttypes/krScriptType.h"
 
 #include "engine/app/lua/krLuaHost.h"
+#include "engine/core/math/krTruncate.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace
 {
@@ -71,10 +70,7 @@ void* ToScriptObject(lua_State* state, int index)
 
 int32_t ScriptNumberToInt(lua_Number number)
 {
-    if (std::isnan(number)) return 0;
-    if (number <= lua_Number(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    if (number >= lua_Number(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    return int32_t(number);
+    return TruncateToInt32(number);
 }
 
 float CheckScriptFloat(lua_State* state, int index)

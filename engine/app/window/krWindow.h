@@ -11,6 +11,7 @@
 // UnbindWindowProc. The lock is not re-entrant. Main thread only.
 #include "engine/app/window/krWindowBase.h"
 #include "engine/core/base/krString.h"
+#include "engine/devices/input/krInputWindow.h"
 #include "platform/window/WindowFrame.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace os
 class WindowSystem;
 }
 
-class krWindow : public krWindowBase
+class krWindow : public krWindowBase, public krInputWindow
 {
 public:
     static constexpr uint32_t kClassStyle = 0x23; // redraw on resize, own device context
@@ -48,14 +49,14 @@ public:
     static intptr_t WindowProc(os::Window* handle, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     // Outer rectangle in screen pixels.
-    const os::WindowRect& GetWindowRect() const { return windowRect_; }
+    const os::WindowRect& GetWindowRect() const override { return windowRect_; }
     // Client minus outer rectangle, side by side, taken at construction.
-    const os::WindowRect& GetBorderOffsets() const { return borderOffsets_; }
+    const os::WindowRect& GetBorderOffsets() const override { return borderOffsets_; }
     // The window rectangle plus the border offsets.
     os::WindowRect GetClientRect() const;
     // Reads the outer rectangle back from the platform (after the user moved it).
     void RefreshWindowRect();
-    bool IsFullscreen() const { return fullscreen_; }
+    bool IsFullscreen() const override { return fullscreen_; }
     uint32_t GetStyle() const { return style_; }
     uint32_t GetExStyle() const { return exStyle_; }
 

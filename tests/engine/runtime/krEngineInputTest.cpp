@@ -54,7 +54,8 @@ TEST(krEngineInput, TheConsoleTakesTheInputWhileItIsShownAndEnabled)
         rig.engine.SetConsoleEnabled(c.enabled);
         rig.console->shown = c.shown;
         Bind(rig.engine, kKeyA, 0, u"bound()");
-        rig.input.pressed = {c.key, kKeyA};
+        rig.input.Press(c.key);
+        rig.input.Press(kKeyA);
         rig.Frames(1);
         EXPECT_EQ(Routed(rig.log), c.expected)
             << "shown " << c.shown << " enabled " << c.enabled << " key " << c.key;
@@ -72,12 +73,11 @@ TEST(krEngineInput, BindingsFireByTheirModeInListOrder)
     Bind(rig.engine, kKeyA, -1, u"never()");
     Bind(rig.engine, kKeyB, 0, u"other()");
 
-    rig.input.pressed = {kKeyA, kKeyB};
-    rig.input.held = {kKeyA};
+    rig.input.Press(kKeyA);
+    rig.input.Press(kKeyB);
     rig.Frames(1);
     rig.Frames(1); // still held
-    rig.input.held.clear();
-    rig.input.released = {kKeyA};
+    rig.input.Release(kKeyA);
     rig.Frames(1);
     EXPECT_EQ(rig.runner.lines, (std::vector<std::string>{"held()", "down()", "other()", "held()", "up()"}));
 }
@@ -94,11 +94,12 @@ TEST(krEngineInput, ThePassPublishesItsOwnTimeStepAndThePauseSwitch)
     const float frameStep = rig.engine.GetSmoothedTime();
 
     krVariables.Set(krString(u"IntPause"), krString(u"3"));
+    const int reads = rig.input.system.GetKeyboard().GetReadCount();
     rig.engine.Update(0.5f);
     EXPECT_EQ(seen, 0.5f);
     EXPECT_EQ(rig.engine.GetSmoothedTime(), frameStep);
     EXPECT_TRUE(rig.engine.HasFlag(krEngineFlag::InternalPause));
-    EXPECT_EQ(rig.input.updates.back(), 0.5f);
+    EXPECT_EQ(rig.input.system.GetKeyboard().GetReadCount(), reads + 1) << "the pass reads the input device";
 
     krVariables.Set(krString(u"IntPause"), krString(u"2"));
     rig.engine.Update(0.5f);

@@ -1,7 +1,6 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/krSampleLoaderStandIn.h"
-#include "engine/devices/krWindowListenersStandIn.h"
 #include "platform/os/WorkingFolder.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 #include "tests/support/krFileTestMount.h"
@@ -29,11 +28,9 @@ TEST(krEngine, DefaultResourceFoldersSwitchTheStackOnAndRegisterLoaders)
 {
     krEngine engine;
     const size_t loadersBefore = SoundLoaders().size();
-    const int listenersBefore = DefaultWindowListenersCreated();
     engine.AddDefaultResourceFolders(0);
 
     EXPECT_TRUE(engine.HasFlag(krEngineFlag::StackEnabled));
-    EXPECT_EQ(DefaultWindowListenersCreated(), listenersBefore + 1);
     ASSERT_EQ(SoundLoaders().size(), loadersBefore + 3);
     const krSampleFormat expected[] = {krSampleFormat::Wav, krSampleFormat::Ogg, krSampleFormat::Mp3};
     for (size_t i = 0; i < 3; ++i)
@@ -136,13 +133,13 @@ TEST(krEngine, DevicesAreReleasedInOrder)
     EngineRig rig;
     rig.engine.SetWindow(std::make_unique<Logged<WindowStandIn>>(rig.log, "window"));
     rig.engine.Init(std::make_unique<Logged<krVideoStandIn>>(rig.log, "video"),
-                    std::make_unique<Logged<krAudioStandIn>>(rig.log, "audio"), &rig.input);
+                    std::make_unique<Logged<krAudioStandIn>>(rig.log, "audio"), &rig.input.device);
     rig.engine.SetDefaultFont(std::make_unique<Logged<krFont>>(rig.log, "font"));
     rig.engine.Start();
     rig.engine.ReleaseDevices();
     EXPECT_EQ(rig.log, (EventLog{"console.delete", "font", "audio", "video", "window"}));
     EXPECT_EQ(rig.engine.GetSpriteRenderer(), nullptr);
-    EXPECT_EQ(rig.engine.GetInput(), &rig.input) << "the input device is its creator's";
+    EXPECT_EQ(rig.engine.GetInput(), &rig.input.device) << "the input device is its creator's";
 }
 
 TEST(krEngine, LanguageFilesAreFoundUnderMiscOrFallBackToEnglish)

@@ -1,15 +1,16 @@
 #pragma once
-// An engine with every device replaced by a stand-in, a clock the test drives and
-// a script runner that records; the MLPs, console and window of the tests write
+// An engine with the video and audio devices replaced by stand-ins, the input
+// device over the scripted input system, a clock the test drives and a script
+// runner that records; the MLPs, console and window of the tests write
 // what happens to them into one shared log, so orders can be checked.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/krAudioStandIn.h"
-#include "engine/devices/krInputStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/video/krSpriteRendererStandIn.h"
 #include "engine/video/krVideoStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krScriptedInput.h"
 
 #include <deque>
 #include <functional>
@@ -131,7 +132,8 @@ struct EngineRig
         engine.SetConsoleFactory([this] { return std::make_unique<ConsoleStandIn>(log); });
     }
 
-    // Video, audio, input and window stand-ins, the console, and the text renderer.
+    // Video, audio and window stand-ins, the input device, the console, and the
+    // text renderer.
     void InitDevices()
     {
         auto ownedVideo = std::make_unique<krVideoStandIn>();
@@ -141,27 +143,23 @@ struct EngineRig
         auto ownedWindow = std::make_unique<WindowStandIn>();
         window = ownedWindow.get();
         engine.SetWindow(std::move(ownedWindow));
-        engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input);
+        engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input.device);
         engine.Start();
         console = static_cast<ConsoleStandIn*>(engine.GetGUIConsole());
         sprites = static_cast<krSpriteRendererStandIn*>(engine.GetSpriteRenderer());
     }
 
-    // Runs frames, clearing the input events after each.
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
-        {
             engine.Frame();
-            input.ClearEvents();
-        }
     }
 
     EventLog log;
     krEngine engine;
     ScriptedClock* clock = nullptr;
     RecordingRunner runner{log};
-    krInputStandIn input;
+    ScriptedInput input;
     krVideoStandIn* video = nullptr;
     krAudioStandIn* audio = nullptr;
     WindowStandIn* window = nullptr;

@@ -37,9 +37,11 @@ TEST(krGameLayerStandIn, TheLayerCoversTheScreenAndRunsTheInputPassItself)
     rig.engine.PushMLP(&game, true);
     EXPECT_EQ(game.GetCover(), 1.5f);
     rig.log.clear();
+    const int reads = rig.input.system.GetKeyboard().GetReadCount();
     rig.Frames(1);
     EXPECT_EQ(rig.log, (EventLog{"console.Update", "menu.OnRemoved", "console.Render"}));
-    EXPECT_EQ(rig.input.updates.size(), 1u) << "one input pass, from the layer's own step";
+    EXPECT_EQ(rig.input.system.GetKeyboard().GetReadCount(), reads + 1)
+        << "one input pass, from the layer's own step";
 }
 
 TEST(krGameLayerStandIn, DestroyingTheCurrentLayerLeavesNoMLP)

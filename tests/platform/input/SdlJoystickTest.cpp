@@ -1,6 +1,7 @@
 // Joysticks and pads of the SDL input system, over SDL's virtual joysticks and
 // game controllers.
 #include "tests/platform/input/SdlInputFixture.h"
+#include "tests/support/SdlVirtualJoystick.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,48 +11,6 @@ namespace
 
 using input::Result;
 using Values = std::vector<std::pair<uint32_t, int32_t>>;
-
-// A virtual device that goes with the test.
-class VirtualDevice
-{
-public:
-    VirtualDevice(SDL_JoystickType type, const char* name, int axes, int buttons, int hats)
-    {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = uint16_t(type);
-        desc.naxes = uint16_t(axes);
-        desc.nbuttons = uint16_t(buttons);
-        desc.nhats = uint16_t(hats);
-        desc.vendor_id = 0x1234;
-        desc.product_id = 0xABCD;
-        desc.name = name;
-        index_ = SDL_JoystickAttachVirtualEx(&desc);
-        id_ = SDL_JoystickGetDeviceInstanceID(index_);
-        // Setting values needs a handle of SDL's own.
-        handle_ = SDL_JoystickOpen(index_);
-    }
-    ~VirtualDevice()
-    {
-        if (handle_) SDL_JoystickClose(handle_);
-        Detach();
-    }
-
-    bool IsAttached() const { return index_ >= 0 && handle_; }
-    void Axis(int axis, int16_t value) { SDL_JoystickSetVirtualAxis(handle_, axis, value); }
-    void Button(int button, bool down) { SDL_JoystickSetVirtualButton(handle_, button, down ? 1 : 0); }
-    void Hat(int hat, uint8_t value) { SDL_JoystickSetVirtualHat(handle_, hat, value); }
-    void Detach()
-    {
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id_) SDL_JoystickDetachVirtual(i);
-    }
-
-private:
-    int index_ = -1;
-    SDL_JoystickID id_ = -1;
-    SDL_Joystick* handle_ = nullptr;
-};
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case hexadecimal.
 bool IsRegistryForm(const std::string& text)

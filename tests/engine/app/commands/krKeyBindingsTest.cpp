@@ -1,6 +1,6 @@
 #include "engine/app/commands/krKeyBindings.h"
-#include "engine/devices/krInputStandIn.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
+#include "tests/support/krScriptedInput.h"
 
 namespace
 {
@@ -12,7 +12,7 @@ class KeyBindingsTest : public AppCommandsTest
 protected:
     KeyBindingsTest()
     {
-        krEngine::Global().Init(nullptr, nullptr, &input);
+        krEngine::Global().Init(nullptr, nullptr, &input.device);
         krEngine::Global().SetScriptRunner(&host);
     }
     ~KeyBindingsTest() override
@@ -26,13 +26,14 @@ protected:
     // One engine frame: its input pass dispatches the bindings, its end runs the queued lines.
     void Frame(std::set<int32_t> pressed, std::set<int32_t> released = {})
     {
-        input.pressed = std::move(pressed);
-        input.released = std::move(released);
+        for (int32_t key : pressed)
+            input.Press(key);
+        for (int32_t key : released)
+            input.Release(key);
         krEngine::Global().Frame();
-        input.ClearEvents();
     }
 
-    krInputStandIn input;
+    ScriptedInput input;
 };
 
 TEST_F(KeyBindingsTest, ModesAreReadWithoutRegardToCase)
@@ -66,12 +67,10 @@ TEST_F(KeyBindingsTest, BoundLinesRunAtTheEndOfTheFrameInBindingOrder)
                     "bind('KRK_SPACE', 'PRESSED', \"log = log .. 'held '\") "
                     "bind('KRK_SPACE', 'UP', \"log = log .. 'up '\") "
                     "bind('KRK_SPACE', 'OTHER', \"log = log .. 'never '\")");
-    input.held = {57};
     Frame({57});
     EXPECT_EQ(GlobalText("log"), "first second held ");
     Frame({});
     EXPECT_EQ(GlobalText("log"), "first second held held ");
-    input.held.clear();
     Frame({}, {57});
     EXPECT_EQ(GlobalText("log"), "first second held held up ");
 }

@@ -32,7 +32,7 @@ class ConsoleInputTest : public ::testing::Test
 protected:
     ConsoleInputTest()
     {
-        rig.engine.Init(nullptr, nullptr, &rig.input);
+        rig.engine.Init(nullptr, nullptr, &rig.input.device);
         hub.AddSink(&echo);
     }
 
@@ -54,12 +54,15 @@ protected:
         return ran;
     }
 
+    // The key goes down in one input frame, which the line reads, and comes up in the next.
     void PressKey(int32_t key)
     {
-        rig.input.ClearEvents();
-        rig.input.repeating = {key};
+        rig.input.Press(key);
+        rig.input.Update();
         krGameMenuInputData data;
         krSendMessage<krGameMenuInput>(input, data);
+        rig.input.Release(key);
+        rig.input.Update();
     }
 
     std::vector<std::u16string> History() const
@@ -161,9 +164,6 @@ TEST_F(ConsoleInputTest, UpAndDownRecallTheHistory)
         PressKey(KRK_UP);
     EXPECT_EQ(input.GetText().View(), u"first");
     EXPECT_EQ(input.GetHistoryIndex(), 0);
-
-    ASSERT_FALSE(rig.input.repeatDelays.empty());
-    EXPECT_EQ(rig.input.repeatDelays.front(), (std::pair<float, float>{0.25f, 0.05f}));
 }
 
 TEST_F(ConsoleInputTest, InputGoesOnToTheFunctionAttachedBefore)

@@ -20,7 +20,7 @@ protected:
         auto video = std::make_unique<krVideoStandIn>();
         video->SetDisplayHeight(768);
         rig.video = video.get();
-        rig.engine.Init(std::move(video), nullptr, withInput ? &rig.input : nullptr);
+        rig.engine.Init(std::move(video), nullptr, withInput ? &rig.input.device : nullptr);
         console = static_cast<krGUIConsole*>(rig.engine.GetGUIConsole());
     }
     // The console leaves the input device, which goes before the engine.
@@ -57,15 +57,20 @@ TEST_F(GUIConsoleTest, TheFirstShowReadsTheConsoleMenuWithItsFunctions)
     EXPECT_EQ(Item(u"ConsoleLines").functions, std::vector<krMessageReceiver*>{&console->GetLines()});
     EXPECT_EQ(Item(u"ConsoleInput").functions, std::vector<krMessageReceiver*>{&console->GetInput()});
     // The menu activates the input line; showing alone does not listen yet.
-    EXPECT_TRUE(rig.input.textListeners.empty());
+    const krTextInputListener& line = console->GetInput().GetTextListener();
+    EXPECT_FALSE(line.registered);
 
     krMenu* menu = console->GetMenu();
     console->Leave();
     console->Enter();
     EXPECT_EQ(console->GetMenu(), menu);
-    EXPECT_EQ(rig.input.textListeners, std::vector<krTextListener*>{&console->GetInput().GetTextListener()});
+    EXPECT_TRUE(line.registered);
+    rig.input.device.ProcessChar(u'x');
+    EXPECT_EQ(line.text.View(), u"x") << "typed text goes into the console's line";
     console->Leave();
-    EXPECT_TRUE(rig.input.textListeners.empty());
+    EXPECT_FALSE(line.registered);
+    rig.input.device.ProcessChar(u'y');
+    EXPECT_EQ(line.text.View(), u"x");
 }
 
 TEST_F(GUIConsoleTest, SlidesAtOneUnitPerSecondOfUnscaledTime)
@@ -101,16 +106,19 @@ TEST_F(GUIConsoleTest, SlidesAtOneUnitPerSecondOfUnscaledTime)
 
 TEST_F(GUIConsoleTest, TheEngineRoutesTheToggleKeysAndInputToIt)
 {
-    rig.input.pressed = {KRK_TILDE};
-    rig.Frames(1);
+    const auto tap = [&](int32_t key)
+    {
+        rig.input.Press(key);
+        rig.input.Release(key);
+        rig.Frames(1);
+    };
+    tap(KRK_TILDE);
     EXPECT_FALSE(console->IsShown()); // not enabled yet
 
     rig.engine.SetConsoleEnabled(true);
-    rig.input.pressed = {KRK_ESCAPE};
-    rig.Frames(1);
+    tap(KRK_ESCAPE);
     EXPECT_FALSE(console->IsShown()); // Escape never opens it
-    rig.input.pressed = {KRK_TILDE};
-    rig.Frames(1);
+    tap(KRK_TILDE);
     ASSERT_TRUE(console->IsShown());
     rig.Frames(2);
     EXPECT_EQ(FrameCalls('I'), 2u);
@@ -119,8 +127,7 @@ TEST_F(GUIConsoleTest, TheEngineRoutesTheToggleKeysAndInputToIt)
     rig.Frames(1);
     EXPECT_EQ(FrameCalls('I'), 2u); // shown but disabled: no input for anyone
     rig.engine.SetConsoleEnabled(true);
-    rig.input.pressed = {KRK_ESCAPE};
-    rig.Frames(1);
+    tap(KRK_ESCAPE);
     EXPECT_FALSE(console->IsShown());
 }
 
@@ -148,8 +155,10 @@ TEST_F(GUIConsoleTest, DeletingTheConsoleLeavesNothingBehind)
     console->Enter();
     console->Leave();
     console->Enter();
+    EXPECT_TRUE(console->GetInput().GetTextListener().registered);
     rig.engine.ReleaseDevices();
-    EXPECT_TRUE(rig.input.textListeners.empty());
+    // A line left on the device's list would be typed into after its deletion.
+    rig.input.device.ProcessChar(u'x');
     EXPECT_EQ(FindMenuFunc(ComputeClassId("krConsoleLines")), nullptr);
     EXPECT_EQ(FindMenuFunc(ComputeClassId("krConsoleInput")), nullptr);
     krConsoleHub::Global()->Print(0, krString(u"after the console"));

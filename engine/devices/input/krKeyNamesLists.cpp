@@ -1,4 +1,4 @@
-#include "engine/app/commands/krKeyNamesLists.h"
+#include "engine/devices/input/krKeyNamesLists.h"
 
 // The keyboard's names with the scan codes its device reports for them.
 const krKeyNameCode kKeyboardKeyNames[kKeyboardKeyNameCount] = {

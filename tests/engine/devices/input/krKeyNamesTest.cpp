@@ -1,8 +1,9 @@
-#include "engine/app/commands/krKeyNames.h"
+#include "engine/devices/input/krKeyNames.h"
+#include "engine/devices/input/krInput.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <string>
 
 namespace
 {
@@ -10,19 +11,22 @@ namespace
 class KeyNamesTest : public ::testing::Test
 {
 protected:
-    KeyNamesTest() { BuildKeyNameTable(); }
-
     static int32_t Code(const char16_t* name)
     {
-        const std::optional<int32_t> code = FindKeyCode(krString(name));
+        const std::optional<int32_t> code = krInput::FindKeyCode(krString(name));
         return code ? *code : -1;
+    }
+    static std::u16string Name(int32_t code)
+    {
+        const std::optional<krString> name = krInput::FindKeyName(code);
+        return name ? std::u16string(name->View()) : u"(none)";
     }
 
     // Names whose codes lie in [first, last].
     static int CountCodes(int32_t first, int32_t last)
     {
         int count = 0;
-        for (const auto& [name, code] : keyNames)
+        for (const auto& [name, code] : KeyNameTable())
             if (code >= first && code <= last) ++count;
         return count;
     }
@@ -30,8 +34,7 @@ protected:
 
 TEST_F(KeyNamesTest, EveryGroupHasItsNumberOfNames)
 {
-    BuildKeyNameTable(); // a second build changes nothing
-    EXPECT_EQ(keyNames.size(), size_t(kKeyNameCount));
+    EXPECT_EQ(KeyNameTable().size(), size_t(kKeyNameCount));
     const struct
     {
         const char* group;
@@ -55,11 +58,28 @@ TEST_F(KeyNamesTest, EveryGroupHasItsNumberOfNames)
     for (const auto& g : groups)
         EXPECT_EQ(CountCodes(g.first, g.last), g.count) << g.group;
 
-    // Only the analogue codes of the first two pads are shared.
-    std::set<int32_t> codes;
-    for (const auto& entry : keyNames)
-        codes.insert(entry.second);
-    EXPECT_EQ(codes.size(), size_t(kKeyNameCount - 10));
+    // Only the analogue codes of the first two pads are shared: the code table
+    // names them after pad 0.
+    EXPECT_EQ(KeyCodeTable().size(), size_t(kKeyNameCount - 10));
+    EXPECT_EQ(Name(100100), u"KRK_XBOX0_LTHUMB_LEFT");
+    EXPECT_EQ(Name(100109), u"KRK_XBOX0_RIGHTTRIGGER");
+    EXPECT_EQ(Code(u"KRK_XBOX1_LTHUMB_LEFT"), 100100);
+    // Every name's code names it back, but for pad 1's analogue names.
+    for (const auto& [name, code] : KeyNameTable())
+    {
+        if (name.StartsWithW(u"KRK_XBOX1_") && code >= 100100) continue;
+        EXPECT_TRUE(KeyCodeTable().at(code).Equals(name)) << name.ToUtf8();
+    }
+}
+
+TEST_F(KeyNamesTest, TheTablesHaveGaps)
+{
+    EXPECT_EQ(Name(84), u"(none)");
+    EXPECT_EQ(Name(1500), u"(none)");
+    EXPECT_EQ(Name(-1), u"(none)");
+    EXPECT_EQ(Name(200132), u"(none)");
+    EXPECT_EQ(Name(1), u"KRK_ESCAPE");
+    EXPECT_EQ(Name(401074), u"KRK_ANDROID_VKB_DOWN");
 }
 
 TEST_F(KeyNamesTest, SpotChecksOfEachGroup)
@@ -126,6 +146,7 @@ TEST_F(KeyNamesTest, SpotChecksOfEachGroup)
 
 TEST_F(KeyNamesTest, NamesAreFoundWhateverTheirCase)
 {
+    EXPECT_EQ(Code(u"krk_escape"), 1);
     EXPECT_EQ(Code(u"krk_f1"), 59);
     EXPECT_EQ(Code(u"Krk_Xbox0_A"), 100011);
     EXPECT_EQ(Code(u"KRK_F16"), -1);
