@@ -14,12 +14,12 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 class krTexture;
-class krVideo;
 struct krMeshTextureSlot;
 
 // The id that stands for no parameter.
@@ -74,8 +74,11 @@ public:
     // rock<variant>.KRT and rock<detail>.KRT is loaded, else rock.tga as it
     // stands. Unless the material names "Tex1" itself, the first loaded file
     // with a companion "<name>_S.KRT" also loads that as "Tex1".
-    void LoadTextures(krVideo* video, const std::vector<krMeshTextureSlot>& slots, const krString& variant,
-                      const krString& detailSuffix);
+    // Each texture comes from load (the video device's LoadTexture) with one
+    // reference, which the block keeps.
+    using TextureLoader = std::function<krTexture*(const krString& name)>;
+    void LoadTextures(const TextureLoader& load, const std::vector<krMeshTextureSlot>& slots,
+                      const krString& variant, const krString& detailSuffix);
 
     // This block's own entries, in the order of their ids as signed numbers.
     const std::map<int32_t, std::unique_ptr<krShaderParamEntry>>& GetEntries() const { return entries_; }
@@ -83,6 +86,9 @@ public:
 private:
     uint32_t AddEntry(uint32_t id, int32_t type, const krString& name, bool local, bool ownsValue);
     krShaderParamEntry* FindOwn(uint32_t id) const;
+    // A parameter of another kind under the name keeps its value; the texture
+    // then goes back.
+    void SetLoadedTexture(const krString& name, krTexture* texture);
     // This block's entry, else the first one up the chain that is not local.
     krShaderParamEntry* FindForWriting(uint32_t id) const;
 
