@@ -17,8 +17,11 @@ if(RUVEX_TSAN)
   target_compile_options(ruvex_options INTERFACE -O1 -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(ruvex_options INTERFACE -fsanitize=thread)
 elseif(RUVEX_SANITIZE)
+  # -O0: the tests run as fast as at -O1 and the build takes about half the time.
+  # RUVEX_CHECKS keeps the debug checks (krAssert.h) on whatever the build type.
   target_compile_options(ruvex_options INTERFACE
-    -O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -O0 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_definitions(ruvex_options INTERFACE RUVEX_CHECKS)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -33,10 +36,6 @@ function(ruvex_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# ruvex_library([PARTS <sub-folders>...] [DEPS <targets>...])
-# Builds every .cpp in the calling folder (and its PARTS) into the static library
-# named after the folder path ("engine/core" -> ruvex_engine_core). Headers are
-# included by their path from the source root, e.g. "engine/core/base/krString.h".
 if(RUVEX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "RUVEX_FUZZ needs clang; tools/dev/fuzz configures it")
@@ -46,10 +45,11 @@ if(RUVEX_FUZZ)
     -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
 endif()
-# ruvex_library(<folder> [DEPS <targets>...])
-# Builds every .cpp directly in the calling folder into the static library named
-# after the folder path ("engine/core" -> ruvex_engine_core). Headers are included
-# by their path from the source root, e.g. "engine/core/krString.h".
+
+# ruvex_library([PARTS <sub-folders>...] [DEPS <targets>...])
+# Builds every .cpp in the calling folder (and its PARTS) into the static library
+# named after the folder path ("engine/core" -> ruvex_engine_core). Headers are
+# included by their path from the source root, e.g. "engine/core/base/krString.h".
 function(ruvex_library)
   cmake_parse_arguments(ARG "" "" "PARTS;DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -63,6 +63,8 @@ function(ruvex_library)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  # One compiler run per batch of sources parses the shared headers once.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${RUVEX_UNITY_BUILD})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ruvex_options ${ARG_DEPS})
 endfunction()

@@ -31,16 +31,22 @@ void PairedReporter::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
     {
-        if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-        const std::string name = run.benchmark_name();
+        // With repetitions the median stands for the case; single runs count until it comes.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+        // The case's own name and arguments, without the suffixes that run options
+        // (iterations, real time) add.
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
         const auto slash = name.rfind('/');
         if (slash == std::string::npos) continue;
         const std::string side = name.substr(slash + 1);
         Pair& pair = pairs_[name.substr(0, slash)];
+        if (side != "ours" && side != "baseline") continue;
+        Figure& figure = side == "ours" ? pair.ours : pair.baseline;
+        if (figure.median && !median) continue;
+        figure = {run.GetAdjustedRealTime(), median};
         pair.unit = UnitName(run.time_unit);
-        const double time = run.GetAdjustedRealTime();
-        if (side == "ours") pair.ours = time;
-        if (side == "baseline") pair.baseline = time;
     }
 }
 
@@ -50,9 +56,9 @@ void PairedReporter::Finalize()
     std::printf("\n%-48s %14s %14s %8s\n", "case", "ours", "baseline", "ratio");
     for (const auto& [name, pair] : pairs_)
     {
-        if (pair.ours < 0 || pair.baseline <= 0) continue;
-        std::printf("%-48s %11.3f %-2s %11.3f %-2s %7.2fx\n", name.c_str(), pair.ours, pair.unit.c_str(),
-                    pair.baseline, pair.unit.c_str(), pair.ours / pair.baseline);
+        if (pair.ours.time < 0 || pair.baseline.time <= 0) continue;
+        std::printf("%-48s %11.3f %-2s %11.3f %-2s %7.2fx\n", name.c_str(), pair.ours.time, pair.unit.c_str(),
+                    pair.baseline.time, pair.unit.c_str(), pair.ours.time / pair.baseline.time);
     }
     std::fflush(stdout);
 }

@@ -2,7 +2,7 @@
 // Google Benchmark reporter that pairs every "<case>/ours" run with the
 // "<case>/baseline" run of the same program and prints both times and their
 // ratio once all runs are done, so each figure is read beside the baseline
-// measured in the same run.
+// measured in the same run; with --benchmark_repetitions, the medians.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -18,10 +18,15 @@ public:
     void Finalize() override;
 
 private:
+    struct Figure
+    {
+        double time = -1;
+        bool median = false;
+    };
     struct Pair
     {
-        double ours = -1;
-        double baseline = -1;
+        Figure ours;
+        Figure baseline;
         std::string unit;
     };
     std::map<std::string, Pair> pairs_;

@@ -1,6 +1,5 @@
 #include "engine/menu/krConsoleMenuStandIn.h"
 
-#include "engine/menu/krMenuFileStandIn.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 
@@ -26,7 +25,9 @@ void AttachFunction(krGameMenuItem& item, const char* className)
         item.functions.push_back(function);
 }
 
-krMenuItemList BuildConsoleMenu()
+} // namespace
+
+krMenuItemList BuildConsoleMenuStandIn()
 {
     auto root = MakeItem<krPanel>(u"ConsolePanel", 0.0f, 0.0f);
     root->width = kWidth;
@@ -53,7 +54,7 @@ krMenuItemList BuildConsoleMenu()
     return elements;
 }
 
-krMenuItemList BuildConsoleLine()
+krMenuItemList BuildConsoleLineStandIn()
 {
     auto line = std::make_unique<krTextButton>();
     line->x = 4.0f;
@@ -62,12 +63,4 @@ krMenuItemList BuildConsoleLine()
     krMenuItemList elements;
     elements.push_back(std::move(line));
     return elements;
-}
-
-} // namespace
-
-void DefineConsoleMenuStandIn()
-{
-    DefineMenuFileStandIn(krString(u"Console.krMenu"), &BuildConsoleMenu);
-    DefineMenuFileStandIn(krString(u"ConsoleLine.krMenu"), &BuildConsoleLine);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Menu files: the element trees that menus, templates and pushed menus are made of.
+// Until the menu system is built, krMenuFileStandIn.cpp stands in for the reader.
 #include "engine/menu/krGameMenuItem.h"
 
 #include <cstdint>

@@ -1,15 +1,24 @@
 #include "engine/menu/krMenuFileStandIn.h"
 
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/menu/krConsoleMenuStandIn.h"
 
 #include <map>
 
 namespace
 {
 
-std::map<krString, krMenuFileBuilder, krStringLess>& Files()
+using FileMap = std::map<krString, krMenuFileBuilder, krStringLess>;
+
+FileMap BuiltInFiles()
 {
-    static auto& files = *new std::map<krString, krMenuFileBuilder, krStringLess>;
+    return {{krString(u"Console.krMenu"), &BuildConsoleMenuStandIn},
+            {krString(u"ConsoleLine.krMenu"), &BuildConsoleLineStandIn}};
+}
+
+FileMap& Files()
+{
+    static auto& files = *new FileMap(BuiltInFiles());
     return files;
 }
 
@@ -22,7 +31,7 @@ void DefineMenuFileStandIn(const krString& fileName, krMenuFileBuilder build)
 
 void ClearMenuFilesStandIn()
 {
-    Files().clear();
+    Files() = BuiltInFiles();
 }
 
 void ReadMenuFile(krMenuItemList& elements, const krString& fileName, int32_t, int32_t)

@@ -2,6 +2,7 @@
 // Menu functions: the objects that give menu items behaviour. A prototype of each
 // function class is registered under its class id, so that menu files can attach
 // it to items by class name; an item keeps its functions in attachment order.
+// Until the menu system is built, krMenuFuncStandIn.cpp stands in for it.
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/menu/krGameMenuItem.h"
 

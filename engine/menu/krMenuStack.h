@@ -1,5 +1,6 @@
 #pragma once
-// Taking elements off a menu's element stack.
+// Taking elements off a menu's element stack. Until the menu functions are built,
+// krMenuStackStandIn.cpp stands in for it.
 #include "engine/core/base/krString.h"
 #include "engine/menu/krMenuMessages.h"
 

@@ -5,6 +5,7 @@
 #include "engine/core/base/krWeakHandle.h"
 #include "engine/menu/krGameMenuItem.h"
 
+#include <functional>
 #include <vector>
 
 class krMenu : public krWeakTarget<krMenu>
@@ -23,8 +24,8 @@ public:
     // Elements read later for this menu belong to it as well; returns the element.
     krGameMenuItem* AdoptElement(std::unique_ptr<krGameMenuItem> element);
 
-    // The frame's input, update and drawing; the stand-in only keeps what it was
-    // given (krMenuStandInFrame.cpp).
+    // The frame's input, update and drawing; the stand-in only tells the
+    // watcher what it was given (krMenuStandInFrame.cpp).
     void ProcessInput(float dt);
     // hidden: the menu is sliding out of view.
     void Update(float dt, int32_t hidden);
@@ -34,7 +35,9 @@ public:
         char kind; // 'I'nput, 'U'pdate, 'R'ender
         float value[2];
     };
-    std::vector<FrameCall> frameCalls;
+    // An empty watcher (the default) hears nothing.
+    using FrameWatcher = std::function<void(const FrameCall& call)>;
+    void SetFrameWatcher(FrameWatcher watcher) { frameWatcher_ = std::move(watcher); }
 
     bool enabled = false;
     bool renderItems = false;
@@ -42,6 +45,9 @@ public:
     std::vector<krGameMenuItem*> elementStack;
 
 private:
+    void Tell(const FrameCall& call) const;
+
+    FrameWatcher frameWatcher_;
     krString fileName_;
     krMenuItemList elements_;
     krGameMenuItem* root_ = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 // Texts of menu items: text buttons show the language table's text for their key.
+// Until the menu system reads language files, the table's texts come from
+// krLanguageTextStandIn.cpp.
 #include "engine/core/base/krString.h"
 
 class krTextButton;

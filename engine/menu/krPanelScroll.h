@@ -1,5 +1,6 @@
 #pragma once
-// Scrolling of panels whose content is larger than what they show.
+// Scrolling of panels whose content is larger than what they show. Until the GUI
+// widgets are built, krPanelScrollStandIn.cpp stands in for it and scrolls nothing.
 #include "engine/menu/krMenuWidgetsStandIn.h"
 
 // Compares the extent of the panel's content with its visible extent: scrolling

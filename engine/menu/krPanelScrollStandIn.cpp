@@ -1,33 +1,29 @@
 #include "engine/menu/krPanelScrollStandIn.h"
 
-#include <map>
-
 namespace
 {
 
-std::map<krHandle, krPanelScrollStandIn>& Panels()
+// Never destroyed, so that a call during exit finds it.
+krPanelScrollWatcher& PanelScrollWatcher()
 {
-    static auto& panels = *new std::map<krHandle, krPanelScrollStandIn>;
-    return panels;
+    static auto& watcher = *new krPanelScrollWatcher;
+    return watcher;
 }
 
 } // namespace
 
+void SetPanelScrollWatcher(krPanelScrollWatcher watcher)
+{
+    PanelScrollWatcher() = std::move(watcher);
+}
+
 int32_t UpdateScrollExtent(krPanel& panel)
 {
-    ++Panels()[panel.GetHandle()].extentUpdates;
+    if (PanelScrollWatcher()) PanelScrollWatcher()(panel, std::nullopt);
     return 0;
 }
 
 void SetScrollPosition(krPanel& panel, float fraction)
 {
-    krPanelScrollStandIn& scroll = Panels()[panel.GetHandle()];
-    ++scroll.positionChanges;
-    scroll.position = fraction;
-}
-
-krPanelScrollStandIn GetPanelScrollStandIn(const krPanel& panel)
-{
-    const auto found = Panels().find(panel.GetHandle());
-    return found == Panels().end() ? krPanelScrollStandIn{} : found->second;
+    if (PanelScrollWatcher()) PanelScrollWatcher()(panel, fraction);
 }

@@ -1,14 +1,13 @@
 #pragma once
-// Stand-in for panel scrolling until the GUI widgets are built: it only keeps
-// what was asked of each panel. Delete with krPanelScrollStandIn.cpp.
+// Stand-in for panel scrolling until the GUI widgets are built: nothing scrolls;
+// the watcher only hears what was asked of which panel. Delete with
+// krPanelScrollStandIn.cpp.
 #include "engine/menu/krPanelScroll.h"
 
-struct krPanelScrollStandIn
-{
-    int32_t extentUpdates = 0;
-    int32_t positionChanges = 0;
-    float position = 0.0f;
-};
+#include <functional>
+#include <optional>
 
-// What was asked of the panel so far (all zero for a panel never scrolled).
-krPanelScrollStandIn GetPanelScrollStandIn(const krPanel& panel);
+// position: SetScrollPosition's fraction; none for UpdateScrollExtent.
+using krPanelScrollWatcher = std::function<void(const krPanel& panel, std::optional<float> position)>;
+// An empty watcher (the default) hears nothing.
+void SetPanelScrollWatcher(krPanelScrollWatcher watcher);

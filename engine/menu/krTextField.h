@@ -1,7 +1,8 @@
 #pragma once
 // The menu function of a one-line text entry. While it is being edited it is the
 // input device's text listener, so typed characters go into its text. Derived
-// functions replace its handlers by overriding the operations below.
+// functions replace its handlers by overriding the operations below. Until the
+// engine's menu functions are built, krTextFieldStandIn.cpp stands in for it.
 #include "engine/core/base/krClass.h"
 #include "engine/devices/input/krTextInputListener.h"
 #include "engine/menu/krMenuFuncMessages.h"

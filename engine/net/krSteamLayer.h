@@ -2,7 +2,8 @@
 // The program's link to the online platform: it starts the platform, and each
 // pass of the main loop hands the peer-to-peer packets waiting for this peer to
 // the network code. The layer is made once at start-up and lives to the end of
-// the process; activeSteamLayer is the way to it.
+// the process; activeSteamLayer is the way to it. Until the network session is
+// built, krSteamLayerStandIn.cpp stands in for it: no peer, no packet.
 class krSteamLayer
 {
 public:

@@ -1,10 +1,11 @@
 #include "engine/runtime/krEngine.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/devices/krSampleLoader.h"
+#include "engine/devices/audio/krSoundFactory.h"
 #include "platform/os/WorkingFolder.h"
 
 #include <algorithm>
@@ -41,14 +42,14 @@ void krEngine::AddDefaultResourceFolders(int32_t level)
 {
     krConsoleHub::Global()->SetLevel(level);
     AddDefaultFactoryFolders();
-    for (krSampleFormat format : {krSampleFormat::Wav, krSampleFormat::Ogg, krSampleFormat::Mp3})
-        SoundLoaders().push_back(CreateSampleLoader(format));
+    AddDefaultSoundFolderAndLoaders();
     SetFlag(krEngineFlag::StackEnabled, true);
     timing_.ResetFPS();
 }
 
-void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInput* input)
+void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<krAudio> audio, krInput* input)
 {
+    KR_ASSERT_MAIN_THREAD();
     video_ = std::move(video);
     audio_ = std::move(audio);
     input_ = input;
@@ -63,12 +64,14 @@ void krEngine::Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> a
 
 void krEngine::Start()
 {
+    KR_ASSERT_MAIN_THREAD();
     if (video_) spriteRenderer_ = CreateSpriteRenderer(video_.get());
     clock_->Start();
 }
 
 void krEngine::ReleaseDevices()
 {
+    KR_ASSERT_MAIN_THREAD();
     guiConsole_.reset();
     defaultFont_.reset();
     audio_.reset();
@@ -94,6 +97,7 @@ void krEngine::RemoveFrameListener(krFrameListener* listener)
 
 void krEngine::LoadLanguage(const krString& name)
 {
+    KR_ASSERT_MAIN_THREAD();
     krVariables.Set(krString(u"Language"), name);
     const krString path = name.EndsWithW(u".KRL") ? name : krString::Format(u"Misc\\%ls.KRL", name);
     languageTable_.Load(FileExists(path) ? path : krString(u"Misc\\English.KRL"));

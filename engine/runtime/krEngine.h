@@ -4,7 +4,8 @@
 // the frames, dispatches key bindings and runs the script lines queued during a
 // frame at its end. Everything here runs on the main thread, except appends to
 // the command queue and stopping the engine, which any thread may do.
-#include "engine/devices/XboxAudio.h"
+#include "engine/devices/audio/krAudio.h"
+#include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/menu/language/krLanguageTable.h"
 #include "engine/runtime/krEngineClock.h"
 #include "engine/runtime/krEngineCommandQueue.h"
@@ -65,7 +66,7 @@ public:
     void AddDefaultResourceFolders(int32_t level);
     // Null devices for a run without a window. The engine owns video and audio;
     // the input device stays its creator's.
-    void Init(std::unique_ptr<krVideo> video, std::unique_ptr<XboxAudio> audio, krInput* input);
+    void Init(std::unique_ptr<krVideo> video, std::unique_ptr<krAudio> audio, krInput* input);
     void Start();
     // Shutdown: deletes the console, the default font, the audio device, the text
     // renderer, the video device and the window, in this order.
@@ -88,7 +89,7 @@ public:
     void Input(float dt) override { Update(dt); }
     void DispatchKeyBindings();
     // draw: there is a current MLP to draw; without one the screen is cleared white.
-    void Render(bool draw);
+    void RenderFrame(bool draw);
 
     // The current MLP, and the stack of those that were current before it.
     void PushMLP(krMLP* mlp, bool enter);
@@ -153,13 +154,16 @@ public:
     void SetConsoleEnabled(bool enabled) { consoleEnabled_ = enabled; }
 
     krVideo* GetVideo() const { return video_.get(); }
-    XboxAudio* GetAudio() const { return audio_.get(); }
+    krAudio* GetAudio() const { return audio_.get(); }
     krInput* GetInput() const { return input_; }
     krEngineWindow* GetWindow() const { return window_.get(); }
     krEngineConsole* GetGUIConsole() const { return guiConsole_.get(); }
     krSpriteRenderer* GetSpriteRenderer() const { return spriteRenderer_.get(); }
     krFont* GetDefaultFont() const { return defaultFont_.get(); }
     krLanguageTable& GetLanguageTable() { return languageTable_; }
+    // The engine's own group: menu items and buttons play their temp sounds at
+    // its volume.
+    krVolumeGroup& GetVolumeGroup() { return volumeGroup_; }
     const krString& GetVersionText() const { return versionText_; }
     float GetPerformanceScore() const { return performanceScore_; }
     const krString& GetWorkingFolder() const { return workingFolder_; }
@@ -183,7 +187,7 @@ private:
     std::unique_ptr<krVideo> video_;
     std::unique_ptr<krSpriteRenderer> spriteRenderer_;
     krInput* input_ = nullptr;
-    std::unique_ptr<XboxAudio> audio_;
+    std::unique_ptr<krAudio> audio_;
     std::unique_ptr<krEngineWindow> window_;
     std::unique_ptr<krEngineConsole> guiConsole_;
     std::unique_ptr<krFont> defaultFont_;
@@ -198,6 +202,7 @@ private:
     krEngineCommandQueue commandQueue_;
     krString versionText_;
     std::vector<krFrameListener*> frameListeners_;
+    krVolumeGroup volumeGroup_;
     krLanguageTable languageTable_;
     int32_t renderedFrameCount_ = 0;
     bool consoleEnabled_ = false;

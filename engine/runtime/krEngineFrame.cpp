@@ -1,3 +1,4 @@
+#include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/runtime/krEngine.h"
@@ -13,6 +14,7 @@ constexpr float kIdleSleepWithoutVideo = 0.005f;
 
 void krEngine::Frame()
 {
+    KR_ASSERT_MAIN_THREAD();
     // A step that made another MLP current asks for the frame to start again
     // without drawing; a bounded loop keeps MLPs that hand over to each other
     // from running the frame for ever.
@@ -59,7 +61,7 @@ void krEngine::FinishFrame(bool draw)
     {
         video_->Present(); // the previous frame's image
         video_->BeginScene();
-        Render(draw);
+        RenderFrame(draw);
         video_->EndScene();
     }
     ++frameCounter_;

@@ -1,9 +1,11 @@
+#include "engine/core/base/krAssert.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/runtime/krEngine.h"
 
 void krEngine::Update(float dt)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (input_ == nullptr) return;
     SetFlag(krEngineFlag::InternalPause, (krVariables.Get(u"IntPause").GetInt(0) & 1) != 0);
 

@@ -1,3 +1,4 @@
+#include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
@@ -5,6 +6,7 @@
 
 void krEngine::PushMLP(krMLP* mlp, bool enter)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (mlp == nullptr) return;
     mlpStack_.Push(current_); // null when nothing was current
     mlp->SetCover(0.0f);
@@ -16,6 +18,7 @@ void krEngine::PushMLP(krMLP* mlp, bool enter)
 
 void krEngine::SetMLP(krMLP* mlp, bool enter)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (current_ != nullptr) current_->Leave();
     if (mlp != nullptr)
     {

@@ -28,7 +28,7 @@ constexpr int32_t kOverlayLayout = 0x21;
 
 } // namespace
 
-void krEngine::Render(bool draw)
+void krEngine::RenderFrame(bool draw)
 {
     ++renderedFrameCount_;
     if (draw && current_ != nullptr)

@@ -1,13 +1,15 @@
 #include "engine/runtime/krGameAccess.h"
 
+#include <utility>
+
 namespace
 {
 krGameAccess* s_access = nullptr;
 }
 
-void SetGameAccess(krGameAccess* access)
+krGameAccess* SetGameAccess(krGameAccess* access)
 {
-    s_access = access;
+    return std::exchange(s_access, access);
 }
 
 krShaderParams* GetGameShaderParams()

@@ -16,7 +16,8 @@ public:
     virtual krPhysicsWorld* GetPhysicsWorld() = 0;
 };
 
-void SetGameAccess(krGameAccess* access);
+// Returns the access it replaces.
+krGameAccess* SetGameAccess(krGameAccess* access);
 krShaderParams* GetGameShaderParams();
 krScheduler* GetGameScheduler();
 krPhysicsWorld* GetGamePhysicsWorld();

@@ -1,22 +1,6 @@
-#include "engine/video/krAnimatedTextureStandIn.h"
+// Stand-in for the animated-texture clock until the video subsystem is built:
+// no texture is registered, so nothing advances. Delete with the other
+// stand-ins of this folder.
 #include "engine/video/krAnimatedTexture.h"
 
-namespace
-{
-float s_tickedTime = 0.0f;
-}
-
-void TickAnimatedTextures(float dt)
-{
-    s_tickedTime += dt;
-}
-
-float AnimatedTextureStandInTime()
-{
-    return s_tickedTime;
-}
-
-void ResetAnimatedTextureStandIn()
-{
-    s_tickedTime = 0.0f;
-}
+void TickAnimatedTextures(float) {}

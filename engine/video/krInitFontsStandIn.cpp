@@ -3,15 +3,19 @@
 
 namespace
 {
-int s_calls = 0;
+std::function<void()>& InitFontsWatcher()
+{
+    static std::function<void()> watcher;
+    return watcher;
 }
+} // namespace
 
 void InitFonts()
 {
-    ++s_calls;
+    if (InitFontsWatcher()) InitFontsWatcher()();
 }
 
-int InitFontsStandInCalls()
+void SetInitFontsWatcher(std::function<void()> watcher)
 {
-    return s_calls;
+    InitFontsWatcher() = std::move(watcher);
 }

@@ -1,5 +1,8 @@
 #pragma once
-// Stand-in for the font system's start until fonts are built: it only counts its
-// calls. Delete with the other stand-ins of this folder.
+// Stand-in for the font system's start until fonts are built: it loads nothing
+// and only tells the watcher that it ran. Delete with the other stand-ins of this
+// folder.
+#include <functional>
 
-int InitFontsStandInCalls();
+// An empty watcher (the default) hears nothing.
+void SetInitFontsWatcher(std::function<void()> watcher);

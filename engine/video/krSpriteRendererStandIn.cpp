@@ -1,17 +1,15 @@
 #include "engine/video/krSpriteRendererStandIn.h"
-#include "engine/core/base/krRecentLog.h"
 
 void krSpriteRendererStandIn::DrawTextEx(const krString& text, krFont* font, int32_t layout,
                                          const float position[2], int32_t layout2, const krColor* color,
                                          krShader* shader)
 {
-    AppendRecent(texts, {std::u16string(text.View()), font, layout, position[0], position[1], layout2,
-                         color != nullptr ? *color : krColor{}, shader});
+    if (textWatcher_) textWatcher_({text, font, layout, position, layout2, color, shader});
 }
 
-std::unique_ptr<krSpriteRenderer> CreateSpriteRenderer(krVideo* video)
+std::unique_ptr<krSpriteRenderer> CreateSpriteRenderer(krVideo*)
 {
-    return std::make_unique<krSpriteRendererStandIn>(video);
+    return std::make_unique<krSpriteRendererStandIn>();
 }
 
 krShader* GetSpriteAlphaShader()

@@ -1,31 +1,32 @@
 #pragma once
-// Stand-in for the sprite renderer until the video subsystem is built: records
-// the texts it is asked to draw. Delete with the other stand-ins of this folder.
+// Stand-in for the sprite renderer until the video subsystem is built: it draws
+// nothing and only tells its watcher what it was asked to draw. Delete with the
+// other stand-ins of this folder.
 #include "engine/video/krSpriteRenderer.h"
 
-#include <string>
-#include <vector>
+#include <functional>
 
 class krSpriteRendererStandIn : public krSpriteRenderer
 {
 public:
     struct DrawnText
     {
-        std::u16string text;
+        const krString& text;
         krFont* font;
         int32_t layout;
-        float x;
-        float y;
+        const float* position;
         int32_t layout2;
-        krColor color;
+        const krColor* color;
         krShader* shader;
     };
-
-    explicit krSpriteRendererStandIn(krVideo* video) : video(video) {}
+    // An empty watcher (the default) hears nothing.
+    using TextWatcher = std::function<void(const DrawnText& drawn)>;
 
     void DrawTextEx(const krString& text, krFont* font, int32_t layout, const float position[2],
                     int32_t layout2, const krColor* color, krShader* shader) override;
 
-    krVideo* video;
-    std::vector<DrawnText> texts;
+    void SetTextWatcher(TextWatcher watcher) { textWatcher_ = std::move(watcher); }
+
+private:
+    TextWatcher textWatcher_;
 };

@@ -210,7 +210,9 @@ int InitMemoryPool(size_t size, void* memory)
     auto* record = reinterpret_cast<AreaRecord*>(PayloadOf(recordBlock));
     *record = {nullptr, last};
     pool->areaList = record;
-    pool->usedSize = pool->maxSize = size - SizeOf(large);
+    // The free block's header is free too: used plus every free block with its header
+    // always makes the pool's size.
+    pool->usedSize = pool->maxSize = size - SizeOf(large) - kBlockHeaderSize;
     return int(SizeOf(large));
 }
 

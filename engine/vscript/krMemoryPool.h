@@ -64,6 +64,7 @@ void* PoolMalloc(size_t size, void* pool);
 void* PoolRealloc(void* pointer, size_t size, void* pool);
 void PoolFree(void* pointer, void* pool);
 // Bytes in use: every allocated payload with its block header, plus the pool's own overhead.
+// With the bytes of the free blocks and their headers it makes the pool's size.
 int PoolUsedSize(const void* pool);
 int PoolMaxSize(const void* pool);
 // The usable size of an allocated payload, which may exceed the request.

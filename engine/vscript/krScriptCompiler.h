@@ -1,5 +1,7 @@
 #pragma once
 // The visual-script compiler: an XML source in, a compiled ".XSC" file out.
+// Until the visual script is built, krVisualScriptStandIn.cpp stands in for it
+// and writes nothing.
 #include "engine/core/base/krString.h"
 
 #include <cstdint>
@@ -14,5 +16,6 @@ public:
 
     // Reads the source; "Reading error in <name>" on the console when it cannot.
     bool ReadScriptXml(const krString& fileName);
+    // False when the file could not be written.
     bool WriteCompiledScript(const krString& fileName, int32_t flag);
 };

@@ -1,7 +1,8 @@
 #pragma once
 // One loaded visual script, seen from its host: named entry points to call,
 // named results to read, and named call-outs and data-ins the host binds.
-// Names the script does not export are ignored.
+// Names the script does not export are ignored. Until the visual script is
+// built, krVisualScriptStandIn.cpp stands in for it.
 #include "engine/core/base/krString.h"
 
 class krScheduler;

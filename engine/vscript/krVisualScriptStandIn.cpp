@@ -7,13 +7,26 @@
 #include "engine/vscript/krScriptNodes.h"
 
 #include <memory>
+#include <string>
 
 namespace
 {
 
-void Log(const char* what, const krString& name)
+// Never destroyed, so that a call during exit finds it.
+krVisualScriptStandInWatcher& VisualScriptWatcher()
 {
-    VisualScriptStandInLog().push_back(std::string(what) + " " + name.ToUtf8());
+    static auto& watcher = *new krVisualScriptStandInWatcher;
+    return watcher;
+}
+
+void Tell(std::string_view call)
+{
+    if (VisualScriptWatcher()) VisualScriptWatcher()(call);
+}
+
+void Tell(const char* what, const krString& name)
+{
+    if (VisualScriptWatcher()) VisualScriptWatcher()(std::string(what) + " " + name.ToUtf8());
 }
 
 std::vector<std::unique_ptr<krScriptMain>>& LiveScripts()
@@ -24,15 +37,14 @@ std::vector<std::unique_ptr<krScriptMain>>& LiveScripts()
 
 } // namespace
 
-std::vector<std::string>& VisualScriptStandInLog()
+void SetVisualScriptStandInWatcher(krVisualScriptStandInWatcher watcher)
 {
-    static std::vector<std::string> log;
-    return log;
+    VisualScriptWatcher() = std::move(watcher);
 }
 
 void RegisterScriptNodes()
 {
-    VisualScriptStandInLog().push_back("RegisterScriptNodes");
+    Tell("RegisterScriptNodes");
 }
 
 krScriptCompiler::krScriptCompiler() = default;
@@ -40,7 +52,7 @@ krScriptCompiler::~krScriptCompiler() = default;
 
 bool krScriptCompiler::ReadScriptXml(const krString& fileName)
 {
-    Log("ReadScriptXml", fileName);
+    Tell("ReadScriptXml", fileName);
     if (OpenFileRead(fileName)->GetSize() >= 0) return true;
     krConsoleHub::Printf("Reading error in %ls", fileName);
     return false;
@@ -48,8 +60,9 @@ bool krScriptCompiler::ReadScriptXml(const krString& fileName)
 
 bool krScriptCompiler::WriteCompiledScript(const krString& fileName, int32_t flag)
 {
-    Log("WriteCompiledScript", krString::Format(u"%ls %d", fileName, flag));
-    return true;
+    Tell("WriteCompiledScript", krString::Format(u"%ls %d", fileName, flag));
+    krConsoleHub::PrintfLevel1("%ls not written: visual scripts cannot be compiled yet", fileName);
+    return false;
 }
 
 krScriptMain* krScriptMain::Create()
@@ -60,25 +73,25 @@ krScriptMain* krScriptMain::Create()
 
 void krScriptMain::LoadCompiledScript(const krString& fileName)
 {
-    Log("LoadCompiledScript", fileName);
+    Tell("LoadCompiledScript", fileName);
 }
 
 void krScriptMain::BindCallOut(const krString& name, void*, krScriptCallMethod)
 {
-    Log("BindCallOut", name);
+    Tell("BindCallOut", name);
 }
 
 void krScriptMain::BindDataIn(const krString& name, krScriptDataMethod, void*)
 {
-    Log("BindDataIn", name);
+    Tell("BindDataIn", name);
 }
 
 void krScriptMain::CallIn(krScheduler&, const krString& name)
 {
-    Log("CallIn", name);
+    Tell("CallIn", name);
 }
 
 void krScriptMain::ReadDataOut(krScheduler&, const krString& name, void*)
 {
-    Log("ReadDataOut", name);
+    Tell("ReadDataOut", name);
 }

@@ -2,16 +2,16 @@
 // declares its type's empty metatable and nothing more. Delete when the car lands.
 #include "game/car/krCarScriptTypes.h"
 
-#include <lua5.1/lua.hpp>
+#include "engine/app/lua/krLua.h"
 
 void RegisterCarScriptType(lua_State* state)
 {
-    luaL_newmetatable(state, "ruvex.Car");
+    NewHostMetatable(state, "ruvex.Car");
     lua_pop(state, 1);
 }
 
 void RegisterCharacterScriptType(lua_State* state)
 {
-    luaL_newmetatable(state, "ruvex.Character");
+    NewHostMetatable(state, "ruvex.Character");
     lua_pop(state, 1);
 }

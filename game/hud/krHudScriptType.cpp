@@ -7,7 +7,9 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "game/hud/krHUD.h"
 
-namespace
+// Named: every script type has its Construct, Collect and kMethods, and a unity
+// build compiles several of them together.
+namespace krHudScript
 {
 
 struct HudBlock
@@ -85,9 +87,9 @@ constexpr krScriptCommand kMethods[] = {
     {"Push", &Push},
 };
 
-} // namespace
+} // namespace krHudScript
 
 void RegisterHudType(krLuaHost& host)
 {
-    RegisterScriptType(host, kScriptHudType, "createhud", kMethods, &Construct);
+    RegisterScriptType(host, kScriptHudType, "createhud", krHudScript::kMethods, &krHudScript::Construct);
 }

@@ -2,33 +2,19 @@
 
 namespace
 {
+
 class GameLayerAccess : public krGameAccess
 {
 public:
-    krShaderParams* GetShaderParams() override { return shaderParams; }
-    krScheduler* GetScheduler() override { return scheduler; }
-    krPhysicsWorld* GetPhysicsWorld() override { return physicsWorld; }
-
-    krShaderParams* shaderParams = nullptr;
-    krScheduler* scheduler = nullptr;
-    krPhysicsWorld* physicsWorld = nullptr;
+    krShaderParams* GetShaderParams() override { return nullptr; }
+    krScheduler* GetScheduler() override { return nullptr; }
+    krPhysicsWorld* GetPhysicsWorld() override { return nullptr; }
 };
 
-GameLayerAccess s_access;
 } // namespace
 
 krGameAccess& GameLayerAccessStandIn()
 {
-    return s_access;
-}
-
-void SetGameLayerAccessStandIn(krShaderParams* shaderParams, krScheduler* scheduler)
-{
-    s_access.shaderParams = shaderParams;
-    s_access.scheduler = scheduler;
-}
-
-void SetGamePhysicsWorldStandIn(krPhysicsWorld* world)
-{
-    s_access.physicsWorld = world;
+    static GameLayerAccess access;
+    return access;
 }

@@ -16,7 +16,6 @@ krGameLayerStandIn::~krGameLayerStandIn()
 
 void krGameLayerStandIn::Update(float dt)
 {
-    ++updates;
     engine_.Update(dt); // one fixed step's input pass
     engine_.SetSmoothCount(engine_.GetSmoothCount() + 1);
 }

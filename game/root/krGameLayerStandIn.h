@@ -19,8 +19,6 @@ public:
     void Enter() override;
     void Leave() override;
 
-    int updates = 0;
-
 private:
     krEngine& engine_;
 };

@@ -110,8 +110,9 @@ std::unique_ptr<OpenFace> OpenFace::Open(std::shared_ptr<FreeTypeLibrary> librar
         error = "a font without a family name";
         return nullptr;
     }
-    // Symbol fonts keep their own character map; every other face is read by Unicode.
-    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    // Every face is read by Unicode but symbol fonts, which keep their own
+    // character map; FreeType picks no map at all for them by itself.
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
     return open;
 }
 

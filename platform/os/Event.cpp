@@ -28,6 +28,13 @@ void Event::Wait()
     changed_.wait(lock, [this] { return TakeSignal(); });
 }
 
+bool Event::WaitFor(double seconds)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto limit = std::chrono::duration<double>(seconds > 0 ? seconds : 0);
+    return changed_.wait_for(lock, limit, [this] { return TakeSignal(); });
+}
+
 bool Event::TryWait()
 {
     std::lock_guard<std::mutex> guard(mutex_);

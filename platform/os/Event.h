@@ -1,6 +1,7 @@
 #pragma once
 // A signal between threads. An auto-reset event lets one waiter through per Set
 // and clears itself; a manual-reset event stays set and lets every waiter through.
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -16,6 +17,8 @@ public:
 
     void Set();
     void Wait();
+    // Waits at most the given time; false when no signal came.
+    bool WaitFor(double seconds);
     // Takes the signal when it is there, without waiting.
     bool TryWait();
 

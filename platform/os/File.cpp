@@ -103,6 +103,20 @@ size_t File::Read(void* buffer, size_t count)
     return std::fread(buffer, 1, count, file_);
 }
 
+size_t File::ReadAt(void* buffer, size_t count, int64_t offset)
+{
+    size_t done = 0;
+    while (done < count)
+    {
+        const ssize_t got = ::pread(::fileno(file_), static_cast<char*>(buffer) + done, count - done,
+                                    off_t(offset) + off_t(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += size_t(got);
+    }
+    return done;
+}
+
 size_t File::Write(const void* buffer, size_t count)
 {
     return std::fwrite(buffer, 1, count, file_);

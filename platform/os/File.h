@@ -48,6 +48,9 @@ public:
     // Bytes the file holds now, counting what is still buffered.
     int64_t Size();
     size_t Read(void* buffer, size_t count);
+    // Up to count bytes from offset, leaving the position that Read and Seek use
+    // where it is. Fewer only at the end of the file or on an error.
+    size_t ReadAt(void* buffer, size_t count, int64_t offset);
     size_t Write(const void* buffer, size_t count);
     bool Seek(int64_t offset, Origin origin);
     int64_t Tell();

@@ -17,7 +17,10 @@ enum class LockRank : uint8_t
     WorldContacts = 3,
     SpaceDirtyList = 4,
     AudioDevice = 10,
+    // Held while the console hub delivers a line to its sinks.
     ConsoleHub = 20,
+    // The hub's sink list, changed while the delivery is held.
+    ConsoleSinkList = 21,
     // Every other lock: nothing else is taken while one of these is held.
     Leaf = 200,
     // Message-map registration runs in constructors, which may run under any lock.

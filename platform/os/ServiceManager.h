@@ -1,8 +1,8 @@
 #pragma once
 // The system's service manager as the program sees it: the status a running
 // service reports, and the unit operations that installing and removing a
-// service need. The system backend runs systemctl; tests use the stand-in
-// (ServiceManagerStandIn.h), so they never reach the system's services.
+// service need. The system backend runs systemctl; tests put an in-process
+// manager in its place, so they never reach the system's services.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -96,16 +96,29 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
 {
     std::u16string out;
     out.reserve(utf8.size());
+    AppendUtf8AsUtf16(out, utf8);
+    return out;
+}
+
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view utf8)
+{
     size_t i = 0;
     while (i < utf8.size())
     {
-        const uint8_t b = uint8_t(utf8[i]);
-        if (b < 0x80)
+        // ASCII, the usual case, a run at a time.
+        size_t ascii = i;
+        while (ascii < utf8.size() && uint8_t(utf8[ascii]) < 0x80)
+            ++ascii;
+        if (ascii > i)
         {
-            out.push_back(b);
-            ++i;
+            const size_t at = out.size();
+            out.resize(at + (ascii - i));
+            for (size_t k = i; k < ascii; ++k)
+                out[at + (k - i)] = char16_t(uint8_t(utf8[k]));
+            i = ascii;
             continue;
         }
+        const uint8_t b = uint8_t(utf8[i]);
         LeadByte lead;
         if (!ClassifyLead(b, lead))
         {
@@ -131,7 +144,6 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
         AppendUtf16(out, complete ? cp : kReplacementChar);
         i = j;
     }
-    return out;
 }
 
 size_t Utf8Length(std::u16string_view text)

@@ -12,6 +12,8 @@ namespace os
 constexpr char16_t kReplacementChar = 0xFFFD;
 
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// The same, appended to out.
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view utf8);
 
 std::string Utf16ToUtf8(std::u16string_view text);
 

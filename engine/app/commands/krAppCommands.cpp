@@ -12,7 +12,7 @@ namespace
 // initengine(flag): whether start-up opens the window and the devices.
 int InitEngine(lua_State* state)
 {
-    openWindow = luaL_checkinteger(state, 1) != 0;
+    krAppSettings::Global().openWindow = luaL_checkinteger(state, 1) != 0;
     return 0;
 }
 

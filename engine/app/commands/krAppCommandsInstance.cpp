@@ -41,7 +41,7 @@ int DetectInstanceCommand(lua_State*)
 {
     // Kept to the end of the process, like the lock it holds.
     static krAppInstance* const instance = new krAppInstance;
-    if (!instance->Detect(applicationName)) os::ExitProcessNow(-1);
+    if (!instance->Detect(krAppSettings::Global().applicationName)) os::ExitProcessNow(-1);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/app/commands/krAppCommandsMenus.h"
 
 #include "engine/app/commands/krAppCommandsTables.h"
+#include "engine/app/program/krAppSettings.h"
 #include "engine/app/scripttypes/krMenuItemScriptType.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krPackedFileSystem.h"
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <memory>
-
-krMenu* currentMenu = nullptr;
 
 void LoadMenu(const krString& name)
 {
@@ -25,12 +24,11 @@ void LoadMenu(const krString& name)
         if (archive) krFileSystem::MountFirst(archive.get());
     }
 
-    delete currentMenu;
-    currentMenu = nullptr;
-    auto* menu = new krMenu(fileName, true, false);
+    std::unique_ptr<krMenu>& currentMenu = krAppSettings::Global().currentMenu;
+    currentMenu.reset();
+    auto menu = std::make_unique<krMenu>(fileName, true, false);
     // A menu made by a script while this one was built gives way to it.
-    delete currentMenu;
-    currentMenu = menu;
+    currentMenu = std::move(menu);
     currentMenu->enabled = true;
     // The menu's files are read only while it is built. Whatever the menu mounted
     // meanwhile stays; only the archive mounted here goes.
@@ -98,16 +96,21 @@ int CreateMenuCommand(lua_State* state)
     return 0;
 }
 
+krMenu* CurrentMenu()
+{
+    return krAppSettings::Global().currentMenu.get();
+}
+
 int MenuEnabledCommand(lua_State* state)
 {
     const bool enabled = luaL_checkinteger(state, 1) != 0;
-    if (currentMenu) currentMenu->enabled = enabled;
+    if (krMenu* currentMenu = CurrentMenu()) currentMenu->enabled = enabled;
     return 0;
 }
 
 krGameMenuItem* PushMenu(const char* name)
 {
-    return PushMenuFile(krString::FromUtf8(name), currentMenu);
+    return PushMenuFile(krString::FromUtf8(name), CurrentMenu());
 }
 
 int PushMenuCommand(lua_State* state)
@@ -118,12 +121,13 @@ int PushMenuCommand(lua_State* state)
 
 void PopMenuFile(const char* name)
 {
-    PopMenuByName(currentMenu->elementStack, krString::Format(u"%ls.krMenu", krString::FromUtf8(name)));
+    PopMenuByName(CurrentMenu()->elementStack, krString::Format(u"%ls.krMenu", krString::FromUtf8(name)));
 }
 
 // A number counts as a name: popmenu(5) takes off the elements of "5.krMenu".
 int PopMenuCommand(lua_State* state)
 {
+    krMenu* currentMenu = CurrentMenu();
     if (currentMenu == nullptr) return 0;
     if (lua_isstring(state, 1))
         PopMenuFile(lua_tostring(state, 1));
@@ -135,7 +139,7 @@ int PopMenuCommand(lua_State* state)
 // The elements stay: they belong to the menu.
 int ClearMenuStackCommand(lua_State*)
 {
-    if (currentMenu) currentMenu->elementStack.clear();
+    if (krMenu* currentMenu = CurrentMenu()) currentMenu->elementStack.clear();
     return 0;
 }
 

@@ -5,12 +5,10 @@
 class krGameMenuItem;
 class krMenu;
 
-// Made by createmenu; null until then. Owned by LoadMenu, which replaces it.
-extern krMenu* currentMenu;
-
-// createmenu: replaces currentMenu with a new enabled menu of the file (".krMenu"
-// added unless the name ends with it). While the menu is built, the archive
-// "KRD\<file>.KRX" is mounted first when it exists.
+// createmenu: replaces the program's current menu (krAppSettings::currentMenu)
+// with a new enabled menu of the file (".krMenu" added unless the name ends with
+// it). While the menu is built, the archive "KRD\<file>.KRX" is mounted first
+// when it exists.
 void LoadMenu(const krString& name);
 
 // Reads the menu file "<name>.krMenu" (the suffix is always added) and puts its

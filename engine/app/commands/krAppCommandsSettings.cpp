@@ -7,10 +7,6 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krInitFonts.h"
 
-bool debugMode = false;
-int32_t forcePixelShaderModel = 40;
-int32_t forceVertexShaderModel = 40;
-
 int32_t ClampWarningLevel(int64_t level)
 {
     return level >= 0 && level <= 2 ? int32_t(level) : 3;
@@ -19,6 +15,7 @@ int32_t ClampWarningLevel(int64_t level)
 void SetDebugMode(int64_t code)
 {
     const int32_t unlockCode = krVariables.Get(u"DebugCode").GetInt(kDefaultDebugCode);
+    bool& debugMode = krAppSettings::Global().debugMode;
     debugMode = code == int64_t(unlockCode);
     SetFileDebugMode(debugMode);
 }
@@ -28,7 +25,7 @@ namespace
 
 void SetApplicationName(const char* name)
 {
-    applicationName = krString::FromUtf8(name);
+    krAppSettings::Global().applicationName = krString::FromUtf8(name);
 }
 
 int SetAppNameCommand(lua_State* state)
@@ -39,6 +36,7 @@ int SetAppNameCommand(lua_State* state)
 
 int SetWarningLevelCommand(lua_State* state)
 {
+    int32_t& warningLevel = krAppSettings::Global().warningLevel;
     warningLevel = ClampWarningLevel(luaL_checkinteger(state, 1));
     krLuaHost::FromState(state)->GetHub()->SetLevel(warningLevel);
     return 0;
@@ -46,7 +44,7 @@ int SetWarningLevelCommand(lua_State* state)
 
 int SetWindowedCommand(lua_State*)
 {
-    windowed = true;
+    krAppSettings::Global().windowed = true;
     return 0;
 }
 
@@ -58,13 +56,13 @@ int SetDebugCommand(lua_State* state)
 
 int SetForcePixelShaderModelCommand(lua_State* state)
 {
-    forcePixelShaderModel = int32_t(luaL_checkinteger(state, 1));
+    krAppSettings::Global().forcePixelShaderModel = int32_t(luaL_checkinteger(state, 1));
     return 0;
 }
 
 int SetForceVertexShaderModelCommand(lua_State* state)
 {
-    forceVertexShaderModel = int32_t(luaL_checkinteger(state, 1));
+    krAppSettings::Global().forceVertexShaderModel = int32_t(luaL_checkinteger(state, 1));
     return 0;
 }
 
@@ -76,7 +74,7 @@ void LoadLanguage(const char* name)
 // Outside debug mode the argument is not even read, so a call without one is no error.
 int SetLanguageCommand(lua_State* state)
 {
-    if (debugMode) LoadLanguage(luaL_checkstring(state, 1));
+    if (krAppSettings::Global().debugMode) LoadLanguage(luaL_checkstring(state, 1));
     return 0;
 }
 

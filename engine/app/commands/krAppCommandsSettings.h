@@ -1,19 +1,9 @@
 #pragma once
-// The switches that "Autoexec.lua" and the console set before and after the
-// engine starts. Program-wide; start-up, the file systems and the video device
-// read them. Main thread only.
+// The commands that set the switches of krAppSettings before and after the
+// engine starts; start-up, the file systems and the video device read them.
 #include "engine/app/program/krAppSettings.h"
 
 #include <cstdint>
-
-// Besides applicationName (also the name of the writable folder), windowed,
-// openWindow and warningLevel of krAppSettings.h:
-
-// Developer mode: languages switch at run time, file names are checked strictly.
-extern bool debugMode;
-// Shader-model caps, major x 10 + minor; 40 caps nothing.
-extern int32_t forcePixelShaderModel;
-extern int32_t forceVertexShaderModel;
 
 // The code that unlocks debug mode unless the variable "DebugCode" gives
 // another. It is a secret: never printed, saved or returned to scripts.

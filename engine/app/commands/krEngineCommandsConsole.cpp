@@ -12,7 +12,8 @@ namespace
 // A log that cannot be created is said so at once rather than kept silently empty.
 template <class Console> void AttachLogConsole(lua_State* state, const char* command, const char* utf8Name)
 {
-    krConsoleHub* hub = krLuaHost::FromState(state)->GetHub();
+    krLuaHost* host = krLuaHost::FromState(state);
+    krConsoleHub* hub = host->GetHub();
     const krString name = krString::FromUtf8(utf8Name);
     std::unique_ptr<krWriteStream> stream = OpenFileWrite(name, -1);
     if (!stream->IsOpen())
@@ -20,7 +21,7 @@ template <class Console> void AttachLogConsole(lua_State* state, const char* com
         krConsoleHub::Printf(hub, "^1%S: %ls could not be created", command, name);
         return;
     }
-    hub->AddSink(new Console(std::move(stream)));
+    host->AttachConsole(std::make_unique<Console>(std::move(stream)));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // What the RTF and plain-text log consoles share: a write stream they own, and
 // one write and one flush per line, so the log can be read while the program runs.
-// Output runs under the hub's lock, which serialises it; the sinks hold no lock.
+// The hub delivers one line at a time, which serialises Output; the sinks hold no lock.
 #include "engine/core/console/krConsoleSink.h"
 #include "engine/core/io/krWriteStream.h"
 

@@ -1,7 +1,6 @@
 #include "engine/app/console/krGUIConsole.h"
 
 #include "engine/devices/input/krInput.h"
-#include "engine/menu/krConsoleMenuStandIn.h"
 #include "engine/menu/krMenuDrawOrigin.h"
 
 #include <algorithm>
@@ -11,8 +10,6 @@ krGUIConsole::krGUIConsole(krEngine& engine, krConsoleHub* hub)
       input_(std::make_unique<krConsoleInput>(engine, hub))
 {
     SetName(krString(u"krGUIConsole"));
-    // Until the menu system reads "Console.krMenu" from its data file.
-    DefineConsoleMenuStandIn();
 }
 
 krGUIConsole::~krGUIConsole()

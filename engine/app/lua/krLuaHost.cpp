@@ -5,6 +5,7 @@
 #include "engine/app/lua/krLuaHostChunks.h"
 #include "engine/app/lua/krLuaHostGlobals.h"
 #include "engine/app/scripttypes/krScriptValueTypes.h"
+#include "engine/core/base/krAssert.h"
 #include "engine/core/base/krMemory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/vscript/krMemoryPool.h"
@@ -40,6 +41,7 @@ krString ErrorText(lua_State* state, int index)
 
 krLuaHost::krLuaHost(size_t poolSize, krConsoleHub* hub) : hub_(hub)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (!CreatePool(poolSize)) return;
     state_ = lua_newstate(&LuaPoolAlloc, this);
     if (!state_)
@@ -64,6 +66,12 @@ krLuaHost::~krLuaHost()
 {
     if (state_) lua_close(state_);
     MemFree(pool_);
+}
+
+void krLuaHost::AttachConsole(std::unique_ptr<krConsoleSink> sink)
+{
+    if (hub_) hub_->AddSink(sink.get());
+    consoles_.push_back(std::move(sink));
 }
 
 bool krLuaHost::CreatePool(size_t poolSize)
@@ -186,6 +194,7 @@ void krLuaHost::RunFile(const krString& fileName)
 
 void krLuaHost::RunFileAs(const krString& name, const char* chunkName)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (!state_) return;
     std::string bytes;
     if (!ReadScriptFile(name, bytes))
@@ -236,6 +245,7 @@ void krLuaHost::RunfV(int results, const char* format, krFormatArgs args)
 
 void krLuaHost::RunLine(int results, std::string_view text)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (!state_) return;
     if (IsPrecompiledChunk(text))
         krConsoleHub::Printf(hub_, "^6line: %s", kPrecompiledRefusal);
@@ -250,6 +260,7 @@ void krLuaHost::RunLine(int results, std::string_view text)
 
 bool krLuaHost::Call(int arguments, int results)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (!state_) return false;
     if (lua_pcall(state_, arguments, results, 0) == 0) return true;
     ReportError();
@@ -285,12 +296,14 @@ int krLuaHost::CallGlobalProtected(lua_State* state)
 
 void krLuaHost::CallGlobal(int results, const char* name, std::string_view argument)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (!state_) return;
     CallGlobalWith(*this, state_, globalCaller_, results, GlobalCall{name, &argument});
 }
 
 void krLuaHost::CallGlobal(int results, const char* name)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (!state_) return;
     CallGlobalWith(*this, state_, globalCaller_, results, GlobalCall{name, nullptr});
 }

@@ -10,7 +10,9 @@
 #include "engine/runtime/krEngineHooks.h"
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 class krLuaHost : public krEngineScriptRunner
 {
@@ -75,6 +77,10 @@ public:
     // Prints the error value on top of the stack in the script colour and pops it.
     void ReportError();
 
+    // Attaches the sink to the host's hub and keeps it while the host lives: the
+    // log consoles that scripts open stay to the end.
+    void AttachConsole(std::unique_ptr<krConsoleSink> sink);
+
 private:
     static void* LuaPoolAlloc(void* host, void* block, size_t oldSize, size_t newSize);
     static int LuaPanic(lua_State* state);
@@ -86,6 +92,8 @@ private:
     void RunFileAs(const krString& name, const char* chunkName);
 
     krConsoleHub* hub_;
+    // Destroyed after the state, so they hear its last lines; each unlinks itself.
+    std::vector<std::unique_ptr<krConsoleSink>> consoles_;
     void* pool_ = nullptr;
     lua_State* state_ = nullptr;
     int globalCaller_ = LUA_NOREF;

@@ -17,7 +17,7 @@ int DestroyBuffer(lua_State* state)
 
 void OpenScriptBuffers(lua_State* state)
 {
-    luaL_newmetatable(state, kBufferType);
+    NewHostMetatable(state, kBufferType);
     lua_pushcfunction(state, &DestroyBuffer);
     lua_setfield(state, -2, "__gc");
     lua_pop(state, 1);

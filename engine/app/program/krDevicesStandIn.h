@@ -1,8 +1,7 @@
 #pragma once
-// The devices start-up makes for a run with a window. Until the video and audio
-// subsystems bring their own, these make their stand-ins; delete this file when
-// they land.
-#include "engine/devices/XboxAudio.h"
+// The video device start-up makes for a run with a window. Until the video
+// subsystem brings its own, this makes its stand-in; delete this file when it
+// lands. The audio device comes from CreateAudioDevice (krAudio.h).
 #include "engine/video/krVideo.h"
 
 #include <cstdint>
@@ -10,5 +9,3 @@
 
 // adapter: start-up passes 0.
 std::unique_ptr<krVideo> CreateVideoDevice(int32_t adapter);
-// driver 0: the output device; any other value: the silent device.
-std::unique_ptr<XboxAudio> CreateAudioDevice(int32_t driver);

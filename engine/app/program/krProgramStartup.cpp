@@ -13,6 +13,7 @@
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krZipFileSystem.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/devices/audio/krAudio.h"
 #include "engine/devices/input/krDirectInputDevice.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
@@ -80,9 +81,11 @@ void CreateScriptHost(krEngine& engine)
     RegisterEngineCommands(*scriptHost);
 }
 
-os::WindowRect ChooseClientRect()
+os::WindowRect ChooseClientRect(const krAppSettings& settings)
 {
-    if (!windowed) return {0, 0, resX, resY};
+    const int32_t resX = settings.resX;
+    const int32_t resY = settings.resY;
+    if (!settings.windowed) return {0, 0, resX, resY};
     const os::WindowRect desktop = os::GetWindowSystem().GetDesktopRect();
     const int32_t x = (desktop.right - resX) / 2;
     const int32_t y = (desktop.bottom - resY) / 2;
@@ -91,8 +94,9 @@ os::WindowRect ChooseClientRect()
 
 void OpenWindowAndDevices(krEngine& engine, bool frame)
 {
+    const krAppSettings& settings = krAppSettings::Global();
     std::unique_ptr<krWindow> window =
-        CreateEngineWindow(applicationName, ChooseClientRect(), !windowed, frame);
+        CreateEngineWindow(settings.applicationName, ChooseClientRect(settings), !settings.windowed, frame);
     krWindow* shown = window.get();
     engine.SetWindow(std::move(window));
     if (shown) shown->Show();
@@ -100,7 +104,7 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
     const int32_t audioDriver = krVariables.Get(u"AudioDriver").GetInt(0);
     const int32_t inputHandler = krVariables.Get(u"InputHandler").GetInt(0);
     std::unique_ptr<krVideo> video = CreateVideoDevice(0);
-    std::unique_ptr<XboxAudio> audio = CreateAudioDevice(audioDriver);
+    std::unique_ptr<krAudio> audio = CreateAudioDevice(audioDriver);
     ProgramObjects& objects = Objects();
     objects.inputHost = std::make_unique<krLuaInputHost>(*scriptHost, engine);
     objects.input = CreateInputDevice(inputHandler, objects.inputHost.get());
@@ -108,7 +112,7 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
     // Whatever the device set-up took is not a frame.
     engine.RestartFrameTimer();
     engine.GetAudio()->Init();
-    objects.input->Init(shown, !windowed);
+    objects.input->Init(shown, !settings.windowed);
 }
 
 void StartWithoutDevices(krEngine& engine)
@@ -130,9 +134,10 @@ void SeedRandomAtStartup()
 void InitializeEngine()
 {
     krEngine& engine = krEngine::Global();
+    krAppSettings& settings = krAppSettings::Global();
     SeedRandomAtStartup();
     MountDataFolders();
-    engine.AddDefaultResourceFolders(warningLevel);
+    engine.AddDefaultResourceFolders(settings.warningLevel);
     RegisterWindowListeners();
     CreateScriptHost(engine);
     Objects().steamLayer = std::make_unique<krSteamLayer>();
@@ -143,12 +148,12 @@ void InitializeEngine()
     scriptHost->RunFileUtf8("Autoexec.lua");
     scriptHost->CallGlobal(0, "LuaMain");
 
-    resX = krVariables.Get(u"RESX").GetInt(1024);
-    resY = krVariables.Get(u"RESY").GetInt(768);
+    settings.resX = krVariables.Get(u"RESX").GetInt(1024);
+    settings.resY = krVariables.Get(u"RESY").GetInt(768);
     const bool frame = krVariables.Get(u"WindowFrame").GetInt(1) != 0;
     // The engine makes its in-game console when it initialises, in both branches.
     InstallGUIConsole(engine);
-    if (openWindow)
+    if (settings.openWindow)
         OpenWindowAndDevices(engine, frame);
     else
         StartWithoutDevices(engine);

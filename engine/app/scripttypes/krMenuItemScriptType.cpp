@@ -3,7 +3,7 @@
 #include "engine/app/scripttypes/krMenuItemScriptMethods.h"
 #include "engine/app/scripttypes/krScriptType.h"
 
-namespace
+namespace krMenuItemScript
 {
 
 struct MenuItemBlock
@@ -30,8 +30,6 @@ int Collect(lua_State* state)
     krScriptMenuItemArg(state, 1);
     return 0;
 }
-
-using namespace krMenuItemScript;
 
 // Both spellings call one operation; getvirtualrect has only the lower-case one,
 // SetAlpha and SetColorClamp only the capitalised one.
@@ -82,18 +80,19 @@ constexpr krScriptCommand kMethods[] = {
     {"GetChild", &GetChild},
 };
 
-} // namespace
+} // namespace krMenuItemScript
 
 void RegisterMenuItemType(krLuaHost& host)
 {
-    RegisterScriptType(host, kScriptMenuItemType, "getmenuitem", kMethods, &GetMenuItem);
+    RegisterScriptType(host, kScriptMenuItemType, "getmenuitem", krMenuItemScript::kMethods,
+                       &krMenuItemScript::GetMenuItem);
 }
 
 void PushScriptMenuItem(lua_State* state, krGameMenuItem* item)
 {
     // Taken before the block is made, since making it may end the item.
     const krHandle handle = krGameMenuItem::HandleOf(item);
-    NewScriptBlock<MenuItemBlock>(state, kScriptMenuItemType)->item = handle;
+    NewScriptBlock<krMenuItemScript::MenuItemBlock>(state, kScriptMenuItemType)->item = handle;
 }
 
 krGameMenuItem* CheckScriptMenuItem(lua_State* state, int index)
@@ -102,7 +101,7 @@ krGameMenuItem* CheckScriptMenuItem(lua_State* state, int index)
 }
 
 krScriptMenuItemArg::krScriptMenuItemArg(lua_State* state, int index)
-    : handle_(&CheckScriptBlock<MenuItemBlock>(state, index, kScriptMenuItemType)->item)
+    : handle_(&CheckScriptBlock<krMenuItemScript::MenuItemBlock>(state, index, kScriptMenuItemType)->item)
 {
 }
 

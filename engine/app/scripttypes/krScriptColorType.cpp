@@ -2,7 +2,9 @@
 
 #include "engine/app/scripttypes/krScriptType.h"
 
-namespace
+// Named: every script type has its Construct, Collect and kMethods, and a unity
+// build compiles several of them together.
+namespace krColorScript
 {
 
 constexpr float krColor::*kChannels[] = {&krColor::r, &krColor::g, &krColor::b, &krColor::a};
@@ -113,11 +115,11 @@ constexpr krScriptCommand kMethods[] = {
     {"__div", &Divide},
 };
 
-} // namespace
+} // namespace krColorScript
 
 void RegisterColorType(krLuaHost& host)
 {
-    RegisterScriptType(host, kScriptColorType, "color", kMethods, &Construct);
+    RegisterScriptType(host, kScriptColorType, "color", krColorScript::kMethods, &krColorScript::Construct);
 }
 
 krColor* PushScriptColor(lua_State* state, const krColor& color)

@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstring>
 
-namespace
+// Named: every script type has its Construct, Collect and kMethods, and a unity
+// build compiles several of them together.
+namespace krFileScript
 {
 
 // The streams belong to the block; Close and the collector delete them.
@@ -153,9 +155,9 @@ constexpr krScriptCommand kMethods[] = {
     {"WriteString", &WriteString},
 };
 
-} // namespace
+} // namespace krFileScript
 
 void RegisterFileType(krLuaHost& host)
 {
-    RegisterScriptType(host, kScriptFileType, "CreateFile", kMethods, &Construct);
+    RegisterScriptType(host, kScriptFileType, "CreateFile", krFileScript::kMethods, &krFileScript::Construct);
 }

@@ -3,7 +3,9 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/base/krString.h"
 
-namespace
+// Named: every script type has its Construct, Collect and kMethods, and a unity
+// build compiles several of them together.
+namespace krMenuTemplateScript
 {
 
 struct MenuTemplateBlock
@@ -81,9 +83,10 @@ constexpr krScriptCommand kMethods[] = {
     {"gety", &GetNumber<&MenuTemplateBlock::y>},
 };
 
-} // namespace
+} // namespace krMenuTemplateScript
 
 void RegisterMenuTemplateType(krLuaHost& host)
 {
-    RegisterScriptType(host, kScriptMenuTemplateType, "menutemplate", kMethods, &Construct);
+    RegisterScriptType(host, kScriptMenuTemplateType, "menutemplate", krMenuTemplateScript::kMethods,
+                       &krMenuTemplateScript::Construct);
 }

@@ -4,7 +4,9 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTexture.h"
 
-namespace
+// Named: every script type has its Construct, Collect and kMethods, and a unity
+// build compiles several of them together.
+namespace krTextureScript
 {
 
 struct TextureBlock
@@ -133,11 +135,12 @@ constexpr krScriptCommand kMethods[] = {
     {"pause", &Animate<&Pause>},
 };
 
-} // namespace
+} // namespace krTextureScript
 
 void RegisterTextureType(krLuaHost& host)
 {
-    RegisterScriptType(host, kScriptTextureType, "texture", kMethods, &Construct);
+    RegisterScriptType(host, kScriptTextureType, "texture", krTextureScript::kMethods,
+                       &krTextureScript::Construct);
 }
 
 void PushScriptTexture(lua_State* state, krTexture* texture)
@@ -145,12 +148,13 @@ void PushScriptTexture(lua_State* state, krTexture* texture)
     // The block comes first, so a full pool raises its error before a reference
     // is taken; making it may end the texture, so it is looked up again after.
     const krHandle handle = krTexture::HandleOf(texture);
-    TextureBlock* block = NewScriptBlock<TextureBlock>(state, kScriptTextureType);
+    krTextureScript::TextureBlock* block =
+        NewScriptBlock<krTextureScript::TextureBlock>(state, kScriptTextureType);
     krTexture* live = krTexture::FromHandle(handle);
     block->texture = krTexture::HandleOf(live ? live->AddRef() : nullptr);
 }
 
 krTexture* CheckScriptTexture(lua_State* state, int index)
 {
-    return krTexture::FromHandle(CheckBlock(state, index)->texture);
+    return krTexture::FromHandle(krTextureScript::CheckBlock(state, index)->texture);
 }

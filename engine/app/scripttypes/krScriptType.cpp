@@ -14,12 +14,24 @@ struct TypeRegistration
     std::span<const krScriptCommand> methods;
 };
 
+bool IsMetamethod(const char* name)
+{
+    return name[0] == '_' && name[1] == '_';
+}
+
+// The metatable holds the metamethods; its "__index" is a table of its own with
+// every method (metamethods too, so scripts may call them), which scripts can
+// reach but which leads back to no metatable.
 int RegisterMetatable(lua_State* state)
 {
     const auto* registration = static_cast<const TypeRegistration*>(lua_touserdata(state, 1));
-    luaL_newmetatable(state, registration->typeName);
-    lua_pushvalue(state, -1);
-    lua_setfield(state, -2, "__index");
+    if (NewHostMetatable(state, registration->typeName))
+    {
+        lua_newtable(state);
+        lua_setfield(state, -2, "__index");
+    }
+    const int metatable = lua_gettop(state);
+    lua_getfield(state, metatable, "__index");
     const auto& methods = registration->methods;
     for (size_t i = 0; i < methods.size(); ++i)
     {
@@ -31,6 +43,11 @@ int RegisterMetatable(lua_State* state)
             lua_getfield(state, -1, first->name);
         else
             lua_pushcfunction(state, methods[i].function);
+        if (IsMetamethod(methods[i].name))
+        {
+            lua_pushvalue(state, -1);
+            lua_setfield(state, metatable, methods[i].name);
+        }
         lua_setfield(state, -2, methods[i].name);
     }
     return 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Script value types: userdata blocks of a fixed size whose metatable is kept in
-// the registry under the type's full name ("ruvex.vector"). The metatable is its
-// own "__index", so methods and metamethods sit side by side in it, and the
-// type's constructor is a script global.
+// the registry under the type's full name ("ruvex.vector"). Scripts reach the
+// methods (metamethods included) through "__index" but never the metatable
+// itself (NewHostMetatable), and the type's constructor is a script global.
 //
 // Blocks hold plain values and weak handles (krWeakHandle.h), never pointers to
 // objects that may end while the script keeps the value.

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-namespace
+// Named: every script type has its Construct, Collect and kMethods, and a unity
+// build compiles several of them together.
+namespace krVectorScript
 {
 
 int Construct(lua_State* state)
@@ -103,11 +105,12 @@ constexpr krScriptCommand kMethods[] = {
     {"__mul", &Multiply},      {"__div", &Divide},        {"__unm", &Negate},
 };
 
-} // namespace
+} // namespace krVectorScript
 
 void RegisterVectorType(krLuaHost& host)
 {
-    RegisterScriptType(host, kScriptVectorType, "vector", kMethods, &Construct);
+    RegisterScriptType(host, kScriptVectorType, "vector", krVectorScript::kMethods,
+                       &krVectorScript::Construct);
 }
 
 krScriptVector* PushScriptVector(lua_State* state, float x, float y, float z)

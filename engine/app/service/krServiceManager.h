@@ -1,6 +1,6 @@
 #pragma once
 // The service manager that the service code reports to and installs through:
-// the system's (systemctl) unless a test has put a stand-in in its place.
+// the system's (systemctl) unless a test has put its own in its place.
 #include "platform/os/ServiceManager.h"
 
 os::ServiceManager& GetServiceManager();

@@ -15,13 +15,16 @@
 //   };
 //
 // A handler takes (), (Payload*) or (Payload*, int32_t size, int32_t connection1,
-// int32_t connection2). Every construction runs the class's registrations after
-// its bases'; only the first for each (class, message) changes the table.
+// int32_t connection2). A class's table is built once, the first time it is
+// needed, from its base's table and its own declarations; a class's own handler
+// for a message replaces its base's, and when a class declares a message twice
+// the first declaration counts.
 #include "engine/core/base/krClassId.h"
 #include "engine/core/base/krMessageMap.h"
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/core/base/krString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -38,7 +41,8 @@ template <class Payload> bool PayloadFits(const void* data, int32_t size)
 }
 
 template <class C, class M, auto Handler>
-bool Invoke(krMessageReceiver* receiver, void* data, int32_t size, int32_t connection1, int32_t connection2)
+int32_t Invoke(krMessageReceiver* receiver, int32_t /*messageId*/, void* data, int32_t size,
+               int32_t connection1, int32_t connection2)
 {
     using Payload = typename M::Payload;
     using Method = decltype(Handler);
@@ -46,12 +50,12 @@ bool Invoke(krMessageReceiver* receiver, void* data, int32_t size, int32_t conne
     if constexpr (std::is_invocable_v<Method, C*>)
     {
         (self->*Handler)();
-        return true;
+        return 1;
     }
     else
     {
         // A record shorter than its type (or misaligned) would be read out of bounds.
-        if (!PayloadFits<Payload>(data, size)) return false;
+        if (!PayloadFits<Payload>(data, size)) return 0;
         Payload* payload = static_cast<Payload*>(data);
         if constexpr (std::is_invocable_v<Method, C*, Payload*>)
             (self->*Handler)(payload);
@@ -61,7 +65,7 @@ bool Invoke(krMessageReceiver* receiver, void* data, int32_t size, int32_t conne
                           "a handler takes (), (Payload*) or (Payload*, size, connection1, connection2)");
             (self->*Handler)(payload, size, connection1, connection2);
         }
-        return true;
+        return 1;
     }
 }
 
@@ -81,10 +85,44 @@ template <class Base> const krMessageMap* BaseMapOf()
         return nullptr;
 }
 
-template <class C> krMessageMap& MapOf()
+template <class C> krMessageMap BuildMap();
+
+// Where a class's table is, once it is built; written once, by its first user.
+template <class C> constinit inline std::atomic<const krMessageMap*> builtMap{nullptr};
+
+// Built on first use; the compiler makes concurrent first uses wait for one build.
+template <class C> [[gnu::cold, gnu::noinline]] const krMessageMap& BuildMapOnce()
 {
-    static krMessageMap map(BaseMapOf<typename C::krBaseClass>());
+    static const krMessageMap map = BuildMap<C>();
+    builtMap<C>.store(&map, std::memory_order_release);
     return map;
+}
+
+// Every send asks for the table, so once built it is one load away.
+template <class C> const krMessageMap& MapOf()
+{
+    if (const krMessageMap* map = builtMap<C>.load(std::memory_order_acquire)) [[likely]]
+        return *map;
+    return BuildMapOnce<C>();
+}
+
+// A class's first message. Apart, so a send with the table built saves nothing
+// and ends in a jump to its handler.
+template <class C>
+[[gnu::cold, gnu::noinline]] int32_t BuildMapAndDispatch(krMessageReceiver* receiver, int32_t messageId,
+                                                         void* data, int32_t size, int32_t connection1,
+                                                         int32_t connection2)
+{
+    return BuildMapOnce<C>().Dispatch(receiver, messageId, data, size, connection1, connection2);
+}
+
+template <class C>
+int32_t Dispatch(krMessageReceiver* receiver, int32_t messageId, void* data, int32_t size,
+                 int32_t connection1, int32_t connection2)
+{
+    if (const krMessageMap* map = builtMap<C>.load(std::memory_order_acquire)) [[likely]]
+        return map->Dispatch(receiver, messageId, data, size, connection1, connection2);
+    return BuildMapAndDispatch<C>(receiver, messageId, data, size, connection1, connection2);
 }
 
 } // namespace krClassDetail
@@ -92,33 +130,27 @@ template <class C> krMessageMap& MapOf()
 template <class C> class krMessageDeclarer
 {
 public:
+    explicit krMessageDeclarer(krMessageMapBuilder& builder) : builder_(builder) {}
+
     template <class M, auto Handler> void Handle()
     {
-        static constinit krRegistrationFlags flags;
-        krClassDetail::MapOf<C>().Register(flags, M::ClassId, &krClassDetail::Invoke<C, M, Handler>);
+        builder_.Declare(M::ClassId, &krClassDetail::Invoke<C, M, Handler>);
     }
+
+private:
+    krMessageMapBuilder& builder_;
 };
 
-namespace krClassDetail
+template <class C> krMessageMap krClassDetail::BuildMap()
 {
-// A member of every class with KR_CLASS, so its registrations run on every
-// construction (copies included), after the base classes' registrations.
-template <class C> struct Registration
-{
-    Registration() { Run(); }
-    Registration(const Registration&) { Run(); }
-    Registration& operator=(const Registration&) { return *this; }
-
-    static void Run()
+    krMessageMapBuilder builder(BaseMapOf<typename C::krBaseClass>());
+    if constexpr (requires(krMessageDeclarer<C> & messages) { C::DeclareMessages(messages); })
     {
-        if constexpr (requires(krMessageDeclarer<C> & messages) { C::DeclareMessages(messages); })
-        {
-            krMessageDeclarer<C> messages;
-            C::DeclareMessages(messages);
-        }
+        krMessageDeclarer<C> messages(builder);
+        C::DeclareMessages(messages);
     }
-};
-} // namespace krClassDetail
+    return builder.Build();
+}
 
 // Name and id of a class. The name is never destroyed, so objects torn down at
 // exit can still report it.
@@ -171,12 +203,15 @@ public:                                                                         
                           int32_t connection2) override                                                      \
     {                                                                                                        \
         static_assert(std::is_base_of_v<BaseName, Name> && std::is_base_of_v<krMessageReceiver, Name>);      \
-        return MessageMap().Dispatch(this, messageId, data, size, connection1, connection2);                 \
+        return krClassDetail::Dispatch<Name>(this, messageId, data, size, connection1, connection2);         \
+    }                                                                                                        \
+    const krMessageMap* GetMessageMap() const override                                                       \
+    {                                                                                                        \
+        return &MessageMap();                                                                                \
     }                                                                                                        \
                                                                                                              \
 private:                                                                                                     \
-    friend struct krClassDetail::Registration<Name>;                                                         \
-    [[no_unique_address]] krClassDetail::Registration<Name> krRegistration_;
+    friend krMessageMap krClassDetail::BuildMap<Name>();
 
 // Sends a typed record to one receiver directly; gives HandleMessage's result.
 template <class M>

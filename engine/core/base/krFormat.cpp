@@ -60,20 +60,33 @@ public:
         out_.append(text);
     }
 
+    // ASCII (digits, signs, prefixes), widened in place.
     void Put(std::string_view ascii)
     {
-        for (size_t i = 0; i < ascii.size() && !overflowed_; i += kChunk)
-        {
-            char16_t wide[kChunk];
-            const size_t n = std::min(kChunk, ascii.size() - i);
-            std::copy_n(ascii.begin() + i, n, wide);
-            Put(std::u16string_view(wide, n));
-        }
+        if (overflowed_ || ascii.empty()) return;
+        const size_t room = maxLength_ - std::min(maxLength_, out_.size());
+        const size_t n = std::min(ascii.size(), room);
+        const size_t at = out_.size();
+        out_.resize(at + n);
+        std::copy_n(ascii.begin(), n, out_.begin() + ptrdiff_t(at));
+        overflowed_ = n < ascii.size();
+    }
+
+    // UTF-8 text, converted as it is appended.
+    void PutUtf8(std::string_view utf8)
+    {
+        if (overflowed_) return;
+        // A UTF-8 byte never yields more than one code unit.
+        if (out_.size() + utf8.size() <= maxLength_)
+            os::AppendUtf8AsUtf16(out_, utf8);
+        else
+            Put(std::u16string_view(os::Utf8ToUtf16(utf8)));
     }
 
     void Repeat(char16_t c, size_t count)
     {
-        if (overflowed_) return;
+        // Most fields have no padding.
+        if (overflowed_ || count == 0) return;
         const size_t room = maxLength_ - std::min(maxLength_, out_.size());
         if (count > room)
         {
@@ -85,7 +98,6 @@ public:
     }
 
 private:
-    static constexpr size_t kChunk = 64;
     std::u16string& out_;
     size_t maxLength_;
     bool overflowed_ = false;
@@ -181,14 +193,30 @@ bool FormatInteger(Writer& writer, const Conversion& c, const krFormatArg& arg)
     return true;
 }
 
+// std::to_chars into out, which needs at most bound characters; on the stack
+// unless a large precision asks for more. precision -1: the shortest form.
+void ToChars(std::string& out, size_t bound, double value, std::chars_format format, int precision)
+{
+    const auto convert = [&](char* first, char* last)
+    {
+        return (precision < 0 ? std::to_chars(first, last, value, format)
+                              : std::to_chars(first, last, value, format, precision))
+            .ptr;
+    };
+    char local[128];
+    if (bound <= sizeof local)
+    {
+        out.assign(local, convert(local, local + sizeof local));
+        return;
+    }
+    out.resize(bound);
+    out.resize(size_t(convert(out.data(), out.data() + out.size()) - out.data()));
+}
+
 // Style e of printf with the given precision; returns the decimal exponent.
 int ScientificDigits(double value, int precision, std::string& out)
 {
-    out.resize(size_t(precision) + 32);
-    const auto end =
-        std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::scientific, precision)
-            .ptr;
-    out.resize(size_t(end - out.data()));
+    ToChars(out, size_t(precision) + 32, value, std::chars_format::scientific, precision);
     const size_t e = out.find('e');
     int exponent = 0;
     std::from_chars(out.data() + e + (out[e + 1] == '+' ? 2 : 1), out.data() + out.size(), exponent);
@@ -197,10 +225,9 @@ int ScientificDigits(double value, int precision, std::string& out)
 
 void FixedDigits(double value, int precision, std::string& out)
 {
-    out.resize(size_t(precision) + 340);
-    const auto end =
-        std::to_chars(out.data(), out.data() + out.size(), value, std::chars_format::fixed, precision).ptr;
-    out.resize(size_t(end - out.data()));
+    // Up to 309 digits before the point.
+    const size_t bound = (value < 1e15 ? 16 : 310) + size_t(precision) + 2;
+    ToChars(out, bound, value, std::chars_format::fixed, precision);
 }
 
 void RemoveTrailingZeros(std::string& digits)
@@ -238,14 +265,7 @@ void FloatDigits(const Conversion& c, double value, std::string& digits)
         if (!c.alternate) RemoveTrailingZeros(digits);
     }
     else
-    {
-        digits.resize(size_t(std::max(precision, 16)) + 32);
-        const auto end = c.precision < 0 ? std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                                         std::chars_format::hex)
-                                         : std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                                         std::chars_format::hex, c.precision);
-        digits.resize(size_t(end.ptr - digits.data()));
-    }
+        ToChars(digits, size_t(std::max(precision, 16)) + 32, value, std::chars_format::hex, c.precision);
     if (c.alternate) EnsurePoint(digits);
 }
 
@@ -305,6 +325,11 @@ bool FormatText(Writer& writer, const Conversion& c, const krFormatArg& arg)
         const size_t byteLimit = limit >= SIZE_MAX / 3 ? SIZE_MAX : limit * 3;
         const size_t length = arg.TextLength() == krFormatArg::kNulTerminated ? BoundedLength(data, byteLimit)
                                                                               : arg.TextLength();
+        if (c.width == 0 && c.precision < 0)
+        {
+            writer.PutUtf8(std::string_view(data, length));
+            return true;
+        }
         converted = os::Utf8ToUtf16(std::string_view(data, length));
         text = converted;
     }
@@ -347,10 +372,22 @@ bool FormatPointer(Writer& writer, const Conversion& c, const krFormatArg& arg)
     return true;
 }
 
-// Reads digits or '*' for a width or precision.
-bool ReadField(std::u16string_view format, size_t& i, krFormatArgs args, size_t& nextArg, int& field)
+// A format's code unit as UTF-16; the conversions themselves are ASCII.
+char16_t Unit(char16_t c)
 {
-    if (i < format.size() && format[i] == u'*')
+    return c;
+}
+
+char16_t Unit(char c)
+{
+    return char16_t(uint8_t(c));
+}
+
+// Reads digits or '*' for a width or precision.
+template <class Char>
+bool ReadField(std::basic_string_view<Char> format, size_t& i, krFormatArgs args, size_t& nextArg, int& field)
+{
+    if (i < format.size() && Unit(format[i]) == u'*')
     {
         ++i;
         if (nextArg >= args.size() || args[nextArg].GetKind() != krFormatArg::Kind::Integer) return false;
@@ -358,31 +395,34 @@ bool ReadField(std::u16string_view format, size_t& i, krFormatArgs args, size_t&
         return field >= -kMaxField && field <= kMaxField;
     }
     field = 0;
-    while (i < format.size() && format[i] >= u'0' && format[i] <= u'9')
+    while (i < format.size() && Unit(format[i]) >= u'0' && Unit(format[i]) <= u'9')
     {
-        field = field * 10 + (format[i++] - u'0');
+        field = field * 10 + (Unit(format[i++]) - u'0');
         if (field > kMaxField) return false;
     }
     return true;
 }
 
-bool StartsWith(std::u16string_view text, size_t i, std::u16string_view prefix)
+template <class Char> bool StartsWith(std::basic_string_view<Char> text, size_t i, std::string_view ascii)
 {
-    return text.substr(i, prefix.size()) == prefix;
+    if (text.size() - std::min(i, text.size()) < ascii.size()) return false;
+    for (size_t k = 0; k < ascii.size(); ++k)
+        if (Unit(text[i + k]) != char16_t(ascii[k])) return false;
+    return true;
 }
 
-SizeModifier ReadSize(std::u16string_view format, size_t& i)
+template <class Char> SizeModifier ReadSize(std::basic_string_view<Char> format, size_t& i)
 {
     struct Spelling
     {
-        std::u16string_view text;
+        std::string_view text;
         SizeModifier size;
     };
     static constexpr Spelling spellings[] = {
-        {u"hh", SizeModifier::Char},  {u"h", SizeModifier::Short},      {u"ll", SizeModifier::LongLong},
-        {u"l", SizeModifier::Long},   {u"I64", SizeModifier::LongLong}, {u"I32", SizeModifier::Int32},
-        {u"I", SizeModifier::Native}, {u"z", SizeModifier::Native},     {u"j", SizeModifier::Native},
-        {u"t", SizeModifier::Native}, {u"w", SizeModifier::Wide},       {u"L", SizeModifier::LongDouble},
+        {"hh", SizeModifier::Char},  {"h", SizeModifier::Short},      {"ll", SizeModifier::LongLong},
+        {"l", SizeModifier::Long},   {"I64", SizeModifier::LongLong}, {"I32", SizeModifier::Int32},
+        {"I", SizeModifier::Native}, {"z", SizeModifier::Native},     {"j", SizeModifier::Native},
+        {"t", SizeModifier::Native}, {"w", SizeModifier::Wide},       {"L", SizeModifier::LongDouble},
     };
     for (const Spelling& s : spellings)
         if (StartsWith(format, i, s.text))
@@ -394,11 +434,13 @@ SizeModifier ReadSize(std::u16string_view format, size_t& i)
 }
 
 // Parses one conversion after its '%'; i ends on the conversion's type character.
-bool ParseConversion(std::u16string_view format, size_t& i, krFormatArgs args, size_t& nextArg, Conversion& c)
+template <class Char>
+bool ParseConversion(std::basic_string_view<Char> format, size_t& i, krFormatArgs args, size_t& nextArg,
+                     Conversion& c)
 {
     for (; i < format.size(); ++i)
     {
-        const char16_t f = format[i];
+        const char16_t f = Unit(format[i]);
         if (f == u'-')
             c.left = true;
         else if (f == u'+')
@@ -418,7 +460,7 @@ bool ParseConversion(std::u16string_view format, size_t& i, krFormatArgs args, s
         c.left = true;
         c.width = -c.width;
     }
-    if (i < format.size() && format[i] == u'.')
+    if (i < format.size() && Unit(format[i]) == u'.')
     {
         ++i;
         if (!ReadField(format, i, args, nextArg, c.precision)) return false;
@@ -426,7 +468,7 @@ bool ParseConversion(std::u16string_view format, size_t& i, krFormatArgs args, s
     }
     c.size = ReadSize(format, i);
     if (i >= format.size()) return false;
-    c.type = format[i];
+    c.type = Unit(format[i]);
     return true;
 }
 
@@ -463,25 +505,37 @@ bool Convert(Writer& writer, const Conversion& c, const krFormatArg& arg)
     }
 }
 
-} // namespace
+// Literal text of the format.
+void PutLiteral(Writer& writer, std::u16string_view text)
+{
+    writer.Put(text);
+}
 
-krFormatResult krFormatAppend(std::u16string& out, std::u16string_view format, krFormatArgs args,
-                              size_t maxLength)
+void PutLiteral(Writer& writer, std::string_view utf8)
+{
+    // A '%' never falls inside a UTF-8 sequence, so runs between conversions
+    // convert as the whole text would.
+    writer.PutUtf8(utf8);
+}
+
+template <class Char>
+krFormatResult FormatAppend(std::u16string& out, std::basic_string_view<Char> format, krFormatArgs args,
+                            size_t maxLength)
 {
     Writer writer(out, maxLength);
     size_t nextArg = 0;
     size_t i = 0;
     while (i < format.size() && !writer.Overflowed())
     {
-        const size_t percent = format.find(u'%', i);
-        if (percent == std::u16string_view::npos)
+        const size_t percent = format.find(Char('%'), i);
+        if (percent == std::basic_string_view<Char>::npos)
         {
-            writer.Put(format.substr(i));
+            PutLiteral(writer, format.substr(i));
             break;
         }
-        writer.Put(format.substr(i, percent - i));
+        PutLiteral(writer, format.substr(i, percent - i));
         i = percent + 1;
-        if (i < format.size() && format[i] == u'%')
+        if (i < format.size() && Unit(format[i]) == u'%')
         {
             writer.Put(std::u16string_view(u"%"));
             ++i;
@@ -493,6 +547,20 @@ krFormatResult krFormatAppend(std::u16string& out, std::u16string_view format, k
         if (nextArg >= args.size() || !Convert(writer, c, args[nextArg++])) return krFormatResult::BadFormat;
     }
     return writer.Overflowed() ? krFormatResult::TooLong : krFormatResult::Ok;
+}
+
+} // namespace
+
+krFormatResult krFormatAppend(std::u16string& out, std::u16string_view format, krFormatArgs args,
+                              size_t maxLength)
+{
+    return FormatAppend(out, format, args, maxLength);
+}
+
+krFormatResult krFormatAppend(std::u16string& out, std::string_view utf8Format, krFormatArgs args,
+                              size_t maxLength)
+{
+    return FormatAppend(out, utf8Format, args, maxLength);
 }
 
 int32_t FormatToBufferV(char16_t* buffer, size_t capacity, const char16_t* format, krFormatArgs args)

@@ -32,7 +32,8 @@ public:
     template <class T>
     requires(std::is_integral_v<T> || std::is_enum_v<T>) krFormatArg(T value) : kind_(Kind::Integer)
     {
-        using U = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                              std::type_identity<T>>::type;
         if constexpr (std::is_signed_v<U>)
             integer_.bits = uint64_t(int64_t(U(value)));
         else
@@ -106,6 +107,10 @@ enum class krFormatResult
 // maxLength characters and reports TooLong; out then holds a prefix that stops
 // exactly at maxLength characters.
 krFormatResult krFormatAppend(std::u16string& out, std::u16string_view format, krFormatArgs args,
+                              size_t maxLength);
+// The same for a UTF-8 format, read as it stands: its text is converted as it is
+// appended, so no widened copy of the format is made.
+krFormatResult krFormatAppend(std::u16string& out, std::string_view utf8Format, krFormatArgs args,
                               size_t maxLength);
 
 template <class... Args> std::array<krFormatArg, sizeof...(Args)> krMakeFormatArgs(const Args&... args)

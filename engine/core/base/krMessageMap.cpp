@@ -1,76 +1,49 @@
 #include "engine/core/base/krMessageMap.h"
 
-#include "platform/os/SpinLock.h"
+#include <algorithm>
+#include <bit>
 
-namespace
+constinit const krMessageMap::Slot krMessageMap::kNoSlots[1] = {{0, nullptr}};
+
+krMessageMapBuilder::krMessageMapBuilder(const krMessageMap* base)
 {
-// One lock for every class's registrations; constant-initialised, never torn down.
-constinit os::SpinLock gRegistrationLock(os::LockRank::Registration);
+    if (!base) return;
+    for (uint32_t i = 0; i <= base->mask_; ++i)
+        if (const krMessageMap::Slot& slot = base->slots_[i]; slot.messageId != 0)
+            entries_.push_back({slot.messageId, slot.handler, false});
+}
 
-// Message ids are positive, so this entry never matches.
-constinit const krMessageMap::Entry kNoHit{0, nullptr};
-} // namespace
-
-krMessageMap::krMessageMap(const krMessageMap* base) : base_(base), lastHit_(&kNoHit) {}
-
-void krMessageMap::Register(krRegistrationFlags& flags, int32_t messageId, krMessageHandler handler)
+void krMessageMapBuilder::Declare(int32_t messageId, krMessageHandler handler)
 {
-    if (flags.done.load(std::memory_order_acquire)) return;
-    os::SpinLockGuard guard(gRegistrationLock);
-    if (flags.registered) return;
-    if (!FindOwn(messageId))
+    // Ids below 1 name no message class.
+    if (messageId <= 0) return;
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [messageId](const Entry& entry) { return entry.messageId == messageId; });
+    if (found == entries_.end())
+        entries_.push_back({messageId, handler, true});
+    else if (!found->own)
+        *found = {messageId, handler, true};
+}
+
+krMessageMap krMessageMapBuilder::Build() const
+{
+    krMessageMap map;
+    map.count_ = int32_t(entries_.size());
+    map.ownCount_ =
+        int32_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.own; }));
+    if (entries_.empty()) return map;
+
+    // At most half full, so probes stay short and an empty slot ends every miss.
+    const uint32_t capacity = std::bit_ceil(uint32_t(entries_.size()) * 2);
+    auto* slots = new krMessageMap::Slot[capacity]();
+    for (const Entry& entry : entries_)
     {
-        // Lookups run without the lock: the entry is complete before it is linked.
-        Entry* entry = new Entry{messageId, handler};
-        if (last_)
-            last_->next.store(entry, std::memory_order_release);
-        else
-            first_.store(entry, std::memory_order_release);
-        last_ = entry;
+        uint32_t i = uint32_t(entry.messageId) & (capacity - 1);
+        while (slots[i].messageId != 0)
+            i = (i + 1) & (capacity - 1);
+        slots[i] = {entry.messageId, entry.handler};
     }
-    flags.registered = true;
-    flags.done.store(true, std::memory_order_release);
-}
-
-const krMessageMap::Entry* krMessageMap::FindOwn(int32_t messageId) const
-{
-    const Entry* hit = lastHit_.load(std::memory_order_acquire);
-    if (hit->messageId == messageId) return hit;
-    for (const Entry* e = first_.load(std::memory_order_acquire); e;
-         e = e->next.load(std::memory_order_acquire))
-    {
-        if (e->messageId == messageId)
-        {
-            lastHit_.store(e, std::memory_order_release);
-            return e;
-        }
-    }
-    return nullptr;
-}
-
-krMessageHandler krMessageMap::Find(int32_t messageId) const
-{
-    if (messageId <= 0) return nullptr;
-    for (const krMessageMap* map = this; map; map = map->base_)
-    {
-        if (const Entry* e = map->FindOwn(messageId)) return e->handler;
-    }
-    return nullptr;
-}
-
-int32_t krMessageMap::Dispatch(krMessageReceiver* receiver, int32_t messageId, void* data, int32_t size,
-                               int32_t connection1, int32_t connection2) const
-{
-    const krMessageHandler handler = Find(messageId);
-    if (!handler) return 0;
-    return handler(receiver, data, size, connection1, connection2) ? 1 : 0;
-}
-
-int32_t krMessageMap::OwnEntryCount() const
-{
-    int32_t count = 0;
-    for (const Entry* e = first_.load(std::memory_order_acquire); e;
-         e = e->next.load(std::memory_order_acquire))
-        ++count;
-    return count;
+    map.slots_ = slots;
+    map.mask_ = capacity - 1;
+    return map;
 }

@@ -1,62 +1,86 @@
 #pragma once
-// The message table of one class: message ids with their handlers, in the order
-// the class registered them, searched before the tables of its base classes.
-#include <atomic>
+// The message table of one class: every message the class or one of its bases
+// handles, with the handler that runs for it, in one flat open-addressed table.
+// It is built once, the first time the class needs it, and never changes after,
+// so lookups take no lock and write nothing.
 #include <cstdint>
+#include <vector>
 
 class krMessageReceiver;
 
-// Returns false when it refused the payload (too short for its record) and ran nothing.
-using krMessageHandler = bool (*)(krMessageReceiver* receiver, void* data, int32_t size, int32_t connection1,
-                                  int32_t connection2);
-
-// Registration state of one (class, message) pair.
-struct krRegistrationFlags
-{
-    std::atomic<bool> done{false}; // read without the lock
-    bool registered = false;       // read under the lock
-};
+// Returns 1 when the handler ran, 0 when it refused the payload (too short for its
+// record) and ran nothing. It takes HandleMessage's own arguments, so a dispatch
+// ends in a jump to it.
+using krMessageHandler = int32_t (*)(krMessageReceiver* receiver, int32_t messageId, void* data, int32_t size,
+                                     int32_t connection1, int32_t connection2);
 
 class krMessageMap
 {
 public:
-    struct Entry
+    // A class that handles nothing.
+    krMessageMap() = default;
+
+    // The handler for the message, null when neither the class nor a base has one.
+    krMessageHandler Find(int32_t messageId) const
     {
-        int32_t messageId;
-        krMessageHandler handler;
-        std::atomic<const Entry*> next{nullptr};
-    };
-
-    // base: the table of the nearest base class that has one, or null.
-    explicit krMessageMap(const krMessageMap* base);
-    // Tables live until the process ends, so objects torn down at exit can still
-    // receive messages; their entries stay reachable and are not freed.
-    ~krMessageMap() = default;
-    krMessageMap(const krMessageMap&) = delete;
-    krMessageMap& operator=(const krMessageMap&) = delete;
-
-    // Appends the entry once per (class, message) however many threads race to
-    // construct the first objects of the class. A message the table already has
-    // keeps its first handler.
-    void Register(krRegistrationFlags& flags, int32_t messageId, krMessageHandler handler);
-
-    // The handler for the message from this table or the nearest base that has one.
-    krMessageHandler Find(int32_t messageId) const;
+        // Ids are CRCs, so their low bits spread well. Empty slots hold id 0 and
+        // no handler; at least one is always there, so 0 and negative ids end on one.
+        for (uint32_t i = uint32_t(messageId) & mask_;; i = (i + 1) & mask_)
+        {
+            const Slot& slot = slots_[i];
+            if (slot.messageId == messageId) return slot.handler;
+            if (slot.messageId == 0) return nullptr;
+        }
+    }
 
     // HandlesMessage and HandleMessage as every class generates them.
     int32_t Handles(int32_t messageId) const { return Find(messageId) ? 1 : 0; }
     int32_t Dispatch(krMessageReceiver* receiver, int32_t messageId, void* data, int32_t size,
-                     int32_t connection1, int32_t connection2) const;
+                     int32_t connection1, int32_t connection2) const
+    {
+        const krMessageHandler handler = Find(messageId);
+        return handler ? handler(receiver, messageId, data, size, connection1, connection2) : 0;
+    }
 
-    // Entries of this class's own table.
-    int32_t OwnEntryCount() const;
+    // Messages the class itself declared (whether or not a base handles them too).
+    int32_t OwnEntryCount() const { return ownCount_; }
+    // Messages handled in all.
+    int32_t EntryCount() const { return count_; }
 
 private:
-    const Entry* FindOwn(int32_t messageId) const;
+    friend class krMessageMapBuilder;
 
-    const krMessageMap* const base_;
-    std::atomic<const Entry*> first_{nullptr};
-    Entry* last_ = nullptr; // written under the registration lock only
-    // Repeated messages cost one comparison; starts at an entry no id matches.
-    mutable std::atomic<const Entry*> lastHit_;
+    struct Slot
+    {
+        int32_t messageId;
+        krMessageHandler handler;
+    };
+    static const Slot kNoSlots[1];
+
+    // Never freed: objects torn down at exit may still receive messages.
+    const Slot* slots_ = kNoSlots;
+    uint32_t mask_ = 0;
+    int32_t count_ = 0;
+    int32_t ownCount_ = 0;
+};
+
+// Builds a class's table: the base's messages first, then the class's own
+// declarations, of which the first for each message counts and replaces the
+// base's handler.
+class krMessageMapBuilder
+{
+public:
+    explicit krMessageMapBuilder(const krMessageMap* base);
+
+    void Declare(int32_t messageId, krMessageHandler handler);
+    krMessageMap Build() const;
+
+private:
+    struct Entry
+    {
+        int32_t messageId;
+        krMessageHandler handler;
+        bool own;
+    };
+    std::vector<Entry> entries_;
 };

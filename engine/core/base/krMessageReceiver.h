@@ -4,6 +4,7 @@
 // KR_CLASS (engine/core/krClass.h), never by hand.
 #include <cstdint>
 
+class krMessageMap;
 class krScene;
 class krString;
 
@@ -26,6 +27,9 @@ public:
     // message came in on, (0, 0) for messages raised inside the program.
     virtual int32_t HandleMessage(int32_t messageId, void* data, int32_t size, int32_t connection1,
                                   int32_t connection2) = 0;
+    // The class's message table, which both operations above consult: senders that
+    // reach many receivers look handlers up in it directly.
+    virtual const krMessageMap* GetMessageMap() const = 0;
 
     // The one way to end an object that may be in a scene: the scene deletes it
     // (perhaps after its iteration); without a scene it is deleted at once.

@@ -125,6 +125,11 @@ krString krString::Clone() const
     return IsEmpty() ? krString() : krString(View());
 }
 
+bool krString::IsShared() const
+{
+    return block_ && block_->refs.load(std::memory_order_acquire) != 1;
+}
+
 std::u16string& krString::Detach()
 {
     if (!block_)

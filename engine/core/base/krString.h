@@ -47,6 +47,8 @@ public:
     krString Clone() const;
     // This handle's own writable text, unshared first when needed.
     std::u16string& Detach();
+    // Another handle holds this text too.
+    bool IsShared() const;
     void Release();
 
     // Gives a null handle an empty block of its own first.

@@ -3,6 +3,8 @@
 // handle and look the object up on each use: once the object is destroyed the
 // lookup gives null, so nothing ever dangles. Handles are never reused.
 // Objects of one family (T) share one table. Main thread only.
+#include "engine/core/base/krAssert.h"
+
 #include <cstdint>
 #include <unordered_map>
 
@@ -11,16 +13,25 @@ using krHandle = uint64_t; // 0 names nothing
 template <class T> class krWeakTarget
 {
 public:
-    krWeakTarget() : handle_(++lastHandle_) { Live().emplace(handle_, this); }
+    krWeakTarget() : handle_(++lastHandle_)
+    {
+        KR_ASSERT_MAIN_THREAD();
+        Live().emplace(handle_, this);
+    }
     // A copy is another object, with a handle of its own.
     krWeakTarget(const krWeakTarget&) : krWeakTarget() {}
     krWeakTarget& operator=(const krWeakTarget&) { return *this; }
-    ~krWeakTarget() { Live().erase(handle_); }
+    ~krWeakTarget()
+    {
+        KR_ASSERT_MAIN_THREAD();
+        Live().erase(handle_);
+    }
 
     krHandle GetHandle() const { return handle_; }
 
     static T* FromHandle(krHandle handle)
     {
+        KR_ASSERT_MAIN_THREAD();
         const auto found = Live().find(handle);
         return found == Live().end() ? nullptr : static_cast<T*>(found->second);
     }

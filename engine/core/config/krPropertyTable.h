@@ -56,9 +56,12 @@ public:
     // Property text: lines end at CR (the character after it is skipped, so CR LF
     // is one end and a lone LF belongs to the line); empty lines and lines that
     // begin with ';' are skipped; the first space splits name from value. The line
-    // "FILE <name>" reads the file prefix + name in place.
+    // "FILE <name>" reads the file prefix + name in place, unless that file is being
+    // read already (it includes itself), the includes nest more than 16 deep, or the
+    // text has read kMaxIncludedFiles files already: each gives a console line.
     void ParseText(const krString& text, const krString& prefix);
     void Parse(const krString& text) { ParseText(text, krString()); }
+    static constexpr int kMaxIncludedFiles = 256;
     // "VAR <name> <value>" and CR LF per record, in hash order, for the shader loader.
     krString BuildVarText() const;
     // Writes the records as script lines var("name", "value") in name order, so
@@ -69,6 +72,7 @@ private:
     struct Block;
     struct BlockHold;
     struct NameKey;
+    struct Includes;
 
     const krProperty* FindOwn(const NameKey& key) const;
     const krProperty* FindDeep(const NameKey& key, int depth) const;
@@ -80,8 +84,8 @@ private:
     void Detach();
     void Release();
     krString Filtered(const krString& name, const krString& value) const;
-    void ParseTextAt(const krString& text, const krString& prefix, int depth);
-    void Include(const krString& path, const krString& prefix, int depth);
+    void ParseTextAt(const krString& text, const krString& prefix, Includes& includes);
+    void Include(const krString& path, const krString& prefix, Includes& includes);
 
     Block* block_ = nullptr;
     std::vector<const krPropertyTable*> parents_;

@@ -4,15 +4,24 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krFileDiskPath.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace
 {
-// A file that includes itself would otherwise recurse until the stack runs out.
-constexpr int kMaxIncludeDepth = 16;
+constexpr size_t kMaxIncludeDepth = 16;
 constexpr char16_t kCarriageReturn = u'\r';
 } // namespace
+
+// What one text has included: a file that includes itself, or a few files that
+// include each other many times over, would otherwise never finish.
+struct krPropertyTable::Includes
+{
+    std::vector<krString> open;
+    int filesRead = 0;
+    bool stopped = false;
+};
 
 krPropertyTable krPropertyTable::LoadFile(const krString& text, const krString& prefix)
 {
@@ -24,10 +33,11 @@ krPropertyTable krPropertyTable::LoadFile(const krString& text, const krString& 
 
 void krPropertyTable::ParseText(const krString& text, const krString& prefix)
 {
-    ParseTextAt(text, prefix, 0);
+    Includes includes;
+    ParseTextAt(text, prefix, includes);
 }
 
-void krPropertyTable::ParseTextAt(const krString& text, const krString& prefix, int depth)
+void krPropertyTable::ParseTextAt(const krString& text, const krString& prefix, Includes& includes)
 {
     const std::u16string_view units = text.View();
     size_t position = 0;
@@ -44,7 +54,7 @@ void krPropertyTable::ParseTextAt(const krString& text, const krString& prefix, 
         const krString value(space == line.npos ? std::u16string_view() : line.substr(space + 1));
         if (name.EqualsW(u"FILE"))
         {
-            Include(krJoinPath(prefix, value), prefix, depth);
+            Include(krJoinPath(prefix, value), prefix, includes);
         }
         else
         {
@@ -53,12 +63,26 @@ void krPropertyTable::ParseTextAt(const krString& text, const krString& prefix, 
     }
 }
 
-void krPropertyTable::Include(const krString& path, const krString& prefix, int depth)
+void krPropertyTable::Include(const krString& path, const krString& prefix, Includes& includes)
 {
-    if (depth >= kMaxIncludeDepth)
+    if (includes.stopped) return;
+    if (includes.filesRead >= kMaxIncludedFiles)
+    {
+        krConsoleHub::Printf("^1Script %ls not read: more than %d files included; no further includes read",
+                             path, kMaxIncludedFiles);
+        includes.stopped = true;
+        return;
+    }
+    if (std::any_of(includes.open.begin(), includes.open.end(),
+                    [&](const krString& open) { return open.Equals(path); }))
+    {
+        krConsoleHub::Printf("^1Script %ls not read: it includes itself", path);
+        return;
+    }
+    if (includes.open.size() >= kMaxIncludeDepth)
     {
         krConsoleHub::Printf("^1Script %ls not read: includes nested more than %d deep", path,
-                             kMaxIncludeDepth);
+                             uint64_t(kMaxIncludeDepth));
         return;
     }
     std::unique_ptr<krReadStream> file = OpenFileRead(path);
@@ -71,5 +95,8 @@ void krPropertyTable::Include(const krString& path, const krString& prefix, int 
     std::vector<char> bytes(static_cast<size_t>(size));
     file->Read(bytes.data(), size);
     file.reset();
-    ParseTextAt(krString::FromUtf8Bytes(bytes.data(), bytes.size()), prefix, depth + 1);
+    ++includes.filesRead;
+    includes.open.push_back(path);
+    ParseTextAt(krString::FromUtf8Bytes(bytes.data(), bytes.size()), prefix, includes);
+    includes.open.pop_back();
 }

@@ -8,7 +8,6 @@
 
 ResourceFactory TextureFactory(krString(u"TextureFactory"), krString(u"Texture"));
 ResourceFactory ShaderFactory(krString(u"ShaderFactory"), krString(u"Shader"));
-ResourceFactory SoundFactory(krString(u"SoundFactory"), krString(u"Sound"));
 ResourceFactory ModelFactory;
 
 ResourceFactory::ResourceFactory() : ResourceFactory(krString(u"ResourceFactory"), krString(u"Resource")) {}
@@ -64,6 +63,5 @@ void AddDefaultFactoryFolders()
          u"Textures\\Cars", u"Textures\\Characters", u"Textures", u"Menu\\Images"});
     add(ShaderFactory,
         {u"Shaders\\Wii", u"Shaders", u"Shaders\\Legacy", u"Shaders\\Sprite", u"Shaders\\Utils"});
-    add(SoundFactory, {u"Audio"});
     add(ModelFactory, {u"Models"});
 }

@@ -33,12 +33,12 @@ private:
     std::vector<krString> folders_;
 };
 
-// The engine's four factories; they start without folders.
+// The engine's factories; they start without folders. The sound factory belongs
+// to the audio device (engine/devices/audio/krSoundFactory.h).
 extern ResourceFactory TextureFactory;
 extern ResourceFactory ShaderFactory;
-extern ResourceFactory SoundFactory;
 extern ResourceFactory ModelFactory;
 
-// Adds the engine's default search folders to the four factories, in the order
-// of registration at start-up.
+// Adds the engine's default search folders to these factories, in the order of
+// registration at start-up.
 void AddDefaultFactoryFolders();

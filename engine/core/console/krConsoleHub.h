@@ -6,10 +6,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 // The one console hub through which all text output of the program flows. It
 // formats a line once and hands it to every attached sink whose level admits it.
+// The hub never owns its sinks: whoever attaches a sink keeps it, and a sink
+// destroyed while attached unlinks itself.
+//
+// One thread at a time delivers lines; other printing threads wait for it
+// (sleeping, not spinning), so each line reaches every sink once, in the order
+// the lines were printed. The spin lock guards only the sink list.
 //
 // Message levels: 0 ordinary output, 1 failures of loaders and devices, 2 missing
 // items, 3 progress traces. A sink receives a line when its level is at least the
@@ -33,22 +40,25 @@ class krConsoleHub : public krConsoleBase
 {
 public:
     krConsoleHub();
-    // Deletes every sink still listed.
+    // Unlinks the sinks still listed; they stay their owners'.
     ~krConsoleHub() override;
     krConsoleHub(const krConsoleHub&) = delete;
     krConsoleHub& operator=(const krConsoleHub&) = delete;
 
     // The largest sink level, never below 0.
     void RecomputeLevel() override;
-    // Appends the sink (duplicates allowed) and gives it the hub's level.
+    // Appends the sink (duplicates allowed) and gives it the hub's level. The
+    // sink stays the caller's and must be removed (or destroyed) before it goes.
     void AddSink(krConsoleSink* sink) override;
-    // Does not recompute the hub's level.
+    // Does not recompute the hub's level. Waits for a line that another thread
+    // is delivering, so the sink hears nothing once this returns.
     int RemoveSink(krConsoleSink* sink) override;
     // Sets the hub and every listed sink to the level.
     void SetLevel(int32_t level) override;
     void VPrintf(int32_t level, const char* format, krFormatArgs args) override;
     // Hands the text to every listed sink whose level is at least the line's.
-    // A line printed from inside a sink's Output arrives after the current one.
+    // A line printed from inside a sink's Output arrives after the current one;
+    // a sink added meanwhile starts with the next line, one removed hears no more.
     void Print(int32_t level, const krString& text) override;
 
     int32_t GetLevel() const { return level_.load(std::memory_order_relaxed); }
@@ -99,6 +109,8 @@ public:
 private:
     friend class krConsoleSink;
     class Guard;
+    class Delivery;
+    class ListChange;
     struct PendingLine
     {
         int32_t level;
@@ -107,15 +119,23 @@ private:
 
     static void PrintfAt(krConsoleHub* hub, int32_t level, const char* format, krFormatArgs args);
     void Deliver(int32_t level, const krString& text);
-    bool IsListed(const krConsoleSink* sink) const;
+    void EraseAt(size_t position);
     // Unlinks a sink that is being destroyed, every entry of it.
     void RemoveAllEntries(krConsoleSink* sink);
 
     std::atomic<int32_t> level_{0};
-    os::SpinLock lock_{os::LockRank::ConsoleHub};
+    // Held by the thread that delivers lines, and for every change of the list.
+    std::mutex delivery_;
+    // Guards the list for readers that do not deliver (the level's recomputation).
+    os::SpinLock lock_{os::LockRank::ConsoleSinkList};
     std::vector<krConsoleSink*> sinks_;
-    bool delivering_ = false;
+    // Lines printed by sinks during a delivery; only the delivering thread uses it.
     std::vector<PendingLine> pending_;
+    // The entry being served and the end of the entries the current line goes
+    // to, moved down as entries before them are removed.
+    size_t cursor_ = 0;
+    size_t end_ = 0;
+    bool delivering_ = false;
 };
 
 // The program's hub (krConsoleHub::Global()).
@@ -129,3 +149,5 @@ constexpr size_t kMaxConsoleLineLength = size_t(1) << 20;
 
 // The format is UTF-8 text, widened before it is formatted.
 krString krFormatConsoleLine(const char* utf8Format, krFormatArgs args);
+// The same, appended to text.
+void krFormatConsoleLineInto(std::u16string& text, const char* utf8Format, krFormatArgs args);

@@ -13,7 +13,8 @@ class krConsoleSink
 public:
     krConsoleSink();
     // A sink that is still listed unlinks itself; derived sinks should call
-    // RemoveSink in their own destructor, while their Output still works.
+    // RemoveSink in their own destructor, while their Output still works. Hubs
+    // never own their sinks.
     virtual ~krConsoleSink();
     krConsoleSink(const krConsoleSink&) = delete;
     krConsoleSink& operator=(const krConsoleSink&) = delete;
@@ -21,8 +22,9 @@ public:
     // Also recomputes the level of the hub that lists this sink.
     virtual void SetLevel(int32_t level);
     virtual int32_t GetLevel() const;
-    // One finished line. Runs on the printing thread with the hub locked: keep it
-    // short, and copy the text to keep it (sharing a krString is enough).
+    // One finished line. Runs on the printing thread, one delivery at a time per
+    // hub, while other printing threads wait: keep it short, and copy the text to
+    // keep it (sharing a krString is enough).
     virtual void Output(const krString& text) = 0;
 
     const krString& GetName() const { return name_; }

@@ -1,5 +1,7 @@
 #include "engine/core/io/krFileSystem.h"
 
+#include "engine/core/base/krAssert.h"
+
 #include <algorithm>
 
 namespace
@@ -14,6 +16,7 @@ std::vector<krFileSystem*>& Mounts()
 
 krFileSystem::~krFileSystem()
 {
+    KR_ASSERT_MAIN_THREAD();
     auto& mounts = Mounts();
     const auto it = std::find(mounts.begin(), mounts.end(), this);
     if (it != mounts.end()) mounts.erase(it);
@@ -21,11 +24,13 @@ krFileSystem::~krFileSystem()
 
 void krFileSystem::MountFirst(krFileSystem* fileSystem)
 {
+    KR_ASSERT_MAIN_THREAD();
     Mounts().insert(Mounts().begin(), fileSystem);
 }
 
 void krFileSystem::MountLast(krFileSystem* fileSystem)
 {
+    KR_ASSERT_MAIN_THREAD();
     Mounts().push_back(fileSystem);
 }
 

@@ -33,9 +33,10 @@ public:
         return false;
     }
 
-    // Mounting does not transfer ownership; the list never deletes anything.
+    // Mounting does not transfer ownership; the list never deletes anything. The
+    // list changes on the main thread only (mounting, destroying a file system).
     static void MountFirst(krFileSystem* fileSystem);
     static void MountLast(krFileSystem* fileSystem);
-    // In search order. Mounting and opening belong to one thread at a time.
+    // In search order. Opening through it belongs to one thread at a time.
     static const std::vector<krFileSystem*>& GetMounts();
 };

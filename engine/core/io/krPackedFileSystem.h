@@ -42,7 +42,7 @@ public:
     std::unique_ptr<krReadStream> OpenRead(const krString& name) override;
     std::unique_ptr<krWriteStream> OpenWrite(const krString&, int32_t) override { return nullptr; }
 
-    // Blocks loaded from the file since it was opened.
+    // Reads from the file since it was opened (see krFastTableCache::GetReadCount).
     int32_t GetReadCount() const { return cache_ ? cache_->GetReadCount() : 0; }
     int32_t GetEntryCount() const { return int32_t(table_.size()); }
 

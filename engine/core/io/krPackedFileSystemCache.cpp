@@ -18,21 +18,75 @@ krFastTableCache::krFastTableCache(std::unique_ptr<os::File> file) : file_(std::
 
 krFastTableCache::~krFastTableCache() = default;
 
-const uint8_t* krFastTableCache::ReadBlock(int32_t block)
+void krFastTableCache::Read(uint8_t* out, int64_t offset, int32_t count, bool sequential)
 {
-    static const std::array<uint8_t, kBlockSize> zeros{};
-    if (block < 0 || size_t(block) >= blockSlots_.size()) return zeros.data();
-
-    if (blockSlots_[size_t(block)] < 0) Load(block);
-    const int32_t slot = blockSlots_[size_t(block)];
-    MoveToFront(slot);
-    const int32_t next = block + 1;
-    if (size_t(next) < blockSlots_.size() && blockSlots_[size_t(next)] < 0)
+    // A jump elsewhere for a page or more: loading whole blocks around it would
+    // read more than asked for nothing, as no neighbour is likely to follow.
+    if (!sequential && count >= kStraightRead && offset >= 0 && offset + count <= fileSize_ &&
+        !AnyCached(offset, count))
+    {
+        ReadStraight(out, offset, count, 1);
+        return;
+    }
+    int32_t last = -1;
+    while (count > 0)
+    {
+        const auto block = int32_t(offset / kBlockSize);
+        const auto inBlock = int32_t(offset % kBlockSize);
+        if (inBlock == 0 && count >= kBlockSize && block < BlockCount())
+        {
+            const int32_t blocks = std::min(count / kBlockSize, BlockCount() - block);
+            ReadBlocks(out, block, blocks);
+            out += int64_t(blocks) * kBlockSize;
+            offset += int64_t(blocks) * kBlockSize;
+            count -= blocks * kBlockSize;
+            last = block + blocks - 1;
+            continue;
+        }
+        const int32_t chunk = std::min(kBlockSize - inBlock, count);
+        std::memcpy(out, Block(block) + inBlock, size_t(chunk));
+        out += chunk;
+        offset += chunk;
+        count -= chunk;
+        last = block;
+    }
+    const int32_t next = last + 1;
+    if (sequential && last >= 0 && next < BlockCount() && !IsCached(next))
     {
         Load(next);
         MoveToFront(blockSlots_[size_t(next)]);
     }
+}
+
+const uint8_t* krFastTableCache::Block(int32_t block)
+{
+    static const std::array<uint8_t, kBlockSize> zeros{};
+    if (block < 0 || block >= BlockCount()) return zeros.data();
+    if (!IsCached(block)) Load(block);
+    const int32_t slot = blockSlots_[size_t(block)];
+    MoveToFront(slot);
     return slots_[size_t(slot)].buffer.data();
+}
+
+bool krFastTableCache::AnyCached(int64_t offset, int32_t count) const
+{
+    const auto last = int32_t((offset + count - 1) / kBlockSize);
+    for (auto block = int32_t(offset / kBlockSize); block <= last; ++block)
+        if (IsCached(block)) return true;
+    return false;
+}
+
+void krFastTableCache::ReadBlocks(uint8_t* out, int32_t first, int32_t count)
+{
+    ReadStraight(out, int64_t(first) * kBlockSize, size_t(count) * kBlockSize, count);
+}
+
+void krFastTableCache::ReadStraight(uint8_t* out, int64_t offset, size_t bytes, int32_t reads)
+{
+    const size_t got = file_->ReadAt(out, bytes, offset);
+    // The file ended early (it shrank since it was opened): the rest reads as zeros.
+    std::memset(out + got, 0, bytes - got);
+    readCount_ += reads;
 }
 
 void krFastTableCache::Load(int32_t block)
@@ -41,9 +95,7 @@ void krFastTableCache::Load(int32_t block)
     krFastTableBlock& entry = slots_[size_t(slot)];
     if (entry.number >= 0) blockSlots_[size_t(entry.number)] = -1;
 
-    size_t got = 0;
-    if (file_->Seek(int64_t(block) * kBlockSize, os::File::FromStart))
-        got = file_->Read(entry.buffer.data(), kBlockSize);
+    const size_t got = file_->ReadAt(entry.buffer.data(), kBlockSize, int64_t(block) * kBlockSize);
     // The last block of the file is short; what follows it reads as zeros.
     std::memset(entry.buffer.data() + got, 0, kBlockSize - got);
 

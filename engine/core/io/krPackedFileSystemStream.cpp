@@ -1,7 +1,6 @@
 #include "engine/core/io/krPackedFileSystemStream.h"
 
 #include <algorithm>
-#include <cstring>
 
 krFastTableReadStream::krFastTableReadStream(std::shared_ptr<krFastTableCache> cache, int32_t start,
                                              int32_t size)
@@ -14,18 +13,10 @@ int32_t krFastTableReadStream::ReadBytes(void* buffer, int32_t count)
 {
     const int32_t n = std::min(count, GetSize() - position_);
     if (n <= 0) return 0;
-    auto* out = static_cast<uint8_t*>(buffer);
-    int64_t offset = int64_t(start_) + position_;
-    for (int32_t copied = 0; copied < n;)
-    {
-        const int32_t block = int32_t(offset / krFastTableCache::kBlockSize);
-        const int32_t inBlock = int32_t(offset % krFastTableCache::kBlockSize);
-        const int32_t chunk = std::min(krFastTableCache::kBlockSize - inBlock, n - copied);
-        std::memcpy(out + copied, cache_->ReadBlock(block) + inBlock, size_t(chunk));
-        copied += chunk;
-        offset += chunk;
-    }
+    // A new stream's first read counts as reading on from the start.
+    cache_->Read(static_cast<uint8_t*>(buffer), int64_t(start_) + position_, n, position_ == readEnd_);
     position_ += n;
+    readEnd_ = position_;
     return n;
 }
 

@@ -23,4 +23,6 @@ private:
     std::shared_ptr<krFastTableCache> cache_;
     int32_t start_;
     int32_t position_ = 0;
+    // Where the last read ended: a read that starts there reads straight on.
+    int32_t readEnd_ = 0;
 };

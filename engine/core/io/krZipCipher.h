@@ -21,8 +21,5 @@ public:
     bool DecryptHeader(uint8_t (&header)[kHeaderSize], uint8_t checkByte);
 
 private:
-    uint8_t KeyStreamByte() const;
-    void Update(uint8_t plain);
-
     uint32_t keys_[3];
 };

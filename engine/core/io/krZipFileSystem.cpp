@@ -2,8 +2,8 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFileDiskPath.h"
+#include "engine/core/io/krMemoryStream.h"
 #include "engine/core/io/krZipFileSystemPassword.h"
-#include "engine/core/io/krZipFileSystemStream.h"
 #include "platform/os/File.h"
 #include "platform/os/WorkingFolder.h"
 
@@ -112,8 +112,8 @@ std::unique_ptr<krReadStream> krZipFS::OpenRead(const krString& name)
     if (it == entries_.end() || !it->second.readable) return nullptr;
     const Archive& archive = archives_[size_t(it->second.archive)];
     const krString label = krString::Format(u"%ls in %ls", name, archive.name);
-    std::unique_ptr<krZipEntryReader> reader =
-        krZipEntryReader::Open(archive.diskPath, it->second.position, Password(), label);
-    if (!reader || !reader->Verify()) return nullptr;
-    return std::make_unique<krZipReadStream>(name, std::move(reader));
+    std::optional<std::vector<uint8_t>> bytes =
+        krDecodeZipEntry(archive.diskPath, it->second.position, Password(), label);
+    if (!bytes) return nullptr;
+    return std::make_unique<krMemoryReadStream>(std::move(*bytes), name);
 }

@@ -1,208 +1,217 @@
 #include "engine/core/io/krZipFileSystemEntry.h"
 
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krZipCipher.h"
+#include "platform/os/File.h"
 
 #include <minizip/unzip.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <limits>
+#include <memory>
 
 namespace
 {
-constexpr int32_t kInputSize = 16384;
-constexpr int32_t kSkipChunk = 32768;
+// Raw bytes are read in pieces of this size, which stay in the cache while they
+// are decrypted, inflated and checked.
+constexpr size_t kChunk = size_t(256) << 10;
 
 // General-purpose flag bits of an entry.
 constexpr uLong kEncrypted = 0x0001;
 constexpr uLong kSizesAfterData = 0x0008;
 constexpr uLong kStrongEncryption = 0x0040;
 
-unzFile Handle(void* archive)
+// What the archive says of the entry, and where its raw bytes lie.
+struct EntryFacts
 {
-    return static_cast<unzFile>(archive);
-}
-} // namespace
-
-struct krZipEntryReader::Inflater
-{
-    Inflater() { ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
-    ~Inflater()
-    {
-        if (ready) inflateEnd(&stream);
-    }
-
-    z_stream stream{};
-    bool ready = false;
+    uint64_t dataOffset = 0;
+    uint64_t rawSize = 0;
+    int32_t size = 0;
+    uint32_t crc = 0;
+    bool deflated = false;
+    bool encrypted = false;
+    // The last byte of the encryption header: the high byte of the CRC, or of the
+    // time for entries whose sizes follow their data (their CRC is not known when
+    // the header is written).
+    uint8_t checkByte = 0;
 };
 
-krZipEntryReader::krZipEntryReader(void* archive, const std::string& password, const krString& label)
-    : archive_(archive), label_(label), password_(password)
+struct ArchiveCloser
 {
-}
+    void operator()(void* archive) const { unzClose(static_cast<unzFile>(archive)); }
+};
 
-krZipEntryReader::~krZipEntryReader()
+// Null, with the reason set, when the entry cannot be read.
+std::optional<EntryFacts> Locate(const std::string& archivePath, krZipEntryPosition position,
+                                 const char*& reason)
 {
-    unzClose(Handle(archive_));
-}
-
-std::unique_ptr<krZipEntryReader> krZipEntryReader::Open(const std::string& archivePath,
-                                                         krZipEntryPosition position,
-                                                         const std::string& password, const krString& label)
-{
-    unzFile archive = unzOpen64(archivePath.c_str());
-    if (!archive)
+    const std::unique_ptr<void, ArchiveCloser> archive(unzOpen64(archivePath.c_str()));
+    unzFile zip = static_cast<unzFile>(archive.get());
+    if (!zip)
     {
-        krConsoleHub::Printf("^1%ls cannot be read: the archive cannot be opened", label);
-        return nullptr;
+        reason = "the archive cannot be opened";
+        return std::nullopt;
     }
-    std::unique_ptr<krZipEntryReader> reader(new krZipEntryReader(archive, password, label));
-    if (!reader->Select(position) || !reader->Start()) return nullptr;
-    return reader;
-}
-
-bool krZipEntryReader::Select(krZipEntryPosition position)
-{
     unz64_file_pos filePosition{position.directoryOffset, position.fileNumber};
     unz_file_info64 info{};
-    if (unzGoToFilePos64(Handle(archive_), &filePosition) != UNZ_OK ||
-        unzGetCurrentFileInfo64(Handle(archive_), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return Fail("the archive has changed");
+    if (unzGoToFilePos64(zip, &filePosition) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    {
+        reason = "the archive has changed";
+        return std::nullopt;
+    }
     if (info.uncompressed_size > uint64_t(std::numeric_limits<int32_t>::max()))
-        return Fail("the entry is too large");
+    {
+        reason = "the entry is too large";
+        return std::nullopt;
+    }
     if ((info.flag & kStrongEncryption) ||
         (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
-        return Fail("unsupported compression or encryption");
+    {
+        reason = "unsupported compression or encryption";
+        return std::nullopt;
+    }
 
-    encrypted_ = (info.flag & kEncrypted) != 0;
-    const uint64_t headerSize = encrypted_ ? krZipCipher::kHeaderSize : 0;
-    const bool stored = info.compression_method == 0;
-    if (info.compressed_size < headerSize ||
-        (stored && info.compressed_size - headerSize != info.uncompressed_size))
-        return Fail("damaged entry");
-
-    // Entries whose sizes follow their data cannot check against the CRC, which
-    // is not known when the header is written; the time stands in for it.
-    checkByte_ = uint8_t((info.flag & kSizesAfterData) ? info.dosDate >> 8 : info.crc >> 24);
-    expectedCrc_ = uint32_t(info.crc);
-    size_ = int32_t(info.uncompressed_size);
-    if (stored) return true;
-    inflater_ = std::make_unique<Inflater>();
-    input_.resize(kInputSize);
-    return inflater_->ready || Fail("out of memory");
-}
-
-bool krZipEntryReader::Start()
-{
-    unzCloseCurrentFile(Handle(archive_));
+    EntryFacts facts;
+    facts.encrypted = (info.flag & kEncrypted) != 0;
+    facts.deflated = info.compression_method == Z_DEFLATED;
+    const uint64_t headerSize = facts.encrypted ? krZipCipher::kHeaderSize : 0;
     int method = 0;
     int level = 0;
-    if (unzOpenCurrentFile2(Handle(archive_), &method, &level, 1) != UNZ_OK) return Fail("damaged entry");
-    position_ = 0;
-    crc_ = 0;
-    if (inflater_)
+    // Opened raw, only so that the library checks the local header and says
+    // where the data starts.
+    if (info.compressed_size < headerSize ||
+        (!facts.deflated && info.compressed_size - headerSize != info.uncompressed_size) ||
+        unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
     {
-        inflateReset(&inflater_->stream);
-        inflater_->stream.avail_in = 0;
+        reason = "damaged entry";
+        return std::nullopt;
     }
-    cipher_.reset();
-    if (!encrypted_) return true;
-
-    cipher_.emplace(password_);
-    uint8_t header[krZipCipher::kHeaderSize];
-    if (unzReadCurrentFile(Handle(archive_), header, sizeof header) != int(sizeof header))
-        return Fail("damaged entry");
-    return cipher_->DecryptHeader(header, checkByte_) || Fail("wrong password");
+    facts.dataOffset = unzGetCurrentFileZStreamPos64(zip);
+    unzCloseCurrentFile(zip);
+    facts.rawSize = info.compressed_size;
+    facts.size = int32_t(info.uncompressed_size);
+    facts.crc = uint32_t(info.crc);
+    facts.checkByte = uint8_t((info.flag & kSizesAfterData) ? info.dosDate >> 8 : info.crc >> 24);
+    return facts;
 }
 
-bool krZipEntryReader::Restart()
+// Deflate turns a byte into at most this many.
+constexpr uint64_t kMaxInflation = 1032;
+
+// The raw bytes lie within the archive, and are enough for the entry's size.
+bool FitsItsData(const EntryFacts& facts, uint64_t archiveSize)
 {
-    return !failed_ && Start();
+    if (facts.dataOffset > archiveSize || facts.rawSize > archiveSize - facts.dataOffset) return false;
+    const uint64_t data = facts.rawSize - (facts.encrypted ? krZipCipher::kHeaderSize : 0);
+    return !facts.deflated || uint64_t(facts.size) <= data * kMaxInflation;
 }
 
-int32_t krZipEntryReader::Read(uint8_t* buffer, int32_t count)
+// Decodes one entry from its raw bytes into out.
+class Decoder
 {
-    if (failed_) return -1;
-    const int32_t n = std::min(count, size_ - position_);
-    if (n <= 0) return 0;
-    if (!(inflater_ ? ReadDeflated(buffer, n) : ReadStored(buffer, n))) return -1;
-    crc_ = uint32_t(crc32(crc_, buffer, uInt(n)));
-    position_ += n;
-    if (position_ == size_ && !CheckEnd()) return -1;
-    return n;
-}
-
-bool krZipEntryReader::CheckEnd()
-{
-    return crc_ == expectedCrc_ || Fail(DataError());
-}
-
-const char* krZipEntryReader::DataError() const
-{
-    return encrypted_ ? "wrong password or damaged data" : "damaged data";
-}
-
-int32_t krZipEntryReader::ReadRaw(uint8_t* buffer, int32_t count)
-{
-    const int got = unzReadCurrentFile(Handle(archive_), buffer, unsigned(count));
-    if (got < 0) return -1;
-    if (got > 0 && cipher_) cipher_->Decrypt(buffer, size_t(got));
-    return got;
-}
-
-bool krZipEntryReader::ReadStored(uint8_t* buffer, int32_t count)
-{
-    for (int32_t done = 0; done < count;)
+public:
+    Decoder(os::File& file, const EntryFacts& facts) : file_(file), facts_(facts), offset_(facts.dataOffset)
     {
-        const int32_t got = ReadRaw(buffer + done, count - done);
-        if (got <= 0) return Fail(DataError());
-        done += got;
     }
-    return true;
-}
 
-bool krZipEntryReader::ReadDeflated(uint8_t* buffer, int32_t count)
-{
-    z_stream& stream = inflater_->stream;
-    stream.next_out = buffer;
-    stream.avail_out = uInt(count);
-    while (stream.avail_out > 0)
+    // Null when the entry decoded and checked out, else the reason.
+    const char* Run(const std::string& password, std::vector<uint8_t>& out)
     {
-        if (stream.avail_in == 0)
+        remaining_ = facts_.rawSize;
+        if (facts_.encrypted)
         {
-            const int32_t got = ReadRaw(input_.data(), kInputSize);
-            if (got <= 0) return Fail(DataError());
-            stream.next_in = input_.data();
-            stream.avail_in = uInt(got);
+            uint8_t header[krZipCipher::kHeaderSize];
+            if (!ReadRaw(header, sizeof header)) return "damaged entry";
+            cipher_.emplace(password);
+            if (!cipher_->DecryptHeader(header, facts_.checkByte)) return "wrong password";
         }
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        if (result == Z_STREAM_END) return stream.avail_out == 0 || Fail(DataError());
-        if (result != Z_OK) return Fail(DataError());
+        out.resize(size_t(facts_.size));
+        const bool decoded = facts_.deflated ? Inflate(out) : Copy(out);
+        if (decoded && crc_ == facts_.crc) return nullptr;
+        return facts_.encrypted ? "wrong password or damaged data" : "damaged data";
     }
-    return true;
-}
 
-bool krZipEntryReader::Skip(int32_t count)
-{
-    std::array<uint8_t, kSkipChunk> scratch;
-    while (count > 0)
+private:
+    // The next count raw bytes, decrypted once the cipher is set up; false when
+    // the file ends before them.
+    bool ReadRaw(uint8_t* buffer, size_t count)
     {
-        const int32_t n = std::min(count, kSkipChunk);
-        if (Read(scratch.data(), n) != n) return false;
-        count -= n;
+        if (count > remaining_ || file_.ReadAt(buffer, count, int64_t(offset_)) != count) return false;
+        offset_ += count;
+        remaining_ -= count;
+        if (cipher_) cipher_->Decrypt(buffer, count);
+        return true;
     }
-    return true;
-}
 
-bool krZipEntryReader::Verify()
-{
-    return Skip(size_ - position_) && CheckEnd() && Restart();
-}
+    void Check(const uint8_t* bytes, size_t count) { crc_ = uint32_t(crc32_z(crc_, bytes, count)); }
 
-bool krZipEntryReader::Fail(const char* reason)
+    bool Copy(std::vector<uint8_t>& out)
+    {
+        for (size_t done = 0; done < out.size();)
+        {
+            const size_t count = std::min(kChunk, out.size() - done);
+            if (!ReadRaw(out.data() + done, count)) return false;
+            Check(out.data() + done, count);
+            done += count;
+        }
+        return true;
+    }
+
+    bool Inflate(std::vector<uint8_t>& out)
+    {
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+        const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&stream, inflateEnd);
+        std::vector<uint8_t> input(size_t(std::min<uint64_t>(kChunk, std::max<uint64_t>(remaining_, 1))));
+        // An entry of no bytes still has to end its stream; it gets a byte of room
+        // that must stay unused.
+        uint8_t spare = 0;
+        stream.next_out = out.empty() ? &spare : out.data();
+        stream.avail_out = out.empty() ? 1 : uInt(out.size());
+        for (;;)
+        {
+            if (stream.avail_in == 0)
+            {
+                const size_t count = size_t(std::min<uint64_t>(input.size(), remaining_));
+                if (count == 0 || !ReadRaw(input.data(), count)) return false;
+                stream.next_in = input.data();
+                stream.avail_in = uInt(count);
+            }
+            uint8_t* const produced = stream.next_out;
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            if (!out.empty()) Check(produced, size_t(stream.next_out - produced));
+            if (result == Z_STREAM_END) return stream.total_out == out.size();
+            if (result != Z_OK) return false;
+        }
+    }
+
+    os::File& file_;
+    const EntryFacts& facts_;
+    uint64_t offset_;
+    uint64_t remaining_ = 0;
+    std::optional<krZipCipher> cipher_;
+    uint32_t crc_ = 0;
+};
+} // namespace
+
+std::optional<std::vector<uint8_t>> krDecodeZipEntry(const std::string& archivePath,
+                                                     krZipEntryPosition position, const std::string& password,
+                                                     const krString& label)
 {
-    if (!failed_) krConsoleHub::Printf("^1%ls cannot be read: %S", label_, reason);
-    failed_ = true;
-    return false;
+    const char* reason = nullptr;
+    std::optional<EntryFacts> facts = Locate(archivePath, position, reason);
+    const std::unique_ptr<os::File> file = facts ? os::File::OpenRead(archivePath) : nullptr;
+    if (facts && !file) reason = "the archive cannot be opened";
+    // Claims the data cannot back are refused before room is made for them.
+    if (file && !FitsItsData(*facts, uint64_t(std::max<int64_t>(file->Size(), 0)))) reason = "damaged entry";
+    std::vector<uint8_t> bytes;
+    if (file && !reason) reason = Decoder(*file, *facts).Run(password, bytes);
+    if (reason)
+    {
+        krConsoleHub::Printf("^1%ls cannot be read: %S", label, reason);
+        return std::nullopt;
+    }
+    return bytes;
 }

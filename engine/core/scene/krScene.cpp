@@ -26,6 +26,12 @@ void ClearIn(std::vector<krMessageReceiver*>& list, const krMessageReceiver* ent
     std::replace(list.begin(), list.end(), const_cast<krMessageReceiver*>(entity),
                  static_cast<krMessageReceiver*>(nullptr));
 }
+
+template <class Target> void ClearIn(std::vector<Target>& targets, const krMessageReceiver* entity)
+{
+    for (Target& target : targets)
+        if (target.entity == entity) target.entity = nullptr;
+}
 } // namespace
 
 krScene::krScene(uint32_t firstId) : nextId_(firstId == 0 ? 1 : firstId) {}
@@ -90,7 +96,7 @@ bool krScene::AcceptsId(const krMessageReceiver* entity, uint32_t id) const
 
 bool krScene::IsIdTaken(uint32_t id) const
 {
-    if (entities_.count(id)) return true;
+    if (entities_.Find(id)) return true;
     return std::any_of(pendingAdds_.begin(), pendingAdds_.end(),
                        [id](const krMessageReceiver* queued)
                        { return uint32_t(queued->GetEntityId()) == id; });
@@ -99,7 +105,7 @@ bool krScene::IsIdTaken(uint32_t id) const
 uint32_t krScene::FreeId()
 {
     // Among this many different ids at least one is neither 0 nor taken.
-    const size_t attempts = entities_.size() + pendingAdds_.size() + 2;
+    const size_t attempts = entities_.Size() + pendingAdds_.size() + 2;
     for (size_t i = 0; i < attempts; ++i)
     {
         const uint32_t id = NextId();
@@ -152,7 +158,7 @@ void krScene::Insert(krMessageReceiver* entity, uint32_t id, bool announce)
     if (id != UINT32_MAX) RaiseNextId(id + 1);
     entity->SetOwnerScene(this);
     entity->SetEntityId(int32_t(id));
-    entities_.emplace(id, entity);
+    entities_.Insert(id, entity);
     NotifyListeners(&krSceneListener::OnEntityAdded, entity);
     if (announce) SendSceneAdd(entity);
 }
@@ -187,8 +193,7 @@ void krScene::NotifyListeners(void (krSceneListener::*notify)(krMessageReceiver*
 
 bool krScene::IsMember(const krMessageReceiver* entity) const
 {
-    const auto found = entities_.find(uint32_t(entity->GetEntityId()));
-    return found != entities_.end() && found->second == entity;
+    return entities_.Find(uint32_t(entity->GetEntityId())) == entity;
 }
 
 bool krScene::IsLeaving(const krMessageReceiver* entity) const
@@ -209,10 +214,7 @@ bool krScene::MayLeave(const krMessageReceiver* entity) const
 bool krScene::EraseEntry(const krMessageReceiver* entity)
 {
     // By id and address: an id names this entity only while it holds it.
-    const auto found = entities_.find(uint32_t(entity->GetEntityId()));
-    if (found == entities_.end() || found->second != entity) return false;
-    entities_.erase(found);
-    return true;
+    return entities_.Erase(uint32_t(entity->GetEntityId()), entity);
 }
 
 void krScene::Disown(krMessageReceiver* entity)
@@ -308,8 +310,8 @@ void krScene::Forget(const krMessageReceiver* entity)
     EraseFrom(pendingAdds_, entity);
     EraseFrom(pendingDeletes_, entity);
     ClearIn(leaving_, entity);
-    for (EntityList* targets : broadcastTargets_)
-        ClearIn(*targets, entity);
+    for (size_t level = 0; level < broadcastDepth_; ++level)
+        ClearIn(broadcastTargets_[level], entity);
 }
 
 void krScene::EndIteration()
@@ -352,12 +354,12 @@ void krScene::ReplayEntities(krSceneListener* listener)
 {
     if (!listener) return;
     listener->Reset();
-    // Resumed by id, so a listener that changes the map does not break the walk.
-    for (auto it = entities_.begin(); it != entities_.end();)
+    // Resumed by id, so a listener that changes the table does not break the walk.
+    for (const krSceneEntityTable::Entry* entry = entities_.First(); entry;)
     {
-        const uint32_t id = it->first;
-        listener->OnEntityAdded(it->second);
-        it = entities_.upper_bound(id);
+        const uint32_t id = entry->id;
+        listener->OnEntityAdded(entry->entity);
+        entry = entities_.After(id);
     }
 }
 
@@ -394,13 +396,13 @@ void krScene::Teardown()
     FlushPendingDeletes();
 
     BeginIteration();
-    while (!entities_.empty())
+    while (const krSceneEntityTable::Entry* first = entities_.First())
     {
-        const auto [id, entity] = *entities_.begin();
+        const uint32_t id = first->id;
+        krMessageReceiver* entity = first->entity;
         DeleteEntity(entity, true);
         // One that could not leave (already leaving) must not hold up the teardown.
-        const auto stuck = entities_.find(id);
-        if (stuck != entities_.end() && stuck->second == entity) entities_.erase(stuck);
+        entities_.Erase(id, entity);
     }
     while (!pendingAdds_.empty())
     {

@@ -10,8 +10,10 @@
 // only together with the entity it holds. Ids from peers arrive here, so nothing a
 // peer names can replace or orphan an entity.
 #include "engine/core/base/krClass.h"
+#include "engine/core/scene/krSceneEntityTable.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -89,7 +91,7 @@ public:
 
     // Queries and delivery.
     krMessageReceiver* GetEntity(int32_t id) const;
-    int32_t GetEntityCount() const { return int32_t(entities_.size()); }
+    int32_t GetEntityCount() const { return int32_t(entities_.Size()); }
     // An indexed class answers from its index (derived classes included); any other
     // only for entities of exactly that class, the first in id order.
     krMessageReceiver* FindEntityOfClass(int32_t classId) const;
@@ -151,10 +153,22 @@ private:
     void Disown(krMessageReceiver* entity);
     void Forget(const krMessageReceiver* entity);
     void UnindexClass(int32_t classId);
-    void AppendHandling(EntityList& out, int32_t messageId) const;
+    // An entity a broadcast reaches, with the handler its class's table gave.
+    struct BroadcastTarget
+    {
+        // Left unset, so sizing the list up front costs nothing.
+        BroadcastTarget() {}
+        BroadcastTarget(krMessageReceiver* entity, krMessageHandler handler)
+            : entity(entity), handler(handler)
+        {
+        }
+        krMessageReceiver* entity;
+        krMessageHandler handler;
+    };
+    template <class Visit> void ForEachHandling(int32_t messageId, Visit&& visit) const;
     void Teardown();
 
-    std::map<uint32_t, krMessageReceiver*> entities_;
+    krSceneEntityTable entities_;
     std::vector<krSceneListener*> listeners_;
     EntityList pendingAdds_;
     EntityList pendingDeletes_;
@@ -167,7 +181,9 @@ private:
     // Entities in the middle of leaving, innermost last; an entry becomes null when
     // its entity is destroyed outright meanwhile.
     EntityList leaving_;
-    // The target lists of running broadcasts, whose entries likewise become null.
-    std::vector<EntityList*> broadcastTargets_;
+    // The target lists of broadcasts, one per nesting level, kept for the next
+    // broadcast at that level; entries of running ones likewise become null.
+    std::deque<std::vector<BroadcastTarget>> broadcastTargets_;
+    size_t broadcastDepth_ = 0;
     bool tearingDown_ = false;
 };

@@ -20,17 +20,18 @@ void krScene::EntityDump() const
 
     // Classes in the order they are first met in id order.
     std::vector<ClassCount> classes;
-    for (const auto& [id, entity] : entities_)
-    {
-        const int32_t classId = entity->GetClassId();
-        auto known = classes.begin();
-        while (known != classes.end() && known->classId != classId)
-            ++known;
-        if (known == classes.end())
-            classes.push_back({classId, entity->GetClassName(), 1});
-        else
-            ++known->count;
-    }
+    entities_.ForEach(
+        [&](const krSceneEntityTable::Entry& entry)
+        {
+            const int32_t classId = entry.entity->GetClassId();
+            auto known = classes.begin();
+            while (known != classes.end() && known->classId != classId)
+                ++known;
+            if (known == classes.end())
+                classes.push_back({classId, entry.entity->GetClassName(), 1});
+            else
+                ++known->count;
+        });
 
     const auto types = int32_t(classes.size());
     krConsoleHub::Printf("^1EntityDump stats (%d types active)", types);

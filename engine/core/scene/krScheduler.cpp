@@ -18,18 +18,10 @@ void krScheduledEvent::Clear()
     handler = &IgnoreEvent;
 }
 
-// Out of line so that value-initialising a scheduler does not zero the whole wheel.
-krScheduler::krScheduler() = default;
-
-krScheduledEvent& krScheduler::Slot::At(uint32_t position)
-{
-    return position < kSlotEntries ? entries[position] : spill[position - kSlotEntries];
-}
-
 krScheduledEventHandle krScheduler::ScheduleIn(void* object, krScheduledEventHandler handler, uint32_t delay)
 {
     if (delay > kMaxDelay) delay = 0;
-    const uint32_t tick = currentTick + delay;
+    const uint32_t tick = currentTick_ + delay;
     const krScheduledEvent event{object, handler};
     return {tick, delay < kWheelSlots ? PlaceNear(tick, event) : PlaceFar(tick, event)};
 }
@@ -37,65 +29,61 @@ krScheduledEventHandle krScheduler::ScheduleIn(void* object, krScheduledEventHan
 int krScheduler::Schedule(void* object, krScheduledEventHandler handler, uint32_t tick)
 {
     // Nearer ticks go to the wheel, so the map never holds an entry that migration would pass over.
-    return ScheduleIn(object, handler, tick - currentTick).index;
+    return ScheduleIn(object, handler, tick - currentTick_).index;
 }
 
 void krScheduler::Cancel(krScheduledEventHandle handle)
 {
-    const int32_t distance = int32_t(handle.tick - currentTick);
+    const int32_t distance = int32_t(handle.tick - currentTick_);
     if (distance < 0 || handle.index < 0) return;
     if (distance >= int32_t(kWheelSlots))
     {
         if (krScheduledEvent* event = FindEvent(handle.tick, handle.index)) event->Clear();
         return;
     }
-    Slot& slot = wheel[handle.tick % kWheelSlots];
-    if (uint32_t(handle.index) < slot.count) slot.At(uint32_t(handle.index)).Clear();
+    Slot& slot = wheel_[handle.tick % kWheelSlots];
+    if (size_t(handle.index) < slot.size()) slot[size_t(handle.index)].Clear();
 }
 
 krScheduledEvent* krScheduler::FindEvent(uint32_t tick, int sequence)
 {
-    auto found = overflow.find({tick, sequence});
-    return found == overflow.end() ? nullptr : &found->second;
+    auto found = overflow_.find({tick, sequence});
+    return found == overflow_.end() ? nullptr : &found->second;
 }
 
 void krScheduler::Tick(float stepLength)
 {
-    Slot& slot = wheel[currentTick % kWheelSlots];
-    // Handlers may append to this very slot; the count is re-read and each event copied
-    // before its call because an append can move the spill.
-    for (uint32_t i = 0; i < slot.count; ++i)
+    Slot& slot = wheel_[currentTick_ % kWheelSlots];
+    // Handlers may append to this very slot; the size is re-read and each event copied
+    // before its call because an append can move the entries.
+    for (size_t i = 0; i < slot.size(); ++i)
     {
-        const krScheduledEvent event = slot.At(i);
+        const krScheduledEvent event = slot[i];
         event.handler(event.object, *this);
     }
-    slot.count = 0;
-    slot.spill.clear();
-    ++currentTick;
+    // Keeps its room for the tick that comes round next.
+    slot.clear();
+    ++currentTick_;
     MigrateDueEvents();
-    time = float(currentTick) * stepLength;
+    time_ = float(currentTick_) * stepLength;
 }
 
 int krScheduler::PlaceNear(uint32_t tick, krScheduledEvent event)
 {
-    Slot& slot = wheel[tick % kWheelSlots];
-    const uint32_t position = slot.count++;
-    if (position < kSlotEntries)
-        slot.entries[position] = event;
-    else
-        slot.spill.push_back(event);
-    return int(position);
+    Slot& slot = wheel_[tick % kWheelSlots];
+    slot.push_back(event);
+    return int(slot.size() - 1);
 }
 
 int krScheduler::PlaceFar(uint32_t tick, krScheduledEvent event)
 {
     // Numbered from the map itself: a tick's far events hold 0, 1, 2 ... until they
     // migrate, and ticks any distance apart never share a counter.
-    const auto after = overflow.upper_bound({tick, INT_MAX});
+    const auto after = overflow_.upper_bound({tick, INT_MAX});
     int sequence = 0;
-    if (after != overflow.begin() && std::prev(after)->first.tick == tick)
+    if (after != overflow_.begin() && std::prev(after)->first.tick == tick)
         sequence = std::prev(after)->first.sequence + 1;
-    overflow.emplace_hint(after, FarKey{tick, sequence}, event);
+    overflow_.emplace_hint(after, FarKey{tick, sequence}, event);
     return sequence;
 }
 
@@ -104,9 +92,9 @@ void krScheduler::MigrateDueEvents()
     // The slot just emptied belongs to the tick that has now come within reach. Every far
     // event is at least that far ahead, so the due ones lead the map in sequence order and
     // land at positions equal to their sequence numbers.
-    const uint32_t dueTick = currentTick + kWheelSlots - 1;
-    auto entry = overflow.begin();
-    for (; entry != overflow.end() && entry->first.tick == dueTick; ++entry)
+    const uint32_t dueTick = currentTick_ + kWheelSlots - 1;
+    auto entry = overflow_.begin();
+    for (; entry != overflow_.end() && entry->first.tick == dueTick; ++entry)
         PlaceNear(dueTick, entry->second);
-    overflow.erase(overflow.begin(), entry);
+    overflow_.erase(overflow_.begin(), entry);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Timed callbacks in world-step ticks. The next 512 ticks live in a wheel of fixed
-// slots, so near events cost no allocation; anything further ahead waits in an
-// ordered map and moves into the wheel when its tick comes within reach.
+// Timed callbacks in world-step ticks. The next 512 ticks live in a wheel of
+// slots that grow on demand and keep their room, so near events soon cost no
+// allocation; anything further ahead waits in an ordered map and moves into the
+// wheel when its tick comes within reach.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -31,9 +32,8 @@ class krScheduler
 {
 public:
     static constexpr uint32_t kWheelSlots = 512;
-    static constexpr uint32_t kSlotEntries = 4096;
 
-    krScheduler();
+    krScheduler() = default;
     krScheduler(const krScheduler&) = delete;
     krScheduler& operator=(const krScheduler&) = delete;
 
@@ -47,20 +47,12 @@ public:
     krScheduledEvent* FindEvent(uint32_t tick, int sequence);
     void Tick(float stepLength);
 
-    uint32_t CurrentTick() const { return currentTick; }
-    float Time() const { return time; }
+    uint32_t CurrentTick() const { return currentTick_; }
+    float Time() const { return time_; }
 
 private:
-    // Entries beyond the fixed ones spill into a vector, so a crowded tick neither
-    // overwrites events nor writes outside the slot.
-    struct Slot
-    {
-        uint32_t count = 0;
-        krScheduledEvent entries[kSlotEntries];
-        std::vector<krScheduledEvent> spill;
-
-        krScheduledEvent& At(uint32_t position);
-    };
+    // A tick's events in the order they were placed; the position is the index.
+    using Slot = std::vector<krScheduledEvent>;
 
     struct FarKey
     {
@@ -73,8 +65,8 @@ private:
     int PlaceFar(uint32_t tick, krScheduledEvent event);
     void MigrateDueEvents();
 
-    std::map<FarKey, krScheduledEvent> overflow;
-    uint32_t currentTick = 0;
-    float time = 0.0f;
-    Slot wheel[kWheelSlots];
+    std::map<FarKey, krScheduledEvent> overflow_;
+    uint32_t currentTick_ = 0;
+    float time_ = 0.0f;
+    Slot wheel_[kWheelSlots];
 };

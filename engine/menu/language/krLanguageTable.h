@@ -1,5 +1,6 @@
 #pragma once
-// The texts of the current language, read from a language file (".KRL").
+// The texts of the current language, read from a language file (".KRL"). Until
+// the menu system is built, krLanguageTableStandIn.cpp stands in and reads nothing.
 #include "engine/core/base/krString.h"
 
 class krLanguageTable

@@ -1,13 +1,20 @@
-// Stand-in for the language table until the menu system is built: it remembers
-// the path and reads nothing. Delete when krLanguageTable gets its real reader.
 #include "engine/menu/language/krLanguageTableStandIn.h"
-#include "engine/menu/language/krLanguageTable.h"
-
-#include <atomic>
 
 namespace
 {
-std::atomic<int> s_reloads{0};
+
+// Never destroyed, so that a call during exit finds it.
+krLanguageReloadWatcher& LanguageReloadWatcher()
+{
+    static auto& watcher = *new krLanguageReloadWatcher;
+    return watcher;
+}
+
+} // namespace
+
+void SetLanguageReloadWatcher(krLanguageReloadWatcher watcher)
+{
+    LanguageReloadWatcher() = std::move(watcher);
 }
 
 void krLanguageTable::Load(const krString& path)
@@ -17,10 +24,5 @@ void krLanguageTable::Load(const krString& path)
 
 void krLanguageTable::Reload()
 {
-    ++s_reloads;
-}
-
-int LanguageTableReloads()
-{
-    return s_reloads;
+    if (LanguageReloadWatcher()) LanguageReloadWatcher()(*this);
 }

@@ -5,6 +5,7 @@
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/library/krTransformParts.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "engine/physics/world/krStateChange.h"
 
 #include <cmath>
 #include <utility>
@@ -17,10 +18,13 @@ krBody::krBody(krPhysicsWorld* world)
 krBody::~krBody()
 {
     if (!body_) return;
-    if (geometry_) geometry_->SetBody(nullptr);
-    geometry_ = nullptr;
-    dBodyDestroy(body_);
+    // A pass that still meets the library body must not reach this wrapper; the
+    // library body goes at once or at the end of the pass, and its geometries
+    // stay where it leaves them.
+    dBodySetData(body_, nullptr);
+    world_->DestroyLibraryBody(body_);
     body_ = nullptr;
+    geometry_ = nullptr;
     world_->RemoveBody(this);
 }
 
@@ -102,8 +106,12 @@ krVertex krBody::GetAngularVelocity() const
 void krBody::SetPosition(const krVertex& position)
 {
     if (!body_) return;
-    dBodySetPosition(body_, position.x, position.y, position.z);
-    NoteMoved();
+    ChangeState(world_,
+                [body = body_, position](krPhysicsWorld* world)
+                {
+                    dBodySetPosition(body, position.x, position.y, position.z);
+                    world->BodyMoved(body);
+                });
 }
 
 krVertex krBody::GetPosition() const
@@ -121,10 +129,14 @@ void krBody::SetQuaternion(const krQuaternion& orientation)
         krConsoleHub::PrintfLevel1("^1Physics: a zero or invalid body orientation is refused^7");
         return;
     }
-    dQuaternion q;
-    QuaternionToLibrary(orientation, q);
-    dBodySetQuaternion(body_, q);
-    NoteMoved();
+    ChangeState(world_,
+                [body = body_, orientation](krPhysicsWorld* world)
+                {
+                    dQuaternion q;
+                    QuaternionToLibrary(orientation, q);
+                    dBodySetQuaternion(body, q);
+                    world->BodyMoved(body);
+                });
 }
 
 krQuaternion krBody::GetQuaternion() const
@@ -151,15 +163,19 @@ void krBody::SetTransform(const krMatrix34& transform)
 void krBody::SetRotation(const krMatrix33& rotation)
 {
     if (!body_) return;
-    dMatrix3 matrix;
-    RotationToLibrary(rotation, matrix);
-    if (!OrthonormaliseRotation(matrix))
+    krLibraryRotation matrix;
+    RotationToLibrary(rotation, matrix.m);
+    if (!OrthonormaliseRotation(matrix.m))
     {
         krConsoleHub::PrintfLevel1("^1Physics: a rotation with a zero, parallel or invalid row is refused^7");
         return;
     }
-    dBodySetRotation(body_, matrix);
-    NoteMoved();
+    ChangeState(world_,
+                [body = body_, matrix](krPhysicsWorld* world)
+                {
+                    dBodySetRotation(body, matrix.m);
+                    world->BodyMoved(body);
+                });
 }
 
 dMass krBody::ReadMass() const
@@ -285,15 +301,19 @@ krVertex krBody::GetForce() const
 
 void krBody::Enable()
 {
-    if (body_) dBodyEnable(body_);
+    if (body_) ChangeState(world_, [body = body_](krPhysicsWorld*) { dBodyEnable(body); });
 }
 
 void krBody::Disable()
 {
     if (!body_) return;
-    dBodySetForce(body_, 0, 0, 0);
-    dBodySetTorque(body_, 0, 0, 0);
-    dBodyDisable(body_);
+    ChangeState(world_,
+                [body = body_](krPhysicsWorld*)
+                {
+                    dBodySetForce(body, 0, 0, 0);
+                    dBodySetTorque(body, 0, 0, 0);
+                    dBodyDisable(body);
+                });
 }
 
 bool krBody::IsEnabled() const
@@ -322,20 +342,19 @@ bool krBody::IsConnectedTo(const krBody* other) const
     return dAreConnected(body_, other->body_) != 0;
 }
 
-void krBody::NoteMoved()
-{
-    krGeometry::NoteBodyMoved(body_);
-}
-
 void krOffsetBody::SetPosition(const krVertex& position)
 {
-    const dBodyID body = GetBodyHandle();
-    if (!body) return;
-    dVector3 rotatedOffset;
-    dBodyVectorToWorld(body, offset.x, offset.y, offset.z, rotatedOffset);
-    dBodySetPosition(body, position.x + rotatedOffset[0], position.y + rotatedOffset[1],
-                     position.z + rotatedOffset[2]);
-    NoteMoved();
+    if (!GetBodyHandle()) return;
+    // The offset turns with the orientation the body has when the change is made.
+    ChangeState(GetWorld(),
+                [body = GetBodyHandle(), offset = offset, position](krPhysicsWorld* world)
+                {
+                    dVector3 rotatedOffset;
+                    dBodyVectorToWorld(body, offset.x, offset.y, offset.z, rotatedOffset);
+                    dBodySetPosition(body, position.x + rotatedOffset[0], position.y + rotatedOffset[1],
+                                     position.z + rotatedOffset[2]);
+                    world->BodyMoved(body);
+                });
 }
 
 krVertex krOffsetBody::GetPosition() const

@@ -6,7 +6,8 @@
 //
 // Getters return values, never references into the library's storage (which
 // holds doubles). Operations other than Create on a body that was never created
-// do nothing and read as zero.
+// do nothing and read as zero. Pose writes, Enable and Disable during a threaded
+// collision pass take effect at its end (krPhysicsWorld).
 //
 // Mass and inertia: the library's solver never reads the centre of mass, and its
 // mass record must keep it at the origin; the wrapper keeps the centre itself
@@ -92,13 +93,13 @@ public:
     dBodyID GetBodyHandle() const { return body_; }
     krPhysicsWorld* GetWorld() const { return world_; }
 
+    // For counting islands: marked at most once per step.
+    void Mark(uint32_t stamp) { islandMark_ = stamp; }
+    bool IsMarked(uint32_t stamp) const { return islandMark_ == stamp; }
+
     // Free for the owner.
     krMessageReceiver* owner = nullptr;
     uint8_t userFlags = 0;
-
-protected:
-    // A position or orientation write: the attached geometries moved.
-    void NoteMoved();
 
 private:
     friend class krPhysicsWorld;
@@ -114,6 +115,7 @@ private:
     krPhysicsWorld* world_ = nullptr;
     dBodyID body_ = nullptr;
     krVertex centerOfMass_;
+    uint32_t islandMark_ = 0;
 };
 
 // A body whose reference point, the point game code places and reads, is not

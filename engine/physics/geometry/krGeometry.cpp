@@ -6,6 +6,7 @@
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/library/krTransformParts.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "engine/physics/world/krStateChange.h"
 
 #include <cstring>
 
@@ -61,8 +62,12 @@ krMessageReceiver* krGeometry::GetReceiver(int /*part*/)
 void krGeometry::SetPosition(const krVertex& position)
 {
     if (!handle_) return;
-    dGeomSetPosition(handle_, position.x, position.y, position.z);
-    NotePoseChanged();
+    ChangeState(world,
+                [geometry = handle_, position](krPhysicsWorld* target)
+                {
+                    dGeomSetPosition(geometry, position.x, position.y, position.z);
+                    NotePoseChanged(target, geometry);
+                });
 }
 
 void krGeometry::SetQuaternion(const krQuaternion& orientation)
@@ -70,10 +75,14 @@ void krGeometry::SetQuaternion(const krQuaternion& orientation)
     if (!handle_) return;
     dQuaternion q;
     QuaternionToLibrary(orientation, q);
-    dMatrix3 rotation;
-    dRfromQ(rotation, q);
-    WriteRotation(handle_, rotation);
-    NotePoseChanged();
+    krLibraryRotation rotation;
+    dRfromQ(rotation.m, q);
+    ChangeState(world,
+                [geometry = handle_, rotation](krPhysicsWorld* target)
+                {
+                    WriteRotation(geometry, rotation.m);
+                    NotePoseChanged(target, geometry);
+                });
 }
 
 krVertex krGeometry::GetPosition() const
@@ -92,8 +101,12 @@ krQuaternion krGeometry::GetQuaternion() const
 void krGeometry::SetBody(krBody* body)
 {
     if (!handle_) return;
-    dGeomSetBody(handle_, body ? body->GetBodyHandle() : nullptr);
-    NoteMoved();
+    ChangeState(world,
+                [geometry = handle_, body = body ? body->GetBodyHandle() : nullptr](krPhysicsWorld* target)
+                {
+                    dGeomSetBody(geometry, body);
+                    NotePoseChanged(target, geometry);
+                });
 }
 
 void krGeometry::AddToWorld(krPhysicsWorld* target)
@@ -109,12 +122,15 @@ void krGeometry::RemoveFromWorld(krPhysicsWorld* target)
 void krGeometry::SetTransform(const krMatrix34& transform)
 {
     if (!handle_) return;
-    dMatrix3 rotation;
-    RotationToLibrary(transform, rotation);
-    WriteRotation(handle_, rotation);
-    const krVertex position = TranslationPart(transform);
-    dGeomSetPosition(handle_, position.x, position.y, position.z);
-    NotePoseChanged();
+    krLibraryRotation rotation;
+    RotationToLibrary(transform, rotation.m);
+    ChangeState(world,
+                [geometry = handle_, rotation, position = TranslationPart(transform)](krPhysicsWorld* target)
+                {
+                    WriteRotation(geometry, rotation.m);
+                    dGeomSetPosition(geometry, position.x, position.y, position.z);
+                    NotePoseChanged(target, geometry);
+                });
 }
 
 krMatrix33 krGeometry::GetRotation() const
@@ -132,6 +148,13 @@ void krGeometry::SetOffset(const krVertex& offset)
     if (!handle_) return;
     if (!HasFlag(Transformed))
     {
+        if (world && world->DefersStateChanges())
+        {
+            // Other threads may be testing the shape that would move into the transform.
+            krConsoleHub::PrintfLevel1(
+                "^1Physics: a first offset is refused during a threaded collision pass^7");
+            return;
+        }
         flags |= Transformed;
         krBody* body = GetBody();
         const unsigned long category = dGeomGetCategoryBits(handle_);
@@ -153,8 +176,12 @@ void krGeometry::SetOffset(const krVertex& offset)
         if (HasFlag(InSpace) && world) world->AddHandle(handle_, static_);
         BindUserData();
     }
-    dGeomSetPosition(Shape(), offset.x, offset.y, offset.z);
-    NoteMoved();
+    ChangeState(world,
+                [geometry = handle_, shape = Shape(), offset](krPhysicsWorld* target)
+                {
+                    dGeomSetPosition(shape, offset.x, offset.y, offset.z);
+                    NotePoseChanged(target, geometry);
+                });
 }
 
 krVertex krGeometry::GetOffset() const
@@ -184,12 +211,12 @@ krBox krGeometry::GetBoundingBox() const
 
 void krGeometry::Enable()
 {
-    if (handle_) dGeomEnable(handle_);
+    if (handle_) ChangeState(world, [geometry = handle_](krPhysicsWorld*) { dGeomEnable(geometry); });
 }
 
 void krGeometry::Disable()
 {
-    if (handle_) dGeomDisable(handle_);
+    if (handle_) ChangeState(world, [geometry = handle_](krPhysicsWorld*) { dGeomDisable(geometry); });
 }
 
 bool krGeometry::IsEnabled() const
@@ -199,7 +226,9 @@ bool krGeometry::IsEnabled() const
 
 void krGeometry::SetCategoryBits(uint32_t bits)
 {
-    if (handle_) dGeomSetCategoryBits(handle_, bits);
+    if (handle_)
+        ChangeState(world,
+                    [geometry = handle_, bits](krPhysicsWorld*) { dGeomSetCategoryBits(geometry, bits); });
 }
 
 uint32_t krGeometry::GetCategoryBits() const
@@ -209,7 +238,9 @@ uint32_t krGeometry::GetCategoryBits() const
 
 void krGeometry::SetCollideBits(uint32_t bits)
 {
-    if (handle_) dGeomSetCollideBits(handle_, bits);
+    if (handle_)
+        ChangeState(world,
+                    [geometry = handle_, bits](krPhysicsWorld*) { dGeomSetCollideBits(geometry, bits); });
 }
 
 uint32_t krGeometry::GetCollideBits() const
@@ -222,23 +253,20 @@ int krGeometry::GetSpaceLevel() const
     return world && handle_ ? world->GetSpaceLevel(handle_) : 0;
 }
 
-void krGeometry::NoteMoved()
+void krGeometry::ChangeShape(std::function<void(dGeomID shape)> change)
 {
-    if (world && HasFlag(InSpace) && handle_) world->GeometryMoved(handle_);
+    if (!handle_) return;
+    ChangeState(world,
+                [geometry = handle_, shape = Shape(), change = std::move(change)](krPhysicsWorld* target)
+                {
+                    change(shape);
+                    NotePoseChanged(target, geometry);
+                });
 }
 
-void krGeometry::NoteBodyMoved(dBodyID body)
+void krGeometry::NotePoseChanged(krPhysicsWorld* world, dGeomID geometry)
 {
-    for (dGeomID geometry = dBodyGetFirstGeom(body); geometry; geometry = dBodyGetNextGeom(geometry))
-        if (auto* wrapper = static_cast<krGeometry*>(dGeomGetData(geometry))) wrapper->NoteMoved();
-}
-
-void krGeometry::NotePoseChanged()
-{
-    if (const dBodyID body = dGeomGetBody(handle_))
-        NoteBodyMoved(body);
-    else
-        NoteMoved();
+    if (world) world->PoseChanged(geometry);
 }
 
 void krGeometry::WriteRotation(dGeomID geometry, const dReal* rotation)
@@ -256,4 +284,14 @@ void krGeometry::WriteRotation(dGeomID geometry, const dReal* rotation)
         return;
     }
     dGeomSetRotation(geometry, orthonormal);
+}
+
+void krGeometry::Collide()
+{
+    if (!world)
+    {
+        krConsoleHub::PrintfLevel1("^1Physics: a geometry collides only once added to a physics world^7");
+        return;
+    }
+    world->CollideGeometry(this);
 }

@@ -8,12 +8,17 @@
 // geometry transform around the shape, and everything but the shape's own size
 // acts on the transform. Getters return values, never references into the
 // library's storage (which holds doubles).
+//
+// Setters of what the collision pass reads (pose, size, body, enabled flag,
+// masks) take effect at the end of a threaded pass when called during one
+// (krPhysicsWorld); getters read the library's state as it is.
 #include "engine/core/math/krBox.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 
 #include <cstdint>
+#include <functional>
 #include <ode/ode.h>
 
 class krBody;
@@ -58,6 +63,7 @@ public:
     krMatrix34 GetTransform() const;
     // Places the shape at the offset inside a geometry transform, made the first
     // time; body, masks, enabled state and space membership carry over to it.
+    // The first offset is refused during a threaded pass.
     void SetOffset(const krVertex& offset);
     // The shape's place inside its transform; zero without an offset.
     krVertex GetOffset() const;
@@ -79,16 +85,15 @@ public:
     // Depth of the space block that holds the geometry; 0 when it is in no space.
     int GetSpaceLevel() const;
 
+    // Collides the geometry now against its world's space (in the space or not);
+    // for probes. Nothing without a world.
+    void Collide();
+
     // Makes this wrapper the library geometry's user data.
     void BindUserData();
     // The library geometry, or the transform once an offset is set.
     dGeomID GetGeometryHandle() const { return handle_; }
     bool HasFlag(uint8_t flag) const { return (flags & flag) != 0; }
-
-    // Tells the world's space that the geometry moved or changed size.
-    void NoteMoved();
-    // The same for every geometry attached to the body.
-    static void NoteBodyMoved(dBodyID body);
 
     krPhysicsWorld* world = nullptr;
     krMessageReceiver* receiver = nullptr;
@@ -108,8 +113,11 @@ protected:
     // Writes a rotation; one that would reach a body is made orthonormal first or
     // refused with a console line when it cannot be.
     static void WriteRotation(dGeomID geometry, const dReal* rotation);
-    // A pose write: notes every geometry that moved with it.
-    void NotePoseChanged();
+    // Changes the shape now or at the end of a threaded pass; change gets the
+    // shape's library geometry only, and the geometry is noted moved.
+    void ChangeShape(std::function<void(dGeomID shape)> change);
+    // The geometry moved, with every geometry of its body when it has one.
+    static void NotePoseChanged(krPhysicsWorld* world, dGeomID geometry);
 
 private:
     friend class krPhysicsWorld;

@@ -19,8 +19,7 @@ krRayGeometry::krRayGeometry(float length)
 
 void krRayGeometry::SetLength(float length)
 {
-    dGeomRaySetLength(Shape(), length);
-    NoteMoved();
+    ChangeShape([length](dGeomID ray) { dGeomRaySetLength(ray, length); });
 }
 
 float krRayGeometry::GetLength() const
@@ -30,24 +29,29 @@ float krRayGeometry::GetLength() const
 
 void krRayGeometry::SetParams(bool backfaceCulling, bool firstContact)
 {
-    dGeomRaySetFirstContact(Shape(), firstContact);
-    dGeomRaySetBackfaceCull(Shape(), backfaceCulling);
+    ChangeShape(
+        [backfaceCulling, firstContact](dGeomID ray)
+        {
+            dGeomRaySetFirstContact(ray, firstContact);
+            dGeomRaySetBackfaceCull(ray, backfaceCulling);
+        });
 }
 
 void krRayGeometry::Set(const krVertex& start, const krVertex& direction)
 {
     // Written as position and rotation: the library's own setter stops the
     // program on a zero direction.
-    const dGeomID ray = Shape();
-    dGeomSetPosition(ray, start.x, start.y, start.z);
-    dMatrix3 rotation;
-    std::memcpy(rotation, dGeomGetRotation(ray), sizeof(rotation));
-    const krVertex unit = FastUnitDirection(direction);
-    rotation[2] = unit.x;
-    rotation[6] = unit.y;
-    rotation[10] = unit.z;
-    WriteRotation(ray, rotation);
-    NotePoseChanged();
+    ChangeShape(
+        [start, unit = FastUnitDirection(direction)](dGeomID ray)
+        {
+            dGeomSetPosition(ray, start.x, start.y, start.z);
+            dMatrix3 rotation;
+            std::memcpy(rotation, dGeomGetRotation(ray), sizeof(rotation));
+            rotation[2] = unit.x;
+            rotation[6] = unit.y;
+            rotation[10] = unit.z;
+            WriteRotation(ray, rotation);
+        });
 }
 
 void krRayGeometry::Get(krVertex& start, krVertex& direction) const

@@ -29,8 +29,7 @@ krSphereGeometry::krSphereGeometry(float radius)
 
 void krSphereGeometry::SetRadius(float radius)
 {
-    dGeomSphereSetRadius(Shape(), Size(radius, "sphere radius"));
-    NoteMoved();
+    ChangeShape([size = Size(radius, "sphere radius")](dGeomID shape) { dGeomSphereSetRadius(shape, size); });
 }
 
 float krSphereGeometry::GetRadius() const
@@ -46,10 +45,10 @@ krBoxGeometry::krBoxGeometry(const krVertex& halfExtents)
 
 void krBoxGeometry::SetHalfExtents(const krVertex& halfExtents)
 {
-    dGeomBoxSetLengths(Shape(), 2 * Size(halfExtents.x, "box half extent"),
-                       2 * Size(halfExtents.y, "box half extent"),
-                       2 * Size(halfExtents.z, "box half extent"));
-    NoteMoved();
+    ChangeShape(
+        [x = 2 * Size(halfExtents.x, "box half extent"), y = 2 * Size(halfExtents.y, "box half extent"),
+         z = 2 * Size(halfExtents.z, "box half extent")](dGeomID shape)
+        { dGeomBoxSetLengths(shape, x, y, z); });
 }
 
 krVertex krBoxGeometry::GetHalfExtents() const
@@ -76,18 +75,24 @@ krLSSGeometry::krLSSGeometry(float radius, float length)
 
 void krLSSGeometry::SetRadius(float radius)
 {
-    dReal oldRadius = 0;
-    dReal length = 0;
-    dGeomCapsuleGetParams(Shape(), &oldRadius, &length);
-    dGeomCapsuleSetParams(Shape(), Size(radius, "capsule radius"), length);
-    NoteMoved();
+    ChangeShape(
+        [size = Size(radius, "capsule radius")](dGeomID shape)
+        {
+            dReal oldRadius = 0;
+            dReal length = 0;
+            dGeomCapsuleGetParams(shape, &oldRadius, &length);
+            dGeomCapsuleSetParams(shape, size, length);
+        });
 }
 
 void krLSSGeometry::SetLength(float length)
 {
-    dReal radius = 0;
-    dReal oldLength = 0;
-    dGeomCapsuleGetParams(Shape(), &radius, &oldLength);
-    dGeomCapsuleSetParams(Shape(), radius, Size(length, "capsule length"));
-    NoteMoved();
+    ChangeShape(
+        [size = Size(length, "capsule length")](dGeomID shape)
+        {
+            dReal radius = 0;
+            dReal oldLength = 0;
+            dGeomCapsuleGetParams(shape, &radius, &oldLength);
+            dGeomCapsuleSetParams(shape, radius, size);
+        });
 }

@@ -29,6 +29,9 @@ bool IsUnbuiltMesh(dGeomID geometry)
 int CollideLibraryPair(dGeomID first, dGeomID second, int maxContacts, dContactGeom* contacts, int stride)
 {
     if (!first || !second || maxContacts < 1 || !contacts) return 0;
+    // Any test may take the narrow-phase lock: debug builds stop one started
+    // under the contact lock, as from a krCollision or krContact handler.
+    os::CheckLockOrder(os::LockRank::TriangleMesh);
     // The count shares its word with the library's flags.
     if (maxContacts > 0xFFFF) maxContacts = 0xFFFF;
     if (IsUnbuiltMesh(first) || IsUnbuiltMesh(second)) return 0;

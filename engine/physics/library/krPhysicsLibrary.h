@@ -44,6 +44,12 @@ inline void QuaternionToLibrary(const krQuaternion& q, dQuaternion out)
     out[3] = q.z;
 }
 
+// A library rotation by value (arrays cannot be captured by name).
+struct krLibraryRotation
+{
+    dMatrix3 m;
+};
+
 // Rotations have the same row layout on both sides; the fourth column is zero.
 krMatrix33 RotationFromLibrary(const dReal* rotation);
 void RotationToLibrary(const krMatrix33& rotation, dMatrix3 out);

@@ -28,6 +28,9 @@ public:
     // How deep the block that holds the geometry lies; 0 for the top and for a
     // geometry outside the space.
     virtual int GetBlockDepth(dGeomID geometry) const = 0;
+    // Made in threaded mode: passes may run the near callback on several threads,
+    // so the world defers its handlers' state changes to the end of the pass.
+    virtual bool IsMulticore() const { return false; }
 };
 
 // Makes the space of a level: its centre, its extents (half sizes) and the depth

@@ -6,6 +6,7 @@
 #include "engine/physics/geometry/krTriMeshData.h"
 #include "engine/physics/joint/krJoint.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
+#include "engine/physics/space/krQuadTreeSpace.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -14,7 +15,7 @@
 namespace
 {
 
-krCollisionSpaceFactory s_spaceFactory = nullptr;
+krCollisionSpaceFactory s_spaceFactory = &krQuadTreeSpace::Create;
 
 // The library world as the engine's physics starts from it, whatever the
 // library's own defaults are; the world then sets its own ERP and CFM.
@@ -64,28 +65,47 @@ krPhysicsWorld::~krPhysicsWorld()
         if (entry.ops & krPendingGeometryOp::Destroy) dGeomDestroy(entry.geom);
     pendingGeometryOps.clear();
     dataAfterFlush_.clear();
+    deferredChanges_.clear();
+    for (dBodyID body : bodiesAfterFlush_)
+        dBodyDestroy(body);
     space.reset();
     dWorldDestroy(odeWorld);
 }
 
 void krPhysicsWorld::SetSpaceFactory(krCollisionSpaceFactory factory)
 {
-    s_spaceFactory = factory;
+    s_spaceFactory = factory ? factory : &krQuadTreeSpace::Create;
 }
 
 void krPhysicsWorld::AddGeometry(krGeometry* geometry)
 {
     if (!geometry) return;
     geometry->world = this;
-    geometry->flags |= krGeometry::InSpace;
+    MarkInSpace(geometry, true);
     AddHandle(geometry->GetGeometryHandle(), geometry->IsStatic());
 }
 
 void krPhysicsWorld::RemoveGeometry(krGeometry* geometry)
 {
     if (!geometry) return;
-    geometry->flags &= uint8_t(~krGeometry::InSpace);
+    MarkInSpace(geometry, false);
     RemoveHandle(geometry->GetGeometryHandle());
+}
+
+void krPhysicsWorld::MarkInSpace(krGeometry* geometry, bool inSpace)
+{
+    auto mark = [geometry, inSpace]
+    {
+        if (inSpace)
+            geometry->flags |= krGeometry::InSpace;
+        else
+            geometry->flags &= uint8_t(~krGeometry::InSpace);
+    };
+    // The pass's other threads read the flags; wrappers outlive threaded passes.
+    if (DefersStateChanges())
+        DeferStateChange(mark);
+    else
+        mark();
 }
 
 void krPhysicsWorld::DestroyGeometry(krGeometry* geometry)
@@ -148,6 +168,17 @@ void krPhysicsWorld::DestroyNow(dGeomID geometry)
 void krPhysicsWorld::FlushPendingGeometry()
 {
     if (collideDepth != 0) return;
+    ApplyDeferredChanges();
+    ApplyGeometryOps();
+    std::vector<dBodyID> bodies;
+    bodies.swap(bodiesAfterFlush_);
+    for (dBodyID body : bodies)
+        DestroyLibraryBody(body);
+    dataAfterFlush_.clear();
+}
+
+void krPhysicsWorld::ApplyGeometryOps()
+{
     if (!space)
     {
         // Adds and removes wait for the space; destroys need none.
@@ -158,7 +189,6 @@ void krPhysicsWorld::FlushPendingGeometry()
                           dGeomDestroy(entry.geom);
                           return true;
                       });
-        dataAfterFlush_.clear();
         return;
     }
     // A flush that runs while handlers queue more is not expected; take the list.
@@ -174,7 +204,40 @@ void krPhysicsWorld::FlushPendingGeometry()
         if (remove && !(add && entry.addLast) && space->Contains(entry.geom)) space->Remove(entry.geom);
         if (entry.ops & krPendingGeometryOp::Destroy) DestroyNow(entry.geom);
     }
-    dataAfterFlush_.clear();
+}
+
+void krPhysicsWorld::DeferStateChange(std::function<void()> change)
+{
+    os::SpinLockGuard guard(deferredLock_);
+    deferredChanges_.push_back(std::move(change));
+}
+
+void krPhysicsWorld::ApplyDeferredChanges()
+{
+    std::vector<std::function<void()>> changes;
+    {
+        os::SpinLockGuard guard(deferredLock_);
+        changes.swap(deferredChanges_);
+    }
+    for (const std::function<void()>& change : changes)
+        change();
+}
+
+void krPhysicsWorld::DestroyLibraryBody(dBodyID body)
+{
+    if (!body) return;
+    if (collideDepth != 0)
+    {
+        bodiesAfterFlush_.push_back(body);
+        return;
+    }
+    std::vector<dGeomID> geometries;
+    for (dGeomID geometry = dBodyGetFirstGeom(body); geometry; geometry = dBodyGetNextGeom(geometry))
+        geometries.push_back(geometry);
+    // The geometries keep the body's last pose as their own.
+    dBodyDestroy(body);
+    for (dGeomID geometry : geometries)
+        GeometryMoved(geometry);
 }
 
 void krPhysicsWorld::BeginCollisionPass()
@@ -209,11 +272,6 @@ void krPhysicsWorld::SetGravity(const krVertex& gravity)
 
 void krPhysicsWorld::CreateSpace(const krVertex* bounds, int32_t depth)
 {
-    if (!s_spaceFactory)
-    {
-        krConsoleHub::PrintfLevel1("^1The physics world has no kind of collision space to make^7");
-        return;
-    }
     SetSpace(s_spaceFactory(bounds[0], bounds[1], depth));
 }
 
@@ -230,6 +288,21 @@ void krPhysicsWorld::SetSpace(std::unique_ptr<krCollisionSpace> newSpace)
 void krPhysicsWorld::GeometryMoved(dGeomID geometry)
 {
     if (space) space->Dirty(geometry);
+}
+
+void krPhysicsWorld::BodyMoved(dBodyID body)
+{
+    if (!space) return;
+    for (dGeomID geometry = dBodyGetFirstGeom(body); geometry; geometry = dBodyGetNextGeom(geometry))
+        space->Dirty(geometry);
+}
+
+void krPhysicsWorld::PoseChanged(dGeomID geometry)
+{
+    if (const dBodyID body = dGeomGetBody(geometry))
+        BodyMoved(body);
+    else
+        GeometryMoved(geometry);
 }
 
 int krPhysicsWorld::GetSpaceLevel(dGeomID geometry) const

@@ -8,6 +8,24 @@
 // per library geometry and applied when the pass ends, in the order add, remove,
 // destroy. The world owns neither geometries nor bodies: their owners take them
 // out before the world goes.
+//
+// Nothing destroyed during a pass is freed under it: a geometry or body wrapper
+// that goes clears its library object's user data (the pass skips such
+// geometries), and the library objects and mesh data wait for the flush.
+//
+// Threaded mode (a space made with MulticorePhysicsFlag): krCollisionCull and
+// krTriangleContact handlers run on several threads at once, krCollision and
+// krContact handlers one pair at a time under the contact lock on any of them.
+// Handlers only record what happened; whatever touches the scene, scripts or
+// effects is queued for the main thread after the pass. State the pass reads
+// (poses, sizes, bodies of geometries, enabled flags, masks) may still be
+// changed through the wrappers: such changes wait for the end of the pass and are
+// applied first at the flush, in the order asked. Wrappers must not be deleted
+// from handlers then.
+//
+// Locks, outermost first: the narrow-phase lock, the contact lock, the space's
+// dirty list and the deferred changes. So no collision test may start under the
+// contact lock (from a krCollision or krContact handler).
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/physics/world/krCollisionSpace.h"
@@ -15,6 +33,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ode/ode.h>
 #include <vector>
@@ -22,7 +41,12 @@
 class krBody;
 class krContactJoint;
 class krGeometry;
+class krMessageReceiver;
 class krTriMeshData;
+struct krContact;
+
+// The receivers of a touching pair that want krPhysicsForce.
+using krReceiverList = std::vector<krMessageReceiver*>;
 
 // One recent valid state of a body, kept by the world step.
 struct krBodyHistoryEntry
@@ -67,13 +91,15 @@ public:
     krPhysicsWorld(const krPhysicsWorld&) = delete;
     krPhysicsWorld& operator=(const krPhysicsWorld&) = delete;
 
-    // Makes the space of every world's CreateSpace from now on.
+    // Makes the space of every world's CreateSpace from now on; null returns to
+    // the quad-tree space.
     static void SetSpaceFactory(krCollisionSpaceFactory factory);
 
     // Stores this world in the geometry, marks it in the space, and adds its
     // library geometry now or queues the add.
     void AddGeometry(krGeometry* geometry);
-    // Clears the geometry's in-space mark; removes now or queues the remove.
+    // Clears the geometry's in-space mark; removes now or queues the remove. In a
+    // threaded pass the mark itself changes at the flush.
     void RemoveGeometry(krGeometry* geometry);
     // Destroys the library geometry now (out of the space first) or queues it;
     // the wrapper is left without a library geometry either way.
@@ -93,6 +119,49 @@ public:
     // Drops the body's record and empties the receiver lists of the handed-out
     // contact joints that touch it.
     void RemoveBody(krBody* body);
+    // Destroys a library body whose wrapper is gone: now, or at the flush while a
+    // pass runs. Its geometries keep their place and are noted moved.
+    void DestroyLibraryBody(dBodyID body);
+
+    // The collision pass over the whole space: pairs culled by the geometries'
+    // flags and bodies and by their receivers, then tested, offered and turned
+    // into contact joints. Main thread, once per step; then the flush.
+    void Collide();
+    // The geometry (in the space or not) against the space, on the calling
+    // thread; then the flush. For probes between steps.
+    void CollideGeometry(krGeometry* geometry);
+    // The two geometries against each other, after a flush. With a world: its
+    // narrow phase, true when they touch and were not refused. Without: the
+    // library test and the contact offers alone, without joints, true when they
+    // touch; main thread only.
+    static bool CollideGeometries(krPhysicsWorld* world, krGeometry* first, krGeometry* second);
+    // The narrow phase of one pair: contact points, krCollision, offers and
+    // joints. The number of points, 0 when none or refused.
+    int32_t CollidePair(krGeometry* first, krGeometry* second);
+    // The space's near callback; data is the world.
+    static void NearCallback(void* data, dGeomID first, dGeomID second);
+
+    // Offers one contact point to both sides and makes its joint. False only when
+    // a side refused the joint and the remaining points. Under the contact lock.
+    bool AddContact(krGeometry* first, krGeometry* second, dContact& contact,
+                    const krReceiverList& receivers);
+    // The same for a record whose geometries are known by their library handles.
+    bool AddContactFromGeom(dContact& contact, const krReceiverList& receivers);
+    // A joint for a contact the caller holds, without offers. Main thread.
+    void AddTriangleContact(const krContact& record, const krReceiverList& receivers);
+    // krPhysicsForce for the step's contact joints, then all of them go. Main
+    // thread, after the step.
+    void SendContactForces();
+
+    // Advances the world by dt seconds times "PhysicsStep": the library's quick
+    // step, then bodies with an invalid state are put back to their last valid
+    // one, and bodies nearly still for over a second are disabled.
+    void Step(float dt);
+
+    // True while a threaded-mode pass runs: the wrappers defer their changes.
+    bool DefersStateChanges() const { return defersStateChanges_; }
+    // Applied first at the flush; change may use library handles only.
+    void DeferStateChange(std::function<void()> change);
     void SetGravity(const krVertex& gravity);
     // bounds: the centre of the space's box, then its extents. A world has one
     // space; a second call is refused with a console line.
@@ -107,6 +176,10 @@ public:
 
     // A geometry moved: the space places it again before its next pass.
     void GeometryMoved(dGeomID geometry);
+    // Every geometry of the body moved.
+    void BodyMoved(dBodyID body);
+    // The geometry moved, with its body's other geometries when it has a body.
+    void PoseChanged(dGeomID geometry);
     // Depth of the space block that holds the geometry; 0 outside any space.
     int GetSpaceLevel(dGeomID geometry) const;
     // Mesh data that a queued destroy still needs is deleted after the flush.
@@ -126,8 +199,30 @@ public:
     std::vector<krPendingGeometryOp> pendingGeometryOps;
 
 private:
+    // Sets or clears the wrapper's in-space flag, at the end of a threaded pass
+    // when one runs.
+    void MarkInSpace(krGeometry* geometry, bool inSpace);
     void Queue(dGeomID geometry, uint32_t op, bool isStatic);
     void DestroyNow(dGeomID geometry);
+    void ApplyGeometryOps();
+    void ApplyDeferredChanges();
+    // A touching pair's messages, offers and joints, under the contact lock.
+    int32_t HandleTouchingPair(krGeometry* first, krGeometry* second, dContact* contacts, int32_t count);
+    // A contact joint in the pool for the mixed record; b1 may be null.
+    void MakeContactJoint(dContact& contact, krBody* b1, krBody* b2, krGeometry* g1, krGeometry* g2,
+                          const krReceiverList& receivers);
+    // A body a contact joint may take: created, and in this world.
+    krBody* JointBody(krBody* body) const;
+    void CheckBodyStates();
 
     std::vector<std::unique_ptr<krTriMeshData>> dataAfterFlush_;
+    std::vector<dBodyID> bodiesAfterFlush_;
+    os::SpinLock deferredLock_{os::LockRank::SpaceDirtyList};
+    std::vector<std::function<void()>> deferredChanges_;
+    bool defersStateChanges_ = false;
+    // A step of zero or less was reported; the next valid step clears it.
+    bool reportedEmptyStep_ = false;
+    // Marks bodies already counted in this step's islands.
+    uint32_t islandStamp_ = 0;
+    std::vector<dBodyID> islandStack_;
 };

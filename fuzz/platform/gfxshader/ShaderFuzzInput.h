@@ -3,6 +3,7 @@
 // line "target entry [NAME[=value] ...]" (the caller's macros), the program up
 // to a 0 byte, then include files, each "name\n" and its text, ended by a
 // 0 byte (the last may run to the end).
+#include "fuzz/support/FuzzText.h"
 #include "platform/gfxshader/ShaderCompiler.h"
 
 #include <string>
@@ -21,14 +22,6 @@ struct ShaderFuzzInput
     std::string_view source;
     std::vector<std::pair<std::string, std::string_view>> files; // the first of a name counts
 };
-
-inline std::string_view TakeUntil(std::string_view& text, char end)
-{
-    const size_t at = text.find(end);
-    const std::string_view part = text.substr(0, at);
-    text.remove_prefix(at == std::string_view::npos ? text.size() : at + 1);
-    return part;
-}
 
 inline ShaderFuzzInput ParseShaderFuzzInput(std::string_view text)
 {

@@ -84,7 +84,7 @@ TEST(krEngineFrame, WithoutAnMLPTheScreenIsClearedWhiteEveryFrame)
     rig.Frames(2);
     EXPECT_EQ(console.Count(u"krEngine: No MLP loaded!"), 1) << "reported once, not every frame";
     ASSERT_EQ(rig.video->clears.size(), 2u);
-    const krVideoStandIn::ClearCall& clear = rig.video->clears[0];
+    const RecordingVideo::ClearCall& clear = rig.video->clears[0];
     EXPECT_EQ(clear.flags, 7);
     EXPECT_EQ(clear.color.r + clear.color.g + clear.color.b + clear.color.a, 4.0f);
     EXPECT_EQ(clear.depth, 1.0f);

@@ -1,6 +1,6 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
-#include "engine/devices/krSampleLoaderStandIn.h"
+#include "engine/devices/audio/krSoundFactory.h"
 #include "platform/os/WorkingFolder.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 #include "tests/support/krFileTestMount.h"
@@ -22,20 +22,22 @@ TEST(krEngine, StartsAsTheVersionedEngineWithoutDevices)
     EXPECT_EQ(engine.GetTimeFactor(), 1.0f);
     EXPECT_FALSE(engine.HasFlag(krEngineFlag::StackEnabled));
     EXPECT_EQ(engine.GetVideo(), nullptr);
+    EXPECT_EQ(engine.GetVolumeGroup().GetVolume(), 1.0f);
+    EXPECT_EQ(engine.GetVolumeGroup().GetParent(), nullptr);
 }
 
 TEST(krEngine, DefaultResourceFoldersSwitchTheStackOnAndRegisterLoaders)
 {
     krEngine engine;
-    const size_t loadersBefore = SoundLoaders().size();
+    const size_t loadersBefore = SoundFactory.Loaders.size();
     engine.AddDefaultResourceFolders(0);
 
     EXPECT_TRUE(engine.HasFlag(krEngineFlag::StackEnabled));
-    ASSERT_EQ(SoundLoaders().size(), loadersBefore + 3);
-    const krSampleFormat expected[] = {krSampleFormat::Wav, krSampleFormat::Ogg, krSampleFormat::Mp3};
+    ASSERT_EQ(SoundFactory.Loaders.size(), loadersBefore + 3);
+    const char16_t* expected[] = {u".WAV", u".OGG", u".MP3"};
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(static_cast<krSampleLoaderStandIn&>(*SoundLoaders()[loadersBefore + i]).format,
-                  expected[i]);
+        EXPECT_TRUE(SoundFactory.Loaders[loadersBefore + i]->GetExtensions().at(0).EqualsW(expected[i]));
+    EXPECT_TRUE(SoundFactory.GetFolders().back().EqualsW(u"Audio"));
     EXPECT_TRUE(TextureFactory.GetFolders().back().EqualsW(u"Menu\\Images"));
     EXPECT_TRUE(ShaderFactory.GetFolders().back().EqualsW(u"Shaders\\Utils"));
 }
@@ -73,7 +75,7 @@ TEST(krEngine, OverlaysDrawTheirCountsAtTheRightEdge)
     rig.clock->times = {0.25f};
     rig.Frames(4);
 
-    const auto& texts = rig.sprites->texts;
+    const auto& texts = rig.sprites->Texts();
     ASSERT_EQ(texts.size(), 4u * 7u);
     struct Expected
     {
@@ -85,7 +87,7 @@ TEST(krEngine, OverlaysDrawTheirCountsAtTheRightEdge)
                                  {u"16", -180, 140}};
     for (size_t i = 0; i < 7; ++i)
     {
-        const krSpriteRendererStandIn::DrawnText& drawn = texts[3 * 7 + i];
+        const SpriteTextRecorder::Text& drawn = texts[3 * 7 + i];
         EXPECT_EQ(drawn.text, expected[i].text);
         EXPECT_EQ(drawn.x, expected[i].x);
         EXPECT_EQ(drawn.y, expected[i].y);
@@ -103,8 +105,8 @@ TEST(krEngine, TheFPSCounterVariableShowsTheFPSOverlay)
     rig.Frames(1);
     krVariables.Set(krString(u"FPSCounter"), krString(u"2"));
     rig.Frames(1);
-    ASSERT_EQ(rig.sprites->texts.size(), 1u);
-    EXPECT_EQ(rig.sprites->texts[0].text, u"0.0000");
+    ASSERT_EQ(rig.sprites->Texts().size(), 1u);
+    EXPECT_EQ(rig.sprites->Texts()[0].text, u"0.0000");
 }
 
 TEST(krEngine, RenderedFramesAreCountedUntilTheCountingRestarts)
@@ -132,8 +134,8 @@ TEST(krEngine, DevicesAreReleasedInOrder)
 {
     EngineRig rig;
     rig.engine.SetWindow(std::make_unique<Logged<WindowStandIn>>(rig.log, "window"));
-    rig.engine.Init(std::make_unique<Logged<krVideoStandIn>>(rig.log, "video"),
-                    std::make_unique<Logged<krAudioStandIn>>(rig.log, "audio"), &rig.input.device);
+    rig.engine.Init(std::make_unique<Logged<RecordingVideo>>(rig.log, "video"),
+                    std::make_unique<Logged<RecordingAudio>>(rig.log, "audio"), &rig.input.device);
     rig.engine.SetDefaultFont(std::make_unique<Logged<krFont>>(rig.log, "font"));
     rig.engine.Start();
     rig.engine.ReleaseDevices();

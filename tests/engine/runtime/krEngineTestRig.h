@@ -1,16 +1,15 @@
 #pragma once
-// An engine with the video and audio devices replaced by stand-ins, the input
-// device over the scripted input system, a clock the test drives and a script
-// runner that records; the MLPs, console and window of the tests write
+// An engine with the video and audio devices replaced by ones that record, the
+// input device over the scripted input system, a clock the test drives and a
+// script runner that records; the MLPs, console and window of the tests write
 // what happens to them into one shared log, so orders can be checked.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/devices/krAudioStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
-#include "engine/video/krSpriteRendererStandIn.h"
-#include "engine/video/krVideoStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krRecordingDevices.h"
 #include "tests/support/krScriptedInput.h"
+#include "tests/support/krStandInRecorders.h"
 
 #include <deque>
 #include <functional>
@@ -136,8 +135,8 @@ struct EngineRig
     // text renderer.
     void InitDevices()
     {
-        auto ownedVideo = std::make_unique<krVideoStandIn>();
-        auto ownedAudio = std::make_unique<krAudioStandIn>();
+        auto ownedVideo = std::make_unique<RecordingVideo>();
+        auto ownedAudio = std::make_unique<RecordingAudio>();
         video = ownedVideo.get();
         audio = ownedAudio.get();
         auto ownedWindow = std::make_unique<WindowStandIn>();
@@ -146,7 +145,7 @@ struct EngineRig
         engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input.device);
         engine.Start();
         console = static_cast<ConsoleStandIn*>(engine.GetGUIConsole());
-        sprites = static_cast<krSpriteRendererStandIn*>(engine.GetSpriteRenderer());
+        sprites = std::make_unique<SpriteTextRecorder>(engine.GetSpriteRenderer());
     }
 
     void Frames(int count)
@@ -160,11 +159,11 @@ struct EngineRig
     ScriptedClock* clock = nullptr;
     RecordingRunner runner{log};
     ScriptedInput input;
-    krVideoStandIn* video = nullptr;
-    krAudioStandIn* audio = nullptr;
+    RecordingVideo* video = nullptr;
+    RecordingAudio* audio = nullptr;
     WindowStandIn* window = nullptr;
     ConsoleStandIn* console = nullptr;
-    krSpriteRendererStandIn* sprites = nullptr;
+    std::unique_ptr<SpriteTextRecorder> sprites;
 };
 
 // Keeps the console lines printed while it lives, at the given hub level.

@@ -47,7 +47,8 @@ struct Pool
     }
     void* Get() { return memory.get(); }
     int Used() { return PoolUsedSize(Get()); }
-    int InitialUsed() const { return int(size - InitialPayload(size)); }
+    // Everything but the free block and its header.
+    int InitialUsed() const { return int(size - InitialPayload(size) - H); }
 
     size_t size;
     std::unique_ptr<char[]> memory;
@@ -82,7 +83,7 @@ TEST(MemoryPoolTest, FormattingLeavesOneFreeBlockAndCountsTheRestAsUsed)
         SCOPED_TRACE(size);
         Pool pool(size);
         ASSERT_EQ(pool.payload, int(InitialPayload(size)));
-        EXPECT_EQ(pool.Used(), int(size) - pool.payload);
+        EXPECT_EQ(pool.Used(), int(size - H) - pool.payload);
         EXPECT_EQ(PoolMaxSize(pool.Get()), pool.Used());
 
         // The whole block is usable, and nothing lies past the end of the memory.
@@ -91,6 +92,11 @@ TEST(MemoryPoolTest, FormattingLeavesOneFreeBlockAndCountsTheRestAsUsed)
         ASSERT_NE(block, nullptr);
         std::memset(block, 0xAB, PoolPayloadSize(block));
         EXPECT_EQ(PoolMalloc(largest + 1, pool.Get()), nullptr);
+        // Taken whole, the block makes the pool full, never more than full.
+        const size_t taken = PoolPayloadSize(block) + H;
+        EXPECT_EQ(pool.Used(), pool.InitialUsed() + int(taken));
+        EXPECT_EQ(taken == size_t(pool.payload) + H, pool.Used() == int(size));
+        EXPECT_LE(PoolMaxSize(pool.Get()), int(size));
         PoolFree(block, pool.Get());
         EXPECT_EQ(pool.Used(), pool.InitialUsed());
     }

@@ -2,8 +2,8 @@
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/root/krGameLayerAccessStandIn.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
+#include "tests/support/krTestGameAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,6 @@ namespace
 class GameRootStandInTest : public ::testing::Test
 {
 protected:
-    GameRootStandInTest() { SetGameAccess(&GameLayerAccessStandIn()); }
-    ~GameRootStandInTest() override { SetGamePhysicsWorldStandIn(nullptr); }
-
     krGameRootStandIn root;
 };
 
@@ -23,7 +20,7 @@ TEST_F(GameRootStandInTest, PutsGeometryIntoTheRunningGamesWorldLikeADirectCall)
 {
     krPhysicsWorld world;
     RecordingSpace& space = GiveRecordingSpace(world);
-    SetGamePhysicsWorldStandIn(&world);
+    TestGameAccess game(nullptr, nullptr, &world);
     krSphereGeometry sent(1.0f);
     krSphereGeometry direct(1.0f);
 
@@ -45,7 +42,7 @@ TEST_F(GameRootStandInTest, PutsGeometryIntoTheRunningGamesWorldLikeADirectCall)
 TEST_F(GameRootStandInTest, CreatesBodiesInTheRunningGamesWorld)
 {
     krPhysicsWorld world;
-    SetGamePhysicsWorldStandIn(&world);
+    TestGameAccess game(nullptr, nullptr, &world);
     krBody body;
     krBodyInitData message{};
     message.body = &body;

@@ -1,4 +1,5 @@
 #include "platform/font/FontLibrary.h"
+#include "tools/testfonts/TrueTypeWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,36 @@ TEST(GarbageFontTest, TruncatedFilesNeverBreakDrawing)
             font->DrawCharacter(page.View(), int32_t(c % 4) * 16, int32_t(c / 4 % 4) * 16, c);
         }
     }
+}
+
+// Symbol fonts keep their characters in the private-use block and are reached
+// there by 8-bit codes as well.
+TEST(SymbolFontTest, EightBitCodesReachTheSymbolBlock)
+{
+    font::FontLibrary library;
+    ASSERT_TRUE(library.AddPrivateFont("Fonts/Symbol.ttf",
+                                       fonttest::WriteTrueType({.symbol = true, .family = "Seed Symbol"})));
+    auto font = library.CreateFont(Request("Seed Symbol", 20)).font;
+    ASSERT_TRUE(font);
+    for (char32_t code : {U'A', U'C', char32_t(0xF041)})
+        EXPECT_TRUE(font->HasCharacter(code)) << uint32_t(code);
+    EXPECT_FALSE(font->HasCharacter(U'D'));
+    Page page(32, 32);
+    ASSERT_TRUE(font->DrawCharacter(page.View(), 4, 2, U'A'));
+    EXPECT_GT(page.Sum(), 0);
+}
+
+TEST(CollectionFontTest, EveryFaceOfACollectionIsAdded)
+{
+    font::FontLibrary library;
+    const fonttest::TrueTypeStyle faces[] = {{}, {.weight = 700, .italic = true}};
+    ASSERT_TRUE(library.AddPrivateFont("Fonts/Seed.ttc", fonttest::WriteTrueTypeCollection(faces)));
+    EXPECT_EQ(library.GetPrivateFaceCount(), 2u);
+    auto boldItalic = library.CreateFont(Request("seed sans", 16, 700, true)).font;
+    ASSERT_TRUE(boldItalic);
+    EXPECT_EQ(boldItalic->GetFaceStyle().weight, 700);
+    EXPECT_TRUE(boldItalic->GetFaceStyle().italic);
+    EXPECT_FALSE(boldItalic->GetSynthesis().bold || boldItalic->GetSynthesis().italic);
 }
 
 } // namespace

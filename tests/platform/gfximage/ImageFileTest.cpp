@@ -225,7 +225,6 @@ TEST(ImageFile, RefusesEveryTruncation)
     for (const Fixture& f : AllFixtures())
     {
         gfx::DecodedImage image;
-        gfx::ImageInfo info;
         // A GIF is read up to its first frame; only its trailer may go.
         const size_t complete = f.type == ImageFileType::Gif ? f.file.size() - 1 : f.file.size();
         for (size_t length = 0; length < complete; ++length)

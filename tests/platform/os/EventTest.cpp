@@ -50,3 +50,14 @@ TEST(Event, ManualResetSetOnceReleasesEveryWaiter)
     second.join();
     EXPECT_TRUE(event.TryWait());
 }
+
+TEST(Event, TimedWaitGivesUpOrTakesTheSignal)
+{
+    os::Event event(true);
+    EXPECT_FALSE(event.WaitFor(0.01));
+    EXPECT_FALSE(event.WaitFor(-1.0));
+    std::thread setter([&] { event.Set(); });
+    EXPECT_TRUE(event.WaitFor(30.0));
+    setter.join();
+    EXPECT_FALSE(event.TryWait()) << "the signal was taken";
+}

@@ -3,6 +3,7 @@
 
 #include "engine/core/io/krPackedFileSystem.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krStreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,7 @@ TEST(KrxWriter, PacksAFolderThatThePackedFileSystemReadsBack)
     {
         const std::unique_ptr<krReadStream> stream = archive->OpenRead(krString(name));
         ASSERT_TRUE(stream);
-        std::string read(size_t(stream->GetSize()), '\0');
-        stream->Read(read.data(), int32_t(read.size()));
-        EXPECT_EQ(read, bytes);
+        EXPECT_EQ(ReadRest(*stream), bytes);
     }
 
     EXPECT_FALSE(krx::PackFolder(folder.Path("missing"), folder.Path("Other.KRX"), error));

@@ -51,8 +51,7 @@ class AppMenusTest : public AppCommandsTest
 protected:
     ~AppMenusTest() override
     {
-        delete currentMenu;
-        currentMenu = nullptr;
+        settings.currentMenu.reset();
         ClearMenuFilesStandIn();
     }
 
@@ -82,7 +81,7 @@ protected:
     std::vector<std::string> Shown() const
     {
         std::vector<std::string> tags;
-        for (krGameMenuItem* element : currentMenu->elementStack)
+        for (krGameMenuItem* element : settings.currentMenu->elementStack)
             tags.push_back(static_cast<NotingElement*>(element)->tag);
         return tags;
     }
@@ -94,19 +93,19 @@ TEST_F(AppMenusTest, CreateMenuAddsTheSuffixOnlyWhenMissing)
 {
     DefineMenu(u"Main.krMenu", {"root"});
     host.RunUtf8(0, "createmenu('Main')");
-    ASSERT_NE(currentMenu, nullptr);
-    EXPECT_TRUE(currentMenu->GetFileName().EqualsW(u"Main.krMenu"));
-    EXPECT_TRUE(currentMenu->enabled);
-    ASSERT_NE(currentMenu->GetRootPanel(), nullptr);
-    const krHandle first = currentMenu->GetHandle();
+    ASSERT_NE(settings.currentMenu, nullptr);
+    EXPECT_TRUE(settings.currentMenu->GetFileName().EqualsW(u"Main.krMenu"));
+    EXPECT_TRUE(settings.currentMenu->enabled);
+    ASSERT_NE(settings.currentMenu->GetRootPanel(), nullptr);
+    const krHandle first = settings.currentMenu->GetHandle();
 
     host.RunUtf8(0, "createmenu('main.KRMENU') menuenabled(0)");
     EXPECT_EQ(krMenu::FromHandle(first), nullptr); // the earlier menu is gone
-    EXPECT_TRUE(currentMenu->GetFileName().EqualsW(u"main.KRMENU"));
-    EXPECT_NE(currentMenu->GetRootPanel(), nullptr);
-    EXPECT_FALSE(currentMenu->enabled);
+    EXPECT_TRUE(settings.currentMenu->GetFileName().EqualsW(u"main.KRMENU"));
+    EXPECT_NE(settings.currentMenu->GetRootPanel(), nullptr);
+    EXPECT_FALSE(settings.currentMenu->enabled);
     host.RunUtf8(0, "menuenabled(2)");
-    EXPECT_TRUE(currentMenu->enabled);
+    EXPECT_TRUE(settings.currentMenu->enabled);
     EXPECT_TRUE(TakeLines().empty());
 }
 
@@ -172,9 +171,9 @@ TEST_F(AppMenusTest, ClearingTheStackKeepsTheElements)
     for (const char* clear : {"clearmenustack()", "ClearMenuStack()"})
     {
         host.RunUtf8(0, "createmenu('Main') pushmenu('Options')");
-        const krHandle element = krGameMenuItem::HandleOf(currentMenu->elementStack.front());
+        const krHandle element = krGameMenuItem::HandleOf(settings.currentMenu->elementStack.front());
         host.RunUtf8(0, clear);
-        EXPECT_TRUE(currentMenu->elementStack.empty()) << clear;
+        EXPECT_TRUE(settings.currentMenu->elementStack.empty()) << clear;
         EXPECT_NE(krGameMenuItem::FromHandle(element), nullptr) << clear;
     }
 }

@@ -1,11 +1,12 @@
 #include "engine/core/scene/krScheduler.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "engine/vscript/krVisualScriptStandIn.h"
-#include "game/root/krGameLayerAccessStandIn.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
+#include "tests/support/krStandInRecorders.h"
+#include "tests/support/krTestGameAccess.h"
 
 #include <array>
+#include <memory>
 
 namespace
 {
@@ -16,27 +17,28 @@ using Log = std::vector<std::string>;
 class AppScriptsTest : public AppCommandsTest
 {
 protected:
-    AppScriptsTest() { VisualScriptStandInLog().clear(); }
-    ~AppScriptsTest() override { SetGameLayerAccessStandIn(nullptr, nullptr); }
-
     // The game layer a running game would have.
-    void StartGame() { SetGameLayerAccessStandIn(&shaderParams, &scheduler); }
+    void StartGame() { game = std::make_unique<TestGameAccess>(&shaderParams, &scheduler); }
 
     krShaderParams shaderParams;
     krScheduler scheduler;
+    std::unique_ptr<TestGameAccess> game;
+    VisualScriptRecorder visualScript;
 };
 
-TEST_F(AppScriptsTest, CompilingReadsTheSourceAndWritesTheCompiledScript)
+// Until the visual script is built, nothing can be written, and the stand-in says so.
+TEST_F(AppScriptsTest, CompilingReadsTheSourceAndAsksForTheCompiledScript)
 {
     files.Put(u"Scripts\\Intro.XML", "<script/>");
-    ConsoleCapture console;
+    ConsoleCapture console(1);
     host.RunUtf8(0, "scriptinit() scriptcompile('Scripts\\\\Intro') scriptcompile('Missing')");
-    EXPECT_EQ(VisualScriptStandInLog(),
-              (Log{"RegisterScriptNodes", "ReadScriptXml Scripts\\Intro.XML",
-                   "WriteCompiledScript Scripts\\Intro.XSC 1", "ReadScriptXml Missing.XML",
-                   "WriteCompiledScript Missing.XSC 1"}));
+    EXPECT_EQ(visualScript.calls, (Log{"RegisterScriptNodes", "ReadScriptXml Scripts\\Intro.XML",
+                                       "WriteCompiledScript Scripts\\Intro.XSC 1",
+                                       "ReadScriptXml Missing.XML", "WriteCompiledScript Missing.XSC 1"}));
     EXPECT_EQ(console.Count(u"Reading error in Missing.XML"), 1);
     EXPECT_EQ(console.Count(u"Reading error"), 1);
+    EXPECT_EQ(console.Count(u"Scripts\\Intro.XSC not written"), 1);
+    EXPECT_EQ(console.Count(u"Missing.XSC not written"), 1);
 }
 
 // Commands that need a game print a line and do nothing without one.
@@ -44,7 +46,7 @@ TEST_F(AppScriptsTest, ScriptLoadAndShaderVariablesNeedARunningGame)
 {
     host.RunUtf8(0, "scriptload('Intro') getshadervar('Glow')");
     EXPECT_EQ(TakeLines(), (Lines{u"scriptload: no game is running", u"getshadervar: no game is running"}));
-    EXPECT_TRUE(VisualScriptStandInLog().empty());
+    EXPECT_TRUE(visualScript.calls.empty());
 }
 
 TEST_F(AppScriptsTest, ALoadedScriptIsBoundAndEnteredOnTheGamesScheduler)
@@ -52,7 +54,7 @@ TEST_F(AppScriptsTest, ALoadedScriptIsBoundAndEnteredOnTheGamesScheduler)
     StartGame();
     host.RunUtf8(0, "scriptload('Intro')");
     EXPECT_TRUE(TakeLines().empty());
-    EXPECT_EQ(VisualScriptStandInLog(),
+    EXPECT_EQ(visualScript.calls,
               (Log{"LoadCompiledScript Intro.XSC", "BindCallOut Finished", "BindDataIn ObjectContext",
                    "CallIn Entry", "ReadDataOut TimePercentage"}));
 }
@@ -64,8 +66,7 @@ TEST_F(AppScriptsTest, ShaderVariablesPrintTheirFirstFloatWhenTheyHaveAValue)
     const std::array<float, 4> ambient{0.25f, 1, 1, 1};
     const uint32_t vector = shaderParams.AddParam(krString(u"Ambient"), krShaderParamVector, false, false);
     shaderParams.SetData(vector, ambient.data(), 16);
-    host.RunUtf8(0,
-                 "getshadervar('Glow') getshadervar('glow') getshadervar('Ambient') getshadervar('Unset')");
+    host.RunUtf8(0, "getshadervar('Glow') getshadervar('glow') getshadervar('Ambient') getshadervar('Unset')");
     EXPECT_EQ(TakeLines(), (Lines{u"0.500000", u"0.250000"}));
     // Asking made the parameters, local and without a value.
     for (const char16_t* name : {u"glow", u"Unset"})

@@ -1,6 +1,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/video/krInitFontsStandIn.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
+#include "tests/support/krStandInRecorders.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ TEST_F(AppCommandsTest, WarningLevelsOutsideZeroToTwoBecomeThree)
     for (const auto& c : cases)
     {
         host.RunUtf8(0, c.line);
-        EXPECT_EQ(warningLevel, c.level) << c.line;
+        EXPECT_EQ(settings.warningLevel, c.level) << c.line;
         EXPECT_EQ(hub.GetLevel(), c.level) << c.line;
     }
 }
@@ -28,17 +29,17 @@ TEST_F(AppCommandsTest, WarningLevelsOutsideZeroToTwoBecomeThree)
 TEST_F(AppCommandsTest, OnlyTheUnlockCodeTurnsDebugModeOn)
 {
     host.RunUtf8(0, "setdebug(473920618)");
-    EXPECT_TRUE(debugMode);
+    EXPECT_TRUE(settings.debugMode);
     EXPECT_TRUE(IsFileDebugMode());
     host.RunUtf8(0, "setdebug(473920619)");
-    EXPECT_FALSE(debugMode);
+    EXPECT_FALSE(settings.debugMode);
     EXPECT_FALSE(IsFileDebugMode());
 
     // The variable replaces the built-in code.
     host.RunUtf8(0, "var('DebugCode', '1234') setdebug(473920618)");
-    EXPECT_FALSE(debugMode);
+    EXPECT_FALSE(settings.debugMode);
     host.RunUtf8(0, "setdebug(1234)");
-    EXPECT_TRUE(debugMode);
+    EXPECT_TRUE(settings.debugMode);
     host.RunUtf8(0, "var('DebugCode', '473920618')");
     EXPECT_TRUE(TakeLines().empty());
 }
@@ -50,7 +51,7 @@ TEST_F(AppCommandsTest, SetLanguageActsOnlyInDebugMode)
     EXPECT_TRUE(TakeLines().empty()); // outside debug mode the argument is not even read
     EXPECT_TRUE(krVariables.Get(u"Language").GetValue().EqualsW(u"Before"));
 
-    debugMode = true;
+    settings.debugMode = true;
     host.RunUtf8(0, "setlanguage('German')");
     EXPECT_TRUE(krVariables.Get(u"Language").GetValue().EqualsW(u"German"));
     host.RunUtf8(0, "setlanguage()");
@@ -62,13 +63,13 @@ TEST_F(AppCommandsTest, SwitchesSetTheirValues)
     host.RunUtf8(0, "setappname('Rally \xC3\xA9') setwindowed() setforcepsm(20) setforcevsm(30.7) "
                     "setmemdebug(1) detectfirstrun() initfonts()");
     EXPECT_TRUE(TakeLines().empty());
-    EXPECT_TRUE(applicationName.EqualsW(u"Rally \u00E9"));
-    EXPECT_TRUE(windowed);
-    EXPECT_EQ(forcePixelShaderModel, 20);
-    EXPECT_EQ(forceVertexShaderModel, 30);
-    const int fontStarts = InitFontsStandInCalls();
+    EXPECT_TRUE(settings.applicationName.EqualsW(u"Rally \u00E9"));
+    EXPECT_TRUE(settings.windowed);
+    EXPECT_EQ(settings.forcePixelShaderModel, 20);
+    EXPECT_EQ(settings.forceVertexShaderModel, 30);
+    StandInCallCounter fontStarts(SetInitFontsWatcher);
     host.RunUtf8(0, "initfonts()");
-    EXPECT_EQ(InitFontsStandInCalls(), fontStarts + 1);
+    EXPECT_EQ(fontStarts.count, 1);
 }
 
 // Every command checks its arguments with the library's checks: a missing or
@@ -99,8 +100,8 @@ TEST_F(AppCommandsTest, WrongArgumentsAreScriptErrors)
         ASSERT_EQ(lines.size(), 2u) << c.line;
         EXPECT_EQ(lines[0], u"^6[string \"line\"]:1: " + std::u16string(c.message));
     }
-    EXPECT_TRUE(applicationName.EqualsW(u"krEngine Application"));
-    EXPECT_EQ(forcePixelShaderModel, 40);
+    EXPECT_TRUE(settings.applicationName.EqualsW(u"krEngine Application"));
+    EXPECT_EQ(settings.forcePixelShaderModel, 40);
     EXPECT_TRUE(krEngine::Global().GetKeyBindings().empty());
 }
 

@@ -19,15 +19,12 @@ protected:
 
     static void ResetSettings()
     {
-        applicationName = krString(u"krEngine Application");
-        windowed = false;
-        warningLevel = 0;
-        debugMode = false;
+        krAppSettings::Global() = krAppSettings{};
         SetFileDebugMode(false);
-        forcePixelShaderModel = 40;
-        forceVertexShaderModel = 40;
         krEngine::Global().GetKeyBindings().clear();
     }
+
+    krAppSettings& settings = krAppSettings::Global();
 
     // The global's value as a script sees it, after running the line.
     std::string Eval(const char* expression)

@@ -4,10 +4,10 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krFolderFileSystem.h"
-#include "engine/menu/language/krLanguageTableStandIn.h"
-#include "engine/video/krVideoStandIn.h"
 #include "tests/engine/app/commands/krEngineCommandsTestFiles.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krRecordingDevices.h"
+#include "tests/support/krStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ using Lines = std::vector<std::u16string>;
 
 // The commands act on the program's engine; each test gives it a video stand-in
 // and the in-game console, and puts back what the commands change. The files
-// outlive the hub, which deletes the log consoles still attached to it.
+// outlive the host, which keeps the log consoles the scripts attach.
 class EngineCommandsTest : public ::testing::Test
 {
 protected:
@@ -30,7 +30,7 @@ protected:
         hub.AddSink(&sink);
         RegisterEngineCommands(host);
         InstallGUIConsole(engine);
-        auto owned = std::make_unique<krVideoStandIn>();
+        auto owned = std::make_unique<RecordingVideo>();
         video = owned.get();
         engine.Init(std::move(owned), nullptr, nullptr);
     }
@@ -85,7 +85,7 @@ protected:
     RecordingSink sink;
     krLuaHost host{size_t(8) << 20, &hub};
     krEngine& engine = krEngine::Global();
-    krVideoStandIn* video = nullptr;
+    RecordingVideo* video = nullptr;
 };
 
 TEST_F(EngineCommandsTest, EveryCommandIsAScriptFunction)
@@ -221,9 +221,9 @@ TEST_F(EngineCommandsTest, QueriesAndCounters)
     Run("texdump(1) texdump('0') texdump()");
     EXPECT_EQ(video->resourceStats, (std::vector<int32_t>{1, 0}));
 
-    const int reloads = LanguageTableReloads();
+    LanguageReloadRecorder languages;
     Run("languagerefresh()");
-    EXPECT_EQ(LanguageTableReloads(), reloads + 1);
+    EXPECT_EQ(languages.reloads, 1);
 
     Run("exit()");
     EXPECT_FALSE(engine.IsRunning());

@@ -2,7 +2,7 @@
 #include "engine/menu/krMenuFileStandIn.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
-#include "engine/menu/krPanelScrollStandIn.h"
+#include "tests/support/krStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,7 @@ protected:
     krConsoleHub hub;
     krConsoleLines lines{&hub};
     krPanel panel;
+    PanelScrollRecorder scrolls;
     krGameMenuItem* item = nullptr;
     int templateReads = 0;
     int templateLimit = 1000;
@@ -98,7 +99,7 @@ TEST_F(ConsoleLineListTest, FirstRefreshMakesTheItemsAtTheirOffsetsAndScrollsThe
         EXPECT_FLOAT_EQ(item->children[k]->y, 2.0f + 16.0f * float(k));
         EXPECT_EQ(item->children[k]->parent, item);
     }
-    krPanelScrollStandIn scroll = GetPanelScrollStandIn(panel);
+    PanelScrollRecorder::Panel scroll = scrolls.Of(panel);
     EXPECT_EQ(scroll.extentUpdates, 1);
     EXPECT_FLOAT_EQ(scroll.position, 1.0f);
 
@@ -107,7 +108,7 @@ TEST_F(ConsoleLineListTest, FirstRefreshMakesTheItemsAtTheirOffsetsAndScrollsThe
     Refresh();
     EXPECT_EQ(ShownTexts(), (Texts{u"line 1", u"line 2", u"line 3", u"line 4", u"line 5"}));
     EXPECT_EQ(templateReads, 5);
-    scroll = GetPanelScrollStandIn(panel);
+    scroll = scrolls.Of(panel);
     EXPECT_EQ(scroll.extentUpdates, 1);
     EXPECT_EQ(scroll.positionChanges, 1);
 }
@@ -148,7 +149,7 @@ TEST_F(ConsoleLineListTest, LineCountsOutsideTheRingAreClamped)
         PrintLines(1, 350);
         Refresh();
         EXPECT_EQ(item->children.size(), c.items) << krString(c.lineCount).ToUtf8();
-        EXPECT_EQ(GetPanelScrollStandIn(fresh).extentUpdates, c.scrolls);
+        EXPECT_EQ(scrolls.Of(fresh).extentUpdates, c.scrolls);
         if (c.items == 300)
         {
             EXPECT_EQ(ShownTexts().back(), u"line 350");

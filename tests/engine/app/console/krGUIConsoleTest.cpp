@@ -2,6 +2,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
+#include "tests/support/krStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ protected:
     explicit GUIConsoleTest(bool withInput = true)
     {
         InstallGUIConsole(rig.engine);
-        auto video = std::make_unique<krVideoStandIn>();
+        auto video = std::make_unique<RecordingVideo>();
         video->SetDisplayHeight(768);
         rig.video = video.get();
         rig.engine.Init(std::move(video), nullptr, withInput ? &rig.input.device : nullptr);
@@ -27,14 +28,6 @@ protected:
     ~GUIConsoleTest() override { rig.engine.ReleaseDevices(); }
 
     static krGameMenuItem& Item(const char16_t* intName) { return *menuItemsByIntName.at(krString(intName)); }
-
-    size_t FrameCalls(char kind) const
-    {
-        size_t n = 0;
-        for (const krMenu::FrameCall& call : console->GetMenu()->frameCalls)
-            n += call.kind == kind ? 1 : 0;
-        return n;
-    }
 
     EngineRig rig;
     krGUIConsole* console = nullptr;
@@ -79,6 +72,7 @@ TEST_F(GUIConsoleTest, SlidesAtOneUnitPerSecondOfUnscaledTime)
     rig.engine.SetTimeFactor(1.0f);
     console->Render(); // hidden and without a menu: nothing to do
     console->Enter();
+    MenuFrameRecorder frames(*console->GetMenu());
 
     console->Update(0.5f);
     EXPECT_FLOAT_EQ(console->GetFade(), 0.25f);
@@ -99,7 +93,7 @@ TEST_F(GUIConsoleTest, SlidesAtOneUnitPerSecondOfUnscaledTime)
 
     // Updates pass 0 while shown and 1 while sliding out; nothing once it is gone.
     std::string calls;
-    for (const krMenu::FrameCall& call : console->GetMenu()->frameCalls)
+    for (const krMenu::FrameCall& call : frames.calls)
         calls += call.kind + std::to_string(int(call.value[1]));
     EXPECT_EQ(calls, "U0R0U0R0U1");
 }
@@ -120,12 +114,13 @@ TEST_F(GUIConsoleTest, TheEngineRoutesTheToggleKeysAndInputToIt)
     EXPECT_FALSE(console->IsShown()); // Escape never opens it
     tap(KRK_TILDE);
     ASSERT_TRUE(console->IsShown());
+    MenuFrameRecorder frames(*console->GetMenu());
     rig.Frames(2);
-    EXPECT_EQ(FrameCalls('I'), 2u);
+    EXPECT_EQ(frames.Count('I'), 2u);
 
     rig.engine.SetConsoleEnabled(false);
     rig.Frames(1);
-    EXPECT_EQ(FrameCalls('I'), 2u); // shown but disabled: no input for anyone
+    EXPECT_EQ(frames.Count('I'), 2u); // shown but disabled: no input for anyone
     rig.engine.SetConsoleEnabled(true);
     tap(KRK_ESCAPE);
     EXPECT_FALSE(console->IsShown());

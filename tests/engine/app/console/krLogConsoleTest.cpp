@@ -31,9 +31,11 @@ Logs LogsOf(std::initializer_list<krString> lines)
     auto plainStream = std::make_unique<krMemoryWriteStream>();
     const krMemoryWriteStream& rtf = *rtfStream;
     const krMemoryWriteStream& plain = *plainStream;
+    krRTFConsole rtfConsole(std::move(rtfStream));
+    krFileConsole plainConsole(std::move(plainStream));
     krConsoleHub hub;
-    hub.AddSink(new krRTFConsole(std::move(rtfStream)));
-    hub.AddSink(new krFileConsole(std::move(plainStream)));
+    hub.AddSink(&rtfConsole);
+    hub.AddSink(&plainConsole);
     for (const krString& line : lines)
         hub.Print(0, line);
     return {std::string(rtf.GetBytes().begin(), rtf.GetBytes().end()),
@@ -73,9 +75,11 @@ TEST(LogConsoleTest, EachLineBecomesAParagraphAndAPlainLine)
 TEST(LogConsoleTest, LogsOnDiskAreWholeAfterEveryLine)
 {
     MountedTestFolder folder;
+    krRTFConsole rtfConsole(krString(u"Log.rtf"));
+    krFileConsole plainConsole(krString(u"Log.txt"));
     krConsoleHub hub;
-    hub.AddSink(new krRTFConsole(krString(u"Log.rtf")));
-    hub.AddSink(new krFileConsole(krString(u"Log.txt")));
+    hub.AddSink(&rtfConsole);
+    hub.AddSink(&plainConsole);
     EXPECT_EQ(folder.Read("Log.rtf"), kRtfHeader);
     EXPECT_EQ(folder.Read("Log.txt"), "");
     hub.Print(0, krString(u"^1one"));
@@ -88,10 +92,10 @@ TEST(LogConsoleTest, LogsOnDiskAreWholeAfterEveryLine)
 TEST(LogConsoleTest, ALogThatCannotBeOpenedTakesLinesAndWritesNothing)
 {
     krConsoleHub hub;
-    auto* console = new krRTFConsole(krString(u"Nowhere.rtf"));
-    hub.AddSink(console);
+    krRTFConsole console(krString(u"Nowhere.rtf"));
+    hub.AddSink(&console);
     hub.Print(0, krString(u"dropped"));
-    EXPECT_EQ(console->GetName().View(), u"krEngine RTF console");
+    EXPECT_EQ(console.GetName().View(), u"krEngine RTF console");
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
     }
     ~ProgramCommandsTest() override
     {
-        openWindow = true;
+        krAppSettings::Global().openWindow = true;
         krEngine::Global().SetRunning(true);
     }
 };
@@ -66,6 +66,7 @@ TEST_F(ProgramCommandsTest, InitengineChoosesTheWindowAndExitEndsTheLoop)
         {"initengine('0')", false},
         {"initengine(-2)", true},
     };
+    bool& openWindow = krAppSettings::Global().openWindow;
     for (const auto& c : cases)
     {
         openWindow = !c.openWindow;

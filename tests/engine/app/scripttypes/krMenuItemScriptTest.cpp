@@ -20,7 +20,7 @@ constexpr char kProbe[] =
 TEST_F(MenuItemScriptTest, BothSpellingsNameOneMethod)
 {
     EXPECT_EQ(
-        Run("local m = getmetatable(getmenuitem('Root')) local same = 0\n"
+        Run("local m = getmenuitem('Root') local same = 0\n"
             "for _, pair in ipairs{{'getpos', 'GetPos'}, {'setpos', 'SetPos'}, {'getsize', 'GetSize'},\n"
             "    {'setsize', 'SetSize'}, {'gettext', 'GetText'}, {'settext', 'SetText'},\n"
             "    {'appendtext', 'AppendText'}, {'getimage', 'GetImage'}, {'setimage', 'SetImage'},\n"

@@ -57,6 +57,17 @@ TEST_F(ScriptFileTest, AClosedFileOrTheWrongDirectionIsAScriptError)
     });
 }
 
+// A script cannot take the finaliser away: the file is still closed, and so
+// written, when the value is collected.
+TEST_F(ScriptFileTest, TheFinaliserCannotBeRemoved)
+{
+    EXPECT_EQ(Run("local f = CreateFile('Kept.bin', 'Write') f:WriteInt(5)\n"
+                  "print(getmetatable(f), f.__index, pcall(function() getmetatable(f).__gc = nil end))\n"
+                  "f = nil collectgarbage()"),
+              (Lines{u"ruvex.File\tnil\tfalse\t[string \"line\"]:2: attempt to index a string value"}));
+    EXPECT_EQ(folder.Read("Kept.bin"), std::string("\x05\0\0\0", 4));
+}
+
 // A stored count that is negative or runs past the end reads as "" and costs nothing.
 TEST_F(ScriptFileTest, ReadStringChecksTheStoredCount)
 {

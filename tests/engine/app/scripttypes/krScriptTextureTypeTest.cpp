@@ -4,7 +4,7 @@ namespace
 {
 
 // References held on each live texture, oldest first.
-std::vector<int32_t> References(const krTextureDeviceStandIn& device)
+std::vector<int32_t> References(const TestTextureDevice& device)
 {
     std::vector<int32_t> references;
     for (const auto& texture : device.GetTextures())
@@ -42,9 +42,9 @@ TEST_F(ScriptTypesTest, AnimationMethodsReachOnlyAnimatedTextures)
     const auto& textures = video->GetTextures();
     // The cached animation, the value a, the plain texture and the clone b.
     ASSERT_EQ(textures.size(), 4u);
-    const krTextureStandIn& a = *textures[1];
-    const krTextureStandIn& plain = *textures[2];
-    const krTextureStandIn& b = *textures[3];
+    const TestTexture& a = *textures[1];
+    const TestTexture& plain = *textures[2];
+    const TestTexture& b = *textures[3];
     EXPECT_EQ(std::make_tuple(a.frame, a.loopCount, a.playing), std::make_tuple(3, 2, true));
     EXPECT_EQ(std::make_tuple(b.frame, b.loopCount, b.playing), std::make_tuple(0, 0, false));
     EXPECT_EQ(std::make_tuple(plain.frame, plain.playing), std::make_tuple(0, false));

@@ -7,9 +7,9 @@
 #include "engine/menu/krMenuFileStandIn.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/krTextureStandIn.h"
 #include "game/hud/krHUDStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestTextures.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
 
     explicit ScriptTypesTest(size_t poolSize = kPoolSize) : host(poolSize, &hub)
     {
-        auto device = std::make_unique<krTextureDeviceStandIn>();
+        auto device = std::make_unique<TestTextureDevice>();
         video = device.get();
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
         krHUD::SetCurrent(hud.get());
@@ -80,5 +80,5 @@ protected:
     AttachedSink sink{hub};
     krLuaHost host;
     std::unique_ptr<krHUDStandIn> hud = std::make_unique<krHUDStandIn>();
-    krTextureDeviceStandIn* video = nullptr;
+    TestTextureDevice* video = nullptr;
 };

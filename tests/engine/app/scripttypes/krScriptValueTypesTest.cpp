@@ -58,4 +58,25 @@ TEST_F(ScriptTypesTest, MenuTemplateFields)
               (Lines{u"[]\ttrue\t0\t0", u"caf\u00E9\tRow.krMenu\t12\t-3\tcaf\u00E9\tKey1", u"[]"}));
 }
 
+// Scripts see each type's name where its metatable would be, and cannot reach
+// or change the metatable by any way round.
+TEST_F(ScriptTypesTest, MetatablesAreOutOfScriptsReach)
+{
+    EXPECT_EQ(
+        Run("for _, v in ipairs{vector(1, 2, 3), color(1, 1, 1, 1), menutemplate(), texture('A.tga'),\n"
+            "                   getmenuitem('Nobody'), createhud('Main.krMenu')} do\n"
+            "  local changed = pcall(function() getmetatable(v).__gc = nil end)\n"
+            "  local mt = getmetatable(v)\n"
+            "  print(mt, type(mt), v.__index, v.__metatable, changed, v.__gc ~= nil)\n"
+            "end"),
+        (Lines{u"ruvex.vector\tstring\tnil\tnil\tfalse\ttrue", u"ruvex.color\tstring\tnil\tnil\tfalse\ttrue",
+               u"ruvex.menutemplate\tstring\tnil\tnil\tfalse\ttrue",
+               u"ruvex.texture\tstring\tnil\tnil\tfalse\ttrue",
+               u"ruvex.menuitem\tstring\tnil\tnil\tfalse\ttrue",
+               u"ruvex.hud\tstring\tnil\tnil\tfalse\ttrue"}));
+    // Methods and metamethods still work after the attempts.
+    EXPECT_EQ(Run("print(vector(1, 2, 3) + vector(1, 1, 1), vector(3, 4, 0):magnitude())"),
+              (Lines{u"(2, 3, 4)\t5"}));
+}
+
 } // namespace

@@ -6,9 +6,9 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngine.h"
 #include "platform/os/ProgramFolder.h"
-#include "platform/os/ServiceManagerStandIn.h"
 #include "platform/os/ServiceUnitFile.h"
 #include "tests/platform/os/FileTestFolder.h"
+#include "tests/support/RecordingServiceManager.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ std::string Utf8(const std::u16string& text)
     return krString(text).ToUtf8();
 }
 
-// Units go to a folder of the test's own, the service manager is the stand-in,
+// Units go to a folder of the test's own, the service manager is a recording one,
 // and the console lines are kept.
 class ServiceTest : public ::testing::Test
 {
@@ -55,7 +55,7 @@ protected:
     std::string Unit(const std::string& name) const { return folder.Read(name + ".service"); }
 
     FileTestFolder folder;
-    os::ServiceManagerStandIn manager;
+    RecordingServiceManager manager;
     RecordingSink sink;
 };
 

@@ -204,3 +204,56 @@ TEST(krMessageMap, ThreadsRacingTheFirstConstructionLeaveOneEntryPerMessage)
     for (int32_t sum : sums)
         EXPECT_EQ(sum, 2);
 }
+
+namespace
+{
+// First used by the test below, so its table is built while threads race to use it.
+class ThreadedDerived : public Derived
+{
+    KR_CLASS(ThreadedDerived, Derived)
+public:
+    static void DeclareMessages(krMessageDeclarer<ThreadedDerived>& messages)
+    {
+        messages.Handle<TestBare, &ThreadedDerived::OnBare>();
+    }
+};
+} // namespace
+
+TEST(krMessageMap, SeveralThreadsDispatchAtOnce)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 2000;
+    std::latch start(kThreads);
+    std::vector<bool> right(kThreads, false);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                ThreadedDerived derived;
+                Base base;
+                krMessageReceiver* receivers[] = {&derived, &base};
+                start.arrive_and_wait();
+                int32_t ping = 1, pong = 2;
+                for (int i = 0; i < kRounds; ++i)
+                    for (krMessageReceiver* receiver : receivers)
+                    {
+                        krSendMessage<TestPing>(*receiver, ping);
+                        krSendMessage<TestPong>(*receiver, pong);
+                        receiver->HandleMessage(TestBare::ClassId, nullptr, 0, 0, 0);
+                    }
+                bool ok = derived.log.size() == size_t(3 * kRounds) && base.log.size() == size_t(2 * kRounds);
+                for (int i = 0; ok && i < kRounds; ++i)
+                    ok = derived.log[size_t(3 * i)] == 1001 && derived.log[size_t(3 * i + 1)] == 2002 &&
+                         derived.log[size_t(3 * i + 2)] == -1 && base.log[size_t(2 * i)] == 1 &&
+                         base.log[size_t(2 * i + 1)] == -1;
+                right[size_t(t)] = ok;
+            });
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_TRUE(right[size_t(t)]) << t;
+    // Base's handlers reach the derived class through its own table.
+    EXPECT_EQ(ThreadedDerived::MessageMap().OwnEntryCount(), 1);
+    EXPECT_EQ(ThreadedDerived::MessageMap().EntryCount(), 4);
+}

@@ -178,7 +178,8 @@ TEST(krPropertyTable, CopiesShareUntilOneIsChanged)
     krPropertyTable assigned;
     assigned = copy;
     EXPECT_TRUE(assigned.Get(u"B").GetValue().EqualsW(u"4"));
-    assigned = assigned;
+    const krPropertyTable& itself = assigned;
+    assigned = itself;
     EXPECT_TRUE(assigned.Get(u"A").GetValue().EqualsW(u"3"));
 }
 

@@ -87,4 +87,43 @@ TEST(krPropertyText, IncludeCyclesStopWithOneLine)
     EXPECT_TRUE(folder.Printed(u"Loop.cfg not read"));
 }
 
+// Three includes of itself would cost 3^16 reads if only the depth were limited.
+TEST(krPropertyText, AFileIncludingItselfIsReadOnce)
+{
+    MountedTestFolder folder;
+    folder.Write("Self.cfg", "FILE Self.cfg\r\nFILE Self.cfg\r\nCount 1\r\nFILE self.CFG\r\n");
+    krPropertyTable table;
+    table.Parse(krString(u"FILE Self.cfg\r\nFILE Self.cfg\r\n"));
+    EXPECT_EQ(ValuesOf(table), (Values{{u"Count", u"1"}}));
+    EXPECT_EQ(folder.console.lines.size(), 6u);
+    for (const std::u16string& line : folder.console.lines)
+        EXPECT_NE(line.find(u"not read: it includes itself"), line.npos)
+            << std::string(line.begin(), line.end());
+}
+
+// Files that include each other many times over: one text reads a bounded number
+// of them and says once that it stopped; the next text starts afresh.
+TEST(krPropertyText, OneTextReadsABoundedNumberOfIncludedFiles)
+{
+    MountedTestFolder folder;
+    constexpr int kLevels = 12;
+    for (int level = 0; level < kLevels; ++level)
+    {
+        const std::string next = "FILE L" + std::to_string(level + 1) + ".cfg\r\n";
+        folder.Write("L" + std::to_string(level) + ".cfg",
+                     "Level" + std::to_string(level) + " 1\r\n" +
+                         (level + 1 < kLevels ? next + next + next : ""));
+    }
+    krPropertyTable table;
+    table.Parse(krString(u"FILE L0.cfg\r\nAfter 1\r\n"));
+    EXPECT_TRUE(table.Get(u"Level11").IsPresent());
+    EXPECT_TRUE(table.Get(u"After").IsPresent());
+    ASSERT_EQ(folder.console.lines.size(), 1u);
+    EXPECT_TRUE(folder.Printed(u"not read: more than 256 files included"));
+
+    folder.console.lines.clear();
+    table.Parse(krString(u"FILE L11.cfg\r\nFILE L10.cfg\r\n"));
+    EXPECT_TRUE(folder.console.lines.empty());
+}
+
 } // namespace

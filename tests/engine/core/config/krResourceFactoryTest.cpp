@@ -59,13 +59,12 @@ void ClearFolders(ResourceFactory& factory)
 
 TEST(ResourceFactory, EngineFactoriesGetTheirDefaultFolders)
 {
-    for (ResourceFactory* factory : {&TextureFactory, &ShaderFactory, &SoundFactory, &ModelFactory})
+    for (ResourceFactory* factory : {&TextureFactory, &ShaderFactory, &ModelFactory})
         ClearFolders(*factory);
     AddDefaultFactoryFolders();
     EXPECT_EQ(TextureFactory.GetFolders().size(), 8u);
     EXPECT_TRUE(TextureFactory.GetFolders().back().EqualsW(u"Menu\\Images"));
     EXPECT_TRUE(ShaderFactory.GetFolders().front().EqualsW(u"Shaders\\Wii"));
-    EXPECT_TRUE(SoundFactory.GetFolders().front().EqualsW(u"Audio"));
     EXPECT_TRUE(ModelFactory.GetName().EqualsW(u"ResourceFactory"));
     EXPECT_TRUE(ModelFactory.GetFolders().front().EqualsW(u"Models"));
 }

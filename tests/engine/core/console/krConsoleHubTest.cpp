@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <latch>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -78,6 +82,32 @@ TEST(krConsoleHub, LevelsDecideWhatIsFormattedAndDelivered)
     EXPECT_EQ(hub.GetLevel(), 3);
 }
 
+// Missing shader constants and language keys are reported at level 2: below
+// level 1 they are not even formatted, and at level 1 they reach no sink.
+TEST(krConsoleHub, LevelTwoLinesNeedASinkAtLevelTwo)
+{
+    struct Case
+    {
+        int32_t first, second;
+        int formatted;
+        size_t shown;
+    };
+    for (const Case c : {Case{-1, 0, 0, 0}, Case{0, 0, 0, 0}, Case{1, 0, 1, 0}, Case{1, 2, 1, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << c.first << ", " << c.second);
+        CountingHub hub;
+        RecordingSink first, second;
+        hub.AddSink(&first);
+        hub.AddSink(&second);
+        first.SetLevel(c.first);
+        second.SetLevel(c.second);
+        hub.RecomputeLevel();
+        krConsoleHub::PrintfLevel2(&hub, "Shader Constant %ls not found", u"World");
+        EXPECT_EQ(hub.formatted, c.formatted);
+        EXPECT_EQ(first.lines.size() + second.lines.size(), c.shown);
+    }
+}
+
 TEST(krConsoleHub, DuplicateEntriesAndRemoval)
 {
     krConsoleHub hub;
@@ -125,6 +155,30 @@ TEST(krConsoleHub, TextsArriveUnchangedAndWhole)
     // Print takes its text literally.
     hub.Print(0, krString(u"100%d"));
     EXPECT_EQ(sink.lines.back(), u"100%d");
+}
+
+// Keeps the lines it hears as the hub hands them over.
+class KeepingSink : public krConsoleSink
+{
+public:
+    void Output(const krString& text) override { kept.push_back(text); }
+    std::vector<krString> kept;
+};
+
+TEST(krConsoleHub, LinesKeptBySinksStayAsTheyWere)
+{
+    krConsoleHub hub;
+    KeepingSink sink;
+    hub.AddSink(&sink);
+    const std::u16string longText(5000, u'q');
+    krConsoleHub::Printf(&hub, "one %d", 1);
+    krConsoleHub::Printf(&hub, "%s", longText);
+    krConsoleHub::Printf(&hub, "two %d", 2);
+    hub.RemoveSink(&sink);
+    ASSERT_EQ(sink.kept.size(), 3u);
+    EXPECT_EQ(sink.kept[0].View(), u"one 1");
+    EXPECT_EQ(sink.kept[1].View(), longText);
+    EXPECT_EQ(sink.kept[2].View(), u"two 2");
 }
 
 // Prints from its own Output, as a sink that reports its own trouble would.
@@ -198,7 +252,7 @@ TEST(krConsoleHub, SeveralThreadsAndSinks)
     }
 }
 
-TEST(krConsoleHub, OwnsTheSinksStillListedAtItsEnd)
+TEST(krConsoleHub, NeverOwnsItsSinks)
 {
     struct CountedSink : krConsoleSink
     {
@@ -209,11 +263,17 @@ TEST(krConsoleHub, OwnsTheSinksStillListedAtItsEnd)
     };
     int deleted = 0;
     {
-        krConsoleHub hub;
-        auto* sink = new CountedSink(deleted);
-        hub.AddSink(sink);
-        hub.AddSink(sink);
-        hub.AddSink(new CountedSink(deleted));
+        CountedSink twice(deleted), once(deleted);
+        {
+            krConsoleHub hub;
+            hub.AddSink(&twice);
+            hub.AddSink(&twice);
+            hub.AddSink(&once);
+        }
+        // Still the caller's, and no longer listed anywhere.
+        EXPECT_EQ(deleted, 0);
+        EXPECT_EQ(twice.GetOwnerHub(), nullptr);
+        EXPECT_EQ(once.GetOwnerHub(), nullptr);
     }
     EXPECT_EQ(deleted, 2);
 
@@ -224,6 +284,142 @@ TEST(krConsoleHub, OwnsTheSinksStillListedAtItsEnd)
         hub.AddSink(&shortLived);
     }
     krConsoleHub::Printf(&hub, "after");
+}
+
+// Changes the hub's list from its Output, once.
+class ListChangingSink : public RecordingSink
+{
+public:
+    void Output(const krString& text) override
+    {
+        RecordingSink::Output(text);
+        if (change) std::exchange(change, nullptr)();
+    }
+    std::function<void()> change;
+};
+
+TEST(krConsoleHub, SinksChangingTheListDuringADelivery)
+{
+    using Lines = std::vector<std::u16string>;
+    const Lines both{u"one", u"two"};
+    const Lines second{u"two"};
+    const Lines first{u"one"};
+    struct Case
+    {
+        const char* what;
+        // What the changing sink (the middle one of three) does to the others.
+        std::function<void(krConsoleHub&, RecordingSink& before, ListChangingSink& self, RecordingSink& after,
+                           RecordingSink& added)>
+            change;
+        Lines before, self, after, added;
+    };
+    const Case cases[] = {
+        {"removes the sink before it",
+         [](auto& hub, auto& before, auto&, auto&, auto&) { hub.RemoveSink(&before); },
+         first,
+         both,
+         both,
+         {}},
+        {"removes the sink after it",
+         [](auto& hub, auto&, auto&, auto& after, auto&) { hub.RemoveSink(&after); },
+         both,
+         both,
+         {},
+         {}},
+        {"removes itself",
+         [](auto& hub, auto&, auto& self, auto&, auto&) { hub.RemoveSink(&self); },
+         both,
+         first,
+         both,
+         {}},
+        {"adds a sink", [](auto& hub, auto&, auto&, auto&, auto& added) { hub.AddSink(&added); }, both, both,
+         both, second},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        krConsoleHub hub;
+        RecordingSink before, after, added;
+        ListChangingSink self;
+        self.change = [&] { c.change(hub, before, self, after, added); };
+        hub.AddSink(&before);
+        hub.AddSink(&self);
+        hub.AddSink(&after);
+        krConsoleHub::Printf(&hub, "one");
+        krConsoleHub::Printf(&hub, "two");
+        EXPECT_EQ(before.lines, c.before);
+        EXPECT_EQ(self.lines, c.self);
+        EXPECT_EQ(after.lines, c.after);
+        EXPECT_EQ(added.lines, c.added);
+    }
+}
+
+// Holds its first line until released.
+class BlockingSink : public RecordingSink
+{
+public:
+    void Output(const krString& text) override
+    {
+        if (lines.empty())
+        {
+            entered.count_down();
+            release.wait();
+        }
+        RecordingSink::Output(text);
+    }
+    std::latch entered{1}, release{1};
+};
+
+TEST(krConsoleHub, SinksRunOutsideTheListLock)
+{
+    krConsoleHub hub;
+    BlockingSink slow;
+    RecordingSink other;
+    hub.AddSink(&slow);
+    hub.AddSink(&other);
+
+    std::thread first([&] { krConsoleHub::Printf(&hub, "first"); });
+    slow.entered.wait();
+    // The list lock is free while a sink works: a sink's level can change (which
+    // recomputes the hub's level under that lock).
+    other.SetLevel(2);
+    EXPECT_EQ(hub.GetLevel(), 2);
+    // A second printer waits for the delivery and follows it.
+    std::thread second([&] { krConsoleHub::Printf(&hub, "second"); });
+    slow.release.count_down();
+    first.join();
+    second.join();
+    const std::vector<std::u16string> expected{u"first", u"second"};
+    EXPECT_EQ(slow.lines, expected);
+    EXPECT_EQ(other.lines, expected);
+}
+
+TEST(krConsoleHub, SinksMayLeaveWhileOtherThreadsPrint)
+{
+    krConsoleHub hub;
+    RecordingSink steady;
+    hub.AddSink(&steady);
+    constexpr int kThreads = 3;
+    constexpr int kLines = 2000;
+    std::vector<std::thread> printers;
+    for (int t = 0; t < kThreads; ++t)
+        printers.emplace_back(
+            [&hub, t]
+            {
+                for (int i = 0; i < kLines; ++i)
+                    krConsoleHub::Printf(&hub, "thread %d line %d", t, i);
+            });
+    // Each passing sink is freed right after it leaves; no delivery may still
+    // be inside it.
+    for (int i = 0; i < 200; ++i)
+    {
+        auto passing = std::make_unique<RecordingSink>();
+        hub.AddSink(passing.get());
+        std::this_thread::yield();
+    }
+    for (auto& thread : printers)
+        thread.join();
+    EXPECT_EQ(steady.lines.size(), size_t(kThreads * kLines));
 }
 
 TEST(krConsoleHub, ProgramHubExistsBeforeMain)

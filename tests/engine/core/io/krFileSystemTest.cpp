@@ -2,6 +2,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krStreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +49,6 @@ private:
     std::vector<std::pair<std::u16string, std::string>> files_;
 };
 
-std::string Contents(krReadStream& stream)
-{
-    std::string bytes(size_t(std::max(stream.GetSize(), 0)), '\0');
-    stream.Read(bytes.data(), int32_t(bytes.size()));
-    return bytes;
-}
-
 std::vector<const krFileSystem*> Mounts()
 {
     const auto& mounts = krFileSystem::GetMounts();
@@ -84,13 +78,13 @@ TEST(krFileSystem, FirstMountWithTheFileWins)
     MemoryFS archive({{u"Menu\\Main.krMenu", "archive"}});
     krFileSystem::MountLast(&folder);
     krFileSystem::MountLast(&archive);
-    EXPECT_EQ(Contents(*OpenFileRead(krString(u"menu\\main.krmenu"))), "folder");
+    EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"menu\\main.krmenu"))), "folder");
     {
         MemoryFS packed({{u"Menu\\Main.krMenu", "packed"}});
         krFileSystem::MountFirst(&packed);
-        EXPECT_EQ(Contents(*OpenFileRead(krString(u"Menu\\Main.krMenu"))), "packed");
+        EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"Menu\\Main.krMenu"))), "packed");
     }
-    EXPECT_EQ(Contents(*OpenFileRead(krString(u"Menu\\Main.krMenu"))), "folder");
+    EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"Menu\\Main.krMenu"))), "folder");
     EXPECT_TRUE(FileExists(krString(u"Only.txt")));
     EXPECT_TRUE(FileCanRead(krString(u"Only.txt")));
     EXPECT_FALSE(FileCanWrite(krString(u"Only.txt")));

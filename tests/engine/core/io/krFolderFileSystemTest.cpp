@@ -1,6 +1,7 @@
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krFile.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krStreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,10 @@
 namespace
 {
 
-std::string Contents(krReadStream& stream)
-{
-    std::string bytes(size_t(std::max(stream.GetSize(), 0)), '\0');
-    stream.Read(bytes.data(), int32_t(bytes.size()));
-    return bytes;
-}
-
 std::string ReadAll(const char16_t* name)
 {
     auto stream = OpenFileRead(krString(name));
-    return stream->GetSize() < 0 ? "<missing>" : Contents(*stream);
+    return stream->GetSize() < 0 ? "<missing>" : ReadRest(*stream);
 }
 
 void SetWritePath(const std::string& path)

@@ -3,6 +3,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krStreamBytes.h"
 #include "tools/krx/KrxWriter.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +41,6 @@ std::string RawFile(std::initializer_list<int32_t> values, size_t fileSize)
     return bytes;
 }
 
-std::string ReadAll(krReadStream& stream)
-{
-    std::string bytes(size_t(std::max(stream.GetSize(), 0)), '\0');
-    stream.Read(bytes.data(), int32_t(bytes.size()));
-    return bytes;
-}
-
 class PackedArchiveTest : public testing::Test
 {
 protected:
@@ -68,13 +62,13 @@ TEST_F(PackedArchiveTest, OpensEntriesByTheirRecordWhateverTheCase)
     const std::unique_ptr<krReadStream> stream = archive->OpenRead(krString(u"a\\b.TGA"));
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->GetSize(), 10);
-    EXPECT_EQ(ReadAll(*stream), bytes.substr(4096, 10));
+    EXPECT_EQ(ReadRest(*stream), bytes.substr(4096, 10));
     EXPECT_FALSE(archive->OpenRead(krString(u"A\\B")));
 
     // Mounted first, its entries win over loose files, yet only opening sees them.
-    EXPECT_EQ(ReadAll(*OpenFileRead(krString(u"A\\B.tga"))), "loose file");
+    EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"A\\B.tga"))), "loose file");
     krFileSystem::MountFirst(archive.get());
-    EXPECT_EQ(ReadAll(*OpenFileRead(krString(u"A\\B.tga"))), bytes.substr(4096, 10));
+    EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"A\\B.tga"))), bytes.substr(4096, 10));
     EXPECT_FALSE(archive->Exists(krString(u"A\\B.tga")));
     EXPECT_FALSE(archive->CanRead(krString(u"A\\B.tga")));
     std::vector<krString> listed;
@@ -82,7 +76,7 @@ TEST_F(PackedArchiveTest, OpensEntriesByTheirRecordWhateverTheCase)
 
     archive.reset();
     EXPECT_TRUE(folder.Printed(u"Closing FastTableFS: ReadCount = 1"));
-    EXPECT_EQ(ReadAll(*OpenFileRead(krString(u"A\\B.tga"))), "loose file");
+    EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"A\\B.tga"))), "loose file");
 }
 
 TEST_F(PackedArchiveTest, ReadsThroughTheBlockCacheWithReadAhead)
@@ -108,7 +102,7 @@ TEST_F(PackedArchiveTest, ReadsThroughTheBlockCacheWithReadAhead)
     {
         const std::unique_ptr<krReadStream> stream = archive.OpenRead(krString::FromUtf8(entry.name.c_str()));
         ASSERT_TRUE(stream);
-        EXPECT_EQ(ReadAll(*stream), AsText(entry.bytes)) << entry.name;
+        EXPECT_EQ(ReadRest(*stream), AsText(entry.bytes)) << entry.name;
     }
     // Read straight through, every block of the file was loaded exactly once.
     const int32_t blocks = int32_t((packed->size() + kBlock - 1) / kBlock);
@@ -119,6 +113,55 @@ TEST_F(PackedArchiveTest, ReadsThroughTheBlockCacheWithReadAhead)
     archive.OpenRead(krString(u"e100"))->Read(&first, 1);
     EXPECT_EQ(first, entries[0].bytes[0]);
     EXPECT_GT(archive.GetReadCount(), blocks);
+}
+
+TEST_F(PackedArchiveTest, ReadsAheadOnlyForStraightReads)
+{
+    // One entry of blocks 4 to 11 in a file of 14 blocks.
+    const std::string bytes = TableFile(1, {{"E", 4 * kBlock, 8 * kBlock}}, 14 * kBlock);
+    WriteArchive(bytes);
+    krFastTableFS archive(kArchive);
+    ASSERT_EQ(archive.GetReadCount(), 2);
+    const auto expect = [&](krReadStream& stream, int32_t at, int32_t count, int32_t reads)
+    {
+        SCOPED_TRACE(testing::Message() << "at " << at << ", " << count << " bytes");
+        std::string got(size_t(count), '\0');
+        stream.Seek(at, krStream::FromStart);
+        EXPECT_EQ(stream.Read(got.data(), count), count);
+        EXPECT_EQ(got, bytes.substr(size_t(4 * kBlock + at), size_t(count)));
+        EXPECT_EQ(archive.GetReadCount(), reads);
+    };
+
+    // Random reads load the blocks they touch and nothing more.
+    const auto random = archive.OpenRead(krString(u"E"));
+    expect(*random, 5 * kBlock + 100, 10, 3);
+    expect(*random, 2 * kBlock + 50, 10, 4);
+    expect(*random, 5 * kBlock - 5, 10, 5);
+    expect(*random, 2 * kBlock + 500, 10, 5);
+
+    // Reading on from the last read (a new stream from its start) reads the
+    // next block ahead.
+    const auto straight = archive.OpenRead(krString(u"E"));
+    expect(*straight, 0, 10, 7);
+    std::string rest(size_t(kBlock), '\0');
+    EXPECT_EQ(straight->Read(rest.data(), kBlock - 10), kBlock - 10);
+    EXPECT_EQ(archive.GetReadCount(), 7); // block 5 was read ahead already
+
+    // Whole blocks go straight to the caller; the head and tail of a straight
+    // request that is not aligned come through the cache.
+    const auto whole = archive.OpenRead(krString(u"E"));
+    expect(*whole, 0, 8 * kBlock, 7 + 8 + 1);
+    expect(*whole, 100, 5 * kBlock, 16 + 4);
+    expect(*whole, 5 * kBlock + 100, kBlock, 20 + 1 + 1);
+
+    // A jump elsewhere for a page or more whose blocks are not loaded is read
+    // straight, in one read, loading nothing (entry block 3 is the only one not
+    // loaded by now); smaller ones, or ones that touch a loaded block, come
+    // through the cache.
+    const auto jumping = archive.OpenRead(krString(u"E"));
+    expect(*jumping, 3 * kBlock + 100, 4096, 23);
+    expect(*jumping, 3 * kBlock + 200, 10, 24);
+    expect(*jumping, 3 * kBlock + 300, 4096, 24);
 }
 
 TEST_F(PackedArchiveTest, SeeksHonourTheirOriginAndShortReadsAreZeroFilled)
@@ -141,7 +184,7 @@ TEST_F(PackedArchiveTest, SeeksHonourTheirOriginAndShortReadsAreZeroFilled)
     EXPECT_EQ(stream->Read(buffer, 10), 5);
     EXPECT_EQ(std::string(buffer, 10), bytes.substr(105, 5) + std::string(5, '\0'));
     EXPECT_EQ(stream->Seek(0, krStream::FromStart), 0);
-    EXPECT_EQ(ReadAll(*stream), bytes.substr(100, 10));
+    EXPECT_EQ(ReadRest(*stream), bytes.substr(100, 10));
 }
 
 TEST_F(PackedArchiveTest, FirstOfRepeatedNamesCountsAndEntriesMayShareBytes)
@@ -151,9 +194,9 @@ TEST_F(PackedArchiveTest, FirstOfRepeatedNamesCountsAndEntriesMayShareBytes)
     WriteArchive(bytes);
     krFastTableFS archive(kArchive);
     EXPECT_EQ(archive.GetEntryCount(), 3);
-    EXPECT_EQ(ReadAll(*archive.OpenRead(krString(u"same"))), bytes.substr(100, 4));
-    EXPECT_EQ(ReadAll(*archive.OpenRead(krString(u"Overlap"))), bytes.substr(102, 4));
-    EXPECT_EQ(ReadAll(*archive.OpenRead(krString(u"Table"))), std::string("\x04\x00\x00\x00", 4));
+    EXPECT_EQ(ReadRest(*archive.OpenRead(krString(u"same"))), bytes.substr(100, 4));
+    EXPECT_EQ(ReadRest(*archive.OpenRead(krString(u"Overlap"))), bytes.substr(102, 4));
+    EXPECT_EQ(ReadRest(*archive.OpenRead(krString(u"Table"))), std::string("\x04\x00\x00\x00", 4));
 }
 
 TEST_F(PackedArchiveTest, RefusesTablesThatDoNotFitTheFile)
@@ -201,7 +244,7 @@ TEST_F(PackedArchiveTest, StreamsStayReadableAfterTheArchiveIsUnmounted)
     const std::unique_ptr<krReadStream> stream = archive->OpenRead(krString(u"E"));
     ASSERT_TRUE(stream);
     archive.reset();
-    EXPECT_EQ(ReadAll(*stream), bytes.substr(50, 20));
+    EXPECT_EQ(ReadRest(*stream), bytes.substr(50, 20));
 }
 
 } // namespace

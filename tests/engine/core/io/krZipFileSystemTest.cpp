@@ -194,6 +194,36 @@ TEST_F(ZipArchiveTest, SeeksHonourTheirOriginForwardAndBackward)
     }
 }
 
+// The inflater may have taken the last input while it still holds output (as
+// it does at the end of this entry): the last bytes come out whatever pieces
+// they are asked for in.
+TEST_F(ZipArchiveTest, DeflatedEntriesReadToTheirEndInPiecesOfAnySize)
+{
+    const std::string tail = TestBytes(300, 3);
+    folder.Write("tail/tail.bin", tail);
+    ASSERT_TRUE(RunZip(folder, "tail", "../Tail.bin tail.bin"));
+    krZipFS zip({S(u"Tail.bin")});
+    for (const int32_t piece : {1, 7, 64, 299})
+    {
+        SCOPED_TRACE(piece);
+        const std::unique_ptr<krReadStream> stream = zip.OpenRead(S(u"tail.bin"));
+        ASSERT_TRUE(stream);
+        std::string bytes;
+        std::string part(size_t(piece), '\0');
+        while (const int32_t got = stream->Read(part.data(), piece))
+            bytes.append(part, 0, size_t(std::max(got, 0)));
+        EXPECT_EQ(bytes, tail);
+    }
+    for (const int32_t last : {1, 2, 3})
+    {
+        SCOPED_TRACE(last);
+        const std::unique_ptr<krReadStream> stream = zip.OpenRead(S(u"tail.bin"));
+        ASSERT_EQ(stream->Seek(-last, krStream::FromEnd), 0);
+        EXPECT_EQ(ReadRest(*stream), tail.substr(tail.size() - size_t(last)));
+    }
+    EXPECT_TRUE(folder.console.lines.empty());
+}
+
 TEST_F(ZipArchiveTest, WrongPasswordGivesAConsoleLineAndNoData)
 {
     krZipFS zip({S(u"Data.bin")}, kWrongPassword);
@@ -213,14 +243,17 @@ TEST_F(ZipArchiveTest, WrongPasswordThatPassesTheHeaderCheckIsCaughtByTheData)
         SCOPED_TRACE(entry);
         const ZipEntryFacts facts = LookUpZipEntry(Archive(), entry);
         ASSERT_TRUE(facts.found);
-        // About one wrong password in 256 gets past the header's check byte.
-        std::unique_ptr<krZipEntryReader> reader;
-        for (int i = 0; i < 20000 && !reader; ++i)
-            reader = krZipEntryReader::Open(Archive(), facts.position, "guess" + std::to_string(i), S(u"x"));
-        ASSERT_TRUE(reader);
-        EXPECT_FALSE(reader->Verify());
-        uint8_t byte = 0;
-        EXPECT_EQ(reader->Read(&byte, 1), -1);
+        // About one wrong password in 256 gets past the header's check byte; the
+        // entry is decoded once, and what it decodes to is what fails the check.
+        bool passedTheHeader = false;
+        for (int i = 0; i < 20000 && !passedTheHeader; ++i)
+        {
+            folder.console.lines.clear();
+            EXPECT_FALSE(krDecodeZipEntry(Archive(), facts.position, "guess" + std::to_string(i), S(u"x")));
+            ASSERT_EQ(folder.console.lines.size(), 1u);
+            passedTheHeader = folder.Printed(u"x cannot be read: wrong password or damaged data");
+        }
+        EXPECT_TRUE(passedTheHeader);
     }
 }
 
@@ -289,6 +322,43 @@ TEST_F(ZipArchiveTest, DamagedEntryDataGivesAConsoleLineAndNoData)
             bytes[bytes.size() / 2 + i] ^= '\x5A';
         folder.Write("Single.bin", bytes);
         ExpectNoDataFrom(u"Single.bin", true, u"big.bin in Single.bin cannot be read");
+    }
+}
+
+TEST_F(ZipArchiveTest, SizesTheDataCannotHoldAreRefusedBeforeRoomIsMadeForThem)
+{
+    // The sizes in both headers of a one-entry archive, set to claims the entry's
+    // data cannot back: 2 GiB out of a few hundred deflated bytes, or stored
+    // bytes that run past the end of the archive.
+    const auto patched = [&](const std::string& options, bool compressedToo)
+    {
+        std::filesystem::remove(folder.Path("Single.bin"));
+        EXPECT_TRUE(RunZip(folder, "pack", options + " ../Single.bin big.bin"));
+        std::string bytes = folder.Read("Single.bin");
+        const auto set = [&](size_t at, uint32_t value)
+        {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + size_t(i)] = char(value >> (8 * i));
+        };
+        const size_t local = bytes.find(std::string("PK\x03\x04", 4));
+        const size_t central = bytes.find(std::string("PK\x01\x02", 4));
+        EXPECT_TRUE(local != std::string::npos && central != std::string::npos);
+        set(local + 22, 0x7FFF0000);
+        set(central + 24, 0x7FFF0000);
+        if (compressedToo)
+        {
+            set(local + 18, 0x7FFF0000);
+            set(central + 20, 0x7FFF0000);
+        }
+        folder.Write("Single.bin", bytes);
+    };
+    for (const std::string& options : {std::string(), "-P " + kPassword})
+    {
+        SCOPED_TRACE(options);
+        patched(options, false);
+        ExpectNoDataFrom(u"Single.bin", true, u"big.bin in Single.bin cannot be read: damaged entry");
+        patched("-0 " + options, true);
+        ExpectNoDataFrom(u"Single.bin", true, u"big.bin in Single.bin cannot be read: damaged entry");
     }
 }
 

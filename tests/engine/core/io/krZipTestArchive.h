@@ -4,6 +4,7 @@
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krZipFileSystemEntry.h"
 #include "tests/platform/os/FileTestFolder.h"
+#include "tests/support/krStreamBytes.h"
 
 #include <minizip/unzip.h>
 
@@ -50,14 +51,5 @@ inline std::string TestBytes(size_t count, unsigned seed)
     std::string bytes(count, '\0');
     for (size_t i = 0; i < count; ++i)
         bytes[i] = char('a' + (i * 7 + i / 13 + seed) % 26);
-    return bytes;
-}
-
-// The stream's bytes from where it stands to its end.
-inline std::string ReadRest(krReadStream& stream)
-{
-    std::string bytes(size_t(std::max(stream.GetSize() - stream.Tell(), 0)), '\0');
-    const int32_t got = stream.Read(bytes.data(), int32_t(bytes.size()));
-    bytes.resize(size_t(std::max(got, 0)));
     return bytes;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <utility>
 
 namespace
@@ -220,6 +221,36 @@ TEST_F(krSceneTest, NestedBroadcastsFreeNothingUntilTheOuterOneReturns)
                                       "ping d", "~b", "~c", "~d"}));
 }
 
+TEST_F(krSceneTest, NestedBroadcastsKeepTheirTargetsAcrossRepeats)
+{
+    auto* a = Add<LoudProbe>("a");
+    Probe* b = Add("b");
+    auto* c = Add<LoudProbe>("c");
+    Probe* d = Add("d");
+    int round = 0;
+    a->onPing = [&]
+    {
+        int32_t value = 0;
+        EXPECT_EQ(scene.Broadcast<TestPong>(value), 2);
+    };
+    c->onPong = [&]
+    {
+        if (round == 0)
+            delete b; // outright: the outer broadcast must skip it
+        else if (round == 1)
+            d->Release(false);
+    };
+    Take(journal);
+
+    EXPECT_EQ(Ping(scene), 3);
+    EXPECT_EQ(Take(journal), (Journal{"ping a", "pong a", "pong c", "~b", "ping c", "ping d"}));
+    round = 1;
+    EXPECT_EQ(Ping(scene), 3);
+    EXPECT_EQ(Take(journal), (Journal{"ping a", "pong a", "pong c", "del d 0", "ping c", "ping d", "~d"}));
+    round = 2;
+    EXPECT_EQ(Ping(scene), 2);
+}
+
 TEST_F(krSceneTest, EntityAddedDuringBroadcastHearsOnlyTheNextOne)
 {
     Probe* a = Add("a");
@@ -327,6 +358,71 @@ TEST_F(krSceneTest, EntitiesHandlingAMessageComeInUnsignedIdOrder)
     scene.GetEntitiesHandling(pong, TestPong::ClassId);
     EXPECT_EQ(pong, (std::vector<krMessageReceiver*>{mute, high, minus5}));
     EXPECT_EQ(scene.Broadcast(0, nullptr, 0, 0, 0), 0);
+}
+
+TEST_F(krSceneTest, BroadcastRunsWhatEachEntityWouldHandleAndCountsIt)
+{
+    // Classes alternate, so the broadcast asks each class's table in turn.
+    Add("a");
+    Add<LoudProbe>("b");
+    scene.AddEntity(new Mute);
+    Add("c");
+    Add<LoudProbe>("d");
+    Take(journal);
+
+    int32_t value = 0;
+    EXPECT_EQ(scene.Broadcast<TestPong>(value), 2);
+    EXPECT_EQ(Take(journal), (Journal{"pong b", "pong d"}));
+    EXPECT_EQ(Ping(scene), 4);
+    EXPECT_EQ(Take(journal), (Journal{"ping a", "ping b", "ping c", "ping d"}));
+
+    // A record too short for its message reaches no handler.
+    uint8_t shortRecord = 0;
+    EXPECT_EQ(scene.Broadcast(TestPing::ClassId, &shortRecord, 1, 0, 0), 0);
+    EXPECT_EQ(Take(journal), Journal{});
+}
+
+TEST(krScene, ManyArrivalsAndDeparturesKeepIdOrderAndLookups)
+{
+    TestScene scene(1);
+    std::map<uint32_t, krMessageReceiver*> expected;
+    const auto add = [&](int32_t id)
+    {
+        auto* entity = new Mute;
+        ASSERT_TRUE(scene.AddEntityWithId(entity, id));
+        expected[uint32_t(id)] = entity;
+    };
+    const auto remove = [&](int32_t id)
+    {
+        scene.DeleteEntityById(id, false);
+        expected.erase(uint32_t(id));
+    };
+    // Appends, departures from the front, the middle and the end, returns into
+    // the gaps and ids that sort above every positive one.
+    for (int32_t id = 1; id <= 300; ++id)
+        add(id);
+    for (int32_t id = 1; id <= 300; id += 2)
+        remove(id);
+    for (int32_t id = 2; id <= 100; id += 2)
+        remove(id);
+    for (int32_t id = 299; id > 150; id -= 4)
+        add(id);
+    add(-3);
+    add(1);
+    remove(300);
+
+    std::vector<krMessageReceiver*> all;
+    scene.GetEntitiesHandling(all, 0);
+    std::vector<krMessageReceiver*> inOrder;
+    for (const auto& [id, entity] : expected)
+        inOrder.push_back(entity);
+    EXPECT_EQ(all, inOrder);
+    EXPECT_EQ(scene.GetEntityCount(), int32_t(expected.size()));
+    for (int32_t id = -5; id <= 305; ++id)
+    {
+        const auto found = expected.find(uint32_t(id));
+        EXPECT_EQ(scene.GetEntity(id), found == expected.end() ? nullptr : found->second) << id;
+    }
 }
 
 TEST(krScene, EntityDumpCountsClassesInIdOrder)

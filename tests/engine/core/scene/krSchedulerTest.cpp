@@ -39,7 +39,7 @@ void Record(void* object, krScheduler& scheduler)
 class SchedulerTest : public ::testing::Test
 {
 protected:
-    // The wheel is tens of megabytes: never on the stack.
+    // A pointer, so that a test can start again with a fresh one.
     std::unique_ptr<krScheduler> scheduler = std::make_unique<krScheduler>();
     std::deque<Probe> probes;
     std::vector<Firing> runs;
@@ -193,7 +193,7 @@ TEST_F(SchedulerTest, TimeIsTheTickCountTimesTheStep)
 
 TEST_F(SchedulerTest, CrowdedTickKeepsEveryEventOnceAndInOrder)
 {
-    const int count = 5000; // more than the fixed entries of a slot
+    const int count = 5000; // one slot grows to thousands of entries
     std::vector<krScheduledEventHandle> nearHandles, farHandles;
     // The first one appends during the run, into the spill that is being walked.
     nearHandles.push_back(Add(0, 10, [&](krScheduler&) { Add(-1, 0); }));

@@ -3,6 +3,7 @@
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/physics/joint/krJoint.h"
+#include "engine/physics/space/krQuadTreeSpace.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,11 +61,6 @@ TEST(krPhysicsWorld, CreatesOneSpaceThroughTheFactory)
     ConsoleLevels console;
     krPhysicsWorld world;
     const krVertex bounds[2] = {{1, 2, 3}, {10, 20, 30}};
-    krPhysicsWorld::SetSpaceFactory(nullptr);
-    world.CreateSpace(bounds, 8);
-    EXPECT_EQ(world.space, nullptr);
-    EXPECT_EQ(console.TakeLevelOneLines().size(), 1u);
-
     krPhysicsWorld::SetSpaceFactory(&MakeRecordingSpace);
     world.CreateSpace(bounds, 8);
     ASSERT_NE(world.space, nullptr);
@@ -73,7 +69,13 @@ TEST(krPhysicsWorld, CreatesOneSpaceThroughTheFactory)
     world.CreateSpace(bounds, 8);
     EXPECT_EQ(&space, world.space.get());
     EXPECT_EQ(console.TakeLevelOneLines().size(), 1u);
+
+    // Without a factory of its own, a world makes the quad-tree space.
     krPhysicsWorld::SetSpaceFactory(nullptr);
+    krPhysicsWorld level;
+    level.CreateSpace(bounds, 8);
+    EXPECT_NE(dynamic_cast<krQuadTreeSpace*>(level.space.get()), nullptr);
+    EXPECT_TRUE(console.TakeLevelOneLines().empty());
 }
 
 TEST(krPhysicsWorld, OperationsOutsideAPassReachTheSpaceAtOnce)

@@ -1,0 +1,107 @@
+#pragma once
+// The fixed tree of a quad-tree collision space: blocks that halve their parent
+// in x and in z, down to a given depth (y plays no part), each holding a list of
+// geometries and the counts of its whole subtree.
+//
+// A geometry lives in the deepest block whose rectangle holds the x-z extent of
+// its box, or in the root when none does. In every list the non-static
+// geometries stand ahead of the static ones: a static geometry's walk of its own
+// list stops at the next static geometry.
+#include "engine/core/math/krVertex.h"
+
+#include <atomic>
+#include <cstdint>
+#include <ode/ode.h>
+#include <vector>
+
+struct krQuadTreeBlock;
+
+// A geometry's record in the space. The box is the library's bounding box
+// rounded outwards to floats: min x, max x, min y, max y, min z, max z.
+struct krSpaceEntry
+{
+    dGeomID geometry = nullptr;
+    krQuadTreeBlock* block = nullptr;
+    krSpaceEntry* next = nullptr;
+    krSpaceEntry* previous = nullptr;
+    float box[6] = {};
+    bool isStatic = false;
+    // On the dirty list: a geometry is listed once, whichever threads move it.
+    std::atomic<bool> dirty{false};
+};
+
+struct krQuadTreeBlock
+{
+    float lowX = 0;
+    float highX = 0;
+    float lowZ = 0;
+    float highZ = 0;
+    krSpaceEntry* head = nullptr;
+    krSpaceEntry* tail = nullptr;
+    // Of this block and every block below it. 32-bit: no space is too full to count.
+    uint32_t dynamicCount = 0;
+    uint32_t totalCount = 0;
+    krQuadTreeBlock* parent = nullptr;
+    // The first of four neighbours; null in the deepest level.
+    krQuadTreeBlock* children = nullptr;
+    int32_t depth = 0;
+
+    // The box's x-z extent lies inside the rectangle (edges included). A box with
+    // a NaN is inside nothing.
+    bool Holds(const float* box) const
+    {
+        return box[0] >= lowX && box[1] <= highX && box[4] >= lowZ && box[5] <= highZ;
+    }
+    // The box's x-z extent meets the rectangle (touching counts).
+    bool Meets(const float* box) const
+    {
+        return box[0] <= highX && lowX <= box[1] && box[4] <= highZ && lowZ <= box[5];
+    }
+};
+
+class krQuadTree
+{
+public:
+    // center and extents (half sizes) of the root in x and z; depth 0 is the root
+    // alone. A depth outside 0 to MaxDepth is brought into it with a console line.
+    krQuadTree(const krVertex& center, const krVertex& extents, int32_t depth);
+    krQuadTree(const krQuadTree&) = delete;
+    krQuadTree& operator=(const krQuadTree&) = delete;
+
+    static constexpr int32_t MaxDepth = 9;
+
+    krQuadTreeBlock& Root() { return blocks_.front(); }
+    size_t BlockCount() const { return blocks_.size(); }
+
+    // The block for the box, searched from start: up while start does not hold
+    // it, then down to the first child (in index order) that does, repeatedly.
+    krQuadTreeBlock& FindBlock(const float* box, krQuadTreeBlock& start);
+
+    // Into the block's list (non-static at the front, static at the back) and its
+    // counts up to the root.
+    void Insert(krSpaceEntry& entry, krQuadTreeBlock& block);
+    // Out of its block's list and counts.
+    void Unlink(krSpaceEntry& entry);
+
+private:
+    struct Rectangle
+    {
+        float centerX;
+        float centerZ;
+        float extentX;
+        float extentZ;
+    };
+    void Build(krQuadTreeBlock& block, const Rectangle& rectangle, int32_t levelsBelow, size_t& nextFree);
+
+    std::vector<krQuadTreeBlock> blocks_;
+};
+
+// The library's box of a geometry as the space keeps it: every bound rounded
+// outwards, so that no pair the library's box would admit is lost.
+void ReadSpaceBox(dGeomID geometry, float box[6]);
+
+// Boxes meet on every axis (touching counts); a NaN meets nothing.
+inline bool BoxesMeet(const float* a, const float* b)
+{
+    return a[0] <= b[1] && b[0] <= a[1] && a[2] <= b[3] && b[2] <= a[3] && a[4] <= b[5] && b[4] <= a[5];
+}

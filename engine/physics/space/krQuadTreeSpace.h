@@ -1,0 +1,78 @@
+#pragma once
+// The broad phase of a level's physics world: a quad tree over x and z in front
+// of the physics library (its geometries stay in no library space).
+//
+// A pass is cut into jobs, one per enabled geometry that can meet anything,
+// which the worker threads and the calling thread take from one shared index.
+// Static geometries never meet each other, and subtrees without any non-static
+// geometry are skipped whole. A geometry is placed by its box when added, and
+// again at the start of the next pass or probe after it is reported moved.
+#include "engine/physics/space/krCollisionWorkers.h"
+#include "engine/physics/space/krQuadTree.h"
+#include "engine/physics/world/krCollisionSpace.h"
+#include "platform/os/SpinLock.h"
+
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class krQuadTreeSpace final : public krCollisionSpace
+{
+public:
+    // workerCount threads join the calling thread in every pass; multicore marks
+    // the space as made in threaded mode (even when no worker could be started).
+    krQuadTreeSpace(const krVertex& center, const krVertex& extents, int32_t depth, int32_t workerCount,
+                    bool multicore);
+    ~krQuadTreeSpace() override;
+
+    // The space of a level: with MulticorePhysicsFlag set, min(processors, 8) - 1
+    // workers.
+    static std::unique_ptr<krCollisionSpace> Create(const krVertex& center, const krVertex& extents,
+                                                    int32_t depth);
+    // For tests: the processor count Create uses; 0 returns to the system's.
+    static void SetProcessorCountForTests(int32_t count);
+
+    void Add(dGeomID geometry, bool isStatic) override;
+    void Remove(dGeomID geometry) override;
+    bool Contains(dGeomID geometry) const override;
+    void Dirty(dGeomID geometry) override;
+    void Collide(void* data, dNearCallback* callback) override;
+    void Collide2(void* data, dGeomID geometry, dNearCallback* callback) override;
+    int GetBlockDepth(dGeomID geometry) const override;
+    bool IsMulticore() const override { return multicore_; }
+
+    int32_t WorkerCount() const { return workers_.Count(); }
+
+private:
+    struct Job
+    {
+        bool isStatic; // the job's geometry is static: it meets non-static ones only
+        const krSpaceEntry* geometry;
+        const krSpaceEntry* firstCandidate;
+        const krQuadTreeBlock* block;
+    };
+
+    void CleanGeoms();
+    void BuildJobs(const krQuadTreeBlock& block);
+    static void RunJobs(void* space);
+    void RunJob(const Job& job) const;
+    // Pairs the geometry with the enabled ones of the list from candidate on; a
+    // static walker stops at the first static candidate.
+    void TestList(const krSpaceEntry& geometry, const krSpaceEntry* candidate, bool staticWalker) const;
+    // The children of block that geometry may meet, and their subtrees.
+    void VisitChildren(const krSpaceEntry& geometry, const krQuadTreeBlock& block, bool staticWalker) const;
+    void PairTest(const krSpaceEntry& geometry, const krSpaceEntry& candidate) const;
+
+    krQuadTree tree_;
+    std::unordered_map<dGeomID, std::unique_ptr<krSpaceEntry>> entries_;
+    os::SpinLock dirtyLock_{os::LockRank::SpaceDirtyList};
+    std::vector<krSpaceEntry*> dirty_;
+    std::vector<krSpaceEntry*> cleaning_; // the dirty list being worked through
+    std::vector<Job> jobs_;
+    std::atomic<int32_t> jobIndex_{0};
+    void* data_ = nullptr;
+    dNearCallback* callback_ = nullptr;
+    const bool multicore_;
+    krCollisionWorkers workers_;
+};

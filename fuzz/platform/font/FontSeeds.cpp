@@ -1,0 +1,34 @@
+// Seeds of FontFuzz: the test font writer's small TrueType fonts in regular,
+// bold italic and symbol forms, a collection of two and one without names,
+// each behind the harness's two request bytes.
+#include "fuzz/support/SeedFolder.h"
+#include "tools/testfonts/TrueTypeWriter.h"
+
+namespace
+{
+
+// The harness's request bytes: pixel size, then italic, weight and metrics bits.
+std::vector<uint8_t> Input(uint8_t size, uint8_t request, const std::vector<uint8_t>& font)
+{
+    std::vector<uint8_t> input{size, request};
+    input.insert(input.end(), font.begin(), font.end());
+    return input;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using fonttest::TrueTypeStyle;
+    const fuzz::SeedFolder seeds(argc, argv);
+    const TrueTypeStyle regular, boldItalic{.weight = 700, .italic = true},
+        symbol{.symbol = true, .family = "Seed Symbol"}, nameless{.names = false};
+    const TrueTypeStyle both[] = {regular, boldItalic};
+    seeds.Add("regular.ttf", Input(15, 0x02, fonttest::WriteTrueType(regular)));
+    seeds.Add("regular-asked-bold-italic.ttf", Input(31, 0x05, fonttest::WriteTrueType(regular)));
+    seeds.Add("bold-italic.ttf", Input(11, 0x04, fonttest::WriteTrueType(boldItalic)));
+    seeds.Add("symbol.ttf", Input(23, 0x02, fonttest::WriteTrueType(symbol)));
+    seeds.Add("collection.ttc", Input(19, 0x05, fonttest::WriteTrueTypeCollection(both)));
+    seeds.Add("nameless.ttf", Input(15, 0x02, fonttest::WriteTrueType(nameless)));
+    return 0;
+}

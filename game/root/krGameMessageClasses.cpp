@@ -1,0 +1,32 @@
+#include "game/root/krGameMessageClasses.h"
+#include "game/root/krEntityMessages.h"
+#include "game/root/krPlayMessages.h"
+#include "game/root/krVisibilityMessages.h"
+
+#include <array>
+
+namespace
+{
+
+template <class... Messages> constexpr auto MessageTable()
+{
+    return std::array<krMessageClassInfo, sizeof...(Messages)>{
+        krMessageClassInfo{Messages::ClassId, &Messages::ClassName}...};
+}
+
+constexpr auto kGameMessageClasses =
+    MessageTable<krTurretOrientation, krEntityKilled, krEntityDamaged, krRemoveEntityMessage,
+                 krHideEntityMessage, krEntityHit, krGetCamera, krGetGeometry, krAddEntityListener,
+                 krDelEntityListener, krCamEdit, krCamSave, krVolumeEnter, krVolumeLeave, krVolumeNear,
+                 krGameReset, krMPActionMessage, krGetName, krAddCheckpoint, krDelCheckpoint, krGetCheckpoint,
+                 krAddTarget, krDelTarget, krHumanInput, krHumanRender, krRespawnMessage, krAITarget,
+                 krGetOrientation, krSetOrientation, krVisTest, krBoxVisTest, krOcclusionData,
+                 krOcclusionAutoRender, krOcclusionRender, krVisRender, krComputeShadow, krGetHUDData,
+                 krActionMessage, krActionHitMessage>();
+
+} // namespace
+
+std::span<const krMessageClassInfo> GameMessageClasses()
+{
+    return kGameMessageClasses;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// Recorders of what the stand-ins are asked while the recorder lives: each puts
+// itself in as its stand-in's watcher and takes itself out when it goes.
+#include "engine/core/base/krWeakHandle.h"
+#include "engine/core/math/krColor.h"
+#include "engine/menu/krMenuStandIn.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class krFont;
+class krShader;
+class krSpriteRenderer;
+
+class krPanel;
+
+class StandInRecorder
+{
+public:
+    StandInRecorder() = default;
+    StandInRecorder(const StandInRecorder&) = delete;
+    StandInRecorder& operator=(const StandInRecorder&) = delete;
+};
+
+// One line per call of the visual-script stand-in ("CallIn Entry", ...).
+class VisualScriptRecorder : StandInRecorder
+{
+public:
+    VisualScriptRecorder();
+    ~VisualScriptRecorder();
+
+    std::vector<std::string> calls;
+};
+
+// The frame calls of one menu; the menu may go first.
+class MenuFrameRecorder : StandInRecorder
+{
+public:
+    explicit MenuFrameRecorder(krMenu& menu);
+    ~MenuFrameRecorder();
+
+    size_t Count(char kind) const;
+
+    std::vector<krMenu::FrameCall> calls;
+
+private:
+    krHandle menu_;
+};
+
+// What the panel-scroll stand-in was asked of each panel.
+class PanelScrollRecorder : StandInRecorder
+{
+public:
+    struct Panel
+    {
+        int32_t extentUpdates = 0;
+        int32_t positionChanges = 0;
+        float position = 0.0f;
+    };
+
+    PanelScrollRecorder();
+    ~PanelScrollRecorder();
+
+    // All zero for a panel never scrolled.
+    Panel Of(const krPanel& panel) const;
+
+private:
+    std::map<krHandle, Panel> panels_;
+};
+
+// Reloads of any language table.
+class LanguageReloadRecorder : StandInRecorder
+{
+public:
+    LanguageReloadRecorder();
+    ~LanguageReloadRecorder();
+
+    int reloads = 0;
+};
+
+// Runs of a stand-in that only tells its watcher that it ran, given the setter
+// of that watcher (SetInitFontsWatcher, ...).
+class StandInCallCounter : StandInRecorder
+{
+public:
+    using SetWatcher = void (*)(std::function<void()>);
+    explicit StandInCallCounter(SetWatcher setWatcher);
+    ~StandInCallCounter();
+
+    int count = 0;
+
+private:
+    SetWatcher setWatcher_;
+};
+
+// The texts a sprite renderer (the stand-in, as the engine makes it) was asked to
+// draw. The record stays with the renderer when the recorder goes, and the other
+// way round.
+class SpriteTextRecorder : StandInRecorder
+{
+public:
+    struct Text
+    {
+        std::u16string text;
+        krFont* font;
+        int32_t layout;
+        float x;
+        float y;
+        int32_t layout2;
+        krColor color;
+        krShader* shader;
+    };
+
+    explicit SpriteTextRecorder(krSpriteRenderer* renderer);
+
+    const std::vector<Text>& Texts() const { return *texts_; }
+
+private:
+    std::shared_ptr<std::vector<Text>> texts_ = std::make_shared<std::vector<Text>>();
+};
