@@ -1,7 +1,6 @@
 #pragma once
 // An audio device for tests: records the calls the engine makes, hands out
 // silent sounds and plays no temp sound.
-#include "engine/core/base/krRecentLog.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/audio/krNullSound.h"
 
@@ -15,12 +14,12 @@ public:
     void Init() override { ++inits; }
     void AddListener(krAudioListener*) override {}
     void RemoveListener(krAudioListener*) override {}
-    void Update(float dt) override { AppendRecent(updates, dt); }
+    void Update(float dt) override { updates.push_back(dt); }
     krSound* CreateSound(krSoundSource&) override { return new krNullSound; }
     void ReleaseSound(krSound* sound) override { delete sound; }
     void PlayTempSound(krSoundSource&, const krVertex&, float, float, float, krSoundEvent*) override {}
     void PlayTempSound(krSoundSource&, float, krSoundEvent*) override {}
-    void SetMasterVolume(float volume) override { AppendRecent(masterVolumes, volume); }
+    void SetMasterVolume(float volume) override { masterVolumes.push_back(volume); }
     void PrintStats() override {}
 
     int inits = 0;

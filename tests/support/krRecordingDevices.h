@@ -1,7 +1,7 @@
 #pragma once
 // Devices that record what the engine asks of them, for tests that check it:
 // video and audio that keep their calls.
-#include "engine/devices/XboxAudio.h"
+#include "engine/devices/audio/XboxAudio.h"
 #include "engine/video/krVideo.h"
 
 #include <string>

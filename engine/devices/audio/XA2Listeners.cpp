@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 
-namespace
-{
-audio::Vec3 ToVec3(const krVertex& v)
-{
-    return {v.x, v.y, v.z};
-}
-} // namespace
-
 void OrientListener(const krQuaternion& q, audio::Listener3D& placement)
 {
     const float a = -q.x, b = -q.y, c = -q.z, w = q.w;

@@ -9,6 +9,11 @@
 
 #include <vector>
 
+inline audio::Vec3 ToVec3(const krVertex& v)
+{
+    return {v.x, v.y, v.z};
+}
+
 class XA2Listeners
 {
 public:

@@ -1,6 +1,7 @@
 #include "engine/devices/audio/XA2Sound.h"
 
 #include "engine/devices/audio/XA2Audio.h"
+#include "engine/devices/audio/XA2Listeners.h"
 #include "engine/devices/audio/XA2Voice.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ namespace
 constexpr float kMaxFrequencyRatio = 2.0f;
 // Start times fall on these many frames.
 constexpr uint64_t kPlayBeginGrain = 128;
-
-audio::Vec3 ToVec3(const krVertex& v)
-{
-    return {v.x, v.y, v.z};
-}
 
 } // namespace
 
