@@ -66,7 +66,8 @@ TEST_F(AppScriptsTest, ShaderVariablesPrintTheirFirstFloatWhenTheyHaveAValue)
     const std::array<float, 4> ambient{0.25f, 1, 1, 1};
     const uint32_t vector = shaderParams.AddParam(krString(u"Ambient"), krShaderParamVector, false, false);
     shaderParams.SetData(vector, ambient.data(), 16);
-    host.RunUtf8(0, "getshadervar('Glow') getshadervar('glow') getshadervar('Ambient') getshadervar('Unset')");
+    host.RunUtf8(0,
+                 "getshadervar('Glow') getshadervar('glow') getshadervar('Ambient') getshadervar('Unset')");
     EXPECT_EQ(TakeLines(), (Lines{u"0.500000", u"0.250000"}));
     // Asking made the parameters, local and without a value.
     for (const char16_t* name : {u"glow", u"Unset"})
