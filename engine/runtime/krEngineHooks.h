@@ -3,6 +3,7 @@
 // frame listeners, key bindings, the script runner and the window.
 #include "engine/core/base/krString.h"
 #include "engine/runtime/krMLP.h"
+#include "engine/video/krVideoWindow.h"
 
 #include <cstdint>
 
@@ -56,13 +57,12 @@ public:
     virtual void RunScriptLine(const krString& line) = 0;
 };
 
-// What the engine needs of its window: whether the user is working in it. The
-// engine owns the window and deletes it when it releases its devices.
-class krEngineWindow
+// What the engine needs of its window: whether the user is working in it, and
+// what the video device presents into. The engine owns the window and deletes
+// it when it releases its devices.
+class krEngineWindow : public krVideoWindow
 {
 public:
-    virtual ~krEngineWindow() = default;
-
     // True when the window is the one in front that takes the user's input.
     virtual bool IsForeground() const = 0;
 };

@@ -8,17 +8,18 @@ struct CounterOverlay
 {
     krEngineFlag flag;
     float y;
-    int32_t (*count)(const krVideoCounters& counters);
+    int32_t (*count)(const krVideoStats& stats);
 };
 
 constexpr CounterOverlay kCounterOverlays[] = {
-    {krEngineFlag::ShowPoly, 40.0f, [](const krVideoCounters& c) { return c.polygons; }},
-    {krEngineFlag::ShowVertex, 60.0f, [](const krVideoCounters& c) { return c.vertices; }},
-    {krEngineFlag::ShowRenderCalls, 80.0f, [](const krVideoCounters& c) { return c.renderCalls; }},
-    {krEngineFlag::ShowShaderVars, 100.0f, [](const krVideoCounters& c) { return c.shaderVars; }},
+    {krEngineFlag::ShowPoly, 40.0f, [](const krVideoStats& s) { return s.Primitives; }},
+    {krEngineFlag::ShowVertex, 60.0f, [](const krVideoStats& s) { return s.Vertices; }},
+    {krEngineFlag::ShowRenderCalls, 80.0f, [](const krVideoStats& s) { return s.DrawCalls; }},
+    {krEngineFlag::ShowShaderVars, 100.0f, [](const krVideoStats& s) { return s.ConstantUploads; }},
+    // Both counts of constant sets that uploaded nothing.
     {krEngineFlag::ShowShaderVarsIgnored, 120.0f,
-     [](const krVideoCounters& c) { return c.shaderVarsIgnored[0] + c.shaderVarsIgnored[1]; }},
-    {krEngineFlag::ShowTexSwitches, 140.0f, [](const krVideoCounters& c) { return c.textureSwitches; }},
+     [](const krVideoStats& s) { return s.Unused + s.RedundantConstantSets; }},
+    {krEngineFlag::ShowTexSwitches, 140.0f, [](const krVideoStats& s) { return s.TextureChanges; }},
 };
 
 // Negative x counts from the right edge of the screen.
@@ -79,6 +80,6 @@ void krEngine::DrawOverlays()
     {
         if (!HasFlag(overlay.flag)) continue;
         const float position[2] = {kCounterX, overlay.y};
-        draw(krString::Format(u"%d", overlay.count(video_->GetCounters())), position);
+        draw(krString::Format(u"%d", overlay.count(video_->Stats)), position);
     }
 }

@@ -10,11 +10,14 @@
 class krTexture : public krWeakTarget<krTexture>
 {
 public:
+    static constexpr int32_t kRenderTargetSurfaceKind = 5;
+    static constexpr int32_t kDepthStencilSurfaceKind = 6;
     static constexpr int32_t kAnimatedKind = 7;
 
     virtual ~krTexture() = default;
 
-    // 0 a plain 2D texture, kAnimatedKind a krAnimatedTexture.
+    // 0 a plain 2D texture, 5 and 6 colour and depth surfaces, kAnimatedKind a
+    // krAnimatedTexture.
     virtual int32_t GetKind() const = 0;
     // Gives count references back; the last one ends the texture.
     virtual void Release(int32_t count) = 0;
@@ -32,32 +35,6 @@ public:
     virtual void SetLoopCount(int32_t count) = 0;
     virtual void Play() = 0;
     virtual void Pause() = 0;
-};
-
-// What CreateTexture makes. kind 0 is a plain 2D texture; the flags are 0 or 1.
-struct krTextureDesc
-{
-    int32_t format = 0;
-    int32_t kind = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t width2 = 0;
-    int32_t height2 = 0;
-    int32_t mipLevels = 1;
-    uint8_t dynamic = 0;
-    uint8_t renderTarget = 0;
-    uint8_t autoMipmap = 0;
-};
-
-// The texture operations of the video device. Each result carries one reference
-// for the caller; null when nothing could be made (the device says why).
-class krTextureDevice
-{
-public:
-    virtual ~krTextureDevice() = default;
-    virtual krTexture* CreateTexture(const krTextureDesc& desc, int32_t flags) = 0;
-    // One texture object per name, from the device's cache.
-    virtual krTexture* LoadTexture(const krString& name) = 0;
 };
 
 // One counted reference held by a weak handle: a texture the device has already

@@ -1,4 +1,5 @@
 #include "game/root/krGameMessageClasses.h"
+#include "game/root/krDamageMessages.h"
 #include "game/root/krEntityMessages.h"
 #include "game/root/krPlayMessages.h"
 #include "game/root/krVisibilityMessages.h"
@@ -14,15 +15,14 @@ template <class... Messages> constexpr auto MessageTable()
         krMessageClassInfo{Messages::ClassId, &Messages::ClassName}...};
 }
 
-constexpr auto kGameMessageClasses =
-    MessageTable<krTurretOrientation, krEntityKilled, krEntityDamaged, krRemoveEntityMessage,
-                 krHideEntityMessage, krEntityHit, krGetCamera, krGetGeometry, krAddEntityListener,
-                 krDelEntityListener, krCamEdit, krCamSave, krVolumeEnter, krVolumeLeave, krVolumeNear,
-                 krGameReset, krMPActionMessage, krGetName, krAddCheckpoint, krDelCheckpoint, krGetCheckpoint,
-                 krAddTarget, krDelTarget, krHumanInput, krHumanRender, krRespawnMessage, krAITarget,
-                 krGetOrientation, krSetOrientation, krVisTest, krBoxVisTest, krOcclusionData,
-                 krOcclusionAutoRender, krOcclusionRender, krVisRender, krComputeShadow, krGetHUDData,
-                 krActionMessage, krActionHitMessage>();
+constexpr auto kGameMessageClasses = MessageTable<
+    krTurretOrientation, krEntityKilled, krEntityDamaged, krRemoveEntityMessage, krHideEntityMessage,
+    krEntityHit, krGetCamera, krGetGeometry, krAddEntityListener, krDelEntityListener, krCamEdit, krCamSave,
+    krVolumeEnter, krVolumeLeave, krVolumeNear, krGameReset, krMPActionMessage, krGetName, krAddCheckpoint,
+    krDelCheckpoint, krGetCheckpoint, krAddTarget, krDelTarget, krHumanInput, krHumanRender, krRespawnMessage,
+    krAITarget, krGetOrientation, krSetOrientation, krVisTest, krBoxVisTest, krOcclusionData,
+    krOcclusionAutoRender, krOcclusionRender, krVisRender, krComputeShadow, krGetHUDData, krActionMessage,
+    krActionHitMessage, krDamageMessage, krExtDamageMessage, krHitDamage, krTargetMessage>();
 
 } // namespace
 

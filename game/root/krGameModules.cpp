@@ -2,8 +2,10 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptRegistrars.h"
+#include "engine/app/program/krGameStartupHooks.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/hud/krHudScriptType.h"
+#include "game/menus/krVideoModeStandIn.h"
 #include "game/root/krGameLayerAccessStandIn.h"
 
 namespace
@@ -23,4 +25,5 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
     SetGameAccess(&GameLayerAccessStandIn());
+    SetVideoModeApplier(&ApplyVideoMode);
 }

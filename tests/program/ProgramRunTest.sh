@@ -27,17 +27,18 @@ LUA
   expected=$'WPE = -1.00\nGameInit from the archive\nCleaning up..\nShutting down...'
   ;;
 window)
-  # With a window nothing is attached to the console: the run only has to start,
-  # leave the loop and shut down cleanly.
+  # Full screen in the desktop's mode: the video device reports what it found
+  # (the line shader's file is not part of this data) and the audio device starts.
   cat >"$folder/Autoexec.lua" <<'LUA'
 dofile("Scripts\\Game.lua")
 LUA
   cat >"$folder/packed/Scripts/Game.lua" <<'LUA'
 function GameInit()
+    print("GameInit with a window")
     exit()
 end
 LUA
-  expected=''
+  expected=$'WPE = -1.00\nps_3_0\nvs_3_0\nSupport for INTZ\nSupport for FP blending\nShaderFactory: Shader krLine.KRS not found!\nXA2Audio: XAudio2 inited\nGameInit with a window\nCleaning up..\nShutting down...'
   ;;
 *)
   echo "unknown mode $mode" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# TerminalRunTest.sh <console|service> <ruvex>
+# TerminalRunTest.sh <console|window|service> <ruvex>
 # console: a windowless run driven line by line through a pipe on standard input.
+# window: the same with a window and the video device, drawing frames.
 # service: "Service=test" with no input at all, stopped by SIGTERM the way the
 # service manager stops it; the body runs once and shuts down in order.
 set -euo pipefail
@@ -14,10 +15,14 @@ cleanup() {
   rm -rf "$folder"
 }
 trap cleanup EXIT
-cat >"$folder/Autoexec.lua" <<'LUA'
-initengine(0)
+if [ "$mode" != window ]; then
+  echo "initengine(0)" >"$folder/Autoexec.lua"
+fi
+cat >>"$folder/Autoexec.lua" <<'LUA'
+setwindowed()
 function GameInit()
     print("^2ready")
+    StartFPSCounting()
 end
 LUA
 
@@ -37,8 +42,10 @@ wait_for_line() {
 # come after everything that start-up prints.
 first_frame="krEngine: No MLP loaded!"
 
+device_lines=$'ps_3_0\nvs_3_0\nSupport for INTZ\nSupport for FP blending\nShaderFactory: Shader krLine.KRS not found!\nXA2Audio: XAudio2 inited\n'
+
 case $mode in
-console)
+console | window)
   mkfifo "$folder/in"
   (cd "$folder" && exec "$ruvex" <"$folder/in" >"$folder/out.txt") &
   pid=$!
@@ -46,9 +53,16 @@ console)
   wait_for_line "$first_frame"
   echo "print('typed ' .. 6 * 7)" >&3
   wait_for_line "typed 42"
+  devices= frames=
+  if [ "$mode" = window ]; then
+    # Frames are drawn until a line is typed: the first one and the one that ran it at least.
+    echo "print(StopFPSCounting() >= 2)" >&3
+    wait_for_line "true"
+    devices=$device_lines frames=$'print(StopFPSCounting() >= 2)\ntrue\n'
+  fi
   echo "exit()" >&3
   exec 3>&-
-  expected=$'WPE = -1.00\nready\nkrEngine: No MLP loaded!\nprint(\'typed \' .. 6 * 7)\ntyped 42\nexit()\nCleaning up..\nShutting down...'
+  expected=$'WPE = -1.00\n'"$devices"$'ready\nkrEngine: No MLP loaded!\nprint(\'typed \' .. 6 * 7)\ntyped 42\n'"$frames"$'exit()\nCleaning up..\nShutting down...'
   ;;
 service)
   (cd "$folder" && exec "$ruvex" Service=test </dev/null >"$folder/out.txt") &

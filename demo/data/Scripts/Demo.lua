@@ -9,6 +9,13 @@ function GameInit()
     for _, text in ipairs(demoNotes) do
         print("Demo: " .. text)
     end
-    print("Demo: GameInit ran; exit() ends the run after this frame")
-    exit()
+    print("Demo: GameInit ran; frames are drawn until exit() is typed")
+    -- A tenth of a second a frame: a few frames a second.
+    sleeptime(0.1)
+    StartFPSCounting()
+end
+
+-- Typed into the terminal console by the run command.
+function DemoFrames()
+    print("Demo: " .. StopFPSCounting() .. " frames drawn")
 end

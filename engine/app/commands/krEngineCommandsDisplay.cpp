@@ -30,8 +30,9 @@ int SwitchEngineFlag(lua_State* state, krEngineFlag flag)
 
 int Wireframe(lua_State* state)
 {
+    // Without a video device there is nothing to draw in wireframe.
     if (krVideo* video = krEngine::Global().GetVideo())
-        video->SetWireframe(Switched(state, 1, video->IsWireframe()));
+        video->Wireframe = Switched(state, 1, video->Wireframe);
     return 0;
 }
 

@@ -100,7 +100,7 @@ bool TakeScreenshot(krEngine& engine, krConsoleHub* hub)
     int32_t width = 0;
     int32_t height = 0;
     krVideo* video = engine.GetVideo();
-    const bool written = video != nullptr && video->CaptureFrontBuffer(pixels, &width, &height) &&
+    const bool written = video != nullptr && video->CaptureFrontBuffer(pixels, &width, &height) == 1 &&
                          SaveScreenshot(pixels, width, height, hub);
     engine.RestartFrameTimer();
     return written;

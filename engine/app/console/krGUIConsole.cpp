@@ -57,7 +57,7 @@ void krGUIConsole::Render()
 {
     if (fade_ == 0.0f) return;
     const krVideo* video = engine_.GetVideo();
-    const int32_t height = video != nullptr ? video->GetDisplayHeight() : 0;
+    const int32_t height = video != nullptr ? video->Height : 0;
     const float y = float(-height) * (1.0f - fade_);
     if (!menu_ || menu_->GetRootPanel() == nullptr) return;
     menu_->GetRootPanel()->y = y;

@@ -3,12 +3,13 @@
 //
 // Start-up mounts the working folder and "Data.bin", makes the script host and
 // its commands, runs "Autoexec.lua" and the script function "LuaMain" before any
-// window exists, then opens the window and the devices (or, when a start-up
-// script said initengine(0), attaches the debug console and runs without
-// devices), starts the engine and calls "GameInit". The main loop runs engine
-// frames until exit() clears the running flag; shutdown prints "Cleaning up..",
-// removes the game, prints "Shutting down..." and releases the devices. Main
-// thread, or the service's thread when the program runs as a service.
+// window exists, attaches the terminal console, then opens the window and the
+// devices and applies the video mode (or, when a start-up script said
+// initengine(0), runs without devices), starts the engine and calls "GameInit".
+// The main loop runs engine frames until exit() clears the running flag;
+// shutdown prints "Cleaning up..", removes the game, prints "Shutting down..."
+// and releases the devices. Main thread, or the service's thread when the
+// program runs as a service.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
 

@@ -5,7 +5,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krLuaInputHost.h"
 #include "engine/app/program/krAppSettings.h"
-#include "engine/app/program/krDevicesStandIn.h"
+#include "engine/app/program/krGameStartupHooks.h"
 #include "engine/app/program/krProgram.h"
 #include "engine/app/window/krEngineWindowFactory.h"
 #include "engine/app/window/krWindowListeners.h"
@@ -103,24 +103,29 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
 
     const int32_t audioDriver = krVariables.Get(u"AudioDriver").GetInt(0);
     const int32_t inputHandler = krVariables.Get(u"InputHandler").GetInt(0);
-    std::unique_ptr<krVideo> video = CreateVideoDevice(0);
+    std::unique_ptr<krVideo> video = krVideo::Create();
+    video->MaxPixelShaderModel = settings.forcePixelShaderModel;
+    video->MaxVertexShaderModel = settings.forceVertexShaderModel;
     std::unique_ptr<krAudio> audio = CreateAudioDevice(audioDriver);
     ProgramObjects& objects = Objects();
     objects.inputHost = std::make_unique<krLuaInputHost>(*scriptHost, engine);
     objects.input = CreateInputDevice(inputHandler, objects.inputHost.get());
     engine.Init(std::move(video), std::move(audio), objects.input.get());
+    // Creates the renderer in the player's video mode.
+    ApplyVideoModeHook();
     // Whatever the device set-up took is not a frame.
     engine.RestartFrameTimer();
     engine.GetAudio()->Init();
     objects.input->Init(shown, !settings.windowed);
 }
 
-void StartWithoutDevices(krEngine& engine)
+// On this system the terminal is where console lines are read and typed, with a
+// window as without one.
+void AttachTerminalConsole(krEngine& engine)
 {
     ProgramObjects& objects = Objects();
     objects.debugConsole = std::make_unique<krDebugConsole>(engine, krConsoleHub::Global());
     objects.debugConsole->Open();
-    engine.Init(nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -153,10 +158,11 @@ void InitializeEngine()
     const bool frame = krVariables.Get(u"WindowFrame").GetInt(1) != 0;
     // The engine makes its in-game console when it initialises, in both branches.
     InstallGUIConsole(engine);
+    AttachTerminalConsole(engine);
     if (settings.openWindow)
         OpenWindowAndDevices(engine, frame);
     else
-        StartWithoutDevices(engine);
+        engine.Init(nullptr, nullptr, nullptr);
 
     engine.Start();
     scriptHost->CallGlobal(0, "GameInit");

@@ -19,27 +19,24 @@ TextureBlock* CheckBlock(lua_State* state, int index)
     return CheckScriptBlock<TextureBlock>(state, index, kScriptTextureType);
 }
 
-// The device's texture operations, when the engine's video device has them.
-krTextureDevice* GetTextureDevice()
-{
-    return dynamic_cast<krTextureDevice*>(krEngine::Global().GetVideo());
-}
-
+// A plain 2D texture of one level, not cached by id. Without a video device
+// there are no textures.
 krTexture* CreateTexture(int32_t format, int32_t width, int32_t height)
 {
-    krTextureDevice* device = GetTextureDevice();
-    if (!device) return nullptr;
-    krTextureDesc desc;
-    desc.format = format;
-    desc.width = desc.width2 = width;
-    desc.height = desc.height2 = height;
-    return device->CreateTexture(desc, 0);
+    krVideo* video = krEngine::Global().GetVideo();
+    if (!video) return nullptr;
+    krTextureDesc desc{};
+    desc.Format = format;
+    desc.Width = desc.AllocWidth = width;
+    desc.Height = desc.AllocHeight = height;
+    desc.Levels = 1;
+    return video->CreateTexture(&desc, 0);
 }
 
 krTexture* LoadTexture(const char* fileName)
 {
-    krTextureDevice* device = GetTextureDevice();
-    return device ? device->LoadTexture(krString::FromUtf8(fileName)) : nullptr;
+    krVideo* video = krEngine::Global().GetVideo();
+    return video ? video->LoadTexture(krString::FromUtf8(fileName)) : nullptr;
 }
 
 // The arguments are read before the value is made, which then owns the reference at once.

@@ -125,6 +125,11 @@ bool krWindow::IsForeground() const
     return handle_ && handle_->IsForeground();
 }
 
+os::Window* krWindow::GetDeviceWindow() const
+{
+    return handle_;
+}
+
 void krWindow::BindWindowProc()
 {
     windowLock.Lock();

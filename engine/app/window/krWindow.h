@@ -40,6 +40,7 @@ public:
     void PumpMessages() override;
     os::Window* GetHandle() const override { return handle_; }
     bool IsForeground() const override;
+    os::Window* GetDeviceWindow() const override;
 
     // Keep this window served while a loop other than PumpMessages takes its
     // messages; the lock stays taken until UnbindWindowProc.
@@ -53,7 +54,7 @@ public:
     // Client minus outer rectangle, side by side, taken at construction.
     const os::WindowRect& GetBorderOffsets() const override { return borderOffsets_; }
     // The window rectangle plus the border offsets.
-    os::WindowRect GetClientRect() const;
+    os::WindowRect GetClientRect() const override;
     // Reads the outer rectangle back from the platform (after the user moved it).
     void RefreshWindowRect();
     bool IsFullscreen() const override { return fullscreen_; }

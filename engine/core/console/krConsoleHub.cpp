@@ -4,8 +4,19 @@
 
 #include <algorithm>
 
+// The hubs whose lines this thread is delivering, innermost first: what a sink
+// does from Output on the delivering thread must not wait for that delivery.
+// Outside the unnamed namespace: the hub's Delivery holds one.
+struct krConsoleDeliveryFrame
+{
+    const krConsoleHub* hub;
+    const krConsoleDeliveryFrame* outer;
+};
+
 namespace
 {
+
+using DeliveryFrame = krConsoleDeliveryFrame;
 
 // Lines printed by sinks while a line is being delivered; more are dropped, so a
 // sink that prints on every line cannot loop forever.
@@ -15,13 +26,6 @@ constexpr size_t kMaxNestedLines = 64;
 // comes back for it to recompute the level.
 thread_local const krConsoleHub* t_heldHub = nullptr;
 
-// The hubs whose lines this thread is delivering, innermost first: what a sink
-// does from Output on the delivering thread must not wait for that delivery.
-struct DeliveryFrame
-{
-    const krConsoleHub* hub;
-    const DeliveryFrame* outer;
-};
 thread_local const DeliveryFrame* t_delivering = nullptr;
 
 bool IsDelivering(const krConsoleHub* hub)

@@ -83,14 +83,18 @@ TEST(krEngineFrame, WithoutAnMLPTheScreenIsClearedWhiteEveryFrame)
     rig.InitDevices();
     rig.Frames(2);
     EXPECT_EQ(console.Count(u"krEngine: No MLP loaded!"), 1) << "reported once, not every frame";
-    ASSERT_EQ(rig.video->clears.size(), 2u);
-    const RecordingVideo::ClearCall& clear = rig.video->clears[0];
-    EXPECT_EQ(clear.flags, 7);
-    EXPECT_EQ(clear.color.r + clear.color.g + clear.color.b + clear.color.a, 4.0f);
-    EXPECT_EQ(clear.depth, 1.0f);
-    EXPECT_EQ(clear.stencil, 0);
-    EXPECT_EQ(std::vector<std::string>(rig.video->calls.begin(), rig.video->calls.begin() + 4),
-              (std::vector<std::string>{"Present", "BeginScene", "Clear", "EndScene"}));
+    using gfx::Call;
+    const std::vector<gfx::CallRecord> clears = RecordedCalls(*rig.video, {Call::Clear});
+    ASSERT_EQ(clears.size(), 2u);
+    // Colour, depth and stencil; opaque white, depth 1, stencil 0.
+    EXPECT_EQ(clears[0].args[0], 7u);
+    EXPECT_EQ(clears[0].args[1], 0xFFFFFFFFu);
+    EXPECT_EQ(clears[0].args[2], 0u);
+    EXPECT_EQ(clears[0].args[3], 0x3F800000u);
+    const std::vector<Call> frame =
+        RecordedKinds(*rig.video, {Call::Present, Call::BeginScene, Call::Clear, Call::EndScene});
+    EXPECT_EQ(std::vector<Call>(frame.begin(), frame.begin() + 4),
+              (std::vector<Call>{Call::Present, Call::BeginScene, Call::Clear, Call::EndScene}));
     EXPECT_EQ(rig.engine.GetTime(), 0.0f) << "engine time runs only with a current MLP";
 }
 
@@ -175,7 +179,7 @@ TEST(krEngineFrame, MLPsThatKeepHandingOverRestartTheFrameABoundedNumberOfTimes)
     rig.Frames(1);
     EXPECT_EQ(rig.clock->laps, krEngine::kMaxFrameRestarts + 1) << "every restart times the frame again";
     EXPECT_EQ(console.Count(u"krEngine: the MLPs changed 9 times in one frame"), 1);
-    EXPECT_EQ(std::count(rig.video->calls.begin(), rig.video->calls.end(), "Present"), 1);
+    EXPECT_EQ(RecordedCalls(*rig.video, {gfx::Call::Present}).size(), 1u);
     EXPECT_EQ(rig.engine.GetFrameCounter(), 1);
     EXPECT_EQ(rig.runner.lines.back(), "queued()");
 }

@@ -65,9 +65,19 @@ TEST(krEngine, OverlaysDrawTheirCountsAtTheRightEdge)
     EngineRig rig;
     rig.InitDevices();
     LoggingMLP game(rig.log, "game");
+    // The counts of the frame's drawing, which the overlays show after it.
+    game.onRender = [&]
+    {
+        krVideoStats& stats = rig.video->Stats;
+        stats.Primitives = 11;
+        stats.Vertices = 12;
+        stats.DrawCalls = 13;
+        stats.ConstantUploads = 14;
+        stats.Unused = 7;
+        stats.RedundantConstantSets = 8;
+        stats.TextureChanges = 16;
+    };
     rig.engine.PushMLP(&game, false);
-    krVideoCounters& counters = rig.video->Counters();
-    counters = {11, 12, 13, 14, {7, 8}, 16};
     for (krEngineFlag flag : {krEngineFlag::ShowFPS, krEngineFlag::ShowPoly, krEngineFlag::ShowVertex,
                               krEngineFlag::ShowRenderCalls, krEngineFlag::ShowShaderVars,
                               krEngineFlag::ShowShaderVarsIgnored, krEngineFlag::ShowTexSwitches})
@@ -121,10 +131,14 @@ TEST(krEngine, RenderedFramesAreCountedUntilTheCountingRestarts)
     EXPECT_EQ(rig.engine.StopFPSCounting(), 0);
 }
 
-// A stand-in that notes its deletion.
+// A device that notes its deletion.
 template <class Base> struct Logged : Base
 {
-    Logged(EventLog& log, const char* name) : log(log), name(name) {}
+    template <class... Args>
+    Logged(EventLog& log, const char* name, Args&&... args)
+        : Base(std::forward<Args>(args)...), log(log), name(name)
+    {
+    }
     ~Logged() override { log.push_back(name); }
     EventLog& log;
     const char* name;
@@ -134,8 +148,8 @@ TEST(krEngine, DevicesAreReleasedInOrder)
 {
     EngineRig rig;
     rig.engine.SetWindow(std::make_unique<Logged<WindowStandIn>>(rig.log, "window"));
-    rig.engine.Init(std::make_unique<Logged<RecordingVideo>>(rig.log, "video"),
-                    std::make_unique<Logged<RecordingAudio>>(rig.log, "audio"), &rig.input.device);
+    rig.engine.Init(std::make_unique<Logged<D3D9Video>>(rig.log, "video", gfx::Factory::Create()),
+                    std::make_unique<Logged<krRecordingAudio>>(rig.log, "audio"), &rig.input.device);
     rig.engine.SetDefaultFont(std::make_unique<Logged<krFont>>(rig.log, "font"));
     rig.engine.Start();
     rig.engine.ReleaseDevices();

@@ -1,15 +1,17 @@
 #pragma once
-// An engine with the video and audio devices replaced by ones that record, the
-// input device over the scripted input system, a clock the test drives and a
-// script runner that records; the MLPs, console and window of the tests write
-// what happens to them into one shared log, so orders can be checked.
+// An engine with the video device over the headless graphics layer, an audio
+// device that records, the input device over the scripted input
+// system, a clock the test drives and a script runner that records; the MLPs,
+// console and window of the tests write what happens to them into one shared
+// log, so orders can be checked.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "tests/support/krConsoleTestSink.h"
-#include "tests/support/krRecordingDevices.h"
+#include "tests/support/krRecordingAudio.h"
 #include "tests/support/krScriptedInput.h"
 #include "tests/support/krStandInRecorders.h"
+#include "tests/support/krVideoTestRig.h"
 
 #include <deque>
 #include <functional>
@@ -116,6 +118,9 @@ class WindowStandIn : public krEngineWindow
 {
 public:
     bool IsForeground() const override { return foreground; }
+    bool IsFullscreen() const override { return false; }
+    os::Window* GetDeviceWindow() const override { return nullptr; }
+    os::Rect GetClientRect() const override { return {0, 0, 640, 480}; }
     bool foreground = true;
 };
 
@@ -131,18 +136,19 @@ struct EngineRig
         engine.SetConsoleFactory([this] { return std::make_unique<ConsoleStandIn>(log); });
     }
 
-    // Video, audio and window stand-ins, the input device, the console, and the
-    // text renderer.
-    void InitDevices()
+    // The video device with its renderer open on the window, the audio and
+    // window stand-ins, the input device, the console, and the text renderer.
+    void InitDevices(std::unique_ptr<D3D9Video> ownedVideo = MakeTestVideo())
     {
-        auto ownedVideo = std::make_unique<RecordingVideo>();
-        auto ownedAudio = std::make_unique<RecordingAudio>();
+        auto ownedAudio = std::make_unique<krRecordingAudio>();
         video = ownedVideo.get();
         audio = ownedAudio.get();
         auto ownedWindow = std::make_unique<WindowStandIn>();
         window = ownedWindow.get();
         engine.SetWindow(std::move(ownedWindow));
         engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input.device);
+        CreateTestRenderer(*video, *window, 640, 480);
+        video->GetDevice()->GetRecorder().Clear();
         engine.Start();
         console = static_cast<ConsoleStandIn*>(engine.GetGUIConsole());
         sprites = std::make_unique<SpriteTextRecorder>(engine.GetSpriteRenderer());
@@ -159,37 +165,9 @@ struct EngineRig
     ScriptedClock* clock = nullptr;
     RecordingRunner runner{log};
     ScriptedInput input;
-    RecordingVideo* video = nullptr;
-    RecordingAudio* audio = nullptr;
+    D3D9Video* video = nullptr;
+    krRecordingAudio* audio = nullptr;
     WindowStandIn* window = nullptr;
     ConsoleStandIn* console = nullptr;
     std::unique_ptr<SpriteTextRecorder> sprites;
-};
-
-// Keeps the console lines printed while it lives, at the given hub level.
-class ConsoleCapture
-{
-public:
-    explicit ConsoleCapture(int32_t level = 0)
-    {
-        krConsoleHub::Global()->AddSink(&sink_);
-        krConsoleHub::Global()->SetLevel(level);
-    }
-    ~ConsoleCapture()
-    {
-        krConsoleHub::Global()->RemoveSink(&sink_);
-        krConsoleHub::Global()->SetLevel(0);
-    }
-    // Lines that contain the text.
-    int Count(std::u16string_view text) const
-    {
-        int n = 0;
-        for (const std::u16string& line : sink_.lines)
-            if (line.find(text) != std::u16string::npos) ++n;
-        return n;
-    }
-    const std::vector<std::u16string>& Lines() const { return sink_.lines; }
-
-private:
-    RecordingSink sink_;
 };

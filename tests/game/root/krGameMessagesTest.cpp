@@ -15,16 +15,17 @@ namespace
 TEST(krGameMessages, RegisteredInOrderWithDistinctIdsFromTheirNames)
 {
     const std::vector<std::string> expected = {
-        "krTurretOrientation",   "krEntityKilled",      "krEntityDamaged",   "krRemoveEntityMessage",
-        "krHideEntityMessage",   "krEntityHit",         "krGetCamera",       "krGetGeometry",
-        "krAddEntityListener",   "krDelEntityListener", "krCamEdit",         "krCamSave",
-        "krVolumeEnter",         "krVolumeLeave",       "krVolumeNear",      "krGameReset",
-        "krMPActionMessage",     "krGetName",           "krAddCheckpoint",   "krDelCheckpoint",
-        "krGetCheckpoint",       "krAddTarget",         "krDelTarget",       "krHumanInput",
-        "krHumanRender",         "krRespawnMessage",    "krAITarget",        "krGetOrientation",
-        "krSetOrientation",      "krVisTest",           "krBoxVisTest",      "krOcclusionData",
-        "krOcclusionAutoRender", "krOcclusionRender",   "krVisRender",       "krComputeShadow",
-        "krGetHUDData",          "krActionMessage",     "krActionHitMessage"};
+        "krTurretOrientation",   "krEntityKilled",      "krEntityDamaged",    "krRemoveEntityMessage",
+        "krHideEntityMessage",   "krEntityHit",         "krGetCamera",        "krGetGeometry",
+        "krAddEntityListener",   "krDelEntityListener", "krCamEdit",          "krCamSave",
+        "krVolumeEnter",         "krVolumeLeave",       "krVolumeNear",       "krGameReset",
+        "krMPActionMessage",     "krGetName",           "krAddCheckpoint",    "krDelCheckpoint",
+        "krGetCheckpoint",       "krAddTarget",         "krDelTarget",        "krHumanInput",
+        "krHumanRender",         "krRespawnMessage",    "krAITarget",         "krGetOrientation",
+        "krSetOrientation",      "krVisTest",           "krBoxVisTest",       "krOcclusionData",
+        "krOcclusionAutoRender", "krOcclusionRender",   "krVisRender",        "krComputeShadow",
+        "krGetHUDData",          "krActionMessage",     "krActionHitMessage", "krDamageMessage",
+        "krExtDamageMessage",    "krHitDamage",         "krTargetMessage"};
     std::vector<std::string> names;
     std::set<int32_t> ids;
     for (const krMessageClassInfo& info : GameMessageClasses())

@@ -1,6 +1,7 @@
 #include "engine/app/commands/krEngineCommandsScreenshot.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "tests/engine/app/commands/krEngineCommandsTestFiles.h"
+#include "tests/engine/app/commands/krScriptedVideo.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,13 @@ class ScreenshotTest : public ::testing::Test
 protected:
     ScreenshotTest()
     {
-        rig.InitDevices();
+        auto owned = std::make_unique<ScriptedVideo>();
+        video = owned.get();
+        rig.InitDevices(std::move(owned));
         // A 3 x 2 screen: top row first, A8R8G8B8.
-        rig.video->frontBuffer = {0xFF010203, 0xFF040506, 0xFF070809, 0x800A0B0C, 0x800D0E0F, 0x80101112};
-        rig.video->frontWidth = 3;
-        rig.video->frontHeight = 2;
+        video->frontBuffer = {0xFF010203, 0xFF040506, 0xFF070809, 0x800A0B0C, 0x800D0E0F, 0x80101112};
+        video->frontWidth = 3;
+        video->frontHeight = 2;
         hub.AddSink(&sink);
     }
 
@@ -35,6 +38,7 @@ protected:
 
     TestWriteFolder files;
     EngineRig rig;
+    ScriptedVideo* video = nullptr;
     krConsoleHub hub;
     RecordingSink sink;
 };
@@ -80,13 +84,13 @@ TEST_F(ScreenshotTest, NamesTakeTheFirstFreeNumberWithFourDigitsAtLeast)
 TEST_F(ScreenshotTest, TheFrameTimerRestartsWhetherOrNotAFileIsWritten)
 {
     const int starts = rig.clock->starts;
-    rig.video->captureFails = true;
+    video->captureFails = true;
     EXPECT_FALSE(Shoot());
     EXPECT_EQ(rig.clock->starts, starts + 1);
     EXPECT_FALSE(files.Has(u"Shot0001.TGA"));
     EXPECT_TRUE(sink.lines.empty());
 
-    rig.video->captureFails = false;
+    video->captureFails = false;
     EXPECT_TRUE(Shoot());
     EXPECT_EQ(rig.clock->starts, starts + 2);
 }
@@ -109,9 +113,9 @@ TEST_F(ScreenshotTest, ACaptureThatDoesNotFitItsSizesIsNotSaved)
     const Case cases[] = {{0, 2, 6}, {3, -2, 6}, {3, 2, 5}, {70000, 1, 70000}};
     for (const Case& c : cases)
     {
-        rig.video->frontBuffer.assign(c.pixels, 0);
-        rig.video->frontWidth = c.width;
-        rig.video->frontHeight = c.height;
+        video->frontBuffer.assign(c.pixels, 0);
+        video->frontWidth = c.width;
+        video->frontHeight = c.height;
         EXPECT_FALSE(Shoot()) << c.width << " x " << c.height;
     }
     EXPECT_FALSE(files.Has(u"Shot0001.TGA"));

@@ -5,8 +5,8 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krFolderFileSystem.h"
 #include "tests/engine/app/commands/krEngineCommandsTestFiles.h"
+#include "tests/engine/app/commands/krScriptedVideo.h"
 #include "tests/support/krConsoleTestSink.h"
-#include "tests/support/krRecordingDevices.h"
 #include "tests/support/krStandInRecorders.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace
 
 using Lines = std::vector<std::u16string>;
 
-// The commands act on the program's engine; each test gives it a video stand-in
+// The commands act on the program's engine; each test gives it a video device
 // and the in-game console, and puts back what the commands change. The files
 // outlive the host, which keeps the log consoles the scripts attach.
 class EngineCommandsTest : public ::testing::Test
@@ -30,7 +30,7 @@ protected:
         hub.AddSink(&sink);
         RegisterEngineCommands(host);
         InstallGUIConsole(engine);
-        auto owned = std::make_unique<RecordingVideo>();
+        auto owned = std::make_unique<ScriptedVideo>();
         video = owned.get();
         engine.Init(std::move(owned), nullptr, nullptr);
     }
@@ -85,7 +85,7 @@ protected:
     RecordingSink sink;
     krLuaHost host{size_t(8) << 20, &hub};
     krEngine& engine = krEngine::Global();
-    RecordingVideo* video = nullptr;
+    ScriptedVideo* video = nullptr;
 };
 
 TEST_F(EngineCommandsTest, EveryCommandIsAScriptFunction)
@@ -157,7 +157,7 @@ TEST_F(EngineCommandsTest, SwitchesSetClearOrToggleByTheirArgument)
     for (const Step& step : steps)
     {
         Run(std::string("wireframe(") + step.argument + ")");
-        EXPECT_EQ(video->IsWireframe(), step.on) << "wireframe(" << step.argument << ")";
+        EXPECT_EQ(video->Wireframe, step.on) << "wireframe(" << step.argument << ")";
     }
     EXPECT_EQ(TakeLines(), Lines{});
 }
@@ -219,7 +219,7 @@ TEST_F(EngineCommandsTest, QueriesAndCounters)
     EXPECT_EQ(Number("StopFPSCounting()"), 0.0);
 
     Run("texdump(1) texdump('0') texdump()");
-    EXPECT_EQ(video->resourceStats, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(video->resourceStatModes, (std::vector<int32_t>{1, 0}));
 
     LanguageReloadRecorder languages;
     Run("languagerefresh()");

@@ -18,8 +18,8 @@ protected:
     explicit GUIConsoleTest(bool withInput = true)
     {
         InstallGUIConsole(rig.engine);
-        auto video = std::make_unique<RecordingVideo>();
-        video->SetDisplayHeight(768);
+        std::unique_ptr<D3D9Video> video = MakeTestVideo();
+        video->Height = 768;
         rig.video = video.get();
         rig.engine.Init(std::move(video), nullptr, withInput ? &rig.input.device : nullptr);
         console = static_cast<krGUIConsole*>(rig.engine.GetGUIConsole());

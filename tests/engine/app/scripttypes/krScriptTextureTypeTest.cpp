@@ -4,7 +4,7 @@ namespace
 {
 
 // References held on each live texture, oldest first.
-std::vector<int32_t> References(const TestTextureDevice& device)
+std::vector<int32_t> References(const ScriptTextureVideo& device)
 {
     std::vector<int32_t> references;
     for (const auto& texture : device.GetTextures())
@@ -19,10 +19,10 @@ TEST_F(ScriptTypesTest, TexturesAreCreatedOrLoadedAndGiveTheirReferencesBack)
               (Lines{u"[]\tTex\\A.tga\tTex\\A.tga"}));
     ASSERT_EQ(video->created.size(), 1u);
     const krTextureDesc& desc = video->created[0];
-    EXPECT_EQ(
-        (std::vector<int32_t>{desc.format, desc.kind, desc.width, desc.height, desc.width2, desc.height2,
-                              desc.mipLevels, desc.dynamic, desc.renderTarget, desc.autoMipmap}),
-        (std::vector<int32_t>{21, 0, 64, 32, 64, 32, 1, 0, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{desc.Format, desc.Kind, desc.Width, desc.Height, desc.AllocWidth,
+                                    desc.AllocHeight, desc.Levels, desc.Dynamic, desc.RenderTarget,
+                                    desc.AutoMipmaps}),
+              (std::vector<int32_t>{21, 0, 64, 32, 64, 32, 1, 0, 0, 0}));
     // One object per name: the cache's reference and one for each script value.
     EXPECT_EQ(References(*video), (std::vector<int32_t>{1, 3}));
 
@@ -42,9 +42,9 @@ TEST_F(ScriptTypesTest, AnimationMethodsReachOnlyAnimatedTextures)
     const auto& textures = video->GetTextures();
     // The cached animation, the value a, the plain texture and the clone b.
     ASSERT_EQ(textures.size(), 4u);
-    const TestTexture& a = *textures[1];
-    const TestTexture& plain = *textures[2];
-    const TestTexture& b = *textures[3];
+    const ScriptTexture& a = *textures[1];
+    const ScriptTexture& plain = *textures[2];
+    const ScriptTexture& b = *textures[3];
     EXPECT_EQ(std::make_tuple(a.frame, a.loopCount, a.playing), std::make_tuple(3, 2, true));
     EXPECT_EQ(std::make_tuple(b.frame, b.loopCount, b.playing), std::make_tuple(0, 0, false));
     EXPECT_EQ(std::make_tuple(plain.frame, plain.playing), std::make_tuple(0, false));

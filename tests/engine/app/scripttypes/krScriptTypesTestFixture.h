@@ -8,8 +8,8 @@
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/hud/krHUDStandIn.h"
+#include "tests/engine/app/scripttypes/krScriptTextureVideo.h"
 #include "tests/support/krConsoleTestSink.h"
-#include "tests/support/krTestTextures.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
 
     explicit ScriptTypesTest(size_t poolSize = kPoolSize) : host(poolSize, &hub)
     {
-        auto device = std::make_unique<TestTextureDevice>();
+        auto device = std::make_unique<ScriptTextureVideo>();
         video = device.get();
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
         krHUD::SetCurrent(hud.get());
@@ -80,5 +80,5 @@ protected:
     AttachedSink sink{hub};
     krLuaHost host;
     std::unique_ptr<krHUDStandIn> hud = std::make_unique<krHUDStandIn>();
-    TestTextureDevice* video = nullptr;
+    ScriptTextureVideo* video = nullptr;
 };

@@ -224,7 +224,8 @@ TEST(krMessageMap, SeveralThreadsDispatchAtOnce)
     constexpr int kThreads = 4;
     constexpr int kRounds = 2000;
     std::latch start(kThreads);
-    std::vector<bool> right(kThreads, false);
+    // One byte a thread: the bits of a vector<bool> share words between threads.
+    std::vector<char> right(kThreads, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back(

@@ -1,21 +1,21 @@
 #pragma once
-// A video device with textures for tests: counted texture objects with a name
-// cache, plain, animated or missing as the test marks their names, all ended with
-// the device.
+// A video device that makes textures for the script types' tests: counted
+// texture objects with a name cache, plain or animated as a test marks them,
+// all ended with the device.
+#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krTexture.h"
-#include "tests/support/krRecordingDevices.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class TestTextureDevice;
+class ScriptTextureVideo;
 
 // One class for both kinds: GetKind tells which, as it does for real textures.
-class TestTexture : public krAnimatedTexture
+class ScriptTexture : public krAnimatedTexture
 {
 public:
-    TestTexture(TestTextureDevice& device, const krString& name, int32_t kind)
+    ScriptTexture(ScriptTextureVideo& device, const krString& name, int32_t kind)
         : device_(device), name_(name), kind_(kind)
     {
     }
@@ -41,26 +41,28 @@ public:
     bool playing = false;
 
 private:
-    TestTextureDevice& device_;
+    ScriptTextureVideo& device_;
     krString name_;
     int32_t kind_;
 };
 
-class TestTextureDevice : public RecordingVideo, public krTextureDevice
+class ScriptTextureVideo : public D3D9Video
 {
 public:
+    ScriptTextureVideo() : D3D9Video(gfx::Factory::Create()) {}
+
     // Fails (null, with a console line) for a size below 1.
-    krTexture* CreateTexture(const krTextureDesc& desc, int32_t flags) override;
+    krTexture* CreateTexture(const krTextureDesc* desc, uint32_t id) override;
     // Fails (null, with a console line) for names marked missing.
     krTexture* LoadTexture(const krString& name) override;
 
     void MarkAnimated(const krString& name) { animatedNames.emplace_back(name.View()); }
     void MarkMissing(const krString& name) { missingNames.emplace_back(name.View()); }
-    TestTexture* NewTexture(const krString& name, int32_t kind);
+    ScriptTexture* NewTexture(const krString& name, int32_t kind);
     // Ends the texture at once (its last reference went back).
-    void EndTexture(TestTexture* texture);
+    void EndTexture(ScriptTexture* texture);
     // Textures alive now, oldest first, the cache's included.
-    const std::vector<std::unique_ptr<TestTexture>>& GetTextures() const { return textures_; }
+    const std::vector<std::unique_ptr<ScriptTexture>>& GetTextures() const { return textures_; }
 
     std::vector<krTextureDesc> created;
     std::vector<std::u16string> animatedNames;
@@ -71,5 +73,5 @@ private:
 
     // The cache holds one reference on each loaded texture.
     std::vector<std::pair<krString, krHandle>> cache_;
-    std::vector<std::unique_ptr<TestTexture>> textures_;
+    std::vector<std::unique_ptr<ScriptTexture>> textures_;
 };

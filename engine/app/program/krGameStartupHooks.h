@@ -1,0 +1,9 @@
+#pragma once
+// What start-up asks of the game once the engine has its devices: the game's
+// video options apply the player's video mode, which creates the renderer. The
+// game sets the hook before start-up; without one no renderer is created.
+using krVideoModeApplier = void (*)();
+
+void SetVideoModeApplier(krVideoModeApplier applier);
+// Runs the applier, when there is one.
+void ApplyVideoModeHook();

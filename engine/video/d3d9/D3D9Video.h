@@ -1,0 +1,256 @@
+#pragma once
+// The video device over the graphics layer. The object lives from start-up to
+// shutdown; the graphics device opens at the first CreateRenderer and is reset
+// after a lost device or a new video mode, which the listeners hear about. The
+// device keeps every object it makes in its lists, filters redundant state
+// changes through caches, and leaves a device that could not be created
+// unusable: every later operation then does nothing or answers null.
+//
+// The fields are the device's state shared with its own objects (textures,
+// buffers, surfaces, shaders). Main thread only.
+#include "engine/video/krVideo.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Factory.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class D3D9DepthStencilSurface;
+class D3D9IndexBuffer;
+class D3D9RenderTargetSurface;
+class D3D9VertexBuffer;
+class D3D9VertexDeclaration;
+class krShaderInstance;
+class krShaderParamEntry;
+
+// A state cache entry that matches no real value, so the next set reaches the
+// device.
+inline constexpr uint32_t kInvalidStateValue = 0xFDFDFDFD;
+
+// The graphics layer's adapters as start-up sees them: adapter 0's desktop is
+// the window layer's desktop.
+gfx::Ref<gfx::Factory> CreateGraphicsFactory();
+
+class D3D9Video : public krVideo
+{
+public:
+    explicit D3D9Video(gfx::Ref<gfx::Factory> direct3D);
+    ~D3D9Video() override;
+
+    void CreateRenderer(krVideoWindow* window, const int32_t size[2], int32_t backBufferFormat) override;
+    void AddListener(krVideoListener* listener) override;
+    void RemoveListener(krVideoListener* listener) override;
+    void SetRampFactor1(float value) override;
+    float GetRampFactor1() const override { return RampFactor1; }
+    void SetRampFactor2(float value) override;
+    float GetRampFactor2() const override { return RampFactor2; }
+    void SetRampFactor3(float value) override;
+    float GetRampFactor3() const override { return RampFactor3; }
+
+    krTexture* CreateTexture(const krTextureDesc* desc, uint32_t id) override;
+    krTexture* LoadTexture(const krString& fileName) override;
+    void UnloadTexture(D3D9TextureBase* texture) override;
+    krTexture* CreateRenderTarget(const krTextureDesc* desc, int32_t multisampleType,
+                                  int32_t multisampleQuality) override;
+    krShader* LoadShader(const krString& fileName, const krPropertyTable& defines) override;
+    krVertexBuffer* CreateVertexBuffer(int32_t stride, int32_t count, bool dynamic, bool hardware) override;
+    krIndexBuffer* CreateIndexBuffer(int32_t indexCount, int32_t vertexCount, bool dynamic,
+                                     bool hardware) override;
+    krVertexFormat* CreateVertexFormat(const std::vector<krVertexElement>& elements) override;
+    krTexture* CreateDepthStencil(const int32_t size[2], int32_t formatCode, bool discard,
+                                  krTexture* colourSource, int32_t multisampleType,
+                                  int32_t multisampleQuality) override;
+
+    void SetRenderTarget(krTexture* target, int32_t index) override;
+    krTexture* GetRenderTarget() const override { return CurrentRenderTarget; }
+    void BeginRenderPass(const krRenderPass& pass) override;
+    void SetDepthStencil(krTexture* depth, int32_t level) override;
+    krTexture* GetDepthStencil() const override { return CurrentDepthStencil; }
+    void SetViewport(krShaderParams* parent, const float rect[4], float minZ, float maxZ) override;
+    void SetInstanceStreams(int32_t stream, krVertexBuffer* buffer) override;
+    void SetIndexBuffer(krIndexBuffer* buffer) override;
+    void SetVertexFormat(krVertexFormat* format) override;
+    void SetShader(krShader* shader, int32_t passKey, int32_t styleKey) override;
+    void SetShaderDetail(int32_t level) override;
+    void SetTextureQuality(int32_t level) override;
+    void ReloadShaders() override;
+
+    void BeginScene() override;
+    void Clear(int32_t flags, const krColor* colour, float depth, int32_t stencil) override;
+    void EndScene() override;
+    void Present() override;
+    int32_t CaptureFrontBuffer(std::vector<uint32_t>& pixels, int32_t* width, int32_t* height) override;
+    int32_t CaptureRenderTarget(krTexture* target, void* destination, int32_t byteCount) override;
+
+    void CreateQuery(krOcclusionQuery* query) override;
+    void ReleaseQuery(krOcclusionQuery* query) override;
+    void BeginQuery(krOcclusionQuery* query, int32_t unused) override;
+    void EndQuery(krOcclusionQuery* query, int32_t unused) override;
+    void PollQueries(bool flush) override;
+
+    void AddMirror(int32_t n) override;
+    void DrawIndexed(int32_t baseVertex, krRange indices, int32_t code) override;
+    void DrawIndexedTriangles(int32_t unused, krShader* shader, const krMaterial* material,
+                              const krDrawRange& range) override;
+    void DrawIndexedRange(krRange indices, krRange vertices, int32_t code) override;
+    void DrawRange(krRange vertices, int32_t code) override;
+    void DrawPoint(const krVertex& position, const krColor& colour) override;
+    void DrawLine(const krVertex& from, const krVertex& to, const krColor& colour) override;
+    void DrawTriangle(const krVertex& a, const krVertex& b, const krVertex& c,
+                      const krColor& colour) override;
+
+    void PrintResourceStats(int32_t mode) override;
+    void NotifyListeners(const int32_t size[2]) override;
+    void SetWireframe(bool on) override;
+    void ShowCursor(bool show) override;
+    void SetCursorPosition(const int32_t point[2]) override;
+    void SetCursorImage(krTexture* image) override;
+    void CopySurface(krTexture* destination, os::Rect destinationRect, krTexture* source,
+                     os::Rect sourceRect) override;
+    void ResetShaderBindings() override;
+
+    // Binds a texture to a sampler stage (0 to 15, 257 to 260 for vertex
+    // samplers); null unbinds.
+    void SetTexture(int32_t stage, krTexture* texture);
+    // A dying shader leaves the list.
+    void RemoveShader(krShaderInstance* shader);
+    // Null until the first successful CreateRenderer.
+    gfx::Device* GetDevice() const { return Device.Get(); }
+
+    struct StreamBinding
+    {
+        krVertexBuffer* buffer = nullptr;
+        int32_t offset = 0; // bytes
+        uint32_t frequency = 0;
+    };
+
+    // The registers a constant came from: the parameter entry (on the first and
+    // last register of a block only) and the hash of its value.
+    struct ConstantTag
+    {
+        const krShaderParamEntry* entry = nullptr;
+        uint32_t hash = 0xFFFFFFFF;
+    };
+
+    struct ConstantShadow
+    {
+        std::vector<uint8_t> bytes; // 16 a register
+        std::vector<ConstantTag> tags;
+        // Registers to upload at the next flush; empty when low > high.
+        int32_t dirtyLow = 10000000;
+        int32_t dirtyHigh = -10000000;
+
+        void Resize(uint32_t registers);
+        // Every byte 0xFD, every tag empty: the next value always differs.
+        void Invalidate();
+    };
+
+    struct FormatCheck
+    {
+        uint32_t usage = 0;
+        gfx::ResourceType type = gfx::ResourceType::Surface;
+        gfx::Format format = gfx::Format::Unknown;
+        gfx::Result result = gfx::Result::Ok;
+    };
+
+    gfx::Ref<gfx::Factory> Direct3D;
+    krVideoWindow* Window = nullptr; // the one CreateRenderer was given
+    float RampFactor1 = 0.0f;        // black level
+    float RampFactor2 = 0.0f;        // fraction clipped at each end
+    float RampFactor3 = 1.0f;        // kept, not used by the ramp
+    gfx::GammaRamp GammaRamp;
+    gfx::Ref<gfx::Device> Device;
+    gfx::DisplayMode DisplayMode; // adapter 0's, the adapter format of every check
+    gfx::Caps Caps;
+    // The device's own surfaces; no reference is held, they live with the device.
+    gfx::Surface* DefaultColorSurface = nullptr;
+    gfx::Format DefaultColorFormat = gfx::Format::Unknown;
+    gfx::Surface* DefaultDepthSurface = nullptr;
+    gfx::Format DefaultDepthFormat = gfx::Format::Unknown;
+    // The presentation template that every creation and reset copies.
+    gfx::PresentParameters PresentParameters;
+
+    std::vector<StreamBinding> Streams; // by stream number
+    krIndexBuffer* BoundIndexBuffer = nullptr;
+    D3D9VertexDeclaration* BoundDeclaration = nullptr;
+    int32_t TextureQuality = 0;
+    krShader* CurrentShader = nullptr;
+    int32_t CurrentPassKey = 0;
+    int32_t CurrentTechnique = 0;
+    krTexture* CurrentRenderTarget = nullptr; // null: the back buffer
+    krTexture* CurrentDepthStencil = nullptr; // null: the device's depth buffer
+    bool VertexProgramBound = false;
+    bool PixelProgramBound = false;
+    krString PixelShaderTarget;
+    krString VertexShaderTarget;
+    bool DeviceCreated = false;
+    bool StreamOffsets = false;
+
+    // What the device made, in creation order where a list.
+    std::map<uint32_t, D3D9TextureBase*> TexturesById;
+    std::vector<D3D9TextureBase*> Textures;
+    std::map<krString, D3D9TextureBase*, krStringLess> TexturesByName;
+    std::vector<D3D9VertexBuffer*> VertexBuffers;
+    std::vector<D3D9IndexBuffer*> IndexBuffers;
+    std::vector<D3D9VertexDeclaration*> VertexDeclarations;
+    std::vector<krShaderInstance*> Shaders;
+    std::vector<D3D9DepthStencilSurface*> DepthStencils;
+    std::vector<D3D9RenderTargetSurface*> RenderTargets;
+    std::vector<krOcclusionQuery*> Queries;
+    std::vector<gfx::Ref<gfx::Query>> SpareQueries;
+    std::vector<krVideoListener*> Listeners; // in registration order
+
+    ConstantShadow VertexConstants;
+    ConstantShadow PixelConstants;
+    std::vector<FormatCheck> FormatSupportCache;
+    std::array<krTexture*, 16> BoundTextures{};
+    // One past the highest render state that fragments set.
+    std::array<uint32_t, 210> RenderStateCache{};
+    std::array<std::array<uint32_t, 13>, 16> SamplerStateCache{};
+    std::array<std::array<uint32_t, 32>, 8> TextureStageCache{};
+    uint32_t CachedDeviceValue = kInvalidStateValue;
+
+    // The sampler LOD bias of every texture binding, from "LODBias" each frame.
+    float LodBias = -1.5f;
+    int32_t SceneDepth = 0; // 0 between frames
+    int32_t MirrorCount = 0;
+    int32_t ShaderDetail = 0;
+    krVertexFormat* LineVertexFormat = nullptr;
+    // The debug draws' shader, "krLine.KRS".
+    krShader* LineShader = nullptr;
+
+private:
+    // CreateRenderer's paths.
+    void ChooseBackBuffer(krVideoWindow* window, const int32_t size[2], int32_t backBufferFormat,
+                          gfx::PresentParameters& params);
+    void CreateDevice(const gfx::PresentParameters& params);
+    void ReadAdapter();
+    uint32_t ChooseVertexProcessing();
+    bool OpenDevice(gfx::PresentParameters& params, uint32_t vertexProcessing);
+    void ChooseShaderTargets();
+    void ReadCapabilities();
+    void AddShaderDefines();
+    void LoadLineObjects();
+    void ResetDevice(gfx::PresentParameters& params);
+    void UnbindForReset();
+    void ReleaseDeviceObjects();
+    void RecreateDeviceObjects();
+    void ReapplyGammaRamp();
+    void FinishCreation();
+    void EnumerateDisplayModes();
+    void InvalidateStateCaches();
+
+    // Through the render-state cache.
+    void SetRenderState(gfx::RenderState state, uint32_t value);
+    bool FormatAccepted(uint32_t usage, gfx::ResourceType type, gfx::Format format) const;
+    void TellListenersLost();
+    void TellListenersReset();
+    void BuildGammaRamp();
+    void UploadGammaRamp();
+
+    gfx::DeviceType deviceType_ = gfx::DeviceType::Hal;
+    std::unique_ptr<krShader> unlistedLineShader_; // a line shader without a description
+};

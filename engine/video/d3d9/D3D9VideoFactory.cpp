@@ -1,0 +1,27 @@
+#include "engine/video/d3d9/D3D9Video.h"
+#include "platform/window/WindowSystem.h"
+
+#include <algorithm>
+
+gfx::Ref<gfx::Factory> CreateGraphicsFactory()
+{
+    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+    gfx::AdapterConfig& adapter = factory->Adapters()[0];
+    const os::Rect desktop = os::GetWindowSystem().GetDesktopRect();
+    if (desktop.Width() > 0 && desktop.Height() > 0)
+    {
+        adapter.desktopMode.width = uint32_t(desktop.Width());
+        adapter.desktopMode.height = uint32_t(desktop.Height());
+        // The desktop is always one of the full-screen modes.
+        const gfx::DisplayMode mode = adapter.desktopMode;
+        if (std::find(adapter.modes.begin(), adapter.modes.end(), mode) == adapter.modes.end())
+            adapter.modes.push_back(mode);
+    }
+    return factory;
+}
+
+std::unique_ptr<krVideo> krVideo::Create()
+{
+    // The texture loaders are registered here once textures are read from files.
+    return std::make_unique<D3D9Video>(CreateGraphicsFactory());
+}

@@ -1,0 +1,67 @@
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krFixedFunctionStandIn.h"
+
+void D3D9Video::ResetDevice(gfx::PresentParameters& params)
+{
+    if (params.backBufferWidth == 0 || params.backBufferHeight == 0) return;
+    // Still lost: nothing is released, and Present tries again.
+    if (Device->TestCooperativeLevel() == gfx::Result::DeviceLost) return;
+
+    TellListenersLost();
+    UnbindForReset();
+    ReleaseDeviceObjects();
+    if (gfx::Failed(Device->Reset(params))) krConsoleHub::PrintfLevel1("D3D9Video: Reset failed!");
+    Width = int32_t(params.backBufferWidth);
+    Height = int32_t(params.backBufferHeight);
+    RecreateDeviceObjects();
+    ReapplyGammaRamp();
+    TellListenersReset();
+    FinishCreation();
+}
+
+void D3D9Video::UnbindForReset()
+{
+    for (int32_t stage = 0; stage < 16; ++stage)
+        SetTexture(stage, nullptr);
+    SetInstanceStreams(0, nullptr);
+    SetIndexBuffer(nullptr);
+    SetVertexFormat(nullptr);
+    SetShader(nullptr, 0, 0);
+    if (VertexProgramBound)
+    {
+        Device->SetVertexShader(nullptr);
+        VertexProgramBound = false;
+    }
+    if (PixelProgramBound)
+    {
+        Device->SetPixelShader(nullptr);
+        PixelProgramBound = false;
+    }
+    ResetFixedFunctionState();
+    ReleasePooledBuffers();
+}
+
+void D3D9Video::ReleaseDeviceObjects()
+{
+    // Default-pool textures, vertex and index buffers, depth surfaces, then the
+    // render-target surfaces and the queries let go of their device objects
+    // here, once the device makes them.
+    SpareQueries.clear();
+}
+
+void D3D9Video::RecreateDeviceObjects()
+{
+    // The queries, textures, buffers, depth surfaces and render-target surfaces
+    // released above come back here in that order.
+}
+
+void D3D9Video::ReapplyGammaRamp()
+{
+    // A changed ramp first, so that the driver cannot skip the unchanged one.
+    const uint16_t first = GammaRamp.red[0];
+    GammaRamp.red[0] = uint16_t(255 - first);
+    Device->SetGammaRamp(0, 0, GammaRamp);
+    GammaRamp.red[0] = first;
+    Device->SetGammaRamp(0, 0, GammaRamp);
+}

@@ -1,0 +1,3 @@
+#include "engine/video/shaders/krFixedFunctionStandIn.h"
+
+void ResetFixedFunctionState() {}

@@ -1,0 +1,101 @@
+#include "engine/video/krOcclusionQuery.h"
+#include "platform/window/ScriptedWindowSystem.h"
+#include "tests/support/krVideoTestRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A device whose buffers say what they were made with.
+class BufferDevice : public D3D9Video
+{
+public:
+    struct MadeBuffer : krVertexBuffer
+    {
+        bool dynamic = false;
+        bool hardware = false;
+    };
+    struct MadeIndices : krIndexBuffer
+    {
+        int32_t vertexCount = 0;
+        bool dynamic = false;
+    };
+
+    BufferDevice() : D3D9Video(gfx::Factory::Create()) {}
+    krVertexBuffer* CreateVertexBuffer(int32_t stride, int32_t count, bool dynamic, bool hardware) override
+    {
+        auto* buffer = new MadeBuffer;
+        buffer->Stride = stride;
+        buffer->VertexCount = count;
+        buffer->dynamic = dynamic;
+        buffer->hardware = hardware;
+        return buffer;
+    }
+    krIndexBuffer* CreateIndexBuffer(int32_t indexCount, int32_t vertexCount, bool dynamic, bool) override
+    {
+        auto* buffer = new MadeIndices;
+        buffer->IndexCount = indexCount;
+        buffer->vertexCount = vertexCount;
+        buffer->dynamic = dynamic;
+        return buffer;
+    }
+};
+
+TEST(krVideo, BufferHandlesHoldANewDynamicBufferAtPositionZero)
+{
+    BufferDevice video;
+    std::unique_ptr<krBufferHandle> vertices = video.CreateVertexBufferHandle(32, 16384, true);
+    const auto* buffer = static_cast<const BufferDevice::MadeBuffer*>(vertices->VertexBuffer.get());
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->Stride, 32);
+    EXPECT_EQ(buffer->VertexCount, 16384);
+    EXPECT_TRUE(buffer->dynamic);
+    EXPECT_TRUE(buffer->hardware);
+    EXPECT_EQ(vertices->Position, 0);
+    EXPECT_EQ(vertices->BatchStart, 0);
+    EXPECT_EQ(vertices->IndexBuffer, nullptr);
+
+    std::unique_ptr<krBufferHandle> indices = video.CreateIndexBufferHandle(6000, 70000, false);
+    const auto* made = static_cast<const BufferDevice::MadeIndices*>(indices->IndexBuffer.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->IndexCount, 6000);
+    EXPECT_EQ(made->vertexCount, 70000);
+    EXPECT_TRUE(made->dynamic);
+}
+
+TEST(krVideo, AQueryThatIsNotOverriddenIgnoresItsResult)
+{
+    krOcclusionQuery query;
+    query.OnPixelCount(12);
+    query.OnOcclusion(true, 0);
+    // Not registered: Begin and End reach no device.
+    query.Begin(0);
+    query.End(0);
+    EXPECT_EQ(query.Video, nullptr);
+    EXPECT_EQ(query.DeviceQuery, nullptr);
+    EXPECT_FALSE(query.Pending);
+    EXPECT_EQ(query.FrameCountdown, 0);
+}
+
+TEST(krVideo, TheStartUpDeviceSeesTheWindowLayersDesktop)
+{
+    os::ScriptedWindowSystem windows;
+    windows.SetDesktopRect({0, 0, 1600, 900});
+    os::WindowSystem* before = os::SetWindowSystem(&windows);
+    std::unique_ptr<krVideo> video = krVideo::Create();
+    os::SetWindowSystem(before);
+    auto* device = dynamic_cast<D3D9Video*>(video.get());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->DesktopWidth, 1600);
+    EXPECT_EQ(device->DesktopHeight, 900);
+
+    // The desktop is among the full-screen modes.
+    TestVideoWindow window;
+    window.fullscreen = true;
+    CreateTestRenderer(*device, window, 1600, 900);
+    EXPECT_EQ(device->Width, 1600);
+    EXPECT_EQ(device->Height, 900);
+}
+
+} // namespace
