@@ -1,5 +1,6 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krDataFileNames.h"
 #include "engine/video/shaders/krShaderCompilerStandIn.h"
 #include "engine/video/shaders/krShaderDefinesStandIn.h"
@@ -242,5 +243,7 @@ void krShaderDescriptionReader::ReportIgnored(const krString& element, const cha
 
 bool krShaderDescriptionReader::DeviceMasksColorWrites() const
 {
-    return false;
+    const auto* video = dynamic_cast<const D3D9Video*>(description_.Video);
+    return video != nullptr &&
+           (video->Caps.primitiveMiscCaps & gfx::PrimitiveMiscCaps::ColorWriteEnable) != 0;
 }

@@ -8,10 +8,13 @@
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "tests/engine/video/shaders/krShaderTestFiles.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krVideoTestRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -296,6 +299,46 @@ TEST_F(ShaderDescriptionFileTest, TheColourWriteRule)
         EXPECT_EQ(keeps.ColorWriteMask, masks ? 0 : 0xF);
         EXPECT_EQ(adds.AlphaBlend, 1);
         EXPECT_EQ(adds.ColorWriteMask, 0xF);
+    }
+}
+
+// The device's own capabilities decide: masking where the caps report it, none
+// on hardware without it nor without a device.
+TEST_F(ShaderDescriptionFileTest, TheColourWriteRuleAsksTheDevice)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<gfx::CapsProfile> profile;
+        bool masks;
+    } cases[] = {
+        {"shader model 3", gfx::CapsProfile::ShaderModel3, true},
+        {"shader model 1.4", gfx::CapsProfile::ShaderModel14, true},
+        {"fixed function", gfx::CapsProfile::FixedFunction, false},
+        {"no device", std::nullopt, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestVideoWindow window;
+        std::unique_ptr<D3D9Video> video;
+        if (c.profile)
+        {
+            video = MakeTestVideo(*c.profile);
+            CreateTestRenderer(*video, window, 640, 480);
+        }
+        description = krShaderDescription();
+        description.Video = video.get();
+        ReadText("<s><Style/><Technique/><Pass/>"
+                 "<Fragment AlphaBlend='1' SrcBlend='zero' DestBlend='ONE'/>"
+                 "<Fragment AlphaBlend='1' SrcBlend='One' DestBlend='One'/></s>");
+        const std::vector<krShaderFragment>& fragments =
+            description.Styles.at(0).Techniques.at(0).Passes.at(0).Fragments;
+        ASSERT_EQ(fragments.size(), 2u);
+        EXPECT_EQ(fragments[0].AlphaBlend, c.masks ? 0 : 1);
+        EXPECT_EQ(fragments[0].ColorWriteMask, c.masks ? 0 : 0xF);
+        EXPECT_EQ(fragments[1].AlphaBlend, 1);
+        EXPECT_EQ(fragments[1].ColorWriteMask, 0xF);
     }
 }
 
