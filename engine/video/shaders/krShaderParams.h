@@ -20,6 +20,7 @@
 #include <vector>
 
 class krTexture;
+class krVideo;
 struct krMeshTextureSlot;
 
 // The id that stands for no parameter.
@@ -74,11 +75,13 @@ public:
     // rock<variant>.KRT and rock<detail>.KRT is loaded, else rock.tga as it
     // stands. Unless the material names "Tex1" itself, the first loaded file
     // with a companion "<name>_S.KRT" also loads that as "Tex1".
-    // Each texture comes from load (the video device's LoadTexture) with one
-    // reference, which the block keeps.
+    // Each texture comes from load (in the game the video device's LoadTexture)
+    // with one reference, which the block keeps.
     using TextureLoader = std::function<krTexture*(const krString& name)>;
     void LoadTextures(const TextureLoader& load, const std::vector<krMeshTextureSlot>& slots,
                       const krString& variant, const krString& detailSuffix);
+    void LoadTextures(krVideo* video, const std::vector<krMeshTextureSlot>& slots, const krString& variant,
+                      const krString& detailSuffix);
 
     // This block's own entries, in the order of their ids as signed numbers.
     const std::map<int32_t, std::unique_ptr<krShaderParamEntry>>& GetEntries() const { return entries_; }

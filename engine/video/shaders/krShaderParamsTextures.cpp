@@ -1,6 +1,7 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/mesh/krMeshTextureSlot.h"
 #include "engine/video/krTexture.h"
+#include "engine/video/krVideo.h"
 #include "engine/video/shaders/krDataFileNames.h"
 #include "engine/video/shaders/krShaderParams.h"
 
@@ -61,6 +62,13 @@ void krShaderParams::LoadTextures(const TextureLoader& load, const std::vector<k
         SetLoadedTexture(krString(u"Tex1"), load(companion));
         hasTex1 = true;
     }
+}
+
+void krShaderParams::LoadTextures(krVideo* video, const std::vector<krMeshTextureSlot>& slots,
+                                  const krString& variant, const krString& detailSuffix)
+{
+    LoadTextures([video](const krString& name) { return video->LoadTexture(name); }, slots, variant,
+                 detailSuffix);
 }
 
 void krShaderParams::SetLoadedTexture(const krString& name, krTexture* texture)

@@ -1,5 +1,6 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/mesh/krMeshTextureSlot.h"
+#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "tests/engine/video/shaders/krShaderTestFiles.h"
 #include "tests/engine/video/shaders/krTestTexture.h"
@@ -147,6 +148,35 @@ TEST_F(ShaderParamsTexturesTest, LoadedTexturesAreOwned)
         EXPECT_FALSE(entry->IsLocal());
     }
     EXPECT_EQ(textures.loaded[1]->references, 0);
+}
+
+// The device's LoadTexture until the device loads texture files: each name it
+// is asked for, answered with a test texture.
+class TextureNamingVideo : public D3D9Video
+{
+public:
+    TextureNamingVideo() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
+    krTexture* LoadTexture(const krString& name) override { return textures.Loader()(name); }
+
+    TestTextureLoader textures;
+};
+
+TEST_F(ShaderParamsTexturesTest, TheGameLoadsMaterialTexturesThroughTheVideoDevice)
+{
+    files.Put(u"Textures\\rock_D2.KRT", "KR2");
+    files.Put(u"Textures\\rock_D2_S.KRT", "KR2");
+    TextureNamingVideo video;
+    {
+        krShaderParams block;
+        block.LoadTextures(&video, {Slot(u"Tex0", "rock.tga")}, krString(), krString(u"_D2"));
+        ASSERT_EQ(video.textures.loaded.size(), 2u);
+        EXPECT_EQ(TextureOf(block, u"Tex0"), u"rock_D2.KRT");
+        krShaderParamEntry* tex1 = nullptr;
+        ASSERT_TRUE(block.FindById(krShaderParams::IdOf(krString(u"Tex1")), &tex1));
+        EXPECT_EQ(tex1->GetTexture(), video.textures.loaded[1].get());
+    }
+    EXPECT_EQ(video.textures.loaded[0]->references, 0);
+    EXPECT_EQ(video.textures.loaded[1]->references, 0);
 }
 
 } // namespace
