@@ -66,10 +66,12 @@ void PrintShaderVariable(lua_State* state, const char* name)
         return;
     }
     // Asking makes the parameter, as the game's own lookups do; one that was
-    // never given a value prints nothing.
+    // never given a value prints nothing, nor does a texture, whose value is no
+    // number.
     const uint32_t id = params->AddParam(krString::FromUtf8(name), krShaderParamFloat, true, false);
     krShaderParamEntry* entry = nullptr;
-    if (params->FindById(id, &entry) && entry->HasValue() && entry->GetSize() >= 4)
+    if (params->FindById(id, &entry) && entry->HasValue() && entry->GetSize() >= 4 &&
+        entry->GetType() != krShaderParamTexture)
     {
         float value;
         std::memcpy(&value, entry->GetData(), sizeof value);

@@ -2,6 +2,7 @@
 #include "engine/video/shaders/krShaderParams.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
+#include "tests/engine/video/shaders/krTestTexture.h"
 #include "tests/support/krStandInRecorders.h"
 #include "tests/support/krTestGameAccess.h"
 
@@ -66,8 +67,11 @@ TEST_F(AppScriptsTest, ShaderVariablesPrintTheirFirstFloatWhenTheyHaveAValue)
     const std::array<float, 4> ambient{0.25f, 1, 1, 1};
     const uint32_t vector = shaderParams.AddParam(krString(u"Ambient"), krShaderParamVector, false, false);
     shaderParams.SetData(vector, ambient.data(), 16);
-    host.RunUtf8(0,
-                 "getshadervar('Glow') getshadervar('glow') getshadervar('Ambient') getshadervar('Unset')");
+    TestTexture texture;
+    shaderParams.SetTexture(shaderParams.AddParam(krString(u"Tex0"), krShaderParamTexture, false, false),
+                            &texture);
+    host.RunUtf8(0, "getshadervar('Glow') getshadervar('glow') getshadervar('Ambient') getshadervar('Unset')"
+                    " getshadervar('Tex0')");
     EXPECT_EQ(TakeLines(), (Lines{u"0.500000", u"0.250000"}));
     // Asking made the parameters, local and without a value.
     for (const char16_t* name : {u"glow", u"Unset"})
