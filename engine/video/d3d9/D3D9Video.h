@@ -24,7 +24,7 @@ class D3D9RenderTargetSurface;
 class D3D9VertexBuffer;
 class D3D9VertexDeclaration;
 class krShaderInstance;
-struct krShaderParam;
+class krShaderParamEntry;
 
 // A state cache entry that matches no real value, so the next set reaches the
 // device.
@@ -131,7 +131,7 @@ public:
     // last register of a block only) and the hash of its value.
     struct ConstantTag
     {
-        const krShaderParam* entry = nullptr;
+        const krShaderParamEntry* entry = nullptr;
         uint32_t hash = 0xFFFFFFFF;
     };
 
