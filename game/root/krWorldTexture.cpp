@@ -1,16 +1,13 @@
 #include "game/root/krWorldTexture.h"
 
-#include "engine/video/krShaderParamsStandIn.h"
 #include "engine/video/krTexture.h"
-
-namespace
-{
-constexpr int32_t kTextureParamType = 4;
-}
+#include "engine/video/shaders/krShaderParams.h"
 
 void SetWorldTexture(krShaderParams& params, const krString& name, krTexture* texture)
 {
-    params.AddParam(name, kTextureParamType, false, false);
-    // The parameter block cannot hold a texture yet: the reference goes back.
+    const uint32_t id = params.AddParam(name, krShaderParamTexture, false, true);
+    krShaderParamEntry* entry = nullptr;
+    // A parameter of another kind under the name keeps its value; the texture then goes back.
+    if (params.FindById(id, &entry) && entry->SetOwnedTexture(texture)) return;
     texture->Release(1);
 }

@@ -3,7 +3,7 @@
 // the level start and the game settings files set on it, and its shader
 // parameter block. Delete when krWorldScene lands.
 #include "engine/core/base/krString.h"
-#include "engine/video/krShaderParamsStandIn.h"
+#include "engine/video/shaders/krShaderParams.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,9 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/video/shaders/krShaderDefinesStandIn.h"
 #include "game/root/krGameSettingsFile.h"
+#include "game/root/krWorldTexture.h"
 #include "game/world/krEnvironmentStandIn.h"
+#include "tests/engine/video/shaders/krTestTexture.h"
 #include "tests/game/root/krGameContextTestRig.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -203,6 +205,28 @@ TEST(GameSettingsFile, AMissingFileIsSkippedSilently)
     krGameSettings settings;
     EXPECT_FALSE(ReadGameSettingsFile(krString(u"GameSettings\\Nowhere.xml"), {&settings}));
     EXPECT_TRUE(console.Lines().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(WorldTexture, TheParameterTakesTheTextureUnlessItIsOfAnotherKind)
+{
+    // The block gives its textures back when it goes, so they outlive it.
+    TestTexture sky;
+    TestTexture fog;
+    krShaderParams params;
+    SetWorldTexture(params, krString(u"SkyTex"), &sky);
+    krShaderParamEntry* entry = nullptr;
+    ASSERT_TRUE(params.FindById(krShaderParams::IdOf(krString(u"SkyTex")), &entry));
+    EXPECT_EQ(entry->GetTexture(), &sky);
+    EXPECT_EQ(sky.references, 1);
+
+    params.AddParam(krString(u"Fog"), krShaderParamFloat, false, false);
+    SetWorldTexture(params, krString(u"Fog"), &fog);
+    EXPECT_EQ(fog.references, 0);
 }
 
 } // namespace
