@@ -69,17 +69,26 @@ function(ruvex_library)
   target_link_libraries(${name} PUBLIC ruvex_options ${ARG_DEPS})
 endfunction()
 
-# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...] [THREADED <gtest filter>])
+# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...]
+#             [THREADED <gtest filter> THREADED_IN <files>...])
 # One GoogleTest program per tests/ folder (with its PARTS), named after the
 # folder it mirrors. Tests that match the THREADED filter (for example
 # "*Threads.*") get the ctest label "threaded": tools/dev/test runs them once
 # more under ThreadSanitizer, building only the programs that have such tests
-# (target ruvex_threaded_tests).
+# (target ruvex_threaded_tests), each from only the THREADED_IN files (relative
+# to the folder) that hold those tests and what they need.
 function(ruvex_tests)
-  cmake_parse_arguments(ARG "" "THREADED" "PARTS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "THREADED" "PARTS;DEPS;THREADED_IN" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "test_${rel}")
-  ruvex_collect_sources(sources ${ARG_PARTS})
+  if(ARG_THREADED AND NOT ARG_THREADED_IN)
+    message(FATAL_ERROR "${name}: THREADED needs the THREADED_IN files that hold those tests")
+  endif()
+  if(RUVEX_TSAN AND ARG_THREADED)
+    list(TRANSFORM ARG_THREADED_IN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    ruvex_collect_sources(sources ${ARG_PARTS})
+  endif()
   if(NOT sources)
     return()
   endif()
