@@ -95,6 +95,9 @@ function(ruvex_tests)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # As for the libraries: the sanitizers' code generation for GoogleTest's
+  # templates, paid once per batch instead of once per file, is most of the time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${RUVEX_UNITY_BUILD})
   if(ARG_THREADED)
     gtest_discover_tests(${name} TEST_FILTER "-${ARG_THREADED}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
     gtest_discover_tests(${name} TEST_FILTER "${ARG_THREADED}" DISCOVERY_TIMEOUT 60
