@@ -17,7 +17,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshInterface.h"
 #include "engine/mesh/krMeshKinds.h"
-#include "engine/video/krShaderParamsStandIn.h"
+#include "engine/video/shaders/krShaderParams.h"
 
 #include <cstdint>
 #include <memory>
