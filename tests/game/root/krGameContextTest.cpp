@@ -14,8 +14,6 @@
 namespace
 {
 
-const std::u16string kRace = u"Scripts\\Race01.krScript";
-
 TEST(krGameContext, HasItsOwnIdentityAndHandlesNoMessage)
 {
     ContextRig rig;
@@ -50,13 +48,13 @@ TEST(krGameContext, ANewWorldLoadsAtOnceWithoutVideoAndTheMissionTakesItsIds)
     krMissionStandInContent race;
     race.textureDir = krString(u"Textures\\Race");
     race.rootCount = 2;
-    rig.AddMission(kRace, race);
+    rig.AddMission(kRaceMission, race);
 
-    const std::vector<int32_t> ids = rig.context.LoadLevel(krString(kRace), true, true, true);
+    const std::vector<int32_t> ids = rig.context.LoadLevel(krString(kRaceMission), true, true, true);
     EXPECT_EQ(ids, (std::vector<int32_t>{0x10000, 0x10001}));
     ASSERT_NE(rig.Layer(), nullptr);
     EXPECT_EQ(rig.Layer()->WorldFile.View(), u"Maps\\World.KRW");
-    EXPECT_EQ(Texts(rig.Layer()->LoadedMissions), std::vector<std::u16string>{kRace});
+    EXPECT_EQ(Texts(rig.Layer()->LoadedMissions), std::vector<std::u16string>{kRaceMission});
     EXPECT_TRUE(rig.Layer()->IsLoaded());
     EXPECT_EQ(rig.engine.GetCurrentMLP(), rig.Layer());
     EXPECT_EQ(rig.Scene()->worldParams, rig.Layer()->WorldParams);
@@ -71,12 +69,12 @@ TEST(krGameContext, ANewWorldLoadsAtOnceWithoutVideoAndTheMissionTakesItsIds)
 TEST(krGameContext, TheSameWorldIsKeptOrRestartedAndAnotherOneReplacesLayerAndScene)
 {
     ContextRig rig;
-    rig.AddMission(kRace);
+    rig.AddMission(kRaceMission);
     rig.AddMission(u"Scripts\\Race02.krScript");
     krMissionStandInContent city;
     city.map = krString(u"Maps\\City.KRW");
     rig.AddMission(u"Scripts\\City.krScript", city);
-    rig.context.LoadLevel(krString(kRace), true, true, true);
+    rig.context.LoadLevel(krString(kRaceMission), true, true, true);
     krGameLayer* layer = rig.Layer();
 
     // Keep: the second mission joins the running level.
@@ -104,7 +102,7 @@ TEST(krGameContext, TheSameWorldIsKeptOrRestartedAndAnotherOneReplacesLayerAndSc
     EXPECT_EQ(rig.Layer()->WorldFile.View(), u"Maps\\City.KRW");
     EXPECT_EQ(rig.CountOf(krMissionObjectStandIn::ClassId), 1u);
     // Without rebuild the running world stays.
-    rig.context.LoadLevel(krString(kRace), false, true, false);
+    rig.context.LoadLevel(krString(kRaceMission), false, true, false);
     EXPECT_EQ(rig.Layer()->WorldFile.View(), u"Maps\\City.KRW");
 }
 
@@ -131,8 +129,9 @@ TEST(krGameContext, ObjectsMadeAfterTheLoadTakeIdsByTheRoleOfThePeer)
         rig.context.localPlayerId = c.localId;
         if (c.server) rig.context.udpServer = std::make_unique<krNetConnectionManager>();
         if (c.client) rig.context.udpClient = std::make_unique<krNetClientConnection>();
-        rig.AddMission(kRace);
-        EXPECT_EQ(rig.context.LoadLevel(krString(kRace), true, true, true), std::vector<int32_t>{0x10000})
+        rig.AddMission(kRaceMission);
+        EXPECT_EQ(rig.context.LoadLevel(krString(kRaceMission), true, true, true),
+                  std::vector<int32_t>{0x10000})
             << c.role;
         EXPECT_EQ(rig.Scene()->GetNextEntityId(), c.nextId) << c.role;
         EXPECT_EQ(rig.Scene() == rig.context.serverScene, c.server) << c.role;
@@ -179,10 +178,10 @@ TEST(krGameContext, FastLoadOrLoadingScreen)
         krMissionStandInContent race;
         race.fastLoad = c.levelFastLoad;
         race.loadScreenInput = true;
-        rig.AddMission(kRace, race);
+        rig.AddMission(kRaceMission, race);
         const std::string what = std::to_string(&c - cases);
 
-        EXPECT_EQ(rig.context.StartLevel(krString(kRace), true, true, true), !c.screen) << what;
+        EXPECT_EQ(rig.context.StartLevel(krString(kRaceMission), true, true, true), !c.screen) << what;
         EXPECT_EQ(rig.Layer()->IsLoaded(), !c.screen) << what;
         auto* screen = dynamic_cast<krLoadScreen*>(rig.engine.GetCurrentMLP());
         ASSERT_EQ(screen != nullptr, c.screen) << what;
@@ -211,8 +210,8 @@ TEST(krGameContext, TheLevelArchiveServesTheLoadAndOnlyItIsUnmounted)
     {
         // Loaded at once: the archive goes after the mission is read.
         ContextRig rig;
-        rig.AddMission(kRace);
-        EXPECT_TRUE(rig.context.StartLevel(krString(kRace), true, true, true));
+        rig.AddMission(kRaceMission);
+        EXPECT_TRUE(rig.context.StartLevel(krString(kRaceMission), true, true, true));
         EXPECT_EQ(rig.CountOf(krRain::ClassId), 1u);
         EXPECT_EQ(krFileSystem::GetMounts().size(), mounts);
     }
@@ -220,8 +219,8 @@ TEST(krGameContext, TheLevelArchiveServesTheLoadAndOnlyItIsUnmounted)
         // Behind the loading screen: a menu archive mounted meanwhile stays.
         ContextRig rig;
         rig.engine.Init(MakeTestVideo(), nullptr, nullptr);
-        rig.AddMission(kRace);
-        EXPECT_FALSE(rig.context.StartLevel(krString(kRace), true, true, true));
+        rig.AddMission(kRaceMission);
+        EXPECT_FALSE(rig.context.StartLevel(krString(kRaceMission), true, true, true));
         ASSERT_EQ(krFileSystem::GetMounts().size(), mounts + 1);
         EXPECT_NE(dynamic_cast<krFastTableFS*>(krFileSystem::GetMounts().front()), nullptr);
         MemoryFileSystem menuArchive;
@@ -256,8 +255,8 @@ TEST(krGameContext, ADeferredLoadRunsOnTheNextPendingLoadStep)
 {
     ContextRig rig;
     MissionObjectRecorder objects;
-    rig.AddMission(kRace);
-    rig.context.pendingMission = krString(kRace);
+    rig.AddMission(kRaceMission);
+    rig.context.pendingMission = krString(kRaceMission);
     rig.context.pendingRestart = true;
     rig.context.ProcessPendingLoad(0.1f);
     EXPECT_EQ(rig.Layer(), nullptr);

@@ -22,6 +22,9 @@ public:
     bool Exists(const krString& name) override { return Has(std::u16string(name.View())); }
 };
 
+// The mission most tests load.
+inline const std::u16string kRaceMission = u"Scripts\\Race01.krScript";
+
 inline std::vector<std::u16string> Texts(const std::vector<krString>& strings)
 {
     std::vector<std::u16string> texts;

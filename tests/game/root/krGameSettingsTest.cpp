@@ -15,7 +15,6 @@
 namespace
 {
 
-const std::u16string kRace = u"Scripts\\Race01.krScript";
 const std::u16string kWorldFile = u"GameSettings\\Maps\\World.xml";
 const std::u16string kMissionFile = u"GameSettings\\Scripts\\Race01.xml";
 const std::u16string kRaceFile = u"GameSettings\\GameTypes\\Race.xml";
@@ -26,10 +25,10 @@ protected:
     void SetUp() override
     {
         GlobalShaderDefines().clear();
-        rig.AddMission(kRace);
+        rig.AddMission(kRaceMission);
         rig.context.gameOptions.gameType = krGameTypeRace;
     }
-    void Load() { rig.context.LoadLevel(krString(kRace), true, true, true); }
+    void Load() { rig.context.LoadLevel(krString(kRaceMission), true, true, true); }
     krWorldScene& World() { return *rig.Layer()->World; }
 
     ContextRig rig;
@@ -179,10 +178,10 @@ TEST_F(GameSettingsTest, HostileFilesAreReportedAndTheNextFileIsRead)
     for (const Case& c : cases)
     {
         ContextRig hostile;
-        hostile.AddMission(kRace);
+        hostile.AddMission(kRaceMission);
         hostile.files.Put(kWorldFile, c.text);
         hostile.files.Put(kMissionFile, "<S><LensDrops/></S>");
-        hostile.context.LoadLevel(krString(kRace), true, true, true);
+        hostile.context.LoadLevel(krString(kRaceMission), true, true, true);
         EXPECT_EQ(hostile.console.Count(u"Reading error in " + kWorldFile), 1) << c.what;
         EXPECT_EQ(GameSettings().defaultTireSmokeIndex, c.tireSmoke) << c.what;
         EXPECT_TRUE(GameSettings().playerVars.empty()) << c.what;

@@ -9,8 +9,6 @@
 namespace
 {
 
-const std::u16string kRace = u"Scripts\\Race01.krScript";
-
 krPlayerSetup Player(const char16_t* name, uint64_t id = 0)
 {
     krPlayerSetup setup;
@@ -24,10 +22,10 @@ krPlayerSetup Player(const char16_t* name, uint64_t id = 0)
 class LevelStart : public testing::Test
 {
 protected:
-    void SetUp() override { rig.AddMission(kRace); }
+    void SetUp() override { rig.AddMission(kRaceMission); }
     std::vector<int32_t> Load(bool restart = true)
     {
-        return rig.context.LoadLevel(krString(kRace), restart, true, true);
+        return rig.context.LoadLevel(krString(kRaceMission), restart, true, true);
     }
     krEntityCamera* SlotCamera(size_t slot) { return rig.Layer()->PlayerSlots.at(slot).camera; }
 
@@ -95,12 +93,13 @@ TEST_F(LevelStart, OnlyThePeerThatOwnsTheGameFiresTheRootsAndRemotePlayersGetNoS
     for (const uint64_t local : {11u, 10u})
     {
         ContextRig peer;
-        peer.AddMission(kRace);
+        peer.AddMission(kRaceMission);
         MissionObjectRecorder objects;
         peer.context.hostId = 10;
         peer.context.localPlayerId = local;
         peer.context.playerSetups = {Player(u"Host", 10), Player(u"Guest", 11)};
-        peer.context.LoadFoliageAndMenuScript(peer.context.LoadLevel(krString(kRace), true, true, true));
+        peer.context.LoadFoliageAndMenuScript(
+            peer.context.LoadLevel(krString(kRaceMission), true, true, true));
         ASSERT_EQ(peer.Layer()->PlayerSlots.size(), 1u);
         EXPECT_EQ(peer.context.playerSetups[local == 10 ? 0 : 1].localSlot, 0);
         EXPECT_EQ(peer.context.playerSetups[local == 10 ? 1 : 0].localSlot, -1);
