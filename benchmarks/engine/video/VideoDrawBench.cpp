@@ -2,7 +2,8 @@
 // buffer and stream and set unchanged shader constants each time: through the
 // video device, whose caches keep the repeats from the graphics device, against
 // the same draws issued straight to the graphics device with every state set
-// each time. The triangles have no area, so the figure is the cost of the calls.
+// each time. Programs are bound, so the graphics device records the draws and
+// rasterises nothing: the figure is the cost of the calls.
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/video/d3d9/D3D9DeviceObject.h"
@@ -61,6 +62,8 @@ struct Frame
     std::unique_ptr<krVertexFormat> format;
     std::unique_ptr<BenchTexture> texture;
     std::unique_ptr<krShaderInstance> shader;
+    gfx::Ref<gfx::VertexShader> vertexProgram;
+    gfx::Ref<gfx::PixelShader> pixelProgram;
     float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float colour[4] = {1, 0.5f, 0.25f, 1};
     int worldEntry = 0;
@@ -81,6 +84,18 @@ struct Frame
         vertices->Unlock();
         std::memset(indices->Lock({0, 96}, 0), 0, 96 * 2);
         indices->Unlock();
+        const auto program = [](gfx::ShaderStage stage, const char* target)
+        {
+            auto code = std::make_shared<gfx::ShaderCode>();
+            code->stage = stage;
+            code->target = target;
+            code->entryPoint = "main";
+            return gfx::ShaderCodePtr(code);
+        };
+        device.CreateVertexShader(program(gfx::ShaderStage::Vertex, "vs_3_0"), vertexProgram);
+        device.CreatePixelShader(program(gfx::ShaderStage::Pixel, "ps_3_0"), pixelProgram);
+        device.SetVertexShader(vertexProgram.Get());
+        device.SetPixelShader(pixelProgram.Get());
         video->BeginScene();
     }
     ~Frame() { video->EndScene(); }

@@ -101,7 +101,15 @@ TEST_F(DepthStencilTest, BindingSwitchesBetweenTheSurfaceAndTheDevicesOwn)
     device().GetDepthStencilSurface(bound);
     EXPECT_EQ(bound.Get(), static_cast<D3D9DepthStencilSurface&>(*made).Surface.Get());
     EXPECT_EQ(video.DepthStencilStack.back(), (krTargetEntry{made.get(), 0}));
+    // A D16 surface has no stencil to clear.
+    device().GetRecorder().Clear();
+    video.Clear(krClearDepth | krClearStencil, nullptr, 1.0f, 0);
     video.SetDepthStencil(nullptr, 0);
+    video.Clear(krClearDepth | krClearStencil, nullptr, 1.0f, 0);
+    const std::vector<gfx::CallRecord> clears = RecordedCalls(video, {Call::Clear});
+    ASSERT_EQ(clears.size(), 2u);
+    EXPECT_EQ(clears[0].args[0], gfx::ClearFlags::ZBuffer);
+    EXPECT_EQ(clears[1].args[0], gfx::ClearFlags::ZBuffer | gfx::ClearFlags::Stencil);
     device().GetDepthStencilSurface(bound);
     EXPECT_EQ(bound.Get(), video.DefaultDepthSurface);
 }
