@@ -69,23 +69,35 @@ function(ruvex_library)
   target_link_libraries(${name} PUBLIC ruvex_options ${ARG_DEPS})
 endfunction()
 
-# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...] [THREADED <gtest filter>])
+# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...]
+#             [THREADED <gtest filter> THREADED_IN <files>...])
 # One GoogleTest program per tests/ folder (with its PARTS), named after the
 # folder it mirrors. Tests that match the THREADED filter (for example
 # "*Threads.*") get the ctest label "threaded": tools/dev/test runs them once
 # more under ThreadSanitizer, building only the programs that have such tests
-# (target ruvex_threaded_tests).
+# (target ruvex_threaded_tests), each from only the THREADED_IN files (relative
+# to the folder) that hold those tests and what they need.
 function(ruvex_tests)
-  cmake_parse_arguments(ARG "" "THREADED" "PARTS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "THREADED" "PARTS;DEPS;THREADED_IN" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "test_${rel}")
-  ruvex_collect_sources(sources ${ARG_PARTS})
+  if(ARG_THREADED AND NOT ARG_THREADED_IN)
+    message(FATAL_ERROR "${name}: THREADED needs the THREADED_IN files that hold those tests")
+  endif()
+  if(RUVEX_TSAN AND ARG_THREADED)
+    list(TRANSFORM ARG_THREADED_IN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    ruvex_collect_sources(sources ${ARG_PARTS})
+  endif()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # As for the libraries: the sanitizers' code generation for GoogleTest's
+  # templates, paid once per batch instead of once per file, is most of the time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${RUVEX_UNITY_BUILD})
   if(ARG_THREADED)
     gtest_discover_tests(${name} TEST_FILTER "-${ARG_THREADED}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
     gtest_discover_tests(${name} TEST_FILTER "${ARG_THREADED}" DISCOVERY_TIMEOUT 60

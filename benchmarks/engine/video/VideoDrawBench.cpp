@@ -13,6 +13,7 @@
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideoWindow.h"
+#include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderStandIn.h"
 
 #include <bit>
@@ -66,8 +67,8 @@ struct Frame
     gfx::Ref<gfx::PixelShader> pixelProgram;
     float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float colour[4] = {1, 0.5f, 0.25f, 1};
-    int worldEntry = 0;
-    int colourEntry = 0;
+    krShaderParamEntry worldEntry{1, krShaderParamMatrix, krString(u"World"), nullptr, false, false};
+    krShaderParamEntry colourEntry{2, krShaderParamVector, krString(u"Colour"), nullptr, false, false};
 
     Frame()
     {
@@ -96,6 +97,8 @@ struct Frame
         device.CreatePixelShader(program(gfx::ShaderStage::Pixel, "ps_3_0"), pixelProgram);
         device.SetVertexShader(vertexProgram.Get());
         device.SetPixelShader(pixelProgram.Get());
+        worldEntry.SetData(world, sizeof world);
+        colourEntry.SetData(colour, sizeof colour);
         video->BeginScene();
     }
     ~Frame() { video->EndScene(); }
@@ -107,8 +110,6 @@ void Ours(benchmark::State& state)
     D3D9Video& video = *frame.video;
     const int32_t worldRegisters[2] = {0, 4};
     const int32_t colourRegisters[2] = {0, 1};
-    const D3D9Video::ConstantSource world{&frame.worldEntry, frame.world, sizeof frame.world, 0x1111};
-    const D3D9Video::ConstantSource colour{&frame.colourEntry, frame.colour, sizeof frame.colour, 0x2222};
     for (auto _ : state)
         for (int i = 0; i < kDraws; ++i)
         {
@@ -117,8 +118,8 @@ void Ours(benchmark::State& state)
             video.SetVertexFormat(frame.format.get());
             video.SetInstanceStreams(0, frame.vertices.get());
             video.SetIndexBuffer(frame.indices.get());
-            video.SetVertexConstants(worldRegisters, world);
-            video.SetPixelConstants(colourRegisters, colour);
+            video.SetVertexConstants(worldRegisters, &frame.worldEntry);
+            video.SetPixelConstants(colourRegisters, &frame.colourEntry);
             video.DrawIndexedRange({0, 96}, {0, 64}, krTriangleList);
         }
     state.SetItemsProcessed(state.iterations() * kDraws);

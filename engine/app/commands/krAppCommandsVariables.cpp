@@ -5,7 +5,9 @@
 #include "engine/app/lua/krLuaHostBuffer.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/runtime/krGameAccess.h"
-#include "engine/video/krShaderParamsStandIn.h"
+#include "engine/video/shaders/krShaderParams.h"
+
+#include <cstring>
 
 krString GetVisibleVariable(const krString& name)
 {
@@ -63,9 +65,18 @@ void PrintShaderVariable(lua_State* state, const char* name)
         krConsoleHub::Printf(hub, "getshadervar: no game is running");
         return;
     }
-    krShaderValue value;
-    if (params->GetValue(params->AddParam(krString::FromUtf8(name), 0, true, false), &value))
-        krConsoleHub::Printf(hub, "%f", double(value.data[0]));
+    // Asking makes the parameter, as the game's own lookups do; one that was
+    // never given a value prints nothing, nor does a texture, whose value is no
+    // number.
+    const uint32_t id = params->AddParam(krString::FromUtf8(name), krShaderParamFloat, true, false);
+    krShaderParamEntry* entry = nullptr;
+    if (params->FindById(id, &entry) && entry->HasValue() && entry->GetSize() >= 4 &&
+        entry->GetType() != krShaderParamTexture)
+    {
+        float value;
+        std::memcpy(&value, entry->GetData(), sizeof value);
+        krConsoleHub::Printf(hub, "%f", double(value));
+    }
 }
 
 int GetShaderVarCommand(lua_State* state)

@@ -1,6 +1,11 @@
 #include "engine/core/math/krQuaternion.h"
 
+#include "engine/core/math/krMath.h"
+#include "engine/core/math/krRandom.h"
+
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace
@@ -75,4 +80,71 @@ krQuaternion& krQuaternion::FromMatrix(const float (*m)[4])
         break;
     }
     return *this;
+}
+
+krQuaternion& krQuaternion::Slerp(krQuaternion& out, const krQuaternion& toIn, float t) const
+{
+    const krQuaternion from = *this;
+    krQuaternion to = toIn;
+    if (!(t > 0.0f)) t = 0.0f; // NaN counts as 0
+    if (t > 1.0f) t = 1.0f;
+    float d = from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w;
+    if (d < 0.0f)
+    {
+        d = -d;
+        to = {-to.x, -to.y, -to.z, -to.w};
+    }
+    float s0 = 1.0f - t;
+    float s1 = t;
+    if (1.0f - d > 1e-4f)
+    {
+        const float theta = std::acos(d);
+        const float sinTheta = std::sin(theta);
+        s0 = std::sin((1.0f - t) * theta) / sinTheta;
+        s1 = std::sin(t * theta) / sinTheta;
+    }
+    krQuaternion r{s0 * from.x + s1 * to.x, s0 * from.y + s1 * to.y, s0 * from.z + s1 * to.z,
+                   s0 * from.w + s1 * to.w};
+    const float n = r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w;
+    const float k = 1.0f / std::sqrt(n);
+    out = {r.x * k, r.y * k, r.z * k, r.w * k};
+    return out;
+}
+
+void krQuaternion::ToAxisAngle(float axis[3], float& angle) const
+{
+    const float n = std::sqrt(x * x + y * y + z * z + w * w);
+    if (n > 0.001f)
+    {
+        // Drift can push w of a unit quaternion just past 1, where acos has no value.
+        angle = 2.0f * std::acos(std::clamp(w, -1.0f, 1.0f));
+        const float k = 1.0f / std::sqrt(n);
+        axis[0] = x * k;
+        axis[1] = y * k;
+        axis[2] = z * k;
+    }
+    else
+    {
+        angle = 0.0f;
+        axis[0] = 0.0f;
+        axis[1] = 0.0f;
+        axis[2] = 1.0f;
+    }
+    while (angle > Pi)
+        angle -= TwoPi;
+    while (angle < -Pi)
+        angle += TwoPi;
+}
+
+void krQuaternion::Random(krQuaternion& out, float min, float max)
+{
+    out = Identity;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float half = 0.5f * RandomFloat(min, max);
+        const float s = std::sin(half);
+        const krQuaternion turn{axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f,
+                                std::cos(half)};
+        out = turn * out;
+    }
 }

@@ -39,8 +39,17 @@ struct krRenderPhaseData
     int32_t reserved[2];
 };
 
-// krRender: the render context of a pass, defined by the world's render passes.
-struct krRenderContext;
+class krCamera;
+
+// krRender: the render context of a pass, filled by the world's render passes.
+// The leading fields; the world's render passes add theirs after them.
+struct krRenderContext
+{
+    krCamera* camera = nullptr; // null: none
+    int32_t pass = 0;
+    uint32_t passBit = 0; // 1 << pass
+    int32_t style = 0;    // shader style id
+};
 
 static_assert(sizeof(krUserInputData) == 12 && sizeof(krStepData) == 12 && sizeof(krUpdateData) == 16 &&
               sizeof(krManualUpdateData) == 4 && sizeof(krRenderPhaseData) == 8);

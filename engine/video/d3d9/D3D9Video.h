@@ -24,6 +24,7 @@ class D3D9RenderTargetSurface;
 class D3D9VertexBuffer;
 class D3D9VertexDeclaration;
 class krShaderInstance;
+class krShaderParamEntry;
 
 // A state cache entry that matches no real value, so the next set reaches the
 // device.
@@ -131,20 +132,10 @@ public:
     // Every stream that holds the buffer, and no other.
     void UnbindStream(D3D9VertexBuffer* buffer);
 
-    // A block of shader constants as a shader hands it over: the parameter
-    // entry it comes from (by identity), the value's bytes, their count and
-    // their hash.
-    struct ConstantSource
-    {
-        const void* entry = nullptr;
-        const void* data = nullptr;
-        uint32_t size = 0;
-        uint32_t hash = 0;
-    };
-    // registers: first register and register count. Registers beyond the
-    // shadow are dropped.
-    void SetVertexConstants(const int32_t registers[2], const ConstantSource& value);
-    void SetPixelConstants(const int32_t registers[2], const ConstantSource& value);
+    // registers: first register and register count; entry: the parameter
+    // whose value goes there. Registers beyond the shadow are dropped.
+    void SetVertexConstants(const int32_t registers[2], krShaderParamEntry* entry);
+    void SetPixelConstants(const int32_t registers[2], krShaderParamEntry* entry);
     // Uploads what changed since the last flush, one call per shader type.
     void FlushConstants();
     // Cached for the life of the device.
@@ -172,7 +163,7 @@ public:
     // last register of a block only) and the hash of its value.
     struct ConstantTag
     {
-        const void* entry = nullptr;
+        const krShaderParamEntry* entry = nullptr;
         uint32_t hash = 0xFFFFFFFF;
     };
 
@@ -190,7 +181,7 @@ public:
         // Every byte 0xFD, every tag empty: the next value always differs.
         void Invalidate();
         // Copies a changed value into the shadow and marks its registers dirty.
-        void Update(int32_t first, int32_t count, const ConstantSource& value, krVideoStats& stats,
+        void Update(int32_t first, int32_t count, krShaderParamEntry* entry, krVideoStats& stats,
                     const char* kind);
     };
 

@@ -3,13 +3,15 @@
 // device in one call per shader type before a draw.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krShaderParamEntry.h"
 
 #include <algorithm>
 #include <cstring>
 
-void D3D9Video::ConstantShadow::Update(int32_t first, int32_t count, const ConstantSource& value,
+void D3D9Video::ConstantShadow::Update(int32_t first, int32_t count, krShaderParamEntry* entry,
                                        krVideoStats& stats, const char* kind)
 {
+    if (entry == nullptr) return;
     const int32_t registers = int32_t(tags.size());
     if (first < 0 || count <= 0 || first >= registers || count > registers - first)
     {
@@ -22,40 +24,43 @@ void D3D9Video::ConstantShadow::Update(int32_t first, int32_t count, const Const
     }
     ConstantTag& head = tags[size_t(first)];
     ConstantTag& tail = tags[size_t(first + count - 1)];
-    if (head.entry == value.entry && tail.entry == value.entry)
+    // Computed only when the value changed since it was last asked for.
+    const uint32_t hash = entry->GetHash();
+    if (head.entry == entry && tail.entry == entry)
     {
-        if (head.hash == value.hash) return;
+        if (head.hash == hash) return;
     }
     else
     {
         for (int32_t r = first; r < first + count; ++r)
             tags[size_t(r)].entry = nullptr;
-        head.entry = value.entry;
-        tail.entry = value.entry;
+        head.entry = entry;
+        tail.entry = entry;
     }
-    head.hash = value.hash;
+    head.hash = hash;
 
-    const size_t n = std::min(size_t(count) * 16, size_t(value.data ? value.size : 0));
+    const void* data = entry->GetData();
+    const size_t n = std::min(size_t(count) * 16, size_t(data ? std::max(entry->GetSize(), 0) : 0));
     uint8_t* shadow = bytes.data() + size_t(first) * 16;
-    if (n == 0 || std::memcmp(shadow, value.data, n) == 0)
+    if (n == 0 || std::memcmp(shadow, data, n) == 0)
     {
         ++stats.RedundantConstantSets;
         return;
     }
     ++stats.ConstantUploads;
-    std::memcpy(shadow, value.data, n);
+    std::memcpy(shadow, data, n);
     dirtyLow = std::min(dirtyLow, first);
     dirtyHigh = std::max(dirtyHigh, first + count);
 }
 
-void D3D9Video::SetVertexConstants(const int32_t registers[2], const ConstantSource& value)
+void D3D9Video::SetVertexConstants(const int32_t registers[2], krShaderParamEntry* entry)
 {
-    VertexConstants.Update(registers[0], registers[1], value, Stats, "Vertex");
+    VertexConstants.Update(registers[0], registers[1], entry, Stats, "Vertex");
 }
 
-void D3D9Video::SetPixelConstants(const int32_t registers[2], const ConstantSource& value)
+void D3D9Video::SetPixelConstants(const int32_t registers[2], krShaderParamEntry* entry)
 {
-    PixelConstants.Update(registers[0], registers[1], value, Stats, "Pixel");
+    PixelConstants.Update(registers[0], registers[1], entry, Stats, "Pixel");
 }
 
 void D3D9Video::FlushConstants()

@@ -1,16 +1,11 @@
 #pragma once
 // Stand-in for the program-wide shader definitions until shader descriptions
-// are read: the list that every shader technique starts from. Delete with the
+// are loaded: the list that every shader technique starts from. Delete with the
 // other stand-ins of this folder.
 #include "engine/core/base/krString.h"
+#include "engine/video/shaders/krShaderRecords.h"
 
 #include <vector>
-
-struct krShaderDefine
-{
-    krString Name;
-    krString Value;
-};
 
 // Empty at start; device creation adds to it.
 std::vector<krShaderDefine>& GlobalShaderDefines();

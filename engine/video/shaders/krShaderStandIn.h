@@ -1,9 +1,10 @@
 #pragma once
-// Stand-in for the shader objects until shader descriptions are read and
-// compiled: a shader is a parameter block with a description only when its file
-// was found, and nothing is read, compiled or bound. Delete with the other
-// stand-ins of this folder.
-#include "engine/video/krShaderParamsStandIn.h"
+// Stand-in for the shader instances until shader descriptions are loaded and
+// compiled: a shader has a description only when its file was found, the
+// description holds no records, and nothing is compiled or bound. Delete with
+// the other stand-ins of this folder.
+#include "engine/video/shaders/krShader.h"
+#include "engine/video/shaders/krShaderDescription.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,21 +12,6 @@
 
 class D3D9Video;
 class krPropertyTable;
-
-// What the device's LoadShader returns.
-class krShader : public krShaderParams
-{
-public:
-    // Forgets what was resolved through the parent chain.
-    virtual void ResetBindings() = 0;
-    // The description's file; empty without one.
-    virtual krString GetName() const = 0;
-};
-
-struct krShaderDescription
-{
-    krString Path;
-};
 
 class krShaderInstance : public krShader
 {
@@ -38,7 +24,12 @@ public:
     // A different parent drops the bindings first.
     void SetParent(krShaderParams* parent) override;
     void ResetBindings() override {}
+    // Shares the description, copies the values, has no parent and is not on
+    // the device's list.
+    krShader* Clone() override;
     krString GetName() const override;
+    bool SameDescription(const krShader& other) const override;
+    bool SortsBefore(const krShader& other) const override;
 
     const krShaderDescription* GetDescription() const { return description_.get(); }
 
@@ -68,6 +59,8 @@ public:
     static inline int32_t DescriptionReloads = 0;
 
 private:
-    D3D9Video* video_;
-    std::unique_ptr<krShaderDescription> description_;
+    krShaderInstance(D3D9Video* video, std::shared_ptr<krShaderDescription> description);
+
+    D3D9Video* video_; // null for a clone
+    std::shared_ptr<krShaderDescription> description_;
 };

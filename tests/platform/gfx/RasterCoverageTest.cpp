@@ -4,13 +4,12 @@
 
 using namespace gfx;
 using rastertest::Canvas;
+using rastertest::kBlack;
+using rastertest::kWhite;
 using rastertest::TlVertex;
 
 namespace
 {
-
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // The rectangle of pixels different from the background, or empty.
 gfx::Rect Painted(const Canvas& c, uint32_t background = kBlack)

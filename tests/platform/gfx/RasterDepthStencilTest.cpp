@@ -4,12 +4,13 @@
 
 using namespace gfx;
 using rastertest::Canvas;
+using rastertest::kBlack;
+using rastertest::kWhite;
 
 namespace
 {
 
 constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr uint32_t kBlack = 0xFF000000u;
 
 uint32_t DepthWord(const Surface& ds, uint32_t x, uint32_t y)
 {

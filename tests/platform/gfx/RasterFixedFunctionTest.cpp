@@ -5,17 +5,17 @@
 using namespace gfx;
 using rastertest::Canvas;
 using rastertest::ClipVertex;
+using rastertest::kBlack;
+using rastertest::kWhite;
 
 namespace
 {
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // A quad covering the whole viewport in clip space, at depth 0.5.
 const std::vector<ClipVertex> kScreen = {
     {-1, 1, 0.5f, 1, kWhite}, {1, 1, 0.5f, 1, kWhite}, {-1, -1, 0.5f, 1, kWhite}, {1, -1, 0.5f, 1, kWhite}};
 
-int Lit(const Canvas& c)
+int WhitePixels(const Canvas& c)
 {
     int n = 0;
     for (uint32_t v : c.Pixels())
@@ -40,11 +40,11 @@ TEST(RasterFixedFunction, UserClipPlanesCutInWorldSpace)
     const float plane[4] = {-1, 0, 0, 1};
     ASSERT_EQ(c->SetClipPlane(2, plane), Result::Ok);
     c.DrawClip(PrimitiveType::TriangleStrip, kScreen);
-    EXPECT_EQ(Lit(c), 32 * 16) << "not enabled";
+    EXPECT_EQ(WhitePixels(c), 32 * 16) << "not enabled";
     c.Clear(0);
     c->SetRenderState(RenderState::ClipPlaneEnable, 1u << 2);
     c.DrawClip(PrimitiveType::TriangleStrip, kScreen);
-    EXPECT_EQ(Lit(c), 24 * 16);
+    EXPECT_EQ(WhitePixels(c), 24 * 16);
     EXPECT_EQ(c.Pixel(23, 5), kWhite);
     EXPECT_NE(c.Pixel(24, 5), kWhite);
 }

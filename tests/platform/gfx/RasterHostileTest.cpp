@@ -7,19 +7,20 @@
 
 using namespace gfx;
 using rastertest::Canvas;
+using rastertest::kBlack;
+using rastertest::kWhite;
 
 namespace
 {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-int Lit(const Canvas& c)
+int DrawnPixels(const Canvas& c)
 {
     int n = 0;
     for (uint32_t v : c.Pixels())
-        n += v != 0xFF000000u;
+        n += v != kBlack;
     return n;
 }
 
@@ -44,7 +45,7 @@ TEST(RasterHostile, NonFiniteAndEnormousPositions)
                    {{b, b, 0.5f, 1, kWhite}, {1, -1, 0.5f, 1, kWhite}, {-1, -1, 0.5f, 1, kWhite}});
         c.DrawClip(PrimitiveType::TriangleList,
                    {{0, 1, 0.5f, b, kWhite}, {1, -1, 0.5f, 1, kWhite}, {-1, -1, 0.5f, 1, kWhite}});
-        EXPECT_LE(Lit(c), 64 * 32) << b;
+        EXPECT_LE(DrawnPixels(c), 64 * 32) << b;
     }
 }
 
@@ -57,11 +58,11 @@ TEST(RasterHostile, VerticesBehindTheEyeAreClippedAway)
                {{0, 1, 0.5f, 0, kWhite}, {1, -1, 0.5f, -1, kWhite}, {-1, -1, 0.5f, -2, kWhite}});
     c.Draw(PrimitiveType::TriangleList,
            {{0, 0, 0, 0, kWhite, 0, 0}, {60, 0, 0, -1, kWhite, 0, 0}, {0, 30, 0, -5, kWhite, 0, 0}});
-    EXPECT_EQ(Lit(c), 0);
+    EXPECT_EQ(DrawnPixels(c), 0);
     // One vertex behind: the part in front is drawn, bounded by the viewport.
     c.DrawClip(PrimitiveType::TriangleList,
                {{0, 1, 0, -1, kWhite}, {1, 0, 0, 1, kWhite}, {-1, 0, 0, 1, kWhite}});
-    EXPECT_GT(Lit(c), 0);
+    EXPECT_GT(DrawnPixels(c), 0);
 }
 
 TEST(RasterHostile, HugeTrianglesCoverTheViewportAndNoMore)
@@ -71,12 +72,12 @@ TEST(RasterHostile, HugeTrianglesCoverTheViewportAndNoMore)
     c.Draw(PrimitiveType::TriangleList, {{-32768, -10, 0, 1, kWhite, 0, 0},
                                          {32768, -10, 0, 1, kWhite, 0, 0},
                                          {0, 65536, 0, 1, kWhite, 0, 0}});
-    EXPECT_EQ(Lit(c), 64 * 32);
+    EXPECT_EQ(DrawnPixels(c), 64 * 32);
     c.Clear(0);
     c->SetViewport({5, 5, 10, 10, 0, 1});
     c.DrawClip(PrimitiveType::TriangleList,
                {{-65536, -1, 0.5f, 1, kWhite}, {65536, -1, 0.5f, 1, kWhite}, {0, 65536, 0.5f, 1, kWhite}});
-    EXPECT_EQ(Lit(c), 100);
+    EXPECT_EQ(DrawnPixels(c), 100);
 }
 
 TEST(RasterHostile, NonFiniteAndEnormousTextureCoordinates)
@@ -112,7 +113,7 @@ TEST(RasterHostile, DriverSwitchesInThePointSizeDrawOnePixelPoints)
         c->SetRenderState(RenderState::PointSizeMax, FloatBits(1e30f));
         c.Clear(0);
         c.Draw(PrimitiveType::PointList, {{4, 4, 0, 1, kWhite, 0, 0}, {10, 7, 0, 1, kWhite, 0, 0}});
-        EXPECT_EQ(Lit(c), 2) << std::hex << sw;
+        EXPECT_EQ(DrawnPixels(c), 2) << std::hex << sw;
         EXPECT_EQ(c.Pixel(4, 4), kWhite);
     }
     // Non-finite sizes take the smallest size.
@@ -120,7 +121,7 @@ TEST(RasterHostile, DriverSwitchesInThePointSizeDrawOnePixelPoints)
     c->SetRenderState(RenderState::PointSize, FloatBits(kNaN));
     c.Clear(0);
     c.Draw(PrimitiveType::PointList, {{4, 4, 0, 1, kWhite, 0, 0}});
-    EXPECT_EQ(Lit(c), 1);
+    EXPECT_EQ(DrawnPixels(c), 1);
 }
 
 TEST(RasterHostile, UnknownStateWordsDrawWithoutCrashing)

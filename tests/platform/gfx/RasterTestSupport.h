@@ -12,6 +12,9 @@
 namespace rastertest
 {
 
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
 // Screen position, 1/w, colour word and one coordinate pair: 28 bytes.
 struct TlVertex
 {

@@ -1,10 +1,12 @@
 #include "engine/core/scene/krScheduler.h"
-#include "engine/video/krShaderParamsStandIn.h"
+#include "engine/video/shaders/krShaderParams.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
+#include "tests/engine/video/shaders/krTestTexture.h"
 #include "tests/support/krStandInRecorders.h"
 #include "tests/support/krTestGameAccess.h"
 
+#include <array>
 #include <memory>
 
 namespace
@@ -61,14 +63,24 @@ TEST_F(AppScriptsTest, ALoadedScriptIsBoundAndEnteredOnTheGamesScheduler)
 TEST_F(AppScriptsTest, ShaderVariablesPrintTheirFirstFloatWhenTheyHaveAValue)
 {
     StartGame();
-    shaderParams.SetFloatStandIn(krString(u"Glow"), 0.5f);
-    host.RunUtf8(0, "getshadervar('glow') getshadervar('Unset')");
-    EXPECT_EQ(TakeLines(), (Lines{u"0.500000"}));
-    // Asking made the parameter.
-    krShaderValue value;
-    const krShaderParam* unset = shaderParams.AddParam(krString(u"Unset"), 0, true, false);
-    EXPECT_TRUE(unset->name.EqualsW(u"Unset"));
-    EXPECT_FALSE(shaderParams.GetValue(unset, &value));
+    shaderParams.SetFloat(shaderParams.AddParam(krString(u"Glow"), krShaderParamFloat, false, false), 0.5f);
+    const std::array<float, 4> ambient{0.25f, 1, 1, 1};
+    const uint32_t vector = shaderParams.AddParam(krString(u"Ambient"), krShaderParamVector, false, false);
+    shaderParams.SetData(vector, ambient.data(), 16);
+    TestTexture texture;
+    shaderParams.SetTexture(shaderParams.AddParam(krString(u"Tex0"), krShaderParamTexture, false, false),
+                            &texture);
+    host.RunUtf8(0, "getshadervar('Glow') getshadervar('glow') getshadervar('Ambient') getshadervar('Unset')"
+                    " getshadervar('Tex0')");
+    EXPECT_EQ(TakeLines(), (Lines{u"0.500000", u"0.250000"}));
+    // Asking made the parameters, local and without a value.
+    for (const char16_t* name : {u"glow", u"Unset"})
+    {
+        krShaderParamEntry* asked = nullptr;
+        ASSERT_TRUE(shaderParams.FindById(krShaderParams::IdOf(krString(name)), &asked));
+        EXPECT_TRUE(asked->IsLocal());
+        EXPECT_FALSE(asked->HasValue());
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace
 {
 
-using Lines = std::vector<std::string>;
+using TextLines = std::vector<std::string>;
 
 struct InputRecorder : krMessageReceiver
 {
@@ -43,12 +43,12 @@ protected:
         krSendMessage<krTextChanged>(input, changed);
     }
 
-    // Lines the engine ran at the end of a frame.
-    Lines RunFrame()
+    // TextLines the engine ran at the end of a frame.
+    TextLines RunFrame()
     {
         rig.runner.lines.clear();
         rig.engine.Frame();
-        Lines ran;
+        TextLines ran;
         for (const std::string& line : rig.runner.lines)
             if (line.rfind("EngineTime", 0) != 0) ran.push_back(line);
         return ran;
@@ -112,7 +112,7 @@ TEST(ConsoleInputScript, ArgumentsArriveAsTyped)
     krLuaHost host(size_t(8) << 20, &hub);
     RegisterScriptCommands(host, commands);
     host.RunString(0, krConsoleInput::ToScriptLine(krString(u"capture C:\\logs\\a.txt \"q\" x]]\\ \\\"")));
-    EXPECT_EQ(received, (Lines{"C:\\logs\\a.txt", "\"q\"", "x]]\\", "\\\""}));
+    EXPECT_EQ(received, (TextLines{"C:\\logs\\a.txt", "\"q\"", "x]]\\", "\\\""}));
 }
 
 TEST_F(ConsoleInputTest, ASubmittedLineIsEchoedAndQueuedForTheEndOfTheFrame)
@@ -123,19 +123,19 @@ TEST_F(ConsoleInputTest, ASubmittedLineIsEchoedAndQueuedForTheEndOfTheFrame)
     EXPECT_TRUE(input.GetText().IsEmpty());
     EXPECT_EQ(input.GetCaret(), 0);
     EXPECT_EQ(echo.lines, (std::vector<std::u16string>{u"fps(\"1\")"}));
-    EXPECT_EQ(RunFrame(), (Lines{"fps(\"1\")"}));
+    EXPECT_EQ(RunFrame(), (TextLines{"fps(\"1\")"}));
 
     // A blank line only clears the field.
     input.SetText(krString(u"x"));
     Submit(u"   ");
     EXPECT_TRUE(input.GetText().IsEmpty());
     EXPECT_EQ(echo.lines.size(), 1u);
-    EXPECT_EQ(RunFrame(), Lines{});
+    EXPECT_EQ(RunFrame(), TextLines{});
     EXPECT_EQ(History(), (std::vector<std::u16string>{u"fps 1", u""}));
 
     // The prefix alone queues an empty line and is kept in the history.
     Submit(u">");
-    EXPECT_EQ(RunFrame(), Lines{""});
+    EXPECT_EQ(RunFrame(), TextLines{""});
     EXPECT_EQ(History(), (std::vector<std::u16string>{u"fps 1", u">", u""}));
 }
 

@@ -14,7 +14,7 @@ std::vector<uint8_t> Written(const std::function<void(krWriteStream&)>& write)
     return stream.GetBytes();
 }
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
 // Takes only the first few bytes, as a full disk would.
 class FullAfter : public krWriteStream
@@ -41,27 +41,28 @@ private:
 
 TEST(krWriteStream, PrimitiveLayouts)
 {
-    EXPECT_EQ(Written([](auto& s) { s.WriteInt32Swapped(1); }), (Bytes{0, 0, 0, 1}));
-    EXPECT_EQ(Written([](auto& s) { s.WriteInt32(1); }), (Bytes{1, 0, 0, 0}));
-    EXPECT_EQ(Written([](auto& s) { s.WriteFloatSwapped(1.0f); }), (Bytes{0x3F, 0x80, 0, 0}));
-    EXPECT_EQ(Written([](auto& s) { s.WriteFloat(1.0f); }), (Bytes{0, 0, 0x80, 0x3F}));
-    EXPECT_EQ(Written([](auto& s) { s.WriteInt16(-2); }), (Bytes{0xFE, 0xFF}));
-    EXPECT_EQ(Written([](auto& s) { s.WriteInt8(0x1FF); }), (Bytes{0xFF}));
+    EXPECT_EQ(Written([](auto& s) { s.WriteInt32Swapped(1); }), (ByteVector{0, 0, 0, 1}));
+    EXPECT_EQ(Written([](auto& s) { s.WriteInt32(1); }), (ByteVector{1, 0, 0, 0}));
+    EXPECT_EQ(Written([](auto& s) { s.WriteFloatSwapped(1.0f); }), (ByteVector{0x3F, 0x80, 0, 0}));
+    EXPECT_EQ(Written([](auto& s) { s.WriteFloat(1.0f); }), (ByteVector{0, 0, 0x80, 0x3F}));
+    EXPECT_EQ(Written([](auto& s) { s.WriteInt16(-2); }), (ByteVector{0xFE, 0xFF}));
+    EXPECT_EQ(Written([](auto& s) { s.WriteInt8(0x1FF); }), (ByteVector{0xFF}));
 }
 
 TEST(krWriteStream, CountedStrings)
 {
     const krString abcde(u"abcde");
-    EXPECT_EQ(Written([](auto& s) { s.WriteString(krString(), -1); }), (Bytes{0, 0, 0, 0}));
-    EXPECT_EQ(Written([&](auto& s) { s.WriteString(abcde, 3); }), (Bytes{3, 0, 0, 0, 'a', 'b', 'c'}));
+    EXPECT_EQ(Written([](auto& s) { s.WriteString(krString(), -1); }), (ByteVector{0, 0, 0, 0}));
+    EXPECT_EQ(Written([&](auto& s) { s.WriteString(abcde, 3); }), (ByteVector{3, 0, 0, 0, 'a', 'b', 'c'}));
     // Characters keep their low 8 bits only.
     EXPECT_EQ(Written([](auto& s) { s.WriteString(krString(u"\u0141\u00E9")); }),
-              (Bytes{2, 0, 0, 0, 0x41, 0xE9}));
-    EXPECT_EQ(Written([](auto& s) { s.WriteWideString(krString(u"\u00E9")); }), (Bytes{1, 0, 0, 0, 0xE9, 0}));
+              (ByteVector{2, 0, 0, 0, 0x41, 0xE9}));
+    EXPECT_EQ(Written([](auto& s) { s.WriteWideString(krString(u"\u00E9")); }),
+              (ByteVector{1, 0, 0, 0, 0xE9, 0}));
     // The count never promises bytes that do not follow it.
-    EXPECT_EQ(Written([](auto& s) { s.WriteString(krString(), 5); }), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(Written([](auto& s) { s.WriteString(krString(), 5); }), (ByteVector{0, 0, 0, 0}));
     EXPECT_EQ(Written([](auto& s) { s.WriteWideString(krString(u"ab"), 9); }),
-              (Bytes{2, 0, 0, 0, 'a', 0, 'b', 0}));
+              (ByteVector{2, 0, 0, 0, 'a', 0, 'b', 0}));
 }
 
 TEST(krWriteStream, StringsReadBackAsStoredFilesExpect)

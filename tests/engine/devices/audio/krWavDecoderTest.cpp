@@ -113,7 +113,7 @@ TEST(krWavDecoder, ARequestShorterThanAFrameDeliversNothing)
     EXPECT_EQ(decoder->Read(buffer, 4), 4);
 }
 
-struct Expected
+struct ExpectedWav
 {
     const char16_t* line; // after the file name; null: no line
     uint32_t dataLength;  // bytes one pass delivers
@@ -123,7 +123,7 @@ struct Expected
 TEST(krWavDecoder, HostileFilesGiveTheirLineAndASilentOrClampedSound)
 {
     const uint32_t tone = 2 * 5513; // 0.25 s of 22050 Hz mono 16-bit
-    const std::map<std::string, Expected> expected = {
+    const std::map<std::string, ExpectedWav> expected = {
         {"pcm16_stereo_44100.wav", {nullptr, 4 * 11025}},
         {"pcm16_mono_22050.wav", {nullptr, tone}},
         {"pcm8_mono_11025.wav", {nullptr, 2756}},

@@ -15,8 +15,8 @@ using Scripts = std::vector<std::string>;
 using Calls = std::vector<std::pair<std::string, std::u16string>>;
 
 constexpr int32_t kLeftBumper = 300000;
-constexpr int32_t kLeftTrigger = 300100;
-constexpr int32_t kRightTrigger = 301100;
+constexpr int32_t kMotionLeftTrigger = 300100;
+constexpr int32_t kMotionRightTrigger = 301100;
 constexpr int32_t kRotationLeft = 302200;
 constexpr int32_t kRotationRight = 302201;
 
@@ -130,7 +130,7 @@ TEST(DirectInputMotion, WithoutTheLibraryNothingIsSaidAndTheCodesAnswerNothing)
     krConsoleHub::Global()->RemoveSink(&console);
     for (const std::u16string& line : console.lines)
         EXPECT_EQ(line.find(u"Sixense"), std::u16string::npos) << std::string(line.begin(), line.end());
-    for (int32_t code : {kLeftBumper, kLeftTrigger, kRotationLeft, kRotationRight, 399999})
+    for (int32_t code : {kLeftBumper, kMotionLeftTrigger, kRotationLeft, kRotationRight, 399999})
     {
         EXPECT_EQ(rig.device.GetValue(code), 0.0f) << code;
         EXPECT_FALSE(rig.device.WasPressed(code)) << code;
@@ -191,7 +191,7 @@ TEST_F(DirectInputMotionTest, ButtonsAndTheTriggerAreHeardOf)
     EXPECT_EQ(host.scripts, (Scripts{"KeyInput(300100)"}));
     EXPECT_EQ(device.GetValue(kLeftBumper), 0.0f);
     EXPECT_TRUE(device.WasReleased(kLeftBumper));
-    EXPECT_EQ(device.GetValue(kRightTrigger), 0.0f);
+    EXPECT_EQ(device.GetValue(kMotionRightTrigger), 0.0f);
 }
 
 TEST_F(DirectInputMotionTest, ThumbsAndTriggersAtTheirEnds)
@@ -222,9 +222,9 @@ TEST_F(DirectInputMotionTest, ThumbsAndTriggersAtTheirEnds)
     EXPECT_EQ(device.GetValue(300101), 0.0f);
 
     library.trigger = 255;
-    EXPECT_EQ(device.GetValue(kLeftTrigger), 255.0f / 256.0f);
+    EXPECT_EQ(device.GetValue(kMotionLeftTrigger), 255.0f / 256.0f);
     library.triggerRead = false;
-    EXPECT_EQ(device.GetValue(kLeftTrigger), 0.0f);
+    EXPECT_EQ(device.GetValue(kMotionLeftTrigger), 0.0f);
 }
 
 TEST_F(DirectInputMotionTest, TurningTheRightControllerSteers)

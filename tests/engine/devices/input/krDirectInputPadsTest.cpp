@@ -15,8 +15,8 @@ constexpr int32_t kLeftThumbRight = 100101;
 constexpr int32_t kLeftThumbUp = 100102;
 constexpr int32_t kRightThumbRight = 100105;
 constexpr int32_t kRightThumbDown = 100107;
-constexpr int32_t kLeftTrigger = 100108;
-constexpr int32_t kRightTrigger = 100109;
+constexpr int32_t kPadLeftTrigger = 100108;
+constexpr int32_t kPadRightTrigger = 100109;
 
 // What a value of a stick direction was stored as.
 long Stored(float value)
@@ -71,11 +71,11 @@ TEST(DirectInputPads, TriggersAreFractionsOf255)
     state.rightTrigger = 255;
     rig.system.SetPad(0, state);
     rig.Update();
-    EXPECT_EQ(rig.device.GetValue(kLeftTrigger), 128.0f / 255.0f);
-    EXPECT_TRUE(rig.device.WasPressed(kLeftTrigger));
-    EXPECT_FALSE(rig.device.IsDown(kLeftTrigger));
-    EXPECT_EQ(rig.device.GetValue(kRightTrigger), 1.0f);
-    EXPECT_TRUE(rig.device.IsDown(kRightTrigger));
+    EXPECT_EQ(rig.device.GetValue(kPadLeftTrigger), 128.0f / 255.0f);
+    EXPECT_TRUE(rig.device.WasPressed(kPadLeftTrigger));
+    EXPECT_FALSE(rig.device.IsDown(kPadLeftTrigger));
+    EXPECT_EQ(rig.device.GetValue(kPadRightTrigger), 1.0f);
+    EXPECT_TRUE(rig.device.IsDown(kPadRightTrigger));
 }
 
 TEST(DirectInputPads, ButtonsArePressedHeldAndReleasedByState)
@@ -141,7 +141,7 @@ TEST(DirectInputPads, OnlyPadZeroIsReachedThroughKeyCodes)
     for (uint32_t pad = 0; pad < 4; ++pad)
         rig.system.SetPad(pad, pad == 0 ? input::PadState{} : state);
     rig.Update();
-    for (int32_t code : {101011, 102011, 103011, 100208, 100308, kA, kLeftTrigger, 100015, 100110, 100099})
+    for (int32_t code : {101011, 102011, 103011, 100208, 100308, kA, kPadLeftTrigger, 100015, 100110, 100099})
         EXPECT_EQ(rig.device.GetValue(code), 0.0f) << code;
 }
 

@@ -13,7 +13,7 @@ namespace
 
 using Call = RecordingSpace::Call;
 
-void ExpectVertex(const krVertex& actual, float x, float y, float z)
+void ExpectPoint(const krVertex& actual, float x, float y, float z)
 {
     EXPECT_NEAR(actual.x, x, 1e-5f);
     EXPECT_NEAR(actual.y, y, 1e-5f);
@@ -40,7 +40,7 @@ TEST(krGeometry, PoseInEngineTypes)
 {
     krBoxGeometry box({1, 2, 3});
     box.SetPosition({4, 5, 6});
-    ExpectVertex(box.GetPosition(), 4, 5, 6);
+    ExpectPoint(box.GetPosition(), 4, 5, 6);
     const krQuaternion q{0.0f, 0.0f, std::sin(0.5f), std::cos(0.5f)};
     box.SetQuaternion(q);
     krQuaternion back = box.GetQuaternion();
@@ -60,8 +60,8 @@ TEST(krGeometry, PoseInEngineTypes)
     EXPECT_EQ(read.m[0][3], 10.0f);
     EXPECT_EQ(box.GetRotation().m[2][3], 0.0f);
     const krBox bounds = box.GetBoundingBox();
-    ExpectVertex(bounds.center, 10, 0, 0);
-    ExpectVertex(bounds.halfExtents, 2, 1, 3);
+    ExpectPoint(bounds.center, 10, 0, 0);
+    ExpectPoint(bounds.halfExtents, 2, 1, 3);
 
     box.Disable();
     EXPECT_FALSE(box.IsEnabled());
@@ -76,12 +76,12 @@ TEST(krGeometry, PoseInEngineTypes)
 TEST(krBoxGeometry, CornersAndEdges)
 {
     krBoxGeometry box({1, 2, 3});
-    ExpectVertex(box.GetHalfExtents(), 1, 2, 3);
+    ExpectPoint(box.GetHalfExtents(), 1, 2, 3);
     krVertex corners[8];
     int32_t edges[24];
     box.GetCorners(corners, edges);
-    ExpectVertex(corners[0], -1, -2, -3);
-    ExpectVertex(corners[6], 1, 2, 3);
+    ExpectPoint(corners[0], -1, -2, -3);
+    ExpectPoint(corners[6], 1, 2, 3);
     const int32_t expected[24] = {0, 1, 1, 5, 5, 4, 4, 0, 3, 2, 2, 6, 6, 7, 7, 3, 3, 0, 2, 1, 6, 5, 7, 4};
     EXPECT_TRUE(std::equal(edges, edges + 24, expected));
 
@@ -90,8 +90,8 @@ TEST(krBoxGeometry, CornersAndEdges)
     box.SetQuaternion({0.0f, std::sin(0.7853982f), 0.0f, std::cos(0.7853982f)}); // a quarter turn about y
     box.SetPosition({10, 0, 0});
     box.GetCorners(corners, edges);
-    ExpectVertex(corners[0], 11 - 3, -2, 1);
-    ExpectVertex(corners[6], 11 + 3, 2, -1);
+    ExpectPoint(corners[0], 11 - 3, -2, 1);
+    ExpectPoint(corners[6], 11 + 3, 2, -1);
 }
 
 TEST(krGeometry, AnOffsetWrapsTheShapeOnceAndKeepsWhatItHad)
@@ -100,7 +100,7 @@ TEST(krGeometry, AnOffsetWrapsTheShapeOnceAndKeepsWhatItHad)
     RecordingSpace& space = GiveRecordingSpace(world);
     krBody body(&world);
     krSphereGeometry sphere(1.0f);
-    ExpectVertex(sphere.GetOffset(), 0, 0, 0);
+    ExpectPoint(sphere.GetOffset(), 0, 0, 0);
     sphere.SetBody(&body);
     sphere.SetCategoryBits(0x3);
     sphere.SetCollideBits(0x5);
@@ -114,7 +114,7 @@ TEST(krGeometry, AnOffsetWrapsTheShapeOnceAndKeepsWhatItHad)
     EXPECT_EQ(dGeomGetClass(transform), dGeomTransformClass);
     EXPECT_TRUE(sphere.HasFlag(krGeometry::Transformed));
     EXPECT_EQ(dGeomGetData(transform), &sphere);
-    ExpectVertex(sphere.GetOffset(), 1, 2, 3);
+    ExpectPoint(sphere.GetOffset(), 1, 2, 3);
     EXPECT_EQ(sphere.GetBody(), &body);
     EXPECT_EQ(sphere.GetCategoryBits(), 0x3u);
     EXPECT_EQ(sphere.GetCollideBits(), 0x5u);
@@ -126,10 +126,10 @@ TEST(krGeometry, AnOffsetWrapsTheShapeOnceAndKeepsWhatItHad)
 
     sphere.SetOffset({0, 0, 4});
     EXPECT_EQ(sphere.GetGeometryHandle(), transform);
-    ExpectVertex(sphere.GetOffset(), 0, 0, 4);
+    ExpectPoint(sphere.GetOffset(), 0, 0, 4);
     body.SetPosition({0, 10, 0});
-    ExpectVertex(sphere.GetPosition(), 0, 10, 0);
-    ExpectVertex(sphere.GetBoundingBox().center, 0, 10, 4);
+    ExpectPoint(sphere.GetPosition(), 0, 10, 0);
+    ExpectPoint(sphere.GetBoundingBox().center, 0, 10, 4);
     world.RemoveGeometry(&sphere);
 
     // Out of the space it stays out.

@@ -2,6 +2,7 @@
 #include "engine/video/d3d9/D3D9IndexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexFormat.h"
+#include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderStandIn.h"
 #include "tests/engine/video/d3d9/D3D9TestObjects.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -105,32 +106,42 @@ TEST_F(DrawTest, TheBufferDrawsPassTheirRanges)
     video.SetShader(nullptr, 0, 0);
 }
 
+// A vector parameter that borrows the caller's bytes.
+std::unique_ptr<krShaderParamEntry> Parameter(const float* value, int32_t bytes)
+{
+    auto entry = std::make_unique<krShaderParamEntry>(1, krShaderParamVector, krString(u"Value"), nullptr,
+                                                      false, false);
+    entry->SetData(value, bytes);
+    return entry;
+}
+
 TEST_F(DrawTest, UnchangedConstantsUploadNothingAndAChangeUploadsExactlyItsRange)
 {
     float value[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    int entry = 0; // the parameter's identity
-    D3D9Video::ConstantSource source{&entry, value, sizeof value, 0x1234};
+    std::unique_ptr<krShaderParamEntry> entry = Parameter(value, sizeof value);
     const int32_t registers[2] = {10, 2};
-    video.SetVertexConstants(registers, source);
+    video.SetVertexConstants(registers, entry.get());
     video.FlushConstants();
     device().GetRecorder().Clear();
     video.Stats = {};
 
-    video.SetVertexConstants(registers, source);
+    entry->SetData(value, sizeof value);
+    video.SetVertexConstants(registers, entry.get());
     EXPECT_EQ(video.Stats.ConstantUploads + video.Stats.RedundantConstantSets, 0)
         << "same hash: nothing counted";
-    source.hash = 0x5678; // a new hash over the same bytes
-    video.SetVertexConstants(registers, source);
+    // Another parameter with the same bytes: compared byte for byte.
+    std::unique_ptr<krShaderParamEntry> twin = Parameter(value, sizeof value);
+    video.SetVertexConstants(registers, twin.get());
     EXPECT_EQ(video.Stats.RedundantConstantSets, 1);
     video.FlushConstants();
     EXPECT_EQ(Count(Call::SetVertexShaderConstantF), 0u);
 
     // One changed byte: one upload of exactly the block's registers.
     reinterpret_cast<uint8_t*>(value)[20] ^= 1;
-    source.hash = 0x9ABC;
-    video.SetVertexConstants(registers, source);
+    twin->SetData(value, sizeof value);
+    video.SetVertexConstants(registers, twin.get());
     const int32_t pixelRegisters[2] = {3, 1};
-    video.SetPixelConstants(pixelRegisters, source);
+    video.SetPixelConstants(pixelRegisters, twin.get());
     EXPECT_EQ(video.Stats.ConstantUploads, 2);
     video.DrawRange({0, 3}, krTriangleList);
     const std::vector<gfx::CallRecord> uploads = RecordedCalls(video, {Call::SetVertexShaderConstantF});
@@ -150,7 +161,7 @@ TEST_F(DrawTest, HostileCallsDrawNothingAndReadNothingOutside)
     const int32_t registers = int32_t(video.PixelConstants.tags.size());
     ASSERT_EQ(registers, 224) << "the profile's pixel registers";
     float block[8] = {9, 9, 9, 9, 9, 9, 9, 9};
-    int entry = 0;
+    std::unique_ptr<krShaderParamEntry> entry = Parameter(block, sizeof block);
     const krVertex positions[3] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}};
     const uint32_t badIndices[3] = {0, 1, 3};
 
@@ -166,21 +177,21 @@ TEST_F(DrawTest, HostileCallsDrawNothingAndReadNothingOutside)
          [&]
          {
              const int32_t r[2] = {registers - 1, 2};
-             video.SetPixelConstants(r, {&entry, block, sizeof block, 1});
+             video.SetPixelConstants(r, entry.get());
          },
          0, u"D3D9Video: Pixel constants from 223 (2 registers) beyond the 224 there are"},
         {"vertex registers wholly past the shadow",
          [&]
          {
              const int32_t r[2] = {1 << 30, 4};
-             video.SetVertexConstants(r, {&entry, block, sizeof block, 1});
+             video.SetVertexConstants(r, entry.get());
          },
          0, u"D3D9Video: Vertex constants"},
         {"negative registers",
          [&]
          {
              const int32_t r[2] = {-5, 2};
-             video.SetVertexConstants(r, {&entry, block, sizeof block, 1});
+             video.SetVertexConstants(r, entry.get());
          },
          0, nullptr},
         {"an index beyond the vertex range",

@@ -50,6 +50,48 @@ TEST(krShaderStandIn, ANewParentDropsTheBindings)
     video->ReloadShaders();
 }
 
+// A clone shares the description and copies the values, but has no parent and
+// is not the device's to reset or delete.
+TEST(krShaderStandIn, ClonesShareTheDescription)
+{
+    ConsoleCapture console;
+    MountedTestFolder folder;
+    folder.Write("Shaders/A.KRS", "<Shader/>");
+    folder.Write("Shaders/B.KRS", "<Shader/>");
+    ShaderFactory.AddFolder(krString(u"Shaders"));
+    std::unique_ptr<D3D9Video> video = MakeTestVideo();
+    krShader* a = video->LoadShader(krString(u"A.KRS"), krPropertyTable());
+    krShader* b = video->LoadShader(krString(u"B.KRS"), krPropertyTable());
+    std::unique_ptr<krShader> none(video->LoadShader(krString(u"None.KRS"), krPropertyTable()));
+    ShaderFactory.RemoveFolder(krString(u"Shaders"));
+    EXPECT_EQ(static_cast<krShaderInstance*>(a)->GetDescription()->Video, video.get());
+
+    krShaderParams parent;
+    a->SetParent(&parent);
+    a->SetFloat(a->AddParam(krString(u"Fade"), krShaderParamFloat, false, false), 0.5f);
+    std::unique_ptr<krShader> clone(a->Clone());
+    EXPECT_EQ(clone->GetParent(), nullptr);
+    EXPECT_EQ(clone->GetName().View(), u"Shaders\\A.KRS");
+    krShaderParamEntry* fade = nullptr;
+    ASSERT_TRUE(clone->FindById(krShaderParams::IdOf(krString(u"Fade")), &fade));
+    EXPECT_EQ(fade->GetOwner(), clone.get());
+    EXPECT_EQ(fade->GetFloat(), 0.5f);
+    EXPECT_EQ(video->Shaders.size(), 2u);
+
+    EXPECT_TRUE(clone->SameDescription(*a));
+    EXPECT_FALSE(a->SameDescription(*b));
+    EXPECT_TRUE(none->SameDescription(*std::unique_ptr<krShader>(none->Clone())));
+    // One strict order that keeps a description's shaders together.
+    EXPECT_FALSE(a->SortsBefore(*clone));
+    EXPECT_FALSE(clone->SortsBefore(*a));
+    EXPECT_NE(a->SortsBefore(*b), b->SortsBefore(*a));
+    EXPECT_EQ(a->SortsBefore(*b), clone->SortsBefore(*b));
+    EXPECT_NE(none->SortsBefore(*a), a->SortsBefore(*none));
+
+    video.reset(); // deletes a and b; the clone outlives the device
+    clone.reset();
+}
+
 TEST(krShaderStandIn, DefinitionsReplaceAnEarlierOneOfTheSameName)
 {
     GlobalShaderDefines().clear();

@@ -1,0 +1,142 @@
+#include "tools/skeleton/SkeletonWriter.h"
+
+#include "engine/core/io/krMemoryStream.h"
+
+namespace skeleton
+{
+
+namespace
+{
+
+void WritePoint(krWriteStream& out, const krVertex& p)
+{
+    out.WriteFloat(p.x);
+    out.WriteFloat(p.y);
+    out.WriteFloat(p.z);
+}
+
+void WriteName(krWriteStream& out, const std::string& name)
+{
+    out.WriteString(krString::FromUtf8(name.c_str()));
+}
+
+void WriteBone(krWriteStream& out, const BoneSpec& bone, int32_t version)
+{
+    WriteName(out, bone.name);
+    if (version >= 2)
+    {
+        WritePoint(out, bone.head);
+        WritePoint(out, bone.tail);
+        if (version >= 3) WritePoint(out, bone.upPoint);
+        out.WriteInt32(bone.index);
+        if (version >= 4)
+        {
+            WritePoint(out, bone.boxCentre);
+            WritePoint(out, bone.boxHalfSize);
+        }
+    }
+    out.WriteInt32(bone.childCount.value_or(int32_t(bone.children.size())));
+    for (const BoneSpec& child : bone.children)
+        WriteBone(out, child, version);
+}
+
+} // namespace
+
+void WriteKr2Header(krWriteStream& out, int32_t formatWord, int32_t kind, int32_t version)
+{
+    out.Write("KR2", 3);
+    out.WriteInt32(formatWord);
+    out.WriteInt32(kind);
+    out.WriteInt32(version);
+}
+
+std::vector<uint8_t> WriteSkeleton(const SkeletonSpec& spec)
+{
+    krMemoryWriteStream out;
+    WriteKr2Header(out, 0, spec.kind, spec.version);
+    if (spec.version >= 2) out.WriteInt32(0);
+    out.WriteInt32(spec.boneCount.value_or(int32_t(spec.bones.size())));
+    for (const BoneSpec& bone : spec.bones)
+        WriteBone(out, bone, spec.version);
+    return out.GetBytes();
+}
+
+std::vector<uint8_t> WriteChainSkeleton(int32_t count, int32_t version)
+{
+    krMemoryWriteStream out;
+    WriteKr2Header(out, 0, 4, version);
+    if (version >= 2) out.WriteInt32(0);
+    out.WriteInt32(count > 0 ? 1 : 0);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        BoneSpec bone;
+        bone.name = "Bone" + std::to_string(i);
+        bone.index = i;
+        bone.head = {0.0f, 0.0f, float(i), 0.0f};
+        bone.tail = {0.0f, 0.0f, float(i + 1), 0.0f};
+        bone.upPoint = {0.0f, 1.0f, float(i), 0.0f};
+        bone.childCount = i + 1 < count ? 1 : 0;
+        WriteBone(out, bone, version);
+    }
+    return out.GetBytes();
+}
+
+void WriteKeyMatrix(krWriteStream& out, const KeySpec& key)
+{
+    const krMatrix33 r = key.rotation.ToMatrix();
+    // Row i of the stored matrix is the image of axis i: column i of r.
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        for (int c = 0; c < 3; ++c)
+            out.WriteFloat(r.m[c][axis]);
+        out.WriteFloat(0.0f);
+    }
+    WritePoint(out, key.position);
+    out.WriteFloat(1.0f);
+}
+
+std::vector<uint8_t> WriteAnimation(const AnimationSpec& spec)
+{
+    krMemoryWriteStream out;
+    out.Write("KR2", 3);
+    if (spec.matrixLayout)
+        out.WriteInt32(1048576);
+    else
+    {
+        out.WriteInt32(spec.formatWord);
+        out.WriteInt32(spec.kind);
+        out.WriteInt32(0);
+        out.WriteFloat(spec.length);
+        out.WriteFloat(0.0f);
+    }
+    out.WriteInt32(spec.trackCount.value_or(int32_t(spec.tracks.size())));
+    for (const std::string& track : spec.tracks)
+    {
+        WriteName(out, track);
+        if (!spec.matrixLayout)
+            for (int i = 0; i < 9; ++i)
+                out.WriteInt32(0);
+    }
+    out.WriteInt32(spec.frameCount.value_or(int32_t(spec.frames.size())));
+    for (const FrameSpec& frame : spec.frames)
+    {
+        out.WriteFloat(frame.duration);
+        for (const KeySpec& key : frame.keys)
+        {
+            if (spec.matrixLayout)
+                WriteKeyMatrix(out, key);
+            else
+            {
+                WritePoint(out, key.position);
+                out.WriteFloat(key.position.w);
+                out.WriteFloat(key.rotation.x);
+                out.WriteFloat(key.rotation.y);
+                out.WriteFloat(key.rotation.z);
+                out.WriteFloat(key.rotation.w);
+            }
+        }
+    }
+    return out.GetBytes();
+}
+
+} // namespace skeleton
