@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// cos 45 degrees, as a float: the parts of a quarter-turn quaternion.
+inline constexpr float kHalf = 0.70710677f;
+
 inline skeleton::BoneSpec NamedBone(const char* name, int32_t index,
                                     std::vector<skeleton::BoneSpec> children = {})
 {

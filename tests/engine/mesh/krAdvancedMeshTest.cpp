@@ -86,8 +86,6 @@ public:
     std::string kind;
 };
 
-const float kHalf = 0.70710677f;
-
 class krAdvancedMeshTest : public testing::Test
 {
 protected:

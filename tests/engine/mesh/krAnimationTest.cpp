@@ -14,7 +14,6 @@ using skeleton::AnimationSpec;
 using skeleton::FrameSpec;
 using skeleton::KeySpec;
 
-const float kHalf = 0.70710677f;
 const krQuaternion kQuarterZ{0.0f, 0.0f, kHalf, kHalf};
 
 // One track "Pelvis" whose key in frame i sits at (i, 2i, 0); the given durations.

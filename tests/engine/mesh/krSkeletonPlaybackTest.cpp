@@ -16,8 +16,6 @@ using skeleton::AnimationSpec;
 using skeleton::BoneSpec;
 using skeleton::FrameSpec;
 
-const float kHalf = 0.70710677f;
-
 BoneSpec Bone(const char* name, int32_t index, krVertex head, krVertex tail,
               std::vector<BoneSpec> children = {})
 {
