@@ -32,6 +32,15 @@ struct krRange
     int32_t count = 0;
 };
 
+// What DrawIndexedTriangles takes of a material: its pass and style keys.
+struct krMaterial
+{
+    int32_t unused0 = 0;
+    int32_t passKey = 0;
+    int32_t unused2 = 0;
+    int32_t styleKey = 0;
+};
+
 struct krDrawRange
 {
     int32_t firstIndex = 0;

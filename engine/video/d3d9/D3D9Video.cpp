@@ -1,6 +1,10 @@
 #include "engine/video/d3d9/D3D9Video.h"
 
 #include "engine/core/config/krVariables.h"
+#include "engine/video/d3d9/D3D9DepthStencilSurface.h"
+#include "engine/video/d3d9/D3D9IndexBuffer.h"
+#include "engine/video/d3d9/D3D9VertexBuffer.h"
+#include "engine/video/d3d9/D3D9VertexFormat.h"
 #include "engine/video/krVideoBuffers.h"
 #include "engine/video/krVideoListener.h"
 #include "engine/video/shaders/krShaderStandIn.h"
@@ -62,8 +66,18 @@ D3D9Video::~D3D9Video()
         delete Shaders.front(); // leaves the list itself
     unlistedLineShader_.reset();
     LineShader = nullptr;
-    // Textures, buffers, declarations and depth surfaces are deleted here, in
-    // that order, once the device makes them.
+    // Textures are deleted here first, once the device makes them. Each object
+    // leaves its list as it goes.
+    while (!VertexBuffers.empty())
+        delete VertexBuffers.back();
+    while (!IndexBuffers.empty())
+        delete IndexBuffers.back();
+    // Formats still held keep a record the device no longer knows.
+    for (D3D9VertexDeclaration* declaration : VertexDeclarations)
+        declaration->Video = nullptr;
+    VertexDeclarations.clear();
+    while (!DepthStencils.empty())
+        delete DepthStencils.back();
 
     Queries.clear();
     SpareQueries.clear();

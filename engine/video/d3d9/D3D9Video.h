@@ -95,6 +95,13 @@ public:
     void DrawIndexed(int32_t baseVertex, krRange indices, int32_t code) override;
     void DrawIndexedTriangles(int32_t unused, krShader* shader, const krMaterial* material,
                               const krDrawRange& range) override;
+    void DrawUserIndexedColoured(const uint32_t* indices, krRange indexRange, const krVertex* positions,
+                                 const krColor* colours, krRange vertexRange, int32_t code) override;
+    void DrawUserIndexed(const uint32_t* indices, krRange indexRange, const krVertex* positions,
+                         krRange vertexRange, const krColor& colour, int32_t code) override;
+    void DrawUserColoured(const krVertex* positions, const krColor* colours, krRange range,
+                          int32_t code) override;
+    void DrawUser(const krVertex* positions, krRange range, const krColor& colour, int32_t code) override;
     void DrawIndexedRange(krRange indices, krRange vertices, int32_t code) override;
     void DrawRange(krRange vertices, int32_t code) override;
     void DrawPoint(const krVertex& position, const krColor& colour) override;
@@ -117,12 +124,37 @@ public:
     void SetTexture(int32_t stage, krTexture* texture);
     // A dying shader leaves the list.
     void RemoveShader(krShaderInstance* shader);
+    // Dying objects leave their lists; a bound one is unbound first.
+    void UnregisterVertexBuffer(D3D9VertexBuffer* buffer);
+    void UnregisterIndexBuffer(D3D9IndexBuffer* buffer);
+    void UnregisterVertexFormat(D3D9VertexDeclaration* declaration);
+    void UnregisterDepthStencil(D3D9DepthStencilSurface* surface);
+    // Every stream that holds the buffer, and no other.
+    void UnbindStream(D3D9VertexBuffer* buffer);
+
+    // registers: first register and register count; entry: the parameter
+    // whose value goes there. Registers beyond the shadow are dropped.
+    void SetVertexConstants(const int32_t registers[2], krShaderParamEntry* entry);
+    void SetPixelConstants(const int32_t registers[2], krShaderParamEntry* entry);
+    // Uploads what changed since the last flush, one call per shader type.
+    void FlushConstants();
+    // Cached for the life of the device.
+    gfx::Result CheckFormat(uint32_t usage, gfx::ResourceType type, gfx::Format format);
+    gfx::Result CheckDepthMatch(gfx::Format colourFormat, gfx::Format depthFormat) const;
+    // The first depth format near the request that suits the colour format;
+    // Unknown when none does.
+    gfx::Format PickDepthStencilFormat(gfx::Format colourFormat, gfx::Format requested);
+    // The highest quality the device offers for the type, at most the one asked
+    // for; 0 when the device cannot tell.
+    uint32_t ClampMultisampleQuality(gfx::Format format, gfx::MultisampleType type, int32_t quality) const;
+    // The bound buffers move to system memory for software vertex processing.
+    void MakeBoundBuffersSoftware();
     // Null until the first successful CreateRenderer.
     gfx::Device* GetDevice() const { return Device.Get(); }
 
     struct StreamBinding
     {
-        krVertexBuffer* buffer = nullptr;
+        D3D9VertexBuffer* buffer = nullptr;
         int32_t offset = 0; // bytes
         uint32_t frequency = 0;
     };
@@ -139,13 +171,18 @@ public:
     {
         std::vector<uint8_t> bytes; // 16 a register
         std::vector<ConstantTag> tags;
-        // Registers to upload at the next flush; empty when low > high.
+        // Registers to upload at the next flush, low to high - 1; empty when
+        // low >= high.
         int32_t dirtyLow = 10000000;
         int32_t dirtyHigh = -10000000;
+        bool warned = false; // about registers beyond the shadow
 
         void Resize(uint32_t registers);
         // Every byte 0xFD, every tag empty: the next value always differs.
         void Invalidate();
+        // Copies a changed value into the shadow and marks its registers dirty.
+        void Update(int32_t first, int32_t count, krShaderParamEntry* entry, krVideoStats& stats,
+                    const char* kind);
     };
 
     struct FormatCheck
@@ -174,7 +211,7 @@ public:
     gfx::PresentParameters PresentParameters;
 
     std::vector<StreamBinding> Streams; // by stream number
-    krIndexBuffer* BoundIndexBuffer = nullptr;
+    D3D9IndexBuffer* BoundIndexBuffer = nullptr;
     D3D9VertexDeclaration* BoundDeclaration = nullptr;
     int32_t TextureQuality = 0;
     krShader* CurrentShader = nullptr;
@@ -209,7 +246,7 @@ public:
     std::array<krTexture*, 16> BoundTextures{};
     // One past the highest render state that fragments set.
     std::array<uint32_t, 210> RenderStateCache{};
-    std::array<std::array<uint32_t, 13>, 16> SamplerStateCache{};
+    std::array<std::array<uint32_t, gfx::kSamplerStateLimit>, 16> SamplerStateCache{};
     std::array<std::array<uint32_t, 32>, 8> TextureStageCache{};
     uint32_t CachedDeviceValue = kInvalidStateValue;
 
@@ -246,6 +283,14 @@ private:
     // Through the render-state cache.
     void SetRenderState(gfx::RenderState state, uint32_t value);
     bool FormatAccepted(uint32_t usage, gfx::ResourceType type, gfx::Format format) const;
+    void SetSamplerState(int32_t stage, gfx::SamplerState state, uint32_t value);
+    // The draws' walk over the current shader's passes.
+    int32_t ValidatePasses();
+    void ApplyPass(int32_t pass, int32_t vertices, uint32_t primitives);
+    // Where stream 0's data starts, in vertices, when the device was not told.
+    int32_t Stream0Offset() const;
+    void DrawFromMemory(const krVertex* positions, const krColor* colours, const krColor& colour,
+                        krRange range, const uint32_t* indices, krRange indexRange, int32_t code);
     void TellListenersLost();
     void TellListenersReset();
     void BuildGammaRamp();

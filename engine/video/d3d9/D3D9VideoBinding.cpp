@@ -1,54 +1,143 @@
 // Binding of targets, textures, streams, index buffers, formats and shaders.
-// Unbinding works in full; binding an object reaches the device once textures,
-// surfaces and buffers are made here and carry their device objects.
+// Each keeps what it last gave the device and skips the call when nothing
+// changes: the shader passes bind for every draw.
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/video/d3d9/D3D9DepthStencilSurface.h"
+#include "engine/video/d3d9/D3D9IndexBuffer.h"
+#include "engine/video/d3d9/D3D9VertexBuffer.h"
+#include "engine/video/d3d9/D3D9VertexFormat.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krShaderStandIn.h"
 
 #include <algorithm>
+#include <bit>
+
+void D3D9Video::SetSamplerState(int32_t stage, gfx::SamplerState state, uint32_t value)
+{
+    // Vertex samplers are not cached.
+    if (stage >= 0 && stage < 16)
+    {
+        uint32_t& cached = SamplerStateCache[size_t(stage)][size_t(state)];
+        if (cached == value) return;
+        cached = value;
+    }
+    Device->SetSamplerState(uint32_t(stage), state, value);
+}
 
 void D3D9Video::SetTexture(int32_t stage, krTexture* texture)
 {
     const bool cached = stage >= 0 && stage < 16;
     if (cached && texture == BoundTextures[size_t(stage)]) return;
     ++Stats.TextureChanges;
+    D3D9SamplerBinding binding;
+    const D3D9DeviceObject* object = texture ? DeviceObjectOf(texture) : nullptr;
+    if (texture && (object == nullptr || !object->GetSamplerBinding(binding)))
+    {
+        // Faces, slices and surfaces are no textures a sampler can read.
+        krConsoleHub::Printf("D3D9Video: An object of kind %d cannot be bound to stage %d",
+                             texture->GetKind(), stage);
+        texture = nullptr;
+        if (cached && BoundTextures[size_t(stage)] == nullptr) return;
+    }
     if (cached) BoundTextures[size_t(stage)] = texture;
-    if (texture == nullptr && Device) Device->SetTexture(uint32_t(stage), nullptr);
+    if (!Device) return;
+    Device->SetTexture(uint32_t(stage), binding.texture);
+    if (texture == nullptr) return; // the sampler states stay as they are
+
+    using gfx::SamplerState;
+    SetSamplerState(stage, SamplerState::AddressU, binding.addressU);
+    SetSamplerState(stage, SamplerState::AddressV, binding.addressV);
+    SetSamplerState(stage, SamplerState::AddressW, binding.addressW);
+    SetSamplerState(stage, SamplerState::MinFilter, binding.minFilter);
+    SetSamplerState(stage, SamplerState::MagFilter, binding.magFilter);
+    SetSamplerState(stage, SamplerState::MipFilter, binding.mipFilter);
+    SetSamplerState(stage, SamplerState::MipmapLodBias, std::bit_cast<uint32_t>(LodBias));
+    SetSamplerState(stage, SamplerState::MaxAnisotropy, 1);
 }
 
 void D3D9Video::SetInstanceStreams(int32_t stream, krVertexBuffer* buffer)
 {
-    stream = std::max(stream, 0);
-    if (buffer != nullptr) return;
-    // This stream and every higher one.
-    for (size_t i = size_t(stream); i < Streams.size(); ++i)
-        if (Streams[i].buffer && Device)
+    if (stream < 0 || stream >= int32_t(gfx::kMaxStreams)) return;
+    if (buffer == nullptr)
+    {
+        // This stream and every higher one.
+        for (size_t i = size_t(stream); i < Streams.size(); ++i)
+            if (D3D9VertexBuffer* bound = Streams[i].buffer)
+            {
+                bound->BoundStream = -1;
+                if (Device)
+                {
+                    Device->SetStreamSource(uint32_t(i), nullptr, 0, 0);
+                    Device->SetStreamSourceFreq(uint32_t(i), 1);
+                }
+            }
+        Streams.resize(size_t(stream));
+        return;
+    }
+
+    auto* vertices = static_cast<D3D9VertexBuffer*>(buffer);
+    const int32_t offset = StreamOffsets ? vertices->FirstVertex * vertices->Stride : 0;
+    if (Streams.size() <= size_t(stream)) Streams.resize(size_t(stream) + 1);
+    StreamBinding& entry = Streams[size_t(stream)];
+    if (entry.buffer) entry.buffer->BoundStream = -1;
+    vertices->BoundStream = stream;
+    if (Device)
+    {
+        if (entry.buffer != vertices || entry.offset != offset)
+            Device->SetStreamSource(uint32_t(stream), vertices->GetDeviceBuffer(), uint32_t(offset),
+                                    uint32_t(vertices->Stride));
+        if (entry.frequency != vertices->Frequency)
+            Device->SetStreamSourceFreq(uint32_t(stream), vertices->Frequency);
+    }
+    entry = {vertices, offset, vertices->Frequency};
+}
+
+void D3D9Video::UnbindStream(D3D9VertexBuffer* buffer)
+{
+    for (size_t i = 0; i < Streams.size(); ++i)
+        if (Streams[i].buffer == buffer)
         {
-            Device->SetStreamSource(uint32_t(i), nullptr, 0, 0);
-            Device->SetStreamSourceFreq(uint32_t(i), 1);
+            if (Device)
+            {
+                Device->SetStreamSource(uint32_t(i), nullptr, 0, 0);
+                Device->SetStreamSourceFreq(uint32_t(i), 1);
+            }
+            Streams[i] = {};
         }
-    Streams.resize(size_t(stream));
+    buffer->BoundStream = -1;
+    while (!Streams.empty() && Streams.back().buffer == nullptr)
+        Streams.pop_back();
 }
 
 void D3D9Video::SetIndexBuffer(krIndexBuffer* buffer)
 {
-    if (buffer != nullptr || BoundIndexBuffer == nullptr) return;
-    BoundIndexBuffer = nullptr;
-    if (Device) Device->SetIndices(nullptr);
+    auto* indices = static_cast<D3D9IndexBuffer*>(buffer);
+    if (indices == BoundIndexBuffer) return;
+    BoundIndexBuffer = indices;
+    if (Device) Device->SetIndices(indices ? indices->GetDeviceBuffer() : nullptr);
 }
 
 void D3D9Video::SetVertexFormat(krVertexFormat* format)
 {
-    if (format != nullptr || BoundDeclaration == nullptr) return;
-    BoundDeclaration = nullptr;
-    if (Device) Device->SetVertexDeclaration(nullptr);
+    // Formats with one declaration cost one call.
+    D3D9VertexDeclaration* declaration =
+        format ? static_cast<D3D9VertexFormat*>(format)->Declaration : nullptr;
+    if (declaration == BoundDeclaration) return;
+    BoundDeclaration = declaration;
+    if (Device) Device->SetVertexDeclaration(declaration ? declaration->Declaration.Get() : nullptr);
 }
 
-void D3D9Video::SetShader(krShader* shader, int32_t passKey, int32_t /*styleKey*/)
+void D3D9Video::SetShader(krShader* shader, int32_t passKey, int32_t styleKey)
 {
     CurrentShader = shader;
     CurrentPassKey = passKey;
-    // Style ids pick a technique once shaders have styles.
-    CurrentTechnique = 0;
+    if (shader == nullptr)
+    {
+        CurrentTechnique = 0;
+        return;
+    }
+    auto* instance = static_cast<krShaderInstance*>(shader);
+    CurrentTechnique = styleKey != 0 ? instance->FindStyle(styleKey) : instance->CurrentStyle;
 }
 
 void D3D9Video::SetRenderTarget(krTexture* target, int32_t index)
@@ -59,7 +148,20 @@ void D3D9Video::SetRenderTarget(krTexture* target, int32_t index)
         SetTexture(stage, nullptr);
     if (target != nullptr)
     {
-        if (index == 0) CurrentRenderTarget = target;
+        const D3D9DeviceObject* object = DeviceObjectOf(target);
+        gfx::Ref<gfx::Surface> surface;
+        // Cube textures, volumes and depth surfaces give no colour surface.
+        const int32_t kind = target->GetKind();
+        if (object && (kind == 0 || kind == 3 || kind == krTexture::kRenderTargetSurfaceKind))
+            surface = object->GetDeviceSurface(0);
+        if (Device) Device->SetRenderTarget(uint32_t(index), surface.Get());
+        if (index == 0)
+        {
+            const float whole[4] = {0.0f, 0.0f, object ? float(object->GetDeviceImageWidth()) : 0.0f,
+                                    object ? float(object->GetDeviceImageHeight()) : 0.0f};
+            SetViewport(nullptr, whole, 0.0f, 1.0f);
+            CurrentRenderTarget = target;
+        }
         return;
     }
     if (Device) Device->SetRenderTarget(uint32_t(index), index == 0 ? DefaultColorSurface : nullptr);
@@ -71,11 +173,21 @@ void D3D9Video::SetRenderTarget(krTexture* target, int32_t index)
     }
 }
 
-void D3D9Video::SetDepthStencil(krTexture* depth, int32_t /*level*/)
+void D3D9Video::SetDepthStencil(krTexture* depth, int32_t level)
 {
     DepthStencilStack.back() = {depth, 0};
     CurrentDepthStencil = depth;
-    if (depth == nullptr && Device) Device->SetDepthStencilSurface(DefaultDepthSurface);
+    if (!Device) return;
+    if (depth == nullptr)
+    {
+        Device->SetDepthStencilSurface(DefaultDepthSurface);
+        return;
+    }
+    // A depth texture gives the level asked for; one without storage gives none.
+    const D3D9DeviceObject* object = DeviceObjectOf(depth);
+    const gfx::Ref<gfx::Surface> surface =
+        object ? object->GetDeviceSurface(level) : gfx::Ref<gfx::Surface>();
+    Device->SetDepthStencilSurface(surface.Get());
 }
 
 void D3D9Video::BeginRenderPass(const krRenderPass& pass)
@@ -87,15 +199,18 @@ void D3D9Video::BeginRenderPass(const krRenderPass& pass)
 void D3D9Video::SetShaderDetail(int32_t level)
 {
     ShaderDetail = level;
+    krShaderInstance::SetShaderDetail(level);
 }
 
 void D3D9Video::SetTextureQuality(int32_t level)
 {
+    // The textures take the level once the device makes them.
     TextureQuality = level;
 }
 
 void D3D9Video::ReloadShaders()
 {
+    krShaderInstance::ReloadShaderDescriptions();
     ResetShaderBindings();
 }
 

@@ -1,6 +1,8 @@
+#include "engine/video/d3d9/D3D9DeviceObject.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
 
+#include <algorithm>
 #include <cstring>
 
 int32_t D3D9Video::CaptureFrontBuffer(std::vector<uint32_t>& pixels, int32_t* width, int32_t* height)
@@ -37,4 +39,52 @@ int32_t D3D9Video::CaptureFrontBuffer(std::vector<uint32_t>& pixels, int32_t* wi
     *width = area.Width();
     *height = area.Height();
     return 1;
+}
+
+int32_t D3D9Video::CaptureRenderTarget(krTexture* target, void* destination, int32_t byteCount)
+{
+    const D3D9DeviceObject* object = target ? DeviceObjectOf(target) : nullptr;
+    const int32_t kind = target ? target->GetKind() : -1;
+    if (!Device || object == nullptr || destination == nullptr ||
+        (kind != 0 && kind != krTexture::kRenderTargetSurfaceKind))
+        return 0;
+    const gfx::Ref<gfx::Surface> source = object->GetDeviceSurface(0);
+    const int32_t width = object->GetDeviceImageWidth();
+    const int32_t height = object->GetDeviceImageHeight();
+    gfx::Ref<gfx::Surface> copy;
+    gfx::LockedRect locked;
+    if (!source || width <= 0 || height <= 0 ||
+        gfx::Failed(Device->CreateOffscreenPlainSurface(uint32_t(width), uint32_t(height),
+                                                        source->GetFormat(), gfx::Pool::SystemMem, copy)) ||
+        gfx::Failed(Device->GetRenderTargetData(source.Get(), copy.Get())) ||
+        gfx::Failed(copy->LockRect(locked, nullptr, gfx::LockFlags::ReadOnly)))
+        return 0;
+    // No more than the locked rows hold.
+    const size_t held = size_t(locked.pitch) * copy->Height();
+    std::memcpy(destination, locked.bits, std::min(size_t(std::max(byteCount, 0)), held));
+    copy->UnlockRect();
+    return 1;
+}
+
+void D3D9Video::CopySurface(krTexture* destination, os::Rect destinationRect, krTexture* source,
+                            os::Rect sourceRect)
+{
+    const D3D9DeviceObject* from = source ? DeviceObjectOf(source) : nullptr;
+    if (!Device || from == nullptr) return;
+    const gfx::Ref<gfx::Surface> sourceSurface = from->GetDeviceSurface(0);
+    const int32_t sourceKind = source->GetKind();
+    if (sourceKind == krTexture::kDepthStencilSurfaceKind)
+    {
+        Device->StretchRect(sourceSurface.Get(), &sourceRect, DefaultDepthSurface, &destinationRect,
+                            gfx::TextureFilter::None);
+        return;
+    }
+    if (sourceKind != 0 && sourceKind != krTexture::kRenderTargetSurfaceKind) return;
+    const D3D9DeviceObject* to = destination ? DeviceObjectOf(destination) : nullptr;
+    const int32_t destinationKind = destination ? destination->GetKind() : -1;
+    // Into a 2D texture unfiltered, into a cube face filtered, nowhere else.
+    if (to == nullptr || (destinationKind != 0 && destinationKind != 3)) return;
+    const gfx::Ref<gfx::Surface> destinationSurface = to->GetDeviceSurface(0);
+    Device->StretchRect(sourceSurface.Get(), &sourceRect, destinationSurface.Get(), &destinationRect,
+                        destinationKind == 3 ? gfx::TextureFilter::Linear : gfx::TextureFilter::None);
 }

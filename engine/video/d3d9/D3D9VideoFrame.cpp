@@ -63,10 +63,10 @@ void D3D9Video::Clear(int32_t flags, const krColor* colour, float depth, int32_t
     uint32_t clear = uint32_t(flags) & (gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer);
     if (flags & krClearStencil)
     {
-        // Depth formats without stencil bits cannot be cleared with it. The
-        // device's own depth buffer is D24S8; depth objects bound in its place
-        // tell their format once the device makes them.
-        const gfx::Format format = CurrentDepthStencil ? gfx::Format::Unknown : DefaultDepthFormat;
+        // Depth formats without stencil bits cannot be cleared with it.
+        gfx::Ref<gfx::Surface> bound;
+        Device->GetDepthStencilSurface(bound);
+        const gfx::Format format = bound ? bound->GetFormat() : DefaultDepthFormat;
         if (format != gfx::Format::D32 && format != gfx::Format::D16) clear |= gfx::ClearFlags::Stencil;
     }
     // Each channel is clamped before it is scaled, so none spills into the next.

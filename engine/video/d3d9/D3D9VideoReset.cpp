@@ -1,4 +1,7 @@
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/video/d3d9/D3D9DepthStencilSurface.h"
+#include "engine/video/d3d9/D3D9IndexBuffer.h"
+#include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krFixedFunctionStandIn.h"
 
@@ -44,16 +47,27 @@ void D3D9Video::UnbindForReset()
 
 void D3D9Video::ReleaseDeviceObjects()
 {
-    // Default-pool textures, vertex and index buffers, depth surfaces, then the
-    // render-target surfaces and the queries let go of their device objects
-    // here, once the device makes them.
+    // Default-pool textures, then the render-target surfaces and the queries
+    // let go of their device objects here too, once the device makes them.
+    for (D3D9VertexBuffer* buffer : VertexBuffers)
+        if (buffer->Store.Pool == gfx::Pool::Default) buffer->ReleaseDeviceObject();
+    for (D3D9IndexBuffer* buffer : IndexBuffers)
+        if (buffer->Store.Pool == gfx::Pool::Default) buffer->ReleaseDeviceObject();
+    for (D3D9DepthStencilSurface* surface : DepthStencils)
+        surface->ReleaseDeviceObject();
     SpareQueries.clear();
 }
 
 void D3D9Video::RecreateDeviceObjects()
 {
-    // The queries, textures, buffers, depth surfaces and render-target surfaces
-    // released above come back here in that order.
+    // The queries and textures come back first, and the render-target
+    // surfaces last, once the device makes them.
+    for (D3D9VertexBuffer* buffer : VertexBuffers)
+        if (buffer->Store.Pool == gfx::Pool::Default) buffer->RecreateDeviceObject();
+    for (D3D9IndexBuffer* buffer : IndexBuffers)
+        if (buffer->Store.Pool == gfx::Pool::Default) buffer->RecreateDeviceObject();
+    for (D3D9DepthStencilSurface* surface : DepthStencils)
+        surface->RecreateDeviceObject();
 }
 
 void D3D9Video::ReapplyGammaRamp()

@@ -6,7 +6,9 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderDescription.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class D3D9Video;
 class krPropertyTable;
@@ -30,6 +32,31 @@ public:
     bool SortsBefore(const krShader& other) const override;
 
     const krShaderDescription* GetDescription() const { return description_.get(); }
+
+    // What the device's draws step through (krShaderDrawStandIn.cpp): styles
+    // that a test sets, each drawn in its number of fragments for every pass key.
+    struct StyleStandIn
+    {
+        int32_t styleId = 0;
+        bool valid = true;
+        int32_t fragments = 1;
+    };
+    // The index of the first style with the id; -1 when there is none.
+    int32_t FindStyle(int32_t styleId) const;
+    // False for a style that is not there or does not validate.
+    bool Validate(int32_t passKey, int32_t style);
+    int32_t FragmentCount(int32_t passKey, int32_t style) const;
+    // Uploads the constants that changed.
+    void ApplyFragment(int32_t passKey, int32_t fragment, int32_t style);
+    // The program-wide parts of the device's operations of those names.
+    static void SetShaderDetail(int32_t level);
+    static void ReloadShaderDescriptions();
+
+    std::vector<StyleStandIn> Styles{StyleStandIn{}};
+    int32_t CurrentStyle = 0;
+    int32_t AppliedFragments = 0;
+    static inline int32_t ShaderDetailLevel = 0;
+    static inline int32_t DescriptionReloads = 0;
 
 private:
     krShaderInstance(D3D9Video* video, std::shared_ptr<krShaderDescription> description);

@@ -149,8 +149,9 @@ TEST(D3D9VideoCreate, TheAdapterIsReadAndTheCapabilityLinesArePrinted)
     EXPECT_EQ(console.Lines(),
               (Names{u"D3D9Video: Created renderer.", u"ps_3_0", u"vs_3_0", u"Support for INTZ",
                      u"Support for FP blending", u"D3D9Video: PixelShaderVersion = ps_3_0",
-                     u"D3D9Video: VertexShaderVersion = vs_3_0",
+                     u"D3D9Video: VertexShaderVersion = vs_3_0", u"D3D9Video: VertexFormat created",
                      u"ShaderFactory: Shader ^1krLine.KRS^7 not found!"}));
+    EXPECT_NE(video->LineVertexFormat, nullptr);
     EXPECT_EQ(video->DriverName.View(), u"headless");
     EXPECT_EQ(video->AdapterDescription.View(), u"Headless recording adapter");
     EXPECT_EQ(video->VendorId, 0x1AF4u);

@@ -1,0 +1,45 @@
+#pragma once
+// A depth-stencil surface of the device for drawing into off-screen targets. It
+// keeps what it was made with, so that it can make its surface again after a
+// device reset; a refused surface leaves it without one (binding it then binds
+// no depth buffer).
+#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/krTexture.h"
+
+class D3D9Video;
+
+class D3D9DepthStencilSurface : public krTexture, public D3D9DeviceObject
+{
+public:
+    // The depth format is the device's own; the quality already fits the device.
+    D3D9DepthStencilSurface(D3D9Video* video, int32_t width, int32_t height, gfx::Format format, bool discard,
+                            gfx::MultisampleType multisampleType, uint32_t multisampleQuality);
+    // Leaves the device's list.
+    ~D3D9DepthStencilSurface() override;
+
+    int32_t GetKind() const override { return kDepthStencilSurfaceKind; }
+    // Its owner deletes it; references change nothing.
+    void Release(int32_t) override {}
+    void GetName(krString& name) const override { name = krString(); }
+    krTexture* AddRef() override { return this; }
+    // The depth code of the engine's formats, whatever the device format.
+    int32_t GetFormat() const { return 13; }
+    float GetImageWidth() const { return float(Width); }
+    float GetImageHeight() const { return float(Height); }
+
+    gfx::Ref<gfx::Surface> GetDeviceSurface(int32_t) const override { return Surface; }
+    int32_t GetDeviceImageWidth() const override { return Width; }
+    int32_t GetDeviceImageHeight() const override { return Height; }
+
+    void ReleaseDeviceObject() { Surface.Reset(); }
+    void RecreateDeviceObject();
+
+    gfx::Ref<gfx::Surface> Surface;
+    int32_t Width;
+    int32_t Height;
+    gfx::Format Format;
+    bool Discard;
+    gfx::MultisampleType MultisampleType;
+    uint32_t MultisampleQuality;
+    D3D9Video* Video;
+};
