@@ -98,6 +98,11 @@ function(ruvex_tests)
   # As for the libraries: the sanitizers' code generation for GoogleTest's
   # templates, paid once per batch instead of once per file, is most of the time.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${RUVEX_UNITY_BUILD})
+  # GCC takes the files a unity source includes for headers and warns about
+  # fixtures in anonymous namespaces, which are right in a test file.
+  if(RUVEX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # One process per program, not per test: a sanitized process takes about
   # 0.3 s to start and exit, which over a thousand tests was most of the run.
   # A single test runs with the program's --gtest_filter.
