@@ -19,6 +19,7 @@
 #include "game/root/krGameLayerControls.h"
 #include "game/root/krPlayMessages.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krVideoTestRig.h"
 
 #include <map>
 #include <string>
@@ -106,7 +107,7 @@ public:
 class LayerRig
 {
 public:
-    explicit LayerRig(bool debug = true, bool withSlot = true)
+    explicit LayerRig(bool debug = true, bool withSlot = true, bool withVideo = false)
     {
         krAppSettings::Global().debugMode = debug;
         scriptHost = &host;
@@ -116,7 +117,14 @@ public:
                         "tostring(p) .. ' ' .. tostring(d) end "
                         "function MenuInput(t) calls[#calls + 1] = 'MenuInput ' .. t end "
                         "function OnUpdate(t) calls[#calls + 1] = 'OnUpdate ' .. t end");
-        engine.Init(nullptr, nullptr, &input);
+        std::unique_ptr<D3D9Video> ownedVideo = withVideo ? MakeTestVideo() : nullptr;
+        video = ownedVideo.get();
+        engine.Init(std::move(ownedVideo), nullptr, &input);
+        if (video)
+        {
+            CreateTestRenderer(*video, videoWindow, 640, 480);
+            video->GetDevice()->GetRecorder().Clear();
+        }
         context.CreateNetSessions();
         context.gameLayer = std::make_unique<krGameLayer>(&context, krString(u"Maps\\World.KRW"),
                                                           krString(u"Scripts\\Race.krScript"), false);
@@ -179,6 +187,8 @@ public:
     ConsoleCapture console;
     krLuaHost host{size_t(4) << 20};
     LayerTestInput input;
+    TestVideoWindow videoWindow;
+    D3D9Video* video = nullptr;
     krEngine engine;
     krGameContext context{engine};
     krGameLayer* layer = nullptr;
