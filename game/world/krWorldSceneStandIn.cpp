@@ -1,5 +1,6 @@
 #include "game/world/krWorldSceneStandIn.h"
 
+#include "engine/core/base/krClassId.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krListenerList.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -38,6 +39,9 @@ void krWorldScene::Init(krNetScene* scene, const std::vector<krListenerList*>& l
     scene->SetNextEntityId(kFirstWorldEntityId);
     for (krListenerList* list : lists)
         scene->AddListener(list);
+    for (const char* name : {"krNewLighting", "krCarShadow", "krProjectedCarShadow", "krNewCar",
+                             "krDecalCarShadow", "krHUDMap", "krFinish"})
+        scene->IndexClass(ComputeClassId(name));
 }
 
 int32_t krWorldScene::Advance(float time)
