@@ -199,6 +199,8 @@ TEST(krGameLayerRender, TheFrameIsClearedAndTheCameraTextFollowsVisualDebug)
     for (const char16_t* value : {static_cast<const char16_t*>(nullptr), u"0"})
     {
         LayerRig rig(true, true, true);
+        // With a video device the world renders; without one it does not.
+        EXPECT_FALSE(rig.layer->World->IsNoRender());
         rig.engine.Start();
         if (value) rig.Set(u"VISUALDEBUG", value);
         rig.camera->position = {1.0f, 2.5f, -3.0f};
