@@ -6,7 +6,7 @@
 #include "game/car/krCarScriptTypes.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/menus/krVideoModeStandIn.h"
-#include "game/root/krGameLayerAccessStandIn.h"
+#include "game/root/krGameLayerAccess.h"
 
 namespace
 {
@@ -24,6 +24,6 @@ void RegisterGameModules()
 {
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
-    SetGameAccess(&GameLayerAccessStandIn());
+    SetGameAccess(&GameLayerAccess());
     SetVideoModeApplier(&ApplyVideoMode);
 }
