@@ -10,6 +10,8 @@
 #include "tests/support/krVideoTestRig.h"
 #include "tools/mesh/MeshWriter.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -153,3 +155,41 @@ inline bool NearlyEqual(const krVertex& a, const krVertex& b)
 {
     return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
 }
+
+// Four points in the x-z plane, two triangles sharing the edge 1-2, one
+// material, one geometry, and a sub-mesh per name.
+inline meshfile::MeshSpec SquareMesh(std::vector<std::string> subMeshNames = {"Square"})
+{
+    meshfile::MeshSpec spec;
+    spec.bufferSets.push_back(
+        meshfile::PositionSet({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {0, 1, 2, 2, 1, 3}));
+    spec.materials.push_back({"Stone.KRS", {}, {}});
+    meshfile::GeometrySpec geometry;
+    geometry.centre = {0.5f, 0.0f, 0.5f};
+    geometry.halfExtents = {0.5f, 0.0f, 0.5f};
+    geometry.groups.push_back({0, 0, 0, 4, 0, 6});
+    spec.geometries.push_back(geometry);
+    for (const std::string& name : subMeshNames)
+    {
+        meshfile::SubMeshSpec sub;
+        sub.name = name;
+        spec.subMeshes.push_back(sub);
+    }
+    return spec;
+}
+
+// The device, the files and a console capture; meshes load from the files.
+class MeshTestBase : public ::testing::Test
+{
+protected:
+    std::unique_ptr<krMesh> Load(const std::u16string& name, const meshfile::MeshSpec& spec,
+                                 const krString& suffix = krString(), int32_t levels = 1)
+    {
+        files.PutMesh(name, meshfile::WriteMesh(spec));
+        return std::make_unique<krMesh>(&video, krString(name), suffix, levels);
+    }
+
+    MeshTestVideo video;
+    MeshTestFiles files;
+    ConsoleCapture console{3};
+};
