@@ -10,6 +10,7 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -174,16 +175,37 @@ public:
             buffer = set.indexBuffer.get();
             buffer->Name = path_;
         }
-        const bool locked = buffer && buffer->Lock({0, set.indexCount}, 0) != nullptr;
-        bool ok = true;
-        for (int32_t i = 0; i < set.indexCount && ok; ++i)
-        {
-            const int32_t value = in_.Int32();
-            ok = value >= 0 && value < set.vertexCount;
-            if (ok && locked) *buffer->Index(i) = uint32_t(value);
-        }
-        if (locked) buffer->Unlock();
+        void* target = buffer ? buffer->Lock({0, set.indexCount}, 0) : nullptr;
+        const bool ok = CopyIndices(set, target, buffer && buffer->Is16Bit());
+        if (target) buffer->Unlock();
         return ok || Error();
+    }
+
+    // In blocks rather than one by one: the file's int32 indices become the
+    // buffer's 16 or 32 bits, each checked first.
+    bool CopyIndices(const krMeshBufferSet& set, void* target, bool narrow)
+    {
+        constexpr int32_t kBlock = 4096;
+        int32_t block[kBlock];
+        for (int32_t done = 0; done < set.indexCount;)
+        {
+            const int32_t count = std::min(kBlock, set.indexCount - done);
+            stream_.Read(block, count * 4);
+            for (int32_t i = 0; i < count; ++i)
+                if (block[i] < 0 || block[i] >= set.vertexCount) return false;
+            if (target && narrow)
+            {
+                auto* out = static_cast<uint16_t*>(target) + done;
+                for (int32_t i = 0; i < count; ++i)
+                    out[i] = uint16_t(block[i]);
+            }
+            else if (target)
+            {
+                std::memcpy(static_cast<uint32_t*>(target) + done, block, size_t(count) * 4);
+            }
+            done += count;
+        }
+        return true;
     }
 
     bool ReadMaterials(int32_t levels)
