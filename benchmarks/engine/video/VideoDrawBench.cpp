@@ -14,7 +14,7 @@
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideoWindow.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderInstance.h"
 
 #include <bit>
 #include <cstring>
