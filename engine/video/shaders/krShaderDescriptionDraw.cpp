@@ -119,26 +119,19 @@ void SetStates(D3D9Video& video, const krShaderFragment& f, uint32_t stencilRef)
     }
     else
         set(15, 0);
+    // Consecutive render states from the first one.
+    const auto setRun = [&set](int32_t first, std::initializer_list<int32_t> values)
+    {
+        for (const int32_t value : values)
+            set(first++, value);
+    };
     if (f.StencilEnable)
     {
         set(52, 1);
-        set(53, f.StencilFail);
-        set(54, f.StencilZFail);
-        set(55, f.StencilPass);
-        set(56, f.StencilTest);
-        if (f.StencilEnable2)
-        {
-            set(185, 1);
-            set(186, f.StencilFail2);
-            set(187, f.StencilZFail2);
-            set(188, f.StencilPass2);
-            set(189, f.StencilTest2);
-        }
-        else
-            set(185, 0);
-        set(57, stencilRef);
-        set(58, f.StencilMask);
-        set(59, f.StencilWriteMask);
+        setRun(53, {f.StencilFail, f.StencilZFail, f.StencilPass, f.StencilTest});
+        set(185, f.StencilEnable2 ? 1 : 0);
+        if (f.StencilEnable2) setRun(186, {f.StencilFail2, f.StencilZFail2, f.StencilPass2, f.StencilTest2});
+        setRun(57, {int32_t(stencilRef), f.StencilMask, f.StencilWriteMask});
     }
     else
         set(52, 0);
@@ -153,9 +146,7 @@ void SetStates(D3D9Video& video, const krShaderFragment& f, uint32_t stencilRef)
     if (f.SeperateAlphaBlend && (video.Caps.primitiveMiscCaps & kSeparateAlphaBlendCap) != 0)
     {
         set(206, 1);
-        set(207, f.SrcBlendAlpha);
-        set(208, f.DestBlendAlpha);
-        set(209, f.BlendOpAlpha);
+        setRun(207, {f.SrcBlendAlpha, f.DestBlendAlpha, f.BlendOpAlpha});
     }
     else
         set(206, 0);

@@ -92,7 +92,7 @@ TEST(krShaderInstance, ClonesShareTheDescription)
     clone.reset();
 }
 
-TEST(krShaderInstance, DefinitionsReplaceAnEarlierOneOfTheSameName)
+TEST(krShaderInstance, DefinitionsReplaceAnEarlierOneOfTheSameNameAndAreRemovedInAnyCase)
 {
     GlobalShaderDefines().clear();
     AddShaderDefine(krString(u"WIN32"), krString(u"1"));
@@ -102,6 +102,9 @@ TEST(krShaderInstance, DefinitionsReplaceAnEarlierOneOfTheSameName)
     EXPECT_EQ(GlobalShaderDefines()[0].Name.View(), u"PS14");
     EXPECT_EQ(GlobalShaderDefines()[1].Name.View(), u"win32");
     EXPECT_EQ(GlobalShaderDefines()[1].Value.View(), u"2");
+    RemoveShaderDefine(krString(u"ps14"));
+    ASSERT_EQ(GlobalShaderDefines().size(), 1u);
+    EXPECT_EQ(GlobalShaderDefines()[0].Name.View(), u"win32");
     GlobalShaderDefines().clear();
 }
 

@@ -336,33 +336,34 @@ TEST_F(ShaderDrawTest, ValidationFallsBackToTheNextTechniqueOrRefusesTheStyle)
 TEST_F(ShaderDrawTest, FragmentsSetMirroredCullingStencilFromAParameterAndClipPlanes)
 {
     ConsoleCapture console;
-    krShaderInstance& shader =
-        Load(u"States.KRS", "<Shader><Style Name='Default'/><Technique/><Pass/>"
-                            "<Fragment VShader='Test.vsh' PShader='Test.psh' Culling='CW' AlphaTest='Always'"
-                            " ClipPlane='Plane0' SeperateAlphaBlend='1'/>"
-                            "<Stencil Enable='1' RefID='StencilValue'/></Shader>");
-    const krShaderFragment& fragment =
-        shader.GetDescription()->Styles[0].Techniques[0].Passes[0].Fragments[0];
+    krShaderInstance& shader = Load(
+        u"States.KRS", "<Shader><Style Name='Default'/><Technique/><Pass/>"
+                       "<Fragment VShader='Test.vsh' PShader='Test.psh' Culling='CW' AlphaTest='Always'/>"
+                       "<Stencil Enable='1' Enable2='1' RefID='StencilValue'/></Shader>");
+    krShaderFragment& fragment = shader.GetDescription()->Styles[0].Techniques[0].Passes[0].Fragments[0];
+    fragment.ClipPlanes = {IdOf(u"Plane0"), IdOf(u"Missing"), IdOf(u"Plane2"), IdOf(u"Short")};
     shader.SetFloat(shader.AddParam(krString(u"StencilValue"), krShaderParamFloat, false, false), 3.9f);
     const float plane[4] = {0, 0, 1, -2};
     const float viewProj[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-    shader.SetData(shader.AddParam(krString(u"Plane0"), krShaderParamVector, false, true), plane, 16);
+    for (const char16_t* name : {u"Plane0", u"Plane2"})
+        shader.SetData(shader.AddParam(krString(name), krShaderParamVector, false, true), plane, 16);
+    shader.SetData(shader.AddParam(krString(u"Short"), krShaderParamVector, false, true), plane, 8);
     shader.SetData(shader.AddParam(krString(u"ViewProj"), krShaderParamMatrix, false, true), viewProj, 48);
     video.AddMirror(1);
     ASSERT_EQ(DrawWith(shader), 1u);
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::CullMode), 3u) << "CW mirrored";
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::AlphaTestEnable), 0u);
-    if (fragment.StencilEnable)
-    {
-        EXPECT_EQ(device().GetRenderState(gfx::RenderState::StencilRef), 3u);
-    }
-    EXPECT_EQ(device().GetRenderState(gfx::RenderState::ClipPlaneEnable), 1u);
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::StencilRef), 3u);
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::TwoSidedStencilMode), 1u);
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::ClipPlaneEnable), 5u)
+        << "the missing plane and the one shorter than a plane are left out";
     float set[4];
-    device().GetClipPlane(0, set);
+    device().GetClipPlane(2, set);
     EXPECT_EQ(set[2], 1.0f);
     EXPECT_EQ(set[3], -2.0f);
-    video.AddMirror(-1);
-    shader.SetParent(nullptr);
+    video.AddMirror(1);
+    EXPECT_EQ(DrawWith(shader), 1u);
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::CullMode), 2u);
 }
 
 TEST_F(ShaderDrawTest, LoadsShareADescriptionAndAReloadThatLostAPassStillDraws)
@@ -393,6 +394,32 @@ TEST_F(ShaderDrawTest, LoadsShareADescriptionAndAReloadThatLostAPassStillDraws)
     clone.reset();
     for (const auto& [key, description] : ShaderDescriptionRegistry())
         EXPECT_NE(description, shared);
+}
+
+TEST_F(ShaderDrawTest, DefinitionsMakeTheirOwnDescriptionAndDetailChoosesAgain)
+{
+    files.Put(u"Shaders\\Defined.KRS", TestShaderText(1));
+    krPropertyTable high;
+    high.EnsureBlock();
+    high.Set(krString(u"HIGH"), krString(u"1"));
+    std::unique_ptr<krShader> plain(video.LoadShader(krString(u"Defined.KRS"), krPropertyTable()));
+    std::unique_ptr<krShader> defined(video.LoadShader(krString(u"Defined.KRS"), high));
+    auto& a = static_cast<krShaderInstance&>(*plain);
+    auto& b = static_cast<krShaderInstance&>(*defined);
+    ASSERT_NE(a.GetDescription(), b.GetDescription());
+    EXPECT_EQ(b.GetDescription()->LoadDefines.size(), 1u);
+    EXPECT_TRUE(a.SortsBefore(b)) << "in the order the descriptions were made";
+    EXPECT_FALSE(b.SortsBefore(a));
+
+    EXPECT_FALSE(a.IsStyleValid(0)) << "not validated yet";
+    EXPECT_EQ(a.StyleValidity(0, 0), 0);
+    EXPECT_TRUE(a.Validate(0, 0));
+    EXPECT_TRUE(a.IsStyleValid(0));
+    EXPECT_EQ(a.StyleValidity(0, 0), 1);
+    video.SetShaderDetail(1);
+    EXPECT_FALSE(a.IsStyleValid(0)) << "chosen again at the next validation";
+    EXPECT_EQ(b.GetDescription()->Detail, 1);
+    video.SetShaderDetail(0);
 }
 
 } // namespace
