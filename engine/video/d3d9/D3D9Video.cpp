@@ -7,7 +7,7 @@
 #include "engine/video/d3d9/D3D9VertexFormat.h"
 #include "engine/video/krVideoBuffers.h"
 #include "engine/video/krVideoListener.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderInstance.h"
 
 #include <algorithm>
 

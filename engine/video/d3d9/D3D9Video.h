@@ -119,6 +119,9 @@ public:
                      os::Rect sourceRect) override;
     void ResetShaderBindings() override;
 
+    // Through the render-state and texture-stage caches.
+    void SetRenderState(gfx::RenderState state, uint32_t value);
+    void SetTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value);
     // Binds a texture to a sampler stage (0 to 15, 257 to 260 for vertex
     // samplers); null unbinds.
     void SetTexture(int32_t stage, krTexture* texture);
@@ -219,8 +222,11 @@ public:
     int32_t CurrentTechnique = 0;
     krTexture* CurrentRenderTarget = nullptr; // null: the back buffer
     krTexture* CurrentDepthStencil = nullptr; // null: the device's depth buffer
-    bool VertexProgramBound = false;
-    bool PixelProgramBound = false;
+    // The programs last bound; null after a reset.
+    gfx::VertexShader* BoundVertexShader = nullptr;
+    gfx::PixelShader* BoundPixelShader = nullptr;
+    // 1 on, 0 off, kInvalidStateValue before the first vertex program.
+    uint32_t SoftwareProcessingState = kInvalidStateValue;
     krString PixelShaderTarget;
     krString VertexShaderTarget;
     bool DeviceCreated = false;
@@ -280,8 +286,6 @@ private:
     void EnumerateDisplayModes();
     void InvalidateStateCaches();
 
-    // Through the render-state cache.
-    void SetRenderState(gfx::RenderState state, uint32_t value);
     bool FormatAccepted(uint32_t usage, gfx::ResourceType type, gfx::Format format) const;
     void SetSamplerState(int32_t stage, gfx::SamplerState state, uint32_t value);
     // The draws' walk over the current shader's passes.

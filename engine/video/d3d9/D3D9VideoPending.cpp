@@ -2,6 +2,7 @@
 // render-target surfaces, queries, the cursor and the statistics. Until then
 // they make nothing, answer null, and do nothing.
 #include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krShaderInstance.h"
 
 krTexture* D3D9Video::CreateTexture(const krTextureDesc*, uint32_t)
 {
@@ -26,7 +27,10 @@ void D3D9Video::BeginQuery(krOcclusionQuery*, int32_t) {}
 void D3D9Video::EndQuery(krOcclusionQuery*, int32_t) {}
 void D3D9Video::PollQueries(bool) {}
 
-void D3D9Video::PrintResourceStats(int32_t) {}
+void D3D9Video::PrintResourceStats(int32_t)
+{
+    PrintLoadedShaders();
+}
 void D3D9Video::ShowCursor(bool) {}
 void D3D9Video::SetCursorPosition(const int32_t[2]) {}
 void D3D9Video::SetCursorImage(krTexture*) {}

@@ -31,15 +31,15 @@ void D3D9Video::UnbindForReset()
     SetIndexBuffer(nullptr);
     SetVertexFormat(nullptr);
     SetShader(nullptr, 0, 0);
-    if (VertexProgramBound)
+    if (BoundVertexShader)
     {
         Device->SetVertexShader(nullptr);
-        VertexProgramBound = false;
+        BoundVertexShader = nullptr;
     }
-    if (PixelProgramBound)
+    if (BoundPixelShader)
     {
         Device->SetPixelShader(nullptr);
-        PixelProgramBound = false;
+        BoundPixelShader = nullptr;
     }
     ResetFixedFunctionState();
     ReleasePooledBuffers();

@@ -1,6 +1,6 @@
 #include "game/root/krGameSettings.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/video/shaders/krShaderDefinesStandIn.h"
+#include "engine/video/shaders/krShaderDefines.h"
 #include "game/root/krGameSettingsFile.h"
 #include "game/root/krWorldTexture.h"
 #include "game/world/krEnvironmentStandIn.h"

@@ -1,4 +1,4 @@
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderInstance.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/io/krFile.h"
@@ -11,7 +11,7 @@
 namespace
 {
 
-TEST(krShaderStandIn, AShaderIsListedWhileItHasADescription)
+TEST(krShaderInstance, AShaderIsListedWhileItHasADescription)
 {
     ConsoleCapture console;
     MountedTestFolder folder;
@@ -36,7 +36,7 @@ TEST(krShaderStandIn, AShaderIsListedWhileItHasADescription)
     video.reset(); // deletes found
 }
 
-TEST(krShaderStandIn, ANewParentDropsTheBindings)
+TEST(krShaderInstance, ANewParentDropsTheBindings)
 {
     std::unique_ptr<D3D9Video> video = MakeTestVideo();
     std::unique_ptr<krShader> shader(video->LoadShader(krString(u"None.KRS"), krPropertyTable()));
@@ -52,7 +52,7 @@ TEST(krShaderStandIn, ANewParentDropsTheBindings)
 
 // A clone shares the description and copies the values, but has no parent and
 // is not the device's to reset or delete.
-TEST(krShaderStandIn, ClonesShareTheDescription)
+TEST(krShaderInstance, ClonesShareTheDescription)
 {
     ConsoleCapture console;
     MountedTestFolder folder;
@@ -92,7 +92,7 @@ TEST(krShaderStandIn, ClonesShareTheDescription)
     clone.reset();
 }
 
-TEST(krShaderStandIn, DefinitionsReplaceAnEarlierOneOfTheSameName)
+TEST(krShaderInstance, DefinitionsReplaceAnEarlierOneOfTheSameNameAndAreRemovedInAnyCase)
 {
     GlobalShaderDefines().clear();
     AddShaderDefine(krString(u"WIN32"), krString(u"1"));
@@ -102,6 +102,9 @@ TEST(krShaderStandIn, DefinitionsReplaceAnEarlierOneOfTheSameName)
     EXPECT_EQ(GlobalShaderDefines()[0].Name.View(), u"PS14");
     EXPECT_EQ(GlobalShaderDefines()[1].Name.View(), u"win32");
     EXPECT_EQ(GlobalShaderDefines()[1].Value.View(), u"2");
+    RemoveShaderDefine(krString(u"ps14"));
+    ASSERT_EQ(GlobalShaderDefines().size(), 1u);
+    EXPECT_EQ(GlobalShaderDefines()[0].Name.View(), u"win32");
     GlobalShaderDefines().clear();
 }
 

@@ -1,4 +1,4 @@
-#include "engine/video/shaders/krShaderDefinesStandIn.h"
+#include "engine/video/shaders/krShaderDefines.h"
 
 #include <algorithm>
 
@@ -16,4 +16,9 @@ void AddShaderDefine(const krString& name, const krString& value)
                      [&name](const krShaderDefine& define) { return define.Name.Equals(name); });
     if (same != defines.end()) defines.erase(same);
     defines.push_back({name, value});
+}
+
+void RemoveShaderDefine(const krString& name)
+{
+    std::erase_if(GlobalShaderDefines(), [&name](const krShaderDefine& define) { return define.Name.Equals(name); });
 }
