@@ -31,6 +31,9 @@ krTexture* krImageFileLoader::Load(const krString& path, uint32_t id, krVideo& v
     desc.Height = desc.AllocHeight = int32_t(image.info.Height);
     desc.Levels = int32_t(image.info.MipLevels);
     krTexture* texture = video.CreateTexture(&desc, id);
-    if (texture) texture->LoadFromFile(path);
+    if (texture == nullptr) return nullptr;
+    texture->LoadFromFile(path);
+    // Named like texture files, so that the texture can tell where it came from.
+    texture->SetName(path);
     return texture;
 }
