@@ -41,10 +41,8 @@ public:
     {
         device.CreateTexture(64, 64, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture);
     }
-    int32_t GetKind() const override { return 0; }
-    void Release(int32_t) override {}
-    void GetName(krString&) const override {}
-    krTexture* AddRef() override { return this; }
+    int32_t GetType() const override { return 0; }
+    int32_t GetFormat() const override { return 0; }
     bool GetSamplerBinding(D3D9SamplerBinding& out) const override
     {
         out.texture = texture.Get();

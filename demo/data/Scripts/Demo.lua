@@ -9,6 +9,10 @@ function GameInit()
     for _, text in ipairs(demoNotes) do
         print("Demo: " .. text)
     end
+    -- The textures packed with the demo, and one that is not there.
+    for _, name in ipairs({"Stone.KRT", "Sky.KRT", "Fire.KRT", "Badge.png", "Gone.KRT"}) do
+        print("Demo: texture " .. name .. " is " .. tostring(texture(name)))
+    end
     print("Demo: GameInit ran; frames are drawn until exit() is typed")
     -- A tenth of a second a frame: a few frames a second.
     sleeptime(0.1)

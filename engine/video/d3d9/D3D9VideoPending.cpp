@@ -1,25 +1,8 @@
-// Operations whose device objects this device does not make yet: textures,
-// render-target surfaces, queries, the cursor and the statistics. Until then
-// they make nothing, answer null, and do nothing.
+// Operations whose device objects this device does not make yet: queries,
+// the cursor and the statistics. Until then they make nothing, answer null,
+// and do nothing.
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krShaderInstance.h"
-
-krTexture* D3D9Video::CreateTexture(const krTextureDesc*, uint32_t)
-{
-    return nullptr;
-}
-
-krTexture* D3D9Video::LoadTexture(const krString&)
-{
-    return nullptr;
-}
-
-void D3D9Video::UnloadTexture(D3D9TextureBase*) {}
-
-krTexture* D3D9Video::CreateRenderTarget(const krTextureDesc*, int32_t, int32_t)
-{
-    return nullptr;
-}
 
 void D3D9Video::CreateQuery(krOcclusionQuery*) {}
 void D3D9Video::ReleaseQuery(krOcclusionQuery*) {}
