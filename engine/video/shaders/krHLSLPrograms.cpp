@@ -225,9 +225,7 @@ void krHLSLPixelProgram::Dump(krShaderParams* block, krBindingCache& cache)
         {
             krTexture* texture = constant.IsSampler() ? entry->GetTexture() : nullptr;
             if (texture == nullptr) return;
-            krString name;
-            texture->GetName(name);
-            krConsoleHub::Printf("Using %ls", name);
+            krConsoleHub::Printf("Using %ls", texture->GetName());
         },
         [](const krShaderConstant& constant) { ReportPixelConstant(constant, 0); }, NoneMissingBefore);
 }
