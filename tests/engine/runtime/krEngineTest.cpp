@@ -147,7 +147,7 @@ template <class Base> struct Logged : Base
 TEST(krEngine, DevicesAreReleasedInOrder)
 {
     EngineRig rig;
-    rig.engine.SetWindow(std::make_unique<Logged<WindowStandIn>>(rig.log, "window"));
+    rig.engine.SetWindow(std::make_unique<Logged<TestEngineWindow>>(rig.log, "window"));
     rig.engine.Init(std::make_unique<Logged<D3D9Video>>(rig.log, "video", gfx::Factory::Create()),
                     std::make_unique<Logged<krRecordingAudio>>(rig.log, "audio"), &rig.input.device);
     rig.engine.SetDefaultFont(std::make_unique<Logged<krFont>>(rig.log, "font"));

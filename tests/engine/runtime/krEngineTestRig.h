@@ -8,6 +8,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestEngineWindow.h"
 #include "tests/support/krRecordingAudio.h"
 #include "tests/support/krScriptedInput.h"
 #include "tests/support/krStandInRecorders.h"
@@ -114,16 +115,6 @@ private:
     EventLog& log_;
 };
 
-class WindowStandIn : public krEngineWindow
-{
-public:
-    bool IsForeground() const override { return foreground; }
-    bool IsFullscreen() const override { return false; }
-    os::Window* GetDeviceWindow() const override { return nullptr; }
-    os::Rect GetClientRect() const override { return {0, 0, 640, 480}; }
-    bool foreground = true;
-};
-
 struct EngineRig
 {
     EngineRig()
@@ -143,7 +134,7 @@ struct EngineRig
         auto ownedAudio = std::make_unique<krRecordingAudio>();
         video = ownedVideo.get();
         audio = ownedAudio.get();
-        auto ownedWindow = std::make_unique<WindowStandIn>();
+        auto ownedWindow = std::make_unique<TestEngineWindow>();
         window = ownedWindow.get();
         engine.SetWindow(std::move(ownedWindow));
         engine.Init(std::move(ownedVideo), std::move(ownedAudio), &input.device);
@@ -167,7 +158,7 @@ struct EngineRig
     ScriptedInput input;
     D3D9Video* video = nullptr;
     krRecordingAudio* audio = nullptr;
-    WindowStandIn* window = nullptr;
+    TestEngineWindow* window = nullptr;
     ConsoleStandIn* console = nullptr;
     std::unique_ptr<SpriteTextRecorder> sprites;
 };

@@ -47,7 +47,7 @@ TEST(krVideoModeStandIn, TheModeCreatesTheRendererOnTheEngineWindow)
     EXPECT_EQ(clock.starts, 1);
 
     // A windowed client area of 640 x 480.
-    engine.SetWindow(std::make_unique<WindowStandIn>());
+    engine.SetWindow(std::make_unique<TestEngineWindow>());
     engine.Init(MakeTestVideo(), nullptr, nullptr);
     auto* video = static_cast<D3D9Video*>(engine.GetVideo());
     // No "VideoMode": the desktop.

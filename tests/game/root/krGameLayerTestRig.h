@@ -20,6 +20,7 @@
 #include "game/root/krPlayMessages.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestEngineWindow.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <map>
@@ -53,16 +54,6 @@ public:
     std::map<int32_t, float> values;
     krVertex mouse;
     int32_t updates = 0;
-};
-
-class LayerTestWindow : public krEngineWindow
-{
-public:
-    bool IsForeground() const override { return foreground; }
-    bool IsFullscreen() const override { return false; }
-    os::Window* GetDeviceWindow() const override { return nullptr; }
-    os::Rect GetClientRect() const override { return {0, 0, 640, 480}; }
-    bool foreground = true;
 };
 
 // A car that answers with its camera settings and its pose, and keeps the

@@ -41,7 +41,7 @@ int CountPrefix(const std::vector<std::string>& calls, std::string_view prefix)
 TEST(krGameLayerUpdate, ABackgroundSinglePlayerGameSleepsAndRunsOnlyInputAndScripts)
 {
     LayerRig rig;
-    auto window = std::make_unique<LayerTestWindow>();
+    auto window = std::make_unique<TestEngineWindow>();
     window->foreground = false;
     rig.engine.SetWindow(std::move(window));
     auto* counter = new PhaseCounter;
