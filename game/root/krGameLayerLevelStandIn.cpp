@@ -4,6 +4,8 @@
 #include "engine/runtime/krEngine.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/root/krGameContext.h"
+#include "game/root/krReplay.h"
+#include "game/root/krReplayRecorder.h"
 
 namespace
 {
@@ -30,6 +32,7 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     PreCacheListeners.AddMessageId(krTriggerPreCache::ClassId);
     World = std::make_unique<krWorldScene>(this, context->GetEngine().GetVideo() == nullptr);
     WorldParams = &World->params;
+    World->step = [this](float stepLength) { Step(stepLength); };
     (void)fastLoad;
     Scene = context->GetScene();
     if (Scene)
@@ -55,6 +58,14 @@ float krGameLayer::LoadStep()
 void krGameLayer::Restart()
 {
     TellGameLayer("Restart", 0.0f);
+}
+
+void krGameLayer::Step(float stepLength)
+{
+    if (krNetScene* scene = Context->GetScene()) scene->FlushPendingAdds();
+    if (Context->replayPlayer) Context->replayPlayer->Advance(stepLength);
+    TellGameLayer("Step", stepLength);
+    if (Context->replayRecorder) Context->replayRecorder->AddTime(stepLength);
 }
 
 void SetGameLayerWatcher(krGameLayerWatcher watcher)

@@ -2,7 +2,9 @@
 // Stand-in for the game layer's side that level loading drives, until the game
 // layer is built: the fields and operations the game context uses, under the
 // game layer's own names. Its world is the world stand-in; LoadStep builds
-// nothing; Update, LoadStep and Restart tell the watcher. Delete with
+// nothing; Update, LoadStep and Restart tell the watcher. A world step runs
+// the replay's share of the world step and tells the watcher "Step" where the
+// step's update is sent. Delete with
 // krGameLayerStandIn when krGameLayer lands.
 #include "engine/core/base/krString.h"
 #include "engine/core/scene/krListenerList.h"
@@ -41,6 +43,8 @@ public:
     bool IsLoaded() const { return Loaded; }
     // Resets the level in place.
     void Restart();
+    // One fixed world step.
+    void Step(float stepLength);
 
     krGameContext* Context;
     krString MissionName;
@@ -56,7 +60,7 @@ public:
     std::vector<krPlayerSlot> PlayerSlots;
 };
 
-// Hears "Update" (with its time step), "LoadStep" and "Restart" (with 0). An
+// Hears "Update" and "Step" (with their time steps), "LoadStep" and "Restart" (with 0). An
 // empty watcher (the default) hears nothing.
 using krGameLayerWatcher = std::function<void(std::string_view call, float dt)>;
 void SetGameLayerWatcher(krGameLayerWatcher watcher);

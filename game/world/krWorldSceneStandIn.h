@@ -1,9 +1,10 @@
 #pragma once
 // Stand-in for the level world until the world is built: only the values that
 // the level start and the game settings files set on it, and its shader
-// parameter block. Delete when krWorldScene lands.
+// parameter block, on the world clock. Delete when krWorldScene lands.
 #include "engine/core/base/krString.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "game/world/krWorldStepperStandIn.h"
 
 #include <cstdint>
 #include <map>
@@ -11,7 +12,7 @@
 
 class krGameLayer;
 
-class krWorldScene
+class krWorldScene : public krWorldStepper
 {
 public:
     krWorldScene(krGameLayer* layer, bool noRender) : layer_(layer), noRender_(noRender) {}
@@ -19,8 +20,6 @@ public:
     krGameLayer* GetLayer() const { return layer_; }
     bool IsNoRender() const { return noRender_; }
 
-    // The world clock's speed multiplier (steps per second = "StepSize" times it).
-    int32_t speedMultiplier = 1;
     // Name hashes of the enabled world-object plug-in conditions.
     std::set<int32_t> pluginConditions;
     float pluginChance = 1.0f;

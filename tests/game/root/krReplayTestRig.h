@@ -1,0 +1,52 @@
+#pragma once
+// A game context with a level of the race mission running, for the replay
+// tests: recording on unless a test turns it off, and the replay files kept in
+// memory.
+#include "engine/core/io/krFile.h"
+#include "game/missions/krKeyTriggerStandIn.h"
+#include "game/root/krReplay.h"
+#include "game/root/krReplayRecorder.h"
+#include "tests/game/root/krGameContextTestRig.h"
+#include "tools/replay/ReplayWriter.h"
+
+#include <string>
+#include <vector>
+
+inline std::vector<uint8_t> ReplayBytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+inline std::string ReplayText(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The key triggers of the running level, in scene id order.
+inline std::vector<krKeyTriggerStandIn*> KeyTriggers(krNetScene* scene)
+{
+    std::vector<krMessageReceiver*> found;
+    scene->FindAllEntitiesOfClass(found, krKeyTriggerStandIn::ClassId);
+    std::vector<krKeyTriggerStandIn*> triggers;
+    for (krMessageReceiver* entity : found)
+        triggers.push_back(static_cast<krKeyTriggerStandIn*>(entity));
+    std::sort(triggers.begin(), triggers.end(),
+              [](auto* a, auto* b) { return a->GetEntityId() < b->GetEntityId(); });
+    return triggers;
+}
+
+// Names of the replay files written so far.
+inline std::vector<std::u16string> ReplayFiles()
+{
+    krStringArray names;
+    ListFiles(names, krString(u"Replays\\*.krReplay"), true, true);
+    return Texts(names);
+}
+
+// Steps the world clock one fixed step at a time.
+inline void RunSteps(krGameLayer* layer, int steps)
+{
+    const float stepLength = layer->World->GetStepLength();
+    for (int i = 0; i < steps; ++i)
+        layer->World->Advance(stepLength);
+}
