@@ -44,6 +44,8 @@ krGameContext::krGameContext(krEngine& engine)
 krGameContext::~krGameContext()
 {
     if (GetReplayScriptContext() == this) SetReplayScriptContext(nullptr);
+    // A replay object that is in no scene would be left behind.
+    ReleaseReplay();
     udpServer.reset();
     udpClient.reset();
     loadScreen_.reset();

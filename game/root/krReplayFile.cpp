@@ -20,9 +20,15 @@ public:
 
     int64_t Left() const { return int64_t(bytes_.size()) - int64_t(pos_); }
     size_t Position() const { return pos_; }
+    // Set by the first read that found too few bytes.
+    bool RanShort() const { return ranShort_; }
     bool Take(void* out, size_t count)
     {
-        if (int64_t(count) > Left()) return false;
+        if (int64_t(count) > Left())
+        {
+            ranShort_ = true;
+            return false;
+        }
         if (count) std::memcpy(out, bytes_.data() + pos_, count);
         pos_ += count;
         return true;
@@ -75,6 +81,7 @@ public:
 private:
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
+    bool ranShort_ = false;
 };
 
 bool ReadPlayer(ReplayCursor& in, int32_t version, krReplayPlayer& player)
@@ -86,7 +93,7 @@ bool ReadPlayer(ReplayCursor& in, int32_t version, krReplayPlayer& player)
     if (version >= 2) player.noSlot = int32_t(int8_t(in.Byte()));
     for (float& factor : player.factors)
         factor = in.Float();
-    return in.Left() >= 0;
+    return !in.RanShort();
 }
 
 bool ReadSetup(ReplayCursor& in, const krString& name, krReplayContents& contents)
@@ -119,6 +126,11 @@ bool ReadSetup(ReplayCursor& in, const krString& name, krReplayContents& content
             krConsoleHub::Printf("^1Replay %ls: a player entry does not fit in the file", name);
             return false;
         }
+    if (in.RanShort())
+    {
+        krConsoleHub::Printf("^1Replay %ls: the set-up is cut short", name);
+        return false;
+    }
     return true;
 }
 

@@ -37,7 +37,7 @@ void krReplayRecorder::DeclareMessages(krMessageDeclarer<krReplayRecorder>& mess
 }
 
 krReplayRecorder::krReplayRecorder(const krString& fileName, const krString&, krGameContext* context)
-    : context_(context), stream_(OpenFileWrite(fileName, -1))
+    : context_(context), fileName_(fileName), stream_(OpenFileWrite(fileName, -1))
 {
     stream_->Write(fmt::kMagic, 3);
     stream_->WriteInt32(fmt::kPreambleWord1);
@@ -112,7 +112,7 @@ void krReplayRecorder::Close()
 krReplay* krReplayRecorder::Finish()
 {
     krGameContext* context = context_;
-    const krString fileName = stream_ ? stream_->GetName() : krString();
+    const krString fileName = fileName_;
     Close();
     Release(true);
     // Playback runs without a network game.

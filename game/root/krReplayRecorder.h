@@ -45,6 +45,7 @@ private:
     void Close();
 
     krGameContext* context_;
+    krString fileName_;
     std::unique_ptr<krWriteStream> stream_;
     bool autoFlush_ = false;
     bool headerWritten_ = false;

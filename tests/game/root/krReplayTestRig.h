@@ -7,7 +7,12 @@
 #include "game/root/krReplay.h"
 #include "game/root/krReplayRecorder.h"
 #include "tests/game/root/krGameContextTestRig.h"
+#include "tests/support/krStandInRecorders.h"
 #include "tools/replay/ReplayWriter.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include <string>
 #include <vector>
@@ -50,3 +55,53 @@ inline void RunSteps(krGameLayer* layer, int steps)
     for (int i = 0; i < steps; ++i)
         layer->World->Advance(stepLength);
 }
+
+// Watches a replayed level: the firings of its key triggers with the clock that
+// the test names, a hook at each step's update, and the layer's restarts, which
+// take the mission's objects out as the layer's own restart will.
+class ReplayLevelWatch : StandInRecorder
+{
+public:
+    struct Firing
+    {
+        float clock;
+        int32_t id;
+        float stamp;
+        bool operator==(const Firing&) const = default;
+    };
+
+    ReplayLevelWatch(krGameContext& context, std::function<float()> clock) : context_(context), clock_(clock)
+    {
+        SetKeyTriggerWatcher([this](int32_t id, float stamp) { firings.push_back({clock_(), id, stamp}); });
+        SetGameLayerWatcher(
+            [this](std::string_view call, float)
+            {
+                if (call == "Step" && onStep) onStep(steps++);
+                if (call == "Restart") ClearMission();
+                if (call == "Restart") ++restarts;
+            });
+    }
+    ~ReplayLevelWatch()
+    {
+        SetKeyTriggerWatcher(nullptr);
+        SetGameLayerWatcher(nullptr);
+    }
+
+    std::vector<Firing> firings;
+    std::function<void(int step)> onStep;
+    int steps = 0;
+    int restarts = 0;
+
+private:
+    void ClearMission()
+    {
+        std::vector<krMessageReceiver*> objects;
+        context_.GetScene()->FindAllEntitiesOfClass(objects, krKeyTriggerStandIn::ClassId);
+        context_.GetScene()->FindAllEntitiesOfClass(objects, krMissionObjectStandIn::ClassId);
+        for (krMessageReceiver* object : objects)
+            context_.GetScene()->DeleteEntity(object, true);
+    }
+
+    krGameContext& context_;
+    std::function<float()> clock_;
+};
