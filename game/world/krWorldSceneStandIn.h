@@ -4,6 +4,7 @@
 // parameter block, on the world clock. Delete when krWorldScene lands.
 #include "engine/core/base/krString.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "game/world/krRacingSceneStandIn.h"
 #include "game/world/krWorldStepperStandIn.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
     std::map<int32_t, krString> shaderReplacements;
     // The world's shader parameters.
     krShaderParams params;
+    // The part that holds the visibility data.
+    krRacingScene racing;
 
 private:
     krGameLayer* layer_;
