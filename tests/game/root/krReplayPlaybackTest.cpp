@@ -75,6 +75,9 @@ TEST(krReplay, ARecordedRunPlaysBackTheSameFiringsAtTheSameClockValues)
     EXPECT_EQ(Texts(player->GetScripts()), std::vector<std::u16string>{kRaceMission});
     ASSERT_EQ(player->GetEvents().size(), 3u);
 
+    // Live presses are ignored while a replay plays.
+    KeyTriggers(rig.Scene())[0]->Press();
+    EXPECT_TRUE(watch.firings.empty());
     RunSteps(rig.Layer(), 8);
     EXPECT_EQ(watch.firings, recorded);
     // Stopped at the end: the clock of the closed recording.
@@ -161,10 +164,22 @@ TEST(krReplay, SeeksPlayForwardOrRestartAndStopAtTheEnd)
     EXPECT_EQ(player->GetClock(), 1.0f);
     EXPECT_EQ(watch.restarts, 2);
 
-    // At the end the context loops on its next frame; not inside a seek.
+    // At the end the context loops on its next frame, not inside a seek or a
+    // restart, where the context's frame step may run again.
+    watch.onStep = [&](int)
+    {
+        EXPECT_FALSE(player->WantsLoopSeek());
+        rig.context.ProcessPendingLoad(0.0f);
+    };
+    player->SeekTo(0.1f);
+    player->SeekTo(1.0f);
+    EXPECT_EQ(watch.restarts, 3);
+    watch.onStep = nullptr;
+    // The seek may stop a rounding short of the end; the next step reaches it.
+    RunSteps(rig.Layer(), 1);
     EXPECT_TRUE(player->WantsLoopSeek());
     rig.context.ProcessPendingLoad(0.0f);
-    EXPECT_EQ(watch.restarts, 3);
+    EXPECT_EQ(watch.restarts, 4);
     EXPECT_EQ(player->GetClock(), 0.0f);
 }
 
