@@ -54,13 +54,19 @@ krReplayRecorder::~krReplayRecorder()
 void krReplayRecorder::OnSceneAdd()
 {
     // The file has room for one id, before the set-up.
-    if (!stream_ || idWritten_ || headerWritten_) return;
+    if (stream_ && !idWritten_) WriteRecorderId();
+}
+
+void krReplayRecorder::WriteRecorderId()
+{
     stream_->WriteInt32(GetEntityId());
     idWritten_ = true;
 }
 
 void krReplayRecorder::WriteReplayHeader()
 {
+    // A recorder that joined no scene yet still keeps the layout readers expect.
+    if (!idWritten_) WriteRecorderId();
     const std::vector<krString> none;
     const std::vector<krString>& scripts = context_->gameLayer ? context_->gameLayer->LoadedMissions : none;
     stream_->WriteInt32(int32_t(scripts.size()));

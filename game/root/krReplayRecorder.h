@@ -40,6 +40,7 @@ public:
 private:
     void OnSceneAdd();
     void OnUpdate() {}
+    void WriteRecorderId();
     void WriteReplayHeader();
     // Header when still due, end record, file closed, the context's slot cleared.
     void Close();
