@@ -7,7 +7,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCameraStandIn.h"
 #include "game/root/krGameContext.h"
-#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krGameLayer.h"
 
 #include <algorithm>
 
@@ -92,11 +92,13 @@ void krReplay::Restart()
         return;
     }
     BusyScope busy(busy_);
+    // Rewound before the reload: its first update is the playback's first step,
+    // as it was the recording's, and what it delivers is not delivered again.
+    clock_ = 0.0f;
+    nextEvent_ = 0;
     ReplayRestartFlag = true;
     context_->LoadMissionList(scripts_, true, true, true);
     ReplayRestartFlag = false;
-    clock_ = 0.0f;
-    nextEvent_ = 0;
 }
 
 void krReplay::SeekTo(float time)

@@ -5,7 +5,7 @@
 #include "engine/core/io/krWriteStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/root/krGameContext.h"
-#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krGameLayer.h"
 #include "game/root/krReplay.h"
 #include "game/root/krReplayFormat.h"
 

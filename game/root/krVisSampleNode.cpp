@@ -3,7 +3,7 @@
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
 #include "engine/net/krNetSessionStandIn.h"
-#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krGameLayer.h"
 #include "game/world/krRacingSceneStandIn.h"
 
 namespace

@@ -63,7 +63,8 @@ TEST(krReplay, ARecordedRunPlaysBackTheSameFiringsAtTheSameClockValues)
     const float stepLength = rig.Layer()->World->GetStepLength();
     ASSERT_EQ(recorded.size(), 3u);
     EXPECT_EQ(recorded[0].id, 0x10002);
-    EXPECT_EQ(recorded[0].stamp, stepLength + stepLength);
+    // The level start's first update is the recording's first step.
+    EXPECT_EQ(recorded[0].stamp, stepLength + stepLength + stepLength);
 
     ReplayLevelWatch watch(rig.context, [&rig] { return rig.context.replayPlayer->GetClock(); });
     krReplay* player = recorder->Finish();
@@ -91,7 +92,8 @@ TEST(krReplay, ARecordedRunPlaysBackTheSameFiringsAtTheSameClockValues)
     krUserInputData input{0.1f, 10.0f, 1};
     player->HandleMessage(krUserInput::ClassId, &input, sizeof(input), 0, 0);
     EXPECT_EQ(watch.restarts, 2);
-    EXPECT_EQ(player->GetClock(), 0.0f);
+    // Rewound; the reload's first update is the playback's first step.
+    EXPECT_EQ(player->GetClock(), stepLength);
 }
 
 TEST(krReplay, TwoRecordingsOfOneRunAreByteIdentical)
@@ -161,7 +163,7 @@ TEST(krReplay, SeeksPlayForwardOrRestartAndStopAtTheEnd)
     EXPECT_EQ(rig.FireCount(1), 0);
 
     player->SeekTo(50.0f);
-    EXPECT_EQ(player->GetClock(), 1.0f);
+    EXPECT_NEAR(player->GetClock(), 1.0f, 1e-5f); // or a rounding short of it
     EXPECT_EQ(watch.restarts, 2);
 
     // At the end the context loops on its next frame, not inside a seek or a
@@ -180,7 +182,7 @@ TEST(krReplay, SeeksPlayForwardOrRestartAndStopAtTheEnd)
     EXPECT_TRUE(player->WantsLoopSeek());
     rig.context.ProcessPendingLoad(0.0f);
     EXPECT_EQ(watch.restarts, 4);
-    EXPECT_EQ(player->GetClock(), 0.0f);
+    EXPECT_EQ(player->GetClock(), step);
 }
 
 TEST(krReplay, InputBeforeTheEndAndAPlayerEndingAtZeroChangeNothing)
