@@ -73,8 +73,12 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     PhysicsWorld = World->physicsWorld.get();
     Scheduler = std::make_unique<krScheduler>();
     Scene = Context->GetScene();
-    krWorldStepTargets targets{&engine_, &InputListeners, &UpdateListeners, &FinalUpdateListeners,
-                               Scheduler.get()};
+    krWorldStepTargets targets;
+    targets.engine = &engine_;
+    targets.inputListeners = &InputListeners;
+    targets.updateListeners = &UpdateListeners;
+    targets.finalUpdateListeners = &FinalUpdateListeners;
+    targets.scheduler = Scheduler.get();
     targets.advancePlayback = [this](float stepLength)
     {
         if (Context->replayPlayer) Context->replayPlayer->Advance(stepLength);

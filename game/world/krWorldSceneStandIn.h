@@ -2,9 +2,10 @@
 // Stand-in for the level world and its fixed-step clock until the world is
 // built: the values that the level start and the game settings files set on
 // it, its shader parameter block with the camera parameters, its physics world,
-// the visibility data a reset empties, the clock's steps with their phase
-// messages, and draw entry points that only note what they were asked. Delete
-// when krWorldScene lands.
+// the visibility data a reset empties, the racing part's node lists, the
+// clock's steps with their phase messages and the layer's replay hooks, and
+// draw entry points that only note what they were asked. Delete when
+// krWorldScene lands.
 #include "engine/core/base/krString.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/video/shaders/krShaderParams.h"
