@@ -2,6 +2,7 @@
 
 #include "engine/core/io/krFile.h"
 #include "engine/core/scene/krScene.h"
+#include "game/missions/krKeyTriggerStandIn.h"
 #include "game/root/krLevelSettings.h"
 
 namespace
@@ -68,13 +69,17 @@ void krSerializeLoad::ReadDump(const krString& path, std::vector<int32_t>& ids, 
     if (!scene_ || !FileExists(path)) return;
     const krMissionStandInContent content = MissionContent(path);
     for (int32_t i = 0; i < content.rootCount; ++i)
-    {
-        auto* object = new krMissionObjectStandIn;
-        if (const int32_t id = scene_->AddEntity(object))
-            ids.push_back(id);
-        else
-            delete object;
-    }
+        AddRoot(new krMissionObjectStandIn, ids);
+    for (int32_t i = 0; i < content.keyTriggerCount; ++i)
+        AddRoot(new krKeyTriggerStandIn, ids);
+}
+
+void krSerializeLoad::AddRoot(krMessageReceiver* object, std::vector<int32_t>& ids)
+{
+    if (const int32_t id = scene_->AddEntity(object))
+        ids.push_back(id);
+    else
+        delete object;
 }
 
 void krMissionObjectStandIn::DeclareMessages(krMessageDeclarer<krMissionObjectStandIn>& messages)

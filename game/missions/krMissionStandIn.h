@@ -32,6 +32,8 @@ struct krMissionStandInContent
     bool loadScreenInput = false;
     // Root objects the dump reader puts into the target scene.
     int32_t rootCount = 1;
+    // Key triggers it adds after them, also roots.
+    int32_t keyTriggerCount = 0;
 };
 
 using krMissionStandInSource = std::function<krMissionStandInContent(const krString& path)>;
@@ -61,6 +63,8 @@ public:
     void ReadDump(const krString& path, std::vector<int32_t>& ids, int32_t loadFlag);
 
 private:
+    void AddRoot(krMessageReceiver* object, std::vector<int32_t>& ids);
+
     krScene* scene_ = nullptr;
     krGameLayer* layer_ = nullptr;
     std::vector<krTriggerFactory> factories_;

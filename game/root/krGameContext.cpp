@@ -9,6 +9,8 @@
 #include "game/root/krGameLayer.h"
 #include "game/root/krLevelSettings.h"
 #include "game/root/krLoadScreenStandIn.h"
+#include "game/root/krReplay.h"
+#include "game/root/krReplayRecorder.h"
 
 namespace
 {
@@ -18,6 +20,15 @@ bool MenusEnabled()
     const std::unique_ptr<krMenu>& menu = krAppSettings::Global().currentMenu;
     return menu && menu->enabled;
 }
+
+// The replay side of the session whose scene a key trigger is in.
+krKeyTriggerSession KeyTriggerSession(const krScene* scene)
+{
+    krMessageReceiver* owner = scene ? scene->GetSceneReceiver() : nullptr;
+    if (!owner || !owner->IsKindOf(krGameContext::ClassId)) return {};
+    const auto* context = static_cast<krGameContext*>(owner);
+    return {context->replayRecorder, context->replayPlayer != nullptr};
+}
 } // namespace
 
 krGameContext::krGameContext() : krGameContext(krEngine::Global()) {}
@@ -26,10 +37,15 @@ krGameContext::krGameContext(krEngine& engine)
     : pendingFlag(&LevelLoadPending), menusEnabled(MenusEnabled()), engine_(engine)
 {
     *pendingFlag = 0;
+    SetKeyTriggerSessionLookup(&KeyTriggerSession);
+    if (!GetReplayScriptContext()) SetReplayScriptContext(this);
 }
 
 krGameContext::~krGameContext()
 {
+    if (GetReplayScriptContext() == this) SetReplayScriptContext(nullptr);
+    // A replay object that is in no scene would be left behind.
+    ReleaseReplay();
     udpServer.reset();
     udpClient.reset();
     loadScreen_.reset();

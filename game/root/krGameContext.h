@@ -22,6 +22,8 @@ class krNetClientConnection;
 class krNetClientScene;
 class krNetConnectionManager;
 class krNetScene;
+class krReplay;
+class krReplayRecorder;
 
 enum krGameType : int32_t
 {
@@ -115,10 +117,10 @@ public:
     krNetScene* serverScene = nullptr;
     krNetClientScene* clientScene = nullptr;
     float loadProgress = 0.0f;
-    // The replay being played (a krReplay) and the recorder of the running
-    // level; both live in the session scene.
-    krMessageReceiver* replayPlayer = nullptr;
-    krMessageReceiver* replayRecorder = nullptr;
+    // The replay being played and the recorder of the running level; both live
+    // in the session scene.
+    krReplay* replayPlayer = nullptr;
+    krReplayRecorder* replayRecorder = nullptr;
     bool menusEnabled = false;
     krDecalRenderer* wiiDecalRenderer = nullptr;
     int32_t lapCount = -1;
@@ -134,6 +136,9 @@ private:
     // Frees the scenes a new session replaced; a replay player in them is kept.
     void FreeScenes(std::vector<std::unique_ptr<krNetScene>> scenes);
     void ShowLoadScreen(const krString& loadScreen, bool input, bool fastLoad);
+    // A recorder for the level unless a replay plays or "RecordReplay" is 0;
+    // a replay player that is in no scene joins the session scene.
+    void PrepareReplay(const krString& missionPath);
 
     krEngine& engine_;
     // The session scenes, owned; the session scene is one of them.

@@ -7,6 +7,9 @@
 #include "game/root/krGameContext.h"
 #include "game/root/krGameLayer.h"
 #include "game/root/krLevelSettings.h"
+#include "game/root/krReplay.h"
+#include "game/root/krReplayRecorder.h"
+#include "platform/os/LocalTime.h"
 
 namespace krContextLoad
 {
@@ -70,6 +73,7 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
         gameLayer.reset();
         CreateNetSessions();
     }
+    PrepareReplay(path);
 
     if (mode == Mode::New)
     {
@@ -146,9 +150,25 @@ void krGameContext::LoadMissionList(const std::vector<krString>& missionPaths, b
     gameLayer->LoadedMissions = missionPaths;
 }
 
+void krGameContext::PrepareReplay(const krString& missionPath)
+{
+    const bool wanted = !replayPlayer && krContextLoad::IntVariable(u"RecordReplay", 1) != 0;
+    if (wanted && !replayRecorder)
+    {
+        replayRecorder = new krReplayRecorder(ReplayFileName(os::GetLocalTime()), missionPath, this);
+        GetScene()->AddEntity(replayRecorder);
+    }
+    if (replayPlayer && !replayPlayer->GetOwnerScene()) GetScene()->AddEntity(replayPlayer);
+}
+
 void krGameContext::ProcessPendingLoad(float)
 {
-    if (!*pendingFlag) return;
+    if (!*pendingFlag)
+    {
+        // Asked for inside a restart or a seek, the loop waits for the next frame.
+        if (replayPlayer && replayPlayer->WantsLoopSeek()) replayPlayer->SeekTo(0.0f);
+        return;
+    }
     *pendingFlag = 0;
     ReleaseReplay();
     LoadFoliageAndMenuScript(LoadLevel(pendingMission, pendingRestart, false, true));

@@ -11,6 +11,8 @@
 #include "game/missions/krTriggerMessagesStandIn.h"
 #include "game/root/krEntityMessages.h"
 #include "game/root/krGameContext.h"
+#include "game/root/krReplay.h"
+#include "game/root/krReplayRecorder.h"
 
 krGameLayer* CurrentGameLayer = nullptr;
 krViewRay* SharedViewRay = nullptr;
@@ -71,10 +73,25 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     PhysicsWorld = World->physicsWorld.get();
     Scheduler = std::make_unique<krScheduler>();
     Scene = Context->GetScene();
+    krWorldStepTargets targets;
+    targets.engine = &engine_;
+    targets.inputListeners = &InputListeners;
+    targets.updateListeners = &UpdateListeners;
+    targets.finalUpdateListeners = &FinalUpdateListeners;
+    targets.scheduler = Scheduler.get();
+    targets.advancePlayback = [this](float stepLength)
+    {
+        if (Context->replayPlayer) Context->replayPlayer->Advance(stepLength);
+        TellGameLayerWatcher("Step", stepLength);
+    };
+    targets.advanceRecording = [this](float stepLength)
+    {
+        if (Context->replayRecorder) Context->replayRecorder->AddTime(stepLength);
+    };
     World->Init(Scene,
                 {&InputListeners, &UpdateListeners, &FinalUpdateListeners, &RenderListeners, &ResetListeners,
                  &TriggerDestroyListeners, &PreCacheListeners},
-                {&engine_, &InputListeners, &UpdateListeners, &FinalUpdateListeners, Scheduler.get()});
+                targets);
 
     delete SharedViewRay;
     SharedViewRay = new krViewRay();

@@ -151,7 +151,8 @@ extern bool CameraEditMode;
 extern bool ShowDFMode;
 extern std::vector<krString> SearchedTextures;
 
-// Test hook: hears "Update" (with its time step), "LoadStep" and "Restart"
+// Test hook: hears "Update" (with its time step), "Step" (with the step length,
+// where a world step's update is about to go out), "LoadStep" and "Restart"
 // (with 0) of every layer. An empty watcher (the default) hears nothing.
 using krGameLayerWatcher = std::function<void(std::string_view call, float dt)>;
 void SetGameLayerWatcher(krGameLayerWatcher watcher);

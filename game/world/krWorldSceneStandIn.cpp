@@ -9,6 +9,7 @@
 #include "engine/runtime/krEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace
@@ -44,14 +45,26 @@ void krWorldScene::Init(krNetScene* scene, const std::vector<krListenerList*>& l
         scene->IndexClass(ComputeClassId(name));
 }
 
-int32_t krWorldScene::Advance(float time)
+float krWorldScene::StepsPerSecond() const
 {
     const float factor = targets_.engine ? targets_.engine->GetTimeFactor() : 1.0f;
     const float stepsPerSecond = krVariables.Get(u"StepSize").GetFloat(60.0f) * float(speedMultiplier) /
                                  (factor > 0.0f ? factor : 1.0f);
-    if (!(stepsPerSecond > 0.0f)) return 0;
+    // A step that would not move the clock forward would never end a catch-up.
+    if (!(stepsPerSecond > 0.0f) || !std::isfinite(stepsPerSecond)) return 60.0f;
+    return stepsPerSecond;
+}
+
+float krWorldScene::GetStepLength() const
+{
+    return 1.0f / StepsPerSecond();
+}
+
+int32_t krWorldScene::Advance(float time)
+{
+    if (std::isfinite(time)) accumulator += time;
+    const float stepsPerSecond = StepsPerSecond();
     const float stepLength = 1.0f / stepsPerSecond;
-    accumulator += time;
     int32_t steps = 0;
     while (accumulator > 0.0f)
     {
@@ -68,6 +81,7 @@ void krWorldScene::Step(float stepLength)
 {
     if (targets_.engine) targets_.engine->Update(stepLength);
     if (scene_) scene_->FlushPendingAdds();
+    if (targets_.advancePlayback) targets_.advancePlayback(stepLength);
     krStepData step{stepLength, 1.0f / stepLength, speedMultiplier};
     krUpdateData update{};
     update.stepTime = step.stepTime;
@@ -76,6 +90,7 @@ void krWorldScene::Step(float stepLength)
     if (targets_.inputListeners) targets_.inputListeners->Send<krPreUpdate>(step);
     if (targets_.updateListeners) targets_.updateListeners->Send<krUpdate>(update);
     if (targets_.scheduler) targets_.scheduler->Tick(stepLength);
+    if (targets_.advanceRecording) targets_.advanceRecording(stepLength);
     if (targets_.inputListeners) targets_.inputListeners->Send<krPreStepUpdate>(step);
     if (targets_.updateListeners) targets_.updateListeners->Send<krPostUpdate>(step);
 }

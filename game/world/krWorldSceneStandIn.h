@@ -2,14 +2,17 @@
 // Stand-in for the level world and its fixed-step clock until the world is
 // built: the values that the level start and the game settings files set on
 // it, its shader parameter block with the camera parameters, its physics world,
-// the visibility data a reset empties, the clock's steps with their phase
-// messages, and draw entry points that only note what they were asked. Delete
-// when krWorldScene lands.
+// the visibility data a reset empties, the racing part's node lists, the
+// clock's steps with their phase messages and the layer's replay hooks, and
+// draw entry points that only note what they were asked. Delete when
+// krWorldScene lands.
 #include "engine/core/base/krString.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "game/world/krRacingSceneStandIn.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +35,10 @@ struct krWorldStepTargets
     krListenerList* updateListeners = nullptr;
     krListenerList* finalUpdateListeners = nullptr;
     krScheduler* scheduler = nullptr;
+    // Replay playback, after the pending additions are flushed and before the
+    // update; the replay recorder's clock, after the scheduler's tick.
+    std::function<void(float stepLength)> advancePlayback;
+    std::function<void(float stepLength)> advanceRecording;
 };
 
 class krWorldScene
@@ -53,8 +60,12 @@ public:
               const krWorldStepTargets& targets);
     void BuildSceneFromLevel() { built = true; }
 
-    // Adds the time and runs steps while the accumulator is above 0; the count.
+    // Adds the time (a time that is not finite adds nothing) and runs steps
+    // while the accumulator is above 0; the count.
     int32_t Advance(float time);
+    // 1 / ("StepSize", 60 when missing, times the speed multiplier divided by
+    // the engine's slow-motion factor); 1/60 when that is no usable rate.
+    float GetStepLength() const;
     void Step(float stepLength);
 
     // Draw entry points: each notes its call in drawCalls.
@@ -75,6 +86,8 @@ public:
     std::map<int32_t, krString> shaderReplacements;
     // The world's shader parameters.
     krShaderParams params;
+    // The part that holds the visibility nodes.
+    krRacingScene racing;
     std::unique_ptr<krPhysicsWorld> physicsWorld;
     bool built = false;
     // Visibility data.
@@ -87,6 +100,8 @@ public:
     std::vector<std::string> drawCalls;
 
 private:
+    float StepsPerSecond() const;
+
     krGameLayer* layer_;
     bool noRender_;
     krNetScene* scene_ = nullptr;

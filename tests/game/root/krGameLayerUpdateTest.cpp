@@ -1,8 +1,11 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/net/krSteamLayer.h"
+#include "game/root/krReplay.h"
 #include "tests/game/root/krGameLayerTestRig.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace
 {
@@ -100,7 +103,8 @@ TEST(krGameLayerUpdate, TheFrameTimeHandedOnFollowsTimeDemoFixedRateAndCap)
         LayerRig rig;
         for (const auto& [name, value] : c.variables)
             rig.Set(name, value);
-        PhaseCounter replay;
+        // A file that is missing gives an empty player.
+        krReplay replay(krString(u"Replays\\none.krReplay"), &rig.context);
         if (c.replay) rig.context.replayPlayer = &replay;
         rig.TakeCalls();
         rig.layer->Update(c.dt);
@@ -199,3 +203,35 @@ TEST(krGameLayerUpdate, TheLayerIsNamedAndBuildsItsWorld)
 }
 
 } // namespace
+
+TEST(krGameLayerUpdate, TheWorldClockStepsAtAUsableRateAndIgnoresTimeThatIsNotFinite)
+{
+    struct Case
+    {
+        const char* what;
+        const char16_t* stepSize;
+        int32_t multiplier;
+        float timeFactor;
+        float stepLength;
+    };
+    const Case cases[] = {
+        {"default", nullptr, 1, 1.0f, 1.0f / 60.0f},      {"multiplied", u"30", 2, 1.0f, 1.0f / 60.0f},
+        {"slow motion", u"60", 1, 0.5f, 1.0f / 120.0f},   {"rate 0", u"0", 1, 1.0f, 1.0f / 60.0f},
+        {"negative rate", u"-60", 1, 1.0f, 1.0f / 60.0f}, {"infinite rate", u"1e39", 1, 1.0f, 1.0f / 60.0f},
+    };
+    for (const Case& c : cases)
+    {
+        LayerRig rig;
+        if (c.stepSize) rig.Set(u"StepSize", c.stepSize);
+        rig.layer->World->speedMultiplier = c.multiplier;
+        rig.engine.SetTimeFactor(c.timeFactor);
+        EXPECT_FLOAT_EQ(rig.layer->World->GetStepLength(), c.stepLength) << c.what;
+        EXPECT_EQ(rig.layer->World->Advance(2.5f * c.stepLength), 3) << c.what;
+    }
+
+    LayerRig rig;
+    const float carried = rig.layer->World->accumulator;
+    for (float time : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        EXPECT_EQ(rig.layer->World->Advance(time), 0);
+    EXPECT_EQ(rig.layer->World->accumulator, carried);
+}
