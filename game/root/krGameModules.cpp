@@ -7,6 +7,7 @@
 #include "game/hud/krHudScriptType.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/root/krGameLayerAccessStandIn.h"
+#include "game/root/krGameStartCommandsStandIn.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ void RegisterGameModules()
 {
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
+    AddScriptRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccessStandIn());
     SetVideoModeApplier(&ApplyVideoMode);
 }
