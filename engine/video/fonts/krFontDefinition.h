@@ -25,7 +25,7 @@ struct krGlyphDefinition
 struct krFontDefinition
 {
     // Name, face ("Arial" at first), size, weight, italic, blur, outline, colours.
-    krGdiFontParams params{.face = krString(u"Arial")};
+    krGdiFontParams params;
     int32_t lineSpacing = 0; // kept from one declaration to the next
     std::shared_ptr<krFont> font;
     std::vector<krFontImage> images;

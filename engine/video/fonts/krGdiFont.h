@@ -26,7 +26,7 @@ struct krFontContext
 struct krGdiFontParams
 {
     krString name;
-    krString face;
+    krString face = krString(u"Arial");
     int32_t size = 10;
     float weight = 400.0f;
     bool italic = false;
