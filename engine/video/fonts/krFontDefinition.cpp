@@ -22,5 +22,6 @@ bool krFontDefinition::RendersLike(const krFontDefinition& other) const
     const krGdiFontParams& a = params;
     const krGdiFontParams& b = other.params;
     return a.face.Equals(b.face) && a.size == b.size && a.weight == b.weight && a.italic == b.italic &&
-           a.blur == b.blur && a.outline == b.outline && SameColour(a.fill, b.fill) && SameColour(a.edge, b.edge);
+           a.blur == b.blur && a.outline == b.outline && SameColour(a.fill, b.fill) &&
+           SameColour(a.edge, b.edge);
 }
