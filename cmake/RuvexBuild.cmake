@@ -98,14 +98,23 @@ function(ruvex_tests)
   # As for the libraries: the sanitizers' code generation for GoogleTest's
   # templates, paid once per batch instead of once per file, is most of the time.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${RUVEX_UNITY_BUILD})
+  # GCC takes the files a unity source includes for headers and warns about
+  # fixtures in anonymous namespaces, which are right in a test file.
+  if(RUVEX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+  # One process per program, not per test: a sanitized process takes about
+  # 0.3 s to start and exit, which over a thousand tests was most of the run.
+  # A single test runs with the program's --gtest_filter.
   if(ARG_THREADED)
-    gtest_discover_tests(${name} TEST_FILTER "-${ARG_THREADED}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
-    gtest_discover_tests(${name} TEST_FILTER "${ARG_THREADED}" DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 60 LABELS threaded)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${ARG_THREADED})
+    add_test(NAME ${name}_threaded COMMAND ${name} --gtest_filter=${ARG_THREADED})
+    set_tests_properties(${name}_threaded PROPERTIES TIMEOUT 300 LABELS threaded)
     add_dependencies(ruvex_threaded_tests ${name})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+    add_test(NAME ${name} COMMAND ${name})
   endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # ruvex_benchmarks([DEPS <targets>...])

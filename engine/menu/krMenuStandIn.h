@@ -40,6 +40,8 @@ public:
     void SetFrameWatcher(FrameWatcher watcher) { frameWatcher_ = std::move(watcher); }
 
     bool enabled = false;
+    // The menus take input and cover the game only while active.
+    bool active = false;
     bool renderItems = false;
     // The elements shown, bottom first; all of them belong to the menu.
     std::vector<krGameMenuItem*> elementStack;

@@ -2,6 +2,7 @@
 
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krScene.h"
+#include "engine/mesh/krMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 
 #include <cmath>
@@ -10,6 +11,19 @@ krAdvancedMesh::krAdvancedMesh(krMessageReceiver* owner, std::unique_ptr<krMeshI
 {
     owner_ = owner;
     SetMesh(owner, std::move(mesh));
+}
+
+krAdvancedMesh::krAdvancedMesh(krMessageReceiver* owner, const krString& fileName, const krString& suffix,
+                               int32_t levels)
+{
+    owner_ = owner;
+    LoadMesh(owner, fileName, suffix, levels);
+}
+
+krMeshInterface* krAdvancedMesh::LoadMesh(krMessageReceiver* owner, const krString& fileName,
+                                          const krString& suffix, int32_t levels)
+{
+    return SetMesh(owner, std::make_unique<krMesh>(fileName, suffix, levels));
 }
 
 krAdvancedMesh::~krAdvancedMesh()

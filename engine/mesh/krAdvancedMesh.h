@@ -52,6 +52,10 @@ public:
     krAdvancedMesh() = default;
     // Takes the mesh (null leaves the entity without one) and makes its sub-entities.
     krAdvancedMesh(krMessageReceiver* owner, std::unique_ptr<krMeshInterface> mesh);
+    // Loads the mesh from its file (through the engine's video device) and makes
+    // its sub-entities.
+    krAdvancedMesh(krMessageReceiver* owner, const krString& fileName, const krString& suffix,
+                   int32_t levels);
     // Leaves its scene first, then deletes its sub-entities and its mesh; attached
     // entities stay in the scene.
     ~krAdvancedMesh() override;
@@ -59,6 +63,9 @@ public:
     // Replaces the mesh: the old one's sub-entities and the entities attached to
     // its sub-meshes are deleted with it. Null leaves the entity without a mesh.
     krMeshInterface* SetMesh(krMessageReceiver* owner, std::unique_ptr<krMeshInterface> mesh);
+    // SetMesh with the mesh loaded from its file.
+    krMeshInterface* LoadMesh(krMessageReceiver* owner, const krString& fileName, const krString& suffix,
+                              int32_t levels);
 
     // The sub-entities join and leave the entity's scene with it.
     virtual void AddSubEntities(uint8_t* payload);

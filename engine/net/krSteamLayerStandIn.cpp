@@ -11,3 +11,18 @@ void krSteamLayer::InitSteam()
 }
 
 void krSteamLayer::PumpP2PPackets() {}
+
+namespace
+{
+int32_t callbackRuns = 0;
+}
+
+void SteamRunCallbacks()
+{
+    ++callbackRuns;
+}
+
+int32_t SteamCallbackRuns()
+{
+    return callbackRuns;
+}

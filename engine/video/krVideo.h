@@ -18,12 +18,12 @@
 #include <memory>
 #include <vector>
 
-class D3D9TextureBase;
 class krOcclusionQuery;
 class krPropertyTable;
 class krShader;
 class krShaderParams;
 class krTexture;
+class krTextureImplementation;
 class krVideoListener;
 class krVideoWindow;
 struct krMaterial;
@@ -62,7 +62,7 @@ public:
     // shared placeholder; null when no loader takes the name or the file.
     virtual krTexture* LoadTexture(const krString& fileName) = 0;
     // The texture leaves the caches; nothing is deleted.
-    virtual void UnloadTexture(D3D9TextureBase* texture) = 0;
+    virtual void UnloadTexture(krTextureImplementation* texture) = 0;
     virtual krTexture* CreateRenderTarget(const krTextureDesc* desc, int32_t multisampleType,
                                           int32_t multisampleQuality) = 0;
     // Never null: a shader that did not load has no description.

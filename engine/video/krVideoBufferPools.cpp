@@ -154,7 +154,7 @@ void krVideo::ReleaseBuffer(krTexture* object)
 {
     if (object == nullptr) return;
     Pools& pools = ThePools();
-    switch (object->GetKind())
+    switch (object->GetType())
     {
     case krTexture::kRenderTargetSurfaceKind:
         GiveBack(pools.targets, object);

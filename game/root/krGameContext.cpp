@@ -6,7 +6,7 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
-#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krGameLayer.h"
 #include "game/root/krLevelSettings.h"
 #include "game/root/krLoadScreenStandIn.h"
 

@@ -5,7 +5,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/root/krGameContext.h"
-#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krGameLayer.h"
 #include "game/root/krLevelSettings.h"
 
 namespace krContextLoad

@@ -6,7 +6,7 @@
 #include "game/car/krCarScriptTypes.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/menus/krVideoModeStandIn.h"
-#include "game/root/krGameLayerAccessStandIn.h"
+#include "game/root/krGameLayerAccess.h"
 #include "game/root/krGameStartCommandsStandIn.h"
 
 namespace
@@ -26,6 +26,6 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
     AddScriptRegistrar(&RegisterGameStartCommands);
-    SetGameAccess(&GameLayerAccessStandIn());
+    SetGameAccess(&GameLayerAccess());
     SetVideoModeApplier(&ApplyVideoMode);
 }

@@ -5,7 +5,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/root/krGameContext.h"
-#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krGameLayer.h"
 #include "game/root/krGameSettingsFile.h"
 
 #include <array>

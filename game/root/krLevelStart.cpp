@@ -6,7 +6,7 @@
 #include "game/camera/krEntityCameraStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/root/krGameContext.h"
-#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krGameLayer.h"
 #include "game/world/krEnvironmentStandIn.h"
 
 namespace krLevelStart

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/krEngine.h"
 #include "game/root/krGameContext.h"
-#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krGameLayer.h"
 
 krLoadScreen::krLoadScreen(const krString& menuName, krGameContext* context, bool input, bool fastLoad)
     : menuName_(menuName), context_(context), input_(input), fastLoad_(fastLoad)

@@ -9,5 +9,5 @@ void SetWorldTexture(krShaderParams& params, const krString& name, krTexture* te
     krShaderParamEntry* entry = nullptr;
     // A parameter of another kind under the name keeps its value; the texture then goes back.
     if (params.FindById(id, &entry) && entry->SetOwnedTexture(texture)) return;
-    texture->Release(1);
+    delete texture;
 }

@@ -17,6 +17,9 @@ public:
     bool Has(const std::u16string& name) const { return files_.count(name) != 0; }
     const std::string& Get(const std::u16string& name) { return files_[name]; }
 
+    bool Exists(const krString& name) override { return Has(std::u16string(name.View())); }
+    bool CanRead(const krString& name) override { return Exists(name); }
+
     std::unique_ptr<krReadStream> OpenRead(const krString& name) override
     {
         const auto it = files_.find(std::u16string(name.View()));

@@ -4,7 +4,7 @@
 // the calls that reached it.
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
-#include "engine/video/shaders/krShaderDefinesStandIn.h"
+#include "engine/video/shaders/krShaderDefines.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "tools/skeleton/SkeletonWriter.h"
 
 #include "engine/core/io/krMemoryStream.h"
+#include "tools/mesh/Kr2FieldWriter.h"
 
 namespace skeleton
 {
@@ -8,17 +9,8 @@ namespace skeleton
 namespace
 {
 
-void WritePoint(krWriteStream& out, const krVertex& p)
-{
-    out.WriteFloat(p.x);
-    out.WriteFloat(p.y);
-    out.WriteFloat(p.z);
-}
-
-void WriteName(krWriteStream& out, const std::string& name)
-{
-    out.WriteString(krString::FromUtf8(name.c_str()));
-}
+using kr2::WriteName;
+using kr2::WritePoint;
 
 void WriteBone(krWriteStream& out, const BoneSpec& bone, int32_t version)
 {
@@ -42,18 +34,10 @@ void WriteBone(krWriteStream& out, const BoneSpec& bone, int32_t version)
 
 } // namespace
 
-void WriteKr2Header(krWriteStream& out, int32_t formatWord, int32_t kind, int32_t version)
-{
-    out.Write("KR2", 3);
-    out.WriteInt32(formatWord);
-    out.WriteInt32(kind);
-    out.WriteInt32(version);
-}
-
 std::vector<uint8_t> WriteSkeleton(const SkeletonSpec& spec)
 {
     krMemoryWriteStream out;
-    WriteKr2Header(out, 0, spec.kind, spec.version);
+    kr2::WriteHeader(out, 0, spec.kind, spec.version);
     if (spec.version >= 2) out.WriteInt32(0);
     out.WriteInt32(spec.boneCount.value_or(int32_t(spec.bones.size())));
     for (const BoneSpec& bone : spec.bones)
@@ -64,7 +48,7 @@ std::vector<uint8_t> WriteSkeleton(const SkeletonSpec& spec)
 std::vector<uint8_t> WriteChainSkeleton(int32_t count, int32_t version)
 {
     krMemoryWriteStream out;
-    WriteKr2Header(out, 0, 4, version);
+    kr2::WriteHeader(out, 0, 4, version);
     if (version >= 2) out.WriteInt32(0);
     out.WriteInt32(count > 0 ? 1 : 0);
     for (int32_t i = 0; i < count; ++i)

@@ -17,10 +17,6 @@
 namespace skeleton
 {
 
-// "KR2", the format word, the file kind and the version: the header of mesh and
-// skeleton files.
-void WriteKr2Header(krWriteStream& out, int32_t formatWord, int32_t kind, int32_t version);
-
 struct BoneSpec
 {
     std::string name;

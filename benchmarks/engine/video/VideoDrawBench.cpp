@@ -13,8 +13,9 @@
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideoWindow.h"
+#include "engine/video/shaders/krShaderInstance.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "tests/engine/video/shaders/krShaderTestPrograms.h"
 
 #include <bit>
 #include <cstring>
@@ -40,10 +41,8 @@ public:
     {
         device.CreateTexture(64, 64, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture);
     }
-    int32_t GetKind() const override { return 0; }
-    void Release(int32_t) override {}
-    void GetName(krString&) const override {}
-    krTexture* AddRef() override { return this; }
+    int32_t GetType() const override { return 0; }
+    int32_t GetFormat() const override { return 0; }
     bool GetSamplerBinding(D3D9SamplerBinding& out) const override
     {
         out.texture = texture.Get();
@@ -56,6 +55,8 @@ public:
 // texture, a world matrix and a colour.
 struct Frame
 {
+    // The shader's description and its two programs.
+    ShaderTestMount shaderFiles;
     std::unique_ptr<D3D9Video> video = std::make_unique<D3D9Video>(gfx::Factory::Create());
     BenchWindow window;
     std::unique_ptr<krVertexBuffer> vertices;
@@ -80,7 +81,8 @@ struct Frame
         indices.reset(video->CreateIndexBuffer(96, 64, false, true));
         format.reset(video->CreateVertexFormat({{0, 0, 2, 0, 0, 0}, {0, 12, 4, 0, 10, 0}}));
         texture = std::make_unique<BenchTexture>(device);
-        shader = std::make_unique<krShaderInstance>(video.get(), krString(u"bench.KRS"), krPropertyTable());
+        shaderFiles.files.Put(u"Shaders\\Bench.KRS", TestShaderText(1));
+        shader = std::make_unique<krShaderInstance>(video.get(), krString(u"Bench.KRS"), krPropertyTable());
         std::memset(vertices->Lock({0, 64}, 0), 0, 64 * 16);
         vertices->Unlock();
         std::memset(indices->Lock({0, 96}, 0), 0, 96 * 2);

@@ -9,6 +9,10 @@ function GameInit()
     for _, text in ipairs(demoNotes) do
         print("Demo: " .. text)
     end
+    -- The textures packed with the demo, and one that is not there.
+    for _, name in ipairs({"Stone.KRT", "Sky.KRT", "Fire.KRT", "Badge.png", "Gone.KRT"}) do
+        print("Demo: texture " .. name .. " is " .. tostring(texture(name)))
+    end
     -- The fonts: the first run draws the default font's page and stores it
     -- below the write folder, later runs read it from there.
     initfonts()

@@ -75,7 +75,7 @@ int SetImage(lua_State* state)
     krTexture* texture = CheckScriptTexture(state, 2);
     if (krImageButton* button = MenuItemAs<krImageButton>(self.Get()))
         for (krTextureRef& image : button->images)
-            image.Reset(texture ? texture->AddRef() : nullptr);
+            image.Reset(texture ? texture->Clone() : nullptr);
     return 0;
 }
 

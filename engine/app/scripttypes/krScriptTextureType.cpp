@@ -2,7 +2,7 @@
 
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/krTexture.h"
+#include "engine/video/krAnimatedTexture.h"
 
 // Named: every script type has its Construct, Collect and kMethods, and a unity
 // build compiles several of them together.
@@ -60,7 +60,7 @@ int Construct(lua_State* state)
 int Collect(lua_State* state)
 {
     TextureBlock* block = CheckBlock(state, 1);
-    if (krTexture* texture = krTexture::FromHandle(block->texture)) texture->Release(1);
+    delete krTexture::FromHandle(block->texture);
     // A script may call __gc itself; the collector's call then gives nothing back twice.
     block->texture = 0;
     return 0;
@@ -72,10 +72,8 @@ int ToString(lua_State* state)
     PushScriptTextOf(state,
                      [block]
                      {
-                         krString name;
-                         if (krTexture* texture = krTexture::FromHandle(block->texture))
-                             texture->GetName(name);
-                         return name;
+                         krTexture* texture = krTexture::FromHandle(block->texture);
+                         return texture ? texture->GetName() : krString();
                      });
     return 1;
 }
@@ -96,28 +94,28 @@ int Clone(lua_State* state)
 }
 
 // The animation methods do nothing on other kinds of texture.
-template <void (*Apply)(krAnimatedTexture&, int32_t)> int Animate(lua_State* state)
+template <void (*Apply)(krAnimatedTextureInstance&, int32_t)> int Animate(lua_State* state)
 {
     krTexture* texture = CheckLiveTexture(state);
     const int32_t value = ReadScriptInt(state, 2);
-    if (texture->GetKind() == krTexture::kAnimatedKind)
-        Apply(static_cast<krAnimatedTexture&>(*texture), value);
+    if (texture->GetType() == krTexture::kAnimatedKind)
+        Apply(static_cast<krAnimatedTextureInstance&>(*texture), value);
     return 0;
 }
 
-void SetFrame(krAnimatedTexture& texture, int32_t frame)
+void SetFrame(krAnimatedTextureInstance& texture, int32_t frame)
 {
     texture.SetFrame(frame);
 }
-void SetLoopCount(krAnimatedTexture& texture, int32_t count)
+void SetLoopCount(krAnimatedTextureInstance& texture, int32_t count)
 {
     texture.SetLoopCount(count);
 }
-void Play(krAnimatedTexture& texture, int32_t)
+void Play(krAnimatedTextureInstance& texture, int32_t)
 {
     texture.Play();
 }
-void Pause(krAnimatedTexture& texture, int32_t)
+void Pause(krAnimatedTextureInstance& texture, int32_t)
 {
     texture.Pause();
 }
@@ -148,7 +146,7 @@ void PushScriptTexture(lua_State* state, krTexture* texture)
     krTextureScript::TextureBlock* block =
         NewScriptBlock<krTextureScript::TextureBlock>(state, kScriptTextureType);
     krTexture* live = krTexture::FromHandle(handle);
-    block->texture = krTexture::HandleOf(live ? live->AddRef() : nullptr);
+    block->texture = krTexture::HandleOf(live ? live->Clone() : nullptr);
 }
 
 krTexture* CheckScriptTexture(lua_State* state, int index)

@@ -1,5 +1,5 @@
 #pragma once
-// "ruvex.texture": one counted reference to a texture of the video device, made
+// "ruvex.texture": owns one texture object of the video device, made
 // by texture(format, width, height) or texture(fileName). The value keeps the
 // texture's weak handle: a texture that the device has ended reads as none.
 #include "engine/app/lua/krLua.h"
@@ -10,7 +10,7 @@ class krTexture;
 inline constexpr char kScriptTextureType[] = "ruvex.texture";
 
 void RegisterTextureType(krLuaHost& host);
-// A new value holding a new reference to texture (the texture's AddRef), or
+// A new value owning a new object on texture (the texture's Clone), or
 // holding none when texture is null.
 void PushScriptTexture(lua_State* state, krTexture* texture);
 // The texture at index, or null when it holds none; anything but a ruvex.texture

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-ResourceFactory TextureFactory(krString(u"TextureFactory"), krString(u"Texture"));
+krTextureResourceFactory TextureFactory(krString(u"TextureFactory"), krString(u"Texture"));
 ResourceFactory ShaderFactory(krString(u"ShaderFactory"), krString(u"Shader"));
 ResourceFactory ModelFactory;
 

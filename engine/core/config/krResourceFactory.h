@@ -36,9 +36,21 @@ private:
     std::vector<krString> folders_;
 };
 
+class krTextureLoader;
+
+// Textures also keep the loaders of their file formats, in the order tried.
+// The video device's start-up fills the list; the loaders are never deleted.
+class krTextureResourceFactory : public ResourceFactory
+{
+public:
+    using ResourceFactory::ResourceFactory;
+
+    std::vector<krTextureLoader*> TextureLoaders;
+};
+
 // The engine's factories; they start without folders. The sound factory belongs
 // to the audio device (engine/devices/audio/krSoundFactory.h).
-extern ResourceFactory TextureFactory;
+extern krTextureResourceFactory TextureFactory;
 extern ResourceFactory ShaderFactory;
 extern ResourceFactory ModelFactory;
 

@@ -17,15 +17,11 @@ public:
     // Leaves the device's list.
     ~D3D9DepthStencilSurface() override;
 
-    int32_t GetKind() const override { return kDepthStencilSurfaceKind; }
-    // Its owner deletes it; references change nothing.
-    void Release(int32_t) override {}
-    void GetName(krString& name) const override { name = krString(); }
-    krTexture* AddRef() override { return this; }
+    int32_t GetType() const override { return kDepthStencilSurfaceKind; }
     // The depth code of the engine's formats, whatever the device format.
-    int32_t GetFormat() const { return 13; }
-    float GetImageWidth() const { return float(Width); }
-    float GetImageHeight() const { return float(Height); }
+    int32_t GetFormat() const override { return 13; }
+    float GetImageWidth() const override { return float(Width); }
+    float GetImageHeight() const override { return float(Height); }
 
     gfx::Ref<gfx::Surface> GetDeviceSurface(int32_t) const override { return Surface; }
     int32_t GetDeviceImageWidth() const override { return Width; }

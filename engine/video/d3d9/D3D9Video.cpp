@@ -7,7 +7,7 @@
 #include "engine/video/d3d9/D3D9VertexFormat.h"
 #include "engine/video/krVideoBuffers.h"
 #include "engine/video/krVideoListener.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderInstance.h"
 
 #include <algorithm>
 
@@ -66,8 +66,8 @@ D3D9Video::~D3D9Video()
         delete Shaders.front(); // leaves the list itself
     unlistedLineShader_.reset();
     LineShader = nullptr;
-    // Textures are deleted here first, once the device makes them. Each object
-    // leaves its list as it goes.
+    ForgetTextures();
+    // Each object leaves its list as it goes.
     while (!VertexBuffers.empty())
         delete VertexBuffers.back();
     while (!IndexBuffers.empty())

@@ -21,6 +21,7 @@
 class D3D9DepthStencilSurface;
 class D3D9IndexBuffer;
 class D3D9RenderTargetSurface;
+class D3D9TextureBase;
 class D3D9VertexBuffer;
 class D3D9VertexDeclaration;
 class krShaderInstance;
@@ -33,6 +34,10 @@ inline constexpr uint32_t kInvalidStateValue = 0xFDFDFDFD;
 // The graphics layer's adapters as start-up sees them: adapter 0's desktop is
 // the window layer's desktop.
 gfx::Ref<gfx::Factory> CreateGraphicsFactory();
+
+// The CRC of the path's UTF-8 bytes XOR their count: the id of a texture file
+// that names none itself.
+uint32_t TextureNameHash(const krString& path);
 
 class D3D9Video : public krVideo
 {
@@ -52,7 +57,7 @@ public:
 
     krTexture* CreateTexture(const krTextureDesc* desc, uint32_t id) override;
     krTexture* LoadTexture(const krString& fileName) override;
-    void UnloadTexture(D3D9TextureBase* texture) override;
+    void UnloadTexture(krTextureImplementation* texture) override;
     krTexture* CreateRenderTarget(const krTextureDesc* desc, int32_t multisampleType,
                                   int32_t multisampleQuality) override;
     krShader* LoadShader(const krString& fileName, const krPropertyTable& defines) override;
@@ -119,9 +124,21 @@ public:
                      os::Rect sourceRect) override;
     void ResetShaderBindings() override;
 
+    // Through the render-state and texture-stage caches.
+    void SetRenderState(gfx::RenderState state, uint32_t value);
+    void SetTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value);
     // Binds a texture to a sampler stage (0 to 15, 257 to 260 for vertex
     // samplers); null unbinds.
     void SetTexture(int32_t stage, krTexture* texture);
+    // A dying texture object leaves the stages it is bound to.
+    void UnbindTexture(krTexture* texture);
+    // A dying texture storage leaves the caches: the id map for a texture with
+    // an id, else the list of textures without one.
+    void ForgetTexture(D3D9TextureBase* texture);
+    void UnregisterRenderTarget(D3D9RenderTargetSurface* surface);
+    // The first format near the request that the device takes for the usage
+    // and resource type; Unknown when none is.
+    gfx::Format PickTextureFormat(uint32_t usage, gfx::ResourceType type, gfx::Format requested);
     // A dying shader leaves the list.
     void RemoveShader(krShaderInstance* shader);
     // Dying objects leave their lists; a bound one is unbound first.
@@ -219,8 +236,11 @@ public:
     int32_t CurrentTechnique = 0;
     krTexture* CurrentRenderTarget = nullptr; // null: the back buffer
     krTexture* CurrentDepthStencil = nullptr; // null: the device's depth buffer
-    bool VertexProgramBound = false;
-    bool PixelProgramBound = false;
+    // The programs last bound; null after a reset.
+    gfx::VertexShader* BoundVertexShader = nullptr;
+    gfx::PixelShader* BoundPixelShader = nullptr;
+    // 1 on, 0 off, kInvalidStateValue before the first vertex program.
+    uint32_t SoftwareProcessingState = kInvalidStateValue;
     krString PixelShaderTarget;
     krString VertexShaderTarget;
     bool DeviceCreated = false;
@@ -229,7 +249,7 @@ public:
     // What the device made, in creation order where a list.
     std::map<uint32_t, D3D9TextureBase*> TexturesById;
     std::vector<D3D9TextureBase*> Textures;
-    std::map<krString, D3D9TextureBase*, krStringLess> TexturesByName;
+    std::map<krString, krTextureImplementation*, krStringLess> TexturesByName;
     std::vector<D3D9VertexBuffer*> VertexBuffers;
     std::vector<D3D9IndexBuffer*> IndexBuffers;
     std::vector<D3D9VertexDeclaration*> VertexDeclarations;
@@ -274,14 +294,13 @@ private:
     void ResetDevice(gfx::PresentParameters& params);
     void UnbindForReset();
     void ReleaseDeviceObjects();
+    void ForgetTextures();
     void RecreateDeviceObjects();
     void ReapplyGammaRamp();
     void FinishCreation();
     void EnumerateDisplayModes();
     void InvalidateStateCaches();
 
-    // Through the render-state cache.
-    void SetRenderState(gfx::RenderState state, uint32_t value);
     bool FormatAccepted(uint32_t usage, gfx::ResourceType type, gfx::Format format) const;
     void SetSamplerState(int32_t stage, gfx::SamplerState state, uint32_t value);
     // The draws' walk over the current shader's passes.

@@ -7,7 +7,7 @@
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexFormat.h"
 #include "engine/video/d3d9/D3D9Video.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderInstance.h"
 
 #include <algorithm>
 #include <bit>
@@ -26,6 +26,8 @@ void D3D9Video::SetSamplerState(int32_t stage, gfx::SamplerState state, uint32_t
 
 void D3D9Video::SetTexture(int32_t stage, krTexture* texture)
 {
+    // An animated texture binds its current frame.
+    if (texture) texture = texture->GetTexture();
     const bool cached = stage >= 0 && stage < 16;
     if (cached && texture == BoundTextures[size_t(stage)]) return;
     ++Stats.TextureChanges;
@@ -35,7 +37,7 @@ void D3D9Video::SetTexture(int32_t stage, krTexture* texture)
     {
         // Faces, slices and surfaces are no textures a sampler can read.
         krConsoleHub::Printf("D3D9Video: An object of kind %d cannot be bound to stage %d",
-                             texture->GetKind(), stage);
+                             texture->GetType(), stage);
         texture = nullptr;
         if (cached && BoundTextures[size_t(stage)] == nullptr) return;
     }
@@ -151,7 +153,7 @@ void D3D9Video::SetRenderTarget(krTexture* target, int32_t index)
         const D3D9DeviceObject* object = DeviceObjectOf(target);
         gfx::Ref<gfx::Surface> surface;
         // Cube textures, volumes and depth surfaces give no colour surface.
-        const int32_t kind = target->GetKind();
+        const int32_t kind = target->GetType();
         if (object && (kind == 0 || kind == 3 || kind == krTexture::kRenderTargetSurfaceKind))
             surface = object->GetDeviceSurface(0);
         if (Device) Device->SetRenderTarget(uint32_t(index), surface.Get());

@@ -44,7 +44,7 @@ int32_t D3D9Video::CaptureFrontBuffer(std::vector<uint32_t>& pixels, int32_t* wi
 int32_t D3D9Video::CaptureRenderTarget(krTexture* target, void* destination, int32_t byteCount)
 {
     const D3D9DeviceObject* object = target ? DeviceObjectOf(target) : nullptr;
-    const int32_t kind = target ? target->GetKind() : -1;
+    const int32_t kind = target ? target->GetType() : -1;
     if (!Device || object == nullptr || destination == nullptr ||
         (kind != 0 && kind != krTexture::kRenderTargetSurfaceKind))
         return 0;
@@ -72,7 +72,7 @@ void D3D9Video::CopySurface(krTexture* destination, os::Rect destinationRect, kr
     const D3D9DeviceObject* from = source ? DeviceObjectOf(source) : nullptr;
     if (!Device || from == nullptr) return;
     const gfx::Ref<gfx::Surface> sourceSurface = from->GetDeviceSurface(0);
-    const int32_t sourceKind = source->GetKind();
+    const int32_t sourceKind = source->GetType();
     if (sourceKind == krTexture::kDepthStencilSurfaceKind)
     {
         Device->StretchRect(sourceSurface.Get(), &sourceRect, DefaultDepthSurface, &destinationRect,
@@ -81,7 +81,7 @@ void D3D9Video::CopySurface(krTexture* destination, os::Rect destinationRect, kr
     }
     if (sourceKind != 0 && sourceKind != krTexture::kRenderTargetSurfaceKind) return;
     const D3D9DeviceObject* to = destination ? DeviceObjectOf(destination) : nullptr;
-    const int32_t destinationKind = destination ? destination->GetKind() : -1;
+    const int32_t destinationKind = destination ? destination->GetType() : -1;
     // Into a 2D texture unfiltered, into a cube face filtered, nowhere else.
     if (to == nullptr || (destinationKind != 0 && destinationKind != 3)) return;
     const gfx::Ref<gfx::Surface> destinationSurface = to->GetDeviceSurface(0);

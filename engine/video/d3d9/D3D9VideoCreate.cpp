@@ -5,8 +5,8 @@
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideoWindow.h"
-#include "engine/video/shaders/krShaderDefinesStandIn.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderDefines.h"
+#include "engine/video/shaders/krShaderInstance.h"
 
 #include <algorithm>
 
@@ -325,6 +325,7 @@ void D3D9Video::InvalidateStateCaches()
     for (auto& stage : TextureStageCache)
         stage.fill(kInvalidStateValue);
     CachedDeviceValue = kInvalidStateValue;
+    SoftwareProcessingState = kInvalidStateValue;
     VertexConstants.Invalidate();
     PixelConstants.Invalidate();
 }

@@ -5,7 +5,7 @@
 #include "engine/video/d3d9/D3D9IndexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9Video.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderInstance.h"
 
 #include <algorithm>
 #include <cstring>

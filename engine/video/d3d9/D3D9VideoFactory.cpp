@@ -1,4 +1,5 @@
 #include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/textures/krTextureLoader.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
@@ -22,6 +23,6 @@ gfx::Ref<gfx::Factory> CreateGraphicsFactory()
 
 std::unique_ptr<krVideo> krVideo::Create()
 {
-    // The texture loaders are registered here once textures are read from files.
+    RegisterTextureLoaders();
     return std::make_unique<D3D9Video>(CreateGraphicsFactory());
 }

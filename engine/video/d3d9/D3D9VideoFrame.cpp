@@ -3,7 +3,7 @@
 #include "engine/video/d3d9/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +30,18 @@ void D3D9Video::SetRenderState(gfx::RenderState state, uint32_t value)
         RenderStateCache[index] = value;
     }
     Device->SetRenderState(state, value);
+}
+
+void D3D9Video::SetTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value)
+{
+    const auto index = size_t(type);
+    if (stage >= 0 && size_t(stage) < TextureStageCache.size() && index < TextureStageCache[0].size())
+    {
+        uint32_t& cached = TextureStageCache[size_t(stage)][index];
+        if (cached == value) return;
+        cached = value;
+    }
+    Device->SetTextureStageState(uint32_t(stage), type, value);
 }
 
 void D3D9Video::BeginScene()

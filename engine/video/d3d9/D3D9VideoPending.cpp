@@ -1,24 +1,8 @@
-// Operations whose device objects this device does not make yet: textures,
-// render-target surfaces, queries, the cursor and the statistics. Until then
-// they make nothing, answer null, and do nothing.
+// Operations whose device objects this device does not make yet: queries,
+// the cursor and the statistics. Until then they make nothing, answer null,
+// and do nothing.
 #include "engine/video/d3d9/D3D9Video.h"
-
-krTexture* D3D9Video::CreateTexture(const krTextureDesc*, uint32_t)
-{
-    return nullptr;
-}
-
-krTexture* D3D9Video::LoadTexture(const krString&)
-{
-    return nullptr;
-}
-
-void D3D9Video::UnloadTexture(D3D9TextureBase*) {}
-
-krTexture* D3D9Video::CreateRenderTarget(const krTextureDesc*, int32_t, int32_t)
-{
-    return nullptr;
-}
+#include "engine/video/shaders/krShaderInstance.h"
 
 void D3D9Video::CreateQuery(krOcclusionQuery*) {}
 void D3D9Video::ReleaseQuery(krOcclusionQuery*) {}
@@ -26,7 +10,10 @@ void D3D9Video::BeginQuery(krOcclusionQuery*, int32_t) {}
 void D3D9Video::EndQuery(krOcclusionQuery*, int32_t) {}
 void D3D9Video::PollQueries(bool) {}
 
-void D3D9Video::PrintResourceStats(int32_t) {}
+void D3D9Video::PrintResourceStats(int32_t)
+{
+    PrintLoadedShaders();
+}
 void D3D9Video::ShowCursor(bool) {}
 void D3D9Video::SetCursorPosition(const int32_t[2]) {}
 void D3D9Video::SetCursorImage(krTexture*) {}

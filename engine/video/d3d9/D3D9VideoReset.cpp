@@ -1,6 +1,8 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/d3d9/D3D9DepthStencilSurface.h"
 #include "engine/video/d3d9/D3D9IndexBuffer.h"
+#include "engine/video/d3d9/D3D9RenderTargetSurface.h"
+#include "engine/video/d3d9/D3D9TextureBase.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krFixedFunctionStandIn.h"
@@ -31,15 +33,15 @@ void D3D9Video::UnbindForReset()
     SetIndexBuffer(nullptr);
     SetVertexFormat(nullptr);
     SetShader(nullptr, 0, 0);
-    if (VertexProgramBound)
+    if (BoundVertexShader)
     {
         Device->SetVertexShader(nullptr);
-        VertexProgramBound = false;
+        BoundVertexShader = nullptr;
     }
-    if (PixelProgramBound)
+    if (BoundPixelShader)
     {
         Device->SetPixelShader(nullptr);
-        PixelProgramBound = false;
+        BoundPixelShader = nullptr;
     }
     ResetFixedFunctionState();
     ReleasePooledBuffers();
@@ -47,26 +49,31 @@ void D3D9Video::UnbindForReset()
 
 void D3D9Video::ReleaseDeviceObjects()
 {
-    // Default-pool textures, then the render-target surfaces and the queries
-    // let go of their device objects here too, once the device makes them.
+    for (D3D9TextureBase* texture : Textures)
+        if (!texture->Managed) texture->ReleaseDeviceObject();
     for (D3D9VertexBuffer* buffer : VertexBuffers)
         if (buffer->Store.Pool == gfx::Pool::Default) buffer->ReleaseDeviceObject();
     for (D3D9IndexBuffer* buffer : IndexBuffers)
         if (buffer->Store.Pool == gfx::Pool::Default) buffer->ReleaseDeviceObject();
     for (D3D9DepthStencilSurface* surface : DepthStencils)
         surface->ReleaseDeviceObject();
+    for (D3D9RenderTargetSurface* surface : RenderTargets)
+        surface->ReleaseDeviceObject();
     SpareQueries.clear();
 }
 
 void D3D9Video::RecreateDeviceObjects()
 {
-    // The queries and textures come back first, and the render-target
-    // surfaces last, once the device makes them.
+    // The render-target surfaces come back last.
+    for (D3D9TextureBase* texture : Textures)
+        if (!texture->Managed) texture->RecreateDeviceObject();
     for (D3D9VertexBuffer* buffer : VertexBuffers)
         if (buffer->Store.Pool == gfx::Pool::Default) buffer->RecreateDeviceObject();
     for (D3D9IndexBuffer* buffer : IndexBuffers)
         if (buffer->Store.Pool == gfx::Pool::Default) buffer->RecreateDeviceObject();
     for (D3D9DepthStencilSurface* surface : DepthStencils)
+        surface->RecreateDeviceObject();
+    for (D3D9RenderTargetSurface* surface : RenderTargets)
         surface->RecreateDeviceObject();
 }
 

@@ -2,7 +2,6 @@
 // its start tag and the font is made and registered at its end tag.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/fonts/krFontSystem.h"
-#include "engine/video/krTextureBridge.h"
 #include "engine/video/krVideo.h"
 
 #include <algorithm>
@@ -98,8 +97,8 @@ void krFontSystem::StartUserFont(const char** attributes)
                              rowStep = ParseInt(value);
                      });
     if (characters.IsEmpty()) return;
-    const int64_t gridWidth =
-        int64_t(krTextureBridge::GetImageWidth(current_.texture ? current_.texture->Get() : nullptr));
+    const krTexture* grid = current_.texture ? current_.texture->Get() : nullptr;
+    const int64_t gridWidth = grid ? int64_t(grid->GetImageWidth()) : 0;
     if (gridWidth <= 0)
     {
         krConsoleHub::Printf("UserFont %ls has no texture to cut its glyphs from", current_.params.name);
@@ -196,8 +195,10 @@ void krFontSystem::EndUserFont()
 {
     auto font = std::make_shared<krFont>(current_.lineSpacing);
     font->SetLineSpacing(current_.lineSpacing);
-    krTexture* grid = current_.texture ? current_.texture->Get() : nullptr;
-    font->AddPage(krTextureBridge::CloneHandle(grid));
+    // The font keeps its own handle: the declaration's goes with the declaration.
+    krTexture* declared = current_.texture ? current_.texture->Get() : nullptr;
+    krTexture* grid = declared ? declared->Clone() : nullptr;
+    font->AddPage(grid);
     for (const krGlyphDefinition& glyph : current_.glyphs)
         font->SetGlyph(glyph.code,
                        {grid,

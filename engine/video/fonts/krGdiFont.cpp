@@ -4,7 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/video/fonts/krFontFileBytes.h"
-#include "engine/video/krTextureBridge.h"
+#include "engine/video/krTextureFill.h"
 #include "engine/video/krVideo.h"
 #include "platform/font/FontLibrary.h"
 
@@ -18,6 +18,7 @@ constexpr int32_t kSmallestArea = 64;
 constexpr int32_t kLargestEdgeWithoutDevice = 4096;
 // A page of the largest area with its glyphs stays well below this.
 constexpr int32_t kLargestPageFile = 64 << 20;
+constexpr int32_t kDxt3FormatCode = 5;
 
 int32_t LargestEdge(krVideo* video)
 {
@@ -103,14 +104,13 @@ void krGdiFont::RasterizeCharacters(const krCharList& characters)
 krTexture* krGdiFont::MakeTexture(const krFontPage& page, const krString& path)
 {
     krTextureDesc desc{};
-    desc.Format = krTextureBridge::kFormatDxt3;
+    desc.Format = kDxt3FormatCode;
     desc.Width = page.imageWidth;
     desc.Height = page.imageHeight;
     desc.AllocWidth = page.textureWidth;
     desc.AllocHeight = page.textureHeight;
     desc.Levels = 1;
-    krTexture* texture =
-        krTextureBridge::CreateFilled(context_.video, desc, path, page.texels.data(), page.pitch);
+    krTexture* texture = CreateFilledTexture(context_.video, desc, path, page.texels.data(), page.pitch);
     if (texture == nullptr) return nullptr;
     for (const krFontPageGlyph& glyph : page.glyphs)
         AddGlyph(glyph.code,

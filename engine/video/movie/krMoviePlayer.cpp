@@ -4,9 +4,10 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFileDiskPath.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krTexture.h"
-#include "engine/video/krTextureBridge.h"
-#include "engine/video/krVideo.h"
+#include "engine/video/krTextureFill.h"
 #include "platform/media/NullMediaBackend.h"
 
 namespace
@@ -16,10 +17,26 @@ constexpr uint32_t kKeyDown = 0x0100;
 constexpr uintptr_t kEnterKey = 0x0D;
 constexpr uintptr_t kEscapeKey = 0x1B;
 constexpr uint32_t kPollMilliseconds = 100;
+constexpr int32_t kArgbFormatCode = 0;
 
 void Fail(int32_t step)
 {
     krConsoleHub::Printf("MovieFail%d", step);
+}
+
+// Stretched over the whole back buffer, filtered, then presented. The device's
+// surface copy reaches textures only, so this goes to the graphics device.
+void ShowOnBackBuffer(krVideo* video, krTexture* frame)
+{
+    auto* device = dynamic_cast<D3D9Video*>(video);
+    const D3D9DeviceObject* object = frame ? DeviceObjectOf(frame) : nullptr;
+    if (device == nullptr || device->GetDevice() == nullptr || object == nullptr) return;
+    const gfx::Ref<gfx::Surface> source = object->GetDeviceSurface(0);
+    gfx::Ref<gfx::Surface> backBuffer;
+    if (source && device->GetDevice()->GetBackBuffer(0, 0, backBuffer) == gfx::Result::Ok)
+        device->GetDevice()->StretchRect(source.Get(), nullptr, backBuffer.Get(), nullptr,
+                                         gfx::TextureFilter::Linear);
+    video->Present();
 }
 
 } // namespace
@@ -38,10 +55,7 @@ krMoviePlayer::krMoviePlayer(const krString& fileName, media::MediaBackend* back
     SetName(krString(u"Unknown MLP"));
 }
 
-krMoviePlayer::~krMoviePlayer()
-{
-    if (frameTexture_) frameTexture_->Release(1);
-}
+krMoviePlayer::~krMoviePlayer() = default;
 
 bool krMoviePlayer::Start(media::MediaBackend& backend)
 {
@@ -111,22 +125,25 @@ void krMoviePlayer::PlayLoop()
 void krMoviePlayer::ShowFrame(const media::VideoFrame& frame)
 {
     krVideo* video = krEngine::Global().GetVideo();
-    if (frameTexture_ == nullptr || frame.width != frameWidth_ || frame.height != frameHeight_)
+    krTexture* texture = frameTexture_.Get();
+    if (texture == nullptr || frame.width != frameWidth_ || frame.height != frameHeight_)
     {
-        if (frameTexture_) frameTexture_->Release(1);
         krTextureDesc desc{};
-        desc.Format = krTextureBridge::kFormatArgb;
+        desc.Format = kArgbFormatCode;
         desc.Width = desc.AllocWidth = int32_t(frame.width);
         desc.Height = desc.AllocHeight = int32_t(frame.height);
         desc.Levels = 1;
-        frameTexture_ =
-            krTextureBridge::CreateFilled(video, desc, fileName_, frame.bytes, int32_t(frame.pitch));
+        // Written every frame, so kept where the processor writes quickly.
+        desc.Dynamic = 1;
+        frameTexture_.Reset(nullptr);
+        texture = CreateFilledTexture(video, desc, fileName_, frame.bytes, int32_t(frame.pitch));
+        frameTexture_.Reset(texture);
         frameWidth_ = frame.width;
         frameHeight_ = frame.height;
     }
     else
-        krTextureBridge::Refill(frameTexture_, frame.bytes, int32_t(frame.pitch));
-    if (frameTexture_) krTextureBridge::ShowOnBackBuffer(video, frameTexture_);
+        RefillTexture(*texture, kArgbFormatCode, frame.bytes, int32_t(frame.pitch));
+    if (texture) ShowOnBackBuffer(video, texture);
 }
 
 void krMoviePlayer::Update(float)

@@ -6,13 +6,11 @@
 // process leaves it at its first Update after playing.
 #include "engine/app/window/krWindowListener.h"
 #include "engine/runtime/krMLP.h"
+#include "engine/video/krTexture.h"
 #include "platform/media/MediaSession.h"
 
 #include <cstdint>
 #include <memory>
-
-class krTexture;
-class krVideo;
 
 class krMoviePlayer : public krMLP, private media::VideoSink
 {
@@ -52,7 +50,7 @@ private:
     media::MediaBackend* backend_;
     std::unique_ptr<media::MediaSession> session_;
     bool playing_ = false;
-    krTexture* frameTexture_ = nullptr;
+    krTextureRef frameTexture_;
     uint32_t frameWidth_ = 0;
     uint32_t frameHeight_ = 0;
 };

@@ -8,15 +8,15 @@
 
 namespace
 {
-// A texture handle is one reference on the texture.
+// The entry owns its texture object.
 void GiveBackTexture(void* handle)
 {
-    if (handle != nullptr) static_cast<krTexture*>(handle)->Release(1);
+    delete static_cast<krTexture*>(handle);
 }
 
 krTexture* NewTextureHandle(void* handle)
 {
-    return handle != nullptr ? static_cast<krTexture*>(handle)->AddRef() : nullptr;
+    return handle != nullptr ? static_cast<krTexture*>(handle)->Clone() : nullptr;
 }
 
 uint32_t ContentHash(const void* data, size_t size)

@@ -75,5 +75,5 @@ void krShaderParams::SetLoadedTexture(const krString& name, krTexture* texture)
 {
     krShaderParamEntry* entry = FindOwn(AddParam(name, krShaderParamTexture, false, true));
     // A parameter of another kind under that name keeps its value.
-    if (!entry->SetOwnedTexture(texture) && texture != nullptr) texture->Release(1);
+    if (!entry->SetOwnedTexture(texture)) delete texture;
 }

@@ -1,6 +1,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "tests/engine/mesh/MeshTestSupport.h"
+#include "tests/engine/mesh/MeshTestVideo.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +420,29 @@ TEST_F(krAdvancedMeshTest, ASecondMeshReplacesWhatTheFirstMade)
     EXPECT_EQ(entity->GetMesh(), nullptr);
     EXPECT_TRUE(entity->GetSubEntities().empty());
     EXPECT_EQ(Probe::alive.size(), 1u);
+}
+
+TEST_F(krAdvancedMeshTest, MeshesLoadFromTheirFilesAndReplaceWhatTheOldOneMade)
+{
+    MeshTestFiles files;
+    meshfile::MeshSpec spec = SquareMesh({"Door"});
+    spec.subMeshes[0].properties = "ENTITY Sound\r";
+    files.PutMesh(u"Door.KRM", meshfile::WriteMesh(spec));
+    spec.subMeshes[0].properties = "ENTITY Light\r";
+    files.PutMesh(u"Lamp.KRM", meshfile::WriteMesh(spec));
+
+    auto* entity = new krAdvancedMesh(nullptr, krString(u"Door.KRM"), krString(), 1);
+    scene->AddEntity(entity);
+    EXPECT_EQ(Kinds(*entity), std::vector<std::string>{"Sound"});
+    EXPECT_EQ(static_cast<krMesh*>(entity->GetMesh())->GetParent(), &entity->GetParams());
+    const int32_t oldId = entity->AttachEntity(new Probe("on the door"), entity->GetMesh()->GetSubMesh(0));
+
+    krMeshInterface* lamp = entity->LoadMesh(nullptr, krString(u"Lamp.KRM"), krString(), 1);
+    EXPECT_EQ(lamp, entity->GetMesh());
+    EXPECT_EQ(Kinds(*entity), std::vector<std::string>{"Light"});
+    EXPECT_EQ(scene->GetEntity(oldId), nullptr);
+    ASSERT_EQ(krMeshCache::Entries().size(), 1u);
+    EXPECT_TRUE(krMeshCache::Entries()[0]->name.EqualsW(u"Lamp.KRM"));
 }
 
 } // namespace

@@ -12,10 +12,8 @@ class ScratchObject : public krTexture
 public:
     ScratchObject(int32_t kind, int& deleted) : kind_(kind), deleted_(deleted) {}
     ~ScratchObject() override { ++deleted_; }
-    int32_t GetKind() const override { return kind_; }
-    void Release(int32_t) override {}
-    void GetName(krString&) const override {}
-    krTexture* AddRef() override { return this; }
+    int32_t GetType() const override { return kind_; }
+    int32_t GetFormat() const override { return 0; }
 
 private:
     int32_t kind_;

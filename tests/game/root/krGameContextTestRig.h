@@ -8,7 +8,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/root/krGameContext.h"
-#include "game/root/krGameLayerLevelStandIn.h"
+#include "game/root/krGameLayer.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 

@@ -1,6 +1,6 @@
 #include "game/root/krGameSettings.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/video/shaders/krShaderDefinesStandIn.h"
+#include "engine/video/shaders/krShaderDefines.h"
 #include "game/root/krGameSettingsFile.h"
 #include "game/root/krWorldTexture.h"
 #include "game/world/krEnvironmentStandIn.h"
@@ -217,14 +217,14 @@ TEST(WorldTexture, TheParameterTakesTheTextureUnlessItIsOfAnotherKind)
     TestTexture sky;
     TestTexture fog;
     krShaderParams params;
-    SetWorldTexture(params, krString(u"SkyTex"), &sky);
+    SetWorldTexture(params, krString(u"SkyTex"), sky.Handle());
     krShaderParamEntry* entry = nullptr;
     ASSERT_TRUE(params.FindById(krShaderParams::IdOf(krString(u"SkyTex")), &entry));
-    EXPECT_EQ(entry->GetTexture(), &sky);
+    EXPECT_EQ(TestTextureOf(entry->GetTexture()), &sky);
     EXPECT_EQ(sky.references, 1);
 
     params.AddParam(krString(u"Fog"), krShaderParamFloat, false, false);
-    SetWorldTexture(params, krString(u"Fog"), &fog);
+    SetWorldTexture(params, krString(u"Fog"), fog.Handle());
     EXPECT_EQ(fog.references, 0);
 }
 

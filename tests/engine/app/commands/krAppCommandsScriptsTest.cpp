@@ -68,8 +68,9 @@ TEST_F(AppScriptsTest, ShaderVariablesPrintTheirFirstFloatWhenTheyHaveAValue)
     const uint32_t vector = shaderParams.AddParam(krString(u"Ambient"), krShaderParamVector, false, false);
     shaderParams.SetData(vector, ambient.data(), 16);
     TestTexture texture;
+    const std::unique_ptr<krTexture> object(texture.Handle());
     shaderParams.SetTexture(shaderParams.AddParam(krString(u"Tex0"), krShaderParamTexture, false, false),
-                            &texture);
+                            object.get());
     host.RunUtf8(0, "getshadervar('Glow') getshadervar('glow') getshadervar('Ambient') getshadervar('Unset')"
                     " getshadervar('Tex0')");
     EXPECT_EQ(TakeLines(), (Lines{u"0.500000", u"0.250000"}));

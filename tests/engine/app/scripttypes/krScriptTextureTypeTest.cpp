@@ -1,3 +1,4 @@
+#include "engine/video/krAnimatedTexture.h"
 #include "tests/engine/app/scripttypes/krScriptTypesTestFixture.h"
 
 namespace
@@ -39,15 +40,13 @@ TEST_F(ScriptTypesTest, AnimationMethodsReachOnlyAnimatedTextures)
         "a:setframe(3.9) a:setloopcount('2') a:play()\n"
         "b = a:clone() b:setframe({}) b:pause()\n"
         "p:setframe(5) p:play()");
-    const auto& textures = video->GetTextures();
-    // The cached animation, the value a, the plain texture and the clone b.
-    ASSERT_EQ(textures.size(), 4u);
-    const ScriptTexture& a = *textures[1];
-    const ScriptTexture& plain = *textures[2];
-    const ScriptTexture& b = *textures[3];
-    EXPECT_EQ(std::make_tuple(a.frame, a.loopCount, a.playing), std::make_tuple(3, 2, true));
-    EXPECT_EQ(std::make_tuple(b.frame, b.loopCount, b.playing), std::make_tuple(0, 0, false));
-    EXPECT_EQ(std::make_tuple(plain.frame, plain.playing), std::make_tuple(0, false));
+    const auto& instances = LiveAnimatedTextures();
+    // The cache's instance, the value a and the clone b.
+    ASSERT_EQ(instances.size(), 3u);
+    const krAnimatedTextureInstance& a = *instances[1];
+    const krAnimatedTextureInstance& b = *instances[2];
+    EXPECT_EQ(std::make_tuple(a.Index, a.RemainingLoops, a.Playing), std::make_tuple(3, 2, true));
+    EXPECT_EQ(std::make_tuple(b.Index, b.RemainingLoops, b.Playing), std::make_tuple(0, -1, false));
 }
 
 TEST_F(ScriptTypesTest, ATextureThatFailedOrEndedIsAScriptErrorButPrintsAndCollects)

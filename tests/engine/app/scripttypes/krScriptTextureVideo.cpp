@@ -1,31 +1,71 @@
 #include "tests/engine/app/scripttypes/krScriptTextureVideo.h"
 
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/video/krAnimatedTexture.h"
 
 #include <algorithm>
+#include <utility>
 
-void ScriptTexture::Release(int32_t count)
+namespace
 {
-    references -= count;
-    if (references <= 0) device_.EndTexture(this);
+// The frames of the test animations: plain objects of no texture.
+class ScriptFrame : public krTexture
+{
+public:
+    explicit ScriptFrame(krString name) : name_(std::move(name)) {}
+    int32_t GetType() const override { return 0; }
+    int32_t GetFormat() const override { return 0; }
+    krString GetName() const override { return name_; }
+
+private:
+    krString name_;
+};
+} // namespace
+
+ScriptTextureObject::ScriptTextureObject(ScriptTextureVideo& device, ScriptTexture& texture)
+    : device_(device), texture_(texture)
+{
+    ++texture.references;
+    device.ObjectMade(this);
 }
 
-krTexture* ScriptTexture::AddRef()
+ScriptTextureObject::~ScriptTextureObject()
 {
-    if (kind_ == kAnimatedKind) return device_.NewTexture(name_, kind_);
-    ++references;
-    return this;
+    device_.ObjectGone(this, texture_);
 }
 
-ScriptTexture* ScriptTextureVideo::NewTexture(const krString& name, int32_t kind)
+krTexture* ScriptTextureObject::Clone()
 {
-    textures_.push_back(std::make_unique<ScriptTexture>(*this, name, kind));
-    return textures_.back().get();
+    return new ScriptTextureObject(device_, texture_);
 }
 
-void ScriptTextureVideo::EndTexture(ScriptTexture* texture)
+ScriptTextureVideo::~ScriptTextureVideo()
 {
-    std::erase_if(textures_, [texture](const auto& held) { return held.get() == texture; });
+    for (krTexture* object : std::exchange(objects_, {}))
+        delete object;
+}
+
+ScriptTextureObject* ScriptTextureVideo::NewTexture(const krString& name)
+{
+    textures_.push_back(std::make_unique<ScriptTexture>());
+    textures_.back()->name = name;
+    return new ScriptTextureObject(*this, *textures_.back());
+}
+
+void ScriptTextureVideo::ObjectGone(krTexture* object, ScriptTexture& texture)
+{
+    std::erase(objects_, object);
+    if (--texture.references == 0)
+        std::erase_if(textures_, [&texture](const auto& held) { return held.get() == &texture; });
+}
+
+krTexture* ScriptTextureVideo::NewAnimation(const krString& name)
+{
+    auto* animation = new krAnimatedTexture(name, nullptr, 0);
+    animation->Frames.push_back(std::make_unique<ScriptFrame>(name));
+    for (int i = 0; i < 5; ++i)
+        animation->Sequence.push_back({animation->Frames[0].get(), 0.1f});
+    return animation->NewInstance();
 }
 
 bool ScriptTextureVideo::Lists(const std::vector<std::u16string>& names, const krString& name) const
@@ -42,20 +82,21 @@ krTexture* ScriptTextureVideo::CreateTexture(const krTextureDesc* desc, uint32_t
         krConsoleHub::PrintfLevel1("^1Texture of %d x %d could not be created", desc->Width, desc->Height);
         return nullptr;
     }
-    return NewTexture(krString(), desc->Kind);
+    return NewTexture(krString());
 }
 
 krTexture* ScriptTextureVideo::LoadTexture(const krString& name)
 {
     for (const auto& [cachedName, handle] : cache_)
         if (cachedName.Equals(name))
-            if (krTexture* cached = krTexture::FromHandle(handle)) return cached->AddRef();
+            if (krTexture* cached = krTexture::FromHandle(handle)) return cached->Clone();
     if (Lists(missingNames, name))
     {
         krConsoleHub::PrintfLevel1("^1Texture %ls could not be loaded", name);
         return nullptr;
     }
-    ScriptTexture* texture = NewTexture(name, Lists(animatedNames, name) ? krTexture::kAnimatedKind : 0);
-    cache_.emplace_back(name, texture->GetHandle());
-    return texture->AddRef();
+    krTexture* kept = Lists(animatedNames, name) ? NewAnimation(name) : NewTexture(name);
+    if (kept->GetType() == krTexture::kAnimatedKind) ObjectMade(kept);
+    cache_.emplace_back(name, kept->GetHandle());
+    return kept->Clone();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A video device that makes textures for the script types' tests: counted
-// texture objects with a name cache, plain or animated as a test marks them,
-// all ended with the device.
+// A video device that makes textures for the script types' tests: each texture
+// counts the objects alive on it and ends with the last; loads share a name
+// cache that keeps one object per name. Names marked animated load as real
+// animations of five frames. Every object still alive ends with the device.
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krTexture.h"
 
@@ -11,45 +12,33 @@
 
 class ScriptTextureVideo;
 
-// One class for both kinds: GetKind tells which, as it does for real textures.
-class ScriptTexture : public krAnimatedTexture
+struct ScriptTexture
+{
+    krString name;
+    int32_t references = 0; // objects alive on it
+};
+
+class ScriptTextureObject : public krTexture
 {
 public:
-    ScriptTexture(ScriptTextureVideo& device, const krString& name, int32_t kind)
-        : device_(device), name_(name), kind_(kind)
-    {
-    }
+    ScriptTextureObject(ScriptTextureVideo& device, ScriptTexture& texture);
+    ~ScriptTextureObject() override;
 
-    int32_t GetKind() const override { return kind_; }
-    void Release(int32_t count) override;
-    void GetName(krString& name) const override { name = name_; }
-    krTexture* AddRef() override;
-
-    void SetFrame(int32_t value) override
-    {
-        frame = value;
-        frameTime = 0.0f;
-    }
-    void SetLoopCount(int32_t count) override { loopCount = count; }
-    void Play() override { playing = true; }
-    void Pause() override { playing = false; }
-
-    int32_t references = 1;
-    int32_t frame = 0;
-    float frameTime = 0.0f;
-    int32_t loopCount = 0;
-    bool playing = false;
+    int32_t GetType() const override { return 0; }
+    int32_t GetFormat() const override { return 0; }
+    krString GetName() const override { return texture_.name; }
+    krTexture* Clone() override;
 
 private:
     ScriptTextureVideo& device_;
-    krString name_;
-    int32_t kind_;
+    ScriptTexture& texture_;
 };
 
 class ScriptTextureVideo : public D3D9Video
 {
 public:
     ScriptTextureVideo() : D3D9Video(gfx::Factory::Create()) {}
+    ~ScriptTextureVideo() override;
 
     // Fails (null, with a console line) for a size below 1.
     krTexture* CreateTexture(const krTextureDesc* desc, uint32_t id) override;
@@ -58,11 +47,13 @@ public:
 
     void MarkAnimated(const krString& name) { animatedNames.emplace_back(name.View()); }
     void MarkMissing(const krString& name) { missingNames.emplace_back(name.View()); }
-    ScriptTexture* NewTexture(const krString& name, int32_t kind);
-    // Ends the texture at once (its last reference went back).
-    void EndTexture(ScriptTexture* texture);
+    ScriptTextureObject* NewTexture(const krString& name);
     // Textures alive now, oldest first, the cache's included.
     const std::vector<std::unique_ptr<ScriptTexture>>& GetTextures() const { return textures_; }
+
+    // Kept by the objects themselves.
+    void ObjectMade(krTexture* object) { objects_.push_back(object); }
+    void ObjectGone(krTexture* object, ScriptTexture& texture);
 
     std::vector<krTextureDesc> created;
     std::vector<std::u16string> animatedNames;
@@ -70,8 +61,9 @@ public:
 
 private:
     bool Lists(const std::vector<std::u16string>& names, const krString& name) const;
+    krTexture* NewAnimation(const krString& name);
 
-    // The cache holds one reference on each loaded texture.
     std::vector<std::pair<krString, krHandle>> cache_;
     std::vector<std::unique_ptr<ScriptTexture>> textures_;
+    std::vector<krTexture*> objects_;
 };

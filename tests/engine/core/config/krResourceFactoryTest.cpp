@@ -59,7 +59,8 @@ void ClearFolders(ResourceFactory& factory)
 
 TEST(ResourceFactory, EngineFactoriesGetTheirDefaultFolders)
 {
-    for (ResourceFactory* factory : {&TextureFactory, &ShaderFactory, &ModelFactory})
+    for (ResourceFactory* factory :
+         {static_cast<ResourceFactory*>(&TextureFactory), &ShaderFactory, &ModelFactory})
         ClearFolders(*factory);
     AddDefaultFactoryFolders();
     EXPECT_EQ(TextureFactory.GetFolders().size(), 8u);

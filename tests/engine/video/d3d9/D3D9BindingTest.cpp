@@ -1,7 +1,9 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderInstance.h"
+#include "engine/video/shaders/krShaderStyleIds.h"
 #include "tests/engine/video/d3d9/D3D9TestObjects.h"
+#include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <memory>
@@ -191,24 +193,31 @@ TEST_F(BindingTest, RenderTargetsUnbindTheStagesAndSetTheViewportForIndexZero)
 
 TEST_F(BindingTest, ShadersPickTheirStyleByIdAndTheDeviceWalksDetailAndReloads)
 {
-    krShaderInstance shader(&video, krString(u"none.KRS"), krPropertyTable());
-    shader.Styles = {{0, true, 1}, {7, true, 2}};
+    ShaderTestMount mount;
+    mount.files.Put(u"Shaders\\Styles.KRS",
+                    "<Shader>" + TestStyleText(1) + TestStyleText(2, "BindingTest.Seven") + "</Shader>");
+    const int32_t seven = GetShaderStyleId(krString(u"BindingTest.Seven"));
+    std::unique_ptr<krShader> owned(video.LoadShader(krString(u"Styles.KRS"), krPropertyTable()));
+    auto& shader = static_cast<krShaderInstance&>(*owned);
     shader.CurrentStyle = 1;
-    video.SetShader(&shader, 3, 7);
+    video.SetShader(&shader, 3, seven);
     EXPECT_EQ(video.CurrentTechnique, 1);
     EXPECT_EQ(video.CurrentPassKey, 3);
-    video.SetShader(&shader, 0, 9);
+    video.SetShader(&shader, 0, GetShaderStyleId(krString(u"BindingTest.Absent")));
     EXPECT_EQ(video.CurrentTechnique, -1) << "a missing style";
     video.SetShader(&shader, 0, 0);
     EXPECT_EQ(video.CurrentTechnique, 1) << "style 0: the shader's own";
     video.SetShader(nullptr, 0, 0);
     EXPECT_EQ(video.CurrentTechnique, 0);
 
-    const int32_t reloads = krShaderInstance::DescriptionReloads;
+    mount.files.Put(u"Shaders\\Styles.KRS", TestShaderText(3));
     video.ReloadShaders();
-    EXPECT_EQ(krShaderInstance::DescriptionReloads, reloads + 1);
+    ASSERT_EQ(shader.GetDescription()->Styles.size(), 1u);
+    ASSERT_EQ(shader.Bindings.size(), 1u) << "rebuilt for the new records";
+    EXPECT_EQ(shader.Bindings[0][0][0].Fragments.size(), 3u);
     video.SetShaderDetail(2);
     EXPECT_EQ(krShaderInstance::ShaderDetailLevel, 2);
+    EXPECT_EQ(shader.GetDescription()->Detail, 2);
     video.SetShaderDetail(0);
 
     video.AddMirror(1);

@@ -28,7 +28,7 @@ TEST_F(DepthStencilTest, ASurfaceTakesTheFirstSuitableDepthFormat)
     ConsoleCapture console(3);
     std::unique_ptr<krTexture> made = Make(256, 128, 12, true); // D24S8
     auto& surface = static_cast<D3D9DepthStencilSurface&>(*made);
-    EXPECT_EQ(made->GetKind(), krTexture::kDepthStencilSurfaceKind);
+    EXPECT_EQ(made->GetType(), krTexture::kDepthStencilSurfaceKind);
     EXPECT_EQ(surface.GetFormat(), 13) << "every depth surface answers the D16 code";
     EXPECT_EQ(surface.Format, gfx::Format::D24S8);
     EXPECT_EQ(surface.GetImageWidth(), 256.0f);

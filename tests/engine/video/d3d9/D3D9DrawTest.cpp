@@ -2,9 +2,11 @@
 #include "engine/video/d3d9/D3D9IndexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexFormat.h"
+#include "engine/video/shaders/krShaderInstance.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderStyleIds.h"
 #include "tests/engine/video/d3d9/D3D9TestObjects.h"
+#include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <cstring>
@@ -18,7 +20,7 @@ using gfx::Call;
 
 // A triangle's worth of geometry on stream 0 with its format, indices and a
 // shader of one style drawn in `passes` passes.
-class DrawTest : public DeviceTest
+class DrawTest : public ShaderTestMount, public DeviceTest
 {
 protected:
     DrawTest()
@@ -29,7 +31,6 @@ protected:
         video.SetInstanceStreams(0, vertices.get());
         video.SetIndexBuffer(indices.get());
         video.SetVertexFormat(format.get());
-        shader.Styles = {{0, true, 2}};
         video.SetShader(&shader, 0, 0);
         video.BeginScene();
         device().GetRecorder().Clear();
@@ -41,7 +42,7 @@ protected:
     std::unique_ptr<krVertexBuffer> vertices;
     std::unique_ptr<krIndexBuffer> indices;
     std::unique_ptr<krVertexFormat> format;
-    krShaderInstance shader{&video, krString(u"none.KRS"), krPropertyTable()};
+    krShaderInstance shader{&video, krString(u"Two.KRS"), krPropertyTable()};
 };
 
 TEST_F(DrawTest, PrimitiveCodesGiveTheirCountsAndOthersDrawNothing)
@@ -91,9 +92,10 @@ TEST_F(DrawTest, TheBufferDrawsPassTheirRanges)
     EXPECT_EQ(video.Stats.Vertices, 0) << "DrawIndexed counts draws only";
 
     device().GetRecorder().Clear();
-    krShaderInstance other(&video, krString(u"other.KRS"), krPropertyTable());
-    other.Styles = {{0, true, 1}, {5, true, 1}};
-    const krMaterial material{0, 4, 0, 5};
+    files.Put(u"Shaders\\Other.KRS",
+              "<Shader>" + TestStyleText(1) + TestStyleText(1, "DrawTest.Five") + "</Shader>");
+    krShaderInstance other(&video, krString(u"Other.KRS"), krPropertyTable());
+    const krMaterial material{0, 4, 0, GetShaderStyleId(krString(u"DrawTest.Five"))};
     video.DrawIndexedTriangles(0, &other, &material, {3, 7, 2, 6});
     ASSERT_EQ(Draws().size(), 1u);
     EXPECT_EQ(video.CurrentShader, &other);
@@ -152,7 +154,7 @@ TEST_F(DrawTest, UnchangedConstantsUploadNothingAndAChangeUploadsExactlyItsRange
     device().GetVertexShaderConstantF(10, stored, 2);
     EXPECT_EQ(std::memcmp(stored, value, sizeof value), 0);
     EXPECT_EQ(Count(Call::SetPixelShaderConstantF), 1u);
-    EXPECT_EQ(shader.AppliedFragments, 2);
+    EXPECT_EQ(Draws().size(), 2u);
 }
 
 TEST_F(DrawTest, HostileCallsDrawNothingAndReadNothingOutside)
@@ -220,9 +222,12 @@ TEST_F(DrawTest, HostileCallsDrawNothingAndReadNothingOutside)
          [&]
          {
              video.SetInstanceStreams(0, vertices.get());
-             shader.Styles[0].valid = false;
+             files.Put(u"Shaders\\Broken.KRS",
+                       "<Shader><Style/><Technique/><Pass/><Fragment VShader='Test.vsh'/></Shader>");
+             krShaderInstance broken(&video, krString(u"Broken.KRS"), krPropertyTable());
+             video.SetShader(&broken, 0, 0);
              video.DrawRange({0, 3}, krTriangleList);
-             shader.Styles[0].valid = true;
+             video.SetShader(&shader, 0, 0);
          },
          0, nullptr},
     };
@@ -243,7 +248,6 @@ TEST_F(DrawTest, HostileCallsDrawNothingAndReadNothingOutside)
 
 TEST_F(DrawTest, DebugDrawsGoThroughTheLineShaderAndFormat)
 {
-    auto& line = static_cast<krShaderInstance&>(*video.LineShader);
     const krVertex positions[4] = {{9, 9, 9, 1}, {1, 2, 3, 1}, {4, 5, 6, 1}, {7, 8, 9, 1}};
     const krColor colours[4] = {{}, {2.0f, -1.0f, 0.5f, 1.0f}, krColor::Red, krColor::Blue};
     video.DrawUserColoured(positions, colours, {1, 3}, krTriangleList);
@@ -262,7 +266,6 @@ TEST_F(DrawTest, DebugDrawsGoThroughTheLineShaderAndFormat)
     EXPECT_EQ(video.CurrentShader, video.LineShader);
     EXPECT_EQ(video.BoundDeclaration, static_cast<D3D9VertexFormat*>(video.LineVertexFormat)->Declaration);
     EXPECT_TRUE(video.Streams.empty()) << "no buffer on stream 0";
-    EXPECT_EQ(line.AppliedFragments, 1);
 
     device().GetRecorder().Clear();
     const uint32_t fan[4] = {0, 1, 2, 0};

@@ -34,10 +34,8 @@ public:
         }
     }
 
-    int32_t GetKind() const override { return kind_; }
-    void Release(int32_t) override {}
-    void GetName(krString&) const override {}
-    krTexture* AddRef() override { return this; }
+    int32_t GetType() const override { return kind_; }
+    int32_t GetFormat() const override { return 0; }
 
     bool GetSamplerBinding(D3D9SamplerBinding& out) const override
     {

@@ -1,5 +1,5 @@
 #include "engine/core/config/krVariables.h"
-#include "engine/video/shaders/krShaderStandIn.h"
+#include "engine/video/shaders/krShaderInstance.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <gtest/gtest.h>

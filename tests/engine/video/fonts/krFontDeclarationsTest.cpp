@@ -16,6 +16,7 @@ struct DeclarationRig
         fonts.GetContext().video = &video;
         fonts.GetContext().library = &fonts.GetLibrary();
         fonts.GetContext().languageFile = krString(u"Misc\\English.KRL");
+        folder.Write("Grid.png", FontGridPng());
     }
     bool Read(std::string_view text) { return fonts.ReadDeclarations({text.data(), text.size()}); }
     const krFontDefinition& Definition(const char16_t* name)
@@ -62,7 +63,13 @@ TEST(krFontDeclarations, UserFontsAreCutFromTheirGrid)
     EXPECT_EQ(glyph.advance, 18.0f);
     EXPECT_EQ(font->GetAdvance(u'a'), 18.0f) << "\"Width\" before \"Char\" does nothing";
     EXPECT_EQ(font->GetAdvance(u'b'), 5.0f);
-    EXPECT_EQ(font->GetPageCount(), 1u);
+    ASSERT_EQ(font->GetPageCount(), 1u);
+    // The font holds its own handle on the grid the device read.
+    krTexture* page = font->GetPage(0);
+    EXPECT_EQ(glyph.page, page);
+    EXPECT_NE(page, grid.texture->Get());
+    EXPECT_EQ(page->GetImplementation(), grid.texture->Get()->GetImplementation());
+    EXPECT_TRUE(page->GetName().EqualsW(u"Grid.png"));
     ASSERT_EQ(grid.images.size(), 1u);
     EXPECT_EQ(grid.images[0].key, 7);
 
@@ -78,10 +85,16 @@ TEST(krFontDeclarations, UserFontsAreCutFromTheirGrid)
 TEST(krFontDeclarations, UserFontsWithoutAGridGetNoGlyphs)
 {
     DeclarationRig rig;
-    ASSERT_TRUE(
-        rig.Read(R"(<F><UserFont Name="Blank" Characters="ab" Width="8" Texture="Missing.png"/></F>)"));
+    rig.folder.Write("Broken.png", "not a picture");
+    ASSERT_TRUE(rig.Read(R"(<F><UserFont Name="Blank" Characters="ab" Width="8" Texture="Broken.png"/>
+        <UserFont Name="Checked" Characters="ab" Width="8" Texture="Missing.png"/></F>)"));
     EXPECT_EQ(rig.Definition(u"Blank").font->GetGlyphCount(), 0u);
     EXPECT_TRUE(rig.folder.Printed(u"UserFont Blank has no texture"));
+    // A file that is not there gives the device's checkerboard, cut like any grid.
+    krFont* checked = rig.Definition(u"Checked").font.get();
+    EXPECT_EQ(checked->GetGlyphCount(), 2u);
+    ASSERT_EQ(checked->GetPageCount(), 1u);
+    EXPECT_TRUE(checked->GetPage(0)->GetName().EqualsW(u"MISSING"));
 }
 
 TEST(krFontDeclarations, FontsShareObjectsAndNamesKeepTheFirstDeclaration)

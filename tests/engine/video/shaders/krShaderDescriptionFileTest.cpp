@@ -1,10 +1,11 @@
 #include "engine/video/shaders/krShaderDescriptionFile.h"
 #include "engine/core/config/krResourceFactory.h"
-#include "engine/video/shaders/krShaderCompilerStandIn.h"
-#include "engine/video/shaders/krShaderDefinesStandIn.h"
+#include "engine/video/shaders/krShaderCompiler.h"
+#include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/shaders/krShaderDescription.h"
 #include "engine/video/shaders/krShaderFragmentStates.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "engine/video/shaders/krShaderPrograms.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "tests/engine/video/shaders/krShaderTestFiles.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -43,7 +44,6 @@ protected:
     {
         ShaderFactory.AddFolder(krString(u"Shaders"));
         krConsoleHub::Global()->AddSink(&console);
-        ShaderCompilerStandInLog().clear();
         GlobalShaderDefines().clear();
     }
     ~ShaderDescriptionFileTest() override
@@ -219,10 +219,15 @@ TEST_F(ShaderDescriptionFileTest, TheStencilElementSetsTheLastFragment)
 // definitions as they stand when its attribute is read.
 TEST_F(ShaderDescriptionFileTest, ProgramsSeeOnlyTheDefinitionsBeforeThem)
 {
+    TestVideoWindow window;
+    std::unique_ptr<D3D9Video> video = MakeTestVideo();
+    CreateTestRenderer(*video, window, 640, 480);
+    GlobalShaderDefines().clear();
     AddShaderDefine(krString(u"WIN32"), krString(u"1"));
+    description.Video = video.get();
     description.LoadDefines = {{krString(u"SKINNED"), krString()}};
-    files.Put(u"Shaders\\Mesh.vsh", "");
-    files.Put(u"Shaders\\Mesh.psh", "");
+    files.Put(u"Shaders\\Mesh.vsh", "float4 main(float4 p : POSITION) : POSITION { return p; }");
+    files.Put(u"Shaders\\Mesh.psh", "float4 main() : COLOR { return 1; }");
     ReadText("<Shader><Style Name='S'/><Technique/><Define HIGH='1' Fog='0'/><Pass/>"
              "<Fragment A='1' VShader='Mesh.vsh' B='2' Define='SKIN' PShader='Mesh.psh'/>"
              "<Fragment VShader='Missing.vsh'/></Shader>");
@@ -232,14 +237,14 @@ TEST_F(ShaderDescriptionFileTest, ProgramsSeeOnlyTheDefinitionsBeforeThem)
     Defines vertex = head, pixel = head;
     vertex.insert(vertex.end(), {{u"A", u"1"}});
     pixel.insert(pixel.end(), {{u"A", u"1"}, {u"B", u"2"}, {u"SKIN", u""}});
-    const std::vector<krShaderCompileRequest>& requests = ShaderCompilerStandInLog();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_FALSE(requests[0].pixel);
-    EXPECT_TRUE(requests[0].path.EqualsW(u"Shaders\\Mesh.vsh"));
-    EXPECT_EQ(Pairs(requests[0].defines), vertex);
-    EXPECT_TRUE(requests[1].pixel);
-    EXPECT_TRUE(requests[1].path.EqualsW(u"Shaders\\Mesh.psh"));
-    EXPECT_EQ(Pairs(requests[1].defines), pixel);
+    const krVertexProgram* vertexProgram = OnlyFragment().VertexProgram;
+    const krPixelProgram* pixelProgram = OnlyFragment().PixelProgram;
+    ASSERT_NE(vertexProgram, nullptr);
+    ASSERT_NE(pixelProgram, nullptr);
+    EXPECT_TRUE(vertexProgram->Name.EqualsW(u"Shaders\\Mesh.vsh"));
+    EXPECT_EQ(Pairs(vertexProgram->Defines), vertex);
+    EXPECT_TRUE(pixelProgram->Name.EqualsW(u"Shaders\\Mesh.psh"));
+    EXPECT_EQ(Pairs(pixelProgram->Defines), pixel);
 
     EXPECT_EQ(Pairs(OnlyFragment().Defines), (Defines{{u"A", u"1"}, {u"B", u"2"}, {u"SKIN", u""}}));
     EXPECT_EQ(
@@ -248,6 +253,7 @@ TEST_F(ShaderDescriptionFileTest, ProgramsSeeOnlyTheDefinitionsBeforeThem)
     // The technique keeps the program-wide definitions of the moment it was read.
     EXPECT_EQ(Pairs(description.Styles[0].Techniques[0].Defines),
               (Defines{{u"WIN32", u"1"}, {u"HIGH", u"1"}, {u"Fog", u"0"}}));
+    description = krShaderDescription(); // its programs go before the device
 }
 
 // Elements join the last record of the level above, wherever they stand.
@@ -411,7 +417,7 @@ TEST_F(ShaderDescriptionFileTest, HostileFilesGiveALineAndAUsableDescription)
     }
     ASSERT_EQ(OnlyFragment().ClipPlanes.size(), kMaxShaderClipPlanes);
     EXPECT_EQ(OnlyFragment().ClipPlanes[5], Id(u"P5"));
-    EXPECT_TRUE(ShaderCompilerStandInLog().empty());
+    EXPECT_TRUE(VertexProgramCache().empty());
 }
 
 TEST(krShaderStyleIds, DenseIdsInRequestOrderWithDefaultFirst)

@@ -192,9 +192,10 @@ TEST(krShaderParams, ContentHashes)
 
     const uint32_t tex = source.AddParam(krString(u"Tex0"), krShaderParamTexture, false, false);
     TestTexture a, b;
-    source.SetTexture(tex, &a);
+    const std::unique_ptr<krTexture> objectA(a.Handle()), objectB(b.Handle());
+    source.SetTexture(tex, objectA.get());
     const uint32_t hashA = Find(source, tex)->GetHash();
-    source.SetTexture(tex, &b);
+    source.SetTexture(tex, objectB.get());
     EXPECT_TRUE(Find(source, tex)->IsHashStale());
     EXPECT_NE(Find(source, tex)->GetHash(), hashA);
 }
@@ -207,7 +208,8 @@ TEST(krShaderParams, SettersRefuseEntriesOfAnotherKind)
     const uint32_t matrix = block.AddParam(krString(u"World"), krShaderParamMatrix, false, true);
     const uint32_t texture = block.AddParam(krString(u"Tex0"), krShaderParamTexture, false, true);
     const std::array<float, 16> m{};
-    TestTexture image;
+    TestTexture imageTexture;
+    const std::unique_ptr<krTexture> image(imageTexture.Handle());
 
     EXPECT_FALSE(block.SetFloat(matrix, 1.0f));
     EXPECT_FALSE(block.SetFloat(texture, 1.0f));
@@ -216,8 +218,8 @@ TEST(krShaderParams, SettersRefuseEntriesOfAnotherKind)
     EXPECT_FALSE(block.PushMatrix34(number, m.data()));
     EXPECT_FALSE(block.SetData(texture, m.data(), 16));
     EXPECT_FALSE(block.PushData(texture, m.data(), 16));
-    EXPECT_FALSE(block.SetTexture(matrix, &image));
-    EXPECT_FALSE(block.SetTexture(number, &image));
+    EXPECT_FALSE(block.SetTexture(matrix, image.get()));
+    EXPECT_FALSE(block.SetTexture(number, image.get()));
     EXPECT_FALSE(block.SetData(matrix, m.data(), -1));
     EXPECT_FALSE(block.SetData(matrix, nullptr, 16)) << "an owned buffer needs bytes";
     for (const uint32_t id : {number, matrix, texture})
@@ -225,23 +227,24 @@ TEST(krShaderParams, SettersRefuseEntriesOfAnotherKind)
         EXPECT_FALSE(Find(block, id)->HasValue());
         EXPECT_EQ(Find(block, id)->GetSavedCount(), 0u);
     }
-    EXPECT_EQ(image.references, 1);
+    EXPECT_EQ(imageTexture.references, 1);
 }
 
 // A set texture is lent; only copies and loaded material textures own theirs.
 TEST(krShaderParams, TexturesSetAreLent)
 {
     TestTexture owned, lent;
+    const std::unique_ptr<krTexture> lentObject(lent.Handle());
     {
         krShaderParams block;
         const uint32_t id = block.AddParam(krString(u"Tex0"), krShaderParamTexture, false, true);
         krShaderParamEntry* entry = Find(block, id);
-        ASSERT_TRUE(entry->SetOwnedTexture(&owned));
+        ASSERT_TRUE(entry->SetOwnedTexture(owned.Handle()));
         EXPECT_TRUE(entry->OwnsValue());
-        ASSERT_TRUE(block.SetTexture(id, &lent));
-        EXPECT_EQ(owned.references, 0) << "the owned handle went back";
+        ASSERT_TRUE(block.SetTexture(id, lentObject.get()));
+        EXPECT_EQ(owned.references, 0) << "the owned object was deleted";
         EXPECT_FALSE(entry->OwnsValue());
-        EXPECT_EQ(entry->GetTexture(), &lent);
+        EXPECT_EQ(entry->GetTexture(), lentObject.get());
         EXPECT_EQ(entry->GetSize(), 4);
     }
     EXPECT_EQ(lent.references, 1);
@@ -250,36 +253,37 @@ TEST(krShaderParams, TexturesSetAreLent)
 TEST(krShaderParams, CopiesShareBorrowedValuesAndTakeNewTextureHandles)
 {
     TestTexture plain, animated(krString(u"Water"), true), kept;
+    const std::unique_ptr<krTexture> plainObject(plain.Handle()), keptObject(kept.Handle());
     const std::array<float, 4> colour{1, 0, 0, 1};
     const std::array<uint8_t, 8> data{};
     krShaderParams source;
     source.AddParam(krString(u"Tex1"), krShaderParamTexture, true, true);
-    Find(source, krShaderParams::IdOf(krString(u"Tex1")))->SetOwnedTexture(&plain);
+    Find(source, krShaderParams::IdOf(krString(u"Tex1")))->SetOwnedTexture(plain.Handle());
     source.AddParam(krString(u"Tex2"), krShaderParamTexture, false, true);
-    Find(source, krShaderParams::IdOf(krString(u"Tex2")))->SetOwnedTexture(&animated);
+    Find(source, krShaderParams::IdOf(krString(u"Tex2")))->SetOwnedTexture(animated.Handle());
     const uint32_t ambient = source.AddParam(krString(u"Ambient"), krShaderParamVector, false, false);
     source.SetData(ambient, colour.data(), 16);
     const uint32_t lights = source.AddParam(krString(u"Lights"), krShaderParamArray, false, true);
     source.SetData(lights, data.data(), 8);
     source.PushData(ambient, colour.data(), 16);
     const uint32_t tex0 = source.AddParam(krString(u"Tex0"), krShaderParamTexture, false, false);
-    source.SetTexture(tex0, &plain);
+    source.SetTexture(tex0, plainObject.get());
 
     {
         krShaderParams copy;
         const uint32_t own = copy.AddParam(krString(u"Tex0"), krShaderParamTexture, false, false);
-        copy.SetTexture(own, &kept);
+        copy.SetTexture(own, keptObject.get());
         copy.CopyParams(source);
-        EXPECT_EQ(Find(copy, tex0)->GetTexture(), &kept);
+        EXPECT_EQ(Find(copy, tex0)->GetTexture(), keptObject.get());
 
         const krShaderParamEntry* tex1 = Find(copy, krShaderParams::IdOf(krString(u"Tex1")));
-        EXPECT_EQ(tex1->GetTexture(), &plain);
-        EXPECT_EQ(plain.references, 2);
+        EXPECT_EQ(TestTextureOf(tex1->GetTexture()), &plain);
+        EXPECT_EQ(plain.references, 3) << "the test's, the source's and the copy's";
         EXPECT_TRUE(tex1->IsLocal());
         EXPECT_TRUE(tex1->OwnsValue());
         EXPECT_TRUE(tex1->GetName().EqualsW(u"Tex1"));
         ASSERT_EQ(animated.instances.size(), 1u);
-        EXPECT_EQ(Find(copy, krShaderParams::IdOf(krString(u"Tex2")))->GetTexture(),
+        EXPECT_EQ(TestTextureOf(Find(copy, krShaderParams::IdOf(krString(u"Tex2")))->GetTexture()),
                   animated.instances[0].get());
 
         EXPECT_EQ(Find(copy, ambient)->GetData(), colour.data());
@@ -288,7 +292,7 @@ TEST(krShaderParams, CopiesShareBorrowedValuesAndTakeNewTextureHandles)
         EXPECT_EQ(Find(copy, lights)->GetSize(), 0);
         EXPECT_EQ(Find(copy, lights)->GetOwner(), &copy);
     }
-    EXPECT_EQ(plain.references, 1);
+    EXPECT_EQ(plain.references, 2);
     source.PopValue(ambient);
 }
 

@@ -23,15 +23,13 @@ public:
         return [this](const krString& name)
         {
             loaded.push_back(std::make_unique<TestTexture>(name));
-            return loaded.back().get();
+            return loaded.back()->Handle();
         };
     }
 
     static std::u16string Name(const krTexture* texture)
     {
-        krString name;
-        if (texture) texture->GetName(name);
-        return std::u16string(name.View());
+        return std::u16string(texture ? texture->GetName().View() : std::u16string_view());
     }
 
     std::vector<std::unique_ptr<TestTexture>> loaded;
@@ -173,7 +171,7 @@ TEST_F(ShaderParamsTexturesTest, TheGameLoadsMaterialTexturesThroughTheVideoDevi
         EXPECT_EQ(TextureOf(block, u"Tex0"), u"rock_D2.KRT");
         krShaderParamEntry* tex1 = nullptr;
         ASSERT_TRUE(block.FindById(krShaderParams::IdOf(krString(u"Tex1")), &tex1));
-        EXPECT_EQ(tex1->GetTexture(), video.textures.loaded[1].get());
+        EXPECT_EQ(TestTextureOf(tex1->GetTexture()), video.textures.loaded[1].get());
     }
     EXPECT_EQ(video.textures.loaded[0]->references, 0);
     EXPECT_EQ(video.textures.loaded[1]->references, 0);

@@ -1,0 +1,95 @@
+#pragma once
+// The shader object the video device's LoadShader returns: a parameter block
+// of its own values on a shared, compiled description (one per file and set of
+// load-time definitions, kept in a registry while instances use it), with a
+// cache per fragment of which parameter entry each program constant reads.
+#include "engine/video/shaders/krShader.h"
+#include "engine/video/shaders/krShaderDescription.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class D3D9Video;
+class krPropertyTable;
+
+// The caches of one fragment, each empty until its program fills it.
+struct krFragmentBindings
+{
+    krBindingCache VertexConstants;
+    krBindingCache PixelConstants;
+    krBindingCache StencilRef;
+};
+
+struct krPassBindings
+{
+    int32_t Index = 0; // the pass's key
+    std::vector<krFragmentBindings> Fragments;
+};
+
+// By style, technique and pass, as the description has them.
+using krShaderBindings = std::vector<std::vector<std::vector<krPassBindings>>>;
+
+// By path and definition text, letter case ignored.
+using krShaderRegistry = std::map<krString, krShaderDescription*, krStringLess>;
+krShaderRegistry& ShaderDescriptionRegistry();
+// "Loaded shader" and "RefCount" lines for every description of the registry.
+void PrintLoadedShaders();
+
+class krShaderInstance : public krShader
+{
+public:
+    // Finds the file in the shader folders (saying so when it is not there) and
+    // shares or loads its description.
+    krShaderInstance(D3D9Video* video, const krString& name, const krPropertyTable& defines);
+    // Leaves the device's list; the last user of a description ends it.
+    ~krShaderInstance() override;
+
+    // A different parent drops the bindings first.
+    void SetParent(krShaderParams* parent) override;
+    void ResetBindings() override;
+    // Shares the description, copies the values, has no parent and is not on
+    // the device's list.
+    krShader* Clone() override;
+    bool IsComplete(int32_t unused) override;
+    krString GetName() const override;
+    void SetValidation(bool strict) override;
+    int32_t StyleValidity(int32_t unused, int32_t styleId) override;
+    void ApplyAllPasses() override;
+    bool IsStyleValid(int32_t styleId) override;
+    bool SameDescription(const krShader& other) const override;
+    // By the order in which descriptions were made.
+    bool SortsBefore(const krShader& other) const override;
+
+    krShaderDescription* GetDescription() const { return Description; }
+    // The index of the first style with the id; -1 when there is none.
+    int32_t FindStyle(int32_t styleId) const;
+    // What the device's draws run for every draw: Validate, FragmentCount,
+    // then ApplyFragment before each fragment's draw call.
+    bool Validate(int32_t passKey, int32_t style);
+    int32_t FragmentCount(int32_t passKey, int32_t style) const;
+    void ApplyFragment(int32_t passKey, int32_t fragment, int32_t style);
+
+    // The level new descriptions get; every description chooses its
+    // techniques again.
+    static void SetShaderDetail(int32_t level);
+    static void ReloadShaderDescriptions();
+    static inline int32_t ShaderDetailLevel = 0;
+
+    krShaderDescription* Description = nullptr;
+    // The style used when a caller names none; -1 without a description.
+    int32_t CurrentStyle = -1;
+    krShaderBindings Bindings;
+
+private:
+    explicit krShaderInstance(krShaderDescription* description);
+    void TakeDescription(krShaderDescription* description);
+    void BuildBindings();
+    bool BindingsMatch() const;
+    // The selected technique of the style; -1 when the style or it is absent.
+    int32_t SelectedTechnique(int32_t style) const;
+    // The caches of the fragment; null when the instance has none for it.
+    krFragmentBindings* FragmentCaches(int32_t style, int32_t technique, int32_t passKey, int32_t fragment);
+
+    D3D9Video* video_ = nullptr; // null for a clone
+};

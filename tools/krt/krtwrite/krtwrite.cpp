@@ -1,0 +1,104 @@
+// krtwrite <output> <what> [size]: writes a texture file of a drawn pattern.
+// what: dxt1, dxt5 or argb (a 2D texture with its full mip chain), cube (a DXT1
+// cube), anim (a version-1 animation of three frames) or png (a PNG picture).
+// krtwrite <output> image <picture> <format code>: a .KRT of an image file.
+#include "engine/video/d3d9/D3D9Formats.h"
+#include "platform/gfximage/ImageDecoder.h"
+#include "platform/gfximage/ImageEncoder.h"
+#include "platform/gfximage/SurfaceLoader.h"
+#include "tools/krt/KrtWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+
+bool Save(const char* path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+bool ReadPicture(const char* path, gfx::Image& picture)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    gfx::DecodedImage image;
+    if (!gfx::DecodeImageFromMemory(file, image) || image.levels.empty()) return false;
+    const gfx::Image& top = image.levels.front();
+    picture = gfx::MakeImage(top.width, top.height, gfx::Format::A8R8G8B8);
+    return bool(gfx::LoadSurfaceFromMemory(picture.MutableView(), nullptr, top.View(), nullptr,
+                                           gfx::ImageFilter::None, 0));
+}
+
+std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
+{
+    const gfx::Image picture = krt::DrawPattern(size, size, std::max(size / 8, 1), 0xFFE04020u, 0xFF2040E0u);
+    krt::File file;
+    if (what == "png")
+    {
+        std::vector<uint8_t> png;
+        gfx::SaveSurfaceToMemory(png, gfx::ImageFileType::Png, picture.View(), nullptr);
+        return png;
+    }
+    if (what == "dxt1" || what == "dxt5" || what == "argb")
+        file.frames.push_back(krt::MakeFrame(picture, what == "dxt1" ? 4 : what == "dxt5" ? 6 : 0, 0));
+    else if (what == "cube")
+        file.frames.push_back(krt::MakeCubeFrame(picture, 4, 0));
+    else if (what == "anim")
+    {
+        file.version = 1;
+        const uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+        for (int i = 0; i < 3; ++i)
+        {
+            file.frames.push_back(
+                krt::MakeFrame(krt::DrawPattern(size, size, 4, colours[i], 0xFF000000u), 0, 1));
+            file.sequence.push_back({i, 0.2f});
+        }
+    }
+    else
+        return {};
+    return krt::Write(file);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 5 && std::string(argv[2]) == "image")
+    {
+        gfx::Image picture;
+        if (!ReadPicture(argv[3], picture))
+        {
+            std::fprintf(stderr, "krtwrite: %s is not a readable image\n", argv[3]);
+            return 1;
+        }
+        krt::File file;
+        file.frames.push_back(krt::MakeFrame(picture, std::atoi(argv[4]), 0));
+        return Save(argv[1], krt::Write(file)) ? 0 : 1;
+    }
+    if (argc < 3)
+    {
+        std::fprintf(stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png [size]\n"
+                             "       krtwrite <output> image <picture> <format code>\n");
+        return 2;
+    }
+    const int32_t size = argc >= 4 ? std::atoi(argv[3]) : 64;
+    if (size < 1 || size > 4096)
+    {
+        std::fprintf(stderr, "krtwrite: size %d is not between 1 and 4096\n", size);
+        return 2;
+    }
+    const std::vector<uint8_t> bytes = Pattern(argv[2], size);
+    if (bytes.empty())
+    {
+        std::fprintf(stderr, "krtwrite: unknown kind %s\n", argv[2]);
+        return 2;
+    }
+    return Save(argv[1], bytes) ? 0 : 1;
+}

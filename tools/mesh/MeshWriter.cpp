@@ -1,0 +1,228 @@
+#include "tools/mesh/MeshWriter.h"
+
+#include "engine/core/io/krMemoryStream.h"
+#include "tools/mesh/Kr2FieldWriter.h"
+
+#include <cstring>
+
+namespace meshfile
+{
+
+namespace
+{
+
+using kr2::WriteName;
+using kr2::WritePoint;
+using kr2::WriteQuaternion;
+
+template <class T> int32_t CountOf(const std::optional<int32_t>& given, const std::vector<T>& list)
+{
+    return given.value_or(int32_t(list.size()));
+}
+
+void WriteFloats(krWriteStream& out, const float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out.WriteFloat(values[i]);
+}
+
+void WriteBufferSet(krWriteStream& out, const BufferSetSpec& set)
+{
+    out.WriteInt32(CountOf(set.elementCount, set.elements));
+    out.Write(set.elements.data(), int32_t(set.elements.size() * sizeof(krVertexElement)));
+    out.WriteInt32(set.vertexCount);
+    out.WriteInt32(CountOf(set.streamCount, set.streams));
+    for (const StreamSpec& stream : set.streams)
+    {
+        out.WriteInt8(stream.dynamic ? 1 : 0);
+        out.WriteInt32(stream.stride);
+        out.Write(stream.data.data(), int32_t(stream.data.size()));
+    }
+    out.WriteInt32(CountOf(set.indexCount, set.indices));
+    for (int32_t index : set.indices)
+        out.WriteInt32(index);
+}
+
+void WriteMaterial(krWriteStream& out, const MaterialSpec& material)
+{
+    WriteName(out, material.shader);
+    out.WriteInt32(CountOf(material.slotCount, material.slots));
+    for (const SlotSpec& slot : material.slots)
+    {
+        WriteName(out, slot.name);
+        out.WriteInt32(slot.type);
+        out.WriteInt32(slot.length.value_or(int32_t(slot.value.size())));
+        out.Write(slot.value.data(), int32_t(slot.value.size()));
+    }
+}
+
+void WriteGeometry(krWriteStream& out, const GeometrySpec& geometry, int32_t version)
+{
+    if (version >= 4)
+    {
+        WritePoint(out, geometry.centre);
+        WritePoint(out, geometry.halfExtents);
+    }
+    if (version >= 3) WriteName(out, geometry.name);
+    out.WriteInt32(CountOf(geometry.groupCount, geometry.groups));
+    for (const GroupSpec& group : geometry.groups)
+        for (int32_t field : {group.bufferSet, group.material, group.firstVertex, group.vertexCount,
+                              group.indexStart, group.indexCount})
+            out.WriteInt32(field);
+}
+
+void WriteSubMesh(krWriteStream& out, const SubMeshSpec& sub)
+{
+    WriteName(out, sub.name);
+    WritePoint(out, sub.position);
+    WriteQuaternion(out, sub.rotation);
+    WritePoint(out, sub.third);
+    out.WriteInt32(0);
+    WriteName(out, sub.properties);
+    out.WriteInt32(sub.geometry);
+    out.WriteInt32(0);
+}
+
+void WriteLight(krWriteStream& out, const LightSpec& light)
+{
+    WriteName(out, light.name);
+    out.WriteInt32(light.type);
+    WritePoint(out, light.position);
+    WriteQuaternion(out, light.rotation);
+    WritePoint(out, light.third);
+    WriteFloats(out, light.colour1, 4);
+    WriteFloats(out, light.colour2, 4);
+    WriteFloats(out, light.params, 4);
+    out.WriteInt8(light.flag);
+    out.WriteInt32(light.values[0]);
+    out.WriteInt32(light.values[1]);
+}
+
+void WriteMarker(krWriteStream& out, const MarkerSpec& marker)
+{
+    WriteName(out, marker.name);
+    out.WriteInt8(marker.flag);
+    WritePoint(out, marker.position);
+    WriteQuaternion(out, marker.rotation);
+    WritePoint(out, marker.third);
+    for (int i : {2, 3, 0, 1})
+        out.WriteFloat(marker.params[i]);
+}
+
+template <class T, class Write>
+void WriteSection(krWriteStream& out, const std::optional<int32_t>& count, const std::vector<T>& list,
+                  Write write)
+{
+    out.WriteInt32(CountOf(count, list));
+    for (const T& entry : list)
+        write(out, entry);
+}
+
+} // namespace
+
+std::vector<uint8_t> WriteMesh(const MeshSpec& spec)
+{
+    krMemoryWriteStream out;
+    kr2::WriteHeader(out, 0, spec.kind, spec.version);
+    out.WriteInt32(0);
+    WriteName(out, spec.properties);
+    WriteSection(out, spec.bufferSetCount, spec.bufferSets, WriteBufferSet);
+    WriteSection(out, spec.materialCount, spec.materials, WriteMaterial);
+    WriteSection(out, spec.geometryCount, spec.geometries,
+                 [&](krWriteStream& o, const GeometrySpec& g) { WriteGeometry(o, g, spec.version); });
+    WriteSection(out, spec.subMeshCount, spec.subMeshes, WriteSubMesh);
+    WriteSection(out, spec.helperCount, spec.helpers,
+                 [](krWriteStream& o, const HelperSpec& h)
+                 {
+                     WriteName(o, h.name);
+                     WritePoint(o, h.first);
+                     WritePoint(o, h.second);
+                 });
+    out.WriteInt32(spec.helperGroups);
+    if (spec.writeLights)
+    {
+        out.WriteInt32(0);
+        WriteSection(out, spec.lightCount, spec.lights, WriteLight);
+    }
+    if (spec.writeMarkers) WriteSection(out, spec.markerCount, spec.markers, WriteMarker);
+    return {out.GetBytes().begin(), out.GetBytes().end()};
+}
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t count)
+{
+    if (count < bytes.size()) bytes.resize(count);
+    return bytes;
+}
+
+std::vector<uint8_t> PatchInt32(std::vector<uint8_t> bytes, size_t offset, int32_t value)
+{
+    if (offset + 4 <= bytes.size()) std::memcpy(bytes.data() + offset, &value, 4);
+    return bytes;
+}
+
+BufferSetSpec PositionSet(const std::vector<krVertex>& points, const std::vector<int32_t>& indices)
+{
+    BufferSetSpec set;
+    set.elements.push_back({0, 0, 2, 0, 0, 0}); // three floats, the position
+    set.vertexCount = int32_t(points.size());
+    StreamSpec stream;
+    stream.data.resize(points.size() * 12);
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const float xyz[3] = {points[i].x, points[i].y, points[i].z};
+        std::memcpy(stream.data.data() + i * 12, xyz, 12);
+    }
+    set.streams.push_back(std::move(stream));
+    set.indices = indices;
+    return set;
+}
+
+MeshSpec ExampleMesh()
+{
+    MeshSpec spec;
+    spec.bufferSets.push_back(PositionSet({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
+    spec.materials.push_back({"Default.KRS", {{"Tex0", 1, "Body.tga", {}}}, {}});
+    GeometrySpec geometry;
+    geometry.centre = {0.5f, 0.0f, 0.5f};
+    geometry.halfExtents = {0.5f, 0.0f, 0.5f};
+    geometry.groups.push_back({0, 0, 0, 3, 0, 3});
+    spec.geometries.push_back(geometry);
+    SubMeshSpec body;
+    body.name = "Body";
+    body.position = {1.0f, 2.0f, 3.0f};
+    spec.subMeshes.push_back(body);
+    spec.helpers.push_back({"Light_01", {}, {}});
+    return spec;
+}
+
+MeshSpec GridMesh(int32_t side)
+{
+    std::vector<krVertex> points;
+    std::vector<int32_t> indices;
+    points.reserve(size_t(side) * size_t(side));
+    for (int32_t z = 0; z < side; ++z)
+        for (int32_t x = 0; x < side; ++x)
+            points.push_back({float(x), 0.0f, float(z)});
+    for (int32_t z = 0; z + 1 < side; ++z)
+        for (int32_t x = 0; x + 1 < side; ++x)
+        {
+            const int32_t a = z * side + x;
+            for (int32_t index : {a, a + side, a + 1, a + 1, a + side, a + side + 1})
+                indices.push_back(index);
+        }
+    MeshSpec spec;
+    spec.bufferSets.push_back(PositionSet(points, indices));
+    spec.materials.push_back({"Default.KRS", {}, {}});
+    GeometrySpec geometry;
+    const float half = float(side - 1) * 0.5f;
+    geometry.centre = {half, 0.0f, half};
+    geometry.halfExtents = {half, 0.0f, half};
+    geometry.groups.push_back({0, 0, 0, int32_t(points.size()), 0, int32_t(indices.size())});
+    spec.geometries.push_back(geometry);
+    SubMeshSpec grid;
+    grid.name = "Grid";
+    spec.subMeshes.push_back(grid);
+    return spec;
+}
+
+} // namespace meshfile

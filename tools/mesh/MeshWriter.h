@@ -1,0 +1,159 @@
+#pragma once
+// Writes mesh files (".KRM", exporter versions 2 to 4) field by field from an
+// in-memory model, for tests, fuzz seeds, benchmarks and demo data. Every count
+// can be overridden, so that damaged files can be written on purpose; Truncated
+// and PatchInt32 make the rest of the damage.
+#include "engine/core/math/krQuaternion.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/video/krVertexElement.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace meshfile
+{
+
+struct StreamSpec
+{
+    bool dynamic = false;
+    int32_t stride = 12;
+    // Written as it stands: its length need not be vertex count x stride.
+    std::vector<uint8_t> data;
+};
+
+struct BufferSetSpec
+{
+    std::vector<krVertexElement> elements;
+    int32_t vertexCount = 0;
+    std::vector<StreamSpec> streams;
+    std::vector<int32_t> indices;
+    std::optional<int32_t> elementCount;
+    std::optional<int32_t> streamCount;
+    std::optional<int32_t> indexCount;
+};
+
+struct SlotSpec
+{
+    std::string name;
+    int32_t type = 1;
+    std::string value;
+    std::optional<int32_t> length;
+};
+
+struct MaterialSpec
+{
+    std::string shader;
+    std::vector<SlotSpec> slots;
+    std::optional<int32_t> slotCount;
+};
+
+// In the file's order of fields.
+struct GroupSpec
+{
+    int32_t bufferSet = 0;
+    int32_t material = 0;
+    int32_t firstVertex = 0;
+    int32_t vertexCount = 0;
+    int32_t indexStart = 0;
+    int32_t indexCount = 0;
+};
+
+struct GeometrySpec
+{
+    krVertex centre;
+    krVertex halfExtents;
+    std::string name = "g";
+    std::vector<GroupSpec> groups;
+    std::optional<int32_t> groupCount;
+};
+
+struct SubMeshSpec
+{
+    std::string name;
+    krVertex position;
+    krQuaternion rotation;
+    krVertex third;
+    std::string properties;
+    int32_t geometry = 0;
+};
+
+struct HelperSpec
+{
+    std::string name;
+    krVertex first;
+    krVertex second;
+};
+
+struct LightSpec
+{
+    std::string name;
+    int32_t type = 0;
+    krVertex position;
+    krQuaternion rotation;
+    krVertex third;
+    float colour1[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float colour2[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float params[4] = {};
+    uint8_t flag = 0;
+    int32_t values[2] = {};
+};
+
+struct MarkerSpec
+{
+    std::string name;
+    uint8_t flag = 0;
+    krVertex position;
+    krQuaternion rotation;
+    krVertex third;
+    // Parameters 1 to 4; the file stores 3, 4, 1, 2.
+    float params[4] = {};
+};
+
+struct MeshSpec
+{
+    int32_t kind = 3;
+    int32_t version = 4;
+    std::string properties;
+    std::vector<BufferSetSpec> bufferSets;
+    std::vector<MaterialSpec> materials;
+    std::vector<GeometrySpec> geometries;
+    std::vector<SubMeshSpec> subMeshes;
+    std::vector<HelperSpec> helpers;
+    int32_t helperGroups = 0;
+    // The light section (after its unread word) and the marker section are
+    // written when set, even when empty.
+    bool writeLights = true;
+    bool writeMarkers = true;
+    std::vector<LightSpec> lights;
+    std::vector<MarkerSpec> markers;
+    std::optional<int32_t> bufferSetCount;
+    std::optional<int32_t> materialCount;
+    std::optional<int32_t> geometryCount;
+    std::optional<int32_t> subMeshCount;
+    std::optional<int32_t> helperCount;
+    std::optional<int32_t> lightCount;
+    std::optional<int32_t> markerCount;
+};
+
+std::vector<uint8_t> WriteMesh(const MeshSpec& spec);
+
+// The first count bytes.
+std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t count);
+// The int32 at offset replaced.
+std::vector<uint8_t> PatchInt32(std::vector<uint8_t> bytes, size_t offset, int32_t value);
+
+// Three-float positions, one stream.
+BufferSetSpec PositionSet(const std::vector<krVertex>& points, const std::vector<int32_t>& indices);
+
+// One triangle of version 4: a set of three positions, material "Default.KRS"
+// with texture "Body.tga" as "Tex0", one geometry, sub-mesh "Body" at (1, 2, 3),
+// helper "Light_01", empty light and marker sections: 336 bytes.
+MeshSpec ExampleMesh();
+
+// A square grid of side x side vertices in the x-z plane, two triangles per
+// cell, as one sub-mesh "Grid".
+MeshSpec GridMesh(int32_t side);
+
+} // namespace meshfile
