@@ -18,6 +18,7 @@
 #include "game/root/krGameLayer.h"
 #include "game/root/krGameLayerControls.h"
 #include "game/root/krPlayMessages.h"
+#include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -184,6 +185,8 @@ private:
     krLuaHost* previousHost_ = scriptHost;
 
 public:
+    // Before the device: it loads its line shader when it opens.
+    ShaderTestMount shaders;
     ConsoleCapture console;
     krLuaHost host{size_t(4) << 20};
     LayerTestInput input;
