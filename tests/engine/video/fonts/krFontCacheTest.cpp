@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +78,19 @@ TEST(krFontCache, FirstLoadRasterisesAndStoresLaterLoadsRead)
         ASSERT_NE(fonts.GetDefaultFont(), nullptr);
         EXPECT_EQ(fonts.GetDefaultFont()->GetGlyphCount(), 256u);
         EXPECT_FALSE(fs::exists(rig.folder.Root() / (std::string(kFirstPage) + "wii")));
+        // The device's texture holds the file's blocks.
+        krTexture* texture = fonts.GetDefaultFont()->GetPage(0);
+        EXPECT_EQ(texture->GetFormat(), 5);
+        const krLockedRect locked = texture->Lock(nullptr, 0);
+        ASSERT_NE(locked.Bits, nullptr);
+        bool same = true;
+        for (int32_t row = 0; row < page.textureHeight / 4; ++row)
+            same =
+                same &&
+                std::memcmp(static_cast<const uint8_t*>(locked.Bits) + size_t(row) * size_t(locked.Pitch),
+                            page.texels.data() + size_t(row) * size_t(page.pitch), size_t(page.pitch)) == 0;
+        texture->Unlock(0);
+        EXPECT_TRUE(same);
     }
     EXPECT_EQ(rig.Bytes(kFirstPage), file);
 }
