@@ -32,7 +32,8 @@ bool RefillTexture(krTexture& texture, int32_t formatCode, const uint8_t* bytes,
     if (bytes == nullptr || pitch <= 0) return false;
     const int32_t width = int32_t(texture.GetWidth());
     const int32_t height = int32_t(texture.GetHeight());
-    // A device without the format chose another one; it converts on the way in.
+    // Rows in another format (a device without the asked one chose another)
+    // are converted on the way in.
     if (texture.GetFormat() != formatCode)
     {
         const os::Rect rect{0, 0, width, height};

@@ -78,6 +78,22 @@ TEST_F(TextureFillTest, BlockTexturesTakeRowsOfBlocks)
     EXPECT_EQ(LevelZeroRows(*texture, 32, 2), blocks);
 }
 
+TEST_F(TextureFillTest, RowsInAnotherFormatAreConvertedByTheDevice)
+{
+    std::unique_ptr<krTexture> texture(
+        CreateFilledTexture(&video, FillDesc(0, 2, 1), krString(), nullptr, 0));
+    ASSERT_TRUE(texture);
+    // X8R8G8B8 words with junk in the unused byte.
+    const uint32_t words[2] = {0x12345678u, 0x00ABCDEFu};
+    ASSERT_TRUE(RefillTexture(*texture, 1, reinterpret_cast<const uint8_t*>(words), 8));
+    const std::vector<uint8_t> bytes = LevelZeroRows(*texture, 8, 1);
+    ASSERT_EQ(bytes.size(), 8u);
+    uint32_t stored[2];
+    std::memcpy(stored, bytes.data(), 8);
+    EXPECT_EQ(stored[0], 0xFF345678u);
+    EXPECT_EQ(stored[1], 0xFFABCDEFu);
+}
+
 TEST_F(TextureFillTest, RefusesWhatItCannotHold)
 {
     krTextureDesc cube = FillDesc(0, 4, 4);
