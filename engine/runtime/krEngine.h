@@ -13,7 +13,7 @@
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/runtime/krMLP.h"
 #include "engine/runtime/krMLPStack.h"
-#include "engine/video/krFont.h"
+#include "engine/video/fonts/krFont.h"
 #include "engine/video/krSpriteRenderer.h"
 #include "engine/video/krVideo.h"
 
@@ -78,7 +78,7 @@ public:
     void SetScriptRunner(krEngineScriptRunner* runner) { scriptRunner_ = runner; }
     void SetClock(std::unique_ptr<krEngineClock> clock) { clock_ = std::move(clock); }
     void SetWindow(std::unique_ptr<krEngineWindow> window) { window_ = std::move(window); }
-    void SetDefaultFont(std::unique_ptr<krFont> font) { defaultFont_ = std::move(font); }
+    void SetDefaultFont(std::shared_ptr<krFont> font) { defaultFont_ = std::move(font); }
 
     // One frame: time it, step the MLPs, draw, run the queued lines.
     void Frame();
@@ -190,7 +190,7 @@ private:
     std::unique_ptr<krAudio> audio_;
     std::unique_ptr<krEngineWindow> window_;
     std::unique_ptr<krEngineConsole> guiConsole_;
-    std::unique_ptr<krFont> defaultFont_;
+    std::shared_ptr<krFont> defaultFont_;
     float frameTime_ = 0.0f;
     float smoothedTime_ = 0.0f;
     int32_t frameCounter_ = 0;

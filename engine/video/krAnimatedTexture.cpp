@@ -6,9 +6,10 @@
 
 namespace
 {
+// Never destroyed: script values may delete instances after static destructors ran.
 std::vector<krAnimatedTextureInstance*>& Instances()
 {
-    static std::vector<krAnimatedTextureInstance*> instances;
+    static auto& instances = *new std::vector<krAnimatedTextureInstance*>;
     return instances;
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/root/krGameLayerAccess.h"
 #include "game/root/krReplayScript.h"
+#include "game/root/krGameStartCommandsStandIn.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
     AddScriptRegistrar(&RegisterReplayScript);
+    AddScriptRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
     SetVideoModeApplier(&ApplyVideoMode);
 }

@@ -84,7 +84,7 @@ public:
 };
 
 // Runs of a stand-in that only tells its watcher that it ran, given the setter
-// of that watcher (SetInitFontsWatcher, ...).
+// of that watcher.
 class StandInCallCounter : StandInRecorder
 {
 public:

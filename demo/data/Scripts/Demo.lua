@@ -13,6 +13,13 @@ function GameInit()
     for _, name in ipairs({"Stone.KRT", "Sky.KRT", "Fire.KRT", "Badge.png", "Gone.KRT"}) do
         print("Demo: texture " .. name .. " is " .. tostring(texture(name)))
     end
+    -- The fonts: the first run draws the default font's page and stores it
+    -- below the write folder, later runs read it from there.
+    initfonts()
+    print("Demo: initfonts() read Fonts\\Fonts.krFont")
+    -- Played to its end (or Enter or Escape) before the script goes on.
+    PlayMovie("Movies\\Intro.mkv")
+    print("Demo: PlayMovie() played Movies\\Intro.mkv")
     print("Demo: GameInit ran; frames are drawn until exit() is typed")
     -- A tenth of a second a frame: a few frames a second.
     sleeptime(0.1)

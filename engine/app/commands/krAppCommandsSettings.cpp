@@ -5,7 +5,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krFile.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/krInitFonts.h"
+#include "engine/runtime/krEngineFonts.h"
 
 int32_t ClampWarningLevel(int64_t level)
 {

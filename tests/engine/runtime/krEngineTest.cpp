@@ -150,7 +150,7 @@ TEST(krEngine, DevicesAreReleasedInOrder)
     rig.engine.SetWindow(std::make_unique<Logged<TestEngineWindow>>(rig.log, "window"));
     rig.engine.Init(std::make_unique<Logged<D3D9Video>>(rig.log, "video", gfx::Factory::Create()),
                     std::make_unique<Logged<krRecordingAudio>>(rig.log, "audio"), &rig.input.device);
-    rig.engine.SetDefaultFont(std::make_unique<Logged<krFont>>(rig.log, "font"));
+    rig.engine.SetDefaultFont(std::make_shared<Logged<krFont>>(rig.log, "font", 10));
     rig.engine.Start();
     rig.engine.ReleaseDevices();
     EXPECT_EQ(rig.log, (EventLog{"console.delete", "font", "audio", "video", "window"}));

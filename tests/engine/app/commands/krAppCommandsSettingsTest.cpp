@@ -1,5 +1,5 @@
 #include "engine/core/config/krVariables.h"
-#include "engine/video/krInitFontsStandIn.h"
+#include "engine/video/fonts/krFontSystem.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
 #include "tests/support/krStandInRecorders.h"
 
@@ -61,15 +61,17 @@ TEST_F(AppCommandsTest, SetLanguageActsOnlyInDebugMode)
 TEST_F(AppCommandsTest, SwitchesSetTheirValues)
 {
     host.RunUtf8(0, "setappname('Rally \xC3\xA9') setwindowed() setforcepsm(20) setforcevsm(30.7) "
-                    "setmemdebug(1) detectfirstrun() initfonts()");
+                    "setmemdebug(1) detectfirstrun()");
     EXPECT_TRUE(TakeLines().empty());
     EXPECT_TRUE(settings.applicationName.EqualsW(u"Rally \u00E9"));
     EXPECT_TRUE(settings.windowed);
     EXPECT_EQ(settings.forcePixelShaderModel, 20);
     EXPECT_EQ(settings.forceVertexShaderModel, 30);
-    StandInCallCounter fontStarts(SetInitFontsWatcher);
+    // No "Fonts\\Fonts.krFont" is mounted: nothing is declared, so no default font.
     host.RunUtf8(0, "initfonts()");
-    EXPECT_EQ(fontStarts.count, 1);
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(krFontSystem::Global().GetRegisteredCount(), 0u);
+    EXPECT_EQ(krFontSystem::Global().GetDefaultFont(), nullptr);
 }
 
 // Every command checks its arguments with the library's checks: a missing or

@@ -1,0 +1,114 @@
+#include "engine/video/fonts/krFont.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr char16_t kLineBreak = 0x2026;
+constexpr char16_t kColourCode = u'^';
+} // namespace
+
+krFont::krFont(int32_t size) : size_(size) {}
+
+krFont::~krFont() = default;
+
+const krGlyph* krFont::FindGlyph(char16_t code)
+{
+    auto found = glyphs_.find(code);
+    // A character the face cannot give is asked for once, not on every lookup.
+    if (found == glyphs_.end() && IsRasterized() && missing_.insert(code).second)
+    {
+        RasterizeCharacters(krCharList{code});
+        found = glyphs_.find(code);
+        if (found != glyphs_.end()) missing_.erase(code);
+    }
+    return found == glyphs_.end() ? nullptr : &found->second;
+}
+
+bool krFont::GetGlyph(char16_t code, krGlyph& glyph)
+{
+    const krGlyph* found = FindGlyph(code);
+    glyph = found ? *found : krGlyph{};
+    return found != nullptr;
+}
+
+float krFont::GetAdvance(char16_t code)
+{
+    const krGlyph* found = FindGlyph(code);
+    return found ? found->advance : 0.0f;
+}
+
+void krFont::AddGlyph(char16_t code, const krGlyph& glyph)
+{
+    glyphs_.emplace(code, glyph);
+}
+
+void krFont::AddPage(krTexture* page)
+{
+    if (page) pages_.push_back(std::make_unique<krTextureRef>(page));
+}
+
+float krFont::MeasureRange(const krString& text, int32_t start, int32_t count, float limit)
+{
+    const char16_t* chars = text.CStr();
+    const int32_t end = std::min(start + std::max(count, 0), text.Length());
+    float width = -marginX_;
+    for (int32_t i = std::max(start, 0); i < end; ++i)
+    {
+        char16_t c = chars[i];
+        if (c == kColourCode && i + 1 < end)
+        {
+            ++i;
+            if (chars[i] != kColourCode) continue;
+        }
+        width += GetAdvance(c);
+        if (width > limit) return width;
+    }
+    return width;
+}
+
+float krFont::MeasureWidth(const krString& text, float limit)
+{
+    return MeasureRange(text, 0, text.Length(), limit);
+}
+
+void krFont::MeasureBlock(const krString& text, int32_t maxWidth, int32_t maxHeight, int32_t& width,
+                          int32_t& height)
+{
+    const int32_t length = text.Length();
+    const float limit = float(maxWidth);
+    float widest = 0.0f;
+    int32_t total = 0;
+    int32_t p = 0;
+    while (p < length)
+    {
+        const int32_t e = text.FindChar(kLineBreak, 1, p);
+        const float w = MeasureRange(text, p, e - p, limit);
+        if (w <= limit)
+        {
+            widest = std::max(widest, w);
+            total += e == length ? size_ : lineSpacing_;
+            p = e + 1;
+            continue;
+        }
+        // Wrap at spaces, never past the line's break; every pass moves on by at
+        // least one character.
+        float best = 0.0f;
+        int32_t q = p;
+        int32_t next = p + 1;
+        for (;;)
+        {
+            next = q + 1;
+            if (next > e) break;
+            q = std::min(text.FindChar(u' ', 1, next), e);
+            const float fitted = MeasureRange(text, p, q - p, limit);
+            if (fitted > limit) break;
+            best = fitted;
+        }
+        widest = std::max(widest, best);
+        total += lineSpacing_;
+        p = next;
+    }
+    width = int32_t(widest);
+    height = std::min(total, maxHeight);
+}
