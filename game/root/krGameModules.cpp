@@ -7,8 +7,8 @@
 #include "game/hud/krHudScriptType.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/root/krGameLayerAccess.h"
-#include "game/root/krReplayScript.h"
 #include "game/root/krGameStartCommandsStandIn.h"
+#include "game/root/krReplayScript.h"
 
 namespace
 {
