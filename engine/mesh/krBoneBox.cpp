@@ -13,6 +13,7 @@ krBoneBoxFrame krBoneBoxFrame::Of(const krBone& bone)
     const krQuaternion b = krQuaternion().FromMatrix(frame.basis);
     const float k = 1.0f / std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z + b.w * b.w);
     frame.basisRotation = {b.x * k, b.y * k, b.z * k, b.w * k};
+    frame.basisInverse = frame.basisRotation.Conjugate();
     frame.centre = bone.HasBox() ? frame.basis * bone.boxCentre : (bone.head + bone.tail) * 0.5f;
     return frame;
 }
@@ -21,10 +22,4 @@ void krBoneBoxFrame::BoneToBox(const krMatrix34& bone, krVertex& position, krQua
 {
     position = bone.TransformPoint(centre);
     rotation.FromMatrix(bone.GetRotation() * basis);
-}
-
-krMatrix34 krBoneBoxFrame::BoxToBone(const krVertex& position, const krQuaternion& rotation) const
-{
-    const krMatrix33 r = (rotation * basisRotation.Conjugate()).ToMatrix();
-    return krMatrix34::FromRotation(r, position - r * centre);
 }

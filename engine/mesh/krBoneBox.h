@@ -12,8 +12,9 @@ struct krBoneBoxFrame
 {
     // Third column along the bone (head to tail, or (0, 0, -1) when they meet).
     krMatrix33 basis;
-    // The basis as a unit quaternion.
+    // The basis as a unit quaternion, and its inverse for the way back.
     krQuaternion basisRotation;
+    krQuaternion basisInverse = krQuaternion::Identity.Conjugate();
     // basis * box centre for a bone with a box, else the middle of head and tail.
     krVertex centre;
 
@@ -29,5 +30,9 @@ struct krBoneBoxFrame
         rotation = boneRotation * basisRotation;
     }
     // The bone matrix that puts the frame at position with rotation.
-    krMatrix34 BoxToBone(const krVertex& position, const krQuaternion& rotation) const;
+    krMatrix34 BoxToBone(const krVertex& position, const krQuaternion& rotation) const
+    {
+        const krMatrix33 r = (rotation * basisInverse).ToMatrix();
+        return krMatrix34::FromRotation(r, position - r * centre);
+    }
 };

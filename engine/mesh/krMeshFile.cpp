@@ -182,7 +182,8 @@ public:
     }
 
     // In blocks rather than one by one: the file's int32 indices become the
-    // buffer's 16 or 32 bits, each checked first.
+    // buffer's 16 or 32 bits, each checked first. A 32-bit buffer takes them
+    // straight from the stream; a set that fails the check is dropped with it.
     bool CopyIndices(const krMeshBufferSet& set, void* target, bool narrow)
     {
         constexpr int32_t kBlock = 4096;
@@ -190,22 +191,31 @@ public:
         for (int32_t done = 0; done < set.indexCount;)
         {
             const int32_t count = std::min(kBlock, set.indexCount - done);
-            stream_.Read(block, count * 4);
-            for (int32_t i = 0; i < count; ++i)
-                if (block[i] < 0 || block[i] >= set.vertexCount) return false;
+            int32_t* indices = target && !narrow ? static_cast<int32_t*>(target) + done : block;
+            stream_.Read(indices, count * 4);
+            if (!AllBelow(indices, count, set.vertexCount)) return false;
             if (target && narrow)
             {
                 auto* out = static_cast<uint16_t*>(target) + done;
                 for (int32_t i = 0; i < count; ++i)
-                    out[i] = uint16_t(block[i]);
-            }
-            else if (target)
-            {
-                std::memcpy(static_cast<uint32_t*>(target) + done, block, size_t(count) * 4);
+                    out[i] = uint16_t(indices[i]);
             }
             done += count;
         }
         return true;
+    }
+
+    // Whether every value lies in [0, limit): v and (limit - 1 - v) both keep
+    // their sign bit clear, a test without branches that vectorises.
+    static bool AllBelow(const int32_t* values, int32_t count, int32_t limit)
+    {
+        if (count <= 0) return true;
+        if (limit <= 0) return false;
+        const uint32_t last = uint32_t(limit - 1);
+        uint32_t signs = 0;
+        for (int32_t i = 0; i < count; ++i)
+            signs |= uint32_t(values[i]) | (last - uint32_t(values[i]));
+        return (signs & 0x80000000u) == 0;
     }
 
     bool ReadMaterials(int32_t levels)

@@ -92,8 +92,9 @@ private:
     void Restart(krAnimationInstance& instance, const krAnimationEntry& entry);
     void Advance(krAnimationInstance& instance, float step) const;
     void DropHiddenLayers();
+    struct LayerPose;
     // parentRotation is the rotation of parent as a quaternion.
-    void PoseBone(krAnimationInstance& instance, const krBone& bone, const krMatrix34& parent,
+    void PoseBone(const LayerPose& layer, const krBone& bone, const krMatrix34& parent,
                   const krQuaternion& parentRotation) const;
     void Blend();
 

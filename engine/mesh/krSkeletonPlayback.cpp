@@ -18,6 +18,21 @@ float Clamp01(float v)
 
 } // namespace
 
+// What posing one layer reads for every bone, read once: poses written on the
+// way would otherwise make each bone read them again.
+struct krSkeleton::LayerPose
+{
+    krAnimationInstance& instance;
+    const krAnimation& animation;
+    krBonePose* poses;
+    const int32_t* trackOfSlot;
+    // The root when its travel goes to the root motion, else null.
+    const krBone* extractBone;
+    int32_t frame;
+    float time;
+    bool loop;
+};
+
 void krSkeleton::AddAnimation(krAnimation* animation)
 {
     auto entry = std::make_unique<krAnimationEntry>();
@@ -108,8 +123,18 @@ void krSkeleton::Update(float step)
     if (instances_.empty()) return;
 
     for (krAnimationInstance* instance : instances_)
+    {
+        const LayerPose layer{*instance,
+                              *instance->animation,
+                              instance->poses.data(),
+                              instance->entry->trackOfSlot.data(),
+                              rootMotionFlag_ ? rootBone_ : nullptr,
+                              instance->frame,
+                              instance->time,
+                              instance->loops != 0};
         for (const krBone& bone : bones_)
-            PoseBone(*instance, bone, krMatrix34::Identity, krQuaternion::Identity);
+            PoseBone(layer, bone, krMatrix34::Identity, krQuaternion::Identity);
+    }
 
     rootMotion_ = krVertex::Zero;
     for (const krAnimationInstance* instance : instances_)
@@ -164,12 +189,13 @@ void krSkeleton::DropHiddenLayers()
     }
 }
 
-void krSkeleton::PoseBone(krAnimationInstance& instance, const krBone& bone, const krMatrix34& parent,
+void krSkeleton::PoseBone(const LayerPose& layer, const krBone& bone, const krMatrix34& parent,
                           const krQuaternion& parentRotation) const
 {
-    krBonePose& pose = instance.poses[size_t(bone.index)];
-    const int32_t track = instance.entry->trackOfSlot[size_t(bone.index)];
-    const bool extract = rootMotionFlag_ && &bone == rootBone_;
+    krBonePose& pose = layer.poses[size_t(bone.index)];
+    const int32_t track = layer.trackOfSlot[size_t(bone.index)];
+    const bool extract = &bone == layer.extractBone;
+    krAnimationInstance& instance = layer.instance;
     if (track < 0)
     {
         pose.position = krVertex::Zero;
@@ -179,14 +205,12 @@ void krSkeleton::PoseBone(krAnimationInstance& instance, const krBone& bone, con
     else if (extract)
     {
         // The root keeps its animated turn; its travel goes to the root motion.
-        instance.animation->Sample(track, instance.frame, instance.time, instance.rootPosition, pose.rotation,
-                                   false);
+        layer.animation.Sample(track, layer.frame, layer.time, instance.rootPosition, pose.rotation, false);
         pose.position = krVertex::Zero;
     }
     else
     {
-        instance.animation->Sample(track, instance.frame, instance.time, pose.position, pose.rotation,
-                                   instance.loops != 0);
+        layer.animation.Sample(track, layer.frame, layer.time, pose.position, pose.rotation, layer.loop);
     }
     // parent * [R(rotation) | position], with the rotations kept as quaternions.
     const krQuaternion boneRotation = parentRotation * pose.rotation;
@@ -195,7 +219,7 @@ void krSkeleton::PoseBone(krAnimationInstance& instance, const krBone& bone, con
     if (extract)
         instance.rootPosition = instance.rootPosition + instance.rootDisplacement * instance.loopsDone;
     for (const krBone& child : bone.children)
-        PoseBone(instance, child, pose.matrix, boneRotation);
+        PoseBone(layer, child, pose.matrix, boneRotation);
 }
 
 void krSkeleton::Blend()

@@ -170,6 +170,19 @@ TEST_F(krMeshFile, ManyVerticesTakeThirtyTwoBitIndices)
     }
 }
 
+TEST_F(krMeshFile, ThirtyTwoBitIndicesAreCheckedToo)
+{
+    int errors = 0;
+    for (int32_t bad : {-1, 257 * 257})
+    {
+        meshfile::MeshSpec spec = meshfile::GridMesh(257);
+        spec.bufferSets[0].indices.back() = bad;
+        const auto data = Read(meshfile::WriteMesh(spec));
+        EXPECT_TRUE(data->bufferSets.empty()) << bad;
+        EXPECT_EQ(console.Count(u"Reading error in Test.KRM"), ++errors) << bad;
+    }
+}
+
 // Bad input of every kind: the reader's line, never a crash or a huge
 // allocation, and what was read can be bound, drawn and read back.
 struct HostileCase
@@ -244,6 +257,13 @@ std::vector<HostileCase> HostileCases()
          [](MeshSpec& s)
          {
              s.bufferSets[0].indices[2] = 3;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"negative index value",
+         [](MeshSpec& s)
+         {
+             s.bufferSets[0].indices[2] = -1;
              return Written(s);
          },
          u"Reading error in Test.KRM"},
