@@ -99,7 +99,8 @@ krQuaternion& krQuaternion::Slerp(krQuaternion& out, const krQuaternion& toIn, f
     if (1.0f - d > 1e-4f)
     {
         const float theta = std::acos(d);
-        const float sinTheta = std::sin(theta);
+        // sin(acos d) without a second trigonometric call; 1 - d is exact here.
+        const float sinTheta = std::sqrt((1.0f - d) * (1.0f + d));
         s0 = std::sin((1.0f - t) * theta) / sinTheta;
         s1 = std::sin(t * theta) / sinTheta;
     }
