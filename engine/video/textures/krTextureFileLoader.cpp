@@ -161,8 +161,15 @@ uint32_t TextureFrameId(uint32_t id, int32_t frame)
 krTexture* krTextureFileLoader::Load(const krString& path, uint32_t id, krVideo& video)
 {
     const std::unique_ptr<krReadStream> stream = OpenFileRead(path);
-    std::vector<uint8_t> file(size_t(std::max(stream->GetSize(), 0)));
-    const bool read = stream->Read(file.data(), int32_t(file.size())) == int32_t(file.size());
+    return LoadOpened(path, id, video, *stream);
+}
+
+krTexture* krTextureFileLoader::LoadOpened(const krString& path, uint32_t id, krVideo& video,
+                                           krReadStream& stream)
+{
+    std::vector<uint8_t> file(size_t(std::max(stream.GetSize(), 0)));
+    const bool read = stream.Seek(0, krStream::FromStart) == 0 &&
+                      stream.Read(file.data(), int32_t(file.size())) == int32_t(file.size());
     krTextureFileLayout layout;
     if (!read || file.size() < 10 || !ReadTextureFileLayout(file, layout))
     {
