@@ -14,6 +14,7 @@ public:
     explicit krMemoryReadStream(std::vector<uint8_t> bytes, const krString& name = krString());
 
     int32_t Tell() const override { return position_; }
+    std::span<const uint8_t> InMemory() const override { return {bytes_.data(), size_t(GetSize())}; }
 
 protected:
     int32_t ReadBytes(void* buffer, int32_t count) override;

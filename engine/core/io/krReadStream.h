@@ -4,6 +4,7 @@
 #include "engine/core/io/krStream.h"
 
 #include <cstdint>
+#include <span>
 
 class krReadStream : public krStream
 {
@@ -11,6 +12,9 @@ public:
     // The bytes the stream holds; -1 when there is no file behind it.
     int32_t GetSize() const { return size_; }
     int32_t GetFlags() const override { return 3; }
+    // Every byte of the stream when they already lie in memory (readers may use
+    // them in place instead of copying); empty otherwise.
+    virtual std::span<const uint8_t> InMemory() const { return {}; }
 
     // Returns the bytes read; whatever of the buffer they do not fill is zeroed.
     int32_t Read(void* buffer, int32_t count);

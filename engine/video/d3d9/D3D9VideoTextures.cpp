@@ -117,6 +117,8 @@ krTexture* D3D9Video::LoadTexture(const krString& fileName)
 {
     krString path;
     uint32_t id = kMissingTextureId;
+    // A texture file stays open for its loader once its id has been read.
+    std::unique_ptr<krReadStream> opened;
     if (TextureFactory.FindFile(path, fileName, true))
     {
         if (const auto cached = TexturesByName.find(path); cached != TexturesByName.end())
@@ -124,9 +126,9 @@ krTexture* D3D9Video::LoadTexture(const krString& fileName)
         id = 0;
         if (path.EndsWithW(u".KRT"))
         {
-            const std::unique_ptr<krReadStream> stream = OpenFileRead(path);
-            stream->Skip(7);
-            id = uint32_t(stream->ReadInt32());
+            opened = OpenFileRead(path);
+            opened->Skip(7);
+            id = uint32_t(opened->ReadInt32());
         }
         if (id <= 3) id = TextureNameHash(path);
     }
@@ -144,7 +146,8 @@ krTexture* D3D9Video::LoadTexture(const krString& fileName)
                              TextureFactory.GetKind(), fileName);
         return nullptr;
     }
-    krTexture* handle = (*loader)->Load(path, id, *this);
+    krTexture* handle =
+        opened ? (*loader)->LoadOpened(path, id, *this, *opened) : (*loader)->Load(path, id, *this);
     if (handle == nullptr) return nullptr;
     if (krTextureImplementation* texture = handle->GetImplementation())
     {

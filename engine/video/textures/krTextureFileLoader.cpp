@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace
 {
@@ -62,13 +64,13 @@ void WriteLevel(const LevelTarget& target, int32_t code, std::span<const uint8_t
     target.surface->CopyFromMemory(&rect, target.level, &source, code);
 }
 
-std::span<const uint8_t> LevelBytes(const std::vector<uint8_t>& file, const krTextureFileLevel& level)
+std::span<const uint8_t> LevelBytes(std::span<const uint8_t> file, const krTextureFileLevel& level)
 {
     return {file.data() + level.offset, size_t(level.size)};
 }
 
 krTexture* MakeFrame(const krTextureFileFrame& frame, uint32_t id, const krString& path, krVideo& video,
-                     const std::vector<uint8_t>& file)
+                     std::span<const uint8_t> file)
 {
     krTexture* texture = video.CreateTexture(&frame.desc, id);
     if (texture == nullptr) return nullptr;
@@ -99,7 +101,7 @@ krTexture* MakeFrame(const krTextureFileFrame& frame, uint32_t id, const krStrin
 }
 
 krTexture* MakeVersion2(const krTextureFileLayout& layout, uint32_t id, const krString& path, krVideo& video,
-                        const std::vector<uint8_t>& file)
+                        std::span<const uint8_t> file)
 {
     const krTextureFileFrame& frame = layout.frames.front();
     krTexture* texture = video.CreateTexture(&frame.desc, id);
@@ -126,7 +128,7 @@ krTexture* MakeVersion2(const krTextureFileLayout& layout, uint32_t id, const kr
 }
 
 krTexture* MakeAnimation(const krTextureFileLayout& layout, uint32_t id, const krString& path, krVideo& video,
-                         const std::vector<uint8_t>& file)
+                         std::span<const uint8_t> file)
 {
     auto animation = std::make_unique<krAnimatedTexture>(path, &video, id);
     for (size_t i = 0; i < layout.frames.size(); ++i)
@@ -161,8 +163,23 @@ uint32_t TextureFrameId(uint32_t id, int32_t frame)
 krTexture* krTextureFileLoader::Load(const krString& path, uint32_t id, krVideo& video)
 {
     const std::unique_ptr<krReadStream> stream = OpenFileRead(path);
-    std::vector<uint8_t> file(size_t(std::max(stream->GetSize(), 0)));
-    const bool read = stream->Read(file.data(), int32_t(file.size())) == int32_t(file.size());
+    return LoadOpened(path, id, video, *stream);
+}
+
+krTexture* krTextureFileLoader::LoadOpened(const krString& path, uint32_t id, krVideo& video,
+                                           krReadStream& stream)
+{
+    // A file already in memory is read where it lies.
+    std::vector<uint8_t> copy;
+    std::span<const uint8_t> file = stream.InMemory();
+    bool read = !file.empty();
+    if (!read)
+    {
+        copy.resize(size_t(std::max(stream.GetSize(), 0)));
+        read = stream.Seek(0, krStream::FromStart) == 0 &&
+               stream.Read(copy.data(), int32_t(copy.size())) == int32_t(copy.size());
+        file = copy;
+    }
     krTextureFileLayout layout;
     if (!read || file.size() < 10 || !ReadTextureFileLayout(file, layout))
     {

@@ -11,6 +11,7 @@ public:
     krTextureFileLoader() : krTextureLoader({krString(u".KRT")}) {}
 
     krTexture* Load(const krString& path, uint32_t id, krVideo& video) override;
+    krTexture* LoadOpened(const krString& path, uint32_t id, krVideo& video, krReadStream& stream) override;
 };
 
 // The id of frame `frame` of an animation whose first frame has `id`.

@@ -17,6 +17,13 @@ public:
     // path is already resolved; the caller owns the result. Null when the file
     // cannot be read.
     virtual krTexture* Load(const krString& path, uint32_t id, krVideo& video) = 0;
+    // The same with the file already open (at any position), so that a caller
+    // that looked into it need not open it again.
+    virtual krTexture* LoadOpened(const krString& path, uint32_t id, krVideo& video, krReadStream& stream)
+    {
+        (void)stream;
+        return Load(path, id, video);
+    }
 
     bool Accepts(const krString& name) const;
 

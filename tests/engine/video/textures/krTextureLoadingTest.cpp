@@ -1,3 +1,4 @@
+#include "engine/core/io/krMemoryStream.h"
 #include "engine/video/d3d9/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9TextureHandles.h"
 #include "engine/video/krAnimatedTexture.h"
@@ -196,6 +197,59 @@ TEST_F(TextureDeviceTest, LevelsArriveAsWrittenAndCubesFillEveryFace)
     EXPECT_EQ(std::memcmp(tga.data() + 18, source.data() + 63 * 256, 3), 0);
     sky->SaveContents(krString(u"Sky.bmp"));
     EXPECT_TRUE(files.Has(u"Sky_0.bmp") && files.Has(u"Sky_5.bmp"));
+}
+
+// A stream whose bytes do not lie in memory as a whole, as a disk file's.
+class PiecewiseReadStream : public krReadStream
+{
+public:
+    explicit PiecewiseReadStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes))
+    {
+        SetSize(int32_t(bytes_.size()));
+    }
+    int32_t Tell() const override { return position_; }
+
+protected:
+    int32_t ReadBytes(void* buffer, int32_t count) override
+    {
+        const int32_t available = std::min(count, GetSize() - position_);
+        if (available <= 0) return 0;
+        std::memcpy(buffer, bytes_.data() + position_, size_t(available));
+        position_ += available;
+        return available;
+    }
+    bool SeekTo(int32_t position) override
+    {
+        position_ = position;
+        return true;
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+    int32_t position_ = 0;
+};
+
+TEST_F(TextureDeviceTest, AnOpenedFileIsReadFromItsStartWhereverItLies)
+{
+    const krt::File file = PlainFile(16, 4);
+    const std::vector<uint8_t> bytes = krt::Write(file);
+    krTextureFileLoader loader;
+    PiecewiseReadStream piecewise(bytes);
+    krMemoryReadStream memory(bytes);
+    for (krReadStream* stream : {static_cast<krReadStream*>(&piecewise), static_cast<krReadStream*>(&memory)})
+    {
+        stream->Skip(11); // where the caller left it after reading the id
+        std::unique_ptr<krTexture> texture(loader.LoadOpened(krString(u"Open.KRT"), 0, video, *stream));
+        ASSERT_TRUE(texture);
+        const krLockedRect locked = texture->Lock(nullptr, 2);
+        ASSERT_TRUE(locked.Bits);
+        const std::vector<uint8_t>& expected = file.frames[0].levels[2];
+        EXPECT_EQ(std::memcmp(locked.Bits, expected.data(), expected.size()), 0);
+        texture->Unlock(2);
+    }
+    PiecewiseReadStream cut({bytes.begin(), bytes.end() - 1});
+    EXPECT_FALSE(loader.LoadOpened(krString(u"Cut.KRT"), 0, video, cut));
+    EXPECT_TRUE(Printed(u"Cut.KRT is not a valid texture"));
 }
 
 TEST_F(TextureDeviceTest, AnAnimationHandsOutInstancesAndTheLastOneUncachesIt)
