@@ -126,9 +126,13 @@ krTexture* D3D9Video::LoadTexture(const krString& fileName)
         id = 0;
         if (path.EndsWithW(u".KRT"))
         {
+            // A file the factory found can still fail to open; its loader then says so.
             opened = OpenFileRead(path);
-            opened->Skip(7);
-            id = uint32_t(opened->ReadInt32());
+            if (opened)
+            {
+                opened->Skip(7);
+                id = uint32_t(opened->ReadInt32());
+            }
         }
         if (id <= 3) id = TextureNameHash(path);
     }

@@ -163,6 +163,11 @@ uint32_t TextureFrameId(uint32_t id, int32_t frame)
 krTexture* krTextureFileLoader::Load(const krString& path, uint32_t id, krVideo& video)
 {
     const std::unique_ptr<krReadStream> stream = OpenFileRead(path);
+    if (!stream)
+    {
+        krConsoleHub::Printf("%ls is not a valid texture", path);
+        return nullptr;
+    }
     return LoadOpened(path, id, video, *stream);
 }
 

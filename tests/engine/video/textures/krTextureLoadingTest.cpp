@@ -252,6 +252,24 @@ TEST_F(TextureDeviceTest, AnOpenedFileIsReadFromItsStartWhereverItLies)
     EXPECT_TRUE(Printed(u"Cut.KRT is not a valid texture"));
 }
 
+// Found by the factory, yet refused when opened (a file gone or locked since).
+class UnopenableTextureFiles : public krFileSystem
+{
+public:
+    UnopenableTextureFiles() { MountFirst(this); }
+    bool Exists(const krString& name) override { return name.EndsWithW(u"Locked.KRT"); }
+    bool CanRead(const krString& name) override { return Exists(name); }
+    std::unique_ptr<krReadStream> OpenRead(const krString&) override { return nullptr; }
+    std::unique_ptr<krWriteStream> OpenWrite(const krString&, int32_t) override { return nullptr; }
+};
+
+TEST_F(TextureDeviceTest, AFileThatCannotBeOpenedGivesALineAndNoTexture)
+{
+    UnopenableTextureFiles unopenable;
+    EXPECT_FALSE(Load(u"Locked.KRT"));
+    EXPECT_TRUE(Printed(u"Locked.KRT is not a valid texture"));
+}
+
 TEST_F(TextureDeviceTest, AnAnimationHandsOutInstancesAndTheLastOneUncachesIt)
 {
     krt::File file;
