@@ -15,12 +15,11 @@
 namespace
 {
 
-std::vector<uint8_t> Png(int32_t size)
+std::vector<uint8_t> EncodedImage(int32_t size, gfx::ImageFileType type = gfx::ImageFileType::Png)
 {
-    std::vector<uint8_t> png;
-    gfx::SaveSurfaceToMemory(png, gfx::ImageFileType::Png,
-                             krt::DrawPattern(size, size, 1, 0xFFFFFFFFu, 0).View(), nullptr);
-    return png;
+    std::vector<uint8_t> file;
+    gfx::SaveSurfaceToMemory(file, type, krt::DrawPattern(size, size, 1, 0xFFFFFFFFu, 0).View(), nullptr);
+    return file;
 }
 
 TEST(TextureIds, HashesAndFrameIdsFollowTheEngineCrc)
@@ -306,17 +305,32 @@ TEST_F(TextureDeviceTest, AnAnimationHandsOutInstancesAndTheLastOneUncachesIt)
 
 TEST_F(TextureDeviceTest, ImagesLoadAtTheirOwnSizeWithAFullChain)
 {
-    Put(u"Menu.Png", Png(20));
+    Put(u"Menu.Png", EncodedImage(20));
     std::unique_ptr<krTexture> image = Load(u"Menu.Png");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetImageWidth(), 20.0f);
     EXPECT_EQ(image->GetLevelCount(), 5);
 
-    std::vector<uint8_t> cut = Png(20);
-    cut.resize(cut.size() / 2);
-    Put(u"Cut.png", cut);
-    EXPECT_FALSE(Load(u"Cut.png"));
-    EXPECT_TRUE(Printed(u"Cut.png is not a valid image"));
+}
+
+TEST_F(TextureDeviceTest, TruncatedImagesGiveALineAndNoTexture)
+{
+    const struct
+    {
+        const char16_t* name;
+        gfx::ImageFileType type;
+    } cases[] = {{u"Cut.png", gfx::ImageFileType::Png},
+                 {u"Cut.jpg", gfx::ImageFileType::Jpg},
+                 {u"Cut.dds", gfx::ImageFileType::Dds}};
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> cut = EncodedImage(64, c.type);
+        ASSERT_GT(cut.size(), 100u);
+        cut.resize(cut.size() / 2);
+        Put(c.name, cut);
+        EXPECT_FALSE(Load(c.name));
+        EXPECT_TRUE(Printed(std::u16string(c.name) + u" is not a valid image"));
+    }
 }
 
 // Every hostile file gives no texture and the reader's line.
