@@ -15,7 +15,7 @@ public:
     // Leaves the device's list.
     ~D3D9RenderTargetSurface() override;
 
-    int32_t GetType() const override { return Kind; }
+    int32_t GetType() const override { return kRenderTargetSurfaceKind; }
     float GetImageWidth() const override { return Width; }
     float GetImageHeight() const override { return Height; }
     // 0 whatever the surface's format.
@@ -39,5 +39,4 @@ public:
     bool Lockable;
     gfx::MultisampleType MultisampleType;
     uint32_t MultisampleQuality;
-    int32_t Kind = kRenderTargetSurfaceKind;
 };
