@@ -1,7 +1,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/mesh/krAnimation.h"
-#include "engine/mesh/krFieldReader.h"
+#include "engine/core/io/krFieldReader.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krReadStream.h"
-#include "engine/mesh/krFieldReader.h"
+#include "engine/core/io/krFieldReader.h"
 #include "engine/mesh/krMeshData.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideo.h"

@@ -1,7 +1,7 @@
 #include "engine/mesh/krSkeletonFile.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/mesh/krFieldReader.h"
+#include "engine/core/io/krFieldReader.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the fields of a skeleton or animation file and remembers whether the file
+// Reads the fields of a binary file and remembers whether the file
 // ran out: every read first checks the bytes left, and once one fails the reader
 // stays failed and gives zeros, so the caller checks Ok() once at the end and
 // never trusts a field that was not in the file.

@@ -1,4 +1,4 @@
-#include "engine/mesh/krFieldReader.h"
+#include "engine/core/io/krFieldReader.h"
 
 int32_t krFieldReader::BytesLeft() const
 {
