@@ -76,6 +76,7 @@ public:
     // script lines. Tests replace the clock.
     void SetConsoleFactory(ConsoleFactory factory) { consoleFactory_ = std::move(factory); }
     void SetScriptRunner(krEngineScriptRunner* runner) { scriptRunner_ = runner; }
+    krEngineScriptRunner* GetScriptRunner() const { return scriptRunner_; }
     void SetClock(std::unique_ptr<krEngineClock> clock) { clock_ = std::move(clock); }
     void SetWindow(std::unique_ptr<krEngineWindow> window) { window_ = std::move(window); }
     void SetDefaultFont(std::shared_ptr<krFont> font) { defaultFont_ = std::move(font); }

@@ -1,13 +1,15 @@
 #pragma once
-// Stand-in for the HUD until its subsystem is built: a plain stack of menus,
-// nothing drawn. Delete with krHUDStandIn.cpp when the HUD lands.
+// Stand-in for the HUD until its subsystem is built: an entity with a plain
+// stack of menus, nothing drawn. Delete with krHUDStandIn.cpp when the HUD lands.
+#include "engine/core/base/krClass.h"
 #include "engine/menu/krMenuStandIn.h"
 #include "game/hud/krHUD.h"
 
 #include <vector>
 
-class krHUDStandIn : public krHUD
+class krHUDStandIn : public krHUD, public krMessageReceiver
 {
+    KR_CLASS(krHUDStandIn, krMessageReceiver)
 public:
     void PushElement(std::unique_ptr<krMenu> element) override;
     void RemoveElement(krMenu* element) override;

@@ -68,13 +68,14 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     // Fast loading only chooses how the context loads; a world without a video
     // device has nothing to render with.
     (void)fastLoad;
-    World = std::make_unique<krWorldScene>(this, engine_.GetVideo() == nullptr);
-    WorldParams = &World->params;
-    PhysicsWorld = World->physicsWorld.get();
+    const bool noRender = engine_.GetVideo() == nullptr;
     Scheduler = std::make_unique<krScheduler>();
-    Scene = Context->GetScene();
     krWorldStepTargets targets;
     targets.engine = &engine_;
+    targets.sessionScene = [this] { return Context->GetScene(); };
+    targets.gameScene = &Scene;
+    targets.listeners = {&InputListeners,  &UpdateListeners,         &FinalUpdateListeners, &RenderListeners,
+                         &ResetListeners, &TriggerDestroyListeners, &PreCacheListeners};
     targets.inputListeners = &InputListeners;
     targets.updateListeners = &UpdateListeners;
     targets.finalUpdateListeners = &FinalUpdateListeners;
@@ -88,10 +89,10 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     {
         if (Context->replayRecorder) Context->replayRecorder->AddTime(stepLength);
     };
-    World->Init(Scene,
-                {&InputListeners, &UpdateListeners, &FinalUpdateListeners, &RenderListeners, &ResetListeners,
-                 &TriggerDestroyListeners, &PreCacheListeners},
-                targets);
+    World = std::make_unique<krWorldScene>(this, noRender, targets);
+    WorldParams = &World->params;
+    PhysicsWorld = &World->physicsWorld;
+    World->SetUp(noRender);
 
     delete SharedViewRay;
     SharedViewRay = new krViewRay();

@@ -9,7 +9,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krListenerList.h"
 #include "engine/runtime/krMLP.h"
-#include "game/world/krWorldSceneStandIn.h"
+#include "game/world/krWorldScene.h"
 
 #include <cstdint>
 #include <functional>

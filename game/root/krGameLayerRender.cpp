@@ -12,54 +12,13 @@
 #include "game/missions/krTriggerMessagesStandIn.h"
 #include "game/root/krEntityMessages.h"
 #include "game/root/krGameLayer.h"
+#include "game/world/krCameraConstants.h"
 
 namespace
 {
 constexpr int32_t kClearAll = 7;
 constexpr int32_t kPassCount = 32;
 constexpr float kPostHeight = 10.0f;
-
-// The camera constants, each with the parameter it is pushed on.
-struct krCameraConstants
-{
-    krMatrix34 view;
-    krMatrix44 proj;
-    krMatrix44 viewProj;
-    krVertex camPos;
-    krMatrix34 viewPos;
-    krMatrix34 viewRot;
-    krMatrix34 invViewRot;
-};
-
-krCameraConstants ComputeCameraConstants(const krEntityCamera& camera)
-{
-    krCameraConstants c;
-    c.view = camera.view;
-    c.proj = camera.projection;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += c.proj.m[i][k] * (k < 3 ? c.view.m[k][j] : (j == 3 ? 1.0f : 0.0f));
-            c.viewProj.m[i][j] = sum;
-        }
-    c.camPos = camera.position;
-    c.viewPos = krMatrix34::Identity;
-    for (int r = 0; r < 3; ++r)
-        c.viewPos.m[r][3] = c.view.m[r][3];
-    c.viewRot = c.view;
-    c.invViewRot = krMatrix34{};
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k)
-            c.invViewRot.m[r][k] = c.view.m[k][r];
-    return c;
-}
-
-uint32_t ParamId(const char16_t* name)
-{
-    return krShaderParams::IdOf(krString(name));
-}
 
 krVertex Transform(const krMatrix33& r, const krVertex& p, const float offset[3])
 {
@@ -128,36 +87,25 @@ void krGameLayer::RenderCamera(krEntityCamera* camera, const int32_t passRange[2
 {
     if (!camera)
     {
-        World->RenderPasses(nullptr, passRange);
+        World->RenderPasses(nullptr, passRange, &World->mainVisibleSet);
         return;
     }
-    const krCameraConstants c = ComputeCameraConstants(*camera);
-    static const uint32_t ids[] = {ParamId(u"View"),      ParamId(u"Proj"),    ParamId(u"ViewProj"),
-                                   ParamId(u"CamPos"),    ParamId(u"ViewPos"), ParamId(u"ViewRot"),
-                                   ParamId(u"InvViewRot")};
     krShaderParams& params = *WorldParams;
-    params.PushValue48(ids[0], c.view.m);
-    params.PushMatrix44(ids[1], &c.proj.m[0][0]);
-    params.PushMatrix44(ids[2], &c.viewProj.m[0][0]);
-    params.PushData(ids[3], &c.camPos, int32_t(sizeof(c.camPos)));
-    params.PushValue48(ids[4], c.viewPos.m);
-    params.PushMatrix34(ids[5], &c.viewRot.m[0][0]);
-    params.PushMatrix34(ids[6], &c.invViewRot.m[0][0]);
+    PushCameraConstants(params, krCameraConstants::From(*camera));
     if (krVideo* video = engine_.GetVideo())
     {
         const float screen[4] = {0.0f, 0.0f, float(video->Width), float(video->Height)};
         video->SetViewport(WorldParams, screen, 0.0f, 1.0f);
     }
-    World->PrepareView(camera);
-    World->RenderPasses(camera, passRange);
+    World->Collect(camera);
+    World->RenderPasses(camera, passRange, &World->mainVisibleSet);
     RenderWorld(camera);
-    for (const uint32_t id : ids)
-        params.PopValue(id);
+    PopCameraConstants(params);
 }
 
 void krGameLayer::RenderWorld(krEntityCamera* camera)
 {
-    World->RenderInstances(camera);
+    World->FinishFrame(camera);
     if (MissionEditorMode && EditorScene)
     {
         static const int32_t style = GetShaderStyleId(krString(u"RenderWorld"));

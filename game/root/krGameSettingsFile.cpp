@@ -10,7 +10,7 @@
 #include "game/root/krGameSettings.h"
 #include "game/root/krWorldTexture.h"
 #include "game/world/krEnvironmentStandIn.h"
-#include "game/world/krWorldSceneStandIn.h"
+#include "game/world/krWorldScene.h"
 
 #include <expat.h>
 

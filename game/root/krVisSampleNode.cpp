@@ -70,10 +70,10 @@ int32_t krVisSampleNode::Read(krGameLayer* layer, krReadStream& in, int32_t vers
     if (layer)
     {
         links.scene = layer->Scene;
-        if (layer->World)
+        if (krRacingScene* racing = layer->World ? layer->World->racingScene : nullptr)
         {
-            links.nodes = &layer->World->racing.nodes;
-            links.trafficNodes = &layer->World->racing.trafficNodes;
+            links.nodes = &racing->nodes;
+            links.trafficNodes = &racing->trafficNodes;
         }
     }
     return Read(links, in, version, idBase);

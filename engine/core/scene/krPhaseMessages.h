@@ -4,6 +4,7 @@
 #include "engine/core/base/krClass.h"
 
 #include <cstdint>
+#include <vector>
 
 // krUserInput: once per frame from the game layer's input.
 struct krUserInputData
@@ -41,14 +42,20 @@ struct krRenderPhaseData
 
 class krCamera;
 
-// krRender: the render context of a pass, filled by the world's render passes.
-// The leading fields; the world's render passes add theirs after them.
+// krRender: the render context of a pass. One record, value-initialised and
+// sent with its own size; the world's passes fill the camera, the pass and its
+// bit, renderers with passes of their own the further words.
 struct krRenderContext
 {
     krCamera* camera = nullptr; // null: none
     int32_t pass = 0;
-    uint32_t passBit = 0; // 1 << pass
-    int32_t style = 0;    // shader style id
+    uint32_t passBit = 0; // 1 << (pass mod 32)
+    int32_t style = 0;    // shader style id of the pass, for renderers that set one
+    int32_t word4 = 0;
+    // The sub-items of a group entry of the visible set; empty otherwise.
+    std::vector<uint32_t> subItems;
+    int32_t viewOwnerId = 0; // the entity a reflection view is drawn for; 0 none
+    int32_t shadowTag = 0;
 };
 
 static_assert(sizeof(krUserInputData) == 12 && sizeof(krStepData) == 12 && sizeof(krUpdateData) == 16 &&

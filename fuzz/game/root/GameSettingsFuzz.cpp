@@ -6,7 +6,7 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "game/root/krGameSettings.h"
 #include "game/root/krGameSettingsFile.h"
-#include "game/world/krWorldSceneStandIn.h"
+#include "game/world/krWorldScene.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 

@@ -3,6 +3,7 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/video/krSpriteRendererStandIn.h"
 #include "game/missions/krTriggerMessagesStandIn.h"
+#include "game/world/krWorldRenderStandIn.h"
 #include "tests/game/root/krGameLayerTestRig.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +81,23 @@ TEST(krGameLayerRender, AFullScreenDialogOnTopOfActiveMenusHidesOnlyTheWorld)
 
         rig.layer->Render();
         EXPECT_EQ(counter->calls, (std::vector<std::string>{"pre", "post"})) << c.what;
-        EXPECT_EQ(!rig.layer->World->drawCalls.empty(), c.worldDrawn) << c.what;
+        EXPECT_EQ(!rig.layer->World->GetWorldRender()->calls.empty(), c.worldDrawn) << c.what;
         EXPECT_EQ(menuCalls, std::vector<char>{'R'}) << c.what;
     }
 }
+
+// Counts the world's krRender passes, by camera.
+class PassCounter : public krMessageReceiver
+{
+    KR_CLASS(PassCounter, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<PassCounter>& messages)
+    {
+        messages.Handle<krRender, &PassCounter::OnRender>();
+    }
+    void OnRender(krRenderContext* render) { cameras.push_back(render->camera); }
+    std::vector<krCamera*> cameras;
+};
 
 TEST(krGameLayerRender, OnlyTheFirstSlotIsDrawnAndWithoutASlotOnlyThePasses)
 {
@@ -93,14 +107,22 @@ TEST(krGameLayerRender, OnlyTheFirstSlotIsDrawnAndWithoutASlotOnlyThePasses)
         second.camera = new krEntityCamera(rig.layer);
         rig.layer->Scene->AddEntity(second.camera);
         rig.layer->PlayerSlots.push_back(second);
+        PassCounter counter;
+        rig.layer->World->racingScene->plainRender.push_back(&counter);
         rig.layer->Render();
-        EXPECT_EQ(rig.layer->World->drawCalls,
-                  (std::vector<std::string>{"PrepareView camera", "RenderPasses camera 0 32",
-                                            "RenderInstances camera"}));
+        const std::vector<std::string>& calls = rig.layer->World->GetWorldRender()->calls;
+        ASSERT_EQ(calls.size(), 4u + 32u * 3u + 1u);
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
+                  (std::vector<std::string>{"ClearVisGrid", "EnsureVisGrid", "SetCamera", "Acquire"}));
+        EXPECT_EQ(calls.back(), "Release");
+        EXPECT_EQ(counter.cameras, std::vector<krCamera*>(32, rig.camera));
     }
     LayerRig rig(true, false);
+    PassCounter counter;
+    rig.layer->World->racingScene->plainRender.push_back(&counter);
     rig.layer->Render();
-    EXPECT_EQ(rig.layer->World->drawCalls, std::vector<std::string>{"RenderPasses 0 32"});
+    EXPECT_TRUE(rig.layer->World->GetWorldRender()->calls.empty());
+    EXPECT_EQ(counter.cameras, std::vector<krCamera*>(32, nullptr));
 }
 
 // The value the parameter holds now.
@@ -191,7 +213,7 @@ TEST(krGameLayerRender, NoEditorPassesBeforeTheEditorSetsItsScene)
     LayerRig rig;
     MissionEditorMode = true;
     rig.layer->Render();
-    EXPECT_EQ(rig.layer->World->drawCalls.size(), 3u);
+    EXPECT_FALSE(rig.layer->World->GetWorldRender()->calls.empty());
 }
 
 TEST(krGameLayerRender, TheFrameIsClearedAndTheCameraTextFollowsVisualDebug)

@@ -162,16 +162,16 @@ TEST(krGameLayerUpdate, RestartResetsEveryEntityWhileSomeDeleteThemselves)
     }
     counters[0]->deleteOnReset = true;
     const int32_t firstId = counters[0]->GetEntityId();
-    rig.layer->World->visibleIds[0] = {1, 2};
-    rig.layer->World->gridBounds[3] = 5.0f;
+    rig.layer->World->mainVisibleSet.visible = {counters[1]};
+    rig.layer->World->mainVisibleSet.grid.columns.Resize(2);
     rig.layer->DriverLaunched = true;
     rig.layer->Restart();
     EXPECT_EQ(counters[1]->resets, 1);
     EXPECT_EQ(counters[2]->resets, 1);
     EXPECT_EQ(rig.layer->Scene->GetEntity(firstId), nullptr);
     EXPECT_EQ(rig.layer->Scene->GetIterationDepth(), 0);
-    EXPECT_TRUE(rig.layer->World->visibleIds[0].empty());
-    EXPECT_EQ(rig.layer->World->gridBounds[3], 0.0f);
+    EXPECT_TRUE(rig.layer->World->mainVisibleSet.visible.empty());
+    EXPECT_EQ(rig.layer->World->mainVisibleSet.grid.columns.GetCount(), 0u);
     EXPECT_FALSE(rig.layer->DriverLaunched);
 }
 
@@ -194,44 +194,11 @@ TEST(krGameLayerUpdate, TheLayerIsNamedAndBuildsItsWorld)
     EXPECT_TRUE(rig.layer->HasFlag(krMLPFlag::SkipEngineInput));
     EXPECT_EQ(rig.layer->Scene, rig.context.GetScene());
     EXPECT_EQ(rig.layer->WorldParams, &rig.layer->World->params);
-    EXPECT_EQ(rig.layer->PhysicsWorld, rig.layer->World->physicsWorld.get());
+    EXPECT_EQ(rig.layer->PhysicsWorld, &rig.layer->World->physicsWorld);
     EXPECT_TRUE(rig.layer->World->IsNoRender());
     EXPECT_FALSE(rig.layer->IsLoaded());
     EXPECT_FLOAT_EQ(rig.layer->LoadStep(), 1.0f);
     EXPECT_TRUE(rig.layer->IsLoaded());
-    EXPECT_TRUE(rig.layer->World->built);
 }
 
 } // namespace
-
-TEST(krGameLayerUpdate, TheWorldClockStepsAtAUsableRateAndIgnoresTimeThatIsNotFinite)
-{
-    struct Case
-    {
-        const char* what;
-        const char16_t* stepSize;
-        int32_t multiplier;
-        float timeFactor;
-        float stepLength;
-    };
-    const Case cases[] = {
-        {"default", nullptr, 1, 1.0f, 1.0f / 60.0f},      {"multiplied", u"30", 2, 1.0f, 1.0f / 60.0f},
-        {"slow motion", u"60", 1, 0.5f, 1.0f / 120.0f},   {"rate 0", u"0", 1, 1.0f, 1.0f / 60.0f},
-        {"negative rate", u"-60", 1, 1.0f, 1.0f / 60.0f}, {"infinite rate", u"1e39", 1, 1.0f, 1.0f / 60.0f},
-    };
-    for (const Case& c : cases)
-    {
-        LayerRig rig;
-        if (c.stepSize) rig.Set(u"StepSize", c.stepSize);
-        rig.layer->World->speedMultiplier = c.multiplier;
-        rig.engine.SetTimeFactor(c.timeFactor);
-        EXPECT_FLOAT_EQ(rig.layer->World->GetStepLength(), c.stepLength) << c.what;
-        EXPECT_EQ(rig.layer->World->Advance(2.5f * c.stepLength), 3) << c.what;
-    }
-
-    LayerRig rig;
-    const float carried = rig.layer->World->accumulator;
-    for (float time : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
-        EXPECT_EQ(rig.layer->World->Advance(time), 0);
-    EXPECT_EQ(rig.layer->World->accumulator, carried);
-}

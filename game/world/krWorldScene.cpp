@@ -1,0 +1,228 @@
+#include "game/world/krWorldScene.h"
+
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krEngine.h"
+#include "engine/video/krVideo.h"
+#include "engine/video/shaders/krShaderParamEntry.h"
+#include "game/camera/krCamera.h"
+#include "game/fx/krNewReflectionStandIn.h"
+#include "game/hud/krHUDStandIn.h"
+#include "game/world/krCameraConstants.h"
+#include "game/world/krLightingRenderersStandIn.h"
+#include "game/world/krNewLightingStandIn.h"
+#include "game/world/krWorldRenderStandIn.h"
+
+#include <new>
+
+krVisGrid* CurrentVisGrid = nullptr;
+
+namespace
+{
+constexpr int32_t kQueryPair[2] = {1, 31};
+
+struct krParamSpec
+{
+    const char16_t* name;
+    int32_t type;
+    bool local;
+};
+
+// The block's parameters in the order they are made. The camera values are
+// kept as copies, so a pass never leaves a pointer to its own stack behind.
+constexpr krParamSpec kWorldParams[] = {
+    {u"World", krShaderParamMatrix, false},     {u"PrevWorld", krShaderParamMatrix, false},
+    {u"View", krShaderParamMatrix, false},      {u"Proj", krShaderParamMatrix, false},
+    {u"ViewProj", krShaderParamMatrix, false},  {u"CamPos", krShaderParamMatrix, true},
+    {u"ViewPos", krShaderParamMatrix, true},    {u"ViewRot", krShaderParamMatrix, true},
+    {u"InvViewRot", krShaderParamMatrix, true}, {u"DeformCount", krShaderParamFloat, true},
+};
+
+template <class T, class... Args> T* AddEntity(krNetScene* scene, Args&&... args)
+{
+    T* entity = new T(std::forward<Args>(args)...);
+    if (scene)
+        scene->AddEntity(entity);
+    return entity;
+}
+} // namespace
+
+krWorldScene::krWorldScene(krGameLayer* layer, bool noRender, const krWorldStepTargets& targets)
+    : krWorldStepper(layer, targets), noRender_(noRender)
+{
+    for (const krParamSpec& spec : kWorldParams)
+        params.AddParam(krString(spec.name), spec.type, spec.local, spec.type != krShaderParamFloat);
+    params.SetFloat(krShaderParams::IdOf(krString(u"DeformCount")), 0.0f);
+    if (noRender) return;
+    const uint32_t tex1 = params.AddParam(krString(u"Tex1"), krShaderParamTexture, false, true);
+    krVideo* video = targets.engine ? targets.engine->GetVideo() : nullptr;
+    if (video) params.SetTexture(tex1, video->LoadTexture(krString(u"Shiny.KRT")));
+}
+
+krWorldScene::~krWorldScene()
+{
+    // The racing scene, the world render, the HUD and the renderers are
+    // entities of the game scene and go with it.
+    markers.clear();
+    tramTracks.clear();
+}
+
+void krWorldScene::CreateScene(bool noRender)
+{
+    krGameLayer* layer = GetLayer();
+    auto* racing = new krRacingScene(layer);
+    racingScene = racing;
+    krWorldStepper::CreateScene(noRender);
+    krNetScene* scene = targets_.gameScene ? *targets_.gameScene : nullptr;
+    if (scene)
+    {
+        scene->AddListener(racing);
+        scene->AddEntity(racing);
+    }
+    worldRender = AddEntity<krWorldRender>(scene, layer);
+    hud = AddEntity<krHUDStandIn>(scene);
+    if (noRender) return;
+    AddEntity<krRenderUtils>(scene, layer, &params);
+    AddEntity<krAlphaBlend>(scene, &params);
+    AddEntity<krNewLighting>(scene, layer, &params);
+    AddEntity<krNewReflection>(scene, layer, &params);
+}
+
+template <class Forward> void krWorldScene::RunQuery(krVisibleSet* set, Forward forward)
+{
+    krVisGrid* saved = CurrentVisGrid;
+    CurrentVisGrid = set ? &set->grid : nullptr;
+    if (worldRender)
+    {
+        worldRender->ClearVisGrid();
+        worldRender->EnsureVisGrid();
+    }
+    if (racingScene) forward(*racingScene);
+    CurrentVisGrid = saved;
+}
+
+void krWorldScene::Query(krCamera* camera, const int32_t[2], krVisibleSet* set,
+                         std::vector<krMessageReceiver*>* candidates, bool append)
+{
+    RunQuery(set, [&](krRacingScene& racing)
+             { racing.QueryCandidates(camera, kQueryPair, 0, set, candidates, append); });
+}
+
+void krWorldScene::QueryView(krCamera* camera, const int32_t[2], int32_t key, krVisibleSet* set)
+{
+    RunQuery(set,
+             [&](krRacingScene& racing)
+             {
+                 if (activeVisNode)
+                     racing.QueryWithVisNode(camera, kQueryPair, key, set, activeVisNode);
+                 else
+                     racing.QueryWithCamera(camera, kQueryPair, key, set);
+             });
+}
+
+void krWorldScene::QueryMarked(krCamera* camera, const int32_t[2], krVisibleSet* set,
+                               std::vector<krMessageReceiver*>* candidates, std::vector<int32_t>* marks,
+                               int32_t markValue, int32_t extra, bool mark, bool append)
+{
+    RunQuery(set,
+             [&](krRacingScene& racing) {
+                 racing.QueryCandidatesMarked(camera, kQueryPair, set, candidates, marks, markValue, extra, mark,
+                                              append);
+             });
+}
+
+void krWorldScene::Collect(krCamera* camera)
+{
+    const int32_t allPasses[2] = {0, 32};
+    QueryView(camera, allPasses, 0, &mainVisibleSet);
+    if (!worldRender) return;
+    worldRender->SetCamera(camera);
+    worldRender->AcquireInstances(&mainVisibleSet);
+}
+
+void krWorldScene::FinishFrame(krCamera*)
+{
+    if (worldRender) worldRender->ReleaseInstances(&mainVisibleSet);
+}
+
+void krWorldScene::RenderCamera(krCamera* camera, const int32_t passRange[2], krVisibleSet* set)
+{
+    Collect(camera);
+    RenderPasses(camera, passRange, set);
+    FinishFrame(camera);
+}
+
+void krWorldScene::RenderPasses(krCamera* camera, const int32_t passRange[2], krVisibleSet* set)
+{
+    const int64_t end = int64_t(passRange[0]) + int64_t(passRange[1]);
+    for (int64_t pass = passRange[0]; pass < end; ++pass)
+    {
+        krRenderContext payload{};
+        payload.camera = camera;
+        payload.pass = int32_t(pass);
+        payload.passBit = 1u << (uint32_t(pass) & 31u);
+        RenderVisibleSet(payload, set);
+    }
+}
+
+void krWorldScene::RenderVisibleSet(krRenderContext& payload, krVisibleSet* set)
+{
+    krCamera* camera = payload.camera;
+    krVisibleSet* savedSet = currentVisibleSet;
+    krVisGrid* savedGrid = CurrentVisGrid;
+    if (camera)
+    {
+        currentVisibleSet = set;
+        CurrentVisGrid = set ? &set->grid : nullptr;
+        PushCameraConstants(params, krCameraConstants::From(*camera));
+        if (worldRender)
+        {
+            worldRender->AcquireInstances(set);
+            worldRender->DrawPass(payload, set);
+            worldRender->ReleaseInstances(set);
+        }
+    }
+    const auto send = [&payload](krMessageReceiver* entity)
+    {
+        if (!entity)
+        {
+            krConsoleHub::Printf("Invalid entity in scene");
+            return;
+        }
+        entity->HandleMessage(krRender::ClassId, &payload, int32_t(sizeof(payload)), 0, 0);
+    };
+    if (set)
+    {
+        for (krMessageReceiver* entity : set->visible)
+            send(entity);
+        for (const krVisibleGroup& group : set->groups)
+        {
+            payload.subItems = group.subItems;
+            send(group.entity);
+        }
+    }
+    if (racingScene)
+        for (krMessageReceiver* entity : racingScene->plainRender)
+            send(entity);
+    if (!camera) return;
+    CurrentVisGrid = savedGrid;
+    PopCameraConstants(params);
+    currentVisibleSet = savedSet;
+}
+
+void krWorldScene::SizeVisGrid(krVisGrid* grid)
+{
+    if (!grid) return;
+    grid->layer = GetLayer();
+    const std::vector<krWorldMesh> none;
+    const std::vector<krWorldMesh>& meshes = worldRender ? worldRender->meshes : none;
+    grid->columns.Resize(uint32_t(meshes.size()));
+    for (size_t i = 0; i < meshes.size(); ++i)
+    {
+        krArray<krVisGridRow>& rows = grid->columns[uint32_t(i)].rows;
+        const std::vector<krWorldSubMesh>& parts = meshes[i].subMeshes;
+        rows.Resize(uint32_t(parts.size()));
+        for (size_t j = 0; j < parts.size(); ++j)
+            rows[uint32_t(j)].Resize(uint32_t(parts[j].instances.size()));
+    }
+}

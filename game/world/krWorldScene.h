@@ -1,0 +1,113 @@
+#pragma once
+// The loaded level as the game layer sees it: the stepper plus everything that
+// draws. It holds the world's shader parameter block with the per-camera
+// constants, sets up the racing scene, the world render, the HUD object and
+// (unless it runs without rendering) the renderers as entities of the game
+// scene, keeps the tram tracks and named markers the level reader fills, and
+// runs the render passes over visible sets.
+#include "engine/core/base/krString.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/video/shaders/krShaderParams.h"
+#include "game/world/krRacingSceneStandIn.h"
+#include "game/world/krWorldStepper.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+class krHUDStandIn;
+class krWorldGeometry;
+class krWorldObjectBase;
+class krWorldRender;
+
+struct krWorldMarker
+{
+    krString name;
+    krVertex position;
+    krVertex target;
+    // Normalised target - position, w 0.
+    krVertex direction;
+};
+
+struct krTramTrack
+{
+    krVertex start;
+    krVertex end;
+    krVertex direction;
+    std::vector<krTramTrack*> successors;
+    bool hasPredecessor = false;
+};
+
+class krWorldScene : public krWorldStepper
+{
+public:
+    // Without a video device the world has nothing to render with: the game
+    // layer passes noRender for that, not for a fast load.
+    krWorldScene(krGameLayer* layer, bool noRender, const krWorldStepTargets& targets = {});
+    ~krWorldScene() override;
+
+    // The set-up: the racing scene, the game scene, the world render, the HUD
+    // object and, unless noRender, the renderers, each an entity of the scene.
+    void CreateScene(bool noRender) override;
+    void SetUp(bool noRender) { CreateScene(noRender); }
+
+    // The queries forward to the racing scene with the pair (1, 31), the
+    // current vis grid pointing at the set's grid meanwhile.
+    void Query(krCamera* camera, const int32_t pair[2], krVisibleSet* set,
+               std::vector<krMessageReceiver*>* candidates, bool append) override;
+    void QueryView(krCamera* camera, const int32_t pair[2], int32_t key, krVisibleSet* set) override;
+    void QueryMarked(krCamera* camera, const int32_t pair[2], krVisibleSet* set,
+                     std::vector<krMessageReceiver*>* candidates, std::vector<int32_t>* marks, int32_t markValue,
+                     int32_t extra, bool mark, bool append) override;
+    void RenderCamera(krCamera* camera, const int32_t passRange[2], krVisibleSet* set) override;
+    void Collect(krCamera* camera) override;
+    // {first pass, count}: one krRender payload per pass.
+    void RenderPasses(krCamera* camera, const int32_t passRange[2], krVisibleSet* set) override;
+    void FinishFrame(krCamera* camera) override;
+    // One column per mesh of the world render, one row per part, one cell per
+    // instance; existing entries keep their contents.
+    void SizeVisGrid(krVisGrid* grid) override;
+    // Filled by the level reader; nothing to build until it lands.
+    void BuildSceneFromLevel() override {}
+
+    // With a camera: its constants are pushed for the pass and popped after,
+    // the set is current meanwhile, and the world render draws its instances.
+    // krRender goes straight to the visible list, the groups (with their
+    // sub-items) and the racing scene's plain render list.
+    void RenderVisibleSet(krRenderContext& payload, krVisibleSet* set);
+
+    // From start on, the first marker whose name starts with prefix (any
+    // case): the name without the prefix, its points, the normalised
+    // position - target ((0, 0, -1) for coinciding points); the next start.
+    // None: -1, and from start 0 the prefix, zero points and (0, 0, 1).
+    int32_t FindMarker(const krString& prefix, krString& name, krVertex& position, krVertex& target,
+                       krVertex& direction, int32_t start) const;
+
+    // A new level object of the class, or null for a class the level has no
+    // creator for or when memory runs out.
+    static krWorldObjectBase* CreateWorldObject(int32_t classId);
+
+    bool IsNoRender() const { return noRender_; }
+    krWorldRender* GetWorldRender() const { return worldRender; }
+
+    krWorldGeometry* worldGeometry = nullptr;
+    krShaderParams params;
+    std::vector<krTramTrack> tramTracks;
+    krWorldRender* worldRender = nullptr;
+    std::vector<krWorldMarker> markers;
+    krHUDStandIn* hud = nullptr;
+
+    // What the game settings files set on the world: name hashes of the
+    // enabled world-object plug-in conditions, their chance, and shader name
+    // hash -> replacement shader name.
+    std::set<int32_t> pluginConditions;
+    float pluginChance = 1.0f;
+    std::map<int32_t, krString> shaderReplacements;
+
+private:
+    template <class Forward> void RunQuery(krVisibleSet* set, Forward forward);
+
+    bool noRender_;
+};

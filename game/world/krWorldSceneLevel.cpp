@@ -1,0 +1,64 @@
+#include "game/world/krWorldObjectStandIn.h"
+#include "game/world/krWorldScene.h"
+
+#include <cmath>
+#include <new>
+
+int32_t krWorldScene::FindMarker(const krString& prefix, krString& name, krVertex& position, krVertex& target,
+                                 krVertex& direction, int32_t start) const
+{
+    for (size_t j = size_t(std::max(start, 0)); j < markers.size(); ++j)
+    {
+        const krWorldMarker& marker = markers[j];
+        if (!marker.name.StartsWith(prefix)) continue;
+        name = marker.name.SubstringFrom(prefix.Length());
+        position = marker.position;
+        target = marker.target;
+        // Away from the target, although the markers keep the other way.
+        const krVertex away = marker.position - marker.target;
+        direction = away.Length() > 0.0f ? away.Normalized() : krVertex{0.0f, 0.0f, -1.0f, 0.0f};
+        direction.w = 0.0f;
+        return int32_t(j) + 1;
+    }
+    if (start == 0)
+    {
+        name = prefix;
+        position = krVertex::Zero;
+        target = krVertex::Zero;
+        direction = krVertex::UnitZ;
+    }
+    return -1;
+}
+
+namespace
+{
+template <class T> krWorldObjectBase* Create()
+{
+    return new (std::nothrow) T();
+}
+
+struct krWorldObjectCreator
+{
+    int32_t classId;
+    krWorldObjectBase* (*create)();
+};
+
+constexpr krWorldObjectCreator kCreators[] = {
+    {krWorldObject::ClassId, &Create<krWorldObject>},
+    {krCollisionObject::ClassId, &Create<krCollisionObject>},
+    {krDestroyableObject::ClassId, &Create<krDestroyableObject>},
+    {krActionObject::ClassId, &Create<krActionObject>},
+    {krSkarvolTrigger::ClassId, &Create<krSkarvolTrigger>},
+    {krWreckingBall::ClassId, &Create<krWreckingBall>},
+    {krSeaMine::ClassId, &Create<krSeaMine>},
+    {krOcean::ClassId, &Create<krOcean>},
+    {krPhysicsPlatform::ClassId, &Create<krPhysicsPlatform>},
+};
+} // namespace
+
+krWorldObjectBase* krWorldScene::CreateWorldObject(int32_t classId)
+{
+    for (const krWorldObjectCreator& creator : kCreators)
+        if (creator.classId == classId) return creator.create();
+    return nullptr;
+}
