@@ -74,7 +74,7 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.engine = &engine_;
     targets.sessionScene = [this] { return Context->GetScene(); };
     targets.gameScene = &Scene;
-    targets.listeners = {&InputListeners,  &UpdateListeners,         &FinalUpdateListeners, &RenderListeners,
+    targets.listeners = {&InputListeners, &UpdateListeners,         &FinalUpdateListeners, &RenderListeners,
                          &ResetListeners, &TriggerDestroyListeners, &PreCacheListeners};
     targets.inputListeners = &InputListeners;
     targets.updateListeners = &UpdateListeners;

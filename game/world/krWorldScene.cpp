@@ -41,8 +41,7 @@ constexpr krParamSpec kWorldParams[] = {
 template <class T, class... Args> T* AddEntity(krNetScene* scene, Args&&... args)
 {
     T* entity = new T(std::forward<Args>(args)...);
-    if (scene)
-        scene->AddEntity(entity);
+    if (scene) scene->AddEntity(entity);
     return entity;
 }
 } // namespace
@@ -125,9 +124,10 @@ void krWorldScene::QueryMarked(krCamera* camera, const int32_t[2], krVisibleSet*
                                int32_t markValue, int32_t extra, bool mark, bool append)
 {
     RunQuery(set,
-             [&](krRacingScene& racing) {
-                 racing.QueryCandidatesMarked(camera, kQueryPair, set, candidates, marks, markValue, extra, mark,
-                                              append);
+             [&](krRacingScene& racing)
+             {
+                 racing.QueryCandidatesMarked(camera, kQueryPair, set, candidates, marks, markValue, extra,
+                                              mark, append);
              });
 }
 

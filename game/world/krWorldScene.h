@@ -59,8 +59,8 @@ public:
                std::vector<krMessageReceiver*>* candidates, bool append) override;
     void QueryView(krCamera* camera, const int32_t pair[2], int32_t key, krVisibleSet* set) override;
     void QueryMarked(krCamera* camera, const int32_t pair[2], krVisibleSet* set,
-                     std::vector<krMessageReceiver*>* candidates, std::vector<int32_t>* marks, int32_t markValue,
-                     int32_t extra, bool mark, bool append) override;
+                     std::vector<krMessageReceiver*>* candidates, std::vector<int32_t>* marks,
+                     int32_t markValue, int32_t extra, bool mark, bool append) override;
     void RenderCamera(krCamera* camera, const int32_t passRange[2], krVisibleSet* set) override;
     void Collect(krCamera* camera) override;
     // {first pass, count}: one krRender payload per pass.

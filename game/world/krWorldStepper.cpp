@@ -24,8 +24,8 @@ constexpr float kDefaultStepsPerSecond = 60.0f;
 krString MenuUpdatePhysicsLine(float stepLength)
 {
     char number[64];
-    const auto result = std::to_chars(number, number + sizeof(number), double(stepLength),
-                                      std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(number, number + sizeof(number), double(stepLength), std::chars_format::fixed, 6);
     const std::string line = "MenuUpdatePhysics(" + std::string(number, result.ptr) + ")";
     return krString::FromUtf8(line.c_str());
 }

@@ -71,7 +71,8 @@ TEST(krGameLayerWorld, EachStepSendsThePhasesInOrderAndTheFinalUpdateAfterIt)
     PhaseRecorder* recorder = AddRecorder(rig);
     const float h = rig.layer->World->GetStepLength();
     EXPECT_EQ(rig.layer->World->Advance(h * 1.5f), 2);
-    const std::vector<std::string> step = {"PreUpdate", "Update", "PreStepUpdate", "PostUpdate", "FinalUpdate"};
+    const std::vector<std::string> step = {"PreUpdate", "Update", "PreStepUpdate", "PostUpdate",
+                                           "FinalUpdate"};
     std::vector<std::string> two = step;
     two.insert(two.end(), step.begin(), step.end());
     EXPECT_EQ(Without(recorder->calls, "UserInput"), two);
@@ -130,9 +131,9 @@ TEST(krGameLayerWorld, ARateWithoutAUsableStepRunsNothingAndSaysSoOncePerStretch
         float slowMotion;
     };
     const Case cases[] = {
-        {"StepSize 0", u"0", 1, 1.0f},        {"StepSize -60", u"-60", 1, 1.0f},
-        {"StepSize NaN", u"nan", 1, 1.0f},    {"StepSize infinite", u"1e39", 1, 1.0f},
-        {"multiplier 0", u"60", 0, 1.0f},     {"slow motion 0", u"60", 1, 0.0f},
+        {"StepSize 0", u"0", 1, 1.0f},       {"StepSize -60", u"-60", 1, 1.0f},
+        {"StepSize NaN", u"nan", 1, 1.0f},   {"StepSize infinite", u"1e39", 1, 1.0f},
+        {"multiplier 0", u"60", 0, 1.0f},    {"slow motion 0", u"60", 1, 0.0f},
         {"StepSize tiny", u"1e30", 1, 1.0f},
     };
     for (const Case& c : cases)
@@ -173,7 +174,8 @@ TEST(krGameLayerWorld, WhilePausedStepsPollButTheWorldStandsStill)
     rig.Set(u"IntPause", u"1");
     krWorldScene& world = *rig.layer->World;
     EXPECT_EQ(world.Advance(world.GetStepLength() * 1.5f), 2);
-    EXPECT_EQ(Without(recorder->calls, "UserInput"), (std::vector<std::string>{"FinalUpdate", "FinalUpdate"}));
+    EXPECT_EQ(Without(recorder->calls, "UserInput"),
+              (std::vector<std::string>{"FinalUpdate", "FinalUpdate"}));
     EXPECT_EQ(world.stepIndex, 0);
     rig.Set(u"IntPause", u"0");
     EXPECT_EQ(world.Advance(world.GetStepLength()), 1);
@@ -207,8 +209,8 @@ TEST(krGameLayerWorld, WithoutAVideoDeviceTheWorldDrawsNothingAndLoadsNoTexture)
     krNetScene* scene = rig.layer->Scene;
     EXPECT_NE(scene->FindEntityOfClass(krWorldRender::ClassId), nullptr);
     EXPECT_NE(scene->FindEntityOfClass(krHUDStandIn::ClassId), nullptr);
-    for (int32_t classId : {krRenderUtils::ClassId, krAlphaBlend::ClassId, krNewLighting::ClassId,
-                            krNewReflection::ClassId})
+    for (int32_t classId :
+         {krRenderUtils::ClassId, krAlphaBlend::ClassId, krNewLighting::ClassId, krNewReflection::ClassId})
         EXPECT_EQ(scene->FindEntityOfClass(classId), nullptr) << classId;
 }
 

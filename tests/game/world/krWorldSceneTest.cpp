@@ -1,0 +1,330 @@
+#include "game/world/krWorldScene.h"
+#include "engine/core/scene/krListenerList.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/video/shaders/krShaderParamEntry.h"
+#include "game/camera/krCamera.h"
+#include "game/world/krDamageScale.h"
+#include "game/world/krWorldObjectStandIn.h"
+#include "game/world/krWorldRenderStandIn.h"
+#include "tests/support/krConsoleTestSink.h"
+
+#include <gtest/gtest.h>
+#include <ode/ode.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+// A world set up without rendering over its own scene.
+struct WorldRig
+{
+    WorldRig()
+    {
+        krWorldStepTargets targets;
+        targets.sessionScene = [this] { return &scene; };
+        targets.gameScene = &gameScene;
+        world = std::make_unique<krWorldScene>(nullptr, true, targets);
+        world->SetUp(true);
+    }
+
+    krNetScene scene;
+    krNetScene* gameScene = nullptr;
+    std::unique_ptr<krWorldScene> world;
+};
+
+std::vector<float> ParamValue(krShaderParams& params, const char16_t* name)
+{
+    krShaderParamEntry* entry = nullptr;
+    if (!params.FindById(krShaderParams::IdOf(krString(name)), &entry) || !entry->HasValue()) return {};
+    const float* data = static_cast<const float*>(entry->GetData());
+    return std::vector<float>(data, data + entry->GetSize() / 4);
+}
+
+// Keeps each krRender payload; may run a pass of its own from the handler.
+class RenderRecorder : public krMessageReceiver
+{
+    KR_CLASS(RenderRecorder, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<RenderRecorder>& messages)
+    {
+        messages.Handle<krRender, &RenderRecorder::OnRender>();
+    }
+    void OnRender(krRenderContext* render, int32_t size, int32_t, int32_t)
+    {
+        payloads.push_back(*render);
+        sizes.push_back(size);
+        if (world) viewProj.push_back(ParamValue(world->params, u"ViewProj"));
+        if (world) currentSets.push_back(world->currentVisibleSet);
+        if (!nested || !world) return;
+        krWorldScene* inner = std::exchange(world, nullptr);
+        krRenderContext shadow{};
+        shadow.camera = nested;
+        inner->RenderVisibleSet(shadow, &nestedSet);
+        world = inner;
+    }
+
+    krWorldScene* world = nullptr;
+    krCamera* nested = nullptr;
+    krVisibleSet nestedSet;
+    std::vector<krRenderContext> payloads;
+    std::vector<int32_t> sizes;
+    std::vector<std::vector<float>> viewProj;
+    std::vector<krVisibleSet*> currentSets;
+};
+
+TEST(krWorldScene, TheBlockHoldsItsParametersAndNoTextureWithoutRendering)
+{
+    WorldRig rig;
+    krShaderParams& params = rig.world->params;
+    for (const char16_t* name : {u"World", u"PrevWorld", u"View", u"Proj", u"ViewProj", u"CamPos", u"ViewPos",
+                                 u"ViewRot", u"InvViewRot", u"DeformCount"})
+    {
+        krShaderParamEntry* entry = nullptr;
+        EXPECT_TRUE(params.FindById(krShaderParams::IdOf(krString(name)), &entry))
+            << std::string(name, name + 3);
+    }
+    krShaderParamEntry* tex1 = nullptr;
+    EXPECT_FALSE(params.FindById(krShaderParams::IdOf(krString(u"Tex1")), &tex1));
+    EXPECT_EQ(ParamValue(params, u"DeformCount"), std::vector<float>{0.0f});
+}
+
+TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
+{
+    WorldRig rig;
+    EXPECT_EQ(rig.world->speedMultiplier, 1);
+    EXPECT_EQ(rig.world->stepIndex, 0);
+    EXPECT_EQ(rig.world->accumulator, 0.0f);
+    EXPECT_EQ(rig.gameScene, &rig.scene);
+    EXPECT_EQ(rig.scene.GetNextEntityId(), 1003u);
+    dVector3 gravity;
+    dWorldGetGravity(rig.world->physicsWorld.odeWorld, gravity);
+    EXPECT_FLOAT_EQ(float(gravity[1]), -196.2f);
+    EXPECT_EQ(gravity[0], 0.0);
+    const struct
+    {
+        float amount;
+        int32_t kind;
+        int32_t row;
+        float expected;
+    } cases[] = {
+        {10.0f, 2, 1, 10.0f},
+        {10.0f, 1, 3, 1.25f},
+        {10.0f, 4, 5, 0.0f},
+        {10.0f, 3, 0, 0.0f},
+        {10.0f, 3, 2, 0.0f},
+        {10.0f, 3, 4, 0.0f},
+        {10.0f, 6, 6, 1.25f},
+        {10.0f, 0, 1, 0.0f},
+        // Outside the table.
+        {10.0f, 8, 1, 0.0f},
+        {10.0f, -1, 1, 0.0f},
+        {10.0f, 2, 7, 0.0f},
+        {10.0f, 2, -1, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScaleDamage(c.amount, c.kind, c.row), c.expected) << c.kind << " " << c.row;
+}
+
+TEST(krWorldScene, PassesCarryTheirIndexAndBitToEveryListedEntity)
+{
+    WorldRig rig;
+    RenderRecorder visible;
+    RenderRecorder grouped;
+    RenderRecorder plain;
+    krVisibleSet set;
+    set.visible = {&visible, nullptr};
+    set.groups = {{&grouped, {7u, 9u}}, {nullptr, {1u}}};
+    rig.world->racingScene->plainRender.push_back(&plain);
+    ConsoleCapture console;
+    const int32_t range[2] = {2, 3};
+    rig.world->RenderPasses(nullptr, range, &set);
+    ASSERT_EQ(visible.payloads.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(visible.payloads[i].pass, int32_t(2 + i));
+        EXPECT_EQ(visible.payloads[i].passBit, 4u << i);
+        EXPECT_TRUE(visible.payloads[i].subItems.empty());
+        EXPECT_EQ(visible.sizes[i], int32_t(sizeof(krRenderContext)));
+    }
+    ASSERT_EQ(grouped.payloads.size(), 3u);
+    EXPECT_EQ(grouped.payloads[0].subItems, (std::vector<uint32_t>{7u, 9u}));
+    EXPECT_EQ(plain.payloads.size(), 3u);
+    // Two null entries per pass.
+    EXPECT_EQ(console.Count(u"Invalid entity in scene"), 6);
+    // Without a camera nothing was pushed and the world render drew nothing.
+    EXPECT_TRUE(ParamValue(rig.world->params, u"View").empty());
+    EXPECT_TRUE(rig.world->GetWorldRender()->calls.empty());
+
+    const int32_t none[2] = {5, 0};
+    rig.world->RenderPasses(nullptr, none, &set);
+    const int32_t wrapped[2] = {33, 1};
+    rig.world->RenderPasses(nullptr, wrapped, &set);
+    EXPECT_EQ(visible.payloads.back().passBit, 2u);
+}
+
+TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhenNested)
+{
+    WorldRig rig;
+    krWorldScene& world = *rig.world;
+    krCamera camera;
+    camera.view = krMatrix34::Identity;
+    camera.view.m[0][3] = 1.0f;
+    camera.view.m[1][3] = 2.0f;
+    camera.view.m[2][3] = 3.0f;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            camera.projection.m[i][j] = float(i * 4 + j);
+    krCamera shadowCamera;
+    shadowCamera.projection = krMatrix44::Identity;
+    shadowCamera.view = krMatrix34::Identity;
+
+    const float before[16] = {9.0f};
+    world.params.SetData(krShaderParams::IdOf(krString(u"ViewProj")), before, 64);
+    RenderRecorder outer;
+    outer.world = &world;
+    outer.nested = &shadowCamera;
+    RenderRecorder inner;
+    inner.world = &world;
+    outer.nestedSet.visible = {&inner};
+    krVisibleSet set;
+    set.visible = {&outer};
+    krVisibleSet* previous = &world.mainVisibleSet;
+    world.currentVisibleSet = previous;
+
+    krRenderContext payload{};
+    payload.camera = &camera;
+    world.RenderVisibleSet(payload, &set);
+
+    ASSERT_EQ(outer.viewProj.size(), 1u);
+    // P x V4: element (0, 3) = P(0,0) * 1 + P(0,1) * 2 + P(0,2) * 3 + P(0,3).
+    EXPECT_EQ(outer.viewProj[0][3], 0.0f + 2.0f + 6.0f + 3.0f);
+    EXPECT_EQ(outer.viewProj[0][5], 5.0f);
+    EXPECT_EQ(outer.currentSets[0], &set);
+    // The nested pass saw its own constants and set, the outer one got them back.
+    ASSERT_EQ(inner.viewProj.size(), 1u);
+    EXPECT_EQ(inner.viewProj[0][0], 1.0f);
+    EXPECT_EQ(inner.viewProj[0][1], 0.0f);
+    EXPECT_EQ(inner.currentSets[0], &outer.nestedSet);
+    EXPECT_EQ(ParamValue(world.params, u"ViewProj")[0], 9.0f);
+    EXPECT_TRUE(ParamValue(world.params, u"View").empty());
+    EXPECT_TRUE(ParamValue(world.params, u"CamPos").empty());
+    EXPECT_EQ(world.currentVisibleSet, previous);
+    EXPECT_EQ(CurrentVisGrid, nullptr);
+    EXPECT_EQ(world.GetWorldRender()->calls, (std::vector<std::string>{"Acquire", "DrawPass 0", "Release",
+                                                                       "Acquire", "DrawPass 0", "Release"}));
+}
+
+TEST(krWorldScene, QueriesForwardThePair1And31WhateverTheCallerPasses)
+{
+    WorldRig rig;
+    krWorldScene& world = *rig.world;
+    const int32_t pair[2] = {0, 1};
+    krVisibleSet set;
+    world.Query(nullptr, pair, &set, nullptr, false);
+    world.QueryView(nullptr, pair, 0, &set);
+    krVisNode node;
+    world.activeVisNode = &node;
+    world.QueryView(nullptr, pair, 0, &set);
+    world.QueryMarked(nullptr, pair, &set, nullptr, nullptr, 0, 0, false, false);
+    EXPECT_EQ(world.racingScene->queries,
+              (std::vector<std::string>{"QueryCandidates 1 31", "QueryWithCamera 1 31",
+                                        "QueryWithVisNode 1 31", "QueryCandidatesMarked 1 31"}));
+    EXPECT_EQ(CurrentVisGrid, nullptr);
+
+    world.GetWorldRender()->calls.clear();
+    const int32_t all[2] = {0, 32};
+    world.RenderCamera(nullptr, all, &world.mainVisibleSet);
+    EXPECT_EQ(world.GetWorldRender()->calls,
+              (std::vector<std::string>{"ClearVisGrid", "EnsureVisGrid", "SetCamera", "Acquire", "Release"}));
+}
+
+TEST(krWorldScene, TheVisGridFollowsTheWorldRendersInstanceLayoutAndKeepsItsCells)
+{
+    WorldRig rig;
+    krWorldRender& render = *rig.world->GetWorldRender();
+    krWorldInstance instances[3];
+    render.meshes.resize(2);
+    render.meshes[0].subMeshes.resize(2);
+    render.meshes[0].subMeshes[0].instances = {&instances[0], &instances[1]};
+    render.meshes[0].subMeshes[1].instances = {&instances[2]};
+    krVisGrid grid;
+    rig.world->SizeVisGrid(&grid);
+    ASSERT_EQ(grid.columns.GetCount(), 2u);
+    ASSERT_EQ(grid.columns[0].rows.GetCount(), 2u);
+    EXPECT_EQ(grid.columns[0].rows[0].GetCount(), 2u);
+    EXPECT_EQ(grid.columns[0].rows[1].GetCount(), 1u);
+    EXPECT_EQ(grid.columns[1].rows.GetCount(), 0u);
+    EXPECT_EQ(grid.layer, nullptr);
+    grid.columns[0].rows[0][1].value = 5;
+    render.meshes[0].subMeshes[0].instances.push_back(&instances[2]);
+    rig.world->SizeVisGrid(&grid);
+    EXPECT_EQ(grid.columns[0].rows[0][1].value, 5);
+    EXPECT_EQ(grid.columns[0].rows[0][2].value, 0);
+}
+
+TEST(krWorldScene, MarkersAreFoundByPrefixInAnyCase)
+{
+    WorldRig rig;
+    krWorldScene& world = *rig.world;
+    world.markers = {
+        {krString(u"CAM1"), {1.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 4.0f, 1.0f}, {}},
+        {krString(u"CAMX"), {2.0f, 2.0f, 2.0f, 1.0f}, {2.0f, 2.0f, 2.0f, 1.0f}, {}},
+        {krString(u"vis_3"), {0.0f, 3.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {}},
+    };
+    krString name;
+    krVertex position, target, direction;
+    EXPECT_EQ(world.FindMarker(krString(u"CAM"), name, position, target, direction, 0), 1);
+    EXPECT_EQ(name.View(), u"1");
+    EXPECT_EQ(position.x, 1.0f);
+    EXPECT_EQ(target.z, 4.0f);
+    // position - target, normalised.
+    EXPECT_FLOAT_EQ(direction.z, -1.0f);
+    EXPECT_EQ(direction.w, 0.0f);
+    EXPECT_EQ(world.FindMarker(krString(u"CAM"), name, position, target, direction, 1), 2);
+    EXPECT_EQ(name.View(), u"X");
+    EXPECT_EQ(direction.z, -1.0f); // coinciding points
+    EXPECT_EQ(direction.x, 0.0f);
+    EXPECT_EQ(world.FindMarker(krString(u"CAM"), name, position, target, direction, 2), -1);
+    EXPECT_EQ(name.View(), u"X");
+    EXPECT_EQ(world.FindMarker(krString(u"VIS"), name, position, target, direction, 0), 3);
+    EXPECT_EQ(name.View(), u"_3");
+    EXPECT_FLOAT_EQ(direction.y, 1.0f);
+    EXPECT_EQ(world.FindMarker(krString(u"SOUND"), name, position, target, direction, 0), -1);
+    EXPECT_EQ(name.View(), u"SOUND");
+    EXPECT_EQ(position.x, 0.0f);
+    EXPECT_EQ(direction.z, 1.0f);
+}
+
+TEST(krWorldScene, TheCreatorsMakeTheNineLevelClassesWithTheirMaps)
+{
+    const int32_t ids[] = {krWorldObject::ClassId,  krCollisionObject::ClassId, krDestroyableObject::ClassId,
+                           krActionObject::ClassId, krSkarvolTrigger::ClassId,  krWreckingBall::ClassId,
+                           krSeaMine::ClassId,      krOcean::ClassId,           krPhysicsPlatform::ClassId};
+    for (int32_t id : ids)
+    {
+        std::unique_ptr<krWorldObjectBase> object(krWorldScene::CreateWorldObject(id));
+        ASSERT_NE(object, nullptr) << id;
+        EXPECT_EQ(object->GetClassId(), id);
+        EXPECT_TRUE(object->IsKindOf(krWorldObject::ClassId));
+        EXPECT_TRUE(object->IsKindOf(krWorldObjectBase::ClassId));
+    }
+    EXPECT_EQ(krWorldScene::CreateWorldObject(krCamera::ClassId), nullptr);
+
+    std::unique_ptr<krWorldObjectBase> trigger(krWorldScene::CreateWorldObject(krSkarvolTrigger::ClassId));
+    auto& skarvol = static_cast<krSkarvolTrigger&>(*trigger);
+    for (int32_t message : {krGameReset::ClassId, krTriangleContact::ClassId, krAddEntityListener::ClassId,
+                            krDelEntityListener::ClassId})
+        EXPECT_EQ(skarvol.HandlesMessage(message), 1) << message;
+    std::unique_ptr<krWorldObjectBase> ocean(krWorldScene::CreateWorldObject(krOcean::ClassId));
+    EXPECT_EQ(ocean->HandlesMessage(krTriangleContact::ClassId), 1);
+    EXPECT_EQ(ocean->HandlesMessage(krGameReset::ClassId), 0);
+    EXPECT_FALSE(ocean->IsKindOf(krActionObject::ClassId));
+    krPropertyTable properties;
+    properties.Set(krString(u"Type"), krString(u"4"));
+    ocean->ReadParameters(properties);
+    EXPECT_EQ(static_cast<krOcean&>(*ocean).type, 4);
+}
+
+} // namespace
