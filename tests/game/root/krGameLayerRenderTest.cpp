@@ -5,6 +5,7 @@
 #include "game/missions/krTriggerMessagesStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
 #include "tests/game/root/krGameLayerTestRig.h"
+#include "tests/support/krShaderParamValue.h"
 
 #include <gtest/gtest.h>
 
@@ -125,15 +126,6 @@ TEST(krGameLayerRender, OnlyTheFirstSlotIsDrawnAndWithoutASlotOnlyThePasses)
     EXPECT_EQ(counter.cameras, std::vector<krCamera*>(32, nullptr));
 }
 
-// The value the parameter holds now.
-std::vector<float> ParamValue(krShaderParams& params, const char16_t* name)
-{
-    krShaderParamEntry* entry = nullptr;
-    if (!params.FindById(krShaderParams::IdOf(krString(name)), &entry) || !entry->HasValue()) return {};
-    const float* data = static_cast<const float*>(entry->GetData());
-    return std::vector<float>(data, data + entry->GetSize() / 4);
-}
-
 // An object of the edited scene that reads the camera constants while the
 // world is drawn.
 class ConstantsReader : public krMessageReceiver
@@ -150,7 +142,7 @@ public:
         if (record->pass != 0) return;
         for (const char16_t* name :
              {u"View", u"Proj", u"ViewProj", u"CamPos", u"ViewPos", u"ViewRot", u"InvViewRot"})
-            seen[name] = ParamValue(*CurrentGameLayer->WorldParams, name);
+            seen[name] = ShaderParamValue(*CurrentGameLayer->WorldParams, name);
     }
     std::vector<krTriggerRenderData> passes;
     std::map<std::u16string, std::vector<float>> seen;
@@ -203,9 +195,9 @@ TEST(krGameLayerRender, TheCameraConstantsAreSetForTheWorldAndRestoredAfterwards
     EXPECT_EQ(reader->seen[u"ViewRot"], reader->seen[u"View"]);
     EXPECT_EQ(reader->seen[u"View"].at(3), 1.0f);
     // Afterwards every parameter holds what it held before.
-    EXPECT_EQ(ParamValue(params, u"ViewProj")[0], 9.0f);
-    EXPECT_TRUE(ParamValue(params, u"View").empty());
-    EXPECT_TRUE(ParamValue(params, u"CamPos").empty());
+    EXPECT_EQ(ShaderParamValue(params, u"ViewProj")[0], 9.0f);
+    EXPECT_TRUE(ShaderParamValue(params, u"View").empty());
+    EXPECT_TRUE(ShaderParamValue(params, u"CamPos").empty());
 }
 
 TEST(krGameLayerRender, NoEditorPassesBeforeTheEditorSetsItsScene)

@@ -7,6 +7,7 @@
 #include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krShaderParamValue.h"
 
 #include <gtest/gtest.h>
 #include <ode/ode.h>
@@ -34,14 +35,6 @@ struct WorldRig
     std::unique_ptr<krWorldScene> world;
 };
 
-std::vector<float> ParamValue(krShaderParams& params, const char16_t* name)
-{
-    krShaderParamEntry* entry = nullptr;
-    if (!params.FindById(krShaderParams::IdOf(krString(name)), &entry) || !entry->HasValue()) return {};
-    const float* data = static_cast<const float*>(entry->GetData());
-    return std::vector<float>(data, data + entry->GetSize() / 4);
-}
-
 // Keeps each krRender payload; may run a pass of its own from the handler.
 class RenderRecorder : public krMessageReceiver
 {
@@ -55,7 +48,7 @@ public:
     {
         payloads.push_back(*render);
         sizes.push_back(size);
-        if (world) viewProj.push_back(ParamValue(world->params, u"ViewProj"));
+        if (world) viewProj.push_back(ShaderParamValue(world->params, u"ViewProj"));
         if (world) currentSets.push_back(world->currentVisibleSet);
         if (!nested || !world) return;
         krWorldScene* inner = std::exchange(world, nullptr);
@@ -87,7 +80,7 @@ TEST(krWorldScene, TheBlockHoldsItsParametersAndNoTextureWithoutRendering)
     }
     krShaderParamEntry* tex1 = nullptr;
     EXPECT_FALSE(params.FindById(krShaderParams::IdOf(krString(u"Tex1")), &tex1));
-    EXPECT_EQ(ParamValue(params, u"DeformCount"), std::vector<float>{0.0f});
+    EXPECT_EQ(ShaderParamValue(params, u"DeformCount"), std::vector<float>{0.0f});
 }
 
 TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
@@ -154,7 +147,7 @@ TEST(krWorldScene, PassesCarryTheirIndexAndBitToEveryListedEntity)
     // Two null entries per pass.
     EXPECT_EQ(console.Count(u"Invalid entity in scene"), 6);
     // Without a camera nothing was pushed and the world render drew nothing.
-    EXPECT_TRUE(ParamValue(rig.world->params, u"View").empty());
+    EXPECT_TRUE(ShaderParamValue(rig.world->params, u"View").empty());
     EXPECT_TRUE(rig.world->GetWorldRender()->calls.empty());
 
     const int32_t none[2] = {5, 0};
@@ -207,9 +200,9 @@ TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhe
     EXPECT_EQ(inner.viewProj[0][0], 1.0f);
     EXPECT_EQ(inner.viewProj[0][1], 0.0f);
     EXPECT_EQ(inner.currentSets[0], &outer.nestedSet);
-    EXPECT_EQ(ParamValue(world.params, u"ViewProj")[0], 9.0f);
-    EXPECT_TRUE(ParamValue(world.params, u"View").empty());
-    EXPECT_TRUE(ParamValue(world.params, u"CamPos").empty());
+    EXPECT_EQ(ShaderParamValue(world.params, u"ViewProj")[0], 9.0f);
+    EXPECT_TRUE(ShaderParamValue(world.params, u"View").empty());
+    EXPECT_TRUE(ShaderParamValue(world.params, u"CamPos").empty());
     EXPECT_EQ(world.currentVisibleSet, previous);
     EXPECT_EQ(CurrentVisGrid, nullptr);
     EXPECT_EQ(world.GetWorldRender()->calls, (std::vector<std::string>{"Acquire", "DrawPass 0", "Release",
