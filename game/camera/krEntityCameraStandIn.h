@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for the game's camera entity until cameras are built: the mode, the
-// target, the player-camera flag, the view pose and matrices, the field of view
-// and the free pose the developer camera flies. Delete when krEntityCamera lands.
+// Stand-in for the game's camera entity until cameras are built: an engine
+// camera with the mode, the target, the player-camera flag and the free pose
+// the developer camera flies. Delete when krEntityCamera lands.
 #include "game/camera/krCamera.h"
 
 #include <cstdint>

@@ -13,7 +13,8 @@
 #include "game/world/krNewLightingStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
 
-#include <new>
+#include <memory>
+#include <utility>
 
 krVisGrid* CurrentVisGrid = nullptr;
 
@@ -38,10 +39,11 @@ constexpr krParamSpec kWorldParams[] = {
     {u"InvViewRot", krShaderParamMatrix, true}, {u"DeformCount", krShaderParamFloat, true},
 };
 
-template <class T, class... Args> T* AddEntity(krNetScene* scene, Args&&... args)
+// The scene owns the entity from then on.
+template <class T, class... Args> T* AddEntity(krNetScene& scene, Args&&... args)
 {
     T* entity = new T(std::forward<Args>(args)...);
-    if (scene) scene->AddEntity(entity);
+    scene.AddEntity(entity);
     return entity;
 }
 } // namespace
@@ -69,15 +71,15 @@ krWorldScene::~krWorldScene()
 void krWorldScene::CreateScene(bool noRender)
 {
     krGameLayer* layer = GetLayer();
-    auto* racing = new krRacingScene(layer);
-    racingScene = racing;
+    auto racing = std::make_unique<krRacingScene>(layer);
     krWorldStepper::CreateScene(noRender);
-    krNetScene* scene = targets_.gameScene ? *targets_.gameScene : nullptr;
-    if (scene)
-    {
-        scene->AddListener(racing);
-        scene->AddEntity(racing);
-    }
+    krNetScene* gameScene = targets_.gameScene ? *targets_.gameScene : nullptr;
+    // Without a game scene nobody would own the world's entities.
+    if (!gameScene) return;
+    krNetScene& scene = *gameScene;
+    racingScene = racing.get();
+    scene.AddListener(racingScene);
+    scene.AddEntity(racing.release());
     worldRender = AddEntity<krWorldRender>(scene, layer);
     hud = AddEntity<krHUDStandIn>(scene);
     if (noRender) return;

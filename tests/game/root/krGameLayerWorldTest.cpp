@@ -1,3 +1,4 @@
+#include "engine/runtime/krEngineHooks.h"
 #include "game/fx/krNewReflectionStandIn.h"
 #include "game/hud/krHUDStandIn.h"
 #include "game/world/krLightingRenderersStandIn.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -180,6 +182,29 @@ TEST(krGameLayerWorld, WhilePausedStepsPollButTheWorldStandsStill)
     rig.Set(u"IntPause", u"0");
     EXPECT_EQ(world.Advance(world.GetStepLength()), 1);
     EXPECT_EQ(recorder->stepIndices, std::vector<int32_t>{0});
+}
+
+// Keeps the script lines the engine runs.
+class LineRecorder : public krEngineScriptRunner
+{
+public:
+    void RunScriptLine(const krString& line) override { lines.emplace_back(line.View()); }
+    std::vector<std::u16string> lines;
+};
+
+TEST(krGameLayerWorld, EachUnpausedStepTellsTheMenuScriptItsLengthWithAPoint)
+{
+    LayerRig rig;
+    LineRecorder lines;
+    rig.engine.SetScriptRunner(&lines);
+    // A locale that writes decimal commas (where the system has one) changes nothing.
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    rig.layer->World->Advance(rig.layer->World->GetStepLength());
+    rig.Set(u"IntPause", u"1");
+    rig.layer->World->Advance(rig.layer->World->GetStepLength());
+    std::setlocale(LC_NUMERIC, "C");
+    rig.engine.SetScriptRunner(nullptr);
+    EXPECT_EQ(lines.lines, std::vector<std::u16string>{u"MenuUpdatePhysics(0.016667)"});
 }
 
 TEST(krGameLayerWorld, TheGameSceneHandsOutIdsFrom1000AndHoldsTheWorldsEntities)
