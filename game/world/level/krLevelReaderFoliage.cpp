@@ -45,8 +45,8 @@ void krLevelSectionReader::ReadFoliageRecord(krLevelFoliage& foliage)
     // ByteCount x (cells - 1) + 4, which is every cell word (none for no cells).
     const int64_t cells = int64_t(foliage.width) * foliage.height;
     if (cells > in_.BytesLeft() / kCellBytes) in_.FailAt(mapAt);
+    if (!in_.Ok() || cells == 0) return;
     const int64_t mapBytes = cells * kCellBytes;
-    if (!in_.Ok() || mapBytes == 0) return;
     foliage.map.resize(size_t(mapBytes));
     in_.Bytes(foliage.map.data(), mapBytes);
 }

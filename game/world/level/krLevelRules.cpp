@@ -11,10 +11,20 @@ bool krLevelTextureCarriesPixels(const krLevelTexture& texture)
     return texture.inFile != 0 && texture.descs.size() == 1 && texture.descs[0].desc.Kind == 0;
 }
 
+namespace
+{
+
+// Beyond what any device makes, and small enough that no level size overflows.
+constexpr int32_t kMaxExtent = 16384;
+
+} // namespace
+
 int32_t krLevelTextureLevelCount(const krTextureDesc& desc)
 {
     const gfx::Format format = ToD3DFormat(desc.Format);
-    if (!gfx::HasStorage(format) || desc.AllocWidth < 1 || desc.AllocHeight < 1 || desc.Levels < 0) return -1;
+    if (!gfx::HasStorage(format) || desc.AllocWidth < 1 || desc.AllocHeight < 1 || desc.AllocWidth > kMaxExtent ||
+        desc.AllocHeight > kMaxExtent || desc.Levels < 0)
+        return -1;
     const int32_t chain = int32_t(gfx::FullMipCount(uint32_t(desc.AllocWidth), uint32_t(desc.AllocHeight)));
     if (desc.Levels > chain) return -1;
     return desc.Levels == 0 ? chain : desc.Levels;

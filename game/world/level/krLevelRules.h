@@ -14,8 +14,8 @@
 // slot empty and has none.
 bool krLevelTextureCarriesPixels(const krLevelTexture& texture);
 // The levels the device gives the description (all of the chain for 0); -1 when
-// no texture can be made from it: a format without bytes, a size below 1, more
-// levels than the chain has.
+// no texture can be made from it: a format without bytes, a size below 1 or
+// above 16384, more levels than the chain has.
 int32_t krLevelTextureLevelCount(const krTextureDesc& desc);
 // The bytes of one level as the graphics layer lays it out, over the size
 // halved per level (integer halving, as the level data is locked).

@@ -85,13 +85,14 @@ std::vector<HostileCase> HostileCases()
         cases.push_back({"world box half extent negative", PatchFloat(demo.bytes, 20 + 4 * component, -1.0f)});
         cases.push_back({"world box centre infinite", PatchFloat(demo.bytes, 4 + 4 * component, infinity)});
     }
-    // A foliage map of 65536 x 65536 cells: the byte count overflows 32 bits.
+    // Foliage maps whose byte count overflows 32 bits, and 64.
     for (const levelfile::Field& field : all.fields)
         if (field.name == "foliage width")
-        {
-            std::vector<uint8_t> bytes = levelfile::PatchInt32(all.bytes, field.offset, 0x10000);
-            cases.push_back({"foliage map overflowing", levelfile::PatchInt32(bytes, field.offset + 4, 0x10000)});
-        }
+            for (int32_t side : {0x10000, 0x7FFFFFFF})
+            {
+                std::vector<uint8_t> bytes = levelfile::PatchInt32(all.bytes, field.offset, side);
+                cases.push_back({"foliage map overflowing", levelfile::PatchInt32(bytes, field.offset + 4, side)});
+            }
     return cases;
 }
 

@@ -181,6 +181,11 @@ TEST(krLevelReader, TextureLevelsFollowTheGraphicsLayersSizes)
     unknown.Levels = 1;
     unknown.Format = 16;
     EXPECT_EQ(krLevelTextureLevelCount(unknown), -1);
+    // So wide that a row's bytes would wrap around 32 bits.
+    krTextureDesc huge = unknown;
+    huge.Format = 0;
+    huge.AllocWidth = 1 << 30;
+    EXPECT_EQ(krLevelTextureLevelCount(huge), -1);
 }
 
 } // namespace
