@@ -15,7 +15,8 @@ public:
     explicit krFieldReader(krReadStream& stream) : stream_(stream) {}
 
     bool Ok() const { return ok_; }
-    // Fails at the current position, or at the start of a field read before.
+    // Fails at the current position; FailAt names the start of a field read
+    // before, for a value that was read whole but is wrong.
     void Fail() { FailAt(Tell()); }
     void FailAt(int32_t offset);
     // Where the first failing field starts; -1 while the reader is ok.
