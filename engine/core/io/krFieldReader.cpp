@@ -6,15 +6,50 @@ int32_t krFieldReader::BytesLeft() const
     return left > 0 ? left : 0;
 }
 
+void krFieldReader::FailAt(int32_t offset)
+{
+    if (!ok_) return;
+    ok_ = false;
+    failedAt_ = offset;
+}
+
 bool krFieldReader::Has(int32_t count)
 {
-    if (ok_ && (count < 0 || count > BytesLeft())) ok_ = false;
+    if (ok_ && (count < 0 || count > BytesLeft())) FailAt(Tell());
     return ok_;
 }
 
 int32_t krFieldReader::Int32()
 {
     return Has(4) ? stream_.ReadInt32() : 0;
+}
+
+int8_t krFieldReader::Int8()
+{
+    return Has(1) ? int8_t(stream_.ReadInt8()) : 0;
+}
+
+uint8_t krFieldReader::Byte()
+{
+    return uint8_t(Int8());
+}
+
+int16_t krFieldReader::Int16()
+{
+    return Has(2) ? int16_t(stream_.ReadInt16()) : 0;
+}
+
+uint16_t krFieldReader::UInt16()
+{
+    return uint16_t(Int16());
+}
+
+bool krFieldReader::Bytes(void* out, int64_t count)
+{
+    if (count > BytesLeft()) FailAt(Tell());
+    if (!Has(int32_t(count))) return false;
+    stream_.Read(out, int32_t(count));
+    return true;
 }
 
 float krFieldReader::Float()
@@ -40,8 +75,14 @@ krVertex krFieldReader::Vector4()
 
 krString krFieldReader::String()
 {
+    const int32_t at = Tell();
     const int32_t count = Int32();
-    if (!Has(count)) return krString();
+    if (!ok_) return krString();
+    if (count < 0 || count > BytesLeft())
+    {
+        FailAt(at);
+        return krString();
+    }
     stream_.Skip(-4);
     return stream_.ReadString();
 }
@@ -53,10 +94,11 @@ void krFieldReader::Skip(int32_t count)
 
 int32_t krFieldReader::Count(int64_t minBytes)
 {
+    const int32_t at = Tell();
     const int32_t count = Int32();
     if (!ok_ || count < 0 || (minBytes > 0 && count > BytesLeft() / minBytes))
     {
-        ok_ = false;
+        FailAt(at);
         return 0;
     }
     return count;

@@ -15,11 +15,23 @@ public:
     explicit krFieldReader(krReadStream& stream) : stream_(stream) {}
 
     bool Ok() const { return ok_; }
-    void Fail() { ok_ = false; }
+    // Fails at the current position; FailAt names the start of a field read
+    // before, for a value that was read whole but is wrong.
+    void Fail() { FailAt(Tell()); }
+    void FailAt(int32_t offset);
+    // Where the first failing field starts; -1 while the reader is ok.
+    int32_t FailedAt() const { return failedAt_; }
+    int32_t Tell() const { return stream_.Tell(); }
     int32_t BytesLeft() const;
 
     int32_t Int32();
+    int8_t Int8();
+    uint8_t Byte();
+    int16_t Int16();
+    uint16_t UInt16();
     float Float();
+    // count bytes into out (which must hold them); nothing is written on failure.
+    bool Bytes(void* out, int64_t count);
     // Three floats, w = 0.
     krVertex Point();
     // Four floats.
@@ -36,4 +48,5 @@ private:
 
     krReadStream& stream_;
     bool ok_ = true;
+    int32_t failedAt_ = -1;
 };

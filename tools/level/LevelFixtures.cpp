@@ -1,0 +1,286 @@
+#include "tools/level/LevelFixtures.h"
+
+#include "engine/core/base/krClassId.h"
+#include "game/world/level/krLevelRules.h"
+
+namespace levelfile
+{
+namespace
+{
+
+const int32_t kWorldObjectId = ComputeClassId("krWorldObject");
+
+krBox MakeBox(const krVertex& center, const krVertex& half)
+{
+    return krBox{center, half};
+}
+
+krMatrix34 Translation(float x, float y, float z)
+{
+    krMatrix34 m = krMatrix34::Identity;
+    m.m[0][3] = x;
+    m.m[1][3] = y;
+    m.m[2][3] = z;
+    return m;
+}
+
+krLevelNode WorldObject(int32_t mesh, const krMatrix34& transform, int32_t parent = -1)
+{
+    krLevelNode node;
+    node.classId = kWorldObjectId;
+    node.parent = parent;
+    node.transform = transform;
+    node.mesh = mesh;
+    return node;
+}
+
+krLevelWorldMesh GroundMesh(float half)
+{
+    krLevelWorldMesh mesh;
+    mesh.indexCount = 6;
+    mesh.box = MakeBox({}, {half, 0.0f, half});
+    mesh.vertices = {{-half, 0.0f, -half}, {half, 0.0f, -half}, {half, 0.0f, half}, {-half, 0.0f, half}};
+    mesh.triangles = {{0, 2, 1}, {0, 3, 2}};
+    return mesh;
+}
+
+// The eight corners of a box of the given half size standing on y 0, and its
+// twelve outward triangles.
+const std::vector<std::array<int32_t, 3>> kBoxTriangles = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7},
+                                                           {0, 1, 5}, {0, 5, 4}, {3, 7, 6}, {3, 6, 2},
+                                                           {0, 4, 7}, {0, 7, 3}, {1, 2, 6}, {1, 6, 5}};
+
+std::vector<krVertex> BoxCorners(const krVertex& half)
+{
+    std::vector<krVertex> corners;
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        const float x = (i == 1 || i == 2 || i == 5 || i == 6) ? half.x : -half.x;
+        const float y = (i == 2 || i == 3 || i == 6 || i == 7) ? 2.0f * half.y : 0.0f;
+        const float z = i >= 4 ? half.z : -half.z;
+        corners.push_back({x, y, z});
+    }
+    return corners;
+}
+
+krLevelWorldMesh BuildingMesh(const krVertex& half)
+{
+    krLevelWorldMesh mesh;
+    mesh.indexCount = 36;
+    mesh.box = MakeBox({0.0f, half.y, 0.0f}, half);
+    mesh.vertices = BoxCorners(half);
+    mesh.triangles = kBoxTriangles;
+    return mesh;
+}
+
+// Positions and texture coordinates of the box corners, drawn with one material.
+krLevelVertexPool BuildingPool(const krVertex& half)
+{
+    krLevelVertexPool pool;
+    krLevelMaterial material;
+    material.shader = krString(u"Shaders\\krLine.KRS");
+    material.textureBindings.push_back({int32_t(HashStringW(u"Tex0")), 0});
+    pool.materials.push_back(material);
+    pool.elements = {{0, 0, 2, 0, 0, 0}, {0, 12, 1, 0, 5, 0}}; // FLOAT3 position, FLOAT2 texture coordinate
+    pool.stride = 20;
+    for (const krVertex& corner : BoxCorners(half))
+    {
+        const float fields[5] = {corner.x, corner.y, corner.z, corner.x > 0 ? 1.0f : 0.0f, corner.y > 0 ? 1.0f : 0.0f};
+        const auto* bytes = reinterpret_cast<const uint8_t*>(fields);
+        pool.vertices.insert(pool.vertices.end(), bytes, bytes + sizeof fields);
+    }
+    pool.vertexCount = 8;
+    for (const std::array<int32_t, 3>& triangle : kBoxTriangles)
+        for (int32_t corner : triangle)
+            pool.indices.push_back(uint16_t(corner));
+    pool.indexCount = int32_t(pool.indices.size());
+    return pool;
+}
+
+// An 8 x 8 texture with its whole chain in the file.
+krLevelTexture InFileTexture(const char16_t* name)
+{
+    krLevelTexture texture;
+    texture.name = krString(name);
+    texture.inFile = 1;
+    krLevelTextureDesc description;
+    description.desc.Format = 0; // A8R8G8B8
+    description.desc.Width = description.desc.AllocWidth = 8;
+    description.desc.Height = description.desc.AllocHeight = 8;
+    description.addressU = description.addressV = description.addressW = 1;
+    texture.descs.push_back(description);
+    FillTextureLevels(texture);
+    return texture;
+}
+
+// The building's one placed object, drawing all of the pool.
+krLevelMeshNode BuildingObject(const krLevelWorldMesh& mesh, int32_t list)
+{
+    krLevelMeshNode node;
+    node.box = mesh.box;
+    node.transform = krMatrix34::Identity;
+    node.name = krString(u"Building");
+    node.entries[size_t(list)].push_back({0, 0, 0, 0, 0, 36});
+    return node;
+}
+
+krLevelCarNode CarNode(int32_t number, const krVertex& position, int32_t next)
+{
+    krLevelCarNode node;
+    node.number = number;
+    node.position = position;
+    node.track = 1;
+    node.enabled = 1;
+    node.links = {next};
+    return node;
+}
+
+// A ring of four track nodes around the origin.
+std::vector<krLevelCarNode> Ring(float radius)
+{
+    return {CarNode(0, {-radius, 0.0f, -radius}, 1), CarNode(1, {radius, 0.0f, -radius}, 2),
+            CarNode(2, {radius, 0.0f, radius}, 3), CarNode(3, {-radius, 0.0f, radius}, 0)};
+}
+
+krLevelMarker Marker(const char16_t* name, const krVertex& a, const krVertex& b)
+{
+    return {krString(name), a, b};
+}
+
+} // namespace
+
+void FillTextureLevels(krLevelTexture& texture)
+{
+    texture.levels.clear();
+    if (!krLevelTextureCarriesPixels(texture)) return;
+    const krTextureDesc& desc = texture.descs[0].desc;
+    for (int32_t level = 0; level < krLevelTextureLevelCount(desc); ++level)
+    {
+        std::vector<uint8_t> bytes(size_t(krLevelTextureLevelBytes(desc, level)));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = uint8_t((i * 37 + size_t(level) * 11) & 0xFF);
+        texture.levels.push_back(std::move(bytes));
+    }
+}
+
+krLevelData MinimalLevel()
+{
+    return krLevelData{};
+}
+
+krLevelData GroundLevel(float half)
+{
+    krLevelData level;
+    level.worldBox = MakeBox({}, {half, half, half});
+    level.meshes.push_back(GroundMesh(half));
+    level.nodes.push_back(WorldObject(0, krMatrix34::Identity));
+    level.matrices.push_back(krMatrix34::Identity);
+    return level;
+}
+
+krLevelData DemoLevel()
+{
+    const krVertex half{10.0f, 15.0f, 10.0f};
+    krLevelData level = GroundLevel(1000.0f);
+    level.textures.push_back(InFileTexture(u"Building"));
+    level.pools.push_back(BuildingPool(half));
+    level.meshes.push_back(BuildingMesh(half));
+    level.meshes[1].variants.resize(1);
+    level.meshes[1].variants[0].levels.resize(1);
+    level.meshes[1].variants[0].levels[0].nodes.push_back(BuildingObject(level.meshes[1], 0));
+    const krMatrix34 place = Translation(0.0f, 0.0f, 100.0f);
+    level.nodes.push_back(WorldObject(1, place));
+    level.matrices.push_back(place);
+    level.aiNet = Ring(60.0f);
+    level.trafficNet = Ring(80.0f);
+    level.markers.push_back(Marker(u"START", {0.0f, 0.0f, -50.0f}, {0.0f, 0.0f, -40.0f}));
+    return level;
+}
+
+krLevelData AllSectionsLevel()
+{
+    krLevelData level = DemoLevel();
+    level.textures.push_back({krString(u"Textures\\Stone.KRT"), 0, {}, {}});
+    krLevelTexture twoDescs = InFileTexture(u"Pair");
+    twoDescs.descs.push_back(twoDescs.descs[0]);
+    FillTextureLevels(twoDescs);
+    level.textures.push_back(twoDescs);
+    krLevelTexture cube = InFileTexture(u"Cube");
+    cube.descs[0].desc.Kind = 1;
+    FillTextureLevels(cube);
+    level.textures.push_back(cube);
+
+    level.constantPool = {1, 2, 3, 4};
+    krLevelMaterial& material = level.pools[0].materials[0];
+    material.textureBindings.push_back({int32_t(HashStringW(u"Tex1")), 1});
+    material.dataBindings.push_back({int32_t(HashStringW(u"Tint")), 8, 1});
+    level.pools[0].materials.push_back(material);
+
+    krLevelWorldMesh& building = level.meshes[1];
+    building.variants.resize(2);
+    building.variants[1].levels.resize(2);
+    krLevelMeshNode second = BuildingObject(building, 1);
+    second.properties = {{krString(u"Lit"), krString(u"1")}};
+    second.entries[0].push_back({0, 0, 1, 0, 6, 6});
+    building.variants[1].levels[1].nodes.push_back(second);
+    building.indexCount = 37; // the remainder is dropped
+
+    krLevelNode child = WorldObject(1, Translation(0.0f, 30.0f, 100.0f), 1);
+    child.properties = {{krString(u"Animated"), krString(u"1")}, {krString(u"R0"), krString(u"Rotate")}};
+    child.classId = 12345;
+    level.nodes.push_back(child);
+    level.nodes.push_back(WorldObject(0, krMatrix34::Identity, 0));
+    level.matrices.push_back(child.transform);
+
+    krLevelFoliage foliage;
+    foliage.width = 2;
+    foliage.height = 2;
+    foliage.heightMask = 0xFFFF;
+    foliage.heightLevels = 0x10000;
+    foliage.bitsInUse = 18;
+    foliage.offset = {-100.0f, 0.0f, -100.0f};
+    foliage.size = {200.0f, 10.0f, 200.0f};
+    krLevelFoliageLayer layer;
+    layer.mask = 0x30000;
+    layer.shift = 16;
+    layer.amounts = {0, 1, 2, 4};
+    layer.seed = 7;
+    layer.shader = krString(u"Shaders\\krFoliage.KRS");
+    layer.texture = krString(u"Textures\\Grass.KRT");
+    layer.objects.resize(2);
+    layer.indices = {0, 1, 1};
+    foliage.layers.push_back(layer);
+    foliage.map = std::vector<uint8_t>(16, 0);
+    foliage.map[2] = 0x01;
+    level.foliage.push_back(foliage);
+
+    level.roadGraph = {{0, {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {1}},
+                       {0, {10.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}, {0, 2}},
+                       {0, {20.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}, {1}}};
+    level.markers.push_back(Marker(u"SOUND_Birds", {5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, 15.0f}));
+    level.markers.push_back(Marker(u"TRAM1", {0.0f, 0.0f, 0.0f}, {50.0f, 0.0f, 0.0f}));
+    level.markers.push_back(Marker(u"TRAM2", {50.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f}));
+    level.markers.push_back(Marker(u"CAM1", {0.0f, 20.0f, 0.0f}, {0.0f, 0.0f, 0.0f}));
+    for (int32_t i = 0; i < 4; ++i)
+        level.decoNet.push_back({{float(i) * 10.0f, 0.0f, 0.0f}, 5.0f, {(i + 1) % 4}});
+    level.routes = {{0, {0, 1, 2}}, {2, {3, 0}}};
+    return level;
+}
+
+krLevelData CityLevel(int32_t nodeCount)
+{
+    krLevelData level = DemoLevel();
+    level.nodes.clear();
+    level.matrices.clear();
+    // Four objects share each spot, as repeated props do.
+    for (int32_t i = 0; i < nodeCount; ++i)
+    {
+        const int32_t spot = i / 4;
+        krLevelNode node = WorldObject(i % 2, Translation(float(spot % 100) * 30.0f, 0.0f, float(spot / 100) * 30.0f));
+        node.properties = {{krString(u"Name"), krString(u"Prop")}};
+        level.nodes.push_back(node);
+    }
+    return level;
+}
+
+} // namespace levelfile

@@ -1,0 +1,32 @@
+#pragma once
+// Levels built in memory for the writer: the empty and the ground level, the
+// demo level, one that fills every section, and generated cities of any size.
+#include "game/world/level/krLevelData.h"
+
+#include <cstdint>
+
+namespace levelfile
+{
+
+// Magic, a zero world box and twelve zero counts: 84 bytes.
+krLevelData MinimalLevel();
+// One region of two triangles spanning the square of half size `half` at y 0,
+// under one plain world object: 280 bytes.
+krLevelData GroundLevel(float half = 1000.0f);
+// The ground, a textured box building with its collision box, both car nets
+// around it and a start marker.
+krLevelData DemoLevel();
+// Every section with entries: textures by name, from one description with
+// pixel data and from two, a constant pool with bindings, the instancing nest
+// with both entry lists, parented nodes, a foliage layer with its map, all the
+// graphs, sound, tram and plain markers and decoration routes.
+krLevelData AllSectionsLevel();
+// A city of nodeCount objects over a few regions and meshes, with transforms
+// shared in groups, as large levels are.
+krLevelData CityLevel(int32_t nodeCount);
+
+// The level bytes of every level of the texture's one description, filled
+// with a pattern.
+void FillTextureLevels(krLevelTexture& texture);
+
+} // namespace levelfile

@@ -1,0 +1,43 @@
+// levelwrite <output> <what>: writes a level file. what: demo (the demo's
+// world), ground (one ground square), all (every section filled) or
+// city<count> (a generated city of that many objects).
+#include "tools/level/LevelFixtures.h"
+#include "tools/level/LevelWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: levelwrite <output> demo|ground|all|city<count>\n");
+        return 2;
+    }
+    const std::string what = argv[2];
+    krLevelData level;
+    if (what == "demo")
+        level = levelfile::DemoLevel();
+    else if (what == "ground")
+        level = levelfile::GroundLevel();
+    else if (what == "all")
+        level = levelfile::AllSectionsLevel();
+    else if (what.rfind("city", 0) == 0 && what.size() > 4)
+        level = levelfile::CityLevel(std::atoi(what.c_str() + 4));
+    else
+    {
+        std::fprintf(stderr, "levelwrite: unknown level '%s'\n", what.c_str());
+        return 2;
+    }
+    const std::vector<uint8_t> bytes = levelfile::WriteLevel(level).bytes;
+    std::ofstream out(argv[1], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+    {
+        std::fprintf(stderr, "levelwrite: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
