@@ -5,6 +5,8 @@
 #include "engine/video/shaders/krShaderCompiler.h"
 #include "engine/video/shaders/krShaderDescriptionFile.h"
 
+#include <utility>
+
 namespace
 {
 uint64_t NextSerial()
