@@ -14,6 +14,7 @@
 #include <memory>
 
 class krLuaHost;
+class krPhysicsWorld;
 
 class krGameRoot : public krGameContext
 {

@@ -1,3 +1,6 @@
+#include "engine/core/scene/krScheduler.h"
+#include "engine/net/krDeliveryGate.h"
+#include "game/root/krGameLayerAccess.h"
 #include "tests/game/root/krGameRootTestRig.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,31 @@ TEST(GameRoot, IsAGameContextAndNothingElse)
                              krDisconnectMessage::ClassId, krConfirmMessage::ClassId, krProgressMessage::ClassId,
                              krPingMessage::ClassId, krAddPlayerMessage::ClassId, krSteamMessage::ClassId})
         EXPECT_TRUE(rig.root->HandlesMessage(id)) << id;
+}
+
+TEST(GameRoot, DeclaresItsRowsOfTheDeliveryGate)
+{
+    RootRig rig;
+    struct Row
+    {
+        int32_t messageId, minSize, maxSize;
+        bool overSteam;
+    };
+    const Row rows[] = {{krPingMessage::ClassId, 1, 1, true},
+                        {krProgressMessage::ClassId, 1, 1, true},
+                        {krSteamMessage::ClassId, 1, 16376, true},
+                        {krConfirmMessage::ClassId, 4, 4, false},
+                        {krAddPlayerMessage::ClassId, 133, 133, true}};
+    for (const Row& row : rows)
+    {
+        const krDeliveryRule* rule = FindDeliveryRule(row.messageId);
+        ASSERT_NE(rule, nullptr) << row.messageId;
+        EXPECT_EQ(rule->minSize, row.minSize);
+        EXPECT_EQ(rule->maxSize, row.maxSize);
+        EXPECT_EQ(rule->overSteam, row.overSteam);
+    }
+    EXPECT_EQ(FindDeliveryRule(krGeometryAdd::ClassId), nullptr) << "local messages never arrive from outside";
+    EXPECT_EQ(FindDeliveryRule(krDisconnectMessage::ClassId), nullptr);
 }
 
 TEST(GameRoot, SessionModesFollowTheHostIdAndTheConnections)
@@ -169,6 +197,19 @@ TEST(GameRoot, DirectSessionsUseTheirScenes)
     client.root->Update(1.5f);
     EXPECT_EQ(client.calls.calls,
               std::vector<std::string>{"SendReliable 0 0 0 " + std::to_string(krPingMessage::ClassId) + " 1"});
+}
+
+TEST(GameRoot, TheEngineReachesTheGameThroughTheRootsLayer)
+{
+    krGameAccess& access = GameLayerAccess();
+    RootRig rig;
+    EXPECT_EQ(access.GetPhysicsWorld(), nullptr);
+    rig.StartLayer(true);
+    EXPECT_EQ(access.GetPhysicsWorld(), rig.root->gameLayer->PhysicsWorld);
+    EXPECT_EQ(access.GetScheduler(), rig.root->gameLayer->Scheduler.get());
+    EXPECT_EQ(access.GetShaderParams(), rig.root->gameLayer->WorldParams);
+    GameRoot = nullptr;
+    EXPECT_EQ(access.GetScheduler(), nullptr);
 }
 
 } // namespace
