@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 
 namespace
 {
@@ -114,14 +115,18 @@ TEST(GameStartCommands, ForcedGameTypeAndMissingAIEntries)
 
 TEST(GameStartCommands, PhysicsStepIgnoresACommaLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+#ifdef RUVEX_TEST_LOCALES
+    setenv("LOCPATH", RUVEX_TEST_LOCALES, 1);
+#endif
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     CommandRig rig;
     rig.SetId("me", 1);
-    rig.Run("StartSPGame{ID = me, PhysicsSpeed = 1.234}");
+    rig.Run("speed = 1.234");
+    if (!std::setlocale(LC_NUMERIC, "xx_XX.UTF-8")) GTEST_SKIP() << "the decimal-comma test locale is missing";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    rig.Run("StartSPGame{ID = me, PhysicsSpeed = speed}");
     std::setlocale(LC_NUMERIC, saved.c_str());
+    unsetenv("LOCPATH");
     EXPECT_EQ(krVariables.GetByName(krString(u"PhysicsStep")).GetValue().View(), u"1.23");
 }
 
