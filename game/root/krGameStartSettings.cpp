@@ -88,7 +88,7 @@ int32_t PushEntries(lua_State* state, const char* command, const char* listKey, 
     return present;
 }
 
-krGameRoot* RootFor(const char* command, bool needsLayer)
+krGameRoot* SettingsRoot(const char* command, bool needsLayer)
 {
     if (!GameRoot || (needsLayer && !GameRoot->gameLayer))
     {
@@ -145,7 +145,7 @@ int StartSPGame(lua_State* state)
 {
     luaL_checktype(state, kSettings, LUA_TTABLE);
     CheckIdField(state, kSettings, "ID");
-    krGameRoot* root = RootFor("StartSPGame", false);
+    krGameRoot* root = SettingsRoot("StartSPGame", false);
     if (!root) return 0;
     ApplyGameSettings(state, *root);
     root->playerSetups.clear();
@@ -178,7 +178,7 @@ int StartMPGame(lua_State* state)
         CheckIdField(state, lua_gettop(state), "ID");
         lua_pop(state, 1);
     }
-    krGameRoot* root = RootFor("StartMPGame", true);
+    krGameRoot* root = SettingsRoot("StartMPGame", true);
     if (!root) return 0;
 
     ApplyGameSettings(state, *root);
