@@ -3,6 +3,16 @@
 #include "engine/menu/krGameMenuItem.h"
 
 #include <algorithm>
+#include <utility>
+
+namespace
+{
+krOpenMenuWatcher& OpenMenuWatcher()
+{
+    static krOpenMenuWatcher watcher;
+    return watcher;
+}
+} // namespace
 
 void PopMenuTop(krMenuElementStack& stack)
 {
@@ -14,4 +24,14 @@ void PopMenuByName(krMenuElementStack& stack, const krString& menuFileName)
     const krString path = krString::Format(u"Menu\\%ls", menuFileName);
     std::erase_if(stack, [&](const krGameMenuItem* element)
                   { return element->attributes.Get(kMenuFileAttributeStandIn).GetValue().StartsWith(path); });
+}
+
+void OpenMenu(const krString& menuFileName)
+{
+    if (OpenMenuWatcher()) OpenMenuWatcher()(menuFileName);
+}
+
+void SetOpenMenuWatcher(krOpenMenuWatcher watcher)
+{
+    OpenMenuWatcher() = std::move(watcher);
 }

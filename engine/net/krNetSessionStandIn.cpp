@@ -1,5 +1,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 
+#include <string>
+
 namespace
 {
 krNetPollWatcher& NetPollWatcher()
@@ -11,6 +13,20 @@ krNetPollWatcher& NetPollWatcher()
 void TellNetPoll(std::string_view side, float dt, bool flag)
 {
     if (NetPollWatcher()) NetPollWatcher()(side, dt, flag);
+}
+
+krNetCallWatcher& NetCallWatcher()
+{
+    static krNetCallWatcher watcher;
+    return watcher;
+}
+
+template <class... Numbers> void TellNetCall(std::string_view call, Numbers... numbers)
+{
+    if (!NetCallWatcher()) return;
+    std::string line(call);
+    ((line += ' ', line += std::to_string(numbers)), ...);
+    NetCallWatcher()(line);
 }
 } // namespace
 
@@ -51,4 +67,42 @@ void krNetClientConnection::Poll(float dt, bool flag)
 void SetNetPollWatcher(krNetPollWatcher watcher)
 {
     NetPollWatcher() = std::move(watcher);
+}
+
+void krNetScene::SendReliable(int32_t connection1, int32_t connection2, int32_t target, int32_t messageId,
+                              std::span<const uint8_t> payload)
+{
+    TellNetCall("SendReliable", connection1, connection2, target, messageId, payload.size());
+}
+
+void krNetScene::BroadcastReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload)
+{
+    TellNetCall("BroadcastReliable", target, messageId, payload.size());
+}
+
+void krNetConnection::Flush()
+{
+    TellNetCall("Flush", id[0], id[1]);
+}
+
+krNetConnection* krNetConnectionManager::FindConnection(int32_t connection1, int32_t connection2) const
+{
+    for (const std::unique_ptr<krNetConnection>& connection : connections_)
+        if (connection->id[0] == connection1 && connection->id[1] == connection2) return connection.get();
+    return nullptr;
+}
+
+krNetConnection& krNetConnectionManager::AddConnection(int32_t connection1, int32_t connection2)
+{
+    return *connections_.emplace_back(std::make_unique<krNetConnection>(connection1, connection2));
+}
+
+void krNetClientConnection::OpenUnreliable(int32_t number)
+{
+    TellNetCall("OpenUnreliable", number);
+}
+
+void SetNetCallWatcher(krNetCallWatcher watcher)
+{
+    NetCallWatcher() = std::move(watcher);
 }

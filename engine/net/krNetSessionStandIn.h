@@ -2,12 +2,15 @@
 // Stand-ins for the networked scenes and the direct-session connections until
 // the network session is built: scenes that hand out entity ids from a counter
 // their owner may set, with the receiver that stands for the scene itself, and
-// connections whose polls only tell the watcher. Delete when the network
-// session lands.
+// connections whose polls, sends and flushes only tell the watchers. Delete when
+// the network session lands.
 #include "engine/core/scene/krScene.h"
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 class krNetConnectionManager;
 class krNetClientConnection;
@@ -31,6 +34,11 @@ public:
 
     // Where a message for the id goes: the own receiver for the scene's own id.
     krMessageReceiver* FindTarget(int32_t id) const;
+    // Queues a message for the target on the connection of that id pair.
+    void SendReliable(int32_t connection1, int32_t connection2, int32_t target, int32_t messageId,
+                      std::span<const uint8_t> payload);
+    // The same to every connection.
+    void BroadcastReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
 
     // The world's shader parameters while a level runs; not owned.
     krShaderParams* worldParams = nullptr;
@@ -58,12 +66,29 @@ private:
     krNetClientConnection* connection_ = nullptr;
 };
 
+// One client of a hosted direct session, named by its id pair.
+class krNetConnection
+{
+public:
+    krNetConnection(int32_t connection1, int32_t connection2) : id{connection1, connection2} {}
+    // Sends what is queued at once.
+    void Flush();
+    int32_t id[2];
+};
+
 // The server side of a hosted direct session.
 class krNetConnectionManager
 {
 public:
     void Poll(float dt, bool flag);
+    // Null when no connection has the pair.
+    krNetConnection* FindConnection(int32_t connection1, int32_t connection2) const;
+    // The stand-in's way to a connection: one more client.
+    krNetConnection& AddConnection(int32_t connection1, int32_t connection2);
     krNetScene* scene = nullptr;
+
+private:
+    std::vector<std::unique_ptr<krNetConnection>> connections_;
 };
 
 // The client side of a joined direct session.
@@ -71,10 +96,19 @@ class krNetClientConnection
 {
 public:
     void Poll(float dt, bool flag);
+    // Opens the unreliable channel, announcing the number in its hello.
+    void OpenUnreliable(int32_t udpNumber);
     krNetClientScene* scene = nullptr;
+    // The number the server gave for the unreliable channel; 0 before.
+    int32_t udpNumber = 0;
 };
 
 // Hears each poll: "server" or "client", the time step and the flag. An empty
 // watcher (the default) hears nothing.
 using krNetPollWatcher = std::function<void(std::string_view side, float dt, bool flag)>;
 void SetNetPollWatcher(krNetPollWatcher watcher);
+
+// Hears sends, flushes and channel openings as lines: "SendReliable 5 0 1 <message
+// id> <size>", "BroadcastReliable 1 <message id> <size>", "Flush 5 0", "OpenUnreliable 42". Empty (the default): nobody.
+using krNetCallWatcher = std::function<void(std::string_view call)>;
+void SetNetCallWatcher(krNetCallWatcher watcher);

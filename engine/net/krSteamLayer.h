@@ -3,8 +3,11 @@
 // pass of the main loop hands the peer-to-peer packets waiting for this peer to
 // the network code. The layer is made once at start-up and lives to the end of
 // the process; activeSteamLayer is the way to it. Until the network session is
-// built, krSteamLayerStandIn.cpp stands in for it: no peer, no packet.
+// built, krSteamLayerStandIn.cpp stands in for it: no user (id 0), no peer, no
+// packet; what is sent only reaches the send watcher.
 #include <cstdint>
+#include <functional>
+#include <span>
 
 class krSteamLayer
 {
@@ -22,3 +25,18 @@ extern krSteamLayer* activeSteamLayer;
 void SteamRunCallbacks();
 // How often SteamRunCallbacks ran (the stand-in's count, for tests).
 int32_t SteamCallbackRuns();
+
+// The local user's Steam id; 0 when there is none.
+uint64_t GetLocalSteamID();
+// A packet to one peer, or to every player of the session: the header {target
+// entity id, message id} and the payload.
+void SendP2PPacket(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload);
+void BroadcastP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
+
+// Stand-in hooks for tests: the user the platform reports, and a watcher that
+// hears every packet sent (steamId 0 for a broadcast). An empty watcher (the
+// default) hears nothing.
+void SetSteamStandInUser(uint64_t steamId);
+using krSteamSendWatcher =
+    std::function<void(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload)>;
+void SetSteamSendWatcher(krSteamSendWatcher watcher);

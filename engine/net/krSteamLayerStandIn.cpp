@@ -1,7 +1,10 @@
 // Stand-in for the online platform until the network session is built: a
-// platform with no user, no lobbies and no peers. It always starts, and no
-// packet ever arrives. Delete when the real layer lands.
+// platform with no user, no lobbies and no peers. It always starts, no packet
+// ever arrives, and packets sent reach only the watcher. Delete when the real
+// layer lands.
 #include "engine/net/krSteamLayer.h"
+
+#include <utility>
 
 krSteamLayer* activeSteamLayer = nullptr;
 
@@ -25,4 +28,40 @@ void SteamRunCallbacks()
 int32_t SteamCallbackRuns()
 {
     return callbackRuns;
+}
+
+namespace
+{
+uint64_t standInUser = 0;
+
+krSteamSendWatcher& SendWatcher()
+{
+    static krSteamSendWatcher watcher;
+    return watcher;
+}
+} // namespace
+
+uint64_t GetLocalSteamID()
+{
+    return standInUser;
+}
+
+void SendP2PPacket(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload)
+{
+    if (SendWatcher()) SendWatcher()(steamId, target, messageId, payload);
+}
+
+void BroadcastP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload)
+{
+    if (SendWatcher()) SendWatcher()(0, target, messageId, payload);
+}
+
+void SetSteamStandInUser(uint64_t steamId)
+{
+    standInUser = steamId;
+}
+
+void SetSteamSendWatcher(krSteamSendWatcher watcher)
+{
+    SendWatcher() = std::move(watcher);
 }

@@ -1,23 +1,32 @@
 #include "game/root/krGameLayerAccess.h"
 
 #include "game/root/krGameLayer.h"
+#include "game/root/krGameRoot.h"
 
 namespace
 {
+krGameLayer* RootLayer()
+{
+    return GameRoot ? GameRoot->gameLayer.get() : nullptr;
+}
+
 class CurrentLayerAccess : public krGameAccess
 {
 public:
     krShaderParams* GetShaderParams() override
     {
-        return CurrentGameLayer ? CurrentGameLayer->WorldParams : nullptr;
+        krGameLayer* layer = RootLayer();
+        return layer ? layer->WorldParams : nullptr;
     }
     krScheduler* GetScheduler() override
     {
-        return CurrentGameLayer ? CurrentGameLayer->Scheduler.get() : nullptr;
+        krGameLayer* layer = RootLayer();
+        return layer ? layer->Scheduler.get() : nullptr;
     }
     krPhysicsWorld* GetPhysicsWorld() override
     {
-        return CurrentGameLayer ? CurrentGameLayer->PhysicsWorld : nullptr;
+        krGameLayer* layer = RootLayer();
+        return layer ? layer->PhysicsWorld : nullptr;
     }
 };
 } // namespace

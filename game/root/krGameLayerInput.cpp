@@ -1,6 +1,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krAppSettings.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/runtime/krEngine.h"

@@ -7,7 +7,8 @@
 #include "game/hud/krHudScriptType.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/root/krGameLayerAccess.h"
-#include "game/root/krGameStartCommandsStandIn.h"
+#include "game/root/krGameStartCommands.h"
+#include "game/root/krGameRoot.h"
 #include "game/root/krReplayScript.h"
 
 namespace
@@ -20,6 +21,13 @@ void RegisterCarScriptTypes(krLuaHost& host)
         RegisterCharacterScriptType(state);
     }
 }
+// Shutdown deletes the root through its receiver interface.
+void DeleteGameRoot()
+{
+    krMessageReceiver* root = GameRoot;
+    GameRoot = nullptr;
+    delete root;
+}
 } // namespace
 
 void RegisterGameModules()
@@ -30,4 +38,5 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
     SetVideoModeApplier(&ApplyVideoMode);
+    SetGameRemover(&DeleteGameRoot);
 }

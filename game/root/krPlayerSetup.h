@@ -21,7 +21,9 @@ static_assert(std::is_trivially_copyable_v<krCarSetupBlock>);
 
 struct krPlayerSetup
 {
-    int32_t leading[2] = {};
+    // The player's place in the session's list (AI drivers: 1 to the AI count).
+    int32_t slotIndex = 0;
+    int32_t leadingWord = 0;
     // Compared with the context's local player id; 0 for AI players.
     uint64_t playerId = 0;
     krString name;
@@ -34,11 +36,19 @@ struct krPlayerSetup
     bool ai = false;
     // Non-zero: the record gets no local player slot.
     int32_t noSlot = 0;
-    int32_t word = 0;
-    bool flag = true;
+    // 0 to 1, as the host hears the player's loading screen report it.
+    float loadProgress = 0.0f;
+    // Cleared when the player's machine leaves the session.
+    bool connected = true;
     // The game layer's local player slot this record drives; -1 until the level
     // start gives it one.
     int32_t localSlot = -1;
     // The fourth is the AI difficulty, the eighth the hit-point multiplier.
     float factors[9] = {1, 1, 1, 1, 1, 5, 1, 1, 1};
+    static constexpr int kDifficulty = 3;
+    static constexpr int kHitPointMultiplier = 7;
 };
+
+// A record as the session makes one before filling it: the name "Player", the
+// car "Random".
+krPlayerSetup DefaultPlayerSetup();

@@ -4,6 +4,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCameraStandIn.h"
 #include "game/root/krGameContext.h"

@@ -204,17 +204,9 @@ std::optional<krReplayContents> ReadReplayFile(std::span<const uint8_t> bytes, c
     return contents;
 }
 
-krPlayerSetup DefaultReplayPlayerSetup()
-{
-    krPlayerSetup setup;
-    setup.name = krString(u"Player");
-    setup.car = krString(u"Random");
-    return setup;
-}
-
 void ApplyReplayPlayers(const std::vector<krReplayPlayer>& players, std::vector<krPlayerSetup>& setups)
 {
-    setups.resize(players.size(), DefaultReplayPlayerSetup());
+    setups.resize(players.size(), DefaultPlayerSetup());
     for (size_t i = 0; i < players.size(); ++i)
     {
         const krReplayPlayer& player = players[i];

@@ -55,5 +55,3 @@ std::optional<krReplayContents> ReadReplayFile(std::span<const uint8_t> bytes, c
 // Writes the stored set-up into a session's records: the list takes the file's
 // length, new records start as the default record.
 void ApplyReplayPlayers(const std::vector<krReplayPlayer>& players, std::vector<krPlayerSetup>& setups);
-// The record that the file adds to a session: name "Player", car "Random".
-krPlayerSetup DefaultReplayPlayerSetup();

@@ -20,6 +20,12 @@ function GameInit()
     -- Played to its end (or Enter or Escape) before the script goes on.
     PlayMovie("Movies\\Intro.mkv")
     print("Demo: PlayMovie() played Movies\\Intro.mkv")
+    -- A single-player game on an empty mission, and how it answers the
+    -- session questions.
+    createspgame("Demo")
+    for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do
+        print("Demo: " .. name .. "() is " .. tostring(_G[name]()))
+    end
     print("Demo: GameInit ran; frames are drawn until exit() is typed")
     -- A tenth of a second a frame: a few frames a second.
     sleeptime(0.1)

@@ -14,3 +14,18 @@ void ApplyVideoModeHook()
 {
     if (s_applier) s_applier();
 }
+
+namespace
+{
+krGameRemover s_remover = nullptr;
+}
+
+void SetGameRemover(krGameRemover remover)
+{
+    s_remover = remover;
+}
+
+void RemoveGameHook()
+{
+    if (s_remover) s_remover();
+}

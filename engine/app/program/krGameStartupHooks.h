@@ -7,3 +7,9 @@ using krVideoModeApplier = void (*)();
 void SetVideoModeApplier(krVideoModeApplier applier);
 // Runs the applier, when there is one.
 void ApplyVideoModeHook();
+
+// What shutdown asks of the game: remove the running game before the devices
+// go. Without a hook nothing is asked.
+using krGameRemover = void (*)();
+void SetGameRemover(krGameRemover remover);
+void RemoveGameHook();

@@ -1,6 +1,7 @@
 #include "engine/app/program/krProgram.h"
 
 #include "engine/app/program/krCommandLine.h"
+#include "engine/app/program/krGameStartupHooks.h"
 #include "engine/app/service/krService.h"
 #include "engine/app/service/krServiceControl.h"
 #include "engine/app/window/krWindowBase.h"
@@ -62,6 +63,7 @@ int RunProgram()
         if (auto* window = dynamic_cast<krWindowBase*>(engine.GetWindow())) window->PumpMessages();
     }
     krConsoleHub::Printf("Cleaning up..");
+    RemoveGameHook();
     RemoveGame(engine);
     krConsoleHub::Printf("Shutting down...");
     engine.ReleaseDevices();

@@ -251,8 +251,8 @@ TEST(krReplay, TheFileSetsTheSessionsPlayerRecords)
     EXPECT_EQ(added.localSlot, -1);
     EXPECT_EQ(added.factors[5], 5.0f);
     EXPECT_EQ(added.factors[7], 1.0f);
-    EXPECT_EQ(DefaultReplayPlayerSetup().name.View(), u"Player");
-    EXPECT_EQ(DefaultReplayPlayerSetup().car.View(), u"Random");
+    EXPECT_EQ(DefaultPlayerSetup().name.View(), u"Player");
+    EXPECT_EQ(DefaultPlayerSetup().car.View(), u"Random");
 }
 
 TEST(krReplay, SeekFromScriptsAndASeededCameraShuffleRepeat)

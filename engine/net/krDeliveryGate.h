@@ -1,0 +1,28 @@
+#pragma once
+// The rows of the delivery gate: for each message class that may arrive from
+// another machine, the payload sizes accepted and the directions it may travel.
+// Receivers declare their rows once; the transports look a message up before
+// handing it on and drop what has no row or a size outside it.
+#include <cstdint>
+#include <span>
+
+enum krDeliveryDirection : uint8_t
+{
+    krDeliveryClientToHost = 1,
+    krDeliveryHostToClient = 2,
+};
+
+struct krDeliveryRule
+{
+    int32_t messageId;
+    int32_t minSize;
+    int32_t maxSize;
+    uint8_t directions;
+    // Over Steam as well as over the direct connections.
+    bool overSteam;
+};
+
+// A later row for the same message replaces the earlier one.
+void DeclareDeliveryRules(std::span<const krDeliveryRule> rules);
+// Null when the message may not arrive from another machine.
+const krDeliveryRule* FindDeliveryRule(int32_t messageId);

@@ -1,0 +1,1 @@
+#include "game/fx/krFastLighting.h"

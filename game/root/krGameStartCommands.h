@@ -1,0 +1,21 @@
+#pragma once
+// The script commands that start and steer games: mission loads, single- and
+// multiplayer starts from a settings table, level archives, movies, client-only
+// script blocks and a few developer tools. Start-up registers them once, with
+// or without a window.
+#include <cstdint>
+
+class krLuaHost;
+struct lua_State;
+
+// Above 0, mission triggers fire locally and replicate nothing.
+extern int32_t ClientScriptCount;
+
+void RegisterGameStartCommands(krLuaHost& host);
+
+// The settings-table commands (krGameStartSettings.cpp) and the developer tools
+// (krGameStartTools.cpp).
+int StartSPGame(lua_State* state);
+int StartMPGame(lua_State* state);
+int PrintWiiLight(lua_State* state);
+int VisCams(lua_State* state);

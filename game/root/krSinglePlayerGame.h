@@ -1,0 +1,7 @@
+#pragma once
+// Starting a single-player game: the game root is made when there is none,
+// the local player and 32 AI drivers join its list, and the mission starts.
+// Until the mission triggers are built this lives with the game root.
+#include "engine/core/base/krString.h"
+
+void CreateSinglePlayerGame(const krString& missionPath);
