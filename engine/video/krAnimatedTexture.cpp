@@ -127,12 +127,8 @@ void krAnimatedTextureInstance::Advance(float dt)
             // time fits, or the time ends at 0 when the entry takes none.
             const double duration = Duration(last);
             double time = 0.0;
-            if (duration > 0.0)
-            {
-                time = double(Time) - (std::ceil(double(Time) / duration) - 1.0) * duration;
-                if (time > duration) time -= duration;
-            }
-            Time = float(std::max(0.0, time));
+            if (duration > 0.0) time = double(Time) - (std::ceil(double(Time) / duration) - 1.0) * duration;
+            Time = float(std::clamp(time, 0.0, duration));
             return;
         }
         Time -= Duration(Index);
