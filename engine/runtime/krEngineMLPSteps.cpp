@@ -77,6 +77,6 @@ krEngine::MLPStep krEngine::StepMLPStack()
     }
 
     if (guiConsole_) guiConsole_->Update(dt);
-    TickAnimatedTextures(dt);
+    AdvanceAnimatedTextures(dt);
     return step;
 }

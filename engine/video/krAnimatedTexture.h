@@ -59,6 +59,11 @@ public:
     krTexture* Clone() override { return Animation->NewInstance(); }
 
     void Restart();
+    // Moves dt seconds on along the sequence: entries before LoopStart play
+    // once, the rest repeats RemainingLoops more times (for ever when negative)
+    // and then the last entry stays. An entry is left only once its duration is
+    // exceeded.
+    void Advance(float dt);
     void Play() { Playing = true; }
     void Pause() { Playing = false; }
     // An index outside the sequence changes nothing.
@@ -72,11 +77,14 @@ public:
     bool Playing = true;
 
 private:
+    float Duration(int32_t index) const;
+    // Walks whole repeats of the tail in one step; false when the walk ends.
+    bool SkipWholeLoops(float tail);
     krTexture* Current() const { return Animation->Sequence[size_t(Index)].Frame; }
 };
 
 // Every live instance, oldest first.
 const std::vector<krAnimatedTextureInstance*>& LiveAnimatedTextures();
 
-// Every registered animated texture advances its frame time by dt seconds.
-void TickAnimatedTextures(float dt);
+// Every live instance advances by dt seconds, oldest first.
+void AdvanceAnimatedTextures(float dt);

@@ -13,6 +13,8 @@ function GameInit()
     for _, name in ipairs({"Stone.KRT", "Sky.KRT", "Fire.KRT", "Badge.png", "Gone.KRT"}) do
         print("Demo: texture " .. name .. " is " .. tostring(texture(name)))
     end
+    -- The flip-book plays while frames are drawn, until DemoFrames dumps it.
+    demoFire = texture("Fire.KRT")
     -- The fonts: the first run draws the default font's page and stores it
     -- below the write folder, later runs read it from there.
     initfonts()
@@ -35,4 +37,14 @@ end
 -- Typed into the terminal console by the run command.
 function DemoFrames()
     print("Demo: " .. StopFPSCounting() .. " frames drawn")
+    DemoTexDump()
+end
+
+-- After frames of the flip-book playing: paused on a frame, then the resource
+-- stats printed and every texture written below "TexDump" in the write folder.
+function DemoTexDump()
+    demoFire:pause()
+    demoFire:setframe(1)
+    print("Demo: Fire.KRT paused on frame 1")
+    texdump(3)
 end

@@ -5,6 +5,7 @@
 #include "engine/video/d3d9/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9TextureHandles.h"
 #include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/textures/krImageWriter.h"
 #include "platform/gfximage/DeviceImage.h"
 #include "platform/gfximage/ImageDecoder.h"
 
@@ -126,6 +127,23 @@ void D3D9Texture::Save(const krString& path)
     std::vector<uint8_t> file;
     if (gfx::SaveSurfaceToMemory(file, gfx::ImageFileType::Png, *surface, &rect))
         WriteTextureFile(path, file);
+}
+
+void D3D9Texture::SaveImage(const krString& path, const krString& kind, bool mayWriteNow)
+{
+    gfx::Device* device = Video ? Video->GetDevice() : nullptr;
+    gfx::Surface* level = Texture ? Texture->Level(0) : nullptr;
+    if (device == nullptr || level == nullptr)
+    {
+        ReportUnwritableImage(path);
+        return;
+    }
+    const gfx::ImageFileType type = ImageKindFileType(kind);
+    const os::Rect image{0, 0, ImageWidth, ImageHeight};
+    if (mayWriteNow && ImageKindIsImmediate(kind))
+        WriteImageFile(path, type, *level, image);
+    else
+        QueueImageFile(*device, *level, image, path, type, mayWriteNow);
 }
 
 bool WriteTextureFile(const krString& path, const std::vector<uint8_t>& bytes)

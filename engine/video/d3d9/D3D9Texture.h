@@ -20,6 +20,9 @@ public:
     void RecreateDeviceObject() override;
     // Level 0 as PNG, whatever the extension.
     void Save(const krString& path) override;
+    // Level 0's image as the kind says (krImageWriter.h); mayWriteNow lets a
+    // kind ending in "Immediate" write at once and reports pool lows.
+    void SaveImage(const krString& path, const krString& kind, bool mayWriteNow);
     krString GetName() const override { return Name; }
     void SetLod(int32_t level) override;
     gfx::BaseTexture* GetBaseTexture() const override { return Texture.Get(); }

@@ -49,6 +49,14 @@ public:
     using D3D9HandleOf::D3D9HandleOf;
 
     void Save(const krString& path) override { SaveContents(path); }
+    void SaveImage(const krString& path, const krString& kind) override
+    {
+        Implementation->SaveImage(path, kind, true);
+    }
+    void SaveImageQueued(const krString& path, const krString& kind) override
+    {
+        Implementation->SaveImage(path, kind, false);
+    }
     void SetImageRect(const float rect[4]) override;
     float GetWidth() const override { return float(Implementation->Width); }
     float GetHeight() const override { return float(Implementation->Height); }

@@ -8,6 +8,7 @@
 #include "engine/video/krVideoBuffers.h"
 #include "engine/video/krVideoListener.h"
 #include "engine/video/shaders/krShaderInstance.h"
+#include "engine/video/textures/krImageWriter.h"
 
 #include <algorithm>
 
@@ -52,6 +53,8 @@ D3D9Video::D3D9Video(gfx::Ref<gfx::Factory> direct3D) : Direct3D(std::move(direc
 
 D3D9Video::~D3D9Video()
 {
+    // Queued image files are written before the surfaces they come from go.
+    StopImageWriter();
     // The pooled objects were made by this device.
     ReleasePooledBuffers();
     for (int32_t stage = 0; stage < 16; ++stage)
@@ -79,8 +82,7 @@ D3D9Video::~D3D9Video()
     while (!DepthStencils.empty())
         delete DepthStencils.back();
 
-    Queries.clear();
-    SpareQueries.clear();
+    ForgetQueries();
     Device.Reset();
     Direct3D.Reset();
     // A listener that outlives the device must not call back into it.

@@ -298,6 +298,12 @@ private:
     void RecreateDeviceObjects();
     void ReapplyGammaRamp();
     void FinishCreation();
+    // Around a reset: every registered query loses its device query and the
+    // spare pool empties; afterwards each gets a new one.
+    void ReleaseQueryObjects();
+    void RecreateQueryObjects();
+    // At the end: every query is released and unregistered.
+    void ForgetQueries();
     void EnumerateDisplayModes();
     void InvalidateStateCaches();
 
@@ -316,5 +322,8 @@ private:
     void UploadGammaRamp();
 
     gfx::DeviceType deviceType_ = gfx::DeviceType::Hal;
+    // The query PollQueries is at and where it stops; -1 when not polling.
+    int64_t pollIndex_ = -1;
+    int64_t pollEnd_ = -1;
     std::unique_ptr<krShader> unlistedLineShader_; // a line shader without a description
 };

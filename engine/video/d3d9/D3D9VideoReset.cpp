@@ -59,7 +59,7 @@ void D3D9Video::ReleaseDeviceObjects()
         surface->ReleaseDeviceObject();
     for (D3D9RenderTargetSurface* surface : RenderTargets)
         surface->ReleaseDeviceObject();
-    SpareQueries.clear();
+    ReleaseQueryObjects();
 }
 
 void D3D9Video::RecreateDeviceObjects()
@@ -75,6 +75,7 @@ void D3D9Video::RecreateDeviceObjects()
         surface->RecreateDeviceObject();
     for (D3D9RenderTargetSurface* surface : RenderTargets)
         surface->RecreateDeviceObject();
+    RecreateQueryObjects();
 }
 
 void D3D9Video::ReapplyGammaRamp()
