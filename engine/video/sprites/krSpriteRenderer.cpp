@@ -32,14 +32,6 @@ krSpriteRenderer*& Current()
     return current;
 }
 
-struct SpriteVertex
-{
-    float x, y;
-    float r, g, b, a;
-    float u, v;
-};
-static_assert(sizeof(SpriteVertex) == kVertexBytes);
-
 // a * b for three-by-four affine matrices (b applied first).
 std::array<float, 12> Multiply(const std::array<float, 12>& a, const std::array<float, 12>& b)
 {
@@ -67,12 +59,21 @@ krTexture* CreateWhiteTexture(krVideo* video)
 }
 } // namespace
 
+// The 32-byte vertex of the sprite layout.
+struct krSpriteVertex
+{
+    float x, y;
+    float r, g, b, a;
+    float u, v;
+};
+static_assert(sizeof(krSpriteVertex) == kVertexBytes);
+
 struct krSpriteRenderer::Batch
 {
     krTexture* texture = nullptr;
     krShader* shader = nullptr;
     float textureSize[2] = {1.0f, 1.0f};
-    SpriteVertex* vertices = nullptr;
+    krSpriteVertex* vertices = nullptr;
     void* indices = nullptr;
     bool wideIndices = false;
     int32_t quads = 0;
@@ -167,7 +168,7 @@ bool krSpriteRenderer::OpenBatch(Batch& batch, krTexture* texture, krShader* sha
     };
     batch.indices = lock(indices_, 6 * quads, ib->IndexCount,
                          [ib](krRange range, int32_t flags) { return ib->Lock(range, flags); });
-    batch.vertices = static_cast<SpriteVertex*>(lock(vertices_, 4 * quads, vb->VertexCount,
+    batch.vertices = static_cast<krSpriteVertex*>(lock(vertices_, 4 * quads, vb->VertexCount,
                                                      [vb](krRange range, int32_t flags)
                                                      { return vb->Lock(range, flags); }));
     batch.wideIndices = !ib->Is16Bit();
@@ -183,8 +184,8 @@ void krSpriteRenderer::AddQuad(Batch& batch, const float s[4], const float d[4],
     const float w = batch.textureSize[0] > 0.0f ? batch.textureSize[0] : 1.0f;
     const float h = batch.textureSize[1] > 0.0f ? batch.textureSize[1] : 1.0f;
     const auto vertex = [&](float x, float y, float sx, float sy)
-    { return SpriteVertex{x, y, c.r, c.g, c.b, c.a, (sx + 0.5f) / w, (sy + 0.5f) / h}; };
-    SpriteVertex* v = batch.vertices + 4 * batch.quads;
+    { return krSpriteVertex{x, y, c.r, c.g, c.b, c.a, (sx + 0.5f) / w, (sy + 0.5f) / h}; };
+    krSpriteVertex* v = batch.vertices + 4 * batch.quads;
     v[0] = vertex(d[0], d[1], s[0], s[1]);
     v[1] = vertex(d[0], d[3], s[0], s[3]);
     v[2] = vertex(d[2], d[3], s[2], s[3]);
@@ -300,7 +301,7 @@ void krSpriteRenderer::DrawEllipse(krTexture* texture, const float source[4], co
     const auto point = [&](float angle)
     {
         const float c = std::cos(angle), s = std::sin(angle);
-        return SpriteVertex{centre[0] + c * radius[0],
+        return krSpriteVertex{centre[0] + c * radius[0],
                             centre[1] + s * radius[1],
                             colour.r,
                             colour.g,
@@ -312,7 +313,7 @@ void krSpriteRenderer::DrawEllipse(krTexture* texture, const float source[4], co
     constexpr float step = std::numbers::pi_v<float> / 8.0f; // 22.5 degrees
     for (int32_t i = 0; i < kEllipseQuads; ++i)
     {
-        SpriteVertex* v = batch.vertices + 4 * i;
+        krSpriteVertex* v = batch.vertices + 4 * i;
         v[0] = {centre[0],
                 centre[1],
                 colour.r,
