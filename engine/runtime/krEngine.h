@@ -14,8 +14,8 @@
 #include "engine/runtime/krMLP.h"
 #include "engine/runtime/krMLPStack.h"
 #include "engine/video/fonts/krFont.h"
-#include "engine/video/krSpriteRenderer.h"
 #include "engine/video/krVideo.h"
+#include "engine/video/sprites/krSpriteRenderer.h"
 
 #include <atomic>
 #include <cstdint>

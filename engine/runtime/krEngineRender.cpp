@@ -25,7 +25,8 @@ constexpr CounterOverlay kCounterOverlays[] = {
 // Negative x counts from the right edge of the screen.
 constexpr float kFPSPosition[2] = {-276.0f, 20.0f};
 constexpr float kCounterX = -180.0f;
-constexpr int32_t kOverlayLayout = 0x21;
+// x from the right edge of the mapped area, y from its top.
+constexpr int32_t kOverlayAnchor = 0x21;
 
 } // namespace
 
@@ -67,8 +68,8 @@ void krEngine::DrawOverlays()
     if (!spriteRenderer_) return;
     const auto draw = [this](const krString& text, const float position[2])
     {
-        spriteRenderer_->DrawTextEx(text, defaultFont_.get(), kOverlayLayout, position, kOverlayLayout,
-                                    &krColor::White, GetSpriteAlphaShader());
+        spriteRenderer_->DrawTextEx(text, defaultFont_.get(), position, kOverlayAnchor, krColor::White,
+                                    GetSpriteAlphaShader());
     };
 
     const krProperty& fpsCounter = krVariables.Get(u"FPSCounter");

@@ -309,9 +309,12 @@ void ResolveDepth(const DrawCall& call, Program& p)
         info.bytesPerPixel == 2 ? DepthKind::D16 : (info.depthBits == 24 ? DepthKind::D24S8 : DepthKind::D32);
     d.bits = ds->RasterBytes();
     d.pitch = int32_t(ds->Pitch());
-    d.depthTest = s.Get(RenderState::ZEnable) != 0;
-    d.depthWrite = d.depthTest && s.Get(RenderState::ZWriteEnable) != 0;
+    const bool depthEnabled = s.Get(RenderState::ZEnable) != 0;
     d.depthFunc = uint8_t(s.Get(RenderState::ZFunc));
+    d.depthWrite = depthEnabled && s.Get(RenderState::ZWriteEnable) != 0;
+    // A test that always passes and writes nothing leaves depth alone (the 2D
+    // layer draws so): no depth work at all.
+    d.depthTest = depthEnabled && (d.depthFunc != uint8_t(CompareFunc::Always) || d.depthWrite);
     d.bias = ClampFloat(FiniteOr(BitsFloat(s.Get(RenderState::DepthBias)), 0), -1.0f, 1.0f);
     d.slopeBias = ClampFloat(FiniteOr(BitsFloat(s.Get(RenderState::SlopeScaleDepthBias)), 0), -1e6f, 1e6f);
     d.stencil = s.Get(RenderState::StencilEnable) != 0 && info.hasStencil;

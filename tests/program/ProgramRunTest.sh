@@ -28,7 +28,7 @@ LUA
   ;;
 window)
   # Full screen in the desktop's mode: the video device reports what it found
-  # (the line shader's file is not part of this data) and the audio device starts.
+  # (the line and sprite shaders' files are not part of this data) and the audio device starts.
   cat >"$folder/Autoexec.lua" <<'LUA'
 dofile("Scripts\\Game.lua")
 LUA
@@ -38,7 +38,7 @@ function GameInit()
     exit()
 end
 LUA
-  expected=$'WPE = -1.00\nps_3_0\nvs_3_0\nSupport for INTZ\nSupport for FP blending\nShaderFactory: Shader krLine.KRS not found!\nXA2Audio: XAudio2 inited\nGameInit with a window\nCleaning up..\nShutting down...'
+  expected=$'WPE = -1.00\nps_3_0\nvs_3_0\nSupport for INTZ\nSupport for FP blending\nShaderFactory: Shader krLine.KRS not found!\nXA2Audio: XAudio2 inited\nShaderFactory: Shader krSprite_Solid.KRS not found!\nShaderFactory: Shader krSprite_Alpha.KRS not found!\nShaderFactory: Shader krSprite_Alpha_Premultiplied.KRS not found!\nShaderFactory: Shader krSprite_Add.KRS not found!\nShaderFactory: Shader krSprite_Add_Alpha.KRS not found!\nGameInit with a window\nCleaning up..\nShutting down...'
   ;;
 *)
   echo "unknown mode $mode" >&2

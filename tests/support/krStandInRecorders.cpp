@@ -3,7 +3,6 @@
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/menu/krPanelScrollStandIn.h"
 #include "engine/menu/language/krLanguageTableStandIn.h"
-#include "engine/video/krSpriteRendererStandIn.h"
 #include "engine/vscript/krVisualScriptStandIn.h"
 
 #include <algorithm>
@@ -79,15 +78,4 @@ StandInCallCounter::StandInCallCounter(SetWatcher setWatcher) : setWatcher_(setW
 StandInCallCounter::~StandInCallCounter()
 {
     setWatcher_(nullptr);
-}
-
-SpriteTextRecorder::SpriteTextRecorder(krSpriteRenderer* renderer)
-{
-    static_cast<krSpriteRendererStandIn*>(renderer)->SetTextWatcher(
-        [texts = texts_](const krSpriteRendererStandIn::DrawnText& drawn)
-        {
-            texts->push_back({std::u16string(drawn.text.View()), drawn.font, drawn.layout, drawn.position[0],
-                              drawn.position[1], drawn.layout2,
-                              drawn.color != nullptr ? *drawn.color : krColor{}, drawn.shader});
-        });
 }

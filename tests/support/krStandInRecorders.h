@@ -15,7 +15,6 @@
 
 class krFont;
 class krShader;
-class krSpriteRenderer;
 
 class krPanel;
 
@@ -96,30 +95,4 @@ public:
 
 private:
     SetWatcher setWatcher_;
-};
-
-// The texts a sprite renderer (the stand-in, as the engine makes it) was asked to
-// draw. The record stays with the renderer when the recorder goes, and the other
-// way round.
-class SpriteTextRecorder : StandInRecorder
-{
-public:
-    struct Text
-    {
-        std::u16string text;
-        krFont* font;
-        int32_t layout;
-        float x;
-        float y;
-        int32_t layout2;
-        krColor color;
-        krShader* shader;
-    };
-
-    explicit SpriteTextRecorder(krSpriteRenderer* renderer);
-
-    const std::vector<Text>& Texts() const { return *texts_; }
-
-private:
-    std::shared_ptr<std::vector<Text>> texts_ = std::make_shared<std::vector<Text>>();
 };

@@ -3,6 +3,7 @@
 // in-game console (a translucent panel under 40 lines of 100 glyph quads), on
 // one core and on all. The baseline of every case is a copy of the whole target.
 #include "benchmarks/support/PairedReporter.h"
+#include "benchmarks/support/TargetCopy.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Factory.h"
 
@@ -180,18 +181,6 @@ void Console(benchmark::State& state, uint32_t threads)
     }
 }
 
-// Copying the whole target once: what any frame costs at the least.
-void CopyTarget(benchmark::State& state)
-{
-    std::vector<uint32_t> from(size_t(kWidth) * kHeight, 0x12345678u), to(from.size());
-    for (auto _ : state)
-    {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 } // namespace
 
 const bool kRegistered = []
@@ -199,7 +188,9 @@ const bool kRegistered = []
     const auto ms = benchmark::kMillisecond;
     for (const char* name : {"sprites_1to1_one_core", "sprites_scaled_1_5_one_core", "console_frame_one_core",
                              "console_frame_all_cores"})
-        benchmark::RegisterBenchmark((std::string(name) + "/baseline").c_str(), CopyTarget)->Unit(ms);
+        benchmark::RegisterBenchmark((std::string(name) + "/baseline").c_str(), CopyTarget,
+                                     size_t(kWidth) * kHeight)
+            ->Unit(ms);
     benchmark::RegisterBenchmark("sprites_1to1_one_core/ours", Sprites, 1.0f)->Unit(ms);
     benchmark::RegisterBenchmark("sprites_scaled_1_5_one_core/ours", Sprites, 1.5f)->Unit(ms);
     benchmark::RegisterBenchmark("console_frame_one_core/ours", Console, 1u)->Unit(ms);

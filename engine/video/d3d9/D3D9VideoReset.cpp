@@ -5,7 +5,7 @@
 #include "engine/video/d3d9/D3D9TextureBase.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9Video.h"
-#include "engine/video/shaders/krFixedFunctionStandIn.h"
+#include "engine/video/shaders/krFixedVertexProgram.h"
 
 void D3D9Video::ResetDevice(gfx::PresentParameters& params)
 {

@@ -72,13 +72,9 @@ float krFont::MeasureWidth(const krString& text, float limit)
     return MeasureRange(text, 0, text.Length(), limit);
 }
 
-void krFont::MeasureBlock(const krString& text, int32_t maxWidth, int32_t maxHeight, int32_t& width,
-                          int32_t& height)
+void krFont::ForEachLine(const krString& text, float limit, const std::function<void(const krTextLine&)>& use)
 {
     const int32_t length = text.Length();
-    const float limit = float(maxWidth);
-    float widest = 0.0f;
-    int32_t total = 0;
     int32_t p = 0;
     while (p < length)
     {
@@ -86,13 +82,11 @@ void krFont::MeasureBlock(const krString& text, int32_t maxWidth, int32_t maxHei
         const float w = MeasureRange(text, p, e - p, limit);
         if (w <= limit)
         {
-            widest = std::max(widest, w);
-            total += e == length ? size_ : lineSpacing_;
+            use({p, e, w, false, e == length});
             p = e + 1;
             continue;
         }
-        // Wrap at spaces, never past the line's break; every pass moves on by at
-        // least one character.
+        // Wrap at the last space that fits, never past the line's break.
         float best = 0.0f;
         int32_t q = p;
         int32_t next = p + 1;
@@ -100,15 +94,28 @@ void krFont::MeasureBlock(const krString& text, int32_t maxWidth, int32_t maxHei
         {
             next = q + 1;
             if (next > e) break;
-            q = std::min(text.FindChar(u' ', 1, next), e);
-            const float fitted = MeasureRange(text, p, q - p, limit);
+            const int32_t space = std::min(text.FindChar(u' ', 1, next), e);
+            const float fitted = MeasureRange(text, p, space - p, limit);
             if (fitted > limit) break;
+            q = space;
             best = fitted;
         }
-        widest = std::max(widest, best);
-        total += lineSpacing_;
+        use({p, q, best, true, false});
         p = next;
     }
+}
+
+void krFont::MeasureBlock(const krString& text, int32_t maxWidth, int32_t maxHeight, int32_t& width,
+                          int32_t& height)
+{
+    float widest = 0.0f;
+    int32_t total = 0;
+    ForEachLine(text, float(maxWidth),
+                [&](const krTextLine& line)
+                {
+                    widest = std::max(widest, line.width);
+                    total += line.endsText ? size_ : lineSpacing_;
+                });
     width = int32_t(widest);
     height = std::min(total, maxHeight);
 }

@@ -8,10 +8,22 @@
 #include "engine/video/krTexture.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
+
+// One line of a text block: characters [start, end) and their measure.
+// Wrapped: cut at a space, not at a break or the text's end.
+struct krTextLine
+{
+    int32_t start = 0;
+    int32_t end = 0;
+    float width = 0.0f;
+    bool wrapped = false;
+    bool endsText = false;
+};
 
 struct krGlyph
 {
@@ -47,6 +59,11 @@ public:
     // wider than maxWidth; the height is clamped to maxHeight.
     void MeasureBlock(const krString& text, int32_t maxWidth, int32_t maxHeight, int32_t& width,
                       int32_t& height);
+    // The lines of MeasureBlock in order, which text drawing lays out by too.
+    // A wrapped line never runs across a break, and every line moves on by at
+    // least one character: a word wider than the limit gives an empty line
+    // and loses its first character.
+    void ForEachLine(const krString& text, float limit, const std::function<void(const krTextLine&)>& use);
 
     // Puts a glyph in unless the code has one (first come keeps its glyph).
     void AddGlyph(char16_t code, const krGlyph& glyph);

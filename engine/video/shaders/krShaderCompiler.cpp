@@ -2,6 +2,8 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krFixedPixelProgram.h"
+#include "engine/video/shaders/krFixedVertexProgram.h"
 #include "engine/video/shaders/krHLSLPrograms.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/shaders/krShaderDescription.h"
@@ -10,6 +12,7 @@
 #include "platform/gfxshader/ShaderConstantTable.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 namespace
@@ -55,7 +58,6 @@ template <class Program> void Release(std::vector<Program*>& cache, Program* pro
     delete program;
 }
 
-// Fixed-function program files ("...KRLS") have no programs yet.
 bool IsFixedFunctionFile(const krString& path)
 {
     return path.EndsWithW(u"KRLS");
@@ -150,7 +152,10 @@ krVertexProgram* CompileVertexProgram(krShaderDescription& description, const kr
 {
     if (krVertexProgram* cached = FindCached(VertexPrograms(), path, defines)) return cached;
     D3D9Video* video = DeviceOf(description);
-    if (video == nullptr || IsFixedFunctionFile(path)) return nullptr;
+    if (video == nullptr) return nullptr;
+    // Stored without definitions: only a request without any finds it again.
+    if (IsFixedFunctionFile(path))
+        return Enter<krVertexProgram>(VertexPrograms(), new krFixedVertexProgram(video, path), {});
     krShaderSource source(path, video->VertexShaderTarget);
     if (source.Source.empty()) return nullptr;
 
@@ -176,7 +181,14 @@ krPixelProgram* CompilePixelProgram(krShaderDescription& description, const krSt
 {
     if (krPixelProgram* cached = FindCached(PixelPrograms(), path, defines)) return cached;
     D3D9Video* video = DeviceOf(description);
-    if (video == nullptr || IsFixedFunctionFile(path) || video->PixelShaderModel == 0) return nullptr;
+    if (video == nullptr) return nullptr;
+    if (IsFixedFunctionFile(path))
+    {
+        auto program = std::make_unique<krFixedPixelProgram>(video, path);
+        if (!program->CanRun()) return nullptr;
+        return Enter<krPixelProgram>(PixelPrograms(), program.release(), {});
+    }
+    if (video->PixelShaderModel == 0) return nullptr;
     const krString target = PixelTargetFor(*video, defines);
     if (target.IsEmpty()) return nullptr;
     krShaderSource source(path, target);

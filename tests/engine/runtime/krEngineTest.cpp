@@ -55,7 +55,7 @@ TEST(krEngine, InitKeepsTheDevicesAndClearsTheOverlays)
     EXPECT_TRUE(rig.engine.HasFlag(krEngineFlag::InternalPause));
     EXPECT_TRUE(rig.engine.HasFlag(krEngineFlag::StackEnabled));
     EXPECT_NE(rig.console, nullptr);
-    EXPECT_NE(rig.sprites, nullptr);
+    EXPECT_NE(rig.engine.GetSpriteRenderer(), nullptr);
     EXPECT_EQ(rig.engine.GetPerformanceScore(), -1.0f);
     EXPECT_EQ(console.Count(u"WPE = -1.00"), 1);
 }
@@ -85,26 +85,26 @@ TEST(krEngine, OverlaysDrawTheirCountsAtTheRightEdge)
     rig.clock->times = {0.25f};
     rig.Frames(4);
 
-    const auto& texts = rig.sprites->Texts();
-    ASSERT_EQ(texts.size(), 4u * 7u);
+    // One draw a character, each in white, the overlay's x counted from the
+    // right edge of the 640-pixel screen.
+    const std::vector<SpriteQuad> quads = rig.SpriteQuads();
+    ASSERT_EQ(quads.size(), 4u * 18u);
     struct Expected
     {
-        std::u16string text;
+        size_t quad;
         float x, y;
     };
-    const Expected expected[] = {{u"4.0000", -276, 20}, {u"11", -180, 40},  {u"12", -180, 60},
-                                 {u"13", -180, 80},     {u"14", -180, 100}, {u"15", -180, 120},
-                                 {u"16", -180, 140}};
-    for (size_t i = 0; i < 7; ++i)
+    const Expected expected[] = {{0, 364, 20},   {6, 460, 40},   {8, 460, 60},  {10, 460, 80},
+                                 {12, 460, 100}, {14, 460, 120}, {16, 460, 140}};
+    for (const Expected& e : expected)
     {
-        const SpriteTextRecorder::Text& drawn = texts[3 * 7 + i];
-        EXPECT_EQ(drawn.text, expected[i].text);
-        EXPECT_EQ(drawn.x, expected[i].x);
-        EXPECT_EQ(drawn.y, expected[i].y);
-        EXPECT_EQ(drawn.layout, 0x21);
-        EXPECT_EQ(drawn.layout2, 0x21);
-        EXPECT_EQ(drawn.color.r + drawn.color.g + drawn.color.b + drawn.color.a, 4.0f);
+        const SpriteQuad& drawn = quads[3 * 18 + e.quad];
+        EXPECT_FLOAT_EQ(drawn.rect[0], e.x) << e.quad;
+        EXPECT_FLOAT_EQ(drawn.rect[1], e.y) << e.quad;
+        EXPECT_EQ(drawn.colour.r + drawn.colour.g + drawn.colour.b + drawn.colour.a, 4.0f);
     }
+    // "4.0000": the 4 and the point, a cell apart.
+    EXPECT_FLOAT_EQ(quads[3 * 18 + 1].rect[0] - quads[3 * 18].rect[0], float(kGridCell[0]));
 }
 
 TEST(krEngine, TheFPSCounterVariableShowsTheFPSOverlay)
@@ -115,8 +115,8 @@ TEST(krEngine, TheFPSCounterVariableShowsTheFPSOverlay)
     rig.Frames(1);
     krVariables.Set(krString(u"FPSCounter"), krString(u"2"));
     rig.Frames(1);
-    ASSERT_EQ(rig.sprites->Texts().size(), 1u);
-    EXPECT_EQ(rig.sprites->Texts()[0].text, u"0.0000");
+    // "0.0000" once, from the first frame only.
+    EXPECT_EQ(rig.SpriteQuads().size(), 6u);
 }
 
 TEST(krEngine, RenderedFramesAreCountedUntilTheCountingRestarts)

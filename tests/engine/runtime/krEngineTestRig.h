@@ -7,11 +7,14 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
+#include "engine/video/sprites/krSpriteRenderer.h"
+#include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krConsoleTestSink.h"
-#include "tests/support/krTestEngineWindow.h"
 #include "tests/support/krRecordingAudio.h"
 #include "tests/support/krScriptedInput.h"
+#include "tests/support/krSpriteTestKit.h"
 #include "tests/support/krStandInRecorders.h"
+#include "tests/support/krTestEngineWindow.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <deque>
@@ -142,7 +145,7 @@ struct EngineRig
         video->GetDevice()->GetRecorder().Clear();
         engine.Start();
         console = static_cast<ConsoleStandIn*>(engine.GetGUIConsole());
-        sprites = std::make_unique<SpriteTextRecorder>(engine.GetSpriteRenderer());
+        engine.SetDefaultFont(MakeGridFont(video));
     }
 
     void Frames(int count)
@@ -152,6 +155,8 @@ struct EngineRig
     }
 
     EventLog log;
+    // Before the engine, which opens the video device.
+    ShaderTestMount shaderFiles;
     krEngine engine;
     ScriptedClock* clock = nullptr;
     RecordingRunner runner{log};
@@ -160,5 +165,11 @@ struct EngineRig
     krRecordingAudio* audio = nullptr;
     TestEngineWindow* window = nullptr;
     ConsoleStandIn* console = nullptr;
-    std::unique_ptr<SpriteTextRecorder> sprites;
+
+    // The sprite renderer's draws since the device opened.
+    std::vector<SpriteQuad> SpriteQuads() const
+    {
+        return engine.GetSpriteRenderer() ? RecordedSpriteQuads(*video, *engine.GetSpriteRenderer())
+                                          : std::vector<SpriteQuad>{};
+    }
 };

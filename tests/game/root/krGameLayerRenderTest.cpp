@@ -1,11 +1,12 @@
 #include "editor/krMissionEditorStandIn.h"
 #include "engine/menu/krDialogStandIn.h"
 #include "engine/menu/krMenuStandIn.h"
-#include "engine/video/krSpriteRendererStandIn.h"
+#include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/missions/krTriggerMessagesStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
 #include "tests/game/root/krGameLayerTestRig.h"
 #include "tests/support/krShaderParamValue.h"
+#include "tests/support/krSpriteTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -218,19 +219,20 @@ TEST(krGameLayerRender, TheFrameIsClearedAndTheCameraTextFollowsVisualDebug)
         rig.engine.Start();
         if (value) rig.Set(u"VISUALDEBUG", value);
         rig.camera->position = {1.0f, 2.5f, -3.0f};
-        std::vector<std::u16string> texts;
-        static_cast<krSpriteRendererStandIn*>(rig.engine.GetSpriteRenderer())
-            ->SetTextWatcher(
-                [&](const krSpriteRendererStandIn::DrawnText& drawn)
-                {
-                    texts.emplace_back(drawn.text.View());
-                    EXPECT_EQ(drawn.layout, 0x21);
-                    EXPECT_EQ(drawn.layout2, 9);
-                    EXPECT_EQ(drawn.position[0], 20.0f);
-                });
+        rig.engine.SetDefaultFont(MakeGridFont(rig.video));
+        // Draws reach the device inside a frame only.
+        rig.video->BeginScene();
         rig.layer->Render();
-        EXPECT_EQ(texts, value ? std::vector<std::u16string>{}
-                               : std::vector<std::u16string>{u"CamPos = 1.00, 2.50, -3.00"});
+        rig.video->EndScene();
+        // One draw a character of "CamPos = 1.00, 2.50, -3.00", from (20, 20).
+        const std::vector<SpriteQuad> quads =
+            RecordedSpriteQuads(*rig.video, *rig.engine.GetSpriteRenderer());
+        ASSERT_EQ(quads.size(), value ? 0u : 26u);
+        if (!value)
+        {
+            EXPECT_FLOAT_EQ(quads[0].rect[0], 20.0f);
+            EXPECT_FLOAT_EQ(quads[0].rect[1], 20.0f);
+        }
         EXPECT_EQ(RecordedCalls(*rig.video, {gfx::Call::Clear}).size(), 1u);
         EXPECT_EQ(RecordedCalls(*rig.video, {gfx::Call::SetViewport}).size(), 1u);
     }

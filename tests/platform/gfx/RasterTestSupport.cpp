@@ -68,26 +68,6 @@ std::vector<uint32_t> Canvas::Pixels() const
     return SurfacePixels(BackBuffer());
 }
 
-std::vector<uint32_t> SurfacePixels(const Surface& s)
-{
-    const uint8_t* bytes = s.Bytes();
-    const uint32_t size = GetFormatInfo(s.GetFormat()).bytesPerPixel;
-    const bool words = s.GetFormat() == Format::A8R8G8B8 || s.GetFormat() == Format::X8R8G8B8;
-    std::vector<uint32_t> out(size_t(s.Width()) * s.Height());
-    for (uint32_t y = 0; y < s.Height(); ++y)
-        for (uint32_t x = 0; x < s.Width(); ++x)
-        {
-            const uint8_t* p = bytes + size_t(y) * s.Pitch() + size_t(x) * size;
-            uint32_t& v = out[size_t(y) * s.Width() + x];
-            ColorValue c;
-            if (words)
-                std::memcpy(&v, p, 4);
-            else
-                v = DecodeColor(s.GetFormat(), p, c) ? ColorToArgb(c) : 0;
-        }
-    return out;
-}
-
 void Canvas::Clear(uint32_t argb)
 {
     Ref<Surface> depth;
@@ -164,39 +144,7 @@ Matrix4 ScreenToClip(float width, float height)
 
 void ExpectGolden(const Surface& surface, const std::string& name)
 {
-    const std::string path = std::string(RUVEX_SOURCE_DIR) + "/tests/platform/gfx/golden/" + name + ".png";
-    const char* write = std::getenv("RUVEX_WRITE_GOLDENS");
-    if (write && std::string(write) == "1")
-    {
-        std::vector<uint8_t> file;
-        ASSERT_TRUE(SaveSurfaceToMemory(file, ImageFileType::Png, surface, nullptr).Ok());
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-        ASSERT_TRUE(out.good()) << path;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << "missing golden image " << path << " (write it with RUVEX_WRITE_GOLDENS=1)";
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    DecodedImage image;
-    ASSERT_TRUE(DecodeImageFromMemory(file, image).Ok()) << path;
-    const Image& golden = image.levels.at(0);
-    ASSERT_EQ(golden.width, surface.Width());
-    ASSERT_EQ(golden.height, surface.Height());
-    const uint32_t alpha = GetFormatInfo(surface.GetFormat()).hasAlpha ? 0 : 0xFF000000u;
-    const std::vector<uint32_t> pixels = SurfacePixels(surface);
-    int mismatches = 0;
-    for (uint32_t y = 0; y < golden.height; ++y)
-        for (uint32_t x = 0; x < golden.width; ++x)
-        {
-            uint32_t expected;
-            std::memcpy(&expected, golden.bytes.data() + size_t(y) * golden.pitch + x * 4, 4);
-            const uint32_t actual = pixels[size_t(y) * golden.width + x];
-            if ((expected | alpha) != (actual | alpha) && mismatches++ < 5)
-                ADD_FAILURE() << name << ": pixel (" << x << ", " << y << ") is " << std::hex << actual
-                              << ", golden " << expected;
-        }
-    EXPECT_EQ(mismatches, 0) << name;
+    EXPECT_EQ(CompareWithGolden(surface, "tests/platform/gfx/golden/" + name + ".png"), "");
 }
 
 } // namespace rastertest

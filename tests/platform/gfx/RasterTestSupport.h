@@ -3,6 +3,7 @@
 // vertices from user memory, pixels read back from any surface, textures filled
 // by a function, and golden images.
 #include "TestDevice.h"
+#include "tests/support/krGoldenImage.h"
 
 #include <cstring>
 #include <functional>
@@ -59,8 +60,7 @@ inline const gfx::VertexElement kClipLayout[] = {
 };
 
 uint32_t ReadPixel(const gfx::Surface& s, uint32_t x, uint32_t y);
-// Every pixel as an A8R8G8B8 word, row after row.
-std::vector<uint32_t> SurfacePixels(const gfx::Surface& s);
+using ::SurfacePixels;
 
 // A device whose back buffer is the canvas; draws run inside a scene that
 // Canvas opens, with lighting off and no culling.

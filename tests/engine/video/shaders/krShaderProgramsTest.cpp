@@ -1,4 +1,5 @@
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/video/shaders/krFixedPixelProgram.h"
 #include "engine/video/shaders/krHLSLPrograms.h"
 #include "engine/video/shaders/krShaderCompiler.h"
 #include "engine/video/shaders/krShaderDefines.h"
@@ -177,7 +178,11 @@ TEST_F(ProgramTest, TargetsComeFromTheSourceTheDefinitionsAndTheDevice)
     for (krPixelProgram* program : {plain, lower, ps20})
         ReleasePixelProgram(program);
     ReleaseVertexProgram(vertex);
-    EXPECT_EQ(Pixel(u"Fixed.KRLS", "x"), nullptr) << "fixed-function programs are not built here";
+    // Not source at all: a fixed-function program, empty since the file is not XML.
+    krPixelProgram* fixed = Pixel(u"Fixed.KRLS", "x");
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(static_cast<krFixedPixelProgram*>(fixed)->Stages.size(), 0u);
+    ReleasePixelProgram(fixed);
 }
 
 class Model14Test : public ProgramTest

@@ -1,11 +1,34 @@
 #pragma once
-// Shader files for tests that draw: the shader folder with the device's line
-// shader and small programs, mounted while the object lives. Make it before
-// the device, which loads the line shader when it opens.
+// Shader files for tests that draw: the shader folders with the program's own
+// files (the sprite shaders and the device's line shader, read from the
+// repository's demo data) and small programs, mounted while the object lives.
+// Make it before the device, which loads the line shader when it opens.
 #include "engine/core/config/krResourceFactory.h"
 #include "tests/engine/video/shaders/krShaderTestFiles.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
+
+// The repository's own shader files, by folder below "Shaders".
+inline constexpr const char* kRepositoryShaderFiles[] = {"Sprite/krSprite_Solid.KRS",
+                                                         "Sprite/krSprite_Alpha.KRS",
+                                                         "Sprite/krSprite_Alpha_Premultiplied.KRS",
+                                                         "Sprite/krSprite_Add.KRS",
+                                                         "Sprite/krSprite_Add_Alpha.KRS",
+                                                         "Sprite/krSprite_V.KRLS",
+                                                         "Sprite/krSprite_P.KRLS",
+                                                         "Utils/krLine.KRS",
+                                                         "Utils/krLine_V.KRLS",
+                                                         "Utils/krLine_P.KRLS"};
+
+inline std::string ReadRepositoryShaderFile(const std::string& name)
+{
+    std::ifstream in(std::string(RUVEX_SOURCE_DIR) + "/demo/data/Shaders/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // Reads World and Tint; writes the position.
 inline constexpr const char* kTestVertexProgram =
@@ -31,13 +54,26 @@ class ShaderTestMount
 public:
     ShaderTestMount()
     {
-        ShaderFactory.AddFolder(krString(u"Shaders"));
+        for (const char16_t* folder : kFolders)
+            ShaderFactory.AddFolder(krString(folder));
         files.Put(u"Shaders\\Test.vsh", kTestVertexProgram);
         files.Put(u"Shaders\\Test.psh", kTestPixelProgram);
-        files.Put(u"Shaders\\krLine.KRS", TestShaderText(1));
         files.Put(u"Shaders\\Two.KRS", TestShaderText(2));
+        for (const char* name : kRepositoryShaderFiles)
+        {
+            std::u16string path = u"Shaders\\";
+            for (const char* c = name; *c; ++c)
+                path += *c == '/' ? u'\\' : char16_t(*c);
+            files.Put(path, ReadRepositoryShaderFile(name));
+        }
     }
-    ~ShaderTestMount() { ShaderFactory.RemoveFolder(krString(u"Shaders")); }
+    ~ShaderTestMount()
+    {
+        for (const char16_t* folder : kFolders)
+            ShaderFactory.RemoveFolder(krString(folder));
+    }
+
+    static constexpr const char16_t* kFolders[] = {u"Shaders", u"Shaders\\Sprite", u"Shaders\\Utils"};
 
     ShaderTestFiles files;
 };

@@ -1,3 +1,0 @@
-#include "engine/video/shaders/krFixedFunctionStandIn.h"
-
-void ResetFixedFunctionState() {}

@@ -1,0 +1,314 @@
+#include "engine/video/shaders/krFixedVertexProgram.h"
+
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krFixedFunctionFile.h"
+#include "engine/video/shaders/krShaderParams.h"
+
+#include <array>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t kNoHash = 0xFFFFFFFF;
+constexpr size_t kCacheSlots = 64;
+constexpr int32_t kMatrix34Bytes = 48;
+
+// What was last sent for one transform or material part.
+struct SentValue
+{
+    const krShaderParamEntry* entry = nullptr;
+    uint32_t hash = kNoHash;
+
+    // Remembers the value and answers true when it differs from the last.
+    bool Changed(const krShaderParamEntry* newEntry, uint32_t newHash)
+    {
+        if (entry == newEntry && hash == newHash) return false;
+        entry = newEntry;
+        hash = newHash;
+        return true;
+    }
+};
+
+struct FixedFunctionState
+{
+    std::array<SentValue, 3> transforms; // World, View, Proj
+    std::array<SentValue, kMaxFixedFunctionStages> textureTransforms;
+    gfx::Material material;
+    std::array<SentValue, 5> materialParts;
+    bool materialChanged = true;
+};
+
+FixedFunctionState& State()
+{
+    static FixedFunctionState state;
+    return state;
+}
+
+constexpr float kIdentity34[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+
+// The hash the parameter entries keep, over the identity's bytes.
+uint32_t IdentityHash()
+{
+    static const uint32_t hash = []
+    {
+        uint32_t h = 0;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(kIdentity34);
+        for (size_t i = 0; i < sizeof kIdentity34; ++i)
+            h = krString::HashStep(h, bytes[i]);
+        return h ^ uint32_t(sizeof kIdentity34);
+    }();
+    return hash;
+}
+
+// Rows of three by four with the translation in the fourth column become the
+// device's row-vector matrix: the transpose, with (0, 0, 0, 1) as last column.
+gfx::Matrix4 FromMatrix34(const float* m)
+{
+    gfx::Matrix4 out;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            out.m[row * 4 + column] = m[column * 4 + row];
+    out.m[3] = out.m[7] = out.m[11] = 0.0f;
+    out.m[15] = 1.0f;
+    return out;
+}
+
+// The entry of the cache slot, looked up once; null when the block has none.
+krShaderParamEntry* Lookup(krShaderParams* block, uintptr_t& slot, uint32_t id)
+{
+    if (block == nullptr) return nullptr;
+    if (slot == kBindingUnresolved)
+    {
+        krShaderParamEntry* entry = nullptr;
+        slot = block->FindById(id, &entry) && entry ? reinterpret_cast<uintptr_t>(entry) : kBindingMissing;
+    }
+    return slot == kBindingMissing ? nullptr : reinterpret_cast<krShaderParamEntry*>(slot);
+}
+
+// The entry's bytes when it holds at least that many.
+const void* ValueOf(krShaderParamEntry* entry, int32_t bytes)
+{
+    if (entry == nullptr || !entry->HasValue() || entry->GetSize() < bytes) return nullptr;
+    return entry->GetData();
+}
+
+uint32_t ParamId(const krString& value)
+{
+    return krShaderParams::IdOf(value);
+}
+
+uint32_t LightType(const krString& value)
+{
+    if (value.EqualsW(u"Directional")) return 3;
+    if (value.EqualsW(u"Positional")) return 1;
+    if (value.EqualsW(u"Spot")) return 2;
+    return 0x7FFFFFFF;
+}
+
+// A leading decimal number, when the text starts with one that is a
+// coordinate set the device has.
+bool ReadCoordinateSet(const krString& value, uint32_t& set)
+{
+    uint64_t number = 0;
+    int32_t digits = 0;
+    for (char16_t c : value.View())
+    {
+        if (c < u'0' || c > u'9') break;
+        number = std::min<uint64_t>(number * 10 + uint64_t(c - u'0'), 1u << 20);
+        ++digits;
+    }
+    if (digits == 0 || number >= kMaxFixedFunctionStages) return false;
+    set = uint32_t(number);
+    return true;
+}
+
+uint32_t GenerationFlag(const krString& value)
+{
+    if (value.Find(krString(u".CamSpaceNormal")) < value.Length()) return 0x10000;
+    if (value.Find(krString(u".CamSpacePosition")) < value.Length()) return 0x20000;
+    if (value.Find(krString(u".CamSpaceReflection")) < value.Length()) return 0x30000;
+    if (value.Find(krString(u".SphereMap")) < value.Length()) return 0x40000;
+    return 0;
+}
+} // namespace
+
+void ResetFixedFunctionState()
+{
+    State() = FixedFunctionState();
+}
+
+krFixedVertexProgram::krFixedVertexProgram(D3D9Video* device, const krString& path)
+    : Device(device), path_(path)
+{
+    Name = path;
+    ReadFixedFunctionFile(path, [this](const krString& element, const char** attributes)
+                          { OnElement(element, attributes); });
+}
+
+void krFixedVertexProgram::OnElement(const krString& element, const char** attributes)
+{
+    if (element.EqualsW(u"Root"))
+        ForEachAttribute(attributes,
+                         [&](const krString& name, const krString& value)
+                         {
+                             if (name.EqualsW(u"Lighting")) Lighting = value.ToInt() != 0;
+                         });
+    else if (element.EqualsW(u"Stage"))
+        ReadStage(attributes);
+    else if (element.EqualsW(u"ClipPlane"))
+    {
+        ClipPlanes.push_back(0);
+        ForEachAttribute(attributes,
+                         [&](const krString& name, const krString& value)
+                         {
+                             if (name.EqualsW(u"Data")) ClipPlanes.back() = ParamId(value);
+                         });
+    }
+    else if (element.EqualsW(u"Fogging"))
+        Fogging = true;
+    else if (element.EqualsW(u"Specular"))
+        Specular = true;
+    else if (element.EqualsW(u"Light"))
+    {
+        Lights.emplace_back();
+        Light& light = Lights.back();
+        ForEachAttribute(attributes,
+                         [&](const krString& name, const krString& value)
+                         {
+                             if (name.EqualsW(u"Type")) light.Type = LightType(value);
+                             for (auto [word, field] : {std::pair{u"Ambient", &light.Ambient},
+                                                        {u"Diffuse", &light.Diffuse},
+                                                        {u"Specular", &light.Specular},
+                                                        {u"Dir", &light.Dir},
+                                                        {u"Position", &light.Position}})
+                                 if (name.EqualsW(word)) *field = ParamId(value);
+                         });
+    }
+    else if (element.EqualsW(u"Material"))
+        ForEachAttribute(attributes,
+                         [&](const krString& name, const krString& value)
+                         {
+                             Material& m = MaterialParams;
+                             for (auto [word, field] : {std::pair{u"Emissive", &m.Emissive},
+                                                        {u"Ambient", &m.Ambient},
+                                                        {u"Diffuse", &m.Diffuse},
+                                                        {u"Specular", &m.Specular},
+                                                        {u"Shininess", &m.Shininess}})
+                                 if (name.EqualsW(word)) *field = ParamId(value);
+                         });
+}
+
+void krFixedVertexProgram::ReadStage(const char** attributes)
+{
+    // The program-wide state keeps texture transforms for this many stages.
+    if (Stages.size() >= size_t(kMaxFixedFunctionStages))
+    {
+        if (!stagesReported_)
+            krConsoleHub::Printf("%ls: stages beyond the first %d are ignored", path_,
+                                 kMaxFixedFunctionStages);
+        stagesReported_ = true;
+        return;
+    }
+    Stage stage;
+    stage.TexCoordIndex = uint32_t(Stages.size());
+    ForEachAttribute(attributes,
+                     [&](const krString& name, const krString& value)
+                     {
+                         if (name.EqualsW(u"TexCoordSource"))
+                         {
+                             uint32_t set = uint32_t(Stages.size());
+                             if (!ReadCoordinateSet(value, set))
+                                 krConsoleHub::Printf(
+                                     "%ls: texture coordinate source %ls is not one of 0 to %d", path_, value,
+                                     kMaxFixedFunctionStages - 1);
+                             stage.TexCoordIndex = set + GenerationFlag(value);
+                         }
+                         else if (name.EqualsW(u"TexTransform"))
+                             stage.TexTransform = ParamId(value);
+                     });
+    Stages.push_back(stage);
+}
+
+void krFixedVertexProgram::Apply(krShaderParams* block, krBindingCache& cache)
+{
+    D3D9Video& video = *Device;
+    gfx::Device* device = video.GetDevice();
+    if (device == nullptr) return;
+    if (video.BoundVertexShader != nullptr)
+    {
+        device->SetVertexShader(nullptr);
+        video.BoundVertexShader = nullptr;
+    }
+    const uint32_t software = video.HardwareTransform ? 0 : 1;
+    if (video.SoftwareProcessingState != software)
+    {
+        device->SetSoftwareVertexProcessing(software != 0);
+        video.SoftwareProcessingState = software;
+    }
+    if (software) video.MakeBoundBuffersSoftware();
+    if (cache.size() < kCacheSlots) cache.resize(kCacheSlots, kBindingUnresolved);
+
+    ApplyTransforms(block, cache);
+    ApplyMaterial(block, cache);
+    video.SetRenderState(gfx::RenderState::Lighting, 0);
+}
+
+void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache& cache)
+{
+    static const uint32_t ids[3] = {krShaderParams::IdOf(krString(u"World")),
+                                    krShaderParams::IdOf(krString(u"View")),
+                                    krShaderParams::IdOf(krString(u"Proj"))};
+    constexpr gfx::TransformType types[3] = {gfx::TransformType::World, gfx::TransformType::View,
+                                             gfx::TransformType::Projection};
+    gfx::Device& device = *Device->GetDevice();
+    FixedFunctionState& state = State();
+    for (size_t i = 0; i < 3; ++i)
+    {
+        krShaderParamEntry* entry = Lookup(block, cache[i], ids[i]);
+        if (const void* value = ValueOf(entry, kMatrix34Bytes))
+        {
+            if (state.transforms[i].Changed(entry, entry->GetHash()))
+                device.SetTransform(types[i], FromMatrix34(static_cast<const float*>(value)));
+        }
+        else if (state.transforms[i].Changed(nullptr, IdentityHash()))
+            device.SetTransform(types[i], FromMatrix34(kIdentity34));
+    }
+    for (size_t i = 0; i < Stages.size(); ++i)
+    {
+        const Stage& stage = Stages[i];
+        if (stage.TexTransform != kNoShaderParam)
+        {
+            krShaderParamEntry* entry = Lookup(block, cache[3 + i], stage.TexTransform);
+            if (const void* value = ValueOf(entry, kMatrix34Bytes))
+                if (state.textureTransforms[i].Changed(entry, entry->GetHash()))
+                    device.SetTransform(gfx::TransformType(uint32_t(gfx::TransformType::Texture0) + i),
+                                        FromMatrix34(static_cast<const float*>(value)));
+        }
+        Device->SetTextureStageState(int32_t(i), gfx::TextureStageState::TexCoordIndex, stage.TexCoordIndex);
+    }
+}
+
+void krFixedVertexProgram::ApplyMaterial(krShaderParams* block, krBindingCache& cache)
+{
+    FixedFunctionState& state = State();
+    gfx::Material& material = state.material;
+    const std::pair<uint32_t, void*> parts[5] = {{MaterialParams.Emissive, &material.emissive},
+                                                 {MaterialParams.Ambient, &material.ambient},
+                                                 {MaterialParams.Diffuse, &material.diffuse},
+                                                 {MaterialParams.Specular, &material.specular},
+                                                 {MaterialParams.Shininess, &material.power}};
+    bool copied = false;
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const int32_t bytes = i == 4 ? 4 : 16;
+        krShaderParamEntry* entry = Lookup(block, cache[Stages.size() + 4 + i], parts[i].first);
+        const void* value = ValueOf(entry, bytes);
+        if (value == nullptr || !state.materialParts[i].Changed(entry, entry->GetHash())) continue;
+        std::memcpy(parts[i].second, value, size_t(bytes));
+        copied = true;
+    }
+    if (!copied && !state.materialChanged) return;
+    Device->GetDevice()->SetMaterial(material);
+    state.materialChanged = false;
+}
