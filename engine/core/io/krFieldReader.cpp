@@ -13,9 +13,13 @@ void krFieldReader::FailAt(int32_t offset)
     failedAt_ = offset;
 }
 
-bool krFieldReader::Has(int32_t count)
+bool krFieldReader::Has(int64_t count)
 {
-    if (ok_ && (count < 0 || count > BytesLeft())) FailAt(Tell());
+    if (ok_ && (count < 0 || count > BytesLeft()))
+    {
+        ranOut_ = count >= 0;
+        FailAt(Tell());
+    }
     return ok_;
 }
 
@@ -46,8 +50,7 @@ uint16_t krFieldReader::UInt16()
 
 bool krFieldReader::Bytes(void* out, int64_t count)
 {
-    if (count > BytesLeft()) FailAt(Tell());
-    if (!Has(int32_t(count))) return false;
+    if (!Has(count)) return false;
     stream_.Read(out, int32_t(count));
     return true;
 }
@@ -73,18 +76,28 @@ krVertex krFieldReader::Vector4()
     return p;
 }
 
-krString krFieldReader::String()
+krString krFieldReader::CountedText(int32_t unitBytes, krString (krReadStream::*read)())
 {
     const int32_t at = Tell();
     const int32_t count = Int32();
     if (!ok_) return krString();
-    if (count < 0 || count > BytesLeft())
+    if (count < 0 || int64_t(count) * unitBytes > BytesLeft())
     {
         FailAt(at);
         return krString();
     }
     stream_.Skip(-4);
-    return stream_.ReadString();
+    return (stream_.*read)();
+}
+
+krString krFieldReader::String()
+{
+    return CountedText(1, &krReadStream::ReadString);
+}
+
+krString krFieldReader::WideString()
+{
+    return CountedText(2, &krReadStream::ReadWideString);
 }
 
 void krFieldReader::Skip(int32_t count)
@@ -92,10 +105,11 @@ void krFieldReader::Skip(int32_t count)
     if (Has(count)) stream_.Skip(count);
 }
 
-int32_t krFieldReader::Count(int64_t minBytes)
+int32_t krFieldReader::Count(int64_t minBytes, int32_t* stored)
 {
     const int32_t at = Tell();
     const int32_t count = Int32();
+    if (stored) *stored = count;
     if (!ok_ || count < 0 || (minBytes > 0 && count > BytesLeft() / minBytes))
     {
         FailAt(at);

@@ -21,6 +21,9 @@ public:
     void FailAt(int32_t offset);
     // Where the first failing field starts; -1 while the reader is ok.
     int32_t FailedAt() const { return failedAt_; }
+    // The first failure was a field running past the end of the file (not a
+    // count or value that does not fit): the file was cut short.
+    bool RanOut() const { return ranOut_; }
     int32_t Tell() const { return stream_.Tell(); }
     int32_t BytesLeft() const;
 
@@ -36,17 +39,24 @@ public:
     krVertex Point();
     // Four floats.
     krVertex Vector4();
-    // int32 count, then one byte per character.
+    // int32 count, then one byte per character, sign-extended to 16 bits as the
+    // streams read them.
     krString String();
+    // int32 count, then that many UTF-16 code units.
+    krString WideString();
     void Skip(int32_t count);
     // A count of records of at least minBytes each: fails for a negative count and
     // for one that the bytes left cannot hold, so nothing is sized beyond the file.
-    int32_t Count(int64_t minBytes);
+    // stored, when given, receives the count as the file holds it, for a message.
+    int32_t Count(int64_t minBytes, int32_t* stored = nullptr);
 
 private:
-    bool Has(int32_t count);
+    bool Has(int64_t count);
+    // A count of units of unitBytes each that fits, then the text read by read.
+    krString CountedText(int32_t unitBytes, krString (krReadStream::*read)());
 
     krReadStream& stream_;
     bool ok_ = true;
     int32_t failedAt_ = -1;
+    bool ranOut_ = false;
 };

@@ -9,8 +9,8 @@ D3D9DepthStencilSurface::D3D9DepthStencilSurface(D3D9Video* video, int32_t width
                                                  gfx::Format format, bool discard,
                                                  gfx::MultisampleType multisampleType,
                                                  uint32_t multisampleQuality)
-    : Width(width), Height(height), Format(format), Discard(discard), MultisampleType(multisampleType),
-      MultisampleQuality(multisampleQuality), Video(video)
+    : D3D9DeviceSurface(video, format, multisampleType, multisampleQuality), Width(width), Height(height),
+      Discard(discard)
 {
     RecreateDeviceObject();
 }
@@ -23,7 +23,7 @@ D3D9DepthStencilSurface::~D3D9DepthStencilSurface()
 void D3D9DepthStencilSurface::RecreateDeviceObject()
 {
     Surface.Reset();
-    gfx::Device* device = Video ? Video->GetDevice() : nullptr;
+    gfx::Device* device = Device();
     if (device && gfx::Succeeded(device->CreateDepthStencilSurface(
                       uint32_t(std::max(Width, 0)), uint32_t(std::max(Height, 0)), Format, MultisampleType,
                       MultisampleQuality, Discard, Surface)))
@@ -32,8 +32,6 @@ void D3D9DepthStencilSurface::RecreateDeviceObject()
         return;
     }
     Surface.Reset();
-    krConsoleHub::PrintfLevel1("D3D9Video: Failed creating DepthStencil surface");
-    krConsoleHub::PrintfLevel1("D3D9Video: Size = %d, %d", Width, Height);
-    krConsoleHub::PrintfLevel1("D3D9Video: Format = %d", int32_t(Format));
-    krConsoleHub::PrintfLevel1("D3D9Video: AutoDiscard = %d", Discard ? 1 : 0);
+    ReportRefused("D3D9Video: Failed creating DepthStencil surface", Width, Height,
+                  "D3D9Video: AutoDiscard = %d", Discard);
 }

@@ -1,14 +1,9 @@
 #pragma once
-// A depth-stencil surface of the device for drawing into off-screen targets. It
-// keeps what it was made with, so that it can make its surface again after a
-// device reset; a refused surface leaves it without one (binding it then binds
-// no depth buffer).
-#include "engine/video/d3d9/D3D9DeviceObject.h"
-#include "engine/video/krTexture.h"
+// A depth-stencil surface of the device for drawing into off-screen targets; a
+// refused surface leaves it without one (binding it then binds no depth buffer).
+#include "engine/video/d3d9/D3D9DeviceSurface.h"
 
-class D3D9Video;
-
-class D3D9DepthStencilSurface : public krTexture, public D3D9DeviceObject
+class D3D9DepthStencilSurface : public D3D9DeviceSurface
 {
 public:
     // The depth format is the device's own; the quality already fits the device.
@@ -23,19 +18,12 @@ public:
     float GetImageWidth() const override { return float(Width); }
     float GetImageHeight() const override { return float(Height); }
 
-    gfx::Ref<gfx::Surface> GetDeviceSurface(int32_t) const override { return Surface; }
     int32_t GetDeviceImageWidth() const override { return Width; }
     int32_t GetDeviceImageHeight() const override { return Height; }
 
-    void ReleaseDeviceObject() { Surface.Reset(); }
     void RecreateDeviceObject();
 
-    gfx::Ref<gfx::Surface> Surface;
     int32_t Width;
     int32_t Height;
-    gfx::Format Format;
     bool Discard;
-    gfx::MultisampleType MultisampleType;
-    uint32_t MultisampleQuality;
-    D3D9Video* Video;
 };

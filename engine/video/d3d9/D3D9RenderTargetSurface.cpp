@@ -1,6 +1,5 @@
 #include "engine/video/d3d9/D3D9RenderTargetSurface.h"
 
-#include "engine/core/console/krConsoleHub.h"
 #include "engine/video/d3d9/D3D9Video.h"
 
 #include <algorithm>
@@ -9,8 +8,8 @@ D3D9RenderTargetSurface::D3D9RenderTargetSurface(D3D9Video* video, float width, 
                                                  gfx::Format format, bool lockable,
                                                  gfx::MultisampleType multisampleType,
                                                  uint32_t multisampleQuality)
-    : Video(video), Width(width), Height(height), Format(format), Lockable(lockable),
-      MultisampleType(multisampleType), MultisampleQuality(multisampleQuality)
+    : D3D9DeviceSurface(video, format, multisampleType, multisampleQuality), Width(width), Height(height),
+      Lockable(lockable)
 {
 }
 
@@ -25,16 +24,14 @@ void D3D9RenderTargetSurface::RecreateDeviceObject()
     Surface.Reset();
     const auto width = int32_t(Width);
     const auto height = int32_t(Height);
-    gfx::Device* device = Video ? Video->GetDevice() : nullptr;
+    gfx::Device* device = Device();
     if (device && gfx::Succeeded(device->CreateRenderTarget(
                       uint32_t(std::max(width, 0)), uint32_t(std::max(height, 0)), Format, MultisampleType,
                       MultisampleQuality, Lockable, Surface)))
         return;
     Surface.Reset();
-    krConsoleHub::PrintfLevel1("D3D9Video: Failed creating RenderTarget surface");
-    krConsoleHub::PrintfLevel1("D3D9Video: Size = %d, %d", width, height);
-    krConsoleHub::PrintfLevel1("D3D9Video: Format = %d", int32_t(Format));
-    krConsoleHub::PrintfLevel1("D3D9Video: Dynamic = %d", Lockable ? 1 : 0);
+    ReportRefused("D3D9Video: Failed creating RenderTarget surface", width, height, "D3D9Video: Dynamic = %d",
+                  Lockable);
 }
 
 krLockedRect D3D9RenderTargetSurface::Lock(const os::Rect* rect, int32_t)

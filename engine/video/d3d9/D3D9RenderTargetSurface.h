@@ -1,13 +1,9 @@
 #pragma once
-// A colour surface of the device for drawing off-screen. It keeps what it was
-// made with, so that the device can make its surface again after a reset; a
-// refused surface stays listed without one and is tried again then.
-#include "engine/video/d3d9/D3D9DeviceObject.h"
-#include "engine/video/krTexture.h"
+// A colour surface of the device for drawing off-screen; a refused surface
+// stays listed without one and is tried again after a reset.
+#include "engine/video/d3d9/D3D9DeviceSurface.h"
 
-class D3D9Video;
-
-class D3D9RenderTargetSurface : public krTexture, public D3D9DeviceObject
+class D3D9RenderTargetSurface : public D3D9DeviceSurface
 {
 public:
     D3D9RenderTargetSurface(D3D9Video* video, float width, float height, gfx::Format format, bool lockable,
@@ -23,20 +19,13 @@ public:
     krLockedRect Lock(const os::Rect* rect, int32_t level) override;
     void Unlock(int32_t level) override;
 
-    gfx::Ref<gfx::Surface> GetDeviceSurface(int32_t) const override { return Surface; }
     int32_t GetDeviceImageWidth() const override { return int32_t(Width); }
     int32_t GetDeviceImageHeight() const override { return int32_t(Height); }
 
-    void ReleaseDeviceObject() { Surface.Reset(); }
     // Prints four lines when the device refuses it.
     void RecreateDeviceObject();
 
-    D3D9Video* Video;
-    gfx::Ref<gfx::Surface> Surface;
     float Width;
     float Height;
-    gfx::Format Format;
     bool Lockable;
-    gfx::MultisampleType MultisampleType;
-    uint32_t MultisampleQuality;
 };
