@@ -94,6 +94,7 @@ function(ruvex_tests)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # As for the libraries: the sanitizers' code generation for GoogleTest's
   # templates, paid once per batch instead of once per file, is most of the time.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${RUVEX_UNITY_BUILD})
@@ -129,6 +130,7 @@ function(ruvex_benchmarks)
     get_filename_component(stem ${source} NAME_WE)
     add_executable(${prefix}_${stem} ${source})
     target_link_libraries(${prefix}_${stem} PRIVATE ${ARG_DEPS} ruvex_benchmarks_support)
+    target_compile_definitions(${prefix}_${stem} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   endforeach()
 endfunction()
 
