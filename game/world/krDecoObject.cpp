@@ -19,7 +19,6 @@
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldMath.h"
 #include "game/fx/krEffectSystemStandIn.h"
-#include "game/root/krGameLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +47,16 @@ float NodeSpeed(const ConnectionNetNode& node)
 
 } // namespace
 
-krDecoObject::krDecoObject(krGameLayer* layer, const krString& name) : layer(layer), name(name)
+krDecoObject::krDecoObject(krGameLayer* layer, const krString& name, krShaderParams* worldParams)
+    : layer(layer), name(name), worldParams_(worldParams)
 {
     const krString base = krString::Format(u"Models\\%ls", name);
     const krString animationFile = krString::Format(u"Models\\%ls.KRA", name);
-    krShaderParams* worldParams = layer ? layer->WorldParams : nullptr;
     if (FileExists(animationFile))
     {
         auto mesh = std::make_unique<krMesh>(krString::Format(u"%ls.KRM", base), krString(), 1);
         animatedModel_ = std::make_unique<krSkeleton>(krString::Format(u"%ls.KRSK", base), std::move(mesh));
-        if (worldParams) animatedModel_->SetParent(worldParams);
+        if (worldParams_) animatedModel_->SetParent(worldParams_);
         // The animation moves the root bone as stored.
         animatedModel_->SetRootMotionFlag(false);
         animation_ = std::make_unique<krAnimation>(animationFile, 1);
@@ -66,7 +65,7 @@ krDecoObject::krDecoObject(krGameLayer* layer, const krString& name) : layer(lay
         return;
     }
     staticModel_ = new krAdvancedMesh(this, krString::Format(u"%ls.KRM", base), krString(), 1);
-    if (worldParams) staticModel_->GetParams().SetParent(worldParams);
+    if (worldParams_) staticModel_->GetParams().SetParent(worldParams_);
 }
 
 krDecoObject::~krDecoObject()
@@ -151,7 +150,10 @@ krBox krDecoObject::GetLocalBox() const
     const krMeshInterface* mesh = staticModel_ ? staticModel_->GetMesh()
                                   : animatedModel_ ? animatedModel_->GetMesh()
                                                    : nullptr;
-    return mesh ? mesh->GetBounds() : krBox{};
+    if (!mesh) return {};
+    const krBox bounds = mesh->GetBounds();
+    // A mesh without data has an inverted box: nothing to arrive with.
+    return bounds.halfExtents.x < 0.0f ? krBox{} : bounds;
 }
 
 krBox krDecoObject::WorldBox(const krMatrix34& drawing) const
@@ -246,7 +248,7 @@ void krDecoObject::DrawProxyLap(const krVisRenderData& request)
     if (!unitBox_)
     {
         unitBox_ = std::make_unique<krMesh>(krString(u"Models\\UnitBox.KRM"), krString(), 1);
-        if (layer && layer->WorldParams) unitBox_->SetParent(layer->WorldParams);
+        if (worldParams_) unitBox_->SetParent(worldParams_);
     }
     const uint32_t generator = GetRandomState();
     krDecoMotion lap;

@@ -28,6 +28,7 @@ class krAnimation;
 class krEffectSystem;
 class krGameLayer;
 class krMesh;
+class krShaderParams;
 class krSkeleton;
 struct ConnectionNetNode;
 
@@ -58,9 +59,9 @@ public:
         messages.Handle<krVisRender, &krDecoObject::OnVisRender>();
     }
 
-    // Loads the model named name; the world's parameter block (when the layer
-    // has one) becomes the model's parent.
-    krDecoObject(krGameLayer* layer, const krString& name);
+    // Loads the model named name; the world's parameter block (the world
+    // scene's, which the layer points to) becomes the model's parent.
+    krDecoObject(krGameLayer* layer, const krString& name, krShaderParams* worldParams = nullptr);
     ~krDecoObject() override;
 
     virtual void OnGameReset();
@@ -115,6 +116,7 @@ private:
     int32_t staticModelId_ = 0;
     krEffectSystem* effect_ = nullptr;
     int32_t effectId_ = 0;
+    krShaderParams* worldParams_;
     std::unique_ptr<krMesh> unitBox_;
     krMatrix34 drawing_ = krMatrix34::Identity;
 };
