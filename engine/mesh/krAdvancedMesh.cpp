@@ -1,6 +1,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/core/math/krBoxTransform.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
@@ -201,15 +202,7 @@ krMatrix34 krAdvancedMesh::GetMatrix() const
 
 krBox krAdvancedMesh::GetWorldBox() const
 {
-    const krMatrix34 p = GetMatrix();
-    const krVertex& h = box_.halfExtents;
-    krBox out;
-    out.center = p.TransformPoint(box_.center);
-    out.halfExtents = {std::fabs(p.m[0][0] * h.x) + std::fabs(p.m[0][1] * h.y) + std::fabs(p.m[0][2] * h.z),
-                       std::fabs(p.m[1][0] * h.x) + std::fabs(p.m[1][1] * h.y) + std::fabs(p.m[1][2] * h.z),
-                       std::fabs(p.m[2][0] * h.x) + std::fabs(p.m[2][1] * h.y) + std::fabs(p.m[2][2] * h.z),
-                       0.0f};
-    return out;
+    return TransformBox(box_, GetMatrix());
 }
 
 void krAdvancedMesh::SetEffectVar(int32_t variableId, const char16_t* value)

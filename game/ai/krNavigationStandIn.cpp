@@ -1,5 +1,7 @@
 #include "game/ai/krNavigationStandIn.h"
 
+#include "engine/core/math/krRandom.h"
+#include "engine/video/krVideo.h"
 #include "game/world/level/krLevelRules.h"
 
 #include <algorithm>
@@ -50,11 +52,33 @@ void krCarNet::Load(const std::vector<krLevelCarNode>& source, size_t maxLinks)
 
 void ConnectionNet::Load(const std::vector<krLevelDecoNode>& source)
 {
-    nodes.assign(source.size(), ConnectionNode{});
+    nodes.assign(source.size(), ConnectionNetNode{});
     for (size_t i = 0; i < source.size(); ++i)
     {
         nodes[i].position = source[i].position;
         nodes[i].speed = source[i].speed;
         nodes[i].links = LinksInto(nodes, source[i].links, source[i].links.size());
     }
+}
+
+ConnectionNetNode* ConnectionNetNode::PickNextNode(bool acceptSkippable) const
+{
+    const size_t count = links.size();
+    if (count == 0) return nullptr;
+    const uint32_t barring = acceptSkippable ? kSkippableFlag - 1 : (kSkippableFlag << 1) - 1;
+    const size_t start = size_t(RandomInt()) % count;
+    for (size_t i = 0; i < count; ++i)
+    {
+        ConnectionNetNode* link = links[(start + i) % count];
+        if ((link->flags & barring) == 0) return link;
+    }
+    return nullptr;
+}
+
+void ConnectionNet::DebugDraw(krVideo& video) const
+{
+    static constexpr krColor kLinkColour{1.0f, 1.0f, 0.0f, 1.0f};
+    for (const ConnectionNetNode& node : nodes)
+        for (const ConnectionNetNode* link : node.links)
+            video.DrawLine(node.position, link->position, kLinkColour);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class krGameLayer;
+class krVideo;
 
 struct krRoadNode
 {
@@ -66,11 +67,21 @@ private:
     krGameLayer* layer_;
 };
 
-struct ConnectionNode
+struct ConnectionNetNode
 {
+    // Bit 30 marks a link the caller may skip; the low 30 bits bar it.
+    static constexpr uint32_t kSkippableFlag = 1u << 30;
+
+    // A link drawn from the engine's generator: from a random start the links
+    // are tried in order, wrapping; the first without barring flags (without
+    // the skippable one too unless acceptSkippable) is the result. Null when no
+    // link qualifies.
+    ConnectionNetNode* PickNextNode(bool acceptSkippable) const;
+
     krVertex position;
     float speed = 0.0f;
-    std::vector<ConnectionNode*> links;
+    std::vector<ConnectionNetNode*> links;
+    uint32_t flags = 0;
 };
 
 class ConnectionNet : public krMessageReceiver
@@ -80,7 +91,9 @@ public:
     void Load(const std::vector<krLevelDecoNode>& nodes);
     // The path code's step table; the stand-in only notes that it was asked.
     void PrepareSteps() { stepsPrepared = true; }
+    // Every link as a debug line.
+    void DebugDraw(krVideo& video) const;
 
-    std::vector<ConnectionNode> nodes;
+    std::vector<ConnectionNetNode> nodes;
     bool stepsPrepared = false;
 };

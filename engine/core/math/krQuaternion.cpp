@@ -1,5 +1,6 @@
 #include "engine/core/math/krQuaternion.h"
 
+#include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/core/math/krMath.h"
 #include "engine/core/math/krRandom.h"
 
@@ -11,17 +12,10 @@
 namespace
 {
 
-// The reciprocal of two Newton steps from the bit-pattern estimate of 1/sqrt(v).
-// Every step is a float operation in this order: the worked results (the
-// identity's 1.0000044) depend on it.
+// The reciprocal of the fast inverse square root.
 float ApproximateSqrt(float v)
 {
-    const uint32_t bits = 0x5F375A86u - (std::bit_cast<uint32_t>(v) >> 1);
-    float y = std::bit_cast<float>(bits);
-    const float half = 0.5f * v;
-    y = y * (1.5f - half * y * y);
-    y = y * (1.5f - half * y * y);
-    return 1.0f / y;
+    return 1.0f / krFastInverseSqrt(v);
 }
 
 } // namespace

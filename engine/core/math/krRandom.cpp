@@ -16,6 +16,11 @@ void SeedRandom(uint32_t seed)
     randomState = seed;
 }
 
+uint32_t GetRandomState()
+{
+    return randomState;
+}
+
 int RandomInt()
 {
     randomState = randomState * 214013u + 2531011u;

@@ -10,6 +10,8 @@ inline constexpr int RandomMax = 32767;
 
 // Restarts the calling thread's generator.
 void SeedRandom(uint32_t seed);
+// The calling thread's state, which SeedRandom puts back.
+uint32_t GetRandomState();
 
 // The next value in 0 to RandomMax: state = state * 214013 + 2531011 (mod 2^32),
 // value = bits 16 to 30 of the state.

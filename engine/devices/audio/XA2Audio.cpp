@@ -197,6 +197,17 @@ void XA2Audio::RequestTempSound(std::unique_ptr<XA2Sound> sound, krSoundSource& 
     idle->wake.Set();
 }
 
+void XA2Audio::ForgetEvent(krSoundEvent* event)
+{
+    if (!event) return;
+    std::lock_guard guard(lock_);
+    for (LoaderSlot& slot : loaders_)
+        if (slot.event == event) slot.event = nullptr;
+    for (TempSound& temp : tempSounds_)
+        if (temp.event == event) temp.event = nullptr;
+    event->sound = nullptr;
+}
+
 int32_t XA2Audio::LoaderEntry(krThread*, void* user)
 {
     LoaderSlot& slot = *static_cast<LoaderSlot*>(user);

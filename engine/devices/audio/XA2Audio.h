@@ -49,6 +49,7 @@ public:
     void PlayTempSound(krSoundSource& source, const krVertex& position, float min, float max, float volume,
                        krSoundEvent* event) override;
     void PlayTempSound(krSoundSource& source, float volume, krSoundEvent* event) override;
+    void ForgetEvent(krSoundEvent* event) override;
     void SetMasterVolume(float volume) override;
     // To standard output, for the printaudiostats command.
     void PrintStats() override;

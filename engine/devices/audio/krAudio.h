@@ -44,6 +44,9 @@ public:
                                float volume, krSoundEvent* event);
     virtual void PlayTempSound(krSoundSource& source, float volume, krSoundEvent* event) = 0;
     virtual void PlayTempSound(const krString& file, float volume, krSoundEvent* event);
+    // The event's owner is going: the device forgets the event wherever it keeps
+    // it, so that it is never called afterwards; its temp sound plays on.
+    virtual void ForgetEvent(krSoundEvent* /*event*/) {}
 
     // 1.0 while the engine window is in front, 0.0 otherwise.
     virtual void SetMasterVolume(float volume) = 0;

@@ -1,5 +1,7 @@
 #include "game/ai/krNavigationStandIn.h"
 
+#include "engine/core/math/krRandom.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -55,6 +57,27 @@ TEST(krNavigationStandIn, GraphLinksPointIntoTheirOwnTables)
     EXPECT_EQ(deco.nodes[1].speed, 7.0f);
     deco.PrepareSteps();
     EXPECT_TRUE(deco.stepsPrepared);
+}
+
+
+TEST(krNavigationStandIn, PickNextNodeStartsAtARandomLinkAndSkipsBarredOnes)
+{
+    std::vector<ConnectionNetNode> nodes(4);
+    ConnectionNetNode& from = nodes[0];
+    from.links = {&nodes[1], &nodes[2], &nodes[3]};
+    EXPECT_EQ(nodes[1].PickNextNode(true), nullptr) << "no links";
+    // The first draw of seed 1 is 41: 41 % 3 = 2.
+    SeedRandom(1);
+    EXPECT_EQ(from.PickNextNode(true), &nodes[3]);
+    nodes[3].flags = ConnectionNetNode::kSkippableFlag;
+    SeedRandom(1);
+    EXPECT_EQ(from.PickNextNode(true), &nodes[3]) << "bit 30 is not looked at";
+    SeedRandom(1);
+    EXPECT_EQ(from.PickNextNode(false), &nodes[1]) << "wraps to the first";
+    nodes[1].flags = 1;
+    nodes[2].flags = 1u << 29;
+    SeedRandom(1);
+    EXPECT_EQ(from.PickNextNode(false), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// A level-placed ambient sound: a point with a distance range that plays the
+// files "Audio\Ambient\<name>*.WAV". One file loops, positioned, in the sound
+// effects group; several play one at a time in random order, each followed by
+// a pause of 5 to 10 seconds; none leaves the emitter silent.
+//
+// The emitter hears of a one-shot's end through its krSoundEvent part. The
+// audio device forgets it when the emitter goes, so a one-shot still playing
+// then never calls back.
+#include "engine/core/base/krClass.h"
+#include "engine/core/base/krString.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/devices/audio/krSoundSource.h"
+
+#include <vector>
+
+class krGameLayer;
+class krSound;
+
+class krAmbientSound : public krMessageReceiver, public krSoundEvent
+{
+    KR_CLASS(krAmbientSound, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krAmbientSound>& messages)
+    {
+        messages.Handle<krUpdate, &krAmbientSound::Update>();
+    }
+
+    // A one-shot that never reports its end is retried after this long.
+    static constexpr float kNoEndTimeout = 100.0f;
+
+    explicit krAmbientSound(krGameLayer* layer) : layer(layer) {}
+    // The looped sound goes back to the device; the device forgets the event.
+    ~krAmbientSound() override;
+
+    // Lists the files of the name and starts the loop when there is one. A name
+    // that could reach other files (a folder separator, "..", a wildcard) leaves
+    // the emitter silent, with a line. Called once, after the position and the
+    // distances are set.
+    void Load(const krString& ambientName);
+    virtual void Update(krUpdateData* update);
+    void OnFinished() override;
+
+    krGameLayer* layer;
+    krVertex position;
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    krString name;
+    std::vector<krString> files;
+    krSound* loop = nullptr;
+    float timer = 0.0f;
+};

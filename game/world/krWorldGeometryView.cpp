@@ -1,0 +1,216 @@
+#include "game/world/krWorldGeometryView.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/video/krVideo.h"
+#include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/camera/krCamera.h"
+#include "game/world/krWorldMath.h"
+#include "game/world/krWorldObjectStandIn.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool krWorldGeometryView::faces = false;
+bool krWorldGeometryView::wireframe = false;
+std::vector<krVertex> krWorldGeometryView::positions;
+std::vector<krColor> krWorldGeometryView::colours;
+std::vector<uint32_t> krWorldGeometryView::lineIndices;
+
+namespace
+{
+
+constexpr int32_t kAllLevels = -1;
+constexpr int32_t kFrustumPlanes = 6;
+
+krCollisionCollector& Collector()
+{
+    static krCollisionCollector collector;
+    return collector;
+}
+
+// The level's records, in storage that keeps its capacity.
+const std::vector<krWorldGeometryObject>& CollectObjects()
+{
+    static std::vector<krWorldGeometryObject> objects;
+    objects.clear();
+    if (Collector()) Collector()(objects);
+    return objects;
+}
+
+// Culled when the bounding sphere lies wholly behind one frustum plane.
+bool SphereVisible(const krCamera& camera, const krVertex& centre, float radius)
+{
+    for (int32_t i = 0; i < kFrustumPlanes; ++i)
+    {
+        const krFrustumPlane& plane = camera.planes[i];
+        if (krDot3(plane.normal, centre) - plane.distance <= -radius) return false;
+    }
+    return true;
+}
+
+bool Kept(const krCamera& camera, const krWorldGeometryObject& object, int32_t depthLevel)
+{
+    return object.hasGeometry && object.enabled &&
+           (depthLevel == kAllLevels || depthLevel == object.spaceLevel) && camera.IsBoxVisible(object.worldBox);
+}
+
+bool CornersInside(const krWorldGeometryObject& object, const krMeshTriangle& triangle)
+{
+    return std::all_of(std::begin(triangle.index), std::end(triangle.index),
+                       [&](int32_t i) { return i >= 0 && i < object.vertexCount; });
+}
+
+void AddTriangle(const krVertex& a, const krVertex& b, const krVertex& c)
+{
+    const uint32_t base = uint32_t(krWorldGeometryView::positions.size());
+    krWorldGeometryView::positions.insert(krWorldGeometryView::positions.end(), {a, b, c});
+    if (krWorldGeometryView::faces)
+    {
+        const krVertex n = Cross(b - a, c - a).Normalized();
+        const krColor colour{(n.x + 1.0f) * 0.5f, (n.y + 1.0f) * 0.5f, (n.z + 1.0f) * 0.5f, 1.0f};
+        krWorldGeometryView::colours.insert(krWorldGeometryView::colours.end(), {colour, colour, colour});
+    }
+    if (krWorldGeometryView::wireframe)
+        krWorldGeometryView::lineIndices.insert(krWorldGeometryView::lineIndices.end(),
+                                                {base, base + 1, base + 1, base + 2, base + 2, base});
+}
+
+void AddObject(const krCamera& camera, const krWorldGeometryObject& object)
+{
+    for (int32_t t = 0; t < object.triangleCount; ++t)
+    {
+        const krMeshTriangle& triangle = object.triangles[t];
+        if (!CornersInside(object, triangle)) continue;
+        const krVertex a = object.transform.TransformPoint(object.vertices[triangle.index[0]]);
+        const krVertex b = object.transform.TransformPoint(object.vertices[triangle.index[1]]);
+        const krVertex c = object.transform.TransformPoint(object.vertices[triangle.index[2]]);
+        const krVertex centre = (a + b + c) * 0.33333334f;
+        const krVertex da = a - centre, db = b - centre, dc = c - centre;
+        const float radius = std::sqrt(std::max({krDot3(da, da), krDot3(db, db), krDot3(dc, dc)}));
+        if (SphereVisible(camera, centre, radius)) AddTriangle(a, b, c);
+    }
+}
+
+int ShowCollision(lua_State*)
+{
+    krWorldGeometryView::ToggleWireframe();
+    return 0;
+}
+
+int ShowCollisionFaces(lua_State*)
+{
+    krWorldGeometryView::ToggleFaces();
+    return 0;
+}
+
+float Average(float sum, int64_t count)
+{
+    return count > 0 ? sum / float(count) : 0.0f;
+}
+
+} // namespace
+
+void krWorldGeometryView::SetCollector(krCollisionCollector collector)
+{
+    Collector() = std::move(collector);
+}
+
+void krWorldGeometryView::RegisterCommands(krLuaHost& host)
+{
+    host.Register(&ShowCollision, "showcollision");
+    host.Register(&ShowCollisionFaces, "showcollisionfaces");
+}
+
+void krWorldGeometryView::Render(const krRenderContext& render, bool playerCamera, krVideo* video)
+{
+    if (!playerCamera || !render.camera) return;
+    static const int32_t preAlphaStyle = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
+    if (render.pass != kPass || render.style != preAlphaStyle) return;
+    if (!faces && !wireframe) return;
+    Build(*render.camera, CollectObjects(), krVariables.Get(u"ShowDepthLevel").GetInt(kAllLevels));
+    if (video) Draw(*video);
+}
+
+void krWorldGeometryView::Build(const krCamera& camera, const std::vector<krWorldGeometryObject>& objects,
+                                int32_t depthLevel)
+{
+    positions.clear();
+    colours.clear();
+    lineIndices.clear();
+    for (const krWorldGeometryObject& object : objects)
+        if (Kept(camera, object, depthLevel)) AddObject(camera, object);
+}
+
+void krWorldGeometryView::Draw(krVideo& video)
+{
+    const krRange vertices{0, int32_t(positions.size())};
+    if (faces) video.DrawUserColoured(positions.data(), colours.data(), vertices, krTriangleList);
+    if (wireframe)
+        video.DrawUserIndexed(lineIndices.data(), {0, int32_t(lineIndices.size())}, positions.data(), vertices,
+                              krColor{1.0f, 1.0f, 1.0f, 1.0f}, krLineList);
+}
+
+void krWorldGeometryView::ToggleWireframe()
+{
+    wireframe = !wireframe;
+}
+
+void krWorldGeometryView::ToggleFaces()
+{
+    faces = !faces;
+    PrintStatistics(CollectObjects());
+}
+
+void krWorldGeometryView::PrintStatistics(const std::vector<krWorldGeometryObject>& objects)
+{
+    int64_t levelObjects[kDepthLevels] = {};
+    int64_t levelTriangles[kDepthLevels] = {};
+    int64_t vertexCount = 0, objectCount = 0, triangleCount = 0, levelSum = 0, weightedLevelSum = 0;
+    for (const krWorldGeometryObject& object : objects)
+    {
+        if (!object.hasGeometry) continue;
+        const int32_t level = object.spaceLevel;
+        const int64_t triangles = object.triangleCount;
+        if (level >= 0 && level < kDepthLevels)
+        {
+            ++levelObjects[level];
+            levelTriangles[level] += triangles;
+        }
+        levelSum += level;
+        weightedLevelSum += level * triangles;
+        vertexCount += object.vertexCount;
+        ++objectCount;
+        triangleCount += triangles;
+    }
+    krConsoleHub::Printf("ObjectCount = %d", int32_t(objectCount));
+    krConsoleHub::Printf("Avg object Tree depth = %.2f", Average(float(levelSum), objectCount));
+    krConsoleHub::Printf("Avg triangle Tree depth = %.2f", Average(float(weightedLevelSum), triangleCount));
+    for (int32_t level = 0; level < kDepthLevels; ++level)
+        krConsoleHub::Printf("Depth level %d = %d objects - %d triangles", level, int32_t(levelObjects[level]),
+                             int32_t(levelTriangles[level]));
+    krConsoleHub::Printf("VertexCount = %d", int32_t(vertexCount));
+    krConsoleHub::Printf("TriangleCount = %d", int32_t(triangleCount));
+}
+
+krWorldGeometryObject krCollisionRecordOf(const krWorldObjectBase& node)
+{
+    krWorldGeometryObject record;
+    if (node.transform) record.transform = *node.transform;
+    record.worldBox = node.worldBox;
+    const krTriMeshGeometry* geometry = node.geometry;
+    if (!geometry || !geometry->GetGeometryHandle()) return record;
+    record.hasGeometry = true;
+    record.enabled = geometry->IsEnabled();
+    record.spaceLevel = geometry->GetSpaceLevel();
+    const std::vector<krVertex>& vertices = geometry->GetVertices();
+    const std::vector<krMeshTriangle>& triangles = geometry->GetIndices();
+    record.vertices = vertices.data();
+    record.vertexCount = int32_t(vertices.size());
+    record.triangles = triangles.data();
+    record.triangleCount = int32_t(triangles.size());
+    return record;
+}

@@ -1,0 +1,292 @@
+#include "game/world/krDecoObject.h"
+
+#include "engine/core/math/krFastInverseSqrt.h"
+#include "engine/core/math/krRandom.h"
+#include "engine/mesh/krAdvancedMesh.h"
+#include "engine/mesh/krSkeleton.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/ai/krNavigationStandIn.h"
+#include "game/camera/krCamera.h"
+#include "game/fx/krEffectSystemStandIn.h"
+#include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestFileSystem.h"
+#include "tools/mesh/MeshWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+// A flat model whose box has half extents (1, 1, 1): r² = 3.
+std::string BoxMesh()
+{
+    meshfile::MeshSpec spec;
+    spec.bufferSets.push_back(
+        meshfile::PositionSet({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}, {0, 1, 2, 2, 1, 3}));
+    spec.materials.push_back({"Stone.KRS", {}, {}});
+    meshfile::GeometrySpec geometry;
+    geometry.halfExtents = {1.0f, 1.0f, 1.0f};
+    geometry.groups.push_back({0, 0, 0, 4, 0, 6});
+    spec.geometries.push_back(geometry);
+    meshfile::SubMeshSpec sub;
+    sub.name = "Box";
+    spec.subMeshes.push_back(sub);
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(spec);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Nodes at the given positions and speeds; links[i] lists node i's links.
+std::unique_ptr<ConnectionNet> Net(const std::vector<krVertex>& positions, const std::vector<float>& speeds,
+                                   const std::vector<std::vector<int>>& links)
+{
+    auto net = std::make_unique<ConnectionNet>();
+    net->nodes.resize(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        net->nodes[i].position = positions[i];
+        net->nodes[i].speed = speeds[i];
+        for (int link : links[i])
+            net->nodes[i].links.push_back(&net->nodes[size_t(link)]);
+    }
+    return net;
+}
+
+krUpdateData Step(float dt)
+{
+    return {{dt, 1.0f / dt, 1}, 0};
+}
+
+class krDecoObjectTest : public ::testing::Test
+{
+protected:
+    // A static object without mesh data on the route 0, 1, 2.
+    std::unique_ptr<krDecoObject> Deco(ConnectionNet& net, std::vector<int32_t> route = {0, 1, 2})
+    {
+        auto deco = std::make_unique<krDecoObject>(nullptr, krString(u"Z"));
+        deco->net = &net;
+        deco->route = std::move(route);
+        deco->OnGameReset();
+        return deco;
+    }
+
+    void Update(krDecoObject& deco, float dt)
+    {
+        krUpdateData step = Step(dt);
+        krSendMessage<krUpdate>(deco, step);
+    }
+
+    MemoryFileSystem files;
+    ConsoleCapture console;
+};
+
+TEST(krFastInverseSqrt, TwoNewtonStepsInSinglePrecision)
+{
+    EXPECT_EQ(1.0f / krFastInverseSqrt(1.0f), 1.0000044f);
+    EXPECT_NEAR(1.0f / krFastInverseSqrt(4.0f), 2.0000088f, 1e-6f);
+    EXPECT_NEAR(1.0f / krFastInverseSqrt(2.0f), 1.4142135f, 1e-5f);
+    EXPECT_TRUE(std::isfinite(krFastInverseSqrt(0.0f)));
+    EXPECT_EQ(0.0f * krFastInverseSqrt(0.0f), 0.0f);
+}
+
+TEST_F(krDecoObjectTest, TheAnimationFileChoosesTheSkinnedModelAndItsEffect)
+{
+    files.Put(u"FX\\A.xml", "<Effect/>");
+    files.Put(u"FX\\B.xml", "<Effect/>");
+    files.Put(u"Models\\B.KRA", "KR2");
+    krDecoObject plain(nullptr, krString(u"A"));
+    EXPECT_NE(plain.GetStaticModel(), nullptr);
+    EXPECT_EQ(plain.GetAnimatedModel(), nullptr);
+    EXPECT_EQ(plain.GetEffect(), nullptr) << "an effect file alone gives no effect";
+    krDecoObject animated(nullptr, krString(u"B"));
+    EXPECT_EQ(animated.GetStaticModel(), nullptr);
+    ASSERT_NE(animated.GetAnimatedModel(), nullptr);
+    EXPECT_FALSE(animated.GetAnimatedModel()->GetRootMotionFlag());
+    ASSERT_NE(animated.GetEffect(), nullptr);
+    EXPECT_EQ(animated.GetEffect()->fileName.View(), u"FX\\B.xml");
+    EXPECT_EQ(animated.GetEffect()->loadFlag, 0);
+    EXPECT_TRUE(animated.HandlesMessage(krPreRender::ClassId));
+    EXPECT_TRUE(animated.HandlesMessage(krOcclusionData::ClassId));
+}
+
+TEST_F(krDecoObjectTest, TurnAndSpeedFactorsFollowTheStep)
+{
+    auto net = Net({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {0, 4, 4}, {{1}, {2}, {}});
+    const struct
+    {
+        float dt;
+        float forwardX; // sin of the heading after one step from +z towards +x
+        float speed;
+    } cases[] = {{0.1f, 0.70710677f, 1.0f}, {0.2f, 1.0f, 2.0f}, {0.4f, 1.0f, 4.0f}, {1.0f, 1.0f, 4.0f}};
+    for (const auto& c : cases)
+    {
+        auto deco = Deco(*net);
+        deco->motion.orientation = krQuaternion::Identity;
+        Update(*deco, c.dt);
+        const krMatrix33 r = deco->motion.orientation.ToMatrix();
+        EXPECT_NEAR(r.m[0][2], c.forwardX, 1e-4f) << c.dt;
+        EXPECT_FLOAT_EQ(deco->motion.speed, c.speed) << c.dt;
+        // Drawn half a turn about y: the model's -z looks along the heading.
+        EXPECT_NEAR(deco->GetDrawingMatrix().m[0][2], -c.forwardX, 1e-4f) << c.dt;
+    }
+}
+
+TEST_F(krDecoObjectTest, MovesAlongItsHeadingWithTheOldSpeed)
+{
+    auto net = Net({{0, 0, 0}, {0, 0, 100}, {0, 0, 200}}, {0, 8, 8}, {{1}, {2}, {}});
+    auto deco = Deco(*net);
+    Update(*deco, 0.1f);
+    EXPECT_FLOAT_EQ(deco->motion.position.z, 0.0f) << "speed 0 before the step";
+    EXPECT_FLOAT_EQ(deco->motion.speed, 2.0f);
+    Update(*deco, 0.1f);
+    EXPECT_NEAR(deco->motion.position.z, 0.2f, 1e-5f);
+    EXPECT_NEAR(deco->GetDrawingMatrix().m[2][3], 0.2f, 1e-5f);
+}
+
+TEST_F(krDecoObjectTest, AFastObjectArrivesFromFurtherAway)
+{
+    auto net = Net({{0, 0, -100}, {0, 0, 0}, {0, 0, 50}}, {0, 0, 0}, {{1}, {2}, {}});
+    for (const float speed : {1.0f, 10.0f})
+    {
+        auto deco = Deco(*net);
+        deco->motion.position = {0, 0, -4};
+        deco->motion.orientation = krQuaternion::Identity;
+        deco->motion.speed = speed;
+        Update(*deco, 0.001f);
+        // d² is just under 16: 2 × 10 exceeds it, 2 × 1 does not.
+        EXPECT_EQ(deco->motion.target, speed > 5.0f ? &net->nodes[2] : &net->nodes[1]) << speed;
+    }
+}
+
+TEST_F(krDecoObjectTest, TheModelBoxWidensTheArrival)
+{
+    files.Put(u"Models\\A.KRM", BoxMesh());
+    auto net = Net({{0, 0, -100}, {0, 0, 0}, {0, 0, 50}}, {0, 0, 0}, {{1}, {2}, {}});
+    krDecoObject deco(nullptr, krString(u"A"));
+    ASSERT_FLOAT_EQ(deco.GetLocalBox().halfExtents.x, 1.0f);
+    deco.net = net.get();
+    deco.route = {0, 1, 2};
+    deco.OnGameReset();
+    deco.motion.position = {0, 0, -1.7f};
+    Update(deco, 0.001f);
+    EXPECT_EQ(deco.motion.target, &net->nodes[2]) << "d² 2.89 under r² 3";
+}
+
+TEST_F(krDecoObjectTest, ADeadEndSendsTheObjectBackAndLaterRouteEntriesDoNotCount)
+{
+    auto net = Net({{0, 0, 0}, {0, 0, 0.01f}, {5, 5, 5}}, {3, 6, 9}, {{1}, {}, {}});
+    for (const int32_t third : {2, 9999})
+    {
+        auto deco = Deco(*net, {0, 1, third});
+        deco->motion.speed = 5.0f;
+        Update(*deco, 0.1f);
+        EXPECT_EQ(deco->motion.target, &net->nodes[1]);
+        EXPECT_FLOAT_EQ(deco->motion.position.z, 0.0f) << "back at the start";
+        EXPECT_FLOAT_EQ(deco->motion.speed, 1.5f) << "from 0 towards 6 by 0.25";
+    }
+}
+
+TEST_F(krDecoObjectTest, HostileRoutesAndNodesKeepTheObjectFinite)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<krVertex> positions;
+        std::vector<float> speeds;
+        std::vector<int32_t> route;
+    } cases[] = {
+        {"first two nodes coincide", {{1, 2, 3}, {1, 2, 3}, {9, 2, 3}}, {0, 1, 1}, {0, 1, 2}},
+        {"NaN node speeds", {{0, 0, 0}, {0, 0, 5}, {0, 0, 9}}, {NAN, NAN, NAN}, {0, 1, 2}},
+        {"route outside the net", {{0, 0, 0}, {0, 0, 5}, {0, 0, 9}}, {1, 1, 1}, {0, 7, 2}},
+    };
+    for (const auto& c : cases)
+    {
+        auto net = Net(c.positions, c.speeds, {{1}, {2}, {0}});
+        auto deco = Deco(*net, c.route);
+        for (int i = 0; i < 50; ++i)
+            Update(*deco, 0.1f);
+        const krQuaternion& q = deco->motion.orientation;
+        EXPECT_TRUE(std::isfinite(q.x + q.y + q.z + q.w)) << c.what;
+        EXPECT_TRUE(std::isfinite(deco->motion.speed)) << c.what;
+        const krVertex& p = deco->motion.position;
+        EXPECT_TRUE(std::isfinite(p.x + p.y + p.z)) << c.what;
+    }
+}
+
+TEST_F(krDecoObjectTest, TheProxyLapLeavesTheObjectAndTheGeneratorAsTheyWere)
+{
+    auto net = Net({{0, 0, -20}, {0, 0, -30}, {5, 0, -30}, {0, 0, -40}}, {0, 5, 5, 5}, {{1}, {2, 3}, {1}, {}});
+    auto deco = Deco(*net, {0, 1, 2, 3});
+    for (int i = 0; i < 7; ++i)
+        Update(*deco, 0.1f);
+    const krDecoMotion before = deco->motion;
+    SeedRandom(77);
+    const uint32_t generator = GetRandomState();
+    krCamera camera;
+    const int32_t rect[4] = {0, 0, 640, 480};
+    camera.SetViewport(rect);
+    camera.Update();
+    krVisRenderData request{&camera, 0, 0};
+    krSendMessage<krVisRender>(*deco, request);
+    EXPECT_EQ(GetRandomState(), generator);
+    EXPECT_EQ(deco->motion.target, before.target);
+    EXPECT_EQ(deco->motion.position.z, before.position.z);
+    EXPECT_EQ(deco->motion.speed, before.speed);
+}
+
+TEST_F(krDecoObjectTest, TheVisibilityTestAnswersForTheModelBox)
+{
+    files.Put(u"Models\\A.KRM", BoxMesh());
+    auto net = Net({{0, 0, -20}, {0, 0, -30}, {0, 0, -40}}, {0, 0, 0}, {{1}, {2}, {}});
+    krDecoObject deco(nullptr, krString(u"A"));
+    deco.net = net.get();
+    deco.route = {0, 1, 2};
+    deco.OnGameReset();
+    Update(deco, 0.1f);
+    krCamera camera;
+    const int32_t rect[4] = {0, 0, 640, 480};
+    camera.SetViewport(rect);
+    camera.Update();
+    krVisTest test;
+    test.camera = &camera;
+    krSendMessage<krVisTest>(deco, test);
+    EXPECT_EQ(test.visible, 1);
+    deco.motion.position = {0, 0, 50};
+    Update(deco, 0.1f);
+    krSendMessage<krVisTest>(deco, test);
+    EXPECT_EQ(test.visible, 0) << "behind the camera";
+}
+
+TEST_F(krDecoObjectTest, ModelAndEffectJoinTheSceneAndGoWithTheObject)
+{
+    files.Put(u"Models\\B.KRA", "KR2");
+    auto net = Net({{0, 0, 0}, {0, 0, 5}, {0, 0, 9}}, {1, 1, 1}, {{1}, {2}, {0}});
+    {
+        krNetScene scene;
+        auto* plain = new krDecoObject(nullptr, krString(u"A"));
+        plain->net = net.get();
+        plain->route = {0, 1, 2};
+        auto* animated = new krDecoObject(nullptr, krString(u"B"));
+        animated->net = net.get();
+        animated->route = {0, 1, 2};
+        scene.AddEntity(plain);
+        scene.AddEntity(animated);
+        EXPECT_EQ(scene.GetEntityCount(), 4);
+        EXPECT_EQ(plain->GetStaticModel()->GetOwnerScene(), &scene);
+        Update(*animated, 0.1f);
+        EXPECT_EQ(animated->GetEffect()->orientationUpdates, 1);
+        scene.DeleteEntity(animated, false);
+        EXPECT_EQ(scene.GetEntityCount(), 2) << "the effect went with its object";
+        // The teardown deletes the model before the object hears of it.
+    }
+    krNetScene scene;
+    auto* plain = new krDecoObject(nullptr, krString(u"A"));
+    scene.AddEntity(plain);
+    scene.DetachEntity(plain, false);
+    EXPECT_EQ(scene.GetEntityCount(), 0) << "the model leaves with it";
+    delete plain;
+}
+
+} // namespace
