@@ -133,6 +133,9 @@ void krLoadScreen::Update(float dt)
     if (!input_) progress_ = 1.0f;
     while (missionStep_ < kStepCount)
         RunMissionStep(missionStep_++);
+    // A mission that names another world has replaced the layer, and perhaps this screen.
+    layer = context_->gameLayer.get();
+    if (!context_->IsLoadScreen(this) || !layer) return;
 
     if (!context_->IsSinglePlayer() && time_ < kSessionWait && context_->loadProgress != 1.0f) return;
     // A frame time of 0 leaves the exit value at 0: the flag keeps the level
