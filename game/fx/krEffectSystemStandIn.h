@@ -1,13 +1,18 @@
 #pragma once
-// Stand-in for the effect entity until the effect system is built: it keeps the
-// file it was made from and takes its placement from krUpdateOrientation. It
-// has no parts. Delete when krEffectSystem lands.
+// Stand-in for the effects until the effect system is built: an effect entity
+// made from an effect file that it only checks for existence and for a
+// "PreloadFX" element, with its list of child entities, taking its placement
+// from krUpdateOrientation; and the program-wide cache of effect definitions by
+// file-name hash with its preload request.
+// Delete with krEffectSystemStandIn.cpp when krEffectSystem lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 class krEffectSystem : public krMessageReceiver
 {
@@ -18,12 +23,22 @@ public:
         messages.Handle<krUpdateOrientation, &krEffectSystem::OnUpdateOrientation>();
     }
 
-    krEffectSystem(const krString& fileName, int32_t loadFlag) : fileName(fileName), loadFlag(loadFlag) {}
+    // A missing file is reported and the effect has no parts.
+    krEffectSystem(const krString& fileName, bool loadFlag);
+    // Leaves the cache; children with an id go through their scene, the others
+    // are released.
+    ~krEffectSystem() override;
 
+    struct Child
+    {
+        krMessageReceiver* entity;
+        int32_t entityId;
+    };
+    const krString& GetFileName() const { return fileName_; }
+    bool GetLoadFlag() const { return loadFlag_; }
     void SetTransform(const krMatrix34& matrix) { transform = matrix; }
 
-    krString fileName;
-    int32_t loadFlag;
+    std::vector<Child> children;
     krMatrix34 transform = krMatrix34::Identity;
     int32_t orientationUpdates = 0;
 
@@ -33,4 +48,20 @@ private:
         SetTransform(data->transform);
         ++orientationUpdates;
     }
+
+    krString fileName_;
+    bool loadFlag_;
 };
+
+struct krEffectCache
+{
+    // Drops the entries; the effects stay where they are.
+    void Clear() { entries.clear(); }
+    // False (and nothing changes) when the hash has an entry already.
+    bool Insert(uint32_t hash, krEffectSystem* effect) { return entries.emplace(hash, effect).second; }
+
+    std::map<uint32_t, krEffectSystem*> entries;
+    // Set by reading an effect file that holds a "PreloadFX" element.
+    bool preloadRequested = false;
+};
+krEffectCache& EffectCache();

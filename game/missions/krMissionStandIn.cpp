@@ -5,6 +5,8 @@
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/root/krLevelSettings.h"
 
+uint8_t TriggerLocalFireDefault = 0;
+
 namespace
 {
 krMissionStandInSource& MissionSource()

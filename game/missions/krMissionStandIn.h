@@ -48,6 +48,10 @@ struct krTriggerFactory
 {
     const char* className;
 };
+// Copied by every new mission node into its local-fire flag: such a node fires
+// its links also on a peer that is not the session authority.
+extern uint8_t TriggerLocalFireDefault;
+
 // Fills the factory list once.
 void RegisterTriggerClasses();
 const std::vector<krTriggerFactory>& GetTriggerFactories();
@@ -76,6 +80,8 @@ class krMissionObjectStandIn : public krMessageReceiver
     KR_CLASS(krMissionObjectStandIn, krMessageReceiver)
 public:
     static void DeclareMessages(krMessageDeclarer<krMissionObjectStandIn>& messages);
+
+    const bool localFire = TriggerLocalFireDefault != 0;
 
 private:
     void OnTrigger(int32_t* instigator);

@@ -8,7 +8,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/root/krGameLayer.h"
 #include "game/root/krLevelSettings.h"
-#include "game/root/krLoadScreenStandIn.h"
+#include "game/root/krLoadScreen.h"
 #include "game/root/krReplay.h"
 #include "game/root/krReplayRecorder.h"
 
@@ -49,6 +49,7 @@ krGameContext::~krGameContext()
     udpServer.reset();
     udpClient.reset();
     loadScreen_.reset();
+    replacedLoadScreen_.reset();
     gameLayer.reset();
     levelArchive_.reset();
     // The scenes go with everything in them.
@@ -140,6 +141,12 @@ bool krGameContext::OwnsGame() const
     return udpServer || !udpClient;
 }
 
+bool krGameContext::IsServer() const
+{
+    if (hostId != 0) return hostId == localPlayerId;
+    return udpServer != nullptr;
+}
+
 bool krGameContext::IsClient() const
 {
     if (hostId != 0) return localPlayerId != hostId;
@@ -160,10 +167,23 @@ void krGameContext::UnmountLevelArchive()
     levelArchive_.reset();
 }
 
-void krGameContext::ShowLoadScreen(const krString& loadScreen, bool input, bool fastLoad)
+void krGameContext::ShowLoadScreen(const krString& loadScreen, bool input)
 {
-    // A screen still up from an unfinished load gives way.
-    loadScreen_.reset();
-    loadScreen_ = std::make_unique<krLoadScreen>(loadScreen, this, input, fastLoad);
+    // A screen still up from an unfinished load gives way; it may be the one
+    // whose update runs this load, so it is kept until that update returns.
+    replacedLoadScreen_ = std::move(loadScreen_);
+    loadScreen_ = std::make_unique<krLoadScreen>(loadScreen, this, input);
     engine_.PushMLP(loadScreen_.get(), true);
+}
+
+bool krGameContext::IsLoadScreen(const krLoadScreen* screen) const
+{
+    return screen != nullptr && loadScreen_.get() == screen;
+}
+
+void krGameContext::ReleaseLoadScreen(krLoadScreen* screen)
+{
+    if (screen == nullptr) return;
+    if (loadScreen_.get() == screen) loadScreen_.reset();
+    if (replacedLoadScreen_.get() == screen) replacedLoadScreen_.reset();
 }

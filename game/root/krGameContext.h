@@ -91,6 +91,13 @@ public:
     // Takes out the level archive that the last new-world load mounted, if it
     // is still mounted; whatever was mounted since stays.
     void UnmountLevelArchive();
+    // Reads one mission into the session scene, appending the ids of its root
+    // objects, and lets its objects load their resources.
+    void ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds);
+    // The loading screen of the level being loaded, and none once it is gone.
+    bool IsLoadScreen(const krLoadScreen* screen) const;
+    // Deletes the screen (the engine has dropped it); any other is left alone.
+    void ReleaseLoadScreen(krLoadScreen* screen);
 
     // Neither a Steam session nor a direct one.
     bool IsSinglePlayer() const;
@@ -99,6 +106,8 @@ public:
     bool OwnsGame() const;
     // A Steam peer other than the host, or a direct session's client.
     bool IsClient() const;
+    // The host of a Steam session, or a direct session's server.
+    bool IsServer() const;
     krEngine& GetEngine() const { return engine_; }
 
     // A requested deferred load: the mission, its restart flag, and the
@@ -129,13 +138,10 @@ public:
     float rootFactor = 0.0f;
 
 private:
-    // Reads one mission into the session scene and lets its objects load
-    // their resources.
-    void ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds);
     void MountLevelArchive(const krString& loadScreen);
     // Frees the scenes a new session replaced; a replay player in them is kept.
     void FreeScenes(std::vector<std::unique_ptr<krNetScene>> scenes);
-    void ShowLoadScreen(const krString& loadScreen, bool input, bool fastLoad);
+    void ShowLoadScreen(const krString& loadScreen, bool input);
     // A recorder for the level unless a replay plays or "RecordReplay" is 0;
     // a replay player that is in no scene joins the session scene.
     void PrepareReplay(const krString& missionPath);
@@ -146,4 +152,7 @@ private:
     krNetScene* sessionScene_ = nullptr;
     std::unique_ptr<krFastTableFS> levelArchive_;
     std::unique_ptr<krLoadScreen> loadScreen_;
+    // A screen whose load another load replaced from inside its own update; it
+    // goes when the engine drops it, at the next replacement or with the context.
+    std::unique_ptr<krLoadScreen> replacedLoadScreen_;
 };

@@ -86,7 +86,7 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
         ReadGameSettings();
         if (!krContextLoad::LoadsFast(engine_, fastLoad))
         {
-            ShowLoadScreen(loadScreen, loadScreenInput, fastLoad);
+            ShowLoadScreen(loadScreen, loadScreenInput);
             // The loading screen reads the mission once the world is built and
             // unmounts the archive when it is done.
             return {};

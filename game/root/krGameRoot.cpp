@@ -19,7 +19,7 @@ constexpr int32_t kHostTarget = 0;
 constexpr int32_t kRootTarget = 1;
 
 // Without a root the game is a single-player one.
-template <bool (krGameRoot::*Query)() const, bool kWithoutRoot> int AskRoot(lua_State* state)
+template <auto Query, bool kWithoutRoot> int AskRoot(lua_State* state)
 {
     lua_pushboolean(state, GameRoot ? (GameRoot->*Query)() : kWithoutRoot);
     return 1;
@@ -32,7 +32,7 @@ int ResetMPConnection(lua_State*)
 }
 
 constexpr krScriptCommand kRootFunctions[] = {
-    {"MPServer", &AskRoot<&krGameRoot::IsServer, false>},
+    {"MPServer", &AskRoot<&krGameContext::IsServer, false>},
     {"MPClient", &AskRoot<&krGameRoot::IsMPClient, false>},
     {"SPGame", &AskRoot<&krGameRoot::IsSPGame, true>},
     {"MPGame", &AskRoot<&krGameRoot::IsMPGame, false>},
@@ -55,13 +55,14 @@ void krGameRoot::DeclareMessages(krMessageDeclarer<krGameRoot>& messages)
     messages.Handle<krSteamMessage, &krGameRoot::OnSteamMessage>();
 }
 
-krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server, std::unique_ptr<krNetClientConnection> client)
+krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,
+                       std::unique_ptr<krNetClientConnection> client)
     : krGameRoot(std::move(server), std::move(client), krEngine::Global())
 {
 }
 
-krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server, std::unique_ptr<krNetClientConnection> client,
-                       krEngine& engine)
+krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,
+                       std::unique_ptr<krNetClientConnection> client, krEngine& engine)
     : krGameContext(engine)
 {
     DeclareGameRootDeliveryRules();
@@ -74,12 +75,6 @@ krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server, std::uniq
 krGameRoot::~krGameRoot()
 {
     if (GameRoot == this) GameRoot = nullptr;
-}
-
-bool krGameRoot::IsServer() const
-{
-    if (hostId != 0) return hostId == localPlayerId;
-    return udpServer != nullptr;
 }
 
 void krGameRoot::ResetMPConnection()

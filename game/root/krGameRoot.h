@@ -38,7 +38,6 @@ public:
     void Reset() { ReleaseReplay(); }
 
     // The session modes the scripts ask for.
-    bool IsServer() const;
     bool IsMPClient() const { return IsClient(); }
     bool IsSPGame() const { return IsSinglePlayer(); }
     bool IsMPGame() const { return !IsSinglePlayer(); }

@@ -61,7 +61,7 @@ krDecoObject::krDecoObject(krGameLayer* layer, const krString& name, krShaderPar
         animatedModel_->SetRootMotionFlag(false);
         animation_ = std::make_unique<krAnimation>(animationFile, 1);
         animatedModel_->AddAnimation(animation_.get());
-        effect_ = new krEffectSystem(krString::Format(u"FX\\%ls.xml", name), 0);
+        effect_ = new krEffectSystem(krString::Format(u"FX\\%ls.xml", name), false);
         return;
     }
     staticModel_ = new krAdvancedMesh(this, krString::Format(u"%ls.KRM", base), krString(), 1);

@@ -23,8 +23,11 @@ function GameInit()
     PlayMovie("Movies\\Intro.mkv")
     print("Demo: PlayMovie() played Movies\\Intro.mkv")
     -- A single-player game on an empty mission, and how it answers the
-    -- session questions.
+    -- session questions. Its level loads behind the load screen, also in a
+    -- run without a window.
+    var("TESTBUILD", "1")
     createspgame("Demo")
+    printmlpstack()
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do
         print("Demo: " .. name .. "() is " .. tostring(_G[name]()))
     end
@@ -37,6 +40,8 @@ end
 -- Typed into the terminal console by the run command.
 function DemoFrames()
     print("Demo: " .. StopFPSCounting() .. " frames drawn")
+    -- The load screen has given way to the game layer.
+    printmlpstack()
     DemoTexDump()
 end
 

@@ -1,7 +1,7 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/io/krPackedFileSystem.h"
+#include "engine/menu/krMenuStandIn.h"
 #include "game/root/krLevelSettings.h"
-#include "game/root/krLoadScreenStandIn.h"
 #include "game/world/krEnvironmentStandIn.h"
 #include "tests/game/root/krGameContextTestRig.h"
 #include "tests/support/krFileTestMount.h"
@@ -186,11 +186,11 @@ TEST(krGameContext, FastLoadOrLoadingScreen)
         auto* screen = dynamic_cast<krLoadScreen*>(rig.engine.GetCurrentMLP());
         ASSERT_EQ(screen != nullptr, c.screen) << what;
         if (!screen) continue;
-        EXPECT_TRUE(screen->GetInput());
-        EXPECT_EQ(screen->GetMenuName().View(), u"Menu\\Loading.krMenu");
+        ASSERT_NE(screen->GetMenu(), nullptr);
+        EXPECT_EQ(screen->GetMenu()->GetFileName().View(), u"Menu\\Loading.krMenu");
         // The screen reads the mission once the world is built.
         MissionObjectRecorder objects;
-        screen->Finish();
+        FinishLoadScreen(rig.engine, *screen);
         EXPECT_TRUE(rig.Layer()->IsLoaded()) << what;
         EXPECT_EQ(objects.Ids("trigger"), std::vector<int32_t>{0x10000}) << what;
         EXPECT_EQ(rig.engine.GetCurrentMLP(), rig.Layer()) << what;
@@ -224,7 +224,12 @@ TEST(krGameContext, TheLevelArchiveServesTheLoadAndOnlyItIsUnmounted)
         ASSERT_EQ(krFileSystem::GetMounts().size(), mounts + 1);
         EXPECT_NE(dynamic_cast<krFastTableFS*>(krFileSystem::GetMounts().front()), nullptr);
         MemoryFileSystem menuArchive;
-        dynamic_cast<krLoadScreen&>(*rig.engine.GetCurrentMLP()).Finish();
+        auto& screen = dynamic_cast<krLoadScreen&>(*rig.engine.GetCurrentMLP());
+        // Through the world build the archive stays; it goes once the missions are read.
+        while (!rig.Layer()->IsLoaded())
+            screen.Update(0.5f);
+        EXPECT_EQ(krFileSystem::GetMounts().size(), mounts + 2);
+        FinishLoadScreen(rig.engine, dynamic_cast<krLoadScreen&>(*rig.engine.GetCurrentMLP()));
         EXPECT_EQ(krFileSystem::GetMounts().size(), mounts + 1);
         EXPECT_EQ(krFileSystem::GetMounts().front(), &menuArchive);
         EXPECT_EQ(rig.CountOf(krRain::ClassId), 1u);

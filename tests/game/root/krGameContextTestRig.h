@@ -9,6 +9,7 @@
 #include "game/missions/krMissionStandIn.h"
 #include "game/root/krGameContext.h"
 #include "game/root/krGameLayer.h"
+#include "game/root/krLoadScreen.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 
@@ -31,6 +32,14 @@ inline std::vector<std::u16string> Texts(const std::vector<krString>& strings)
     for (const krString& text : strings)
         texts.emplace_back(text.View());
     return texts;
+}
+
+// Updates the screen at half a second a frame until it has made another
+// process current.
+inline void FinishLoadScreen(krEngine& engine, krLoadScreen& screen)
+{
+    for (int32_t i = 0; i < 100 && engine.GetCurrentMLP() == &screen; ++i)
+        screen.Update(0.5f);
 }
 
 class ContextRig

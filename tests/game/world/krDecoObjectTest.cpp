@@ -105,8 +105,8 @@ TEST_F(krDecoObjectTest, TheAnimationFileChoosesTheSkinnedModelAndItsEffect)
     ASSERT_NE(animated.GetAnimatedModel(), nullptr);
     EXPECT_FALSE(animated.GetAnimatedModel()->GetRootMotionFlag());
     ASSERT_NE(animated.GetEffect(), nullptr);
-    EXPECT_EQ(animated.GetEffect()->fileName.View(), u"FX\\B.xml");
-    EXPECT_EQ(animated.GetEffect()->loadFlag, 0);
+    EXPECT_EQ(animated.GetEffect()->GetFileName().View(), u"FX\\B.xml");
+    EXPECT_FALSE(animated.GetEffect()->GetLoadFlag());
     EXPECT_TRUE(animated.HandlesMessage(krPreRender::ClassId));
     EXPECT_TRUE(animated.HandlesMessage(krOcclusionData::ClassId));
 }
