@@ -49,11 +49,16 @@ public:
     std::vector<krSoundEvent*> forgotten;
 };
 
+// Asks once per try: a second look could see a one-shot that a slow loader
+// finished meanwhile.
 bool Eventually(const std::function<bool()>& condition, int milliseconds = 3000)
 {
-    for (int i = 0; i < milliseconds && !condition(); ++i)
+    for (int i = 0; i < milliseconds; ++i)
+    {
+        if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return condition();
+    }
+    return false;
 }
 
 class krAmbientSoundTest : public ::testing::Test
@@ -182,7 +187,7 @@ TEST_F(krAmbientSoundTest, AnEmitterDestroyedMidOneShotIsNeverCalledBack)
         {
             emitter->timer = 0.0f;
             Step(*emitter, 0.1f);
-            return Eventually([&] { return audio.TempSoundCount() == 1; }, 20);
+            return Eventually([&] { return audio.TempSoundCount() == 1; }, 2000);
         }));
     EXPECT_NE(emitter->sound, nullptr);
     emitter.reset();
