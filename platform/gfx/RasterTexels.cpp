@@ -217,23 +217,47 @@ void BindTexture(const BaseTexture& texture, bool copy, Sampler& sampler)
     }
 }
 
-bool DrawnInto(const BaseTexture& texture, uint64_t batch)
+namespace
+{
+
+// Calls visit(surface) on every level of a planar or cube texture until it answers true.
+template <class Visit> bool AnySurfaceLevel(const BaseTexture& texture, Visit visit)
 {
     const uint32_t count = texture.GetLevelCount();
     if (texture.GetType() == ResourceType::Texture)
     {
         for (uint32_t level = 0; level < count; ++level)
-            if (static_cast<const Texture&>(texture).Level(level)->DrawBatch() == batch) return true;
+            if (visit(*static_cast<const Texture&>(texture).Level(level))) return true;
     }
     else if (texture.GetType() == ResourceType::CubeTexture)
     {
         for (uint32_t face = 0; face < 6; ++face)
             for (uint32_t level = 0; level < count; ++level)
-                if (static_cast<const CubeTexture&>(texture).Level(CubeFace(face), level)->DrawBatch() ==
-                    batch)
-                    return true;
+                if (visit(*static_cast<const CubeTexture&>(texture).Level(CubeFace(face), level))) return true;
     }
     return false;
+}
+
+} // namespace
+
+bool DrawnInto(const BaseTexture& texture, uint64_t batch)
+{
+    return AnySurfaceLevel(texture, [batch](const Surface& s) { return s.DrawBatch() == batch; });
+}
+
+uint64_t ContentVersions(const BaseTexture& texture)
+{
+    uint64_t sum = 0;
+    AnySurfaceLevel(texture,
+                    [&sum](const Surface& s)
+                    {
+                        sum += s.ContentVersion();
+                        return false;
+                    });
+    if (texture.GetType() == ResourceType::VolumeTexture)
+        for (uint32_t level = 0; level < texture.GetLevelCount(); ++level)
+            sum += static_cast<const VolumeTexture&>(texture).Level(level)->ContentVersion();
+    return sum;
 }
 
 } // namespace gfx::raster

@@ -238,7 +238,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         needCamera = needCamera || c.generation != 0;
     }
 
-    std::array<Plane, kMaxClipPlanes> planes{};
+    std::array<gfx::Plane, kMaxClipPlanes> planes{};
     int32_t planeCount = 0;
     for (uint32_t p = 0; p < kMaxClipPlanes; ++p)
         if (!out.pretransformed && (planeBits & (1u << p)))
@@ -283,7 +283,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
             if (planeCount) Transform(local, world, worldPos);
             for (int32_t p = 0; p < planeCount; ++p)
             {
-                const Plane& pl = planes[size_t(p)];
+                const gfx::Plane& pl = planes[size_t(p)];
                 o[out.ClipOffset() + p] = float(pl[0] * worldPos[0] + pl[1] * worldPos[1] +
                                                 pl[2] * worldPos[2] + pl[3] * worldPos[3]);
             }
