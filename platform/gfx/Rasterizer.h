@@ -22,6 +22,14 @@ using Counter = std::shared_ptr<std::atomic<uint64_t>>;
 
 class ProgramCache;
 
+// Memory the assembly of one draw uses, kept for the next.
+struct AssemblyScratch
+{
+    std::vector<float> converted; // pre-transformed vertices in homogeneous form
+    std::vector<uint8_t> direct;  // per vertex: maps without clipping
+    std::vector<float> extra;     // attributes of vertices the assembly makes
+};
+
 // One draw call as the device validated it.
 struct DrawCall
 {
@@ -111,6 +119,7 @@ private:
     std::vector<uint32_t> busyTiles_;
     std::vector<Counter> counters_;
     ClipVertices vertices_;
+    AssemblyScratch assembly_;
     Clipper clipper_;
 };
 
