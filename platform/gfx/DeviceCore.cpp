@@ -42,6 +42,7 @@ void DeviceCore::BeforeDestroy(const Surface& surface)
 void DeviceCore::BeforeDestroy(const BaseTexture& texture)
 {
     BeforeSampledWrite(texture);
+    if (raster) raster->ForgetTexture(texture.Id());
 }
 
 Result DeviceCore::CheckBudget(Pool pool, uint64_t bytes) const

@@ -29,8 +29,9 @@ class Assembler
 {
 public:
     Assembler(const DrawCall& call, const Program& program, const ClipVertices& v, Clipper& clipper,
-              Setup& setup)
-        : call_(call), program_(program), v_(v), clipper_(clipper), setup_(setup), state_(*call.state)
+              Setup& setup, AssemblyScratch& scratch)
+        : call_(call), program_(program), v_(v), clipper_(clipper), setup_(setup), state_(*call.state),
+          converted_(scratch.converted), direct_(scratch.direct), extra_(scratch.extra)
     {
         const Viewport& vp = state_.viewport;
         vpX_ = vp.x, vpY_ = vp.y;
@@ -267,9 +268,9 @@ private:
     double vpX_, vpY_, halfW_, halfH_, minZ_, depthRange_;
     uint32_t fill_, cull_;
     bool lastPixel_;
-    std::vector<float> converted_;
-    std::vector<uint8_t> direct_;
-    std::vector<float> extra_; // attributes of made vertices: two line ends, four sprite corners
+    std::vector<float>& converted_;
+    std::vector<uint8_t>& direct_;
+    std::vector<float>& extra_; // attributes of made vertices: two line ends, four sprite corners
 };
 
 } // namespace
@@ -280,7 +281,7 @@ void Rasterizer::Assemble(const DrawCall& call, const std::shared_ptr<Program>& 
                     vertices_, call.vertexList.empty() ? nullptr : call.vertexList.data());
     const bool solid = call.state->Get(RenderState::FillMode) == uint32_t(FillMode::Solid);
     Setup setup(*program, *this, call.state->Get(RenderState::CullMode), solid);
-    Assembler a(call, *program, vertices_, clipper_, setup);
+    Assembler a(call, *program, vertices_, clipper_, setup, assembly_);
     auto relieve = [&](uint32_t done)
     {
         if (done % kCheckEvery != 0 || !OverLimit()) return;

@@ -100,12 +100,9 @@ Texels SpanTexels(const Program& program, const Primitive& p, int32_t y, int32_t
         return t;
     }
     const TexelLevel& level = sampler.Level(0, sampler.firstLevel);
-    const bool border = sampler.address[0] == uint8_t(TextureAddress::Border) ||
-                        sampler.address[1] == uint8_t(TextureAddress::Border);
-    if (level.width == 1 && level.height == 1 && !border)
+    if (SamplesUniform(sampler, level))
     {
-        std::memcpy(&t.texel, level.texels, 4);
-        t.texel |= sampler.orMask;
+        t.texel = level.uniformTexel | sampler.orMask;
         t.constant = true;
         return t;
     }
@@ -241,13 +238,9 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     if (Textured && sampler.kind != TextureKind::None)
     {
         const TexelLevel& level = sampler.Level(0, sampler.firstLevel);
-        const bool border = sampler.address[0] == uint8_t(TextureAddress::Border) ||
-                            sampler.address[1] == uint8_t(TextureAddress::Border);
-        if (level.width == 1 && level.height == 1 && !border)
+        if (SamplesUniform(sampler, level))
         {
-            uint32_t texel;
-            std::memcpy(&texel, level.texels, 4);
-            texel |= sampler.orMask;
+            const uint32_t texel = level.uniformTexel | sampler.orMask;
             colour = Modulated ? Mul255(LoadPair(texel, texel), colour) : LoadPair(texel, texel);
             constant = true;
         }

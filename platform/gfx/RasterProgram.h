@@ -60,6 +60,10 @@ struct TexelLevel
     int32_t width = 1;
     int32_t height = 1;
     int32_t depth = 1;
+    // Every texel holds the same word: any filter at any coordinate gives it
+    // (outside a border).
+    bool uniform = false;
+    uint32_t uniformTexel = 0;
 };
 
 struct Sampler

@@ -250,9 +250,25 @@ void ToSubTexels(const float* coord, int32_t size, int32_t count, int32_t* out)
             out[i] = RoundClamped(coord[i] * scale);
 }
 
+bool SamplesUniform(const Sampler& s, const TexelLevel& level)
+{
+    if (!level.uniform) return false;
+    if (s.kind == TextureKind::Cube) return true; // faces clamp at their edges
+    const uint8_t border = uint8_t(TextureAddress::Border);
+    const int axes = s.kind == TextureKind::Volume ? 3 : 2;
+    for (int k = 0; k < axes; ++k)
+        if (s.address[size_t(k)] == border) return false;
+    return true;
+}
+
 void SampleLevel(const Sampler& s, const TexelLevel& level, bool linear, const float* u, const float* v,
                  const float* w, int32_t count, uint32_t* out)
 {
+    if (SamplesUniform(s, level)) // every filter of equal texels gives the texel
+    {
+        std::fill_n(out, count, level.uniformTexel | s.orMask);
+        return;
+    }
     const Fetcher f{level, s.orMask, s.border};
     // Cube faces are clamped at their edges whatever the address modes say.
     const bool cube = s.kind == TextureKind::Cube;

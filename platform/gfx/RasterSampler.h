@@ -26,6 +26,10 @@ struct SampleRequest
 // `out` receives one A8R8G8B8 word per pixel.
 void SampleSpan(const Sampler& sampler, const SampleRequest& request, uint32_t* out);
 
+// Whether every sample of the level is its one texel (with the sampler's alpha
+// mask): a uniform level whose address modes reach no border colour.
+bool SamplesUniform(const Sampler& sampler, const TexelLevel& level);
+
 // One of the texture's levels at the given normalised coordinates, without the
 // level choice (for the fused routines).
 void SampleLevel(const Sampler& sampler, const TexelLevel& level, bool linear, const float* u, const float* v,

@@ -12,10 +12,15 @@ namespace gfx::raster
 namespace
 {
 
-struct DecodedLevel
+// What is kept with a level while its bytes stay as they are (version): the
+// decoded texels of levels not sampled in place, and whether all texels agree.
+struct LevelCache
 {
     uint64_t version = 0;
+    bool decoded = false;
     std::vector<uint32_t> texels;
+    bool uniform = false;
+    uint32_t texel = 0;
 };
 
 // Where the bytes of one level lie.
@@ -70,23 +75,44 @@ void DecodePixels(const LevelBytes& l, const uint8_t* slice, uint32_t* out)
         }
 }
 
-std::shared_ptr<const DecodedLevel> Decode(const LevelBytes& l, uint64_t version)
+void Decode(const LevelBytes& l, LevelCache& decoded)
 {
-    auto decoded = std::make_shared<DecodedLevel>();
-    decoded->version = version;
+    decoded.decoded = true;
     const size_t sliceTexels = size_t(l.width) * l.height;
-    decoded->texels.assign(sliceTexels * l.depth, 0xFF000000u);
-    if (!l.bytes) return decoded; // a level without memory samples as black
+    decoded.texels.assign(sliceTexels * l.depth, 0xFF000000u);
+    if (!l.bytes) return; // a level without memory samples as black
     for (uint32_t z = 0; z < l.depth; ++z)
     {
         const uint8_t* slice = l.bytes + size_t(z) * l.slicePitch;
-        uint32_t* out = decoded->texels.data() + z * sliceTexels;
+        uint32_t* out = decoded.texels.data() + z * sliceTexels;
         if (IsBlockCompressed(l.format))
             DecodeBlocks(l, slice, out);
         else
             DecodePixels(l, slice, out);
     }
-    return decoded;
+}
+
+// Whether the level's texels (with `orMask` set) are all one word; stops at
+// the first that differs.
+void FindUniform(const TexelLevel& level, uint32_t orMask, LevelCache& cache)
+{
+    uint32_t first = 0;
+    std::memcpy(&first, level.texels, 4);
+    first |= orMask;
+    for (int32_t z = 0; z < level.depth; ++z)
+        for (int32_t y = 0; y < level.height; ++y)
+        {
+            const uint8_t* row = level.texels + size_t(z) * size_t(level.slicePitch) +
+                                 size_t(y) * size_t(level.pitch);
+            for (int32_t x = 0; x < level.width; ++x)
+            {
+                uint32_t texel;
+                std::memcpy(&texel, row + size_t(x) * 4, 4);
+                if ((texel | orMask) != first) return;
+            }
+        }
+    cache.uniform = true;
+    cache.texel = first;
 }
 
 bool InPlace(Format format)
@@ -101,23 +127,36 @@ TexelLevel Texels(const LevelBytes& l, uint64_t version, std::shared_ptr<const v
 {
     TexelLevel level;
     level.width = int32_t(l.width), level.height = int32_t(l.height), level.depth = int32_t(l.depth);
-    if (!copy && InPlace(l.format) && l.bytes)
+    const bool inPlace = !copy && InPlace(l.format) && l.bytes;
+    auto cached = std::static_pointer_cast<const LevelCache>(cache);
+    const bool fresh = cached && cached->version == version && (inPlace || cached->decoded);
+    if (inPlace)
     {
         level.texels = l.bytes;
         level.pitch = int32_t(l.rowPitch);
         level.slicePitch = int32_t(l.slicePitch);
-        return level;
     }
-    auto decoded = std::static_pointer_cast<const DecodedLevel>(cache);
-    if (!decoded || decoded->version != version)
+    else
     {
-        decoded = Decode(l, version);
-        cache = decoded;
+        level.pitch = int32_t(l.width * 4);
+        level.slicePitch = int32_t(l.width * l.height * 4);
     }
-    sampler.keepAlive.push_back(decoded);
-    level.texels = reinterpret_cast<const uint8_t*>(decoded->texels.data());
-    level.pitch = int32_t(l.width * 4);
-    level.slicePitch = int32_t(l.width * l.height * 4);
+    if (!fresh)
+    {
+        auto made = std::make_shared<LevelCache>();
+        made->version = version;
+        if (!inPlace) Decode(l, *made);
+        TexelLevel scanned = level;
+        if (!inPlace) scanned.texels = reinterpret_cast<const uint8_t*>(made->texels.data());
+        FindUniform(scanned, sampler.orMask, *made);
+        cached = made;
+        cache = made;
+    }
+    level.uniform = cached->uniform;
+    level.uniformTexel = cached->texel;
+    if (inPlace) return level;
+    sampler.keepAlive.push_back(cached);
+    level.texels = reinterpret_cast<const uint8_t*>(cached->texels.data());
     return level;
 }
 
@@ -178,23 +217,47 @@ void BindTexture(const BaseTexture& texture, bool copy, Sampler& sampler)
     }
 }
 
-bool DrawnInto(const BaseTexture& texture, uint64_t batch)
+namespace
+{
+
+// Calls visit(surface) on every level of a planar or cube texture until it answers true.
+template <class Visit> bool AnySurfaceLevel(const BaseTexture& texture, Visit visit)
 {
     const uint32_t count = texture.GetLevelCount();
     if (texture.GetType() == ResourceType::Texture)
     {
         for (uint32_t level = 0; level < count; ++level)
-            if (static_cast<const Texture&>(texture).Level(level)->DrawBatch() == batch) return true;
+            if (visit(*static_cast<const Texture&>(texture).Level(level))) return true;
     }
     else if (texture.GetType() == ResourceType::CubeTexture)
     {
         for (uint32_t face = 0; face < 6; ++face)
             for (uint32_t level = 0; level < count; ++level)
-                if (static_cast<const CubeTexture&>(texture).Level(CubeFace(face), level)->DrawBatch() ==
-                    batch)
-                    return true;
+                if (visit(*static_cast<const CubeTexture&>(texture).Level(CubeFace(face), level))) return true;
     }
     return false;
+}
+
+} // namespace
+
+bool DrawnInto(const BaseTexture& texture, uint64_t batch)
+{
+    return AnySurfaceLevel(texture, [batch](const Surface& s) { return s.DrawBatch() == batch; });
+}
+
+uint64_t ContentVersions(const BaseTexture& texture)
+{
+    uint64_t sum = 0;
+    AnySurfaceLevel(texture,
+                    [&sum](const Surface& s)
+                    {
+                        sum += s.ContentVersion();
+                        return false;
+                    });
+    if (texture.GetType() == ResourceType::VolumeTexture)
+        for (uint32_t level = 0; level < texture.GetLevelCount(); ++level)
+            sum += static_cast<const VolumeTexture&>(texture).Level(level)->ContentVersion();
+    return sum;
 }
 
 } // namespace gfx::raster

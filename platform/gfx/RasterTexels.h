@@ -15,4 +15,7 @@ void BindTexture(const BaseTexture& texture, bool copy, Sampler& sampler);
 // Whether any level of the texture is drawn into by the batch.
 bool DrawnInto(const BaseTexture& texture, uint64_t batch);
 
+// A number that grows whenever the bytes of any level of the texture change.
+uint64_t ContentVersions(const BaseTexture& texture);
+
 } // namespace gfx::raster

@@ -210,10 +210,22 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
     out.stride = 4 + out.attributeCount + out.clipPlaneCount + (out.pointSizes ? 1 : 0);
     out.data.assign(size_t(count) * size_t(out.stride), 0.0f);
 
-    const Matrix world = FromState(state.Transform(TransformType::World));
-    const Matrix worldView = Multiply(world, FromState(state.Transform(TransformType::View)));
-    const Matrix clip = Multiply(worldView, FromState(state.Transform(TransformType::Projection)));
-    const std::array<double, 9> normalMatrix = NormalMatrix(worldView);
+    VertexTransforms& t = out.transforms;
+    const std::array<Matrix4, 3> from{state.Transform(TransformType::World), state.Transform(TransformType::View),
+                                      state.Transform(TransformType::Projection)};
+    if (!t.known || std::memcmp(&t.from, &from, sizeof from) != 0)
+    {
+        t.from = from;
+        t.known = true;
+        t.world = FromState(from[0]);
+        t.worldView = Multiply(t.world, FromState(from[1]));
+        t.clip = Multiply(t.worldView, FromState(from[2]));
+        t.normal = NormalMatrix(t.worldView);
+    }
+    const Matrix& world = t.world;
+    const Matrix& worldView = t.worldView;
+    const Matrix& clip = t.clip;
+    const std::array<double, 9>& normalMatrix = t.normal;
     const bool localViewer = state.Get(RenderState::LocalViewer) != 0;
 
     std::array<StageCoords, kTextureStages> coords;
@@ -238,7 +250,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         needCamera = needCamera || c.generation != 0;
     }
 
-    std::array<Plane, kMaxClipPlanes> planes{};
+    std::array<gfx::Plane, kMaxClipPlanes> planes{};
     int32_t planeCount = 0;
     for (uint32_t p = 0; p < kMaxClipPlanes; ++p)
         if (!out.pretransformed && (planeBits & (1u << p)))
@@ -283,7 +295,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
             if (planeCount) Transform(local, world, worldPos);
             for (int32_t p = 0; p < planeCount; ++p)
             {
-                const Plane& pl = planes[size_t(p)];
+                const gfx::Plane& pl = planes[size_t(p)];
                 o[out.ClipOffset() + p] = float(pl[0] * worldPos[0] + pl[1] * worldPos[1] +
                                                 pl[2] * worldPos[2] + pl[3] * worldPos[3]);
             }

@@ -28,6 +28,18 @@ struct StreamSource
 // components the type lacks (0, 0, 0, 1).
 void DecodeElement(uint8_t type, const uint8_t* bytes, float out[4]);
 
+// The matrices the vertex stage makes from the device's World, View and
+// Projection transforms, kept for the next draw with the same three.
+struct VertexTransforms
+{
+    std::array<Matrix4, 3> from{}; // World, View, Projection as they were
+    bool known = false;
+    std::array<double, 16> world{};
+    std::array<double, 16> worldView{};
+    std::array<double, 16> clip{};
+    std::array<double, 9> normal{}; // carries normals to camera space
+};
+
 // Per vertex: x, y, z, w in clip space (pre-transformed: screen x, y, z and 1/w),
 // the program's attributes, the user clip plane distances, and the point size.
 struct ClipVertices
@@ -38,6 +50,7 @@ struct ClipVertices
     int32_t clipPlaneCount = 0;
     bool pretransformed = false;
     bool pointSizes = false; // the vertices carry their own size
+    VertexTransforms transforms;
 
     float* At(size_t i) { return data.data() + i * size_t(stride); }
     const float* At(size_t i) const { return data.data() + i * size_t(stride); }

@@ -2,7 +2,7 @@
 
 #include "platform/gfx/ColorCodec.h"
 #include "platform/gfx/FormatInfo.h"
-#include "platform/gfx/RasterState.h"
+#include "platform/gfx/RasterProgramCache.h"
 #include "platform/gfx/RasterTexels.h"
 #include "platform/gfx/RasterTile.h"
 #include "platform/gfx/SurfaceOps.h"
@@ -23,7 +23,7 @@ constexpr size_t kKeptBlocks = 8;
 
 } // namespace
 
-Rasterizer::Rasterizer(uint32_t threads)
+Rasterizer::Rasterizer(uint32_t threads) : programCache_(std::make_unique<ProgramCache>())
 {
     SetThreads(threads);
 }
@@ -144,7 +144,7 @@ void Rasterizer::Draw(const DrawCall& call)
     for (const Surface* s : {call.target, call.depth})
         if (s && s->Container() && s->Container()->SampleBatch() == batch_) Finish();
 
-    std::shared_ptr<Program> program = ResolveProgram(call, counters_);
+    std::shared_ptr<Program> program = programCache_->Resolve(call, counters_);
     if (!program) return;
     FitGrid(uint32_t(program->scissor.right), uint32_t(program->scissor.bottom));
     Mark(call, program);
@@ -166,7 +166,7 @@ void Rasterizer::Mark(const DrawCall& call, const std::shared_ptr<Program>& prog
     for (int32_t i = 0; i < program->stageCount; ++i)
         if (const BaseTexture* t = call.textures[size_t(i)]; t && program->stages[size_t(i)].samples)
             t->SampleBatch() = batch_;
-    programs_.push_back(program);
+    if (programs_.empty() || programs_.back() != program) programs_.push_back(program);
 }
 
 bool Rasterizer::OverLimit() const
@@ -231,6 +231,11 @@ void Rasterizer::OpenCounter(const Counter& counter)
 void Rasterizer::CloseCounter(const Counter& counter)
 {
     counters_.erase(std::remove(counters_.begin(), counters_.end(), counter), counters_.end());
+}
+
+void Rasterizer::ForgetTexture(uint64_t textureId)
+{
+    programCache_->Forget(textureId);
 }
 
 } // namespace gfx::raster

@@ -20,6 +20,16 @@ namespace gfx::raster
 
 using Counter = std::shared_ptr<std::atomic<uint64_t>>;
 
+class ProgramCache;
+
+// Memory the assembly of one draw uses, kept for the next.
+struct AssemblyScratch
+{
+    std::vector<float> converted; // pre-transformed vertices in homogeneous form
+    std::vector<uint8_t> direct;  // per vertex: maps without clipping
+    std::vector<float> extra;     // attributes of vertices the assembly makes
+};
+
 // One draw call as the device validated it.
 struct DrawCall
 {
@@ -72,6 +82,9 @@ public:
     void OpenCounter(const Counter& counter);
     void CloseCounter(const Counter& counter);
 
+    // Lets go of what was resolved for draws that sample this texture.
+    void ForgetTexture(uint64_t textureId);
+
 private:
     Primitive* Allocate(size_t bytes) override;
     void Submit(Primitive* primitive) override;
@@ -99,12 +112,14 @@ private:
     size_t blockUsed_ = 0;
     size_t blockIndex_ = 0;
     size_t queuedBytes_ = 0;
+    std::unique_ptr<ProgramCache> programCache_;
     std::vector<std::shared_ptr<const Program>> programs_;
     uint32_t gridWidth_ = 0, gridHeight_ = 0;
     std::vector<std::vector<Entry>> bins_;
     std::vector<uint32_t> busyTiles_;
     std::vector<Counter> counters_;
     ClipVertices vertices_;
+    AssemblyScratch assembly_;
     Clipper clipper_;
 };
 

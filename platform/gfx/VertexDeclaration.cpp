@@ -14,6 +14,12 @@ uint32_t DeclTypeSize(uint8_t type)
 VertexDeclaration::VertexDeclaration(std::shared_ptr<DeviceCore> core, std::vector<VertexElement> elements)
     : DeviceChild(std::move(core)), elements_(std::move(elements))
 {
+    for (const VertexElement& e : elements_)
+    {
+        if (e.stream >= kStreams) continue; // refused by Create
+        minStrides_[e.stream] = std::max(minStrides_[e.stream], uint32_t(e.offset) + DeclTypeSize(e.type));
+        usedStreams_ |= 1u << e.stream;
+    }
 }
 
 Result VertexDeclaration::Create(std::shared_ptr<DeviceCore> core, const VertexElement* elements,
@@ -49,20 +55,6 @@ Result VertexDeclaration::GetDeclaration(VertexElement* out, uint32_t* count) co
         out[elements_.size()] = kDeclEnd;
     }
     return Result::Ok;
-}
-
-uint32_t VertexDeclaration::MinStride(uint32_t stream) const
-{
-    uint32_t end = 0;
-    for (const VertexElement& e : elements_)
-        if (e.stream == stream) end = std::max(end, uint32_t(e.offset) + DeclTypeSize(e.type));
-    return end;
-}
-
-bool VertexDeclaration::UsesStream(uint32_t stream) const
-{
-    return std::any_of(elements_.begin(), elements_.end(),
-                       [stream](const VertexElement& e) { return e.stream == stream; });
 }
 
 } // namespace gfx

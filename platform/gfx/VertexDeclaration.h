@@ -4,6 +4,7 @@
 // that ends with the end marker.
 #include "platform/gfx/DeviceChild.h"
 
+#include <array>
 #include <vector>
 
 namespace gfx
@@ -82,12 +83,17 @@ public:
     // null `out` only the count is given.
     Result GetDeclaration(VertexElement* out, uint32_t* count) const;
     // Bytes a vertex of `stream` must at least have (end of its last element).
-    uint32_t MinStride(uint32_t stream) const;
-    bool UsesStream(uint32_t stream) const;
+    uint32_t MinStride(uint32_t stream) const { return stream < kStreams ? minStrides_[stream] : 0; }
+    bool UsesStream(uint32_t stream) const { return stream < kStreams && (usedStreams_ >> stream & 1); }
 
 private:
+    static constexpr uint32_t kStreams = 16;
+
     VertexDeclaration(std::shared_ptr<DeviceCore> core, std::vector<VertexElement> elements);
     std::vector<VertexElement> elements_;
+    // Both asked for at every draw, so found once.
+    std::array<uint32_t, kStreams> minStrides_{};
+    uint32_t usedStreams_ = 0;
 };
 
 } // namespace gfx

@@ -213,3 +213,29 @@ TEST(RasterQueue, PresentShowsTheBackBufferInTheDevicesWindow)
     EXPECT_EQ(shown->GetShownWidth(), 8);
     EXPECT_EQ(shown->GetShownPixels()[9] & 0xFFFFFF, 0xFF0000u);
 }
+
+TEST(RasterQueue, DrawsInTurnFromManyTexturesEachShowTheirOwn)
+{
+    // More textures than draws of one state keep resolved, taken in turn twice.
+    constexpr uint32_t kTextures = 300;
+    Canvas c(kTextures, 2, 1, Format::A8R8G8B8);
+    c->SetRenderState(RenderState::ZEnable, 0);
+    c->SetTextureStageState(0, TextureStageState::ColorOp, uint32_t(TextureOp::SelectArg1));
+    c->SetTextureStageState(0, TextureStageState::AlphaOp, uint32_t(TextureOp::SelectArg1));
+    std::vector<Ref<Texture>> textures;
+    for (uint32_t i = 0; i < kTextures; ++i)
+        textures.push_back(c.MakeTexture(2, 2, 1, [i](uint32_t, uint32_t, uint32_t) { return 0xFF000000u | i; }));
+    for (uint32_t row = 0; row < 2; ++row)
+        for (uint32_t i = 0; i < kTextures; ++i)
+        {
+            c->SetTexture(0, textures[(i * 7 + row) % kTextures].Get());
+            const float x = float(i), y = float(row);
+            c.Draw(PrimitiveType::TriangleStrip, {{x, y, 0, 1, 0xFFFFFFFF, 0, 0},
+                                                  {x + 1, y, 0, 1, 0xFFFFFFFF, 1, 0},
+                                                  {x, y + 1, 0, 1, 0xFFFFFFFF, 0, 1},
+                                                  {x + 1, y + 1, 0, 1, 0xFFFFFFFF, 1, 1}});
+        }
+    for (uint32_t row = 0; row < 2; ++row)
+        for (uint32_t i = 0; i < kTextures; ++i)
+            ASSERT_EQ(c.Pixel(i, row), 0xFF000000u | ((i * 7 + row) % kTextures)) << i << " " << row;
+}

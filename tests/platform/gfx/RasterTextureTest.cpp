@@ -378,3 +378,36 @@ TEST(RasterTextures, ARenderTargetTextureShowsWhatWasDrawnIntoIt)
     EXPECT_EQ(c.Pixel(1, 1), 0xFFFF0000u);
     EXPECT_EQ(c.Pixel(6, 6), 0xFF00FF00u);
 }
+
+TEST(RasterTextures, ATextureOfOneColourSamplesItsColourUntilATexelChanges)
+{
+    constexpr uint32_t kOne = 0x80336699u;
+    Canvas c(8, 8, 1, Format::A8R8G8B8);
+    Ref<Texture> t = c.MakeTexture(4, 4, 1, [](uint32_t, uint32_t, uint32_t) { return kOne; });
+    c->SetTexture(0, t.Get());
+    SelectTexture(c);
+    c->SetSamplerState(0, SamplerState::BorderColor, kBorder);
+    for (auto state : {SamplerState::MagFilter, SamplerState::MinFilter})
+        c->SetSamplerState(0, state, uint32_t(TextureFilter::Linear));
+    for (uint32_t mode = 1; mode <= 5; ++mode)
+        for (float u : {0.3f, 1.7f, -2.2f})
+        {
+            c->SetSamplerState(0, SamplerState::AddressU, mode);
+            Fill(c, u, 0.5f);
+            const bool outside = u < 0 || u > 1;
+            EXPECT_EQ(c.Pixel(4, 4), outside && mode == uint32_t(TextureAddress::Border) ? kBorder : kOne)
+                << "u " << u << " mode " << mode;
+        }
+
+    // One texel changed through a lock: its neighbours now blend with it.
+    c->SetSamplerState(0, SamplerState::AddressU, uint32_t(TextureAddress::Clamp));
+    LockedRect locked;
+    ASSERT_EQ(t->LockRect(0, locked, nullptr, 0), Result::Ok);
+    const uint32_t other = 0xFF000000u;
+    std::memcpy(static_cast<uint8_t*>(locked.bits) + 4, &other, 4);
+    t->UnlockRect(0);
+    Fill(c, 1.5f / 4, 0.5f / 4);
+    EXPECT_EQ(c.Pixel(4, 4), other);
+    Fill(c, 1.0f / 4, 0.5f / 4);
+    EXPECT_NE(c.Pixel(4, 4), kOne);
+}

@@ -1,0 +1,98 @@
+#include "platform/gfx/RasterProgramCache.h"
+
+#include "platform/gfx/RasterState.h"
+#include "platform/gfx/RasterTexels.h"
+
+#include <algorithm>
+
+namespace gfx::raster
+{
+namespace
+{
+
+// Programs kept for one state: enough for a frame's glyph pages and sprites.
+constexpr size_t kMaxEntries = 128;
+
+uint64_t IdOf(const Surface* s)
+{
+    return s ? s->Id() : 0;
+}
+
+uint64_t Mix(uint64_t hash, uint64_t value)
+{
+    return (hash ^ value) * 0x100000001B3ull;
+}
+
+} // namespace
+
+bool ProgramCache::SharesOlderTexture(const TextureKeys& old, const TextureKeys& now)
+{
+    for (const TextureKey& a : old)
+        for (const TextureKey& b : now)
+            if (a.id != 0 && a.id == b.id && a.versions != b.versions) return true;
+    return false;
+}
+
+bool ProgramCache::StateMatches(const DrawCall& call, const std::vector<Counter>& counters) const
+{
+    const PipelineState& s = *call.state;
+    return stateKnown_ && IdOf(call.target) == target_ && IdOf(call.depth) == depth_ && counters == counters_ &&
+           *call.elements == elements_ && s.viewport == viewport_ && s.renderStates == renderStates_ &&
+           s.stageStates == stages_ && std::equal(samplers_.begin(), samplers_.end(), s.samplerStates.begin());
+}
+
+void ProgramCache::RememberState(const DrawCall& call, const std::vector<Counter>& counters)
+{
+    const PipelineState& s = *call.state;
+    target_ = IdOf(call.target);
+    depth_ = IdOf(call.depth);
+    counters_ = counters;
+    elements_ = *call.elements;
+    viewport_ = s.viewport;
+    renderStates_ = s.renderStates;
+    stages_ = s.stageStates;
+    std::copy_n(s.samplerStates.begin(), kTextureStages, samplers_.begin());
+    stateKnown_ = true;
+    entries_.clear();
+    nextVictim_ = 0;
+}
+
+std::shared_ptr<Program> ProgramCache::Resolve(const DrawCall& call, const std::vector<Counter>& counters)
+{
+    if (!StateMatches(call, counters)) RememberState(call, counters);
+    TextureKeys keys{};
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (uint32_t i = 0; i < kTextureStages; ++i)
+        if (const BaseTexture* t = call.textures[i])
+        {
+            keys[i] = {t->Id(), ContentVersions(*t), t->GetLOD()};
+            hash = Mix(Mix(Mix(hash, keys[i].id), keys[i].versions), keys[i].lod);
+        }
+    for (const Entry& e : entries_)
+        if (e.hash == hash && e.textures == keys) return e.program;
+
+    std::shared_ptr<Program> program = ResolveProgram(call, counters);
+    if (!program) return program;
+    // Programs of older bytes of these textures are not met again; they would
+    // keep old decoded texels alive.
+    std::erase_if(entries_, [&keys](const Entry& e) { return SharesOlderTexture(e.textures, keys); });
+    Entry entry{hash, keys, program};
+    if (entries_.size() < kMaxEntries)
+        entries_.push_back(std::move(entry));
+    else
+        entries_[nextVictim_++ % kMaxEntries] = std::move(entry);
+    return program;
+}
+
+void ProgramCache::Forget(uint64_t textureId)
+{
+    std::erase_if(entries_,
+                  [textureId](const Entry& e)
+                  {
+                      return std::any_of(e.textures.begin(), e.textures.end(),
+                                         [textureId](const TextureKey& k) { return k.id == textureId; });
+                  });
+    nextVictim_ = 0;
+}
+
+} // namespace gfx::raster

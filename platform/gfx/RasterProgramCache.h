@@ -1,0 +1,55 @@
+#pragma once
+// The programs resolved lately and what they were resolved from. Draws in a row
+// mostly share their state and differ in their vertices and textures (a run of
+// sprites, or glyphs from many pages): a draw whose states, viewport, vertex
+// layout, targets and open counters match those remembered, and whose textures
+// (by id, level of detail and the versions of their bytes) match one of the
+// remembered programs', takes that program again.
+#include "platform/gfx/Rasterizer.h"
+
+namespace gfx::raster
+{
+
+class ProgramCache
+{
+public:
+    // As ResolveProgram.
+    std::shared_ptr<Program> Resolve(const DrawCall& call, const std::vector<Counter>& counters);
+    // Lets go of the programs that sample a texture about to be destroyed.
+    void Forget(uint64_t textureId);
+
+private:
+    struct TextureKey
+    {
+        uint64_t id = 0;
+        uint64_t versions = 0;
+        uint32_t lod = 0;
+        friend bool operator==(const TextureKey&, const TextureKey&) = default;
+    };
+    using TextureKeys = std::array<TextureKey, kTextureStages>;
+    struct Entry
+    {
+        uint64_t hash = 0;
+        TextureKeys textures;
+        std::shared_ptr<Program> program;
+    };
+
+    static bool SharesOlderTexture(const TextureKeys& old, const TextureKeys& now);
+    bool StateMatches(const DrawCall& call, const std::vector<Counter>& counters) const;
+    void RememberState(const DrawCall& call, const std::vector<Counter>& counters);
+
+    std::array<uint32_t, kRenderStateLimit> renderStates_{};
+    std::array<std::array<uint32_t, kSamplerStateLimit>, kTextureStages> samplers_{};
+    std::array<std::array<uint32_t, kTextureStageStateLimit>, kTextureStages> stages_{};
+    Viewport viewport_;
+    std::vector<VertexElement> elements_;
+    uint64_t target_ = 0;
+    uint64_t depth_ = 0;
+    std::vector<Counter> counters_;
+    bool stateKnown_ = false;
+    // Programs of the remembered state, one per set of textures.
+    std::vector<Entry> entries_;
+    size_t nextVictim_ = 0;
+};
+
+} // namespace gfx::raster
