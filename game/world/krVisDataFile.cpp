@@ -128,7 +128,7 @@ bool krRacingScene::ReadVisData(krReadStream& in, const krString& name)
     header.rangeEnd = in.ReadInt32();
     header.compileCursor = header.version >= kFirstVersionWithCursor ? in.ReadInt32() : compileCursor;
     header.storedBase = in.ReadInt32();
-    const int32_t idBase = baseEntityId - header.storedBase;
+    const int32_t idBase = int32_t(uint32_t(baseEntityId) - uint32_t(header.storedBase));
 
     int32_t count = 0;
     const bool fits = ReadVisCount(in, SmallestNode(header.version), count);

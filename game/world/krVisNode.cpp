@@ -41,7 +41,7 @@ bool MatchEntities(const krVisNodeLinks& links, const std::vector<int32_t>& ids,
             matched = false;
             continue;
         }
-        const int32_t id = ids[i] + idBase;
+        const int32_t id = MoveVisId(ids[i], idBase);
         entities[i] = krScene::GetEntity(links.scene, id);
         if (entities[i]) continue;
         krConsoleHub::Printf("Node %d can not be matched", id);
@@ -111,7 +111,7 @@ krVisReadResult krVisNode::Read(const krVisNodeLinks& links, krReadStream& in, i
     for (krVisEntry& entry : entries)
     {
         const int32_t key = in.ReadInt32();
-        entry.key = key != 0 ? key + idBase : 0;
+        entry.key = key != 0 ? MoveVisId(key, idBase) : 0;
         if (!ReadVisValues(in, values)) return krVisReadResult::Broken;
         matched &= MatchEntities(links, values, idBase, entry.visibleEntities);
         if (!ReadVisValues(in, values)) return krVisReadResult::Broken;

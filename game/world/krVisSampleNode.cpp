@@ -71,7 +71,8 @@ krVisReadResult krVisSampleNode::ReadOld(const krVisNodeLinks& links, krReadStre
     entry.visibleEntities.assign(ids.size(), nullptr);
     for (size_t i = 0; i < ids.size(); ++i)
     {
-        if (ids[i] != -1) entry.visibleEntities[i] = krScene::GetEntity(links.scene, ids[i] + idBase);
+        if (ids[i] != -1)
+            entry.visibleEntities[i] = krScene::GetEntity(links.scene, MoveVisId(ids[i], idBase));
         matched &= entry.visibleEntities[i] != nullptr;
     }
     return matched ? krVisReadResult::Matched : krVisReadResult::Unmatched;

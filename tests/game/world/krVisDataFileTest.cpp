@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -261,6 +262,19 @@ TEST(krVisDataFile, AStaleReferenceLoadsAsAnEmptySlotWithALine)
     EXPECT_EQ(rig.scene.visNodes[0]->entries[0].visibleNodes, std::vector<krVisNode*>{nullptr});
     // An empty slot is skipped by the debug view.
     EXPECT_EQ(rig.scene.GetDebugLines({}).size(), 1u);
+}
+
+TEST(krVisDataFile, IdsFarFromTheBaseWrapInsteadOfOverflowing)
+{
+    std::vector<uint8_t> bytes = WorkedFile();
+    PatchInt32(bytes, 20, std::numeric_limits<int32_t>::min());
+    PatchInt32(bytes, 61, std::numeric_limits<int32_t>::max());
+    VisFileRig rig;
+    rig.scene.baseEntityId = 1000;
+    ConsoleCapture console;
+    ASSERT_TRUE(rig.Load(bytes));
+    EXPECT_EQ(rig.scene.visNodes[0]->entries[0].visibleEntities, std::vector<krMessageReceiver*>{nullptr});
+    EXPECT_EQ(console.Count(u"can not be matched"), 1);
 }
 
 // Refuses to create any file.
