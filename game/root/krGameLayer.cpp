@@ -74,6 +74,7 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.engine = &engine_;
     targets.sessionScene = [this] { return Context->GetScene(); };
     targets.gameScene = &Scene;
+    targets.trafficNet = [this]() -> const krCarNet* { return CarNets ? CarNets->nets[0] : nullptr; };
     targets.listeners = {&InputListeners, &UpdateListeners,         &FinalUpdateListeners, &RenderListeners,
                          &ResetListeners, &TriggerDestroyListeners, &PreCacheListeners};
     targets.inputListeners = &InputListeners;

@@ -1,6 +1,6 @@
 #pragma once
 // The game's visibility messages. The racing scene's passes ask each entity
-// with krVisTest whether and how to draw it (krVisTestExchange.h); the
+// with krVisTest whether and how to draw it (krRacingScene.h); the
 // visibility precomputation draws with krVisRender.
 #include "engine/core/base/krClass.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "game/world/krRacingSceneStandIn.h"
+#include "game/world/krRacingScene.h"
 #include "game/world/krWorldStepper.h"
 
 #include <cstdint>

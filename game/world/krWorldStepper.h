@@ -11,6 +11,7 @@
 #include <vector>
 
 class krCamera;
+class krCarNet;
 class krEngine;
 class krGameLayer;
 class krListenerList;
@@ -43,6 +44,8 @@ struct krWorldStepTargets
     // recorder's clock, after the scheduler's tick.
     std::function<void(float stepLength)> advancePlayback;
     std::function<void(float stepLength)> advanceRecording;
+    // The level's traffic net (the first of the car-net pair), once built.
+    std::function<const krCarNet*()> trafficNet;
 };
 
 class krWorldStepper

@@ -22,6 +22,11 @@ std::vector<uint8_t> WriteVisNode(const NodeSpec& spec)
     out.WriteFloat(spec.position.y);
     out.WriteFloat(spec.position.z);
     out.WriteFloat(spec.position.w);
+    if (spec.version < 6)
+    {
+        WriteValues(out, spec.entries.empty() ? std::vector<int32_t>{} : spec.entries[0].entities);
+        return out.GetBytes();
+    }
     out.WriteInt8(spec.flag);
     if (spec.version >= 9) out.WriteFloat(spec.radius);
     out.WriteInt32(int32_t(spec.entries.size()));
@@ -39,6 +44,27 @@ std::vector<uint8_t> WriteVisNode(const NodeSpec& spec)
             out.WriteInt32(child);
     }
     return out.GetBytes();
+}
+
+std::vector<uint8_t> WriteVisFile(const FileSpec& spec)
+{
+    krMemoryWriteStream out;
+    out.Write("KR2", 3);
+    out.WriteInt32(spec.version);
+    out.WriteInt8(spec.enabled);
+    out.WriteInt32(spec.rangeFirst);
+    out.WriteInt32(spec.rangeEnd);
+    if (spec.version >= 8) out.WriteInt32(spec.cursor);
+    out.WriteInt32(spec.baseEntityId);
+    out.WriteInt32(int32_t(spec.nodes.size()));
+    std::vector<uint8_t> bytes = out.GetBytes();
+    for (NodeSpec node : spec.nodes)
+    {
+        node.version = spec.version;
+        const std::vector<uint8_t> record = WriteVisNode(node);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
 }
 
 } // namespace visnode

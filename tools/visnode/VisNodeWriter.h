@@ -1,7 +1,7 @@
 #pragma once
-// Writes visibility sample node records field by field from a description,
-// little-endian, as each version of the visibility file stores them, for
-// tests and fuzz seeds. Counts can be set on purpose to write damaged records.
+// Writes visibility files and their node records field by field from a
+// description, little-endian, as each version (5 to 10) stores them, for tests
+// and fuzz seeds. Counts can be set on purpose to write damaged records.
 #include "engine/core/math/krVertex.h"
 
 #include <cstdint>
@@ -20,7 +20,8 @@ struct EntrySpec
 
 struct NodeSpec
 {
-    // Below 9 without the radius, below 10 without the child indices.
+    // Below 6 only the position and the first entry's entities, below 9
+    // without the radius, below 10 without the child indices.
     int32_t version = 10;
     krVertex position;
     uint8_t flag = 0;
@@ -32,6 +33,19 @@ struct NodeSpec
     std::optional<int32_t> childCount;
 };
 
+struct FileSpec
+{
+    // Each node is written with this version; below 8 without the cursor.
+    int32_t version = 10;
+    uint8_t enabled = 1;
+    int32_t rangeFirst = 0;
+    int32_t rangeEnd = 0;
+    int32_t cursor = 0;
+    int32_t baseEntityId = 0;
+    std::vector<NodeSpec> nodes;
+};
+
 std::vector<uint8_t> WriteVisNode(const NodeSpec& spec);
+std::vector<uint8_t> WriteVisFile(const FileSpec& spec);
 
 } // namespace visnode

@@ -16,6 +16,18 @@ namespace
 {
 
 // Notes every phase message it hears, in order.
+// Handles krRender and nothing else.
+class Drawing : public krMessageReceiver
+{
+    KR_CLASS(Drawing, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<Drawing>& messages)
+    {
+        messages.Handle<krRender, &Drawing::OnRender>();
+    }
+    void OnRender(krRenderContext*) {}
+};
+
 class PhaseRecorder : public krMessageReceiver
 {
     KR_CLASS(PhaseRecorder, krMessageReceiver)
@@ -217,11 +229,12 @@ TEST(krGameLayerWorld, TheGameSceneHandsOutIdsFrom1000AndHoldsTheWorldsEntities)
     EXPECT_EQ(world.racingScene->GetEntityId(), 1000);
     EXPECT_EQ(world.GetWorldRender()->GetEntityId(), 1001);
     EXPECT_EQ(world.hud->GetEntityId(), 1002);
-    // The racing scene hears of every entity that joins.
-    auto* joined = new PhaseRecorder;
+    // The racing scene hears of every entity that joins: one that draws
+    // without a visibility test goes to its plain render list.
+    auto* joined = new Drawing;
     scene->AddEntity(joined);
     scene->FlushPendingAdds();
-    EXPECT_EQ(world.racingScene->added.back(), joined);
+    EXPECT_EQ(world.racingScene->plainRender.back(), joined);
 }
 
 TEST(krGameLayerWorld, WithoutAVideoDeviceTheWorldDrawsNothingAndLoadsNoTexture)

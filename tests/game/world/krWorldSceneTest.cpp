@@ -3,6 +3,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/camera/krCamera.h"
+#include "game/root/krVisibilityMessages.h"
 #include "game/world/krDamageScale.h"
 #include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <ode/ode.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -209,21 +211,41 @@ TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhe
                                                                        "Acquire", "DrawPass 0", "Release"}));
 }
 
+// Notes the pair and key of every krVisTest.
+class PairRecorder : public krMessageReceiver
+{
+    KR_CLASS(PairRecorder, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<PairRecorder>& messages)
+    {
+        messages.Handle<krVisTest, &PairRecorder::OnVisTest>();
+    }
+    void OnVisTest(krVisTest* test)
+    {
+        pairs.push_back({test->passValues[0], test->passValues[1], test->passKey});
+        test->visible = 1;
+    }
+    std::vector<std::array<int32_t, 3>> pairs;
+};
+
 TEST(krWorldScene, QueriesForwardThePair1And31WhateverTheCallerPasses)
 {
     WorldRig rig;
     krWorldScene& world = *rig.world;
+    PairRecorder recorder;
+    world.racingScene->visTest.push_back(&recorder);
     const int32_t pair[2] = {0, 1};
     krVisibleSet set;
-    world.Query(nullptr, pair, &set, nullptr, false);
-    world.QueryView(nullptr, pair, 0, &set);
+    std::vector<krMessageReceiver*> none;
+    world.Query(nullptr, pair, &set, &none, false);
+    world.QueryView(nullptr, pair, 4, &set);
     krVisNode node;
     world.activeVisNode = &node;
-    world.QueryView(nullptr, pair, 0, &set);
-    world.QueryMarked(nullptr, pair, &set, nullptr, nullptr, 0, 0, false, false);
-    EXPECT_EQ(world.racingScene->queries,
-              (std::vector<std::string>{"QueryCandidates 1 31", "QueryWithCamera 1 31",
-                                        "QueryWithVisNode 1 31", "QueryCandidatesMarked 1 31"}));
+    world.QueryView(nullptr, pair, 5, &set);
+    std::vector<krMessageReceiver*> candidates = {&recorder};
+    world.QueryMarked(nullptr, pair, &set, &candidates, nullptr, 0, 0, false, false);
+    using Seen = std::array<int32_t, 3>;
+    EXPECT_EQ(recorder.pairs, (std::vector<Seen>{{1, 31, 4}, {1, 31, 5}, {1, 31, 0}}));
     EXPECT_EQ(CurrentVisGrid, nullptr);
 
     world.GetWorldRender()->calls.clear();

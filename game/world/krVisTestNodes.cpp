@@ -1,5 +1,6 @@
+// The krVisTest record's node operations live with the racing scene they read.
 #include "game/root/krVisibilityMessages.h"
-#include "game/world/krRacingSceneStandIn.h"
+#include "game/world/krRacingScene.h"
 
 #include <algorithm>
 
