@@ -24,6 +24,8 @@ function GameInit()
     print("Demo: PlayMovie() played Movies\\Intro.mkv")
     -- A single-player game on an empty mission, and how it answers the
     -- session questions.
+    -- The world builds at once, without the loading screen.
+    var("SHOWLOADING", "0")
     createspgame("Demo")
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do
         print("Demo: " .. name .. "() is " .. tostring(_G[name]()))
