@@ -78,7 +78,6 @@ void krEngine::ReleaseDevices()
     // The renderer draws through the video device, so it goes first.
     spriteRenderer_.reset();
     video_.reset();
-    resourceVideo_.reset();
     window_.reset();
 }
 

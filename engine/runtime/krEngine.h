@@ -155,11 +155,6 @@ public:
     void SetConsoleEnabled(bool enabled) { consoleEnabled_ = enabled; }
 
     krVideo* GetVideo() const { return video_.get(); }
-    // Where resources that outlive the window question are made (level
-    // meshes, visibility compiles): the window's device, or else a windowless
-    // device over the headless graphics layer, made on first use, which never
-    // presents. GetVideo stays null without a window.
-    krVideo* GetResourceVideo();
     krAudio* GetAudio() const { return audio_.get(); }
     krInput* GetInput() const { return input_; }
     krEngineWindow* GetWindow() const { return window_.get(); }
@@ -191,7 +186,6 @@ private:
     krMLPStack mlpStack_;
     krMLP* current_ = nullptr;
     std::unique_ptr<krVideo> video_;
-    std::unique_ptr<krVideo> resourceVideo_;
     std::unique_ptr<krSpriteRenderer> spriteRenderer_;
     krInput* input_ = nullptr;
     std::unique_ptr<krAudio> audio_;

@@ -1,7 +1,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetSessionStandIn.h"
-#include "engine/runtime/krEngine.h"
+#include "engine/runtime/krResourceVideo.h"
 #include "game/root/krGameLayer.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldRenderStandIn.h"
@@ -34,7 +34,7 @@ void krWorldScene::BuildSceneFromLevel()
     const krVertex space[2] = {data->worldBox.center, data->worldBox.halfExtents};
     physicsWorld.CreateSpace(space, 8);
 
-    krVideo* video = targets_.engine->GetResourceVideo();
+    krVideo* video = GetResourceVideo(*targets_.engine);
     const krLevelBuild build{*data, *this, *worldRender, layer, *scene, *video};
     krBuildLevelResources(build);
     krBuildLevelObjects(build);
