@@ -31,8 +31,9 @@ function GameInit()
         print("Demo: " .. name .. "() is " .. tostring(_G[name]()))
     end
     print("Demo: GameInit ran; frames are drawn until exit() is typed")
-    -- A tenth of a second a frame: a few frames a second.
-    sleeptime(0.1)
+    -- A hundredth of a second a frame: the world steps a few hundred times
+    -- before the run command asks for the count.
+    sleeptime(0.01)
     StartFPSCounting()
 end
 
