@@ -5,6 +5,14 @@ function LuaMain()
     note("LuaMain ran, before the engine started")
 end
 
+-- What the loaded level asks of its mission script every frame; the demo's
+-- empty mission answers nothing.
+function PrepareScript() end
+function MenuKeyDown(key, pressed, down) end
+function MenuInput(dt) end
+function MenuUpdatePhysics(dt) end
+function OnUpdate(dt) end
+
 function GameInit()
     for _, text in ipairs(demoNotes) do
         print("Demo: " .. text)
