@@ -6,6 +6,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/root/krGameContext.h"
 #include "game/root/krGameLayer.h"
+#include "game/world/krWorldRenderStandIn.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
