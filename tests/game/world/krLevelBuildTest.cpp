@@ -231,6 +231,40 @@ TEST(LevelBuild, TramTracksJoinBelowASquaredGapOfTen)
     }
 }
 
+TEST(LevelBuild, AnimatorCommandsEndAtTheFirstMissingNumber)
+{
+    krLevelData data = levelfile::GroundLevel();
+    data.nodes.push_back(data.nodes[0]);
+    data.nodes[0].properties = {{krString(u"Animated"), krString(u"1")},
+                                {krString(u"R0"), krString(u"Spin")},
+                                {krString(u"R2"), krString(u"Stop")}};
+    data.nodes[1].properties = {{krString(u"R0"), krString(u"Spin")}};
+    const LevelRig level(data);
+    const std::vector<krWorldObjectAnimator*> animators = level.Entities<krWorldObjectAnimator>();
+    ASSERT_EQ(animators.size(), 1u);
+    EXPECT_EQ(animators[0]->object, level.Render().nodes[0]);
+    ASSERT_EQ(animators[0]->commands.size(), 1u);
+    EXPECT_EQ(animators[0]->commands[0].ToUtf8(), "Spin");
+}
+
+TEST(LevelBuild, DebugFoliageReadsTheLayersAndLeavesThemOut)
+{
+    krVariables.Set(krString(u"DebugFoliage"), krString(u"1"));
+    const LevelRig level(levelfile::AllSectionsLevel());
+    krVariables.Set(krString(u"DebugFoliage"), krString(u"0"));
+    EXPECT_TRUE(level.Entities<krFoliage>().empty());
+    // What follows the foliage still arrived.
+    EXPECT_EQ(level.World().markers.size(), 2u);
+}
+
+TEST(LevelBuild, AnEmptyFileGivesALineAndNoWorld)
+{
+    const LevelRig level(std::vector<uint8_t>{}, false);
+    EXPECT_TRUE(level.rig.layer->IsLoaded());
+    EXPECT_TRUE(level.Render().nodes.empty());
+    EXPECT_EQ(level.rig.console.Count(u"Maps\\World.KRW"), 1);
+}
+
 TEST(LevelBuild, ARegionWithoutTrianglesGivesNoGeometry)
 {
     krLevelData data = levelfile::GroundLevel();
