@@ -1,6 +1,10 @@
 #include "game/world/krWorldObjectStandIn.h"
 
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/physics/geometry/krTriMeshGeometry.h"
+
+krWorldObjectBase::krWorldObjectBase() = default;
+krWorldObjectBase::~krWorldObjectBase() = default;
 
 void krTypedWorldObject::ReadParameters(const krPropertyTable& properties)
 {

@@ -11,6 +11,7 @@
 #include "game/root/krEntityMessages.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class krPropertyTable;
@@ -21,6 +22,9 @@ class krWorldObjectBase : public krMessageReceiver
 {
     KR_CLASS(krWorldObjectBase, krMessageReceiver)
 public:
+    krWorldObjectBase();
+    ~krWorldObjectBase() override;
+
     // After the object's collision geometry is built.
     virtual void InitCollision() { ++collisionInits; }
     virtual void ReadParameters(const krPropertyTable&) { ++parameterReads; }
@@ -32,7 +36,8 @@ public:
     const krMatrix34* transform = nullptr;
     krWorldRegion* region = nullptr;
     krBox worldBox;
-    krTriMeshGeometry* geometry = nullptr;
+    // The static collision, only for a region with triangles.
+    std::unique_ptr<krTriMeshGeometry> geometry;
     int32_t collisionInits = 0;
     int32_t parameterReads = 0;
     int32_t levelLoads = 0;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class krCamera;
@@ -25,17 +26,6 @@ class krWorldObjectBase;
 struct krRenderContext;
 struct krVisibleSet;
 
-// One placed copy of a mesh part.
-struct krWorldInstance
-{
-    int32_t position = 0; // in its part's instance list
-    int32_t mesh = 0;
-    int32_t subMesh = 0;
-    int32_t vertexOffset = 0;
-    int32_t firstIndex = 0;
-    int32_t indexCount = 0;
-};
-
 struct krWorldSubMesh
 {
     krShader* plainShader = nullptr;
@@ -43,8 +33,14 @@ struct krWorldSubMesh
     std::vector<krWorldInstance*> instances;
 };
 
+// Owns its formats and buffers.
 struct krWorldMesh
 {
+    krWorldMesh() = default;
+    krWorldMesh(krWorldMesh&& other) noexcept { *this = std::move(other); }
+    krWorldMesh& operator=(krWorldMesh&& other) noexcept;
+    ~krWorldMesh();
+
     krVertexFormat* plainFormat = nullptr;
     krVertexFormat* instancedFormat = nullptr;
     krVertexBuffer* vertexBuffer = nullptr;

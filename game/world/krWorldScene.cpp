@@ -11,6 +11,7 @@
 #include "game/world/krCameraConstants.h"
 #include "game/world/krLightingRenderersStandIn.h"
 #include "game/world/krNewLightingStandIn.h"
+#include "game/world/krWorldGeometry.h"
 #include "game/world/krWorldRenderStandIn.h"
 
 #include <memory>
@@ -66,6 +67,10 @@ krWorldScene::~krWorldScene()
     // entities of the game scene and go with it.
     markers.clear();
     tramTracks.clear();
+    // The only reference to it.
+    delete worldGeometry;
+    // The level build pointed it at this scene's grid.
+    if (CurrentVisGrid == &mainVisibleSet.grid) CurrentVisGrid = nullptr;
 }
 
 void krWorldScene::CreateScene(bool noRender)

@@ -69,8 +69,11 @@ public:
     // One column per mesh of the world render, one row per part, one cell per
     // instance; existing entries keep their contents.
     void SizeVisGrid(krVisGrid* grid) override;
-    // Filled by the level reader; nothing to build until it lands.
-    void BuildSceneFromLevel() override {}
+    // Builds the world from the game layer's level file: resources through
+    // the engine's resource device, the world render's tables, the level
+    // objects and their static collision, the graphs, markers and trams. A
+    // file that is missing or fails its check leaves the set-up as it is.
+    void BuildSceneFromLevel() override;
 
     // With a camera: its constants are pushed for the pass and popped after,
     // the set is current meanwhile, and the world render draws its instances.

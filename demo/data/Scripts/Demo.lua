@@ -5,6 +5,14 @@ function LuaMain()
     note("LuaMain ran, before the engine started")
 end
 
+-- What the loaded level asks of its mission script every frame; the demo's
+-- empty mission answers nothing.
+function PrepareScript() end
+function MenuKeyDown(key, pressed, down) end
+function MenuInput(dt) end
+function MenuUpdatePhysics(dt) end
+function OnUpdate(dt) end
+
 function GameInit()
     for _, text in ipairs(demoNotes) do
         print("Demo: " .. text)
@@ -32,8 +40,9 @@ function GameInit()
         print("Demo: " .. name .. "() is " .. tostring(_G[name]()))
     end
     print("Demo: GameInit ran; frames are drawn until exit() is typed")
-    -- A tenth of a second a frame: a few frames a second.
-    sleeptime(0.1)
+    -- A hundredth of a second a frame: the world steps a few hundred times
+    -- before the run command asks for the count.
+    sleeptime(0.01)
     StartFPSCounting()
 end
 

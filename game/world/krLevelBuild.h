@@ -1,0 +1,45 @@
+#pragma once
+// The world build from a checked level: each step walks its sections of the
+// level data in file order and makes what they describe. The data was checked
+// whole by the reader, so no step tests an index or a size again.
+#include "game/world/level/krLevelData.h"
+
+class krGameLayer;
+class krMessageReceiver;
+class krNetScene;
+class krVideo;
+class krWorldRender;
+class krWorldScene;
+
+struct krLevelBuild
+{
+    const krLevelData& data;
+    krWorldScene& world;
+    krWorldRender& render;
+    krGameLayer* layer;
+    // The game scene that owns every entity made.
+    krNetScene& scene;
+    // The device the resources come from.
+    krVideo& video;
+};
+
+// Textures, constant pool, meshes with their shaders and buffers, and the
+// pixel, vertex and index data.
+void krBuildLevelResources(const krLevelBuild& build);
+// Regions with their instances, the node objects, their static collision, the
+// world geometry and the visibility registrations.
+void krBuildLevelObjects(const krLevelBuild& build);
+// Foliage layers.
+void krBuildLevelFoliage(const krLevelBuild& build);
+// Road graph and both car nets.
+void krBuildLevelNets(const krLevelBuild& build);
+// Markers, ambient sounds, tram tracks and the trams on them.
+void krBuildLevelMarkers(const krLevelBuild& build);
+// Decoration net and routes.
+void krBuildLevelRoutes(const krLevelBuild& build);
+
+// Centre and half extents, w included, as the world's records keep boxes.
+void krStoreLevelBox(const krBox& box, float bounds[8]);
+
+// The scene owns the entity when it takes it; a refused one is deleted.
+void krAddLevelEntity(krNetScene& scene, krMessageReceiver* entity);

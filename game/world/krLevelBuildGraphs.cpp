@@ -1,0 +1,158 @@
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/ai/krNavigationStandIn.h"
+#include "game/root/krGameLayer.h"
+#include "game/world/krEnvironmentStandIn.h"
+#include "game/world/krLevelBuild.h"
+#include "game/world/krWorldScene.h"
+#include "game/world/level/krLevelObjectStandIn.h"
+#include "game/world/level/krLevelRules.h"
+
+#include <memory>
+
+void krAddLevelEntity(krNetScene& scene, krMessageReceiver* entity)
+{
+    if (scene.AddEntity(entity) == 0) delete entity;
+}
+
+void krBuildLevelFoliage(const krLevelBuild& build)
+{
+    const bool debugFoliage = krVariables.Get(u"DebugFoliage").GetInt(0) != 0;
+    for (const krLevelFoliage& record : build.data.foliage)
+    {
+        auto foliage = std::make_unique<krFoliage>(build.layer, &build.world.params, record);
+        if (!debugFoliage) krAddLevelEntity(build.scene, foliage.release());
+    }
+}
+
+namespace
+{
+krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>& nodes, size_t maxLinks)
+{
+    auto* net = new krCarNet(build.data.worldBox, build.layer);
+    net->Load(nodes, maxLinks);
+    return net;
+}
+} // namespace
+
+void krBuildLevelNets(const krLevelBuild& build)
+{
+    auto* roads = new krRoadGraph(build.layer);
+    krAddLevelEntity(build.scene, roads);
+    roads->Load(build.data.roadGraph);
+
+    auto pair = std::make_unique<krCarNets>();
+    krCarNet* ai = AddCarNet(build, build.data.aiNet, krCarNet::kAILinks);
+    ai->SetDebugColor(krColor{1.0f, 0.0f, 0.0f, 1.0f});
+    krAddLevelEntity(build.scene, ai);
+    pair->nets[1] = ai;
+    krCarNet* traffic = AddCarNet(build, build.data.trafficNet, SIZE_MAX);
+    krAddLevelEntity(build.scene, traffic);
+    pair->nets[0] = traffic;
+    if (build.layer) build.layer->CarNets = std::move(pair);
+}
+
+namespace
+{
+void AddAmbientSound(const krLevelBuild& build, const krLevelMarker& marker)
+{
+    auto* sound = new krAmbientSound(build.layer);
+    sound->position = marker.a;
+    sound->minDistance = (marker.b - marker.a).Length();
+    sound->maxDistance = 2.0f * sound->minDistance;
+    sound->Load(krLevelAmbientName(marker.name));
+    krAddLevelEntity(build.scene, sound);
+}
+
+krVertex DirectionOf(const krVertex& from, const krVertex& to)
+{
+    krVertex direction = (to - from).Normalized();
+    direction.w = 0.0f;
+    return direction;
+}
+
+// A track follows another when its start lies within reach of the other's end.
+void JoinTramTracks(std::vector<krTramTrack>& tracks)
+{
+    for (size_t i = 0; i < tracks.size(); ++i)
+        for (size_t j = 0; j < tracks.size(); ++j)
+        {
+            if (i == j) continue;
+            const krVertex gap = tracks[j].start - tracks[i].end;
+            if (gap.x * gap.x + gap.y * gap.y + gap.z * gap.z >= 10.0f) continue;
+            tracks[j].hasPredecessor = true;
+            tracks[i].successors.push_back(&tracks[j]);
+        }
+}
+
+// Rear car, three centre cars, front car, end to end from the track's start.
+void PlaceTrams(const krLevelBuild& build)
+{
+    static const char16_t* const kModels[5] = {u"Models\\Tram_Rear.KRM", u"Models\\Tram_Center.KRM",
+                                               u"Models\\Tram_Center.KRM", u"Models\\Tram_Center.KRM",
+                                               u"Models\\Tram_Front.KRM"};
+    const std::vector<krTramTrack>& tracks = build.world.tramTracks;
+    for (size_t j = 0; j < tracks.size(); ++j)
+    {
+        if (tracks[j].hasPredecessor) continue;
+        float offset = 0.0f;
+        for (int k = 0; k < 5; ++k)
+        {
+            auto* tram = new krTram(build.layer, krString(kModels[k]), int32_t(j), offset, k == 2);
+            offset += tram->GetLength();
+            krAddLevelEntity(build.scene, tram);
+        }
+    }
+}
+} // namespace
+
+void krBuildLevelMarkers(const krLevelBuild& build)
+{
+    krWorldScene& world = build.world;
+    for (const krLevelMarker& marker : build.data.markers)
+        switch (krLevelMarkerKindOf(marker.name))
+        {
+        case krLevelMarkerKind::Sound:
+            AddAmbientSound(build, marker);
+            break;
+        case krLevelMarkerKind::TramTrack:
+            world.tramTracks.push_back(krTramTrack{marker.a, marker.b, DirectionOf(marker.a, marker.b), {}, false});
+            break;
+        case krLevelMarkerKind::Marker:
+            world.markers.push_back(krWorldMarker{marker.name, marker.a, marker.b, DirectionOf(marker.a, marker.b)});
+            break;
+        }
+    // The successor pointers need the table at its final size.
+    JoinTramTracks(world.tramTracks);
+    PlaceTrams(build);
+}
+
+void krBuildLevelRoutes(const krLevelBuild& build)
+{
+    auto* net = new ConnectionNet();
+    net->Load(build.data.decoNet);
+    krAddLevelEntity(build.scene, net);
+    net->PrepareSteps();
+    const int32_t nodeCount = int32_t(build.data.decoNet.size());
+    for (const krLevelRoute& route : build.data.routes)
+    {
+        auto deco = std::make_unique<krDecoObject>(build.layer, krLevelRouteName(route.letter));
+        deco->net = net;
+        deco->route = route.nodes;
+        switch (krCheckLevelRoute(route, nodeCount))
+        {
+        case krLevelRouteCheck::TooShort:
+            krConsoleHub::Printf("Too short decoroute detected");
+            break;
+        case krLevelRouteCheck::Broken:
+            krConsoleHub::Printf("Broken decoroute detected");
+            break;
+        case krLevelRouteCheck::Accepted:
+            krDecoObject* placed = deco.release();
+            krAddLevelEntity(build.scene, placed);
+            if (build.world.racingScene) build.world.racingScene->AddLevelObject(placed);
+            break;
+        }
+    }
+}

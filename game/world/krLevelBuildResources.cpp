@@ -1,0 +1,151 @@
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/video/krTexture.h"
+#include "engine/video/krVertexElement.h"
+#include "engine/video/krVideo.h"
+#include "engine/video/shaders/krShader.h"
+#include "engine/video/shaders/krShaderParamEntry.h"
+#include "game/world/krLevelBuild.h"
+#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/krWorldScene.h"
+#include "game/world/level/krLevelRules.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+krTexture* MakeTexture(krVideo& video, const krLevelTexture& texture)
+{
+    if (texture.inFile == 0) return video.LoadTexture(texture.name);
+    krTexture* kept = nullptr;
+    for (const krLevelTextureDesc& entry : texture.descs)
+    {
+        krTexture* made = video.CreateTexture(&entry.desc, 0);
+        if (!made) continue;
+        made->SetAddressU(entry.addressU);
+        made->SetAddressV(entry.addressV);
+        made->SetAddressW(entry.addressW);
+        made->SetLodBias(entry.lod);
+        if (texture.descs.size() == 1) kept = made;
+    }
+    return kept;
+}
+
+// The pixels go in only where the device made the texture as the file
+// describes it: a clamped size or a fallback format would take other bytes.
+void FillTexture(krVideo& video, krTexture& texture, const krLevelTexture& source)
+{
+    const krTextureDesc& desc = source.descs[0].desc;
+    if (texture.GetType() != krTexture::kTexture2DKind) return;
+    if (texture.GetFormat() != desc.Format || texture.GetLevelCount() != int32_t(source.levels.size()) ||
+        desc.AllocWidth > video.MaxTextureSize || desc.AllocHeight > video.MaxTextureSize)
+    {
+        krConsoleHub::Printf("Level texture %ls was not made as described; its pixels are left out",
+                             source.name);
+        return;
+    }
+    int32_t width = int32_t(texture.GetWidth());
+    int32_t height = int32_t(texture.GetHeight());
+    for (size_t level = 0; level < source.levels.size(); ++level)
+    {
+        const os::Rect rect{0, 0, width, height};
+        const krLockedRect locked = texture.Lock(&rect, int32_t(level));
+        const std::vector<uint8_t>& bytes = source.levels[level];
+        if (locked.Bits && !bytes.empty()) std::memcpy(locked.Bits, bytes.data(), bytes.size());
+        texture.Unlock(int32_t(level));
+        width /= 2;
+        height /= 2;
+    }
+}
+
+// The shader file's name as the world's replacements have it.
+krString ShaderName(const krLevelBuild& build, const krString& stored)
+{
+    const krString trimmed = stored.Trim();
+    const int32_t hash = int32_t(trimmed.Hash());
+    if (auto found = build.render.shaderNames.find(hash); found != build.render.shaderNames.end())
+        return found->second;
+    if (auto found = build.world.shaderReplacements.find(hash); found != build.world.shaderReplacements.end())
+        return found->second;
+    return trimmed;
+}
+
+void BindMaterial(const krLevelBuild& build, const krLevelMaterial& material, krShader& shader)
+{
+    shader.SetParent(&build.world.params);
+    for (const krLevelTextureBinding& binding : material.textureBindings)
+    {
+        const uint32_t id = shader.AddParamById(uint32_t(binding.paramId), krShaderParamTexture, false, false);
+        shader.SetTexture(id, build.render.textures[size_t(binding.texture)]);
+    }
+    for (const krLevelDataBinding& binding : material.dataBindings)
+    {
+        const uint32_t id = shader.AddParamById(uint32_t(binding.paramId), krShaderParamArray, false, false);
+        shader.SetData(id, build.render.constants.data() + binding.poolIndex, binding.byteSize);
+    }
+}
+
+// The per-instance world matrix rows follow the pool's own elements.
+std::vector<krVertexElement> InstancedElements(std::vector<krVertexElement> elements)
+{
+    constexpr uint8_t kFloat4 = 3;
+    constexpr uint8_t kTexCoord = 5;
+    for (uint8_t row = 0; row < 3; ++row)
+        elements.push_back(krVertexElement{1, uint16_t(16 * row), kFloat4, 0, kTexCoord, uint8_t(row + 1)});
+    return elements;
+}
+
+void MakeMesh(const krLevelBuild& build, const krLevelVertexPool& pool, krWorldMesh& mesh)
+{
+    krVideo& video = build.video;
+    krPropertyTable instanced;
+    instanced.Set(krString(u"INSTANCED"), krString(u"1"));
+    const krPropertyTable plain;
+    mesh.subMeshes.resize(pool.materials.size());
+    for (size_t i = 0; i < pool.materials.size(); ++i)
+    {
+        const krString name = ShaderName(build, pool.materials[i].shader);
+        krWorldSubMesh& part = mesh.subMeshes[i];
+        part.instancedShader = video.LoadShader(name, instanced);
+        part.plainShader = video.LoadShader(name, plain);
+        for (krShader* shader : {part.instancedShader, part.plainShader})
+            if (shader) BindMaterial(build, pool.materials[i], *shader);
+    }
+    mesh.plainFormat = video.CreateVertexFormat(pool.elements);
+    mesh.instancedFormat = video.CreateVertexFormat(InstancedElements(pool.elements));
+    if (pool.vertexCount != 0) mesh.vertexBuffer = video.CreateVertexBuffer(pool.stride, pool.vertexCount, false, true);
+    if (pool.indexCount != 0) mesh.indexBuffer = video.CreateIndexBuffer(pool.indexCount, 0xFFFF, false, true);
+}
+
+template <class Buffer> void FillBuffer(Buffer* buffer, int32_t count, const void* bytes, size_t size)
+{
+    if (!buffer) return;
+    if (void* target = buffer->Lock(krRange{0, count}, 0)) std::memcpy(target, bytes, size);
+    buffer->Unlock();
+}
+} // namespace
+
+void krBuildLevelResources(const krLevelBuild& build)
+{
+    const krLevelData& data = build.data;
+    krWorldRender& render = build.render;
+    render.textures.assign(data.textures.size(), nullptr);
+    for (size_t i = 0; i < data.textures.size(); ++i)
+        render.textures[i] = MakeTexture(build.video, data.textures[i]);
+    render.constants = data.constantPool;
+    render.meshes.resize(data.pools.size());
+    for (size_t i = 0; i < data.pools.size(); ++i)
+        MakeMesh(build, data.pools[i], render.meshes[i]);
+
+    for (size_t i = 0; i < data.textures.size(); ++i)
+        if (krLevelTextureCarriesPixels(data.textures[i]) && render.textures[i])
+            FillTexture(build.video, *render.textures[i], data.textures[i]);
+    for (size_t i = 0; i < data.pools.size(); ++i)
+    {
+        const krLevelVertexPool& pool = data.pools[i];
+        FillBuffer(render.meshes[i].vertexBuffer, pool.vertexCount, pool.vertices.data(), pool.vertices.size());
+        FillBuffer(render.meshes[i].indexBuffer, pool.indexCount, pool.indices.data(),
+                   pool.indices.size() * sizeof(uint16_t));
+    }
+}

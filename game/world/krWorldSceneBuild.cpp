@@ -1,0 +1,50 @@
+#include "engine/core/config/krVariables.h"
+#include "engine/core/io/krFile.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krResourceVideo.h"
+#include "game/root/krGameLayer.h"
+#include "game/world/krLevelBuild.h"
+#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/krWorldScene.h"
+#include "game/world/level/krLevelObjectStandIn.h"
+#include "game/world/level/krLevelReader.h"
+
+namespace
+{
+// "Maps\World.KRW" gives "Maps\World.KRV".
+krString VisDataFile(const krString& levelFile)
+{
+    const int32_t length = levelFile.Length();
+    const krString base = length < 4 ? krString() : levelFile.Substring({0, length - 4});
+    return krString::Format(u"%ls.KRV", base);
+}
+} // namespace
+
+void krWorldScene::BuildSceneFromLevel()
+{
+    krGameLayer* layer = GetLayer();
+    krNetScene* scene = targets_.gameScene ? *targets_.gameScene : nullptr;
+    // Without a scene nothing could own what the level makes.
+    if (!layer || !scene || !worldRender || !targets_.engine) return;
+    if (krVariables.Get(u"HUDMapEnabled").GetInt(0) != 0) krAddLevelEntity(*scene, new krHUDMap(layer));
+
+    const std::unique_ptr<krLevelData> data = krReadLevelFile(layer->WorldFile);
+    if (!data) return;
+    krStoreLevelBox(data->worldBox, worldBounds);
+    const krVertex space[2] = {data->worldBox.center, data->worldBox.halfExtents};
+    physicsWorld.CreateSpace(space, 8);
+
+    krVideo* video = GetResourceVideo(*targets_.engine);
+    const krLevelBuild build{*data, *this, *worldRender, layer, *scene, *video};
+    krBuildLevelResources(build);
+    krBuildLevelObjects(build);
+    krBuildLevelFoliage(build);
+    krBuildLevelNets(build);
+    krBuildLevelMarkers(build);
+    krBuildLevelRoutes(build);
+
+    if (!racingScene) return;
+    racingScene->RegisterVisCommands();
+    const krString visFile = VisDataFile(layer->WorldFile);
+    if (FileExists(visFile)) racingScene->LoadVisData(visFile.CStr());
+}

@@ -1,0 +1,281 @@
+#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/video/krTexture.h"
+#include "game/ai/krNavigationStandIn.h"
+#include "game/world/krEnvironmentStandIn.h"
+#include "game/world/krWorldGeometry.h"
+#include "game/world/krWorldObjectAnimatorStandIn.h"
+#include "game/world/krWorldObjectStandIn.h"
+#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/level/krLevelObjectStandIn.h"
+#include "tests/game/root/krGameLayerTestRig.h"
+#include "tests/support/krTestFileSystem.h"
+#include "tools/level/LevelFixtures.h"
+#include "tools/level/LevelWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+// A layer whose level file holds the bytes; built with or without a window.
+struct LevelRig
+{
+    LevelRig(const std::vector<uint8_t>& bytes, bool withVideo) : files(Mount(bytes)), rig(true, false, withVideo)
+    {
+        rig.layer->LoadStep();
+    }
+    explicit LevelRig(const krLevelData& level, bool withVideo = false)
+        : LevelRig(levelfile::WriteLevel(level).bytes, withVideo)
+    {
+    }
+
+    krWorldScene& World() const { return *rig.layer->World; }
+    krWorldRender& Render() const { return *World().worldRender; }
+    template <class T> std::vector<T*> Entities() const
+    {
+        std::vector<krMessageReceiver*> all;
+        rig.layer->Scene->GetEntitiesHandling(all, 0);
+        std::vector<T*> found;
+        for (krMessageReceiver* entity : all)
+            if (entity->IsKindOf(T::ClassId)) found.push_back(static_cast<T*>(entity));
+        return found;
+    }
+
+    static std::unique_ptr<MemoryFileSystem> Mount(const std::vector<uint8_t>& bytes)
+    {
+        auto files = std::make_unique<MemoryFileSystem>();
+        files->Put(u"Maps\\World.KRW", std::string(bytes.begin(), bytes.end()));
+        return files;
+    }
+
+    std::unique_ptr<MemoryFileSystem> files;
+    LayerRig rig;
+};
+
+std::string Bytes(const void* data, size_t size)
+{
+    return data ? std::string(static_cast<const char*>(data), size) : std::string("<none>");
+}
+
+// The tables and the bytes the device holds, as one text.
+std::string Digest(const LevelRig& level)
+{
+    krWorldRender& render = level.Render();
+    std::string text;
+    for (krTexture* texture : render.textures)
+    {
+        text += texture ? std::to_string(texture->GetFormat()) + "/" + std::to_string(texture->GetLevelCount())
+                        : std::string("null");
+        if (texture && texture->GetType() == krTexture::kTexture2DKind)
+        {
+            const krLockedRect locked = texture->Lock(nullptr, 0);
+            text += Bytes(locked.Bits, 64);
+            texture->Unlock(0);
+        }
+    }
+    for (uint32_t word : render.constants)
+        text += std::to_string(word) + ",";
+    for (const krWorldMesh& mesh : render.meshes)
+    {
+        if (krVertexBuffer* buffer = mesh.vertexBuffer)
+        {
+            text += Bytes(buffer->Lock({0, buffer->VertexCount}, 0), size_t(buffer->VertexCount * buffer->Stride));
+            buffer->Unlock();
+        }
+        if (krIndexBuffer* buffer = mesh.indexBuffer)
+        {
+            text += Bytes(buffer->Lock({0, buffer->IndexCount}, 0), size_t(buffer->IndexCount) * 2);
+            buffer->Unlock();
+        }
+        for (const krWorldSubMesh& part : mesh.subMeshes)
+            for (const krWorldInstance* instance : part.instances)
+                text += std::to_string(instance->position) + ":" + std::to_string(instance->indexCount) + ";";
+    }
+    text += Bytes(render.matrices.data(), render.matrices.size() * sizeof(krMatrix34));
+    for (krWorldObjectBase* node : render.nodes)
+        text += node->GetClassName().ToUtf8() + (node->geometry ? "+" : "-");
+    return text;
+}
+
+TEST(LevelBuild, WindowedAndWindowlessLoadsGiveTheSameTablesAndBytes)
+{
+    const std::vector<uint8_t> bytes = levelfile::WriteLevel(levelfile::AllSectionsLevel()).bytes;
+    const LevelRig windowless(bytes, false);
+    ASSERT_EQ(windowless.rig.engine.GetVideo(), nullptr);
+    const std::string expected = Digest(windowless);
+    const LevelRig windowed(bytes, true);
+    ASSERT_NE(windowed.rig.engine.GetVideo(), nullptr);
+    EXPECT_EQ(Digest(windowed), expected);
+    EXPECT_EQ(windowed.Render().meshes.size(), 1u);
+}
+
+TEST(LevelBuild, AllSectionsBecomeTheirObjects)
+{
+    const LevelRig level(levelfile::AllSectionsLevel());
+    krWorldScene& world = level.World();
+    krWorldRender& render = level.Render();
+
+    // Two descriptions leave the slot empty; one cube description fills it.
+    ASSERT_EQ(render.textures.size(), 4u);
+    EXPECT_NE(render.textures[0], nullptr);
+    EXPECT_EQ(render.textures[2], nullptr);
+    ASSERT_NE(render.textures[3], nullptr);
+    EXPECT_EQ(render.textures[3]->GetType(), krTexture::kCubeKind);
+
+    // The second object's entry is the first instance of the second material.
+    ASSERT_EQ(render.meshes[0].subMeshes.size(), 2u);
+    ASSERT_EQ(render.meshes[0].subMeshes[1].instances.size(), 1u);
+    EXPECT_EQ(render.meshes[0].subMeshes[1].instances[0]->position, 0);
+    EXPECT_NE(render.meshes[0].subMeshes[0].plainShader, render.meshes[0].subMeshes[0].instancedShader);
+
+    // Parents, an unknown class made a plain object, shared transforms and data.
+    ASSERT_EQ(render.nodes.size(), 4u);
+    EXPECT_EQ(render.nodes[2]->parent, render.nodes[1]);
+    EXPECT_EQ(render.nodes[3]->parent, render.nodes[0]);
+    EXPECT_EQ(render.nodes[2]->GetClassId(), krWorldObject::ClassId);
+    EXPECT_EQ(render.nodes[0]->transform, render.nodes[3]->transform);
+    for (krWorldObjectBase* node : render.nodes)
+    {
+        ASSERT_NE(node->geometry, nullptr);
+        EXPECT_EQ(node->geometry->GetData(), node->region->triangles);
+        EXPECT_EQ(node->collisionInits, 1);
+        EXPECT_EQ(node->parameterReads, 1);
+        EXPECT_EQ(node->levelLoads, 1);
+    }
+    EXPECT_NE(render.nodes[0]->geometry.get(), render.nodes[3]->geometry.get());
+    // 37 indices make 12 triangles.
+    EXPECT_EQ(render.nodes[1]->region->triangles->GetIndices().size(), 12u);
+
+    const std::vector<krWorldObjectAnimator*> animators = level.Entities<krWorldObjectAnimator>();
+    ASSERT_EQ(animators.size(), 1u);
+    EXPECT_EQ(animators[0]->object, render.nodes[2]);
+    EXPECT_EQ(animators[0]->commands.size(), 1u);
+
+    // Visibility: the geometry first, then every node, then the accepted route.
+    ASSERT_NE(world.worldGeometry, nullptr);
+    krRacingScene& racing = *world.racingScene;
+    EXPECT_NE(std::find(racing.added.begin(), racing.added.end(), world.worldGeometry), racing.added.end());
+    ASSERT_EQ(racing.levelObjects.size(), 5u);
+    EXPECT_EQ(racing.levelObjects[0], render.nodes[0]);
+    EXPECT_EQ(static_cast<krDecoObject*>(racing.levelObjects[4])->name.ToUtf8(), "A");
+    EXPECT_EQ(racing.baseEntityId, render.nodes[0]->GetEntityId());
+    EXPECT_EQ(level.rig.console.Count(u"Too short decoroute detected"), 1);
+    EXPECT_EQ(CurrentVisGrid, &world.mainVisibleSet.grid);
+    EXPECT_EQ(world.mainVisibleSet.grid.columns.GetCount(), 1u);
+
+    // Graphs, foliage, markers, tracks and one five-car tram.
+    ASSERT_NE(level.rig.layer->CarNets, nullptr);
+    krCarNet* ai = level.rig.layer->CarNets->nets[1];
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->debugColor.r, 1.0f);
+    EXPECT_EQ(ai->debugColor.g, 0.0f);
+    EXPECT_NE(level.rig.layer->CarNets->nets[0], nullptr);
+    EXPECT_EQ(level.Entities<krRoadGraph>()[0]->nodes.size(), 3u);
+    EXPECT_TRUE(level.Entities<ConnectionNet>()[0]->stepsPrepared);
+    EXPECT_EQ(level.Entities<krFoliage>().size(), 1u);
+    ASSERT_EQ(world.markers.size(), 2u);
+    EXPECT_EQ(world.markers[1].name.ToUtf8(), "CAM1");
+    ASSERT_EQ(world.tramTracks.size(), 2u);
+    EXPECT_TRUE(world.tramTracks[1].hasPredecessor);
+    EXPECT_EQ(level.Entities<krTram>().size(), 5u);
+    ASSERT_EQ(level.Entities<krAmbientSound>().size(), 1u);
+    EXPECT_EQ(level.Entities<krAmbientSound>()[0]->name.ToUtf8(), "Birds");
+    EXPECT_EQ(level.Entities<krAmbientSound>()[0]->maxDistance, 20.0f);
+}
+
+TEST(LevelBuild, AFileThatFailsLeavesTheSetUp)
+{
+    const std::vector<uint8_t> demo = levelfile::WriteLevel(levelfile::DemoLevel()).bytes;
+    const std::vector<uint8_t> cases[] = {levelfile::Truncated(demo, demo.size() - 1),
+                                          levelfile::Truncated(demo, 40)};
+    for (const std::vector<uint8_t>& bytes : cases)
+    {
+        const LevelRig level(bytes, false);
+        EXPECT_TRUE(level.rig.layer->IsLoaded());
+        EXPECT_TRUE(level.Render().nodes.empty());
+        EXPECT_EQ(level.World().worldGeometry, nullptr);
+        EXPECT_EQ(level.rig.layer->CarNets, nullptr);
+        EXPECT_EQ(level.rig.console.Count(u"broken level file"), 1);
+    }
+}
+
+TEST(LevelBuild, AnEmptyLevelStillMakesTheGraphs)
+{
+    const LevelRig level(levelfile::MinimalLevel());
+    EXPECT_NE(level.World().worldGeometry, nullptr);
+    ASSERT_NE(level.rig.layer->CarNets, nullptr);
+    EXPECT_EQ(level.rig.layer->CarNets->nets[0]->nodes.size(), 2u);
+    EXPECT_EQ(level.Entities<krRoadGraph>().size(), 1u);
+    EXPECT_EQ(level.Entities<ConnectionNet>().size(), 1u);
+}
+
+TEST(LevelBuild, TramTracksJoinBelowASquaredGapOfTen)
+{
+    struct Case
+    {
+        float y; // the gap from the first track's end to the second's start is (1, y, 0)
+        size_t trams;
+    };
+    // Squared gaps of 9.988 and exactly 10.
+    for (const Case& c : {Case{2.998f, 5u}, Case{3.0f, 10u}})
+    {
+        krLevelData data;
+        data.markers = {{krString(u"Tram"), {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}},
+                        {krString(u"TRAMSTOP"), {11.0f, c.y, 0.0f}, {20.0f, 0.0f, 0.0f}}};
+        const LevelRig level(data);
+        EXPECT_EQ(level.Entities<krTram>().size(), c.trams) << c.y;
+        EXPECT_TRUE(level.World().markers.empty());
+    }
+}
+
+TEST(LevelBuild, AnimatorCommandsEndAtTheFirstMissingNumber)
+{
+    krLevelData data = levelfile::GroundLevel();
+    data.nodes.push_back(data.nodes[0]);
+    data.nodes[0].properties = {{krString(u"Animated"), krString(u"1")},
+                                {krString(u"R0"), krString(u"Spin")},
+                                {krString(u"R2"), krString(u"Stop")}};
+    data.nodes[1].properties = {{krString(u"R0"), krString(u"Spin")}};
+    const LevelRig level(data);
+    const std::vector<krWorldObjectAnimator*> animators = level.Entities<krWorldObjectAnimator>();
+    ASSERT_EQ(animators.size(), 1u);
+    EXPECT_EQ(animators[0]->object, level.Render().nodes[0]);
+    ASSERT_EQ(animators[0]->commands.size(), 1u);
+    EXPECT_EQ(animators[0]->commands[0].ToUtf8(), "Spin");
+}
+
+TEST(LevelBuild, DebugFoliageReadsTheLayersAndLeavesThemOut)
+{
+    krVariables.Set(krString(u"DebugFoliage"), krString(u"1"));
+    const LevelRig level(levelfile::AllSectionsLevel());
+    krVariables.Set(krString(u"DebugFoliage"), krString(u"0"));
+    EXPECT_TRUE(level.Entities<krFoliage>().empty());
+    // What follows the foliage still arrived.
+    EXPECT_EQ(level.World().markers.size(), 2u);
+}
+
+TEST(LevelBuild, AnEmptyFileGivesALineAndNoWorld)
+{
+    const LevelRig level(std::vector<uint8_t>{}, false);
+    EXPECT_TRUE(level.rig.layer->IsLoaded());
+    EXPECT_TRUE(level.Render().nodes.empty());
+    EXPECT_EQ(level.rig.console.Count(u"Maps\\World.KRW"), 1);
+}
+
+TEST(LevelBuild, ARegionWithoutTrianglesGivesNoGeometry)
+{
+    krLevelData data = levelfile::GroundLevel();
+    data.meshes.push_back({});
+    data.nodes.push_back(data.nodes[0]);
+    data.nodes[1].mesh = 1;
+    const LevelRig level(data);
+    ASSERT_EQ(level.Render().nodes.size(), 2u);
+    EXPECT_NE(level.Render().nodes[0]->geometry, nullptr);
+    EXPECT_EQ(level.Render().nodes[1]->geometry, nullptr);
+    EXPECT_EQ(level.Render().nodes[1]->collisionInits, 0);
+    EXPECT_EQ(level.World().racingScene->levelObjects.size(), 2u);
+}
+} // namespace
