@@ -201,7 +201,7 @@ krWorldGeometryObject krCollisionRecordOf(const krWorldObjectBase& node)
     krWorldGeometryObject record;
     if (node.transform) record.transform = *node.transform;
     record.worldBox = node.worldBox;
-    const krTriMeshGeometry* geometry = node.geometry;
+    const krTriMeshGeometry* geometry = node.geometry.get();
     if (!geometry || !geometry->GetGeometryHandle()) return record;
     record.hasGeometry = true;
     record.enabled = geometry->IsEnabled();

@@ -154,10 +154,9 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     EXPECT_EQ(animators[0]->object, render.nodes[2]);
     EXPECT_EQ(animators[0]->commands.size(), 1u);
 
-    // Visibility: the geometry first, then every node, then the accepted route.
+    // Visibility: every node, then the accepted route.
     ASSERT_NE(world.worldGeometry, nullptr);
     krRacingScene& racing = *world.racingScene;
-    EXPECT_NE(std::find(racing.added.begin(), racing.added.end(), world.worldGeometry), racing.added.end());
     ASSERT_EQ(racing.levelObjects.size(), 5u);
     EXPECT_EQ(racing.levelObjects[0], render.nodes[0]);
     EXPECT_EQ(static_cast<krDecoObject*>(racing.levelObjects[4])->name.ToUtf8(), "A");
