@@ -108,12 +108,16 @@ krGameLayer::~krGameLayer()
     if (Scene)
     {
         // Every entity goes, the slot cameras too; the replay objects stay,
-        // since the context keeps them past the level.
+        // since the context keeps them past the level. By id: an entity can
+        // take parts of its own with it, which then must not be met again.
         std::vector<krMessageReceiver*> entities;
         Scene->GetEntitiesHandling(entities, 0);
+        std::vector<int32_t> ids;
         for (krMessageReceiver* entity : entities)
             if (entity != Context->replayPlayer && entity != Context->replayRecorder)
-                Scene->DeleteEntity(entity, true);
+                ids.push_back(entity->GetEntityId());
+        for (int32_t id : ids)
+            Scene->DeleteEntityById(id, true);
         for (krListenerList* list :
              {&InputListeners, &UpdateListeners, &FinalUpdateListeners, &RenderListeners, &ResetListeners,
               &TriggerDestroyListeners, &PreCacheListeners})

@@ -1,6 +1,7 @@
 #include "game/world/krWorldRenderStandIn.h"
 
 #include "engine/video/krVideoBuffers.h"
+#include "engine/video/shaders/krShader.h"
 
 #include "engine/core/scene/krPhaseMessages.h"
 
@@ -15,7 +16,7 @@ krWorldMesh& krWorldMesh::operator=(krWorldMesh&& other) noexcept
     std::swap(instancedFormat, other.instancedFormat);
     std::swap(vertexBuffer, other.vertexBuffer);
     std::swap(indexBuffer, other.indexBuffer);
-    subMeshes = std::move(other.subMeshes);
+    std::swap(subMeshes, other.subMeshes);
     return *this;
 }
 
@@ -25,4 +26,10 @@ krWorldMesh::~krWorldMesh()
     delete instancedFormat;
     delete vertexBuffer;
     delete indexBuffer;
+    // Each material's two shaders are its own, as loaded for it.
+    for (krWorldSubMesh& subMesh : subMeshes)
+    {
+        delete subMesh.plainShader;
+        delete subMesh.instancedShader;
+    }
 }
