@@ -115,11 +115,19 @@ krGameLayer::~krGameLayer()
     {
         // Every entity goes, the slot cameras too; the replay objects stay,
         // since the context keeps them past the level.
+        // Looked up again by id: an entity's destructor may take a part of it
+        // that is an entity too (a decoration's model) out and delete it.
         std::vector<krMessageReceiver*> entities;
         Scene->GetEntitiesHandling(entities, 0);
+        std::vector<int32_t> ids;
         for (krMessageReceiver* entity : entities)
-            if (entity != Context->replayPlayer && entity != Context->replayRecorder)
+            ids.push_back(entity->GetEntityId());
+        for (int32_t id : ids)
+        {
+            krMessageReceiver* entity = krScene::GetEntity(Scene, id);
+            if (entity && entity != Context->replayPlayer && entity != Context->replayRecorder)
                 Scene->DeleteEntity(entity, true);
+        }
         for (krListenerList* list :
              {&InputListeners, &UpdateListeners, &FinalUpdateListeners, &RenderListeners, &ResetListeners,
               &TriggerDestroyListeners, &PreCacheListeners})

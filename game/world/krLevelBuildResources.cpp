@@ -4,6 +4,7 @@
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
+#include "engine/video/shaders/krShaderInstance.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldRenderStandIn.h"
@@ -110,7 +111,13 @@ void MakeMesh(const krLevelBuild& build, const krLevelVertexPool& pool, krWorldM
         part.instancedShader = video.LoadShader(name, instanced);
         part.plainShader = video.LoadShader(name, plain);
         for (krShader* shader : {part.instancedShader, part.plainShader})
-            if (shader) BindMaterial(build, pool.materials[i], *shader);
+        {
+            if (!shader) continue;
+            BindMaterial(build, pool.materials[i], *shader);
+            // The device keeps only the shaders it loaded.
+            const auto* instance = dynamic_cast<const krShaderInstance*>(shader);
+            if (instance && !instance->GetDescription()) mesh.unloadedShaders.emplace_back(shader);
+        }
     }
     mesh.plainFormat = video.CreateVertexFormat(pool.elements);
     mesh.instancedFormat = video.CreateVertexFormat(InstancedElements(pool.elements));

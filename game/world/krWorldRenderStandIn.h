@@ -33,7 +33,12 @@ struct krWorldSubMesh
     std::vector<krWorldInstance*> instances;
 };
 
-// Owns its formats and buffers.
+struct krUnloadedShaderDelete
+{
+    void operator()(krShader* shader) const;
+};
+
+// Owns its formats and buffers, and its shaders that did not load.
 struct krWorldMesh
 {
     krWorldMesh() = default;
@@ -46,6 +51,8 @@ struct krWorldMesh
     krVertexBuffer* vertexBuffer = nullptr;
     krIndexBuffer* indexBuffer = nullptr;
     std::vector<krWorldSubMesh> subMeshes;
+    // Shaders the device did not load belong to the mesh, not to the device.
+    std::vector<std::unique_ptr<krShader, krUnloadedShaderDelete>> unloadedShaders;
 };
 
 class krWorldRender : public krMessageReceiver
