@@ -7,6 +7,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/physics/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
+#include "game/camera/krEntityCameraStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/krTriggerMessagesStandIn.h"
 #include "game/root/krEntityMessages.h"
@@ -75,6 +76,11 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.sessionScene = [this] { return Context->GetScene(); };
     targets.gameScene = &Scene;
     targets.trafficNet = [this]() -> const krCarNet* { return CarNets ? CarNets->nets[0] : nullptr; };
+    targets.isPlayerCamera = [this](const krCamera* camera)
+    {
+        return camera && camera->IsKindOf(krEntityCamera::ClassId) &&
+               IsPlayerCamera(static_cast<const krEntityCamera*>(camera));
+    };
     targets.listeners = {&InputListeners, &UpdateListeners,         &FinalUpdateListeners, &RenderListeners,
                          &ResetListeners, &TriggerDestroyListeners, &PreCacheListeners};
     targets.inputListeners = &InputListeners;

@@ -1,6 +1,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/runtime/krEngine.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldGeometry.h"
 #include "game/world/krWorldObjectAnimatorStandIn.h"
@@ -160,7 +161,9 @@ void krBuildLevelObjects(const krLevelBuild& build)
 
     for (size_t i = 0; i < data.meshes.size(); ++i)
         FillCollision(*render.regions[i], data.meshes[i]);
-    auto* geometry = new krWorldGeometry(build.layer);
+    const krWorldStepTargets& targets = build.world.GetTargets();
+    auto* geometry = new krWorldGeometry(build.layer, render, targets.engine ? targets.engine->GetVideo() : nullptr,
+                                         targets.isPlayerCamera);
     build.world.worldGeometry = geometry;
     for (krWorldObjectBase* node : render.nodes)
         AddCollision(build, *node);

@@ -2,11 +2,21 @@
 // The level's static collision as one object: made by the level build, kept by
 // the world scene and handed to the racing scene for its plain render list. It
 // reaches the collision geometries through the world render's node table, so
-// it always sees their current state. A damage offer to it is taken and does
-// nothing, so no plain damage message follows.
+// it always sees their current state, and lends them to the debug view while
+// it lives. A damage offer to it is taken and does nothing, so no plain damage
+// message follows.
 #include "engine/core/base/krClass.h"
 
+#include <functional>
+
+class krCamera;
 class krGameLayer;
+class krVideo;
+class krWorldRender;
+struct krRenderContext;
+
+// Whether a camera is that of a local player slot; filled by the game layer.
+using krPlayerCameraTest = std::function<bool(const krCamera* camera)>;
 
 class krWorldGeometry : public krMessageReceiver
 {
@@ -14,13 +24,19 @@ class krWorldGeometry : public krMessageReceiver
 public:
     static void DeclareMessages(krMessageDeclarer<krWorldGeometry>& messages);
 
-    explicit krWorldGeometry(krGameLayer* layer) : layer(layer) {}
+    // Registers the view's commands with the script host and makes the view
+    // read render's nodes; video (may be null) is what the view draws on.
+    krWorldGeometry(krGameLayer* layer, krWorldRender& render, krVideo* video, krPlayerCameraTest isPlayerCamera);
+    ~krWorldGeometry() override;
+    krWorldGeometry(const krWorldGeometry&) = delete;
+    krWorldGeometry& operator=(const krWorldGeometry&) = delete;
 
     void OnExtDamage() {}
-
-    // Program-wide, kept across levels: the debug view's two switches.
-    static bool ShowFaces;
-    static bool ShowWireframe;
+    void OnRender(krRenderContext* render);
 
     krGameLayer* layer;
+
+private:
+    krVideo* video_;
+    krPlayerCameraTest isPlayerCamera_;
 };

@@ -12,6 +12,7 @@
 
 class krCamera;
 class krCarNet;
+class krCamera;
 class krEngine;
 class krGameLayer;
 class krListenerList;
@@ -46,6 +47,8 @@ struct krWorldStepTargets
     std::function<void(float stepLength)> advanceRecording;
     // The level's traffic net (the first of the car-net pair), once built.
     std::function<const krCarNet*()> trafficNet;
+    // Whether a camera belongs to a local player slot; empty: none does.
+    std::function<bool(const krCamera* camera)> isPlayerCamera;
 };
 
 class krWorldStepper

@@ -1,14 +1,18 @@
+#include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/video/krTexture.h"
+#include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/ai/krNavigationStandIn.h"
 #include "game/world/krEnvironmentStandIn.h"
 #include "game/world/krWorldGeometry.h"
+#include "game/world/krWorldGeometryView.h"
 #include "game/world/krWorldObjectAnimatorStandIn.h"
 #include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
 #include "game/world/level/krLevelObjectStandIn.h"
 #include "tests/game/root/krGameLayerTestRig.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tests/support/krVideoTestRig.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
@@ -276,5 +280,45 @@ TEST(LevelBuild, ARegionWithoutTrianglesGivesNoGeometry)
     EXPECT_EQ(level.Render().nodes[1]->geometry, nullptr);
     EXPECT_EQ(level.Render().nodes[1]->collisionInits, 0);
     EXPECT_EQ(level.World().racingScene->levelObjects.size(), 2u);
+}
+TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewOfAPlayerCameraWhileShowCollisionIsOn)
+{
+    LevelRig level(levelfile::GroundLevel(), true);
+    krWorldGeometry* geometry = level.World().worldGeometry;
+    ASSERT_NE(geometry, nullptr);
+    krGameLayer& layer = *level.rig.layer;
+    auto* player = new krEntityCamera(&layer);
+    layer.Scene->AddEntity(player);
+    krPlayerSlot slot;
+    slot.camera = player;
+    layer.PlayerSlots.push_back(slot);
+    krCamera other;
+    const int32_t rect[4] = {0, 0, 640, 480};
+    for (krCamera* camera : {static_cast<krCamera*>(player), &other})
+    {
+        // Above the ground, looking along it.
+        camera->position = {0.0f, 10.0f, 0.0f};
+        camera->SetViewport(rect);
+        camera->Update();
+    }
+
+    // The wireframe draws of one krRender reaching the world geometry.
+    const auto linesDrawn = [&](krCamera* camera)
+    {
+        krRenderContext render;
+        render.camera = camera;
+        render.pass = krWorldGeometryView::kPass;
+        render.style = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
+        level.rig.video->GetDevice()->GetRecorder().Clear();
+        geometry->HandleMessage(krRender::ClassId, &render, int32_t(sizeof(render)), 0, 0);
+        return RecordedKinds(*level.rig.video, {gfx::Call::DrawIndexedPrimitiveUP}).size();
+    };
+    EXPECT_EQ(linesDrawn(player), 0u) << "off at the start";
+    level.rig.Run("showcollision()");
+    EXPECT_EQ(linesDrawn(player), 1u);
+    EXPECT_EQ(linesDrawn(&other), 0u) << "not a player's camera";
+    EXPECT_FALSE(krWorldGeometryView::positions.empty()) << "the ground's triangles";
+    level.rig.Run("showcollision()");
+    EXPECT_EQ(linesDrawn(player), 0u);
 }
 } // namespace
