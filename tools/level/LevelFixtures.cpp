@@ -78,7 +78,7 @@ krLevelVertexPool BuildingPool(const krVertex& half)
 {
     krLevelVertexPool pool;
     krLevelMaterial material;
-    material.shader = krString(u"Shaders\\krLine.KRS");
+    material.shader = krString(u"Shaders\\Utils\\krLine.KRS");
     material.textureBindings.push_back({int32_t(HashStringW(u"Tex0")), 0});
     pool.materials.push_back(material);
     pool.elements = {{0, 0, 2, 0, 0, 0}, {0, 12, 1, 0, 5, 0}}; // FLOAT3 position, FLOAT2 texture coordinate
