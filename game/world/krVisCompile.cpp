@@ -1,0 +1,3 @@
+#include "game/world/krVisCompile.h"
+
+void CompileVisData(krRacingScene&, bool) {}
