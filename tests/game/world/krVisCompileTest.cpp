@@ -131,3 +131,23 @@ TEST(VisCompile, TheDeviceBackendCountsScriptedResultsAndGivesUpOnMissingOnes)
     (void)oneSample;
     (void)missing;
 }
+
+TEST(VisCompile, WithAVideoDeviceEachNodeIsShownOnThePanelWhicheverBackendTests)
+{
+    for (const bool device : {false, true})
+    {
+        VisLevelRig level(CompileLevel(), true);
+        level.rig.Set(u"VisOcclusion", device ? u"device" : u"cpu");
+        level.rig.engine.Start();
+        level.AddNode({0, 0, 0});
+        level.AddNode({0, 0, 130});
+        level.rig.video->GetDevice()->Failures().SetDefaultOcclusion({0, 2});
+        const size_t targets = level.rig.video->RenderTargetStack.size();
+        level.rig.video->GetDevice()->GetRecorder().Clear();
+        CompileVisData(level.Scene(), true);
+        EXPECT_EQ(RecordedKinds(*level.rig.video, {gfx::Call::Present}).size(), 2u) << device;
+        EXPECT_EQ(level.rig.video->RenderTargetStack.size(), targets) << device;
+        EXPECT_EQ(level.Scene().compileCursor, 2) << device;
+        EXPECT_FALSE(level.Scene().visNodes[1]->FindEntry(0).visibleNodes.empty()) << device;
+    }
+}
