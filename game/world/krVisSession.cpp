@@ -105,16 +105,6 @@ void AddModelPieces(const krWorldObjectBase& object, std::vector<krVisPiece>& pi
             pieces.push_back({instance->mesh, instance, object.transform});
 }
 
-void ClearGridLists(krVisGrid& grid)
-{
-    for (uint32_t c = 0; c < grid.columns.GetCount(); ++c)
-        for (uint32_t r = 0; r < grid.columns[c].rows.GetCount(); ++r)
-        {
-            krVisGridRow& row = grid.columns[c].rows[r];
-            for (uint32_t k = 0; k < row.GetCount(); ++k)
-                row[k].list.clear();
-        }
-}
 } // namespace
 
 krVisSession* CurrentVisSession()
@@ -240,7 +230,6 @@ void krVisSession::AddView(krVisJob& job, bool testWorldObjects, const krVertex&
     camera.Update();
 
     set_.frustum.clear();
-    ClearGridLists(set_.grid);
     VisComputeActive = 1;
     // The query only reads the candidates.
     if (world_ && candidates)
