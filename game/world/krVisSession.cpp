@@ -5,7 +5,6 @@
 #include "engine/core/math/krBoxTransform.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krResourceVideo.h"
 #include "engine/video/krTextureDesc.h"
@@ -13,7 +12,7 @@
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/ai/krNavigationStandIn.h"
 #include "game/camera/krCamera.h"
-#include "game/root/krGameLayer.h"
+#include "engine/core/scene/krScene.h"
 #include "game/root/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krVisCpuOcclusion.h"
@@ -114,8 +113,7 @@ krVisSession* CurrentVisSession()
 
 krVisSession::krVisSession(krRacingScene& scene) : scene_(scene)
 {
-    krGameLayer* layer = scene.GetLayer();
-    world_ = layer ? layer->World.get() : nullptr;
+    world_ = scene.GetWorld();
     if (world_) world_->SizeVisGrid(&set_.grid);
     fillStyle_ = GetShaderStyleId(krString(u"Occlusion_DepthFill"));
     testStyle_ = GetShaderStyleId(krString(u"Occlusion_Test"));
@@ -193,10 +191,10 @@ void krVisSession::Resume()
 // game goes on with the numbers it would have had.
 void krVisSession::CaptureLaps()
 {
-    krGameLayer* layer = scene_.GetLayer();
-    if (!layer || !layer->Scene) return;
+    const krScene* gameScene = scene_.GetOwnerScene();
+    if (!gameScene) return;
     std::vector<krMessageReceiver*> entities;
-    layer->Scene->GetEntitiesHandling(entities, krVisRender::ClassId);
+    gameScene->GetEntitiesHandling(entities, krVisRender::ClassId);
     for (krMessageReceiver* entity : entities)
     {
         CapturedLap lap{entity, {}};
