@@ -27,7 +27,6 @@ class krAdvancedMesh;
 class krAnimation;
 class krEffectSystem;
 class krGameLayer;
-class krMesh;
 class krShaderParams;
 class krSkeleton;
 struct ConnectionNetNode;
