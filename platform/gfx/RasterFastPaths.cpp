@@ -137,10 +137,10 @@ Texels SpanTexels(const Program& program, const Primitive& p, int32_t y, int32_t
 // The bits of a texel pair that must be zero for the blend to leave the target
 // as it is: the alpha where the source counts by its alpha, else every bit
 // (the source is added). None for a plain write.
-template <Mix M> constexpr uint64_t kInvisibleBits = M == Mix::Replace ? 0
-                                                     : M == Mix::Alpha || M == Mix::AlphaAdditive
-                                                         ? 0xFF000000FF000000u
-                                                         : ~uint64_t(0);
+template <Mix M>
+constexpr uint64_t kInvisibleBits = M == Mix::Replace                            ? 0
+                                    : M == Mix::Alpha || M == Mix::AlphaAdditive ? 0xFF000000FF000000u
+                                                                                 : ~uint64_t(0);
 
 // Texels the blend may skip where they are invisible (glyphs are mostly
 // clear): the run with its alpha mask, or null when none can be.
@@ -233,7 +233,8 @@ void ShadeSprite(const Program& program, const Primitive& p, int32_t y, int32_t 
     }
     // Texels times one colour; white changes nothing.
     const bool white = !interpolated && std::memcmp(&diffuse, &kWhitePair, sizeof diffuse) == 0;
-    const uint8_t* skippable = texels.run ? SkippableRun<M>(texels.run, program.stages[0].sampler.orMask) : nullptr;
+    const uint8_t* skippable =
+        texels.run ? SkippableRun<M>(texels.run, program.stages[0].sampler.orMask) : nullptr;
     if (!Modulated || white)
         return Blend32<M>(
             out, n, opaque, [&](int32_t i, bool single) { return texels.Pair(i, single); }, skippable);
@@ -242,8 +243,8 @@ void ShadeSprite(const Program& program, const Primitive& p, int32_t y, int32_t 
             out, n, opaque, [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), diffuse); },
             skippable);
     Blend32<M>(
-        out, n, opaque, [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), s.diffuse.Pair(i)); },
-        skippable);
+        out, n, opaque,
+        [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), s.diffuse.Pair(i)); }, skippable);
 }
 
 // A rectangle's rows: what every row shares (the colour, the texels' columns)

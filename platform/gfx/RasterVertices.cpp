@@ -211,7 +211,8 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
     out.data.assign(size_t(count) * size_t(out.stride), 0.0f);
 
     VertexTransforms& t = out.transforms;
-    const std::array<Matrix4, 3> from{state.Transform(TransformType::World), state.Transform(TransformType::View),
+    const std::array<Matrix4, 3> from{state.Transform(TransformType::World),
+                                      state.Transform(TransformType::View),
                                       state.Transform(TransformType::Projection)};
     if (!t.known || std::memcmp(&t.from, &from, sizeof from) != 0)
     {
@@ -250,7 +251,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         needCamera = needCamera || c.generation != 0;
     }
 
-    std::array<gfx::Plane, kMaxClipPlanes> planes{};
+    std::array<gfx::Plane, kMaxClipPlanes> planes; // the first planeCount only
     int32_t planeCount = 0;
     for (uint32_t p = 0; p < kMaxClipPlanes; ++p)
         if (!out.pretransformed && (planeBits & (1u << p)))
