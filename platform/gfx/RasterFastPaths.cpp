@@ -294,28 +294,39 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
         !OneTexelAPixel(float(planes[0].At(x, top)), float(planes[0].dx), level.width, n, sx))
         return alone(top);
     const int32_t first = (sx - (linear ? 128 : 0)) >> 8;
+    if ((linear && (sx & 255) != 128) || first < 0 || first + n > level.width) return alone(top);
     const bool white = std::memcmp(&colour, &kWhitePair, sizeof colour) == 0;
+    // Everything the rows read, as locals: the rows' byte stores could alias it.
+    const Plane rowV = planes[1];
+    const uint8_t* const texels = level.texels + size_t(first) * 4;
+    const size_t texelPitch = size_t(level.pitch), pitch = size_t(target.pitch);
+    const int32_t height = level.height;
+    const bool skippable = SkippableRun<M>(texels, sampler.orMask) != nullptr;
+    Texels t;
+    t.orMask = LoadPair(sampler.orMask, sampler.orMask);
+    uint64_t shaded = 0;
     for (int32_t y = top; y <= bottom; ++y)
     {
-        const int32_t sy = ToSubTexel(float(planes[1].At(x, y)), level.height);
+        const int32_t sy = ToSubTexel(float(rowV.At(x, y)), height);
         const int32_t row = (sy - (linear ? 128 : 0)) >> 8;
-        const bool centred = !linear || ((sx & 255) == 128 && (sy & 255) == 128);
-        if (!centred || first < 0 || first + n > level.width || row < 0 || row >= level.height)
+        if ((linear && (sy & 255) != 128) || row < 0 || row >= height)
+        {
+            s.samples += shaded;
             return alone(y);
-        s.samples += uint64_t(n);
-        Texels t;
-        t.run = level.texels + size_t(row) * size_t(level.pitch) + size_t(first) * 4;
-        t.orMask = LoadPair(sampler.orMask, sampler.orMask);
-        uint8_t* line = out + size_t(y) * size_t(target.pitch);
-        const uint8_t* skippable = SkippableRun<M>(t.run, sampler.orMask);
+        }
+        shaded += uint64_t(n);
+        t.run = texels + size_t(row) * texelPitch;
+        uint8_t* line = out + size_t(y) * pitch;
         if (!Modulated || white)
             Blend32<M>(
-                line, n, opaque, [&](int32_t i, bool single) { return t.Pair(i, single); }, skippable);
+                line, n, opaque, [&](int32_t i, bool single) { return t.Pair(i, single); },
+                skippable ? t.run : nullptr);
         else
             Blend32<M>(
                 line, n, opaque, [&](int32_t i, bool single) { return Mul255(t.Pair(i, single), colour); },
-                skippable);
+                skippable ? t.run : nullptr);
     }
+    s.samples += shaded;
 }
 
 template <Mix M> SpanRoutine ForMix(bool textured, bool modulated, RowsRoutine& rows)

@@ -251,7 +251,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         needCamera = needCamera || c.generation != 0;
     }
 
-    std::array<gfx::Plane, kMaxClipPlanes> planes; // the first planeCount only
+    std::array<gfx::Plane, kMaxClipPlanes> planes{};
     int32_t planeCount = 0;
     for (uint32_t p = 0; p < kMaxClipPlanes; ++p)
         if (!out.pretransformed && (planeBits & (1u << p)))
