@@ -99,7 +99,7 @@ struct StageCoords
     int32_t element = -1; // texture coordinate element, -1 for generated or missing
     uint32_t generation = 0;
     int32_t transformCount = 0; // 0: no transform
-    Matrix transform{};
+    Matrix transform;           // read only with a count; clearing eight a draw shows
 };
 
 int32_t FindElement(const std::vector<VertexElement>& elements, DeclUsage usage, uint8_t index)
