@@ -15,11 +15,16 @@
 #include <cstdint>
 #include <vector>
 
+class krVisTriangle;
+
 // The transform from object to clip space for a camera's view-projection
 // (krCamera::GetViewProjection) and an object's world matrix: clip = P V W p
 // with p = (x, y, z, 1) as a column, so row i of the result gives clip
 // coordinate i; depth is z / w in 0..1.
-krMatrix44 krVisObjectToClip(const krMatrix44& viewProjection, const krMatrix34& world);
+inline krMatrix44 krVisObjectToClip(const krMatrix44& viewProjection, const krMatrix34& world)
+{
+    return viewProjection * world;
+}
 
 class krVisDepthRaster
 {
@@ -53,6 +58,11 @@ public:
     void SetTilesEnabled(bool enabled) { tilesEnabled_ = enabled; }
 
 private:
+    // The farthest depth of a tile's pixels.
+    float TileMaxOf(int32_t tileX, int32_t tileY) const;
+    // Whether every tile the triangle touches is nearer than all of it.
+    bool AllTilesNearer(const krVisTriangle& t) const;
+
     int32_t size_ = 0;
     int32_t tilesPerRow_ = 0;
     bool tilesEnabled_ = true;
