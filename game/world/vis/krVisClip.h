@@ -1,5 +1,5 @@
 #pragma once
-// Clipping of one clip-space triangle for the visibility rasteriser, and the
+// Clipping of clip-space triangles for the visibility rasteriser, and the
 // mapping of what is left onto the buffer's fixed-point pixel grid.
 #include <cstdint>
 
@@ -15,13 +15,27 @@ struct krVisScreenVertex
     float z = 0.0f;
 };
 
+// A clip-space vertex (x, y, z, w) with the planes it lies outside of: the
+// depth range 0 <= z <= w and a guard band far outside the buffer. Inside all
+// of them it is already mapped onto the buffer.
+struct krVisClipVertex
+{
+    static constexpr int32_t kUnusable = 1 << 6; // a non-finite coordinate, or the eye itself
+
+    float clip[4] = {};
+    int32_t outside = 0; // a bit per plane
+    krVisScreenVertex screen;
+};
+
+void krVisPrepareVertex(const float clip[4], int32_t size, krVisClipVertex& out);
+
 // The most vertices a triangle has after clipping against six planes.
 inline constexpr int32_t kVisMaxClippedVertices = 9;
 
-// Clips the triangle (x, y, z, w per vertex) to 0 <= z <= w and to a guard band
-// far outside the buffer, then maps it onto a square buffer of `size` pixels.
-// Returns the vertex count of the convex polygon left (0 when nothing is), to
-// be drawn as the fan (0, i, i + 1). A vertex with a non-finite coordinate
-// yields nothing. Where two triangles share an edge, the points clipped off it
-// are the same for both.
-int32_t krVisClipTriangle(const float clip[3][4], int32_t size, krVisScreenVertex out[kVisMaxClippedVertices]);
+// Clips the triangle to the planes and maps it onto a square buffer of `size`
+// pixels. Returns the vertex count of the convex polygon left (0 when nothing
+// is), to be drawn as the fan (0, i, i + 1). A triangle with an unusable
+// vertex yields nothing. Where two triangles share an edge, the points clipped
+// off it are the same for both.
+int32_t krVisClipTriangle(const krVisClipVertex& a, const krVisClipVertex& b, const krVisClipVertex& c, int32_t size,
+                          krVisScreenVertex out[kVisMaxClippedVertices]);

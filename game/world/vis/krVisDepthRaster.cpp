@@ -1,44 +1,97 @@
 #include "game/world/vis/krVisDepthRaster.h"
 
 #include "game/world/vis/krVisClip.h"
+#include "game/world/vis/krVisTileRows.h"
 #include "game/world/vis/krVisTileWalk.h"
 #include "game/world/vis/krVisTriangle.h"
 #include "game/world/vis/krVisUnitBox.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace
 {
 constexpr int32_t kMaxSize = 8192;
-static_assert(krVisDepthRaster::kTileSize <= krVisBand::kMaxRows);
+// Meshes up to this size get each vertex transformed once per draw.
+constexpr uint32_t kCachedVertices = 64;
+static_assert(krVisDepthRaster::kTileSize % krVisTileRows::kLanes == 0);
+static_assert(krVisDepthRaster::kTileSize == krVisBand::kMaxRows);
 
 // The same arithmetic for every draw, so equal vertices give equal depths.
-void TransformPoint(const krMatrix44& t, const float p[3], float out[4])
+void PrepareVertex(const krVisMeshView& mesh, uint32_t index, const krMatrix44& t, int32_t size,
+                   krVisClipVertex& out)
 {
+    float p[3];
+    mesh.PositionAt(index, p);
+    float clip[4];
     for (int32_t i = 0; i < 4; ++i)
-        out[i] = t.m[i][0] * p[0] + t.m[i][1] * p[1] + t.m[i][2] * p[2] + t.m[i][3];
+        clip[i] = t.m[i][0] * p[0] + t.m[i][1] * p[1] + t.m[i][2] * p[2] + t.m[i][3];
+    krVisPrepareVertex(clip, size, out);
 }
+
+// The mesh's vertices, prepared once each for small meshes and per triangle
+// otherwise, with the same results either way.
+class VertexSource
+{
+public:
+    VertexSource(const krVisMeshView& mesh, const krMatrix44& transform, int32_t size)
+        : mesh_(mesh), transform_(transform), size_(size), cached_(mesh.vertexCount <= kCachedVertices)
+    {
+        if (!cached_ || mesh.positions == nullptr) return;
+        for (uint32_t i = 0; i < mesh.vertexCount; ++i)
+            PrepareVertex(mesh, i, transform, size, cache_[i]);
+    }
+
+    const krVisClipVertex& Get(uint32_t index, krVisClipVertex& scratch) const
+    {
+        if (cached_) return cache_[index];
+        PrepareVertex(mesh_, index, transform_, size_, scratch);
+        return scratch;
+    }
+
+    // The pixels and nearest depth of all the mesh's vertices, when every one
+    // is inside the clip volume (so no triangle gets clipped).
+    bool Bounds(krVisPixelRect& rect, float& nearest) const
+    {
+        if (!cached_ || mesh_.positions == nullptr || mesh_.vertexCount == 0) return false;
+        int64_t lowX = INT64_MAX, highX = INT64_MIN, lowY = INT64_MAX, highY = INT64_MIN;
+        nearest = 1.0f;
+        for (uint32_t i = 0; i < mesh_.vertexCount; ++i)
+        {
+            const krVisClipVertex& v = cache_[i];
+            if (v.outside != 0) return false;
+            lowX = std::min(lowX, v.screen.x);
+            highX = std::max(highX, v.screen.x);
+            lowY = std::min(lowY, v.screen.y);
+            highY = std::max(highY, v.screen.y);
+            nearest = std::min(nearest, v.screen.z);
+        }
+        if (!rect.FromBounds(lowX, highX, lowY, highY, size_)) rect = {};
+        return true;
+    }
+
+private:
+    const krVisMeshView& mesh_;
+    const krMatrix44& transform_;
+    int32_t size_;
+    bool cached_;
+    krVisClipVertex cache_[kCachedVertices];
+};
 
 // Calls draw(triangle) for every screen triangle of the mesh until it
 // returns true.
-template <class Draw> void ForEachScreenTriangle(const krVisMeshView& mesh, const krMatrix44& transform,
-                                                 int32_t size, Draw&& draw)
+template <class Draw> void ForEachScreenTriangle(const krVisMeshView& mesh, const VertexSource& vertices, int32_t size,
+                                                 Draw&& draw)
 {
     bool stopped = false;
     mesh.ForEachTriangle(
         [&](uint32_t a, uint32_t b, uint32_t c)
         {
             if (stopped) return;
-            float clip[3][4];
-            const uint32_t corners[3] = {a, b, c};
-            for (int32_t i = 0; i < 3; ++i)
-            {
-                float p[3];
-                mesh.PositionAt(corners[i], p);
-                TransformPoint(transform, p, clip[i]);
-            }
+            krVisClipVertex scratch[3];
             krVisScreenVertex polygon[kVisMaxClippedVertices];
-            const int32_t count = krVisClipTriangle(clip, size, polygon);
+            const int32_t count = krVisClipTriangle(vertices.Get(a, scratch[0]), vertices.Get(b, scratch[1]),
+                                                    vertices.Get(c, scratch[2]), size, polygon);
             for (int32_t i = 1; i + 1 < count && !stopped; ++i)
             {
                 krVisTriangle triangle;
@@ -46,117 +99,102 @@ template <class Draw> void ForEachScreenTriangle(const krVisMeshView& mesh, cons
             }
         });
 }
-
-// Runs of one row of a tile: the triangle's covered columns there and its
-// depth at each, which Fill and Test compute alike.
-struct RowRun
-{
-    int32_t first;
-    int32_t last;
-    float rowDepth;
-    int32_t originX;
-    float step;
-    float minZ;
-    float maxZ;
-
-    float DepthAt(int32_t x) const { return std::clamp(rowDepth + step * float(x - originX), minZ, maxZ); }
-};
-
-template <class Row> void ForEachRowOfTile(const krVisTriangle& t, const krVisBand& band, int32_t tileX,
-                                           int32_t tileSize, Row&& row)
-{
-    const int32_t left = tileX * tileSize;
-    const int32_t right = left + tileSize - 1;
-    for (int32_t r = 0; r < band.rowCount; ++r)
-    {
-        const RowRun run{std::max(band.first[r], left), std::min(band.last[r], right), band.depth[r], t.minX,
-                         t.DepthStep(), t.minZ, t.maxZ};
-        if (run.first <= run.last) row(band.firstRow + r, run);
-    }
-}
 } // namespace
 
 krVisDepthRaster::krVisDepthRaster(int32_t size)
 {
     size_ = std::clamp(size, 1, kMaxSize);
     tilesPerRow_ = (size_ + kTileSize - 1) / kTileSize;
-    depth_.assign(size_t(size_) * size_t(size_), 1.0f);
-    tileMax_.assign(size_t(tilesPerRow_) * size_t(tilesPerRow_), 1.0f);
+    stride_ = tilesPerRow_ * kTileSize;
+    // The padding past the buffer's edge is never drawn; at depth 0 it never
+    // raises a tile's farthest depth.
+    depth_.assign(size_t(stride_) * size_t(stride_), 0.0f);
+    tileMax_.resize(size_t(tilesPerRow_) * size_t(tilesPerRow_));
+    Clear();
 }
 
 void krVisDepthRaster::Clear()
 {
-    std::fill(depth_.begin(), depth_.end(), 1.0f);
+    for (int32_t y = 0; y < size_; ++y)
+        std::fill_n(depth_.begin() + std::ptrdiff_t(y) * stride_, size_, 1.0f);
     std::fill(tileMax_.begin(), tileMax_.end(), 1.0f);
 }
 
 float krVisDepthRaster::DepthAt(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= size_ || y >= size_) return 1.0f;
-    return depth_[size_t(y) * size_t(size_) + size_t(x)];
+    return depth_[size_t(y) * size_t(stride_) + size_t(x)];
 }
 
-float krVisDepthRaster::TileMaxOf(int32_t tileX, int32_t tileY) const
-{
-    const int32_t x0 = tileX * kTileSize, x1 = std::min(x0 + kTileSize, size_);
-    const int32_t y0 = tileY * kTileSize, y1 = std::min(y0 + kTileSize, size_);
-    float highest = 0.0f;
-    for (int32_t y = y0; y < y1; ++y)
-    {
-        const float* row = depth_.data() + size_t(y) * size_t(size_);
-        for (int32_t x = x0; x < x1; ++x)
-            highest = std::max(highest, row[x]);
-    }
-    return highest;
-}
-
-bool krVisDepthRaster::AllTilesNearer(const krVisTriangle& t) const
+bool krVisDepthRaster::AllTilesNearer(const krVisPixelRect& rect, float nearest) const
 {
     if (!tilesEnabled_) return false;
-    for (int32_t tileY = t.minY / kTileSize; tileY <= t.maxY / kTileSize; ++tileY)
+    for (int32_t tileY = rect.minY / kTileSize; tileY <= rect.maxY / kTileSize; ++tileY)
     {
         const float* tiles = tileMax_.data() + size_t(tileY) * size_t(tilesPerRow_);
-        for (int32_t tileX = t.minX / kTileSize; tileX <= t.maxX / kTileSize; ++tileX)
-            if (tiles[tileX] >= t.minZ) return false;
+        for (int32_t tileX = rect.minX / kTileSize; tileX <= rect.maxX / kTileSize; ++tileX)
+            if (tiles[tileX] >= nearest) return false;
     }
     return true;
 }
 
 void krVisDepthRaster::Fill(const krVisMeshView& mesh, const krMatrix44& transform)
 {
+    using namespace krVisTileRows;
+    const VertexSource vertices(mesh, transform, size_);
     ForEachScreenTriangle(
-        mesh, transform, size_,
+        mesh, vertices, size_,
         [&](const krVisTriangle& t)
         {
-            krVisWalkTiles(t, kTileSize,
-                           [&](int32_t tileX, int32_t tileY, const krVisBand& band)
-                           {
-                               float& tileMax = tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)];
-                               // Every depth here is already at or below the triangle's nearest.
-                               if (tilesEnabled_ && t.minZ >= tileMax) return false;
-                               ForEachRowOfTile(t, band, tileX, kTileSize,
-                                                [&](int32_t y, const RowRun& run)
-                                                {
-                                                    float* row = depth_.data() + size_t(y) * size_t(size_);
-                                                    for (int32_t x = run.first; x <= run.last; ++x)
-                                                        row[x] = std::min(row[x], run.DepthAt(x));
-                                                });
-                               tileMax = TileMaxOf(tileX, tileY);
-                               return false;
-                           });
+            krVisWalkTiles(
+                t, kTileSize,
+                [&](int32_t tileX, int32_t tileY, const krVisBand& band)
+                {
+                    float& tileMax = tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)];
+                    // Every depth here is already at or below the triangle's nearest.
+                    if (tilesEnabled_ && t.minZ >= tileMax) return false;
+                    const int32_t left = tileX * kTileSize;
+                    const DepthRow depth(t, left);
+                    float* tile = depth_.data() + size_t(tileY) * kTileSize * size_t(stride_) + size_t(left);
+                    Floats highest = Splat(0.0f);
+                    for (int32_t r = 0; r < kTileSize; ++r)
+                    {
+                        float* pixels = tile + size_t(r) * size_t(stride_);
+                        const int32_t b = tileY * kTileSize + r - band.firstRow;
+                        const bool drawn = b >= 0 && b < band.rowCount && band.first[b] <= band.last[b];
+                        for (int32_t offset = 0; offset < kTileSize; offset += kLanes)
+                        {
+                            Floats d = Load(pixels + offset);
+                            if (drawn)
+                            {
+                                const Floats z = depth.At(band.depth[b], offset);
+                                d = (Covered(band.first[b], band.last[b], left, offset) & (z < d)) ? z : d;
+                                Store(pixels + offset, d);
+                            }
+                            highest = Max(highest, d);
+                        }
+                    }
+                    tileMax = Highest(highest);
+                    return false;
+                });
             return false;
         });
 }
 
 int32_t krVisDepthRaster::Test(const krVisMeshView& mesh, const krMatrix44& transform, int32_t stopAt) const
 {
+    using namespace krVisTileRows;
     if (stopAt <= 0) return 0;
+    const VertexSource vertices(mesh, transform, size_);
+    krVisPixelRect bounds;
+    float nearest = 0.0f;
+    if (vertices.Bounds(bounds, nearest) && (bounds.minX > bounds.maxX || AllTilesNearer(bounds, nearest))) return 0;
     int32_t passed = 0;
     ForEachScreenTriangle(
-        mesh, transform, size_,
+        mesh, vertices, size_,
         [&](const krVisTriangle& t)
         {
-            if (AllTilesNearer(t)) return false;
+            if (AllTilesNearer(t.rect, t.minZ)) return false;
             return krVisWalkTiles(
                 t, kTileSize,
                 [&](int32_t tileX, int32_t tileY, const krVisBand& band)
@@ -164,13 +202,18 @@ int32_t krVisDepthRaster::Test(const krVisMeshView& mesh, const krMatrix44& tran
                     // Every depth here is nearer than all of the triangle.
                     if (tilesEnabled_ && t.minZ > tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)])
                         return false;
-                    ForEachRowOfTile(t, band, tileX, kTileSize,
-                                     [&](int32_t y, const RowRun& run)
-                                     {
-                                         const float* row = depth_.data() + size_t(y) * size_t(size_);
-                                         for (int32_t x = run.first; x <= run.last; ++x)
-                                             passed += run.DepthAt(x) <= row[x] ? 1 : 0;
-                                     });
+                    const int32_t left = tileX * kTileSize;
+                    const DepthRow depth(t, left);
+                    Ints passing = Splat(0);
+                    for (int32_t b = 0; b < band.rowCount; ++b)
+                    {
+                        if (band.first[b] > band.last[b]) continue;
+                        const float* pixels = depth_.data() + size_t(band.firstRow + b) * size_t(stride_) + size_t(left);
+                        for (int32_t offset = 0; offset < kTileSize; offset += kLanes)
+                            passing += Covered(band.first[b], band.last[b], left, offset) &
+                                       (depth.At(band.depth[b], offset) <= Load(pixels + offset));
+                    }
+                    passed -= Sum(passing);
                     return passed >= stopAt;
                 });
         });

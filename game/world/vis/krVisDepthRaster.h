@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-class krVisTriangle;
+struct krVisPixelRect;
 
 // The transform from object to clip space for a camera's view-projection
 // (krCamera::GetViewProjection) and an object's world matrix: clip = P V W p
@@ -58,14 +58,13 @@ public:
     void SetTilesEnabled(bool enabled) { tilesEnabled_ = enabled; }
 
 private:
-    // The farthest depth of a tile's pixels.
-    float TileMaxOf(int32_t tileX, int32_t tileY) const;
-    // Whether every tile the triangle touches is nearer than all of it.
-    bool AllTilesNearer(const krVisTriangle& t) const;
+    // Whether every tile the pixels touch holds only depths below `nearest`.
+    bool AllTilesNearer(const krVisPixelRect& rect, float nearest) const;
 
     int32_t size_ = 0;
     int32_t tilesPerRow_ = 0;
+    int32_t stride_ = 0; // floats per row: whole tiles
     bool tilesEnabled_ = true;
-    std::vector<float> depth_;
+    std::vector<float> depth_; // whole tiles; past the edge depth 0
     std::vector<float> tileMax_;
 };

@@ -7,10 +7,10 @@
 #include <climits>
 #include <cstdint>
 
-// The covered pixels of one band of rows (one tile high).
+// The covered pixels of one band of rows, one tile high.
 struct krVisBand
 {
-    static constexpr int32_t kMaxRows = 16;
+    static constexpr int32_t kMaxRows = 8;
 
     int32_t firstRow = 0;
     int32_t rowCount = 0;
@@ -19,16 +19,16 @@ struct krVisBand
     float depth[kMaxRows]; // the triangle's RowDepth of each row
 };
 
-// Calls visit(tileX, tileY, band) for each tile of `tileSize` pixels that the
-// triangle covers a pixel centre of, tile rows top to bottom and left to right
-// within one, until visit returns true; returns whether one did.
+// Calls visit(tileX, tileY, band) for each tile of `tileSize` pixels in which
+// the triangle covers a pixel centre, tile rows top to bottom and left to
+// right within one, until visit returns true; returns whether one did.
 template <class Visit> bool krVisWalkTiles(const krVisTriangle& t, int32_t tileSize, Visit&& visit)
 {
     krVisBand band;
-    for (int32_t tileY = t.minY / tileSize; tileY <= t.maxY / tileSize; ++tileY)
+    for (int32_t tileY = t.rect.minY / tileSize; tileY <= t.rect.maxY / tileSize; ++tileY)
     {
-        band.firstRow = std::max(t.minY, tileY * tileSize);
-        band.rowCount = std::min(t.maxY, tileY * tileSize + tileSize - 1) - band.firstRow + 1;
+        band.firstRow = std::max(t.rect.minY, tileY * tileSize);
+        band.rowCount = std::min(t.rect.maxY, tileY * tileSize + tileSize - 1) - band.firstRow + 1;
         int32_t lo = INT_MAX, hi = INT_MIN;
         for (int32_t r = 0; r < band.rowCount; ++r)
         {
