@@ -146,13 +146,13 @@ void krVisDepthRaster::Fill(const krVisMeshView& mesh, const krMatrix44& transfo
         mesh, vertices, size_,
         [&](const krVisTriangle& t)
         {
+            // Tiles whose every depth is already at or below the triangle's nearest.
+            const auto skip = [&](int32_t tileX, int32_t tileY)
+            { return tilesEnabled_ && t.minZ >= tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)]; };
             krVisWalkTiles(
-                t, kTileSize,
+                t, kTileSize, skip,
                 [&](int32_t tileX, int32_t tileY, const krVisBand& band)
                 {
-                    float& tileMax = tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)];
-                    // Every depth here is already at or below the triangle's nearest.
-                    if (tilesEnabled_ && t.minZ >= tileMax) return false;
                     const int32_t left = tileX * kTileSize;
                     const DepthRow depth(t, left);
                     float* tile = depth_.data() + size_t(tileY) * kTileSize * size_t(stride_) + size_t(left);
@@ -174,7 +174,7 @@ void krVisDepthRaster::Fill(const krVisMeshView& mesh, const krMatrix44& transfo
                             highest = Max(highest, d);
                         }
                     }
-                    tileMax = Highest(highest);
+                    tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)] = Highest(highest);
                     return false;
                 });
             return false;
@@ -194,14 +194,13 @@ int32_t krVisDepthRaster::Test(const krVisMeshView& mesh, const krMatrix44& tran
         mesh, vertices, size_,
         [&](const krVisTriangle& t)
         {
-            if (AllTilesNearer(t.rect, t.minZ)) return false;
+            // Tiles whose every depth is nearer than all of the triangle.
+            const auto skip = [&](int32_t tileX, int32_t tileY)
+            { return tilesEnabled_ && t.minZ > tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)]; };
             return krVisWalkTiles(
-                t, kTileSize,
-                [&](int32_t tileX, int32_t tileY, const krVisBand& band)
+                t, kTileSize, skip,
+                [&](int32_t tileX, int32_t, const krVisBand& band)
                 {
-                    // Every depth here is nearer than all of the triangle.
-                    if (tilesEnabled_ && t.minZ > tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)])
-                        return false;
                     const int32_t left = tileX * kTileSize;
                     const DepthRow depth(t, left);
                     Ints passing = Splat(0);

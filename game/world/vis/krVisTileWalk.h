@@ -20,19 +20,26 @@ struct krVisBand
 };
 
 // Calls visit(tileX, tileY, band) for each tile of `tileSize` pixels in which
-// the triangle covers a pixel centre, tile rows top to bottom and left to
-// right within one, until visit returns true; returns whether one did.
-template <class Visit> bool krVisWalkTiles(const krVisTriangle& t, int32_t tileSize, Visit&& visit)
+// the triangle covers a pixel centre and that skip(tileX, tileY) does not
+// pass over, tile rows top to bottom and left to right within one, until
+// visit returns true; returns whether one did.
+template <class Skip, class Visit>
+bool krVisWalkTiles(const krVisTriangle& t, int32_t tileSize, Skip&& skip, Visit&& visit)
 {
     krVisBand band;
     for (int32_t tileY = t.rect.minY / tileSize; tileY <= t.rect.maxY / tileSize; ++tileY)
     {
+        // A row of tiles passed over whole needs no spans.
+        bool skipped = true;
+        for (int32_t tileX = t.rect.minX / tileSize; tileX <= t.rect.maxX / tileSize && skipped; ++tileX)
+            skipped = skip(tileX, tileY);
+        if (skipped) continue;
         band.firstRow = std::max(t.rect.minY, tileY * tileSize);
         band.rowCount = std::min(t.rect.maxY, tileY * tileSize + tileSize - 1) - band.firstRow + 1;
+        t.RowSpans(band.firstRow, band.rowCount, band.first, band.last);
         int32_t lo = INT_MAX, hi = INT_MIN;
         for (int32_t r = 0; r < band.rowCount; ++r)
         {
-            t.RowSpan(band.firstRow + r, band.first[r], band.last[r]);
             band.depth[r] = t.RowDepth(band.firstRow + r);
             if (band.first[r] > band.last[r]) continue;
             lo = std::min(lo, band.first[r]);
@@ -40,7 +47,7 @@ template <class Visit> bool krVisWalkTiles(const krVisTriangle& t, int32_t tileS
         }
         if (lo > hi) continue;
         for (int32_t tileX = lo / tileSize; tileX <= hi / tileSize; ++tileX)
-            if (visit(tileX, tileY, band)) return true;
+            if (!skip(tileX, tileY) && visit(tileX, tileY, band)) return true;
     }
     return false;
 }

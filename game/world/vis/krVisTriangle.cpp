@@ -93,41 +93,51 @@ bool krVisTriangle::Setup(const krVisScreenVertex& a, const krVisScreenVertex& b
     return true;
 }
 
-void krVisTriangle::RowSpan(int32_t y, int32_t& first, int32_t& last) const
+void krVisTriangle::RowSpans(int32_t firstRow, int32_t rowCount, int32_t* first, int32_t* last) const
 {
-    int64_t lo = rect.minX, hi = rect.maxX;
-    const int64_t centreY = int64_t(y) * kVisSubpixelOne + kHalf;
+    for (int32_t r = 0; r < rowCount; ++r)
+    {
+        first[r] = rect.minX;
+        last[r] = rect.maxX;
+    }
+    const int64_t lo = rect.minX, hi = rect.maxX;
+    const int64_t centreY = int64_t(firstRow) * kVisSubpixelOne + kHalf;
     for (const Edge& edge : edges_)
     {
         // Covered where E(i) = c + slope * i >= 0, with the edge function
         // dx (cy - y0) - dy (cx - x0) + bias at the centre cx = i * one + half.
         // A double quotient guesses the crossing and exact integers settle it.
-        const int64_t c = edge.dx * (centreY - edge.y0) - edge.dy * (kHalf - edge.x0) + edge.bias;
+        const int64_t c0 = edge.dx * (centreY - edge.y0) - edge.dy * (kHalf - edge.x0) + edge.bias;
+        const int64_t perRow = edge.dx * kVisSubpixelOne;
         const int64_t slope = -edge.dy * kVisSubpixelOne;
         if (slope > 0)
-        {
-            int64_t i = Estimate(double(c) * edge.inverseSlope, lo, hi, true);
-            if (c + slope * i < 0)
-                ++i;
-            else if (c + slope * (i - 1) >= 0)
-                --i;
-            lo = std::max(lo, i);
-        }
+            for (int32_t r = 0; r < rowCount; ++r)
+            {
+                const int64_t c = c0 + perRow * r;
+                int64_t i = Estimate(double(c) * edge.inverseSlope, lo, hi, true);
+                if (c + slope * i < 0)
+                    ++i;
+                else if (c + slope * (i - 1) >= 0)
+                    --i;
+                first[r] = int32_t(std::max<int64_t>(first[r], i));
+            }
         else if (slope < 0)
-        {
-            int64_t i = Estimate(double(c) * edge.inverseSlope, lo, hi, false);
-            if (c + slope * i < 0)
-                --i;
-            else if (c + slope * (i + 1) >= 0)
-                ++i;
-            hi = std::min(hi, i);
-        }
-        else if (c < 0)
-            hi = lo - 1;
-        if (lo > hi) break;
+            for (int32_t r = 0; r < rowCount; ++r)
+            {
+                const int64_t c = c0 + perRow * r;
+                int64_t i = Estimate(double(c) * edge.inverseSlope, lo, hi, false);
+                if (c + slope * i < 0)
+                    --i;
+                else if (c + slope * (i + 1) >= 0)
+                    ++i;
+                last[r] = int32_t(std::min<int64_t>(last[r], i));
+            }
+        else
+            for (int32_t r = 0; r < rowCount; ++r)
+                if (c0 + perRow * r < 0) last[r] = first[r] - 1;
     }
-    first = int32_t(lo);
-    last = int32_t(std::max(hi, lo - 1));
+    for (int32_t r = 0; r < rowCount; ++r)
+        last[r] = std::max(last[r], first[r] - 1);
 }
 
 float krVisTriangle::RowDepth(int32_t y) const

@@ -27,8 +27,9 @@ public:
     // Depth range of the vertices; every depth handed out lies within it.
     float minZ = 0.0f, maxZ = 0.0f;
 
-    // Covered columns first..last of row y (first > last when none).
-    void RowSpan(int32_t y, int32_t& first, int32_t& last) const;
+    // Covered columns first[r]..last[r] of the rows firstRow + r, r below
+    // rowCount (first > last when none).
+    void RowSpans(int32_t firstRow, int32_t rowCount, int32_t* first, int32_t* last) const;
 
     // Depth at column rect.minX + i of row y is RowDepth(y) + DepthStep() * i,
     // clamped to minZ..maxZ.
