@@ -100,6 +100,43 @@ TEST(krVisDepthRasterScenes, TilesNeverChangeAResult)
     }
 }
 
+// Meshes past the size whose vertices are prepared once draw exactly as
+// the same triangles cut into small meshes.
+TEST(krVisDepthRasterScenes, LargeMeshDrawsAsItsParts)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> across(-40.0f, 40.0f), ahead(-10.0f, 120.0f);
+    Mesh whole;
+    std::vector<Mesh> parts(8);
+    for (int32_t i = 0; i < 96; ++i)
+    {
+        Mesh& part = parts[size_t(i) % parts.size()];
+        uint32_t a[3], b[3];
+        for (int32_t k = 0; k < 3; ++k)
+        {
+            const float x = across(random), y = across(random) * 0.5f, z = ahead(random);
+            a[k] = whole.Add(x, y, z);
+            b[k] = part.Add(x, y, z);
+        }
+        whole.Triangle(a[0], a[1], a[2]);
+        part.Triangle(b[0], b[1], b[2]);
+    }
+    const krMatrix44 camera = Perspective();
+    krVisDepthRaster one(160), many(160);
+    one.Fill(whole.View(), camera);
+    for (const Mesh& part : parts)
+        many.Fill(part.View(), camera);
+    for (int32_t y = 0; y < 160; ++y)
+        for (int32_t x = 0; x < 160; ++x)
+            ASSERT_EQ(one.DepthAt(x, y), many.DepthAt(x, y)) << x << "," << y;
+    krVisDepthRaster empty(160);
+    int32_t partSamples = 0;
+    for (const Mesh& part : parts)
+        partSamples += empty.Test(part.View(), camera, INT_MAX);
+    EXPECT_EQ(empty.Test(whole.View(), camera, INT_MAX), partSamples);
+    EXPECT_GT(partSamples, 1000);
+}
+
 // A triangle from in front of the camera to behind it, on its left: the part
 // behind the eye is clipped off, never projected through to the right.
 TEST(krVisDepthRasterScenes, NearPlaneClipsWhatIsBehindTheEye)
