@@ -5,9 +5,6 @@
 
 namespace
 {
-// Pixels of guard band on each side: triangles reaching no farther are drawn
-// without x, y clipping, their pixels bounded by the buffer instead.
-constexpr double kGuardPixels = 16384.0;
 constexpr int32_t kPlaneCount = 6;
 
 struct HVertex
@@ -15,18 +12,13 @@ struct HVertex
     double x, y, z, w;
 };
 
-double GuardOf(int32_t size)
-{
-    return 1.0 + 2.0 * kGuardPixels / double(size);
-}
-
 HVertex ToDouble(const float clip[4])
 {
     return {clip[0], clip[1], clip[2], clip[3]};
 }
 
 // Signed distance to plane `plane` of the clip volume; inside when >= 0.
-double Distance(const HVertex& v, int32_t plane, double guard)
+inline double Distance(const HVertex& v, int32_t plane, double guard)
 {
     switch (plane)
     {
@@ -69,45 +61,46 @@ int64_t RoundToGrid(double v)
     return int64_t(v + (v >= 0.0 ? 0.5 : -0.5));
 }
 
-krVisScreenVertex ToScreen(const HVertex& v, int32_t size, double guard)
+krVisScreenVertex ToScreen(const HVertex& v, const krVisViewport& viewport)
 {
     const double inverseW = 1.0 / v.w;
     // Rounding may carry a clipped point a hair past its plane.
-    const double nx = std::clamp(v.x * inverseW, -guard, guard);
-    const double ny = std::clamp(v.y * inverseW, -guard, guard);
-    const double scale = double(size) * double(kVisSubpixelOne);
+    const double nx = std::clamp(v.x * inverseW, -viewport.guard, viewport.guard);
+    const double ny = std::clamp(v.y * inverseW, -viewport.guard, viewport.guard);
     krVisScreenVertex s;
-    s.x = RoundToGrid((nx * 0.5 + 0.5) * scale);
-    s.y = RoundToGrid((0.5 - ny * 0.5) * scale);
+    s.x = RoundToGrid((nx * 0.5 + 0.5) * viewport.scale);
+    s.y = RoundToGrid((0.5 - ny * 0.5) * viewport.scale);
     s.z = float(std::clamp(v.z * inverseW, 0.0, 1.0));
     return s;
 }
 } // namespace
 
-void krVisPrepareVertex(const float clip[4], int32_t size, krVisClipVertex& out)
+void krVisPrepareVertex(const float clip[4], const krVisViewport& viewport, krVisClipVertex& out)
 {
     for (int32_t k = 0; k < 4; ++k)
         out.clip[k] = clip[k];
-    out.outside = 0;
+    out.screen = {};
     if (!(std::isfinite(clip[0]) && std::isfinite(clip[1]) && std::isfinite(clip[2]) && std::isfinite(clip[3])))
     {
         out.outside = krVisClipVertex::kUnusable;
         return;
     }
-    const double guard = GuardOf(size);
+    const double guard = viewport.guard;
     const HVertex v = ToDouble(clip);
-    for (int32_t plane = 0; plane < kPlaneCount; ++plane)
-        if (Distance(v, plane, guard) < 0.0) out.outside |= 1 << plane;
+    // Unrolled by hand: the same distances as the clipper's, without its loop.
+    out.outside = int32_t(Distance(v, 0, guard) < 0.0) | int32_t(Distance(v, 1, guard) < 0.0) << 1 |
+                  int32_t(Distance(v, 2, guard) < 0.0) << 2 | int32_t(Distance(v, 3, guard) < 0.0) << 3 |
+                  int32_t(Distance(v, 4, guard) < 0.0) << 4 | int32_t(Distance(v, 5, guard) < 0.0) << 5;
     if (out.outside != 0) return;
     // Inside every plane w >= 0; only the eye itself has w = 0.
     if (!(v.w > 0.0))
         out.outside = krVisClipVertex::kUnusable;
     else
-        out.screen = ToScreen(v, size, guard);
+        out.screen = ToScreen(v, viewport);
 }
 
-int32_t krVisClipTriangle(const krVisClipVertex& a, const krVisClipVertex& b, const krVisClipVertex& c, int32_t size,
-                          krVisScreenVertex out[kVisMaxClippedVertices])
+int32_t krVisClipTriangle(const krVisClipVertex& a, const krVisClipVertex& b, const krVisClipVertex& c,
+                          const krVisViewport& viewport, krVisScreenVertex out[kVisMaxClippedVertices])
 {
     const int32_t any = a.outside | b.outside | c.outside;
     if ((a.outside & b.outside & c.outside) != 0 || (any & krVisClipVertex::kUnusable) != 0) return 0;
@@ -118,7 +111,7 @@ int32_t krVisClipTriangle(const krVisClipVertex& a, const krVisClipVertex& b, co
         out[2] = c.screen;
         return 3;
     }
-    const double guard = GuardOf(size);
+    const double guard = viewport.guard;
     HVertex polygon[2][kVisMaxClippedVertices + 1] = {{ToDouble(a.clip), ToDouble(b.clip), ToDouble(c.clip)}};
     int32_t count = 3;
     int32_t current = 0;
@@ -132,7 +125,7 @@ int32_t krVisClipTriangle(const krVisClipVertex& a, const krVisClipVertex& b, co
     for (int32_t i = 0; i < count; ++i)
     {
         if (!(polygon[current][i].w > 0.0)) return 0;
-        out[i] = ToScreen(polygon[current][i], size, guard);
+        out[i] = ToScreen(polygon[current][i], viewport);
     }
     return count;
 }

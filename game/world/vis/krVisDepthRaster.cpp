@@ -18,7 +18,7 @@ static_assert(krVisDepthRaster::kTileSize % krVisTileRows::kLanes == 0);
 static_assert(krVisDepthRaster::kTileSize == krVisBand::kMaxRows);
 
 // The same arithmetic for every draw, so equal vertices give equal depths.
-void PrepareVertex(const krVisMeshView& mesh, uint32_t index, const krMatrix44& t, int32_t size,
+void PrepareVertex(const krVisMeshView& mesh, uint32_t index, const krMatrix44& t, const krVisViewport& viewport,
                    krVisClipVertex& out)
 {
     float p[3];
@@ -26,7 +26,7 @@ void PrepareVertex(const krVisMeshView& mesh, uint32_t index, const krMatrix44& 
     float clip[4];
     for (int32_t i = 0; i < 4; ++i)
         clip[i] = t.m[i][0] * p[0] + t.m[i][1] * p[1] + t.m[i][2] * p[2] + t.m[i][3];
-    krVisPrepareVertex(clip, size, out);
+    krVisPrepareVertex(clip, viewport, out);
 }
 
 // The mesh's vertices, prepared once each for small meshes and per triangle
@@ -34,18 +34,18 @@ void PrepareVertex(const krVisMeshView& mesh, uint32_t index, const krMatrix44& 
 class VertexSource
 {
 public:
-    VertexSource(const krVisMeshView& mesh, const krMatrix44& transform, int32_t size)
-        : mesh_(mesh), transform_(transform), size_(size), cached_(mesh.vertexCount <= kCachedVertices)
+    VertexSource(const krVisMeshView& mesh, const krMatrix44& transform, const krVisViewport& viewport)
+        : mesh_(mesh), transform_(transform), viewport_(viewport), cached_(mesh.vertexCount <= kCachedVertices)
     {
         if (!cached_ || mesh.positions == nullptr) return;
         for (uint32_t i = 0; i < mesh.vertexCount; ++i)
-            PrepareVertex(mesh, i, transform, size, cache_[i]);
+            PrepareVertex(mesh, i, transform, viewport, cache_[i].vertex);
     }
 
     const krVisClipVertex& Get(uint32_t index, krVisClipVertex& scratch) const
     {
-        if (cached_) return cache_[index];
-        PrepareVertex(mesh_, index, transform_, size_, scratch);
+        if (cached_) return cache_[index].vertex;
+        PrepareVertex(mesh_, index, transform_, viewport_, scratch);
         return scratch;
     }
 
@@ -58,7 +58,7 @@ public:
         nearest = 1.0f;
         for (uint32_t i = 0; i < mesh_.vertexCount; ++i)
         {
-            const krVisClipVertex& v = cache_[i];
+            const krVisClipVertex& v = cache_[i].vertex;
             if (v.outside != 0) return false;
             lowX = std::min(lowX, v.screen.x);
             highX = std::max(highX, v.screen.x);
@@ -66,22 +66,29 @@ public:
             highY = std::max(highY, v.screen.y);
             nearest = std::min(nearest, v.screen.z);
         }
-        if (!rect.FromBounds(lowX, highX, lowY, highY, size_)) rect = {};
+        if (!rect.FromBounds(lowX, highX, lowY, highY, viewport_.size)) rect = {};
         return true;
     }
 
 private:
     const krVisMeshView& mesh_;
     const krMatrix44& transform_;
-    int32_t size_;
+    const krVisViewport& viewport_;
     bool cached_;
-    krVisClipVertex cache_[kCachedVertices];
+    // Left uninitialised until prepared: most draws use a few of the slots.
+    union Slot
+    {
+        Slot() {}
+        krVisClipVertex vertex;
+    };
+    Slot cache_[kCachedVertices];
 };
 
 // Calls draw(triangle) for every screen triangle of the mesh until it
 // returns true.
-template <class Draw> void ForEachScreenTriangle(const krVisMeshView& mesh, const VertexSource& vertices, int32_t size,
-                                                 Draw&& draw)
+template <class Draw>
+void ForEachScreenTriangle(const krVisMeshView& mesh, const VertexSource& vertices, const krVisViewport& viewport,
+                           Draw&& draw)
 {
     bool stopped = false;
     mesh.ForEachTriangle(
@@ -91,19 +98,19 @@ template <class Draw> void ForEachScreenTriangle(const krVisMeshView& mesh, cons
             krVisClipVertex scratch[3];
             krVisScreenVertex polygon[kVisMaxClippedVertices];
             const int32_t count = krVisClipTriangle(vertices.Get(a, scratch[0]), vertices.Get(b, scratch[1]),
-                                                    vertices.Get(c, scratch[2]), size, polygon);
+                                                    vertices.Get(c, scratch[2]), viewport, polygon);
             for (int32_t i = 1; i + 1 < count && !stopped; ++i)
             {
                 krVisTriangle triangle;
-                if (triangle.Setup(polygon[0], polygon[i], polygon[i + 1], size)) stopped = draw(triangle);
+                if (triangle.Setup(polygon[0], polygon[i], polygon[i + 1], viewport.size)) stopped = draw(triangle);
             }
         });
 }
 } // namespace
 
-krVisDepthRaster::krVisDepthRaster(int32_t size)
+krVisDepthRaster::krVisDepthRaster(int32_t size) : viewport_(std::clamp(size, 1, kMaxSize))
 {
-    size_ = std::clamp(size, 1, kMaxSize);
+    size_ = viewport_.size;
     tilesPerRow_ = (size_ + kTileSize - 1) / kTileSize;
     stride_ = tilesPerRow_ * kTileSize;
     // The padding past the buffer's edge is never drawn; at depth 0 it never
@@ -141,9 +148,9 @@ bool krVisDepthRaster::AllTilesNearer(const krVisPixelRect& rect, float nearest)
 void krVisDepthRaster::Fill(const krVisMeshView& mesh, const krMatrix44& transform)
 {
     using namespace krVisTileRows;
-    const VertexSource vertices(mesh, transform, size_);
+    const VertexSource vertices(mesh, transform, viewport_);
     ForEachScreenTriangle(
-        mesh, vertices, size_,
+        mesh, vertices, viewport_,
         [&](const krVisTriangle& t)
         {
             // Tiles whose every depth is already at or below the triangle's nearest.
@@ -185,13 +192,13 @@ int32_t krVisDepthRaster::Test(const krVisMeshView& mesh, const krMatrix44& tran
 {
     using namespace krVisTileRows;
     if (stopAt <= 0) return 0;
-    const VertexSource vertices(mesh, transform, size_);
+    const VertexSource vertices(mesh, transform, viewport_);
     krVisPixelRect bounds;
     float nearest = 0.0f;
     if (vertices.Bounds(bounds, nearest) && (bounds.minX > bounds.maxX || AllTilesNearer(bounds, nearest))) return 0;
     int32_t passed = 0;
     ForEachScreenTriangle(
-        mesh, vertices, size_,
+        mesh, vertices, viewport_,
         [&](const krVisTriangle& t)
         {
             // Tiles whose every depth is nearer than all of the triangle.

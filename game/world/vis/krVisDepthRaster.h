@@ -10,6 +10,7 @@
 // integers on a 1/256-pixel grid and every result depends only on the input,
 // so filling a mesh and testing it with the same transform sees equal depths.
 #include "engine/core/math/krMatrix.h"
+#include "game/world/vis/krVisClip.h"
 #include "game/world/vis/krVisMeshView.h"
 
 #include <cstdint>
@@ -61,6 +62,7 @@ private:
     // Whether every tile the pixels touch holds only depths below `nearest`.
     bool AllTilesNearer(const krVisPixelRect& rect, float nearest) const;
 
+    krVisViewport viewport_;
     int32_t size_ = 0;
     int32_t tilesPerRow_ = 0;
     int32_t stride_ = 0; // floats per row: whole tiles
