@@ -196,7 +196,7 @@ int32_t krVisDepthRaster::Test(const krVisMeshView& mesh, const krMatrix44& tran
     krVisPixelRect bounds;
     float nearest = 0.0f;
     if (vertices.Bounds(bounds, nearest) && (bounds.minX > bounds.maxX || AllTilesNearer(bounds, nearest))) return 0;
-    int32_t passed = 0;
+    int64_t passed = 0; // a whole mesh of large triangles may count past 2^31
     ForEachScreenTriangle(
         mesh, vertices, viewport_,
         [&](const krVisTriangle& t)
@@ -223,7 +223,7 @@ int32_t krVisDepthRaster::Test(const krVisMeshView& mesh, const krMatrix44& tran
                     return passed >= stopAt;
                 });
         });
-    return std::min(passed, stopAt);
+    return int32_t(std::min<int64_t>(passed, stopAt));
 }
 
 int32_t krVisDepthRaster::TestBox(const krMatrix44& transform, int32_t stopAt) const

@@ -21,11 +21,11 @@ struct krVisMeshView
         if (positions == nullptr) return;
         if (indices == nullptr)
         {
-            for (uint32_t i = 0; i + 2 < vertexCount; i += 3)
-                f(i, i + 1, i + 2);
+            for (uint64_t i = 0; i + 2 < vertexCount; i += 3)
+                f(uint32_t(i), uint32_t(i + 1), uint32_t(i + 2));
             return;
         }
-        for (uint32_t i = 0; i + 2 < indexCount; i += 3)
+        for (uint64_t i = 0; i + 2 < indexCount; i += 3)
         {
             const uint32_t a = IndexAt(i), b = IndexAt(i + 1), c = IndexAt(i + 2);
             if (a < vertexCount && b < vertexCount && c < vertexCount) f(a, b, c);
@@ -38,7 +38,7 @@ struct krVisMeshView
     }
 
 private:
-    uint32_t IndexAt(uint32_t i) const
+    uint32_t IndexAt(uint64_t i) const
     {
         return indices32 ? static_cast<const uint32_t*>(indices)[i] : static_cast<const uint16_t*>(indices)[i];
     }
