@@ -1,6 +1,6 @@
 // One view of the visibility compile on the CPU: a 1024 x 1024 depth buffer
 // filled with a town of occluder boxes, then candidate boxes tested against
-// it, each beside a pass over the buffer's 4 MB (clearing or copying it).
+// it, each beside one copy of the buffer's 4 MB.
 #include "benchmarks/support/PairedReporter.h"
 #include "game/world/vis/krVisDepthRaster.h"
 #include "game/world/vis/krVisUnitBox.h"
