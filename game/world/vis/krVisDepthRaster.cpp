@@ -5,6 +5,7 @@
 #include "game/world/vis/krVisTileWalk.h"
 #include "game/world/vis/krVisTriangle.h"
 #include "game/world/vis/krVisUnitBox.h"
+#include "game/world/vis/krVisVertexSource.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,82 +13,13 @@
 namespace
 {
 constexpr int32_t kMaxSize = 8192;
-// Meshes up to this size get each vertex transformed once per draw.
-constexpr uint32_t kCachedVertices = 64;
 static_assert(krVisDepthRaster::kTileSize % krVisTileRows::kLanes == 0);
 static_assert(krVisDepthRaster::kTileSize == krVisBand::kMaxRows);
-
-// The same arithmetic for every draw, so equal vertices give equal depths.
-void PrepareVertex(const krVisMeshView& mesh, uint32_t index, const krMatrix44& t, const krVisViewport& viewport,
-                   krVisClipVertex& out)
-{
-    float p[3];
-    mesh.PositionAt(index, p);
-    float clip[4];
-    for (int32_t i = 0; i < 4; ++i)
-        clip[i] = t.m[i][0] * p[0] + t.m[i][1] * p[1] + t.m[i][2] * p[2] + t.m[i][3];
-    krVisPrepareVertex(clip, viewport, out);
-}
-
-// The mesh's vertices, prepared once each for small meshes and per triangle
-// otherwise, with the same results either way.
-class VertexSource
-{
-public:
-    VertexSource(const krVisMeshView& mesh, const krMatrix44& transform, const krVisViewport& viewport)
-        : mesh_(mesh), transform_(transform), viewport_(viewport), cached_(mesh.vertexCount <= kCachedVertices)
-    {
-        if (!cached_ || mesh.positions == nullptr) return;
-        for (uint32_t i = 0; i < mesh.vertexCount; ++i)
-            PrepareVertex(mesh, i, transform, viewport, cache_[i].vertex);
-    }
-
-    const krVisClipVertex& Get(uint32_t index, krVisClipVertex& scratch) const
-    {
-        if (cached_) return cache_[index].vertex;
-        PrepareVertex(mesh_, index, transform_, viewport_, scratch);
-        return scratch;
-    }
-
-    // The pixels and nearest depth of all the mesh's vertices, when every one
-    // is inside the clip volume (so no triangle gets clipped).
-    bool Bounds(krVisPixelRect& rect, float& nearest) const
-    {
-        if (!cached_ || mesh_.positions == nullptr || mesh_.vertexCount == 0) return false;
-        int64_t lowX = INT64_MAX, highX = INT64_MIN, lowY = INT64_MAX, highY = INT64_MIN;
-        nearest = 1.0f;
-        for (uint32_t i = 0; i < mesh_.vertexCount; ++i)
-        {
-            const krVisClipVertex& v = cache_[i].vertex;
-            if (v.outside != 0) return false;
-            lowX = std::min(lowX, v.screen.x);
-            highX = std::max(highX, v.screen.x);
-            lowY = std::min(lowY, v.screen.y);
-            highY = std::max(highY, v.screen.y);
-            nearest = std::min(nearest, v.screen.z);
-        }
-        if (!rect.FromBounds(lowX, highX, lowY, highY, viewport_.size)) rect = {};
-        return true;
-    }
-
-private:
-    const krVisMeshView& mesh_;
-    const krMatrix44& transform_;
-    const krVisViewport& viewport_;
-    bool cached_;
-    // Left uninitialised until prepared: most draws use a few of the slots.
-    union Slot
-    {
-        Slot() {}
-        krVisClipVertex vertex;
-    };
-    Slot cache_[kCachedVertices];
-};
 
 // Calls draw(triangle) for every screen triangle of the mesh until it
 // returns true.
 template <class Draw>
-void ForEachScreenTriangle(const krVisMeshView& mesh, const VertexSource& vertices, const krVisViewport& viewport,
+void ForEachScreenTriangle(const krVisMeshView& mesh, const krVisVertexSource& vertices, const krVisViewport& viewport,
                            Draw&& draw)
 {
     bool stopped = false;
@@ -148,7 +80,7 @@ bool krVisDepthRaster::AllTilesNearer(const krVisPixelRect& rect, float nearest)
 void krVisDepthRaster::Fill(const krVisMeshView& mesh, const krMatrix44& transform)
 {
     using namespace krVisTileRows;
-    const VertexSource vertices(mesh, transform, viewport_);
+    const krVisVertexSource vertices(mesh, transform, viewport_, &fillVertices_);
     ForEachScreenTriangle(
         mesh, vertices, viewport_,
         [&](const krVisTriangle& t)
@@ -192,7 +124,7 @@ int32_t krVisDepthRaster::Test(const krVisMeshView& mesh, const krMatrix44& tran
 {
     using namespace krVisTileRows;
     if (stopAt <= 0) return 0;
-    const VertexSource vertices(mesh, transform, viewport_);
+    const krVisVertexSource vertices(mesh, transform, viewport_, nullptr);
     krVisPixelRect bounds;
     float nearest = 0.0f;
     if (vertices.Bounds(bounds, nearest) && (bounds.minX > bounds.maxX || AllTilesNearer(bounds, nearest))) return 0;

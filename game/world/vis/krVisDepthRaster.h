@@ -69,4 +69,5 @@ private:
     bool tilesEnabled_ = true;
     std::vector<float> depth_; // whole tiles; past the edge depth 0
     std::vector<float> tileMax_;
+    std::vector<krVisClipVertex> fillVertices_; // a large occluder's vertices, kept between draws
 };

@@ -14,6 +14,18 @@ struct krVisMeshView
     bool indices32 = false;
     uint32_t indexCount = 0;
 
+    // Packed positions (x, y, z per vertex) with 32-bit indices.
+    static krVisMeshView Packed(const float* xyz, uint32_t vertices, const uint32_t* triangleList, uint32_t count)
+    {
+        krVisMeshView v;
+        v.positions = reinterpret_cast<const uint8_t*>(xyz);
+        v.vertexCount = vertices;
+        v.indices = triangleList;
+        v.indices32 = true;
+        v.indexCount = count;
+        return v;
+    }
+
     // Calls f(a, b, c) with the vertex indices of each triangle; a triangle that
     // names a vertex past the end is left out, as is a trailing partial one.
     template <class F> void ForEachTriangle(F&& f) const

@@ -1,6 +1,7 @@
 // One view of the visibility compile on the CPU: a 1024 x 1024 depth buffer
 // filled with a town of occluder boxes, then candidate boxes tested against
-// it, each beside one copy of the buffer's 4 MB.
+// it, and a ground of small triangles filled; each beside one copy of the
+// buffer's 4 MB.
 #include "benchmarks/support/PairedReporter.h"
 #include "game/world/vis/krVisDepthRaster.h"
 #include "game/world/vis/krVisUnitBox.h"
@@ -65,6 +66,35 @@ std::vector<krMatrix44> Candidates()
     return boxes;
 }
 
+// A level-like mesh of small triangles: a rolling ground of 128 x 128 quads.
+struct Ground
+{
+    static constexpr int32_t kQuads = 128;
+    std::vector<float> positions;
+    std::vector<uint32_t> indices;
+
+    Ground()
+    {
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> bump(-3.0f, 3.0f);
+        for (int32_t j = 0; j <= kQuads; ++j)
+            for (int32_t i = 0; i <= kQuads; ++i)
+                positions.insert(positions.end(), {float(i - kQuads / 2) * 16.0f, bump(random) - 10.0f, float(j) * 16.0f});
+        for (uint32_t j = 0; j < uint32_t(kQuads); ++j)
+            for (uint32_t i = 0; i < uint32_t(kQuads); ++i)
+            {
+                const uint32_t a = j * (kQuads + 1) + i, b = a + 1, c = a + kQuads + 1, d = c + 1;
+                indices.insert(indices.end(), {a, c, b, b, c, d});
+            }
+    }
+
+    krVisMeshView View() const
+    {
+        return krVisMeshView::Packed(positions.data(), uint32_t(positions.size() / 3), indices.data(),
+                                     uint32_t(indices.size()));
+    }
+};
+
 void FillView(krVisDepthRaster& raster, const std::vector<krMatrix44>& occluders)
 {
     raster.Clear();
@@ -82,6 +112,20 @@ void Fill(benchmark::State& state)
         benchmark::DoNotOptimize(raster.DepthAt(kSize / 2, kSize / 2));
     }
     state.SetItemsProcessed(state.iterations() * kOccluders * 12);
+    state.SetLabel("triangles");
+}
+
+void FillGround(benchmark::State& state)
+{
+    const Ground ground;
+    krVisDepthRaster raster(kSize);
+    for (auto _ : state)
+    {
+        raster.Clear();
+        raster.Fill(ground.View(), Camera());
+        benchmark::DoNotOptimize(raster.DepthAt(kSize / 2, kSize / 2));
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(ground.indices.size() / 3));
     state.SetLabel("triangles");
 }
 
@@ -133,6 +177,8 @@ void CopyBuffer(benchmark::State& state)
 
 BENCHMARK(Fill)->Name("depth fill: 300 occluder boxes, 1024^2/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyBuffer)->Name("depth fill: 300 occluder boxes, 1024^2/baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillGround)->Name("depth fill: ground of 32768 small triangles/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyBuffer)->Name("depth fill: ground of 32768 small triangles/baseline")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Test)->Name("occlusion tests: 3000 candidate boxes, stop at 2/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyBuffer)->Name("occlusion tests: 3000 candidate boxes, stop at 2/baseline")->Unit(benchmark::kMicrosecond);
 BENCHMARK(View)->Name("one view: clear, fill, test/ours")->Unit(benchmark::kMicrosecond);

@@ -100,8 +100,9 @@ TEST(krVisDepthRasterScenes, TilesNeverChangeAResult)
     }
 }
 
-// Meshes past the size whose vertices are prepared once draw exactly as
-// the same triangles cut into small meshes.
+// A mesh too large to keep its vertices in place draws exactly as the same
+// triangles cut into small meshes, whether filled (vertices kept aside) or
+// tested (vertices prepared per triangle).
 TEST(krVisDepthRasterScenes, LargeMeshDrawsAsItsParts)
 {
     std::mt19937 random(5);

@@ -70,13 +70,8 @@ struct Mesh
 
     krVisMeshView View() const
     {
-        krVisMeshView v;
-        v.positions = reinterpret_cast<const uint8_t*>(positions.data());
-        v.vertexCount = uint32_t(positions.size() / 3);
-        v.indices = indices.data();
-        v.indices32 = true;
-        v.indexCount = uint32_t(indices.size());
-        return v;
+        return krVisMeshView::Packed(positions.data(), uint32_t(positions.size() / 3), indices.data(),
+                                     uint32_t(indices.size()));
     }
 };
 
