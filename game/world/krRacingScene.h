@@ -20,6 +20,7 @@ class krCarNet;
 class krEngine;
 class krGameLayer;
 class krReadStream;
+class krWorldScene;
 class krWriteStream;
 
 struct krVisLine
@@ -37,6 +38,8 @@ struct krRacingSceneLinks
     krEngine* engine = nullptr;
     // The traffic net (the first of the layer's car-net pair), or null.
     std::function<const krCarNet*()> trafficNet;
+    // The world scene that owns the racing scene, or null.
+    krWorldScene* world = nullptr;
 };
 
 class krRacingScene : public krMessageReceiver, public krVisSceneListener
@@ -97,6 +100,7 @@ public:
     // What resolves the nodes' stored references now.
     krVisNodeLinks GetNodeLinks() const;
     krEngine* GetEngine() const { return links_.engine; }
+    krWorldScene* GetWorld() const { return links_.world; }
     // The compile cursor and the split range within [0, node count].
     int32_t GetCompileCursor() const;
     void GetSplitRange(int32_t& first, int32_t& end) const;
