@@ -19,7 +19,7 @@ krRacingScene* commandScene = nullptr;
 
 krRacingScene* SceneFor(const char* command)
 {
-    if (!commandScene) krConsoleHub::Printf("%s: no level is loaded", command);
+    if (!commandScene) krConsoleHub::Printf("%hs: no level is loaded", command);
     return commandScene;
 }
 
