@@ -13,6 +13,8 @@
 // error (see krLua.h).
 namespace
 {
+// The merge scales its reach by 2.1 once more; both stay, since the node sets
+// of existing levels were merged that way.
 constexpr float kMergeScale = 2.1f;
 
 krRacingScene* commandScene = nullptr;
