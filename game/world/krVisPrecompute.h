@@ -16,6 +16,10 @@ class krRacingScene;
 class krTexture;
 class krVisNode;
 
+// 1 while a view of the precomputation asks the world scene for its
+// candidates; world objects may answer that query differently.
+extern uint8_t VisComputeActive;
+
 // The device backend's two pooled targets; null members with the cpu backend.
 struct krOcclusionTargets
 {

@@ -16,6 +16,7 @@ krWorldMesh& krWorldMesh::operator=(krWorldMesh&& other) noexcept
     std::swap(instancedFormat, other.instancedFormat);
     std::swap(vertexBuffer, other.vertexBuffer);
     std::swap(indexBuffer, other.indexBuffer);
+    std::swap(elements, other.elements);
     std::swap(subMeshes, other.subMeshes);
     return *this;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
+#include "engine/video/krVertexElement.h"
 #include "game/world/krWorldLevelRecords.h"
 
 #include <cstdint>
@@ -45,6 +46,8 @@ struct krWorldMesh
     krVertexFormat* instancedFormat = nullptr;
     krVertexBuffer* vertexBuffer = nullptr;
     krIndexBuffer* indexBuffer = nullptr;
+    // The layout of the vertex buffer, as the level gives it.
+    std::vector<krVertexElement> elements;
     std::vector<krWorldSubMesh> subMeshes;
 };
 
