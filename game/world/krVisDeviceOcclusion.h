@@ -30,7 +30,7 @@ class krVisDeviceOcclusion : public krVisOcclusion
 {
 public:
     // Polls of 1 ms before missing results are given up.
-    static constexpr int32_t kDefaultWaitPolls = 2000;
+    static constexpr int32_t kDefaultWaitPolls = 500;
 
     krVisDeviceOcclusion(krVideo& video, krWorldScene& world, krMesh& unitBox, int32_t fillStyle, int32_t testStyle);
 

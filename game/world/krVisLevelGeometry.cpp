@@ -47,11 +47,13 @@ krVisLevelGeometry::Mesh krVisLevelGeometry::ReadBack(const krWorldMesh& source)
         mesh.vertexCount = uint32_t(vertices->VertexCount);
     }
     vertices->Unlock();
-    if (indices->IndexCount > 0 && indices->Lock({0, indices->IndexCount}, 0))
+    const void* data = indices->IndexCount > 0 ? indices->Lock({0, indices->IndexCount}, 0) : nullptr;
+    if (data)
     {
         mesh.indices.resize(size_t(indices->IndexCount));
-        for (int32_t i = 0; i < indices->IndexCount; ++i)
-            if (const uint32_t* index = indices->Index(i)) mesh.indices[size_t(i)] = *index;
+        for (size_t i = 0; i < mesh.indices.size(); ++i)
+            mesh.indices[i] = indices->Is16Bit() ? static_cast<const uint16_t*>(data)[i]
+                                                 : static_cast<const uint32_t*>(data)[i];
     }
     indices->Unlock();
     return mesh;
