@@ -45,9 +45,9 @@ struct krRacingSceneLinks
     // layer has none), the first player's camera (null: none), the game's view
     // ray and the world scene with the level's markers and bounds. Empty or
     // null: the placement has none of it.
-    std::function<const krCarNet*(int32_t which)> carNet;
-    std::function<const krCamera*()> playerCamera;
-    krVisProbe probe;
+    std::function<const krCarNet*(int32_t which)> carNet{};
+    std::function<const krCamera*()> playerCamera{};
+    krVisProbe probe{};
     krWorldScene* world = nullptr;
 };
 
