@@ -3,8 +3,10 @@
 // nodes and self-drawing entities added by the test.
 #include "engine/core/math/krRandom.h"
 #include "game/ai/krNavigationStandIn.h"
+#include "game/root/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krVisPrecompute.h"
+#include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
 #include "tests/game/root/krGameLayerTestRig.h"
 #include "tests/game/world/krVisLevelFixture.h"
