@@ -132,5 +132,7 @@ void krForgetVisCommandScene(const krRacingScene* scene)
 
 void krRacingScene::RegisterVisCommands()
 {
-    if (scriptHost && krAppSettings::Global().debugMode) RegisterVisScriptCommands(*scriptHost, *this);
+    // Commands a debug session registered for an earlier level work on this one.
+    commandScene = this;
+    if (scriptHost && krAppSettings::Global().debugMode) RegisterScriptCommands(*scriptHost, kVisCommands);
 }
