@@ -33,21 +33,6 @@ krFrustumPlane PlaneFrom(float a, float b, float c, float e)
     return plane;
 }
 
-// P x V4, V4 being the view with the row (0, 0, 0, 1).
-krMatrix44 Combine(const krMatrix44& p, const krMatrix34& v)
-{
-    krMatrix44 c;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-        {
-            float sum = j == 3 ? p.m[i][3] : 0.0f;
-            for (int k = 0; k < 3; ++k)
-                sum += p.m[i][k] * v.m[k][j];
-            c.m[i][j] = sum;
-        }
-    return c;
-}
-
 krVertex Row(const krMatrix34& m, int r)
 {
     return {m.m[r][0], m.m[r][1], m.m[r][2], 0.0f};
@@ -143,12 +128,12 @@ void krCamera::UpdateProjection()
 
 krMatrix44 krCamera::GetViewProjection() const
 {
-    return Combine(projection, view);
+    return projection * view;
 }
 
 void krCamera::UpdateFrustumPlanes(const krMatrix34& viewMatrix, const krMatrix44& projectionMatrix)
 {
-    const krMatrix44 c = Combine(projectionMatrix, viewMatrix);
+    const krMatrix44 c = projectionMatrix * viewMatrix;
     const auto plane = [&c](int a, float sign, int b)
     {
         return PlaneFrom(c.m[a][0] + sign * c.m[b][0], c.m[a][1] + sign * c.m[b][1],

@@ -137,7 +137,8 @@ void krBuildLevelRoutes(const krLevelBuild& build)
     const int32_t nodeCount = int32_t(build.data.decoNet.size());
     for (const krLevelRoute& route : build.data.routes)
     {
-        auto deco = std::make_unique<krDecoObject>(build.layer, krLevelRouteName(route.letter));
+        auto deco =
+            std::make_unique<krDecoObject>(build.layer, krLevelRouteName(route.letter), &build.world.params);
         deco->net = net;
         deco->route = route.nodes;
         switch (krCheckLevelRoute(route, nodeCount))

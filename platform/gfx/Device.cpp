@@ -165,11 +165,19 @@ void Device::ReleaseBindings()
     depthStencil_.Reset();
 }
 
+PipelineState& Device::WriteState()
+{
+    PipelineState& s = state_.Write();
+    s.shadingVersion = PipelineState::NextShadingVersion();
+    return s;
+}
+
 void Device::ResetStates()
 {
     ReleaseBindings();
     PipelineState& s = state_.Write();
     s = PipelineState::Defaults(autoDepth_ != nullptr);
+    WriteState();
     renderTargets_[0] = backBuffer_;
     s.renderTargets[0] = backBuffer_->Id();
     depthStencil_ = autoDepth_;

@@ -206,6 +206,9 @@ private:
     Result CheckPresentParameters(PresentParameters& params) const;
     Result BuildSwapChain(const PresentParameters& params);
     void ResetStates();
+    // The state for a change other than a binding of textures, streams,
+    // indices or the declaration: it takes a new shading version.
+    PipelineState& WriteState();
     void ReleaseBindings();
     void ShowMode();
     Result Log(Call call, Result result, std::initializer_list<uint32_t> args, uint64_t obj = 0,

@@ -108,7 +108,7 @@ Result Device::SetViewport(const Viewport& v)
     const bool inside = uint64_t(v.x) + v.width <= rt.Width() && uint64_t(v.y) + v.height <= rt.Height();
     const bool depthRange = v.minZ >= 0.0f && v.minZ <= 1.0f && v.maxZ >= 0.0f && v.maxZ <= 1.0f;
     Result r = inside && depthRange ? Result::Ok : Result::InvalidCall;
-    if (Succeeded(r)) state_.Write().viewport = v;
+    if (Succeeded(r)) WriteState().viewport = v;
     return Log(Call::SetViewport, r, {v.x, v.y, v.width, v.height});
 }
 

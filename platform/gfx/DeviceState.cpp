@@ -1,5 +1,7 @@
 #include "platform/gfx/DeviceState.h"
 
+#include <atomic>
+
 namespace gfx
 {
 namespace
@@ -93,6 +95,12 @@ void SetDefaultStageStates(PipelineState& s)
 }
 
 } // namespace
+
+uint64_t PipelineState::NextShadingVersion()
+{
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 PipelineState PipelineState::Defaults(bool depthBufferEnabled)
 {

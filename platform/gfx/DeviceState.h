@@ -47,6 +47,14 @@ struct PipelineState
     std::array<Plane, kMaxClipPlanes> clipPlanes{};
     std::array<Matrix4, kTransformSlots> transforms{};
     bool softwareVertexProcessing = false;
+    // Changes with every change of the fields above other than the texture,
+    // stream, index and declaration bindings, and never comes back (0: not
+    // known), so that a draw can tell at once whether the states its program
+    // was made from still hold.
+    uint64_t shadingVersion = 0;
+
+    // A version no state has had yet.
+    static uint64_t NextShadingVersion();
 
     // Defaults of a freshly created or reset device.
     static PipelineState Defaults(bool depthBufferEnabled);

@@ -2,6 +2,7 @@
 #include "platform/gfx/DeviceCore.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gfx
 {
@@ -31,7 +32,7 @@ Result Device::SetRenderState(RenderState state, uint32_t value)
 {
     const uint32_t s = uint32_t(state);
     Result r = IsRenderState(s) ? Result::Ok : Result::InvalidCall;
-    if (Succeeded(r)) state_.Write().renderStates[s] = value;
+    if (Succeeded(r) && state_.Read().renderStates[s] != value) WriteState().renderStates[s] = value;
     return Log(Call::SetRenderState, r, {s, value});
 }
 
@@ -45,7 +46,8 @@ Result Device::SetSamplerState(uint32_t sampler, SamplerState type, uint32_t val
     const int slot = SamplerSlot(sampler);
     const uint32_t t = uint32_t(type);
     Result r = slot >= 0 && t >= 1 && t < kSamplerStateLimit ? Result::Ok : Result::InvalidCall;
-    if (Succeeded(r)) state_.Write().samplerStates[slot][t] = value;
+    if (Succeeded(r) && state_.Read().samplerStates[slot][t] != value)
+        WriteState().samplerStates[slot][t] = value;
     return Log(Call::SetSamplerState, r, {sampler, t, value});
 }
 
@@ -58,7 +60,8 @@ Result Device::SetTextureStageState(uint32_t stage, TextureStageState type, uint
 {
     const uint32_t t = uint32_t(type);
     Result r = stage < kTextureStages && IsTextureStageState(t) ? Result::Ok : Result::InvalidCall;
-    if (Succeeded(r)) state_.Write().stageStates[stage][t] = value;
+    if (Succeeded(r) && state_.Read().stageStates[stage][t] != value)
+        WriteState().stageStates[stage][t] = value;
     return Log(Call::SetTextureStageState, r, {stage, t, value});
 }
 
@@ -116,7 +119,7 @@ Result Device::SetStreamSourceFreq(uint32_t stream, uint32_t setting)
                  kinds != (StreamSource::IndexedData | StreamSource::InstanceData) &&
                  !(stream == 0 && kinds == StreamSource::InstanceData);
     Result r = valid ? Result::Ok : Result::InvalidCall;
-    if (Succeeded(r)) state_.Write().streams[stream].frequency = setting;
+    if (Succeeded(r)) WriteState().streams[stream].frequency = setting;
     return Log(Call::SetStreamSourceFreq, r, {stream, setting});
 }
 
@@ -149,7 +152,7 @@ Result Device::GetVertexDeclaration(Ref<VertexDeclaration>& out) const
 
 Result Device::SetVertexShader(VertexShader* shader)
 {
-    state_.Write().vertexShader = Bind(vertexShader_, shader);
+    WriteState().vertexShader = Bind(vertexShader_, shader);
     return Log(Call::SetVertexShader, Result::Ok, {}, shader ? shader->Id() : 0);
 }
 
@@ -160,7 +163,7 @@ Result Device::GetVertexShader(Ref<VertexShader>& out) const
 
 Result Device::SetPixelShader(PixelShader* shader)
 {
-    state_.Write().pixelShader = Bind(pixelShader_, shader);
+    WriteState().pixelShader = Bind(pixelShader_, shader);
     return Log(Call::SetPixelShader, Result::Ok, {}, shader ? shader->Id() : 0);
 }
 
@@ -218,7 +221,8 @@ Result Device::SetTransform(TransformType type, const Matrix4& matrix)
 {
     const int slot = TransformSlot(uint32_t(type));
     Result r = slot >= 0 ? Result::Ok : Result::InvalidCall;
-    if (Succeeded(r)) state_.Write().transforms[slot] = matrix;
+    if (Succeeded(r) && std::memcmp(&state_.Read().transforms[slot], &matrix, sizeof matrix) != 0)
+        WriteState().transforms[slot] = matrix;
     return Log(Call::SetTransform, r, {uint32_t(type)});
 }
 
@@ -232,7 +236,7 @@ Result Device::GetTransform(TransformType type, Matrix4& out) const
 
 Result Device::SetMaterial(const Material& material)
 {
-    state_.Write().material = material;
+    WriteState().material = material;
     return Log(Call::SetMaterial, Result::Ok, {});
 }
 
@@ -240,7 +244,7 @@ Result Device::SetClipPlane(uint32_t index, const float* plane)
 {
     Result r =
         plane && index < std::min(caps_.maxUserClipPlanes, kMaxClipPlanes) ? Result::Ok : Result::InvalidCall;
-    if (Succeeded(r)) std::copy_n(plane, 4, state_.Write().clipPlanes[index].begin());
+    if (Succeeded(r)) std::copy_n(plane, 4, WriteState().clipPlanes[index].begin());
     return Log(Call::SetClipPlane, r, {index});
 }
 
@@ -258,7 +262,7 @@ Result Device::SetRenderTarget(uint32_t index, Surface* surface)
     Result r = valid ? Result::Ok : Result::InvalidCall;
     if (Succeeded(r))
     {
-        PipelineState& s = state_.Write();
+        PipelineState& s = WriteState();
         s.renderTargets[index] = Bind(renderTargets_[index], surface);
         // A new first target brings a viewport that covers it.
         if (index == 0) s.viewport = {0, 0, surface->Width(), surface->Height(), 0.0f, 1.0f};
@@ -277,7 +281,7 @@ Result Device::GetRenderTarget(uint32_t index, Ref<Surface>& out) const
 Result Device::SetDepthStencilSurface(Surface* surface)
 {
     Result r = !surface || (surface->GetUsage() & Usage::DepthStencil) ? Result::Ok : Result::InvalidCall;
-    if (Succeeded(r)) state_.Write().depthStencil = Bind(depthStencil_, surface);
+    if (Succeeded(r)) WriteState().depthStencil = Bind(depthStencil_, surface);
     return Log(Call::SetDepthStencilSurface, r, {}, surface ? surface->Id() : 0);
 }
 
@@ -292,7 +296,7 @@ Result Device::SetSoftwareVertexProcessing(bool on)
     const bool hardwareOnly = behavior_ & CreateFlags::HardwareVertexProcessing;
     const bool softwareOnly = behavior_ & CreateFlags::SoftwareVertexProcessing;
     Result r = (on && hardwareOnly) || (!on && softwareOnly) ? Result::InvalidCall : Result::Ok;
-    if (Succeeded(r)) state_.Write().softwareVertexProcessing = on;
+    if (Succeeded(r)) WriteState().softwareVertexProcessing = on;
     return Log(Call::SetSoftwareVertexProcessing, r, {uint32_t(on)});
 }
 

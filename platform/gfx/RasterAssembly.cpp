@@ -43,7 +43,9 @@ public:
         clipper_.Configure(v.stride, v.ClipOffset(), v.clipPlaneCount, !v.pretransformed,
                            1 + kGuardPixels / halfW_, 1 + kGuardPixels / halfH_);
         if (v.pretransformed) ConvertPretransformed();
-        extra_.assign(size_t(6 * std::max(v.attributeCount, 1)), 0.0f);
+        // Made attributes are written whole before they are read: grow only.
+        if (extra_.size() < size_t(6 * std::max(v.attributeCount, 1)))
+            extra_.resize(size_t(6 * std::max(v.attributeCount, 1)));
         // Whether each vertex maps without clipping, found once per vertex.
         const size_t count = v.data.size() / size_t(v.stride);
         direct_.resize(count);

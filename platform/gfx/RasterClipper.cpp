@@ -25,7 +25,8 @@ void Clipper::Configure(int32_t stride, int32_t clipOffset, int32_t clipCount, b
     depthPlanes_ = depthPlanes;
     guardX_ = guardX;
     guardY_ = guardY;
-    made_.assign(kMaxMade * size_t(stride), 0.0f);
+    // Every made vertex is written whole before it is read: grow only.
+    if (made_.size() < kMaxMade * size_t(stride)) made_.resize(kMaxMade * size_t(stride));
 }
 
 double Clipper::Distance(const float* v, int32_t plane) const

@@ -134,18 +134,45 @@ Texels SpanTexels(const Program& program, const Primitive& p, int32_t y, int32_t
     return t;
 }
 
+// The bits of a texel pair that must be zero for the blend to leave the target
+// as it is: the alpha where the source counts by its alpha, else every bit
+// (the source is added). None for a plain write.
+template <Mix M>
+constexpr uint64_t kInvisibleBits = M == Mix::Replace                            ? 0
+                                    : M == Mix::Alpha || M == Mix::AlphaAdditive ? 0xFF000000FF000000u
+                                                                                 : ~uint64_t(0);
+
+// Texels the blend may skip where they are invisible (glyphs are mostly
+// clear): the run with its alpha mask, or null when none can be.
+template <Mix M> const uint8_t* SkippableRun(const uint8_t* run, uint32_t orMask)
+{
+    constexpr uint64_t bits = kInvisibleBits<M>;
+    return bits != 0 && (uint64_t(orMask) & bits) == 0 ? run : nullptr;
+}
+
 // Shades the span's pairs: source(i, single) gives the colours of pair i. A
 // target without alpha is written opaque; what its alpha byte held only ever
 // reaches the alpha of the result, since no fused blend reads the
-// destination's alpha.
-template <Mix M, class Source> void Blend32(uint8_t* out, int32_t n, U16x8 opaque, Source source)
+// destination's alpha. Where `texels` (the span's own texel run) holds four
+// invisible texels the target is left alone, when it already holds what the
+// blend would write back: exactly so, since a modulated texel of zero stays
+// zero and the blends give the destination back unchanged.
+template <Mix M, class Source>
+void Blend32(uint8_t* out, int32_t n, U16x8 opaque, Source source, const uint8_t* texels = nullptr)
 {
     const int32_t whole = n / 2;
+    const uint64_t keep = opaque[kLaneAlpha] ? 0xFF000000FF000000u : 0; // alpha a write would set
     int32_t i = 0;
     for (; i + 1 < whole; i += 2) // two pairs at a time, for overlap
     {
         uint64_t d[2];
         std::memcpy(d, out + size_t(i) * 8, 16);
+        if (texels)
+        {
+            uint64_t t[2];
+            std::memcpy(t, texels + size_t(i) * 8, 16);
+            if (((t[0] | t[1]) & kInvisibleBits<M>) == 0 && (d[0] & d[1] & keep) == keep) continue;
+        }
         const uint64_t r0 = Narrow(MixPair<M>(source(i, false), Widen(d[0])) | opaque);
         const uint64_t r1 = Narrow(MixPair<M>(source(i + 1, false), Widen(d[1])) | opaque);
         const uint64_t r[2] = {r0, r1};
@@ -206,13 +233,18 @@ void ShadeSprite(const Program& program, const Primitive& p, int32_t y, int32_t 
     }
     // Texels times one colour; white changes nothing.
     const bool white = !interpolated && std::memcmp(&diffuse, &kWhitePair, sizeof diffuse) == 0;
+    const uint8_t* skippable =
+        texels.run ? SkippableRun<M>(texels.run, program.stages[0].sampler.orMask) : nullptr;
     if (!Modulated || white)
-        return Blend32<M>(out, n, opaque, [&](int32_t i, bool single) { return texels.Pair(i, single); });
+        return Blend32<M>(
+            out, n, opaque, [&](int32_t i, bool single) { return texels.Pair(i, single); }, skippable);
     if (!interpolated)
-        return Blend32<M>(out, n, opaque,
-                          [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), diffuse); });
-    Blend32<M>(out, n, opaque,
-               [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), s.diffuse.Pair(i)); });
+        return Blend32<M>(
+            out, n, opaque, [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), diffuse); },
+            skippable);
+    Blend32<M>(
+        out, n, opaque,
+        [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), s.diffuse.Pair(i)); }, skippable);
 }
 
 // A rectangle's rows: what every row shares (the colour, the texels' columns)
@@ -262,25 +294,39 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
         !OneTexelAPixel(float(planes[0].At(x, top)), float(planes[0].dx), level.width, n, sx))
         return alone(top);
     const int32_t first = (sx - (linear ? 128 : 0)) >> 8;
+    if ((linear && (sx & 255) != 128) || first < 0 || first + n > level.width) return alone(top);
     const bool white = std::memcmp(&colour, &kWhitePair, sizeof colour) == 0;
+    // Everything the rows read, as locals: the rows' byte stores could alias it.
+    const Plane rowV = planes[1];
+    const uint8_t* const texels = level.texels + size_t(first) * 4;
+    const size_t texelPitch = size_t(level.pitch), pitch = size_t(target.pitch);
+    const int32_t height = level.height;
+    const bool skippable = SkippableRun<M>(texels, sampler.orMask) != nullptr;
+    Texels t;
+    t.orMask = LoadPair(sampler.orMask, sampler.orMask);
+    uint64_t shaded = 0;
     for (int32_t y = top; y <= bottom; ++y)
     {
-        const int32_t sy = ToSubTexel(float(planes[1].At(x, y)), level.height);
+        const int32_t sy = ToSubTexel(float(rowV.At(x, y)), height);
         const int32_t row = (sy - (linear ? 128 : 0)) >> 8;
-        const bool centred = !linear || ((sx & 255) == 128 && (sy & 255) == 128);
-        if (!centred || first < 0 || first + n > level.width || row < 0 || row >= level.height)
+        if ((linear && (sy & 255) != 128) || row < 0 || row >= height)
+        {
+            s.samples += shaded;
             return alone(y);
-        s.samples += uint64_t(n);
-        Texels t;
-        t.run = level.texels + size_t(row) * size_t(level.pitch) + size_t(first) * 4;
-        t.orMask = LoadPair(sampler.orMask, sampler.orMask);
-        uint8_t* line = out + size_t(y) * size_t(target.pitch);
+        }
+        shaded += uint64_t(n);
+        t.run = texels + size_t(row) * texelPitch;
+        uint8_t* line = out + size_t(y) * pitch;
         if (!Modulated || white)
-            Blend32<M>(line, n, opaque, [&](int32_t i, bool single) { return t.Pair(i, single); });
+            Blend32<M>(
+                line, n, opaque, [&](int32_t i, bool single) { return t.Pair(i, single); },
+                skippable ? t.run : nullptr);
         else
-            Blend32<M>(line, n, opaque,
-                       [&](int32_t i, bool single) { return Mul255(t.Pair(i, single), colour); });
+            Blend32<M>(
+                line, n, opaque, [&](int32_t i, bool single) { return Mul255(t.Pair(i, single), colour); },
+                skippable ? t.run : nullptr);
     }
+    s.samples += shaded;
 }
 
 template <Mix M> SpanRoutine ForMix(bool textured, bool modulated, RowsRoutine& rows)

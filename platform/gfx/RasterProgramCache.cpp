@@ -36,9 +36,13 @@ bool ProgramCache::SharesOlderTexture(const TextureKeys& old, const TextureKeys&
 bool ProgramCache::StateMatches(const DrawCall& call, const std::vector<Counter>& counters) const
 {
     const PipelineState& s = *call.state;
-    return stateKnown_ && IdOf(call.target) == target_ && IdOf(call.depth) == depth_ && counters == counters_ &&
-           *call.elements == elements_ && s.viewport == viewport_ && s.renderStates == renderStates_ &&
-           s.stageStates == stages_ && std::equal(samplers_.begin(), samplers_.end(), s.samplerStates.begin());
+    if (!stateKnown_ || IdOf(call.target) != target_ || IdOf(call.depth) != depth_ || counters != counters_ ||
+        *call.elements != elements_)
+        return false;
+    // The same version holds the same states; only an unknown one is compared.
+    if (s.shadingVersion != 0 && s.shadingVersion == version_) return true;
+    return s.viewport == viewport_ && s.renderStates == renderStates_ && s.stageStates == stages_ &&
+           std::equal(samplers_.begin(), samplers_.end(), s.samplerStates.begin());
 }
 
 void ProgramCache::RememberState(const DrawCall& call, const std::vector<Counter>& counters)
@@ -49,6 +53,7 @@ void ProgramCache::RememberState(const DrawCall& call, const std::vector<Counter
     counters_ = counters;
     elements_ = *call.elements;
     viewport_ = s.viewport;
+    version_ = s.shadingVersion;
     renderStates_ = s.renderStates;
     stages_ = s.stageStates;
     std::copy_n(s.samplerStates.begin(), kTextureStages, samplers_.begin());
@@ -59,7 +64,10 @@ void ProgramCache::RememberState(const DrawCall& call, const std::vector<Counter
 
 std::shared_ptr<Program> ProgramCache::Resolve(const DrawCall& call, const std::vector<Counter>& counters)
 {
-    if (!StateMatches(call, counters)) RememberState(call, counters);
+    if (!StateMatches(call, counters))
+        RememberState(call, counters);
+    else
+        version_ = call.state->shadingVersion; // equal states under a newer version
     TextureKeys keys{};
     uint64_t hash = 0xCBF29CE484222325ull;
     for (uint32_t i = 0; i < kTextureStages; ++i)

@@ -42,6 +42,7 @@ private:
     std::array<std::array<uint32_t, kSamplerStateLimit>, kTextureStages> samplers_{};
     std::array<std::array<uint32_t, kTextureStageStateLimit>, kTextureStages> stages_{};
     Viewport viewport_;
+    uint64_t version_ = 0;
     std::vector<VertexElement> elements_;
     uint64_t target_ = 0;
     uint64_t depth_ = 0;

@@ -29,9 +29,13 @@ inline U16x8 Splat16(uint16_t v)
 // Two pixel words, first in the low lanes.
 inline U16x8 Widen(uint64_t twoWords)
 {
+#if defined(__SSE2__) && defined(__x86_64__) // one unpack; the generic conversion takes several shuffles
+    return (U16x8)_mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(twoWords)), _mm_setzero_si128());
+#else
     U8x8 bytes;
     std::memcpy(&bytes, &twoWords, 8);
     return __builtin_convertvector(bytes, U16x8);
+#endif
 }
 
 inline U16x8 LoadPair(const uint32_t* words)
@@ -49,10 +53,14 @@ inline U16x8 LoadPair(uint32_t first, uint32_t second)
 // Lanes must hold 0..255.
 inline uint64_t Narrow(U16x8 v)
 {
+#if defined(__SSE2__) && defined(__x86_64__) // lanes in range saturate to themselves
+    return uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16((__m128i)v, (__m128i)v)));
+#else
     U8x8 bytes = __builtin_convertvector(v, U8x8);
     uint64_t out;
     std::memcpy(&out, &bytes, 8);
     return out;
+#endif
 }
 
 inline void StorePair(uint32_t* words, U16x8 v)

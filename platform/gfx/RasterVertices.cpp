@@ -99,7 +99,7 @@ struct StageCoords
     int32_t element = -1; // texture coordinate element, -1 for generated or missing
     uint32_t generation = 0;
     int32_t transformCount = 0; // 0: no transform
-    Matrix transform{};
+    Matrix transform;           // read only with a count; clearing eight a draw shows
 };
 
 int32_t FindElement(const std::vector<VertexElement>& elements, DeclUsage usage, uint8_t index)
@@ -211,7 +211,8 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
     out.data.assign(size_t(count) * size_t(out.stride), 0.0f);
 
     VertexTransforms& t = out.transforms;
-    const std::array<Matrix4, 3> from{state.Transform(TransformType::World), state.Transform(TransformType::View),
+    const std::array<Matrix4, 3> from{state.Transform(TransformType::World),
+                                      state.Transform(TransformType::View),
                                       state.Transform(TransformType::Projection)};
     if (!t.known || std::memcmp(&t.from, &from, sizeof from) != 0)
     {

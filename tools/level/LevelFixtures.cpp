@@ -208,6 +208,13 @@ krLevelData DemoLevel()
     level.aiNet = Ring(60.0f);
     level.trafficNet = Ring(80.0f);
     level.markers.push_back(Marker(u"START", {0.0f, 0.0f, -50.0f}, {0.0f, 0.0f, -40.0f}));
+    // Decoration "A" circling a triangle in front of the building, and an
+    // ambient sound heard within 30 units of the start.
+    level.decoNet = {{{-30.0f, 5.0f, 40.0f}, 8.0f, {1}},
+                     {{30.0f, 5.0f, 40.0f}, 12.0f, {2}},
+                     {{0.0f, 5.0f, 70.0f}, 8.0f, {0}}};
+    level.routes = {{0, {0, 1, 2}}};
+    level.markers.push_back(Marker(u"SOUND_Demo", {0.0f, 2.0f, -50.0f}, {0.0f, 2.0f, -20.0f}));
     return level;
 }
 
@@ -275,6 +282,7 @@ krLevelData AllSectionsLevel()
     level.markers.push_back(Marker(u"TRAM1", {0.0f, 0.0f, 0.0f}, {50.0f, 0.0f, 0.0f}));
     level.markers.push_back(Marker(u"TRAM2", {50.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f}));
     level.markers.push_back(Marker(u"CAM1", {0.0f, 20.0f, 0.0f}, {0.0f, 0.0f, 0.0f}));
+    level.decoNet.clear();
     for (int32_t i = 0; i < 4; ++i)
         level.decoNet.push_back({{float(i) * 10.0f, 0.0f, 0.0f}, 5.0f, {(i + 1) % 4}});
     level.routes = {{0, {0, 1, 2}}, {2, {3, 0}}};

@@ -14,12 +14,14 @@ krLevelData MinimalLevel();
 // under one plain world object: 280 bytes.
 krLevelData GroundLevel(float half = 1000.0f);
 // The ground, a textured box building with its collision box, both car nets
-// around it and a start marker.
+// around it, a start marker, a decoration route of three nodes (model "A")
+// and the ambient sound "Demo".
 krLevelData DemoLevel();
 // Every section with entries: textures by name, from one description with
 // pixel data and from two, a constant pool with bindings, the instancing nest
 // with both entry lists, parented nodes, a foliage layer with its map, all the
-// graphs, sound, tram and plain markers and decoration routes.
+// graphs, sound, tram and plain markers and decoration routes (its own net in
+// place of the demo's).
 krLevelData AllSectionsLevel();
 // A city of nodeCount objects over a few regions and meshes, with transforms
 // shared in groups, as large levels are.

@@ -225,4 +225,27 @@ MeshSpec GridMesh(int32_t side)
     return spec;
 }
 
+MeshSpec BoxMesh(const krVertex& half, const std::string& shader)
+{
+    std::vector<krVertex> corners;
+    for (int32_t i = 0; i < 8; ++i)
+        corners.push_back(
+            {(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z});
+    // Two triangles per face, clockwise seen from outside; corners numbered by
+    // their bits (x 1, y 2, z 4).
+    const std::vector<int32_t> indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                          2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    MeshSpec spec;
+    spec.bufferSets.push_back(PositionSet(corners, indices));
+    spec.materials.push_back({shader, {}, {}});
+    GeometrySpec geometry;
+    geometry.halfExtents = half;
+    geometry.groups.push_back({0, 0, 0, 8, 0, int32_t(indices.size())});
+    spec.geometries.push_back(geometry);
+    SubMeshSpec box;
+    box.name = "Box";
+    spec.subMeshes.push_back(box);
+    return spec;
+}
+
 } // namespace meshfile

@@ -156,4 +156,8 @@ MeshSpec ExampleMesh();
 // cell, as one sub-mesh "Grid".
 MeshSpec GridMesh(int32_t side);
 
+// A closed box of the given half extents around the origin, as one sub-mesh
+// "Box" drawn with the shader.
+MeshSpec BoxMesh(const krVertex& half, const std::string& shader);
+
 } // namespace meshfile

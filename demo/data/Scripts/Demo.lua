@@ -51,6 +51,9 @@ function DemoFrames()
     print("Demo: " .. StopFPSCounting() .. " frames drawn")
     -- The load screen has given way to the game layer.
     printmlpstack()
+    -- The loaded level registered the collision view's commands: the faces
+    -- view goes on and the collision statistics are printed.
+    showcollisionfaces()
     DemoTexDump()
 end
 

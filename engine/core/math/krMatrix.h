@@ -131,3 +131,18 @@ inline krVertex krMatrix34::TransformPoint(const krVertex& p) const
             m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
             m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3], 0.0f};
 }
+
+// a * b applies b first, b taken as a 4x4 matrix with the row (0, 0, 0, 1).
+inline krMatrix44 operator*(const krMatrix44& a, const krMatrix34& b)
+{
+    krMatrix44 p;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+        {
+            float sum = j == 3 ? a.m[i][3] : 0.0f;
+            for (int k = 0; k < 3; ++k)
+                sum += a.m[i][k] * b.m[k][j];
+            p.m[i][j] = sum;
+        }
+    return p;
+}

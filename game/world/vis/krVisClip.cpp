@@ -5,9 +5,6 @@
 
 namespace
 {
-// Pixels of guard band on each side: triangles reaching no farther are drawn
-// without x, y clipping, their pixels bounded by the buffer instead.
-constexpr double kGuardPixels = 16384.0;
 constexpr int32_t kPlaneCount = 6;
 
 struct HVertex
@@ -15,8 +12,13 @@ struct HVertex
     double x, y, z, w;
 };
 
+HVertex ToDouble(const float clip[4])
+{
+    return {clip[0], clip[1], clip[2], clip[3]};
+}
+
 // Signed distance to plane `plane` of the clip volume; inside when >= 0.
-double Distance(const HVertex& v, int32_t plane, double guard)
+inline double Distance(const HVertex& v, int32_t plane, double guard)
 {
     switch (plane)
     {
@@ -27,14 +29,6 @@ double Distance(const HVertex& v, int32_t plane, double guard)
     case 4: return guard * v.w + v.y;
     default: return guard * v.w - v.y;
     }
-}
-
-int32_t Outcode(const HVertex& v, double guard)
-{
-    int32_t code = 0;
-    for (int32_t plane = 0; plane < kPlaneCount; ++plane)
-        if (Distance(v, plane, guard) < 0.0) code |= 1 << plane;
-    return code;
 }
 
 // Measured from the inside end, so both triangles of a shared edge get the
@@ -61,37 +55,64 @@ int32_t ClipAgainst(const HVertex* in, int32_t count, HVertex* out, int32_t plan
     return n;
 }
 
-krVisScreenVertex ToScreen(const HVertex& v, int32_t size, double guard)
+// Round half away from zero, inline; |v| stays far below 2^62 here.
+int64_t RoundToGrid(double v)
+{
+    return int64_t(v + (v >= 0.0 ? 0.5 : -0.5));
+}
+
+krVisScreenVertex ToScreen(const HVertex& v, const krVisViewport& viewport)
 {
     const double inverseW = 1.0 / v.w;
     // Rounding may carry a clipped point a hair past its plane.
-    const double nx = std::clamp(v.x * inverseW, -guard, guard);
-    const double ny = std::clamp(v.y * inverseW, -guard, guard);
-    const double scale = double(size) * double(kVisSubpixelOne);
+    const double nx = std::clamp(v.x * inverseW, -viewport.guard, viewport.guard);
+    const double ny = std::clamp(v.y * inverseW, -viewport.guard, viewport.guard);
     krVisScreenVertex s;
-    s.x = std::llround((nx * 0.5 + 0.5) * scale);
-    s.y = std::llround((0.5 - ny * 0.5) * scale);
+    s.x = RoundToGrid((nx * 0.5 + 0.5) * viewport.scale);
+    s.y = RoundToGrid((0.5 - ny * 0.5) * viewport.scale);
     s.z = float(std::clamp(v.z * inverseW, 0.0, 1.0));
     return s;
 }
 } // namespace
 
-int32_t krVisClipTriangle(const float clip[3][4], int32_t size, krVisScreenVertex out[kVisMaxClippedVertices])
+void krVisPrepareVertex(const float clip[4], const krVisViewport& viewport, krVisClipVertex& out)
 {
-    const double guard = 1.0 + 2.0 * kGuardPixels / double(size);
-    HVertex polygon[2][kVisMaxClippedVertices + 1];
-    int32_t all = ~0;
-    int32_t any = 0;
-    for (int32_t i = 0; i < 3; ++i)
+    for (int32_t k = 0; k < 4; ++k)
+        out.clip[k] = clip[k];
+    out.screen = {};
+    if (!(std::isfinite(clip[0]) && std::isfinite(clip[1]) && std::isfinite(clip[2]) && std::isfinite(clip[3])))
     {
-        for (int32_t k = 0; k < 4; ++k)
-            if (!std::isfinite(clip[i][k])) return 0;
-        polygon[0][i] = {clip[i][0], clip[i][1], clip[i][2], clip[i][3]};
-        const int32_t code = Outcode(polygon[0][i], guard);
-        all &= code;
-        any |= code;
+        out.outside = krVisClipVertex::kUnusable;
+        return;
     }
-    if (all != 0) return 0;
+    const double guard = viewport.guard;
+    const HVertex v = ToDouble(clip);
+    // Unrolled by hand: the same distances as the clipper's, without its loop.
+    out.outside = int32_t(Distance(v, 0, guard) < 0.0) | int32_t(Distance(v, 1, guard) < 0.0) << 1 |
+                  int32_t(Distance(v, 2, guard) < 0.0) << 2 | int32_t(Distance(v, 3, guard) < 0.0) << 3 |
+                  int32_t(Distance(v, 4, guard) < 0.0) << 4 | int32_t(Distance(v, 5, guard) < 0.0) << 5;
+    if (out.outside != 0) return;
+    // Inside every plane w >= 0; only the eye itself has w = 0.
+    if (!(v.w > 0.0))
+        out.outside = krVisClipVertex::kUnusable;
+    else
+        out.screen = ToScreen(v, viewport);
+}
+
+int32_t krVisClipTriangle(const krVisClipVertex& a, const krVisClipVertex& b, const krVisClipVertex& c,
+                          const krVisViewport& viewport, krVisScreenVertex out[kVisMaxClippedVertices])
+{
+    const int32_t any = a.outside | b.outside | c.outside;
+    if ((a.outside & b.outside & c.outside) != 0 || (any & krVisClipVertex::kUnusable) != 0) return 0;
+    if (any == 0)
+    {
+        out[0] = a.screen;
+        out[1] = b.screen;
+        out[2] = c.screen;
+        return 3;
+    }
+    const double guard = viewport.guard;
+    HVertex polygon[2][kVisMaxClippedVertices + 1] = {{ToDouble(a.clip), ToDouble(b.clip), ToDouble(c.clip)}};
     int32_t count = 3;
     int32_t current = 0;
     for (int32_t plane = 0; plane < kPlaneCount && count >= 3; ++plane)
@@ -103,9 +124,8 @@ int32_t krVisClipTriangle(const float clip[3][4], int32_t size, krVisScreenVerte
     if (count < 3) return 0;
     for (int32_t i = 0; i < count; ++i)
     {
-        // Only a vertex at the eye itself gets here with w = 0.
         if (!(polygon[current][i].w > 0.0)) return 0;
-        out[i] = ToScreen(polygon[current][i], size, guard);
+        out[i] = ToScreen(polygon[current][i], viewport);
     }
     return count;
 }

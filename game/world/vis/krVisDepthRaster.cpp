@@ -1,148 +1,164 @@
 #include "game/world/vis/krVisDepthRaster.h"
 
 #include "game/world/vis/krVisClip.h"
+#include "game/world/vis/krVisTileRows.h"
+#include "game/world/vis/krVisTileWalk.h"
 #include "game/world/vis/krVisTriangle.h"
+#include "game/world/vis/krVisUnitBox.h"
+#include "game/world/vis/krVisVertexSource.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace
 {
 constexpr int32_t kMaxSize = 8192;
-
-// The unit box: corners by bits (x, y, z) and its faces as two triangles each.
-constexpr float kBoxCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
-                                     {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
-constexpr uint16_t kBoxIndices[36] = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
-                                      2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
-
-// The same arithmetic for every draw, so equal vertices give equal depths.
-void TransformPoint(const krMatrix44& t, const float p[3], float out[4])
-{
-    for (int32_t i = 0; i < 4; ++i)
-        out[i] = t.m[i][0] * p[0] + t.m[i][1] * p[1] + t.m[i][2] * p[2] + t.m[i][3];
-}
-
-float DepthOf(float rowDepth, float step, int32_t i, float lo, float hi)
-{
-    return std::clamp(rowDepth + step * float(i), lo, hi);
-}
+static_assert(krVisDepthRaster::kTileSize % krVisTileRows::kLanes == 0);
+static_assert(krVisDepthRaster::kTileSize == krVisBand::kMaxRows);
 
 // Calls draw(triangle) for every screen triangle of the mesh until it
 // returns true.
-template <class Draw> void ForEachScreenTriangle(const krVisMeshView& mesh, const krMatrix44& transform,
-                                                 int32_t size, Draw&& draw)
+template <class Draw>
+void ForEachScreenTriangle(const krVisMeshView& mesh, const krVisVertexSource& vertices, const krVisViewport& viewport,
+                           Draw&& draw)
 {
     bool stopped = false;
     mesh.ForEachTriangle(
         [&](uint32_t a, uint32_t b, uint32_t c)
         {
             if (stopped) return;
-            float clip[3][4];
-            const uint32_t corners[3] = {a, b, c};
-            for (int32_t i = 0; i < 3; ++i)
-            {
-                float p[3];
-                mesh.PositionAt(corners[i], p);
-                TransformPoint(transform, p, clip[i]);
-            }
+            krVisClipVertex scratch[3];
             krVisScreenVertex polygon[kVisMaxClippedVertices];
-            const int32_t count = krVisClipTriangle(clip, size, polygon);
+            const int32_t count = krVisClipTriangle(vertices.Get(a, scratch[0]), vertices.Get(b, scratch[1]),
+                                                    vertices.Get(c, scratch[2]), viewport, polygon);
             for (int32_t i = 1; i + 1 < count && !stopped; ++i)
             {
                 krVisTriangle triangle;
-                if (triangle.Setup(polygon[0], polygon[i], polygon[i + 1], size)) stopped = draw(triangle);
+                if (triangle.Setup(polygon[0], polygon[i], polygon[i + 1], viewport.size)) stopped = draw(triangle);
             }
         });
 }
 } // namespace
 
-krMatrix44 krVisObjectToClip(const krMatrix44& viewProjection, const krMatrix34& world)
+krVisDepthRaster::krVisDepthRaster(int32_t size) : viewport_(std::clamp(size, 1, kMaxSize))
 {
-    krMatrix44 c;
-    for (int32_t i = 0; i < 4; ++i)
-        for (int32_t j = 0; j < 4; ++j)
-        {
-            float sum = j == 3 ? viewProjection.m[i][3] : 0.0f;
-            for (int32_t k = 0; k < 3; ++k)
-                sum += viewProjection.m[i][k] * world.m[k][j];
-            c.m[i][j] = sum;
-        }
-    return c;
-}
-
-krVisDepthRaster::krVisDepthRaster(int32_t size)
-{
-    size_ = std::clamp(size, 1, kMaxSize);
+    size_ = viewport_.size;
     tilesPerRow_ = (size_ + kTileSize - 1) / kTileSize;
-    depth_.assign(size_t(size_) * size_t(size_), 1.0f);
-    tileMax_.assign(size_t(tilesPerRow_) * size_t(tilesPerRow_), 1.0f);
+    stride_ = tilesPerRow_ * kTileSize;
+    // The padding past the buffer's edge is never drawn; at depth 0 it never
+    // raises a tile's farthest depth.
+    depth_.assign(size_t(stride_) * size_t(stride_), 0.0f);
+    tileMax_.resize(size_t(tilesPerRow_) * size_t(tilesPerRow_));
+    Clear();
 }
 
 void krVisDepthRaster::Clear()
 {
-    std::fill(depth_.begin(), depth_.end(), 1.0f);
+    for (int32_t y = 0; y < size_; ++y)
+        std::fill_n(depth_.begin() + std::ptrdiff_t(y) * stride_, size_, 1.0f);
     std::fill(tileMax_.begin(), tileMax_.end(), 1.0f);
 }
 
 float krVisDepthRaster::DepthAt(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= size_ || y >= size_) return 1.0f;
-    return depth_[size_t(y) * size_t(size_) + size_t(x)];
+    return depth_[size_t(y) * size_t(stride_) + size_t(x)];
+}
+
+bool krVisDepthRaster::AllTilesNearer(const krVisPixelRect& rect, float nearest) const
+{
+    if (!tilesEnabled_) return false;
+    for (int32_t tileY = rect.minY / kTileSize; tileY <= rect.maxY / kTileSize; ++tileY)
+    {
+        const float* tiles = tileMax_.data() + size_t(tileY) * size_t(tilesPerRow_);
+        for (int32_t tileX = rect.minX / kTileSize; tileX <= rect.maxX / kTileSize; ++tileX)
+            if (tiles[tileX] >= nearest) return false;
+    }
+    return true;
 }
 
 void krVisDepthRaster::Fill(const krVisMeshView& mesh, const krMatrix44& transform)
 {
-    ForEachScreenTriangle(mesh, transform, size_,
-                          [&](const krVisTriangle& t)
-                          {
-                              const float step = t.DepthStep();
-                              for (int32_t y = t.minY; y <= t.maxY; ++y)
-                              {
-                                  int32_t first, last;
-                                  t.RowSpan(y, first, last);
-                                  const float rowDepth = t.RowDepth(y);
-                                  float* row = depth_.data() + size_t(y) * size_t(size_);
-                                  for (int32_t x = first; x <= last; ++x)
-                                  {
-                                      const float z = DepthOf(rowDepth, step, x - t.minX, t.minZ, t.maxZ);
-                                      if (z < row[x]) row[x] = z;
-                                  }
-                              }
-                              return false;
-                          });
+    using namespace krVisTileRows;
+    const krVisVertexSource vertices(mesh, transform, viewport_, &fillVertices_);
+    ForEachScreenTriangle(
+        mesh, vertices, viewport_,
+        [&](const krVisTriangle& t)
+        {
+            // Tiles whose every depth is already at or below the triangle's nearest.
+            const auto skip = [&](int32_t tileX, int32_t tileY)
+            { return tilesEnabled_ && t.minZ >= tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)]; };
+            krVisWalkTiles(
+                t, kTileSize, skip,
+                [&](int32_t tileX, int32_t tileY, const krVisBand& band)
+                {
+                    const int32_t left = tileX * kTileSize;
+                    const DepthRow depth(t, left);
+                    float* tile = depth_.data() + size_t(tileY) * kTileSize * size_t(stride_) + size_t(left);
+                    Floats highest = Splat(0.0f);
+                    for (int32_t r = 0; r < kTileSize; ++r)
+                    {
+                        float* pixels = tile + size_t(r) * size_t(stride_);
+                        const int32_t b = tileY * kTileSize + r - band.firstRow;
+                        const bool drawn = b >= 0 && b < band.rowCount && band.first[b] <= band.last[b];
+                        for (int32_t offset = 0; offset < kTileSize; offset += kLanes)
+                        {
+                            Floats d = Load(pixels + offset);
+                            if (drawn)
+                            {
+                                const Floats z = depth.At(band.depth[b], offset);
+                                d = (Covered(band.first[b], band.last[b], left, offset) & (z < d)) ? z : d;
+                                Store(pixels + offset, d);
+                            }
+                            highest = Max(highest, d);
+                        }
+                    }
+                    tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)] = Highest(highest);
+                    return false;
+                });
+            return false;
+        });
 }
 
 int32_t krVisDepthRaster::Test(const krVisMeshView& mesh, const krMatrix44& transform, int32_t stopAt) const
 {
+    using namespace krVisTileRows;
     if (stopAt <= 0) return 0;
-    int32_t passed = 0;
-    ForEachScreenTriangle(mesh, transform, size_,
-                          [&](const krVisTriangle& t)
-                          {
-                              const float step = t.DepthStep();
-                              for (int32_t y = t.minY; y <= t.maxY; ++y)
-                              {
-                                  int32_t first, last;
-                                  t.RowSpan(y, first, last);
-                                  const float rowDepth = t.RowDepth(y);
-                                  const float* row = depth_.data() + size_t(y) * size_t(size_);
-                                  for (int32_t x = first; x <= last; ++x)
-                                  {
-                                      const float z = DepthOf(rowDepth, step, x - t.minX, t.minZ, t.maxZ);
-                                      if (z <= row[x] && ++passed >= stopAt) return true;
-                                  }
-                              }
-                              return false;
-                          });
-    return std::min(passed, stopAt);
+    const krVisVertexSource vertices(mesh, transform, viewport_, nullptr);
+    krVisPixelRect bounds;
+    float nearest = 0.0f;
+    if (vertices.Bounds(bounds, nearest) && (bounds.minX > bounds.maxX || AllTilesNearer(bounds, nearest))) return 0;
+    int64_t passed = 0; // a whole mesh of large triangles may count past 2^31
+    ForEachScreenTriangle(
+        mesh, vertices, viewport_,
+        [&](const krVisTriangle& t)
+        {
+            // Tiles whose every depth is nearer than all of the triangle.
+            const auto skip = [&](int32_t tileX, int32_t tileY)
+            { return tilesEnabled_ && t.minZ > tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)]; };
+            return krVisWalkTiles(
+                t, kTileSize, skip,
+                [&](int32_t tileX, int32_t, const krVisBand& band)
+                {
+                    const int32_t left = tileX * kTileSize;
+                    const DepthRow depth(t, left);
+                    Ints passing = Splat(0);
+                    for (int32_t b = 0; b < band.rowCount; ++b)
+                    {
+                        if (band.first[b] > band.last[b]) continue;
+                        const float* pixels = depth_.data() + size_t(band.firstRow + b) * size_t(stride_) + size_t(left);
+                        for (int32_t offset = 0; offset < kTileSize; offset += kLanes)
+                            passing += Covered(band.first[b], band.last[b], left, offset) &
+                                       (depth.At(band.depth[b], offset) <= Load(pixels + offset));
+                    }
+                    passed -= Sum(passing);
+                    return passed >= stopAt;
+                });
+        });
+    return int32_t(std::min<int64_t>(passed, stopAt));
 }
 
 int32_t krVisDepthRaster::TestBox(const krMatrix44& transform, int32_t stopAt) const
 {
-    krVisMeshView box;
-    box.positions = reinterpret_cast<const uint8_t*>(kBoxCorners);
-    box.vertexCount = 8;
-    box.indices = kBoxIndices;
-    box.indexCount = 36;
-    return Test(box, transform, stopAt);
+    return Test(krVisUnitBoxMesh(), transform, stopAt);
 }

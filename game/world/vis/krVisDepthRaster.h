@@ -10,16 +10,22 @@
 // integers on a 1/256-pixel grid and every result depends only on the input,
 // so filling a mesh and testing it with the same transform sees equal depths.
 #include "engine/core/math/krMatrix.h"
+#include "game/world/vis/krVisClip.h"
 #include "game/world/vis/krVisMeshView.h"
 
 #include <cstdint>
 #include <vector>
 
+struct krVisPixelRect;
+
 // The transform from object to clip space for a camera's view-projection
 // (krCamera::GetViewProjection) and an object's world matrix: clip = P V W p
 // with p = (x, y, z, 1) as a column, so row i of the result gives clip
 // coordinate i; depth is z / w in 0..1.
-krMatrix44 krVisObjectToClip(const krMatrix44& viewProjection, const krMatrix34& world);
+inline krMatrix44 krVisObjectToClip(const krMatrix44& viewProjection, const krMatrix34& world)
+{
+    return viewProjection * world;
+}
 
 class krVisDepthRaster
 {
@@ -53,9 +59,15 @@ public:
     void SetTilesEnabled(bool enabled) { tilesEnabled_ = enabled; }
 
 private:
+    // Whether every tile the pixels touch holds only depths below `nearest`.
+    bool AllTilesNearer(const krVisPixelRect& rect, float nearest) const;
+
+    krVisViewport viewport_;
     int32_t size_ = 0;
     int32_t tilesPerRow_ = 0;
+    int32_t stride_ = 0; // floats per row: whole tiles
     bool tilesEnabled_ = true;
-    std::vector<float> depth_;
+    std::vector<float> depth_; // whole tiles; past the edge depth 0
     std::vector<float> tileMax_;
+    std::vector<krVisClipVertex> fillVertices_; // a large occluder's vertices, kept between draws
 };

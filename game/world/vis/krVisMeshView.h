@@ -14,6 +14,18 @@ struct krVisMeshView
     bool indices32 = false;
     uint32_t indexCount = 0;
 
+    // Packed positions (x, y, z per vertex) with 32-bit indices.
+    static krVisMeshView Packed(const float* xyz, uint32_t vertices, const uint32_t* triangleList, uint32_t count)
+    {
+        krVisMeshView v;
+        v.positions = reinterpret_cast<const uint8_t*>(xyz);
+        v.vertexCount = vertices;
+        v.indices = triangleList;
+        v.indices32 = true;
+        v.indexCount = count;
+        return v;
+    }
+
     // Calls f(a, b, c) with the vertex indices of each triangle; a triangle that
     // names a vertex past the end is left out, as is a trailing partial one.
     template <class F> void ForEachTriangle(F&& f) const
@@ -21,11 +33,11 @@ struct krVisMeshView
         if (positions == nullptr) return;
         if (indices == nullptr)
         {
-            for (uint32_t i = 0; i + 2 < vertexCount; i += 3)
-                f(i, i + 1, i + 2);
+            for (uint64_t i = 0; i + 2 < vertexCount; i += 3)
+                f(uint32_t(i), uint32_t(i + 1), uint32_t(i + 2));
             return;
         }
-        for (uint32_t i = 0; i + 2 < indexCount; i += 3)
+        for (uint64_t i = 0; i + 2 < indexCount; i += 3)
         {
             const uint32_t a = IndexAt(i), b = IndexAt(i + 1), c = IndexAt(i + 2);
             if (a < vertexCount && b < vertexCount && c < vertexCount) f(a, b, c);
@@ -38,7 +50,7 @@ struct krVisMeshView
     }
 
 private:
-    uint32_t IndexAt(uint32_t i) const
+    uint32_t IndexAt(uint64_t i) const
     {
         return indices32 ? static_cast<const uint32_t*>(indices)[i] : static_cast<const uint16_t*>(indices)[i];
     }

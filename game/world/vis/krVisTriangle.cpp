@@ -24,7 +24,26 @@ int64_t LastCentreTo(int64_t v)
 {
     return FloorDiv(v - kHalf, kVisSubpixelOne);
 }
+
+// A double estimate within lo - 1..hi + 1 as an integer, rounded up or down.
+int64_t Estimate(double q, int64_t lo, int64_t hi, bool up)
+{
+    q = std::clamp(q, double(lo - 1), double(hi + 1));
+    int64_t i = int64_t(q);
+    if (up && double(i) < q) ++i;
+    if (!up && double(i) > q) --i;
+    return i;
+}
 } // namespace
+
+bool krVisPixelRect::FromBounds(int64_t lowX, int64_t highX, int64_t lowY, int64_t highY, int32_t size)
+{
+    minX = int32_t(std::max<int64_t>(FirstCentreFrom(lowX), 0));
+    maxX = int32_t(std::min<int64_t>(LastCentreTo(highX), size - 1));
+    minY = int32_t(std::max<int64_t>(FirstCentreFrom(lowY), 0));
+    maxY = int32_t(std::min<int64_t>(LastCentreTo(highY), size - 1));
+    return minX <= maxX && minY <= maxY;
+}
 
 bool krVisTriangle::Setup(const krVisScreenVertex& a, const krVisScreenVertex& b0, const krVisScreenVertex& c0,
                           int32_t size)
@@ -38,13 +57,9 @@ bool krVisTriangle::Setup(const krVisScreenVertex& a, const krVisScreenVertex& b
     const krVisScreenVertex& c = flip ? b0 : c0;
     if (flip) area = -area;
 
-    const int64_t lowX = std::min({a.x, b.x, c.x}), highX = std::max({a.x, b.x, c.x});
-    const int64_t lowY = std::min({a.y, b.y, c.y}), highY = std::max({a.y, b.y, c.y});
-    minX = int32_t(std::max<int64_t>(FirstCentreFrom(lowX), 0));
-    maxX = int32_t(std::min<int64_t>(LastCentreTo(highX), size - 1));
-    minY = int32_t(std::max<int64_t>(FirstCentreFrom(lowY), 0));
-    maxY = int32_t(std::min<int64_t>(LastCentreTo(highY), size - 1));
-    if (minX > maxX || minY > maxY) return false;
+    if (!rect.FromBounds(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
+                         std::max({a.y, b.y, c.y}), size))
+        return false;
 
     const krVisScreenVertex* v[3] = {&a, &b, &c};
     for (int32_t i = 0; i < 3; ++i)
@@ -59,6 +74,7 @@ bool krVisTriangle::Setup(const krVisScreenVertex& a, const krVisScreenVertex& b
         const bool top = edge.dy == 0 && edge.dx > 0;
         const bool left = edge.dy < 0;
         edge.bias = (top || left) ? 0 : -1;
+        edge.inverseSlope = edge.dy == 0 ? 0.0 : 1.0 / double(edge.dy * kVisSubpixelOne);
     }
 
     minZ = std::min({a.z, b.z, c.z});
@@ -69,7 +85,7 @@ bool krVisTriangle::Setup(const krVisScreenVertex& a, const krVisScreenVertex& b
     const double cx = double(c.x - a.x), cy = double(c.y - a.y);
     const double perX = (ab * cy - ac * by) / double(area) * double(kVisSubpixelOne);
     const double perY = (ac * bx - ab * cx) / double(area) * double(kVisSubpixelOne);
-    const double originX = double(int64_t(minX) * kVisSubpixelOne + kHalf - a.x) / double(kVisSubpixelOne);
+    const double originX = double(int64_t(rect.minX) * kVisSubpixelOne + kHalf - a.x) / double(kVisSubpixelOne);
     const double originY = double(kHalf - a.y) / double(kVisSubpixelOne);
     depthAtOrigin_ = double(a.z) + perX * originX + perY * originY;
     depthPerRow_ = perY;
@@ -77,26 +93,51 @@ bool krVisTriangle::Setup(const krVisScreenVertex& a, const krVisScreenVertex& b
     return true;
 }
 
-void krVisTriangle::RowSpan(int32_t y, int32_t& first, int32_t& last) const
+void krVisTriangle::RowSpans(int32_t firstRow, int32_t rowCount, int32_t* first, int32_t* last) const
 {
-    int64_t lo = minX, hi = maxX;
-    const int64_t centreY = int64_t(y) * kVisSubpixelOne + kHalf;
+    for (int32_t r = 0; r < rowCount; ++r)
+    {
+        first[r] = rect.minX;
+        last[r] = rect.maxX;
+    }
+    const int64_t lo = rect.minX, hi = rect.maxX;
+    const int64_t centreY = int64_t(firstRow) * kVisSubpixelOne + kHalf;
     for (const Edge& edge : edges_)
     {
-        // E(i) = dx (cy - y0) - dy (cx(i) - x0) + bias must be >= 0, with
-        // cx(i) = i * one + half: E(i) = c - dy * one * i.
-        const int64_t c = edge.dx * (centreY - edge.y0) - edge.dy * (kHalf - edge.x0) + edge.bias;
+        // Covered where E(i) = c + slope * i >= 0, with the edge function
+        // dx (cy - y0) - dy (cx - x0) + bias at the centre cx = i * one + half.
+        // A double quotient guesses the crossing and exact integers settle it.
+        const int64_t c0 = edge.dx * (centreY - edge.y0) - edge.dy * (kHalf - edge.x0) + edge.bias;
+        const int64_t perRow = edge.dx * kVisSubpixelOne;
         const int64_t slope = -edge.dy * kVisSubpixelOne;
         if (slope > 0)
-            lo = std::max(lo, -FloorDiv(c, slope));
+            for (int32_t r = 0; r < rowCount; ++r)
+            {
+                const int64_t c = c0 + perRow * r;
+                int64_t i = Estimate(double(c) * edge.inverseSlope, lo, hi, true);
+                if (c + slope * i < 0)
+                    ++i;
+                else if (c + slope * (i - 1) >= 0)
+                    --i;
+                first[r] = int32_t(std::max<int64_t>(first[r], i));
+            }
         else if (slope < 0)
-            hi = std::min(hi, FloorDiv(c, -slope));
-        else if (c < 0)
-            hi = lo - 1;
-        if (lo > hi) break;
+            for (int32_t r = 0; r < rowCount; ++r)
+            {
+                const int64_t c = c0 + perRow * r;
+                int64_t i = Estimate(double(c) * edge.inverseSlope, lo, hi, false);
+                if (c + slope * i < 0)
+                    --i;
+                else if (c + slope * (i + 1) >= 0)
+                    ++i;
+                last[r] = int32_t(std::min<int64_t>(last[r], i));
+            }
+        else
+            for (int32_t r = 0; r < rowCount; ++r)
+                if (c0 + perRow * r < 0) last[r] = first[r] - 1;
     }
-    first = int32_t(lo);
-    last = int32_t(std::max(hi, lo - 1));
+    for (int32_t r = 0; r < rowCount; ++r)
+        last[r] = std::max(last[r], first[r] - 1);
 }
 
 float krVisTriangle::RowDepth(int32_t y) const

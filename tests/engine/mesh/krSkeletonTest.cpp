@@ -1,7 +1,7 @@
 #include "engine/mesh/krSkeleton.h"
-#include "engine/video/d3d9/D3D9Video.h"
 #include "tests/engine/mesh/MeshTestSupport.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krRecordingLines.h"
 #include "tools/skeleton/SkeletonWriter.h"
 
 #include <gtest/gtest.h>
@@ -138,23 +138,6 @@ TEST_F(krSkeletonTest, WithoutMeshNothingIsDrawn)
     skeleton.SetParent(nullptr);
     EXPECT_EQ(skeleton.GetMatrices().size(), 3u);
 }
-
-// The device over the headless graphics layer, keeping the debug lines it is given.
-class RecordingLines : public D3D9Video
-{
-public:
-    RecordingLines() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
-    void DrawLine(const krVertex& from, const krVertex& to, const krColor& colour) override
-    {
-        lines.push_back({from, to, colour});
-    }
-    struct Line
-    {
-        krVertex from, to;
-        krColor colour;
-    };
-    std::vector<Line> lines;
-};
 
 TEST_F(krSkeletonTest, BoneDebugLinesForBonesWithBoxes)
 {

@@ -1,14 +1,17 @@
 #include "game/world/krDecoObject.h"
 
+#include "engine/core/config/krVariables.h"
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krEngine.h"
 #include "game/ai/krNavigationStandIn.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/krEffectSystemStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krRecordingLines.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/mesh/MeshWriter.h"
 
@@ -109,6 +112,9 @@ TEST_F(krDecoObjectTest, TheAnimationFileChoosesTheSkinnedModelAndItsEffect)
     EXPECT_FALSE(animated.GetEffect()->GetLoadFlag());
     EXPECT_TRUE(animated.HandlesMessage(krPreRender::ClassId));
     EXPECT_TRUE(animated.HandlesMessage(krOcclusionData::ClassId));
+    krRenderPhaseData phase{};
+    EXPECT_EQ(krSendMessage<krPreRender>(animated, phase), 1);
+    EXPECT_EQ(animated.HandleMessage(krOcclusionData::ClassId, nullptr, 0, 0, 0), 1);
 }
 
 TEST_F(krDecoObjectTest, TurnAndSpeedFactorsFollowTheStep)
@@ -158,6 +164,19 @@ TEST_F(krDecoObjectTest, AFastObjectArrivesFromFurtherAway)
         // d² is just under 16: 2 × 10 exceeds it, 2 × 1 does not.
         EXPECT_EQ(deco->motion.target, speed > 5.0f ? &net->nodes[2] : &net->nodes[1]) << speed;
     }
+}
+
+TEST_F(krDecoObjectTest, ArrivalTakesTheLinkTheGeneratorDraws)
+{
+    auto net = Net({{0, 0, -100}, {0, 0, 0}, {9, 0, 0}, {0, 9, 0}, {0, 0, 9}}, {0, 0, 1, 2, 3},
+                   {{1}, {2, 3, 4}, {}, {}, {}});
+    auto deco = Deco(*net);
+    deco->motion.position = {0, 0, -0.5f};
+    deco->motion.speed = 1.0f;
+    SeedRandom(1);
+    Update(*deco, 0.001f);
+    // The first draw of seed 1 is 41: 41 % 3 = 2.
+    EXPECT_EQ(deco->motion.target, &net->nodes[4]);
 }
 
 TEST_F(krDecoObjectTest, TheModelBoxWidensTheArrival)
@@ -285,6 +304,35 @@ TEST_F(krDecoObjectTest, TheVisibilityTestAnswersForTheModelBox)
     Update(deco, 0.1f);
     krSendMessage<krVisTest>(deco, test);
     EXPECT_EQ(test.visible, 0) << "behind the camera";
+}
+
+TEST_F(krDecoObjectTest, RenderPathDrawsTheWholeNetForEveryObject)
+{
+    auto net = Net({{0, 0, 0}, {0, 0, 5}, {5, 0, 5}}, {1, 1, 1}, {{1}, {2}, {0}});
+    auto owned = std::make_unique<RecordingLines>();
+    RecordingLines& video = *owned;
+    krEngine::Global().Init(std::move(owned), nullptr, nullptr);
+    auto first = Deco(*net);
+    auto second = Deco(*net);
+    krRenderContext render;
+    render.passBit = 1;
+    const auto linesDrawn = [&]
+    {
+        video.lines.clear();
+        krSendMessage<krRender>(*first, render);
+        krSendMessage<krRender>(*second, render);
+        return video.lines.size();
+    };
+    ASSERT_FALSE(krVariables.HasW(u"RenderPath"));
+    EXPECT_EQ(linesDrawn(), 0u) << "absent";
+    krVariables.Set(krString(u"RenderPath"), krString(u"0"));
+    EXPECT_EQ(linesDrawn(), 0u);
+    krVariables.Set(krString(u"RenderPath"), krString(u"2"));
+    EXPECT_EQ(linesDrawn(), 6u) << "the net's three links, once per object";
+    EXPECT_EQ(video.lines[1].from.z, 5.0f);
+    EXPECT_EQ(video.lines[1].to.x, 5.0f);
+    krVariables.Set(krString(u"RenderPath"), krString(u"0"));
+    krEngine::Global().ReleaseDevices();
 }
 
 TEST_F(krDecoObjectTest, ModelAndEffectJoinTheSceneAndGoWithTheObject)

@@ -3,6 +3,9 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/ai/krNavigationStandIn.h"
+#include "game/root/krDamageMessages.h"
+#include "game/world/krAmbientSound.h"
+#include "game/world/krDecoObject.h"
 #include "game/world/krEnvironmentStandIn.h"
 #include "game/world/krWorldGeometry.h"
 #include "game/world/krWorldGeometryView.h"
@@ -15,6 +18,8 @@
 #include "tests/support/krVideoTestRig.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
+#include "tools/mesh/MeshWriter.h"
+#include "tools/sound/SoundWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +168,9 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     krRacingScene& racing = *world.racingScene;
     ASSERT_EQ(racing.levelObjects.size(), 5u);
     EXPECT_EQ(racing.levelObjects[0], render.nodes[0]);
-    EXPECT_EQ(static_cast<krDecoObject*>(racing.levelObjects[4])->name.ToUtf8(), "A");
+    const auto* deco = static_cast<krDecoObject*>(racing.levelObjects[4]);
+    EXPECT_EQ(deco->name.ToUtf8(), "A");
+    EXPECT_EQ(deco->GetStaticModel()->GetParams().GetParent(), &world.params);
     EXPECT_EQ(racing.baseEntityId, render.nodes[0]->GetEntityId());
     EXPECT_EQ(level.rig.console.Count(u"Too short decoroute detected"), 1);
     EXPECT_EQ(CurrentVisGrid, &world.mainVisibleSet.grid);
@@ -184,9 +191,36 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     ASSERT_EQ(world.tramTracks.size(), 2u);
     EXPECT_TRUE(world.tramTracks[1].hasPredecessor);
     EXPECT_EQ(level.Entities<krTram>().size(), 5u);
-    ASSERT_EQ(level.Entities<krAmbientSound>().size(), 1u);
-    EXPECT_EQ(level.Entities<krAmbientSound>()[0]->name.ToUtf8(), "Birds");
-    EXPECT_EQ(level.Entities<krAmbientSound>()[0]->maxDistance, 20.0f);
+    // The demo's sound, then this level's.
+    const std::vector<krAmbientSound*> sounds = level.Entities<krAmbientSound>();
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0]->name.ToUtf8(), "Demo");
+    EXPECT_EQ(sounds[1]->name.ToUtf8(), "Birds");
+    EXPECT_EQ(sounds[1]->maxDistance, 20.0f);
+}
+
+TEST(LevelBuild, TheDemoLevelMovesItsBoxAndFindsItsTwoSounds)
+{
+    MemoryFileSystem demoFiles;
+    const auto put = [&](const char16_t* name, const std::vector<uint8_t>& bytes)
+    { demoFiles.Put(name, std::string(bytes.begin(), bytes.end())); };
+    put(u"Models\\A.KRM", meshfile::WriteMesh(meshfile::BoxMesh({2, 2, 2}, "Shaders\\Utils\\krLine.KRS")));
+    put(u"Audio\\Ambient\\Demo1.WAV", sound::WriteWav(sound::ToneWav({22050, 1, 0.1, 440.0, 0.5})));
+    put(u"Audio\\Ambient\\Demo2.WAV", sound::WriteWav(sound::ToneWav({22050, 1, 0.1, 660.0, 0.5})));
+    const LevelRig level(levelfile::DemoLevel());
+    const std::vector<krDecoObject*> decos = level.Entities<krDecoObject>();
+    ASSERT_EQ(decos.size(), 1u);
+    EXPECT_FLOAT_EQ(decos[0]->GetLocalBox().halfExtents.x, 2.0f);
+    ASSERT_NE(decos[0]->motion.target, nullptr) << "the route lies in the net";
+    krUpdateData step{{0.1f, 10.0f, 1}, 0};
+    krSendMessage<krUpdate>(*decos[0], step);
+    EXPECT_GT(decos[0]->motion.speed, 0.0f);
+    const std::vector<krAmbientSound*> sounds = level.Entities<krAmbientSound>();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]->files.size(), 2u);
+    EXPECT_EQ(sounds[0]->minDistance, 30.0f);
+    EXPECT_EQ(level.rig.console.Count(u"decoroute"), 0);
+    EXPECT_EQ(level.rig.console.Count(u"Decoration A"), 0);
 }
 
 TEST(LevelBuild, AFileThatFailsLeavesTheSetUp)
@@ -281,7 +315,7 @@ TEST(LevelBuild, ARegionWithoutTrianglesGivesNoGeometry)
     EXPECT_EQ(level.Render().nodes[1]->collisionInits, 0);
     EXPECT_EQ(level.World().racingScene->levelObjects.size(), 2u);
 }
-TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewOfAPlayerCameraWhileShowCollisionIsOn)
+TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewsOfAPlayerCameraWhileTheirSwitchesAreOn)
 {
     LevelRig level(levelfile::GroundLevel(), true);
     krWorldGeometry* geometry = level.World().worldGeometry;
@@ -302,8 +336,10 @@ TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewOfAPlayerCameraWhileShowCo
         camera->Update();
     }
 
-    // The wireframe draws of one krRender reaching the world geometry.
-    const auto linesDrawn = [&](krCamera* camera)
+    // The face (triangle list) and wireframe (indexed line list) draws of one
+    // krRender reaching the world geometry.
+    using Draws = std::vector<gfx::Call>;
+    const auto drawn = [&](krCamera* camera)
     {
         krRenderContext render;
         render.camera = camera;
@@ -311,14 +347,25 @@ TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewOfAPlayerCameraWhileShowCo
         render.style = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
         level.rig.video->GetDevice()->GetRecorder().Clear();
         geometry->HandleMessage(krRender::ClassId, &render, int32_t(sizeof(render)), 0, 0);
-        return RecordedKinds(*level.rig.video, {gfx::Call::DrawIndexedPrimitiveUP}).size();
+        return RecordedKinds(*level.rig.video,
+                             {gfx::Call::DrawPrimitiveUP, gfx::Call::DrawIndexedPrimitiveUP});
     };
-    EXPECT_EQ(linesDrawn(player), 0u) << "off at the start";
+    EXPECT_EQ(drawn(player), Draws{}) << "off at the start";
     level.rig.Run("showcollision()");
-    EXPECT_EQ(linesDrawn(player), 1u);
-    EXPECT_EQ(linesDrawn(&other), 0u) << "not a player's camera";
+    EXPECT_EQ(drawn(player), Draws{gfx::Call::DrawIndexedPrimitiveUP});
+    EXPECT_EQ(drawn(&other), Draws{}) << "not a player's camera";
     EXPECT_FALSE(krWorldGeometryView::positions.empty()) << "the ground's triangles";
+    level.rig.Run("showcollisionfaces()");
+    EXPECT_EQ(drawn(player), (Draws{gfx::Call::DrawPrimitiveUP, gfx::Call::DrawIndexedPrimitiveUP}));
+    EXPECT_EQ(drawn(&other), Draws{});
     level.rig.Run("showcollision()");
-    EXPECT_EQ(linesDrawn(player), 0u);
+    level.rig.Run("showcollisionfaces()");
+    EXPECT_EQ(drawn(player), Draws{});
+
+    // A damage offer is taken, so no plain damage message follows.
+    krExtDamageMessageData hit;
+    EXPECT_EQ(krSendMessage<krExtDamageMessage>(*geometry, hit), 1);
+    krDamageMessageData damage;
+    EXPECT_EQ(krSendMessage<krDamageMessage>(*geometry, damage), 0);
 }
 } // namespace

@@ -22,12 +22,20 @@ struct Case
     TextureOp op;
     float left, top, scale; // where the texture's quad lands and how large
     bool gradient;          // colours differ at the corners
+    bool holes = false;     // blocks of clear texels (zero words and zero alpha), as glyphs have
 };
 
 std::vector<uint32_t> Draw(const Case& k, bool general)
 {
     Canvas c(96, 64, 1, k.target);
     c.Clear(0x80406080u);
+    if (k.holes && k.target == Format::X8R8G8B8) // a stray unused byte, which a write makes opaque
+    {
+        Surface& b = c.BackBuffer();
+        for (uint32_t y = 0; y < b.Height(); ++y)
+            for (uint32_t x = 0; x < b.Width(); ++x)
+                b.Bytes()[size_t(y) * b.Pitch() + x * 4 + 3] = uint8_t(x * 7);
+    }
     c->SetRenderState(RenderState::ZEnable, 0);
     c->SetRenderState(RenderState::AlphaTestEnable, general);
     c->SetRenderState(RenderState::AlphaFunc, uint32_t(CompareFunc::Always));
@@ -47,7 +55,13 @@ std::vector<uint32_t> Draw(const Case& k, bool general)
     if (k.textureSize)
         t = c.MakeTexture(
             k.textureSize, k.textureSize, 1,
-            [](uint32_t x, uint32_t y, uint32_t) { return (x * 53 + y * 17) * 2654435761u | 0x10000000u; },
+            [&k](uint32_t x, uint32_t y, uint32_t)
+            {
+                const uint32_t texel = (x * 53 + y * 17) * 2654435761u | 0x10000000u;
+                const uint32_t block = (x / 4 + y / 4) % 3;
+                if (!k.holes || block == 2) return texel;
+                return block == 0 ? 0u : texel & 0x00FFFFFFu;
+            },
             k.textureFormat);
     c->SetTexture(0, t.Get());
     c->SetTransform(TransformType::World, rastertest::ScreenToClip(96, 64));
@@ -98,6 +112,30 @@ TEST(RasterFastPaths, GiveTheBytesOfTheGeneralRoutine)
          Blend::SrcAlpha, Blend::InvSrcAlpha, TextureOp::Modulate, 0, 0, 60, true},
         {"replace", Format::A8R8G8B8, 16, Format::DXT1, TextureFilter::Linear, TextureAddress::Clamp,
          Blend::One, Blend::Zero, TextureOp::Modulate, 9, 9, 3.1f, true},
+    };
+    for (const Case& k : cases)
+        EXPECT_TRUE(Draw(k, false) == Draw(k, true)) << k.name;
+}
+
+// Clear texels leave the target alone only where that is what the blend gives;
+// a target without alpha still gets its alpha byte set.
+TEST(RasterFastPaths, SkipClearTexelsExactly)
+{
+    const Case cases[] = {
+        {"alpha, opaque target", Format::X8R8G8B8, 32, Format::A8R8G8B8, TextureFilter::Linear,
+         TextureAddress::Clamp, Blend::SrcAlpha, Blend::InvSrcAlpha, TextureOp::Modulate, 10, 7, 1, false, true},
+        {"alpha", Format::A8R8G8B8, 32, Format::A8R8G8B8, TextureFilter::Point, TextureAddress::Clamp,
+         Blend::SrcAlpha, Blend::InvSrcAlpha, TextureOp::Modulate, 9, 3, 1, false, true},
+        {"alpha, shaded rows", Format::A8R8G8B8, 32, Format::A8R8G8B8, TextureFilter::Point,
+         TextureAddress::Clamp, Blend::SrcAlpha, Blend::InvSrcAlpha, TextureOp::Modulate, 9, 3, 1, true, true},
+        {"premultiplied", Format::A8R8G8B8, 32, Format::A8R8G8B8, TextureFilter::Point, TextureAddress::Clamp,
+         Blend::One, Blend::InvSrcAlpha, TextureOp::Modulate, 4, 4, 1, false, true},
+        {"additive", Format::A8R8G8B8, 32, Format::A8R8G8B8, TextureFilter::Point, TextureAddress::Clamp,
+         Blend::One, Blend::One, TextureOp::SelectArg1, 4, 4, 1, false, true},
+        {"alpha additive", Format::A8R8G8B8, 32, Format::A8R8G8B8, TextureFilter::Point,
+         TextureAddress::Clamp, Blend::SrcAlpha, Blend::One, TextureOp::Modulate, 4, 4, 1, false, true},
+        {"texture without alpha", Format::A8R8G8B8, 32, Format::X8R8G8B8, TextureFilter::Point,
+         TextureAddress::Clamp, Blend::SrcAlpha, Blend::InvSrcAlpha, TextureOp::Modulate, 4, 4, 1, false, true},
     };
     for (const Case& k : cases)
         EXPECT_TRUE(Draw(k, false) == Draw(k, true)) << k.name;

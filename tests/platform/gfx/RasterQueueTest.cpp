@@ -5,6 +5,7 @@
 
 #include "platform/window/ScriptedWindowSystem.h"
 
+#include <functional>
 #include <random>
 
 using namespace gfx;
@@ -224,7 +225,8 @@ TEST(RasterQueue, DrawsInTurnFromManyTexturesEachShowTheirOwn)
     c->SetTextureStageState(0, TextureStageState::AlphaOp, uint32_t(TextureOp::SelectArg1));
     std::vector<Ref<Texture>> textures;
     for (uint32_t i = 0; i < kTextures; ++i)
-        textures.push_back(c.MakeTexture(2, 2, 1, [i](uint32_t, uint32_t, uint32_t) { return 0xFF000000u | i; }));
+        textures.push_back(
+            c.MakeTexture(2, 2, 1, [i](uint32_t, uint32_t, uint32_t) { return 0xFF000000u | i; }));
     for (uint32_t row = 0; row < 2; ++row)
         for (uint32_t i = 0; i < kTextures; ++i)
         {
@@ -238,4 +240,66 @@ TEST(RasterQueue, DrawsInTurnFromManyTexturesEachShowTheirOwn)
     for (uint32_t row = 0; row < 2; ++row)
         for (uint32_t i = 0; i < kTextures; ++i)
             ASSERT_EQ(c.Pixel(i, row), 0xFF000000u | ((i * 7 + row) % kTextures)) << i << " " << row;
+}
+
+TEST(RasterQueue, StateChangesBetweenDrawsOfOneTextureTakeEffect)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Canvas&)> change;
+        float right;     // texture coordinate u at the second quad's right edge
+        uint32_t second; // the second quad's pixel
+    };
+    const Case cases[] = {
+        {"render state", [](Canvas& c) { c->SetRenderState(RenderState::TextureFactor, 0xFF00FF00u); }, 0.5f,
+         0xFF00FF00u},
+        {"stage state",
+         [](Canvas& c) { c->SetTextureStageState(0, TextureStageState::ColorArg1, TextureArg::Texture); },
+         0.5f, 0xFF123456u},
+        {"sampler state",
+         [](Canvas& c)
+         {
+             c->SetTextureStageState(0, TextureStageState::ColorArg1, TextureArg::Texture);
+             c->SetSamplerState(0, SamplerState::BorderColor, 0xFF0000FFu);
+         },
+         3.0f, 0xFF0000FFu},
+        {"viewport",
+         [](Canvas& c) {
+             c->SetViewport({0, 0, 2, 1, 0.0f, 1.0f});
+         },
+         0.5f, 0xFF202020u},
+        {"changed and changed back",
+         [](Canvas& c)
+         {
+             c->SetRenderState(RenderState::TextureFactor, 0xFF00FF00u);
+             c->SetRenderState(RenderState::TextureFactor, 0xFFFF0000u);
+         },
+         0.5f, 0xFFFF0000u},
+    };
+    for (const Case& k : cases)
+    {
+        Canvas c(4, 1, 1, Format::A8R8G8B8);
+        c.Clear(0xFF202020u);
+        c->SetRenderState(RenderState::ZEnable, 0);
+        c->SetRenderState(RenderState::TextureFactor, 0xFFFF0000u);
+        c->SetTextureStageState(0, TextureStageState::ColorOp, uint32_t(TextureOp::SelectArg1));
+        c->SetTextureStageState(0, TextureStageState::ColorArg1, TextureArg::TFactor);
+        c->SetTextureStageState(0, TextureStageState::AlphaOp, uint32_t(TextureOp::SelectArg1));
+        c->SetTextureStageState(0, TextureStageState::AlphaArg1, TextureArg::TFactor);
+        c->SetSamplerState(0, SamplerState::AddressU, uint32_t(TextureAddress::Border));
+        c->SetSamplerState(0, SamplerState::AddressV, uint32_t(TextureAddress::Border));
+        Ref<Texture> t = c.MakeTexture(2, 2, 1, [](uint32_t, uint32_t, uint32_t) { return 0xFF123456u; });
+        c->SetTexture(0, t.Get());
+        c.Rect(0, 0, 2, 1, 0xFFFFFFFFu);
+        k.change(c);
+        c->SetTexture(0, nullptr); // bindings alone change between the draws as well
+        c->SetTexture(0, t.Get());
+        c.Draw(PrimitiveType::TriangleStrip, {{2, 0, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f},
+                                              {4, 0, 0, 1, 0xFFFFFFFF, k.right, 0.5f},
+                                              {2, 1, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f},
+                                              {4, 1, 0, 1, 0xFFFFFFFF, k.right, 0.5f}});
+        EXPECT_EQ(c.Pixel(1, 0), 0xFFFF0000u) << k.name;
+        EXPECT_EQ(c.Pixel(3, 0), k.second) << k.name;
+    }
 }

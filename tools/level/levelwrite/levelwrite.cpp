@@ -2,12 +2,12 @@
 // world), ground (one ground square), all (every section filled) or
 // city<count> (a generated city of that many objects) or citygrid<blocks> (a
 // generated city of blocks x blocks buildings with streets and vis markers).
+#include "tools/common/WriteToolOutput.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 int main(int argc, char** argv)
@@ -35,12 +35,5 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::vector<uint8_t> bytes = levelfile::WriteLevel(level).bytes;
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out)
-    {
-        std::fprintf(stderr, "levelwrite: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return WriteToolOutput("levelwrite", argv[1], bytes);
 }

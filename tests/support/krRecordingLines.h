@@ -1,0 +1,24 @@
+#pragma once
+// The video device over the headless graphics layer, keeping the debug lines it
+// is given instead of drawing them.
+#include "engine/core/math/krColor.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/video/d3d9/D3D9Video.h"
+
+#include <vector>
+
+class RecordingLines : public D3D9Video
+{
+public:
+    RecordingLines() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
+    void DrawLine(const krVertex& from, const krVertex& to, const krColor& colour) override
+    {
+        lines.push_back({from, to, colour});
+    }
+    struct Line
+    {
+        krVertex from, to;
+        krColor colour;
+    };
+    std::vector<Line> lines;
+};

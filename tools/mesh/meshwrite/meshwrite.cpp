@@ -1,0 +1,25 @@
+// meshwrite <output> box <half size> <shader>: writes a mesh file of a closed
+// box of that half size around the origin, drawn with the shader.
+#include "tools/common/WriteToolOutput.h"
+#include "tools/mesh/MeshWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 5 || std::string(argv[2]) != "box")
+    {
+        std::fprintf(stderr, "usage: meshwrite <output> box <half size> <shader>\n");
+        return 2;
+    }
+    const float half = std::strtof(argv[3], nullptr);
+    if (!(half > 0.0f))
+    {
+        std::fprintf(stderr, "meshwrite: the half size must be positive\n");
+        return 2;
+    }
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(meshfile::BoxMesh({half, half, half}, argv[4]));
+    return WriteToolOutput("meshwrite", argv[1], bytes);
+}
