@@ -41,14 +41,15 @@ struct krRacingSceneLinks
     krEngine* engine = nullptr;
     // The traffic net (the first of the layer's car-net pair), or null.
     std::function<const krCarNet*()> trafficNet;
-    // The placement's reach: the car-net pair (traffic, AI; null when the
-    // layer has none), the first player's camera (null: none), the game's view
-    // ray and the world scene with the level's markers and bounds. Empty or
-    // null: the placement has none of it.
+    // The world scene that owns the racing scene, or null: its markers and
+    // bounds place vis nodes.
+    krWorldScene* world = nullptr;
+    // The placement's reach besides: the car-net pair (traffic, AI; null when
+    // the layer has none), the first player's camera (null: none) and the
+    // game's view ray. Empty: the placement has none of it.
     std::function<const krCarNet*(int32_t which)> carNet{};
     std::function<const krCamera*()> playerCamera{};
     krVisProbe probe{};
-    krWorldScene* world = nullptr;
 };
 
 class krRacingScene : public krMessageReceiver, public krVisSceneListener
@@ -111,6 +112,7 @@ public:
     // What resolves the nodes' stored references now.
     krVisNodeLinks GetNodeLinks() const;
     krEngine* GetEngine() const { return links_.engine; }
+    krWorldScene* GetWorld() const { return links_.world; }
     const krRacingSceneLinks& GetLinks() const { return links_; }
     // Every node leaves the list but stays alive until the scene goes, since
     // other nodes' lists, level objects and cameras may still point at it;

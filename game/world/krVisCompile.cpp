@@ -56,7 +56,7 @@ void CompileVisData(krRacingScene& scene, bool testWorldObjects)
         for (int32_t c = first; c < end; ++c)
         {
             krVisSampleNode& node = *scene.visNodes[size_t(c)];
-            if (engine)
+            if (engine && engine->GetVideo())
             {
                 session.Suspend();
                 DrawVisCompilePanel(*engine, progress, c, count);

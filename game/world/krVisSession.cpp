@@ -5,14 +5,14 @@
 #include "engine/core/math/krBoxTransform.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/runtime/krResourceVideo.h"
 #include "engine/video/krTextureDesc.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/ai/krNavigationStandIn.h"
 #include "game/camera/krCamera.h"
-#include "game/root/krGameLayer.h"
+#include "engine/core/scene/krScene.h"
 #include "game/root/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krVisCpuOcclusion.h"
@@ -104,16 +104,6 @@ void AddModelPieces(const krWorldObjectBase& object, std::vector<krVisPiece>& pi
             pieces.push_back({instance->mesh, instance, object.transform});
 }
 
-void ClearGridLists(krVisGrid& grid)
-{
-    for (uint32_t c = 0; c < grid.columns.GetCount(); ++c)
-        for (uint32_t r = 0; r < grid.columns[c].rows.GetCount(); ++r)
-        {
-            krVisGridRow& row = grid.columns[c].rows[r];
-            for (uint32_t k = 0; k < row.GetCount(); ++k)
-                row[k].list.clear();
-        }
-}
 } // namespace
 
 krVisSession* CurrentVisSession()
@@ -123,19 +113,16 @@ krVisSession* CurrentVisSession()
 
 krVisSession::krVisSession(krRacingScene& scene) : scene_(scene)
 {
-    krGameLayer* layer = scene.GetLayer();
-    world_ = layer ? layer->World.get() : nullptr;
+    world_ = scene.GetWorld();
     if (world_) world_->SizeVisGrid(&set_.grid);
     fillStyle_ = GetShaderStyleId(krString(u"Occlusion_DepthFill"));
     testStyle_ = GetShaderStyleId(krString(u"Occlusion_Test"));
-    krVideo* video = scene.GetEngine() ? scene.GetEngine()->GetVideo() : nullptr;
+    // Without a window the device is the resource device.
     const bool wantDevice = WStrEqualNoCase(krVariables.Get(u"VisOcclusion").GetValue().CStr(), u"device");
-    if (wantDevice && (!video || !world_))
-        krConsoleHub::Printf("VisOcclusion: no video device, the occlusion tests run on the cpu");
-    if (wantDevice && video && world_)
-        OpenDevice(*video);
-    else
+    krVideo* video = wantDevice && scene.GetEngine() && world_ ? GetResourceVideo(*scene.GetEngine()) : nullptr;
+    if (!video || !OpenDevice(*video))
     {
+        if (wantDevice) krConsoleHub::Printf("VisOcclusion: no video device to test with, the cpu tests instead");
         static const std::vector<krWorldMesh> none;
         geometry_ = std::make_unique<krVisLevelGeometry>(world_ && world_->worldRender ? world_->worldRender->meshes
                                                                                        : none);
@@ -148,14 +135,20 @@ krVisSession::~krVisSession()
 {
     if (TheSession == this) TheSession = nullptr;
     if (!device_) return;
-    krVideo* video = scene_.GetEngine()->GetVideo();
     Suspend();
-    video->ReleaseBuffer(targets_.renderTexture);
-    video->ReleaseBuffer(targets_.depthSurface);
+    ReleaseTargets();
 }
 
-void krVisSession::OpenDevice(krVideo& video)
+void krVisSession::ReleaseTargets()
 {
+    video_->ReleaseBuffer(targets_.renderTexture);
+    video_->ReleaseBuffer(targets_.depthSurface);
+    targets_.renderTexture = targets_.depthSurface = nullptr;
+}
+
+bool krVisSession::OpenDevice(krVideo& video)
+{
+    video_ = &video;
     krTextureDesc desc;
     desc.Width = desc.Height = desc.AllocWidth = desc.AllocHeight = kTargetSize;
     desc.Levels = 1;
@@ -163,30 +156,34 @@ void krVisSession::OpenDevice(krVideo& video)
     targets_.renderTexture = video.AcquireTexBuffer(desc);
     const int32_t size[2] = {kTargetSize, kTargetSize};
     targets_.depthSurface = video.AcquireDSBuffer(size, 12, true, 0, 0);
+    if (!targets_.renderTexture || !targets_.depthSurface)
+    {
+        ReleaseTargets();
+        return false;
+    }
     unitBox_ = std::make_unique<krMesh>(&video, krString(u"Models\\UnitBox.KRM"), krString(), 1);
     unitBox_->SetParent(&world_->params);
     device_ = std::make_unique<krVisDeviceOcclusion>(video, *world_, *unitBox_, fillStyle_, testStyle_);
     suspended_ = true;
     Resume();
+    return true;
 }
 
 void krVisSession::Suspend()
 {
     if (!device_ || suspended_) return;
-    krVideo* video = scene_.GetEngine()->GetVideo();
-    video->PopDepthStencil();
-    video->PopRenderTarget();
-    video->EndScene();
+    video_->PopDepthStencil();
+    video_->PopRenderTarget();
+    video_->EndScene();
     suspended_ = true;
 }
 
 void krVisSession::Resume()
 {
     if (!device_ || !suspended_) return;
-    krVideo* video = scene_.GetEngine()->GetVideo();
-    video->BeginScene();
-    video->PushRenderTarget(targets_.renderTexture, 0);
-    video->PushDepthStencil(targets_.depthSurface, 0);
+    video_->BeginScene();
+    video_->PushRenderTarget(targets_.renderTexture, 0);
+    video_->PushDepthStencil(targets_.depthSurface, 0);
     suspended_ = false;
 }
 
@@ -194,10 +191,10 @@ void krVisSession::Resume()
 // game goes on with the numbers it would have had.
 void krVisSession::CaptureLaps()
 {
-    krGameLayer* layer = scene_.GetLayer();
-    if (!layer || !layer->Scene) return;
+    const krScene* gameScene = scene_.GetOwnerScene();
+    if (!gameScene) return;
     std::vector<krMessageReceiver*> entities;
-    layer->Scene->GetEntitiesHandling(entities, krVisRender::ClassId);
+    gameScene->GetEntitiesHandling(entities, krVisRender::ClassId);
     for (krMessageReceiver* entity : entities)
     {
         CapturedLap lap{entity, {}};
@@ -231,7 +228,6 @@ void krVisSession::AddView(krVisJob& job, bool testWorldObjects, const krVertex&
     camera.Update();
 
     set_.frustum.clear();
-    ClearGridLists(set_.grid);
     VisComputeActive = 1;
     // The query only reads the candidates.
     if (world_ && candidates)

@@ -81,7 +81,9 @@ public:
     const krCarNet* TrafficNet() const;
 
 private:
-    void OpenDevice(krVideo& video);
+    // False (nothing held) when the device cannot make the targets.
+    bool OpenDevice(krVideo& video);
+    void ReleaseTargets();
     void CaptureLaps();
     void CollectOccluders(krVisView& view) const;
     void CollectItems(krVisView& view, const krCamera& camera, const krVisJob& job, bool testWorldObjects,
@@ -98,6 +100,8 @@ private:
 
     krRacingScene& scene_;
     krWorldScene* world_ = nullptr;
+    // The device backend's device.
+    krVideo* video_ = nullptr;
     krOcclusionTargets targets_;
     krVisibleSet set_;
     int32_t fillStyle_ = 0;

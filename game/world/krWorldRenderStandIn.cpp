@@ -4,6 +4,17 @@
 #include "engine/video/shaders/krShader.h"
 
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/world/krVisGrid.h"
+
+void krWorldRender::ClearVisGrid()
+{
+    calls.emplace_back("ClearVisGrid");
+    if (!CurrentVisGrid) return;
+    for (krVisGridColumn& column : CurrentVisGrid->columns)
+        for (krVisGridRow& row : column.rows)
+            for (krVisGridCell& cell : row)
+                cell.list.clear();
+}
 
 void krWorldRender::DrawPass(const krRenderContext& render, krVisibleSet*)
 {

@@ -1,6 +1,7 @@
 #include "game/world/krVisCompile.h"
 
 #include "engine/core/io/krMemoryStream.h"
+#include "engine/runtime/krResourceVideo.h"
 #include "game/world/krVisCompilePanel.h"
 #include "tests/game/world/krVisPrecomputeRig.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -106,30 +107,33 @@ TEST(VisCompile, ThePanelShowsCountsAndEstimates)
 
 TEST(VisCompile, TheDeviceBackendCountsScriptedResultsAndGivesUpOnMissingOnes)
 {
-    VisLevelRig level(VisBoxLevel({}, {{{0, 0, -5000}, {}}}), true);
-    level.rig.Set(u"VisOcclusion", u"device");
-    krVisSampleNode* seen = level.AddNode({0, 0, 500});
-    krVisSampleNode* oneSample = level.AddNode({0, 0, 1000});
-    krVisSampleNode* missing = level.AddNode({0, 0, 1500});
-    gfx::FailureInjector& failures = level.rig.video->GetDevice()->Failures();
-    failures.QueueOcclusion({0, 5});
-    failures.QueueOcclusion({3, 1});
-    failures.QueueOcclusion({0xFFFFFFFFu, 9});
-    krVisSampleNode camera;
-    ConsoleCapture console;
-    const size_t targets = level.rig.video->RenderTargetStack.size();
-    krOcclusionTargets* record = PrepareOcclusionRendering(level.Scene());
-    ASSERT_NE(record->renderTexture, nullptr);
-    ASSERT_NE(record->depthSurface, nullptr);
-    EXPECT_EQ(level.rig.video->RenderTargetStack.size(), targets + 1);
-    CollectVisibleObjects(level.Scene(), &camera, false, {0, 0, 0}, krQuaternion{0, 1, 0, 0}, 1.0f, 1.0f,
-                          &level.Scene().levelObjects);
-    RestoreOcclusionRenderState(level.Scene());
-    EXPECT_EQ(level.rig.video->RenderTargetStack.size(), targets);
-    EXPECT_EQ(camera.FindEntry(0).visibleNodes, (std::vector<krVisNode*>{seen}));
-    EXPECT_EQ(console.Count(u"1 results did not arrive"), 1);
-    (void)oneSample;
-    (void)missing;
+    // With a window and, through the resource device, without one.
+    for (const bool window : {true, false})
+    {
+        VisLevelRig level(VisBoxLevel({}, {{{0, 0, -5000}, {}}}), window);
+        level.rig.Set(u"VisOcclusion", u"device");
+        krVisSampleNode* seen = level.AddNode({0, 0, 500});
+        level.AddNode({0, 0, 1000}); // one sample
+        level.AddNode({0, 0, 1500}); // no result
+        auto& video = static_cast<D3D9Video&>(*GetResourceVideo(level.rig.engine));
+        gfx::FailureInjector& failures = video.GetDevice()->Failures();
+        failures.QueueOcclusion({0, 5});
+        failures.QueueOcclusion({3, 1});
+        failures.QueueOcclusion({0xFFFFFFFFu, 9});
+        krVisSampleNode camera;
+        ConsoleCapture console;
+        const size_t targets = video.RenderTargetStack.size();
+        krOcclusionTargets* record = PrepareOcclusionRendering(level.Scene());
+        ASSERT_NE(record->renderTexture, nullptr) << window;
+        ASSERT_NE(record->depthSurface, nullptr) << window;
+        EXPECT_EQ(video.RenderTargetStack.size(), targets + 1) << window;
+        CollectVisibleObjects(level.Scene(), &camera, false, {0, 0, 0}, krQuaternion{0, 1, 0, 0}, 1.0f, 1.0f,
+                              &level.Scene().levelObjects);
+        RestoreOcclusionRenderState(level.Scene());
+        EXPECT_EQ(video.RenderTargetStack.size(), targets) << window;
+        EXPECT_EQ(camera.FindEntry(0).visibleNodes, (std::vector<krVisNode*>{seen})) << window;
+        EXPECT_EQ(console.Count(u"1 results did not arrive"), 1) << window;
+    }
 }
 
 TEST(VisCompile, WithAVideoDeviceEachNodeIsShownOnThePanelWhicheverBackendTests)

@@ -1,9 +1,11 @@
 #include "game/world/krVisPrecompute.h"
 
 #include "game/ai/krNavigationStandIn.h"
+#include "game/camera/krCamera.h"
 #include "game/world/krVisCpuOcclusion.h"
 #include "game/world/krVisLevelGeometry.h"
 #include "game/world/krVisSession.h"
+#include "game/world/krWorldScene.h"
 #include "tests/game/world/krVisPrecomputeRig.h"
 #include "tests/support/krConsoleTestSink.h"
 
@@ -162,4 +164,23 @@ TEST(VisPrecompute, ViewsOutsideAPreparedSessionDoNothing)
     ComputeNodeVisibility(level.Scene(), node, true, node->position, &level.Scene().levelObjects);
     EXPECT_TRUE(node->entries.empty());
     EXPECT_EQ(console.Count(u"not prepared"), 1);
+}
+
+TEST(VisPrecompute, LevelObjectsAnswerByTheirBoxAndFillTheGridOncePerQuery)
+{
+    VisLevelRig level(VisBoxLevel({{{0, 0, 100}, {10, 10, 10}}, {{0, 0, -100}, {10, 10, 10}}}));
+    krWorldScene& world = *level.rig.layer->World;
+    krVisibleSet set;
+    world.SizeVisGrid(&set.grid);
+    krCamera camera;
+    camera.orientation = krQuaternion{0, 1, 0, 0};
+    const int32_t viewport[4] = {0, 0, 100, 100};
+    camera.SetViewport(viewport);
+    camera.Update();
+    const int32_t pair[2] = {0, 0};
+    for (int query = 0; query < 2; ++query)
+        world.Query(&camera, pair, &set, &level.Scene().levelObjects, true);
+    EXPECT_EQ(set.frustum, (std::vector<krMessageReceiver*>{level.Object(0)}));
+    EXPECT_TRUE(set.visible.empty()) << "drawn by the world render, not on their own";
+    EXPECT_EQ(set.grid.columns[0].rows[0][0].list, (std::vector<int32_t>{level.Object(0)->matrixIndex}));
 }
