@@ -6,6 +6,7 @@
 #include "game/root/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krVisPrecompute.h"
+#include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
 #include "tests/game/root/krGameLayerTestRig.h"
 #include "tests/game/world/krVisLevelFixture.h"
