@@ -8,6 +8,9 @@
 // world scene's query and its krVisTest messages run there), run by a backend
 // on any thread (reading only the level, the nodes' positions and the job's own
 // node), and merged into the node's lists on the main thread, in node order.
+// On workers each view runs on its own, so that threads share out views rather
+// than whole nodes; what a view finds is then taken in view order, as if they
+// had run one after the other.
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "game/world/krVisOcclusion.h"
@@ -15,6 +18,7 @@
 #include "game/world/krVisibleSet.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,8 +66,9 @@ public:
     // Adds one view to the job (main thread). With runNow it runs at once on
     // the main thread's backend, and the world scene's always-drawn entities
     // join the device backend's depth fill.
-    void AddView(krVisJob& job, bool testWorldObjects, const krVertex& position, const krQuaternion& orientation,
-                 float fov, float aspect, const std::vector<krMessageReceiver*>* candidates, bool runNow);
+    void AddView(krVisJob& job, bool testWorldObjects, const krVertex& position,
+                 const krQuaternion& orientation, float fov, float aspect,
+                 const std::vector<krMessageReceiver*>* candidates, bool runNow);
     // The six cube faces from the position.
     krVisJob GatherNode(krVisNode* node, bool testWorldObjects, const krVertex& position,
                         const std::vector<krMessageReceiver*>* candidates, bool runNow);
@@ -72,15 +77,22 @@ public:
     // Adds what the job found to its node's lists (main thread).
     void Merge(const krVisJob& job) const;
     // Runs every job, on worker threads with the cpu backend ("VisThreads",
-    // 0 = one per core); on the main thread with the device.
-    void RunAll(std::vector<krVisJob>& jobs);
-    // Jobs worth gathering ahead of one RunAll.
+    // 0 = one per core), leaving the main thread free to gather the next jobs
+    // until it joins in with FinishAll; the jobs stay put until then. The
+    // device runs them all at once on the main thread.
+    void BeginAll(std::vector<krVisJob>& jobs);
+    void FinishAll();
+    // Jobs worth gathering ahead of one BeginAll.
     size_t BatchSize();
 
     // The traffic net when it has a node, else null.
     const krCarNet* TrafficNet() const;
 
 private:
+    // Runs one view of the job, skipping what the job found so far; any
+    // thread, one view per thread. TakeFound takes in the view's findings.
+    static void RunView(krVisOcclusion& backend, const krVisJob& job, krVisView& view);
+    static void TakeFound(krVisJob& job, const krVisView& view);
     // False (nothing held) when the device cannot make the targets.
     bool OpenDevice(krVideo& video);
     void ReleaseTargets();
@@ -114,6 +126,15 @@ private:
     std::unique_ptr<krVisCpuOcclusion> mainCpu_;
     std::unique_ptr<gfx::raster::Workers> workers_;
     std::vector<std::unique_ptr<krVisCpuOcclusion>> workerCpu_;
+    // The run BeginAll began: one view of a job on one worker's backend.
+    struct ViewTask
+    {
+        uint32_t job = 0;
+        uint32_t view = 0;
+    };
+    std::vector<krVisJob>* running_ = nullptr;
+    std::vector<ViewTask> viewTasks_;
+    std::function<void(uint32_t, uint32_t)> runView_;
 };
 
 // The open session, or null outside Prepare and Restore.

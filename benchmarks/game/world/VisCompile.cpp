@@ -2,13 +2,16 @@
 // occlusion raster), at 2, 4 and 8 threads (up to the core count) against
 // one thread in the same run, for two city sizes. Each row shows the nodes
 // computed per second; the threaded rows also the speed-up over one thread
-// divided by the threads (goal: 0.8) and whether their ".KRV" bytes are those
-// of the one-thread compile (1 = yes).
+// divided by the threads (goal: 0.8), whether their ".KRV" bytes are those
+// of the one-thread compile (1 = yes), and the processor time of all threads
+// over that of one thread (above 1: work added by threading; near 1 with a low
+// speed-up: the threads waited, or the machine's cores were busy elsewhere).
 #include "benchmarks/support/PairedReporter.h"
 #include "tests/support/krVisCityRig.h"
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -23,6 +26,7 @@ constexpr int32_t kThreadCounts[] = {2, 4, 8};
 struct OneThreadRun
 {
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     std::vector<uint8_t> bytes;
 };
 std::map<int32_t, OneThreadRun> oneThreadRuns;
@@ -32,6 +36,7 @@ void CompileCity(benchmark::State& state, int32_t blocks, int32_t threads)
     VisCityRig city(blocks);
     int32_t nodes = 0;
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     std::vector<uint8_t> bytes;
     for (auto _ : state)
     {
@@ -39,22 +44,26 @@ void CompileCity(benchmark::State& state, int32_t blocks, int32_t threads)
         nodes = city.Place();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         city.Compile(threads);
+        cpuSeconds += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         bytes = city.Save();
         state.ResumeTiming();
     }
     seconds /= double(state.iterations());
+    cpuSeconds /= double(state.iterations());
     state.counters["nodes/s"] = seconds > 0.0 ? double(nodes) / seconds : 0.0;
     if (threads == 1)
     {
-        oneThreadRuns[blocks] = {seconds, bytes};
+        oneThreadRuns[blocks] = {seconds, cpuSeconds, bytes};
         return;
     }
     const OneThreadRun& one = oneThreadRuns[blocks];
     state.counters["speed-up/threads"] = seconds > 0.0 ? one.seconds / seconds / double(threads) : 0.0;
     state.counters["KRV agrees"] = bytes == one.bytes ? 1.0 : 0.0;
+    state.counters["cpu/one-thread cpu"] = one.cpuSeconds > 0.0 ? cpuSeconds / one.cpuSeconds : 0.0;
 }
 
 std::string CaseName(int32_t blocks, int32_t threads)
