@@ -60,8 +60,6 @@ struct krVisView
     // the camera and the visible set whose always-drawn entities fill too.
     krCamera* camera = nullptr;
     krVisibleSet* set = nullptr;
-    // Once run: 1 for each item tested and found visible, in item order.
-    std::vector<uint8_t> passed;
 };
 
 // Samples at which an item counts as visible; tests stop counting there.

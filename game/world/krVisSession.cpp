@@ -94,11 +94,6 @@ bool SameTarget(const krVisTarget& a, const krVisTarget& b)
     return a.kind == b.kind && a.entity == b.entity && a.visNode == b.visNode && a.trafficNode == b.trafficNode;
 }
 
-bool IsFound(const krVisJob& job, const krVisTarget& target)
-{
-    return std::any_of(job.found.begin(), job.found.end(), [&](const krVisTarget& t) { return SameTarget(t, target); });
-}
-
 // The finest detail level of the first variant of the object's model.
 void AddModelPieces(const krWorldObjectBase& object, std::vector<krVisPiece>& pieces)
 {
@@ -365,33 +360,25 @@ krVisJob krVisSession::GatherNode(krVisNode* node, bool testWorldObjects, const 
 
 void krVisSession::Run(krVisOcclusion& backend, krVisJob& job)
 {
-    for (krVisView& view : job.views)
-    {
-        RunView(backend, job, view);
-        TakeFound(job, view);
-    }
-    job.views.clear();
-}
-
-void krVisSession::RunView(krVisOcclusion& backend, const krVisJob& job, krVisView& view)
-{
     std::vector<const krVisItem*> items;
     std::vector<int32_t> samples;
-    for (const krVisItem& item : view.items)
-        if (!IsListed(*job.node, job.entry, item.target) && !IsFound(job, item.target))
-            items.push_back(&item);
-    backend.BeginView(view);
-    backend.Test(view, items, samples);
-    backend.EndView();
-    view.passed.assign(view.items.size(), 0);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (samples[i] >= kVisVisibleSamples) view.passed[size_t(items[i] - view.items.data())] = 1;
-}
-
-void krVisSession::TakeFound(krVisJob& job, const krVisView& view)
-{
-    for (size_t i = 0; i < view.passed.size() && i < view.items.size(); ++i)
-        if (view.passed[i] && !IsFound(job, view.items[i].target)) job.found.push_back(view.items[i].target);
+    for (const krVisView& view : job.views)
+    {
+        items.clear();
+        for (const krVisItem& item : view.items)
+        {
+            const bool known = IsListed(*job.node, job.entry, item.target) ||
+                               std::any_of(job.found.begin(), job.found.end(),
+                                           [&](const krVisTarget& t) { return SameTarget(t, item.target); });
+            if (!known) items.push_back(&item);
+        }
+        backend.BeginView(view);
+        backend.Test(view, items, samples);
+        backend.EndView();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (samples[i] >= kVisVisibleSamples) job.found.push_back(items[i]->target);
+    }
+    job.views.clear();
 }
 
 void krVisSession::Merge(const krVisJob& job) const
@@ -445,33 +432,22 @@ void krVisSession::BeginAll(std::vector<krVisJob>& jobs)
             Run(*device_, job);
         return;
     }
-    if (!runView_)
+    if (!runJob_)
         // Each worker index is served by one thread at a time, so its backend
         // is made and used by that thread alone.
-        runView_ = [this](uint32_t index, uint32_t worker)
+        runJob_ = [this](uint32_t index, uint32_t worker)
         {
             std::unique_ptr<krVisCpuOcclusion>& backend = workerCpu_[worker];
             if (!backend) backend = std::make_unique<krVisCpuOcclusion>(*geometry_);
-            krVisJob& job = (*running_)[viewTasks_[index].job];
-            RunView(*backend, job, job.views[viewTasks_[index].view]);
+            Run(*backend, (*running_)[index]);
         };
     running_ = &jobs;
-    viewTasks_.clear();
-    for (uint32_t j = 0; j < jobs.size(); ++j)
-        for (uint32_t v = 0; v < jobs[j].views.size(); ++v)
-            viewTasks_.push_back({j, v});
-    Workers().Begin(uint32_t(viewTasks_.size()), runView_);
+    Workers().Begin(uint32_t(jobs.size()), runJob_);
 }
 
 void krVisSession::FinishAll()
 {
     if (!running_) return;
     Workers().Finish();
-    for (krVisJob& job : *running_)
-    {
-        for (const krVisView& view : job.views)
-            TakeFound(job, view);
-        job.views.clear();
-    }
     running_ = nullptr;
 }

@@ -8,9 +8,6 @@
 // world scene's query and its krVisTest messages run there), run by a backend
 // on any thread (reading only the level, the nodes' positions and the job's own
 // node), and merged into the node's lists on the main thread, in node order.
-// On workers each view runs on its own, so that threads share out views rather
-// than whole nodes; what a view finds is then taken in view order, as if they
-// had run one after the other.
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "game/world/krVisOcclusion.h"
@@ -66,9 +63,8 @@ public:
     // Adds one view to the job (main thread). With runNow it runs at once on
     // the main thread's backend, and the world scene's always-drawn entities
     // join the device backend's depth fill.
-    void AddView(krVisJob& job, bool testWorldObjects, const krVertex& position,
-                 const krQuaternion& orientation, float fov, float aspect,
-                 const std::vector<krMessageReceiver*>* candidates, bool runNow);
+    void AddView(krVisJob& job, bool testWorldObjects, const krVertex& position, const krQuaternion& orientation,
+                 float fov, float aspect, const std::vector<krMessageReceiver*>* candidates, bool runNow);
     // The six cube faces from the position.
     krVisJob GatherNode(krVisNode* node, bool testWorldObjects, const krVertex& position,
                         const std::vector<krMessageReceiver*>* candidates, bool runNow);
@@ -89,10 +85,6 @@ public:
     const krCarNet* TrafficNet() const;
 
 private:
-    // Runs one view of the job, skipping what the job found so far; any
-    // thread, one view per thread. TakeFound takes in the view's findings.
-    static void RunView(krVisOcclusion& backend, const krVisJob& job, krVisView& view);
-    static void TakeFound(krVisJob& job, const krVisView& view);
     // False (nothing held) when the device cannot make the targets.
     bool OpenDevice(krVideo& video);
     void ReleaseTargets();
@@ -126,15 +118,9 @@ private:
     std::unique_ptr<krVisCpuOcclusion> mainCpu_;
     std::unique_ptr<gfx::raster::Workers> workers_;
     std::vector<std::unique_ptr<krVisCpuOcclusion>> workerCpu_;
-    // The run BeginAll began: one view of a job on one worker's backend.
-    struct ViewTask
-    {
-        uint32_t job = 0;
-        uint32_t view = 0;
-    };
+    // The run BeginAll began: one job on one worker's backend.
     std::vector<krVisJob>* running_ = nullptr;
-    std::vector<ViewTask> viewTasks_;
-    std::function<void(uint32_t, uint32_t)> runView_;
+    std::function<void(uint32_t, uint32_t)> runJob_;
 };
 
 // The open session, or null outside Prepare and Restore.
