@@ -78,8 +78,7 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
         int64_t lo = INT64_MAX, hi = INT64_MIN;
         for (uint32_t i = 0; i < elementCount; ++i)
         {
-            uint32_t index = 0;
-            std::memcpy(&index, source.indices + size_t(i) * source.indexSize, source.indexSize);
+            const uint32_t index = ReadIndex(source.indices, source.indexSize, i);
             lo = std::min(lo, int64_t(index) + source.indexBias);
             hi = std::max(hi, int64_t(index) + source.indexBias);
         }
@@ -92,8 +91,7 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
             call.vertexList.resize(elementCount);
             for (uint32_t i = 0; i < elementCount; ++i)
             {
-                uint32_t index = 0;
-                std::memcpy(&index, source.indices + size_t(i) * source.indexSize, source.indexSize);
+                const uint32_t index = ReadIndex(source.indices, source.indexSize, i);
                 call.vertexList[i] = uint32_t(int64_t(index) + source.indexBias);
             }
             call.indices = nullptr;
