@@ -6,6 +6,7 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace gfx
@@ -49,8 +50,11 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
     call.primitiveCount = primitiveCount;
     call.state = &s;
     call.elements = &declaration_->Elements();
-    for (uint32_t stream = 0; stream < kMaxStreams; ++stream)
+    // The streams the declaration reads, and user memory on stream 0.
+    for (uint32_t used = declaration_->UsedStreams() | (source.userVertices ? 1u : 0u); used != 0;
+         used &= used - 1)
     {
+        const uint32_t stream = uint32_t(std::countr_zero(used));
         raster::StreamSource& out = call.streams[stream];
         const uint32_t minStride = declaration_->MinStride(stream);
         if (stream == 0 && source.userVertices)
