@@ -31,6 +31,16 @@ krGameLayerWatcher& GameLayerWatcher()
     static krGameLayerWatcher watcher;
     return watcher;
 }
+
+bool CastSharedViewRay(const krVertex& start, const krVertex& direction, float length, krVisRayHit& hit)
+{
+    if (!SharedViewRay) return false;
+    SharedViewRay->Set(start, direction);
+    SharedViewRay->targetGeometry = nullptr;
+    if (!SharedViewRay->Cast(length)) return false;
+    hit = {SharedViewRay->hitPosition, SharedViewRay->hitNormal, SharedViewRay->closestDistance};
+    return true;
+}
 } // namespace
 
 void TellGameLayerWatcher(std::string_view call, float dt)
@@ -76,6 +86,9 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.sessionScene = [this] { return Context->GetScene(); };
     targets.gameScene = &Scene;
     targets.trafficNet = [this]() -> const krCarNet* { return CarNets ? CarNets->nets[0] : nullptr; };
+    targets.carNet = [this](int32_t which) -> const krCarNet* { return CarNets ? CarNets->nets[which] : nullptr; };
+    targets.playerCamera = [this]() -> const krCamera* { return GetPlayerCamera(0); };
+    targets.viewProbe = &CastSharedViewRay;
     targets.isPlayerCamera = [this](const krCamera* camera)
     {
         return camera && camera->IsKindOf(krEntityCamera::ClassId) &&

@@ -10,6 +10,7 @@
 class krCamera;
 class krRacingScene;
 class krVisNode;
+struct krMatrix34;
 
 // The record of one exchange over one entity list: the sender's fields stay,
 // the three answers are reset before each entity. The record is the message
@@ -41,12 +42,24 @@ struct krVisTest
     bool IsVisNodeVisible(const krVisNode* viewer, const krVisNode* object) const;
 };
 
+// Where an entity that draws for the visibility precomputation puts its
+// substitute shapes: the unit box (-1..1 on each axis) placed by the matrix.
+class krVisBoxSink
+{
+public:
+    virtual ~krVisBoxSink() = default;
+    virtual void AddBox(const krMatrix34& world) = 0;
+};
+
 // From the visibility precomputation to each entity that draws for it.
 struct krVisRenderData
 {
-    krCamera* camera = nullptr; // the precomputation's view
+    // The precomputation's view; null: every box, wherever it is.
+    krCamera* camera = nullptr;
     int32_t zero = 0;
     int32_t style = 0; // shader style index of the drawing
+    // Null: nothing to draw into.
+    krVisBoxSink* boxes = nullptr;
 };
 
 KR_MESSAGE_CLASS(krBoxVisTest, void)

@@ -31,6 +31,8 @@ constexpr float kSpeedRate = 2.5f;
 // A lap of proxy boxes: five steps of 0.1 s between two boxes.
 constexpr int32_t kLapStepsPerBox = 5;
 constexpr float kLapStepTime = 0.1f;
+// A lap ends at its start, or after this many boxes per route node.
+constexpr int64_t kLapBoxesPerRouteNode = 4;
 
 krQuaternion OrientationOf(const krVertex& direction)
 {
@@ -240,16 +242,11 @@ void krDecoObject::OnRender(krRenderContext* render)
 
 void krDecoObject::OnVisRender(krVisRenderData* request)
 {
-    if (request->camera) DrawProxyLap(*request);
+    if (request->boxes) DrawProxyLap(*request);
 }
 
 void krDecoObject::DrawProxyLap(const krVisRenderData& request)
 {
-    if (!unitBox_)
-    {
-        unitBox_ = std::make_unique<krMesh>(krString(u"Models\\UnitBox.KRM"), krString(), 1);
-        if (worldParams_) unitBox_->SetParent(worldParams_);
-    }
     const uint32_t generator = GetRandomState();
     krDecoMotion lap;
     Reset(lap);
@@ -263,7 +260,7 @@ void krDecoObject::DrawProxyLap(const krVisRenderData& request)
         scale.m[2][2] = h.z;
     }
     bool starting = true;
-    for (int64_t budget = 4 * int64_t(route.size()); lap.target && budget > 0; --budget)
+    for (int64_t budget = kLapBoxesPerRouteNode * int64_t(route.size()); lap.target && budget > 0; --budget)
     {
         if (lap.target == firstTarget && !starting) break;
         bool wasReset = false;
@@ -271,8 +268,8 @@ void krDecoObject::DrawProxyLap(const krVisRenderData& request)
             Advance(lap, kLapStepTime, wasReset);
         if (lap.target != firstTarget) starting = false;
         const krMatrix34 drawing = DrawingMatrix(lap.orientation.ToMatrix(), lap.position);
-        if (request.camera->IsBoxVisible(WorldBox(drawing)))
-            unitBox_->DrawOne(drawing * scale, request.zero, request.style);
+        if (!request.camera || request.camera->IsBoxVisible(WorldBox(drawing)))
+            request.boxes->AddBox(drawing * scale);
     }
     SeedRandom(generator);
 }

@@ -27,7 +27,6 @@ class krAdvancedMesh;
 class krAnimation;
 class krEffectSystem;
 class krGameLayer;
-class krMesh;
 class krShaderParams;
 class krSkeleton;
 struct ConnectionNetNode;
@@ -105,8 +104,9 @@ private:
     // The part is this object's again: out of the scene when still there,
     // null when the scene deleted it.
     template <class Part> void Reclaim(Part*& part, int32_t& id, bool flag);
-    // Draws the unit box along one simulated lap; the object and the engine's
-    // generator are left as they were.
+    // Puts the unit box, scaled to the model, into the request's sink along one
+    // simulated lap (only boxes in the camera's view when it has one); the
+    // object and the engine's generator are left as they were.
     void DrawProxyLap(const krVisRenderData& request);
 
     // The animation outlives the skeleton that plays it.
@@ -117,6 +117,5 @@ private:
     krEffectSystem* effect_ = nullptr;
     int32_t effectId_ = 0;
     krShaderParams* worldParams_;
-    std::unique_ptr<krMesh> unitBox_;
     krMatrix34 drawing_ = krMatrix34::Identity;
 };

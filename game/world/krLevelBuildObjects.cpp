@@ -96,6 +96,7 @@ krWorldObjectBase* MakeNode(const krLevelBuild& build, const krLevelNode& source
     if (!object) object = new krWorldObject();
     if (source.parent != -1) object->parent = render.nodes[size_t(source.parent)];
     object->transform = &render.matrices[size_t(source.matrixIndex)];
+    object->matrixIndex = source.matrixIndex;
     krWorldRegion* region = render.regions[size_t(source.mesh)].get();
     object->region = region;
     const krLevelWorldMesh& mesh = build.data.meshes[size_t(source.mesh)];

@@ -112,6 +112,7 @@ void MakeMesh(const krLevelBuild& build, const krLevelVertexPool& pool, krWorldM
         for (krShader* shader : {part.instancedShader, part.plainShader})
             if (shader) BindMaterial(build, pool.materials[i], *shader);
     }
+    mesh.elements = pool.elements;
     mesh.plainFormat = video.CreateVertexFormat(pool.elements);
     mesh.instancedFormat = video.CreateVertexFormat(InstancedElements(pool.elements));
     if (pool.vertexCount != 0) mesh.vertexBuffer = video.CreateVertexBuffer(pool.stride, pool.vertexCount, false, true);

@@ -8,7 +8,9 @@
 #include "game/ai/krNavigationStandIn.h"
 #include "game/camera/krCamera.h"
 #include "game/root/krVisibilityMessages.h"
+#include "game/world/krVisCommands.h"
 #include "game/world/krVisibleSet.h"
+#include "game/world/krWorldScene.h"
 
 #include <algorithm>
 
@@ -63,8 +65,25 @@ krRacingScene::krRacingScene(krGameLayer* layer, krRacingSceneLinks links)
 krRacingScene::~krRacingScene()
 {
     // The viewer stack and the lists point into the nodes; they go first.
+    krForgetVisCommandScene(this);
     viewerNodes.clear();
     visNodes.clear();
+    retiredVisNodes.clear();
+}
+
+void krRacingScene::RetireVisNodes()
+{
+    for (std::unique_ptr<krVisSampleNode>& node : visNodes)
+        retiredVisNodes.push_back(std::move(node));
+    visNodes.clear();
+    compileCursor = 0;
+    if (links_.world) links_.world->activeVisNode = nullptr;
+}
+
+void krRacingScene::RenumberVisNodes()
+{
+    for (size_t i = 0; i < visNodes.size(); ++i)
+        visNodes[i]->index = int32_t(i);
 }
 
 void krRacingScene::DeclareMessages(krMessageDeclarer<krRacingScene>& messages)

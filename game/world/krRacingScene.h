@@ -8,6 +8,7 @@
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/world/krVisProbe.h"
 #include "game/world/krVisSampleNode.h"
 #include "game/world/krVisSceneListener.h"
 
@@ -16,11 +17,14 @@
 #include <memory>
 #include <vector>
 
+class krCamera;
 class krCarNet;
 class krEngine;
 class krGameLayer;
 class krReadStream;
+class krWorldScene;
 class krWriteStream;
+
 
 struct krVisLine
 {
@@ -37,6 +41,15 @@ struct krRacingSceneLinks
     krEngine* engine = nullptr;
     // The traffic net (the first of the layer's car-net pair), or null.
     std::function<const krCarNet*()> trafficNet;
+    // The world scene that owns the racing scene, or null: its markers and
+    // bounds place vis nodes.
+    krWorldScene* world = nullptr;
+    // The placement's reach besides: the car-net pair (traffic, AI; null when
+    // the layer has none), the first player's camera (null: none) and the
+    // game's view ray. Empty: the placement has none of it.
+    std::function<const krCarNet*(int32_t which)> carNet{};
+    std::function<const krCamera*()> playerCamera{};
+    krVisProbe probe{};
 };
 
 class krRacingScene : public krMessageReceiver, public krVisSceneListener
@@ -62,7 +75,9 @@ public:
     void EntityDestroyed(krMessageReceiver* entity) override;
     // The scene replays its entities after this.
     void Reset() override;
-    void RegisterVisCommands() override {}
+    // With the debug switch on, the placement and compile commands; they work
+    // on the racing scene that registered last while it lives.
+    void RegisterVisCommands() override;
     void LoadVisData(const krString& name) override;
     // LoadVisData's reading; name only for messages. A file that is not a
     // visibility file of version 5 to 10, or whose counts, indices or ranges do
@@ -97,6 +112,14 @@ public:
     // What resolves the nodes' stored references now.
     krVisNodeLinks GetNodeLinks() const;
     krEngine* GetEngine() const { return links_.engine; }
+    krWorldScene* GetWorld() const { return links_.world; }
+    const krRacingSceneLinks& GetLinks() const { return links_; }
+    // Every node leaves the list but stays alive until the scene goes, since
+    // other nodes' lists, level objects and cameras may still point at it;
+    // the world's active vis node is cleared. The compile cursor becomes 0.
+    void RetireVisNodes();
+    // Every node's index becomes its position in the list.
+    void RenumberVisNodes();
     // The compile cursor and the split range within [0, node count].
     int32_t GetCompileCursor() const;
     void GetSplitRange(int32_t& first, int32_t& end) const;
@@ -106,6 +129,8 @@ public:
     uint8_t visibilityEnabled = 1;
     // Owned; each node's index is its position here.
     std::vector<std::unique_ptr<krVisSampleNode>> visNodes;
+    // Nodes taken out of the list by the placement commands.
+    std::vector<std::unique_ptr<krVisSampleNode>> retiredVisNodes;
     std::vector<krMessageReceiver*> visTest;
     std::vector<krMessageReceiver*> levelObjects;
     uint8_t showVisNodes = 0;

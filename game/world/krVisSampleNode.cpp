@@ -4,7 +4,6 @@
 #include "engine/core/io/krWriteStream.h"
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krNavigationStandIn.h"
-#include "game/world/krVisCompileStandIn.h"
 #include "game/world/krVisRecordRead.h"
 
 namespace
@@ -123,9 +122,4 @@ void krVisSampleNode::LinkNearestNodes(const std::vector<std::unique_ptr<krVisSa
         }
         linkedNodes.push_back(best);
     }
-}
-
-int32_t krVisSampleNode::CountTrafficNodes(uint8_t flag, int32_t result) const
-{
-    return ::CountTrafficNodes(flag, position, result);
 }

@@ -37,9 +37,6 @@ public:
     // ones); an empty traffic slot gets an empty link.
     void LinkNearestNodes(const std::vector<std::unique_ptr<krVisSampleNode>>& nodes);
 
-    // The compile's count of the traffic nodes reachable from the position.
-    int32_t CountTrafficNodes(uint8_t flag, int32_t result) const;
-
     krVertex position{0.0f, 0.0f, 0.0f, 0.0f};
     float radius = 0.0f;
     uint8_t active = 0;

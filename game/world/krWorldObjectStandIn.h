@@ -9,6 +9,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/root/krEntityMessages.h"
+#include "game/root/krVisibilityMessages.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +23,19 @@ class krWorldObjectBase : public krMessageReceiver
 {
     KR_CLASS(krWorldObjectBase, krMessageReceiver)
 public:
+    static void DeclareMessages(krMessageDeclarer<krWorldObjectBase>& messages)
+    {
+        messages.Handle<krVisTest, &krWorldObjectBase::OnVisTest>();
+    }
+
     krWorldObjectBase();
     ~krWorldObjectBase() override;
+
+    // By the world box: outside the view it is not visible; inside it is
+    // visible but not drawn on its own, its finest detail level going to the
+    // current vis grid (the matrix index into each instance's cell). A model
+    // without variants leaves the answers alone.
+    void OnVisTest(krVisTest* test);
 
     // After the object's collision geometry is built.
     virtual void InitCollision() { ++collisionInits; }
@@ -32,8 +44,9 @@ public:
     virtual void OnLevelLoaded() { ++levelLoads; }
 
     krWorldObjectBase* parent = nullptr;
-    // Into the world render's shared matrix table.
+    // Into the world render's shared matrix table, at matrixIndex.
     const krMatrix34* transform = nullptr;
+    int32_t matrixIndex = -1;
     krWorldRegion* region = nullptr;
     krBox worldBox;
     // The static collision, only for a region with triangles.

@@ -4,6 +4,17 @@
 #include "engine/video/shaders/krShader.h"
 
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/world/krVisGrid.h"
+
+void krWorldRender::ClearVisGrid()
+{
+    calls.emplace_back("ClearVisGrid");
+    if (!CurrentVisGrid) return;
+    for (krVisGridColumn& column : CurrentVisGrid->columns)
+        for (krVisGridRow& row : column.rows)
+            for (krVisGridCell& cell : row)
+                cell.list.clear();
+}
 
 void krWorldRender::DrawPass(const krRenderContext& render, krVisibleSet*)
 {
@@ -16,6 +27,7 @@ krWorldMesh& krWorldMesh::operator=(krWorldMesh&& other) noexcept
     std::swap(instancedFormat, other.instancedFormat);
     std::swap(vertexBuffer, other.vertexBuffer);
     std::swap(indexBuffer, other.indexBuffer);
+    std::swap(elements, other.elements);
     std::swap(subMeshes, other.subMeshes);
     return *this;
 }

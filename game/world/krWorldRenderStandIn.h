@@ -2,10 +2,12 @@
 // Stand-in for the world render until world objects are built: an entity with
 // the tables the level reader fills, whose six per-frame operations only note
 // their calls ("ClearVisGrid", "EnsureVisGrid", "SetCamera", "Acquire",
-// "DrawPass <pass>", "Release"). Delete when krWorldRender lands.
+// "DrawPass <pass>", "Release"); ClearVisGrid also empties the current grid's
+// cells, which the level objects fill. Delete when krWorldRender lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
+#include "engine/video/krVertexElement.h"
 #include "game/world/krWorldLevelRecords.h"
 
 #include <cstdint>
@@ -45,6 +47,8 @@ struct krWorldMesh
     krVertexFormat* instancedFormat = nullptr;
     krVertexBuffer* vertexBuffer = nullptr;
     krIndexBuffer* indexBuffer = nullptr;
+    // The layout of the vertex buffer, as the level gives it.
+    std::vector<krVertexElement> elements;
     std::vector<krWorldSubMesh> subMeshes;
 };
 
@@ -56,7 +60,8 @@ public:
 
     krGameLayer* GetLayer() const { return layer_; }
 
-    void ClearVisGrid() { calls.emplace_back("ClearVisGrid"); }
+    // Empties the cell lists of the current vis grid.
+    void ClearVisGrid();
     void EnsureVisGrid() { calls.emplace_back("EnsureVisGrid"); }
     void SetCamera(krCamera*) { calls.emplace_back("SetCamera"); }
     void AcquireInstances(krVisibleSet*) { calls.emplace_back("Acquire"); }

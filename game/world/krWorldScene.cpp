@@ -77,7 +77,9 @@ void krWorldScene::CreateScene(bool noRender)
 {
     krGameLayer* layer = GetLayer();
     auto racing =
-        std::make_unique<krRacingScene>(layer, krRacingSceneLinks{targets_.engine, targets_.trafficNet});
+        std::make_unique<krRacingScene>(layer, krRacingSceneLinks{targets_.engine, targets_.trafficNet, this,
+                                                                 targets_.carNet, targets_.playerCamera,
+                                                                 targets_.viewProbe});
     krWorldStepper::CreateScene(noRender);
     krNetScene* gameScene = targets_.gameScene ? *targets_.gameScene : nullptr;
     // Without a game scene nobody would own the world's entities.

@@ -4,6 +4,7 @@
 // the fixed-step world clock. Each step runs the phases in a fixed order and
 // sends the phase messages through the game layer's listener lists.
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/world/krVisProbe.h"
 #include "game/world/krVisibleSet.h"
 
 #include <cstdint>
@@ -49,6 +50,11 @@ struct krWorldStepTargets
     std::function<const krCarNet*()> trafficNet;
     // Whether a camera belongs to a local player slot; empty: none does.
     std::function<bool(const krCamera* camera)> isPlayerCamera;
+    // The vis-node placement's reach: the car-net pair by index (0 traffic,
+    // 1 AI), the first player's camera and the game's view ray.
+    std::function<const krCarNet*(int32_t which)> carNet;
+    std::function<const krCamera*()> playerCamera;
+    krVisProbe viewProbe;
 };
 
 class krWorldStepper

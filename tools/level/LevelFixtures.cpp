@@ -3,6 +3,9 @@
 #include "engine/core/base/krClassId.h"
 #include "game/world/level/krLevelRules.h"
 
+#include <string>
+#include <utility>
+
 namespace levelfile
 {
 namespace
@@ -124,6 +127,21 @@ krLevelMeshNode BuildingObject(const krLevelWorldMesh& mesh, int32_t list)
     return node;
 }
 
+// A box building of the half size drawn from a pool of its own; its mesh index.
+int32_t AddBuildingMesh(krLevelData& level, const krVertex& half)
+{
+    const int32_t pool = int32_t(level.pools.size());
+    level.pools.push_back(BuildingPool(half));
+    level.meshes.push_back(BuildingMesh(half));
+    krLevelWorldMesh& mesh = level.meshes.back();
+    mesh.variants.resize(1);
+    mesh.variants[0].levels.resize(1);
+    krLevelMeshNode object = BuildingObject(mesh, 0);
+    object.entries[0][0].pool = pool;
+    mesh.variants[0].levels[0].nodes.push_back(object);
+    return int32_t(level.meshes.size() - 1);
+}
+
 krLevelCarNode CarNode(int32_t number, const krVertex& position, int32_t next)
 {
     krLevelCarNode node;
@@ -183,11 +201,7 @@ krLevelData DemoLevel()
     const krVertex half{10.0f, 15.0f, 10.0f};
     krLevelData level = GroundLevel(1000.0f);
     level.textures.push_back(InFileTexture(u"Building"));
-    level.pools.push_back(BuildingPool(half));
-    level.meshes.push_back(BuildingMesh(half));
-    level.meshes[1].variants.resize(1);
-    level.meshes[1].variants[0].levels.resize(1);
-    level.meshes[1].variants[0].levels[0].nodes.push_back(BuildingObject(level.meshes[1], 0));
+    AddBuildingMesh(level, half);
     const krMatrix34 place = Translation(0.0f, 0.0f, 100.0f);
     level.nodes.push_back(WorldObject(1, place));
     level.matrices.push_back(place);
@@ -288,6 +302,77 @@ krLevelData CityLevel(int32_t nodeCount)
         node.properties = {{krString(u"Name"), krString(u"Prop")}};
         level.nodes.push_back(node);
     }
+    return level;
+}
+
+krLevelData CityGridLevel(int32_t blocks, uint32_t seed)
+{
+    constexpr float kPitch = 200.0f;
+    constexpr float kBlockHalf = 70.0f;
+    constexpr float kStoreyHeights[] = {15.0f, 30.0f, 50.0f, 80.0f};
+    constexpr float kMarkerOffset = 15.0f;
+    const float first = -0.5f * float(blocks) * kPitch;
+    krLevelData level = GroundLevel(-first + kPitch);
+    level.textures.push_back(InFileTexture(u"Building"));
+    std::vector<int32_t> kinds;
+    for (const float height : kStoreyHeights)
+        kinds.push_back(AddBuildingMesh(level, {kBlockHalf, height, kBlockHalf}));
+
+    uint32_t state = seed;
+    const auto nextKind = [&state, &kinds]
+    {
+        state = state * 1664525u + 1013904223u; // the same sequence on every compiler
+        return kinds[(state >> 16) % kinds.size()];
+    };
+    for (int32_t i = 0; i < blocks; ++i)
+        for (int32_t j = 0; j < blocks; ++j)
+        {
+            const krMatrix34 place =
+                Translation(first + (float(i) + 0.5f) * kPitch, 0.0f, first + (float(j) + 0.5f) * kPitch);
+            level.nodes.push_back(WorldObject(nextKind(), place));
+            level.matrices.push_back(place);
+        }
+
+    // Street nodes every half pitch along the lines between the blocks, each
+    // linked to its neighbours on the same street.
+    const int32_t side = 2 * blocks + 1;
+    const auto number = [side](int32_t i, int32_t j) { return i * side + j; };
+    std::vector<int32_t> numbers(size_t(side * side), -1);
+    std::vector<krLevelCarNode> streets;
+    for (int32_t i = 0; i < side; ++i)
+        for (int32_t j = 0; j < side; ++j)
+            if (i % 2 == 0 || j % 2 == 0)
+            {
+                numbers[size_t(number(i, j))] = int32_t(streets.size());
+                streets.push_back(CarNode(int32_t(streets.size()),
+                                          {first + float(i) * 0.5f * kPitch, 0.0f, first + float(j) * 0.5f * kPitch},
+                                          0));
+                streets.back().links.clear();
+            }
+    for (int32_t i = 0; i < side; ++i)
+        for (int32_t j = 0; j < side; ++j)
+        {
+            const int32_t from = numbers[size_t(number(i, j))];
+            if (from < 0) continue;
+            const std::pair<int32_t, int32_t> steps[] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+            for (const auto& [a, b] : steps)
+                if (a >= 0 && a < side && b >= 0 && b < side && numbers[size_t(number(a, b))] >= 0 &&
+                    (a == i ? i % 2 == 0 : j % 2 == 0))
+                    streets[size_t(from)].links.push_back(numbers[size_t(number(a, b))]);
+        }
+    level.trafficNet = streets;
+    level.aiNet = streets;
+
+    for (int32_t i = 0; i <= blocks; ++i)
+        for (int32_t j = 0; j <= blocks; ++j)
+        {
+            const krVertex corner{first + float(i) * kPitch + kMarkerOffset, 0.0f,
+                                  first + float(j) * kPitch + kMarkerOffset};
+            const std::u16string name = u"VIS" + std::u16string(1, u'A' + char16_t(i % 26)) +
+                                        std::u16string(1, u'A' + char16_t(j % 26));
+            level.markers.push_back(Marker(name.c_str(), corner, corner));
+        }
+    level.markers.push_back(Marker(u"START", {first, 0.0f, first + 50.0f}, {first, 0.0f, first + 60.0f}));
     return level;
 }
 

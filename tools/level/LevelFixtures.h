@@ -26,6 +26,11 @@ krLevelData AllSectionsLevel();
 // A city of nodeCount objects over a few regions and meshes, with transforms
 // shared in groups, as large levels are.
 krLevelData CityLevel(int32_t nodeCount);
+// A blocks x blocks grid of box buildings (heights chosen from four by the
+// seed) with their collision, streets between them as linked track nodes of
+// both car nets every 100 units, a "VIS" marker at a corner of every crossing
+// and a start marker on the first street.
+krLevelData CityGridLevel(int32_t blocks, uint32_t seed = 1);
 
 // The level bytes of every level of the texture's one description, filled
 // with a pattern.

@@ -234,6 +234,14 @@ TEST_F(krDecoObjectTest, HostileRoutesAndNodesKeepTheObjectFinite)
     }
 }
 
+// Keeps the boxes it is given.
+class DecoBoxSink : public krVisBoxSink
+{
+public:
+    void AddBox(const krMatrix34& world) override { boxes.push_back(world); }
+    std::vector<krMatrix34> boxes;
+};
+
 TEST_F(krDecoObjectTest, TheProxyLapLeavesTheObjectAndTheGeneratorAsTheyWere)
 {
     auto net = Net({{0, 0, -20}, {0, 0, -30}, {5, 0, -30}, {0, 0, -40}}, {0, 5, 5, 5}, {{1}, {2, 3}, {1}, {}});
@@ -243,16 +251,36 @@ TEST_F(krDecoObjectTest, TheProxyLapLeavesTheObjectAndTheGeneratorAsTheyWere)
     const krDecoMotion before = deco->motion;
     SeedRandom(77);
     const uint32_t generator = GetRandomState();
-    krCamera camera;
-    const int32_t rect[4] = {0, 0, 640, 480};
-    camera.SetViewport(rect);
-    camera.Update();
-    krVisRenderData request{&camera, 0, 0};
+    DecoBoxSink sink;
+    krVisRenderData request{nullptr, 0, 0, &sink};
     krSendMessage<krVisRender>(*deco, request);
     EXPECT_EQ(GetRandomState(), generator);
     EXPECT_EQ(deco->motion.target, before.target);
     EXPECT_EQ(deco->motion.position.z, before.position.z);
     EXPECT_EQ(deco->motion.speed, before.speed);
+    EXPECT_FALSE(sink.boxes.empty());
+    EXPECT_LE(sink.boxes.size(), 16u) << "four boxes a route node at the most";
+}
+
+TEST_F(krDecoObjectTest, TheProxyLapKeepsToTheCameraAndNeedsASink)
+{
+    // A lap that never comes back to its start ends on the box budget.
+    auto net = Net({{0, 0, -20}, {0, 0, -30}, {0, 0, -40}, {0, 0, -50}}, {5, 5, 5, 5}, {{1}, {2}, {3}, {2}});
+    auto deco = Deco(*net, {0, 1, 2});
+    DecoBoxSink all, inView;
+    krVisRenderData everywhere{nullptr, 0, 0, &all};
+    krSendMessage<krVisRender>(*deco, everywhere);
+    EXPECT_EQ(all.boxes.size(), 12u);
+    krCamera camera;
+    const int32_t rect[4] = {0, 0, 640, 480};
+    camera.SetViewport(rect);
+    camera.position = {0, 0, -35};
+    camera.Update();
+    krVisRenderData viewed{&camera, 0, 0, &inView};
+    krSendMessage<krVisRender>(*deco, viewed);
+    EXPECT_LT(inView.boxes.size(), all.boxes.size());
+    krVisRenderData noSink{&camera, 0, 0};
+    krSendMessage<krVisRender>(*deco, noSink);
 }
 
 TEST_F(krDecoObjectTest, TheVisibilityTestAnswersForTheModelBox)

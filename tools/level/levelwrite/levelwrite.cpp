@@ -1,6 +1,7 @@
 // levelwrite <output> <what>: writes a level file. what: demo (the demo's
 // world), ground (one ground square), all (every section filled) or
-// city<count> (a generated city of that many objects).
+// city<count> (a generated city of that many objects) or citygrid<blocks> (a
+// generated city of blocks x blocks buildings with streets and vis markers).
 #include "tools/common/WriteToolOutput.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: levelwrite <output> demo|ground|all|city<count>\n");
+        std::fprintf(stderr, "usage: levelwrite <output> demo|ground|all|city<count>|citygrid<blocks>\n");
         return 2;
     }
     const std::string what = argv[2];
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
         level = levelfile::GroundLevel();
     else if (what == "all")
         level = levelfile::AllSectionsLevel();
+    else if (what.rfind("citygrid", 0) == 0 && what.size() > 8)
+        level = levelfile::CityGridLevel(std::atoi(what.c_str() + 8));
     else if (what.rfind("city", 0) == 0 && what.size() > 4)
         level = levelfile::CityLevel(std::atoi(what.c_str() + 4));
     else

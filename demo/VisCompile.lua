@@ -1,0 +1,25 @@
+-- The start-up script of the build's visibility compile of the demo level
+-- (started with "DebugCode=1" on its command line): once the level has loaded
+-- it places nodes above the car nets, computes them, writes "Maps\World.KRV"
+-- into the working folder and ends the program.
+setwindowed()
+
+function PrepareScript() end
+function MenuKeyDown(key, pressed, down) end
+function MenuInput(dt) end
+function MenuUpdatePhysics(dt) end
+
+function GameInit()
+    setdebug(1)
+    createspgame("Demo")
+end
+
+-- The vis commands exist once the level has loaded.
+function OnUpdate(dt)
+    if visCompiled or not trafficvis then return end
+    visCompiled = true
+    trafficvis()
+    viscompile()
+    vissave()
+    exit()
+end

@@ -1,0 +1,30 @@
+#pragma once
+// The developer script functions that make a level's visibility file inside
+// the running game: place nodes, compile, merge, save, show and clear. Each
+// works on the racing scene that registered them last, while it lives; they
+// are registered only with the debug switch on.
+#include <cstdint>
+#include <vector>
+
+class krLuaHost;
+class krRacingScene;
+class krVisNode;
+struct krVisEntry;
+
+// trafficvis, gridvis, camvis, visenable, vissplit, viscompile,
+// nodeviscompile, vismerge, vissave, showvisnodes and visclear.
+void RegisterVisScriptCommands(krLuaHost& host, krRacingScene& scene);
+// The scene is going: the functions refuse from now on unless another
+// registers them.
+void krForgetVisCommandScene(const krRacingScene* scene);
+
+// Every node receives the lists its neighbours had before the merge: nodes
+// closer than 2.1 times the larger of their radii and threshold. The traffic
+// lists are not merged.
+void MergeVisNodes(krRacingScene& scene, float threshold);
+// The source entries' entities and vis nodes the target does not hold yet,
+// appended in the source's order.
+void MergeVisLists(const std::vector<krVisEntry>& source, krVisNode& target);
+// The nodes leave the list (kept alive until the scene goes); the compile
+// cursor becomes 0, the split range stays.
+void ClearVisNodes(krRacingScene& scene);

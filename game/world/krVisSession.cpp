@@ -1,0 +1,444 @@
+#include "game/world/krVisSession.h"
+
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/math/krBoxTransform.h"
+#include "engine/core/math/krRandom.h"
+#include "engine/mesh/krMesh.h"
+#include "engine/runtime/krEngine.h"
+#include "engine/runtime/krResourceVideo.h"
+#include "engine/video/krTextureDesc.h"
+#include "engine/video/krVideo.h"
+#include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/ai/krNavigationStandIn.h"
+#include "game/camera/krCamera.h"
+#include "engine/core/scene/krScene.h"
+#include "game/root/krVisibilityMessages.h"
+#include "game/world/krRacingScene.h"
+#include "game/world/krVisCpuOcclusion.h"
+#include "game/world/krVisDeviceOcclusion.h"
+#include "game/world/krVisLevelGeometry.h"
+#include "game/world/krWorldObjectStandIn.h"
+#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/krWorldScene.h"
+#include "platform/gfx/RasterWorkers.h"
+
+#include <algorithm>
+
+uint8_t VisComputeActive = 0;
+
+namespace
+{
+constexpr int32_t kTargetSize = 1024;
+constexpr int32_t kQueryPair[2] = {1, 31};
+// Vis nodes are tested as a 400 x 200 x 400 box standing on the node, car-net
+// nodes as a 100-unit cube standing on theirs.
+constexpr krVertex kVisNodeHalf{200.0f, 100.0f, 200.0f, 0.0f};
+constexpr krVertex kTrafficNodeHalf{50.0f, 50.0f, 50.0f, 0.0f};
+// Jobs gathered ahead per worker, so that every worker has work.
+constexpr size_t kJobsPerWorker = 2;
+
+krVisSession* TheSession = nullptr;
+
+// The unit box placed as the box standing on the point.
+krMatrix34 StandingBox(const krVertex& point, const krVertex& half)
+{
+    krMatrix34 m = krMatrix34::Identity;
+    m.m[0][0] = half.x;
+    m.m[1][1] = half.y;
+    m.m[2][2] = half.z;
+    m.m[0][3] = point.x;
+    m.m[1][3] = point.y + half.y;
+    m.m[2][3] = point.z;
+    return m;
+}
+
+krBox BoxOf(const krMatrix34& unitBox)
+{
+    return TransformBox(krBox{{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}}, unitBox);
+}
+
+// Keeps every box an entity puts down.
+class krVisBoxCapture : public krVisBoxSink
+{
+public:
+    explicit krVisBoxCapture(std::vector<krMatrix34>& boxes) : boxes_(boxes) {}
+    void AddBox(const krMatrix34& world) override { boxes_.push_back(world); }
+
+private:
+    std::vector<krMatrix34>& boxes_;
+};
+
+template <class T> bool Contains(const std::vector<T>& list, const T& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool IsListed(const krVisNode& node, int32_t entry, const krVisTarget& target)
+{
+    const krVisEntry& lists = node.entries[size_t(entry)];
+    switch (target.kind)
+    {
+    case krVisItemKind::Entity:
+        return Contains(lists.visibleEntities, target.entity);
+    case krVisItemKind::VisNode:
+        return Contains(lists.visibleNodes, target.visNode);
+    case krVisItemKind::TrafficNode:
+        return Contains(node.trafficNodes, target.trafficNode);
+    }
+    return false;
+}
+
+bool SameTarget(const krVisTarget& a, const krVisTarget& b)
+{
+    return a.kind == b.kind && a.entity == b.entity && a.visNode == b.visNode && a.trafficNode == b.trafficNode;
+}
+
+// The finest detail level of the first variant of the object's model.
+void AddModelPieces(const krWorldObjectBase& object, std::vector<krVisPiece>& pieces)
+{
+    const krWorldRegion* region = object.region;
+    if (!region || !object.transform || region->objects.empty() || region->objects[0].empty()) return;
+    for (const std::unique_ptr<krWorldPlacedObject>& placed : region->objects[0][0])
+        for (const krWorldInstance* instance : placed->instances[0])
+            pieces.push_back({instance->mesh, instance, object.transform});
+}
+
+} // namespace
+
+krVisSession* CurrentVisSession()
+{
+    return TheSession;
+}
+
+krVisSession::krVisSession(krRacingScene& scene) : scene_(scene)
+{
+    world_ = scene.GetWorld();
+    if (world_) world_->SizeVisGrid(&set_.grid);
+    fillStyle_ = GetShaderStyleId(krString(u"Occlusion_DepthFill"));
+    testStyle_ = GetShaderStyleId(krString(u"Occlusion_Test"));
+    // Without a window the device is the resource device.
+    const bool wantDevice = WStrEqualNoCase(krVariables.Get(u"VisOcclusion").GetValue().CStr(), u"device");
+    krVideo* video = wantDevice && scene.GetEngine() && world_ ? GetResourceVideo(*scene.GetEngine()) : nullptr;
+    if (!video || !OpenDevice(*video))
+    {
+        if (wantDevice) krConsoleHub::Printf("VisOcclusion: no video device to test with, the cpu tests instead");
+        static const std::vector<krWorldMesh> none;
+        geometry_ = std::make_unique<krVisLevelGeometry>(world_ && world_->worldRender ? world_->worldRender->meshes
+                                                                                       : none);
+    }
+    CaptureLaps();
+    TheSession = this;
+}
+
+krVisSession::~krVisSession()
+{
+    if (TheSession == this) TheSession = nullptr;
+    if (!device_) return;
+    Suspend();
+    ReleaseTargets();
+}
+
+void krVisSession::ReleaseTargets()
+{
+    video_->ReleaseBuffer(targets_.renderTexture);
+    video_->ReleaseBuffer(targets_.depthSurface);
+    targets_.renderTexture = targets_.depthSurface = nullptr;
+}
+
+bool krVisSession::OpenDevice(krVideo& video)
+{
+    video_ = &video;
+    krTextureDesc desc;
+    desc.Width = desc.Height = desc.AllocWidth = desc.AllocHeight = kTargetSize;
+    desc.Levels = 1;
+    desc.RenderTarget = 1;
+    targets_.renderTexture = video.AcquireTexBuffer(desc);
+    const int32_t size[2] = {kTargetSize, kTargetSize};
+    targets_.depthSurface = video.AcquireDSBuffer(size, 12, true, 0, 0);
+    if (!targets_.renderTexture || !targets_.depthSurface)
+    {
+        ReleaseTargets();
+        return false;
+    }
+    unitBox_ = std::make_unique<krMesh>(&video, krString(u"Models\\UnitBox.KRM"), krString(), 1);
+    unitBox_->SetParent(&world_->params);
+    device_ = std::make_unique<krVisDeviceOcclusion>(video, *world_, *unitBox_, fillStyle_, testStyle_);
+    suspended_ = true;
+    Resume();
+    return true;
+}
+
+void krVisSession::Suspend()
+{
+    if (!device_ || suspended_) return;
+    video_->PopDepthStencil();
+    video_->PopRenderTarget();
+    video_->EndScene();
+    suspended_ = true;
+}
+
+void krVisSession::Resume()
+{
+    if (!device_ || !suspended_) return;
+    video_->BeginScene();
+    video_->PushRenderTarget(targets_.renderTexture, 0);
+    video_->PushDepthStencil(targets_.depthSurface, 0);
+    suspended_ = false;
+}
+
+// Each entity's lap is put down once; the generator is left as it was, so the
+// game goes on with the numbers it would have had.
+void krVisSession::CaptureLaps()
+{
+    const krScene* gameScene = scene_.GetOwnerScene();
+    if (!gameScene) return;
+    std::vector<krMessageReceiver*> entities;
+    gameScene->GetEntitiesHandling(entities, krVisRender::ClassId);
+    for (krMessageReceiver* entity : entities)
+    {
+        CapturedLap lap{entity, {}};
+        krVisBoxCapture capture(lap.boxes);
+        krVisRenderData request{nullptr, 0, testStyle_, &capture};
+        const uint32_t generator = GetRandomState();
+        entity->HandleMessage(krVisRender::ClassId, &request, int32_t(sizeof(request)), 0, 0);
+        SeedRandom(generator);
+        laps_.push_back(std::move(lap));
+    }
+}
+
+const krCarNet* krVisSession::TrafficNet() const
+{
+    const krCarNet* net = scene_.GetNodeLinks().trafficNet;
+    return net && !net->nodes.empty() ? net : nullptr;
+}
+
+void krVisSession::AddView(krVisJob& job, bool testWorldObjects, const krVertex& position,
+                           const krQuaternion& orientation, float fov, float aspect,
+                           const std::vector<krMessageReceiver*>* candidates, bool runNow)
+{
+    krCamera camera;
+    camera.position = position;
+    camera.orientation = orientation;
+    camera.SetNearClip(1.0f);
+    camera.SetFarClip(1000000.0f);
+    const int32_t viewport[4] = {0, 0, int32_t(100.0f * aspect), 100};
+    camera.SetViewport(viewport);
+    camera.SetFov(fov);
+    camera.Update();
+
+    set_.frustum.clear();
+    VisComputeActive = 1;
+    // The query only reads the candidates.
+    if (world_ && candidates)
+        world_->Query(&camera, kQueryPair, &set_, const_cast<std::vector<krMessageReceiver*>*>(candidates), true);
+    VisComputeActive = 0;
+    const std::vector<krMessageReceiver*> visibleCopy = std::move(set_.visible);
+    const std::vector<krVisibleGroup> groupCopy = std::move(set_.groups);
+    set_.visible.clear();
+    set_.groups.clear();
+
+    krVisView view;
+    view.viewProjection = camera.GetViewProjection();
+    CollectOccluders(view);
+    CollectItems(view, camera, job, testWorldObjects, visibleCopy, groupCopy);
+    if (!runNow)
+    {
+        job.views.push_back(std::move(view));
+        return;
+    }
+    view.camera = &camera;
+    view.set = &set_;
+    job.views.push_back(std::move(view));
+    Run(MainBackend(), job);
+}
+
+// What the world render would draw for the set: each submitted instance at
+// each matrix it was submitted with.
+void krVisSession::CollectOccluders(krVisView& view) const
+{
+    krWorldRender* render = world_ ? world_->worldRender : nullptr;
+    if (!render) return;
+    const krVisGrid& grid = set_.grid;
+    for (uint32_t c = 0; c < grid.columns.GetCount() && c < render->meshes.size(); ++c)
+    {
+        const std::vector<krWorldSubMesh>& parts = render->meshes[c].subMeshes;
+        for (uint32_t r = 0; r < grid.columns[c].rows.GetCount() && r < parts.size(); ++r)
+        {
+            const krVisGridRow& row = grid.columns[c].rows[r];
+            for (uint32_t k = 0; k < row.GetCount() && k < parts[r].instances.size(); ++k)
+                for (int32_t matrix : row[k].list)
+                    if (matrix >= 0 && size_t(matrix) < render->matrices.size())
+                        view.occluders.push_back({int32_t(c), parts[r].instances[k], &render->matrices[size_t(matrix)]});
+        }
+    }
+}
+
+void krVisSession::CollectItems(krVisView& view, const krCamera& camera, const krVisJob& job, bool testWorldObjects,
+                                const std::vector<krMessageReceiver*>& visibleCopy,
+                                const std::vector<krVisibleGroup>& groupCopy) const
+{
+    // Level objects in view that the world render draws: in the frustum list,
+    // drawn neither whole nor in parts.
+    if (testWorldObjects)
+        for (krMessageReceiver* entity : set_.frustum)
+        {
+            const bool drawnApart =
+                Contains(visibleCopy, entity) ||
+                std::any_of(groupCopy.begin(), groupCopy.end(), [&](const krVisibleGroup& g) { return g.entity == entity; });
+            if (drawnApart || !entity->IsKindOf(krWorldObjectBase::ClassId)) continue;
+            krVisItem item;
+            item.target.entity = entity;
+            AddModelPieces(*static_cast<krWorldObjectBase*>(entity), item.pieces);
+            view.items.push_back(std::move(item));
+        }
+    for (const CapturedLap& lap : laps_)
+    {
+        krVisItem item;
+        item.target.entity = lap.entity;
+        for (const krMatrix34& box : lap.boxes)
+            if (camera.IsBoxVisible(BoxOf(box))) item.boxes.push_back(box);
+        view.items.push_back(std::move(item));
+    }
+    for (const std::unique_ptr<krVisSampleNode>& node : scene_.visNodes)
+    {
+        const krMatrix34 box = StandingBox(node->position, kVisNodeHalf);
+        if (!camera.IsBoxVisible(BoxOf(box))) continue;
+        krVisItem item;
+        item.target = {krVisItemKind::VisNode, nullptr, node.get(), nullptr};
+        item.boxes.push_back(box);
+        view.items.push_back(std::move(item));
+    }
+    const krCarNet* net = TrafficNet();
+    if (job.entry != 0 || !net) return;
+    for (const krCarNetNode& node : net->nodes)
+    {
+        const krMatrix34 box = StandingBox(node.position, kTrafficNodeHalf);
+        if (!camera.IsBoxVisible(BoxOf(box))) continue;
+        krVisItem item;
+        item.target = {krVisItemKind::TrafficNode, nullptr, nullptr, &node};
+        item.boxes.push_back(box);
+        view.items.push_back(std::move(item));
+    }
+}
+
+krVisJob krVisSession::GatherNode(krVisNode* node, bool testWorldObjects, const krVertex& position,
+                                  const std::vector<krMessageReceiver*>* candidates, bool runNow)
+{
+    krVisJob job;
+    job.node = node;
+    job.entry = node->FindOrAddEntry(0);
+    // R turns half a turn about y: the quaternion of the y axis and the half
+    // angle -pi/2.
+    krQuaternion turn{0.0f, std::sin(-1.5707964f), 0.0f, std::cos(-1.5707964f)};
+    const krMatrix33 r = turn.ToMatrix();
+    struct Face
+    {
+        krVertex forward, up;
+    };
+    static constexpr Face kFaces[6] = {
+        {{-1, 0, 0, 0}, {0, 1, 0, 0}}, {{1, 0, 0, 0}, {0, 1, 0, 0}},  {{0, 1, 0, 0}, {0, 0, -1, 0}},
+        {{0, -1, 0, 0}, {0, 0, 1, 0}}, {{0, 0, 1, 0}, {0, 1, 0, 0}}, {{0, 0, -1, 0}, {0, 1, 0, 0}},
+    };
+    for (const Face& face : kFaces)
+    {
+        const krVertex side = Cross(face.up, face.forward);
+        krMatrix33 basis;
+        const krVertex columns[3] = {side, face.up, face.forward};
+        for (int c = 0; c < 3; ++c)
+        {
+            basis.m[0][c] = columns[c].x;
+            basis.m[1][c] = columns[c].y;
+            basis.m[2][c] = columns[c].z;
+        }
+        krQuaternion orientation;
+        orientation.FromMatrix(r * basis);
+        AddView(job, testWorldObjects, position, orientation, kFaceFov, 1.0f, candidates, runNow);
+    }
+    return job;
+}
+
+void krVisSession::Run(krVisOcclusion& backend, krVisJob& job)
+{
+    std::vector<const krVisItem*> items;
+    std::vector<int32_t> samples;
+    for (const krVisView& view : job.views)
+    {
+        items.clear();
+        for (const krVisItem& item : view.items)
+        {
+            const bool known = IsListed(*job.node, job.entry, item.target) ||
+                               std::any_of(job.found.begin(), job.found.end(),
+                                           [&](const krVisTarget& t) { return SameTarget(t, item.target); });
+            if (!known) items.push_back(&item);
+        }
+        backend.BeginView(view);
+        backend.Test(view, items, samples);
+        backend.EndView();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (samples[i] >= kVisVisibleSamples) job.found.push_back(items[i]->target);
+    }
+    job.views.clear();
+}
+
+void krVisSession::Merge(const krVisJob& job) const
+{
+    krVisNode& node = *job.node;
+    const auto add = [](auto& list, auto* value)
+    {
+        if (!Contains(list, value)) list.push_back(value);
+    };
+    for (const krVisTarget& target : job.found)
+    {
+        krVisEntry& entry = node.entries[size_t(job.entry)];
+        if (target.kind == krVisItemKind::Entity) add(entry.visibleEntities, target.entity);
+        if (target.kind == krVisItemKind::VisNode) add(entry.visibleNodes, target.visNode);
+        if (target.kind == krVisItemKind::TrafficNode)
+        {
+            node.trafficNet = scene_.GetNodeLinks().trafficNet;
+            add(node.trafficNodes, target.trafficNode);
+        }
+    }
+}
+
+krVisOcclusion& krVisSession::MainBackend()
+{
+    if (device_) return *device_;
+    if (!mainCpu_) mainCpu_ = std::make_unique<krVisCpuOcclusion>(*geometry_);
+    return *mainCpu_;
+}
+
+gfx::raster::Workers& krVisSession::Workers()
+{
+    if (!workers_)
+    {
+        const int32_t threads = krVariables.Get(u"VisThreads").GetInt(0);
+        workers_ = std::make_unique<gfx::raster::Workers>(uint32_t(std::max(threads, 0)));
+        workerCpu_.resize(workers_->Count());
+    }
+    return *workers_;
+}
+
+size_t krVisSession::BatchSize()
+{
+    return device_ ? 1 : size_t(Workers().Count()) * kJobsPerWorker;
+}
+
+void krVisSession::RunAll(std::vector<krVisJob>& jobs)
+{
+    if (device_)
+    {
+        for (krVisJob& job : jobs)
+            Run(*device_, job);
+        return;
+    }
+    // Each worker index is served by one thread at a time, so its backend is
+    // made and used by that thread alone.
+    Workers().Run(uint32_t(jobs.size()),
+                  [&](uint32_t index, uint32_t worker)
+                  {
+                      std::unique_ptr<krVisCpuOcclusion>& backend = workerCpu_[worker];
+                      if (!backend) backend = std::make_unique<krVisCpuOcclusion>(*geometry_);
+                      Run(*backend, jobs[index]);
+                  });
+}
