@@ -49,7 +49,8 @@ void Repeat(uint8_t* p, const void* value, size_t unit, size_t count)
         size_t i = 0;
         for (; i + 16 <= count; i += 16)
             std::memcpy(p + i * 4, block, sizeof block);
-        std::memcpy(p + i * 4, block, (count - i) * 4);
+        for (; i < count; ++i)
+            std::memcpy(p + i * 4, block, 4);
         return;
     }
     for (size_t i = 0; i < count; ++i)
