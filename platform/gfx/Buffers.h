@@ -6,6 +6,7 @@
 // code relying on them shows up in tests); a no-overwrite lock keeps them.
 #include "platform/gfx/Resource.h"
 
+#include <cstring>
 #include <vector>
 
 namespace gfx
@@ -54,6 +55,20 @@ public:
 private:
     VertexBuffer(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage, Pool pool);
 };
+
+// Index i of an array of indices of `size` bytes (2 or 4), as fixed-size loads.
+inline uint32_t ReadIndex(const uint8_t* data, uint32_t size, size_t i)
+{
+    if (size == 2)
+    {
+        uint16_t v;
+        std::memcpy(&v, data + 2 * i, 2);
+        return v;
+    }
+    uint32_t v;
+    std::memcpy(&v, data + 4 * i, 4);
+    return v;
+}
 
 class IndexBuffer : public Buffer
 {

@@ -75,13 +75,19 @@ Device::~Device()
 Result Device::Log(Call call, Result result, std::initializer_list<uint32_t> args, uint64_t obj,
                    uint64_t obj2)
 {
+    Recorder& recorder = core_->recorder;
+    if (!recorder.Enabled()) // counted only: the record would be thrown away
+    {
+        recorder.Tally(call);
+        return result;
+    }
     CallRecord record;
     record.call = call;
     record.result = result;
     record.obj = obj;
     record.obj2 = obj2;
     std::copy_n(args.begin(), std::min(args.size(), record.args.size()), record.args.begin());
-    core_->recorder.Add(record);
+    recorder.Add(record);
     return result;
 }
 

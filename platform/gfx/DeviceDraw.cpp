@@ -34,19 +34,6 @@ bool SoftwareReady(const Buffer& b)
     return b.GetPool() == Pool::SystemMem || (b.GetUsage() & Usage::SoftwareProcessing);
 }
 
-uint32_t ReadIndex(const uint8_t* data, uint32_t size, uint32_t i)
-{
-    if (size == 2)
-    {
-        uint16_t v;
-        std::memcpy(&v, data + 2 * size_t(i), 2);
-        return v;
-    }
-    uint32_t v;
-    std::memcpy(&v, data + 4 * size_t(i), 4);
-    return v;
-}
-
 DrawRecord NewDraw(Call call, PrimitiveType type, uint32_t primitiveCount, uint32_t elementCount)
 {
     DrawRecord d;

@@ -6,6 +6,7 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace gfx
@@ -49,8 +50,11 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
     call.primitiveCount = primitiveCount;
     call.state = &s;
     call.elements = &declaration_->Elements();
-    for (uint32_t stream = 0; stream < kMaxStreams; ++stream)
+    // The streams the declaration reads, and user memory on stream 0.
+    for (uint32_t used = declaration_->UsedStreams() | (source.userVertices ? 1u : 0u); used != 0;
+         used &= used - 1)
     {
+        const uint32_t stream = uint32_t(std::countr_zero(used));
         raster::StreamSource& out = call.streams[stream];
         const uint32_t minStride = declaration_->MinStride(stream);
         if (stream == 0 && source.userVertices)
@@ -78,8 +82,7 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
         int64_t lo = INT64_MAX, hi = INT64_MIN;
         for (uint32_t i = 0; i < elementCount; ++i)
         {
-            uint32_t index = 0;
-            std::memcpy(&index, source.indices + size_t(i) * source.indexSize, source.indexSize);
+            const uint32_t index = ReadIndex(source.indices, source.indexSize, i);
             lo = std::min(lo, int64_t(index) + source.indexBias);
             hi = std::max(hi, int64_t(index) + source.indexBias);
         }
@@ -92,8 +95,7 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
             call.vertexList.resize(elementCount);
             for (uint32_t i = 0; i < elementCount; ++i)
             {
-                uint32_t index = 0;
-                std::memcpy(&index, source.indices + size_t(i) * source.indexSize, source.indexSize);
+                const uint32_t index = ReadIndex(source.indices, source.indexSize, i);
                 call.vertexList[i] = uint32_t(int64_t(index) + source.indexBias);
             }
             call.indices = nullptr;

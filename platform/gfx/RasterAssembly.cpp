@@ -3,6 +3,7 @@
 // viewport, culled, drawn by the fill mode, and handed to setup.
 #include "platform/gfx/Rasterizer.h"
 
+#include "platform/gfx/Buffers.h"
 #include "platform/gfx/RenderStates.h"
 
 #include <algorithm>
@@ -57,8 +58,7 @@ public:
     uint32_t VertexOf(uint32_t k) const
     {
         if (!call_.indices) return k < call_.vertexCount ? k : kNoVertex;
-        uint32_t index = 0;
-        std::memcpy(&index, call_.indices + size_t(k) * call_.indexSize, call_.indexSize);
+        const uint32_t index = ReadIndex(call_.indices, call_.indexSize, k);
         const int64_t local = int64_t(index) + call_.indexBias - int64_t(call_.firstVertex);
         return local >= 0 && local < int64_t(call_.vertexCount) ? uint32_t(local) : kNoVertex;
     }

@@ -60,6 +60,7 @@ void ProgramCache::RememberState(const DrawCall& call, const std::vector<Counter
     stateKnown_ = true;
     entries_.clear();
     nextVictim_ = 0;
+    hints_.fill(0);
 }
 
 std::shared_ptr<Program> ProgramCache::Resolve(const DrawCall& call, const std::vector<Counter>& counters)
@@ -76,14 +77,22 @@ std::shared_ptr<Program> ProgramCache::Resolve(const DrawCall& call, const std::
             keys[i] = {t->Id(), ContentVersions(*t), t->GetLOD()};
             hash = Mix(Mix(Mix(hash, keys[i].id), keys[i].versions), keys[i].lod);
         }
-    for (const Entry& e : entries_)
-        if (e.hash == hash && e.textures == keys) return e.program;
+    uint16_t& hint = hints_[hash & 0xFF];
+    if (hint != 0 && hint <= entries_.size())
+        if (const Entry& e = entries_[hint - 1u]; e.hash == hash && e.textures == keys) return e.program;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (const Entry& e = entries_[i]; e.hash == hash && e.textures == keys)
+        {
+            hint = uint16_t(i + 1);
+            return e.program;
+        }
 
     std::shared_ptr<Program> program = ResolveProgram(call, counters);
     if (!program) return program;
     // Programs of older bytes of these textures are not met again; they would
     // keep old decoded texels alive.
     std::erase_if(entries_, [&keys](const Entry& e) { return SharesOlderTexture(e.textures, keys); });
+    hints_.fill(0); // entries move
     Entry entry{hash, keys, program};
     if (entries_.size() < kMaxEntries)
         entries_.push_back(std::move(entry));
@@ -101,6 +110,7 @@ void ProgramCache::Forget(uint64_t textureId)
                                          [textureId](const TextureKey& k) { return k.id == textureId; });
                   });
     nextVictim_ = 0;
+    hints_.fill(0);
 }
 
 } // namespace gfx::raster

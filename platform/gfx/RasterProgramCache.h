@@ -51,6 +51,9 @@ private:
     // Programs of the remembered state, one per set of textures.
     std::vector<Entry> entries_;
     size_t nextVictim_ = 0;
+    // Where an entry of each low byte of the hash was last found (index + 1),
+    // so that a draw among many pages finds its program without a search.
+    std::array<uint16_t, 256> hints_{};
 };
 
 } // namespace gfx::raster

@@ -49,6 +49,18 @@ bool Close(double predicted, double actual)
     return std::fabs(predicted - actual) <= 1e-6 * (1.0 + std::fabs(actual));
 }
 
+template <class Corner> bool Convex(const std::array<Corner, 4>& quad)
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        const Corner& a = quad[size_t(k)];
+        const Corner& b = quad[size_t((k + 1) % 4)];
+        const Corner& d = quad[size_t((k + 2) % 4)];
+        if (Cross(b.x - a.x, b.y - a.y, d.x - b.x, d.y - b.y) <= 0) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Setup::Setup(const Program& program, PrimitiveSink& sink, uint32_t cullMode, bool mergeQuads)
@@ -89,6 +101,10 @@ void Setup::SetEdges(Primitive& p, const Snapped* c, int count) const
             e.rowRemainder = e.b - e.rowQuotient * e.absA;
         }
     }
+}
+
+void Setup::SetBounds(Primitive& p, const Snapped* c, int count) const
+{
     int64_t minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int i = 1; i < count; ++i)
     {
@@ -123,11 +139,18 @@ Primitive* Setup::Build(const Snapped* c, const ScreenVertex* const* v, int coun
     p->program = &program_;
     p->back = back;
     p->planeCount = uint16_t(planeCount_);
-    SetEdges(*p, c, count);
+    SetBounds(*p, c, count);
     if (p->minX > p->maxX || p->minY > p->maxY) return nullptr;
     for (int i = 1; i < count; ++i)
         p->perspective = p->perspective || v[i]->q != v[0]->q;
+    SetPlanes(*p, c, v, flat);
+    return p;
+}
 
+void Setup::SetPlanes(Primitive& primitive, const Snapped* c, const ScreenVertex* const* v,
+                      const float* flat) const
+{
+    Primitive* p = &primitive;
     const double x0 = double(c[0].x) / kSubPixel, y0 = double(c[0].y) / kSubPixel;
     const double x1 = double(c[1].x) / kSubPixel - x0, y1 = double(c[1].y) / kSubPixel - y0;
     const double x2 = double(c[2].x) / kSubPixel - x0, y2 = double(c[2].y) / kSubPixel - y0;
@@ -160,7 +183,6 @@ Primitive* Setup::Build(const Snapped* c, const ScreenVertex* const* v, int coun
             }
     }
     NoteFlatDiffuse(*p);
-    return p;
 }
 
 void Setup::NoteFlatDiffuse(Primitive& p) const
@@ -172,6 +194,20 @@ void Setup::NoteFlatDiffuse(Primitive& p) const
     // As the interpolation rounds: the plane's value as a float, to a byte.
     auto byte = [&](int k) { return uint32_t(UnitToByte(float(c[k].base))); };
     if (p.flatDiffuse) p.diffuse = MakeArgb(byte(3), byte(0), byte(1), byte(2));
+}
+
+bool Setup::Predicts(const Primitive& held, const ScreenVertex& r, const Snapped& rc) const
+{
+    const double rx = double(rc.x) / kSubPixel, ry = double(rc.y) / kSubPixel;
+    for (int k = 0; k < planeCount_; ++k)
+    {
+        const bool divided = held.perspective && k >= kFirstAttributePlane;
+        const double actual = ValueAt(r, k) * (divided ? r.q : 1.0);
+        const Plane& plane = held.Planes()[k];
+        const double predicted = plane.At(rx, ry) - (k == kDepthPlane ? DepthOffset(plane) : 0.0);
+        if (!Close(predicted, actual)) return false;
+    }
+    return true;
 }
 
 bool Setup::TryJoin(const Snapped* c, const ScreenVertex* const* v, bool back)
@@ -192,27 +228,10 @@ bool Setup::TryJoin(const Snapped* c, const ScreenVertex* const* v, bool back)
                 return false;
             const std::array<Snapped, 4> quad{held_.corners[size_t(i)], c[j2], held_.corners[size_t(i1)],
                                               held_.corners[size_t((i + 2) % 3)]};
-            for (int k = 0; k < 4; ++k)
-            {
-                const Snapped& a = quad[size_t(k)];
-                const Snapped& b = quad[size_t((k + 1) % 4)];
-                const Snapped& d = quad[size_t((k + 2) % 4)];
-                if (Cross(b.x - a.x, b.y - a.y, d.x - b.x, d.y - b.y) <= 0) return false;
-            }
-            const ScreenVertex& r = *v[j2];
-            const double rx = double(c[j2].x) / kSubPixel, ry = double(c[j2].y) / kSubPixel;
-            for (int k = 0; k < planeCount_; ++k)
-            {
-                const bool divided = held->perspective && k >= kFirstAttributePlane;
-                const double actual = ValueAt(r, k) * (divided ? r.q : 1.0);
-                const Plane& plane = held->Planes()[k];
-                const double predicted = plane.At(rx, ry) - (k == kDepthPlane ? DepthOffset(plane) : 0.0);
-                if (!Close(predicted, actual)) return false;
-            }
-            if (!held->perspective && r.q != v[j]->q) return false;
-            SetEdges(*held, quad.data(), 4);
-            sink_.Submit(held);
+            if (!Convex(quad) || !Predicts(*held, *v[j2], c[j2])) return false;
+            if (!held->perspective && v[j2]->q != v[j]->q) return false;
             held_.primitive = nullptr;
+            Emit(held, quad.data(), 4);
             return true;
         }
     return false;
@@ -237,11 +256,7 @@ void Setup::Triangle(const std::array<ScreenVertex, 3>& in, const float* flat)
     Flush();
     Primitive* p = Build(c.data(), v.data(), 3, back, flat);
     if (!p) return;
-    if (!joinable)
-    {
-        sink_.Submit(p);
-        return;
-    }
+    if (!joinable) return Emit(p, c.data(), 3);
     held_.primitive = p;
     held_.corners = c;
     for (int i = 0; i < 3; ++i)
@@ -264,13 +279,21 @@ void Setup::Quad(const std::array<ScreenVertex, 4>& in)
         std::swap(c[1], c[3]);
         std::swap(v[1], v[3]);
     }
-    if (Primitive* p = Build(c.data(), v.data(), 4, false, nullptr)) sink_.Submit(p);
+    if (Primitive* p = Build(c.data(), v.data(), 4, false, nullptr)) Emit(p, c.data(), 4);
+}
+
+void Setup::Emit(Primitive* p, const Snapped* c, int count)
+{
+    SetEdges(*p, c, count);
+    SetBounds(*p, c, count);
+    sink_.Submit(p);
 }
 
 void Setup::Flush()
 {
-    if (held_.primitive) sink_.Submit(held_.primitive);
+    Primitive* held = held_.primitive;
     held_.primitive = nullptr;
+    if (held) Emit(held, held_.corners.data(), 3);
 }
 
 } // namespace gfx::raster

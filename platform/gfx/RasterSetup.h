@@ -64,9 +64,16 @@ private:
         std::array<const float*, 3> attributes{};
     };
 
+    // A primitive with its bounds and planes; its edges wait until it is
+    // known whether it stays a triangle or joins another.
     Primitive* Build(const Snapped* corners, const ScreenVertex* const* v, int count, bool back,
                      const float* flat);
+    void Emit(Primitive* p, const Snapped* corners, int count);
     void SetEdges(Primitive& p, const Snapped* corners, int count) const;
+    void SetBounds(Primitive& p, const Snapped* corners, int count) const;
+    void SetPlanes(Primitive& p, const Snapped* corners, const ScreenVertex* const* v, const float* flat) const;
+    // Whether a held primitive's planes give vertex r at corner rc.
+    bool Predicts(const Primitive& held, const ScreenVertex& r, const Snapped& rc) const;
     bool TryJoin(const Snapped* corners, const ScreenVertex* const* v, bool back);
     double ValueAt(const ScreenVertex& v, int plane) const;
     void NoteFlatDiffuse(Primitive& p) const;

@@ -41,12 +41,16 @@ struct EdgeWalk
 // Writes `count` copies of a value of `unit` bytes from p on.
 void Repeat(uint8_t* p, const void* value, size_t unit, size_t count)
 {
-    if (unit == 4) // the common case, as plain word stores
+    if (unit == 4) // the common case, in blocks of sixteen words
     {
-        uint32_t word;
-        std::memcpy(&word, value, 4);
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(p + i * 4, &word, 4);
+        uint32_t block[16];
+        for (uint32_t& w : block)
+            std::memcpy(&w, value, 4);
+        size_t i = 0;
+        for (; i + 16 <= count; i += 16)
+            std::memcpy(p + i * 4, block, sizeof block);
+        for (; i < count; ++i)
+            std::memcpy(p + i * 4, block, 4);
         return;
     }
     for (size_t i = 0; i < count; ++i)

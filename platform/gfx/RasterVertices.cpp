@@ -116,6 +116,37 @@ int32_t TypeComponents(uint8_t type)
     return type < std::size(counts) ? counts[type] : 0;
 }
 
+// A float element of consecutive vertices: where the first one's lies, and
+// how many floats it has.
+struct FloatRun
+{
+    const uint8_t* bytes = nullptr;
+    size_t stride = 0;
+    int32_t count = 0;
+
+    // Vertex i's components, the missing ones as the decoder gives them (0, 0, 0, 1).
+    void Read(uint32_t i, float v[4]) const
+    {
+        const uint8_t* p = bytes + size_t(i) * stride;
+        for (int32_t k = 0; k < 4; ++k)
+            v[k] = k < count ? Load<float>(p + 4 * k) : (k == 3 ? 1.0f : 0.0f);
+    }
+};
+
+// The element as floats over vertices first .. first + count - 1; false when
+// it is missing, of another type, or runs past its stream for any of them.
+bool FindFloatRun(const std::vector<VertexElement>& elements,
+                  const std::array<StreamSource, kMaxStreams>& streams, int32_t index, uint32_t first,
+                  uint32_t count, FloatRun& run)
+{
+    if (index < 0) return false;
+    const VertexElement& e = elements[size_t(index)];
+    const StreamSource& s = streams[e.stream];
+    if (e.type > uint8_t(DeclType::Float4) || !s.bytes || uint64_t(first) + count > s.vertexLimit) return false;
+    run = {s.bytes + size_t(first) * s.stride + e.offset, s.stride, int32_t(e.type) + 1};
+    return true;
+}
+
 } // namespace
 
 void DecodeElement(uint8_t type, const uint8_t* p, float out[4])
@@ -256,6 +287,46 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
     for (uint32_t p = 0; p < kMaxClipPlanes; ++p)
         if (!out.pretransformed && (planeBits & (1u << p)))
             planes[size_t(planeCount++)] = state.clipPlanes[p];
+
+    // Float positions, colours and coordinates, as most draws give, transformed
+    // alone: the same arithmetic as below without the cases they do not reach.
+    std::array<FloatRun, kTextureStages + 2> runs;
+    bool plain = !list && !out.pretransformed && planeCount == 0 && !out.pointSizes &&
+                 program.layout.specular < 0 && !needCamera &&
+                 FindFloatRun(elements, streams, position, first, count, runs[0]) &&
+                 FindFloatRun(elements, streams, diffuse, first, count, runs[1]);
+    for (int32_t s = 0; plain && s < program.stageCount; ++s)
+    {
+        const StageCoords& c = coords[size_t(s)];
+        plain = c.out < 0 || (c.generation == 0 && c.transformCount == 0 &&
+                              FindFloatRun(elements, streams, c.element, first, count, runs[size_t(s) + 2]));
+    }
+    if (plain)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            float* o = out.At(i);
+            float pos[4];
+            runs[0].Read(i, pos);
+            const double local[4] = {pos[0], pos[1], pos[2], pos[3]};
+            double clipPos[4];
+            Transform(local, clip, clipPos);
+            for (int k = 0; k < 4; ++k)
+                o[k] = float(clipPos[k]);
+            runs[1].Read(i, o + 4 + program.layout.diffuse);
+            for (int32_t s = 0; s < program.stageCount; ++s)
+            {
+                const StageCoords& c = coords[size_t(s)];
+                if (c.out < 0) continue;
+                float t[4];
+                const FloatRun& run = runs[size_t(s) + 2];
+                run.Read(i, t);
+                for (int32_t k = 0; k < c.count; ++k) // as below: 1 after the last given, then 0
+                    o[4 + c.out + k] = k < run.count ? t[k] : (k == run.count ? 1.0f : 0.0f);
+            }
+        }
+        return;
+    }
 
     auto element = [&](int32_t index, uint32_t vertex, float v[4]) -> bool
     {

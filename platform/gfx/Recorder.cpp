@@ -86,7 +86,7 @@ void Recorder::Clear()
 
 void Recorder::Add(const CallRecord& record)
 {
-    if (record.call < Call::Count) ++totals_[size_t(record.call)];
+    Tally(record.call);
     if (enabled_) calls_.push_back(record);
 }
 

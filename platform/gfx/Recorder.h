@@ -126,6 +126,11 @@ public:
 
     // Writers (the device and its objects).
     void Add(const CallRecord& record);
+    // Counts a call that the log does not keep (it is off).
+    void Tally(Call call)
+    {
+        if (call < Call::Count) ++totals_[size_t(call)];
+    }
     void AddDraw(DrawRecord&& record);
 
 private:

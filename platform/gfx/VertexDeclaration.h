@@ -85,6 +85,8 @@ public:
     // Bytes a vertex of `stream` must at least have (end of its last element).
     uint32_t MinStride(uint32_t stream) const { return stream < kStreams ? minStrides_[stream] : 0; }
     bool UsesStream(uint32_t stream) const { return stream < kStreams && (usedStreams_ >> stream & 1); }
+    // Bit s set: stream s is used.
+    uint32_t UsedStreams() const { return usedStreams_; }
 
 private:
     static constexpr uint32_t kStreams = 16;

@@ -2,6 +2,8 @@
 // generated texture coordinates, point sprites and flat shading.
 #include "RasterTestSupport.h"
 
+#include <algorithm>
+
 using namespace gfx;
 using rastertest::Canvas;
 using rastertest::ClipVertex;
@@ -96,4 +98,80 @@ TEST(RasterFixedFunction, FlatShadingTakesTheFirstVertexsColour)
     c.Draw(PrimitiveType::TriangleList, triangle);
     EXPECT_EQ(c.Pixel(6, 1), 0xFFFF0000u);
     EXPECT_EQ(c.Pixel(1, 10), 0xFFFF0000u);
+}
+
+namespace
+{
+
+// Position, colour and coordinates, four floats each, read at any width.
+struct WideVertex
+{
+    float position[4];
+    float colour[4];
+    float coords[4];
+};
+
+} // namespace
+
+// Float elements take a shorter road through the vertex stage than the others;
+// a clip plane that cuts nothing sends the same vertices the long way, and the
+// pixels must not tell them apart, whatever the widths of the elements.
+TEST(RasterFixedFunction, FloatVerticesDrawAsTheGeneralStageDrawsThem)
+{
+    constexpr float kW = 24, kH = 16;
+    const std::vector<WideVertex> triangles = {
+        // On whole pixels, on half pixels, mirrored, and slanted.
+        {{2, 2, 0.5f, 1}, {1, 0.5f, 0.25f, 1}, {0, 0, 0.5f, 1}},
+        {{10, 2, 0.5f, 1}, {1, 0.5f, 0.25f, 1}, {1, 0, 0.5f, 1}},
+        {{2, 10, 0.5f, 1}, {0.2f, 1, 0.75f, 0.5f}, {0, 1, 0.5f, 1}},
+        {{2.5f, 2.5f, 0.5f, 1}, {1, 1, 1, 1}, {0.25f, 0.25f, 0.5f, 1}},
+        {{9.5f, 2.5f, 0.5f, 1}, {1, 1, 1, 1}, {0.75f, 0.25f, 0.5f, 1}},
+        {{2.5f, 9.5f, 0.5f, 1}, {0.5f, 0.5f, 1, 1}, {0.25f, 0.75f, 0.5f, 1}},
+        {{22, 1, 0.5f, 1}, {1, 1, 1, 1}, {1, 0, 0.5f, 1}},
+        {{13, 1, 0.5f, 1}, {1, 1, 1, 1}, {0, 0, 0.5f, 1}},
+        {{22, 15, 0.5f, 1}, {1, 1, 1, 0.5f}, {1, 1, 0.5f, 1}},
+        {{14, 6, 0.5f, 1}, {1, 0, 0, 1}, {0, 0, 0.5f, 1}},
+        {{20, 8, 0.5f, 1}, {0, 1, 0, 1}, {1, 0.2f, 0.5f, 1}},
+        {{16, 14, 0.5f, 1}, {0, 0, 1, 1}, {0.3f, 1, 0.5f, 1}},
+    };
+    for (DeclType positionType : {DeclType::Float2, DeclType::Float3, DeclType::Float4})
+        for (DeclType colourType : {DeclType::Float3, DeclType::Float4})
+            for (DeclType coordType : {DeclType::Float1, DeclType::Float2, DeclType::Float3})
+            {
+                SCOPED_TRACE(testing::Message() << "types " << int(positionType) << " " << int(colourType)
+                                                << " " << int(coordType));
+                const VertexElement layout[] = {
+                    {0, 0, uint8_t(positionType), 0, uint8_t(DeclUsage::Position), 0},
+                    {0, 16, uint8_t(colourType), 0, uint8_t(DeclUsage::Color), 0},
+                    {0, 32, uint8_t(coordType), 0, uint8_t(DeclUsage::TexCoord), 0},
+                    kDeclEnd,
+                };
+                std::vector<uint32_t> images[2];
+                for (int general = 0; general < 2; ++general)
+                {
+                    Canvas c(uint32_t(kW), uint32_t(kH), 1, Format::A8R8G8B8);
+                    c->SetRenderState(RenderState::ZEnable, 0);
+                    c->SetRenderState(RenderState::AlphaBlendEnable, 1);
+                    c->SetRenderState(RenderState::SrcBlend, uint32_t(Blend::SrcAlpha));
+                    c->SetRenderState(RenderState::DestBlend, uint32_t(Blend::InvSrcAlpha));
+                    c->SetTransform(TransformType::World, rastertest::ScreenToClip(kW, kH));
+                    Ref<Texture> t = c.MakeTexture(8, 8, 1, [](uint32_t x, uint32_t y, uint32_t)
+                                                   { return 0x80000000u | x << 21 | y << 13 | (x ^ y) << 5; });
+                    c->SetTexture(0, t.Get());
+                    // Clamped, so that a missing v (1, not 0) shows.
+                    c->SetSamplerState(0, SamplerState::AddressV, uint32_t(TextureAddress::Clamp));
+                    const float plane[4] = {0, 0, 0, 1}; // keeps everything
+                    c->SetClipPlane(0, plane);
+                    c->SetRenderState(RenderState::ClipPlaneEnable, uint32_t(general));
+                    Ref<VertexDeclaration> declaration;
+                    ASSERT_EQ(c->CreateVertexDeclaration(layout, declaration), Result::Ok);
+                    c->SetVertexDeclaration(declaration.Get());
+                    ASSERT_EQ(c->DrawPrimitiveUP(PrimitiveType::TriangleList, uint32_t(triangles.size() / 3),
+                                                 triangles.data(), sizeof(WideVertex)),
+                              Result::Ok);
+                    images[general] = c.Pixels();
+                }
+                EXPECT_NE(std::count(images[0].begin(), images[0].end(), 0u), std::ssize(images[0]));
+                EXPECT_EQ(images[0], images[1]);
+            }
 }

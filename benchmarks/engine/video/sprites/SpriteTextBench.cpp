@@ -41,7 +41,8 @@ struct ConsoleScene
         params.name = krString(u"Console");
         params.face = krString(u"DejaVu Sans");
         params.size = 16;
-        font = std::make_unique<krGdiFont>(params, krFontContext{video.get(), &library, krString()});
+        // As the font declarations make it: every character set on shared pages.
+        font = CreateGdiFont(kAllCharacterSets, params, krFontContext{video.get(), &library, krString()});
         for (int line = 0; line < 40; ++line)
         {
             std::u16string text;
