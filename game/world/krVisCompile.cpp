@@ -24,6 +24,21 @@ void Count(const krVisNode& node, krVisCompileProgress& progress)
     }
     progress.trafficNodes += int64_t(node.trafficNodes.size());
 }
+
+// The jobs of the active nodes first..end - 1 (main thread).
+std::vector<krVisJob> GatherNodes(krRacingScene& scene, krVisSession& session, bool testWorldObjects,
+                                  int32_t first, int32_t end)
+{
+    std::vector<krVisJob> jobs;
+    for (int32_t c = first; c < end; ++c)
+    {
+        krVisSampleNode& node = *scene.visNodes[size_t(c)];
+        if (node.active)
+            jobs.push_back(session.GatherNode(&node, testWorldObjects, node.position, &scene.levelObjects,
+                                              session.UsesDevice()));
+    }
+    return jobs;
+}
 } // namespace
 
 void CompileVisData(krRacingScene& scene, bool testWorldObjects)
@@ -36,22 +51,22 @@ void CompileVisData(krRacingScene& scene, bool testWorldObjects)
     timer.Start();
     const int32_t count = int32_t(scene.visNodes.size());
     scene.compileCursor = std::max(scene.compileCursor, 0);
+    const auto batchEnd = [&](int32_t first)
+    { return int32_t(std::min<int64_t>(count, int64_t(first) + int64_t(session.BatchSize()))); };
+    std::vector<krVisJob> gathered =
+        GatherNodes(scene, session, testWorldObjects, scene.compileCursor, batchEnd(scene.compileCursor));
     while (scene.compileCursor < count)
     {
-        // Nodes are gathered on this thread and may run on workers; what
-        // follows a node's computation happens here, in node order, so that
-        // lists, saves and files do not depend on the number of threads.
+        // Nodes are gathered on this thread, the next batch while the workers
+        // run this one; what follows a node's computation happens here, in
+        // node order, so that lists, saves and files do not depend on the
+        // number of threads.
         const int32_t first = scene.compileCursor;
-        const int32_t end = int32_t(std::min<int64_t>(count, int64_t(first) + int64_t(session.BatchSize())));
-        std::vector<krVisJob> pending;
-        for (int32_t c = first; c < end; ++c)
-        {
-            krVisSampleNode& node = *scene.visNodes[size_t(c)];
-            if (node.active)
-                pending.push_back(
-                    session.GatherNode(&node, testWorldObjects, node.position, &scene.levelObjects, session.UsesDevice()));
-        }
-        session.RunAll(pending);
+        const int32_t end = batchEnd(first);
+        std::vector<krVisJob> pending = std::move(gathered);
+        session.BeginAll(pending);
+        gathered = GatherNodes(scene, session, testWorldObjects, end, batchEnd(end));
+        session.FinishAll();
         size_t next = 0;
         for (int32_t c = first; c < end; ++c)
         {

@@ -36,7 +36,7 @@ constexpr int32_t kQueryPair[2] = {1, 31};
 constexpr krVertex kVisNodeHalf{200.0f, 100.0f, 200.0f, 0.0f};
 constexpr krVertex kTrafficNodeHalf{50.0f, 50.0f, 50.0f, 0.0f};
 // Jobs gathered ahead per worker, so that every worker has work.
-constexpr size_t kJobsPerWorker = 2;
+constexpr size_t kJobsPerWorker = 4;
 
 krVisSession* TheSession = nullptr;
 
@@ -424,7 +424,7 @@ size_t krVisSession::BatchSize()
     return device_ ? 1 : size_t(Workers().Count()) * kJobsPerWorker;
 }
 
-void krVisSession::RunAll(std::vector<krVisJob>& jobs)
+void krVisSession::BeginAll(std::vector<krVisJob>& jobs)
 {
     if (device_)
     {
@@ -432,13 +432,22 @@ void krVisSession::RunAll(std::vector<krVisJob>& jobs)
             Run(*device_, job);
         return;
     }
-    // Each worker index is served by one thread at a time, so its backend is
-    // made and used by that thread alone.
-    Workers().Run(uint32_t(jobs.size()),
-                  [&](uint32_t index, uint32_t worker)
-                  {
-                      std::unique_ptr<krVisCpuOcclusion>& backend = workerCpu_[worker];
-                      if (!backend) backend = std::make_unique<krVisCpuOcclusion>(*geometry_);
-                      Run(*backend, jobs[index]);
-                  });
+    if (!runJob_)
+        // Each worker index is served by one thread at a time, so its backend
+        // is made and used by that thread alone.
+        runJob_ = [this](uint32_t index, uint32_t worker)
+        {
+            std::unique_ptr<krVisCpuOcclusion>& backend = workerCpu_[worker];
+            if (!backend) backend = std::make_unique<krVisCpuOcclusion>(*geometry_);
+            Run(*backend, (*running_)[index]);
+        };
+    running_ = &jobs;
+    Workers().Begin(uint32_t(jobs.size()), runJob_);
+}
+
+void krVisSession::FinishAll()
+{
+    if (!running_) return;
+    Workers().Finish();
+    running_ = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "game/world/krVisibleSet.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,9 +73,12 @@ public:
     // Adds what the job found to its node's lists (main thread).
     void Merge(const krVisJob& job) const;
     // Runs every job, on worker threads with the cpu backend ("VisThreads",
-    // 0 = one per core); on the main thread with the device.
-    void RunAll(std::vector<krVisJob>& jobs);
-    // Jobs worth gathering ahead of one RunAll.
+    // 0 = one per core), leaving the main thread free to gather the next jobs
+    // until it joins in with FinishAll; the jobs stay put until then. The
+    // device runs them all at once on the main thread.
+    void BeginAll(std::vector<krVisJob>& jobs);
+    void FinishAll();
+    // Jobs worth gathering ahead of one BeginAll.
     size_t BatchSize();
 
     // The traffic net when it has a node, else null.
@@ -114,6 +118,9 @@ private:
     std::unique_ptr<krVisCpuOcclusion> mainCpu_;
     std::unique_ptr<gfx::raster::Workers> workers_;
     std::vector<std::unique_ptr<krVisCpuOcclusion>> workerCpu_;
+    // The run BeginAll began: one job on one worker's backend.
+    std::vector<krVisJob>* running_ = nullptr;
+    std::function<void(uint32_t, uint32_t)> runJob_;
 };
 
 // The open session, or null outside Prepare and Restore.

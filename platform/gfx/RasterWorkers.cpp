@@ -62,27 +62,37 @@ int32_t Workers::Loop(uint32_t worker)
 
 void Workers::Run(uint32_t tasks, const std::function<void(uint32_t index, uint32_t worker)>& task)
 {
-    if (tasks == 0) return;
-    if (count_ == 1 || tasks == 1)
-    {
-        for (uint32_t i = 0; i < tasks; ++i)
-            task(i, 0);
-        return;
-    }
+    Begin(tasks, task);
+    Finish();
+}
+
+void Workers::Begin(uint32_t tasks, const std::function<void(uint32_t index, uint32_t worker)>& task)
+{
+    task_ = tasks ? &task : nullptr;
+    tasks_ = tasks;
+    next_.store(0);
+    woken_ = count_ > 1 && tasks > 1;
+    if (!woken_) return;
     if (threads_.empty()) Start();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        task_ = &task;
-        tasks_ = tasks;
-        next_.store(0);
         busy_ = uint32_t(threads_.size());
         ++generation_;
     }
     wake_.notify_all();
+}
+
+void Workers::Finish()
+{
+    if (!task_) return;
     Work(0);
-    std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [&] { return busy_ == 0; });
+    if (woken_)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        finished_.wait(lock, [&] { return busy_ == 0; });
+    }
     task_ = nullptr;
+    woken_ = false;
 }
 
 } // namespace gfx::raster

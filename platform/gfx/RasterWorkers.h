@@ -1,7 +1,9 @@
 #pragma once
 // The rasteriser's worker threads. A run hands out task indices (tiles) to the
 // workers and to the calling thread, which works too; it returns when every
-// task is done. Threads start on the first run that has work for them.
+// task is done. Threads start on the first run that has work for them. A run
+// may also be begun, leaving the caller free for other work until it joins in
+// and waits with Finish.
 #include "platform/os/Thread.h"
 
 #include <atomic>
@@ -26,6 +28,10 @@ public:
     uint32_t Count() const { return count_; }
     // Runs task(index, worker) for every index below `tasks`; worker < Count().
     void Run(uint32_t tasks, const std::function<void(uint32_t index, uint32_t worker)>& task);
+    // Run in two halves: the task must live until Finish returns, and every
+    // Begin is followed by one Finish before the next run.
+    void Begin(uint32_t tasks, const std::function<void(uint32_t index, uint32_t worker)>& task);
+    void Finish();
 
 private:
     void Start();
@@ -42,6 +48,7 @@ private:
     bool stopping_ = false;
     uint32_t busy_ = 0;
     uint32_t tasks_ = 0;
+    bool woken_ = false; // whether the threads share the current run
     std::atomic<uint32_t> next_{0};
     const std::function<void(uint32_t, uint32_t)>* task_ = nullptr;
 };

@@ -15,6 +15,8 @@ namespace
 constexpr int32_t kMaxSize = 8192;
 static_assert(krVisDepthRaster::kTileSize % krVisTileRows::kLanes == 0);
 static_assert(krVisDepthRaster::kTileSize == krVisBand::kMaxRows);
+// The pixels of one row of a cleared tile.
+constexpr float kFarRow[krVisDepthRaster::kTileSize] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 
 // Calls draw(triangle) for every screen triangle of the mesh until it
 // returns true.
@@ -44,25 +46,38 @@ krVisDepthRaster::krVisDepthRaster(int32_t size) : viewport_(std::clamp(size, 1,
 {
     size_ = viewport_.size;
     tilesPerRow_ = (size_ + kTileSize - 1) / kTileSize;
-    stride_ = tilesPerRow_ * kTileSize;
-    // The padding past the buffer's edge is never drawn; at depth 0 it never
-    // raises a tile's farthest depth.
-    depth_.assign(size_t(stride_) * size_t(stride_), 0.0f);
+    // Left unwritten: pages are only touched by tiles that are drawn into.
     tileMax_.resize(size_t(tilesPerRow_) * size_t(tilesPerRow_));
+    depth_ = std::make_unique_for_overwrite<float[]>(tileMax_.size() * kTilePixels);
+    tileCleared_.resize(tileMax_.size());
     Clear();
 }
 
 void krVisDepthRaster::Clear()
 {
-    for (int32_t y = 0; y < size_; ++y)
-        std::fill_n(depth_.begin() + std::ptrdiff_t(y) * stride_, size_, 1.0f);
     std::fill(tileMax_.begin(), tileMax_.end(), 1.0f);
+    std::fill(tileCleared_.begin(), tileCleared_.end(), uint8_t(1));
+}
+
+void krVisDepthRaster::RestoreTile(int32_t tileX, int32_t tileY)
+{
+    // The padding past the buffer's edge is never drawn; at depth 0 it never
+    // raises a tile's farthest depth.
+    for (int32_t r = 0; r < kTileSize; ++r)
+    {
+        const int32_t y = tileY * kTileSize + r;
+        float* pixels = TileRow(tileX, tileY, r);
+        for (int32_t c = 0; c < kTileSize; ++c)
+            pixels[c] = y < size_ && tileX * kTileSize + c < size_ ? 1.0f : 0.0f;
+    }
+    tileCleared_[TileIndex(tileX, tileY)] = 0;
 }
 
 float krVisDepthRaster::DepthAt(int32_t x, int32_t y) const
 {
-    if (x < 0 || y < 0 || x >= size_ || y >= size_) return 1.0f;
-    return depth_[size_t(y) * size_t(stride_) + size_t(x)];
+    if (x < 0 || y < 0 || x >= size_ || y >= size_ || tileCleared_[TileIndex(x / kTileSize, y / kTileSize)])
+        return 1.0f;
+    return TileRow(x / kTileSize, y / kTileSize, y % kTileSize)[x % kTileSize];
 }
 
 bool krVisDepthRaster::AllTilesNearer(const krVisPixelRect& rect, float nearest) const
@@ -87,18 +102,18 @@ void krVisDepthRaster::Fill(const krVisMeshView& mesh, const krMatrix44& transfo
         {
             // Tiles whose every depth is already at or below the triangle's nearest.
             const auto skip = [&](int32_t tileX, int32_t tileY)
-            { return tilesEnabled_ && t.minZ >= tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)]; };
+            { return tilesEnabled_ && t.minZ >= tileMax_[TileIndex(tileX, tileY)]; };
             krVisWalkTiles(
                 t, kTileSize, skip,
                 [&](int32_t tileX, int32_t tileY, const krVisBand& band)
                 {
+                    if (tileCleared_[TileIndex(tileX, tileY)]) RestoreTile(tileX, tileY);
                     const int32_t left = tileX * kTileSize;
                     const DepthRow depth(t, left);
-                    float* tile = depth_.data() + size_t(tileY) * kTileSize * size_t(stride_) + size_t(left);
                     Floats highest = Splat(0.0f);
                     for (int32_t r = 0; r < kTileSize; ++r)
                     {
-                        float* pixels = tile + size_t(r) * size_t(stride_);
+                        float* pixels = TileRow(tileX, tileY, r);
                         const int32_t b = tileY * kTileSize + r - band.firstRow;
                         const bool drawn = b >= 0 && b < band.rowCount && band.first[b] <= band.last[b];
                         for (int32_t offset = 0; offset < kTileSize; offset += kLanes)
@@ -113,7 +128,7 @@ void krVisDepthRaster::Fill(const krVisMeshView& mesh, const krMatrix44& transfo
                             highest = Max(highest, d);
                         }
                     }
-                    tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)] = Highest(highest);
+                    tileMax_[TileIndex(tileX, tileY)] = Highest(highest);
                     return false;
                 });
             return false;
@@ -135,18 +150,19 @@ int32_t krVisDepthRaster::Test(const krVisMeshView& mesh, const krMatrix44& tran
         {
             // Tiles whose every depth is nearer than all of the triangle.
             const auto skip = [&](int32_t tileX, int32_t tileY)
-            { return tilesEnabled_ && t.minZ > tileMax_[size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX)]; };
+            { return tilesEnabled_ && t.minZ > tileMax_[TileIndex(tileX, tileY)]; };
             return krVisWalkTiles(
                 t, kTileSize, skip,
-                [&](int32_t tileX, int32_t, const krVisBand& band)
+                [&](int32_t tileX, int32_t tileY, const krVisBand& band)
                 {
+                    const bool cleared = tileCleared_[TileIndex(tileX, tileY)] != 0;
                     const int32_t left = tileX * kTileSize;
                     const DepthRow depth(t, left);
                     Ints passing = Splat(0);
                     for (int32_t b = 0; b < band.rowCount; ++b)
                     {
                         if (band.first[b] > band.last[b]) continue;
-                        const float* pixels = depth_.data() + size_t(band.firstRow + b) * size_t(stride_) + size_t(left);
+                        const float* pixels = cleared ? kFarRow : TileRow(tileX, tileY, (band.firstRow + b) % kTileSize);
                         for (int32_t offset = 0; offset < kTileSize; offset += kLanes)
                             passing += Covered(band.first[b], band.last[b], left, offset) &
                                        (depth.At(band.depth[b], offset) <= Load(pixels + offset));

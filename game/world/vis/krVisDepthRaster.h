@@ -14,6 +14,7 @@
 #include "game/world/vis/krVisMeshView.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct krVisPixelRect;
@@ -32,13 +33,15 @@ class krVisDepthRaster
 public:
     // Pixels per side of a depth tile that keeps its farthest depth.
     static constexpr int32_t kTileSize = 8;
+    static constexpr size_t kTilePixels = size_t(kTileSize) * size_t(kTileSize);
 
     // size is clamped to 1..8192.
     explicit krVisDepthRaster(int32_t size = 1024);
 
     int32_t Size() const { return size_; }
 
-    // Depth 1.0 everywhere.
+    // Depth 1.0 everywhere. Only marks the tiles: a tile's pixels are written
+    // when something is first drawn into it, so an untouched tile costs nothing.
     void Clear();
 
     // Draws the mesh's triangles with the depth test "less", writing depth.
@@ -61,13 +64,26 @@ public:
 private:
     // Whether every tile the pixels touch holds only depths below `nearest`.
     bool AllTilesNearer(const krVisPixelRect& rect, float nearest) const;
+    // Writes the depths of a tile still marked cleared.
+    void RestoreTile(int32_t tileX, int32_t tileY);
+    size_t TileIndex(int32_t tileX, int32_t tileY) const
+    {
+        return size_t(tileY) * size_t(tilesPerRow_) + size_t(tileX);
+    }
+    // Row r of a tile's pixels.
+    float* TileRow(int32_t tileX, int32_t tileY, int32_t r) const
+    {
+        return depth_.get() + TileIndex(tileX, tileY) * kTilePixels + size_t(r) * kTileSize;
+    }
 
     krVisViewport viewport_;
     int32_t size_ = 0;
     int32_t tilesPerRow_ = 0;
-    int32_t stride_ = 0; // floats per row: whole tiles
     bool tilesEnabled_ = true;
-    std::vector<float> depth_; // whole tiles; past the edge depth 0
+    // Tile after tile, each row after row, so that a tile is a few whole cache
+    // lines; past the edge depth 0; stale in cleared tiles.
+    std::unique_ptr<float[]> depth_;
     std::vector<float> tileMax_;
+    std::vector<uint8_t> tileCleared_;          // 1: the tile's depths are 1.0 whatever its pixels hold
     std::vector<krVisClipVertex> fillVertices_; // a large occluder's vertices, kept between draws
 };

@@ -22,6 +22,29 @@ TEST(krVisDepthRaster, WallHidesBoxBehindIt)
     EXPECT_EQ(raster.TestBox(Placement(0.75f, 0, 0.5f, 0.2f, 0.2f, 0.1f)), 2);
 }
 
+// Clearing only marks the tiles: nothing drawn before may show through where
+// tiles are drawn into again, nor where they are left alone, edge tiles that
+// hang past the buffer included.
+TEST(krVisDepthRaster, ClearForgetsWhatWasDrawn)
+{
+    krVisDepthRaster raster(100);
+    const krMatrix44 farBox = Placement(0, 0, 0.8f, 0.9f, 0.9f, 0.1f);
+    raster.Fill(Rectangle(-1, -1, 1, 1, 0.2f).View(), krMatrix44::Identity);
+    EXPECT_EQ(raster.TestBox(farBox), 0);
+    raster.Clear();
+    EXPECT_EQ(CountWritten(raster), 0);
+    EXPECT_EQ(raster.TestBox(farBox), 2);
+
+    const Mesh wall = Rectangle(-0.3f, -0.5f, 0.95f, 0.3f, 0.5f);
+    raster.Fill(wall.View(), krMatrix44::Identity);
+    krVisDepthRaster fresh(100);
+    fresh.Fill(wall.View(), krMatrix44::Identity);
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 100; ++x)
+            ASSERT_EQ(raster.DepthAt(x, y), fresh.DepthAt(x, y)) << x << ", " << y;
+    EXPECT_EQ(raster.TestBox(farBox, INT_MAX), fresh.TestBox(farBox, INT_MAX));
+}
+
 TEST(krVisDepthRaster, FilledMeshPassesItsOwnTest)
 {
     const krMatrix44 camera = Perspective();
