@@ -124,9 +124,29 @@ public:
                      os::Rect sourceRect) override;
     void ResetShaderBindings() override;
 
-    // Through the render-state and texture-stage caches.
-    void SetRenderState(gfx::RenderState state, uint32_t value);
-    void SetTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value);
+    // Through the render-state and texture-stage caches. Every fragment sets
+    // dozens of states and nearly all of them hit, so the check is inline.
+    void SetRenderState(gfx::RenderState state, uint32_t value)
+    {
+        const auto index = size_t(state);
+        if (index < RenderStateCache.size())
+        {
+            if (RenderStateCache[index] == value) return;
+            RenderStateCache[index] = value;
+        }
+        SendRenderState(state, value);
+    }
+    void SetTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value)
+    {
+        const auto index = size_t(type);
+        if (stage >= 0 && size_t(stage) < TextureStageCache.size() && index < TextureStageCache[0].size())
+        {
+            uint32_t& cached = TextureStageCache[size_t(stage)][index];
+            if (cached == value) return;
+            cached = value;
+        }
+        SendTextureStageState(stage, type, value);
+    }
     // Binds a texture to a sampler stage (0 to 15, 257 to 260 for vertex
     // samplers); null unbinds.
     void SetTexture(int32_t stage, krTexture* texture);
@@ -280,6 +300,9 @@ public:
     krShader* LineShader = nullptr;
 
 private:
+    // The device calls behind the state caches, for the states that changed.
+    void SendRenderState(gfx::RenderState state, uint32_t value);
+    void SendTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value);
     // CreateRenderer's paths.
     void ChooseBackBuffer(krVideoWindow* window, const int32_t size[2], int32_t backBufferFormat,
                           gfx::PresentParameters& params);

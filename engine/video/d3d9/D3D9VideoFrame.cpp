@@ -21,26 +21,13 @@ int32_t Truncate(float value)
 
 } // namespace
 
-void D3D9Video::SetRenderState(gfx::RenderState state, uint32_t value)
+void D3D9Video::SendRenderState(gfx::RenderState state, uint32_t value)
 {
-    const size_t index = size_t(state);
-    if (index < RenderStateCache.size())
-    {
-        if (RenderStateCache[index] == value) return;
-        RenderStateCache[index] = value;
-    }
     Device->SetRenderState(state, value);
 }
 
-void D3D9Video::SetTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value)
+void D3D9Video::SendTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value)
 {
-    const auto index = size_t(type);
-    if (stage >= 0 && size_t(stage) < TextureStageCache.size() && index < TextureStageCache[0].size())
-    {
-        uint32_t& cached = TextureStageCache[size_t(stage)][index];
-        if (cached == value) return;
-        cached = value;
-    }
     Device->SetTextureStageState(uint32_t(stage), type, value);
 }
 
