@@ -2,6 +2,7 @@
 #include "platform/gfx/DeviceCore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace gfx
@@ -66,9 +67,10 @@ Result Device::CheckStreams(uint32_t firstVertex, uint32_t vertexCount) const
     const uint32_t instances = (s.streams[0].frequency & StreamSource::IndexedData)
                                    ? std::max(1u, s.streams[0].frequency & 0x3FFFFFFFu)
                                    : 1u;
-    for (uint32_t stream = 0; stream < kMaxStreams; ++stream)
+    for (uint32_t used = declaration_->UsedStreams(); used != 0; used &= used - 1)
     {
-        if (!declaration_->UsesStream(stream)) continue;
+        const uint32_t stream = uint32_t(std::countr_zero(used));
+        if (stream >= kMaxStreams) break;
         const VertexBuffer* buffer = streams_[stream].Get();
         if (!buffer || (software && !SoftwareReady(*buffer))) return Result::InvalidCall;
         const StreamBinding& b = s.streams[stream];

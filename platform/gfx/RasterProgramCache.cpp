@@ -63,7 +63,7 @@ void ProgramCache::RememberState(const DrawCall& call, const std::vector<Counter
     hints_.fill(0);
 }
 
-std::shared_ptr<Program> ProgramCache::Resolve(const DrawCall& call, const std::vector<Counter>& counters)
+const std::shared_ptr<Program>& ProgramCache::Resolve(const DrawCall& call, const std::vector<Counter>& counters)
 {
     if (!StateMatches(call, counters))
         RememberState(call, counters);
@@ -88,17 +88,21 @@ std::shared_ptr<Program> ProgramCache::Resolve(const DrawCall& call, const std::
         }
 
     std::shared_ptr<Program> program = ResolveProgram(call, counters);
-    if (!program) return program;
+    static const std::shared_ptr<Program> kNone;
+    if (!program) return kNone;
     // Programs of older bytes of these textures are not met again; they would
     // keep old decoded texels alive.
     std::erase_if(entries_, [&keys](const Entry& e) { return SharesOlderTexture(e.textures, keys); });
     hints_.fill(0); // entries move
-    Entry entry{hash, keys, program};
+    Entry entry{hash, keys, std::move(program)};
     if (entries_.size() < kMaxEntries)
+    {
         entries_.push_back(std::move(entry));
-    else
-        entries_[nextVictim_++ % kMaxEntries] = std::move(entry);
-    return program;
+        return entries_.back().program;
+    }
+    Entry& victim = entries_[nextVictim_++ % kMaxEntries];
+    victim = std::move(entry);
+    return victim.program;
 }
 
 void ProgramCache::Forget(uint64_t textureId)

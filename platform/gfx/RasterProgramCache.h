@@ -13,8 +13,8 @@ namespace gfx::raster
 class ProgramCache
 {
 public:
-    // As ResolveProgram.
-    std::shared_ptr<Program> Resolve(const DrawCall& call, const std::vector<Counter>& counters);
+    // As ResolveProgram; what it gives stays valid until the next Resolve or Forget.
+    const std::shared_ptr<Program>& Resolve(const DrawCall& call, const std::vector<Counter>& counters);
     // Lets go of the programs that sample a texture about to be destroyed.
     void Forget(uint64_t textureId);
 

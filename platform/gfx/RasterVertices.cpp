@@ -102,6 +102,38 @@ struct StageCoords
     Matrix transform;           // read only with a count; clearing eight a draw shows
 };
 
+// The first element of each usage the vertex stage reads besides coordinates, -1 when missing.
+struct Usages
+{
+    int32_t positionT = -1;
+    int32_t position = -1;
+    int32_t normal = -1;
+    int32_t diffuse = -1;
+    int32_t specular = -1;
+    int32_t pointSize = -1;
+};
+
+Usages FindUsages(const std::vector<VertexElement>& elements)
+{
+    Usages u;
+    auto note = [](int32_t& slot, size_t i)
+    {
+        if (slot < 0) slot = int32_t(i);
+    };
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        const VertexElement& e = elements[i];
+        if (e.usage == uint8_t(DeclUsage::Color) && e.usageIndex <= 1)
+            note(e.usageIndex == 0 ? u.diffuse : u.specular, i);
+        if (e.usageIndex != 0) continue;
+        if (e.usage == uint8_t(DeclUsage::PositionT)) note(u.positionT, i);
+        if (e.usage == uint8_t(DeclUsage::Position)) note(u.position, i);
+        if (e.usage == uint8_t(DeclUsage::Normal)) note(u.normal, i);
+        if (e.usage == uint8_t(DeclUsage::PointSize)) note(u.pointSize, i);
+    }
+    return u;
+}
+
 int32_t FindElement(const std::vector<VertexElement>& elements, DeclUsage usage, uint8_t index)
 {
     for (size_t i = 0; i < elements.size(); ++i)
@@ -118,19 +150,29 @@ int32_t TypeComponents(uint8_t type)
 
 // A float element of consecutive vertices: where the first one's lies, and
 // how many floats it has.
-struct FloatRun
+struct FloatRun // set whole by FindFloatRun before use
 {
-    const uint8_t* bytes = nullptr;
-    size_t stride = 0;
-    int32_t count = 0;
+    const uint8_t* bytes;
+    size_t stride;
+    int32_t count;
 
     // Vertex i's components, the missing ones as the decoder gives them (0, 0, 0, 1).
     void Read(uint32_t i, float v[4]) const
     {
         const uint8_t* p = bytes + size_t(i) * stride;
-        for (int32_t k = 0; k < 4; ++k)
-            v[k] = k < count ? Load<float>(p + 4 * k) : (k == 3 ? 1.0f : 0.0f);
+        v[0] = Load<float>(p); // a run has at least one
+        v[1] = count > 1 ? Load<float>(p + 4) : 0.0f;
+        v[2] = count > 2 ? Load<float>(p + 8) : 0.0f;
+        v[3] = count > 3 ? Load<float>(p + 12) : 1.0f;
     }
+};
+
+// Coordinates taken as they are into attributes out .. out + count - 1.
+struct CoordRun // set whole before use
+{
+    FloatRun run;
+    int32_t out;
+    int32_t count;
 };
 
 // The element as floats over vertices first .. first + count - 1; false when
@@ -226,12 +268,11 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
                      const std::array<StreamSource, kMaxStreams>& streams, uint32_t first, uint32_t count,
                      const Program& program, ClipVertices& out, const uint32_t* list)
 {
-    const int32_t positionT = FindElement(elements, DeclUsage::PositionT, 0);
-    const int32_t position = positionT >= 0 ? positionT : FindElement(elements, DeclUsage::Position, 0);
-    const int32_t normal = FindElement(elements, DeclUsage::Normal, 0);
-    const int32_t diffuse = FindElement(elements, DeclUsage::Color, 0);
-    const int32_t specular = FindElement(elements, DeclUsage::Color, 1);
-    const int32_t pointSize = FindElement(elements, DeclUsage::PointSize, 0);
+    const Usages used = FindUsages(elements);
+    const int32_t positionT = used.positionT;
+    const int32_t position = positionT >= 0 ? positionT : used.position;
+    const int32_t normal = used.normal, diffuse = used.diffuse, specular = used.specular;
+    const int32_t pointSize = used.pointSize;
     const uint32_t planeBits = state.Get(RenderState::ClipPlaneEnable) & ((1u << kMaxClipPlanes) - 1);
 
     out.pretransformed = positionT >= 0;
@@ -242,18 +283,29 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
     out.data.assign(size_t(count) * size_t(out.stride), 0.0f);
 
     VertexTransforms& t = out.transforms;
-    const std::array<Matrix4, 3> from{state.Transform(TransformType::World),
-                                      state.Transform(TransformType::View),
-                                      state.Transform(TransformType::Projection)};
-    if (!t.known || std::memcmp(&t.from, &from, sizeof from) != 0)
+    // The same version of the states holds the same transforms.
+    const bool sameVersion = t.known && state.shadingVersion != 0 && state.shadingVersion == t.version;
+    std::array<const Matrix4*, 3> from{};
+    if (!sameVersion)
+        from = {&state.Transform(TransformType::World), &state.Transform(TransformType::View),
+                &state.Transform(TransformType::Projection)};
+    auto same = [&t, &from]
     {
-        t.from = from;
+        for (size_t i = 0; i < from.size(); ++i)
+            if (std::memcmp(&t.from[i], from[i], sizeof(Matrix4)) != 0) return false;
+        return true;
+    };
+    if (!sameVersion && (!t.known || !same()))
+    {
+        for (size_t i = 0; i < from.size(); ++i)
+            t.from[i] = *from[i];
         t.known = true;
-        t.world = FromState(from[0]);
-        t.worldView = Multiply(t.world, FromState(from[1]));
-        t.clip = Multiply(t.worldView, FromState(from[2]));
+        t.world = FromState(*from[0]);
+        t.worldView = Multiply(t.world, FromState(*from[1]));
+        t.clip = Multiply(t.worldView, FromState(*from[2]));
         t.normal = NormalMatrix(t.worldView);
     }
+    t.version = state.shadingVersion;
     const Matrix& world = t.world;
     const Matrix& worldView = t.worldView;
     const Matrix& clip = t.clip;
@@ -284,45 +336,56 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
 
     std::array<gfx::Plane, kMaxClipPlanes> planes{};
     int32_t planeCount = 0;
-    for (uint32_t p = 0; p < kMaxClipPlanes; ++p)
-        if (!out.pretransformed && (planeBits & (1u << p)))
+    for (uint32_t p = 0; !out.pretransformed && p < kMaxClipPlanes && (planeBits >> p) != 0; ++p)
+        if (planeBits & (1u << p))
             planes[size_t(planeCount++)] = state.clipPlanes[p];
 
     // Float positions, colours and coordinates, as most draws give, transformed
     // alone: the same arithmetic as below without the cases they do not reach.
-    std::array<FloatRun, kTextureStages + 2> runs;
+    FloatRun positions{}, colours{};
+    std::array<CoordRun, kTextureStages> coordRuns;
+    int32_t coordRunCount = 0;
     bool plain = !list && !out.pretransformed && planeCount == 0 && !out.pointSizes &&
                  program.layout.specular < 0 && !needCamera &&
-                 FindFloatRun(elements, streams, position, first, count, runs[0]) &&
-                 FindFloatRun(elements, streams, diffuse, first, count, runs[1]);
+                 FindFloatRun(elements, streams, position, first, count, positions) &&
+                 FindFloatRun(elements, streams, diffuse, first, count, colours);
     for (int32_t s = 0; plain && s < program.stageCount; ++s)
     {
         const StageCoords& c = coords[size_t(s)];
-        plain = c.out < 0 || (c.generation == 0 && c.transformCount == 0 &&
-                              FindFloatRun(elements, streams, c.element, first, count, runs[size_t(s) + 2]));
+        if (c.out < 0) continue;
+        CoordRun& r = coordRuns[size_t(coordRunCount++)];
+        r.out = 4 + c.out;
+        r.count = c.count;
+        plain = c.generation == 0 && c.transformCount == 0 &&
+                FindFloatRun(elements, streams, c.element, first, count, r.run);
     }
-    if (plain)
+    if (plain) // a run at a time, each with its own few values at hand
     {
         for (uint32_t i = 0; i < count; ++i)
         {
             float* o = out.At(i);
             float pos[4];
-            runs[0].Read(i, pos);
+            positions.Read(i, pos);
             const double local[4] = {pos[0], pos[1], pos[2], pos[3]};
             double clipPos[4];
             Transform(local, clip, clipPos);
             for (int k = 0; k < 4; ++k)
                 o[k] = float(clipPos[k]);
-            runs[1].Read(i, o + 4 + program.layout.diffuse);
-            for (int32_t s = 0; s < program.stageCount; ++s)
+        }
+        const int32_t colourAt = 4 + program.layout.diffuse;
+        for (uint32_t i = 0; i < count; ++i)
+            colours.Read(i, out.At(i) + colourAt);
+        for (int32_t s = 0; s < coordRunCount; ++s)
+        {
+            const CoordRun r = coordRuns[size_t(s)];
+            const int32_t given = r.run.count;
+            for (uint32_t i = 0; i < count; ++i)
             {
-                const StageCoords& c = coords[size_t(s)];
-                if (c.out < 0) continue;
                 float t[4];
-                const FloatRun& run = runs[size_t(s) + 2];
-                run.Read(i, t);
-                for (int32_t k = 0; k < c.count; ++k) // as below: 1 after the last given, then 0
-                    o[4 + c.out + k] = k < run.count ? t[k] : (k == run.count ? 1.0f : 0.0f);
+                r.run.Read(i, t);
+                float* o = out.At(i) + r.out;
+                for (int32_t k = 0; k < r.count; ++k) // as below: 1 after the last given, then 0
+                    o[k] = k < given ? t[k] : (k == given ? 1.0f : 0.0f);
             }
         }
         return;

@@ -34,6 +34,7 @@ struct VertexTransforms
 {
     std::array<Matrix4, 3> from{}; // World, View, Projection as they were
     bool known = false;
+    uint64_t version = 0; // the shading version of the states they were made from
     std::array<double, 16> world{};
     std::array<double, 16> worldView{};
     std::array<double, 16> clip{};
