@@ -89,7 +89,8 @@ Result Device::CheckStreams(uint32_t firstVertex, uint32_t vertexCount) const
     return Result::Ok;
 }
 
-Result Device::CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t indexCount) const
+Result Device::CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t indexCount, int64_t& lowest,
+                            int64_t& highest) const
 {
     const IndexBuffer* ib = indices_.Get();
     const bool software =
@@ -108,6 +109,7 @@ Result Device::CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t in
     const int64_t first = int64_t(baseVertex) + lo;
     const int64_t last = int64_t(baseVertex) + hi;
     if (first < 0 || last > int64_t(0xFFFFFFFF)) return Result::InvalidCall;
+    lowest = first, highest = last;
     return CheckStreams(uint32_t(first), uint32_t(last - first + 1));
 }
 
@@ -141,7 +143,8 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
 {
     Result r = CheckDrawable(type, primitiveCount);
     const uint32_t n = ElementsFor(type, primitiveCount);
-    if (Succeeded(r)) r = CheckIndices(baseVertex, startIndex, n);
+    int64_t lowest = 0, highest = 0;
+    if (Succeeded(r)) r = CheckIndices(baseVertex, startIndex, n, lowest, highest);
     if (Succeeded(r) && level_ == CooperativeLevel::Ok)
     {
         DrawRecord d = NewDraw(Call::DrawIndexedPrimitive, type, primitiveCount, n);
@@ -155,6 +158,8 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
         source.indices = ib.Bytes() + size_t(startIndex) * ib.IndexSize();
         source.indexSize = ib.IndexSize();
         source.indexBias = baseVertex;
+        source.rangeKnown = true;
+        source.lowest = lowest, source.highest = highest;
         Rasterize(type, primitiveCount, n, source);
     }
     return Log(Call::DrawIndexedPrimitive, r,

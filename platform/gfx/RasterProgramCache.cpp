@@ -37,7 +37,7 @@ bool ProgramCache::StateMatches(const DrawCall& call, const std::vector<Counter>
 {
     const PipelineState& s = *call.state;
     if (!stateKnown_ || IdOf(call.target) != target_ || IdOf(call.depth) != depth_ || counters != counters_ ||
-        *call.elements != elements_)
+        !SameElements(*call.elements, elements_))
         return false;
     // The same version holds the same states; only an unknown one is compared.
     if (s.shadingVersion != 0 && s.shadingVersion == version_) return true;
@@ -79,9 +79,9 @@ const std::shared_ptr<Program>& ProgramCache::Resolve(const DrawCall& call, cons
         }
     uint16_t& hint = hints_[hash & 0xFF];
     if (hint != 0 && hint <= entries_.size())
-        if (const Entry& e = entries_[hint - 1u]; e.hash == hash && e.textures == keys) return e.program;
+        if (const Entry& e = entries_[hint - 1u]; e.hash == hash && SameKeys(e.textures, keys)) return e.program;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (const Entry& e = entries_[i]; e.hash == hash && e.textures == keys)
+        if (const Entry& e = entries_[i]; e.hash == hash && SameKeys(e.textures, keys))
         {
             hint = uint16_t(i + 1);
             return e.program;

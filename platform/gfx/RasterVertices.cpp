@@ -91,17 +91,6 @@ constexpr uint32_t kCameraSpaceNormal = 0x10000;
 constexpr uint32_t kCameraSpacePosition = 0x20000;
 constexpr uint32_t kSphereMap = 0x40000;
 
-// Where one stage's coordinates come from and how they are transformed.
-struct StageCoords
-{
-    int32_t out = -1;     // first attribute written
-    int32_t count = 0;    // components written
-    int32_t element = -1; // texture coordinate element, -1 for generated or missing
-    uint32_t generation = 0;
-    int32_t transformCount = 0; // 0: no transform
-    Matrix transform;           // read only with a count; clearing eight a draw shows
-};
-
 // The first element of each usage the vertex stage reads besides coordinates, -1 when missing.
 struct Usages
 {
@@ -189,6 +178,78 @@ bool FindFloatRun(const std::vector<VertexElement>& elements,
     return true;
 }
 
+bool PlanHolds(const VertexPlan& plan, const PipelineState& state, const std::vector<VertexElement>& elements,
+               const Program& program)
+{
+    if (plan.version == 0 || plan.version != state.shadingVersion || plan.stageCount != program.stageCount ||
+        plan.layout.count != program.layout.count || plan.layout.diffuse != program.layout.diffuse ||
+        plan.layout.specular != program.layout.specular || !SameElements(plan.elements, elements))
+        return false;
+    for (int32_t i = 0; i < program.stageCount; ++i)
+    {
+        const Stage& stage = program.stages[size_t(i)];
+        if (plan.stageCoords[size_t(i)] != std::array<int32_t, 2>{stage.coordFirst, stage.coordCount})
+            return false;
+    }
+    return true;
+}
+
+// What to read and write for the declaration, the program's attributes and
+// the states; made again only when one of them changed.
+const VertexPlan& PlanFor(const PipelineState& state, const std::vector<VertexElement>& elements,
+                          const Program& program, VertexPlan& plan)
+{
+    if (PlanHolds(plan, state, elements, program)) return plan;
+    plan.version = state.shadingVersion;
+    plan.elements = elements;
+    plan.layout = program.layout;
+    plan.stageCount = program.stageCount;
+    for (int32_t i = 0; i < program.stageCount; ++i)
+        plan.stageCoords[size_t(i)] = {program.stages[size_t(i)].coordFirst, program.stages[size_t(i)].coordCount};
+
+    const Usages used = FindUsages(elements);
+    plan.pretransformed = used.positionT >= 0;
+    plan.position = plan.pretransformed ? used.positionT : used.position;
+    plan.normal = used.normal, plan.diffuse = used.diffuse, plan.specular = used.specular;
+    plan.pointSize = used.pointSize;
+    plan.pointSizes = used.pointSize >= 0;
+    plan.localViewer = state.Get(RenderState::LocalViewer) != 0;
+
+    plan.coords = {};
+    plan.needCamera = false;
+    bool plainCoords = true;
+    for (int32_t i = 0; i < program.stageCount; ++i)
+    {
+        const Stage& stage = program.stages[size_t(i)];
+        if (stage.coordFirst < 0) continue;
+        StageCoords& c = plan.coords[size_t(i)];
+        c.out = stage.coordFirst;
+        c.count = stage.coordCount;
+        const uint32_t index = state.Get(uint32_t(i), TextureStageState::TexCoordIndex);
+        c.generation = plan.pretransformed ? 0 : index & kGenerationMask;
+        c.element = c.generation ? -1 : FindElement(elements, DeclUsage::TexCoord, uint8_t(index & 0xFF));
+        if (index & 0xFF00) c.element = -1; // no such coordinate set
+        const uint32_t flags = state.Get(uint32_t(i), TextureStageState::TextureTransformFlags);
+        c.transformCount = plan.pretransformed ? 0 : int32_t(flags & 0xFF);
+        if (c.transformCount > 4) c.transformCount = 0;
+        if (c.transformCount)
+            c.transform =
+                FromState(state.Transform(TransformType(uint32_t(TransformType::Texture0) + uint32_t(i))));
+        plan.needCamera = plan.needCamera || c.generation != 0;
+        plainCoords = plainCoords && c.generation == 0 && c.transformCount == 0;
+    }
+
+    const uint32_t planeBits = state.Get(RenderState::ClipPlaneEnable) & ((1u << kMaxClipPlanes) - 1);
+    plan.planes = {};
+    plan.clipPlaneCount = 0;
+    for (uint32_t p = 0; !plan.pretransformed && p < kMaxClipPlanes; ++p)
+        if (planeBits & (1u << p)) plan.planes[size_t(plan.clipPlaneCount++)] = state.clipPlanes[p];
+
+    plan.plain = !plan.pretransformed && plan.clipPlaneCount == 0 && !plan.pointSizes &&
+                 program.layout.specular < 0 && !plan.needCamera && plainCoords;
+    return plan;
+}
+
 } // namespace
 
 void DecodeElement(uint8_t type, const uint8_t* p, float out[4])
@@ -268,19 +329,17 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
                      const std::array<StreamSource, kMaxStreams>& streams, uint32_t first, uint32_t count,
                      const Program& program, ClipVertices& out, const uint32_t* list)
 {
-    const Usages used = FindUsages(elements);
-    const int32_t positionT = used.positionT;
-    const int32_t position = positionT >= 0 ? positionT : used.position;
-    const int32_t normal = used.normal, diffuse = used.diffuse, specular = used.specular;
-    const int32_t pointSize = used.pointSize;
-    const uint32_t planeBits = state.Get(RenderState::ClipPlaneEnable) & ((1u << kMaxClipPlanes) - 1);
-
-    out.pretransformed = positionT >= 0;
+    const VertexPlan& plan = PlanFor(state, elements, program, out.plan);
+    const int32_t position = plan.position, normal = plan.normal, diffuse = plan.diffuse;
+    const int32_t specular = plan.specular, pointSize = plan.pointSize;
+    out.pretransformed = plan.pretransformed;
     out.attributeCount = program.layout.count;
-    out.clipPlaneCount = out.pretransformed ? 0 : std::popcount(planeBits);
-    out.pointSizes = pointSize >= 0;
+    out.clipPlaneCount = plan.clipPlaneCount;
+    out.pointSizes = plan.pointSizes;
     out.stride = 4 + out.attributeCount + out.clipPlaneCount + (out.pointSizes ? 1 : 0);
-    out.data.assign(size_t(count) * size_t(out.stride), 0.0f);
+    // Attributes nothing writes stay 0 (all bits clear).
+    out.data.resize(size_t(count) * size_t(out.stride));
+    if (!out.data.empty()) std::memset(out.data.data(), 0, out.data.size() * sizeof(float));
 
     VertexTransforms& t = out.transforms;
     // The same version of the states holds the same transforms.
@@ -310,44 +369,18 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
     const Matrix& worldView = t.worldView;
     const Matrix& clip = t.clip;
     const std::array<double, 9>& normalMatrix = t.normal;
-    const bool localViewer = state.Get(RenderState::LocalViewer) != 0;
-
-    std::array<StageCoords, kTextureStages> coords;
-    bool needCamera = false;
-    for (int32_t i = 0; i < program.stageCount; ++i)
-    {
-        const Stage& stage = program.stages[size_t(i)];
-        if (stage.coordFirst < 0) continue;
-        StageCoords& c = coords[size_t(i)];
-        c.out = stage.coordFirst;
-        c.count = stage.coordCount;
-        const uint32_t index = state.Get(uint32_t(i), TextureStageState::TexCoordIndex);
-        c.generation = out.pretransformed ? 0 : index & kGenerationMask;
-        c.element = c.generation ? -1 : FindElement(elements, DeclUsage::TexCoord, uint8_t(index & 0xFF));
-        if (index & 0xFF00) c.element = -1; // no such coordinate set
-        const uint32_t flags = state.Get(uint32_t(i), TextureStageState::TextureTransformFlags);
-        c.transformCount = out.pretransformed ? 0 : int32_t(flags & 0xFF);
-        if (c.transformCount > 4) c.transformCount = 0;
-        if (c.transformCount)
-            c.transform =
-                FromState(state.Transform(TransformType(uint32_t(TransformType::Texture0) + uint32_t(i))));
-        needCamera = needCamera || c.generation != 0;
-    }
-
-    std::array<gfx::Plane, kMaxClipPlanes> planes{};
-    int32_t planeCount = 0;
-    for (uint32_t p = 0; !out.pretransformed && p < kMaxClipPlanes && (planeBits >> p) != 0; ++p)
-        if (planeBits & (1u << p))
-            planes[size_t(planeCount++)] = state.clipPlanes[p];
+    const bool localViewer = plan.localViewer;
+    const std::array<StageCoords, kTextureStages>& coords = plan.coords;
+    const bool needCamera = plan.needCamera;
+    const std::array<gfx::Plane, kMaxClipPlanes>& planes = plan.planes;
+    const int32_t planeCount = plan.clipPlaneCount;
 
     // Float positions, colours and coordinates, as most draws give, transformed
     // alone: the same arithmetic as below without the cases they do not reach.
     FloatRun positions{}, colours{};
     std::array<CoordRun, kTextureStages> coordRuns;
     int32_t coordRunCount = 0;
-    bool plain = !list && !out.pretransformed && planeCount == 0 && !out.pointSizes &&
-                 program.layout.specular < 0 && !needCamera &&
-                 FindFloatRun(elements, streams, position, first, count, positions) &&
+    bool plain = !list && plan.plain && FindFloatRun(elements, streams, position, first, count, positions) &&
                  FindFloatRun(elements, streams, diffuse, first, count, colours);
     for (int32_t s = 0; plain && s < program.stageCount; ++s)
     {
@@ -356,8 +389,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         CoordRun& r = coordRuns[size_t(coordRunCount++)];
         r.out = 4 + c.out;
         r.count = c.count;
-        plain = c.generation == 0 && c.transformCount == 0 &&
-                FindFloatRun(elements, streams, c.element, first, count, r.run);
+        plain = FindFloatRun(elements, streams, c.element, first, count, r.run);
     }
     if (plain) // a run at a time, each with its own few values at hand
     {
@@ -447,7 +479,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         }
         if (out.pointSizes)
         {
-            float size[4];
+            float size[4] = {0, 0, 0, 1}; // unread: the smallest size the states allow
             element(pointSize, vertex, size);
             o[out.PointSizeOffset()] = size[0];
         }
