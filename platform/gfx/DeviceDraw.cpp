@@ -127,9 +127,12 @@ Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t 
     if (Succeeded(r)) r = CheckStreams(startVertex, n);
     if (Succeeded(r) && level_ == CooperativeLevel::Ok)
     {
-        DrawRecord d = NewDraw(Call::DrawPrimitive, type, primitiveCount, n);
-        d.startVertex = startVertex;
-        RecordDraw(std::move(d));
+        if (core_->recorder.Enabled())
+        {
+            DrawRecord d = NewDraw(Call::DrawPrimitive, type, primitiveCount, n);
+            d.startVertex = startVertex;
+            RecordDraw(std::move(d));
+        }
         RasterSource source;
         source.firstVertex = startVertex;
         source.vertexCount = n;
@@ -147,12 +150,15 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
     if (Succeeded(r)) r = CheckIndices(baseVertex, startIndex, n, lowest, highest);
     if (Succeeded(r) && level_ == CooperativeLevel::Ok)
     {
-        DrawRecord d = NewDraw(Call::DrawIndexedPrimitive, type, primitiveCount, n);
-        d.baseVertex = baseVertex;
-        d.minIndex = minIndex;
-        d.numVertices = numVertices;
-        d.startIndex = startIndex;
-        RecordDraw(std::move(d));
+        if (core_->recorder.Enabled())
+        {
+            DrawRecord d = NewDraw(Call::DrawIndexedPrimitive, type, primitiveCount, n);
+            d.baseVertex = baseVertex;
+            d.minIndex = minIndex;
+            d.numVertices = numVertices;
+            d.startIndex = startIndex;
+            RecordDraw(std::move(d));
+        }
         const IndexBuffer& ib = *indices_;
         RasterSource source;
         source.indices = ib.Bytes() + size_t(startIndex) * ib.IndexSize();

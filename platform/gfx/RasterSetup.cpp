@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
@@ -127,8 +128,7 @@ double Setup::DepthOffset(const Plane& depth) const
 Primitive* Setup::Build(const Snapped* c, const ScreenVertex* const* v, int count, bool back,
                         const float* flat)
 {
-    Primitive* p = sink_.Allocate(Primitive::SizeWith(planeCount_));
-    *p = Primitive();
+    Primitive* p = ::new (static_cast<void*>(sink_.Allocate(Primitive::SizeWith(planeCount_)))) Primitive();
     p->program = &program_;
     p->back = back;
     p->planeCount = uint16_t(planeCount_);
