@@ -156,6 +156,25 @@ struct FloatRun // set whole by FindFloatRun before use
     }
 };
 
+// Floats 0 .. n - 1 (n 1 to 4) of a vertex copied as they are.
+void CopyFloats(const uint8_t* from, float* to, int32_t n)
+{
+    switch (n)
+    {
+    case 4:
+        std::memcpy(to, from, 4 * sizeof(float));
+        return;
+    case 3:
+        std::memcpy(to, from, 3 * sizeof(float));
+        return;
+    case 2:
+        std::memcpy(to, from, 2 * sizeof(float));
+        return;
+    default:
+        std::memcpy(to, from, sizeof(float));
+    }
+}
+
 // Coordinates taken as they are into attributes out .. out + count - 1.
 struct CoordRun // set whole before use
 {
@@ -406,13 +425,21 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         }
         const int32_t colourAt = 4 + program.layout.diffuse;
         for (uint32_t i = 0; i < count; ++i)
-            colours.Read(i, out.At(i) + colourAt);
+            if (colours.count == 4)
+                CopyFloats(colours.bytes + size_t(i) * colours.stride, out.At(i) + colourAt, 4);
+            else
+                colours.Read(i, out.At(i) + colourAt);
         for (int32_t s = 0; s < coordRunCount; ++s)
         {
             const CoordRun r = coordRuns[size_t(s)];
             const int32_t given = r.run.count;
             for (uint32_t i = 0; i < count; ++i)
             {
+                if (r.count >= 1 && r.count <= given) // all given: nothing to pad
+                {
+                    CopyFloats(r.run.bytes + size_t(i) * r.run.stride, out.At(i) + r.out, r.count);
+                    continue;
+                }
                 float t[4];
                 r.run.Read(i, t);
                 float* o = out.At(i) + r.out;
