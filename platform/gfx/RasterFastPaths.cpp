@@ -166,6 +166,40 @@ template <Mix M> const uint8_t* SkippableRun(const uint8_t* run, uint32_t orMask
     return bits != 0 && (uint64_t(orMask) & bits) == 0 ? run : nullptr;
 }
 
+// The quads of a span of four pixels or more (see Blend32); with `Skip`, the
+// quads whose texels are invisible where the target holds what the blend
+// would write back are left alone.
+template <Mix M, bool Skip, class Source>
+void BlendQuads(uint8_t* out, int32_t n, uint64_t opaque, Source& source, const uint8_t* texels)
+{
+    const U32x4 opaqueQuad = {uint32_t(opaque), uint32_t(opaque), uint32_t(opaque), uint32_t(opaque)};
+    const auto untouched = [&](int32_t i)
+    {
+        if constexpr (!Skip || kInvisibleBits<M> == 0) return false; // a plain write skips nothing
+        uint64_t t[2];
+        std::memcpy(t, texels + size_t(i) * 4, 16);
+        if (((t[0] | t[1]) & kInvisibleBits<M>) != 0) return false;
+        uint64_t d[2];
+        std::memcpy(d, out + size_t(i) * 4, 16);
+        return (d[0] & d[1] & opaque) == opaque;
+    };
+    const auto quad = [&](int32_t i)
+    {
+        U16x8 first, second;
+        WidenQuad(LoadQuad(out + size_t(i) * 4), first, second);
+        return NarrowQuad(MixPair<M>(source(i, false), first), MixPair<M>(source(i + 2, false), second)) |
+               opaqueQuad;
+    };
+    const int32_t last = n - 4;
+    const bool tail = (n & 3) != 0 && !untouched(last);
+    U32x4 tailWords{};
+    if (tail) tailWords = quad(last);
+#pragma GCC unroll 2
+    for (int32_t i = 0; i <= last; i += 4)
+        if (!untouched(i)) StoreQuad(out + size_t(i) * 4, quad(i));
+    if (tail) StoreQuad(out + size_t(last) * 4, tailWords);
+}
+
 // Shades the span: source(i, single) gives the colours of pixels i and i + 1
 // (i alone when single). A target without alpha is written opaque; what its
 // alpha byte held only ever reaches the alpha of the result, since no fused
@@ -181,7 +215,6 @@ template <Mix M> const uint8_t* SkippableRun(const uint8_t* run, uint32_t orMask
 template <Mix M, class Source>
 void Blend32(uint8_t* out, int32_t n, uint64_t opaque, Source source, const uint8_t* texels = nullptr)
 {
-    const uint64_t keep = opaque; // the alpha a write would set
     if (n < 4)
     {
         if (n >= 2)
@@ -200,30 +233,10 @@ void Blend32(uint8_t* out, int32_t n, uint64_t opaque, Source source, const uint
         }
         return;
     }
-    const U32x4 opaqueQuad = {uint32_t(opaque), uint32_t(opaque), uint32_t(opaque), uint32_t(opaque)};
-    const auto invisible = [&](int32_t i)
-    {
-        if (!texels) return false;
-        uint64_t t[2], d[2];
-        std::memcpy(t, texels + size_t(i) * 4, 16);
-        if (((t[0] | t[1]) & kInvisibleBits<M>) != 0) return false;
-        std::memcpy(d, out + size_t(i) * 4, 16);
-        return (d[0] & d[1] & keep) == keep;
-    };
-    const auto quad = [&](int32_t i)
-    {
-        U16x8 first, second;
-        WidenQuad(LoadQuad(out + size_t(i) * 4), first, second);
-        return NarrowQuad(MixPair<M>(source(i, false), first), MixPair<M>(source(i + 2, false), second)) |
-               opaqueQuad;
-    };
-    const int32_t last = n - 4;
-    const bool tail = (n & 3) != 0 && !invisible(last);
-    U32x4 tailWords{};
-    if (tail) tailWords = quad(last);
-    for (int32_t i = 0; i <= last; i += 4)
-        if (!invisible(i)) StoreQuad(out + size_t(i) * 4, quad(i));
-    if (tail) StoreQuad(out + size_t(last) * 4, tailWords);
+    if (kInvisibleBits<M> != 0 && texels)
+        BlendQuads<M, true>(out, n, opaque, source, texels);
+    else
+        BlendQuads<M, false>(out, n, opaque, source, nullptr);
 }
 
 // The bits a write sets in a target without alpha.
@@ -289,21 +302,78 @@ void ShadeSprite(const Program& program, const Primitive& p, int32_t y, int32_t 
 // Rows of texels, one a pixel along each row, times one colour (white: the
 // texels alone), blended into the target's rows; runs[r] is the texel row of
 // the target row at `out` + r * pitch.
-template <Mix M, bool Modulated>
+// The texel rows (from `texels` on) that target rows from..to read, as
+// ToSubTexel places them, up to the first row whose texel row is outside the
+// level or, filtered, off texel centres: returns how many were found.
+int32_t FindTexelRows(const Plane& v, int32_t x, int32_t from, int32_t to, int32_t height, bool linear,
+                      const uint8_t* texels, size_t texelPitch, const uint8_t** runs)
+{
+    const int32_t bias = linear ? 128 : 0, fraction = linear ? 255 : 0;
+    const float scale = float(height) * 256.0f;
+    const auto product = [&](int32_t y) { return float(v.At(x, y)) * scale; };
+    const auto inside = [&](int32_t y)
+    {
+        const int32_t sy = ToSubTexel(float(v.At(x, y)), height) - bias;
+        return std::fabs(product(y)) < 4194304.0f && uint32_t(sy >> 8) < uint32_t(height);
+    };
+    // v and every rounding after it are monotonic down the rows, so what
+    // holds for the first and the last row holds for those between: the
+    // rounding within range, the texel row inside the level.
+    if (inside(from) && inside(to))
+    {
+        for (int32_t y = from; y <= to; ++y)
+        {
+            const float rounded = product(y) + 12582912.0f; // as ToSubTexel rounds within range
+            int32_t bits;
+            std::memcpy(&bits, &rounded, 4);
+            const int32_t sy = bits - 0x4B400000 - bias;
+            if ((sy & fraction) != 0) return y - from;
+            runs[y - from] = texels + size_t(sy >> 8) * texelPitch;
+        }
+        return to - from + 1;
+    }
+    for (int32_t y = from; y <= to; ++y)
+    {
+        const int32_t sy = ToSubTexel(float(v.At(x, y)), height) - bias;
+        if ((sy & fraction) != 0 || uint32_t(sy >> 8) >= uint32_t(height)) return y - from;
+        runs[y - from] = texels + size_t(sy >> 8) * texelPitch;
+    }
+    return to - from + 1;
+}
+
+template <Mix M, bool Modulated, bool Skip>
 void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int32_t rows, int32_t n,
-                    uint64_t opaque, U16x8 orMask, bool skippable, U16x8 colour)
+                    uint64_t opaque, U16x8 orMask, U16x8 colour)
 {
     for (int32_t r = 0; r < rows; ++r, out += pitch)
     {
         const uint8_t* run = runs[r];
-        const auto texel = [run, orMask](int32_t i, bool single) { return RunPair(run, i, single, orMask); };
-        const uint8_t* skip = skippable ? run : nullptr;
-        if constexpr (Modulated)
-            Blend32<M>(
-                out, n, opaque, [&](int32_t i, bool single) { return Mul255(texel(i, single), colour); }, skip);
+        const auto source = [run, orMask, colour](int32_t i, bool single)
+        {
+            const U16x8 texels = RunPair(run, i, single, orMask);
+            if constexpr (Modulated)
+                return Mul255(texels, colour);
+            else
+                return texels;
+        };
+        if (n < 4)
+            Blend32<M>(out, n, opaque, source);
         else
-            Blend32<M>(out, n, opaque, texel, skip);
+            BlendQuads<M, Skip>(out, n, opaque, source, run);
     }
+}
+
+// The rows with the choices made once for all of them.
+template <Mix M>
+void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int32_t rows, int32_t n,
+                    uint64_t opaque, U16x8 orMask, bool skippable, bool modulated, U16x8 colour)
+{
+    if (modulated)
+        (skippable ? BlendTexelRows<M, true, true> : BlendTexelRows<M, true, false>)(out, pitch, runs, rows, n,
+                                                                                     opaque, orMask, colour);
+    else
+        (skippable ? BlendTexelRows<M, false, true> : BlendTexelRows<M, false, false>)(
+            out, pitch, runs, rows, n, opaque, orMask, colour);
 }
 
 // A rectangle's rows: what every row shares (the colour, the texels' columns)
@@ -359,7 +429,6 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     const uint8_t* const texels = level.texels + size_t(first) * 4;
     const size_t texelPitch = size_t(level.pitch), pitch = size_t(target.pitch);
     const int32_t height = level.height;
-    const int32_t bias = linear ? 128 : 0, fraction = linear ? 255 : 0; // filtered: on texel centres
     const bool skippable = SkippableRun<M>(texels, sampler.orMask) != nullptr;
     const U16x8 orMask = LoadPair(sampler.orMask, sampler.orMask);
     // The rows' texel rows first, a block of rows at a time; the rows up to
@@ -368,20 +437,11 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     for (int32_t from = top; from <= bottom; from += kMaxSpan)
     {
         const int32_t to = std::min(bottom, from + kMaxSpan - 1);
-        int32_t y = from;
-        for (; y <= to; ++y)
-        {
-            const int32_t sy = ToSubTexel(float(rowV.At(x, y)), height) - bias;
-            if ((sy & fraction) != 0 || uint32_t(sy >> 8) >= uint32_t(height)) break;
-            runs[y - from] = texels + size_t(sy >> 8) * texelPitch;
-        }
+        const int32_t rows = FindTexelRows(rowV, x, from, to, height, linear, texels, texelPitch, runs);
         uint8_t* line = out + size_t(from) * pitch;
-        if (!Modulated || white)
-            BlendTexelRows<M, false>(line, pitch, runs, y - from, n, opaque, orMask, skippable, colour);
-        else
-            BlendTexelRows<M, true>(line, pitch, runs, y - from, n, opaque, orMask, skippable, colour);
-        s.samples += uint64_t(n) * uint64_t(y - from);
-        if (y <= to) return alone(y);
+        BlendTexelRows<M>(line, pitch, runs, rows, n, opaque, orMask, skippable, Modulated && !white, colour);
+        s.samples += uint64_t(n) * uint64_t(rows);
+        if (from + rows <= to) return alone(from + rows);
     }
 }
 
