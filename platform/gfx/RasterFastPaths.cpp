@@ -194,7 +194,6 @@ void BlendQuads(uint8_t* out, int32_t n, uint64_t opaque, Source& source, const 
     const bool tail = (n & 3) != 0 && !untouched(last);
     U32x4 tailWords{};
     if (tail) tailWords = quad(last);
-#pragma GCC unroll 2
     for (int32_t i = 0; i <= last; i += 4)
         if (!untouched(i)) StoreQuad(out + size_t(i) * 4, quad(i));
     if (tail) StoreQuad(out + size_t(last) * 4, tailWords);
@@ -399,7 +398,7 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     if (Textured && sampler.kind != TextureKind::None)
     {
         const TexelLevel& level = sampler.Level(0, sampler.firstLevel);
-        if (SamplesUniform(sampler, level))
+        if (level.uniform && SamplesUniform(sampler, level))
         {
             const uint32_t texel = level.uniformTexel | sampler.orMask;
             colour = Modulated ? Mul255(LoadPair(texel, texel), colour) : LoadPair(texel, texel);

@@ -86,16 +86,24 @@ namespace
 void DrawRectangleInTile(const Primitive& p, int64_t top, int64_t bottom, int64_t left, int64_t right,
                          SpanScratch& s)
 {
+    // A bound whose pixel is already inside the edge stays: the division is
+    // needed only where the edge cuts it.
     for (int e = 0; e < 4; ++e)
     {
         const Edge& edge = p.edges[e];
         if (edge.a > 0)
-            left = std::max(left, -FloorDiv(edge.c, edge.absA));
+        {
+            if (edge.a * left + edge.c < 0) left = std::max(left, -FloorDiv(edge.c, edge.absA));
+        }
         else if (edge.a < 0)
-            right = std::min(right, FloorDiv(edge.c, edge.absA));
+        {
+            if (edge.a * right + edge.c < 0) right = std::min(right, FloorDiv(edge.c, edge.absA));
+        }
         else if (edge.b > 0) // b * y + c >= 0
-            top = std::max(top, -FloorDiv(edge.c, edge.b));
-        else if (edge.b < 0)
+        {
+            if (edge.b * top + edge.c < 0) top = std::max(top, -FloorDiv(edge.c, edge.b));
+        }
+        else if (edge.b < 0 && edge.b * bottom + edge.c < 0)
             bottom = std::min(bottom, FloorDiv(edge.c, -edge.b));
     }
     if (top <= bottom && left <= right)
