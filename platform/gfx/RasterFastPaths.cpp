@@ -309,11 +309,19 @@ int32_t FindTexelRows(const Plane& v, int32_t x, int32_t from, int32_t to, int32
 {
     const int32_t bias = linear ? 128 : 0, fraction = linear ? 255 : 0;
     const float scale = float(height) * 256.0f;
+    const int32_t offset = 0x4B400000 + bias;
     const auto product = [&](int32_t y) { return float(v.At(x, y)) * scale; };
+    const auto subTexel = [offset](float product) // as ToSubTexel rounds within range, less the bias
+    {
+        const float rounded = product + 12582912.0f;
+        int32_t bits;
+        std::memcpy(&bits, &rounded, 4);
+        return bits - offset;
+    };
     const auto inside = [&](int32_t y)
     {
-        const int32_t sy = ToSubTexel(float(v.At(x, y)), height) - bias;
-        return std::fabs(product(y)) < 4194304.0f && uint32_t(sy >> 8) < uint32_t(height);
+        const float at = product(y);
+        return std::fabs(at) < 4194304.0f && uint32_t(subTexel(at) >> 8) < uint32_t(height);
     };
     // v and every rounding after it are monotonic down the rows, so what
     // holds for the first and the last row holds for those between: the
@@ -322,10 +330,7 @@ int32_t FindTexelRows(const Plane& v, int32_t x, int32_t from, int32_t to, int32
     {
         for (int32_t y = from; y <= to; ++y)
         {
-            const float rounded = product(y) + 12582912.0f; // as ToSubTexel rounds within range
-            int32_t bits;
-            std::memcpy(&bits, &rounded, 4);
-            const int32_t sy = bits - 0x4B400000 - bias;
+            const int32_t sy = subTexel(product(y));
             if ((sy & fraction) != 0) return y - from;
             runs[y - from] = texels + size_t(sy >> 8) * texelPitch;
         }
@@ -349,7 +354,7 @@ void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int3
         const uint8_t* run = runs[r];
         const auto source = [run, orMask, colour](int32_t i, bool single)
         {
-            const U16x8 texels = RunPair(run, i, single, orMask);
+            const U16x8 texels = RunPair(run, i, single, Skip ? U16x8{} : orMask); // rows that skip have no mask
             if constexpr (Modulated)
                 return Mul255(texels, colour);
             else
@@ -428,7 +433,7 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     const uint8_t* const texels = level.texels + size_t(first) * 4;
     const size_t texelPitch = size_t(level.pitch), pitch = size_t(target.pitch);
     const int32_t height = level.height;
-    const bool skippable = SkippableRun<M>(texels, sampler.orMask) != nullptr;
+    const bool skippable = sampler.orMask == 0 && SkippableRun<M>(texels, 0) != nullptr;
     const U16x8 orMask = LoadPair(sampler.orMask, sampler.orMask);
     // The rows' texel rows first, a block of rows at a time; the rows up to
     // one that the shared part does not settle are shaded together.
