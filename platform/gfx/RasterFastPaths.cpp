@@ -238,6 +238,43 @@ void Blend32(uint8_t* out, int32_t n, uint64_t opaque, Source source, const uint
         BlendQuads<M, false>(out, n, opaque, source, nullptr);
 }
 
+// Rows of one colour (panels, boxes): as Blend32 gives them, eight pixels a
+// step where the rows are that wide.
+template <Mix M>
+void BlendColourRows(uint8_t* out, size_t pitch, int32_t rows, int32_t n, uint64_t opaque, U16x8 colour)
+{
+    const auto source = [colour](int32_t, bool) { return colour; };
+    if (n < 8)
+    {
+        for (int32_t r = 0; r < rows; ++r, out += pitch)
+            Blend32<M>(out, n, opaque, source);
+        return;
+    }
+    const U32x4 opaqueQuad = {uint32_t(opaque), uint32_t(opaque), uint32_t(opaque), uint32_t(opaque)};
+    const auto quad = [&](const uint8_t* at)
+    {
+        U16x8 first, second;
+        WidenQuad(LoadQuad(at), first, second);
+        return NarrowQuad(MixPair<M>(colour, first), MixPair<M>(colour, second)) | opaqueQuad;
+    };
+    const int32_t last = n - 4; // a ragged end is blended first, as Blend32 does
+    const bool ragged = (n & 3) != 0;
+    for (int32_t r = 0; r < rows; ++r, out += pitch)
+    {
+        U32x4 tail{};
+        if (ragged) tail = quad(out + size_t(last) * 4);
+        int32_t i = 0;
+        for (; i + 8 <= n; i += 8)
+        {
+            const U32x4 a = quad(out + size_t(i) * 4), b = quad(out + size_t(i) * 4 + 16);
+            StoreQuad(out + size_t(i) * 4, a);
+            StoreQuad(out + size_t(i) * 4 + 16, b);
+        }
+        if (i + 4 <= n) StoreQuad(out + size_t(i) * 4, quad(out + size_t(i) * 4));
+        if (ragged) StoreQuad(out + size_t(last) * 4, tail);
+    }
+}
+
 // The bits a write sets in a target without alpha.
 uint64_t OpaqueBits(const ColorTarget& target)
 {
@@ -412,8 +449,8 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     }
     if (constant)
     {
-        for (int32_t y = top; y <= bottom; ++y)
-            Blend32<M>(out + size_t(y) * size_t(target.pitch), n, opaque, [&](int32_t, bool) { return colour; });
+        BlendColourRows<M>(out + size_t(top) * size_t(target.pitch), size_t(target.pitch), bottom - top + 1, n,
+                           opaque, colour);
         s.samples += uint64_t(n) * uint64_t(bottom - top + 1);
         return;
     }
