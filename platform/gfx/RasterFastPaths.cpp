@@ -172,7 +172,7 @@ template <Mix M> const uint8_t* SkippableRun(const uint8_t* run, uint32_t orMask
 template <Mix M, bool Skip, class Source>
 void BlendQuads(uint8_t* out, int32_t n, uint64_t opaque, Source& source, const uint8_t* texels)
 {
-    const U32x4 opaqueQuad = {uint32_t(opaque), uint32_t(opaque), uint32_t(opaque), uint32_t(opaque)};
+    const U32x4 opaqueQuad = QuadOf(uint32_t(opaque));
     const auto untouched = [&](int32_t i)
     {
         if constexpr (!Skip || kInvisibleBits<M> == 0) return false; // a plain write skips nothing
@@ -250,7 +250,7 @@ void BlendColourRows(uint8_t* out, size_t pitch, int32_t rows, int32_t n, uint64
             Blend32<M>(out, n, opaque, source);
         return;
     }
-    const U32x4 opaqueQuad = {uint32_t(opaque), uint32_t(opaque), uint32_t(opaque), uint32_t(opaque)};
+    const U32x4 opaqueQuad = QuadOf(uint32_t(opaque));
     const auto quad = [&](const uint8_t* at)
     {
         U16x8 first, second;

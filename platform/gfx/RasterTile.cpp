@@ -65,7 +65,7 @@ void RepeatRows(uint8_t* p, size_t pitch, int32_t rows, const uint8_t* value, si
     {
         uint32_t word;
         std::memcpy(&word, value, 4);
-        const U32x4 four = {word, word, word, word};
+        const U32x4 four = QuadOf(word);
         for (int32_t y = 0; y < rows; ++y, p += pitch)
             RepeatWord(p, four, count);
         return;

@@ -65,6 +65,11 @@ inline uint64_t Narrow(U16x8 v)
 #endif
 }
 
+inline U32x4 QuadOf(uint32_t word)
+{
+    return U32x4{word, word, word, word};
+}
+
 // Four pixel words from memory, and back.
 inline U32x4 LoadQuad(const uint8_t* p)
 {
