@@ -335,9 +335,6 @@ void ShadeSprite(const Program& program, const Primitive& p, int32_t y, int32_t 
         skippable);
 }
 
-// Rows of texels, one a pixel along each row, times one colour (white: the
-// texels alone), blended into the target's rows; runs[r] is the texel row of
-// the target row at `out` + r * pitch.
 // The texel rows (from `texels` on) that target rows from..to read, as
 // ToSubTexel places them, up to the first row whose texel row is outside the
 // level or, filtered, off texel centres: returns how many were found.
@@ -382,7 +379,27 @@ int32_t FindTexelRows(const Plane& v, int32_t x, int32_t from, int32_t to, int32
     return to - from + 1;
 }
 
-template <Mix M, bool Modulated, bool Skip>
+// What one colour does to the texels it modulates: nothing (white), keep or
+// clear whole channels (each channel 0 or 255, where the product is the texel
+// or zero), or multiply.
+enum class Tint
+{
+    None,
+    Mask,
+    Multiply,
+};
+
+Tint TintOf(uint32_t colour)
+{
+    if (colour == 0xFFFFFFFFu) return Tint::None;
+    // Each byte all ones or all zeros: its bits all equal their neighbours.
+    return ((colour ^ (colour >> 1)) & 0x7F7F7F7Fu) == 0 ? Tint::Mask : Tint::Multiply;
+}
+
+// Rows of texels, one a pixel along each row, tinted by one colour, blended
+// into the target's rows; runs[r] is the texel row of the target row at
+// `out` + r * pitch.
+template <Mix M, Tint T, bool Skip>
 void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int32_t rows, int32_t n,
                     uint64_t opaque, U16x8 orMask, U16x8 colour)
 {
@@ -392,8 +409,10 @@ void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int3
         const auto source = [run, orMask, colour](int32_t i, bool single)
         {
             const U16x8 texels = RunPair(run, i, single, Skip ? U16x8{} : orMask); // rows that skip have no mask
-            if constexpr (Modulated)
+            if constexpr (T == Tint::Multiply)
                 return Mul255(texels, colour);
+            else if constexpr (T == Tint::Mask)
+                return texels & colour;
             else
                 return texels;
         };
@@ -407,14 +426,15 @@ void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int3
 // The rows with the choices made once for all of them.
 template <Mix M>
 void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int32_t rows, int32_t n,
-                    uint64_t opaque, U16x8 orMask, bool skippable, bool modulated, U16x8 colour)
+                    uint64_t opaque, U16x8 orMask, bool skippable, Tint tint, U16x8 colour)
 {
-    if (modulated)
-        (skippable ? BlendTexelRows<M, true, true> : BlendTexelRows<M, true, false>)(out, pitch, runs, rows, n,
-                                                                                     opaque, orMask, colour);
-    else
-        (skippable ? BlendTexelRows<M, false, true> : BlendTexelRows<M, false, false>)(
-            out, pitch, runs, rows, n, opaque, orMask, colour);
+    using Rows = void (*)(uint8_t*, size_t, const uint8_t* const*, int32_t, int32_t, uint64_t, U16x8, U16x8);
+    static constexpr Rows kRows[3][2] = {
+        {BlendTexelRows<M, Tint::None, false>, BlendTexelRows<M, Tint::None, true>},
+        {BlendTexelRows<M, Tint::Mask, false>, BlendTexelRows<M, Tint::Mask, true>},
+        {BlendTexelRows<M, Tint::Multiply, false>, BlendTexelRows<M, Tint::Multiply, true>},
+    };
+    kRows[int(tint)][skippable](out, pitch, runs, rows, n, opaque, orMask, colour);
 }
 
 // A rectangle's rows: what every row shares (the colour, the texels' columns)
@@ -464,7 +484,7 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
         return alone(top);
     const int32_t first = (sx - (linear ? 128 : 0)) >> 8;
     if ((linear && (sx & 255) != 128) || first < 0 || first + n > level.width) return alone(top);
-    const bool white = std::memcmp(&colour, &kWhitePair, sizeof colour) == 0;
+    const Tint tint = Modulated ? TintOf(p.diffuse) : Tint::None;
     // Everything the rows read, as locals: the rows' byte stores could alias it.
     const Plane rowV = planes[1];
     const uint8_t* const texels = level.texels + size_t(first) * 4;
@@ -480,7 +500,7 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
         const int32_t to = std::min(bottom, from + kMaxSpan - 1);
         const int32_t rows = FindTexelRows(rowV, x, from, to, height, linear, texels, texelPitch, runs);
         uint8_t* line = out + size_t(from) * pitch;
-        BlendTexelRows<M>(line, pitch, runs, rows, n, opaque, orMask, skippable, Modulated && !white, colour);
+        BlendTexelRows<M>(line, pitch, runs, rows, n, opaque, orMask, skippable, tint, colour);
         s.samples += uint64_t(n) * uint64_t(rows);
         if (from + rows <= to) return alone(from + rows);
     }

@@ -171,7 +171,7 @@ struct StripCase
     TextureOp op;
     Blend src, dst;
     float alpha; // of the diffuse colour
-    bool white;  // the diffuse colour is white
+    float shade; // its green, and half that its blue (red is 1): 1 is white, 0 pure red
     TextureFilter filter = TextureFilter::Point;
     uint32_t writeMask = 0xF;
 };
@@ -202,7 +202,7 @@ std::vector<uint32_t> DrawStrips(const StripCase& k, bool general)
     c->SetTexture(0, t.Get());
     c->SetTransform(TransformType::World, rastertest::ScreenToClip(96, 80));
     const float texels = float(k.textureSize ? k.textureSize : 1);
-    const float shade = k.white ? 1.0f : 0.6f;
+    const float shade = k.shade;
     std::vector<SpriteVertex> v;
     auto quad = [&](float left, float top, float width, float height, float s, float tt)
     {
@@ -233,22 +233,25 @@ TEST(RasterFastPaths, NarrowRectanglesGiveTheBytesOfTheGeneralRoutine)
     const auto a8 = Format::A8R8G8B8, x8 = Format::X8R8G8B8;
     const auto modulate = TextureOp::Modulate, select = TextureOp::SelectArg1, diffuse = TextureOp::SelectArg2;
     const StripCase cases[] = {
-        {"alpha, coloured", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, false},
-        {"alpha, white", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, true},
-        {"alpha, clear colour", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.0f, false},
-        {"alpha, filtered", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.5f, false,
+        {"alpha, coloured", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f},
+        {"alpha, white", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, 1.0f},
+        {"alpha, pure colour", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, 0.0f},
+        {"alpha, pure colour, clear", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.0f, 0.0f},
+        {"alpha, clear colour", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.0f, 0.6f},
+        {"alpha, filtered", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.5f, 0.6f,
          TextureFilter::Linear},
-        {"texels alone", x8, 32, select, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.3f, false},
-        {"premultiplied", a8, 32, modulate, Blend::One, Blend::InvSrcAlpha, 0.9f, false},
-        {"additive", x8, 32, select, Blend::One, Blend::One, 1.0f, false},
-        {"alpha additive", a8, 32, modulate, Blend::SrcAlpha, Blend::One, 0.7f, false},
-        {"replace", x8, 32, modulate, Blend::One, Blend::Zero, 0.7f, false},
-        {"one texel", x8, 1, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.75f, false},
-        {"panel", x8, 0, diffuse, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.75f, false},
-        {"panel, opaque", a8, 0, diffuse, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, false},
-        {"panel, premultiplied", a8, 0, diffuse, Blend::One, Blend::InvSrcAlpha, 0.4f, false},
-        {"panel, additive", x8, 0, diffuse, Blend::SrcAlpha, Blend::One, 0.4f, false},
-        {"write mask", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, false, TextureFilter::Point,
+        {"premultiplied, pure colour", x8, 32, modulate, Blend::One, Blend::InvSrcAlpha, 1.0f, 0.0f},
+        {"texels alone", x8, 32, select, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.3f, 0.6f},
+        {"premultiplied", a8, 32, modulate, Blend::One, Blend::InvSrcAlpha, 0.9f, 0.6f},
+        {"additive", x8, 32, select, Blend::One, Blend::One, 1.0f, 0.6f},
+        {"alpha additive", a8, 32, modulate, Blend::SrcAlpha, Blend::One, 0.7f, 0.6f},
+        {"replace", x8, 32, modulate, Blend::One, Blend::Zero, 0.7f, 0.6f},
+        {"one texel", x8, 1, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.75f, 0.6f},
+        {"panel", x8, 0, diffuse, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.75f, 0.6f},
+        {"panel, opaque", a8, 0, diffuse, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, 0.6f},
+        {"panel, premultiplied", a8, 0, diffuse, Blend::One, Blend::InvSrcAlpha, 0.4f, 0.6f},
+        {"panel, additive", x8, 0, diffuse, Blend::SrcAlpha, Blend::One, 0.4f, 0.6f},
+        {"write mask", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f, TextureFilter::Point,
          0x5},
     };
     for (const StripCase& k : cases)
