@@ -8,6 +8,7 @@
 //
 // The fields are the device's state shared with its own objects (textures,
 // buffers, surfaces, shaders). Main thread only.
+#include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Factory.h"
@@ -147,9 +148,20 @@ public:
         }
         SendTextureStageState(stage, type, value);
     }
+    // Counts the changes of the render-state and texture-stage caches; unique
+    // to this device object. While it reads as it did right after a run of
+    // cached sets, that run would hit every cache again and may be skipped,
+    // provided it sets no state twice.
+    uint64_t StateMark() const { return StateWrites; }
     // Binds a texture to a sampler stage (0 to 15, 257 to 260 for vertex
-    // samplers); null unbinds.
-    void SetTexture(int32_t stage, krTexture* texture);
+    // samplers); null unbinds. Every textured fragment binds for every draw.
+    void SetTexture(int32_t stage, krTexture* texture)
+    {
+        // An animated texture binds its current frame.
+        if (texture) texture = texture->GetTexture();
+        if (stage >= 0 && stage < 16 && texture == BoundTextures[size_t(stage)]) return;
+        ChangeTexture(stage, texture);
+    }
     // A dying texture object leaves the stages it is bound to.
     void UnbindTexture(krTexture* texture);
     // A dying texture storage leaves the caches: the id map for a texture with
@@ -289,6 +301,7 @@ public:
     std::array<std::array<uint32_t, gfx::kSamplerStateLimit>, 16> SamplerStateCache{};
     std::array<std::array<uint32_t, 32>, 8> TextureStageCache{};
     uint32_t CachedDeviceValue = kInvalidStateValue;
+    uint64_t StateWrites; // see StateMark
 
     // The sampler LOD bias of every texture binding, from "LODBias" each frame.
     float LodBias = -1.5f;
@@ -332,6 +345,8 @@ private:
 
     bool FormatAccepted(uint32_t usage, gfx::ResourceType type, gfx::Format format) const;
     void SetSamplerState(int32_t stage, gfx::SamplerState state, uint32_t value);
+    // SetTexture's binding of a texture (a frame, not an animation) that is not bound yet.
+    void ChangeTexture(int32_t stage, krTexture* texture);
     // The draws' walk over the current shader's passes.
     int32_t ValidatePasses();
     void ApplyPass(int32_t pass, int32_t vertices, uint32_t primitives);

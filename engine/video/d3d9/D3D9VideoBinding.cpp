@@ -24,12 +24,9 @@ void D3D9Video::SetSamplerState(int32_t stage, gfx::SamplerState state, uint32_t
     Device->SetSamplerState(uint32_t(stage), state, value);
 }
 
-void D3D9Video::SetTexture(int32_t stage, krTexture* texture)
+void D3D9Video::ChangeTexture(int32_t stage, krTexture* texture)
 {
-    // An animated texture binds its current frame.
-    if (texture) texture = texture->GetTexture();
     const bool cached = stage >= 0 && stage < 16;
-    if (cached && texture == BoundTextures[size_t(stage)]) return;
     ++Stats.TextureChanges;
     D3D9SamplerBinding binding;
     const D3D9DeviceObject* object = texture ? DeviceObjectOf(texture) : nullptr;

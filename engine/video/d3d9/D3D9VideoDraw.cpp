@@ -49,9 +49,7 @@ static_assert(sizeof(LineVertex) == 16);
 int32_t D3D9Video::ValidatePasses()
 {
     if (CurrentShader == nullptr || !Device) return 0;
-    auto* shader = static_cast<krShaderInstance*>(CurrentShader);
-    if (!shader->Validate(CurrentPassKey, CurrentTechnique)) return 0;
-    return shader->FragmentCount(CurrentPassKey, CurrentTechnique);
+    return static_cast<krShaderInstance*>(CurrentShader)->ValidFragmentCount(CurrentPassKey, CurrentTechnique);
 }
 
 void D3D9Video::ApplyPass(int32_t pass, int32_t vertices, uint32_t primitives)

@@ -128,19 +128,24 @@ void krFixedPixelProgram::Apply(krShaderParams* block, krBindingCache& cache)
         device->SetPixelShader(nullptr);
         video.BoundPixelShader = nullptr;
     }
-    video.SetRenderState(gfx::RenderState::TextureFactor, 0xFFFFFFFF);
+    // Drawing with one program after another, its stage states are all still set.
+    const bool statesHeld = video.StateMark() == statesMark_;
+    if (!statesHeld) video.SetRenderState(gfx::RenderState::TextureFactor, 0xFFFFFFFF);
     if (cache.size() < Stages.size()) cache.resize(Stages.size(), kBindingUnresolved);
     for (size_t i = 0; i < Stages.size(); ++i)
     {
-        for (const auto& [state, field] : kStageStates)
-            video.SetTextureStageState(int32_t(i), state, Stages[i].*field);
+        if (!statesHeld)
+            for (const auto& [state, field] : kStageStates)
+                video.SetTextureStageState(int32_t(i), state, Stages[i].*field);
         BindTexture(int32_t(i), block, cache[i]);
     }
-    for (size_t i = Stages.size(); i < size_t(kMaxFixedFunctionStages); ++i)
-    {
-        video.SetTextureStageState(int32_t(i), TextureStageState::ColorOp, kDisable);
-        video.SetTextureStageState(int32_t(i), TextureStageState::AlphaOp, kDisable);
-    }
+    if (!statesHeld)
+        for (size_t i = Stages.size(); i < size_t(kMaxFixedFunctionStages); ++i)
+        {
+            video.SetTextureStageState(int32_t(i), TextureStageState::ColorOp, kDisable);
+            video.SetTextureStageState(int32_t(i), TextureStageState::AlphaOp, kDisable);
+        }
+    statesMark_ = video.StateMark();
 }
 
 void krFixedPixelProgram::Preload(krShaderParams* block, krBindingCache& cache)

@@ -5,6 +5,7 @@
 #include "engine/video/shaders/krFixedFunctionFile.h"
 #include "engine/video/shaders/krShaderParams.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -249,12 +250,15 @@ void krFixedVertexProgram::Apply(krShaderParams* block, krBindingCache& cache)
     if (software) video.MakeBoundBuffersSoftware();
     if (cache.size() < kCacheSlots) cache.resize(kCacheSlots, kBindingUnresolved);
 
-    ApplyTransforms(block, cache);
+    // Drawing with one program after another, its states are all still set.
+    const bool statesHeld = video.StateMark() == statesMark_;
+    ApplyTransforms(block, cache, statesHeld);
     ApplyMaterial(block, cache);
-    video.SetRenderState(gfx::RenderState::Lighting, 0);
+    if (!statesHeld) video.SetRenderState(gfx::RenderState::Lighting, 0);
+    statesMark_ = video.StateMark();
 }
 
-void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache& cache)
+void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache& cache, bool statesHeld)
 {
     static const uint32_t ids[3] = {krShaderParams::IdOf(krString(u"World")),
                                     krShaderParams::IdOf(krString(u"View")),
@@ -285,13 +289,20 @@ void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache
                     device.SetTransform(gfx::TransformType(uint32_t(gfx::TransformType::Texture0) + i),
                                         FromMatrix34(static_cast<const float*>(value)));
         }
-        Device->SetTextureStageState(int32_t(i), gfx::TextureStageState::TexCoordIndex, stage.TexCoordIndex);
+        if (!statesHeld)
+            Device->SetTextureStageState(int32_t(i), gfx::TextureStageState::TexCoordIndex,
+                                         stage.TexCoordIndex);
     }
 }
 
 void krFixedVertexProgram::ApplyMaterial(krShaderParams* block, krBindingCache& cache)
 {
     FixedFunctionState& state = State();
+    const uintptr_t* slots = &cache[Stages.size() + 4];
+    // Most programs name no material part the block has: then there is nothing to send.
+    if (!state.materialChanged &&
+        std::all_of(slots, slots + 5, [](uintptr_t slot) { return slot == kBindingMissing; }))
+        return;
     gfx::Material& material = state.material;
     const std::pair<uint32_t, void*> parts[5] = {{MaterialParams.Emissive, &material.emissive},
                                                  {MaterialParams.Ambient, &material.ambient},

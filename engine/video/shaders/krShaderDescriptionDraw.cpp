@@ -245,7 +245,16 @@ bool krShaderDescription::ApplyFragment(int32_t style, int32_t technique, int32_
     f.VertexProgram->Apply(block, vertexCache);
     f.PixelProgram->Apply(block, pixelCache);
     video->FlushConstants();
+    // Planes go to the device uncached: only without them may the states be skipped.
+    const krShaderFragment::AppliedStates applied{video->StateMark(), stencilRef, video->MirrorCount % 2 != 0,
+                                                  (video->Caps.primitiveMiscCaps & kSeparateAlphaBlendCap) != 0};
+    const auto& last = f.Applied;
+    if (f.ClipPlanes.empty() && last.mark == applied.mark && last.stencilRef == applied.stencilRef &&
+        last.mirrored == applied.mirrored && last.separateAlpha == applied.separateAlpha)
+        return true;
     SetStates(*video, f, stencilRef);
     SetClipPlanes(*video, f, block);
+    f.Applied = applied;
+    f.Applied.mark = video->StateMark();
     return true;
 }

@@ -64,10 +64,12 @@ public:
     krShaderDescription* GetDescription() const { return Description; }
     // The index of the first style with the id; -1 when there is none.
     int32_t FindStyle(int32_t styleId) const;
-    // What the device's draws run for every draw: Validate, FragmentCount,
-    // then ApplyFragment before each fragment's draw call.
+    // What the device's draws run for every draw: Validate, FragmentCount
+    // (both at once: ValidFragmentCount, 0 when validation fails), then
+    // ApplyFragment before each fragment's draw call.
     bool Validate(int32_t passKey, int32_t style);
     int32_t FragmentCount(int32_t passKey, int32_t style) const;
+    int32_t ValidFragmentCount(int32_t passKey, int32_t style);
     void ApplyFragment(int32_t passKey, int32_t fragment, int32_t style);
 
     // The level new descriptions get; every description chooses its

@@ -40,6 +40,16 @@ int32_t krShaderInstance::FragmentCount(int32_t passKey, int32_t style) const
     return technique < 0 ? 0 : Description->FragmentCount(style, technique, passKey);
 }
 
+int32_t krShaderInstance::ValidFragmentCount(int32_t passKey, int32_t style)
+{
+    const int32_t technique = SelectedTechnique(style);
+    if (technique < 0) return 0;
+    // A technique validated before needs no device: the common case, without the detour.
+    if (!Description->Styles[size_t(style)].Techniques[size_t(technique)].Valid)
+        return Validate(passKey, style) ? FragmentCount(passKey, style) : 0;
+    return Description->FragmentCount(style, technique, passKey);
+}
+
 void krShaderInstance::ApplyFragment(int32_t passKey, int32_t fragment, int32_t style)
 {
     const int32_t technique = SelectedTechnique(style);

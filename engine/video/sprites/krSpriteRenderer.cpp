@@ -10,6 +10,7 @@
 #include "engine/video/shaders/krShader.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -45,6 +46,11 @@ std::array<float, 12> Multiply(const std::array<float, 12>& a, const std::array<
             out[size_t(row * 4 + column)] = sum;
         }
     return out;
+}
+
+krShaderParamEntry* OwnEntry(const krShaderParams& block, uint32_t id)
+{
+    return block.GetEntries().at(int32_t(id)).get();
 }
 
 krTexture* CreateWhiteTexture(krVideo* video)
@@ -96,8 +102,8 @@ struct krSpriteRenderer::Batch
 };
 
 krSpriteRenderer::krSpriteRenderer(krVideo* video)
-    : video_(video), worldId_(AddParam(krString(u"World"), krShaderParamMatrix, false, true)),
-      textureId_(AddParam(krString(u"Tex0"), krShaderParamTexture, false, false))
+    : video_(video), worldEntry_(OwnEntry(*this, AddParam(krString(u"World"), krShaderParamMatrix, false, true))),
+      textureEntry_(OwnEntry(*this, AddParam(krString(u"Tex0"), krShaderParamTexture, false, false)))
 {
     AddParam(krString(u"OffsetX"), krShaderParamFloat, false, false);
     AddParam(krString(u"OffsetY"), krShaderParamFloat, false, false);
@@ -130,6 +136,7 @@ krSpriteRenderer::~krSpriteRenderer()
 void krSpriteRenderer::SetTransform(const float matrix[12])
 {
     std::copy(matrix, matrix + 12, transform_.begin());
+    transformChanged_ = true;
 }
 
 void krSpriteRenderer::MappedHalfSize(float& halfWidth, float& halfHeight) const
@@ -211,14 +218,33 @@ void krSpriteRenderer::FlushBatch(Batch& batch)
     float halfWidth = 1.0f, halfHeight = 1.0f;
     MappedHalfSize(halfWidth, halfHeight);
     if (!(halfWidth > 0.0f) || !(halfHeight > 0.0f)) return;
-    const std::array<float, 12> toClip{
-        1.0f / halfWidth, 0, 0, -1.0f, 0, -1.0f / halfHeight, 0, 1.0f, 0, 0, 1, 0};
-    const std::array<float, 12> offset{1, 0, 0, float(TruncateToInt32(clipOffset_[0])),
-                                       0, 1, 0, float(TruncateToInt32(clipOffset_[1])),
-                                       0, 0, 1, 0};
-    world_ = Multiply(toClip, Multiply(offset, transform_));
-    SetTexture(textureId_, batch.texture);
-    SetMatrix34(worldId_, world_.data());
+    // Batch after batch the matrix is the same: it is made again only when
+    // what it is made of changes.
+    const WorldInputs inputs{halfWidth, halfHeight, TruncateToInt32(clipOffset_[0]),
+                             TruncateToInt32(clipOffset_[1])};
+    const bool worldMade = transformChanged_ || std::memcmp(&inputs, &worldInputs_, sizeof inputs) != 0;
+    if (worldMade)
+    {
+        const std::array<float, 12> toClip{
+            1.0f / halfWidth, 0, 0, -1.0f, 0, -1.0f / halfHeight, 0, 1.0f, 0, 0, 1, 0};
+        const std::array<float, 12> offset{1, 0, 0, float(inputs.offsetX), 0, 1, 0, float(inputs.offsetY),
+                                           0, 0, 1, 0};
+        world_ = Multiply(toClip, Multiply(offset, transform_));
+        worldInputs_ = inputs;
+        transformChanged_ = false;
+    }
+    // The renderer's own entries, which its own writes find first; one that
+    // still has what was set last is not set again.
+    if (batch.texture != textureSet_.texture || textureEntry_->GetChangeCount() != textureSet_.changes)
+    {
+        textureEntry_->SetTexture(batch.texture);
+        textureSet_ = {batch.texture, textureEntry_->GetChangeCount()};
+    }
+    if (worldMade || worldEntry_->GetChangeCount() != worldChanges_)
+    {
+        worldEntry_->SetData(world_.data(), int32_t(sizeof world_));
+        worldChanges_ = worldEntry_->GetChangeCount();
+    }
 
     video_->SetInstanceStreams(0, vb);
     video_->SetIndexBuffer(ib);
