@@ -76,6 +76,12 @@ void D3D9Video::SetInstanceStreams(int32_t stream, krVertexBuffer* buffer)
 
     auto* vertices = static_cast<D3D9VertexBuffer*>(buffer);
     const int32_t offset = StreamOffsets ? vertices->FirstVertex * vertices->Stride : 0;
+    // Bound just so already: a buffer that moves its first vertex binds itself
+    // again, and its owner binds it for the draw as well.
+    if (size_t(stream) < Streams.size() && vertices->BoundStream == stream)
+        if (const StreamBinding& bound = Streams[size_t(stream)];
+            bound.buffer == vertices && bound.offset == offset && bound.frequency == vertices->Frequency)
+            return;
     if (Streams.size() <= size_t(stream)) Streams.resize(size_t(stream) + 1);
     StreamBinding& entry = Streams[size_t(stream)];
     if (entry.buffer) entry.buffer->BoundStream = -1;

@@ -56,8 +56,9 @@ public:
 private:
     void OnElement(const krString& element, const char** attributes);
     void ReadStage(const char** attributes);
-    // statesHeld: the stage states are still set from the last apply.
-    void ApplyTransforms(krShaderParams* block, krBindingCache& cache, bool statesHeld);
+    // transformsHeld: nothing to send; statesHeld: the stage states are still
+    // set from the last apply.
+    void ApplyTransforms(krShaderParams* block, krBindingCache& cache, bool transformsHeld, bool statesHeld);
     void ApplyMaterial(krShaderParams* block, krBindingCache& cache);
 
     krString path_;

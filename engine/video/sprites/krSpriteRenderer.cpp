@@ -10,7 +10,6 @@
 #include "engine/video/shaders/krShader.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -88,16 +87,17 @@ struct krSpriteRenderer::Batch
     // bottom-right and top-right vertices.
     void WriteIndices(int32_t quad)
     {
+        if (wideIndices)
+            WriteQuadIndices(static_cast<uint32_t*>(indices), quad);
+        else
+            WriteQuadIndices(static_cast<uint16_t*>(indices), quad);
+    }
+
+    template <class Index> static void WriteQuadIndices(Index* indices, int32_t quad)
+    {
         constexpr int32_t order[6] = {0, 2, 1, 0, 3, 2};
         for (int32_t i = 0; i < 6; ++i)
-        {
-            const int32_t at = 6 * quad + i;
-            const int32_t value = 4 * quad + order[i];
-            if (wideIndices)
-                static_cast<uint32_t*>(indices)[at] = uint32_t(value);
-            else
-                static_cast<uint16_t*>(indices)[at] = uint16_t(value);
-        }
+            indices[6 * quad + i] = Index(4 * quad + order[i]);
     }
 };
 
@@ -112,6 +112,7 @@ krSpriteRenderer::krSpriteRenderer(krVideo* video)
     indices_.IndexBuffer.reset(video_->CreateIndexBuffer(kIndexCount, kVertexCount, true, true));
     if (vertices_.VertexBuffer) vertices_.VertexBuffer->Name = krString(u"SpriteRenderer");
     if (indices_.IndexBuffer) indices_.IndexBuffer->Name = krString(u"SpriteRenderer");
+    wideIndices_ = indices_.IndexBuffer && !indices_.IndexBuffer->Is16Bit();
     constexpr uint8_t kFloat2 = 1, kFloat4 = 3, kPosition = 0, kTexCoord = 5, kColor = 10;
     format_ = video_->CreateVertexFormat(
         {{0, 0, kFloat2, 0, kPosition, 0}, {0, 8, kFloat4, 0, kColor, 0}, {0, 24, kFloat2, 0, kTexCoord, 0}});
@@ -178,7 +179,7 @@ bool krSpriteRenderer::OpenBatch(Batch& batch, krTexture* texture, krShader* sha
     batch.vertices = static_cast<krSpriteVertex*>(lock(vertices_, 4 * quads, vb->VertexCount,
                                                      [vb](krRange range, int32_t flags)
                                                      { return vb->Lock(range, flags); }));
-    batch.wideIndices = !ib->Is16Bit();
+    batch.wideIndices = wideIndices_;
     batch.quads = 0;
     if (batch.indices && batch.vertices) return true;
     if (batch.indices) ib->Unlock();
@@ -190,13 +191,14 @@ void krSpriteRenderer::AddQuad(Batch& batch, const float s[4], const float d[4],
 {
     const float w = batch.textureSize[0] > 0.0f ? batch.textureSize[0] : 1.0f;
     const float h = batch.textureSize[1] > 0.0f ? batch.textureSize[1] : 1.0f;
-    const auto vertex = [&](float x, float y, float sx, float sy)
-    { return krSpriteVertex{x, y, c.r, c.g, c.b, c.a, (sx + 0.5f) / w, (sy + 0.5f) / h}; };
+    // Texel centres; each corner shares its coordinates with two others.
+    const float left = (s[0] + 0.5f) / w, right = (s[2] + 0.5f) / w;
+    const float top = (s[1] + 0.5f) / h, bottom = (s[3] + 0.5f) / h;
     krSpriteVertex* v = batch.vertices + 4 * batch.quads;
-    v[0] = vertex(d[0], d[1], s[0], s[1]);
-    v[1] = vertex(d[0], d[3], s[0], s[3]);
-    v[2] = vertex(d[2], d[3], s[2], s[3]);
-    v[3] = vertex(d[2], d[1], s[2], s[1]);
+    v[0] = {d[0], d[1], c.r, c.g, c.b, c.a, left, top};
+    v[1] = {d[0], d[3], c.r, c.g, c.b, c.a, left, bottom};
+    v[2] = {d[2], d[3], c.r, c.g, c.b, c.a, right, bottom};
+    v[3] = {d[2], d[1], c.r, c.g, c.b, c.a, right, top};
     batch.WriteIndices(batch.quads++);
 }
 
@@ -222,7 +224,7 @@ void krSpriteRenderer::FlushBatch(Batch& batch)
     // what it is made of changes.
     const WorldInputs inputs{halfWidth, halfHeight, TruncateToInt32(clipOffset_[0]),
                              TruncateToInt32(clipOffset_[1])};
-    const bool worldMade = transformChanged_ || std::memcmp(&inputs, &worldInputs_, sizeof inputs) != 0;
+    const bool worldMade = transformChanged_ || !inputs.SameAs(worldInputs_);
     if (worldMade)
     {
         const std::array<float, 12> toClip{

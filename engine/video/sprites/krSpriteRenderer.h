@@ -137,6 +137,7 @@ private:
     krBufferHandle vertices_;
     krBufferHandle indices_;
     krVertexFormat* format_ = nullptr;
+    bool wideIndices_ = false; // the index buffer's kind
     krShaderParamEntry* worldEntry_;
     krShaderParamEntry* textureEntry_;
     // What the entries were last given, and their change counts after it.
@@ -158,6 +159,13 @@ private:
         float halfHeight = 0.0f;
         int32_t offsetX = 0;
         int32_t offsetY = 0;
+
+        // Bit for bit: the sizes are positive, never NaN.
+        bool SameAs(const WorldInputs& other) const
+        {
+            return halfWidth == other.halfWidth && halfHeight == other.halfHeight && offsetX == other.offsetX &&
+                   offsetY == other.offsetY;
+        }
     };
     WorldInputs worldInputs_;
     bool transformChanged_ = true;
