@@ -26,6 +26,7 @@ class D3D9TextureBase;
 class D3D9VertexBuffer;
 class D3D9VertexDeclaration;
 class krShaderInstance;
+struct krDrawPass;
 class krShaderParamEntry;
 
 // A state cache entry that matches no real value, so the next set reaches the
@@ -186,7 +187,13 @@ public:
     void SetVertexConstants(const int32_t registers[2], krShaderParamEntry* entry);
     void SetPixelConstants(const int32_t registers[2], krShaderParamEntry* entry);
     // Uploads what changed since the last flush, one call per shader type.
-    void FlushConstants();
+    // Every fragment flushes; most have nothing to upload.
+    void FlushConstants()
+    {
+        if (VertexConstants.dirtyLow < VertexConstants.dirtyHigh ||
+            PixelConstants.dirtyLow < PixelConstants.dirtyHigh)
+            UploadConstants();
+    }
     // Cached for the life of the device.
     gfx::Result CheckFormat(uint32_t usage, gfx::ResourceType type, gfx::Format format);
     gfx::Result CheckDepthMatch(gfx::Format colourFormat, gfx::Format depthFormat) const;
@@ -313,6 +320,8 @@ public:
     krShader* LineShader = nullptr;
 
 private:
+    // FlushConstants' uploads.
+    void UploadConstants();
     // The device calls behind the state caches, for the states that changed.
     void SendRenderState(gfx::RenderState state, uint32_t value);
     void SendTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value);
@@ -348,8 +357,8 @@ private:
     // SetTexture's binding of a texture (a frame, not an animation) that is not bound yet.
     void ChangeTexture(int32_t stage, krTexture* texture);
     // The draws' walk over the current shader's passes.
-    int32_t ValidatePasses();
-    void ApplyPass(int32_t pass, int32_t vertices, uint32_t primitives);
+    krDrawPass ValidatePasses();
+    void ApplyPass(const krDrawPass& draw, int32_t pass, int32_t vertices, uint32_t primitives);
     // Where stream 0's data starts, in vertices, when the device was not told.
     int32_t Stream0Offset() const;
     void DrawFromMemory(const krVertex* positions, const krColor* colours, const krColor& colour,

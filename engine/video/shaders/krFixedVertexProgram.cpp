@@ -277,7 +277,11 @@ void krFixedVertexProgram::Apply(krShaderParams* block, krBindingCache& cache)
     const bool transformsHeld = block && cache[kSentTransformsSlot] == State().transformChanges &&
                                 cache[kTransformEntriesSlot] == EntryChanges(cache, 3 + Stages.size());
     if (!transformsHeld || !statesHeld) ApplyTransforms(block, cache, transformsHeld, statesHeld);
-    ApplyMaterial(block, cache);
+    // Most programs name no material part the block has: then there is nothing to send.
+    const uintptr_t* materialSlots = &cache[Stages.size() + 4];
+    if (State().materialChanged || !std::all_of(materialSlots, materialSlots + 5,
+                                                [](uintptr_t slot) { return slot == kBindingMissing; }))
+        ApplyMaterial(block, cache);
     if (!statesHeld) video.SetRenderState(gfx::RenderState::Lighting, 0);
     statesMark_ = video.StateMark();
 }
@@ -334,11 +338,6 @@ void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache
 void krFixedVertexProgram::ApplyMaterial(krShaderParams* block, krBindingCache& cache)
 {
     FixedFunctionState& state = State();
-    const uintptr_t* slots = &cache[Stages.size() + 4];
-    // Most programs name no material part the block has: then there is nothing to send.
-    if (!state.materialChanged &&
-        std::all_of(slots, slots + 5, [](uintptr_t slot) { return slot == kBindingMissing; }))
-        return;
     gfx::Material& material = state.material;
     const std::pair<uint32_t, void*> parts[5] = {{MaterialParams.Emissive, &material.emissive},
                                                  {MaterialParams.Ambient, &material.ambient},

@@ -153,7 +153,8 @@ void krShaderParamEntry::StoreBytes(const void* data, int32_t size)
     if (ownsValue_)
     {
         // The same bytes again keep their hash.
-        if (size == size_ && pointer_ != nullptr && size > 0 && std::memcmp(pointer_, data, size_t(size)) == 0)
+        if (size == size_ && pointer_ != nullptr && size > 0 &&
+            std::memcmp(pointer_, data, size_t(size)) == 0)
             return;
         if (capacity_ < size_t(size))
         {

@@ -102,7 +102,8 @@ struct krSpriteRenderer::Batch
 };
 
 krSpriteRenderer::krSpriteRenderer(krVideo* video)
-    : video_(video), worldEntry_(OwnEntry(*this, AddParam(krString(u"World"), krShaderParamMatrix, false, true))),
+    : video_(video),
+      worldEntry_(OwnEntry(*this, AddParam(krString(u"World"), krShaderParamMatrix, false, true))),
       textureEntry_(OwnEntry(*this, AddParam(krString(u"Tex0"), krShaderParamTexture, false, false)))
 {
     AddParam(krString(u"OffsetX"), krShaderParamFloat, false, false);
@@ -229,8 +230,8 @@ void krSpriteRenderer::FlushBatch(Batch& batch)
     {
         const std::array<float, 12> toClip{
             1.0f / halfWidth, 0, 0, -1.0f, 0, -1.0f / halfHeight, 0, 1.0f, 0, 0, 1, 0};
-        const std::array<float, 12> offset{1, 0, 0, float(inputs.offsetX), 0, 1, 0, float(inputs.offsetY),
-                                           0, 0, 1, 0};
+        const std::array<float, 12> offset{1, 0, 0, float(inputs.offsetX), 0, 1, 0, float(inputs.offsetY), 0,
+                                           0, 1, 0};
         world_ = Multiply(toClip, Multiply(offset, transform_));
         worldInputs_ = inputs;
         transformChanged_ = false;

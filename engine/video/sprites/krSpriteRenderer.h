@@ -163,8 +163,8 @@ private:
         // Bit for bit: the sizes are positive, never NaN.
         bool SameAs(const WorldInputs& other) const
         {
-            return halfWidth == other.halfWidth && halfHeight == other.halfHeight && offsetX == other.offsetX &&
-                   offsetY == other.offsetY;
+            return halfWidth == other.halfWidth && halfHeight == other.halfHeight &&
+                   offsetX == other.offsetX && offsetY == other.offsetY;
         }
     };
     WorldInputs worldInputs_;

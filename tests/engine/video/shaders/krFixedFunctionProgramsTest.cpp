@@ -203,11 +203,11 @@ TEST_F(FixedFunctionTest, RepeatedAppliesSendNothingUntilAStateTransformOrEntryC
         float x;
     };
     const Case cases[] = {
-        {"a stage state set elsewhere",
-         [&] { video.SetTextureStageState(0, TextureStageState::ColorOp, 2); }, Call::SetTextureStageState, 1},
+        {"a stage state set elsewhere", [&] { video.SetTextureStageState(0, TextureStageState::ColorOp, 2); },
+         Call::SetTextureStageState, 1},
         {"a coordinate index set elsewhere",
-         [&] { video.SetTextureStageState(0, TextureStageState::TexCoordIndex, 3); }, Call::SetTextureStageState,
-         1},
+         [&] { video.SetTextureStageState(0, TextureStageState::TexCoordIndex, 3); },
+         Call::SetTextureStageState, 1},
         {"lighting switched on elsewhere", [&] { video.SetRenderState(gfx::RenderState::Lighting, 1); },
          Call::SetRenderState, 1},
         {"the entry's value", [&] { block.SetMatrix34(world, b); }, Call::SetTransform, 0},

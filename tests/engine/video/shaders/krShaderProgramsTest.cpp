@@ -373,9 +373,10 @@ TEST_F(ShaderDrawTest, FragmentsSetMirroredCullingStencilFromAParameterAndClipPl
 
 TEST_F(ShaderDrawTest, FragmentStatesStillSetAreSkippedUntilMirroringTheStencilValueOrAStateChanges)
 {
-    krShaderInstance& shader = Load(u"Held.KRS", "<Shader><Style Name='Default'/><Technique/><Pass/>"
-                                                 "<Fragment VShader='Test.vsh' PShader='Test.psh' Culling='CW'"
-                                                 " ZWrite='0'/><Stencil Enable='1' RefID='StencilValue'/></Shader>");
+    krShaderInstance& shader =
+        Load(u"Held.KRS", "<Shader><Style Name='Default'/><Technique/><Pass/>"
+                          "<Fragment VShader='Test.vsh' PShader='Test.psh' Culling='CW'"
+                          " ZWrite='0'/><Stencil Enable='1' RefID='StencilValue'/></Shader>");
     const uint32_t stencil = shader.AddParam(krString(u"StencilValue"), krShaderParamFloat, false, false);
     shader.SetFloat(stencil, 3);
     const krMaterial material{0, 0, 0, 0};
