@@ -39,6 +39,7 @@ public:
 protected:
     Buffer(std::shared_ptr<DeviceCore> core, ResourceType type, Format format, uint32_t length,
            uint32_t usage, Pool pool);
+    Format BufferFormat() const { return format_; }
 
 private:
     Format format_;
@@ -76,7 +77,7 @@ public:
     static Ref<IndexBuffer> Create(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage,
                                    Format format, Pool pool);
 
-    Format IndexFormat() const { return GetDesc().format; }
+    Format IndexFormat() const { return BufferFormat(); }
     uint32_t IndexSize() const { return IndexFormat() == Format::Index32 ? 4 : 2; }
 
 private:

@@ -226,7 +226,9 @@ private:
 
     // Draws (DeviceDraw.cpp).
     Result CheckStreams(uint32_t firstVertex, uint32_t vertexCount) const;
-    Result CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t indexCount) const;
+    // Also gives the lowest and highest vertex the indices reach.
+    Result CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t indexCount, int64_t& lowest,
+                        int64_t& highest) const;
     Result CheckDrawable(PrimitiveType type, uint32_t primitiveCount) const;
     void RecordDraw(DrawRecord&& record);
 
@@ -240,6 +242,9 @@ private:
         const uint8_t* indices = nullptr;
         uint32_t indexSize = 2;
         int64_t indexBias = 0;
+        // The lowest and highest vertex the indices reach, when known.
+        bool rangeKnown = false;
+        int64_t lowest = 0, highest = 0;
         const void* userVertices = nullptr;
         uint32_t userStride = 0;
         uint64_t userVertexCount = 0;

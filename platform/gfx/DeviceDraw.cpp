@@ -2,6 +2,7 @@
 #include "platform/gfx/DeviceCore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace gfx
@@ -66,9 +67,10 @@ Result Device::CheckStreams(uint32_t firstVertex, uint32_t vertexCount) const
     const uint32_t instances = (s.streams[0].frequency & StreamSource::IndexedData)
                                    ? std::max(1u, s.streams[0].frequency & 0x3FFFFFFFu)
                                    : 1u;
-    for (uint32_t stream = 0; stream < kMaxStreams; ++stream)
+    for (uint32_t used = declaration_->UsedStreams(); used != 0; used &= used - 1)
     {
-        if (!declaration_->UsesStream(stream)) continue;
+        const uint32_t stream = uint32_t(std::countr_zero(used));
+        if (stream >= kMaxStreams) break;
         const VertexBuffer* buffer = streams_[stream].Get();
         if (!buffer || (software && !SoftwareReady(*buffer))) return Result::InvalidCall;
         const StreamBinding& b = s.streams[stream];
@@ -87,7 +89,8 @@ Result Device::CheckStreams(uint32_t firstVertex, uint32_t vertexCount) const
     return Result::Ok;
 }
 
-Result Device::CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t indexCount) const
+Result Device::CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t indexCount, int64_t& lowest,
+                            int64_t& highest) const
 {
     const IndexBuffer* ib = indices_.Get();
     const bool software =
@@ -106,6 +109,7 @@ Result Device::CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t in
     const int64_t first = int64_t(baseVertex) + lo;
     const int64_t last = int64_t(baseVertex) + hi;
     if (first < 0 || last > int64_t(0xFFFFFFFF)) return Result::InvalidCall;
+    lowest = first, highest = last;
     return CheckStreams(uint32_t(first), uint32_t(last - first + 1));
 }
 
@@ -123,9 +127,12 @@ Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t 
     if (Succeeded(r)) r = CheckStreams(startVertex, n);
     if (Succeeded(r) && level_ == CooperativeLevel::Ok)
     {
-        DrawRecord d = NewDraw(Call::DrawPrimitive, type, primitiveCount, n);
-        d.startVertex = startVertex;
-        RecordDraw(std::move(d));
+        if (core_->recorder.Enabled())
+        {
+            DrawRecord d = NewDraw(Call::DrawPrimitive, type, primitiveCount, n);
+            d.startVertex = startVertex;
+            RecordDraw(std::move(d));
+        }
         RasterSource source;
         source.firstVertex = startVertex;
         source.vertexCount = n;
@@ -139,20 +146,26 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
 {
     Result r = CheckDrawable(type, primitiveCount);
     const uint32_t n = ElementsFor(type, primitiveCount);
-    if (Succeeded(r)) r = CheckIndices(baseVertex, startIndex, n);
+    int64_t lowest = 0, highest = 0;
+    if (Succeeded(r)) r = CheckIndices(baseVertex, startIndex, n, lowest, highest);
     if (Succeeded(r) && level_ == CooperativeLevel::Ok)
     {
-        DrawRecord d = NewDraw(Call::DrawIndexedPrimitive, type, primitiveCount, n);
-        d.baseVertex = baseVertex;
-        d.minIndex = minIndex;
-        d.numVertices = numVertices;
-        d.startIndex = startIndex;
-        RecordDraw(std::move(d));
+        if (core_->recorder.Enabled())
+        {
+            DrawRecord d = NewDraw(Call::DrawIndexedPrimitive, type, primitiveCount, n);
+            d.baseVertex = baseVertex;
+            d.minIndex = minIndex;
+            d.numVertices = numVertices;
+            d.startIndex = startIndex;
+            RecordDraw(std::move(d));
+        }
         const IndexBuffer& ib = *indices_;
         RasterSource source;
         source.indices = ib.Bytes() + size_t(startIndex) * ib.IndexSize();
         source.indexSize = ib.IndexSize();
         source.indexBias = baseVertex;
+        source.rangeKnown = true;
+        source.lowest = lowest, source.highest = highest;
         Rasterize(type, primitiveCount, n, source);
     }
     return Log(Call::DrawIndexedPrimitive, r,

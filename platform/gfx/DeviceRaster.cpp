@@ -79,8 +79,9 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
     if (source.indices)
     {
         // Only the vertices the indices reach are transformed.
-        int64_t lo = INT64_MAX, hi = INT64_MIN;
-        for (uint32_t i = 0; i < elementCount; ++i)
+        int64_t lo = source.rangeKnown ? source.lowest : INT64_MAX;
+        int64_t hi = source.rangeKnown ? source.highest : INT64_MIN;
+        for (uint32_t i = 0; !source.rangeKnown && i < elementCount; ++i)
         {
             const uint32_t index = ReadIndex(source.indices, source.indexSize, i);
             lo = std::min(lo, int64_t(index) + source.indexBias);

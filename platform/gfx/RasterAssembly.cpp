@@ -102,6 +102,29 @@ public:
                 Point(id);
     }
 
+    // Two solid triangles whose vertices all map without clipping (a sprite's
+    // quad), each vertex mapped once; as Triangle does it for each. False when
+    // they are left to Triangle.
+    bool DirectPair(const std::array<uint32_t, 6>& ids)
+    {
+        if (fill_ != uint32_t(FillMode::Solid) && fill_ >= 1 && fill_ <= 3) return false;
+        constexpr size_t kMapped = 4;
+        const size_t count = direct_.size();
+        if (count > kMapped) return false;
+        for (size_t id = 0; id < count; ++id)
+            if (!direct_[id]) return false;
+        for (uint32_t id : ids)
+            if (id == kNoVertex) return false;
+        std::array<ScreenVertex, kMapped> mapped;
+        for (size_t id = 0; id < count; ++id)
+            mapped[id] = Screen(Homogeneous(uint32_t(id)), true);
+        const float* flat[2] = {nullptr, nullptr};
+        if (program_.flatShading) flat[0] = v_.At(ids[0]) + 4, flat[1] = v_.At(ids[3]) + 4;
+        setup_.Triangle({&mapped[ids[0]], &mapped[ids[1]], &mapped[ids[2]]}, flat[0]);
+        setup_.Triangle({&mapped[ids[3]], &mapped[ids[4]], &mapped[ids[5]]}, flat[1]);
+        return true;
+    }
+
     void Line(uint32_t a, uint32_t b)
     {
         if (a == kNoVertex || b == kNoVertex) return;
@@ -307,6 +330,9 @@ void Rasterizer::Assemble(const DrawCall& call, const std::shared_ptr<Program>& 
             a.Line(a.VertexOf(i), a.VertexOf(i + 1));
         break;
     case PrimitiveType::TriangleList:
+        if (n == 2 && a.DirectPair({a.VertexOf(0), a.VertexOf(1), a.VertexOf(2), a.VertexOf(3), a.VertexOf(4),
+                                    a.VertexOf(5)}))
+            break;
         for (uint32_t i = 0; i < n; ++i, relieve(i))
             a.Triangle(a.VertexOf(3 * i), a.VertexOf(3 * i + 1), a.VertexOf(3 * i + 2));
         break;

@@ -9,8 +9,6 @@ namespace gfx::raster
 namespace
 {
 
-// Below this w a point is taken as behind the eye.
-constexpr double kMinW = 1e-6;
 // Cuts a convex polygon can make: two per plane.
 constexpr size_t kMaxMade = 2 * (7 + 8);
 
@@ -56,17 +54,6 @@ double Clipper::Distance(const float* v, int32_t plane) const
 bool Clipper::FinitePosition(const float* v)
 {
     return IsFinite(v[0]) && IsFinite(v[1]) && IsFinite(v[2]) && IsFinite(v[3]);
-}
-
-bool Clipper::NeedsClipping(const float* v) const
-{
-    const double x = v[0], y = v[1], z = v[2], w = v[3];
-    const bool inside = w - kMinW >= 0 && (!depthPlanes_ || (z >= 0 && w - z >= 0)) && guardX_ * w - x >= 0 &&
-                        guardX_ * w + x >= 0 && guardY_ * w - y >= 0 && guardY_ * w + y >= 0;
-    if (!inside) return true;
-    for (int32_t p = 0; p < clipCount_; ++p)
-        if (!(v[clipOffset_ + p] >= 0)) return true;
-    return false;
 }
 
 const float* Clipper::PointOn(const float* a, const float* b, double t)

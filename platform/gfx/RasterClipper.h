@@ -28,7 +28,17 @@ public:
     bool ClipSegment(const float* a, const float* b, const float*& from, const float*& to);
 
     // Outside at least one plane.
-    bool NeedsClipping(const float* vertex) const;
+    bool NeedsClipping(const float* v) const
+    {
+        const double x = v[0], y = v[1], z = v[2], w = v[3];
+        const bool inside = w - kMinW >= 0 && (!depthPlanes_ || (z >= 0 && w - z >= 0)) &&
+                            guardX_ * w - x >= 0 && guardX_ * w + x >= 0 && guardY_ * w - y >= 0 &&
+                            guardY_ * w + y >= 0;
+        if (!inside) return true;
+        for (int32_t p = 0; p < clipCount_; ++p)
+            if (!(v[clipOffset_ + p] >= 0)) return true;
+        return false;
+    }
     static bool FinitePosition(const float* vertex);
 
 private:
@@ -38,6 +48,8 @@ private:
     const float* PointOn(const float* a, const float* b, double t);
 
     static constexpr int32_t kFixedPlanes = 7;
+    // Below this w a point is taken as behind the eye.
+    static constexpr double kMinW = 1e-6;
     int32_t stride_ = 4;
     int32_t clipOffset_ = 4;
     int32_t clipCount_ = 0;

@@ -37,7 +37,7 @@ bool ProgramCache::StateMatches(const DrawCall& call, const std::vector<Counter>
 {
     const PipelineState& s = *call.state;
     if (!stateKnown_ || IdOf(call.target) != target_ || IdOf(call.depth) != depth_ || counters != counters_ ||
-        *call.elements != elements_)
+        !SameElements(*call.elements, elements_))
         return false;
     // The same version holds the same states; only an unknown one is compared.
     if (s.shadingVersion != 0 && s.shadingVersion == version_) return true;
@@ -63,7 +63,7 @@ void ProgramCache::RememberState(const DrawCall& call, const std::vector<Counter
     hints_.fill(0);
 }
 
-std::shared_ptr<Program> ProgramCache::Resolve(const DrawCall& call, const std::vector<Counter>& counters)
+const std::shared_ptr<Program>& ProgramCache::Resolve(const DrawCall& call, const std::vector<Counter>& counters)
 {
     if (!StateMatches(call, counters))
         RememberState(call, counters);
@@ -79,26 +79,30 @@ std::shared_ptr<Program> ProgramCache::Resolve(const DrawCall& call, const std::
         }
     uint16_t& hint = hints_[hash & 0xFF];
     if (hint != 0 && hint <= entries_.size())
-        if (const Entry& e = entries_[hint - 1u]; e.hash == hash && e.textures == keys) return e.program;
+        if (const Entry& e = entries_[hint - 1u]; e.hash == hash && SameKeys(e.textures, keys)) return e.program;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (const Entry& e = entries_[i]; e.hash == hash && e.textures == keys)
+        if (const Entry& e = entries_[i]; e.hash == hash && SameKeys(e.textures, keys))
         {
             hint = uint16_t(i + 1);
             return e.program;
         }
 
     std::shared_ptr<Program> program = ResolveProgram(call, counters);
-    if (!program) return program;
+    static const std::shared_ptr<Program> kNone;
+    if (!program) return kNone;
     // Programs of older bytes of these textures are not met again; they would
     // keep old decoded texels alive.
     std::erase_if(entries_, [&keys](const Entry& e) { return SharesOlderTexture(e.textures, keys); });
     hints_.fill(0); // entries move
-    Entry entry{hash, keys, program};
+    Entry entry{hash, keys, std::move(program)};
     if (entries_.size() < kMaxEntries)
+    {
         entries_.push_back(std::move(entry));
-    else
-        entries_[nextVictim_++ % kMaxEntries] = std::move(entry);
-    return program;
+        return entries_.back().program;
+    }
+    Entry& victim = entries_[nextVictim_++ % kMaxEntries];
+    victim = std::move(entry);
+    return victim.program;
 }
 
 void ProgramCache::Forget(uint64_t textureId)

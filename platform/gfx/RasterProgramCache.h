@@ -7,14 +7,17 @@
 // remembered programs', takes that program again.
 #include "platform/gfx/Rasterizer.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace gfx::raster
 {
 
 class ProgramCache
 {
 public:
-    // As ResolveProgram.
-    std::shared_ptr<Program> Resolve(const DrawCall& call, const std::vector<Counter>& counters);
+    // As ResolveProgram; what it gives stays valid until the next Resolve or Forget.
+    const std::shared_ptr<Program>& Resolve(const DrawCall& call, const std::vector<Counter>& counters);
     // Lets go of the programs that sample a texture about to be destroyed.
     void Forget(uint64_t textureId);
 
@@ -23,10 +26,14 @@ private:
     {
         uint64_t id = 0;
         uint64_t versions = 0;
-        uint32_t lod = 0;
-        friend bool operator==(const TextureKey&, const TextureKey&) = default;
+        uint64_t lod = 0; // as wide as the others: a key has no padding and compares as bytes
     };
     using TextureKeys = std::array<TextureKey, kTextureStages>;
+    static bool SameKeys(const TextureKeys& a, const TextureKeys& b)
+    {
+        static_assert(std::has_unique_object_representations_v<TextureKeys>);
+        return std::memcmp(a.data(), b.data(), sizeof(TextureKeys)) == 0;
+    }
     struct Entry
     {
         uint64_t hash = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
@@ -124,18 +125,10 @@ double Setup::DepthOffset(const Plane& depth) const
     return ds.bias + ds.slopeBias * std::max(std::fabs(depth.dx), std::fabs(depth.dy));
 }
 
-double Setup::ValueAt(const ScreenVertex& v, int plane) const
-{
-    if (plane == kDepthPlane) return v.z;
-    if (plane == kInverseWPlane) return v.q;
-    return double(v.attributes[plane - kFirstAttributePlane]);
-}
-
 Primitive* Setup::Build(const Snapped* c, const ScreenVertex* const* v, int count, bool back,
                         const float* flat)
 {
-    Primitive* p = sink_.Allocate(Primitive::SizeWith(planeCount_));
-    *p = Primitive();
+    Primitive* p = ::new (static_cast<void*>(sink_.Allocate(Primitive::SizeWith(planeCount_)))) Primitive();
     p->program = &program_;
     p->back = back;
     p->planeCount = uint16_t(planeCount_);
@@ -156,17 +149,25 @@ void Setup::SetPlanes(Primitive& primitive, const Snapped* c, const ScreenVertex
     const double x2 = double(c[2].x) / kSubPixel - x0, y2 = double(c[2].y) / kSubPixel - y0;
     const double area = x1 * y2 - x2 * y1;
     Plane* planes = p->Planes();
-    for (int k = 0; k < planeCount_; ++k)
+    auto fit = [&](double f0, double f1, double f2, Plane& pl)
     {
-        const bool divided = p->perspective && k >= kFirstAttributePlane;
-        const double f0 = ValueAt(*v[0], k) * (divided ? v[0]->q : 1.0);
-        const double f1 = ValueAt(*v[1], k) * (divided ? v[1]->q : 1.0) - f0;
-        const double f2 = ValueAt(*v[2], k) * (divided ? v[2]->q : 1.0) - f0;
-        Plane& pl = planes[k];
+        f1 -= f0;
+        f2 -= f0;
         pl.dx = (f1 * y2 - f2 * y1) / area;
         pl.dy = (f2 * x1 - f1 * x2) / area;
         pl.base = f0 - pl.dx * x0 - pl.dy * y0;
-    }
+    };
+    fit(v[0]->z, v[1]->z, v[2]->z, planes[kDepthPlane]);
+    fit(v[0]->q, v[1]->q, v[2]->q, planes[kInverseWPlane]);
+    const float *a0 = v[0]->attributes, *a1 = v[1]->attributes, *a2 = v[2]->attributes;
+    Plane* attributes = planes + kFirstAttributePlane;
+    const int32_t count = planeCount_ - kFirstAttributePlane;
+    if (p->perspective)
+        for (int32_t k = 0; k < count; ++k)
+            fit(a0[k] * v[0]->q, a1[k] * v[1]->q, a2[k] * v[2]->q, attributes[k]);
+    else
+        for (int32_t k = 0; k < count; ++k)
+            fit(a0[k], a1[k], a2[k], attributes[k]);
 
     planes[kDepthPlane].base += DepthOffset(planes[kDepthPlane]);
 
@@ -199,14 +200,15 @@ void Setup::NoteFlatDiffuse(Primitive& p) const
 bool Setup::Predicts(const Primitive& held, const ScreenVertex& r, const Snapped& rc) const
 {
     const double rx = double(rc.x) / kSubPixel, ry = double(rc.y) / kSubPixel;
-    for (int k = 0; k < planeCount_; ++k)
-    {
-        const bool divided = held.perspective && k >= kFirstAttributePlane;
-        const double actual = ValueAt(r, k) * (divided ? r.q : 1.0);
-        const Plane& plane = held.Planes()[k];
-        const double predicted = plane.At(rx, ry) - (k == kDepthPlane ? DepthOffset(plane) : 0.0);
-        if (!Close(predicted, actual)) return false;
-    }
+    const Plane* planes = held.Planes();
+    const Plane& depth = planes[kDepthPlane];
+    if (!Close(depth.At(rx, ry) - DepthOffset(depth), r.z) || !Close(planes[kInverseWPlane].At(rx, ry), r.q))
+        return false;
+    const Plane* attributes = planes + kFirstAttributePlane;
+    const int32_t count = planeCount_ - kFirstAttributePlane;
+    const double scale = held.perspective ? r.q : 1.0;
+    for (int32_t k = 0; k < count; ++k)
+        if (!Close(attributes[k].At(rx, ry), r.attributes[k] * scale)) return false;
     return true;
 }
 
@@ -239,13 +241,17 @@ bool Setup::TryJoin(const Snapped* c, const ScreenVertex* const* v, bool back)
 
 void Setup::Triangle(const std::array<ScreenVertex, 3>& in, const float* flat)
 {
+    Triangle({&in[0], &in[1], &in[2]}, flat);
+}
+
+void Setup::Triangle(std::array<const ScreenVertex*, 3> v, const float* flat)
+{
     std::array<Snapped, 3> c;
     for (int i = 0; i < 3; ++i)
-        c[size_t(i)] = {Snap(in[size_t(i)].x), Snap(in[size_t(i)].y)};
+        c[size_t(i)] = {Snap(v[size_t(i)]->x), Snap(v[size_t(i)]->y)};
     const int64_t area = Cross(c[1].x - c[0].x, c[1].y - c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
     if (area == 0 || Culled(cullMode_, area)) return;
     const bool back = area < 0;
-    std::array<const ScreenVertex*, 3> v{&in[0], &in[1], &in[2]};
     if (back) // clockwise from here on
     {
         std::swap(c[1], c[2]);

@@ -44,6 +44,8 @@ public:
     // Vertices in drawing order. `flat` (with flat shading) holds the
     // attributes whose colours the whole triangle takes.
     void Triangle(const std::array<ScreenVertex, 3>& v, const float* flat);
+    // The same with the vertices held elsewhere.
+    void Triangle(std::array<const ScreenVertex*, 3> v, const float* flat);
     // A convex quad in either winding that is never culled (lines and points).
     void Quad(const std::array<ScreenVertex, 4>& v);
     // Emits a triangle still held back for joining; call at the end of a draw.
@@ -75,7 +77,6 @@ private:
     // Whether a held primitive's planes give vertex r at corner rc.
     bool Predicts(const Primitive& held, const ScreenVertex& r, const Snapped& rc) const;
     bool TryJoin(const Snapped* corners, const ScreenVertex* const* v, bool back);
-    double ValueAt(const ScreenVertex& v, int plane) const;
     void NoteFlatDiffuse(Primitive& p) const;
     // The depth bias of a primitive with this depth plane.
     double DepthOffset(const Plane& depth) const;

@@ -91,16 +91,37 @@ constexpr uint32_t kCameraSpaceNormal = 0x10000;
 constexpr uint32_t kCameraSpacePosition = 0x20000;
 constexpr uint32_t kSphereMap = 0x40000;
 
-// Where one stage's coordinates come from and how they are transformed.
-struct StageCoords
+// The first element of each usage the vertex stage reads besides coordinates, -1 when missing.
+struct Usages
 {
-    int32_t out = -1;     // first attribute written
-    int32_t count = 0;    // components written
-    int32_t element = -1; // texture coordinate element, -1 for generated or missing
-    uint32_t generation = 0;
-    int32_t transformCount = 0; // 0: no transform
-    Matrix transform;           // read only with a count; clearing eight a draw shows
+    int32_t positionT = -1;
+    int32_t position = -1;
+    int32_t normal = -1;
+    int32_t diffuse = -1;
+    int32_t specular = -1;
+    int32_t pointSize = -1;
 };
+
+Usages FindUsages(const std::vector<VertexElement>& elements)
+{
+    Usages u;
+    auto note = [](int32_t& slot, size_t i)
+    {
+        if (slot < 0) slot = int32_t(i);
+    };
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        const VertexElement& e = elements[i];
+        if (e.usage == uint8_t(DeclUsage::Color) && e.usageIndex <= 1)
+            note(e.usageIndex == 0 ? u.diffuse : u.specular, i);
+        if (e.usageIndex != 0) continue;
+        if (e.usage == uint8_t(DeclUsage::PositionT)) note(u.positionT, i);
+        if (e.usage == uint8_t(DeclUsage::Position)) note(u.position, i);
+        if (e.usage == uint8_t(DeclUsage::Normal)) note(u.normal, i);
+        if (e.usage == uint8_t(DeclUsage::PointSize)) note(u.pointSize, i);
+    }
+    return u;
+}
 
 int32_t FindElement(const std::vector<VertexElement>& elements, DeclUsage usage, uint8_t index)
 {
@@ -118,19 +139,48 @@ int32_t TypeComponents(uint8_t type)
 
 // A float element of consecutive vertices: where the first one's lies, and
 // how many floats it has.
-struct FloatRun
+struct FloatRun // set whole by FindFloatRun before use
 {
-    const uint8_t* bytes = nullptr;
-    size_t stride = 0;
-    int32_t count = 0;
+    const uint8_t* bytes;
+    size_t stride;
+    int32_t count;
 
     // Vertex i's components, the missing ones as the decoder gives them (0, 0, 0, 1).
     void Read(uint32_t i, float v[4]) const
     {
         const uint8_t* p = bytes + size_t(i) * stride;
-        for (int32_t k = 0; k < 4; ++k)
-            v[k] = k < count ? Load<float>(p + 4 * k) : (k == 3 ? 1.0f : 0.0f);
+        v[0] = Load<float>(p); // a run has at least one
+        v[1] = count > 1 ? Load<float>(p + 4) : 0.0f;
+        v[2] = count > 2 ? Load<float>(p + 8) : 0.0f;
+        v[3] = count > 3 ? Load<float>(p + 12) : 1.0f;
     }
+};
+
+// Floats 0 .. n - 1 (n 1 to 4) of a vertex copied as they are.
+void CopyFloats(const uint8_t* from, float* to, int32_t n)
+{
+    switch (n)
+    {
+    case 4:
+        std::memcpy(to, from, 4 * sizeof(float));
+        return;
+    case 3:
+        std::memcpy(to, from, 3 * sizeof(float));
+        return;
+    case 2:
+        std::memcpy(to, from, 2 * sizeof(float));
+        return;
+    default:
+        std::memcpy(to, from, sizeof(float));
+    }
+}
+
+// Coordinates taken as they are into attributes out .. out + count - 1.
+struct CoordRun // set whole before use
+{
+    FloatRun run;
+    int32_t out;
+    int32_t count;
 };
 
 // The element as floats over vertices first .. first + count - 1; false when
@@ -145,6 +195,78 @@ bool FindFloatRun(const std::vector<VertexElement>& elements,
     if (e.type > uint8_t(DeclType::Float4) || !s.bytes || uint64_t(first) + count > s.vertexLimit) return false;
     run = {s.bytes + size_t(first) * s.stride + e.offset, s.stride, int32_t(e.type) + 1};
     return true;
+}
+
+bool PlanHolds(const VertexPlan& plan, const PipelineState& state, const std::vector<VertexElement>& elements,
+               const Program& program)
+{
+    if (plan.version == 0 || plan.version != state.shadingVersion || plan.stageCount != program.stageCount ||
+        plan.layout.count != program.layout.count || plan.layout.diffuse != program.layout.diffuse ||
+        plan.layout.specular != program.layout.specular || !SameElements(plan.elements, elements))
+        return false;
+    for (int32_t i = 0; i < program.stageCount; ++i)
+    {
+        const Stage& stage = program.stages[size_t(i)];
+        if (plan.stageCoords[size_t(i)] != std::array<int32_t, 2>{stage.coordFirst, stage.coordCount})
+            return false;
+    }
+    return true;
+}
+
+// What to read and write for the declaration, the program's attributes and
+// the states; made again only when one of them changed.
+const VertexPlan& PlanFor(const PipelineState& state, const std::vector<VertexElement>& elements,
+                          const Program& program, VertexPlan& plan)
+{
+    if (PlanHolds(plan, state, elements, program)) return plan;
+    plan.version = state.shadingVersion;
+    plan.elements = elements;
+    plan.layout = program.layout;
+    plan.stageCount = program.stageCount;
+    for (int32_t i = 0; i < program.stageCount; ++i)
+        plan.stageCoords[size_t(i)] = {program.stages[size_t(i)].coordFirst, program.stages[size_t(i)].coordCount};
+
+    const Usages used = FindUsages(elements);
+    plan.pretransformed = used.positionT >= 0;
+    plan.position = plan.pretransformed ? used.positionT : used.position;
+    plan.normal = used.normal, plan.diffuse = used.diffuse, plan.specular = used.specular;
+    plan.pointSize = used.pointSize;
+    plan.pointSizes = used.pointSize >= 0;
+    plan.localViewer = state.Get(RenderState::LocalViewer) != 0;
+
+    plan.coords = {};
+    plan.needCamera = false;
+    bool plainCoords = true;
+    for (int32_t i = 0; i < program.stageCount; ++i)
+    {
+        const Stage& stage = program.stages[size_t(i)];
+        if (stage.coordFirst < 0) continue;
+        StageCoords& c = plan.coords[size_t(i)];
+        c.out = stage.coordFirst;
+        c.count = stage.coordCount;
+        const uint32_t index = state.Get(uint32_t(i), TextureStageState::TexCoordIndex);
+        c.generation = plan.pretransformed ? 0 : index & kGenerationMask;
+        c.element = c.generation ? -1 : FindElement(elements, DeclUsage::TexCoord, uint8_t(index & 0xFF));
+        if (index & 0xFF00) c.element = -1; // no such coordinate set
+        const uint32_t flags = state.Get(uint32_t(i), TextureStageState::TextureTransformFlags);
+        c.transformCount = plan.pretransformed ? 0 : int32_t(flags & 0xFF);
+        if (c.transformCount > 4) c.transformCount = 0;
+        if (c.transformCount)
+            c.transform =
+                FromState(state.Transform(TransformType(uint32_t(TransformType::Texture0) + uint32_t(i))));
+        plan.needCamera = plan.needCamera || c.generation != 0;
+        plainCoords = plainCoords && c.generation == 0 && c.transformCount == 0;
+    }
+
+    const uint32_t planeBits = state.Get(RenderState::ClipPlaneEnable) & ((1u << kMaxClipPlanes) - 1);
+    plan.planes = {};
+    plan.clipPlaneCount = 0;
+    for (uint32_t p = 0; !plan.pretransformed && p < kMaxClipPlanes; ++p)
+        if (planeBits & (1u << p)) plan.planes[size_t(plan.clipPlaneCount++)] = state.clipPlanes[p];
+
+    plan.plain = !plan.pretransformed && plan.clipPlaneCount == 0 && !plan.pointSizes &&
+                 program.layout.specular < 0 && !plan.needCamera && plainCoords;
+    return plan;
 }
 
 } // namespace
@@ -226,103 +348,103 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
                      const std::array<StreamSource, kMaxStreams>& streams, uint32_t first, uint32_t count,
                      const Program& program, ClipVertices& out, const uint32_t* list)
 {
-    const int32_t positionT = FindElement(elements, DeclUsage::PositionT, 0);
-    const int32_t position = positionT >= 0 ? positionT : FindElement(elements, DeclUsage::Position, 0);
-    const int32_t normal = FindElement(elements, DeclUsage::Normal, 0);
-    const int32_t diffuse = FindElement(elements, DeclUsage::Color, 0);
-    const int32_t specular = FindElement(elements, DeclUsage::Color, 1);
-    const int32_t pointSize = FindElement(elements, DeclUsage::PointSize, 0);
-    const uint32_t planeBits = state.Get(RenderState::ClipPlaneEnable) & ((1u << kMaxClipPlanes) - 1);
-
-    out.pretransformed = positionT >= 0;
+    const VertexPlan& plan = PlanFor(state, elements, program, out.plan);
+    const int32_t position = plan.position, normal = plan.normal, diffuse = plan.diffuse;
+    const int32_t specular = plan.specular, pointSize = plan.pointSize;
+    out.pretransformed = plan.pretransformed;
     out.attributeCount = program.layout.count;
-    out.clipPlaneCount = out.pretransformed ? 0 : std::popcount(planeBits);
-    out.pointSizes = pointSize >= 0;
+    out.clipPlaneCount = plan.clipPlaneCount;
+    out.pointSizes = plan.pointSizes;
     out.stride = 4 + out.attributeCount + out.clipPlaneCount + (out.pointSizes ? 1 : 0);
-    out.data.assign(size_t(count) * size_t(out.stride), 0.0f);
+    // Attributes nothing writes stay 0 (all bits clear).
+    out.data.resize(size_t(count) * size_t(out.stride));
+    if (!out.data.empty()) std::memset(out.data.data(), 0, out.data.size() * sizeof(float));
 
     VertexTransforms& t = out.transforms;
-    const std::array<Matrix4, 3> from{state.Transform(TransformType::World),
-                                      state.Transform(TransformType::View),
-                                      state.Transform(TransformType::Projection)};
-    if (!t.known || std::memcmp(&t.from, &from, sizeof from) != 0)
+    // The same version of the states holds the same transforms.
+    const bool sameVersion = t.known && state.shadingVersion != 0 && state.shadingVersion == t.version;
+    std::array<const Matrix4*, 3> from{};
+    if (!sameVersion)
+        from = {&state.Transform(TransformType::World), &state.Transform(TransformType::View),
+                &state.Transform(TransformType::Projection)};
+    auto same = [&t, &from]
     {
-        t.from = from;
+        for (size_t i = 0; i < from.size(); ++i)
+            if (std::memcmp(&t.from[i], from[i], sizeof(Matrix4)) != 0) return false;
+        return true;
+    };
+    if (!sameVersion && (!t.known || !same()))
+    {
+        for (size_t i = 0; i < from.size(); ++i)
+            t.from[i] = *from[i];
         t.known = true;
-        t.world = FromState(from[0]);
-        t.worldView = Multiply(t.world, FromState(from[1]));
-        t.clip = Multiply(t.worldView, FromState(from[2]));
+        t.world = FromState(*from[0]);
+        t.worldView = Multiply(t.world, FromState(*from[1]));
+        t.clip = Multiply(t.worldView, FromState(*from[2]));
         t.normal = NormalMatrix(t.worldView);
     }
+    t.version = state.shadingVersion;
     const Matrix& world = t.world;
     const Matrix& worldView = t.worldView;
     const Matrix& clip = t.clip;
     const std::array<double, 9>& normalMatrix = t.normal;
-    const bool localViewer = state.Get(RenderState::LocalViewer) != 0;
-
-    std::array<StageCoords, kTextureStages> coords;
-    bool needCamera = false;
-    for (int32_t i = 0; i < program.stageCount; ++i)
-    {
-        const Stage& stage = program.stages[size_t(i)];
-        if (stage.coordFirst < 0) continue;
-        StageCoords& c = coords[size_t(i)];
-        c.out = stage.coordFirst;
-        c.count = stage.coordCount;
-        const uint32_t index = state.Get(uint32_t(i), TextureStageState::TexCoordIndex);
-        c.generation = out.pretransformed ? 0 : index & kGenerationMask;
-        c.element = c.generation ? -1 : FindElement(elements, DeclUsage::TexCoord, uint8_t(index & 0xFF));
-        if (index & 0xFF00) c.element = -1; // no such coordinate set
-        const uint32_t flags = state.Get(uint32_t(i), TextureStageState::TextureTransformFlags);
-        c.transformCount = out.pretransformed ? 0 : int32_t(flags & 0xFF);
-        if (c.transformCount > 4) c.transformCount = 0;
-        if (c.transformCount)
-            c.transform =
-                FromState(state.Transform(TransformType(uint32_t(TransformType::Texture0) + uint32_t(i))));
-        needCamera = needCamera || c.generation != 0;
-    }
-
-    std::array<gfx::Plane, kMaxClipPlanes> planes{};
-    int32_t planeCount = 0;
-    for (uint32_t p = 0; p < kMaxClipPlanes; ++p)
-        if (!out.pretransformed && (planeBits & (1u << p)))
-            planes[size_t(planeCount++)] = state.clipPlanes[p];
+    const bool localViewer = plan.localViewer;
+    const std::array<StageCoords, kTextureStages>& coords = plan.coords;
+    const bool needCamera = plan.needCamera;
+    const std::array<gfx::Plane, kMaxClipPlanes>& planes = plan.planes;
+    const int32_t planeCount = plan.clipPlaneCount;
 
     // Float positions, colours and coordinates, as most draws give, transformed
     // alone: the same arithmetic as below without the cases they do not reach.
-    std::array<FloatRun, kTextureStages + 2> runs;
-    bool plain = !list && !out.pretransformed && planeCount == 0 && !out.pointSizes &&
-                 program.layout.specular < 0 && !needCamera &&
-                 FindFloatRun(elements, streams, position, first, count, runs[0]) &&
-                 FindFloatRun(elements, streams, diffuse, first, count, runs[1]);
+    FloatRun positions{}, colours{};
+    std::array<CoordRun, kTextureStages> coordRuns;
+    int32_t coordRunCount = 0;
+    bool plain = !list && plan.plain && FindFloatRun(elements, streams, position, first, count, positions) &&
+                 FindFloatRun(elements, streams, diffuse, first, count, colours);
     for (int32_t s = 0; plain && s < program.stageCount; ++s)
     {
         const StageCoords& c = coords[size_t(s)];
-        plain = c.out < 0 || (c.generation == 0 && c.transformCount == 0 &&
-                              FindFloatRun(elements, streams, c.element, first, count, runs[size_t(s) + 2]));
+        if (c.out < 0) continue;
+        CoordRun& r = coordRuns[size_t(coordRunCount++)];
+        r.out = 4 + c.out;
+        r.count = c.count;
+        plain = FindFloatRun(elements, streams, c.element, first, count, r.run);
     }
-    if (plain)
+    if (plain) // a run at a time, each with its own few values at hand
     {
         for (uint32_t i = 0; i < count; ++i)
         {
             float* o = out.At(i);
             float pos[4];
-            runs[0].Read(i, pos);
+            positions.Read(i, pos);
             const double local[4] = {pos[0], pos[1], pos[2], pos[3]};
             double clipPos[4];
             Transform(local, clip, clipPos);
             for (int k = 0; k < 4; ++k)
                 o[k] = float(clipPos[k]);
-            runs[1].Read(i, o + 4 + program.layout.diffuse);
-            for (int32_t s = 0; s < program.stageCount; ++s)
+        }
+        const int32_t colourAt = 4 + program.layout.diffuse;
+        for (uint32_t i = 0; i < count; ++i)
+            if (colours.count == 4)
+                CopyFloats(colours.bytes + size_t(i) * colours.stride, out.At(i) + colourAt, 4);
+            else
+                colours.Read(i, out.At(i) + colourAt);
+        for (int32_t s = 0; s < coordRunCount; ++s)
+        {
+            const CoordRun r = coordRuns[size_t(s)];
+            const int32_t given = r.run.count;
+            for (uint32_t i = 0; i < count; ++i)
             {
-                const StageCoords& c = coords[size_t(s)];
-                if (c.out < 0) continue;
+                if (r.count >= 1 && r.count <= given) // all given: nothing to pad
+                {
+                    CopyFloats(r.run.bytes + size_t(i) * r.run.stride, out.At(i) + r.out, r.count);
+                    continue;
+                }
                 float t[4];
-                const FloatRun& run = runs[size_t(s) + 2];
-                run.Read(i, t);
-                for (int32_t k = 0; k < c.count; ++k) // as below: 1 after the last given, then 0
-                    o[4 + c.out + k] = k < run.count ? t[k] : (k == run.count ? 1.0f : 0.0f);
+                r.run.Read(i, t);
+                float* o = out.At(i) + r.out;
+                for (int32_t k = 0; k < r.count; ++k) // as below: 1 after the last given, then 0
+                    o[k] = k < given ? t[k] : (k == given ? 1.0f : 0.0f);
             }
         }
         return;
@@ -384,7 +506,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         }
         if (out.pointSizes)
         {
-            float size[4];
+            float size[4] = {0, 0, 0, 1}; // unread: the smallest size the states allow
             element(pointSize, vertex, size);
             o[out.PointSizeOffset()] = size[0];
         }

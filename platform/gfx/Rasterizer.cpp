@@ -144,7 +144,7 @@ void Rasterizer::Draw(const DrawCall& call)
     for (const Surface* s : {call.target, call.depth})
         if (s && s->Container() && s->Container()->SampleBatch() == batch_) Finish();
 
-    std::shared_ptr<Program> program = programCache_->Resolve(call, counters_);
+    const std::shared_ptr<Program>& program = programCache_->Resolve(call, counters_);
     if (!program) return;
     FitGrid(uint32_t(program->scissor.right), uint32_t(program->scissor.bottom));
     Mark(call, program);

@@ -84,10 +84,9 @@ void Recorder::Clear()
     draws_.clear();
 }
 
-void Recorder::Add(const CallRecord& record)
+void Recorder::Keep(const CallRecord& record)
 {
-    Tally(record.call);
-    if (enabled_) calls_.push_back(record);
+    calls_.push_back(record);
 }
 
 void Recorder::AddDraw(DrawRecord&& record)

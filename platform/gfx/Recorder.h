@@ -125,7 +125,11 @@ public:
     void Clear();
 
     // Writers (the device and its objects).
-    void Add(const CallRecord& record);
+    void Add(const CallRecord& record)
+    {
+        Tally(record.call);
+        if (enabled_) Keep(record);
+    }
     // Counts a call that the log does not keep (it is off).
     void Tally(Call call)
     {
@@ -134,6 +138,8 @@ public:
     void AddDraw(DrawRecord&& record);
 
 private:
+    void Keep(const CallRecord& record);
+
     bool enabled_ = true;
     std::vector<CallRecord> calls_;
     std::vector<DrawRecord> draws_;

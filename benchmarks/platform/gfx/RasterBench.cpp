@@ -1,7 +1,9 @@
 // The rasteriser on a 1280x720 target: the fill rate of textured, alpha-blended
-// 64x64 sprites one to one and scaled 1.5 times, and a frame shaped like the
+// 64x64 sprites one to one and scaled 1.5 times, a frame shaped like the
 // in-game console (a translucent panel under 40 lines of 100 glyph quads), on
-// one core and on all. The baseline of every case is a copy of the whole target.
+// one core and on all, and the cost of a draw a glyph. The baseline of the
+// glyph draws is the same glyphs a page a draw, of the others a copy of the
+// whole target.
 #include "benchmarks/support/PairedReporter.h"
 #include "benchmarks/support/TargetCopy.h"
 #include "platform/gfx/Device.h"
@@ -181,6 +183,33 @@ void Console(benchmark::State& state, uint32_t threads)
     }
 }
 
+// 4,000 glyph quads of 8x16 pixels from four pages, each its own draw as the
+// sprite renderer makes them (or, with `batched`, all of a page in one draw):
+// the difference is what the rasteriser pays per draw.
+void GlyphDraws(benchmark::State& state, bool batched)
+{
+    Scene scene(1);
+    std::vector<Ref<Texture>> pages;
+    for (uint32_t i = 0; i < 4; ++i)
+        pages.push_back(scene.MakeTexture(128, 4 + i));
+    for (auto _ : state)
+    {
+        for (uint32_t page = 0; page < pages.size(); ++page)
+        {
+            scene.device->SetTexture(0, pages[page].Get());
+            for (int i = 0; i < 1000; ++i)
+            {
+                const float x = float(i % 125 * 10), y = float(i / 125 * 90 + page * 20);
+                const float s = float(i % 16 * 8), t = float(i / 16 % 8 * 16);
+                scene.AddQuad(x, y, x + 8, y + 16, s, t, s + 8, t + 16, 128, kWhite);
+                if (!batched) scene.Flush();
+            }
+            scene.Flush();
+        }
+        scene.device->FinishDraws();
+    }
+}
+
 } // namespace
 
 const bool kRegistered = []
@@ -195,6 +224,9 @@ const bool kRegistered = []
     benchmark::RegisterBenchmark("sprites_scaled_1_5_one_core/ours", Sprites, 1.5f)->Unit(ms);
     benchmark::RegisterBenchmark("console_frame_one_core/ours", Console, 1u)->Unit(ms);
     benchmark::RegisterBenchmark("console_frame_all_cores/ours", Console, 0u)->Unit(ms);
+    // The baseline draws the same glyphs a page at a time.
+    benchmark::RegisterBenchmark("glyph_draws_one_core/baseline", GlyphDraws, true)->Unit(ms);
+    benchmark::RegisterBenchmark("glyph_draws_one_core/ours", GlyphDraws, false)->Unit(ms);
     return true;
 }();
 
