@@ -3,6 +3,7 @@
 #include "platform/gfx/RasterSampler.h"
 #include "platform/gfx/RenderStates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -42,6 +43,23 @@ template <Mix M> U16x8 MixPair(U16x8 src, U16x8 dst)
 
 const U16x8 kWhitePair = Splat16(255);
 
+// Pixels i and i + 1 of a texel row; `single` reads only the first, which may
+// be the row's last.
+U16x8 RunPair(const uint8_t* run, int32_t i, bool single, U16x8 orMask)
+{
+    uint64_t two = 0;
+    std::memcpy(&two, run + size_t(i) * 4, single ? 4 : 8);
+    return Widen(single ? two | two << 32 : two) | orMask;
+}
+
+// The colours of pixels i and i + 1 of a span.
+U16x8 ColourPair(const SpanColor& c, int32_t i)
+{
+    U16x8 v;
+    std::memcpy(&v, c.lanes + size_t(i) * 4, sizeof v);
+    return v;
+}
+
 // Where the span's texels come from.
 struct Texels
 {
@@ -51,13 +69,11 @@ struct Texels
     uint32_t texel = 0xFFFFFFFFu;
     U16x8 orMask{};
 
-    // The texels of pair i; `single` reads only its first pixel.
+    // The texels of pixels i and i + 1; `single` reads only the first.
     U16x8 Pair(int32_t i, bool single) const
     {
-        if (gathered) return LoadPair(gathered + 2 * i);
-        uint64_t two = 0;
-        std::memcpy(&two, run + size_t(i) * 8, single ? 4 : 8);
-        return Widen(single ? two | two << 32 : two) | orMask;
+        if (gathered) return LoadPair(gathered + i);
+        return RunPair(run, i, single, orMask);
     }
 };
 
@@ -150,48 +166,119 @@ template <Mix M> const uint8_t* SkippableRun(const uint8_t* run, uint32_t orMask
     return bits != 0 && (uint64_t(orMask) & bits) == 0 ? run : nullptr;
 }
 
-// Shades the span's pairs: source(i, single) gives the colours of pair i. A
-// target without alpha is written opaque; what its alpha byte held only ever
-// reaches the alpha of the result, since no fused blend reads the
-// destination's alpha. Where `texels` (the span's own texel run) holds four
-// invisible texels the target is left alone, when it already holds what the
-// blend would write back: exactly so, since a modulated texel of zero stays
-// zero and the blends give the destination back unchanged.
-template <Mix M, class Source>
-void Blend32(uint8_t* out, int32_t n, U16x8 opaque, Source source, const uint8_t* texels = nullptr)
+// The quads of a span of four pixels or more (see Blend32); with `Skip`, the
+// quads whose texels are invisible where the target holds what the blend
+// would write back are left alone.
+template <Mix M, bool Skip, class Source>
+void BlendQuads(uint8_t* out, int32_t n, uint64_t opaque, Source& source, const uint8_t* texels)
 {
-    const int32_t whole = n / 2;
-    const uint64_t keep = opaque[kLaneAlpha] ? 0xFF000000FF000000u : 0; // alpha a write would set
-    int32_t i = 0;
-    for (; i + 1 < whole; i += 2) // two pairs at a time, for overlap
+    const U32x4 opaqueQuad = QuadOf(uint32_t(opaque));
+    const auto untouched = [&](int32_t i)
     {
+        if constexpr (!Skip || kInvisibleBits<M> == 0) return false; // a plain write skips nothing
+        uint64_t t[2];
+        std::memcpy(t, texels + size_t(i) * 4, 16);
+        if (((t[0] | t[1]) & kInvisibleBits<M>) != 0) return false;
         uint64_t d[2];
-        std::memcpy(d, out + size_t(i) * 8, 16);
-        if (texels)
+        std::memcpy(d, out + size_t(i) * 4, 16);
+        return (d[0] & d[1] & opaque) == opaque;
+    };
+    const auto quad = [&](int32_t i)
+    {
+        U16x8 first, second;
+        WidenQuad(LoadQuad(out + size_t(i) * 4), first, second);
+        return NarrowQuad(MixPair<M>(source(i, false), first), MixPair<M>(source(i + 2, false), second)) |
+               opaqueQuad;
+    };
+    const int32_t last = n - 4;
+    const bool tail = (n & 3) != 0 && !untouched(last);
+    U32x4 tailWords{};
+    if (tail) tailWords = quad(last);
+    for (int32_t i = 0; i <= last; i += 4)
+        if (!untouched(i)) StoreQuad(out + size_t(i) * 4, quad(i));
+    if (tail) StoreQuad(out + size_t(last) * 4, tailWords);
+}
+
+// Shades the span: source(i, single) gives the colours of pixels i and i + 1
+// (i alone when single). A target without alpha is written opaque; what its
+// alpha byte held only ever reaches the alpha of the result, since no fused
+// blend reads the destination's alpha. Where `texels` (the span's own texel
+// run) holds four invisible texels the target is left alone, when it already
+// holds what the blend would write back: exactly so, since a modulated texel
+// of zero stays zero and the blends give the destination back unchanged.
+// Four pixels go at a time; the last four of a span whose width is not a
+// multiple of four are blended first, from the target as it was, and stored
+// last over what the others wrote there: each pixel's result depends on
+// nothing but its own source and destination, so the overlap is written twice
+// with the same bytes.
+template <Mix M, class Source>
+void Blend32(uint8_t* out, int32_t n, uint64_t opaque, Source source, const uint8_t* texels = nullptr)
+{
+    if (n < 4)
+    {
+        if (n >= 2)
         {
-            uint64_t t[2];
-            std::memcpy(t, texels + size_t(i) * 8, 16);
-            if (((t[0] | t[1]) & kInvisibleBits<M>) == 0 && (d[0] & d[1] & keep) == keep) continue;
+            uint64_t d;
+            std::memcpy(&d, out, 8);
+            const uint64_t r = Narrow(MixPair<M>(source(0, false), Widen(d))) | opaque;
+            std::memcpy(out, &r, 8);
         }
-        const uint64_t r0 = Narrow(MixPair<M>(source(i, false), Widen(d[0])) | opaque);
-        const uint64_t r1 = Narrow(MixPair<M>(source(i + 1, false), Widen(d[1])) | opaque);
-        const uint64_t r[2] = {r0, r1};
-        std::memcpy(out + size_t(i) * 8, r, 16);
+        if (n & 1) // the last pixel alone
+        {
+            uint32_t one;
+            std::memcpy(&one, out + size_t(n - 1) * 4, 4);
+            const uint32_t r = uint32_t(Narrow(MixPair<M>(source(n - 1, true), LoadPair(one, one))) | opaque);
+            std::memcpy(out + size_t(n - 1) * 4, &r, 4);
+        }
+        return;
     }
-    for (; i < whole; ++i)
+    if (kInvisibleBits<M> != 0 && texels)
+        BlendQuads<M, true>(out, n, opaque, source, texels);
+    else
+        BlendQuads<M, false>(out, n, opaque, source, nullptr);
+}
+
+// Rows of one colour (panels, boxes): as Blend32 gives them, eight pixels a
+// step where the rows are that wide.
+template <Mix M>
+void BlendColourRows(uint8_t* out, size_t pitch, int32_t rows, int32_t n, uint64_t opaque, U16x8 colour)
+{
+    const auto source = [colour](int32_t, bool) { return colour; };
+    if (n < 8)
     {
-        uint64_t d;
-        std::memcpy(&d, out + size_t(i) * 8, 8);
-        const uint64_t r = Narrow(MixPair<M>(source(i, false), Widen(d)) | opaque);
-        std::memcpy(out + size_t(i) * 8, &r, 8);
+        for (int32_t r = 0; r < rows; ++r, out += pitch)
+            Blend32<M>(out, n, opaque, source);
+        return;
     }
-    if (n & 1) // the last pixel alone
+    const U32x4 opaqueQuad = QuadOf(uint32_t(opaque));
+    const auto quad = [&](const uint8_t* at)
     {
-        uint32_t one;
-        std::memcpy(&one, out + size_t(whole) * 8, 4);
-        const uint32_t r = uint32_t(Narrow(MixPair<M>(source(whole, true), LoadPair(one, one)) | opaque));
-        std::memcpy(out + size_t(whole) * 8, &r, 4);
+        U16x8 first, second;
+        WidenQuad(LoadQuad(at), first, second);
+        return NarrowQuad(MixPair<M>(colour, first), MixPair<M>(colour, second)) | opaqueQuad;
+    };
+    const int32_t last = n - 4; // a ragged end is blended first, as Blend32 does
+    const bool ragged = (n & 3) != 0;
+    for (int32_t r = 0; r < rows; ++r, out += pitch)
+    {
+        U32x4 tail{};
+        if (ragged) tail = quad(out + size_t(last) * 4);
+        int32_t i = 0;
+        for (; i + 8 <= n; i += 8)
+        {
+            const U32x4 a = quad(out + size_t(i) * 4), b = quad(out + size_t(i) * 4 + 16);
+            StoreQuad(out + size_t(i) * 4, a);
+            StoreQuad(out + size_t(i) * 4 + 16, b);
+        }
+        if (i + 4 <= n) StoreQuad(out + size_t(i) * 4, quad(out + size_t(i) * 4));
+        if (ragged) StoreQuad(out + size_t(last) * 4, tail);
     }
+}
+
+// The bits a write sets in a target without alpha.
+uint64_t OpaqueBits(const ColorTarget& target)
+{
+    return target.hasAlpha ? 0 : 0xFF000000FF000000u;
 }
 
 // Texture times diffuse, or either alone, blended into a 32-bit target.
@@ -222,13 +309,13 @@ void ShadeSprite(const Program& program, const Primitive& p, int32_t y, int32_t 
     }
     const ColorTarget& target = program.color;
     uint8_t* out = target.bits + size_t(y) * size_t(target.pitch) + size_t(x) * 4;
-    const U16x8 opaque = target.hasAlpha ? Splat16(0) : U16x8{0, 0, 0, 255, 0, 0, 0, 255};
+    const uint64_t opaque = OpaqueBits(target);
     s.samples += uint64_t(n);
 
     if (!Textured || texels.constant)
     {
         if (interpolated)
-            return Blend32<M>(out, n, opaque, [&](int32_t i, bool) { return s.diffuse.Pair(i); });
+            return Blend32<M>(out, n, opaque, [&](int32_t i, bool) { return ColourPair(s.diffuse, i); });
         return Blend32<M>(out, n, opaque, [&](int32_t, bool) { return diffuse; });
     }
     // Texels times one colour; white changes nothing.
@@ -244,7 +331,110 @@ void ShadeSprite(const Program& program, const Primitive& p, int32_t y, int32_t 
             skippable);
     Blend32<M>(
         out, n, opaque,
-        [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), s.diffuse.Pair(i)); }, skippable);
+        [&](int32_t i, bool single) { return Mul255(texels.Pair(i, single), ColourPair(s.diffuse, i)); },
+        skippable);
+}
+
+// The texel rows (from `texels` on) that target rows from..to read, as
+// ToSubTexel places them, up to the first row whose texel row is outside the
+// level or, filtered, off texel centres: returns how many were found.
+int32_t FindTexelRows(const Plane& v, int32_t x, int32_t from, int32_t to, int32_t height, bool linear,
+                      const uint8_t* texels, size_t texelPitch, const uint8_t** runs)
+{
+    const int32_t bias = linear ? 128 : 0, fraction = linear ? 255 : 0;
+    const float scale = float(height) * 256.0f;
+    const int32_t offset = 0x4B400000 + bias;
+    const auto product = [&](int32_t y) { return float(v.At(x, y)) * scale; };
+    const auto subTexel = [offset](float product) // as ToSubTexel rounds within range, less the bias
+    {
+        const float rounded = product + 12582912.0f;
+        int32_t bits;
+        std::memcpy(&bits, &rounded, 4);
+        return bits - offset;
+    };
+    const auto inside = [&](int32_t y)
+    {
+        const float at = product(y);
+        return std::fabs(at) < 4194304.0f && uint32_t(subTexel(at) >> 8) < uint32_t(height);
+    };
+    // v and every rounding after it are monotonic down the rows, so what
+    // holds for the first and the last row holds for those between: the
+    // rounding within range, the texel row inside the level.
+    if (inside(from) && inside(to))
+    {
+        for (int32_t y = from; y <= to; ++y)
+        {
+            const int32_t sy = subTexel(product(y));
+            if ((sy & fraction) != 0) return y - from;
+            runs[y - from] = texels + size_t(sy >> 8) * texelPitch;
+        }
+        return to - from + 1;
+    }
+    for (int32_t y = from; y <= to; ++y)
+    {
+        const int32_t sy = ToSubTexel(float(v.At(x, y)), height) - bias;
+        if ((sy & fraction) != 0 || uint32_t(sy >> 8) >= uint32_t(height)) return y - from;
+        runs[y - from] = texels + size_t(sy >> 8) * texelPitch;
+    }
+    return to - from + 1;
+}
+
+// What one colour does to the texels it modulates: nothing (white), keep or
+// clear whole channels (each channel 0 or 255, where the product is the texel
+// or zero), or multiply.
+enum class Tint
+{
+    None,
+    Mask,
+    Multiply,
+};
+
+Tint TintOf(uint32_t colour)
+{
+    if (colour == 0xFFFFFFFFu) return Tint::None;
+    // Each byte all ones or all zeros: its bits all equal their neighbours.
+    return ((colour ^ (colour >> 1)) & 0x7F7F7F7Fu) == 0 ? Tint::Mask : Tint::Multiply;
+}
+
+// Rows of texels, one a pixel along each row, tinted by one colour, blended
+// into the target's rows; runs[r] is the texel row of the target row at
+// `out` + r * pitch.
+template <Mix M, Tint T, bool Skip>
+void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int32_t rows, int32_t n,
+                    uint64_t opaque, U16x8 orMask, U16x8 colour)
+{
+    for (int32_t r = 0; r < rows; ++r, out += pitch)
+    {
+        const uint8_t* run = runs[r];
+        const auto source = [run, orMask, colour](int32_t i, bool single)
+        {
+            const U16x8 texels = RunPair(run, i, single, Skip ? U16x8{} : orMask); // rows that skip have no mask
+            if constexpr (T == Tint::Multiply)
+                return Mul255(texels, colour);
+            else if constexpr (T == Tint::Mask)
+                return texels & colour;
+            else
+                return texels;
+        };
+        if (n < 4)
+            Blend32<M>(out, n, opaque, source);
+        else
+            BlendQuads<M, Skip>(out, n, opaque, source, run);
+    }
+}
+
+// The rows with the choices made once for all of them.
+template <Mix M>
+void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int32_t rows, int32_t n,
+                    uint64_t opaque, U16x8 orMask, bool skippable, Tint tint, U16x8 colour)
+{
+    using Rows = void (*)(uint8_t*, size_t, const uint8_t* const*, int32_t, int32_t, uint64_t, U16x8, U16x8);
+    static constexpr Rows kRows[3][2] = {
+        {BlendTexelRows<M, Tint::None, false>, BlendTexelRows<M, Tint::None, true>},
+        {BlendTexelRows<M, Tint::Mask, false>, BlendTexelRows<M, Tint::Mask, true>},
+        {BlendTexelRows<M, Tint::Multiply, false>, BlendTexelRows<M, Tint::Multiply, true>},
+    };
+    kRows[int(tint)][skippable](out, pitch, runs, rows, n, opaque, orMask, colour);
 }
 
 // A rectangle's rows: what every row shares (the colour, the texels' columns)
@@ -261,7 +451,7 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     constexpr bool kDiffuse = !Textured || Modulated;
     if (p.perspective || (kDiffuse && !p.flatDiffuse)) return alone(top);
     const ColorTarget& target = program.color;
-    const U16x8 opaque = target.hasAlpha ? Splat16(0) : U16x8{0, 0, 0, 255, 0, 0, 0, 255};
+    const uint64_t opaque = OpaqueBits(target);
     uint8_t* out = target.bits + size_t(x) * 4;
     U16x8 colour = kDiffuse ? LoadPair(p.diffuse, p.diffuse) : Splat16(255);
     const Stage& st = program.stages[0];
@@ -270,7 +460,7 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     if (Textured && sampler.kind != TextureKind::None)
     {
         const TexelLevel& level = sampler.Level(0, sampler.firstLevel);
-        if (SamplesUniform(sampler, level))
+        if (level.uniform && SamplesUniform(sampler, level))
         {
             const uint32_t texel = level.uniformTexel | sampler.orMask;
             colour = Modulated ? Mul255(LoadPair(texel, texel), colour) : LoadPair(texel, texel);
@@ -279,9 +469,8 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
     }
     if (constant)
     {
-        for (int32_t y = top; y <= bottom; ++y)
-            Blend32<M>(out + size_t(y) * size_t(target.pitch), n, opaque,
-                       [&](int32_t, bool) { return colour; });
+        BlendColourRows<M>(out + size_t(top) * size_t(target.pitch), size_t(target.pitch), bottom - top + 1, n,
+                           opaque, colour);
         s.samples += uint64_t(n) * uint64_t(bottom - top + 1);
         return;
     }
@@ -295,38 +484,26 @@ void ShadeSpriteRows(const Program& program, const Primitive& p, int32_t top, in
         return alone(top);
     const int32_t first = (sx - (linear ? 128 : 0)) >> 8;
     if ((linear && (sx & 255) != 128) || first < 0 || first + n > level.width) return alone(top);
-    const bool white = std::memcmp(&colour, &kWhitePair, sizeof colour) == 0;
+    const Tint tint = Modulated ? TintOf(p.diffuse) : Tint::None;
     // Everything the rows read, as locals: the rows' byte stores could alias it.
     const Plane rowV = planes[1];
     const uint8_t* const texels = level.texels + size_t(first) * 4;
     const size_t texelPitch = size_t(level.pitch), pitch = size_t(target.pitch);
     const int32_t height = level.height;
-    const bool skippable = SkippableRun<M>(texels, sampler.orMask) != nullptr;
-    Texels t;
-    t.orMask = LoadPair(sampler.orMask, sampler.orMask);
-    uint64_t shaded = 0;
-    for (int32_t y = top; y <= bottom; ++y)
+    const bool skippable = sampler.orMask == 0 && SkippableRun<M>(texels, 0) != nullptr;
+    const U16x8 orMask = LoadPair(sampler.orMask, sampler.orMask);
+    // The rows' texel rows first, a block of rows at a time; the rows up to
+    // one that the shared part does not settle are shaded together.
+    const uint8_t* runs[kMaxSpan];
+    for (int32_t from = top; from <= bottom; from += kMaxSpan)
     {
-        const int32_t sy = ToSubTexel(float(rowV.At(x, y)), height);
-        const int32_t row = (sy - (linear ? 128 : 0)) >> 8;
-        if ((linear && (sy & 255) != 128) || row < 0 || row >= height)
-        {
-            s.samples += shaded;
-            return alone(y);
-        }
-        shaded += uint64_t(n);
-        t.run = texels + size_t(row) * texelPitch;
-        uint8_t* line = out + size_t(y) * pitch;
-        if (!Modulated || white)
-            Blend32<M>(
-                line, n, opaque, [&](int32_t i, bool single) { return t.Pair(i, single); },
-                skippable ? t.run : nullptr);
-        else
-            Blend32<M>(
-                line, n, opaque, [&](int32_t i, bool single) { return Mul255(t.Pair(i, single), colour); },
-                skippable ? t.run : nullptr);
+        const int32_t to = std::min(bottom, from + kMaxSpan - 1);
+        const int32_t rows = FindTexelRows(rowV, x, from, to, height, linear, texels, texelPitch, runs);
+        uint8_t* line = out + size_t(from) * pitch;
+        BlendTexelRows<M>(line, pitch, runs, rows, n, opaque, orMask, skippable, tint, colour);
+        s.samples += uint64_t(n) * uint64_t(rows);
+        if (from + rows <= to) return alone(from + rows);
     }
-    s.samples += shaded;
 }
 
 template <Mix M> SpanRoutine ForMix(bool textured, bool modulated, RowsRoutine& rows)

@@ -1,5 +1,7 @@
 #include "platform/gfx/RasterTile.h"
 
+#include "platform/gfx/RasterVector.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -38,23 +40,39 @@ struct EdgeWalk
     }
 };
 
-// Writes `count` copies of a value of `unit` bytes from p on.
-void Repeat(uint8_t* p, const void* value, size_t unit, size_t count)
+// Writes `count` copies of the word in each lane of `four` from p on, in
+// blocks of sixteen.
+void RepeatWord(uint8_t* p, U32x4 four, size_t count)
 {
-    if (unit == 4) // the common case, in blocks of sixteen words
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
     {
-        uint32_t block[16];
-        for (uint32_t& w : block)
-            std::memcpy(&w, value, 4);
-        size_t i = 0;
-        for (; i + 16 <= count; i += 16)
-            std::memcpy(p + i * 4, block, sizeof block);
-        for (; i < count; ++i)
-            std::memcpy(p + i * 4, block, 4);
+        StoreQuad(p + i * 4, four);
+        StoreQuad(p + i * 4 + 16, four);
+        StoreQuad(p + i * 4 + 32, four);
+        StoreQuad(p + i * 4 + 48, four);
+    }
+    for (; i + 4 <= count; i += 4)
+        StoreQuad(p + i * 4, four);
+    for (; i < count; ++i)
+        std::memcpy(p + i * 4, &four, 4);
+}
+
+// Writes `rows` rows of `count` copies of a value of `unit` bytes.
+void RepeatRows(uint8_t* p, size_t pitch, int32_t rows, const uint8_t* value, size_t unit, size_t count)
+{
+    if (unit == 4) // the common case
+    {
+        uint32_t word;
+        std::memcpy(&word, value, 4);
+        const U32x4 four = QuadOf(word);
+        for (int32_t y = 0; y < rows; ++y, p += pitch)
+            RepeatWord(p, four, count);
         return;
     }
-    for (size_t i = 0; i < count; ++i)
-        std::memcpy(p + i * unit, value, unit);
+    for (int32_t y = 0; y < rows; ++y, p += pitch)
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(p + i * unit, value, unit);
 }
 
 } // namespace
@@ -68,16 +86,24 @@ namespace
 void DrawRectangleInTile(const Primitive& p, int64_t top, int64_t bottom, int64_t left, int64_t right,
                          SpanScratch& s)
 {
+    // A bound whose pixel is already inside the edge stays: the division is
+    // needed only where the edge cuts it.
     for (int e = 0; e < 4; ++e)
     {
         const Edge& edge = p.edges[e];
         if (edge.a > 0)
-            left = std::max(left, -FloorDiv(edge.c, edge.absA));
+        {
+            if (edge.a * left + edge.c < 0) left = std::max(left, -FloorDiv(edge.c, edge.absA));
+        }
         else if (edge.a < 0)
-            right = std::min(right, FloorDiv(edge.c, edge.absA));
+        {
+            if (edge.a * right + edge.c < 0) right = std::min(right, FloorDiv(edge.c, edge.absA));
+        }
         else if (edge.b > 0) // b * y + c >= 0
-            top = std::max(top, -FloorDiv(edge.c, edge.b));
-        else if (edge.b < 0)
+        {
+            if (edge.b * top + edge.c < 0) top = std::max(top, -FloorDiv(edge.c, edge.b));
+        }
+        else if (edge.b < 0 && edge.b * bottom + edge.c < 0)
             bottom = std::min(bottom, FloorDiv(edge.c, -edge.b));
     }
     if (top <= bottom && left <= right)
@@ -124,29 +150,28 @@ void ClearInTile(const ClearCommand& c, const Rect& tile)
     const int32_t left = std::max(c.rect.left, tile.left), right = std::min(c.rect.right, tile.right);
     const int32_t top = std::max(c.rect.top, tile.top), bottom = std::min(c.rect.bottom, tile.bottom);
     if (left >= right || top >= bottom) return;
+    const size_t width = size_t(right - left);
+    if (c.colorBits)
+        RepeatRows(c.colorBits + size_t(top) * size_t(c.colorPitch) + size_t(left) * size_t(c.colorBytes),
+                   size_t(c.colorPitch), bottom - top, c.colorValue, size_t(c.colorBytes), width);
+    if (!c.depthBits) return;
+    uint8_t* const depthRows = c.depthBits + size_t(top) * size_t(c.depthPitch) + size_t(left) * size_t(c.depthBytes);
+    if (c.depthKeep == 0)
+    {
+        uint8_t depth[4];
+        std::memcpy(depth, &c.depthValue, 4);
+        RepeatRows(depthRows, size_t(c.depthPitch), bottom - top, depth, size_t(c.depthBytes), width);
+        return;
+    }
     for (int32_t y = top; y < bottom; ++y)
     {
-        const size_t width = size_t(right - left);
-        if (c.colorBits)
+        uint8_t* p = depthRows + size_t(y - top) * size_t(c.depthPitch);
+        for (int32_t x = left; x < right; ++x, p += c.depthBytes)
         {
-            uint8_t* p = c.colorBits + size_t(y) * size_t(c.colorPitch) + size_t(left) * size_t(c.colorBytes);
-            Repeat(p, c.colorValue, size_t(c.colorBytes), width);
-        }
-        if (c.depthBits)
-        {
-            uint8_t* p = c.depthBits + size_t(y) * size_t(c.depthPitch) + size_t(left) * size_t(c.depthBytes);
-            if (c.depthKeep == 0)
-            {
-                Repeat(p, &c.depthValue, size_t(c.depthBytes), width);
-                continue;
-            }
-            for (int32_t x = left; x < right; ++x, p += c.depthBytes)
-            {
-                uint32_t word = 0;
-                std::memcpy(&word, p, size_t(c.depthBytes));
-                word = (word & c.depthKeep) | (c.depthValue & ~c.depthKeep);
-                std::memcpy(p, &word, size_t(c.depthBytes));
-            }
+            uint32_t word = 0;
+            std::memcpy(&word, p, size_t(c.depthBytes));
+            word = (word & c.depthKeep) | (c.depthValue & ~c.depthKeep);
+            std::memcpy(p, &word, size_t(c.depthBytes));
         }
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Colour arithmetic on two A8R8G8B8 pixels at once: the words' bytes (blue,
 // green, red, alpha of the first pixel, then of the second) widened to eight
-// 16-bit lanes. The compiler's generic vectors turn these into SIMD where the
-// machine has it and into plain code elsewhere.
+// 16-bit lanes; four pixels travel as one 16-byte vector of words. The
+// compiler's generic vectors turn these into SIMD where the machine has it and
+// into plain code elsewhere.
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -14,6 +15,7 @@ namespace gfx::raster
 
 using U16x8 = uint16_t __attribute__((vector_size(16)));
 using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
 
 // Lane order within a pixel.
 constexpr int kLaneBlue = 0;
@@ -60,6 +62,51 @@ inline uint64_t Narrow(U16x8 v)
     uint64_t out;
     std::memcpy(&out, &bytes, 8);
     return out;
+#endif
+}
+
+inline U32x4 QuadOf(uint32_t word)
+{
+    return U32x4{word, word, word, word};
+}
+
+// Four pixel words from memory, and back.
+inline U32x4 LoadQuad(const uint8_t* p)
+{
+    U32x4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreQuad(uint8_t* p, U32x4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Four words as two pairs, first pixels first.
+inline void WidenQuad(U32x4 words, U16x8& first, U16x8& second)
+{
+#if defined(__SSE2__) && defined(__x86_64__)
+    first = (U16x8)_mm_unpacklo_epi8((__m128i)words, _mm_setzero_si128());
+    second = (U16x8)_mm_unpackhi_epi8((__m128i)words, _mm_setzero_si128());
+#else
+    uint64_t halves[2];
+    std::memcpy(halves, &words, sizeof halves);
+    first = Widen(halves[0]);
+    second = Widen(halves[1]);
+#endif
+}
+
+// Lanes must hold 0..255.
+inline U32x4 NarrowQuad(U16x8 first, U16x8 second)
+{
+#if defined(__SSE2__) && defined(__x86_64__)
+    return (U32x4)_mm_packus_epi16((__m128i)first, (__m128i)second);
+#else
+    const uint64_t halves[2] = {Narrow(first), Narrow(second)};
+    U32x4 words;
+    std::memcpy(&words, halves, sizeof words);
+    return words;
 #endif
 }
 

@@ -64,25 +64,5 @@ template <class Buffer> void D3D9DeviceBuffer<Buffer>::Clone()
     Storage = copy;
 }
 
-template <class Buffer> uint8_t* D3D9DeviceBuffer<Buffer>::Lock(uint64_t offset, uint64_t size, int32_t flags)
-{
-    if (!Storage || offset > std::numeric_limits<uint32_t>::max() ||
-        size > std::numeric_limits<uint32_t>::max())
-        return nullptr;
-    uint32_t lockFlags = 0;
-    if (flags & krLockDiscard)
-        lockFlags = gfx::LockFlags::Discard;
-    else if (flags & krLockNoOverwrite)
-        lockFlags = gfx::LockFlags::NoOverwrite;
-    void* data = nullptr;
-    if (gfx::Failed(Storage->Lock(uint32_t(offset), uint32_t(size), &data, lockFlags))) return nullptr;
-    return static_cast<uint8_t*>(data);
-}
-
-template <class Buffer> void D3D9DeviceBuffer<Buffer>::Unlock()
-{
-    if (Storage) Storage->Unlock();
-}
-
 template class D3D9DeviceBuffer<gfx::VertexBuffer>;
 template class D3D9DeviceBuffer<gfx::IndexBuffer>;

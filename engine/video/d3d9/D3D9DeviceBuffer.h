@@ -3,9 +3,11 @@
 // retry after the managed resources are evicted, released and made again
 // around a device reset, moved into new storage when its usage or pool
 // changes, and locked by the engine's lock flags.
+#include "engine/video/krVideoBuffers.h"
 #include "platform/gfx/Buffers.h"
 
 #include <cstdint>
+#include <limits>
 
 class D3D9Video;
 
@@ -38,6 +40,28 @@ private:
     gfx::Format format_;
     const char* kindName_;
 };
+
+// Inline: every sprite and every streamed batch locks and unlocks twice.
+template <class Buffer>
+inline uint8_t* D3D9DeviceBuffer<Buffer>::Lock(uint64_t offset, uint64_t size, int32_t flags)
+{
+    if (!Storage || offset > std::numeric_limits<uint32_t>::max() ||
+        size > std::numeric_limits<uint32_t>::max())
+        return nullptr;
+    uint32_t lockFlags = 0;
+    if (flags & krLockDiscard)
+        lockFlags = gfx::LockFlags::Discard;
+    else if (flags & krLockNoOverwrite)
+        lockFlags = gfx::LockFlags::NoOverwrite;
+    void* data = nullptr;
+    if (gfx::Failed(Storage->Lock(uint32_t(offset), uint32_t(size), &data, lockFlags))) return nullptr;
+    return static_cast<uint8_t*>(data);
+}
+
+template <class Buffer> inline void D3D9DeviceBuffer<Buffer>::Unlock()
+{
+    if (Storage) Storage->Unlock();
+}
 
 extern template class D3D9DeviceBuffer<gfx::VertexBuffer>;
 extern template class D3D9DeviceBuffer<gfx::IndexBuffer>;

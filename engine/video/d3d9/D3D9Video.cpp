@@ -11,6 +11,7 @@
 #include "engine/video/textures/krImageWriter.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -31,9 +32,18 @@ uint32_t PresentationInterval()
     return uint32_t(rate.IsPresent() ? rate.GetInt(0) : 1);
 }
 
+// Each device object counts its state writes in a range of its own, so that a
+// mark taken on one never matches another made at the same address.
+uint64_t NewStateWriteRange()
+{
+    static std::atomic<uint64_t> ranges{0};
+    return (ranges.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
+}
+
 } // namespace
 
-D3D9Video::D3D9Video(gfx::Ref<gfx::Factory> direct3D) : Direct3D(std::move(direct3D))
+D3D9Video::D3D9Video(gfx::Ref<gfx::Factory> direct3D)
+    : Direct3D(std::move(direct3D)), StateWrites(NewStateWriteRange())
 {
     PresentParameters.multiSampleType = gfx::MultisampleType::None;
     PresentParameters.multiSampleQuality = 0;

@@ -8,6 +8,7 @@
 //
 // The fields are the device's state shared with its own objects (textures,
 // buffers, surfaces, shaders). Main thread only.
+#include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Factory.h"
@@ -25,6 +26,7 @@ class D3D9TextureBase;
 class D3D9VertexBuffer;
 class D3D9VertexDeclaration;
 class krShaderInstance;
+struct krDrawPass;
 class krShaderParamEntry;
 
 // A state cache entry that matches no real value, so the next set reaches the
@@ -147,9 +149,20 @@ public:
         }
         SendTextureStageState(stage, type, value);
     }
+    // Counts the changes of the render-state and texture-stage caches; unique
+    // to this device object. While it reads as it did right after a run of
+    // cached sets, that run would hit every cache again and may be skipped,
+    // provided it sets no state twice.
+    uint64_t StateMark() const { return StateWrites; }
     // Binds a texture to a sampler stage (0 to 15, 257 to 260 for vertex
-    // samplers); null unbinds.
-    void SetTexture(int32_t stage, krTexture* texture);
+    // samplers); null unbinds. Every textured fragment binds for every draw.
+    void SetTexture(int32_t stage, krTexture* texture)
+    {
+        // An animated texture binds its current frame.
+        if (texture) texture = texture->GetTexture();
+        if (stage >= 0 && stage < 16 && texture == BoundTextures[size_t(stage)]) return;
+        ChangeTexture(stage, texture);
+    }
     // A dying texture object leaves the stages it is bound to.
     void UnbindTexture(krTexture* texture);
     // A dying texture storage leaves the caches: the id map for a texture with
@@ -174,7 +187,13 @@ public:
     void SetVertexConstants(const int32_t registers[2], krShaderParamEntry* entry);
     void SetPixelConstants(const int32_t registers[2], krShaderParamEntry* entry);
     // Uploads what changed since the last flush, one call per shader type.
-    void FlushConstants();
+    // Every fragment flushes; most have nothing to upload.
+    void FlushConstants()
+    {
+        if (VertexConstants.dirtyLow < VertexConstants.dirtyHigh ||
+            PixelConstants.dirtyLow < PixelConstants.dirtyHigh)
+            UploadConstants();
+    }
     // Cached for the life of the device.
     gfx::Result CheckFormat(uint32_t usage, gfx::ResourceType type, gfx::Format format);
     gfx::Result CheckDepthMatch(gfx::Format colourFormat, gfx::Format depthFormat) const;
@@ -289,6 +308,7 @@ public:
     std::array<std::array<uint32_t, gfx::kSamplerStateLimit>, 16> SamplerStateCache{};
     std::array<std::array<uint32_t, 32>, 8> TextureStageCache{};
     uint32_t CachedDeviceValue = kInvalidStateValue;
+    uint64_t StateWrites; // see StateMark
 
     // The sampler LOD bias of every texture binding, from "LODBias" each frame.
     float LodBias = -1.5f;
@@ -300,6 +320,8 @@ public:
     krShader* LineShader = nullptr;
 
 private:
+    // FlushConstants' uploads.
+    void UploadConstants();
     // The device calls behind the state caches, for the states that changed.
     void SendRenderState(gfx::RenderState state, uint32_t value);
     void SendTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value);
@@ -332,9 +354,11 @@ private:
 
     bool FormatAccepted(uint32_t usage, gfx::ResourceType type, gfx::Format format) const;
     void SetSamplerState(int32_t stage, gfx::SamplerState state, uint32_t value);
+    // SetTexture's binding of a texture (a frame, not an animation) that is not bound yet.
+    void ChangeTexture(int32_t stage, krTexture* texture);
     // The draws' walk over the current shader's passes.
-    int32_t ValidatePasses();
-    void ApplyPass(int32_t pass, int32_t vertices, uint32_t primitives);
+    krDrawPass ValidatePasses();
+    void ApplyPass(const krDrawPass& draw, int32_t pass, int32_t vertices, uint32_t primitives);
     // Where stream 0's data starts, in vertices, when the device was not told.
     int32_t Stream0Offset() const;
     void DrawFromMemory(const krVertex* positions, const krColor* colours, const krColor& colour,

@@ -24,12 +24,9 @@ void D3D9Video::SetSamplerState(int32_t stage, gfx::SamplerState state, uint32_t
     Device->SetSamplerState(uint32_t(stage), state, value);
 }
 
-void D3D9Video::SetTexture(int32_t stage, krTexture* texture)
+void D3D9Video::ChangeTexture(int32_t stage, krTexture* texture)
 {
-    // An animated texture binds its current frame.
-    if (texture) texture = texture->GetTexture();
     const bool cached = stage >= 0 && stage < 16;
-    if (cached && texture == BoundTextures[size_t(stage)]) return;
     ++Stats.TextureChanges;
     D3D9SamplerBinding binding;
     const D3D9DeviceObject* object = texture ? DeviceObjectOf(texture) : nullptr;
@@ -79,6 +76,12 @@ void D3D9Video::SetInstanceStreams(int32_t stream, krVertexBuffer* buffer)
 
     auto* vertices = static_cast<D3D9VertexBuffer*>(buffer);
     const int32_t offset = StreamOffsets ? vertices->FirstVertex * vertices->Stride : 0;
+    // Bound just so already: a buffer that moves its first vertex binds itself
+    // again, and its owner binds it for the draw as well.
+    if (size_t(stream) < Streams.size() && vertices->BoundStream == stream)
+        if (const StreamBinding& bound = Streams[size_t(stream)];
+            bound.buffer == vertices && bound.offset == offset && bound.frequency == vertices->Frequency)
+            return;
     if (Streams.size() <= size_t(stream)) Streams.resize(size_t(stream) + 1);
     StreamBinding& entry = Streams[size_t(stream)];
     if (entry.buffer) entry.buffer->BoundStream = -1;

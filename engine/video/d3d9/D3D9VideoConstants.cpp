@@ -63,7 +63,7 @@ void D3D9Video::SetPixelConstants(const int32_t registers[2], krShaderParamEntry
     PixelConstants.Update(registers[0], registers[1], entry, Stats, "Pixel");
 }
 
-void D3D9Video::FlushConstants()
+void D3D9Video::UploadConstants()
 {
     const auto flush = [this](ConstantShadow& shadow, bool vertex)
     {

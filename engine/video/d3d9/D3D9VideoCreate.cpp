@@ -319,6 +319,7 @@ void D3D9Video::EnumerateDisplayModes()
 
 void D3D9Video::InvalidateStateCaches()
 {
+    ++StateWrites;
     RenderStateCache.fill(kInvalidStateValue);
     for (auto& stage : SamplerStateCache)
         stage.fill(kInvalidStateValue);

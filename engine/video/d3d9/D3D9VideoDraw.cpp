@@ -46,20 +46,18 @@ static_assert(sizeof(LineVertex) == 16);
 
 } // namespace
 
-int32_t D3D9Video::ValidatePasses()
+krDrawPass D3D9Video::ValidatePasses()
 {
-    if (CurrentShader == nullptr || !Device) return 0;
-    auto* shader = static_cast<krShaderInstance*>(CurrentShader);
-    if (!shader->Validate(CurrentPassKey, CurrentTechnique)) return 0;
-    return shader->FragmentCount(CurrentPassKey, CurrentTechnique);
+    if (CurrentShader == nullptr || !Device) return {};
+    return static_cast<krShaderInstance*>(CurrentShader)->ValidDrawPass(CurrentPassKey, CurrentTechnique);
 }
 
-void D3D9Video::ApplyPass(int32_t pass, int32_t vertices, uint32_t primitives)
+void D3D9Video::ApplyPass(const krDrawPass& draw, int32_t pass, int32_t vertices, uint32_t primitives)
 {
     ++Stats.DrawCalls;
     Stats.Vertices += vertices;
     Stats.Primitives += int32_t(primitives);
-    static_cast<krShaderInstance*>(CurrentShader)->ApplyFragment(CurrentPassKey, pass, CurrentTechnique);
+    static_cast<krShaderInstance*>(CurrentShader)->ApplyFragment(draw, pass);
 }
 
 int32_t D3D9Video::Stream0Offset() const
@@ -75,10 +73,10 @@ void D3D9Video::DrawIndexed(int32_t baseVertex, krRange indices, int32_t code)
     // Without a buffer on stream 0 there is no vertex count to give.
     if (primitives == 0 || Streams.empty() || Streams[0].buffer == nullptr) return;
     const auto vertexCount = uint32_t(std::max(Streams[0].buffer->VertexCount, 0));
-    const int32_t passes = ValidatePasses();
-    for (int32_t pass = 0; pass < passes; ++pass)
+    const krDrawPass draw = ValidatePasses();
+    for (int32_t pass = 0; pass < draw.fragments; ++pass)
     {
-        ApplyPass(pass, 0, 0);
+        ApplyPass(draw, pass, 0, 0);
         Device->DrawIndexedPrimitive(gfx::PrimitiveType(code), baseVertex, 0, vertexCount,
                                      uint32_t(indices.first), primitives);
     }
@@ -90,10 +88,10 @@ void D3D9Video::DrawIndexedTriangles(int32_t, krShader* shader, const krMaterial
     SetShader(shader, material ? material->passKey : 0, material ? material->styleKey : 0);
     const uint32_t primitives = PrimitiveCount(krTriangleList, range.indexCount);
     if (primitives == 0) return;
-    const int32_t passes = ValidatePasses();
-    for (int32_t pass = 0; pass < passes; ++pass)
+    const krDrawPass draw = ValidatePasses();
+    for (int32_t pass = 0; pass < draw.fragments; ++pass)
     {
-        ApplyPass(pass, range.vertexCount, primitives);
+        ApplyPass(draw, pass, range.vertexCount, primitives);
         Device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, range.baseVertex, 0,
                                      uint32_t(range.vertexCount), uint32_t(range.firstIndex), primitives);
     }
@@ -104,10 +102,10 @@ void D3D9Video::DrawIndexedRange(krRange indices, krRange vertices, int32_t code
     const uint32_t primitives = PrimitiveCount(code, indices.count);
     if (primitives == 0) return;
     const int32_t indexOffset = BoundIndexBuffer ? BoundIndexBuffer->IndexOffset : 0;
-    const int32_t passes = ValidatePasses();
-    for (int32_t pass = 0; pass < passes; ++pass)
+    const krDrawPass draw = ValidatePasses();
+    for (int32_t pass = 0; pass < draw.fragments; ++pass)
     {
-        ApplyPass(pass, vertices.count, primitives);
+        ApplyPass(draw, pass, vertices.count, primitives);
         Device->DrawIndexedPrimitive(gfx::PrimitiveType(code), Stream0Offset(), uint32_t(vertices.first),
                                      uint32_t(vertices.count), uint32_t(indices.first + indexOffset),
                                      primitives);
@@ -118,10 +116,10 @@ void D3D9Video::DrawRange(krRange vertices, int32_t code)
 {
     const uint32_t primitives = PrimitiveCount(code, vertices.count);
     if (primitives == 0) return;
-    const int32_t passes = ValidatePasses();
-    for (int32_t pass = 0; pass < passes; ++pass)
+    const krDrawPass draw = ValidatePasses();
+    for (int32_t pass = 0; pass < draw.fragments; ++pass)
     {
-        ApplyPass(pass, vertices.count, primitives);
+        ApplyPass(draw, pass, vertices.count, primitives);
         Device->DrawPrimitive(gfx::PrimitiveType(code), uint32_t(vertices.first + Stream0Offset()),
                               primitives);
     }
@@ -153,10 +151,10 @@ void D3D9Video::DrawFromMemory(const krVertex* positions, const krColor* colours
     SetInstanceStreams(0, nullptr);
     SetVertexFormat(LineVertexFormat);
     SetShader(LineShader, 0, 0);
-    const int32_t passes = ValidatePasses();
-    for (int32_t pass = 0; pass < passes; ++pass)
+    const krDrawPass draw = ValidatePasses();
+    for (int32_t pass = 0; pass < draw.fragments; ++pass)
     {
-        ApplyPass(pass, range.count, primitives);
+        ApplyPass(draw, pass, range.count, primitives);
         if (indices)
             Device->DrawIndexedPrimitiveUP(gfx::PrimitiveType(code), 0, uint32_t(range.count), primitives,
                                            indices, gfx::Format::Index32, vertices.data(),

@@ -23,11 +23,13 @@ int32_t Truncate(float value)
 
 void D3D9Video::SendRenderState(gfx::RenderState state, uint32_t value)
 {
+    ++StateWrites;
     Device->SetRenderState(state, value);
 }
 
 void D3D9Video::SendTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value)
 {
+    ++StateWrites;
     Device->SetTextureStageState(uint32_t(stage), type, value);
 }
 

@@ -14,6 +14,8 @@ krFont::~krFont() = default;
 
 const krGlyph* krFont::FindGlyph(char16_t code)
 {
+    const bool firstCode = code < firstCodes_.size();
+    if (firstCode && firstCodes_[code]) return firstCodes_[code];
     auto found = glyphs_.find(code);
     // A character the face cannot give is asked for once, not on every lookup.
     if (found == glyphs_.end() && IsRasterized() && missing_.insert(code).second)
@@ -22,7 +24,10 @@ const krGlyph* krFont::FindGlyph(char16_t code)
         found = glyphs_.find(code);
         if (found != glyphs_.end()) missing_.erase(code);
     }
-    return found == glyphs_.end() ? nullptr : &found->second;
+    if (found == glyphs_.end()) return nullptr;
+    // Map nodes stay where they are: from now on the code finds its glyph at once.
+    if (firstCode) firstCodes_[code] = &found->second;
+    return &found->second;
 }
 
 bool krFont::GetGlyph(char16_t code, krGlyph& glyph)

@@ -7,6 +7,7 @@
 #include "engine/video/fonts/krCharList.h"
 #include "engine/video/krTexture.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -100,6 +101,8 @@ private:
     const krGlyph* FindGlyph(char16_t code);
 
     std::map<char16_t, krGlyph> glyphs_;
+    // The glyphs of the first codes once looked up: text is mostly made of them.
+    std::array<const krGlyph*, 256> firstCodes_{};
     krString name_;
     krString face_;
     int32_t size_;

@@ -50,6 +50,15 @@ constexpr std::pair<TextureStageState, uint32_t Stage::*> kStageStates[] = {
 };
 
 constexpr uint32_t kDisable = 1;
+
+// The slot's entry for the texture parameter, reported when the block has none.
+uintptr_t ResolveTexture(uint32_t id, krShaderParams& block)
+{
+    krShaderParamEntry* entry = nullptr;
+    if (block.FindById(id, &entry) && entry) return reinterpret_cast<uintptr_t>(entry);
+    ReportMissing(id);
+    return kBindingMissing;
+}
 } // namespace
 
 krFixedPixelProgram::krFixedPixelProgram(D3D9Video* device, const krString& path) : Device(device)
@@ -102,17 +111,7 @@ void krFixedPixelProgram::BindTexture(int32_t index, krShaderParams* block, uint
 {
     const uint32_t id = Stages[size_t(index)].Texture;
     if (id == kNoShaderParam) return Device->SetTexture(index, nullptr);
-    if (slot == kBindingUnresolved && block)
-    {
-        krShaderParamEntry* entry = nullptr;
-        if (block->FindById(id, &entry) && entry)
-            slot = reinterpret_cast<uintptr_t>(entry);
-        else
-        {
-            slot = kBindingMissing;
-            ReportMissing(id);
-        }
-    }
+    if (slot == kBindingUnresolved && block) slot = ResolveTexture(id, *block);
     // A texture that was not found leaves the stage with what it had.
     if (slot != kBindingUnresolved && slot != kBindingMissing)
         Device->SetTexture(index, reinterpret_cast<krShaderParamEntry*>(slot)->GetTexture());
@@ -128,19 +127,24 @@ void krFixedPixelProgram::Apply(krShaderParams* block, krBindingCache& cache)
         device->SetPixelShader(nullptr);
         video.BoundPixelShader = nullptr;
     }
-    video.SetRenderState(gfx::RenderState::TextureFactor, 0xFFFFFFFF);
+    // Drawing with one program after another, its stage states are all still set.
+    const bool statesHeld = video.StateMark() == statesMark_;
+    if (!statesHeld) video.SetRenderState(gfx::RenderState::TextureFactor, 0xFFFFFFFF);
     if (cache.size() < Stages.size()) cache.resize(Stages.size(), kBindingUnresolved);
     for (size_t i = 0; i < Stages.size(); ++i)
     {
-        for (const auto& [state, field] : kStageStates)
-            video.SetTextureStageState(int32_t(i), state, Stages[i].*field);
+        if (!statesHeld)
+            for (const auto& [state, field] : kStageStates)
+                video.SetTextureStageState(int32_t(i), state, Stages[i].*field);
         BindTexture(int32_t(i), block, cache[i]);
     }
-    for (size_t i = Stages.size(); i < size_t(kMaxFixedFunctionStages); ++i)
-    {
-        video.SetTextureStageState(int32_t(i), TextureStageState::ColorOp, kDisable);
-        video.SetTextureStageState(int32_t(i), TextureStageState::AlphaOp, kDisable);
-    }
+    if (!statesHeld)
+        for (size_t i = Stages.size(); i < size_t(kMaxFixedFunctionStages); ++i)
+        {
+            video.SetTextureStageState(int32_t(i), TextureStageState::ColorOp, kDisable);
+            video.SetTextureStageState(int32_t(i), TextureStageState::AlphaOp, kDisable);
+        }
+    statesMark_ = video.StateMark();
 }
 
 void krFixedPixelProgram::Preload(krShaderParams* block, krBindingCache& cache)

@@ -42,4 +42,7 @@ public:
 private:
     void ReadStage(const char** attributes);
     void BindTexture(int32_t index, krShaderParams* block, uintptr_t& slot);
+
+    // The device's state mark after the last apply (D3D9Video::StateMark).
+    uint64_t statesMark_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/video/shaders/krFixedFunctionFile.h"
 #include "engine/video/shaders/krShaderParams.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -12,6 +13,10 @@ namespace
 {
 constexpr uint32_t kNoHash = 0xFFFFFFFF;
 constexpr size_t kCacheSlots = 64;
+// The last two slots remember the transforms sent: the state's transform
+// changes after it, and the summed change counts of the transform entries.
+constexpr size_t kSentTransformsSlot = kCacheSlots - 2;
+constexpr size_t kTransformEntriesSlot = kCacheSlots - 1;
 constexpr int32_t kMatrix34Bytes = 48;
 
 // What was last sent for one transform or material part.
@@ -37,6 +42,9 @@ struct FixedFunctionState
     gfx::Material material;
     std::array<SentValue, 5> materialParts;
     bool materialChanged = true;
+    // Moves on whenever a transform is sent and when the state is forgotten;
+    // never 0, which a new cache holds.
+    uint64_t transformChanges = 1;
 };
 
 FixedFunctionState& State()
@@ -84,6 +92,17 @@ krShaderParamEntry* Lookup(krShaderParams* block, uintptr_t& slot, uint32_t id)
         slot = block->FindById(id, &entry) && entry ? reinterpret_cast<uintptr_t>(entry) : kBindingMissing;
     }
     return slot == kBindingMissing ? nullptr : reinterpret_cast<krShaderParamEntry*>(slot);
+}
+
+// The change counts of the entries the first slots found, summed: as every
+// count only grows, the same sum means none of them changed.
+uint64_t EntryChanges(const krBindingCache& cache, size_t slots)
+{
+    uint64_t sum = 0;
+    for (size_t i = 0; i < slots; ++i)
+        if (cache[i] != kBindingUnresolved && cache[i] != kBindingMissing)
+            sum += reinterpret_cast<const krShaderParamEntry*>(cache[i])->GetChangeCount();
+    return sum;
 }
 
 // The entry's bytes when it holds at least that many.
@@ -135,7 +154,9 @@ uint32_t GenerationFlag(const krString& value)
 
 void ResetFixedFunctionState()
 {
+    const uint64_t transformChanges = State().transformChanges;
     State() = FixedFunctionState();
+    State().transformChanges = transformChanges + 1;
 }
 
 krFixedVertexProgram::krFixedVertexProgram(D3D9Video* device, const krString& path)
@@ -249,12 +270,24 @@ void krFixedVertexProgram::Apply(krShaderParams* block, krBindingCache& cache)
     if (software) video.MakeBoundBuffersSoftware();
     if (cache.size() < kCacheSlots) cache.resize(kCacheSlots, kBindingUnresolved);
 
-    ApplyTransforms(block, cache);
-    ApplyMaterial(block, cache);
-    video.SetRenderState(gfx::RenderState::Lighting, 0);
+    // Drawing with one program after another, its states are all still set.
+    const bool statesHeld = video.StateMark() == statesMark_;
+    // Nothing sent since this cache's last apply, and its entries the same:
+    // every transform would be found unchanged.
+    const bool transformsHeld = block && cache[kSentTransformsSlot] == State().transformChanges &&
+                                cache[kTransformEntriesSlot] == EntryChanges(cache, 3 + Stages.size());
+    if (!transformsHeld || !statesHeld) ApplyTransforms(block, cache, transformsHeld, statesHeld);
+    // Most programs name no material part the block has: then there is nothing to send.
+    const uintptr_t* materialSlots = &cache[Stages.size() + 4];
+    if (State().materialChanged || !std::all_of(materialSlots, materialSlots + 5,
+                                                [](uintptr_t slot) { return slot == kBindingMissing; }))
+        ApplyMaterial(block, cache);
+    if (!statesHeld) video.SetRenderState(gfx::RenderState::Lighting, 0);
+    statesMark_ = video.StateMark();
 }
 
-void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache& cache)
+void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache& cache, bool transformsHeld,
+                                           bool statesHeld)
 {
     static const uint32_t ids[3] = {krShaderParams::IdOf(krString(u"World")),
                                     krShaderParams::IdOf(krString(u"View")),
@@ -263,30 +296,43 @@ void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache
                                              gfx::TransformType::Projection};
     gfx::Device& device = *Device->GetDevice();
     FixedFunctionState& state = State();
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3 && !transformsHeld; ++i)
     {
         krShaderParamEntry* entry = Lookup(block, cache[i], ids[i]);
         if (const void* value = ValueOf(entry, kMatrix34Bytes))
         {
             if (state.transforms[i].Changed(entry, entry->GetHash()))
+            {
+                ++state.transformChanges;
                 device.SetTransform(types[i], FromMatrix34(static_cast<const float*>(value)));
+            }
         }
         else if (state.transforms[i].Changed(nullptr, IdentityHash()))
+        {
+            ++state.transformChanges;
             device.SetTransform(types[i], FromMatrix34(kIdentity34));
+        }
     }
     for (size_t i = 0; i < Stages.size(); ++i)
     {
         const Stage& stage = Stages[i];
-        if (stage.TexTransform != kNoShaderParam)
+        if (stage.TexTransform != kNoShaderParam && !transformsHeld)
         {
             krShaderParamEntry* entry = Lookup(block, cache[3 + i], stage.TexTransform);
             if (const void* value = ValueOf(entry, kMatrix34Bytes))
                 if (state.textureTransforms[i].Changed(entry, entry->GetHash()))
+                {
+                    ++state.transformChanges;
                     device.SetTransform(gfx::TransformType(uint32_t(gfx::TransformType::Texture0) + i),
                                         FromMatrix34(static_cast<const float*>(value)));
+                }
         }
-        Device->SetTextureStageState(int32_t(i), gfx::TextureStageState::TexCoordIndex, stage.TexCoordIndex);
+        if (!statesHeld)
+            Device->SetTextureStageState(int32_t(i), gfx::TextureStageState::TexCoordIndex,
+                                         stage.TexCoordIndex);
     }
+    cache[kSentTransformsSlot] = uintptr_t(state.transformChanges);
+    cache[kTransformEntriesSlot] = uintptr_t(EntryChanges(cache, 3 + Stages.size()));
 }
 
 void krFixedVertexProgram::ApplyMaterial(krShaderParams* block, krBindingCache& cache)

@@ -56,9 +56,13 @@ public:
 private:
     void OnElement(const krString& element, const char** attributes);
     void ReadStage(const char** attributes);
-    void ApplyTransforms(krShaderParams* block, krBindingCache& cache);
+    // transformsHeld: nothing to send; statesHeld: the stage states are still
+    // set from the last apply.
+    void ApplyTransforms(krShaderParams* block, krBindingCache& cache, bool transformsHeld, bool statesHeld);
     void ApplyMaterial(krShaderParams* block, krBindingCache& cache);
 
     krString path_;
     bool stagesReported_ = false;
+    // The device's state mark after the last apply (D3D9Video::StateMark).
+    uint64_t statesMark_ = 0;
 };

@@ -50,6 +50,9 @@ struct krShaderDescription
     bool ApplyFragment(int32_t style, int32_t technique, int32_t passIndex, int32_t fragment,
                        krShaderParams* block, krBindingCache& vertexCache, krBindingCache& pixelCache,
                        krBindingCache& stencilCache);
+    // The same for a fragment of its own records, found already.
+    bool ApplyFragment(const krShaderFragment& f, krShaderParams* block, krBindingCache& vertexCache,
+                       krBindingCache& pixelCache, krBindingCache& stencilCache);
     // Valid only when every pass with fragments has been validated.
     static void MarkTechniqueValid(krShaderTechnique& technique);
 

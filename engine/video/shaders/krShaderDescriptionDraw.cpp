@@ -236,7 +236,13 @@ bool krShaderDescription::ApplyFragment(int32_t style, int32_t technique, int32_
 {
     krShaderPass* pass = PassFor(style, technique, passIndex);
     if (pass == nullptr || fragment < 0 || size_t(fragment) >= pass->Fragments.size()) return false;
-    const krShaderFragment& f = pass->Fragments[size_t(fragment)];
+    return ApplyFragment(pass->Fragments[size_t(fragment)], block, vertexCache, pixelCache, stencilCache);
+}
+
+bool krShaderDescription::ApplyFragment(const krShaderFragment& f, krShaderParams* block,
+                                        krBindingCache& vertexCache, krBindingCache& pixelCache,
+                                        krBindingCache& stencilCache)
+{
     auto* video = static_cast<D3D9Video*>(Video);
     if (f.VertexProgram == nullptr || f.PixelProgram == nullptr || video == nullptr || !video->GetDevice())
         return false;
@@ -245,7 +251,17 @@ bool krShaderDescription::ApplyFragment(int32_t style, int32_t technique, int32_
     f.VertexProgram->Apply(block, vertexCache);
     f.PixelProgram->Apply(block, pixelCache);
     video->FlushConstants();
+    // Planes go to the device uncached: only without them may the states be skipped.
+    const krShaderFragment::AppliedStates applied{video->StateMark(), stencilRef, video->MirrorCount % 2 != 0,
+                                                  (video->Caps.primitiveMiscCaps & kSeparateAlphaBlendCap) !=
+                                                      0};
+    const auto& last = f.Applied;
+    if (f.ClipPlanes.empty() && last.mark == applied.mark && last.stencilRef == applied.stencilRef &&
+        last.mirrored == applied.mirrored && last.separateAlpha == applied.separateAlpha)
+        return true;
     SetStates(*video, f, stencilRef);
     SetClipPlanes(*video, f, block);
+    f.Applied = applied;
+    f.Applied.mark = video->StateMark();
     return true;
 }

@@ -30,6 +30,14 @@ struct krPassBindings
 // By style, technique and pass, as the description has them.
 using krShaderBindings = std::vector<std::vector<std::vector<krPassBindings>>>;
 
+// The pass one draw runs, looked up once for all of its fragments.
+struct krDrawPass
+{
+    krShaderPass* pass = nullptr;       // null: nothing to draw
+    krPassBindings* bindings = nullptr; // null: the instance has no caches for it
+    int32_t fragments = 0;
+};
+
 // By path and definition text, letter case ignored.
 using krShaderRegistry = std::map<krString, krShaderDescription*, krStringLess>;
 krShaderRegistry& ShaderDescriptionRegistry();
@@ -65,10 +73,14 @@ public:
     // The index of the first style with the id; -1 when there is none.
     int32_t FindStyle(int32_t styleId) const;
     // What the device's draws run for every draw: Validate, FragmentCount,
-    // then ApplyFragment before each fragment's draw call.
+    // then ApplyFragment before each fragment's draw call. ValidDrawPass is
+    // the first two at once (no fragments when validation fails), for the
+    // second form of ApplyFragment.
     bool Validate(int32_t passKey, int32_t style);
     int32_t FragmentCount(int32_t passKey, int32_t style) const;
     void ApplyFragment(int32_t passKey, int32_t fragment, int32_t style);
+    krDrawPass ValidDrawPass(int32_t passKey, int32_t style);
+    void ApplyFragment(const krDrawPass& draw, int32_t fragment);
 
     // The level new descriptions get; every description chooses its
     // techniques again.
@@ -88,8 +100,11 @@ private:
     bool BindingsMatch() const;
     // The selected technique of the style; -1 when the style or it is absent.
     int32_t SelectedTechnique(int32_t style) const;
-    // The caches of the fragment; null when the instance has none for it.
-    krFragmentBindings* FragmentCaches(int32_t style, int32_t technique, int32_t passKey, int32_t fragment);
+    // The pass of the selected technique (or of the one given) and its caches.
+    krDrawPass DrawPass(int32_t passKey, int32_t style);
+    krDrawPass DrawPass(int32_t passKey, int32_t style, int32_t technique);
+    // The caches of the pass; null when the instance has none for it.
+    krPassBindings* PassCaches(int32_t style, int32_t technique, int32_t passKey);
 
     D3D9Video* video_ = nullptr; // null for a clone
 };

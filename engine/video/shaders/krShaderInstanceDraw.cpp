@@ -10,21 +10,28 @@ int32_t krShaderInstance::SelectedTechnique(int32_t style) const
     return technique >= 0 && size_t(technique) < s.Techniques.size() ? technique : -1;
 }
 
-krFragmentBindings* krShaderInstance::FragmentCaches(int32_t style, int32_t technique, int32_t passKey,
-                                                     int32_t fragment)
+krPassBindings* krShaderInstance::PassCaches(int32_t style, int32_t technique, int32_t passKey)
 {
     if (size_t(style) >= Bindings.size() || size_t(technique) >= Bindings[size_t(style)].size())
         return nullptr;
     std::vector<krPassBindings>& passes = Bindings[size_t(style)][size_t(technique)];
     if (passes.empty()) return nullptr;
-    krPassBindings* pass = &passes.front();
     for (krPassBindings& candidate : passes)
-        if (candidate.Index == passKey)
-        {
-            pass = &candidate;
-            break;
-        }
-    return size_t(fragment) < pass->Fragments.size() ? &pass->Fragments[size_t(fragment)] : nullptr;
+        if (candidate.Index == passKey) return &candidate;
+    return &passes.front();
+}
+
+krDrawPass krShaderInstance::DrawPass(int32_t passKey, int32_t style)
+{
+    const int32_t technique = SelectedTechnique(style);
+    return technique < 0 ? krDrawPass{} : DrawPass(passKey, style, technique);
+}
+
+krDrawPass krShaderInstance::DrawPass(int32_t passKey, int32_t style, int32_t technique)
+{
+    krShaderPass* pass = Description->PassFor(style, technique, passKey);
+    if (pass == nullptr) return {};
+    return {pass, PassCaches(style, technique, passKey), int32_t(pass->Fragments.size())};
 }
 
 bool krShaderInstance::Validate(int32_t passKey, int32_t style)
@@ -40,20 +47,34 @@ int32_t krShaderInstance::FragmentCount(int32_t passKey, int32_t style) const
     return technique < 0 ? 0 : Description->FragmentCount(style, technique, passKey);
 }
 
-void krShaderInstance::ApplyFragment(int32_t passKey, int32_t fragment, int32_t style)
+krDrawPass krShaderInstance::ValidDrawPass(int32_t passKey, int32_t style)
 {
     const int32_t technique = SelectedTechnique(style);
-    if (technique < 0) return;
-    if (krFragmentBindings* caches = FragmentCaches(style, technique, passKey, fragment))
+    if (technique < 0) return {};
+    // A technique validated before needs no device: the common case, without the detour.
+    if (Description->Styles[size_t(style)].Techniques[size_t(technique)].Valid)
+        return DrawPass(passKey, style, technique);
+    return Validate(passKey, style) ? DrawPass(passKey, style) : krDrawPass{};
+}
+
+void krShaderInstance::ApplyFragment(int32_t passKey, int32_t fragment, int32_t style)
+{
+    ApplyFragment(DrawPass(passKey, style), fragment);
+}
+
+void krShaderInstance::ApplyFragment(const krDrawPass& draw, int32_t fragment)
+{
+    if (draw.pass == nullptr || fragment < 0 || size_t(fragment) >= draw.pass->Fragments.size()) return;
+    const krShaderFragment& f = draw.pass->Fragments[size_t(fragment)];
+    if (draw.bindings && size_t(fragment) < draw.bindings->Fragments.size())
     {
-        Description->ApplyFragment(style, technique, passKey, fragment, this, caches->VertexConstants,
-                                   caches->PixelConstants, caches->StencilRef);
+        krFragmentBindings& caches = draw.bindings->Fragments[size_t(fragment)];
+        Description->ApplyFragment(f, this, caches.VertexConstants, caches.PixelConstants, caches.StencilRef);
         return;
     }
     // A clone made before a reload has no caches for the new records.
     krFragmentBindings empty;
-    Description->ApplyFragment(style, technique, passKey, fragment, this, empty.VertexConstants,
-                               empty.PixelConstants, empty.StencilRef);
+    Description->ApplyFragment(f, this, empty.VertexConstants, empty.PixelConstants, empty.StencilRef);
 }
 
 void krShaderInstance::ApplyAllPasses()

@@ -44,24 +44,8 @@ krShaderParamEntry::~krShaderParamEntry()
             MemFree(value.pointer);
 }
 
-bool krShaderParamEntry::HasValue() const
+uint32_t krShaderParamEntry::ComputeHash()
 {
-    return type_ == krShaderParamFloat ? size_ != 0 : pointer_ != nullptr;
-}
-
-const void* krShaderParamEntry::GetData() const
-{
-    return type_ == krShaderParamFloat ? &number_ : pointer_;
-}
-
-krTexture* krShaderParamEntry::GetTexture() const
-{
-    return type_ == krShaderParamTexture ? static_cast<krTexture*>(pointer_) : nullptr;
-}
-
-uint32_t krShaderParamEntry::GetHash()
-{
-    if (!hashStale_) return hash_;
     // A texture's content is which texture it is.
     if (type_ == krShaderParamTexture)
         hash_ = ContentHash(&pointer_, sizeof pointer_) ^ uint32_t(size_);
@@ -78,6 +62,7 @@ bool krShaderParamEntry::SetFloat(float value)
     size_ = 4;
     hash_ = std::bit_cast<uint32_t>(value);
     hashStale_ = false;
+    ++changes_;
     return true;
 }
 
@@ -106,6 +91,7 @@ bool krShaderParamEntry::StoreTexture(krTexture* texture, bool owns)
     pointer_ = texture;
     size_ = 4;
     hashStale_ = true;
+    ++changes_;
     return true;
 }
 
@@ -134,6 +120,7 @@ bool krShaderParamEntry::PopValue()
     capacity_ = value.capacity;
     saved_.pop_back();
     hashStale_ = true;
+    ++changes_;
     return true;
 }
 
@@ -166,7 +153,8 @@ void krShaderParamEntry::StoreBytes(const void* data, int32_t size)
     if (ownsValue_)
     {
         // The same bytes again keep their hash.
-        if (size == size_ && pointer_ != nullptr && size > 0 && std::memcmp(pointer_, data, size_t(size)) == 0)
+        if (size == size_ && pointer_ != nullptr && size > 0 &&
+            std::memcmp(pointer_, data, size_t(size)) == 0)
             return;
         if (capacity_ < size_t(size))
         {
@@ -181,6 +169,7 @@ void krShaderParamEntry::StoreBytes(const void* data, int32_t size)
     // A borrowed null is no value, whatever size came with it.
     size_ = pointer_ != nullptr ? size : 0;
     hashStale_ = true;
+    ++changes_;
 }
 
 void krShaderParamEntry::ReleaseValue()

@@ -47,18 +47,24 @@ public:
 
     // False until the parameter is given a value (and again after a pop back
     // to none).
-    bool HasValue() const;
+    bool HasValue() const { return type_ == krShaderParamFloat ? size_ != 0 : pointer_ != nullptr; }
     // Byte count of the current value: 4 for floats and textures.
     int32_t GetSize() const { return size_; }
     // The value's bytes: the inline float for type 0, else what the value
     // pointer points to (null without a value).
-    const void* GetData() const;
+    const void* GetData() const { return type_ == krShaderParamFloat ? &number_ : pointer_; }
     float GetFloat() const { return number_; }
     // Type 4 only; null otherwise.
-    krTexture* GetTexture() const;
+    krTexture* GetTexture() const
+    {
+        return type_ == krShaderParamTexture ? static_cast<krTexture*>(pointer_) : nullptr;
+    }
     // Computed when the value changed since the last call.
-    uint32_t GetHash();
+    uint32_t GetHash() { return hashStale_ ? ComputeHash() : hash_; }
     bool IsHashStale() const { return hashStale_; }
+    // Moves on whenever the value may have changed: a holder that set it and
+    // sees the same count knows the entry still has its value.
+    uint64_t GetChangeCount() const { return changes_; }
     // Values pushed and not yet popped.
     size_t GetSavedCount() const { return saved_.size(); }
 
@@ -95,6 +101,7 @@ private:
     bool StoreTexture(krTexture* texture, bool owns);
     void StoreBytes(const void* data, int32_t size);
     void ReleaseValue();
+    uint32_t ComputeHash();
 
     uint32_t id_;
     int32_t type_;
@@ -104,6 +111,7 @@ private:
     size_t capacity_ = 0; // of an owned buffer
     krShaderParams* owner_;
     uint32_t hash_ = 0;
+    uint64_t changes_ = 0;
     bool hashStale_ = false;
     bool local_;
     bool ownsValue_;

@@ -62,6 +62,17 @@ struct krShaderFragment
     std::array<int32_t, 4> TextureTransformFlags{};
     // Parameters holding the user clip planes, plane i from entry i.
     std::vector<uint32_t> ClipPlanes;
+
+    // What the last application of the fixed states above depended on, with
+    // the device's state mark after it: while all match, they are still set.
+    struct AppliedStates
+    {
+        uint64_t mark = 0;
+        uint32_t stencilRef = 0;
+        bool mirrored = false;
+        bool separateAlpha = false;
+    };
+    mutable AppliedStates Applied;
 };
 
 struct krShaderPass

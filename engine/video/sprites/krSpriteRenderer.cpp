@@ -47,6 +47,11 @@ std::array<float, 12> Multiply(const std::array<float, 12>& a, const std::array<
     return out;
 }
 
+krShaderParamEntry* OwnEntry(const krShaderParams& block, uint32_t id)
+{
+    return block.GetEntries().at(int32_t(id)).get();
+}
+
 krTexture* CreateWhiteTexture(krVideo* video)
 {
     krTextureDesc desc{};
@@ -82,22 +87,24 @@ struct krSpriteRenderer::Batch
     // bottom-right and top-right vertices.
     void WriteIndices(int32_t quad)
     {
+        if (wideIndices)
+            WriteQuadIndices(static_cast<uint32_t*>(indices), quad);
+        else
+            WriteQuadIndices(static_cast<uint16_t*>(indices), quad);
+    }
+
+    template <class Index> static void WriteQuadIndices(Index* indices, int32_t quad)
+    {
         constexpr int32_t order[6] = {0, 2, 1, 0, 3, 2};
         for (int32_t i = 0; i < 6; ++i)
-        {
-            const int32_t at = 6 * quad + i;
-            const int32_t value = 4 * quad + order[i];
-            if (wideIndices)
-                static_cast<uint32_t*>(indices)[at] = uint32_t(value);
-            else
-                static_cast<uint16_t*>(indices)[at] = uint16_t(value);
-        }
+            indices[6 * quad + i] = Index(4 * quad + order[i]);
     }
 };
 
 krSpriteRenderer::krSpriteRenderer(krVideo* video)
-    : video_(video), worldId_(AddParam(krString(u"World"), krShaderParamMatrix, false, true)),
-      textureId_(AddParam(krString(u"Tex0"), krShaderParamTexture, false, false))
+    : video_(video),
+      worldEntry_(OwnEntry(*this, AddParam(krString(u"World"), krShaderParamMatrix, false, true))),
+      textureEntry_(OwnEntry(*this, AddParam(krString(u"Tex0"), krShaderParamTexture, false, false)))
 {
     AddParam(krString(u"OffsetX"), krShaderParamFloat, false, false);
     AddParam(krString(u"OffsetY"), krShaderParamFloat, false, false);
@@ -106,6 +113,7 @@ krSpriteRenderer::krSpriteRenderer(krVideo* video)
     indices_.IndexBuffer.reset(video_->CreateIndexBuffer(kIndexCount, kVertexCount, true, true));
     if (vertices_.VertexBuffer) vertices_.VertexBuffer->Name = krString(u"SpriteRenderer");
     if (indices_.IndexBuffer) indices_.IndexBuffer->Name = krString(u"SpriteRenderer");
+    wideIndices_ = indices_.IndexBuffer && !indices_.IndexBuffer->Is16Bit();
     constexpr uint8_t kFloat2 = 1, kFloat4 = 3, kPosition = 0, kTexCoord = 5, kColor = 10;
     format_ = video_->CreateVertexFormat(
         {{0, 0, kFloat2, 0, kPosition, 0}, {0, 8, kFloat4, 0, kColor, 0}, {0, 24, kFloat2, 0, kTexCoord, 0}});
@@ -130,6 +138,7 @@ krSpriteRenderer::~krSpriteRenderer()
 void krSpriteRenderer::SetTransform(const float matrix[12])
 {
     std::copy(matrix, matrix + 12, transform_.begin());
+    transformChanged_ = true;
 }
 
 void krSpriteRenderer::MappedHalfSize(float& halfWidth, float& halfHeight) const
@@ -171,7 +180,7 @@ bool krSpriteRenderer::OpenBatch(Batch& batch, krTexture* texture, krShader* sha
     batch.vertices = static_cast<krSpriteVertex*>(lock(vertices_, 4 * quads, vb->VertexCount,
                                                      [vb](krRange range, int32_t flags)
                                                      { return vb->Lock(range, flags); }));
-    batch.wideIndices = !ib->Is16Bit();
+    batch.wideIndices = wideIndices_;
     batch.quads = 0;
     if (batch.indices && batch.vertices) return true;
     if (batch.indices) ib->Unlock();
@@ -183,13 +192,14 @@ void krSpriteRenderer::AddQuad(Batch& batch, const float s[4], const float d[4],
 {
     const float w = batch.textureSize[0] > 0.0f ? batch.textureSize[0] : 1.0f;
     const float h = batch.textureSize[1] > 0.0f ? batch.textureSize[1] : 1.0f;
-    const auto vertex = [&](float x, float y, float sx, float sy)
-    { return krSpriteVertex{x, y, c.r, c.g, c.b, c.a, (sx + 0.5f) / w, (sy + 0.5f) / h}; };
+    // Texel centres; each corner shares its coordinates with two others.
+    const float left = (s[0] + 0.5f) / w, right = (s[2] + 0.5f) / w;
+    const float top = (s[1] + 0.5f) / h, bottom = (s[3] + 0.5f) / h;
     krSpriteVertex* v = batch.vertices + 4 * batch.quads;
-    v[0] = vertex(d[0], d[1], s[0], s[1]);
-    v[1] = vertex(d[0], d[3], s[0], s[3]);
-    v[2] = vertex(d[2], d[3], s[2], s[3]);
-    v[3] = vertex(d[2], d[1], s[2], s[1]);
+    v[0] = {d[0], d[1], c.r, c.g, c.b, c.a, left, top};
+    v[1] = {d[0], d[3], c.r, c.g, c.b, c.a, left, bottom};
+    v[2] = {d[2], d[3], c.r, c.g, c.b, c.a, right, bottom};
+    v[3] = {d[2], d[1], c.r, c.g, c.b, c.a, right, top};
     batch.WriteIndices(batch.quads++);
 }
 
@@ -211,14 +221,33 @@ void krSpriteRenderer::FlushBatch(Batch& batch)
     float halfWidth = 1.0f, halfHeight = 1.0f;
     MappedHalfSize(halfWidth, halfHeight);
     if (!(halfWidth > 0.0f) || !(halfHeight > 0.0f)) return;
-    const std::array<float, 12> toClip{
-        1.0f / halfWidth, 0, 0, -1.0f, 0, -1.0f / halfHeight, 0, 1.0f, 0, 0, 1, 0};
-    const std::array<float, 12> offset{1, 0, 0, float(TruncateToInt32(clipOffset_[0])),
-                                       0, 1, 0, float(TruncateToInt32(clipOffset_[1])),
-                                       0, 0, 1, 0};
-    world_ = Multiply(toClip, Multiply(offset, transform_));
-    SetTexture(textureId_, batch.texture);
-    SetMatrix34(worldId_, world_.data());
+    // Batch after batch the matrix is the same: it is made again only when
+    // what it is made of changes.
+    const WorldInputs inputs{halfWidth, halfHeight, TruncateToInt32(clipOffset_[0]),
+                             TruncateToInt32(clipOffset_[1])};
+    const bool worldMade = transformChanged_ || !inputs.SameAs(worldInputs_);
+    if (worldMade)
+    {
+        const std::array<float, 12> toClip{
+            1.0f / halfWidth, 0, 0, -1.0f, 0, -1.0f / halfHeight, 0, 1.0f, 0, 0, 1, 0};
+        const std::array<float, 12> offset{1, 0, 0, float(inputs.offsetX), 0, 1, 0, float(inputs.offsetY), 0,
+                                           0, 1, 0};
+        world_ = Multiply(toClip, Multiply(offset, transform_));
+        worldInputs_ = inputs;
+        transformChanged_ = false;
+    }
+    // The renderer's own entries, which its own writes find first; one that
+    // still has what was set last is not set again.
+    if (batch.texture != textureSet_.texture || textureEntry_->GetChangeCount() != textureSet_.changes)
+    {
+        textureEntry_->SetTexture(batch.texture);
+        textureSet_ = {batch.texture, textureEntry_->GetChangeCount()};
+    }
+    if (worldMade || worldEntry_->GetChangeCount() != worldChanges_)
+    {
+        worldEntry_->SetData(world_.data(), int32_t(sizeof world_));
+        worldChanges_ = worldEntry_->GetChangeCount();
+    }
 
     video_->SetInstanceStreams(0, vb);
     video_->SetIndexBuffer(ib);

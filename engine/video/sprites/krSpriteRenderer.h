@@ -137,12 +137,38 @@ private:
     krBufferHandle vertices_;
     krBufferHandle indices_;
     krVertexFormat* format_ = nullptr;
-    uint32_t worldId_;
-    uint32_t textureId_;
+    bool wideIndices_ = false; // the index buffer's kind
+    krShaderParamEntry* worldEntry_;
+    krShaderParamEntry* textureEntry_;
+    // What the entries were last given, and their change counts after it.
+    struct TextureSet
+    {
+        krTexture* texture = nullptr;
+        uint64_t changes = 0;
+    };
+    TextureSet textureSet_;
+    uint64_t worldChanges_ = 0;
     krTexture* white_ = nullptr;
     std::array<krShader*, 5> shaders_{};
     std::array<float, 12> transform_{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     std::array<float, 12> world_{};
+    // What world_ was made from, besides the transform.
+    struct WorldInputs
+    {
+        float halfWidth = 0.0f;
+        float halfHeight = 0.0f;
+        int32_t offsetX = 0;
+        int32_t offsetY = 0;
+
+        // Bit for bit: the sizes are positive, never NaN.
+        bool SameAs(const WorldInputs& other) const
+        {
+            return halfWidth == other.halfWidth && halfHeight == other.halfHeight &&
+                   offsetX == other.offsetX && offsetY == other.offsetY;
+        }
+    };
+    WorldInputs worldInputs_;
+    bool transformChanged_ = true;
     float virtualSize_[2] = {0.0f, 0.0f};
     bool virtualOn_ = false;
     bool visible_ = true;

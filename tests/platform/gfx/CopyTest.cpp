@@ -37,6 +37,27 @@ Ref<Surface> SystemSurface(Device& d, uint32_t w, uint32_t h, Format f = Format:
 
 } // namespace
 
+// Rectangles of every width past two blocks of sixteen words, at an odd
+// column: each fills its own pixels and no others.
+TEST(Copies, ClearFillsRectanglesOfEveryWidthExactly)
+{
+    TestDevice d;
+    Ref<Surface> bb;
+    d->GetRenderTarget(0, bb);
+    ASSERT_GE(bb->Width(), 44u);
+    for (int32_t w = 1; w <= 37; ++w)
+    {
+        ASSERT_EQ(d->Clear(0, nullptr, ClearFlags::Target, 0xFF000000u, 1.0f, 0), Result::Ok);
+        const Rect r{3, 1, 3 + w, 3};
+        ASSERT_EQ(d->Clear(1, &r, ClearFlags::Target, 0xFF123456u, 1.0f, 0), Result::Ok);
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 44; ++x)
+                ASSERT_EQ(Pixel32(*bb, x, y),
+                          y >= 1 && y < 3 && x >= 3 && x < uint32_t(3 + w) ? 0xFF123456u : 0xFF000000u)
+                    << w << " wide, at " << x << ", " << y;
+    }
+}
+
 TEST(Copies, ClearWritesTheViewportOfEveryTargetAndTheDepthBuffer)
 {
     TestDevice d;

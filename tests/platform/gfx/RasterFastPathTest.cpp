@@ -3,6 +3,8 @@
 // the fused routines do not take.
 #include "RasterTestSupport.h"
 
+#include <utility>
+
 using namespace gfx;
 using rastertest::Canvas;
 using rastertest::SpriteVertex;
@@ -25,32 +27,48 @@ struct Case
     bool holes = false;     // blocks of clear texels (zero words and zero alpha), as glyphs have
 };
 
-std::vector<uint32_t> Draw(const Case& k, bool general)
+// The blend and the first stage; `general` adds an alpha test that passes
+// everything, which the fused routines do not take.
+void SetStates(Canvas& c, Blend src, Blend dst, TextureOp op, TextureFilter filter, TextureAddress address,
+               bool general)
 {
-    Canvas c(96, 64, 1, k.target);
-    c.Clear(0x80406080u);
-    if (k.holes && k.target == Format::X8R8G8B8) // a stray unused byte, which a write makes opaque
-    {
-        Surface& b = c.BackBuffer();
-        for (uint32_t y = 0; y < b.Height(); ++y)
-            for (uint32_t x = 0; x < b.Width(); ++x)
-                b.Bytes()[size_t(y) * b.Pitch() + x * 4 + 3] = uint8_t(x * 7);
-    }
     c->SetRenderState(RenderState::ZEnable, 0);
     c->SetRenderState(RenderState::AlphaTestEnable, general);
     c->SetRenderState(RenderState::AlphaFunc, uint32_t(CompareFunc::Always));
-    c->SetRenderState(RenderState::AlphaBlendEnable, k.src != Blend::One || k.dst != Blend::Zero);
-    c->SetRenderState(RenderState::SrcBlend, uint32_t(k.src));
-    c->SetRenderState(RenderState::DestBlend, uint32_t(k.dst));
+    c->SetRenderState(RenderState::AlphaBlendEnable, src != Blend::One || dst != Blend::Zero);
+    c->SetRenderState(RenderState::SrcBlend, uint32_t(src));
+    c->SetRenderState(RenderState::DestBlend, uint32_t(dst));
     for (auto state : {TextureStageState::ColorOp, TextureStageState::AlphaOp})
-        c->SetTextureStageState(0, state, uint32_t(k.op));
+        c->SetTextureStageState(0, state, uint32_t(op));
     c->SetTextureStageState(0, TextureStageState::ColorArg2, TextureArg::Diffuse);
     c->SetTextureStageState(0, TextureStageState::AlphaArg2, TextureArg::Diffuse);
     for (auto state : {SamplerState::MagFilter, SamplerState::MinFilter})
-        c->SetSamplerState(0, state, uint32_t(k.filter));
-    c->SetSamplerState(0, SamplerState::AddressU, uint32_t(k.address));
-    c->SetSamplerState(0, SamplerState::AddressV, uint32_t(k.address));
+        c->SetSamplerState(0, state, uint32_t(filter));
+    c->SetSamplerState(0, SamplerState::AddressU, uint32_t(address));
+    c->SetSamplerState(0, SamplerState::AddressV, uint32_t(address));
     c->SetSamplerState(0, SamplerState::BorderColor, 0x8000FF00u);
+}
+
+// A target cleared to one colour; without alpha, its unused bytes stray (a
+// write makes them opaque).
+void ClearWithStrayAlpha(Canvas& c, Format target)
+{
+    c.Clear(0x80406080u);
+    if (target != Format::X8R8G8B8) return;
+    Surface& b = c.BackBuffer();
+    for (uint32_t y = 0; y < b.Height(); ++y)
+        for (uint32_t x = 0; x < b.Width(); ++x)
+            b.Bytes()[size_t(y) * b.Pitch() + x * 4 + 3] = uint8_t(x * 7);
+}
+
+std::vector<uint32_t> Draw(const Case& k, bool general)
+{
+    Canvas c(96, 64, 1, k.target);
+    if (k.holes)
+        ClearWithStrayAlpha(c, k.target);
+    else
+        c.Clear(0x80406080u);
+    SetStates(c, k.src, k.dst, k.op, k.filter, k.address, general);
     Ref<Texture> t;
     if (k.textureSize)
         t = c.MakeTexture(
@@ -139,4 +157,103 @@ TEST(RasterFastPaths, SkipClearTexelsExactly)
     };
     for (const Case& k : cases)
         EXPECT_TRUE(Draw(k, false) == Draw(k, true)) << k.name;
+}
+
+namespace
+{
+
+// Narrow rectangles, one texel a pixel, as glyph cells are.
+struct StripCase
+{
+    const char* name;
+    Format target;
+    uint32_t textureSize; // 0: no texture; 1: one texel
+    TextureOp op;
+    Blend src, dst;
+    float alpha; // of the diffuse colour
+    float shade; // its green, and half that its blue (red is 1): 1 is white, 0 pure red
+    TextureFilter filter = TextureFilter::Point;
+    uint32_t writeMask = 0xF;
+};
+
+// Clear rows, clear words, clear texels with colour, opaque ones and ones in
+// between, in runs of several lengths.
+uint32_t StripTexel(uint32_t x, uint32_t y)
+{
+    const uint32_t colour = (x * 53 + y * 17) * 2654435761u & 0x00FFFFFFu;
+    if (y % 5 == 3 || (x / 3 + y) % 4 == 0) return 0;
+    if ((x / 2 + y) % 3 == 0) return colour;
+    return colour | ((x + y) % 4 == 1 ? 0xFF000000u : 0x61000000u);
+}
+
+// Rectangles 1 to 9, 13 and 30 pixels wide at odd and even columns, one
+// crossing a tile's edge.
+std::vector<uint32_t> DrawStrips(const StripCase& k, bool general)
+{
+    Canvas c(96, 80, 1, k.target);
+    ClearWithStrayAlpha(c, k.target);
+    SetStates(c, k.src, k.dst, k.op, k.filter, TextureAddress::Clamp, general);
+    c->SetRenderState(RenderState::ColorWriteEnable, k.writeMask);
+    Ref<Texture> t;
+    if (k.textureSize)
+        t = c.MakeTexture(k.textureSize, k.textureSize, 1,
+                          [&k](uint32_t x, uint32_t y, uint32_t)
+                          { return k.textureSize == 1 ? 0x9960C030u : StripTexel(x, y); });
+    c->SetTexture(0, t.Get());
+    c->SetTransform(TransformType::World, rastertest::ScreenToClip(96, 80));
+    const float texels = float(k.textureSize ? k.textureSize : 1);
+    const float shade = k.shade;
+    std::vector<SpriteVertex> v;
+    auto quad = [&](float left, float top, float width, float height, float s, float tt)
+    {
+        auto at = [&](float dx, float dy)
+        {
+            return SpriteVertex{left + dx,         top + dy, 1.0f, shade, shade * 0.5f, k.alpha,
+                                (s + dx + 0.5f) / texels, (tt + dy + 0.5f) / texels};
+        };
+        for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, {0.0f, height}, {width, height}, {0.0f, 0.0f},
+                              {width, height}, {width, 0.0f}})
+            v.push_back(at(dx, dy));
+    };
+    for (int w = 1; w <= 9; ++w)
+        quad(float(1 + (w - 1) * 10 + w % 2), float(3 + w % 4), float(w), 7, float(w % 5), float(w));
+    quad(3, 30, 13, 9, 2, 4);
+    quad(51, 33, 30, 11, 1, 0);
+    c.DrawSprites(PrimitiveType::TriangleList, v);
+    return c.Pixels();
+}
+
+} // namespace
+
+// Every width a glyph cell may have, each kind of span and rectangle routine
+// (texels, texels times a colour, one texel, no texture) and every fused blend:
+// the same bytes as the general routine.
+TEST(RasterFastPaths, NarrowRectanglesGiveTheBytesOfTheGeneralRoutine)
+{
+    const auto a8 = Format::A8R8G8B8, x8 = Format::X8R8G8B8;
+    const auto modulate = TextureOp::Modulate, select = TextureOp::SelectArg1, diffuse = TextureOp::SelectArg2;
+    const StripCase cases[] = {
+        {"alpha, coloured", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f},
+        {"alpha, white", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, 1.0f},
+        {"alpha, pure colour", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, 0.0f},
+        {"alpha, pure colour, clear", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.0f, 0.0f},
+        {"alpha, clear colour", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.0f, 0.6f},
+        {"alpha, filtered", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.5f, 0.6f,
+         TextureFilter::Linear},
+        {"premultiplied, pure colour", x8, 32, modulate, Blend::One, Blend::InvSrcAlpha, 1.0f, 0.0f},
+        {"texels alone", x8, 32, select, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.3f, 0.6f},
+        {"premultiplied", a8, 32, modulate, Blend::One, Blend::InvSrcAlpha, 0.9f, 0.6f},
+        {"additive", x8, 32, select, Blend::One, Blend::One, 1.0f, 0.6f},
+        {"alpha additive", a8, 32, modulate, Blend::SrcAlpha, Blend::One, 0.7f, 0.6f},
+        {"replace", x8, 32, modulate, Blend::One, Blend::Zero, 0.7f, 0.6f},
+        {"one texel", x8, 1, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.75f, 0.6f},
+        {"panel", x8, 0, diffuse, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.75f, 0.6f},
+        {"panel, opaque", a8, 0, diffuse, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, 0.6f},
+        {"panel, premultiplied", a8, 0, diffuse, Blend::One, Blend::InvSrcAlpha, 0.4f, 0.6f},
+        {"panel, additive", x8, 0, diffuse, Blend::SrcAlpha, Blend::One, 0.4f, 0.6f},
+        {"write mask", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f, TextureFilter::Point,
+         0x5},
+    };
+    for (const StripCase& k : cases)
+        EXPECT_TRUE(DrawStrips(k, false) == DrawStrips(k, true)) << k.name;
 }

@@ -107,4 +107,21 @@ TEST(krFontMeasure, MissingCharactersAreRequestedOnce)
     EXPECT_FALSE(plain.GetGlyph(u'a', glyph)) << "a plain font never gains glyphs";
 }
 
+TEST(krFontMeasure, GlyphsLookedUpOnceFollowLaterChanges)
+{
+    FixedAdvanceFont font;
+    for (const char16_t code : {u'a', char16_t(0x2026)})
+    {
+        EXPECT_EQ(font.GetAdvance(code), code == u'a' ? 10.0f : 0.0f);
+        font.SetGlyph(code, {nullptr, {}, 3.0f});
+        EXPECT_EQ(font.GetAdvance(code), 3.0f) << int(code) << ": a replaced glyph is what is found";
+        font.AddGlyph(code, {nullptr, {}, 4.0f});
+        EXPECT_EQ(font.GetAdvance(code), 3.0f) << int(code) << ": the first glyph stays";
+    }
+    krFont plain(10);
+    EXPECT_EQ(plain.GetAdvance(u'b'), 0.0f);
+    plain.AddGlyph(u'b', {nullptr, {}, 6.0f});
+    EXPECT_EQ(plain.GetAdvance(u'b'), 6.0f) << "missing when asked, found once added";
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -163,6 +164,69 @@ TEST_F(FixedFunctionTest, TheIdentityIsSetOnceUntilTheStateIsResetAndTransformsA
     device().GetRecorder().Clear();
     program->Apply(&block, third);
     EXPECT_EQ(Count(Call::SetTransform), 3u);
+}
+
+TEST_F(FixedFunctionTest, RepeatedAppliesSendNothingUntilAStateTransformOrEntryChangedElsewhere)
+{
+    ResetFixedFunctionState();
+    krFixedVertexProgram* vertex = Vertex(u"Held.KRLS", Stages(1));
+    krFixedPixelProgram* pixel = Pixel(u"HeldP.KRLS", Stages(1, "Texture=''"));
+    ASSERT_TRUE(vertex && pixel);
+    krShaderParams block, other;
+    const uint32_t world = block.AddParam(krString(u"World"), krShaderParamMatrix, false, true);
+    const uint32_t otherWorld = other.AddParam(krString(u"World"), krShaderParamMatrix, false, true);
+    const float a[12] = {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3}, b[12] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0};
+    block.SetMatrix34(world, a);
+    other.SetMatrix34(otherWorld, b);
+    krBindingCache vertexCache, pixelCache, otherCache;
+    const auto apply = [&]
+    {
+        device().GetRecorder().Clear();
+        vertex->Apply(&block, vertexCache);
+        pixel->Apply(&block, pixelCache);
+    };
+    const auto worldX = [&]
+    {
+        gfx::Matrix4 m;
+        device().GetTransform(gfx::TransformType::World, m);
+        return m.m[12];
+    };
+    apply();
+    apply();
+    EXPECT_EQ(device().GetRecorder().Calls().size(), 0u) << "everything is still set";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        Call call;
+        float x;
+    };
+    const Case cases[] = {
+        {"a stage state set elsewhere", [&] { video.SetTextureStageState(0, TextureStageState::ColorOp, 2); },
+         Call::SetTextureStageState, 1},
+        {"a coordinate index set elsewhere",
+         [&] { video.SetTextureStageState(0, TextureStageState::TexCoordIndex, 3); },
+         Call::SetTextureStageState, 1},
+        {"lighting switched on elsewhere", [&] { video.SetRenderState(gfx::RenderState::Lighting, 1); },
+         Call::SetRenderState, 1},
+        {"the entry's value", [&] { block.SetMatrix34(world, b); }, Call::SetTransform, 0},
+        {"the entry's value back", [&] { block.SetMatrix34(world, a); }, Call::SetTransform, 1},
+        {"another block's World sent", [&] { vertex->Apply(&other, otherCache); }, Call::SetTransform, 1},
+        {"the state forgotten", [] { ResetFixedFunctionState(); }, Call::SetTransform, 1},
+    };
+    for (const Case& c : cases)
+    {
+        c.change();
+        apply();
+        EXPECT_GE(Count(c.call), 1u) << c.what;
+        EXPECT_EQ(Stage(0, TextureStageState::ColorOp), 4u) << c.what;
+        EXPECT_EQ(Stage(0, TextureStageState::TexCoordIndex), 0u) << c.what;
+        EXPECT_EQ(device().GetRenderState(gfx::RenderState::Lighting), 0u) << c.what;
+        EXPECT_EQ(worldX(), c.x) << c.what;
+        apply();
+        EXPECT_EQ(device().GetRecorder().Calls().size(), 0u) << c.what << ", then nothing";
+    }
 }
 
 TEST_F(FixedFunctionTest, AMaterialNamingOnlyDiffuseChangesOnlyDiffuse)

@@ -371,6 +371,43 @@ TEST_F(ShaderDrawTest, FragmentsSetMirroredCullingStencilFromAParameterAndClipPl
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::CullMode), 2u);
 }
 
+TEST_F(ShaderDrawTest, FragmentStatesStillSetAreSkippedUntilMirroringTheStencilValueOrAStateChanges)
+{
+    krShaderInstance& shader =
+        Load(u"Held.KRS", "<Shader><Style Name='Default'/><Technique/><Pass/>"
+                          "<Fragment VShader='Test.vsh' PShader='Test.psh' Culling='CW'"
+                          " ZWrite='0'/><Stencil Enable='1' RefID='StencilValue'/></Shader>");
+    const uint32_t stencil = shader.AddParam(krString(u"StencilValue"), krShaderParamFloat, false, false);
+    shader.SetFloat(stencil, 3);
+    const krMaterial material{0, 0, 0, 0};
+    video.BeginScene();
+    // Draws within one scene: the scene's start sets states of its own.
+    const auto statesSent = [&]
+    {
+        device().GetRecorder().Clear();
+        video.DrawIndexedTriangles(0, &shader, &material, {0, 3, 0, 3});
+        EXPECT_EQ(device().GetRecorder().Draws().size(), 1u);
+        return Count(Call::SetRenderState);
+    };
+    const auto state = [&](gfx::RenderState s) { return device().GetRenderState(s); };
+    EXPECT_GT(statesSent(), 0u);
+    EXPECT_EQ(statesSent(), 0u);
+    video.AddMirror(1);
+    EXPECT_EQ(statesSent(), 1u);
+    EXPECT_EQ(state(gfx::RenderState::CullMode), 3u) << "CW mirrored";
+    video.AddMirror(-1);
+    EXPECT_EQ(statesSent(), 1u);
+    EXPECT_EQ(state(gfx::RenderState::CullMode), 2u);
+    shader.SetFloat(stencil, 5);
+    EXPECT_EQ(statesSent(), 1u);
+    EXPECT_EQ(state(gfx::RenderState::StencilRef), 5u);
+    video.SetRenderState(gfx::RenderState::ZWriteEnable, 1);
+    EXPECT_EQ(statesSent(), 1u);
+    EXPECT_EQ(state(gfx::RenderState::ZWriteEnable), 0u);
+    EXPECT_EQ(statesSent(), 0u);
+    video.EndScene();
+}
+
 TEST_F(ShaderDrawTest, LoadsShareADescriptionAndAReloadThatLostAPassStillDraws)
 {
     const std::string twoPasses = "<Shader>" + TestStyleText(2) + "<Pass Index='1'/>" +

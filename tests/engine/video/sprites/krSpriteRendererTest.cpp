@@ -120,6 +120,45 @@ TEST_F(SpriteTest, ABatchThatNeedsTheLastIndicesStartsAgainWithADiscardingLock)
     EXPECT_TRUE(discarded);
 }
 
+TEST_F(SpriteTest, WorldAndTextureAreMadeAgainWhenTheirInputsMoveAndSetAgainAfterWritesFromOutside)
+{
+    Rect(0, 0, 5, 5);
+    device().GetRecorder().Clear();
+    Rect(0, 0, 5, 5);
+    EXPECT_EQ(Count(gfx::Call::SetTransform), 0u) << "the same world again";
+    const float moved[12] = {1, 0, 0, 10, 0, 1, 0, 20, 0, 0, 1, 0};
+    const float identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    const float wrong[12] = {3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0};
+    sprites.SetTransform(moved);
+    Rect(0, 0, 5, 5);
+    sprites.SetTransform(identity);
+    Rect(0, 0, 5, 5);
+    sprites.SetMatrix34(krShaderParams::IdOf(krString(u"World")), wrong);
+    Rect(0, 0, 5, 5);
+    const float half[4] = {0, 0, 320, 240};
+    video.SetViewport(nullptr, half, 0.0f, 1.0f);
+    Rect(0, 0, 5, 5);
+    const std::vector<SpriteQuad> quads = Quads();
+    ASSERT_EQ(quads.size(), 5u);
+    const float expected[5][2] = {{0, 0}, {10, 20}, {0, 0}, {0, 0}, {0, 0}};
+    for (size_t i = 0; i < quads.size(); ++i)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(quads[i].rect[k], expected[i][k % 2] + (k < 2 ? 0.0f : 5.0f), 1e-3f) << i << " " << k;
+
+    const float source[4] = {0, 0, 32, 16}, at[2] = {0, 0};
+    const auto drawnTexture = [&]
+    {
+        sprites.DrawImage(image.get(), source, at, krColor::White, Alpha());
+        gfx::Ref<gfx::BaseTexture> bound;
+        device().GetTexture(0, bound);
+        return bound.Get();
+    };
+    gfx::BaseTexture* const first = drawnTexture();
+    ASSERT_NE(first, nullptr);
+    sprites.SetTexture(krShaderParams::IdOf(krString(u"Tex0")), nullptr);
+    EXPECT_EQ(drawnTexture(), first) << "the texture written over is set again";
+}
+
 TEST(krSpriteVirtualResolution, MapsOntoTheWholeScreenAndBelowOneIsRefused)
 {
     ShaderTestMount mount;
