@@ -70,18 +70,22 @@ const std::shared_ptr<Program>& ProgramCache::Resolve(const DrawCall& call, cons
     else
         version_ = call.state->shadingVersion; // equal states under a newer version
     TextureKeys keys{};
+    uint32_t used = 0;
     uint64_t hash = 0xCBF29CE484222325ull;
     for (uint32_t i = 0; i < kTextureStages; ++i)
         if (const BaseTexture* t = call.textures[i])
         {
             keys[i] = {t->Id(), ContentVersions(*t), t->GetLOD()};
             hash = Mix(Mix(Mix(hash, keys[i].id), keys[i].versions), keys[i].lod);
+            used = i + 1;
         }
+    auto matches = [&](const Entry& e)
+    { return e.hash == hash && e.used == used && SameKeys(e.textures, keys, used); };
     uint16_t& hint = hints_[hash & 0xFF];
     if (hint != 0 && hint <= entries_.size())
-        if (const Entry& e = entries_[hint - 1u]; e.hash == hash && SameKeys(e.textures, keys)) return e.program;
+        if (const Entry& e = entries_[hint - 1u]; matches(e)) return e.program;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (const Entry& e = entries_[i]; e.hash == hash && SameKeys(e.textures, keys))
+        if (const Entry& e = entries_[i]; matches(e))
         {
             hint = uint16_t(i + 1);
             return e.program;
@@ -94,7 +98,7 @@ const std::shared_ptr<Program>& ProgramCache::Resolve(const DrawCall& call, cons
     // keep old decoded texels alive.
     std::erase_if(entries_, [&keys](const Entry& e) { return SharesOlderTexture(e.textures, keys); });
     hints_.fill(0); // entries move
-    Entry entry{hash, keys, std::move(program)};
+    Entry entry{hash, used, keys, std::move(program)};
     if (entries_.size() < kMaxEntries)
     {
         entries_.push_back(std::move(entry));

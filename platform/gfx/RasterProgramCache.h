@@ -7,9 +7,6 @@
 // remembered programs', takes that program again.
 #include "platform/gfx/Rasterizer.h"
 
-#include <cstring>
-#include <type_traits>
-
 namespace gfx::raster
 {
 
@@ -26,17 +23,20 @@ private:
     {
         uint64_t id = 0;
         uint64_t versions = 0;
-        uint64_t lod = 0; // as wide as the others: a key has no padding and compares as bytes
+        uint64_t lod = 0;
     };
     using TextureKeys = std::array<TextureKey, kTextureStages>;
-    static bool SameKeys(const TextureKeys& a, const TextureKeys& b)
+    // Keys past `used` are empty in both.
+    static bool SameKeys(const TextureKeys& a, const TextureKeys& b, uint32_t used)
     {
-        static_assert(std::has_unique_object_representations_v<TextureKeys>);
-        return std::memcmp(a.data(), b.data(), sizeof(TextureKeys)) == 0;
+        for (uint32_t i = 0; i < used; ++i)
+            if (a[i].id != b[i].id || a[i].versions != b[i].versions || a[i].lod != b[i].lod) return false;
+        return true;
     }
     struct Entry
     {
         uint64_t hash = 0;
+        uint32_t used = 0; // stages up to the last with a texture
         TextureKeys textures;
         std::shared_ptr<Program> program;
     };

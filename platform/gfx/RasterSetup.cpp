@@ -96,7 +96,7 @@ void Setup::SetEdges(Primitive& p, const Snapped* c, int count) const
         if (!topLeft) e.c -= 1; // centres exactly on other edges stay out
         e.absA = e.a < 0 ? -e.a : e.a;
         p.rectangle = p.rectangle && (e.a == 0 || e.b == 0);
-        if (e.absA)
+        if (e.absA && e.b) // an upright edge keeps its column: no division (the steps stay 0)
         {
             e.rowQuotient = FloorDiv(e.b, e.absA);
             e.rowRemainder = e.b - e.rowQuotient * e.absA;

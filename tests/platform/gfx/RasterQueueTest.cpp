@@ -303,3 +303,40 @@ TEST(RasterQueue, StateChangesBetweenDrawsOfOneTextureTakeEffect)
         EXPECT_EQ(c.Pixel(3, 0), k.second) << k.name;
     }
 }
+
+TEST(RasterQueue, ATextureMovedToAnotherStageIsResolvedAfresh)
+{
+    // The same texture on stage 0 and then on stage 1 alone: the second draw
+    // must look as it does in a device that never drew the first.
+    auto prepare = [](Canvas& c)
+    {
+        c.Clear(0xFF202020u);
+        c->SetRenderState(RenderState::ZEnable, 0);
+        for (uint32_t stage = 0; stage < 2; ++stage)
+        {
+            c->SetTextureStageState(stage, TextureStageState::ColorOp, uint32_t(TextureOp::Modulate));
+            c->SetTextureStageState(stage, TextureStageState::ColorArg1, TextureArg::Texture);
+            c->SetTextureStageState(stage, TextureStageState::ColorArg2, TextureArg::Current);
+        }
+    };
+    auto quad = [](Canvas& c, float x)
+    {
+        c.Draw(PrimitiveType::TriangleStrip, {{x, 0, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f},
+                                              {x + 1, 0, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f},
+                                              {x, 1, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f},
+                                              {x + 1, 1, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f}});
+    };
+    auto texel = [](uint32_t, uint32_t, uint32_t) { return 0xFF4080C0u; };
+    Canvas both(2, 1, 1, Format::A8R8G8B8), alone(2, 1, 1, Format::A8R8G8B8);
+    Ref<Texture> t = both.MakeTexture(2, 2, 1, texel), u = alone.MakeTexture(2, 2, 1, texel);
+    prepare(both);
+    both->SetTexture(0, t.Get());
+    quad(both, 0);
+    both->SetTexture(0, nullptr);
+    both->SetTexture(1, t.Get());
+    quad(both, 1);
+    prepare(alone);
+    alone->SetTexture(1, u.Get());
+    quad(alone, 1);
+    EXPECT_EQ(both.Pixel(1, 0), alone.Pixel(1, 0));
+}
