@@ -335,6 +335,22 @@ void ShadeSprite(const Program& program, const Primitive& p, int32_t y, int32_t 
         skippable);
 }
 
+// Whether v steps exactly one texel row a target row, every row rounding to
+// the first's sub-texel plus 256 a row, given the first and last rows' scaled
+// v (`first`, `last`) within the rounding's range. With a power-of-two height
+// the scaling is exact and one row's step is exactly 256 sub-texels; each
+// product then differs from that straight line only by the rounding of v to
+// a double and to a float, under 2^-23 of its size. When the first product
+// lies that close, twice over, to a whole sub-texel, every row rounds onto
+// the line.
+bool StepsOneTexelRow(const Plane& v, int32_t height, float first, float last)
+{
+    if (v.dx != 0 || (height & (height - 1)) != 0 || v.dy * double(height) != 1.0) return false;
+    const double bound = (std::max(std::fabs(double(first)), std::fabs(double(last))) + 1.0) * 0x1p-23;
+    const double whole = std::nearbyint(double(first));
+    return std::fabs(double(first) - whole) + 2.0 * bound < 0.5;
+}
+
 // The texel rows (from `texels` on) that target rows from..to read, as
 // ToSubTexel places them, up to the first row whose texel row is outside the
 // level or, filtered, off texel centres: returns how many were found.
@@ -362,6 +378,15 @@ int32_t FindTexelRows(const Plane& v, int32_t x, int32_t from, int32_t to, int32
     // rounding within range, the texel row inside the level.
     if (inside(from) && inside(to))
     {
+        if (StepsOneTexelRow(v, height, product(from), product(to)))
+        {
+            const int32_t sy = subTexel(product(from));
+            if ((sy & fraction) != 0) return 0;
+            const uint8_t* run = texels + size_t(sy >> 8) * texelPitch;
+            for (int32_t y = from; y <= to; ++y, run += texelPitch)
+                runs[y - from] = run;
+            return to - from + 1;
+        }
         for (int32_t y = from; y <= to; ++y)
         {
             const int32_t sy = subTexel(product(y));

@@ -174,6 +174,7 @@ struct StripCase
     float shade; // its green, and half that its blue (red is 1): 1 is white, 0 pure red
     TextureFilter filter = TextureFilter::Point;
     uint32_t writeMask = 0xF;
+    float nudge = 0; // texels added to every v, to land rows between sub-texels
 };
 
 // Clear rows, clear words, clear texels with colour, opaque ones and ones in
@@ -209,7 +210,7 @@ std::vector<uint32_t> DrawStrips(const StripCase& k, bool general)
         auto at = [&](float dx, float dy)
         {
             return SpriteVertex{left + dx,         top + dy, 1.0f, shade, shade * 0.5f, k.alpha,
-                                (s + dx + 0.5f) / texels, (tt + dy + 0.5f) / texels};
+                                (s + dx + 0.5f) / texels, (tt + dy + 0.5f + k.nudge) / texels};
         };
         for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, {0.0f, height}, {width, height}, {0.0f, 0.0f},
                               {width, height}, {width, 0.0f}})
@@ -253,6 +254,12 @@ TEST(RasterFastPaths, NarrowRectanglesGiveTheBytesOfTheGeneralRoutine)
         {"panel, additive", x8, 0, diffuse, Blend::SrcAlpha, Blend::One, 0.4f, 0.6f},
         {"write mask", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f, TextureFilter::Point,
          0x5},
+        {"rows half a sub-texel off", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
+         TextureFilter::Point, 0xF, 1.0f / 512},
+        {"rows just off a sub-texel", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
+         TextureFilter::Point, 0xF, 1.0f / 2048},
+        {"rows off centre, filtered", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
+         TextureFilter::Linear, 0xF, 0.25f},
     };
     for (const StripCase& k : cases)
         EXPECT_TRUE(DrawStrips(k, false) == DrawStrips(k, true)) << k.name;
