@@ -3,6 +3,9 @@
 // the fused routines do not take.
 #include "RasterTestSupport.h"
 
+#include "platform/gfx/ColorCodec.h"
+#include "platform/gfx/FormatInfo.h"
+
 #include <utility>
 
 using namespace gfx;
@@ -175,12 +178,15 @@ struct StripCase
     TextureFilter filter = TextureFilter::Point;
     uint32_t writeMask = 0xF;
     float nudge = 0; // texels added to every v, to land rows between sub-texels
+    Format textureFormat = Format::A8R8G8B8;
+    bool rewrite = false; // drawn again after the texture is locked and its texels moved a column
 };
 
 // Clear rows, clear words, clear texels with colour, opaque ones and ones in
 // between, in runs of several lengths.
 uint32_t StripTexel(uint32_t x, uint32_t y)
 {
+    if (x % 8 == 5 || (y % 7 == 2 && x < 16)) return 0x00808080u; // clear groups at odd columns
     const uint32_t colour = (x * 53 + y * 17) * 2654435761u & 0x00FFFFFFu;
     if (y % 5 == 3 || (x / 3 + y) % 4 == 0) return 0;
     if ((x / 2 + y) % 3 == 0) return colour;
@@ -199,7 +205,8 @@ std::vector<uint32_t> DrawStrips(const StripCase& k, bool general)
     if (k.textureSize)
         t = c.MakeTexture(k.textureSize, k.textureSize, 1,
                           [&k](uint32_t x, uint32_t y, uint32_t)
-                          { return k.textureSize == 1 ? 0x9960C030u : StripTexel(x, y); });
+                          { return k.textureSize == 1 ? 0x9960C030u : StripTexel(x, y); },
+                          k.textureFormat);
     c->SetTexture(0, t.Get());
     c->SetTransform(TransformType::World, rastertest::ScreenToClip(96, 80));
     const float texels = float(k.textureSize ? k.textureSize : 1);
@@ -220,6 +227,17 @@ std::vector<uint32_t> DrawStrips(const StripCase& k, bool general)
         quad(float(1 + (w - 1) * 10 + w % 2), float(3 + w % 4), float(w), 7, float(w % 5), float(w));
     quad(3, 30, 13, 9, 2, 4);
     quad(51, 33, 30, 11, 1, 0);
+    quad(5, 50, 17, 12, 3, 13);
+    c.DrawSprites(PrimitiveType::TriangleList, v);
+    if (!k.rewrite) return c.Pixels();
+    LockedRect locked;
+    EXPECT_EQ(t->LockRect(0, locked, nullptr, 0), Result::Ok);
+    const uint32_t size = GetFormatInfo(k.textureFormat).bytesPerPixel;
+    for (uint32_t y = 0; y < k.textureSize; ++y)
+        for (uint32_t x = 0; x < k.textureSize; ++x)
+            EncodeColor(k.textureFormat, ArgbToColor(StripTexel(x + 1, y)),
+                        locked.bits + size_t(y) * size_t(locked.pitch) + x * size);
+    EXPECT_EQ(t->UnlockRect(0), Result::Ok);
     c.DrawSprites(PrimitiveType::TriangleList, v);
     return c.Pixels();
 }
@@ -231,7 +249,7 @@ std::vector<uint32_t> DrawStrips(const StripCase& k, bool general)
 // the same bytes as the general routine.
 TEST(RasterFastPaths, NarrowRectanglesGiveTheBytesOfTheGeneralRoutine)
 {
-    const auto a8 = Format::A8R8G8B8, x8 = Format::X8R8G8B8;
+    const auto a8 = Format::A8R8G8B8, x8 = Format::X8R8G8B8, a4 = Format::A4R4G4B4;
     const auto modulate = TextureOp::Modulate, select = TextureOp::SelectArg1, diffuse = TextureOp::SelectArg2;
     const StripCase cases[] = {
         {"alpha, coloured", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f},
@@ -260,6 +278,27 @@ TEST(RasterFastPaths, NarrowRectanglesGiveTheBytesOfTheGeneralRoutine)
          TextureFilter::Point, 0xF, 1.0f / 2048},
         {"rows off centre, filtered", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
          TextureFilter::Linear, 0xF, 0.25f},
+        // Decoded texels, whose clear stretches are recorded with the level.
+        {"decoded, alpha, coloured", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
+         TextureFilter::Point, 0xF, 0, a4},
+        {"decoded, alpha, white", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, 1.0f,
+         TextureFilter::Point, 0xF, 0, a4},
+        {"decoded, texels alone", x8, 32, select, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.3f, 0.6f,
+         TextureFilter::Point, 0xF, 0, a4},
+        {"decoded, alpha additive", a8, 32, modulate, Blend::SrcAlpha, Blend::One, 0.7f, 0.6f,
+         TextureFilter::Point, 0xF, 0, a4},
+        {"decoded, premultiplied", x8, 32, modulate, Blend::One, Blend::InvSrcAlpha, 0.9f, 0.6f,
+         TextureFilter::Point, 0xF, 0, a4},
+        {"decoded, filtered", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.5f, 0.6f,
+         TextureFilter::Linear, 0xF, 0, a4},
+        {"decoded, width not of whole bytes", x8, 36, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
+         TextureFilter::Point, 0xF, 0, a4},
+        {"decoded, locked and rewritten", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
+         TextureFilter::Point, 0xF, 0, a4, true},
+        {"decoded, locked and rewritten, additive", x8, 32, select, Blend::SrcAlpha, Blend::One, 1.0f, 1.0f,
+         TextureFilter::Point, 0xF, 0, a4, true},
+        {"in place, locked and rewritten", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
+         TextureFilter::Point, 0xF, 0, a8, true},
     };
     for (const StripCase& k : cases)
         EXPECT_TRUE(DrawStrips(k, false) == DrawStrips(k, true)) << k.name;
