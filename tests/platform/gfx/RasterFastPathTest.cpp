@@ -278,7 +278,7 @@ TEST(RasterFastPaths, NarrowRectanglesGiveTheBytesOfTheGeneralRoutine)
          TextureFilter::Point, 0xF, 1.0f / 2048},
         {"rows off centre, filtered", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
          TextureFilter::Linear, 0xF, 0.25f},
-        // Decoded texels, whose clear stretches are recorded with the level.
+        // Texels decoded from a block format, and decoded again after a lock.
         {"decoded, alpha, coloured", x8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 0.8f, 0.6f,
          TextureFilter::Point, 0xF, 0, a4},
         {"decoded, alpha, white", a8, 32, modulate, Blend::SrcAlpha, Blend::InvSrcAlpha, 1.0f, 1.0f,
