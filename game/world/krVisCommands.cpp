@@ -119,12 +119,6 @@ constexpr krScriptCommand kVisCommands[] = {
 };
 } // namespace
 
-void RegisterVisScriptCommands(krLuaHost& host, krRacingScene& scene)
-{
-    commandScene = &scene;
-    RegisterScriptCommands(host, kVisCommands);
-}
-
 void krForgetVisCommandScene(const krRacingScene* scene)
 {
     if (commandScene == scene) commandScene = nullptr;

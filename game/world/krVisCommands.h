@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-class krLuaHost;
 class krRacingScene;
 class krVisNode;
 struct krVisEntry;
 
-// trafficvis, gridvis, camvis, visenable, vissplit, viscompile,
-// nodeviscompile, vismerge, vissave, showvisnodes and visclear.
-void RegisterVisScriptCommands(krLuaHost& host, krRacingScene& scene);
 // The scene is going: the functions refuse from now on unless another
 // registers them.
 void krForgetVisCommandScene(const krRacingScene* scene);

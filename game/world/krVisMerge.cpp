@@ -1,20 +1,13 @@
 #include "engine/runtime/krEngine.h"
 #include "game/world/krRacingScene.h"
+#include "game/world/krVisAppend.h"
 #include "game/world/krVisCommands.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace
 {
 constexpr float kMergeReach = 2.1f;
-
-template <class T> void AppendMissing(const std::vector<T*>& source, std::vector<T*>& target)
-{
-    std::unordered_set<const T*> held(target.begin(), target.end());
-    for (T* item : source)
-        if (held.insert(item).second) target.push_back(item);
-}
 } // namespace
 
 void MergeVisLists(const std::vector<krVisEntry>& source, krVisNode& target)

@@ -15,6 +15,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/root/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
+#include "game/world/krVisAppend.h"
 #include "game/world/krVisCpuOcclusion.h"
 #include "game/world/krVisDeviceOcclusion.h"
 #include "game/world/krVisLevelGeometry.h"
@@ -24,6 +25,8 @@
 #include "platform/gfx/RasterWorkers.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 
 uint8_t VisComputeActive = 0;
 
@@ -74,25 +77,41 @@ template <class T> bool Contains(const std::vector<T>& list, const T& value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool IsListed(const krVisNode& node, int32_t entry, const krVisTarget& target)
+// What a node lists for one entry and what its views found so far, by kind:
+// every item of every view is looked up here.
+class KnownTargets
 {
-    const krVisEntry& lists = node.entries[size_t(entry)];
-    switch (target.kind)
+public:
+    KnownTargets(const krVisNode& node, int32_t entry, const std::vector<krVisTarget>& found)
     {
-    case krVisItemKind::Entity:
-        return Contains(lists.visibleEntities, target.entity);
-    case krVisItemKind::VisNode:
-        return Contains(lists.visibleNodes, target.visNode);
-    case krVisItemKind::TrafficNode:
-        return Contains(node.trafficNodes, target.trafficNode);
+        const krVisEntry& lists = node.entries[size_t(entry)];
+        sets_[Slot(krVisItemKind::Entity)].insert(lists.visibleEntities.begin(), lists.visibleEntities.end());
+        sets_[Slot(krVisItemKind::VisNode)].insert(lists.visibleNodes.begin(), lists.visibleNodes.end());
+        sets_[Slot(krVisItemKind::TrafficNode)].insert(node.trafficNodes.begin(), node.trafficNodes.end());
+        for (const krVisTarget& target : found)
+            Add(target);
     }
-    return false;
-}
+    bool Has(const krVisTarget& target) const { return sets_[Slot(target.kind)].count(Pointer(target)) != 0; }
+    void Add(const krVisTarget& target) { sets_[Slot(target.kind)].insert(Pointer(target)); }
 
-bool SameTarget(const krVisTarget& a, const krVisTarget& b)
-{
-    return a.kind == b.kind && a.entity == b.entity && a.visNode == b.visNode && a.trafficNode == b.trafficNode;
-}
+private:
+    static size_t Slot(krVisItemKind kind) { return size_t(kind) - size_t(krVisItemKind::Entity); }
+    static const void* Pointer(const krVisTarget& target)
+    {
+        switch (target.kind)
+        {
+        case krVisItemKind::Entity:
+            return target.entity;
+        case krVisItemKind::VisNode:
+            return target.visNode;
+        case krVisItemKind::TrafficNode:
+            return target.trafficNode;
+        }
+        return nullptr;
+    }
+
+    std::array<std::unordered_set<const void*>, 3> sets_;
+};
 
 // The finest detail level of the first variant of the object's model.
 void AddModelPieces(const krWorldObjectBase& object, std::vector<krVisPiece>& pieces)
@@ -362,21 +381,21 @@ void krVisSession::Run(krVisOcclusion& backend, krVisJob& job)
 {
     std::vector<const krVisItem*> items;
     std::vector<int32_t> samples;
+    KnownTargets known(*job.node, job.entry, job.found);
     for (const krVisView& view : job.views)
     {
         items.clear();
         for (const krVisItem& item : view.items)
-        {
-            const bool known = IsListed(*job.node, job.entry, item.target) ||
-                               std::any_of(job.found.begin(), job.found.end(),
-                                           [&](const krVisTarget& t) { return SameTarget(t, item.target); });
-            if (!known) items.push_back(&item);
-        }
+            if (!known.Has(item.target)) items.push_back(&item);
         backend.BeginView(view);
         backend.Test(view, items, samples);
         backend.EndView();
         for (size_t i = 0; i < items.size(); ++i)
-            if (samples[i] >= kVisVisibleSamples) job.found.push_back(items[i]->target);
+            if (samples[i] >= kVisVisibleSamples)
+            {
+                job.found.push_back(items[i]->target);
+                known.Add(items[i]->target);
+            }
     }
     job.views.clear();
 }
@@ -384,20 +403,22 @@ void krVisSession::Run(krVisOcclusion& backend, krVisJob& job)
 void krVisSession::Merge(const krVisJob& job) const
 {
     krVisNode& node = *job.node;
-    const auto add = [](auto& list, auto* value)
-    {
-        if (!Contains(list, value)) list.push_back(value);
-    };
+    std::vector<krMessageReceiver*> entities;
+    std::vector<krVisNode*> visNodes;
+    std::vector<const krCarNetNode*> trafficNodes;
     for (const krVisTarget& target : job.found)
     {
-        krVisEntry& entry = node.entries[size_t(job.entry)];
-        if (target.kind == krVisItemKind::Entity) add(entry.visibleEntities, target.entity);
-        if (target.kind == krVisItemKind::VisNode) add(entry.visibleNodes, target.visNode);
-        if (target.kind == krVisItemKind::TrafficNode)
-        {
-            node.trafficNet = scene_.GetNodeLinks().trafficNet;
-            add(node.trafficNodes, target.trafficNode);
-        }
+        if (target.kind == krVisItemKind::Entity) entities.push_back(target.entity);
+        if (target.kind == krVisItemKind::VisNode) visNodes.push_back(target.visNode);
+        if (target.kind == krVisItemKind::TrafficNode) trafficNodes.push_back(target.trafficNode);
+    }
+    krVisEntry& entry = node.entries[size_t(job.entry)];
+    AppendMissing(entities, entry.visibleEntities);
+    AppendMissing(visNodes, entry.visibleNodes);
+    if (!trafficNodes.empty())
+    {
+        node.trafficNet = scene_.GetNodeLinks().trafficNet;
+        AppendMissing(trafficNodes, node.trafficNodes);
     }
 }
 

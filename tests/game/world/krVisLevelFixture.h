@@ -4,8 +4,8 @@
 // transform, and an optional traffic net.
 #include "engine/core/base/krClassId.h"
 #include "game/world/level/krLevelData.h"
+#include "game/world/vis/krVisUnitBox.h"
 
-#include <array>
 #include <vector>
 
 struct VisBoxSpec
@@ -22,26 +22,17 @@ struct VisCarNodeSpec
 
 inline krLevelVertexPool VisUnitBoxPool()
 {
-    static const std::array<std::array<int32_t, 3>, 12> kTriangles = {{{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7},
-                                                                     {0, 1, 5}, {0, 5, 4}, {3, 7, 6}, {3, 6, 2},
-                                                                     {0, 4, 7}, {0, 7, 3}, {1, 2, 6}, {1, 6, 5}}};
+    const krVisMeshView box = krVisUnitBoxMesh();
     krLevelVertexPool pool;
     krLevelMaterial material;
     material.shader = krString(u"Shaders\\Utils\\krLine.KRS");
     pool.materials.push_back(material);
     pool.elements = {{0, 0, 2, 0, 0, 0}}; // FLOAT3 position
     pool.stride = 12;
-    for (int32_t i = 0; i < 8; ++i)
-    {
-        const float corner[3] = {(i == 1 || i == 2 || i == 5 || i == 6) ? 1.0f : -1.0f,
-                                 (i == 2 || i == 3 || i == 6 || i == 7) ? 1.0f : -1.0f, i >= 4 ? 1.0f : -1.0f};
-        const auto* bytes = reinterpret_cast<const uint8_t*>(corner);
-        pool.vertices.insert(pool.vertices.end(), bytes, bytes + sizeof corner);
-    }
-    pool.vertexCount = 8;
-    for (const std::array<int32_t, 3>& triangle : kTriangles)
-        for (int32_t corner : triangle)
-            pool.indices.push_back(uint16_t(corner));
+    pool.vertices.assign(box.positions, box.positions + size_t(box.vertexCount) * box.stride);
+    pool.vertexCount = int32_t(box.vertexCount);
+    const auto* indices = static_cast<const uint16_t*>(box.indices);
+    pool.indices.assign(indices, indices + box.indexCount);
     pool.indexCount = int32_t(pool.indices.size());
     return pool;
 }
