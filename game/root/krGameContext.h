@@ -7,7 +7,7 @@
 // handles no message. Main thread only.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
-#include "game/root/krPlayerSetup.h"
+#include "game/base/krPlayerSetup.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,10 +5,10 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCameraStandIn.h"
 #include "game/car/krNewCarStandIn.h"
 #include "game/menus/krMenuKeysStandIn.h"
-#include "game/root/krEntityMessages.h"
 #include "game/root/krGameLayer.h"
 #include "game/root/krGameLayerControls.h"
 

@@ -7,10 +7,10 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCameraStandIn.h"
 #include "game/car/krNewCarStandIn.h"
 #include "game/missions/krTriggerMessagesStandIn.h"
-#include "game/root/krEntityMessages.h"
 #include "game/root/krGameLayer.h"
 #include "game/world/krCameraConstants.h"
 

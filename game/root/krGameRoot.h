@@ -7,8 +7,8 @@
 // from everywhere. Main thread only.
 #include "engine/core/base/krTimer.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krSessionMessages.h"
 #include "game/root/krGameContext.h"
-#include "game/root/krSessionMessages.h"
 
 #include <cstdint>
 #include <memory>

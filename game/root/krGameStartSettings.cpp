@@ -6,7 +6,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krSteamIdValue.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/root/krCarSetupFields.h"
+#include "game/base/krCarSetupFields.h"
 #include "game/root/krGameLayer.h"
 #include "game/root/krGameRoot.h"
 #include "game/root/krGameStartCommands.h"

@@ -4,13 +4,13 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krSessionMessages.h"
 #include "game/car/krCarModelsStandIn.h"
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/root/krGameContext.h"
 #include "game/root/krGameLayer.h"
 #include "game/root/krLoadScreen.h"
-#include "game/root/krSessionMessages.h"
 
 namespace
 {

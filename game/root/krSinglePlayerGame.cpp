@@ -1,7 +1,7 @@
 #include "game/root/krSinglePlayerGame.h"
 
 #include "engine/core/config/krVariables.h"
-#include "game/root/krCarSetupFields.h"
+#include "game/base/krCarSetupFields.h"
 #include "game/root/krGameRoot.h"
 
 namespace

@@ -15,8 +15,8 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/root/krEntityMessages.h"
-#include "game/root/krVisibilityMessages.h"
+#include "game/base/krEntityMessages.h"
+#include "game/base/krVisibilityMessages.h"
 
 #include <cstdint>
 #include <memory>

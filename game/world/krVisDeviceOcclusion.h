@@ -4,7 +4,7 @@
 // occlusion query. Queries are issued one after another and polled as they go;
 // the wait for the last results is bounded, and a result that does not come
 // counts as hidden.
-#include "game/root/krVisibilityMessages.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/world/krVisOcclusion.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The krVisTest record's node operations live with the racing scene they read.
-#include "game/root/krVisibilityMessages.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
 
 #include <algorithm>

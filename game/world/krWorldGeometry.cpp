@@ -2,7 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/root/krDamageMessages.h"
+#include "game/base/krDamageMessages.h"
 #include "game/world/krWorldGeometryView.h"
 #include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"

@@ -8,8 +8,8 @@
 #include "engine/core/math/krBox.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/root/krEntityMessages.h"
-#include "game/root/krVisibilityMessages.h"
+#include "game/base/krEntityMessages.h"
+#include "game/base/krVisibilityMessages.h"
 
 #include <cstdint>
 #include <memory>

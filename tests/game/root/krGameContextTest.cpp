@@ -1,7 +1,7 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/io/krPackedFileSystem.h"
 #include "engine/menu/krMenuStandIn.h"
-#include "game/root/krLevelSettings.h"
+#include "game/base/krLevelSettings.h"
 #include "game/world/krEnvironmentStandIn.h"
 #include "tests/game/root/krGameContextTestRig.h"
 #include "tests/support/krFileTestMount.h"

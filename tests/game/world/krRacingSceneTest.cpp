@@ -1,8 +1,8 @@
 #include "game/world/krRacingScene.h"
 #include "engine/core/config/krVariables.h"
 #include "game/ai/krNavigationStandIn.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/root/krVisibilityMessages.h"
 #include "game/world/krVisibleSet.h"
 #include "tests/support/krConsoleTestSink.h"
 

@@ -3,7 +3,7 @@
 // nodes and self-drawing entities added by the test.
 #include "engine/core/math/krRandom.h"
 #include "game/ai/krNavigationStandIn.h"
-#include "game/root/krVisibilityMessages.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krVisPrecompute.h"
 #include "game/world/krWorldObjectStandIn.h"

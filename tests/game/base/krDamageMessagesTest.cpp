@@ -1,4 +1,4 @@
-#include "game/root/krDamageMessages.h"
+#include "game/base/krDamageMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/root/krCarSetupFields.h"
+#include "game/base/krCarSetupFields.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Seeds of RespawnWireFuzz: respawn records as a teleport and an AI driver
 // send them, and one a byte short.
 #include "fuzz/support/SeedFolder.h"
-#include "game/root/krRespawnWire.h"
+#include "game/base/krRespawnWire.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The 52 bytes of krRespawnMessage as a Steam payload: position, orientation
 // and velocity as little-endian floats, the character flag, three zero bytes.
-#include "game/root/krPlayMessages.h"
+#include "game/base/krPlayMessages.h"
 
 #include <array>
 #include <cstdint>

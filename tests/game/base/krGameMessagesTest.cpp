@@ -1,7 +1,7 @@
-#include "game/root/krEntityMessages.h"
-#include "game/root/krGameMessageClasses.h"
-#include "game/root/krPlayMessages.h"
-#include "game/root/krVisibilityMessages.h"
+#include "game/base/krEntityMessages.h"
+#include "game/base/krGameMessageClasses.h"
+#include "game/base/krPlayMessages.h"
+#include "game/base/krVisibilityMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // (the first int32), the manual-gear switch and the tuning file name, 64
 // UTF-16 units with its terminator. Until the garage menus are built, the
 // defaults are the stand-in's own: skin 0, automatic gears, tuning "PC.XML".
-#include "game/root/krPlayerSetup.h"
+#include "game/base/krPlayerSetup.h"
 
 // Resets the block to the defaults.
 void InitCarSetup(krCarSetupBlock& setup, bool manualGear);

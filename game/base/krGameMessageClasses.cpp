@@ -1,8 +1,8 @@
-#include "game/root/krGameMessageClasses.h"
-#include "game/root/krDamageMessages.h"
-#include "game/root/krEntityMessages.h"
-#include "game/root/krPlayMessages.h"
-#include "game/root/krVisibilityMessages.h"
+#include "game/base/krGameMessageClasses.h"
+#include "game/base/krDamageMessages.h"
+#include "game/base/krEntityMessages.h"
+#include "game/base/krPlayMessages.h"
+#include "game/base/krVisibilityMessages.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/root/krEntityMessages.h"
+#include "game/base/krEntityMessages.h"
 
 #include <cstdint>
 

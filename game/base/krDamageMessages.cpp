@@ -1,4 +1,4 @@
-#include "game/root/krDamageMessages.h"
+#include "game/base/krDamageMessages.h"
 
 int32_t SendBulletDamage(krMessageReceiver& receiver, krExtDamageMessageData& hit)
 {

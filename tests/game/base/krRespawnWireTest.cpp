@@ -1,4 +1,4 @@
-#include "game/root/krRespawnWire.h"
+#include "game/base/krRespawnWire.h"
 
 #include <gtest/gtest.h>
 
