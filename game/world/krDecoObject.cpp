@@ -15,10 +15,10 @@
 #include "engine/mesh/krSkeleton.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krWorldMath.h"
 #include "game/fx/krEffectSystemStandIn.h"
+#include "game/world/krWorldMath.h"
+#include "game/world/nets/krNavigationStandIn.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,12 +5,12 @@
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krVisCommands.h"
 #include "game/world/krVisibleSet.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/nets/krNavigationStandIn.h"
 
 #include <algorithm>
 

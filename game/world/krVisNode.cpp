@@ -5,9 +5,9 @@
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
 #include "engine/core/scene/krScene.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/world/krVisRecordRead.h"
 #include "game/world/krVisSampleNode.h"
+#include "game/world/nets/krNavigationStandIn.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krVisPrecompute.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/nets/krNavigationStandIn.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,6 @@
 #include "engine/video/krTextureDesc.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krRacingScene.h"
@@ -22,6 +21,7 @@
 #include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/nets/krNavigationStandIn.h"
 #include "platform/gfx/RasterWorkers.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "game/world/krVisTrafficBorder.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/world/krRacingScene.h"
+#include "game/world/nets/krNavigationStandIn.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -3,8 +3,8 @@
 // reference a node keeps is empty or one of the scene's nodes or net nodes.
 #include "engine/core/io/krMemoryStream.h"
 #include "fuzz/support/FuzzCheck.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/world/krRacingScene.h"
+#include "game/world/nets/krNavigationStandIn.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // with entries, traffic and links) and older versions from the fixture writer.
 #include "engine/core/io/krMemoryStream.h"
 #include "fuzz/support/SeedFolder.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/world/krRacingScene.h"
+#include "game/world/nets/krNavigationStandIn.h"
 #include "tools/visnode/VisNodeWriter.h"
 
 #include <string>

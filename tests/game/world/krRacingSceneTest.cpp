@@ -1,9 +1,9 @@
 #include "game/world/krRacingScene.h"
 #include "engine/core/config/krVariables.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krVisibleSet.h"
+#include "game/world/nets/krNavigationStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

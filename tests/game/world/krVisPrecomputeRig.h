@@ -2,12 +2,12 @@
 // A loaded level of boxes for the visibility precomputation's tests, with vis
 // nodes and self-drawing entities added by the test.
 #include "engine/core/math/krRandom.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krVisPrecompute.h"
 #include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
+#include "game/world/nets/krNavigationStandIn.h"
 #include "tests/game/root/krGameLayerTestRig.h"
 #include "tests/game/world/krVisLevelFixture.h"
 #include "tests/support/krTestFileSystem.h"

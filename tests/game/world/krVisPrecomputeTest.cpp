@@ -1,11 +1,11 @@
 #include "game/world/krVisPrecompute.h"
 
-#include "game/ai/krNavigationStandIn.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krVisCpuOcclusion.h"
 #include "game/world/krVisLevelGeometry.h"
 #include "game/world/krVisSession.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/nets/krNavigationStandIn.h"
 #include "tests/game/world/krVisPrecomputeRig.h"
 #include "tests/support/krConsoleTestSink.h"
 

@@ -2,7 +2,7 @@
 // Shared pieces of the visibility tests: a scene whose entities have chosen
 // ids, and a traffic net of nodes at given positions.
 #include "engine/net/krNetSessionStandIn.h"
-#include "game/ai/krNavigationStandIn.h"
+#include "game/world/nets/krNavigationStandIn.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/ai/krNavigationStandIn.h"
+#include "game/world/nets/krNavigationStandIn.h"
 
 #include "engine/core/math/krRandom.h"
 
