@@ -7,10 +7,10 @@
 #include "engine/video/krVideo.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krVisCommands.h"
-#include "game/world/krVisibleSet.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/vis/krVisCommands.h"
+#include "game/world/vis/krVisibleSet.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krVisGrid.h"
 #include "game/world/krWorldLevelRecords.h"
+#include "game/world/vis/krVisGrid.h"
 
 krWorldObjectBase::krWorldObjectBase() = default;
 krWorldObjectBase::~krWorldObjectBase() = default;

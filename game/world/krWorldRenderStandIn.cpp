@@ -4,7 +4,7 @@
 #include "engine/video/shaders/krShader.h"
 
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/world/krVisGrid.h"
+#include "game/world/vis/krVisGrid.h"
 
 void krWorldRender::ClearVisGrid()
 {

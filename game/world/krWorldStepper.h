@@ -4,8 +4,8 @@
 // the fixed-step world clock. Each step runs the phases in a fixed order and
 // sends the phase messages through the game layer's listener lists.
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/world/krVisProbe.h"
-#include "game/world/krVisibleSet.h"
+#include "game/world/vis/krVisProbe.h"
+#include "game/world/vis/krVisibleSet.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 #include "engine/core/config/krVariables.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krVisibleSet.h"
 #include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/vis/krVisibleSet.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

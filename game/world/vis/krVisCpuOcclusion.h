@@ -2,8 +2,8 @@
 // The occlusion backend of the cpu depth rasteriser: one depth buffer, used by
 // one thread at a time. Fill and test put a piece through the same transform,
 // so a level object is never hidden by its own depth.
-#include "game/world/krVisOcclusion.h"
 #include "game/world/vis/krVisDepthRaster.h"
+#include "game/world/vis/krVisOcclusion.h"
 
 class krVisLevelGeometry;
 

@@ -1,9 +1,9 @@
-#include "game/world/krVisCompile.h"
+#include "game/world/vis/krVisCompile.h"
 
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/runtime/krResourceVideo.h"
-#include "game/world/krVisCompilePanel.h"
-#include "tests/game/world/krVisPrecomputeRig.h"
+#include "game/world/vis/krVisCompilePanel.h"
+#include "tests/game/world/vis/krVisPrecomputeRig.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/core/io/krFileSystem.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "game/world/krRacingScene.h"
-#include "tests/game/world/krVisTestSupport.h"
+#include "tests/game/world/vis/krVisTestSupport.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/visnode/VisNodeWriter.h"

@@ -5,7 +5,7 @@
 // position, the active byte, the radius, the vis-node part and the linked
 // nodes; the byte-swapped copy leaves out w, keys, vis-node and traffic lists.
 #include "engine/core/math/krVertex.h"
-#include "game/world/krVisNode.h"
+#include "game/world/vis/krVisNode.h"
 
 #include <cstdint>
 #include <memory>

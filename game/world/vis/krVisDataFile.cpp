@@ -8,7 +8,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/runtime/krEngine.h"
-#include "game/world/krVisRecordRead.h"
+#include "game/world/vis/krVisRecordRead.h"
 
 #include <array>
 

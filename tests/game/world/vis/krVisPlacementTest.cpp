@@ -1,5 +1,5 @@
-#include "game/world/krVisPlacement.h"
-#include "tests/game/world/krVisPlacementRig.h"
+#include "game/world/vis/krVisPlacement.h"
+#include "tests/game/world/vis/krVisPlacementRig.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

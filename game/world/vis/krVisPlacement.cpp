@@ -1,12 +1,12 @@
-#include "game/world/krVisPlacement.h"
+#include "game/world/vis/krVisPlacement.h"
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/krVisPrecompute.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/vis/krVisPrecompute.h"
 
 #include <algorithm>
 #include <cmath>

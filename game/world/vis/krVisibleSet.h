@@ -1,7 +1,7 @@
 #pragma once
 // What one visibility query finds: the candidates in the frustum, the entities
 // to draw, the groups drawn with their sub-items, and the instance grid.
-#include "game/world/krVisGrid.h"
+#include "game/world/vis/krVisGrid.h"
 
 #include <cstdint>
 #include <vector>

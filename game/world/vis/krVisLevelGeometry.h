@@ -2,8 +2,8 @@
 // The level's render meshes as the cpu occlusion backend reads them: positions
 // and indices copied back from the device buffers once, so that worker threads
 // read plain memory and windowless runs (the resource device) work the same.
-#include "game/world/krVisOcclusion.h"
 #include "game/world/vis/krVisMeshView.h"
+#include "game/world/vis/krVisOcclusion.h"
 
 #include <cstdint>
 #include <vector>

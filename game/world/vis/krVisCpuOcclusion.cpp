@@ -1,6 +1,6 @@
-#include "game/world/krVisCpuOcclusion.h"
+#include "game/world/vis/krVisCpuOcclusion.h"
 
-#include "game/world/krVisLevelGeometry.h"
+#include "game/world/vis/krVisLevelGeometry.h"
 
 void krVisCpuOcclusion::BeginView(const krVisView& view)
 {

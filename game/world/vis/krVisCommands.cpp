@@ -1,13 +1,12 @@
-#include "game/world/krVisCommands.h"
+#include "game/world/vis/krVisCommands.h"
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/app/program/krAppSettings.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/krVisCompile.h"
-#include "game/world/krVisPlacement.h"
-
+#include "game/world/vis/krVisCompile.h"
+#include "game/world/vis/krVisPlacement.h"
 
 // Each function reads its arguments before the work, which raises no script
 // error (see krLua.h).

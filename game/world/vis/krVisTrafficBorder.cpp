@@ -1,4 +1,4 @@
-#include "game/world/krVisTrafficBorder.h"
+#include "game/world/vis/krVisTrafficBorder.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "game/world/krRacingScene.h"

@@ -1,4 +1,4 @@
-#include "game/world/krVisSession.h"
+#include "game/world/vis/krVisSession.h"
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
@@ -14,14 +14,14 @@
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/krVisAppend.h"
-#include "game/world/krVisCpuOcclusion.h"
-#include "game/world/krVisDeviceOcclusion.h"
-#include "game/world/krVisLevelGeometry.h"
 #include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldRenderStandIn.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/vis/krVisAppend.h"
+#include "game/world/vis/krVisCpuOcclusion.h"
+#include "game/world/vis/krVisDeviceOcclusion.h"
+#include "game/world/vis/krVisLevelGeometry.h"
 #include "platform/gfx/RasterWorkers.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/world/krVisCompilePanel.h"
+#include "game/world/vis/krVisCompilePanel.h"
 
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"

@@ -1,4 +1,4 @@
-#include "game/world/krVisRecordRead.h"
+#include "game/world/vis/krVisRecordRead.h"
 
 #include "engine/core/io/krReadStream.h"
 

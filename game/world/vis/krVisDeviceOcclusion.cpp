@@ -1,4 +1,4 @@
-#include "game/world/krVisDeviceOcclusion.h"
+#include "game/world/vis/krVisDeviceOcclusion.h"
 
 #include "engine/core/base/krTimer.h"
 #include "engine/core/console/krConsoleHub.h"

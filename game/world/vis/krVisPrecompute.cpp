@@ -1,10 +1,10 @@
-#include "game/world/krVisPrecompute.h"
+#include "game/world/vis/krVisPrecompute.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/krVisSession.h"
-#include "game/world/krVisTrafficBorder.h"
 #include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/vis/krVisSession.h"
+#include "game/world/vis/krVisTrafficBorder.h"
 
 #include <memory>
 

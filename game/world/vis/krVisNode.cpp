@@ -1,13 +1,13 @@
-#include "game/world/krVisNode.h"
+#include "game/world/vis/krVisNode.h"
 
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
 #include "engine/core/scene/krScene.h"
-#include "game/world/krVisRecordRead.h"
-#include "game/world/krVisSampleNode.h"
 #include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/vis/krVisRecordRead.h"
+#include "game/world/vis/krVisSampleNode.h"
 
 #include <algorithm>
 

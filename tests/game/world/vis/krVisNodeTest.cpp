@@ -1,6 +1,6 @@
 #include "engine/core/io/krMemoryStream.h"
-#include "game/world/krVisSampleNode.h"
-#include "tests/game/world/krVisTestSupport.h"
+#include "game/world/vis/krVisSampleNode.h"
+#include "tests/game/world/vis/krVisTestSupport.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tools/visnode/VisNodeWriter.h"
 

@@ -6,7 +6,7 @@
 #include "game/camera/krCamera.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldScene.h"
-#include "tests/game/world/krVisTestSupport.h"
+#include "tests/game/world/vis/krVisTestSupport.h"
 
 #include <cmath>
 #include <functional>

@@ -10,9 +10,9 @@
 // node), and merged into the node's lists on the main thread, in node order.
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
-#include "game/world/krVisOcclusion.h"
-#include "game/world/krVisPrecompute.h"
-#include "game/world/krVisibleSet.h"
+#include "game/world/vis/krVisOcclusion.h"
+#include "game/world/vis/krVisPrecompute.h"
+#include "game/world/vis/krVisibleSet.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "game/world/krVisLevelGeometry.h"
+#include "game/world/vis/krVisLevelGeometry.h"
 
 #include "engine/video/krVideoBuffers.h"
 #include "game/world/krWorldRenderStandIn.h"

@@ -1,7 +1,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/krVisAppend.h"
-#include "game/world/krVisCommands.h"
+#include "game/world/vis/krVisAppend.h"
+#include "game/world/vis/krVisCommands.h"
 
 #include <algorithm>
 

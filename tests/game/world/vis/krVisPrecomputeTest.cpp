@@ -1,12 +1,12 @@
-#include "game/world/krVisPrecompute.h"
+#include "game/world/vis/krVisPrecompute.h"
 
 #include "game/camera/krCamera.h"
-#include "game/world/krVisCpuOcclusion.h"
-#include "game/world/krVisLevelGeometry.h"
-#include "game/world/krVisSession.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/nets/krNavigationStandIn.h"
-#include "tests/game/world/krVisPrecomputeRig.h"
+#include "game/world/vis/krVisCpuOcclusion.h"
+#include "game/world/vis/krVisLevelGeometry.h"
+#include "game/world/vis/krVisSession.h"
+#include "tests/game/world/vis/krVisPrecomputeRig.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "game/world/vis/krVisCommands.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krAppSettings.h"
 #include "engine/core/io/krFileSystem.h"
-#include "game/world/krVisCommands.h"
-#include "tests/game/world/krVisPlacementRig.h"
+#include "tests/game/world/vis/krVisPlacementRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 

@@ -5,7 +5,7 @@
 // the wait for the last results is bounded, and a result that does not come
 // counts as hidden.
 #include "game/base/krVisibilityMessages.h"
-#include "game/world/krVisOcclusion.h"
+#include "game/world/vis/krVisOcclusion.h"
 
 #include <cstdint>
 

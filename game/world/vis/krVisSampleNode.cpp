@@ -1,10 +1,10 @@
-#include "game/world/krVisSampleNode.h"
+#include "game/world/vis/krVisSampleNode.h"
 
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
 #include "engine/core/scene/krScene.h"
-#include "game/world/krVisRecordRead.h"
 #include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/vis/krVisRecordRead.h"
 
 namespace
 {

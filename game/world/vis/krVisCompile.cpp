@@ -1,12 +1,12 @@
-#include "game/world/krVisCompile.h"
+#include "game/world/vis/krVisCompile.h"
 
 #include "engine/core/base/krTimer.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngine.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/krVisCompilePanel.h"
-#include "game/world/krVisSession.h"
-#include "game/world/krVisTrafficBorder.h"
+#include "game/world/vis/krVisCompilePanel.h"
+#include "game/world/vis/krVisSession.h"
+#include "game/world/vis/krVisTrafficBorder.h"
 
 #include <algorithm>
 
