@@ -6,10 +6,10 @@
 #include "game/car/krCarScriptTypes.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/menus/krVideoModeStandIn.h"
-#include "game/root/krGameLayerAccess.h"
-#include "game/root/krGameStartCommands.h"
-#include "game/root/krGameRoot.h"
-#include "game/root/krReplayScript.h"
+#include "game/root/context/krGameRoot.h"
+#include "game/root/layer/krGameLayerAccess.h"
+#include "game/root/replay/krReplayScript.h"
+#include "game/root/start/krGameStartCommands.h"
 
 namespace
 {

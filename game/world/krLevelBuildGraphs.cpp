@@ -1,7 +1,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetSessionStandIn.h"
-#include "game/root/krGameLayer.h"
+#include "game/root/layer/krGameLayer.h"
 #include "game/world/krEnvironmentStandIn.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldScene.h"

@@ -2,7 +2,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krResourceVideo.h"
-#include "game/root/krGameLayer.h"
+#include "game/root/layer/krGameLayer.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldRenderStandIn.h"
 #include "game/world/krWorldScene.h"

@@ -13,7 +13,7 @@
 #include "game/world/krWorldRenderStandIn.h"
 #include "game/world/level/krLevelObjectStandIn.h"
 #include "game/world/nets/krNavigationStandIn.h"
-#include "tests/game/root/krGameLayerTestRig.h"
+#include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/level/LevelFixtures.h"

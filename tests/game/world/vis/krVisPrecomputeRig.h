@@ -8,7 +8,7 @@
 #include "game/world/krWorldRenderStandIn.h"
 #include "game/world/nets/krNavigationStandIn.h"
 #include "game/world/vis/krVisPrecompute.h"
-#include "tests/game/root/krGameLayerTestRig.h"
+#include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/game/world/vis/krVisLevelFixture.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/level/LevelWriter.h"
