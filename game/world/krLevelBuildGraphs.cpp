@@ -1,13 +1,13 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetSessionStandIn.h"
+#include "game/fx/krEnvironmentStandIn.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/world/krEnvironmentStandIn.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/level/krLevelObjectStandIn.h"
 #include "game/world/level/krLevelRules.h"
 #include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/objects/krLevelObjectStandIn.h"
 
 #include <memory>
 

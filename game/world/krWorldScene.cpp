@@ -6,13 +6,13 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/camera/krCamera.h"
+#include "game/fx/krLightingRenderersStandIn.h"
+#include "game/fx/krNewLightingStandIn.h"
 #include "game/fx/krNewReflectionStandIn.h"
 #include "game/hud/krHUDStandIn.h"
 #include "game/world/krCameraConstants.h"
-#include "game/world/krLightingRenderersStandIn.h"
-#include "game/world/krNewLightingStandIn.h"
 #include "game/world/krWorldGeometry.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 #include <memory>
 #include <utility>

@@ -4,10 +4,10 @@
 #include "engine/runtime/krResourceVideo.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/krLevelBuild.h"
-#include "game/world/krWorldRenderStandIn.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/level/krLevelObjectStandIn.h"
 #include "game/world/level/krLevelReader.h"
+#include "game/world/objects/krLevelObjectStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"

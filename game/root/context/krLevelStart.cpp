@@ -4,10 +4,10 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCameraStandIn.h"
+#include "game/fx/krEnvironmentStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/world/krEnvironmentStandIn.h"
 
 namespace krLevelStart
 {

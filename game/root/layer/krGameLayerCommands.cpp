@@ -13,12 +13,12 @@
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
 #include "game/camera/krEntityCameraStandIn.h"
-#include "game/car/krAnimatedDriverStandIn.h"
 #include "game/car/krNewCarStandIn.h"
+#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/krSkyStandIn.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
-#include "game/world/krNewLightingStandIn.h"
-#include "game/world/krSkyStandIn.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 #include "engine/physics/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCameraStandIn.h"
+#include "game/fx/krSkyStandIn.h"
 #include "game/missions/krTriggerMessagesStandIn.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
-#include "game/world/krSkyStandIn.h"
 
 #include <algorithm>
 

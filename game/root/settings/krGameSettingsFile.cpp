@@ -7,9 +7,9 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderDefines.h"
+#include "game/fx/krEnvironmentStandIn.h"
 #include "game/root/layer/krWorldTexture.h"
 #include "game/root/settings/krGameSettings.h"
-#include "game/world/krEnvironmentStandIn.h"
 #include "game/world/krWorldScene.h"
 
 #include <expat.h>

@@ -8,8 +8,8 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/krVideoBuffers.h"
 #include "engine/video/krVideoTypes.h"
-#include "game/world/krWorldRenderStandIn.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "game/world/vis/krVisLevelGeometry.h"
 
 #include "engine/video/krVideoBuffers.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krDamageScale.h"
-#include "game/world/krWorldObjectStandIn.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldObjectStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krShaderParamValue.h"
 

@@ -2,7 +2,7 @@
 #include "engine/core/io/krPackedFileSystem.h"
 #include "engine/menu/krMenuStandIn.h"
 #include "game/base/krLevelSettings.h"
-#include "game/world/krEnvironmentStandIn.h"
+#include "game/fx/krEnvironmentStandIn.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"

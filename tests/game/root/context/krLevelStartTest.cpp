@@ -1,6 +1,6 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "game/camera/krEntityCameraStandIn.h"
-#include "game/world/krEnvironmentStandIn.h"
+#include "game/fx/krEnvironmentStandIn.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
 

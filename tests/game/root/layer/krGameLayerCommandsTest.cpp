@@ -1,6 +1,6 @@
-#include "game/car/krAnimatedDriverStandIn.h"
-#include "game/world/krNewLightingStandIn.h"
-#include "game/world/krSkyStandIn.h"
+#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/krSkyStandIn.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krFileTestMount.h"
 

@@ -1,8 +1,8 @@
 #include "editor/krMissionEditorStandIn.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/fx/krSkyStandIn.h"
 #include "game/menus/krMenuKeysStandIn.h"
 #include "game/missions/krTriggerMessagesStandIn.h"
-#include "game/world/krSkyStandIn.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/missions/krTriggerMessagesStandIn.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krShaderParamValue.h"
 #include "tests/support/krSpriteTestKit.h"

@@ -1,9 +1,9 @@
 #include "engine/runtime/krEngineHooks.h"
+#include "game/fx/krLightingRenderersStandIn.h"
+#include "game/fx/krNewLightingStandIn.h"
 #include "game/fx/krNewReflectionStandIn.h"
 #include "game/hud/krHUDStandIn.h"
-#include "game/world/krLightingRenderersStandIn.h"
-#include "game/world/krNewLightingStandIn.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/world/krEnvironmentStandIn.h"
+#include "game/fx/krEnvironmentStandIn.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"

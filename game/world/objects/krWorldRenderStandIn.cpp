@@ -1,4 +1,4 @@
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 #include "engine/video/krVideoBuffers.h"
 #include "engine/video/shaders/krShader.h"

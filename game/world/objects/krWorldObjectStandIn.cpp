@@ -1,4 +1,4 @@
-#include "game/world/krWorldObjectStandIn.h"
+#include "game/world/objects/krWorldObjectStandIn.h"
 
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"

@@ -1,4 +1,4 @@
-#include "game/world/level/krLevelObjectStandIn.h"
+#include "game/world/objects/krLevelObjectStandIn.h"
 
 #include <gtest/gtest.h>
 
