@@ -1,4 +1,4 @@
-#include "engine/video/movie/krMoviePlayer.h"
+#include "engine/movie/krMoviePlayer.h"
 
 #include "engine/app/window/krWindowBase.h"
 #include "engine/core/console/krConsoleHub.h"
