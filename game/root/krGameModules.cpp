@@ -4,7 +4,9 @@
 #include "engine/app/lua/krScriptRegistrars.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "game/car/krCarScriptTypes.h"
+#include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
+#include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayerAccess.h"
@@ -37,6 +39,9 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterReplayScript);
     AddScriptRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
+    SetRunningGame(&RootRunningGame());
+    RegisterHudWorldMakers();
+    RegisterFxWorldMakers();
     SetVideoModeApplier(&ApplyVideoMode);
     SetGameRemover(&DeleteGameRoot);
 }

@@ -7,6 +7,7 @@
 // handles no message. Main thread only.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
+#include "game/base/krGameOptions.h"
 #include "game/base/krPlayerSetup.h"
 
 #include <cstdint>
@@ -24,27 +25,6 @@ class krNetConnectionManager;
 class krNetScene;
 class krReplay;
 class krReplayRecorder;
-
-enum krGameType : int32_t
-{
-    krGameTypeNone = 0,
-    krGameTypeRace = 1,
-    krGameTypeStuntman = 2,
-    krGameTypeBigbattle = 3,
-    krGameTypeBattle = 4,
-    krGameTypeMonsterTrucks = 5,
-    krGameTypeSpeed = 6,
-    krGameTypeNightshift = 7,
-    krGameTypeOffroad = 8,
-};
-
-// Set by the game start commands.
-struct krGameOptions
-{
-    int32_t gameType = krGameTypeNone;
-    bool boostHealing = false;
-    float damageMultiplier = 0.0f;
-};
 
 class krGameContext : public krMessageReceiver
 {

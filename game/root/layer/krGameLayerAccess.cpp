@@ -3,6 +3,8 @@
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 
+#include <cmath>
+
 namespace
 {
 krGameLayer* RootLayer()
@@ -35,4 +37,64 @@ krGameAccess& GameLayerAccess()
 {
     static CurrentLayerAccess access;
     return access;
+}
+
+namespace
+{
+class RootGame : public krRunningGame
+{
+public:
+    bool IsPlayerCar(int32_t entityId) const override
+    {
+        const krGameLayer* layer = RootLayer();
+        return layer && layer->IsPlayerCar(entityId);
+    }
+    krMessageReceiver* GetPlayerCar(int32_t slot) const override
+    {
+        const krGameLayer* layer = RootLayer();
+        return layer ? layer->GetPlayerCar(slot) : nullptr;
+    }
+    krMessageReceiver* GetPlayerDriver(int32_t slot) const override
+    {
+        const krGameLayer* layer = RootLayer();
+        return layer ? layer->GetPlayerDriver(slot) : nullptr;
+    }
+    krEntityCamera* GetPlayerCamera(int32_t slot) const override
+    {
+        const krGameLayer* layer = RootLayer();
+        return layer ? layer->GetPlayerCamera(slot) : nullptr;
+    }
+    int32_t FindPlayerByCar(int32_t entityId) const override
+    {
+        const krGameLayer* layer = RootLayer();
+        return layer ? layer->FindPlayerByCar(entityId) : -1;
+    }
+    float DistanceToNearestPlayerCamera(const krVertex& point) const override
+    {
+        const krGameLayer* layer = RootLayer();
+        return layer ? layer->DistanceToNearestPlayerCamera(point) : std::sqrt(kNoCameraDistanceSquared);
+    }
+    krPhysicsWorld* GetPhysicsWorld() const override
+    {
+        const krGameLayer* layer = RootLayer();
+        return layer ? layer->PhysicsWorld : nullptr;
+    }
+    krShaderParams* GetWorldParams() const override
+    {
+        const krGameLayer* layer = RootLayer();
+        return layer ? layer->WorldParams : nullptr;
+    }
+    krNetScene* GetScene() const override { return GameRoot ? GameRoot->GetScene() : nullptr; }
+    const krGameOptions* GetGameOptions() const override { return GameRoot ? &GameRoot->gameOptions : nullptr; }
+    bool IsSinglePlayer() const override { return GameRoot && GameRoot->IsSinglePlayer(); }
+    bool OwnsGame() const override { return GameRoot && GameRoot->OwnsGame(); }
+    bool IsClient() const override { return GameRoot && GameRoot->IsClient(); }
+    bool IsServer() const override { return GameRoot && GameRoot->IsServer(); }
+};
+} // namespace
+
+krRunningGame& RootRunningGame()
+{
+    static RootGame game;
+    return game;
 }

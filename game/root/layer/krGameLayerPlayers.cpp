@@ -1,4 +1,5 @@
 #include "engine/net/krNetSessionStandIn.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCameraStandIn.h"
 #include "game/root/layer/krGameLayer.h"
 
@@ -6,9 +7,6 @@
 
 namespace
 {
-// The distance answered when there is no slot camera.
-constexpr float kNoCameraDistanceSquared = 1e21f;
-
 const krPlayerSlot* SlotAt(const std::vector<krPlayerSlot>& slots, int32_t index)
 {
     if (index < 0 || size_t(index) >= slots.size()) return nullptr;
