@@ -16,7 +16,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "game/camera/krCamera.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldMath.h"
 #include "game/world/nets/krNavigationStandIn.h"
 
@@ -63,7 +63,7 @@ krDecoObject::krDecoObject(krGameLayer* layer, const krString& name, krShaderPar
         animatedModel_->SetRootMotionFlag(false);
         animation_ = std::make_unique<krAnimation>(animationFile, 1);
         animatedModel_->AddAnimation(animation_.get());
-        effect_ = new krEffectSystem(krString::Format(u"FX\\%ls.xml", name), false);
+        effect_ = MakeWorldEntity(WorldEntityMakers().effect, krString::Format(u"FX\\%ls.xml", name), false);
         return;
     }
     staticModel_ = new krAdvancedMesh(this, krString::Format(u"%ls.KRM", base), krString(), 1);

@@ -25,7 +25,6 @@
 class ConnectionNet;
 class krAdvancedMesh;
 class krAnimation;
-class krEffectSystem;
 class krGameLayer;
 class krShaderParams;
 class krSkeleton;
@@ -83,7 +82,7 @@ public:
 
     krAdvancedMesh* GetStaticModel() const { return staticModel_; }
     krSkeleton* GetAnimatedModel() const { return animatedModel_.get(); }
-    krEffectSystem* GetEffect() const { return effect_; }
+    krMessageReceiver* GetEffect() const { return effect_; }
     krAnimation* GetAnimation() const { return animation_.get(); }
     const krMatrix34& GetDrawingMatrix() const { return drawing_; }
     // The model's local box; a zero box without mesh data.
@@ -114,7 +113,7 @@ private:
     std::unique_ptr<krSkeleton> animatedModel_;
     krAdvancedMesh* staticModel_ = nullptr;
     int32_t staticModelId_ = 0;
-    krEffectSystem* effect_ = nullptr;
+    krMessageReceiver* effect_ = nullptr;
     int32_t effectId_ = 0;
     krShaderParams* worldParams_;
     krMatrix34 drawing_ = krMatrix34::Identity;

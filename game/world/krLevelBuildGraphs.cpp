@@ -1,11 +1,11 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetSessionStandIn.h"
-#include "game/fx/krEnvironmentStandIn.h"
-#include "game/root/layer/krGameLayer.h"
 #include "game/world/krLevelBuild.h"
+#include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelRules.h"
+#include "game/world/nets/krCarNets.h"
 #include "game/world/nets/krNavigationStandIn.h"
 #include "game/world/objects/krLevelObjectStandIn.h"
 
@@ -21,8 +21,9 @@ void krBuildLevelFoliage(const krLevelBuild& build)
     const bool debugFoliage = krVariables.Get(u"DebugFoliage").GetInt(0) != 0;
     for (const krLevelFoliage& record : build.data.foliage)
     {
-        auto foliage = std::make_unique<krFoliage>(build.layer, &build.world.params, record);
-        if (!debugFoliage) krAddLevelEntity(build.scene, foliage.release());
+        std::unique_ptr<krMessageReceiver> foliage{
+            MakeWorldEntity(WorldEntityMakers().foliage, build.layer, &build.world.params, record)};
+        if (foliage && !debugFoliage) krAddLevelEntity(build.scene, foliage.release());
     }
 }
 
@@ -50,7 +51,7 @@ void krBuildLevelNets(const krLevelBuild& build)
     krCarNet* traffic = AddCarNet(build, build.data.trafficNet, SIZE_MAX);
     krAddLevelEntity(build.scene, traffic);
     pair->nets[0] = traffic;
-    if (build.layer) build.layer->CarNets = std::move(pair);
+    if (const auto& store = build.world.GetTargets().storeCarNets) store(std::move(pair));
 }
 
 namespace

@@ -10,6 +10,7 @@
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/vis/krVisCompile.h"
 #include "game/world/vis/krVisPlacement.h"
+#include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"

@@ -85,6 +85,8 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.engine = &engine_;
     targets.sessionScene = [this] { return Context->GetScene(); };
     targets.gameScene = &Scene;
+    targets.worldFile = [this] { return WorldFile; };
+    targets.storeCarNets = [this](std::unique_ptr<krCarNets> nets) { CarNets = std::move(nets); };
     targets.trafficNet = [this]() -> const krCarNet* { return CarNets ? CarNets->nets[0] : nullptr; };
     targets.carNet = [this](int32_t which) -> const krCarNet* { return CarNets ? CarNets->nets[which] : nullptr; };
     targets.playerCamera = [this]() -> const krCamera* { return GetPlayerCamera(0); };

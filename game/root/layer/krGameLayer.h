@@ -10,6 +10,7 @@
 #include "engine/core/scene/krListenerList.h"
 #include "engine/runtime/krMLP.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/nets/krCarNets.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,12 +36,6 @@ struct krPlayerSlot
     int32_t driver = 0;
     // Written by the driver binding.
     int32_t words[2] = {};
-};
-
-// The level's two car navigation nets; the nets are scene entities.
-struct krCarNets
-{
-    krCarNet* nets[2] = {};
 };
 
 // Time-demo statistics.

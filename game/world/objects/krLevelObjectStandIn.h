@@ -1,21 +1,11 @@
 #pragma once
-// Stand-ins for the objects a level creates beside its world objects, until
-// their subsystems are built: the HUD map and trams, holding what the level
-// gives them. Delete each when krHUDMap or krTram lands.
+// Stand-in for the trams a level creates on its tram tracks, until they are
+// built, holding what the level gives them. Delete when krTram lands.
 #include "engine/core/base/krClass.h"
 
 #include <cstdint>
 
 class krGameLayer;
-
-class krHUDMap : public krMessageReceiver
-{
-    KR_CLASS(krHUDMap, krMessageReceiver)
-public:
-    explicit krHUDMap(krGameLayer* layer) : layer(layer) {}
-
-    krGameLayer* layer;
-};
 
 // One car of a tram on its track, `offset` along it.
 class krTram : public krMessageReceiver

@@ -11,6 +11,7 @@
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/world/nets/krNavigationStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/mesh/MeshWriter.h"
@@ -108,8 +109,9 @@ TEST_F(krDecoObjectTest, TheAnimationFileChoosesTheSkinnedModelAndItsEffect)
     ASSERT_NE(animated.GetAnimatedModel(), nullptr);
     EXPECT_FALSE(animated.GetAnimatedModel()->GetRootMotionFlag());
     ASSERT_NE(animated.GetEffect(), nullptr);
-    EXPECT_EQ(animated.GetEffect()->GetFileName().View(), u"FX\\B.xml");
-    EXPECT_FALSE(animated.GetEffect()->GetLoadFlag());
+    const auto& effect = static_cast<const krEffectSystem&>(*animated.GetEffect());
+    EXPECT_EQ(effect.GetFileName().View(), u"FX\\B.xml");
+    EXPECT_FALSE(effect.GetLoadFlag());
     EXPECT_TRUE(animated.HandlesMessage(krPreRender::ClassId));
     EXPECT_TRUE(animated.HandlesMessage(krOcclusionData::ClassId));
     krRenderPhaseData phase{};
@@ -352,7 +354,7 @@ TEST_F(krDecoObjectTest, ModelAndEffectJoinTheSceneAndGoWithTheObject)
         EXPECT_EQ(scene.GetEntityCount(), 4);
         EXPECT_EQ(plain->GetStaticModel()->GetOwnerScene(), &scene);
         Update(*animated, 0.1f);
-        EXPECT_EQ(animated->GetEffect()->orientationUpdates, 1);
+        EXPECT_EQ(static_cast<krEffectSystem*>(animated->GetEffect())->orientationUpdates, 1);
         scene.DeleteEntity(animated, false);
         EXPECT_EQ(scene.GetEntityCount(), 2) << "the effect went with its object";
         // The teardown deletes the model before the object hears of it.

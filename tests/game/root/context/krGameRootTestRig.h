@@ -11,6 +11,7 @@
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
 #include <memory>

@@ -20,6 +20,7 @@
 #include "game/root/layer/krGameLayerControls.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krTestEngineWindow.h"
 #include "tests/support/krVideoTestRig.h"
 
