@@ -8,6 +8,7 @@
 #include "engine/core/math/krMath.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/core/math/krVertex.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krMesh.h"
@@ -17,7 +18,6 @@
 #include "engine/video/krVideo.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldEntityMakers.h"
-#include "game/world/krWorldMath.h"
 #include "game/world/nets/krNavigationStandIn.h"
 
 #include <algorithm>
@@ -110,7 +110,7 @@ krMatrix33 krDecoObject::Advance(krDecoMotion& m, float dt, bool& wasReset) cons
 {
     wasReset = false;
     const krVertex toTarget = m.target->position - m.position;
-    const float lengthSquared = krDot3(toTarget, toTarget);
+    const float lengthSquared = toTarget.LengthSquared();
     // No heading towards a node the object stands on: it keeps its orientation.
     if (lengthSquared > 0.0f && std::isfinite(lengthSquared))
     {
@@ -122,10 +122,10 @@ krMatrix33 krDecoObject::Advance(krDecoMotion& m, float dt, bool& wasReset) cons
     m.position = m.position + forward * m.speed * dt;
 
     const krVertex& h = GetLocalBox().halfExtents;
-    const float radiusSquared = krDot3(h, h);
+    const float radiusSquared = h.LengthSquared();
     const krVertex away = m.position - m.target->position;
     // A speed against squared lengths: a fast object turns early.
-    if (std::max(2.0f * m.speed, radiusSquared) > krDot3(away, away))
+    if (std::max(2.0f * m.speed, radiusSquared) > away.LengthSquared())
     {
         m.target = m.target->PickNextNode(true);
         if (!m.target)

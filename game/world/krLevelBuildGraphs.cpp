@@ -80,8 +80,7 @@ void JoinTramTracks(std::vector<krTramTrack>& tracks)
         for (size_t j = 0; j < tracks.size(); ++j)
         {
             if (i == j) continue;
-            const krVertex gap = tracks[j].start - tracks[i].end;
-            if (gap.x * gap.x + gap.y * gap.y + gap.z * gap.z >= 10.0f) continue;
+            if (DistanceSquared(tracks[j].start, tracks[i].end) >= 10.0f) continue;
             tracks[j].hasPredecessor = true;
             tracks[i].successors.push_back(&tracks[j]);
         }

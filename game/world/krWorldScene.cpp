@@ -18,8 +18,6 @@ krVisGrid* CurrentVisGrid = nullptr;
 
 namespace
 {
-constexpr int32_t kQueryPair[2] = {1, 31};
-
 struct krParamSpec
 {
     const char16_t* name;

@@ -8,6 +8,7 @@
 #include "game/world/objects/krWorldObjectStandIn.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krShaderParamValue.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,7 @@ TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
 TEST(krWorldScene, PassesCarryTheirIndexAndBitToEveryListedEntity)
 {
     WorldRig rig;
+    WorldRenderRecorder renders;
     RenderRecorder visible;
     RenderRecorder grouped;
     RenderRecorder plain;
@@ -150,7 +152,7 @@ TEST(krWorldScene, PassesCarryTheirIndexAndBitToEveryListedEntity)
     EXPECT_EQ(console.Count(u"Invalid entity in scene"), 6);
     // Without a camera nothing was pushed and the world render drew nothing.
     EXPECT_TRUE(ShaderParamValue(rig.world->params, u"View").empty());
-    EXPECT_TRUE(rig.world->GetWorldRender()->calls.empty());
+    EXPECT_TRUE(renders.calls.empty());
 
     const int32_t none[2] = {5, 0};
     rig.world->RenderPasses(nullptr, none, &set);
@@ -163,6 +165,7 @@ TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhe
 {
     WorldRig rig;
     krWorldScene& world = *rig.world;
+    WorldRenderRecorder renders;
     krCamera camera;
     camera.view = krMatrix34::Identity;
     camera.view.m[0][3] = 1.0f;
@@ -207,8 +210,8 @@ TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhe
     EXPECT_TRUE(ShaderParamValue(world.params, u"CamPos").empty());
     EXPECT_EQ(world.currentVisibleSet, previous);
     EXPECT_EQ(CurrentVisGrid, nullptr);
-    EXPECT_EQ(world.GetWorldRender()->calls, (std::vector<std::string>{"Acquire", "DrawPass 0", "Release",
-                                                                       "Acquire", "DrawPass 0", "Release"}));
+    EXPECT_EQ(renders.calls, (std::vector<std::string>{"Acquire", "DrawPass 0", "Release", "Acquire",
+                                                       "DrawPass 0", "Release"}));
 }
 
 // Notes the pair and key of every krVisTest.
@@ -248,10 +251,10 @@ TEST(krWorldScene, QueriesForwardThePair1And31WhateverTheCallerPasses)
     EXPECT_EQ(recorder.pairs, (std::vector<Seen>{{1, 31, 4}, {1, 31, 5}, {1, 31, 0}}));
     EXPECT_EQ(CurrentVisGrid, nullptr);
 
-    world.GetWorldRender()->calls.clear();
+    WorldRenderRecorder renders;
     const int32_t all[2] = {0, 32};
     world.RenderCamera(nullptr, all, &world.mainVisibleSet);
-    EXPECT_EQ(world.GetWorldRender()->calls,
+    EXPECT_EQ(renders.calls,
               (std::vector<std::string>{"ClearVisGrid", "EnsureVisGrid", "SetCamera", "Acquire", "Release"}));
 }
 

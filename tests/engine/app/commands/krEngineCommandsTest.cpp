@@ -106,8 +106,6 @@ TEST_F(EngineCommandsTest, EveryCommandIsAScriptFunction)
                            "activateconsole",
                            "memreport",
                            "ver",
-                           "openkrx",
-                           "closekrx",
                            "sleeptime",
                            "screenshot",
                            "texdump",
@@ -123,8 +121,11 @@ TEST_F(EngineCommandsTest, EveryCommandIsAScriptFunction)
                            "StopFPSCounting"};
     for (const char* name : names)
         EXPECT_EQ(TypeOf(name), "function") << name;
-    Run("memcheck() memcheck(5) memreport(1) openkrx('a') closekrx('a')");
+    Run("memcheck() memcheck(5) memreport(1)");
     EXPECT_EQ(TakeLines(), Lines{});
+    // The archive commands are the game's alone, bound once the engine is up.
+    EXPECT_EQ(TypeOf("openkrx"), "nil");
+    EXPECT_EQ(TypeOf("closekrx"), "nil");
 }
 
 TEST_F(EngineCommandsTest, SwitchesSetClearOrToggleByTheirArgument)
