@@ -1,5 +1,6 @@
 #include "game/world/objects/krWorldRenderStandIn.h"
 
+#include "engine/video/krTexture.h"
 #include "engine/video/krVideoBuffers.h"
 #include "engine/video/shaders/krShader.h"
 
@@ -25,6 +26,13 @@ void TellRender(std::string_view call)
 void SetWorldRenderWatcher(krWorldRenderWatcher watcher)
 {
     RenderWatcher() = std::move(watcher);
+}
+
+krWorldRender::~krWorldRender()
+{
+    meshes.clear();
+    for (krTexture* texture : textures)
+        delete texture;
 }
 
 void krWorldRender::ClearVisGrid()

@@ -59,6 +59,8 @@ class krWorldRender : public krMessageReceiver
     KR_CLASS(krWorldRender, krMessageReceiver)
 public:
     explicit krWorldRender(krGameLayer* layer) : layer_(layer) {}
+    // The level's textures go with it, after the shaders that use them.
+    ~krWorldRender() override;
 
     krGameLayer* GetLayer() const { return layer_; }
 
@@ -70,6 +72,7 @@ public:
     void DrawPass(const krRenderContext& render, krVisibleSet* set);
     void ReleaseInstances(krVisibleSet* set);
 
+    // Owned; a slot may be null.
     std::vector<krTexture*> textures;
     std::vector<uint32_t> constants;
     std::vector<krWorldMesh> meshes;

@@ -239,6 +239,23 @@ TEST(LevelBuild, AFileThatFailsLeavesTheSetUp)
     }
 }
 
+// The device's textures once the layer of the level is gone: whatever the
+// build made has gone with it. The handles live in the device's tables, where
+// a leak checker does not see them.
+size_t DeviceTexturesAfterTheLayer(const krLevelData& data)
+{
+    LevelRig level(data, true);
+    level.rig.context.gameLayer.reset();
+    return level.rig.video->Textures.size();
+}
+
+TEST(LevelBuild, TheTexturesOfTheBuildGoWithTheWorld)
+{
+    // Among them a record of two descriptions, whose textures fill no slot.
+    EXPECT_EQ(DeviceTexturesAfterTheLayer(levelfile::AllSectionsLevel()),
+              DeviceTexturesAfterTheLayer(levelfile::MinimalLevel()));
+}
+
 TEST(LevelBuild, AnEmptyLevelStillMakesTheGraphs)
 {
     const LevelRig level(levelfile::MinimalLevel());
