@@ -5,6 +5,7 @@
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krDamageScale.h"
+#include "game/world/krWorldParams.h"
 #include "game/world/objects/krWorldObjectStandIn.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -84,6 +85,40 @@ TEST(krWorldScene, TheBlockHoldsItsParametersAndNoTextureWithoutRendering)
     krShaderParamEntry* tex1 = nullptr;
     EXPECT_FALSE(params.FindById(krShaderParams::IdOf(krString(u"Tex1")), &tex1));
     EXPECT_EQ(ShaderParamValue(params, u"DeformCount"), std::vector<float>{0.0f});
+}
+
+TEST(krWorldScene, TheProgramReachesTheBlockOfTheLatestWorldAndItsEntriesWhileItLives)
+{
+    const auto entryOf = [](const krShaderParams& params, const char16_t* name)
+    {
+        krShaderParamEntry* entry = nullptr;
+        params.FindById(krShaderParams::IdOf(krString(name)), &entry);
+        return entry;
+    };
+    auto older = std::make_unique<WorldRig>();
+    {
+        WorldRig rig;
+        krShaderParams& params = rig.world->params;
+        EXPECT_EQ(WorldShaderParams, &params);
+        const krWorldParamEntries& e = WorldParamEntries;
+        const std::pair<krShaderParamEntry*, const char16_t*> entries[] = {
+            {e.world, u"World"},     {e.prevWorld, u"PrevWorld"}, {e.view, u"View"},
+            {e.proj, u"Proj"},       {e.viewProj, u"ViewProj"},   {e.camPos, u"CamPos"},
+            {e.viewPos, u"ViewPos"}, {e.viewRot, u"ViewRot"},     {e.invViewRot, u"InvViewRot"}};
+        for (const auto& [entry, name] : entries)
+            EXPECT_EQ(entry, entryOf(params, name)) << std::string(name, name + 4);
+        // What a renderer sets through an entry is the block's value.
+        const krMatrix34 placed = krMatrix34::Identity;
+        WorldParamEntries.world->SetData(&placed, int32_t(sizeof(placed)));
+        EXPECT_EQ(ShaderParamValue(params, u"World").at(0), 1.0f);
+
+        // The older world going keeps the newer one's.
+        older.reset();
+        EXPECT_EQ(WorldShaderParams, &params);
+    }
+    EXPECT_EQ(WorldShaderParams, nullptr);
+    EXPECT_EQ(WorldParamEntries.world, nullptr);
+    EXPECT_EQ(WorldParamEntries.invViewRot, nullptr);
 }
 
 TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
