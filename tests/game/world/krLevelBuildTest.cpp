@@ -266,6 +266,29 @@ TEST(LevelBuild, AnEmptyLevelStillMakesTheGraphs)
     EXPECT_EQ(level.Entities<ConnectionNet>().size(), 1u);
 }
 
+TEST(LevelBuild, TheAINetKeepsFiveLinksOfANodeAndTheTrafficNetAll)
+{
+    // Node 0 links to all seven others, in both nets.
+    std::vector<krLevelCarNode> star(8);
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        star[size_t(i)].number = i;
+        star[size_t(i)].position = {float(i), 0.0f, 0.0f, 0.0f};
+        if (i > 0) star[0].links.push_back(i);
+    }
+    krLevelData data = levelfile::MinimalLevel();
+    data.aiNet = star;
+    data.trafficNet = star;
+    const LevelRig level(data);
+    const krCarNets& nets = *level.rig.layer->CarNets;
+    const krCarNet& ai = *nets.nets[1];
+    ASSERT_EQ(ai.nodes.size(), 8u);
+    ASSERT_EQ(ai.nodes[0].links.size(), 5u);
+    EXPECT_EQ(ai.nodes[0].links[0], &ai.nodes[1]);
+    EXPECT_EQ(ai.nodes[0].links[4], &ai.nodes[5]);
+    EXPECT_EQ(nets.nets[0]->nodes[0].links.size(), 7u);
+}
+
 TEST(LevelBuild, TramTracksJoinBelowASquaredGapOfTen)
 {
     struct Case
