@@ -10,7 +10,7 @@
 #include "engine/core/scene/krListenerList.h"
 #include "engine/runtime/krMLP.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krCarNets.h"
+#include "game/world/nets/krLevelNets.h"
 
 #include <cstdint>
 #include <functional>
@@ -114,7 +114,7 @@ public:
     std::vector<krPlayerSlot> PlayerSlots;
     // Set when the driver figure is thrown from a car.
     bool DriverLaunched = false;
-    std::unique_ptr<krCarNets> CarNets;
+    std::unique_ptr<krLevelNets> LevelNets;
     bool Paused = false;
     float TimeMultiplier = 1.0f;
     std::unique_ptr<krScheduler> Scheduler;
