@@ -251,6 +251,15 @@ TEST(LevelBuild, AnEmptyLevelStillMakesTheGraphs)
     EXPECT_EQ(level.rig.layer->LevelNets->CarNet->Nodes.GetCount(), 2u);
     EXPECT_EQ(level.Entities<krRoadGraph>().size(), 1u);
     EXPECT_EQ(level.Entities<ConnectionNet>().size(), 1u);
+    // The nets of a layer bring their debug commands.
+    lua_State* state = level.rig.host.GetState();
+    for (const char* command :
+         {"shownodes", "paintnodes", "showroad", "animategrow", "animateweight", "calcpath"})
+    {
+        lua_getglobal(state, command);
+        EXPECT_TRUE(lua_isfunction(state, -1)) << command;
+        lua_pop(state, 1);
+    }
 }
 
 TEST(LevelBuild, TramTracksJoinBelowASquaredGapOfTen)
