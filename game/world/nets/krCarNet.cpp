@@ -59,23 +59,20 @@ krCarNet::krCarNet(const krBox& levelBounds, krGameLayer* layer) : LevelBounds(l
 
 void krCarNet::Load(const std::vector<krLevelCarNode>& records)
 {
-    Nodes.Resize(uint32_t(records.size()));
     krVertex low{kUnbounded, kUnbounded, kUnbounded};
     krVertex high{-kUnbounded, -kUnbounded, -kUnbounded};
-    for (uint32_t i = 0; i < Nodes.GetCount(); ++i)
-    {
-        const krLevelCarNode& record = records[i];
-        krNetNode& node = Nodes[i];
-        node.Position = record.position;
-        node.InBounds = record.track != 0;
-        node.Enabled = record.enabled != 0;
-        node.Links = krLinksInto(Nodes, record.links);
-        node.Tag = record.value;
-        if (!node.InBounds) continue;
-        Widen(low.x, high.x, node.Position.x);
-        Widen(low.y, high.y, node.Position.y);
-        Widen(low.z, high.z, node.Position.z);
-    }
+    krLoadNetNodes(Nodes, records,
+                   [&low, &high](krNetNode& node, const krLevelCarNode& record)
+                   {
+                       node.Position = record.position;
+                       node.InBounds = record.track != 0;
+                       node.Enabled = record.enabled != 0;
+                       node.Tag = record.value;
+                       if (!node.InBounds) return;
+                       Widen(low.x, high.x, node.Position.x);
+                       Widen(low.y, high.y, node.Position.y);
+                       Widen(low.z, high.z, node.Position.z);
+                   });
     if (records.empty())
     {
         Nodes.Resize(2);

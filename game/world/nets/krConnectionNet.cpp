@@ -19,14 +19,12 @@ ConnectionNode* ConnectionNode::RandomLink() const
 
 void ConnectionNet::Load(const std::vector<krLevelDecoNode>& records)
 {
-    Nodes.Resize(uint32_t(records.size()));
-    for (uint32_t i = 0; i < Nodes.GetCount(); ++i)
-    {
-        ConnectionNode& node = Nodes[i];
-        node.Position = records[i].position;
-        node.Speed = records[i].speed;
-        node.Links = krLinksInto(Nodes, records[i].links);
-    }
+    krLoadNetNodes(Nodes, records,
+                   [](ConnectionNode& node, const krLevelDecoNode& record)
+                   {
+                       node.Position = record.position;
+                       node.Speed = record.speed;
+                   });
 }
 
 void ConnectionNet::DebugDraw() const

@@ -33,14 +33,12 @@ krRoadGraph::krRoadGraph(krGameLayer* layer)
 
 void krRoadGraph::Load(const std::vector<krLevelRoadNode>& records)
 {
-    Nodes.Resize(uint32_t(records.size()));
-    for (uint32_t i = 0; i < Nodes.GetCount(); ++i)
-    {
-        krRoadNode& node = Nodes[i];
-        node.PointA = records[i].first;
-        node.PointB = records[i].second;
-        node.Links = krLinksInto(Nodes, records[i].links);
-    }
+    krLoadNetNodes(Nodes, records,
+                   [](krRoadNode& node, const krLevelRoadNode& record)
+                   {
+                       node.PointA = record.first;
+                       node.PointB = record.second;
+                   });
 }
 
 void krRoadGraph::StepAnimation()
