@@ -8,7 +8,7 @@
 #include "engine/physics/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/krTriggerMessagesStandIn.h"
 #include "game/root/context/krGameContext.h"
@@ -88,7 +88,8 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.worldFile = [this] { return WorldFile; };
     targets.storeCarNets = [this](std::unique_ptr<krCarNets> nets) { CarNets = std::move(nets); };
     targets.trafficNet = [this]() -> const krCarNet* { return CarNets ? CarNets->nets[0] : nullptr; };
-    targets.carNet = [this](int32_t which) -> const krCarNet* { return CarNets ? CarNets->nets[which] : nullptr; };
+    targets.carNet = [this](int32_t which) -> const krCarNet*
+    { return CarNets ? CarNets->nets[which] : nullptr; };
     targets.playerCamera = [this]() -> const krCamera* { return GetPlayerCamera(0); };
     targets.viewProbe = &CastSharedViewRay;
     targets.isPlayerCamera = [this](const krCamera* camera)
