@@ -8,7 +8,7 @@
 #include "engine/physics/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/krTriggerMessagesStandIn.h"
 #include "game/root/context/krGameContext.h"
