@@ -17,6 +17,7 @@ public:
     krPhysicsWorld* GetPhysicsWorld() const override { return nullptr; }
     krShaderParams* GetWorldParams() const override { return nullptr; }
     krNetScene* GetScene() const override { return nullptr; }
+    krLevelNets* GetLevelNets() const override { return nullptr; }
     const krGameOptions* GetGameOptions() const override { return nullptr; }
     bool IsSinglePlayer() const override { return false; }
     bool OwnsGame() const override { return false; }
