@@ -85,7 +85,7 @@ public:
         return layer ? layer->WorldParams : nullptr;
     }
     krNetScene* GetScene() const override { return GameRoot ? GameRoot->GetScene() : nullptr; }
-    const krGameOptions* GetGameOptions() const override { return GameRoot ? &GameRoot->gameOptions : nullptr; }
+    krGameOptions* GetGameOptions() const override { return GameRoot ? &GameRoot->gameOptions : nullptr; }
     bool IsSinglePlayer() const override { return GameRoot && GameRoot->IsSinglePlayer(); }
     bool OwnsGame() const override { return GameRoot && GameRoot->OwnsGame(); }
     bool IsClient() const override { return GameRoot && GameRoot->IsClient(); }
