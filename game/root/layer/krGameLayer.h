@@ -11,7 +11,7 @@
 #include "engine/runtime/krMLP.h"
 #include "game/camera/krCameraOwner.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krCarNets.h"
+#include "game/world/nets/krLevelNets.h"
 
 #include <cstdint>
 #include <functional>
@@ -120,7 +120,7 @@ public:
     std::vector<krPlayerSlot> PlayerSlots;
     // Set when the driver figure is thrown from a car.
     bool DriverLaunched = false;
-    std::unique_ptr<krCarNets> CarNets;
+    std::unique_ptr<krLevelNets> LevelNets;
     bool Paused = false;
     float TimeMultiplier = 1.0f;
     std::unique_ptr<krScheduler> Scheduler;

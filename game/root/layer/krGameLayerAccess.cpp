@@ -84,6 +84,11 @@ public:
         const krGameLayer* layer = RootLayer();
         return layer ? layer->WorldParams : nullptr;
     }
+    krLevelNets* GetLevelNets() const override
+    {
+        const krGameLayer* layer = RootLayer();
+        return layer ? layer->LevelNets.get() : nullptr;
+    }
     krNetScene* GetScene() const override { return GameRoot ? GameRoot->GetScene() : nullptr; }
     krGameOptions* GetGameOptions() const override { return GameRoot ? &GameRoot->gameOptions : nullptr; }
     bool IsSinglePlayer() const override { return GameRoot && GameRoot->IsSinglePlayer(); }
