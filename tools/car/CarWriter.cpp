@@ -97,9 +97,103 @@ std::string OldCameraFile(const krCamMode& record)
     return std::string(stream.GetBytes().begin(), stream.GetBytes().end());
 }
 
+void FillDemoModel(krCarDescription& model)
+{
+    model.Name = krString(u"SkarDemo");
+    model.GearCount = 6;
+    model.GearRatios = {3.0f, 0.0f, 3.5f, 2.2f, 1.6f, 1.25f, 1.05f, 0.9f};
+    model.DiffRatio = 3.5f;
+    model.TransmissionEfficiency = 0.9f;
+    model.Torque = {100, 118, 132, 142, 148, 150, 148, 142, 132, 118, 100};
+    model.RollFriction = 0.01f;
+    model.AeroFriction = 0.3f;
+    model.RotationalFriction = 0.05f;
+    model.Mass = 1500.0f;
+    model.Weight = 1500.0f;
+    model.TrafficMultiplier = 1;
+    model.ParkedMultiplier = 1;
+    model.SuspensionERP = 0.2f;
+    model.SuspensionCFM = 0.001f;
+    model.BodyCentre = {0.0f, 1.25f, 0.0f, 0.0f};
+    model.BodyHalfExtents = {1.0f, 0.75f, 2.0f, 0.0f};
+    const float wheelX[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
+    const float wheelZ[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
+    for (int i = 0; i < kModelFileWheels; ++i)
+    {
+        model.WheelPositions[i] = {wheelX[i], 0.35f, wheelZ[i], 1.0f};
+        model.WheelRadii[i] = 0.35f;
+    }
+    model.FrontAxleCentre = {0.0f, 0.35f, -1.5f, 0.0f};
+    model.RearAxleCentre = {0.0f, 0.35f, 1.5f, 0.0f};
+    model.AxleMiddle = {0.0f, 0.35f, 0.0f, 0.0f};
+}
+
+std::string ModelFileBytes(const krCarDescription& model)
+{
+    MemoryFileSystem files;
+    model.WriteModelFile();
+    return files.Get(u"Vehicles\\" + std::u16string(model.Name.View()) + u".KRC");
+}
+
+std::string OldModelFileBytes(const krCarDescription& m, int32_t version, std::optional<int32_t> ratioCount,
+                              std::optional<int32_t> torqueCount)
+{
+    krMemoryWriteStream stream;
+    stream.Write("KR2", 3);
+    for (const int32_t word : {0, 32, version, 0})
+        stream.WriteInt32(word);
+    // Each group of fields is in the file from its version on.
+    const auto since = [&](int32_t first, std::initializer_list<float> values)
+    {
+        if (version < first) return;
+        for (const float value : values)
+            stream.WriteFloat(value);
+    };
+    const auto list = [&](const std::vector<float>& values, std::optional<int32_t> count)
+    {
+        stream.WriteInt32(count.value_or(int32_t(values.size())));
+        for (const float value : values)
+            stream.WriteFloat(value);
+    };
+    since(11, {m.HitPointScale});
+    stream.WriteInt32(m.GearCount);
+    list(m.GearRatios, ratioCount);
+    since(0, {m.DiffRatio, m.TransmissionEfficiency});
+    list(m.Torque, torqueCount);
+    since(3, {m.TorqueScale});
+    since(0, {m.RollFriction, m.AeroFriction, m.RotationalFriction, m.SpareValue, m.Mass});
+    stream.WriteInt32(m.TrafficMultiplier);
+    stream.WriteInt32(m.ParkedMultiplier);
+    since(1, {m.BrakePower, m.SuspensionERP, m.SuspensionCFM});
+    since(2, {m.SteeringAngle});
+    since(4, {m.AccelLayer1PitchRpm, m.AccelLayer2PitchRpm, m.AccelLayer2MinRpm, m.AccelLayer2MaxRpm,
+              m.AccelLayer2MinVolume, m.AccelLayer2MaxVolume});
+    since(7, {m.BurnoutSpeed1, m.BurnoutSpeed2, m.BurnoutVolume1, m.BurnoutVolume2});
+    since(5, {m.CollisionERP, m.CollisionCFM, m.Time0To100, m.Time0To160, m.TopSpeed});
+    since(6, {m.Weight});
+    if (version >= 5) stream.WriteInt32(m.Class);
+    const auto vector = [&](const krVertex& v) { since(8, {v.x, v.y, v.z, v.w}); };
+    vector(m.BodyCentre);
+    vector(m.BodyHalfExtents);
+    for (int i = 0; i < kModelFileWheels; ++i)
+    {
+        vector(m.WheelPositions[i]);
+        since(8, {m.WheelRadii[i]});
+    }
+    vector(m.FrontAxleCentre);
+    vector(m.RearAxleCentre);
+    vector(m.AxleMiddle);
+    since(10, {m.BlurSpeed1, m.BlurSpeed2, m.BlurAmount1, m.BlurAmount2, m.BoostBlurAdd, m.BoostBlurScale});
+    since(12, {m.DriftStartVelocity, m.DriftVelocityRange});
+    since(13, {m.DriftDamper});
+    since(14, {m.RollFix});
+    return std::string(stream.GetBytes().begin(), stream.GetBytes().end());
+}
+
 std::map<std::u16string, std::string> WriteCar(const Car& car)
 {
     std::map<std::u16string, std::string> written;
+    if (!car.modelFile.empty()) written[Wide("Vehicles\\" + car.name + ".KRC")] = car.modelFile;
     const std::string folder = "Vehicles\\" + car.name + "\\";
     for (const auto& [name, file] : car.files)
         written[Wide(folder + name)] = file.Text();
@@ -142,6 +236,23 @@ Car DemoCar()
     car.shared["Common_Cameras.XML"] = CommonCameras(false);
     car.shared["Common_Cameras_Battle.xml"] = CommonCameras(true);
     car.cameras = CommonCameraPlacements();
+
+    krCarDescription model;
+    FillDemoModel(model);
+    car.modelFile = ModelFileBytes(model);
+    SettingsFile& skins = car.files["Skins.XML"];
+    skins.Add("ChassisModel", {{"CompatibleFileName", "Chassis1.KRM"}, {"MinHP", "0"}, {"MaxHP", "1"}});
+    skins.Add("Skin", {{"Name", "Red"}, {"MenuR", "255"}, {"MenuG", "40"}, {"MenuB", "40"}});
+    skins.Add("Skin", {{"Name", "Blue"}, {"TextureAdd", "_Blue"}, {"MenuB", "255"}});
+    skins.Add("Image", {{"Name", "Menu\\Images\\SkarDemo.KRT"}, {"HUD", "HUD\\SkarDemo.KRT"}});
+    skins.Add("Camera", {{"FOV0", "65"}, {"FOV1", "80"}, {"Vel1", "150"}});
+    skins.Add("Camera", {{"FOV0", "60"}, {"FOV1", "75"}, {"Vel1", "150"}});
+    skins.Add("EngineSound", {{"FileName", "Idle.WAV"}, {"RPMStart0", "0"}, {"RPMEnd1", "3000"}});
+    skins.Add("CarSounds", {{"HornMax", "600"}});
+    SettingsFile& damage = car.files["DamageObjects.XML"];
+    damage.Add("SpecialAction", {{"SpecialActionType", "Ram"}, {"Cost", "1"}, {"RechargeTime", "5"}});
+    damage.Add("Weapon",
+               {{"ShowObject", "Gun"}, {"ChanceFirst", "1"}, {"ChanceMiddle", "1"}, {"ChanceLast", "1"}});
     return car;
 }
 
@@ -254,6 +365,37 @@ Car EveryElementCar()
     pc.Add("DamageObject", {{"Name", "Hood"}});
     pc.Add("Body", {{"Friction", "0.4"}});
     pc.Add("Break", {{"HP", "800"}});
+    pc.Add("CarSounds", {{"BurnoutMin", "50"},
+                         {"SkidMax", "600"},
+                         {"Horn", "Audio\\Horn2.WAV"},
+                         {"HornJammed", "0.5"},
+                         {"EngineSound", "Audio\\NewEngineSounds\\V8.XML"},
+                         {"EngineSoundVolume", "0.8"}});
+    pc.Add(
+        "CrashSound",
+        {{"FileName", "Audio\\Crash*.WAV"}, {"MinRange", "50"}, {"MaxRange", "300"}, {"VelTreshold", "10"}});
+    pc.Add("CrashSound", {{"FileName", "Audio\\Nothing*.WAV"}});
+    pc.Add("EngineSound", {{"FileName", "Idle.WAV"},
+                           {"type", "1"},
+                           {"Start0", "1"},
+                           {"RPMStart0", "2"},
+                           {"End1", "3"},
+                           {"Volume", "0.5"},
+                           {"PitchEnd", "1.5"},
+                           {"AccelScale", "0.25"}});
+    pc.Add("Skin", {{"Name", "Red"},
+                    {"TextureAdd", "_Red"},
+                    {"ShadowR", "255"},
+                    {"ShadowA", "128"},
+                    {"ShadowTexture", "Shadow.KRT"},
+                    {"ScaleX", "1.5"},
+                    {"MenuR", "0"}});
+    pc.Add("Part", {{"Name", "Spoiler"}});
+    pc.Add("PartVariation", {{"Name", "Big"}, {"Ref", "y"}});
+    pc.Add("PartElement", {{"Ref", "p"}});
+    pc.Add("PartElement", {{"Ref", "q"}});
+    pc.Add("Decal", {{"Name", "3"}, {"Reference", "Door"}, {"Aspect", "2"}});
+    pc.Add("DecalVariation", {{"Name", "7"}, {"Texture", "Decal7.KRT"}, {"Shader", "krDecal.KRS"}});
     pc.Add("LocalFile", {{"Name", "Wheels.XML"}});
     pc.Add("File", {{"Name", "Common_Cameras.XML"}});
     pc.Add("Cameras", {{"VelDir", "0.5"}});

@@ -5,9 +5,12 @@
 // camera file writer, with their big-endian copies). Also the project's demo
 // car, a car that uses every element, and hostile texts for the readers' tests.
 #include "game/camera/krCameraMessages.h"
+#include "game/car/data/krCarDescription.h"
 #include "tools/common/FlatXmlWriter.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,8 @@ struct Car
     std::map<std::string, SettingsFile> shared;
     // "1.CAM" and up, in order.
     std::vector<krCamMode> cameras;
+    // "Vehicles\<name>.KRC"; none when empty.
+    std::string modelFile;
 };
 
 // Every file of the car by its engine name ("Vehicles\Demo\PC.XML"); camera
@@ -41,8 +46,18 @@ std::map<std::u16string, std::string> WriteCar(const Car& car);
 // A camera file of version 3 (vectors without w), field by field.
 std::string OldCameraFile(const krCamMode& record);
 
+// The model numbers of the demo's car.
+void FillDemoModel(krCarDescription& model);
+// The model file as the game's writer writes it (version 14).
+std::string ModelFileBytes(const krCarDescription& model);
+// A model file of any version, field by field, with the counts of gear ratios
+// and torque values written as given (the lists' sizes when not given).
+std::string OldModelFileBytes(const krCarDescription& model, int32_t version,
+                              std::optional<int32_t> ratioCount = std::nullopt,
+                              std::optional<int32_t> torqueCount = std::nullopt);
+
 // The demo's car "SkarDemo": what a race needs, its cameras from the shared
-// camera files.
+// camera files, its model file and definition files for the catalogue.
 Car DemoCar();
 // A car whose files hold every element of the settings files, includes among them.
 Car EveryElementCar();

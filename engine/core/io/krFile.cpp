@@ -77,6 +77,19 @@ krStringArray ListFilesSorted(const krString& pattern)
     return list;
 }
 
+krStringArray ListFilePaths(const krString& pattern)
+{
+    krStringArray list;
+    if (ReportSlashName(pattern)) return list;
+    for (krFileSystem* mount : krFileSystem::GetMounts())
+    {
+        krStringArray names;
+        mount->ListFiles(names, pattern, false, true);
+        list.insert(list.end(), names.begin(), names.end());
+    }
+    return list;
+}
+
 void SetFileDebugMode(bool on)
 {
     debugMode.store(on, std::memory_order_relaxed);

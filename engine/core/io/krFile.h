@@ -26,6 +26,9 @@ std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode 
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted);
 // The bare names that match pattern, in case-insensitive order.
 krStringArray ListFilesSorted(const krString& pattern);
+// The bare names that match pattern, mount by mount in mount order, each
+// mount's names in case-insensitive order; a name two mounts hold comes twice.
+krStringArray ListFilePaths(const krString& pattern);
 
 // Debug mode reports names written with '/' ("^1%ls is an invalid filename").
 void SetFileDebugMode(bool on);

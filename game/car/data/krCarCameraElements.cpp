@@ -73,20 +73,9 @@ void Cameras(krCarSettings& settings, Attributes attributes)
     krXml::ForEach(attributes, "VelDir", [&](const char* value) { settings.CameraVelDir = ToFloat(value); });
 }
 
-// Appends a camera, placed by the car's numbered camera file, then applies the
-// element's attributes.
-void Camera(krCarSettings& settings, Attributes attributes)
-{
-    krCamMode& camera = settings.Cameras.emplace_back();
-    const krString path =
-        krString::Format(u"Vehicles\\%ls\\%d.CAM", settings.Name, int32_t(settings.Cameras.size()));
-    ReadCameraSettingsFile(camera, path, true);
-    ApplyCameraAttributes(camera, attributes, true);
-}
-
 constexpr krCarElement kElements[] = {
     {"Cameras", &Cameras},
-    {"Camera", &Camera},
+    {"Camera", &krCarShared::Camera<krCarSettings, true>},
 };
 
 // At most this many cameras have files.

@@ -47,7 +47,7 @@ void DamageObject(S& settings, Attributes attributes)
 
 D* LastObject(S& settings, const char* element)
 {
-    return LastToRefine(settings, settings.DamageObjects, element, "DamageObject");
+    return krCarShared::LastToRefine(settings, settings.DamageObjects, element, "DamageObject");
 }
 
 // The deprecated form sets both aero frictions, with a word on the console.

@@ -1,31 +1,12 @@
 #include "game/car/data/krCarSettings.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/core/io/krFile.h"
-#include "engine/video/shaders/krXmlElements.h"
 #include "game/car/data/krCarSettingsElements.h"
-
-#include <utility>
+#include "game/car/data/krCarXmlFile.h"
 
 namespace
 {
 constexpr krFakeGear kDefaultFakeGear{500.0f, 1000.0f, 5000.0f};
-
-// Each chance column of the weapons sums to 1, unless its sum is not positive.
-void NormaliseChances(std::vector<krCarWeaponSettings>& weapons)
-{
-    for (float krCarWeaponSettings::*column :
-         {&krCarWeaponSettings::ChanceFirst, &krCarWeaponSettings::ChanceMiddle,
-          &krCarWeaponSettings::ChanceLast})
-    {
-        float sum = 0.0f;
-        for (const krCarWeaponSettings& weapon : weapons)
-            sum += weapon.*column;
-        if (!(sum > 0.0f)) continue;
-        for (krCarWeaponSettings& weapon : weapons)
-            weapon.*column /= sum;
-    }
-}
 } // namespace
 
 krCarSettings::krCarSettings(const krString& name) : Name(name) {}
@@ -72,21 +53,14 @@ bool krCarSettings::ReadIncludedFile(const krString& path)
 
 bool krCarSettings::ReadElementsOf(const krString& path)
 {
-    std::unique_ptr<krReadStream> stream = OpenFileRead(path);
-    if (stream->GetSize() < 0) return false;
-    const std::optional<std::vector<char>> text = ReadBoundedStream(*stream, kMaxCarSettingsFileSize);
-    stream.reset();
-    const krString outer = std::exchange(reading.file, path);
-    krXmlElementParser parser([this](const char* name, const char** attributes)
-                              { ReadCarSettingsElement(*this, name, attributes); });
-    if (!text || !parser.Parse(*text)) krConsoleHub::Printf("Car reading error in %ls", path);
-    reading.file = outer;
-    return true;
+    return ReadCarXmlFile(path, reading.file,
+                          [this](const char* name, const char** attributes)
+                          { ReadCarSettingsElement(*this, name, attributes); });
 }
 
 void krCarSettings::Complete()
 {
     if (FakeGears.empty()) FakeGears.push_back(kDefaultFakeGear);
     if (DamageRanges.empty()) DamageRanges.push_back({1.0f, 0, {}, {}, {}});
-    NormaliseChances(Weapons);
+    NormaliseWeaponChances(Weapons);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/car/data/krCarRecords.h"
 #include "game/car/data/krDamageSettings.h"
 #include "game/car/data/krWheelSettings.h"
 
@@ -16,8 +17,6 @@
 #include <cstdint>
 #include <vector>
 
-// A settings file above this size is treated as malformed.
-inline constexpr int32_t kMaxCarSettingsFileSize = 4 << 20;
 // Included files nest at most this deep.
 inline constexpr int32_t kMaxCarSettingsIncludeDepth = 16;
 // A top-level file reads at most this many included files, however they nest.
@@ -47,25 +46,21 @@ struct krFakeGear
     float MaxRPM = 0.0f;
 };
 
-// Effect files of a car action.
-struct krCarActionEffect
+// One sound of the car and its hearing range.
+struct krCarSoundSettings
 {
-    krString AttachedEffect;
-    krString Effect;
+    krString File;
+    float Min = 0.0f;
+    float Max = 0.0f;
 };
 
-struct krCarWeaponSettings
+// Crash sounds heard above a speed.
+struct krCrashSoundSettings
 {
-    krString AttachedEffect;
-    krString Effect;
-    krString ShowObject;
-    bool ImmedatelyShowObject = true;
-    float AutoActivate = 0.0f;
-    float VisibleTime = 0.0f;
-    // Each column sums to 1 over the car's weapons after a read.
-    float ChanceFirst = 0.0f;
-    float ChanceMiddle = 0.0f;
-    float ChanceLast = 0.0f;
+    float VelThresholdSq = 0.0f;
+    std::vector<krString> Files;
+    float MinRange = 100.0f;
+    float MaxRange = 500.0f;
 };
 
 // What the reader keeps between elements and files of one load.
@@ -82,7 +77,7 @@ struct krCarSettingsReading
     krString file;
 };
 
-class krCarSettings
+class krCarSettings : public krCarActions
 {
 public:
     explicit krCarSettings(const krString& name);
@@ -161,38 +156,35 @@ public:
     std::array<float, 8> GearRatio{};
     float DiffRatio = 0.0f;
     float MaxWheelTorque = 1e9f;
+    std::vector<krCarSettingsSkin> Skins;
     std::vector<krCamMode> Cameras;
     float CameraVelDir = 0.0f;
     std::array<krDriverSeat, 4> DriverSeats{{{krString(u"Characters\\Player1"), {}},
                                              {krString(u"Characters\\Player2"), {}},
                                              {krString(u"Characters\\Player3"), {}},
                                              {krString(u"Characters\\Player4"), {}}}};
+    // Only the ranges of Burnout, GearSwitch, Engine and Crash come from the files.
+    krCarSoundSettings Burnout{{}, 100.0f, 2500.0f};
+    krCarSoundSettings Skid{krString(u"Audio\\Vehicles\\Skid.WAV"), 100.0f, 500.0f};
+    krCarSoundSettings GearSwitch{{}, 100.0f, 250.0f};
+    krCarSoundSettings Engine{{}, 100.0f, 2500.0f};
+    krCarSoundSettings Crash{{}, 100.0f, 500.0f};
+    krCarSoundSettings Horn{krString(u"Audio\\Vehicles\\Horn.WAV"), 100.0f, 500.0f};
     bool HornJammed = false;
     krString EngineSound{kDefaultEngineSound};
     float EngineSoundVolume = 1.0f;
     std::vector<krFakeGear> FakeGears;
-    krVertex SpinAxisMin;
-    krVertex SpinAxisMax;
-    float SpinSpeed = 0.0f;
-    krCarActionEffect SpinEffects;
-    float DelayForce = 0.0f;
-    krCarActionEffect DelayEffects;
-    krCarActionEffect SteerBlockEffects;
-    krCarActionEffect RandomSteerEffects;
-    float RamForce = 0.0f;
-    float RamTimer = 0.0f;
-    float RamMinSpeed = 0.0f;
-    float RamDelay = 0.0f;
+    std::vector<krEngineSoundLayer> EngineSoundLayers;
+    std::vector<krCarPart> Parts;
+    std::vector<krCarDecal> Decals;
     std::vector<krCarWeaponSettings> Weapons;
-    krCarActionEffect HitEffects;
-    float HitTime = 0.0f;
     float AccelBrakeSuspension = 0.0f;
     float AccelBrakeMin = 0.0f;
     float AccelBrakeMax = 0.0f;
     float SteerSuspension = 0.0f;
     float Pivot = 0.0f;
     float AccelBrakeInterpolator = 10.0f;
-    float CrashSpeed = 200.0f;
+    std::vector<krCrashSoundSettings> CrashSounds;
     std::array<krSeatAnimations, 4> SeatAnimations{
         {{krString(u"Sit.KRA"), krString(u"Boost.KRA")},
          {krString(u"Sit_Idle.KRA"), krString(u"Boost_Idle.KRA")},

@@ -14,10 +14,7 @@ namespace krCarGeneralElements
 using namespace krCarXml;
 using S = krCarSettings;
 
-template <const auto& Table> void ReadFields(S& settings, Attributes attributes)
-{
-    Apply(attributes, Table, settings);
-}
+using krCarShared::ReadFields;
 
 // Names of the car's own folders only: no parent steps, drives or absolute paths.
 bool IsIncludeAllowed(const krCarSettings& settings, const krString& name)
@@ -103,13 +100,6 @@ constexpr Attribute<S> kPhysics[] = {
     {"SpecialHandbrakeValue", &Set<&S::SpecialHandbrakeValue, &ToFloat>},
 };
 
-constexpr Attribute<S> kRamSettings[] = {
-    {"RamForce", &Set<&S::RamForce, &ToFloat>},
-    {"RamTimer", &Set<&S::RamTimer, &ToFloat>},
-    {"RamMinSpeed", &Set<&S::RamMinSpeed, &ToFloat>},
-    {"RamDelay", &Set<&S::RamDelay, &ToFloat>},
-};
-
 constexpr Attribute<S> kHandbrake[] = {
     {"Attack", &Set<&S::HandbrakeAttack, &ToFloat>},
     {"Release", &Set<&S::HandbrakeRelease, &ToFloat>},
@@ -181,40 +171,6 @@ void FakeGear(S& settings, Attributes attributes)
     Apply(attributes, kFakeGear, settings.FakeGears.emplace_back());
 }
 
-constexpr Attribute<S> kSpin[] = {
-    {"AttachedEffect", &SetPart<&S::SpinEffects, &krCarActionEffect::AttachedEffect, &ToString>},
-    {"Effect", &SetPart<&S::SpinEffects, &krCarActionEffect::Effect, &ToString>},
-    {"Speed", &Set<&S::SpinSpeed, &ToFloat>},
-    {"AxisMinX", &SetPart<&S::SpinAxisMin, &krVertex::x, &ToFloat>},
-    {"AxisMinY", &SetPart<&S::SpinAxisMin, &krVertex::y, &ToFloat>},
-    {"AxisMinZ", &SetPart<&S::SpinAxisMin, &krVertex::z, &ToFloat>},
-    {"AxisMaxX", &SetPart<&S::SpinAxisMax, &krVertex::x, &ToFloat>},
-    {"AxisMaxY", &SetPart<&S::SpinAxisMax, &krVertex::y, &ToFloat>},
-    {"AxisMaxZ", &SetPart<&S::SpinAxisMax, &krVertex::z, &ToFloat>},
-};
-
-constexpr Attribute<S> kDelay[] = {
-    {"AttachedEffect", &SetPart<&S::DelayEffects, &krCarActionEffect::AttachedEffect, &ToString>},
-    {"Effect", &SetPart<&S::DelayEffects, &krCarActionEffect::Effect, &ToString>},
-    {"Force", &Set<&S::DelayForce, &ToFloat>},
-};
-
-constexpr Attribute<S> kHit[] = {
-    {"AttachedEffect", &SetPart<&S::HitEffects, &krCarActionEffect::AttachedEffect, &ToString>},
-    {"Effect", &SetPart<&S::HitEffects, &krCarActionEffect::Effect, &ToString>},
-    {"Time", &Set<&S::HitTime, &ToFloat>},
-};
-
-constexpr Attribute<S> kSteerBlock[] = {
-    {"AttachedEffect", &SetPart<&S::SteerBlockEffects, &krCarActionEffect::AttachedEffect, &ToString>},
-    {"Effect", &SetPart<&S::SteerBlockEffects, &krCarActionEffect::Effect, &ToString>},
-};
-
-constexpr Attribute<S> kRandomSteer[] = {
-    {"AttachedEffect", &SetPart<&S::RandomSteerEffects, &krCarActionEffect::AttachedEffect, &ToString>},
-    {"Effect", &SetPart<&S::RandomSteerEffects, &krCarActionEffect::Effect, &ToString>},
-};
-
 // The threshold is a speed, squared after the conversion.
 void SetDestroyThreshold(S& settings, const char* value)
 {
@@ -231,27 +187,6 @@ constexpr Attribute<S> kSkarvolDestroy[] = {
     // Accepted; the y factor stays 0.
     {"MultY", &IgnoreValue},
     {"MultZ", &SetPart<&S::DestroyMult, &krVertex::z, &ToFloat>},
-};
-
-constexpr Attribute<krCarWeaponSettings> kWeapon[] = {
-    {"AttachedEffect", &Set<&krCarWeaponSettings::AttachedEffect, &ToString>},
-    {"Effect", &Set<&krCarWeaponSettings::Effect, &ToString>},
-    {"ShowObject", &Set<&krCarWeaponSettings::ShowObject, &ToString>},
-    {"ImmedatelyShowObject", &Set<&krCarWeaponSettings::ImmedatelyShowObject, &ToBool>},
-    {"AutoActivate", &Set<&krCarWeaponSettings::AutoActivate, &ToFloat>},
-    {"VisibleTime", &Set<&krCarWeaponSettings::VisibleTime, &ToFloat>},
-    {"ChanceFirst", &Set<&krCarWeaponSettings::ChanceFirst, &ToFloat>},
-    {"ChanceMiddle", &Set<&krCarWeaponSettings::ChanceMiddle, &ToFloat>},
-    {"ChanceLast", &Set<&krCarWeaponSettings::ChanceLast, &ToFloat>},
-};
-
-void Weapon(S& settings, Attributes attributes)
-{
-    Apply(attributes, kWeapon, settings.Weapons.emplace_back());
-}
-
-constexpr Attribute<S> kCrashing[] = {
-    {"CrashSpeed", &Set<&S::CrashSpeed, &ToFloat>},
 };
 
 template <size_t Seat> void Driver(S& settings, Attributes attributes)
@@ -274,28 +209,28 @@ constexpr Attribute<S> kDeform[] = {
 constexpr krCarElement kElements[] = {
     {"LocalFile", &LocalFile},
     {"File", &File},
-    {"CarSettings", &ReadFields<kCarSettings>},
-    {"Chassis", &ReadFields<kChassis>},
-    {"Physics", &ReadFields<kPhysics>},
-    {"RamSettings", &ReadFields<kRamSettings>},
-    {"Handbrake", &ReadFields<kHandbrake>},
-    {"Engine", &ReadFields<kEngine>},
+    {"CarSettings", &ReadFields<S, kCarSettings>},
+    {"Chassis", &ReadFields<S, kChassis>},
+    {"Physics", &ReadFields<S, kPhysics>},
+    {"RamSettings", &krCarShared::ReadActions<S, krCarShared::kRamSettings>},
+    {"Handbrake", &ReadFields<S, kHandbrake>},
+    {"Engine", &ReadFields<S, kEngine>},
     {"Torque", &Torque},
     {"Gear", &Gear},
     {"FakeGear", &FakeGear},
-    {"Spin", &ReadFields<kSpin>},
-    {"Delay", &ReadFields<kDelay>},
-    {"Hit", &ReadFields<kHit>},
-    {"SteerBlock", &ReadFields<kSteerBlock>},
-    {"RandomSteer", &ReadFields<kRandomSteer>},
-    {"SkarvolDestroy", &ReadFields<kSkarvolDestroy>},
-    {"Weapon", &Weapon},
-    {"Crashing", &ReadFields<kCrashing>},
+    {"Spin", &krCarShared::ReadActions<S, krCarShared::kSpin>},
+    {"Delay", &krCarShared::ReadActions<S, krCarShared::kDelay>},
+    {"Hit", &krCarShared::ReadActions<S, krCarShared::kHit>},
+    {"SteerBlock", &krCarShared::ReadActions<S, krCarShared::kSteerBlock>},
+    {"RandomSteer", &krCarShared::ReadActions<S, krCarShared::kRandomSteer>},
+    {"SkarvolDestroy", &ReadFields<S, kSkarvolDestroy>},
+    {"Weapon", &krCarShared::Weapon<S>},
+    {"Crashing", &krCarShared::ReadActions<S, krCarShared::kCrashing>},
     {"Driver0", &Driver<0>},
     {"Driver1", &Driver<1>},
     {"Driver2", &Driver<2>},
     {"Driver3", &Driver<3>},
-    {"Deform", &ReadFields<kDeform>},
+    {"Deform", &ReadFields<S, kDeform>},
 };
 } // namespace krCarGeneralElements
 
@@ -304,15 +239,11 @@ std::span<const krCarElement> CarGeneralElements()
     return krCarGeneralElements::kElements;
 }
 
-void TellNothingToRefine(const krCarSettings& settings, const char* element, const char* parent)
-{
-    krConsoleHub::Printf("^1%ls: %s before any %s; ignored", settings.reading.file, element, parent);
-}
-
 void ReadCarSettingsElement(krCarSettings& settings, const char* name, krCarXml::Attributes attributes)
 {
     for (const std::span<const krCarElement> table :
-         {CarGeneralElements(), CarWheelElements(), CarDamageElements(), CarCameraElements()})
+         {CarGeneralElements(), CarWheelElements(), CarDamageElements(), CarCameraElements(),
+          CarSoundAndSkinElements()})
         for (const krCarElement& element : table)
             if (StrEqualNoCase(name, element.name))
             {

@@ -47,7 +47,7 @@ void Wheel(S& settings, Attributes attributes)
 // Refines the last wheel with the table's attributes.
 template <const auto& Table> void RefineWheel(S& settings, Attributes attributes, const char* element)
 {
-    if (W* wheel = LastToRefine(settings, settings.Wheels, element, "Wheel"))
+    if (W* wheel = krCarShared::LastToRefine(settings, settings.Wheels, element, "Wheel"))
         Apply(attributes, Table, *wheel);
 }
 
@@ -113,7 +113,7 @@ void Steering(S& settings, Attributes attributes)
 
 void Suspension(S& settings, Attributes attributes)
 {
-    W* wheel = LastToRefine(settings, settings.Wheels, "Suspension", "Wheel");
+    W* wheel = krCarShared::LastToRefine(settings, settings.Wheels, "Suspension", "Wheel");
     if (!wheel) return;
     Apply(attributes, kSuspension, *wheel);
     ReadSuspension(*wheel, attributes);

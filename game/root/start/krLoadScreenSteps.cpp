@@ -5,7 +5,7 @@
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krSessionMessages.h"
-#include "game/car/krCarModelsStandIn.h"
+#include "game/car/data/krCarCatalogue.h"
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/root/context/krGameContext.h"
@@ -63,7 +63,7 @@ void krLoadScreen::RunMissionStep(int32_t index)
 {
     krGameLayer* layer = context_->gameLayer.get();
     if (index != kMissionStep || !layer) return;
-    ListCarModels(false);
+    ListCarModels();
     // The level load below may replace the list; the files are read from a copy.
     const std::vector<krString> missions = layer->LoadedMissions;
     if (missions.empty()) return;

@@ -4,6 +4,7 @@
 // read is finite, and the lists grow no more than the elements can make them.
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
+#include "fuzz/support/FuzzText.h"
 #include "game/car/data/krCarSettings.h"
 
 #include <cmath>
@@ -11,11 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const size_t split = std::min(input.find('\0'), input.size());
+    std::string_view rest = fuzz::AsText(data, size);
     fuzz::FuzzFiles files;
-    files.Put(u"Vehicles\\Fuzz\\PC.XML", input.substr(0, split));
-    files.Put(u"Vehicles\\Fuzz\\Inc.XML", input.substr(std::min(split + 1, input.size())));
+    files.Put(u"Vehicles\\Fuzz\\PC.XML", fuzz::TakeUntil(rest, '\0'));
+    files.Put(u"Vehicles\\Fuzz\\Inc.XML", rest);
 
     krCarSettings settings(krString(u"Fuzz"));
     FUZZ_CHECK(settings.ReadFile(krString(u"Vehicles\\Fuzz\\PC.XML")));

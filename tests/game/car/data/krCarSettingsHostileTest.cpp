@@ -1,3 +1,4 @@
+#include "game/car/data/krCarXmlFile.h"
 #include "tests/game/car/data/krCarSettingsTestRig.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST(CarSettingsHostile, AFileAboveFourMebibytesIsMalformed)
 {
     CarFilesRig rig;
     std::string text = Between({});
-    text += std::string(size_t(kMaxCarSettingsFileSize), ' ');
+    text += std::string(size_t(kMaxCarXmlFileSize), ' ');
     rig.Put(u"Vehicles\\Test\\PC.XML", text);
     const auto car = rig.Load();
     EXPECT_EQ(rig.console.Count(u"Car reading error in Vehicles\\Test\\PC.XML"), 1);

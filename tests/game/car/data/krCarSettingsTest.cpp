@@ -53,6 +53,8 @@ TEST(CarSettings, EveryElementReachesItsFieldWithItsConversion)
 {
     CarFilesRig rig;
     rig.PutCar(carfile::EveryElementCar());
+    for (const char16_t* crash : {u"Audio\\Crash1.WAV", u"Audio\\Crash2.WAV", u"Audio\\Crash3.WAV"})
+        rig.Put(crash, "RIFF");
     const auto car = rig.Load(u"Every");
     const krCarSettings& s = *car;
 
@@ -187,6 +189,61 @@ TEST(CarSettings, EveryElementReachesItsFieldWithItsConversion)
     EXPECT_EQ(own.Data[1].BoostFOVMult, 1.2f);
     EXPECT_EQ(own.Data[0].SkarCam, 1.0f);
     EXPECT_EQ(rig.console.Count(u"is missing!"), 0);
+
+    // Sounds: only the ranges of the unnamed ones; the horn keeps its range.
+    EXPECT_EQ(s.Burnout.Min, 50.0f);
+    EXPECT_TRUE(s.Burnout.File.IsEmpty());
+    EXPECT_EQ(s.Skid.Max, 600.0f);
+    EXPECT_EQ(s.Skid.File.View(), u"Audio\\Vehicles\\Skid.WAV");
+    EXPECT_EQ(s.Horn.File.View(), u"Audio\\Horn2.WAV");
+    EXPECT_EQ(s.Horn.Max, 500.0f);
+    EXPECT_TRUE(s.HornJammed);
+    EXPECT_EQ(s.EngineSound.View(), u"Audio\\NewEngineSounds\\V8.XML");
+    EXPECT_EQ(s.EngineSoundVolume, 0.8f);
+    // Three matched crash files make one set; a pattern that matches nothing none.
+    ASSERT_EQ(s.CrashSounds.size(), 1u);
+    EXPECT_EQ(s.CrashSounds[0].Files.size(), 3u);
+    EXPECT_EQ(s.CrashSounds[0].VelThresholdSq, 100.0f);
+    EXPECT_EQ(s.CrashSounds[0].MaxRange, 300.0f);
+    ASSERT_EQ(s.EngineSoundLayers.size(), 1u);
+    EXPECT_EQ(s.EngineSoundLayers[0].Type, 1);
+    EXPECT_EQ(s.EngineSoundLayers[0].RpmStart0, 2.0f);
+    EXPECT_EQ(s.EngineSoundLayers[0].RpmEnd1, 3.0f);
+    EXPECT_EQ(s.EngineSoundLayers[0].RpmVolume, 0.5f);
+    // The settings skin: the alpha as written, the scale doubled, no menu colour.
+    ASSERT_EQ(s.Skins.size(), 1u);
+    EXPECT_EQ(s.Skins[0].ShadowR, 1.0f);
+    EXPECT_EQ(s.Skins[0].ShadowG, 1.0f);
+    EXPECT_EQ(s.Skins[0].ShadowA, 128.0f);
+    EXPECT_EQ(s.Skins[0].ScaleX, 3.0f);
+    EXPECT_EQ(s.Skins[0].ScaleY, 0.0f);
+    EXPECT_TRUE(s.Skins[0].ShadowShader.IsEmpty());
+    ASSERT_EQ(s.Parts.size(), 1u);
+    ASSERT_EQ(s.Parts[0].Variations.size(), 1u);
+    ASSERT_EQ(s.Parts[0].Variations[0].Nodes.size(), 3u);
+    EXPECT_EQ(s.Parts[0].Variations[0].Nodes[2].View(), u"q");
+    ASSERT_EQ(s.Decals.size(), 1u);
+    EXPECT_EQ(s.Decals[0].Number, 3);
+    EXPECT_EQ(s.Decals[0].Aspect, 2.0f);
+    ASSERT_EQ(s.Decals[0].Variations.size(), 1u);
+    EXPECT_EQ(s.Decals[0].Variations[0].Number, 7);
+    // Without a video device the decal has no texture or shader.
+    EXPECT_EQ(s.Decals[0].Variations[0].Texture, nullptr);
+    EXPECT_EQ(s.Decals[0].Variations[0].Shader, nullptr);
+}
+
+TEST(CarSettings, ACrashSoundPatternKeepsItsFirst64Files)
+{
+    CarFilesRig rig;
+    for (int i = 0; i < 70; ++i)
+        rig.Put(u"Audio\\Hit" + std::u16string(krString::Format(u"%02d", i).View()) + u".WAV", "RIFF");
+    carfile::SettingsFile file;
+    file.Add("CrashSound", {{"FileName", "Audio\\Hit*.WAV"}});
+    rig.PutSettings(file);
+    const auto car = rig.Load();
+    ASSERT_EQ(car->CrashSounds.size(), 1u);
+    EXPECT_EQ(car->CrashSounds[0].Files.size(), 64u);
+    EXPECT_EQ(rig.console.Count(u"matches more than 64 files"), 1);
 }
 
 TEST(CarSettings, LoadFallsBackToPcXmlAndNoFileKeepsTheDefaults)
