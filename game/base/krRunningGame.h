@@ -43,6 +43,31 @@ public:
     virtual bool OwnsGame() const = 0;
     virtual bool IsClient() const = 0;
     virtual bool IsServer() const = 0;
+    // A Steam session (whichever peer this is).
+    virtual bool IsSteamSession() const { return false; }
+    // A replay is being played back.
+    virtual bool IsPlayingReplay() const { return false; }
+};
+
+// The answers of no game; tests and tools derive from it for the few answers
+// they set.
+class krNoRunningGame : public krRunningGame
+{
+public:
+    bool IsPlayerCar(int32_t) const override { return false; }
+    krMessageReceiver* GetPlayerCar(int32_t) const override { return nullptr; }
+    krMessageReceiver* GetPlayerDriver(int32_t) const override { return nullptr; }
+    krEntityCamera* GetPlayerCamera(int32_t) const override { return nullptr; }
+    int32_t FindPlayerByCar(int32_t) const override { return -1; }
+    float DistanceToNearestPlayerCamera(const krVertex& point) const override;
+    krPhysicsWorld* GetPhysicsWorld() const override { return nullptr; }
+    krShaderParams* GetWorldParams() const override { return nullptr; }
+    krNetScene* GetScene() const override { return nullptr; }
+    const krGameOptions* GetGameOptions() const override { return nullptr; }
+    bool IsSinglePlayer() const override { return false; }
+    bool OwnsGame() const override { return false; }
+    bool IsClient() const override { return false; }
+    bool IsServer() const override { return false; }
 };
 
 // The running game as set, else one that answers as no game does.

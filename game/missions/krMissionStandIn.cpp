@@ -1,11 +1,11 @@
 #include "game/missions/krMissionStandIn.h"
 
 #include "engine/core/io/krFile.h"
-#include "engine/core/scene/krScene.h"
 #include "game/base/krLevelSettings.h"
 #include "game/missions/krKeyTriggerStandIn.h"
+#include "game/missions/krSerializeFactory.h"
 
-uint8_t TriggerLocalFireDefault = 0;
+#include <memory>
 
 namespace
 {
@@ -21,14 +21,9 @@ krMissionObjectWatcher& MissionObjectWatcher()
     return watcher;
 }
 
-krMissionStandInContent MissionContent(const krString& path)
+std::vector<const krSerializeFactory*>& TriggerFactories()
 {
-    return MissionSource() ? MissionSource()(path) : krMissionStandInContent{};
-}
-
-std::vector<krTriggerFactory>& TriggerFactories()
-{
-    static std::vector<krTriggerFactory> factories;
+    static std::vector<const krSerializeFactory*> factories;
     return factories;
 }
 
@@ -52,36 +47,20 @@ void SetMissionStandInSource(krMissionStandInSource source)
 bool LoadMissionScript(const krString& path)
 {
     if (!FileExists(path)) return false;
-    PublishLevelSettings(MissionContent(path));
+    PublishLevelSettings(MissionSource() ? MissionSource()(path) : krMissionStandInContent{});
     return true;
 }
 
 void RegisterTriggerClasses()
 {
-    if (TriggerFactories().empty()) TriggerFactories().push_back({"krMissionObjectStandIn"});
+    static const krTriggerClassFactory<krMissionObjectStandIn> missionObject;
+    static const krTriggerClassFactory<krKeyTriggerStandIn> keyTrigger;
+    if (TriggerFactories().empty()) TriggerFactories() = {&missionObject, &keyTrigger};
 }
 
-const std::vector<krTriggerFactory>& GetTriggerFactories()
+const std::vector<const krSerializeFactory*>& GetTriggerFactories()
 {
     return TriggerFactories();
-}
-
-void krSerializeLoad::ReadDump(const krString& path, std::vector<int32_t>& ids, int32_t)
-{
-    if (!scene_ || !FileExists(path)) return;
-    const krMissionStandInContent content = MissionContent(path);
-    for (int32_t i = 0; i < content.rootCount; ++i)
-        AddRoot(new krMissionObjectStandIn, ids);
-    for (int32_t i = 0; i < content.keyTriggerCount; ++i)
-        AddRoot(new krKeyTriggerStandIn, ids);
-}
-
-void krSerializeLoad::AddRoot(krMessageReceiver* object, std::vector<int32_t>& ids)
-{
-    if (const int32_t id = scene_->AddEntity(object))
-        ids.push_back(id);
-    else
-        delete object;
 }
 
 void krMissionObjectStandIn::DeclareMessages(krMessageDeclarer<krMissionObjectStandIn>& messages)

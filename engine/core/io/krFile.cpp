@@ -61,6 +61,14 @@ std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode)
     return std::make_unique<krEmptyWriteStream>(name);
 }
 
+bool RenameFile(const krString& from, const krString& to)
+{
+    const auto& mounts = krFileSystem::GetMounts();
+    for (size_t i = 0; i < mounts.size(); ++i)
+        if (mounts[i]->Rename(from, to)) return true;
+    return false;
+}
+
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)
 {
     if (ReportSlashName(pattern)) return false;

@@ -5,8 +5,11 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krLevelSettings.h"
 #include "game/missions/krMissionStandIn.h"
+#include "game/missions/krSerializeFactory.h"
+#include "game/missions/krSerializeLoad.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
+#include "game/root/layer/krGameLayerAccess.h"
 #include "game/root/replay/krReplay.h"
 #include "game/root/replay/krReplayRecorder.h"
 #include "platform/os/LocalTime.h"
@@ -116,13 +119,21 @@ void krGameContext::ReadMission(const krString& missionPath, std::vector<int32_t
 {
     RegisterTriggerClasses();
     krSerializeLoad reader;
-    reader.SetTargetScene(GetScene());
-    reader.SetSessionContext(gameLayer.get());
-    for (const krTriggerFactory& factory : GetTriggerFactories())
-        reader.AddFactory(factory);
-    reader.ReadDump(missionPath, rootIds, 1);
+    reader.scene = GetScene();
+    reader.context = &MissionContext();
+    for (const krSerializeFactory* factory : GetTriggerFactories())
+        reader.AddFactory(*factory);
+    std::vector<int32_t> roots;
+    reader.ReadDump(missionPath, roots, 1);
+    rootIds.insert(rootIds.end(), roots.begin(), roots.end());
     uint8_t unused = 0;
     gameLayer->PreCacheListeners.Send<krTriggerPreCache>(unused);
+}
+
+krRunningGame& krGameContext::MissionContext()
+{
+    if (!missionContext_) missionContext_ = MakeContextRunningGame(*this);
+    return *missionContext_;
 }
 
 void krGameContext::LoadMissionList(const std::vector<krString>& missionPaths, bool restart, bool rename,

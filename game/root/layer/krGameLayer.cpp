@@ -9,8 +9,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCameraStandIn.h"
-#include "game/missions/krMissionStandIn.h"
-#include "game/missions/krTriggerMessagesStandIn.h"
+#include "game/missions/krTriggerMessages.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/replay/krReplay.h"
 #include "game/root/replay/krReplayRecorder.h"
@@ -88,7 +87,8 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.worldFile = [this] { return WorldFile; };
     targets.storeCarNets = [this](std::unique_ptr<krCarNets> nets) { CarNets = std::move(nets); };
     targets.trafficNet = [this]() -> const krCarNet* { return CarNets ? CarNets->nets[0] : nullptr; };
-    targets.carNet = [this](int32_t which) -> const krCarNet* { return CarNets ? CarNets->nets[which] : nullptr; };
+    targets.carNet = [this](int32_t which) -> const krCarNet*
+    { return CarNets ? CarNets->nets[which] : nullptr; };
     targets.playerCamera = [this]() -> const krCamera* { return GetPlayerCamera(0); };
     targets.viewProbe = &CastSharedViewRay;
     targets.isPlayerCamera = [this](const krCamera* camera)

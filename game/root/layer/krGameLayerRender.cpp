@@ -10,7 +10,7 @@
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCameraStandIn.h"
 #include "game/car/krNewCarStandIn.h"
-#include "game/missions/krTriggerMessagesStandIn.h"
+#include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/krCameraConstants.h"
 

@@ -1,0 +1,42 @@
+// Seeds of MissionDumpFuzz: missions of the game's mission writer and their
+// byte-swapped copies, and the dump builder's older and damaged dumps.
+#include "fuzz/support/SeedFolder.h"
+#include "game/missions/krKeyTriggerStandIn.h"
+#include "game/missions/krMissionStandIn.h"
+#include "tools/mission/DumpBuilder.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <string>
+
+int main(int argc, char** argv)
+{
+    const fuzz::SeedFolder seeds(argc, argv);
+    seeds.Add("demo", mission::DemoMission());
+    seeds.Add("stand-ins", mission::StandInMission(3, 2));
+    const std::vector<uint8_t> linked = mission::LinkedStandInMission();
+    seeds.Add("linked", linked);
+    for (const size_t cut : {size_t(9), size_t(18), size_t(30), linked.size() - 1})
+        seeds.Add("linked cut at " + std::to_string(cut), mission::Cut(linked, cut));
+
+    using mission::DumpBuilder;
+    const int32_t object = krMissionObjectStandIn::ClassId;
+    const int32_t key = krKeyTriggerStandIn::ClassId;
+    seeds.Add("older version", DumpBuilder()
+                                   .Header(12, 1)
+                                   .NewObject(0, key)
+                                   .BasePart(1)
+                                   .NewObject(1, object)
+                                   .BasePart(1)
+                                   .Reference(0)
+                                   .Bytes());
+    seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
+    seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
+    seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());
+    seeds.Add("root count 10^9", DumpBuilder().Header(86, 1000000000).Bytes());
+    seeds.Add("unknown class",
+              DumpBuilder().Header(86, 2).NewObject(0, object).BasePart(0).NewObject(1, 77).Bytes());
+    seeds.Add(
+        "missing links",
+        DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(2).NullReference(1).Reference(5).Bytes());
+    return 0;
+}
