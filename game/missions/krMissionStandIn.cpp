@@ -4,6 +4,14 @@
 #include "game/base/krLevelSettings.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krSerializeFactory.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krDelayTrigger.h"
+#include "game/missions/logic/krDisableTrigger.h"
+#include "game/missions/logic/krDummyTrigger.h"
+#include "game/missions/logic/krEnableTrigger.h"
+#include "game/missions/logic/krRandomTrigger.h"
+#include "game/missions/logic/krStartTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
 
 #include <memory>
 
@@ -53,9 +61,19 @@ bool LoadMissionScript(const krString& path)
 
 void RegisterTriggerClasses()
 {
+    if (!TriggerFactories().empty()) return;
     static const krTriggerClassFactory<krMissionObjectStandIn> missionObject;
     static const krTriggerClassFactory<krKeyTriggerStandIn> keyTrigger;
-    if (TriggerFactories().empty()) TriggerFactories() = {&missionObject, &keyTrigger};
+    static const krTriggerClassFactory<krStartTrigger> start;
+    static const krTriggerClassFactory<krCountTrigger> count;
+    static const krTriggerClassFactory<krDelayTrigger> delay;
+    static const krTriggerClassFactory<krEnableTrigger> enable;
+    static const krTriggerClassFactory<krDisableTrigger> disable;
+    static const krTriggerClassFactory<krDummyTrigger> relay;
+    static const krTriggerClassFactory<krTimeTrigger> time;
+    static const krTriggerClassFactory<krRandomTrigger> random;
+    TriggerFactories() = {&missionObject, &keyTrigger, &start, &count, &delay,
+                          &enable,        &disable,    &relay, &time,  &random};
 }
 
 const std::vector<const krSerializeFactory*>& GetTriggerFactories()

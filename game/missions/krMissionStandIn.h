@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in for the mission loading until it is built: the pre-read that
 // publishes a mission's level settings, and the registry of node kinds the
-// game's readers use, which holds the factories of the node stand-ins (the
-// mission object below and the key trigger). What the pre-read finds in a
+// game's readers use: the factories of the kinds built so far and of the node
+// stand-ins (the mission object below and the key trigger). What the pre-read finds in a
 // mission comes from the source a test sets; without one every existing
 // mission file names the default world, loading menu and texture folder.
 // Delete when the mission loading lands.

@@ -88,6 +88,11 @@ void krTrigger::FireAlternateListFrom(int32_t instigator, const std::vector<int3
     FireTriggerAlternateLinks(GetOwnerScene(), instigator, ids, force, GetEntityId());
 }
 
+void krTrigger::SendToLinks(int32_t messageId, void* payload, int32_t size)
+{
+    SendToTriggerList(GetOwnerScene(), links, messageId, payload, size, GetEntityId());
+}
+
 void krTrigger::OnTriggerDestroy()
 {
     Destroy(nullptr);

@@ -53,6 +53,8 @@ public:
 
 protected:
     krTrigger();
+    // The message straight to each entity of links (SendToTriggerList).
+    void SendToLinks(int32_t messageId, void* payload, int32_t size);
 
 private:
     // Their byte carries nothing.

@@ -14,26 +14,6 @@ int32_t clientScriptDepth = 0;
 
 namespace krTriggerFiring
 {
-// Receivers that delete entities while a firing runs only detach them, so the
-// list being fired and the nodes on the stack stay until the firing returns.
-class HeldIteration
-{
-public:
-    explicit HeldIteration(krScene* scene) : scene_(scene)
-    {
-        if (scene_) scene_->BeginIteration();
-    }
-    ~HeldIteration()
-    {
-        if (scene_) scene_->EndIteration();
-    }
-    HeldIteration(const HeldIteration&) = delete;
-    HeldIteration& operator=(const HeldIteration&) = delete;
-
-private:
-    krScene* scene_;
-};
-
 bool IsDelayNode(krMessageReceiver& entity)
 {
     uint8_t unused = 0;
@@ -53,9 +33,8 @@ bool SendInTwoPasses(krScene* scene, int32_t messageId, int32_t instigator, cons
                      int32_t nodeId)
 {
     if (ids.empty()) return false;
-    const krTriggerNesting nesting(nodeId);
-    if (!nesting.Entered()) return false;
-    const HeldIteration held(scene);
+    const krTriggerFiringScope scope(scene, nodeId);
+    if (!scope.Entered()) return false;
     bool handled = false;
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -75,6 +54,17 @@ bool RunsTheGame(const krRunningGame* context)
     return context && context->OwnsGame();
 }
 } // namespace krTriggerFiring
+
+void SendToTriggerList(krScene* scene, const std::vector<int32_t>& ids, int32_t messageId, void* payload,
+                       int32_t size, int32_t nodeId)
+{
+    if (ids.empty()) return;
+    const krTriggerFiringScope scope(scene, nodeId);
+    if (!scope.Entered()) return;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (krMessageReceiver* entity = krScene::GetEntity(scene, ids[i]))
+            entity->HandleMessage(messageId, payload, size, 0, 0);
+}
 
 void DeclareTriggerDeliveryRules()
 {

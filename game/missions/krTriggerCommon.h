@@ -19,6 +19,12 @@ extern int32_t clientScriptDepth;
 // krTriggerMessage, exactly its four bytes, from the host to the clients.
 void DeclareTriggerDeliveryRules();
 
+// Sends the message straight to each entity of ids that exists, in list order:
+// not gated by the session role and not replicated, but under the nesting cap,
+// with the scene held in iteration. nodeId names the sender.
+void SendToTriggerList(krScene* scene, const std::vector<int32_t>& ids, int32_t messageId, void* payload,
+                       int32_t size, int32_t nodeId);
+
 struct krTriggerCommon
 {
     // The game whose session scene holds the node; null outside a running game

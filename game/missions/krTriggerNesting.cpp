@@ -1,6 +1,7 @@
 #include "game/missions/krTriggerNesting.h"
 
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/scene/krScene.h"
 
 namespace
 {
@@ -32,4 +33,15 @@ krTriggerNesting::~krTriggerNesting()
 int32_t krTriggerNesting::Depth()
 {
     return nestingDepth;
+}
+
+krTriggerFiringScope::krTriggerFiringScope(krScene* scene, int32_t nodeId)
+    : nesting_(nodeId), scene_(nesting_.Entered() ? scene : nullptr)
+{
+    if (scene_) scene_->BeginIteration();
+}
+
+krTriggerFiringScope::~krTriggerFiringScope()
+{
+    if (scene_) scene_->EndIteration();
 }

@@ -6,6 +6,8 @@
 // outermost firing has returned. Main thread only.
 #include <cstdint>
 
+class krScene;
+
 class krTriggerNesting
 {
 public:
@@ -24,4 +26,22 @@ public:
 
 private:
     bool entered_ = false;
+};
+
+// One level of nesting entered for a node while it sends into its scene, with
+// the scene held in iteration: receivers that delete entities (the sender
+// among them) only detach them until the outermost send has returned.
+class krTriggerFiringScope
+{
+public:
+    krTriggerFiringScope(krScene* scene, int32_t nodeId);
+    ~krTriggerFiringScope();
+    krTriggerFiringScope(const krTriggerFiringScope&) = delete;
+    krTriggerFiringScope& operator=(const krTriggerFiringScope&) = delete;
+
+    bool Entered() const { return nesting_.Entered(); }
+
+private:
+    krTriggerNesting nesting_;
+    krScene* scene_;
 };

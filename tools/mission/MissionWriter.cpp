@@ -5,6 +5,14 @@
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeSave.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krDelayTrigger.h"
+#include "game/missions/logic/krDisableTrigger.h"
+#include "game/missions/logic/krDummyTrigger.h"
+#include "game/missions/logic/krEnableTrigger.h"
+#include "game/missions/logic/krRandomTrigger.h"
+#include "game/missions/logic/krStartTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
 
 namespace mission
 {
@@ -18,6 +26,14 @@ template <class T> T* Add(krScene& scene, int32_t& id)
     auto* node = new T;
     id = scene.AddEntity(node);
     return node;
+}
+
+template <class T> std::pair<std::string, std::vector<uint8_t>> KindMission(const char* name)
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t id = 0;
+    Add<T>(*scene, id);
+    return {name, SaveMission(*scene, {id})};
 }
 } // namespace
 
@@ -41,7 +57,48 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
 std::vector<uint8_t> DemoMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
-    return SaveMission(*scene, {});
+    int32_t root = 0;
+    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
+    start->map = krString(u"Maps\\World.KRW");
+    start->fastLoad = 1;
+    return SaveMission(*scene, {root});
+}
+
+std::vector<uint8_t> LogicMission()
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t root = 0, count = 0, delay = 0, enable = 0, disable = 0, relay = 0, time = 0, random = 0;
+    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
+    krCountTrigger* counter = Add<krCountTrigger>(*scene, count);
+    krDelayTrigger* delayed = Add<krDelayTrigger>(*scene, delay);
+    Add<krEnableTrigger>(*scene, enable)->links = {count};
+    Add<krDisableTrigger>(*scene, disable)->links = {count, disable};
+    krDummyTrigger* relayed = Add<krDummyTrigger>(*scene, relay);
+    krTimeTrigger* timer = Add<krTimeTrigger>(*scene, time);
+    krRandomTrigger* chooser = Add<krRandomTrigger>(*scene, random);
+    start->links = {count, delay, enable, disable, relay, time, random};
+    start->teams = {krMissionTeam{1, 4, {krString(u"Van"), krString(u"Bus")}}};
+    start->forcedCars[2] = {krString(u"Truck"), 3};
+    start->internalName = krString(u"Logic");
+    counter->startCount = counter->count = 1;
+    counter->target = 3;
+    counter->operation = krCountTrigger::kDivisible;
+    counter->links = {relay};
+    delayed->links = {relay};
+    relayed->links = {time, 0};
+    timer->time = 2.5f;
+    chooser->count = 2;
+    chooser->links = {relay, delay, count};
+    chooser->editorRect[2] = 120;
+    return SaveMission(*scene, {root});
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> LogicKindMissions()
+{
+    return {KindMission<krStartTrigger>("start"),     KindMission<krCountTrigger>("count"),
+            KindMission<krDelayTrigger>("delay"),     KindMission<krEnableTrigger>("enable"),
+            KindMission<krDisableTrigger>("disable"), KindMission<krDummyTrigger>("relay"),
+            KindMission<krTimeTrigger>("time"),       KindMission<krRandomTrigger>("random")};
 }
 
 std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)

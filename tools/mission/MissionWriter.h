@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class krNetScene;
@@ -19,8 +20,13 @@ std::unique_ptr<krNetScene> MakeMissionScene();
 // The dump of what the roots reach, byte-reversed with swap.
 std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roots, bool swap = false);
 
-// The demo's mission: no roots until the start node exists.
+// The demo's mission: a start node naming "Maps\World.KRW", loaded fast.
 std::vector<uint8_t> DemoMission();
+// A start node linked to one node of each logic kind, with values other than
+// the defaults; the count, delay and relay nodes linked on.
+std::vector<uint8_t> LogicMission();
+// One mission per logic kind: the kind's default node as the only root.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> LogicKindMissions();
 // Roots only: that many mission-object stand-ins, then that many key-trigger
 // stand-ins, none linked.
 std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers = 0);

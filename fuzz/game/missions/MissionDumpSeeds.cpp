@@ -1,8 +1,10 @@
-// Seeds of MissionDumpFuzz: missions of the game's mission writer and their
-// byte-swapped copies, and the dump builder's older and damaged dumps.
+// Seeds of MissionDumpFuzz: missions of the game's mission writer (one per
+// node kind, the demo's and linked graphs), and the dump builder's older and
+// damaged dumps.
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
+#include "game/missions/logic/krStartTrigger.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -13,6 +15,9 @@ int main(int argc, char** argv)
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("demo", mission::DemoMission());
     seeds.Add("stand-ins", mission::StandInMission(3, 2));
+    seeds.Add("logic", mission::LogicMission());
+    for (const auto& [kind, bytes] : mission::LogicKindMissions())
+        seeds.Add("kind " + kind, bytes);
     const std::vector<uint8_t> linked = mission::LinkedStandInMission();
     seeds.Add("linked", linked);
     for (const size_t cut : {size_t(9), size_t(18), size_t(30), linked.size() - 1})
@@ -29,6 +34,23 @@ int main(int argc, char** argv)
                                    .BasePart(1)
                                    .Reference(0)
                                    .Bytes());
+    seeds.Add("start at version 35", DumpBuilder()
+                                         .Header(35, 1)
+                                         .NewObject(0, krStartTrigger::ClassId)
+                                         .Int8(0)
+                                         .Int8(0)
+                                         .Int32(0)
+                                         .Int32(0)
+                                         .String(u"")
+                                         .String(u"")
+                                         .Int8(1)
+                                         .Int32(1)
+                                         .Int32(0)
+                                         .Int32(0)
+                                         .Int32(1)
+                                         .String(u"Van")
+                                         .BasePart(0)
+                                         .Bytes());
     seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
     seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
     seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());

@@ -4,6 +4,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
+#include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
@@ -128,7 +129,7 @@ public:
 };
 
 // A session scene with the mission's first id, a single-player game on it and
-// the test kinds' factories.
+// the factories of the test kinds and of the game's kinds.
 class MissionRig
 {
 public:
@@ -167,12 +168,19 @@ public:
         dataVersion = reader.dataVersion;
         return roots;
     }
+    // The test kinds' and the game's registry's.
     static const std::vector<const krSerializeFactory*>& Factories()
     {
-        static const krTriggerClassFactory<TestRelay> relay;
-        static const krTriggerClassFactory<TestDelay> delay;
-        static const krTriggerClassFactory<TestNote> note;
-        static const std::vector<const krSerializeFactory*> factories{&relay, &delay, &note};
+        static const std::vector<const krSerializeFactory*> factories = []
+        {
+            static const krTriggerClassFactory<TestRelay> relay;
+            static const krTriggerClassFactory<TestDelay> delay;
+            static const krTriggerClassFactory<TestNote> note;
+            RegisterTriggerClasses();
+            std::vector<const krSerializeFactory*> all{&relay, &delay, &note};
+            all.insert(all.end(), GetTriggerFactories().begin(), GetTriggerFactories().end());
+            return all;
+        }();
         return factories;
     }
 

@@ -28,6 +28,22 @@ TEST(krGameContext, HasItsOwnIdentityAndHandlesNoMessage)
     EXPECT_EQ(rig.context.pendingFlag, &LevelLoadPending);
 }
 
+TEST(krGameContext, TheStartNodesNamesOpenNothingOutsideTheMounts)
+{
+    ContextRig rig;
+    krMissionStandInContent away;
+    away.map = krString(u"..\\World.KRW");
+    away.loadScreen = krString(u"/tmp/Loading.krMenu");
+    away.textureDir = krString(u"C:\\Textures");
+    rig.AddMission(kRaceMission, away);
+    rig.files.Put(u"..\\World.KRW", "not a level of the mounts");
+    rig.context.LoadLevel(krString(kRaceMission), true, true, true);
+    ASSERT_NE(rig.Layer(), nullptr);
+    EXPECT_TRUE(rig.Layer()->WorldFile.IsEmpty());
+    EXPECT_EQ(rig.console.Count(u"names a file outside the data folders"), 3);
+    EXPECT_EQ(TextureFactory.GetFolders().front().View(), u"Textures");
+}
+
 TEST(krGameContext, AMissingMissionIsReportedAndChangesNothing)
 {
     ContextRig rig;
