@@ -4,14 +4,19 @@
 #include "game/base/krLevelSettings.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krSerializeFactory.h"
+#include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krCountTrigger.h"
 #include "game/missions/logic/krDelayTrigger.h"
 #include "game/missions/logic/krDisableTrigger.h"
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krEnableTrigger.h"
+#include "game/missions/logic/krEntityCache.h"
 #include "game/missions/logic/krRandomTrigger.h"
+#include "game/missions/logic/krResetTrigger.h"
 #include "game/missions/logic/krStartTrigger.h"
 #include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/logic/krTriggerTarget.h"
+#include "game/missions/logic/krVolumeTrigger.h"
 
 #include <memory>
 
@@ -72,8 +77,13 @@ void RegisterTriggerClasses()
     static const krTriggerClassFactory<krDummyTrigger> relay;
     static const krTriggerClassFactory<krTimeTrigger> time;
     static const krTriggerClassFactory<krRandomTrigger> random;
-    TriggerFactories() = {&missionObject, &keyTrigger, &start, &count, &delay,
-                          &enable,        &disable,    &relay, &time,  &random};
+    static const krTriggerClassFactory<krTriggerTarget> target;
+    static const krTriggerClassFactory<krEntityCache> cache;
+    static const krTriggerClassFactory<krResetTrigger> reset;
+    static const krTriggerClassFactory<krVolumeTrigger> volume;
+    static const krTriggerClassFactory<krCompareTrigger> compare;
+    TriggerFactories() = {&missionObject, &keyTrigger, &start,  &count, &delay, &enable, &disable, &relay,
+                          &time,          &random,     &target, &cache, &reset, &volume, &compare};
 }
 
 const std::vector<const krSerializeFactory*>& GetTriggerFactories()

@@ -130,6 +130,13 @@ int32_t krSerializeLoad::ReadReference(int32_t& id)
     return newId;
 }
 
+void krSerializeLoad::ReadReferenceList(std::vector<int32_t>& ids)
+{
+    ids.assign(size_t(ReadCount()), 0);
+    for (int32_t& id : ids)
+        ReadReference(id);
+}
+
 int32_t krSerializeLoad::ReadInt8()
 {
     if (failed_ || !fields_) return 0;

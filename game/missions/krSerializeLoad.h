@@ -52,6 +52,9 @@ public:
     // One object reference: the entity id it names, 0 for null, also stored in
     // id. A class without a factory ends the read; id then stays as it was.
     int32_t ReadReference(int32_t& id);
+    // A checked count, then one reference per entry: the list holds exactly
+    // those entries (0 for a null or unreadable one).
+    void ReadReferenceList(std::vector<int32_t>& ids);
     // Sign-extended.
     int32_t ReadInt8();
     int32_t ReadInt32();

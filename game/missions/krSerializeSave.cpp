@@ -82,6 +82,13 @@ int32_t krSerializeSave::WriteReference(int32_t entityId)
     return entityId;
 }
 
+void krSerializeSave::WriteReferenceList(const std::vector<int32_t>& ids)
+{
+    WriteInt32(int32_t(ids.size()));
+    for (const int32_t id : ids)
+        WriteReference(id);
+}
+
 void krSerializeSave::WriteInt8(int32_t value)
 {
     stream_->WriteInt8(value);

@@ -40,6 +40,8 @@ public:
 
     // One object reference; returns the id it was given.
     int32_t WriteReference(int32_t entityId);
+    // A count, then one reference per entry.
+    void WriteReferenceList(const std::vector<int32_t>& ids);
     void WriteInt8(int32_t value);
     void WriteInt32(int32_t value);
     void WriteFloat(float value);

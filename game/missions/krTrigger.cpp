@@ -48,9 +48,7 @@ void krTrigger::Write(krSerializeSave& writer)
 {
     for (const int32_t side : editorRect)
         writer.WriteInt32(side);
-    writer.WriteInt32(int32_t(links.size()));
-    for (const int32_t link : links)
-        writer.WriteReference(link);
+    writer.WriteReferenceList(links);
 }
 
 void krTrigger::Read(krSerializeLoad& reader)
@@ -58,9 +56,7 @@ void krTrigger::Read(krSerializeLoad& reader)
     context = reader.context;
     for (int32_t& side : editorRect)
         side = reader.ReadInt32();
-    links.assign(size_t(reader.ReadCount()), 0);
-    for (size_t i = 0; i < links.size(); ++i)
-        reader.ReadReference(links[i]);
+    reader.ReadReferenceList(links);
 }
 
 bool krTrigger::Fire(bool force)

@@ -5,14 +5,19 @@
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeSave.h"
+#include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krCountTrigger.h"
 #include "game/missions/logic/krDelayTrigger.h"
 #include "game/missions/logic/krDisableTrigger.h"
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krEnableTrigger.h"
+#include "game/missions/logic/krEntityCache.h"
 #include "game/missions/logic/krRandomTrigger.h"
+#include "game/missions/logic/krResetTrigger.h"
 #include "game/missions/logic/krStartTrigger.h"
 #include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/logic/krTriggerTarget.h"
+#include "game/missions/logic/krVolumeTrigger.h"
 
 namespace mission
 {
@@ -98,7 +103,10 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> LogicKindMissions()
     return {KindMission<krStartTrigger>("start"),     KindMission<krCountTrigger>("count"),
             KindMission<krDelayTrigger>("delay"),     KindMission<krEnableTrigger>("enable"),
             KindMission<krDisableTrigger>("disable"), KindMission<krDummyTrigger>("relay"),
-            KindMission<krTimeTrigger>("time"),       KindMission<krRandomTrigger>("random")};
+            KindMission<krTimeTrigger>("time"),       KindMission<krRandomTrigger>("random"),
+            KindMission<krTriggerTarget>("target"),   KindMission<krEntityCache>("cache"),
+            KindMission<krResetTrigger>("reset"),     KindMission<krVolumeTrigger>("volume"),
+            KindMission<krCompareTrigger>("compare")};
 }
 
 std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)

@@ -25,7 +25,8 @@ std::vector<uint8_t> DemoMission();
 // A start node linked to one node of each logic kind, with values other than
 // the defaults; the count, delay and relay nodes linked on.
 std::vector<uint8_t> LogicMission();
-// One mission per logic kind: the kind's default node as the only root.
+// One mission per node kind of the core and the logic: the kind's default node
+// as the only root.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> LogicKindMissions();
 // Roots only: that many mission-object stand-ins, then that many key-trigger
 // stand-ins, none linked.

@@ -4,7 +4,10 @@
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
+#include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krStartTrigger.h"
+#include "game/missions/logic/krTriggerTarget.h"
+#include "game/missions/logic/krVolumeTrigger.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -51,6 +54,50 @@ int main(int argc, char** argv)
                                          .String(u"Van")
                                          .BasePart(0)
                                          .Bytes());
+    seeds.Add("target at version 14", DumpBuilder()
+                                          .Header(14, 1)
+                                          .NewObject(0, krTriggerTarget::ClassId)
+                                          .Float(1)
+                                          .Float(2)
+                                          .Float(3)
+                                          .NullReference(1)
+                                          .BasePart(0)
+                                          .Bytes());
+    seeds.Add("target at version 79", DumpBuilder()
+                                          .Header(79, 1)
+                                          .NewObject(0, krTriggerTarget::ClassId)
+                                          .Float(1)
+                                          .Float(2)
+                                          .Float(3)
+                                          .Float(0)
+                                          .Float(0)
+                                          .Float(0)
+                                          .Float(1)
+                                          .NullReference(1)
+                                          .BasePart(0)
+                                          .Bytes());
+    seeds.Add("volume at version 79", DumpBuilder()
+                                          .Header(79, 1)
+                                          .NewObject(0, krVolumeTrigger::ClassId)
+                                          .Int32(0)
+                                          .Float(5)
+                                          .Float(0)
+                                          .Float(5)
+                                          .Float(10)
+                                          .Int8(1)
+                                          .BasePart(0)
+                                          .Int32(0)
+                                          .Int32(0)
+                                          .Int32(0)
+                                          .Bytes());
+    seeds.Add("compare at version 5", DumpBuilder()
+                                          .Header(5, 1)
+                                          .NewObject(0, krCompareTrigger::ClassId)
+                                          .Int32(1)
+                                          .Int32(0)
+                                          .Int32(0)
+                                          .BasePart(0)
+                                          .Bytes());
     seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
     seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
     seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());
