@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class krGeometry;
-struct CameraSettings;
+struct krCamMode;
 
 // {killer, killed}: to a dying entity's listeners.
 struct krEntityKilledData
@@ -45,7 +45,7 @@ struct krGetGeometryData
 struct krCamEditData
 {
     int32_t index = 0;
-    CameraSettings* settings = nullptr;
+    krCamMode* settings = nullptr;
 };
 
 // A byte nobody reads.

@@ -1,7 +1,8 @@
 #pragma once
 // What the rungs of the game below the root reach of the running game: the
-// local players of its layer, its physics world and world parameters, its
-// session scene, the options it was started with and the session's questions.
+// local players of its layer, its physics world and world parameters, the
+// level's car nets, its session scene, the options it was started with and the
+// session's questions.
 // The game root implements it and sets it at start-up; without a game (or
 // before the root sets it) every question has the answer of no game: null,
 // false, -1.
@@ -13,6 +14,7 @@ class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
 struct krGameOptions;
+struct krLevelNets;
 struct krVertex;
 
 // The squared distance to the nearest player camera when there is none.
@@ -35,6 +37,8 @@ public:
     virtual krPhysicsWorld* GetPhysicsWorld() const = 0;
     virtual krShaderParams* GetWorldParams() const = 0;
     virtual krNetScene* GetScene() const = 0;
+    // The loaded level's car nets; null without a level.
+    virtual krLevelNets* GetLevelNets() const = 0;
     // Null without a game.
     virtual const krGameOptions* GetGameOptions() const = 0;
 
@@ -63,6 +67,7 @@ public:
     krPhysicsWorld* GetPhysicsWorld() const override { return nullptr; }
     krShaderParams* GetWorldParams() const override { return nullptr; }
     krNetScene* GetScene() const override { return nullptr; }
+    krLevelNets* GetLevelNets() const override { return nullptr; }
     const krGameOptions* GetGameOptions() const override { return nullptr; }
     bool IsSinglePlayer() const override { return false; }
     bool OwnsGame() const override { return false; }

@@ -28,7 +28,7 @@ class krAnimation;
 class krGameLayer;
 class krShaderParams;
 class krSkeleton;
-struct ConnectionNetNode;
+struct ConnectionNode;
 
 // Where the object is on its way: all that its movement reads and writes.
 struct krDecoMotion
@@ -37,7 +37,7 @@ struct krDecoMotion
     krQuaternion orientation;
     float speed = 0.0f;
     // Null while the route does not name two nodes of the net.
-    ConnectionNetNode* target = nullptr;
+    ConnectionNode* target = nullptr;
 };
 
 class krDecoObject : public krMessageReceiver
@@ -97,7 +97,7 @@ public:
 
 private:
     // Entry i of the route as a node of the net; null outside it.
-    ConnectionNetNode* RouteNode(size_t i) const;
+    ConnectionNode* RouteNode(size_t i) const;
     krBox WorldBox(const krMatrix34& drawing) const;
     void RestartAnimation();
     // The part is this object's again: out of the scene when still there,

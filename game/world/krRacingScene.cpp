@@ -8,7 +8,7 @@
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 #include "game/world/vis/krVisCommands.h"
 #include "game/world/vis/krVisibleSet.h"
 
@@ -251,8 +251,8 @@ std::vector<krVisLine> krRacingScene::GetDebugLines(const krVertex& camera) cons
     for (const krVisNode* seen : nearest->FindEntry(0).visibleNodes)
         if (const auto* sample = static_cast<const krVisSampleNode*>(seen))
             lines.push_back({sample->position, Above(sample->position, kSeenLineHeight), green});
-    for (const krCarNetNode* traffic : nearest->trafficNodes)
-        if (traffic) lines.push_back({traffic->position, Above(traffic->position, kSeenLineHeight), green});
+    for (const krNetNode* traffic : nearest->trafficNodes)
+        if (traffic) lines.push_back({traffic->Position, Above(traffic->Position, kSeenLineHeight), green});
     return lines;
 }
 

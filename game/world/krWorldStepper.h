@@ -5,7 +5,7 @@
 // sends the phase messages through the game layer's listener lists.
 #include "engine/core/base/krString.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/world/nets/krCarNets.h"
+#include "game/world/nets/krLevelNets.h"
 #include "game/world/vis/krVisProbe.h"
 #include "game/world/vis/krVisibleSet.h"
 
@@ -50,8 +50,8 @@ struct krWorldStepTargets
     std::function<void(float stepLength)> advanceRecording;
     // The level file the world is built from.
     std::function<krString()> worldFile;
-    // Takes the level's car-net pair once the build has made it.
-    std::function<void(std::unique_ptr<krCarNets> nets)> storeCarNets;
+    // Takes the level's car nets once the build has made them.
+    std::function<void(std::unique_ptr<krLevelNets> nets)> storeLevelNets;
     // The level's traffic net (the first of the car-net pair), once built.
     std::function<const krCarNet*()> trafficNet;
     // Whether a camera belongs to a local player slot; empty: none does.

@@ -114,6 +114,9 @@ public:
     // in the session scene.
     krReplay* replayPlayer = nullptr;
     krReplayRecorder* replayRecorder = nullptr;
+    // Set by a visual script's camera node while it runs; the player cameras
+    // then leave their pose to it.
+    krMessageReceiver* activeScriptCamera = nullptr;
     bool menusEnabled = false;
     krDecalRenderer* wiiDecalRenderer = nullptr;
     int32_t lapCount = -1;

@@ -3,7 +3,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/fx/krEnvironmentStandIn.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/context/krGameContext.h"
@@ -25,7 +25,7 @@ krEntityCamera* TakeFirstCamera(std::vector<krPlayerSlot>& slots)
             continue;
         }
         kept = slot.camera;
-        if (kept->cameraMode != krEntityCamera::kFreeCameraMode) kept->cameraMode = 0;
+        if (kept->mode != krEntityCamera::kFreeCameraMode) kept->mode = 0;
         kept->targetId = 0;
         if (krScene* scene = kept->GetOwnerScene()) scene->DetachEntity(kept, false);
     }
@@ -40,7 +40,7 @@ krEntityCamera* NewPlayerCamera(krGameLayer& layer, krEntityCamera*& kept)
     if (!camera)
     {
         camera = new krEntityCamera(&layer);
-        camera->playerCamera = true;
+        camera->active = true;
     }
     if (layer.Scene && layer.Scene->AddEntity(camera)) return camera;
     delete camera;

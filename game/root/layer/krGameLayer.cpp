@@ -8,7 +8,7 @@
 #include "engine/physics/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/replay/krReplay.h"
@@ -85,10 +85,13 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.sessionScene = [this] { return Context->GetScene(); };
     targets.gameScene = &Scene;
     targets.worldFile = [this] { return WorldFile; };
-    targets.storeCarNets = [this](std::unique_ptr<krCarNets> nets) { CarNets = std::move(nets); };
-    targets.trafficNet = [this]() -> const krCarNet* { return CarNets ? CarNets->nets[0] : nullptr; };
+    targets.storeLevelNets = [this](std::unique_ptr<krLevelNets> nets) { LevelNets = std::move(nets); };
+    targets.trafficNet = [this]() -> const krCarNet* { return LevelNets ? LevelNets->TrafficNet : nullptr; };
     targets.carNet = [this](int32_t which) -> const krCarNet*
-    { return CarNets ? CarNets->nets[which] : nullptr; };
+    {
+        if (!LevelNets) return nullptr;
+        return which == 0 ? LevelNets->TrafficNet : LevelNets->CarNet;
+    };
     targets.playerCamera = [this]() -> const krCamera* { return GetPlayerCamera(0); };
     targets.viewProbe = &CastSharedViewRay;
     targets.isPlayerCamera = [this](const krCamera* camera)
@@ -120,7 +123,7 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     SharedViewRay = new krViewRay();
     Paused = false;
     DriverLaunched = false;
-    CarNets.reset();
+    LevelNets.reset();
     Context->wiiDecalRenderer = nullptr;
 }
 
@@ -145,7 +148,7 @@ krGameLayer::~krGameLayer()
             Scene->RemoveListener(list);
     }
     World.reset();
-    CarNets.reset();
+    LevelNets.reset();
     delete SharedViewRay;
     SharedViewRay = nullptr;
     engine_.RemoveMLP(this);

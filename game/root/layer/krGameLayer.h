@@ -9,8 +9,9 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krListenerList.h"
 #include "engine/runtime/krMLP.h"
+#include "game/camera/krCameraOwner.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krCarNets.h"
+#include "game/world/nets/krLevelNets.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +49,7 @@ struct krTimeDemoStats
     float windowTime = 0.0f;
 };
 
-class krGameLayer : public krMLP
+class krGameLayer : public krMLP, public krCameraOwner
 {
 public:
     // The world is built without rendering when the engine has no video device;
@@ -89,7 +90,12 @@ public:
     int32_t FindPlayerByCamera(const krEntityCamera* camera) const;
     float DistanceToNearestPlayerCamera(const krVertex& point) const;
 
-    krEngine& GetEngine() const { return engine_; }
+    // What its player cameras reach of it.
+    krEngine& GetEngine() const override { return engine_; }
+    krPhysicsWorld* GetCameraPhysicsWorld() const override { return PhysicsWorld; }
+    int32_t GetWorldStepCount() const override;
+    bool HasActiveScriptCamera() const override;
+    bool IsCameraEditOn() const override;
     // The first slot's camera and car; null when missing.
     krEntityCamera* FirstCamera() const { return GetPlayerCamera(0); }
     krMessageReceiver* FirstCar() const { return GetPlayerCar(0); }
@@ -114,7 +120,7 @@ public:
     std::vector<krPlayerSlot> PlayerSlots;
     // Set when the driver figure is thrown from a car.
     bool DriverLaunched = false;
-    std::unique_ptr<krCarNets> CarNets;
+    std::unique_ptr<krLevelNets> LevelNets;
     bool Paused = false;
     float TimeMultiplier = 1.0f;
     std::unique_ptr<krScheduler> Scheduler;

@@ -87,6 +87,11 @@ public:
         const krGameLayer* layer = Layer();
         return layer ? layer->WorldParams : nullptr;
     }
+    krLevelNets* GetLevelNets() const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->LevelNets.get() : nullptr;
+    }
     krNetScene* GetScene() const override { return Context() ? Context()->GetScene() : nullptr; }
     const krGameOptions* GetGameOptions() const override
     {

@@ -12,7 +12,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCarStandIn.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
 #include "game/fx/krNewLightingStandIn.h"
@@ -257,7 +257,7 @@ int SetCamIndex(lua_State* state)
 {
     const int32_t mode = ScriptNumberToInt(luaL_checknumber(state, 1));
     krEntityCamera* camera = Camera();
-    if (camera && mode >= 1 && mode <= kMaxChosenMode) camera->cameraMode = mode;
+    if (camera && mode >= 1 && mode <= kMaxChosenMode) camera->mode = mode;
     return 0;
 }
 

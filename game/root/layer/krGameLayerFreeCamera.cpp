@@ -5,7 +5,7 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/physics/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/fx/krSkyStandIn.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krGameLayer.h"
@@ -89,7 +89,7 @@ void krGameLayer::FlyFreeCamera(float dt)
     p.z += move.z * d;
 
     ChangeFovByKeys(input, camera, dt);
-    camera.SyncFreePose();
+    camera.SyncFreeCamera();
 }
 
 void krGameLayer::PlaceSelection(float dt)

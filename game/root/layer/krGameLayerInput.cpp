@@ -6,8 +6,7 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
-#include "game/camera/krEntityCameraStandIn.h"
-#include "game/car/krNewCarStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/menus/krMenuKeysStandIn.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
@@ -51,7 +50,7 @@ void ChooseCameraMode(krInput& input, krEntityCamera& camera)
 {
     static const int32_t firstKey = GameKeyCode(u"KRK_F1");
     for (int32_t n = 0; n < kFunctionKeyCount; ++n)
-        if (input.IsDown(firstKey + n)) camera.cameraMode = camera.targetId != 0 ? n : kNoTargetMode;
+        if (input.IsDown(firstKey + n)) camera.mode = camera.targetId != 0 ? n : kNoTargetMode;
 }
 } // namespace
 
@@ -89,19 +88,19 @@ void krGameLayer::Input(float dt)
         ChooseCameraMode(*input, *camera);
     }
     EditCameraSettings(dt, debug);
-    if (debug && camera->cameraMode == krEntityCamera::kFreeCameraMode) FlyFreeCamera(dt);
+    if (debug && camera->mode == krEntityCamera::kFreeCameraMode) FlyFreeCamera(dt);
 }
 
 void krGameLayer::EditCameraSettings(float dt, bool debug)
 {
     krEntityCamera& camera = *FirstCamera();
-    const int32_t mode = camera.cameraMode;
+    const int32_t mode = camera.mode;
     if (CameraEditMode ? mode > 11 : !IsMouseLookMode(mode)) return;
     krMessageReceiver* car = FirstCar();
     if (!car) return;
     krCamEditData edit{mode, nullptr};
     if (krSendMessage<krCamEdit>(*car, edit) == 0 || !edit.settings) return;
-    CameraSettings& settings = *edit.settings;
+    krCamMode& settings = *edit.settings;
     krInput& input = *engine_.GetInput();
 
     const float k = CameraEditMode ? kEditModeMouseTurn : kMouseTurn;
@@ -116,8 +115,9 @@ void krGameLayer::EditCameraSettings(float dt, bool debug)
     if (!debug) return;
     static const int32_t leftShift = GameKeyCode(u"KRK_LSHIFT");
     static const int32_t rightShift = GameKeyCode(u"KRK_RSHIFT");
-    float* offset =
-        input.IsDown(leftShift) || input.IsDown(rightShift) ? settings.targetOffset : settings.cameraOffset;
+    krVertex& edited =
+        input.IsDown(leftShift) || input.IsDown(rightShift) ? settings.lookOffset : settings.offset;
+    float* offset[3] = {&edited.x, &edited.y, &edited.z};
     const float s = kOffsetSpeed * dt;
     struct OffsetKey
     {
@@ -131,8 +131,8 @@ void krGameLayer::EditCameraSettings(float dt, bool debug)
         {GameKeyCode(u"KRK_KP8"), 2, 1.0f},    {GameKeyCode(u"KRK_KP2"), 2, -1.0f},
     };
     for (const OffsetKey& key : keys)
-        if (input.IsDown(key.code)) offset[key.axis] += key.change * s;
+        if (input.IsDown(key.code)) *offset[key.axis] += key.change * s;
     static const int32_t zeroKey = GameKeyCode(u"KRK_0");
-    if (input.IsDown(zeroKey)) offset[1] = 0.0f;
+    if (input.IsDown(zeroKey)) edited.y = 0.0f;
     ChangeFovByKeys(input, camera, dt);
 }

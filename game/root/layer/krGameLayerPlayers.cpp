@@ -1,6 +1,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 
 #include <cmath>
@@ -73,4 +74,19 @@ float krGameLayer::DistanceToNearestPlayerCamera(const krVertex& point) const
         nearest = std::min(nearest, dx * dx + dy * dy + dz * dz);
     }
     return std::sqrt(nearest);
+}
+
+int32_t krGameLayer::GetWorldStepCount() const
+{
+    return World ? World->stepIndex : 0;
+}
+
+bool krGameLayer::HasActiveScriptCamera() const
+{
+    return Context && Context->activeScriptCamera;
+}
+
+bool krGameLayer::IsCameraEditOn() const
+{
+    return CameraEditMode;
 }

@@ -8,8 +8,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krEntityMessages.h"
-#include "game/camera/krEntityCameraStandIn.h"
-#include "game/car/krNewCarStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/krCameraConstants.h"
@@ -20,11 +19,9 @@ constexpr int32_t kClearAll = 7;
 constexpr int32_t kPassCount = 32;
 constexpr float kPostHeight = 10.0f;
 
-krVertex Transform(const krMatrix33& r, const krVertex& p, const float offset[3])
+krVertex Transform(const krMatrix33& r, const krVertex& p, const krVertex& offset)
 {
-    return {p.x + r.m[0][0] * offset[0] + r.m[0][1] * offset[1] + r.m[0][2] * offset[2],
-            p.y + r.m[1][0] * offset[0] + r.m[1][1] * offset[1] + r.m[1][2] * offset[2],
-            p.z + r.m[2][0] * offset[0] + r.m[2][1] * offset[1] + r.m[2][2] * offset[2], 0.0f};
+    return p + r * offset;
 }
 
 krVertex Raised(krVertex p)
@@ -121,17 +118,17 @@ void krGameLayer::RenderWorld(krEntityCamera* camera)
 void krGameLayer::DrawCameraEditLines(krEntityCamera* camera)
 {
     krVideo* video = engine_.GetVideo();
-    if (!camera || camera->cameraMode == krEntityCamera::kFreeCameraMode || !video) return;
+    if (!camera || camera->mode == krEntityCamera::kFreeCameraMode || !video) return;
     krMessageReceiver* car = FirstCar();
     if (!car) return;
-    krCamEditData edit{camera->cameraMode, nullptr};
+    krCamEditData edit{camera->mode, nullptr};
     if (krSendMessage<krCamEdit>(*car, edit) == 0 || !edit.settings) return;
-    const CameraSettings settings = *edit.settings;
+    const krCamMode settings = *edit.settings;
     krOrientationData pose{};
     krSendMessage<krOrientation>(*car, pose);
     const krMatrix33 r = pose.orientation.ToMatrix();
-    const krVertex from = Transform(r, pose.position, settings.cameraOffset);
-    const krVertex target = Transform(r, pose.position, settings.targetOffset);
+    const krVertex from = Transform(r, pose.position, settings.offset);
+    const krVertex target = Transform(r, pose.position, settings.lookOffset);
     video->DrawLine(from, Raised(from), krColor{1.0f, 0.0f, 0.0f, 1.0f});
     video->DrawLine(from, target, krColor{1.0f, 1.0f, 1.0f, 1.0f});
     video->DrawLine(target, Raised(target), krColor{0.0f, 0.0f, 1.0f, 1.0f});

@@ -7,7 +7,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/missions/krPlayMusicStandIn.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
@@ -110,7 +110,7 @@ void krGameLayer::Update(float dt)
         World->Advance(worldTime);
 
     for (const krPlayerSlot& slot : PlayerSlots)
-        if (slot.camera) slot.camera->UpdateView();
+        if (slot.camera) slot.camera->Update();
 
     if (const std::unique_ptr<krMenu>& menu = krAppSettings::Global().currentMenu)
     {

@@ -6,7 +6,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 
@@ -82,7 +82,7 @@ void krReplay::SwitchCameras()
     if (mode >= 5) mode = 9;
     if (!context_->gameLayer) return;
     for (krPlayerSlot& slot : context_->gameLayer->PlayerSlots)
-        if (slot.camera) slot.camera->cameraMode = mode;
+        if (slot.camera) slot.camera->SetCameraMode(mode);
 }
 
 void krReplay::Restart()

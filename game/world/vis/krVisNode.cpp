@@ -5,7 +5,7 @@
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
 #include "engine/core/scene/krScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 #include "game/world/vis/krVisRecordRead.h"
 #include "game/world/vis/krVisSampleNode.h"
 
@@ -20,12 +20,9 @@ constexpr int32_t kEntryBytes = 12;
 // What a saved empty slot holds.
 constexpr int32_t kEmptySlot = -1;
 
-int32_t TrafficIndex(const krCarNet* net, const krCarNetNode* node)
+int32_t TrafficIndex(const krCarNet* net, const krNetNode* node)
 {
-    if (!net || !node || net->nodes.empty()) return kEmptySlot;
-    const krCarNetNode* first = net->nodes.data();
-    if (node < first || node >= first + net->nodes.size()) return kEmptySlot;
-    return int32_t(node - first);
+    return net ? net->GetNodeIndex(node) : kEmptySlot;
 }
 
 // Looks up each stored id (moved by the id base) in the scene.
@@ -73,10 +70,10 @@ bool MatchTraffic(const krVisNodeLinks& links, const std::vector<int32_t>& indic
     bool matched = true;
     node.trafficNet = net;
     node.trafficNodes.assign(indices.size(), nullptr);
-    const int32_t count = int32_t(net->nodes.size());
+    const int32_t count = int32_t(net->Nodes.GetCount());
     for (size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= 0 && indices[i] < count)
-            node.trafficNodes[i] = &net->nodes[size_t(indices[i])];
+            node.trafficNodes[i] = &net->Nodes[uint32_t(indices[i])];
         else
         {
             krConsoleHub::Printf("Node %d can not be matched -> max = %d", indices[i], count);
@@ -136,7 +133,7 @@ void krVisNode::SaveVisNode(krWriteStream& out) const
             out.WriteInt32(node ? node->index : kEmptySlot);
     }
     out.WriteInt32(int32_t(trafficNodes.size()));
-    for (const krCarNetNode* node : trafficNodes)
+    for (const krNetNode* node : trafficNodes)
         out.WriteInt32(TrafficIndex(trafficNet, node));
 }
 

@@ -14,7 +14,7 @@ class krScene;
 class krVisNode;
 class krVisSampleNode;
 class krWriteStream;
-struct krCarNetNode;
+struct krNetNode;
 
 struct krVisEntry
 {
@@ -70,7 +70,7 @@ public:
     void Forget(const krMessageReceiver* entity);
 
     std::vector<krVisEntry> entries;
-    std::vector<const krCarNetNode*> trafficNodes;
+    std::vector<const krNetNode*> trafficNodes;
     // The net the traffic nodes belong to; their stored indices are into it.
     const krCarNet* trafficNet = nullptr;
     // Element i: the vis node nearest to traffic node i.

@@ -12,7 +12,7 @@
 class krCamera;
 class krMessageReceiver;
 class krVisNode;
-struct krCarNetNode;
+struct krNetNode;
 struct krVisibleSet;
 struct krWorldInstance;
 
@@ -37,7 +37,7 @@ struct krVisTarget
     krVisItemKind kind = krVisItemKind::Entity;
     krMessageReceiver* entity = nullptr;
     krVisNode* visNode = nullptr;
-    const krCarNetNode* trafficNode = nullptr;
+    const krNetNode* trafficNode = nullptr;
 };
 
 // What one test draws: the pieces of a level object, or boxes (the unit box

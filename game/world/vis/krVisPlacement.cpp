@@ -5,7 +5,7 @@
 #include "game/camera/krCamera.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 #include "game/world/vis/krVisPrecompute.h"
 
 #include <algorithm>
@@ -89,10 +89,10 @@ void GenerateTrafficVisNodes(krRacingScene& scene, float spacing)
     {
         const krCarNet* net = links.carNet(which);
         if (!net) continue;
-        for (const krCarNetNode& node : net->nodes)
+        for (const krNetNode& node : net->Nodes)
         {
-            if (!node.track) continue;
-            const krVertex start{node.position.x, node.position.y + height, node.position.z, 0.0f};
+            if (!node.InBounds) continue;
+            const krVertex start{node.Position.x, node.Position.y + height, node.Position.z, 0.0f};
             AddVisNode(scene, MidRoomAbove(scene, start, height), spacing, false, 1);
         }
     }

@@ -2,7 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 #include "game/world/vis/krVisSession.h"
 #include "game/world/vis/krVisTrafficBorder.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
 #include "engine/core/scene/krScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 #include "game/world/vis/krVisRecordRead.h"
 
 namespace
@@ -107,13 +107,13 @@ void krVisSampleNode::SaveSwapped(krWriteStream& out) const
 void krVisSampleNode::LinkNearestNodes(const std::vector<std::unique_ptr<krVisSampleNode>>& nodes)
 {
     linkedNodes.clear();
-    for (const krCarNetNode* traffic : trafficNodes)
+    for (const krNetNode* traffic : trafficNodes)
     {
         krVisSampleNode* best = nullptr;
         float bestDistance = kFarAway;
         for (size_t i = 0; traffic && i < nodes.size(); ++i)
         {
-            const float distance = SquaredDistance(nodes[i]->position, traffic->position);
+            const float distance = SquaredDistance(nodes[i]->position, traffic->Position);
             if (distance < bestDistance)
             {
                 best = nodes[i].get();

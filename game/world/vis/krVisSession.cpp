@@ -15,7 +15,7 @@
 #include "game/camera/krCamera.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 #include "game/world/objects/krWorldObjectStandIn.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
 #include "game/world/vis/krVisAppend.h"
@@ -229,7 +229,7 @@ void krVisSession::CaptureLaps()
 const krCarNet* krVisSession::TrafficNet() const
 {
     const krCarNet* net = scene_.GetNodeLinks().trafficNet;
-    return net && !net->nodes.empty() ? net : nullptr;
+    return net && !net->Nodes.IsEmpty() ? net : nullptr;
 }
 
 void krVisSession::AddView(krVisJob& job, bool testWorldObjects, const krVertex& position,
@@ -330,9 +330,9 @@ void krVisSession::CollectItems(krVisView& view, const krCamera& camera, const k
     }
     const krCarNet* net = TrafficNet();
     if (job.entry != 0 || !net) return;
-    for (const krCarNetNode& node : net->nodes)
+    for (const krNetNode& node : net->Nodes)
     {
-        const krMatrix34 box = StandingBox(node.position, kTrafficNodeHalf);
+        const krMatrix34 box = StandingBox(node.Position, kTrafficNodeHalf);
         if (!camera.IsBoxVisible(BoxOf(box))) continue;
         krVisItem item;
         item.target = {krVisItemKind::TrafficNode, nullptr, nullptr, &node};
@@ -405,7 +405,7 @@ void krVisSession::Merge(const krVisJob& job) const
     krVisNode& node = *job.node;
     std::vector<krMessageReceiver*> entities;
     std::vector<krVisNode*> visNodes;
-    std::vector<const krCarNetNode*> trafficNodes;
+    std::vector<const krNetNode*> trafficNodes;
     for (const krVisTarget& target : job.found)
     {
         if (target.kind == krVisItemKind::Entity) entities.push_back(target.entity);

@@ -2,32 +2,32 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 void krVisBorderTraffic(krVisNode& node, const krCarNet* net, const krRacingScene& scene)
 {
-    const std::vector<const krCarNetNode*> visible = std::move(node.trafficNodes);
+    const std::vector<const krNetNode*> visible = std::move(node.trafficNodes);
     node.trafficNodes.clear();
-    const std::unordered_set<const krCarNetNode*> inVisible(visible.begin(), visible.end());
-    std::unordered_set<const krCarNetNode*> listed;
-    const auto add = [&](const krCarNetNode* candidate)
+    const std::unordered_set<const krNetNode*> inVisible(visible.begin(), visible.end());
+    std::unordered_set<const krNetNode*> listed;
+    const auto add = [&](const krNetNode* candidate)
     {
         if (candidate && !inVisible.contains(candidate) && listed.insert(candidate).second) node.trafficNodes.push_back(candidate);
     };
-    for (const krCarNetNode* seen : visible)
+    for (const krNetNode* seen : visible)
         if (seen)
-            for (const krCarNetNode* link : seen->links)
+            for (const krNetNode* link : seen->Links)
                 add(link);
     if (net)
-        for (const krCarNetNode& candidate : net->nodes)
-            if (std::any_of(candidate.links.begin(), candidate.links.end(),
-                            [&](const krCarNetNode* link) { return inVisible.contains(link); }))
+        for (const krNetNode& candidate : net->Nodes)
+            if (std::any_of(candidate.Links.begin(), candidate.Links.end(),
+                            [&](const krNetNode* link) { return inVisible.contains(link); }))
                 add(&candidate);
     node.linkedNodes.clear();
-    for (const krCarNetNode* traffic : node.trafficNodes)
-        node.linkedNodes.push_back(scene.FindNearestVisNode(traffic->position, true));
+    for (const krNetNode* traffic : node.trafficNodes)
+        node.linkedNodes.push_back(scene.FindNearestVisNode(traffic->Position, true));
     krConsoleHub::Printf("Node has %d traffic nodes", int32_t(node.trafficNodes.size()));
 }

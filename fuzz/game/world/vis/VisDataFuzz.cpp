@@ -4,7 +4,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ bool IsSceneNode(const krRacingScene& scene, const krVisNode* node)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     krCarNet net(krBox{}, nullptr);
-    net.nodes.resize(3);
+    net.Nodes.Resize(3);
     krRacingScene scene(nullptr, krRacingSceneLinks{nullptr, [&net] { return &net; }});
     krMemoryReadStream in(std::vector<uint8_t>(data, data + size), krString(u"fuzz.KRV"));
     scene.ReadVisData(in, krString(u"fuzz.KRV"));
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 FUZZ_CHECK(IsSceneNode(scene, seen));
         for (const krVisNode* linked : node->linkedNodes)
             FUZZ_CHECK(IsSceneNode(scene, linked));
-        for (const krCarNetNode* traffic : node->trafficNodes)
+        for (const krNetNode* traffic : node->trafficNodes)
             FUZZ_CHECK(!traffic ||
-                       (traffic >= net.nodes.data() && traffic < net.nodes.data() + net.nodes.size()));
+                       (traffic >= net.Nodes.GetData() && traffic < net.Nodes.GetData() + net.Nodes.GetCount()));
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 #include "tools/visnode/VisNodeWriter.h"
 
 #include <string>
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     krCarNet net(krBox{}, nullptr);
-    net.nodes.resize(3);
+    net.Nodes.Resize(3);
     krRacingScene scene;
     scene.baseEntityId = 1000;
     seeds.Add("empty", Saved(scene));
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     node.entries.push_back({0, {nullptr}, {scene.visNodes[1].get(), &node}});
     node.entries.push_back({1010, {}, {&node}});
     node.trafficNet = &net;
-    node.trafficNodes = {&net.nodes[2], &net.nodes[0]};
+    node.trafficNodes = {&net.Nodes[2], &net.Nodes[0]};
     node.linkedNodes = {scene.visNodes[1].get(), &node};
     scene.rangeEnd = 2;
     scene.compileCursor = 1;

@@ -32,7 +32,7 @@ public:
     {
         record->position = pose;
         record->orientation = turn;
-        record->extra[0] = 7.0f;
+        record->linearVelocity.x = 7.0f;
     }
     void OnTarget(krTargetMessageData* record)
     {
@@ -178,7 +178,7 @@ TEST(krTriggerTarget, AnswersWhereItIsOnItsParent)
     krSendMessage<krOrientation>(*target, placed);
     ExpectNear(placed.position, 10.0f, 0.0f, -1.0f);
     EXPECT_EQ(placed.position.w, 2.0f);
-    EXPECT_EQ(placed.extra[0], 7.0f) << "the parent's further floats stay";
+    EXPECT_EQ(placed.linearVelocity.x, 7.0f) << "the parent's further floats stay";
     const krQuaternion expected = prop->turn * target->orientation;
     EXPECT_NEAR(placed.orientation.x, expected.x, 1e-6f);
     EXPECT_NEAR(placed.orientation.y, expected.y, 1e-6f);

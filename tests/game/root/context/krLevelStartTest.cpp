@@ -1,5 +1,5 @@
 #include "engine/app/lua/krLuaHost.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/fx/krEnvironmentStandIn.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
@@ -8,6 +8,19 @@
 
 namespace
 {
+
+// A camera target that counts the updates of the cameras following it.
+class CountedTarget : public krMessageReceiver
+{
+    KR_CLASS(CountedTarget, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<CountedTarget>& messages)
+    {
+        messages.Handle<krCamOrientation, &CountedTarget::OnCamOrientation>();
+    }
+    void OnCamOrientation(krCamOrientationData*) { ++questions; }
+    int32_t questions = 0;
+};
 
 krPlayerSetup Player(const char16_t* name, uint64_t id = 0)
 {
@@ -61,19 +74,19 @@ TEST_F(LevelStart, LocalPlayersGetSlotsAndTheFirstCameraIsHandedOver)
     EXPECT_EQ(rig.context.playerSetups[2].localSlot, -1);
     EXPECT_EQ(rig.context.playerSetups[3].localSlot, -1);
     krEntityCamera* first = SlotCamera(0);
-    EXPECT_TRUE(first->playerCamera);
+    EXPECT_TRUE(first->active);
     EXPECT_EQ(first->GetOwnerScene(), rig.Scene());
 
     for (const int32_t mode : {krEntityCamera::kFreeCameraMode, 5})
     {
         first = SlotCamera(0);
         krEntityCamera* second = SlotCamera(1);
-        first->cameraMode = mode;
+        first->mode = mode;
         first->targetId = 77;
         rig.context.LoadFoliageAndMenuScript(Load());
         EXPECT_EQ(SlotCamera(0), first);
         EXPECT_NE(SlotCamera(1), second);
-        EXPECT_EQ(first->cameraMode, mode == krEntityCamera::kFreeCameraMode ? mode : 0);
+        EXPECT_EQ(first->mode, mode == krEntityCamera::kFreeCameraMode ? mode : 0);
         EXPECT_EQ(first->targetId, 0);
         EXPECT_EQ(first->GetOwnerScene(), rig.Scene());
         EXPECT_EQ(rig.CountOf(krEntityCamera::ClassId), 2u);
@@ -152,6 +165,30 @@ TEST_F(LevelStart, DebugFoliageReadsTheWorldsFoliageFile)
     rig.context.LoadFoliageAndMenuScript(
         rig.context.LoadLevel(krString(u"Scripts\\Short.krScript"), true, true, true));
     EXPECT_EQ(rig.console.Count(u"Reading error in Foliage\\.XML"), 1);
+}
+
+TEST_F(LevelStart, WindowlessPlayerCamerasTakeTheDefaultScreenAndUpdateAfterEveryWorldStep)
+{
+    rig.context.playerSetups = {Player(u"One"), Player(u"Two")};
+    rig.context.LoadFoliageAndMenuScript(Load());
+    ASSERT_EQ(rig.Layer()->PlayerSlots.size(), 2u);
+    auto* target = new CountedTarget;
+    const int32_t targetId = rig.Scene()->AddEntity(target);
+    for (size_t slot = 0; slot < 2; ++slot)
+    {
+        krEntityCamera* camera = SlotCamera(slot);
+        EXPECT_TRUE(camera->active);
+        EXPECT_EQ(camera->viewport[2], 1024);
+        EXPECT_EQ(camera->viewport[3], 768);
+        camera->targetId = targetId;
+    }
+    const int32_t stepsBefore = rig.Layer()->World->stepIndex;
+    for (int frame = 0; frame < 5; ++frame)
+        rig.Layer()->Update(1.0f / 30.0f);
+    const int32_t steps = rig.Layer()->World->stepIndex - stepsBefore;
+    EXPECT_GE(steps, 9);
+    // Two cameras, two passes each per step.
+    EXPECT_EQ(target->questions, 4 * steps);
 }
 
 TEST_F(LevelStart, SpeedsAreResetAndTheLayerRunsOneFirstUpdate)

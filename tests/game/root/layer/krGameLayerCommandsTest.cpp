@@ -71,14 +71,14 @@ TEST(krGameLayerCommands, SwitchesAndTheTextureListToggle)
 TEST(krGameLayerCommands, SetCamIndexTakesOnlyModesOneToNine)
 {
     LayerRig rig(false);
-    rig.camera->cameraMode = 5;
+    rig.camera->mode = 5;
     for (const char* line : {"SetCamIndex(0)", "SetCamIndex(10)", "SetCamIndex(-3)"})
     {
         rig.Run(line);
-        EXPECT_EQ(rig.camera->cameraMode, 5) << line;
+        EXPECT_EQ(rig.camera->mode, 5) << line;
     }
     rig.Run("SetCamIndex(3.9)");
-    EXPECT_EQ(rig.camera->cameraMode, 3);
+    EXPECT_EQ(rig.camera->mode, 3);
 }
 
 TEST(krGameLayerCommands, GetCarNamesACarByIndexForSetCameraCar)

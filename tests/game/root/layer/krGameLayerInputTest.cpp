@@ -88,7 +88,7 @@ TEST(krGameLayerInput, ScriptsMenusAndListenersHearEveryStepAndNothingMoreWhileP
     EXPECT_EQ(listener->inputs[0].frameTime, 0.25f);
     EXPECT_EQ(listener->inputs[0].reciprocal, 4.0f);
     EXPECT_EQ(listener->inputs[0].one, 1);
-    EXPECT_EQ(rig.camera->cameraMode, 0);
+    EXPECT_EQ(rig.camera->mode, 0);
 }
 
 TEST(krGameLayerInput, FunctionKeysChooseTheCameraModeOnlyInDebugMode)
@@ -97,20 +97,20 @@ TEST(krGameLayerInput, FunctionKeysChooseTheCameraModeOnlyInDebugMode)
         LayerRig rig;
         rig.input.Hold(u"KRK_F5");
         rig.layer->Input(0.01f);
-        EXPECT_EQ(rig.camera->cameraMode, 13);
+        EXPECT_EQ(rig.camera->mode, 13);
         rig.camera->targetId = 5;
         rig.input.Hold(u"KRK_F2");
         rig.layer->Input(0.01f);
-        EXPECT_EQ(rig.camera->cameraMode, 4);
+        EXPECT_EQ(rig.camera->mode, 4);
     }
     LayerRig rig(false);
     rig.input.Hold(u"KRK_F5");
     rig.input.Hold(u"KRK_KP6");
-    rig.camera->cameraMode = 10;
+    rig.camera->mode = 10;
     rig.input.mouse = {10.0f, 0.0f, 0.0f};
     rig.layer->Input(0.1f);
-    EXPECT_EQ(rig.camera->cameraMode, 10);
-    EXPECT_EQ(rig.car->settings.cameraOffset[0], 0.0f);
+    EXPECT_EQ(rig.camera->mode, 10);
+    EXPECT_EQ(rig.car->settings.offset.x, 0.0f);
     // Mouse look still works.
     EXPECT_NEAR(rig.car->settings.rotation.y, std::sin(0.175f / 2.0f), 1e-6f);
 }
@@ -118,7 +118,7 @@ TEST(krGameLayerInput, FunctionKeysChooseTheCameraModeOnlyInDebugMode)
 TEST(krGameLayerInput, MouseLookStopsAtTheTiltLimits)
 {
     LayerRig rig;
-    rig.camera->cameraMode = 10;
+    rig.camera->mode = 10;
     rig.input.mouse = {0.0f, -5.0f, 0.0f};
     for (int i = 0; i < 100; ++i)
     {
@@ -138,7 +138,7 @@ TEST(krGameLayerInput, CameraEditModeTurnsAnyCarModeAtATenthWithoutLimits)
 {
     LayerRig rig;
     CameraEditMode = true;
-    rig.camera->cameraMode = 3;
+    rig.camera->mode = 3;
     rig.input.mouse = {10.0f, 0.0f, 0.0f};
     rig.layer->Input(0.01f);
     EXPECT_NEAR(rig.car->settings.rotation.y, std::sin(0.0175f / 2.0f), 1e-6f);
@@ -149,17 +149,17 @@ TEST(krGameLayerInput, CameraEditModeTurnsAnyCarModeAtATenthWithoutLimits)
     rig.input.Hold(u"KRK_PAGEUP");
     rig.input.Hold(u"KRK_KPPLUS");
     rig.layer->Input(0.5f);
-    EXPECT_FLOAT_EQ(rig.car->settings.cameraOffset[0], 5.0f);
-    EXPECT_FLOAT_EQ(rig.car->settings.cameraOffset[1], 5.0f);
+    EXPECT_FLOAT_EQ(rig.car->settings.offset.x, 5.0f);
+    EXPECT_FLOAT_EQ(rig.car->settings.offset.y, 5.0f);
     EXPECT_FLOAT_EQ(rig.camera->fov, 1.3089969f - 0.25f);
     EXPECT_EQ(rig.console.Count(u"FOV = 60.68"), 1);
     rig.input.Hold(u"KRK_LSHIFT");
     rig.input.Hold(u"KRK_0");
     rig.layer->Input(0.5f);
-    EXPECT_FLOAT_EQ(rig.car->settings.targetOffset[0], 5.0f);
-    EXPECT_FLOAT_EQ(rig.car->settings.targetOffset[1], 0.0f);
+    EXPECT_FLOAT_EQ(rig.car->settings.lookOffset.x, 5.0f);
+    EXPECT_FLOAT_EQ(rig.car->settings.lookOffset.y, 0.0f);
     // Mode 16 is the free camera's, never edited.
-    rig.camera->cameraMode = 16;
+    rig.camera->mode = 16;
     rig.layer->Input(0.5f);
     EXPECT_EQ(rig.car->editedModes.size(), 3u);
 }
@@ -174,7 +174,7 @@ TEST(krGameLayerInput, TheFreeCameraFliesAtTheSlowOrTheBoostedSpeed)
     for (const Case c : {Case{false, 75.0f}, Case{true, 1875.0f}})
     {
         LayerRig rig;
-        rig.camera->cameraMode = 16;
+        rig.camera->mode = 16;
         rig.input.Hold(u"KRK_W");
         if (c.shift) rig.input.Hold(u"KRK_LSHIFT");
         rig.layer->Input(1.0f);
@@ -187,7 +187,7 @@ TEST(krGameLayerInput, TheFreeCameraFliesAtTheSlowOrTheBoostedSpeed)
 TEST(krGameLayerInput, MouseLockKeepsTheFreeCameraFromTurning)
 {
     LayerRig rig;
-    rig.camera->cameraMode = 16;
+    rig.camera->mode = 16;
     rig.input.mouse = {10.0f, 0.0f, 0.0f};
     rig.input.Hold(u"KRK_XBOX0_RTHUMB_RIGHT");
     rig.input.Hold(u"KRK_XBOX0_LTHUMB_LEFT");

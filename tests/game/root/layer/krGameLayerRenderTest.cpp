@@ -242,16 +242,16 @@ TEST(krGameLayerRender, TheCameraEditOverlayDrawsThreeLinesExceptForTheFreeCamer
 {
     LayerRig rig(true, true, true);
     CameraEditMode = true;
-    rig.camera->cameraMode = 2;
+    rig.camera->mode = 2;
     rig.car->position = {10.0f, 0.0f, 0.0f};
-    rig.car->settings.cameraOffset[2] = -5.0f;
-    rig.car->settings.targetOffset[2] = 5.0f;
+    rig.car->settings.offset.z = -5.0f;
+    rig.car->settings.lookOffset.z = 5.0f;
     const int32_t passes[2] = {0, 32};
     rig.layer->RenderCamera(rig.camera, passes);
     const size_t lines = RecordedCalls(*rig.video, {gfx::Call::DrawPrimitiveUP}).size();
     EXPECT_EQ(lines, 3u);
     EXPECT_EQ(rig.car->editedModes, std::vector<int32_t>{2});
-    rig.camera->cameraMode = 16;
+    rig.camera->mode = 16;
     rig.layer->RenderCamera(rig.camera, passes);
     EXPECT_EQ(RecordedCalls(*rig.video, {gfx::Call::DrawPrimitiveUP}).size(), lines);
     EXPECT_EQ(rig.car->editedModes.size(), 1u);

@@ -12,7 +12,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCarStandIn.h"
 #include "game/root/context/krGameContext.h"
@@ -21,6 +21,7 @@
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krGameWorldMakers.h"
+#include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krTestEngineWindow.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -28,34 +29,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Keys held and analog values as the test sets them.
-class LayerTestInput : public krInput
-{
-public:
-    void Init(krInputWindow*, bool) override {}
-    void Update(float) override { ++updates; }
-    bool WasReleased(int32_t) override { return false; }
-    bool IsDown(int32_t code) override { return GetValue(code) > kDownThreshold; }
-    bool WasPressed(int32_t) override { return false; }
-    float GetValue(int32_t code) override
-    {
-        const auto found = values.find(code);
-        return found == values.end() ? 0.0f : found->second;
-    }
-    bool WasPressedRepeat(int32_t, float, float) override { return false; }
-    bool WasPressedEx(int32_t, int32_t) override { return false; }
-    krString GetKeyName(int32_t) override { return {}; }
-    void AddListener(krTextInputListener*) override {}
-    void RemoveListener(krTextInputListener*) override {}
-    const krVertex& GetMouseDelta(int32_t) override { return mouse; }
-
-    void Hold(const char16_t* name, float value = 1.0f) { values[GameKeyCode(name)] = value; }
-
-    std::map<int32_t, float> values;
-    krVertex mouse;
-    int32_t updates = 0;
-};
 
 // A car that answers with its camera settings and its pose, and keeps the
 // records it was sent.
@@ -86,7 +59,7 @@ public:
     void OnDamage(krDamageMessageData* record) { damages.push_back(*record); }
     void OnCamSave(krSignalData*) { ++camSaves; }
 
-    CameraSettings settings;
+    krCamMode settings;
     krVertex position;
     krQuaternion orientation;
     std::vector<int32_t> editedModes;
@@ -181,7 +154,7 @@ public:
     ShaderTestMount shaders;
     ConsoleCapture console;
     krLuaHost host{size_t(4) << 20};
-    LayerTestInput input;
+    HeldKeysInput input;
     TestVideoWindow videoWindow;
     D3D9Video* video = nullptr;
     krEngine engine;

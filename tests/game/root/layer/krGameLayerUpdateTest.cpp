@@ -139,8 +139,14 @@ TEST(krGameLayerUpdate, OneFrameUpdatesCamerasSmoothingAndSteamOnce)
     LayerRig rig;
     rig.engine.SetSmoothCount(9);
     const int32_t steamRuns = SteamCallbackRuns();
+    rig.camera->position = {3.0f, 4.0f, 5.0f, 0.0f};
     rig.layer->Update(1.0f / 60.0f);
-    EXPECT_EQ(rig.camera->viewUpdates, 1);
+    // The camera's view follows its pose before the frame is drawn.
+    const krMatrix34 view =
+        krCamera::ComputeViewMatrix(rig.camera->position, rig.camera->orientation, rig.camera->scale);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(rig.camera->view.m[row][3], view.m[row][3]);
+    EXPECT_EQ(view.m[0][3], 3.0f);
     EXPECT_EQ(rig.engine.GetSmoothCount(), 10);
     rig.layer->Update(1.0f / 60.0f);
     EXPECT_EQ(rig.engine.GetSmoothCount(), 10);

@@ -1,6 +1,6 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/math/krRandom.h"
-#include "game/camera/krEntityCameraStandIn.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/root/replay/krReplayScript.h"
 #include "tests/game/root/replay/krReplayTestRig.h"
 
@@ -271,13 +271,13 @@ TEST(krReplay, SeekFromScriptsAndASeededCameraShuffleRepeat)
     const auto shuffle = [&](uint32_t seed)
     {
         SeedRandom(seed);
-        first.cameraMode = second.cameraMode = -1;
+        first.mode = second.mode = -1;
         player->Advance(9.0f);
-        EXPECT_EQ(first.cameraMode, -1);
+        EXPECT_EQ(first.mode, -1);
         player->Advance(1.5f);
-        EXPECT_EQ(first.cameraMode, second.cameraMode);
-        EXPECT_TRUE(first.cameraMode >= 0 && first.cameraMode <= 4 || first.cameraMode == 9);
-        return first.cameraMode;
+        EXPECT_EQ(first.mode, second.mode);
+        EXPECT_TRUE(first.mode >= 0 && first.mode <= 4 || first.mode == 9);
+        return first.mode;
     };
     std::vector<int32_t> modes;
     for (uint32_t seed = 1; seed <= 6; ++seed)

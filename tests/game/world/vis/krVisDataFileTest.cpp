@@ -116,7 +116,7 @@ TEST(krVisDataFile, StoredIdsMoveWithTheBaseEntityIdAndTheFlagComesBackOn)
     node.entries.push_back({0, {rig.entity1005}, {&node}});
     node.entries.push_back({1010, {}, {}});
     node.trafficNet = rig.traffic.get();
-    node.trafficNodes = {&rig.traffic->nodes[3], &rig.traffic->nodes[4]};
+    node.trafficNodes = {&rig.traffic->Nodes[3], &rig.traffic->Nodes[4]};
     node.linkedNodes = {&node, &node};
     // Stored as 1012: the level now starts at 1005.
     std::vector<uint8_t> bytes = rig.Save();
@@ -140,7 +140,7 @@ TEST(krVisDataFile, StoredIdsMoveWithTheBaseEntityIdAndTheFlagComesBackOn)
     EXPECT_EQ(read.entries[1].key, 1015);
     // Indices into the traffic net, not the smaller AI net.
     EXPECT_EQ(read.trafficNodes,
-              (std::vector<const krCarNetNode*>{&later.traffic->nodes[3], &later.traffic->nodes[4]}));
+              (std::vector<const krNetNode*>{&later.traffic->Nodes[3], &later.traffic->Nodes[4]}));
     EXPECT_EQ(read.linkedNodes, (std::vector<krVisNode*>{&read, &read}));
     // Written again, it is the file that was read with ids moved by 5.
     PatchInt32(bytes, 20, 1005);

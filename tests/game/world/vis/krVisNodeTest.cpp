@@ -103,7 +103,7 @@ TEST(krVisNode, UnmatchedReferencesStayEmptySlotsWithTheirLines)
     EXPECT_EQ(rig.Read(node, visnode::WriteVisNode(spec), 10), krVisReadResult::Unmatched);
     EXPECT_EQ(node.entries[0].visibleEntities, (std::vector<krMessageReceiver*>{nullptr, rig.entity103}));
     EXPECT_EQ(node.entries[0].visibleNodes, (std::vector<krVisNode*>{nullptr, rig.nodes[2].get(), nullptr}));
-    EXPECT_EQ(node.trafficNodes, (std::vector<const krCarNetNode*>{nullptr, &rig.net->nodes[1], nullptr}));
+    EXPECT_EQ(node.trafficNodes, (std::vector<const krNetNode*>{nullptr, &rig.net->Nodes[1], nullptr}));
     // A child index equal to the list's size.
     EXPECT_EQ(node.linkedNodes, (std::vector<krVisNode*>{rig.nodes[1].get(), nullptr}));
     EXPECT_EQ(console.Count(u"Node 999 can not be matched"), 1);
@@ -131,7 +131,7 @@ TEST(krVisSampleNode, AVersion10NodeReadsBackWhatItSaved)
     saved.entries.push_back({0, {rig.entity103}, {rig.nodes[1].get()}});
     saved.entries.push_back({1010, {}, {}});
     saved.trafficNet = rig.net.get();
-    saved.trafficNodes = {&rig.net->nodes[1]};
+    saved.trafficNodes = {&rig.net->Nodes[1]};
     saved.linkedNodes = {rig.nodes[2].get(), rig.nodes[0].get()};
     krMemoryWriteStream out;
     saved.Save(out);
@@ -154,7 +154,7 @@ TEST(krVisSampleNode, AVersion10NodeReadsBackWhatItSaved)
     ASSERT_EQ(read.entries.size(), 2u);
     EXPECT_EQ(read.entries[0].visibleEntities, std::vector<krMessageReceiver*>{rig.entity103});
     EXPECT_EQ(read.entries[0].visibleNodes, std::vector<krVisNode*>{rig.nodes[1].get()});
-    EXPECT_EQ(read.trafficNodes, std::vector<const krCarNetNode*>{&rig.net->nodes[1]});
+    EXPECT_EQ(read.trafficNodes, std::vector<const krNetNode*>{&rig.net->Nodes[1]});
     EXPECT_EQ(read.linkedNodes, (std::vector<krVisNode*>{rig.nodes[2].get(), rig.nodes[0].get()}));
 }
 
@@ -173,9 +173,9 @@ TEST(krVisSampleNode, OlderRecordsHaveNoRadiusAndLinkTheNearestNodesOnRequest)
 
     // As near to node 1 as to node 3: the earlier in the list wins; an empty
     // traffic slot gets an empty link.
-    rig.net->nodes[0].position = {0, 0, -5, 0};
+    rig.net->Nodes[0].Position = {0, 0, -5, 0};
     rig.nodes.erase(rig.nodes.begin());
-    read.trafficNodes = {&rig.net->nodes[0], nullptr};
+    read.trafficNodes = {&rig.net->Nodes[0], nullptr};
     read.LinkNearestNodes(rig.nodes);
     EXPECT_EQ(read.linkedNodes, (std::vector<krVisNode*>{rig.nodes[0].get(), nullptr}));
 }
@@ -190,7 +190,7 @@ TEST(krVisSampleNode, TheSwappedCopyHasNoWAndAWideActiveByte)
     node.entries.push_back({7, {rig.entity103}, {}});
     node.entries.push_back({0, {nullptr}, {rig.nodes[1].get()}});
     node.trafficNet = rig.net.get();
-    node.trafficNodes = {&rig.net->nodes[0]};
+    node.trafficNodes = {&rig.net->Nodes[0]};
     node.linkedNodes = {rig.nodes[3].get()};
     krMemoryWriteStream out;
     node.SaveSwapped(out);

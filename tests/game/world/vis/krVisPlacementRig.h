@@ -48,7 +48,7 @@ struct VisPlacementRig
     {
         nets[which] = MakeVisTrafficNet(positions);
         for (size_t i = 0; i < positions.size(); ++i)
-            nets[which]->nodes[i].track = track.empty() || track[i];
+            nets[which]->Nodes[i].InBounds = track.empty() || track[i];
     }
 
     void AddMarker(const char16_t* name, const krVertex& position)

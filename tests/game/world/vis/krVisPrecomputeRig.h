@@ -4,7 +4,7 @@
 #include "engine/core/math/krRandom.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 #include "game/world/objects/krWorldObjectStandIn.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
 #include "game/world/vis/krVisPrecompute.h"
@@ -58,7 +58,7 @@ struct VisLevelRig
 
     krRacingScene& Scene() const { return *rig.layer->World->racingScene; }
     krWorldObjectBase* Object(size_t i) const { return rig.layer->World->worldRender->nodes[i]; }
-    const krCarNet& Net() const { return *rig.layer->CarNets->nets[0]; }
+    const krCarNet& Net() const { return *rig.layer->LevelNets->TrafficNet; }
     krVisSampleNode* AddNode(const krVertex& position, bool active = true)
     {
         auto node = std::make_unique<krVisSampleNode>();

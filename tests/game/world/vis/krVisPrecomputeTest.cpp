@@ -2,7 +2,7 @@
 
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 #include "game/world/vis/krVisCpuOcclusion.h"
 #include "game/world/vis/krVisLevelGeometry.h"
 #include "game/world/vis/krVisSession.h"
@@ -115,8 +115,8 @@ TEST(VisPrecompute, TheTrafficListHoldsTheHiddenNodesLinkedToVisibleOnes)
     krVisSampleNode* far = level.AddNode({0, 0, 400});
     ConsoleCapture console;
     level.Compute(node, node->position);
-    const std::vector<krCarNetNode>& net = level.Net().nodes;
-    EXPECT_EQ(node->trafficNodes, (std::vector<const krCarNetNode*>{&net[2], &net[4]}));
+    const krArray<krNetNode>& net = level.Net().Nodes;
+    EXPECT_EQ(node->trafficNodes, (std::vector<const krNetNode*>{&net[2], &net[4]}));
     EXPECT_EQ(node->linkedNodes, (std::vector<krVisNode*>{far, node}));
     EXPECT_EQ(node->trafficNet, &level.Net());
     EXPECT_EQ(console.Count(u"Node has 2 traffic nodes"), 1);
@@ -126,7 +126,7 @@ TEST(VisPrecompute, TheTrafficListHoldsTheHiddenNodesLinkedToVisibleOnes)
 TEST(VisPrecompute, WithoutACarNetOnlyTheEntityAndNodeListsFill)
 {
     VisLevelRig level(VisBoxLevel({{{0, 0, 60}, {10, 10, 10}}}, {{{0, 0, 20}, {}}}));
-    const_cast<krCarNet&>(level.Net()).nodes.clear();
+    const_cast<krCarNet&>(level.Net()).Nodes.Tidy();
     krVisSampleNode* node = level.AddNode({0, 0, 0});
     krVisSampleNode* other = level.AddNode({0, 0, 30});
     level.Compute(node, node->position);
@@ -152,7 +152,7 @@ TEST(VisPrecompute, WithoutWorldObjectsEntitiesThatDrawThemselvesNodesAndCarNode
     EXPECT_EQ(entry.visibleEntities, (std::vector<krMessageReceiver*>{drawn}));
     EXPECT_TRUE(Has<krVisNode*>(entry.visibleNodes, other));
     // No border step: the visible car-net node itself stays.
-    EXPECT_EQ(node->trafficNodes, (std::vector<const krCarNetNode*>{&level.Net().nodes[0]}));
+    EXPECT_EQ(node->trafficNodes, (std::vector<const krNetNode*>{&level.Net().Nodes[0]}));
     EXPECT_EQ(console.Count(u"Node has 1 visible objects for RefID 0"), 1);
 }
 

@@ -2,7 +2,7 @@
 // Shared pieces of the visibility tests: a scene whose entities have chosen
 // ids, and a traffic net of nodes at given positions.
 #include "engine/net/krNetSessionStandIn.h"
-#include "game/world/nets/krNavigationStandIn.h"
+#include "game/world/nets/krCarNet.h"
 
 #include <memory>
 #include <vector>
@@ -35,8 +35,8 @@ struct VisEntityScene
 inline std::unique_ptr<krCarNet> MakeVisTrafficNet(const std::vector<krVertex>& positions)
 {
     auto net = std::make_unique<krCarNet>(krBox{}, nullptr);
-    net->nodes.resize(positions.size());
+    net->Nodes.Resize(uint32_t(positions.size()));
     for (size_t i = 0; i < positions.size(); ++i)
-        net->nodes[i].position = positions[i];
+        net->Nodes[i].Position = positions[i];
     return net;
 }
