@@ -2,6 +2,11 @@
 
 #include "engine/core/io/krFile.h"
 #include "game/base/krLevelSettings.h"
+#include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateTextMessage.h"
+#include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krScriptClean.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -82,8 +87,15 @@ void RegisterTriggerClasses()
     static const krTriggerClassFactory<krResetTrigger> reset;
     static const krTriggerClassFactory<krVolumeTrigger> volume;
     static const krTriggerClassFactory<krCompareTrigger> compare;
-    TriggerFactories() = {&missionObject, &keyTrigger, &start,  &count, &delay, &enable, &disable, &relay,
-                          &time,          &random,     &target, &cache, &reset, &volume, &compare};
+    static const krTriggerClassFactory<krControlItem> controlItem;
+    static const krTriggerClassFactory<krGiveItem> giveItem;
+    static const krTriggerClassFactory<krScriptClean> scriptClean;
+    static const krTriggerClassFactory<krCreateTextMessage> textMessage;
+    static const krTriggerClassFactory<krCutSceneBars> bars;
+    TriggerFactories() = {&missionObject, &keyTrigger, &start,       &count,       &delay,
+                          &enable,        &disable,    &relay,       &time,        &random,
+                          &target,        &cache,      &reset,       &volume,      &compare,
+                          &controlItem,   &giveItem,   &scriptClean, &textMessage, &bars};
 }
 
 const std::vector<const krSerializeFactory*>& GetTriggerFactories()

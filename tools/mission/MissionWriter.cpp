@@ -2,6 +2,11 @@
 
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
+#include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateTextMessage.h"
+#include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krScriptClean.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeSave.h"
@@ -98,15 +103,26 @@ std::vector<uint8_t> LogicMission()
     return SaveMission(*scene, {root});
 }
 
-std::vector<std::pair<std::string, std::vector<uint8_t>>> LogicKindMissions()
+std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
 {
-    return {KindMission<krStartTrigger>("start"),     KindMission<krCountTrigger>("count"),
-            KindMission<krDelayTrigger>("delay"),     KindMission<krEnableTrigger>("enable"),
-            KindMission<krDisableTrigger>("disable"), KindMission<krDummyTrigger>("relay"),
-            KindMission<krTimeTrigger>("time"),       KindMission<krRandomTrigger>("random"),
-            KindMission<krTriggerTarget>("target"),   KindMission<krEntityCache>("cache"),
-            KindMission<krResetTrigger>("reset"),     KindMission<krVolumeTrigger>("volume"),
-            KindMission<krCompareTrigger>("compare")};
+    return {KindMission<krStartTrigger>("start"),
+            KindMission<krCountTrigger>("count"),
+            KindMission<krDelayTrigger>("delay"),
+            KindMission<krEnableTrigger>("enable"),
+            KindMission<krDisableTrigger>("disable"),
+            KindMission<krDummyTrigger>("relay"),
+            KindMission<krTimeTrigger>("time"),
+            KindMission<krRandomTrigger>("random"),
+            KindMission<krTriggerTarget>("target"),
+            KindMission<krEntityCache>("cache"),
+            KindMission<krResetTrigger>("reset"),
+            KindMission<krVolumeTrigger>("volume"),
+            KindMission<krCompareTrigger>("compare"),
+            KindMission<krControlItem>("control item"),
+            KindMission<krGiveItem>("give item"),
+            KindMission<krScriptClean>("script clean"),
+            KindMission<krCreateTextMessage>("text message"),
+            KindMission<krCutSceneBars>("cut-scene bars")};
 }
 
 std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)

@@ -25,9 +25,8 @@ std::vector<uint8_t> DemoMission();
 // A start node linked to one node of each logic kind, with values other than
 // the defaults; the count, delay and relay nodes linked on.
 std::vector<uint8_t> LogicMission();
-// One mission per node kind of the core and the logic: the kind's default node
-// as the only root.
-std::vector<std::pair<std::string, std::vector<uint8_t>>> LogicKindMissions();
+// One mission per node kind built: the kind's default node as the only root.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions();
 // Roots only: that many mission-object stand-ins, then that many key-trigger
 // stand-ins, none linked.
 std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers = 0);

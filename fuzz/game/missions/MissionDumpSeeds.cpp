@@ -2,6 +2,8 @@
 // node kind, the demo's and linked graphs), and the dump builder's older and
 // damaged dumps.
 #include "fuzz/support/SeedFolder.h"
+#include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krGiveItem.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -19,7 +21,7 @@ int main(int argc, char** argv)
     seeds.Add("demo", mission::DemoMission());
     seeds.Add("stand-ins", mission::StandInMission(3, 2));
     seeds.Add("logic", mission::LogicMission());
-    for (const auto& [kind, bytes] : mission::LogicKindMissions())
+    for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
     const std::vector<uint8_t> linked = mission::LinkedStandInMission();
     seeds.Add("linked", linked);
@@ -98,6 +100,18 @@ int main(int argc, char** argv)
                                           .Int32(0)
                                           .BasePart(0)
                                           .Bytes());
+    seeds.Add(
+        "give item at version 16",
+        DumpBuilder().Header(16, 1).NewObject(0, krGiveItem::ClassId).Int32(0).Int32(10).BasePart(0).Bytes());
+    seeds.Add("control item at version 16", DumpBuilder()
+                                                .Header(16, 1)
+                                                .NewObject(0, krControlItem::ClassId)
+                                                .Int32(0)
+                                                .Int32(4)
+                                                .Int32(0)
+                                                .NullReference(1)
+                                                .BasePart(0)
+                                                .Bytes());
     seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
     seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
     seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());
