@@ -276,7 +276,7 @@ TEST(krReplay, SeekFromScriptsAndASeededCameraShuffleRepeat)
         EXPECT_EQ(first.mode, -1);
         player->Advance(1.5f);
         EXPECT_EQ(first.mode, second.mode);
-        EXPECT_TRUE(first.mode >= 0 && first.mode <= 4 || first.mode == 9);
+        EXPECT_TRUE((first.mode >= 0 && first.mode <= 4) || first.mode == 9);
         return first.mode;
     };
     std::vector<int32_t> modes;
