@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <utility>
 
-std::vector<krTriggerTarget*> krTriggerTarget::targets;
+// Never destroyed: targets torn down at exit still leave it.
+std::vector<krTriggerTarget*>& krTriggerTarget::targets = *new std::vector<krTriggerTarget*>;
 krTriggerTarget* krTriggerTarget::current = nullptr;
 
 namespace

@@ -45,7 +45,7 @@ public:
     static int TriggerTargetScript(lua_State* state);
 
     // Every live target, in construction order.
-    static std::vector<krTriggerTarget*> targets;
+    static std::vector<krTriggerTarget*>& targets;
     // The target forwarding krUpdate or krRender to its attached object now.
     static krTriggerTarget* current;
 

@@ -10,15 +10,16 @@
 #include "game/missions/krTriggerNesting.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace
 {
 constexpr int32_t kFullOffset = 80;
 
-std::unique_ptr<krMesh>& VolumeSphere()
+// Made on first use and released by the game's shutdown, while the video
+// device is still there; never destroyed at exit.
+krMesh*& VolumeSphere()
 {
-    static std::unique_ptr<krMesh> sphere;
+    static krMesh* sphere = nullptr;
     return sphere;
 }
 
@@ -117,8 +118,8 @@ krMatrix34 krVolumeTrigger::SphereOn(const krVertex& anchorPosition, const krQua
 void krVolumeTrigger::OnTriggerRender(const krTriggerRenderData& pass)
 {
     if (!krEngine::Global().GetVideo()) return;
-    std::unique_ptr<krMesh>& sphere = VolumeSphere();
-    if (!sphere) sphere = std::make_unique<krMesh>(krString(u"UnitSphere.KRM"));
+    krMesh*& sphere = VolumeSphere();
+    if (!sphere) sphere = new krMesh(krString(u"UnitSphere.KRM"));
     sphere->SetParent(context ? context->GetWorldParams() : nullptr);
     if (targetLinks.empty()) return sphere->DrawOne(SphereAt(offset, radius), pass.pass, pass.style);
     for (const int32_t target : targetLinks)
@@ -133,7 +134,8 @@ void krVolumeTrigger::OnTriggerRender(const krTriggerRenderData& pass)
 
 void krVolumeTrigger::ReleaseSphere()
 {
-    VolumeSphere().reset();
+    delete VolumeSphere();
+    VolumeSphere() = nullptr;
 }
 
 void krVolumeTrigger::Relay(const std::vector<int32_t>& links, int32_t messageId, krVolumeEventData& event)
