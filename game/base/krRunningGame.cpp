@@ -5,16 +5,16 @@
 #include <cmath>
 #include <utility>
 
+float krNoRunningGame::DistanceToNearestPlayerCamera(const krVertex&) const
+{
+    return std::sqrt(kNoCameraDistanceSquared);
+}
+
 namespace
 {
 krNoRunningGame s_noGame;
 krRunningGame* s_game = nullptr;
 } // namespace
-
-float krNoRunningGame::DistanceToNearestPlayerCamera(const krVertex&) const
-{
-    return std::sqrt(kNoCameraDistanceSquared);
-}
 
 krRunningGame& RunningGame()
 {

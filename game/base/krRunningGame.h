@@ -47,9 +47,14 @@ public:
     virtual bool OwnsGame() const = 0;
     virtual bool IsClient() const = 0;
     virtual bool IsServer() const = 0;
+    // A Steam session (whichever peer this is).
+    virtual bool IsSteamSession() const { return false; }
+    // A replay is being played back.
+    virtual bool IsPlayingReplay() const { return false; }
 };
 
-// The answers of no game; tests derive their running games from it.
+// The answers of no game; tests and tools derive from it for the few answers
+// they set.
 class krNoRunningGame : public krRunningGame
 {
 public:

@@ -3,6 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krEmptyStream.h"
 #include "engine/core/io/krFileSystem.h"
+#include "engine/core/io/krFileWritePath.h"
 
 #include <atomic>
 
@@ -59,6 +60,19 @@ std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode)
     for (size_t i = 0; i < mounts.size(); ++i)
         if (std::unique_ptr<krWriteStream> stream = mounts[i]->OpenWrite(name, mode)) return stream;
     return std::make_unique<krEmptyWriteStream>(name);
+}
+
+bool IsNameInsideMounts(const krString& name)
+{
+    return krIsWriteNameAllowed(krWriteName(name), false);
+}
+
+bool RenameFile(const krString& from, const krString& to)
+{
+    const auto& mounts = krFileSystem::GetMounts();
+    for (size_t i = 0; i < mounts.size(); ++i)
+        if (mounts[i]->Rename(from, to)) return true;
+    return false;
 }
 
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)

@@ -19,6 +19,12 @@ bool FileCanWrite(const krString& name);
 std::unique_ptr<krReadStream> OpenFileRead(const krString& name);
 // No file system interprets the mode; callers pass -1 or 16384.
 std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode = -1);
+// False for a name that is absolute or has a ".." component: names that come
+// from data files, archives and peers are opened only inside the mounts.
+bool IsNameInsideMounts(const krString& name);
+// The first mount that has written "from" puts it in the place of "to"; false
+// when none could.
+bool RenameFile(const krString& from, const krString& to);
 // Every mount adds what matches pattern (wildcards '*' and '?' in its last
 // component) to list; with withFolder the pattern's folder part goes in front of
 // each name; with sorted the whole list is put in case-insensitive order after
