@@ -187,6 +187,11 @@ bool CreateFolder(const std::string& path)
     return errno == EEXIST && GetFileKind(path) == FileKind::Folder;
 }
 
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool CreateParentFolders(const std::string& path)
 {
     const std::string parent = ParentOf(path);

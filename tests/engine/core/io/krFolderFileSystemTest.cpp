@@ -146,6 +146,25 @@ TEST(krFolderFS, WritesOutsideTheWriteFolderAreRefused)
     EXPECT_TRUE(OpenFileWrite(krString(u"..hidden\\a..b.txt"))->IsOpen());
 }
 
+TEST(krFolderFS, RenameReplacesAWrittenFileBelowWritePath)
+{
+    MountedTestFolder folder;
+    folder.MakeFolder("User/Scripts");
+    folder.Write("User/Scripts/Race.krScript", "old");
+    SetWritePath(folder.Prefix() + "User/");
+    OpenFileWrite(krString(u"scripts\\Race.krScript.tmp"))->Write("new", 3);
+    EXPECT_TRUE(RenameFile(krString(u"scripts\\Race.krScript.tmp"), krString(u"Scripts\\race.krscript")));
+    EXPECT_EQ(folder.Read("User/Scripts/Race.krScript"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("User/Scripts/Race.krScript.tmp")));
+    // Nothing to move, or a place outside the write folder: the files stay.
+    EXPECT_FALSE(RenameFile(krString(u"Scripts\\Gone.tmp"), krString(u"Scripts\\Race.krScript")));
+    OpenFileWrite(krString(u"Scripts\\Out.tmp"))->Write("x", 1);
+    EXPECT_FALSE(RenameFile(krString(u"Scripts\\Out.tmp"), krString(u"..\\Escape.txt")));
+    EXPECT_EQ(folder.Read("User/Scripts/Race.krScript"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Escape.txt")));
+    SetWritePath("");
+}
+
 TEST(krFolderFS, CanWriteTestsTheWrittenFileWithoutTouchingIt)
 {
     MountedTestFolder folder;

@@ -2,7 +2,7 @@
 #include "engine/menu/krDialogStandIn.h"
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
-#include "game/missions/krTriggerMessagesStandIn.h"
+#include "game/missions/krTriggerMessages.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"

@@ -13,13 +13,6 @@ namespace
 
 using Firing = ReplayLevelWatch::Firing;
 
-krMissionStandInContent TwoKeyTriggers()
-{
-    krMissionStandInContent content;
-    content.keyTriggerCount = 2;
-    return content;
-}
-
 // One recorded run of the race level: trigger 2 then trigger 1 in step 2,
 // trigger 1 again in step 5, eight steps in all.
 struct RecordedRun
@@ -31,7 +24,7 @@ struct RecordedRun
 // The run on a new race level, the firings clocked by the recorder.
 std::vector<Firing> RunRace(ContextRig& rig)
 {
-    rig.AddMission(kRaceMission, TwoKeyTriggers());
+    rig.AddMission(kRaceMission, {}, 1, 2);
     rig.context.StartLevel(krString(kRaceMission), true, true, true);
     krReplayRecorder* recorder = rig.context.replayRecorder;
     ReplayLevelWatch watch(rig.context, [recorder] { return recorder->GetClock(); });
@@ -116,7 +109,7 @@ struct PlayerRig : ContextRig
     PlayerRig()
     {
         Set(u"RecordReplay", u"0");
-        AddMission(kRaceMission, TwoKeyTriggers());
+        AddMission(kRaceMission, {}, 1, 2);
         context.StartLevel(krString(kRaceMission), true, true, true);
     }
     krReplay* Play(replay::ReplaySpec spec)
