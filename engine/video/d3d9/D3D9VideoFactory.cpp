@@ -17,6 +17,9 @@ gfx::Ref<gfx::Factory> CreateGraphicsFactory()
         const gfx::DisplayMode mode = adapter.desktopMode;
         if (std::find(adapter.modes.begin(), adapter.modes.end(), mode) == adapter.modes.end())
             adapter.modes.push_back(mode);
+        // An adapter that drives the desktop holds a back buffer of its size.
+        adapter.caps.maxTextureWidth = std::max(adapter.caps.maxTextureWidth, mode.width);
+        adapter.caps.maxTextureHeight = std::max(adapter.caps.maxTextureHeight, mode.height);
     }
     return factory;
 }
