@@ -59,6 +59,7 @@ Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t
     caps_.adapterOrdinal = adapter;
     core_ = std::make_shared<DeviceCore>(factory_->FailuresPtr(), a.videoMemoryBytes, a.systemMemoryBytes);
     core_->raster = std::make_unique<raster::Rasterizer>(factory_->RasterThreads());
+    core_->recorder.SetEnabled(factory_->Recording());
 }
 
 Device::~Device()

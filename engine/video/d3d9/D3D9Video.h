@@ -34,7 +34,7 @@ class krShaderParamEntry;
 inline constexpr uint32_t kInvalidStateValue = 0xFDFDFDFD;
 
 // The graphics layer's adapters as start-up sees them: adapter 0's desktop is
-// the window layer's desktop.
+// the window layer's desktop. Its devices keep no log of their calls.
 gfx::Ref<gfx::Factory> CreateGraphicsFactory();
 
 // The CRC of the path's UTF-8 bytes XOR their count: the id of a texture file

@@ -7,6 +7,7 @@
 gfx::Ref<gfx::Factory> CreateGraphicsFactory()
 {
     gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+    factory->SetRecording(false); // the program draws for as long as it runs
     gfx::AdapterConfig& adapter = factory->Adapters()[0];
     const os::Rect desktop = os::GetWindowSystem().GetDesktopRect();
     if (desktop.Width() > 0 && desktop.Height() > 0)
