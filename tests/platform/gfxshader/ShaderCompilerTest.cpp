@@ -362,6 +362,44 @@ TEST(ShaderCompiler, MalformedProgramsFailWithAMessage)
     }
 }
 
+// Errors inside function bodies, reported at the line (and file) they are on,
+// also after directives, macros and includes.
+TEST(ShaderCompiler, SyntaxAndTypeErrorsInBodiesFailAtTheirLines)
+{
+    MemoryIncludes includes;
+    includes.files["helpers.h"] = "float4 Twice(float4 v)\n{\n    return v * * 2;\n}\n";
+    const std::string head = "float4x4 World;\nsampler2D Tex;\n";
+    const std::string vertex = "float4 main(float4 p : POSITION) : POSITION\n{\n";
+    const struct
+    {
+        std::string source;
+        const char* target;
+        const char* error;
+    } cases[] = {
+        {head + vertex + "    return mul(p, World) +++ ;\n}\n", "vs_2_0", "program.hlsl(5): error: "},
+        {head + vertex + "    if (p.x > 0)\n        p = -p;\n    }\n    return p;\n}\n", "vs_2_0",
+         "program.hlsl(8): error: "},
+        {head + vertex + "    return mul(p, World) + Missing;\n}\n", "vs_2_0",
+         "program.hlsl(5): error: 'Missing' : unknown variable"},
+        {head + vertex + "    float3 q = World;\n    return p;\n}\n", "vs_2_0",
+         "program.hlsl(5): error: '=' : cannot convert"},
+        {head + "float4 main(float2 uv : TEXCOORD0) : COLOR\n{\n    return tex2D(uv);\n}\n", "ps_2_0",
+         "program.hlsl(5): error: 'tex2D' : no matching overloaded function found"},
+        {"#define SCALE(x) ((x) * 2)\n#ifdef NOTHING\nfloat4 Unused;\n#endif\n" + head + vertex +
+             "    float4 q = SCALE(p);\n    return q +;\n}\n",
+         "vs_2_0", "program.hlsl(10): error: "},
+        {"#include \"helpers.h\"\n" + head + vertex + "    return Twice(p);\n}\n", "vs_2_0",
+         "helpers.h(3): error: "},
+    };
+    for (const auto& c : cases)
+    {
+        const ShaderCompileResult result =
+            CompileShader(c.source, {}, &includes, "main", c.target, "program.hlsl");
+        EXPECT_EQ(result.code, nullptr) << c.source;
+        EXPECT_NE(result.messages.find(c.error), std::string::npos) << c.source << "\ngave:\n" << result.messages;
+    }
+}
+
 TEST(ShaderCompiler, RejectsBadEntryPointAndMacroNames)
 {
     const std::string source = "float4 main() : COLOR { return 0; }";
