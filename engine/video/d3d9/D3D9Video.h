@@ -158,10 +158,10 @@ public:
     // samplers); null unbinds. Every textured fragment binds for every draw.
     void SetTexture(int32_t stage, krTexture* texture)
     {
-        // An animated texture binds its current frame.
-        if (texture) texture = texture->GetTexture();
+        // The stage holds what the texture gave: an animated texture's frame
+        // never equals the animation, so its binding is always made again.
         if (stage >= 0 && stage < 16 && texture == BoundTextures[size_t(stage)]) return;
-        ChangeTexture(stage, texture);
+        ChangeTexture(stage, texture ? texture->GetTexture() : nullptr);
     }
     // A dying texture object leaves the stages it is bound to.
     void UnbindTexture(krTexture* texture);
