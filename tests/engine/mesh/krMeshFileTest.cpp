@@ -232,6 +232,44 @@ std::vector<HostileCase> HostileCases()
              return Written(s);
          },
          u"Reading error in Test.KRM"},
+        {"group buffer set 1 of 1",
+         [](MeshSpec& s)
+         {
+             s.geometries[0].groups[0].bufferSet = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"group material 1 of 1",
+         [](MeshSpec& s)
+         {
+             s.geometries[0].groups[0].material = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"group vertices one past the set",
+         [](MeshSpec& s)
+         {
+             s.geometries[0].groups[0].firstVertex = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"group indices one past the set",
+         [](MeshSpec& s)
+         {
+             s.geometries[0].groups[0].indexStart = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"geometry index 1 of 1",
+         [](MeshSpec& s)
+         {
+             s.subMeshes[0].geometry = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"property text of 0x7FFFFFFF bytes",
+         [](MeshSpec& s) { return meshfile::PatchInt32(Written(s), 19, 0x7FFFFFFF); },
+         u"Reading error in Test.KRM"},
         {"group material 5 of 1",
          [](MeshSpec& s)
          {
@@ -349,14 +387,31 @@ TEST_F(krMeshFile, HostileFilesGiveTheirLineAndNeverACrash)
     }
 }
 
-TEST_F(krMeshFile, EveryTruncationOfTheExampleLoadsSafely)
+// Every cut says so, once, except the cuts at the end of a section the file may
+// leave out.
+TEST_F(krMeshFile, EveryTruncationLoadsSafelyAndSaysSoOnce)
 {
-    const std::vector<uint8_t> bytes = meshfile::WriteMesh(meshfile::ExampleMesh());
-    for (size_t size = 0; size <= bytes.size(); ++size)
+    MeshSpec spec = meshfile::ExampleMesh();
+    meshfile::LightSpec light;
+    light.name = "Lamp";
+    spec.lights.push_back(light);
+    meshfile::MarkerSpec marker;
+    marker.name = "Spot";
+    spec.markers.push_back(marker);
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(spec);
+    spec.writeMarkers = false;
+    const size_t withoutMarkers = meshfile::WriteMesh(spec).size();
+    spec.writeLights = false;
+    const size_t withoutLights = meshfile::WriteMesh(spec).size();
+    for (size_t size = 0; size < bytes.size(); ++size)
     {
         ConsoleCapture lines(3);
         Exercise(video, files, meshfile::Truncated(bytes, size));
-        if (size < 10) EXPECT_EQ(lines.Count(u"Test.KRM is not a valid mesh"), 1) << size;
+        if (size < 10)
+            EXPECT_EQ(lines.Count(u"Test.KRM is not a valid mesh"), 1) << size;
+        else
+            EXPECT_EQ(lines.Count(u"Test.KRM"), size == withoutLights || size == withoutMarkers ? 0 : 1)
+                << size;
     }
     EXPECT_TRUE(krMeshCache::Entries().empty());
 }
