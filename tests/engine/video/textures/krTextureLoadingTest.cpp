@@ -333,7 +333,7 @@ TEST_F(TextureDeviceTest, ImagesLoadAtTheirOwnSizeWithAFullChain)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetImageWidth(), 20.0f);
     EXPECT_EQ(image->GetLevelCount(), 5);
-
+    EXPECT_EQ(files.Opens(u"Menu.Png"), 1) << "read and decoded once";
 }
 
 TEST_F(TextureDeviceTest, TruncatedImagesGiveALineAndNoTexture)
