@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A shader whose pass masks per style the test sets; clones share them.
@@ -58,6 +59,11 @@ class MeshTestVideo : public D3D9Video
 public:
     struct Call
     {
+        Call(std::string kind, int32_t a, int32_t b, const void* object)
+            : kind(std::move(kind)), a(a), b(b), object(object)
+        {
+        }
+
         std::string kind;
         int32_t a = 0;
         int32_t b = 0;
@@ -88,18 +94,18 @@ public:
     }
     void SetInstanceStreams(int32_t stream, krVertexBuffer* buffer) override
     {
-        calls.push_back({"stream", stream, 0, buffer});
+        calls.emplace_back("stream", stream, 0, buffer);
     }
-    void SetIndexBuffer(krIndexBuffer* buffer) override { calls.push_back({"indices", 0, 0, buffer}); }
-    void SetVertexFormat(krVertexFormat* format) override { calls.push_back({"format", 0, 0, format}); }
+    void SetIndexBuffer(krIndexBuffer* buffer) override { calls.emplace_back("indices", 0, 0, buffer); }
+    void SetVertexFormat(krVertexFormat* format) override { calls.emplace_back("format", 0, 0, format); }
     void SetShader(krShader* shader, int32_t pass, int32_t style) override
     {
         current_ = shader;
-        calls.push_back({"shader", pass, style, shader});
+        calls.emplace_back("shader", pass, style, shader);
     }
     void DrawIndexedRange(krRange indices, krRange vertices, int32_t code) override
     {
-        Call call{"draw", indices.first, indices.count, current_};
+        Call call("draw", indices.first, indices.count, current_);
         call.world = Matrix(u"World");
         call.prevWorld = Matrix(u"PrevWorld");
         call.model = Matrix(u"Model");

@@ -382,7 +382,10 @@ TEST_F(krMeshFile, HostileFilesGiveTheirLineAndNeverACrash)
         const std::vector<uint8_t> bytes = hostile.make(spec);
         ConsoleCapture lines(3);
         Exercise(video, files, bytes);
-        if (hostile.line) EXPECT_EQ(lines.Count(hostile.line), 1) << hostile.name;
+        if (hostile.line)
+        {
+            EXPECT_EQ(lines.Count(hostile.line), 1) << hostile.name;
+        }
         EXPECT_EQ(video.liveShaders, shaders) << hostile.name;
     }
 }
@@ -407,11 +410,8 @@ TEST_F(krMeshFile, EveryTruncationLoadsSafelyAndSaysSoOnce)
     {
         ConsoleCapture lines(3);
         Exercise(video, files, meshfile::Truncated(bytes, size));
-        if (size < 10)
-            EXPECT_EQ(lines.Count(u"Test.KRM is not a valid mesh"), 1) << size;
-        else
-            EXPECT_EQ(lines.Count(u"Test.KRM"), size == withoutLights || size == withoutMarkers ? 0 : 1)
-                << size;
+        const int expected = size == withoutLights || size == withoutMarkers ? 0 : 1;
+        EXPECT_EQ(lines.Count(size < 10 ? u"Test.KRM is not a valid mesh" : u"Test.KRM"), expected) << size;
     }
     EXPECT_TRUE(krMeshCache::Entries().empty());
 }

@@ -283,7 +283,7 @@ TEST(krReplay, SeekFromScriptsAndASeededCameraShuffleRepeat)
         EXPECT_EQ(first.cameraMode, -1);
         player->Advance(1.5f);
         EXPECT_EQ(first.cameraMode, second.cameraMode);
-        EXPECT_TRUE(first.cameraMode >= 0 && first.cameraMode <= 4 || first.cameraMode == 9);
+        EXPECT_TRUE((first.cameraMode >= 0 && first.cameraMode <= 4) || first.cameraMode == 9);
         return first.cameraMode;
     };
     std::vector<int32_t> modes;

@@ -99,7 +99,10 @@ TEST(krMoviePlayer, PlaysUntilTheEndAKeyOrTheExitRequest)
         rig.backend.SetWaitsToComplete(6);
         rig.clock.action = [&k](int sleeps)
         {
-            if (sleeps == 2) EXPECT_EQ(PressKey(k.key), 0) << "every key-down is swallowed";
+            if (sleeps == 2)
+            {
+                EXPECT_EQ(PressKey(k.key), 0) << "every key-down is swallowed";
+            }
         };
         krMoviePlayer player(krString(u"Intro.avi"), &rig.backend);
         player.Enter();
