@@ -6,6 +6,10 @@
 #include "engine/video/krTexture.h"
 
 class D3D9Video;
+namespace gfx
+{
+class Device;
+}
 
 class D3D9DeviceSurface : public krTexture, public D3D9DeviceObject
 {

@@ -202,6 +202,30 @@ void D3D9Video::BeginRenderPass(const krRenderPass& pass)
     if (pass.ClearFlags != 0) Clear(pass.ClearFlags, &pass.ClearColor, pass.ClearDepth, pass.ClearStencil);
 }
 
+void D3D9Video::BindVertexShader(gfx::VertexShader* shader)
+{
+    if (!Device || BoundVertexShader == shader) return;
+    Device->SetVertexShader(shader);
+    BoundVertexShader = shader;
+}
+
+void D3D9Video::BindPixelShader(gfx::PixelShader* shader)
+{
+    if (!Device || BoundPixelShader == shader) return;
+    Device->SetPixelShader(shader);
+    BoundPixelShader = shader;
+}
+
+void D3D9Video::UseSoftwareVertexProcessing(bool software)
+{
+    if (Device && SoftwareProcessingState != uint32_t(software))
+    {
+        Device->SetSoftwareVertexProcessing(software);
+        SoftwareProcessingState = uint32_t(software);
+    }
+    if (software) MakeBoundBuffersSoftware();
+}
+
 void D3D9Video::SetShaderDetail(int32_t level)
 {
     ShaderDetail = level;

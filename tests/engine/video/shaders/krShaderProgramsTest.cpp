@@ -33,7 +33,7 @@ class ProgramTest : public ShaderTestMount, public DeviceTest
 protected:
     explicit ProgramTest(gfx::CapsProfile profile = gfx::CapsProfile::ShaderModel3) : DeviceTest(profile)
     {
-        description.Video = &video;
+        description.Device = &video;
     }
 
     krVertexProgram* Vertex(const std::u16string& name, const char* text,
