@@ -67,7 +67,8 @@ TEST(krAnimationFile, MatrixLayoutSumsDurationsAndTransposesKeys)
 
 TEST(krAnimationFile, StoredRowsOfAQuarterTurnAboutZ)
 {
-    // Rows (0, 1, 0, 0), (-1, 0, 0, 0), (0, 0, 1, 0), (1, 2, 3, 1) as the Part stores them.
+    // A key written as the file holds it: the rotation's rows (0, 1, 0, 0),
+    // (-1, 0, 0, 0), (0, 0, 1, 0), then the position row (1, 2, 3, 1).
     krMemoryWriteStream out;
     out.Write("KR2", 3);
     out.WriteInt32(1048576);
