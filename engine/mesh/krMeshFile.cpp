@@ -3,9 +3,9 @@
 // its table, so that no table is sized beyond the file and nothing drawn later
 // leaves a table. A file that runs out anywhere says so once.
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFieldReader.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krReadStream.h"
-#include "engine/core/io/krFieldReader.h"
 #include "engine/mesh/krMeshData.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideo.h"

@@ -1,5 +1,5 @@
-#include "engine/runtime/krEngine.h"
 #include "engine/runtime/krResourceVideo.h"
+#include "engine/runtime/krEngine.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
 #include "engine/video/textures/krTextureLoader.h"

@@ -127,7 +127,8 @@ Result Device::CheckPresentParameters(PresentParameters& p) const
         valid = valid && Succeeded(a.formats.CheckDepthMatch(p.backBufferFormat, p.autoDepthStencilFormat));
     // The swap chain's surfaces obey the limits of every other surface, so a
     // hostile size is refused before anything is allocated.
-    valid = valid && p.backBufferWidth <= caps_.maxTextureWidth && p.backBufferHeight <= caps_.maxTextureHeight;
+    valid =
+        valid && p.backBufferWidth <= caps_.maxTextureWidth && p.backBufferHeight <= caps_.maxTextureHeight;
     if (!valid) return Result::InvalidCall;
     // A reset needs every other default-pool object gone, so the swap chain
     // has the whole video memory to itself.

@@ -78,8 +78,8 @@ bool ReadErrorLine(std::string_view line, uint32_t& number, std::string& message
 
 } // namespace
 
-bool ParseShaderProgram(const ShaderTokens& tokens, const ShaderDeclarations& declarations,
-                        ShaderStage stage, std::string_view entryPoint, ShaderDiagnostics& diagnostics)
+bool ParseShaderProgram(const ShaderTokens& tokens, const ShaderDeclarations& declarations, ShaderStage stage,
+                        std::string_view entryPoint, ShaderDiagnostics& diagnostics)
 {
     StartFrontEnd();
     const FrontEndText program = BuildText(tokens, declarations.effectOnly);

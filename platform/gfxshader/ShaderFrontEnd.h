@@ -11,7 +11,7 @@ namespace gfx
 {
 
 // False with the front end's errors when it refuses the program.
-bool ParseShaderProgram(const ShaderTokens& tokens, const ShaderDeclarations& declarations,
-                        ShaderStage stage, std::string_view entryPoint, ShaderDiagnostics& diagnostics);
+bool ParseShaderProgram(const ShaderTokens& tokens, const ShaderDeclarations& declarations, ShaderStage stage,
+                        std::string_view entryPoint, ShaderDiagnostics& diagnostics);
 
 } // namespace gfx

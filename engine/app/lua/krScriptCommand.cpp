@@ -37,6 +37,7 @@ int ScriptArgumentError(lua_State* state, int index, const char* message)
 
 int ScriptTypeError(lua_State* state, int index, const char* expected)
 {
-    const char* message = lua_pushfstring(state, "%s expected, got %s", expected, luaL_typename(state, index));
+    const char* message =
+        lua_pushfstring(state, "%s expected, got %s", expected, luaL_typename(state, index));
     return ScriptArgumentError(state, index, message);
 }

@@ -26,7 +26,8 @@ public:
 protected:
     D3D9DeviceSurface(D3D9Video* video, gfx::Format format, gfx::MultisampleType multisampleType,
                       uint32_t multisampleQuality)
-        : Video(video), Format(format), MultisampleType(multisampleType), MultisampleQuality(multisampleQuality)
+        : Video(video), Format(format), MultisampleType(multisampleType),
+          MultisampleQuality(multisampleQuality)
     {
     }
 

@@ -1,10 +1,10 @@
 #include "engine/video/shaders/krFixedPixelProgram.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krFixedFunctionFile.h"
 #include "engine/video/shaders/krRenderStateNames.h"
+#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderParams.h"
 
 #include <algorithm>

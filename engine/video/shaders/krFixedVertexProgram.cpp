@@ -1,10 +1,10 @@
 #include "engine/video/shaders/krFixedVertexProgram.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/shaders/krShaderDevice.h"
-#include "platform/gfx/Device.h"
 #include "engine/video/shaders/krFixedFunctionFile.h"
+#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "platform/gfx/Device.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 #include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/shaders/krShaderDescription.h"
 #include "engine/video/shaders/krShaderDevice.h"
-#include "platform/gfx/Device.h"
 #include "engine/video/shaders/krShaderSource.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfxshader/ShaderCompiler.h"
 #include "platform/gfxshader/ShaderConstantTable.h"
 

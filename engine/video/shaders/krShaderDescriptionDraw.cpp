@@ -6,8 +6,8 @@
 #include "engine/core/math/krTruncate.h"
 #include "engine/video/shaders/krShaderDescription.h"
 #include "engine/video/shaders/krShaderDevice.h"
-#include "platform/gfx/Device.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "platform/gfx/Device.h"
 
 #include <array>
 #include <bit>

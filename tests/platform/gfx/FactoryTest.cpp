@@ -161,8 +161,7 @@ TEST(Factory, DeviceCreationChecksItsParameters)
          [](PresentParameters& q) { q.presentationInterval = PresentInterval::Two; }},
         {"four back buffers", [](PresentParameters& q) { q.backBufferCount = 4; }},
         {"width beyond the texture caps", [](PresentParameters& q) { q.backBufferWidth = 4097; }},
-        {"100000 x 100000",
-         [](PresentParameters& q) { q.backBufferWidth = q.backBufferHeight = 100000; }},
+        {"100000 x 100000", [](PresentParameters& q) { q.backBufferWidth = q.backBufferHeight = 100000; }},
         {"full-screen size without a mode",
          [](PresentParameters& q)
          {

@@ -396,7 +396,8 @@ TEST(ShaderCompiler, SyntaxAndTypeErrorsInBodiesFailAtTheirLines)
         const ShaderCompileResult result =
             CompileShader(c.source, {}, &includes, "main", c.target, "program.hlsl");
         EXPECT_EQ(result.code, nullptr) << c.source;
-        EXPECT_NE(result.messages.find(c.error), std::string::npos) << c.source << "\ngave:\n" << result.messages;
+        EXPECT_NE(result.messages.find(c.error), std::string::npos) << c.source << "\ngave:\n"
+                                                                    << result.messages;
     }
 }
 

@@ -54,9 +54,10 @@ TEST_F(LuaHostTest, ArgumentErrorsNameTheCommandAlsoWhereTheCallDoesNot)
     RegisterScriptCommands(host, commands);
     host.CallGlobal(0, "twice");
     host.RunUtf8(0, "twice('x')");
-    EXPECT_EQ(TakeLines(), (Lines{u"^6bad argument #1 to 'twice' (number expected, got no value)",
-                                  u"^6[string \"line\"]:1: bad argument #1 to 'twice' (number expected, got string)",
-                                  u"twice('x')"}));
+    EXPECT_EQ(TakeLines(),
+              (Lines{u"^6bad argument #1 to 'twice' (number expected, got no value)",
+                     u"^6[string \"line\"]:1: bad argument #1 to 'twice' (number expected, got string)",
+                     u"twice('x')"}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/video/shaders/krShaderCompiler.h"
 #include "engine/video/shaders/krShaderDescription.h"
-#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Factory.h"
