@@ -5,7 +5,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/mesh/krMeshTextureSlot.h"
+#include "engine/video/shaders/krMeshTextureSlot.h"
 
 #include <cstdint>
 #include <memory>

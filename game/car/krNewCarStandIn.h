@@ -1,19 +1,10 @@
 #pragma once
 // Stand-in for the car until the car subsystem is built: the class the game
-// finds its cars by, the camera settings a car keeps per camera mode, and the
-// script value that names a car. Delete when krNewCar lands.
+// finds its cars by and the script value that names a car. Delete when
+// krNewCar lands.
 #include "engine/core/base/krClass.h"
-#include "engine/core/math/krQuaternion.h"
 
 #include <cstdint>
-
-// One camera mode's settings of a car; offsets relative to the car.
-struct CameraSettings
-{
-    krQuaternion rotation;
-    float cameraOffset[3] = {};
-    float targetOffset[3] = {};
-};
 
 class krNewCar : public krMessageReceiver
 {

@@ -2,8 +2,8 @@
 
 #include "engine/core/io/krFile.h"
 #include "engine/core/scene/krScene.h"
+#include "game/base/krLevelSettings.h"
 #include "game/missions/krKeyTriggerStandIn.h"
-#include "game/root/krLevelSettings.h"
 
 uint8_t TriggerLocalFireDefault = 0;
 

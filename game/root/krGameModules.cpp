@@ -4,12 +4,14 @@
 #include "engine/app/lua/krScriptRegistrars.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "game/car/krCarScriptTypes.h"
+#include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
+#include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krVideoModeStandIn.h"
-#include "game/root/krGameLayerAccess.h"
-#include "game/root/krGameStartCommands.h"
-#include "game/root/krGameRoot.h"
-#include "game/root/krReplayScript.h"
+#include "game/root/context/krGameRoot.h"
+#include "game/root/layer/krGameLayerAccess.h"
+#include "game/root/replay/krReplayScript.h"
+#include "game/root/start/krGameStartCommands.h"
 
 namespace
 {
@@ -37,6 +39,9 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterReplayScript);
     AddScriptRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
+    SetRunningGame(&RootRunningGame());
+    RegisterHudWorldMakers();
+    RegisterFxWorldMakers();
     SetVideoModeApplier(&ApplyVideoMode);
     SetGameRemover(&DeleteGameRoot);
 }

@@ -13,12 +13,10 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/mesh/krSkeleton.h"
-#include "engine/runtime/krEngine.h"
-#include "engine/video/krVideo.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/camera/krCamera.h"
+#include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldMath.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/world/nets/krConnectionNet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,9 +40,9 @@ krQuaternion OrientationOf(const krVertex& direction)
 }
 
 // A node speed that is not a number counts as standing still.
-float NodeSpeed(const ConnectionNetNode& node)
+float NodeSpeed(const ConnectionNode& node)
 {
-    return std::isfinite(node.speed) ? node.speed : 0.0f;
+    return std::isfinite(node.Speed) ? node.Speed : 0.0f;
 }
 
 } // namespace
@@ -63,7 +61,7 @@ krDecoObject::krDecoObject(krGameLayer* layer, const krString& name, krShaderPar
         animatedModel_->SetRootMotionFlag(false);
         animation_ = std::make_unique<krAnimation>(animationFile, 1);
         animatedModel_->AddAnimation(animation_.get());
-        effect_ = new krEffectSystem(krString::Format(u"FX\\%ls.xml", name), false);
+        effect_ = MakeWorldEntity(WorldEntityMakers().effect, krString::Format(u"FX\\%ls.xml", name), false);
         return;
     }
     staticModel_ = new krAdvancedMesh(this, krString::Format(u"%ls.KRM", base), krString(), 1);
@@ -89,27 +87,27 @@ template <class Part> void krDecoObject::Reclaim(Part*& part, int32_t& id, bool 
     id = 0;
 }
 
-ConnectionNetNode* krDecoObject::RouteNode(size_t i) const
+ConnectionNode* krDecoObject::RouteNode(size_t i) const
 {
-    if (!net || i >= route.size() || route[i] < 0 || size_t(route[i]) >= net->nodes.size()) return nullptr;
-    return &net->nodes[size_t(route[i])];
+    if (!net || i >= route.size() || route[i] < 0 || uint32_t(route[i]) >= net->Nodes.GetCount()) return nullptr;
+    return &net->Nodes[uint32_t(route[i])];
 }
 
 void krDecoObject::Reset(krDecoMotion& m) const
 {
     m.speed = 0.0f;
-    const ConnectionNetNode* start = RouteNode(0);
+    const ConnectionNode* start = RouteNode(0);
     m.target = start ? RouteNode(1) : nullptr;
     if (!m.target) return;
-    m.position = start->position;
-    const krVertex direction = (m.target->position - m.position).Normalized();
+    m.position = start->Position;
+    const krVertex direction = (m.target->Position - m.position).Normalized();
     m.orientation = OrientationOf(direction);
 }
 
 krMatrix33 krDecoObject::Advance(krDecoMotion& m, float dt, bool& wasReset) const
 {
     wasReset = false;
-    const krVertex toTarget = m.target->position - m.position;
+    const krVertex toTarget = m.target->Position - m.position;
     const float lengthSquared = krDot3(toTarget, toTarget);
     // No heading towards a node the object stands on: it keeps its orientation.
     if (lengthSquared > 0.0f && std::isfinite(lengthSquared))
@@ -123,11 +121,11 @@ krMatrix33 krDecoObject::Advance(krDecoMotion& m, float dt, bool& wasReset) cons
 
     const krVertex& h = GetLocalBox().halfExtents;
     const float radiusSquared = krDot3(h, h);
-    const krVertex away = m.position - m.target->position;
+    const krVertex away = m.position - m.target->Position;
     // A speed against squared lengths: a fast object turns early.
     if (std::max(2.0f * m.speed, radiusSquared) > krDot3(away, away))
     {
-        m.target = m.target->PickNextNode(true);
+        m.target = m.target->RandomLink();
         if (!m.target)
         {
             Reset(m);
@@ -236,8 +234,7 @@ void krDecoObject::OnRender(krRenderContext* render)
         if (mesh && (mesh->GetStyleMask(render->style) & render->passBit))
             animatedModel_->Draw(drawing_, render->pass, render->style);
     }
-    if (net && krVariables.Get(u"RenderPath").GetInt(0) != 0)
-        if (krVideo* video = krEngine::Global().GetVideo()) net->DebugDraw(*video);
+    if (net && krVariables.Get(u"RenderPath").GetInt(0) != 0) net->DebugDraw();
 }
 
 void krDecoObject::OnVisRender(krVisRenderData* request)
@@ -250,7 +247,7 @@ void krDecoObject::DrawProxyLap(const krVisRenderData& request)
     const uint32_t generator = GetRandomState();
     krDecoMotion lap;
     Reset(lap);
-    const ConnectionNetNode* firstTarget = lap.target;
+    const ConnectionNode* firstTarget = lap.target;
     krMatrix34 scale = krMatrix34::Identity;
     if (staticModel_)
     {

@@ -15,8 +15,8 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/root/krEntityMessages.h"
-#include "game/root/krVisibilityMessages.h"
+#include "game/base/krEntityMessages.h"
+#include "game/base/krVisibilityMessages.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,11 +25,10 @@
 class ConnectionNet;
 class krAdvancedMesh;
 class krAnimation;
-class krEffectSystem;
 class krGameLayer;
 class krShaderParams;
 class krSkeleton;
-struct ConnectionNetNode;
+struct ConnectionNode;
 
 // Where the object is on its way: all that its movement reads and writes.
 struct krDecoMotion
@@ -38,7 +37,7 @@ struct krDecoMotion
     krQuaternion orientation;
     float speed = 0.0f;
     // Null while the route does not name two nodes of the net.
-    ConnectionNetNode* target = nullptr;
+    ConnectionNode* target = nullptr;
 };
 
 class krDecoObject : public krMessageReceiver
@@ -83,7 +82,7 @@ public:
 
     krAdvancedMesh* GetStaticModel() const { return staticModel_; }
     krSkeleton* GetAnimatedModel() const { return animatedModel_.get(); }
-    krEffectSystem* GetEffect() const { return effect_; }
+    krMessageReceiver* GetEffect() const { return effect_; }
     krAnimation* GetAnimation() const { return animation_.get(); }
     const krMatrix34& GetDrawingMatrix() const { return drawing_; }
     // The model's local box; a zero box without mesh data.
@@ -98,7 +97,7 @@ public:
 
 private:
     // Entry i of the route as a node of the net; null outside it.
-    ConnectionNetNode* RouteNode(size_t i) const;
+    ConnectionNode* RouteNode(size_t i) const;
     krBox WorldBox(const krMatrix34& drawing) const;
     void RestartAnimation();
     // The part is this object's again: out of the scene when still there,
@@ -114,7 +113,7 @@ private:
     std::unique_ptr<krSkeleton> animatedModel_;
     krAdvancedMesh* staticModel_ = nullptr;
     int32_t staticModelId_ = 0;
-    krEffectSystem* effect_ = nullptr;
+    krMessageReceiver* effect_ = nullptr;
     int32_t effectId_ = 0;
     krShaderParams* worldParams_;
     krMatrix34 drawing_ = krMatrix34::Identity;

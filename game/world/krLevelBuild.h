@@ -41,5 +41,5 @@ void krBuildLevelRoutes(const krLevelBuild& build);
 // Centre and half extents, w included, as the world's records keep boxes.
 void krStoreLevelBox(const krBox& box, float bounds[8]);
 
-// The scene owns the entity when it takes it; a refused one is deleted.
-void krAddLevelEntity(krNetScene& scene, krMessageReceiver* entity);
+// The scene owns the entity when it takes it; a refused one is deleted (false).
+bool krAddLevelEntity(krNetScene& scene, krMessageReceiver* entity);

@@ -1,19 +1,23 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetSessionStandIn.h"
-#include "game/ai/krNavigationStandIn.h"
-#include "game/root/krGameLayer.h"
-#include "game/world/krEnvironmentStandIn.h"
 #include "game/world/krLevelBuild.h"
+#include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/level/krLevelObjectStandIn.h"
 #include "game/world/level/krLevelRules.h"
+#include "game/world/nets/krCarNet.h"
+#include "game/world/nets/krConnectionNet.h"
+#include "game/world/nets/krLevelNets.h"
+#include "game/world/nets/krRoadGraph.h"
+#include "game/world/objects/krLevelObjectStandIn.h"
 
 #include <memory>
 
-void krAddLevelEntity(krNetScene& scene, krMessageReceiver* entity)
+bool krAddLevelEntity(krNetScene& scene, krMessageReceiver* entity)
 {
-    if (scene.AddEntity(entity) == 0) delete entity;
+    if (scene.AddEntity(entity) != 0) return true;
+    delete entity;
+    return false;
 }
 
 void krBuildLevelFoliage(const krLevelBuild& build)
@@ -21,17 +25,21 @@ void krBuildLevelFoliage(const krLevelBuild& build)
     const bool debugFoliage = krVariables.Get(u"DebugFoliage").GetInt(0) != 0;
     for (const krLevelFoliage& record : build.data.foliage)
     {
-        auto foliage = std::make_unique<krFoliage>(build.layer, &build.world.params, record);
-        if (!debugFoliage) krAddLevelEntity(build.scene, foliage.release());
+        std::unique_ptr<krMessageReceiver> foliage{
+            MakeWorldEntity(WorldEntityMakers().foliage, build.layer, &build.world.params, record)};
+        if (foliage && !debugFoliage) krAddLevelEntity(build.scene, foliage.release());
     }
 }
 
 namespace
 {
-krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>& nodes, size_t maxLinks)
+// Made, placed in the scene, then filled; null when the scene refuses it.
+krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>& records, const krColor* colour)
 {
     auto* net = new krCarNet(build.data.worldBox, build.layer);
-    net->Load(nodes, maxLinks);
+    if (colour) net->Colour = *colour;
+    if (!krAddLevelEntity(build.scene, net)) return nullptr;
+    net->Load(records);
     return net;
 }
 } // namespace
@@ -39,18 +47,15 @@ krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>
 void krBuildLevelNets(const krLevelBuild& build)
 {
     auto* roads = new krRoadGraph(build.layer);
-    krAddLevelEntity(build.scene, roads);
-    roads->Load(build.data.roadGraph);
+    if (krAddLevelEntity(build.scene, roads)) roads->Load(build.data.roadGraph);
 
-    auto pair = std::make_unique<krCarNets>();
-    krCarNet* ai = AddCarNet(build, build.data.aiNet, krCarNet::kAILinks);
-    ai->SetDebugColor(krColor{1.0f, 0.0f, 0.0f, 1.0f});
-    krAddLevelEntity(build.scene, ai);
-    pair->nets[1] = ai;
-    krCarNet* traffic = AddCarNet(build, build.data.trafficNet, SIZE_MAX);
-    krAddLevelEntity(build.scene, traffic);
-    pair->nets[0] = traffic;
-    if (build.layer) build.layer->CarNets = std::move(pair);
+    // The traffic net keeps every link; only the AI's net is cut.
+    auto nets = std::make_unique<krLevelNets>();
+    static constexpr krColor kCarNetColour{1.0f, 0.0f, 0.0f, 1.0f};
+    nets->CarNet = AddCarNet(build, build.data.aiNet, &kCarNetColour);
+    if (nets->CarNet) nets->CarNet->CutLinks(krCarNet::kMostCarNetLinks);
+    nets->TrafficNet = AddCarNet(build, build.data.trafficNet, nullptr);
+    if (const auto& store = build.world.GetTargets().storeLevelNets) store(std::move(nets));
 }
 
 namespace
@@ -132,8 +137,8 @@ void krBuildLevelRoutes(const krLevelBuild& build)
 {
     auto* net = new ConnectionNet();
     net->Load(build.data.decoNet);
-    krAddLevelEntity(build.scene, net);
-    net->PrepareSteps();
+    // Without its net no route can be followed.
+    if (!krAddLevelEntity(build.scene, net)) return;
     const int32_t nodeCount = int32_t(build.data.decoNet.size());
     for (const krLevelRoute& route : build.data.routes)
     {

@@ -4,11 +4,11 @@
 #include "engine/runtime/krEngine.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldGeometry.h"
-#include "game/world/krWorldObjectAnimatorStandIn.h"
-#include "game/world/krWorldObjectStandIn.h"
-#include "game/world/krWorldRenderStandIn.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelRules.h"
+#include "game/world/objects/krWorldObjectAnimatorStandIn.h"
+#include "game/world/objects/krWorldObjectStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 #include <memory>
 

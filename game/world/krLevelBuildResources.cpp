@@ -6,9 +6,9 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/world/krLevelBuild.h"
-#include "game/world/krWorldRenderStandIn.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelRules.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 #include <algorithm>
 #include <cstring>

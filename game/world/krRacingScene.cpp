@@ -5,12 +5,12 @@
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "game/ai/krNavigationStandIn.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/root/krVisibilityMessages.h"
-#include "game/world/krVisCommands.h"
-#include "game/world/krVisibleSet.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/nets/krCarNet.h"
+#include "game/world/vis/krVisCommands.h"
+#include "game/world/vis/krVisibleSet.h"
 
 #include <algorithm>
 
@@ -251,8 +251,8 @@ std::vector<krVisLine> krRacingScene::GetDebugLines(const krVertex& camera) cons
     for (const krVisNode* seen : nearest->FindEntry(0).visibleNodes)
         if (const auto* sample = static_cast<const krVisSampleNode*>(seen))
             lines.push_back({sample->position, Above(sample->position, kSeenLineHeight), green});
-    for (const krCarNetNode* traffic : nearest->trafficNodes)
-        if (traffic) lines.push_back({traffic->position, Above(traffic->position, kSeenLineHeight), green});
+    for (const krNetNode* traffic : nearest->trafficNodes)
+        if (traffic) lines.push_back({traffic->Position, Above(traffic->Position, kSeenLineHeight), green});
     return lines;
 }
 

@@ -8,9 +8,9 @@
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/world/krVisProbe.h"
-#include "game/world/krVisSampleNode.h"
-#include "game/world/krVisSceneListener.h"
+#include "game/world/vis/krVisProbe.h"
+#include "game/world/vis/krVisSampleNode.h"
+#include "game/world/vis/krVisSceneListener.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,10 +2,10 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/root/krDamageMessages.h"
+#include "game/base/krDamageMessages.h"
 #include "game/world/krWorldGeometryView.h"
-#include "game/world/krWorldObjectStandIn.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldObjectStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 krWorldGeometry::krWorldGeometry(krGameLayer* layer, krWorldRender& render, krVideo* video,
                                  krPlayerCameraTest isPlayerCamera)

@@ -9,7 +9,7 @@
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldMath.h"
-#include "game/world/krWorldObjectStandIn.h"
+#include "game/world/objects/krWorldObjectStandIn.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,13 +6,10 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/camera/krCamera.h"
-#include "game/fx/krNewReflectionStandIn.h"
-#include "game/hud/krHUDStandIn.h"
 #include "game/world/krCameraConstants.h"
-#include "game/world/krLightingRenderersStandIn.h"
-#include "game/world/krNewLightingStandIn.h"
+#include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldGeometry.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 #include <memory>
 #include <utility>
@@ -45,6 +42,13 @@ template <class T, class... Args> T* AddEntity(krNetScene& scene, Args&&... args
 {
     T* entity = new T(std::forward<Args>(args)...);
     scene.AddEntity(entity);
+    return entity;
+}
+
+// A maker may make nothing.
+krMessageReceiver* AddMadeEntity(krNetScene& scene, krMessageReceiver* entity)
+{
+    if (entity) scene.AddEntity(entity);
     return entity;
 }
 } // namespace
@@ -89,12 +93,13 @@ void krWorldScene::CreateScene(bool noRender)
     scene.AddListener(racingScene);
     scene.AddEntity(racing.release());
     worldRender = AddEntity<krWorldRender>(scene, layer);
-    hud = AddEntity<krHUDStandIn>(scene);
+    const krWorldEntityMakers& makers = WorldEntityMakers();
+    hud = AddMadeEntity(scene, MakeWorldEntity(makers.hud));
     if (noRender) return;
-    AddEntity<krRenderUtils>(scene, layer, &params);
-    AddEntity<krAlphaBlend>(scene, &params);
-    AddEntity<krNewLighting>(scene, layer, &params);
-    AddEntity<krNewReflection>(scene, layer, &params);
+    AddMadeEntity(scene, MakeWorldEntity(makers.renderUtils, layer, &params));
+    AddMadeEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));
+    AddMadeEntity(scene, MakeWorldEntity(makers.lighting, layer, &params));
+    AddMadeEntity(scene, MakeWorldEntity(makers.reflection, layer, &params));
 }
 
 template <class Forward> void krWorldScene::RunQuery(krVisibleSet* set, Forward forward)

@@ -17,7 +17,6 @@
 #include <set>
 #include <vector>
 
-class krHUDStandIn;
 class krWorldGeometry;
 class krWorldObjectBase;
 class krWorldRender;
@@ -100,7 +99,7 @@ public:
     std::vector<krTramTrack> tramTracks;
     krWorldRender* worldRender = nullptr;
     std::vector<krWorldMarker> markers;
-    krHUDStandIn* hud = nullptr;
+    krMessageReceiver* hud = nullptr;
 
     // What the game settings files set on the world: name hashes of the
     // enabled world-object plug-in conditions, their chance, and shader name

@@ -2,12 +2,11 @@
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krResourceVideo.h"
-#include "game/root/krGameLayer.h"
 #include "game/world/krLevelBuild.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/level/krLevelObjectStandIn.h"
 #include "game/world/level/krLevelReader.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 
 namespace
 {
@@ -26,9 +25,12 @@ void krWorldScene::BuildSceneFromLevel()
     krNetScene* scene = targets_.gameScene ? *targets_.gameScene : nullptr;
     // Without a scene nothing could own what the level makes.
     if (!layer || !scene || !worldRender || !targets_.engine) return;
-    if (krVariables.Get(u"HUDMapEnabled").GetInt(0) != 0) krAddLevelEntity(*scene, new krHUDMap(layer));
+    if (krVariables.Get(u"HUDMapEnabled").GetInt(0) != 0)
+        if (krMessageReceiver* map = MakeWorldEntity(WorldEntityMakers().hudMap, layer))
+            krAddLevelEntity(*scene, map);
 
-    const std::unique_ptr<krLevelData> data = krReadLevelFile(layer->WorldFile);
+    const krString worldFile = targets_.worldFile ? targets_.worldFile() : krString();
+    const std::unique_ptr<krLevelData> data = krReadLevelFile(worldFile);
     if (!data) return;
     krStoreLevelBox(data->worldBox, worldBounds);
     const krVertex space[2] = {data->worldBox.center, data->worldBox.halfExtents};
@@ -45,6 +47,6 @@ void krWorldScene::BuildSceneFromLevel()
 
     if (!racingScene) return;
     racingScene->RegisterVisCommands();
-    const krString visFile = VisDataFile(layer->WorldFile);
+    const krString visFile = VisDataFile(worldFile);
     if (FileExists(visFile)) racingScene->LoadVisData(visFile.CStr());
 }

@@ -1,5 +1,5 @@
-#include "game/world/krWorldObjectStandIn.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/objects/krWorldObjectStandIn.h"
 
 #include <cmath>
 #include <new>

@@ -3,17 +3,19 @@
 // gravity, the world bounds, the main visible set, the game scene's set-up and
 // the fixed-step world clock. Each step runs the phases in a fixed order and
 // sends the phase messages through the game layer's listener lists.
+#include "engine/core/base/krString.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/world/krVisProbe.h"
-#include "game/world/krVisibleSet.h"
+#include "game/world/nets/krLevelNets.h"
+#include "game/world/vis/krVisProbe.h"
+#include "game/world/vis/krVisibleSet.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class krCamera;
 class krCarNet;
-class krCamera;
 class krEngine;
 class krGameLayer;
 class krListenerList;
@@ -46,6 +48,10 @@ struct krWorldStepTargets
     // recorder's clock, after the scheduler's tick.
     std::function<void(float stepLength)> advancePlayback;
     std::function<void(float stepLength)> advanceRecording;
+    // The level file the world is built from.
+    std::function<krString()> worldFile;
+    // Takes the level's car nets once the build has made them.
+    std::function<void(std::unique_ptr<krLevelNets> nets)> storeLevelNets;
     // The level's traffic net (the first of the car-net pair), once built.
     std::function<const krCarNet*()> trafficNet;
     // Whether a camera belongs to a local player slot; empty: none does.

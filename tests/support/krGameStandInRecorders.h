@@ -4,7 +4,7 @@
 // use them link the game.
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/krMissionStandIn.h"
-#include "game/root/krGameLayer.h"
+#include "game/root/layer/krGameLayer.h"
 #include "tests/support/krStandInRecorders.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
-// The video device over the headless graphics layer, keeping the debug lines it
-// is given instead of drawing them.
+// The video device over the headless graphics layer, keeping the debug lines
+// and the unindexed point lists it is given instead of drawing them.
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/video/d3d9/D3D9Video.h"
@@ -15,10 +15,22 @@ public:
     {
         lines.push_back({from, to, colour});
     }
+    void DrawUser(const krVertex* positions, krRange range, const krColor& colour, int32_t code) override
+    {
+        lists.push_back({std::vector<krVertex>(positions + range.first, positions + range.first + range.count),
+                         colour, code});
+    }
     struct Line
     {
         krVertex from, to;
         krColor colour;
     };
+    struct List
+    {
+        std::vector<krVertex> points;
+        krColor colour;
+        int32_t code = 0;
+    };
     std::vector<Line> lines;
+    std::vector<List> lists;
 };

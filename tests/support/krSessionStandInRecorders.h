@@ -7,7 +7,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/missions/krMissionSaveStandIn.h"
-#include "game/root/krGameStartCallsStandIn.h"
+#include "game/root/start/krGameStartCallsStandIn.h"
 #include "tests/support/krStandInRecorders.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "engine/core/base/krClassId.h"
 #include "game/world/level/krLevelRules.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -373,6 +374,45 @@ krLevelData CityGridLevel(int32_t blocks, uint32_t seed)
             level.markers.push_back(Marker(name.c_str(), corner, corner));
         }
     level.markers.push_back(Marker(u"START", {first, 0.0f, first + 50.0f}, {first, 0.0f, first + 60.0f}));
+    return level;
+}
+
+krLevelData NetLevel(NetShape shape)
+{
+    std::vector<krLevelCarNode> net;
+    switch (shape)
+    {
+    case NetShape::Ring:
+        for (int32_t i = 0; i < 16; ++i)
+        {
+            const float angle = float(i) * 6.2831853f / 16.0f;
+            net.push_back(
+                CarNode(i, {1000.0f * std::cos(angle), 0.0f, 1000.0f * std::sin(angle)}, (i + 1) % 16));
+        }
+        break;
+    case NetShape::Grid:
+        for (int32_t i = 0; i < 9; ++i)
+        {
+            net.push_back(CarNode(i, {float(i % 3) * 100.0f, 0.0f, float(i / 3) * 100.0f}, 0));
+            net.back().links.clear();
+            for (int32_t other : {i - 3, i + 3, i % 3 > 0 ? i - 1 : -1, i % 3 < 2 ? i + 1 : -1})
+                if (other >= 0 && other < 9) net.back().links.push_back(other);
+        }
+        break;
+    case NetShape::Star:
+        net.push_back(CarNode(0, {}, 1));
+        net[0].links.clear();
+        for (int32_t i = 1; i <= 8; ++i)
+        {
+            const float angle = float(i) * 6.2831853f / 8.0f;
+            net.push_back(CarNode(i, {50.0f * std::cos(angle), 0.0f, 50.0f * std::sin(angle)}, 0));
+            net[0].links.push_back(i);
+        }
+        break;
+    }
+    krLevelData level = GroundLevel();
+    level.aiNet = net;
+    level.trafficNet = net;
     return level;
 }
 

@@ -32,6 +32,18 @@ krLevelData CityLevel(int32_t nodeCount);
 // and a start marker on the first street.
 krLevelData CityGridLevel(int32_t blocks, uint32_t seed = 1);
 
+// The ground level with both car nets of one shape, every node a track node
+// and enabled: a ring of 16 nodes on a circle of radius 1000, each linked to
+// the next; a 3 x 3 grid of nodes 100 apart, each linked to its neighbours; a
+// star, one node linked to 8 around it (the AI's net keeps 5 of them).
+enum class NetShape
+{
+    Ring,
+    Grid,
+    Star,
+};
+krLevelData NetLevel(NetShape shape);
+
 // The level bytes of every level of the texture's one description, filled
 // with a pattern.
 void FillTextureLevels(krLevelTexture& texture);

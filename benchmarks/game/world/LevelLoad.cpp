@@ -4,9 +4,9 @@
 // per object (goal: at most 1.5).
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/runtime/krEngine.h"
-#include "game/root/krGameContext.h"
-#include "game/root/krGameLayer.h"
-#include "game/world/krWorldRenderStandIn.h"
+#include "game/root/context/krGameContext.h"
+#include "game/root/layer/krGameLayer.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"

@@ -54,6 +54,10 @@ function DemoFrames()
     -- The loaded level registered the collision view's commands: the faces
     -- view goes on and the collision statistics are printed.
     showcollisionfaces()
+    -- Its car nets registered theirs: the AI's net, a square loop, is painted
+    -- as a top view into "TrackImage.TGA" in the write folder.
+    paintnodes()
+    print("Demo: paintnodes() wrote TrackImage.TGA")
     DemoTexDump()
 end
 

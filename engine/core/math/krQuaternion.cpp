@@ -2,7 +2,6 @@
 
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/core/math/krMath.h"
-#include "engine/core/math/krRandom.h"
 
 #include <algorithm>
 #include <bit>
@@ -129,17 +128,4 @@ void krQuaternion::ToAxisAngle(float axis[3], float& angle) const
         angle -= TwoPi;
     while (angle < -Pi)
         angle += TwoPi;
-}
-
-void krQuaternion::Random(krQuaternion& out, float min, float max)
-{
-    out = Identity;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const float half = 0.5f * RandomFloat(min, max);
-        const float s = std::sin(half);
-        const krQuaternion turn{axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f,
-                                std::cos(half)};
-        out = turn * out;
-    }
 }

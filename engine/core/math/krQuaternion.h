@@ -39,10 +39,6 @@ struct krQuaternion
     // it is not a unit vector. Near-zero quaternions give angle 0 about z.
     void ToAxisAngle(float axis[3], float& angle) const;
 
-    // Three turns about X, then Y, then Z, each by an angle drawn from [min, max]
-    // in that order.
-    static void Random(krQuaternion& out, float min, float max);
-
     krQuaternion Conjugate() const { return {-x, -y, -z, w}; }
     // The Hamilton product: b is applied first, then a.
     friend krQuaternion operator*(const krQuaternion& a, const krQuaternion& b)

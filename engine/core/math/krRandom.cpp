@@ -43,3 +43,16 @@ krVertex RandomVector(float minLength, float maxLength)
     return {length * std::cos(azimuth) * sinPolar, length * std::sin(azimuth) * sinPolar,
             length * std::cos(polar), 0.0f};
 }
+
+void RandomRotation(krQuaternion& out, float min, float max)
+{
+    out = krQuaternion::Identity;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float half = 0.5f * RandomFloat(min, max);
+        const float s = std::sin(half);
+        const krQuaternion turn{axis == 0 ? s : 0.0f, axis == 1 ? s : 0.0f, axis == 2 ? s : 0.0f,
+                                std::cos(half)};
+        out = turn * out;
+    }
+}

@@ -2,6 +2,7 @@
 // The engine's random numbers. Each thread has its own generator; a new thread
 // starts from seed 1, and start-up seeds the main thread once. The sequence is
 // fixed by the rule below on every platform, so seeded runs replay exactly.
+#include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 
 #include <cstdint>
@@ -23,3 +24,7 @@ float RandomFloat(float a, float b);
 // A vector (w = 0) of length in [minLength, maxLength]. Azimuth and polar angle
 // are drawn uniformly, so directions gather toward the z poles.
 krVertex RandomVector(float minLength, float maxLength);
+
+// Three turns about X, then Y, then Z, each by an angle drawn from [min, max]
+// in that order.
+void RandomRotation(krQuaternion& out, float min, float max);

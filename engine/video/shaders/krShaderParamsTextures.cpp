@@ -1,8 +1,8 @@
 #include "engine/core/config/krResourceFactory.h"
-#include "engine/mesh/krMeshTextureSlot.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krDataFileNames.h"
+#include "engine/video/shaders/krMeshTextureSlot.h"
 #include "engine/video/shaders/krShaderParams.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // no more entries than the file has room for.
 #include "fuzz/support/FuzzCheck.h"
 #include "game/missions/krKeyTriggerStandIn.h"
-#include "game/root/krReplayFile.h"
-#include "game/root/krReplayFormat.h"
+#include "game/root/replay/krReplayFile.h"
+#include "game/root/replay/krReplayFormat.h"
 
 #include <span>
 

@@ -3,9 +3,9 @@
 // within it, append at most one player record, and call nothing but the
 // script's declared events.
 #include "engine/app/lua/krLuaHost.h"
-#include "fuzz/support/FuzzCheck.h"
-#include "game/root/krGameRoot.h"
 #include "engine/net/krNetSessionStandIn.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "game/root/context/krGameRoot.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // Seeds of SessionMessageFuzz: each message as a peer sends it, with the
 // picking byte in front.
 #include "fuzz/support/SeedFolder.h"
-#include "tests/game/root/krSessionPayloads.h"
+#include "tests/game/root/context/krSessionPayloads.h"
 
 #include <string>
 

@@ -53,27 +53,6 @@ krBox krLevelNodeBox(const krBox& meshBox, const krMatrix34& transform)
     return box;
 }
 
-krBox krLevelCarNetBox(const std::vector<krLevelCarNode>& nodes)
-{
-    krVertex low{1e13f, 1e13f, 1e13f};
-    krVertex high{-1e13f, -1e13f, -1e13f};
-    bool any = false;
-    for (const krLevelCarNode& node : nodes)
-    {
-        if (node.track == 0) continue;
-        any = true;
-        low = {std::min(low.x, node.position.x), std::min(low.y, node.position.y),
-               std::min(low.z, node.position.z)};
-        high = {std::max(high.x, node.position.x), std::max(high.y, node.position.y),
-                std::max(high.z, node.position.z)};
-    }
-    if (!any) return krBox{};
-    krBox box;
-    box.center = (low + high) * 0.5f;
-    box.halfExtents = high - box.center;
-    return box;
-}
-
 krLevelRouteCheck krCheckLevelRoute(const krLevelRoute& route, int32_t decoNodeCount)
 {
     if (route.nodes.size() < 3) return krLevelRouteCheck::TooShort;

@@ -25,10 +25,6 @@ int64_t krLevelTextureLevelBytes(const krTextureDesc& desc, int32_t level);
 // extents of the rotated box along the axes (w 0).
 krBox krLevelNodeBox(const krBox& meshBox, const krMatrix34& transform);
 
-// The box around the net's track nodes; a net without any gets the empty box at
-// the origin.
-krBox krLevelCarNetBox(const std::vector<krLevelCarNode>& nodes);
-
 enum class krLevelRouteCheck
 {
     Accepted,

@@ -7,10 +7,11 @@
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
-#include "game/ai/krNavigationStandIn.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/krEffectSystemStandIn.h"
+#include "game/world/nets/krConnectionNet.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/mesh/MeshWriter.h"
@@ -46,13 +47,13 @@ std::unique_ptr<ConnectionNet> Net(const std::vector<krVertex>& positions, const
                                    const std::vector<std::vector<int>>& links)
 {
     auto net = std::make_unique<ConnectionNet>();
-    net->nodes.resize(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i)
+    net->Nodes.Resize(uint32_t(positions.size()));
+    for (uint32_t i = 0; i < positions.size(); ++i)
     {
-        net->nodes[i].position = positions[i];
-        net->nodes[i].speed = speeds[i];
+        net->Nodes[i].Position = positions[i];
+        net->Nodes[i].Speed = speeds[i];
         for (int link : links[i])
-            net->nodes[i].links.push_back(&net->nodes[size_t(link)]);
+            net->Nodes[i].Links.push_back(&net->Nodes[uint32_t(link)]);
     }
     return net;
 }
@@ -108,8 +109,9 @@ TEST_F(krDecoObjectTest, TheAnimationFileChoosesTheSkinnedModelAndItsEffect)
     ASSERT_NE(animated.GetAnimatedModel(), nullptr);
     EXPECT_FALSE(animated.GetAnimatedModel()->GetRootMotionFlag());
     ASSERT_NE(animated.GetEffect(), nullptr);
-    EXPECT_EQ(animated.GetEffect()->GetFileName().View(), u"FX\\B.xml");
-    EXPECT_FALSE(animated.GetEffect()->GetLoadFlag());
+    const auto& effect = static_cast<const krEffectSystem&>(*animated.GetEffect());
+    EXPECT_EQ(effect.GetFileName().View(), u"FX\\B.xml");
+    EXPECT_FALSE(effect.GetLoadFlag());
     EXPECT_TRUE(animated.HandlesMessage(krPreRender::ClassId));
     EXPECT_TRUE(animated.HandlesMessage(krOcclusionData::ClassId));
     krRenderPhaseData phase{};
@@ -162,7 +164,7 @@ TEST_F(krDecoObjectTest, AFastObjectArrivesFromFurtherAway)
         deco->motion.speed = speed;
         Update(*deco, 0.001f);
         // d² is just under 16: 2 × 10 exceeds it, 2 × 1 does not.
-        EXPECT_EQ(deco->motion.target, speed > 5.0f ? &net->nodes[2] : &net->nodes[1]) << speed;
+        EXPECT_EQ(deco->motion.target, speed > 5.0f ? &net->Nodes[2] : &net->Nodes[1]) << speed;
     }
 }
 
@@ -176,7 +178,7 @@ TEST_F(krDecoObjectTest, ArrivalTakesTheLinkTheGeneratorDraws)
     SeedRandom(1);
     Update(*deco, 0.001f);
     // The first draw of seed 1 is 41: 41 % 3 = 2.
-    EXPECT_EQ(deco->motion.target, &net->nodes[4]);
+    EXPECT_EQ(deco->motion.target, &net->Nodes[4]);
 }
 
 TEST_F(krDecoObjectTest, TheModelBoxWidensTheArrival)
@@ -190,7 +192,7 @@ TEST_F(krDecoObjectTest, TheModelBoxWidensTheArrival)
     deco.OnGameReset();
     deco.motion.position = {0, 0, -1.7f};
     Update(deco, 0.001f);
-    EXPECT_EQ(deco.motion.target, &net->nodes[2]) << "d² 2.89 under r² 3";
+    EXPECT_EQ(deco.motion.target, &net->Nodes[2]) << "d² 2.89 under r² 3";
 }
 
 TEST_F(krDecoObjectTest, ADeadEndSendsTheObjectBackAndLaterRouteEntriesDoNotCount)
@@ -201,7 +203,7 @@ TEST_F(krDecoObjectTest, ADeadEndSendsTheObjectBackAndLaterRouteEntriesDoNotCoun
         auto deco = Deco(*net, {0, 1, third});
         deco->motion.speed = 5.0f;
         Update(*deco, 0.1f);
-        EXPECT_EQ(deco->motion.target, &net->nodes[1]);
+        EXPECT_EQ(deco->motion.target, &net->Nodes[1]);
         EXPECT_FLOAT_EQ(deco->motion.position.z, 0.0f) << "back at the start";
         EXPECT_FLOAT_EQ(deco->motion.speed, 1.5f) << "from 0 towards 6 by 0.25";
     }
@@ -319,6 +321,7 @@ TEST_F(krDecoObjectTest, RenderPathDrawsTheWholeNetForEveryObject)
     const auto linesDrawn = [&]
     {
         video.lines.clear();
+        video.lists.clear();
         krSendMessage<krRender>(*first, render);
         krSendMessage<krRender>(*second, render);
         return video.lines.size();
@@ -328,9 +331,13 @@ TEST_F(krDecoObjectTest, RenderPathDrawsTheWholeNetForEveryObject)
     krVariables.Set(krString(u"RenderPath"), krString(u"0"));
     EXPECT_EQ(linesDrawn(), 0u);
     krVariables.Set(krString(u"RenderPath"), krString(u"2"));
-    EXPECT_EQ(linesDrawn(), 6u) << "the net's three links, once per object";
+    EXPECT_EQ(linesDrawn(), 6u) << "the markers of the net's three nodes, once per object";
     EXPECT_EQ(video.lines[1].from.z, 5.0f);
-    EXPECT_EQ(video.lines[1].to.x, 5.0f);
+    EXPECT_EQ(video.lines[1].to.y, 20.0f);
+    ASSERT_EQ(video.lists.size(), 2u);
+    EXPECT_EQ(video.lists[0].points.size(), 12u) << "each marker again and the three links";
+    EXPECT_EQ(video.lists[0].points[3].x, 0.0f);
+    EXPECT_EQ(video.lists[0].points[3].z, 5.0f) << "the first link";
     krVariables.Set(krString(u"RenderPath"), krString(u"0"));
     krEngine::Global().ReleaseDevices();
 }
@@ -352,7 +359,7 @@ TEST_F(krDecoObjectTest, ModelAndEffectJoinTheSceneAndGoWithTheObject)
         EXPECT_EQ(scene.GetEntityCount(), 4);
         EXPECT_EQ(plain->GetStaticModel()->GetOwnerScene(), &scene);
         Update(*animated, 0.1f);
-        EXPECT_EQ(animated->GetEffect()->orientationUpdates, 1);
+        EXPECT_EQ(static_cast<krEffectSystem*>(animated->GetEffect())->orientationUpdates, 1);
         scene.DeleteEntity(animated, false);
         EXPECT_EQ(scene.GetEntityCount(), 2) << "the effect went with its object";
         // The teardown deletes the model before the object hears of it.

@@ -2,18 +2,20 @@
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "game/ai/krNavigationStandIn.h"
-#include "game/root/krDamageMessages.h"
+#include "game/base/krDamageMessages.h"
+#include "game/fx/krEnvironmentStandIn.h"
 #include "game/world/krAmbientSound.h"
 #include "game/world/krDecoObject.h"
-#include "game/world/krEnvironmentStandIn.h"
 #include "game/world/krWorldGeometry.h"
 #include "game/world/krWorldGeometryView.h"
-#include "game/world/krWorldObjectAnimatorStandIn.h"
-#include "game/world/krWorldObjectStandIn.h"
-#include "game/world/krWorldRenderStandIn.h"
-#include "game/world/level/krLevelObjectStandIn.h"
-#include "tests/game/root/krGameLayerTestRig.h"
+#include "game/world/nets/krCarNet.h"
+#include "game/world/nets/krConnectionNet.h"
+#include "game/world/nets/krRoadGraph.h"
+#include "game/world/objects/krLevelObjectStandIn.h"
+#include "game/world/objects/krWorldObjectAnimatorStandIn.h"
+#include "game/world/objects/krWorldObjectStandIn.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
+#include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/level/LevelFixtures.h"
@@ -177,14 +179,15 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     EXPECT_EQ(world.mainVisibleSet.grid.columns.GetCount(), 1u);
 
     // Graphs, foliage, markers, tracks and one five-car tram.
-    ASSERT_NE(level.rig.layer->CarNets, nullptr);
-    krCarNet* ai = level.rig.layer->CarNets->nets[1];
+    ASSERT_NE(level.rig.layer->LevelNets, nullptr);
+    krCarNet* ai = level.rig.layer->LevelNets->CarNet;
     ASSERT_NE(ai, nullptr);
-    EXPECT_EQ(ai->debugColor.r, 1.0f);
-    EXPECT_EQ(ai->debugColor.g, 0.0f);
-    EXPECT_NE(level.rig.layer->CarNets->nets[0], nullptr);
-    EXPECT_EQ(level.Entities<krRoadGraph>()[0]->nodes.size(), 3u);
-    EXPECT_TRUE(level.Entities<ConnectionNet>()[0]->stepsPrepared);
+    EXPECT_EQ(ai->Colour.r, 1.0f);
+    EXPECT_EQ(ai->Colour.g, 0.0f);
+    ASSERT_NE(level.rig.layer->LevelNets->TrafficNet, nullptr);
+    EXPECT_EQ(level.rig.layer->LevelNets->TrafficNet->Colour.g, 1.0f);
+    EXPECT_EQ(level.Entities<krRoadGraph>()[0]->Nodes.GetCount(), 3u);
+    EXPECT_EQ(level.Entities<ConnectionNet>()[0]->Nodes.GetCount(), 4u);
     EXPECT_EQ(level.Entities<krFoliage>().size(), 1u);
     ASSERT_EQ(world.markers.size(), 2u);
     EXPECT_EQ(world.markers[1].name.ToUtf8(), "CAM1");
@@ -234,7 +237,7 @@ TEST(LevelBuild, AFileThatFailsLeavesTheSetUp)
         EXPECT_TRUE(level.rig.layer->IsLoaded());
         EXPECT_TRUE(level.Render().nodes.empty());
         EXPECT_EQ(level.World().worldGeometry, nullptr);
-        EXPECT_EQ(level.rig.layer->CarNets, nullptr);
+        EXPECT_EQ(level.rig.layer->LevelNets, nullptr);
         EXPECT_EQ(level.rig.console.Count(u"broken level file"), 1);
     }
 }
@@ -243,10 +246,20 @@ TEST(LevelBuild, AnEmptyLevelStillMakesTheGraphs)
 {
     const LevelRig level(levelfile::MinimalLevel());
     EXPECT_NE(level.World().worldGeometry, nullptr);
-    ASSERT_NE(level.rig.layer->CarNets, nullptr);
-    EXPECT_EQ(level.rig.layer->CarNets->nets[0]->nodes.size(), 2u);
+    ASSERT_NE(level.rig.layer->LevelNets, nullptr);
+    EXPECT_EQ(level.rig.layer->LevelNets->TrafficNet->Nodes.GetCount(), 2u);
+    EXPECT_EQ(level.rig.layer->LevelNets->CarNet->Nodes.GetCount(), 2u);
     EXPECT_EQ(level.Entities<krRoadGraph>().size(), 1u);
     EXPECT_EQ(level.Entities<ConnectionNet>().size(), 1u);
+    // The nets of a layer bring their debug commands.
+    lua_State* state = level.rig.host.GetState();
+    for (const char* command :
+         {"shownodes", "paintnodes", "showroad", "animategrow", "animateweight", "calcpath"})
+    {
+        lua_getglobal(state, command);
+        EXPECT_TRUE(lua_isfunction(state, -1)) << command;
+        lua_pop(state, 1);
+    }
 }
 
 TEST(LevelBuild, TramTracksJoinBelowASquaredGapOfTen)

@@ -1,9 +1,9 @@
 #include "game/world/krRacingScene.h"
 #include "engine/core/config/krVariables.h"
-#include "game/ai/krNavigationStandIn.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/root/krVisibilityMessages.h"
-#include "game/world/krVisibleSet.h"
+#include "game/world/nets/krCarNet.h"
+#include "game/world/vis/krVisibleSet.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>
@@ -282,9 +282,9 @@ TEST(krRacingScene, TheDebugViewMarksTheNearestNodeAndWhatItSees)
     krVisSampleNode& off = AddNode(scene, {0, 0, 0, 0}, 0);
     near.entries.push_back({0, {}, {&off, nullptr}});
     auto net = std::make_unique<krCarNet>(krBox{}, nullptr);
-    net->nodes.resize(1);
-    net->nodes[0].position = {7, 0, 0, 0};
-    near.trafficNodes = {&net->nodes[0], nullptr};
+    net->Nodes.Resize(1);
+    net->Nodes[0].Position = {7, 0, 0, 0};
+    near.trafficNodes = {&net->Nodes[0], nullptr};
 
     const std::vector<krVisLine> lines = scene.GetDebugLines({});
     ASSERT_EQ(lines.size(), 5u);

@@ -1,10 +1,15 @@
 // The level reader over one in-memory file: whatever the input, a level it
 // accepts names only entries of its own tables, and written again it gives the
 // bytes it was read from (the reader reads nothing after the last section).
+// The nets are built from it as the level build does, searched and painted.
 #include "engine/core/io/krMemoryStream.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/world/level/krLevelReader.h"
 #include "game/world/level/krLevelRules.h"
+#include "game/world/nets/krCarNet.h"
+#include "game/world/nets/krConnectionNet.h"
+#include "game/world/nets/krRoadGraph.h"
+#include "game/world/nets/krTrackImage.h"
 #include "tools/level/LevelWriter.h"
 
 #include <algorithm>
@@ -75,6 +80,59 @@ void CheckTables(const krLevelData& level)
                 FUZZ_CHECK(Inside(node, level.decoNet.size()));
 }
 
+template <class Node> bool LinksInside(const krArray<Node>& nodes)
+{
+    for (const Node& node : nodes)
+        for (const Node* link : node.Links)
+            if (link < nodes.GetData() || link >= nodes.GetData() + nodes.GetCount()) return false;
+    return true;
+}
+
+void CheckCarNet(krCarNet& net, size_t records)
+{
+    // A record without nodes gives the two placeholders.
+    FUZZ_CHECK(net.Nodes.GetCount() == (records == 0 ? 2 : records));
+    FUZZ_CHECK(LinksInside(net.Nodes));
+    for (krNetNode& node : net.Nodes)
+    {
+        FUZZ_CHECK(net.GetNodeIndex(&node) >= 0);
+        const krNetNode* towards = node.GetLinkTowards(node.Position);
+        FUZZ_CHECK(node.Links.empty() ? towards == nullptr : net.GetNodeIndex(towards) >= 0);
+        FUZZ_CHECK(net.GetNodeIndex(node.PickRandomLinkExcept(&node)) >= 0);
+        FUZZ_CHECK(Inside(net.FindNearestNode(node.Position), net.Nodes.GetCount()));
+        FUZZ_CHECK(Inside(net.FindNearestEnabledNode(node.Position), net.Nodes.GetCount()));
+    }
+    const krNetNode* from = nullptr;
+    const krNetNode* to = nullptr;
+    const float t = net.FindNearestSegment(net.Centre, from, to);
+    FUZZ_CHECK(!(t < 0.0f) && !(t > 1.0f));
+}
+
+void CheckNets(const krLevelData& level)
+{
+    krCarNet ai(level.worldBox, nullptr);
+    ai.Load(level.aiNet);
+    ai.CutLinks(krCarNet::kMostCarNetLinks);
+    CheckCarNet(ai, level.aiNet.size());
+    for (const krNetNode& node : ai.Nodes)
+        FUZZ_CHECK(node.Links.size() <= krCarNet::kMostCarNetLinks);
+    krCarNet traffic(level.worldBox, nullptr);
+    traffic.Load(level.trafficNet);
+    CheckCarNet(traffic, level.trafficNet.size());
+    const krTrackImage image = krPaintTrackImage(ai);
+    FUZZ_CHECK(image.width >= 1 && image.width <= 2047 && image.height >= 1 && image.height <= 2047);
+    FUZZ_CHECK(image.pixels.size() == size_t(image.width) * size_t(image.height));
+
+    krRoadGraph roads(nullptr);
+    roads.Load(level.roadGraph);
+    FUZZ_CHECK(roads.Nodes.GetCount() == level.roadGraph.size() && LinksInside(roads.Nodes));
+    ConnectionNet decorations;
+    decorations.Load(level.decoNet);
+    FUZZ_CHECK(decorations.Nodes.GetCount() == level.decoNet.size() && LinksInside(decorations.Nodes));
+    for (const ConnectionNode& node : decorations.Nodes)
+        FUZZ_CHECK(node.Links.empty() == (node.RandomLink() == nullptr));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::unique_ptr<krLevelData> level = krReadLevel(stream, krString(u"Fuzz.KRW"));
     if (!level) return 0;
     CheckTables(*level);
+    CheckNets(*level);
     const std::vector<uint8_t> written = levelfile::WriteLevel(*level).bytes;
     FUZZ_CHECK(written.size() <= size && std::equal(written.begin(), written.end(), data));
     return 0;

@@ -1,5 +1,6 @@
-// Seeds of the level reader: the empty, ground, demo and all-sections levels
-// and a small city.
+// Seeds of the level reader: the empty (its nets too), ground, demo and
+// all-sections levels, a small city, and nets of a ring, a grid and an 8-link
+// node.
 #include "fuzz/support/SeedFolder.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
@@ -12,5 +13,8 @@ int main(int argc, char** argv)
     seeds.Add("demo.KRW", levelfile::WriteLevel(levelfile::DemoLevel()).bytes);
     seeds.Add("all-sections.KRW", levelfile::WriteLevel(levelfile::AllSectionsLevel()).bytes);
     seeds.Add("city-40.KRW", levelfile::WriteLevel(levelfile::CityLevel(40)).bytes);
+    seeds.Add("net-ring.KRW", levelfile::WriteLevel(levelfile::NetLevel(levelfile::NetShape::Ring)).bytes);
+    seeds.Add("net-grid.KRW", levelfile::WriteLevel(levelfile::NetLevel(levelfile::NetShape::Grid)).bytes);
+    seeds.Add("net-star.KRW", levelfile::WriteLevel(levelfile::NetLevel(levelfile::NetShape::Star)).bytes);
     return 0;
 }

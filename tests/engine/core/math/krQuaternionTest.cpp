@@ -164,21 +164,21 @@ TEST(krQuaternionToAxisAngle, WorkedCasesAndWraps)
 TEST(krQuaternionRandom, TurnsAboutXThenYThenZ)
 {
     krQuaternion out{9, 9, 9, 9};
-    krQuaternion::Random(out, 0.0f, 0.0f);
+    RandomRotation(out, 0.0f, 0.0f);
     ExpectNear(out, 0, 0, 0, 1, 0.0f);
 
     const float phi = 0.8f;
     const float s = std::sin(phi / 2), c = std::cos(phi / 2);
     const krQuaternion expected =
         krQuaternion{0, 0, s, c} * krQuaternion{0, s, 0, c} * krQuaternion{s, 0, 0, c};
-    krQuaternion::Random(out, phi, phi);
+    RandomRotation(out, phi, phi);
     ExpectNear(out, expected.x, expected.y, expected.z, expected.w);
 
     // Three draws per call, in the order X, Y, Z.
     SeedRandom(5);
     const float a = RandomFloat(-1, 1), b = RandomFloat(-1, 1), d = RandomFloat(-1, 1);
     SeedRandom(5);
-    krQuaternion::Random(out, -1, 1);
+    RandomRotation(out, -1, 1);
     const auto turn = [](float angle, int axis)
     {
         const float sa = std::sin(angle / 2);

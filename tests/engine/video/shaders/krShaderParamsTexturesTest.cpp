@@ -1,6 +1,6 @@
 #include "engine/core/config/krResourceFactory.h"
-#include "engine/mesh/krMeshTextureSlot.h"
 #include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krMeshTextureSlot.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "tests/engine/video/shaders/krShaderTestFiles.h"
 #include "tests/engine/video/shaders/krTestTexture.h"

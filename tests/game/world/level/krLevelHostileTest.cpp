@@ -1,5 +1,7 @@
 // Damaged level files, one table: every one is refused with one console line
 // that names the file, and nothing is made of it.
+#include "game/world/nets/krCarNet.h"
+#include "game/world/nets/krTrackImage.h"
 #include "tests/game/world/level/krLevelTestSupport.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tools/level/LevelFixtures.h"
@@ -85,6 +87,18 @@ std::vector<HostileCase> HostileCases()
         cases.push_back({"world box half extent negative", PatchFloat(demo.bytes, 20 + 4 * component, -1.0f)});
         cases.push_back({"world box centre infinite", PatchFloat(demo.bytes, 4 + 4 * component, infinity)});
     }
+    // The graphs: besides the counts of -1 and 0x7FFFFFFF and the links one
+    // past the end above, links to -1 and nodes that claim 1,000 links.
+    for (const levelfile::Field& field : all.fields)
+    {
+        const bool link = field.name.find(" link ") != std::string::npos;
+        const bool links =
+            field.name.size() > 6 && field.name.compare(field.name.size() - 6, 6, " links") == 0;
+        if (field.kind == levelfile::FieldKind::Index && link)
+            cases.push_back({field.name + " = -1", levelfile::PatchInt32(all.bytes, field.offset, -1)});
+        if (field.kind == levelfile::FieldKind::Count && links)
+            cases.push_back({field.name + " = 1000", levelfile::PatchInt32(all.bytes, field.offset, 1000)});
+    }
     // Foliage maps whose byte count overflows 32 bits, and 64.
     for (const levelfile::Field& field : all.fields)
         if (field.name == "foliage width")
@@ -106,12 +120,55 @@ TEST(krLevelHostile, EveryDamagedFileIsRefusedWithOneLine)
                                       levelfile::FieldKind::Parent, levelfile::FieldKind::LevelSize})
         EXPECT_TRUE(std::any_of(all.fields.begin(), all.fields.end(),
                                 [kind](const levelfile::Field& field) { return field.kind == kind; }));
+    const auto netRows = std::count_if(cases.begin(), cases.end(),
+                                       [](const HostileCase& hostile)
+                                       { return hostile.name.find("car net") != std::string::npos; });
+    EXPECT_GE(netRows, 16) << "counts, link counts and links of both car nets";
     for (const HostileCase& hostile : cases)
     {
         ConsoleCapture console;
         EXPECT_FALSE(ReadLevelBytes(hostile.bytes)) << hostile.name;
         ASSERT_EQ(console.Lines().size(), 1u) << hostile.name;
         EXPECT_EQ(console.Count(u"Maps\\Test.KRW: broken level file, section "), 1) << hostile.name;
+    }
+}
+
+// Nets that are well formed but odd are read, and the nets built from them
+// answer their searches and paint their image without harm: a node with
+// 1,008 links, positions that are no numbers or infinite.
+TEST(krLevelHostile, OddNetsAreReadAndBuiltSafely)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    krLevelData level = levelfile::NetLevel(levelfile::NetShape::Star);
+    for (int32_t i = 0; i < 1000; ++i)
+        level.aiNet[0].links.push_back(1 + i % 8);
+    level.trafficNet = level.aiNet;
+    level.aiNet[3].position = {nan, 0.0f, nan};
+    level.trafficNet[2].position.x = infinity;
+    ConsoleCapture console;
+    const std::unique_ptr<krLevelData> read = ReadLevelBytes(levelfile::WriteLevel(level).bytes);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(console.Lines().empty());
+
+    krCarNet ai(read->worldBox, nullptr);
+    ai.Load(read->aiNet);
+    ai.CutLinks(krCarNet::kMostCarNetLinks);
+    EXPECT_EQ(ai.Nodes[0].Links.size(), 5u);
+    krCarNet traffic(read->worldBox, nullptr);
+    traffic.Load(read->trafficNet);
+    EXPECT_EQ(traffic.Nodes[0].Links.size(), 1008u);
+    for (krCarNet* net : {&ai, &traffic})
+    {
+        EXPECT_EQ(net->FindNearestNode({49.0f, 0.0f, 0.0f}), 8);
+        EXPECT_EQ(net->FindNearestEnabledNode({nan, nan, nan}), 0);
+        const krNetNode* from = nullptr;
+        const krNetNode* to = nullptr;
+        const float t = net->FindNearestSegment({1.0f, 0.0f, 0.0f}, from, to);
+        EXPECT_TRUE(t >= 0.0f && t <= 1.0f);
+        EXPECT_NE(net->Nodes[0].GetLinkTowards({1.0f, 0.0f, 0.0f}), nullptr);
+        const krTrackImage image = krPaintTrackImage(*net);
+        EXPECT_EQ(image.pixels.size(), size_t(image.width) * size_t(image.height));
     }
 }
 

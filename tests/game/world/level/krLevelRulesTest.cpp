@@ -23,25 +23,6 @@ TEST(krLevelRules, RoutesMustStayInsideTheDecorationNet)
     EXPECT_EQ(krLevelRouteName(26).View(), u"[");
 }
 
-TEST(krLevelRules, CarNetBoxSpansTrackNodesOrIsEmpty)
-{
-    std::vector<krLevelCarNode> net(3);
-    net[0].position = {-4.0f, 1.0f, 2.0f};
-    net[1].position = {6.0f, 3.0f, -8.0f};
-    net[2].position = {100.0f, 100.0f, 100.0f};
-    krBox none = krLevelCarNetBox(net);
-    EXPECT_EQ(none.center.x, 0.0f);
-    EXPECT_EQ(none.halfExtents.x, 0.0f);
-    EXPECT_EQ(none.halfExtents.z, 0.0f);
-    net[0].track = net[1].track = 1;
-    const krBox box = krLevelCarNetBox(net);
-    EXPECT_FLOAT_EQ(box.center.x, 1.0f);
-    EXPECT_FLOAT_EQ(box.center.z, -3.0f);
-    EXPECT_FLOAT_EQ(box.halfExtents.x, 5.0f);
-    EXPECT_FLOAT_EQ(box.halfExtents.y, 1.0f);
-    EXPECT_EQ(box.halfExtents.w, 0.0f);
-}
-
 TEST(krLevelRules, MarkerKindsAndAmbientNames)
 {
     using Kind = krLevelMarkerKind;

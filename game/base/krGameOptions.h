@@ -1,0 +1,25 @@
+#pragma once
+// The kinds of game and the options a game start chooses; every rung of the
+// game reads them through the running game.
+#include <cstdint>
+
+enum krGameType : int32_t
+{
+    krGameTypeNone = 0,
+    krGameTypeRace = 1,
+    krGameTypeStuntman = 2,
+    krGameTypeBigbattle = 3,
+    krGameTypeBattle = 4,
+    krGameTypeMonsterTrucks = 5,
+    krGameTypeSpeed = 6,
+    krGameTypeNightshift = 7,
+    krGameTypeOffroad = 8,
+};
+
+// Set by the game start commands.
+struct krGameOptions
+{
+    int32_t gameType = krGameTypeNone;
+    bool boostHealing = false;
+    float damageMultiplier = 0.0f;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// What the rungs of the game below the root reach of the running game: the
+// local players of its layer, its physics world and world parameters, the
+// level's car nets, its session scene, the options it was started with and the
+// session's questions.
+// The game root implements it and sets it at start-up; without a game (or
+// before the root sets it) every question has the answer of no game: null,
+// false, -1.
+#include <cstdint>
+
+class krEntityCamera;
+class krMessageReceiver;
+class krNetScene;
+class krPhysicsWorld;
+class krShaderParams;
+struct krGameOptions;
+struct krLevelNets;
+struct krVertex;
+
+// The squared distance to the nearest player camera when there is none.
+inline constexpr float kNoCameraDistanceSquared = 1e21f;
+
+class krRunningGame
+{
+public:
+    virtual ~krRunningGame() = default;
+
+    // The local player slots; a slot out of range answers null or -1.
+    virtual bool IsPlayerCar(int32_t entityId) const = 0;
+    virtual krMessageReceiver* GetPlayerCar(int32_t slot) const = 0;
+    virtual krMessageReceiver* GetPlayerDriver(int32_t slot) const = 0;
+    virtual krEntityCamera* GetPlayerCamera(int32_t slot) const = 0;
+    virtual int32_t FindPlayerByCar(int32_t entityId) const = 0;
+    // The root of kNoCameraDistanceSquared when no slot has a camera.
+    virtual float DistanceToNearestPlayerCamera(const krVertex& point) const = 0;
+
+    virtual krPhysicsWorld* GetPhysicsWorld() const = 0;
+    virtual krShaderParams* GetWorldParams() const = 0;
+    virtual krNetScene* GetScene() const = 0;
+    // The loaded level's car nets; null without a level.
+    virtual krLevelNets* GetLevelNets() const = 0;
+    // Null without a game.
+    virtual const krGameOptions* GetGameOptions() const = 0;
+
+    virtual bool IsSinglePlayer() const = 0;
+    // This peer runs the mission.
+    virtual bool OwnsGame() const = 0;
+    virtual bool IsClient() const = 0;
+    virtual bool IsServer() const = 0;
+};
+
+// The running game as set, else one that answers as no game does.
+krRunningGame& RunningGame();
+// Returns the one it replaces (null when none was set).
+krRunningGame* SetRunningGame(krRunningGame* game);

@@ -1,0 +1,24 @@
+#include "game/fx/krFxWorldMakers.h"
+
+#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/krEnvironmentStandIn.h"
+#include "game/fx/krLightingRenderersStandIn.h"
+#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/krNewReflectionStandIn.h"
+#include "game/world/krWorldEntityMakers.h"
+
+void RegisterFxWorldMakers()
+{
+    krWorldEntityMakers& makers = WorldEntityMakers();
+    makers.renderUtils = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
+    { return new krRenderUtils(layer, params); };
+    makers.alphaBlend = [](krShaderParams* params) -> krMessageReceiver* { return new krAlphaBlend(params); };
+    makers.lighting = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
+    { return new krNewLighting(layer, params); };
+    makers.reflection = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
+    { return new krNewReflection(layer, params); };
+    makers.foliage = [](krGameLayer* layer, krShaderParams* params, const krLevelFoliage& record) -> krMessageReceiver*
+    { return new krFoliage(layer, params, record); };
+    makers.effect = [](const krString& fileName, bool loadFlag) -> krMessageReceiver*
+    { return new krEffectSystem(fileName, loadFlag); };
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Lets the world make the HUD and its map.
+void RegisterHudWorldMakers();

@@ -1,0 +1,141 @@
+#pragma once
+// The game session: the session scene that holds the mission's objects, the
+// game layer that runs the level, the connections of a direct multiplayer
+// session with their networked scenes, the players of the session and the
+// options chosen for it. It turns a mission name into a running level. The one
+// live instance is the game root, which derives from it; the context itself
+// handles no message. Main thread only.
+#include "engine/core/base/krClass.h"
+#include "engine/core/base/krString.h"
+#include "game/base/krGameOptions.h"
+#include "game/base/krPlayerSetup.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class krDecalRenderer;
+class krEngine;
+class krFastTableFS;
+class krGameLayer;
+class krLoadScreen;
+class krNetClientConnection;
+class krNetClientScene;
+class krNetConnectionManager;
+class krNetScene;
+class krReplay;
+class krReplayRecorder;
+
+class krGameContext : public krMessageReceiver
+{
+    KR_CLASS(krGameContext, krMessageReceiver)
+public:
+    // Mission objects take ids from here; objects made later by the host (or a
+    // single-player game) and by clients from the two after, so they never meet.
+    static constexpr uint32_t kFirstMissionId = 0x10000;
+    static constexpr uint32_t kFirstHostId = 0x20000;
+    static constexpr uint32_t kFirstClientId = 0x40000;
+    static constexpr uint32_t kFirstRestartId = 3;
+
+    // The engine whose devices, processes and frame timer the loads use.
+    explicit krGameContext(krEngine& engine);
+    krGameContext();
+    ~krGameContext() override;
+
+    // Builds the session scenes for the connections held; the scenes they
+    // replace are freed once the new ones exist.
+    virtual void CreateNetSessions();
+    virtual void PollNetwork(float dt, bool flag);
+    // Once per frame: carries out a requested deferred load.
+    virtual void ProcessPendingLoad(float dt);
+    // Releases the replay player and recorder.
+    virtual void ReleaseReplay();
+    virtual krNetScene* GetScene();
+
+    // LoadLevel, then the level start; true when the mission was read now
+    // (false both for a failed load and when the loading screen took over).
+    bool StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild);
+    // The ids of the mission's root objects; empty when the mission was not
+    // read in this call (it does not exist, or the loading screen will read it).
+    std::vector<int32_t> LoadLevel(const krString& missionPath, bool restart, bool rename, bool rebuild);
+    // A level made of several mission scripts; an empty list loads nothing.
+    void LoadMissionList(const std::vector<krString>& missionPaths, bool restart, bool rename, bool rebuild);
+    // The second half of a load: player slots, the mission's start, the level's
+    // script and its first update. Nothing for an empty list.
+    void LoadFoliageAndMenuScript(std::vector<int32_t> rootIds);
+    // Reads the world's, the mission's and the game type's settings files.
+    void ReadGameSettings();
+    // The first record of that name (any letter case), else the first record;
+    // null when there is none.
+    krPlayerSetup* FindPlayerSetup(const krString& name);
+    // Takes out the level archive that the last new-world load mounted, if it
+    // is still mounted; whatever was mounted since stays.
+    void UnmountLevelArchive();
+    // Reads one mission into the session scene, appending the ids of its root
+    // objects, and lets its objects load their resources.
+    void ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds);
+    // The loading screen of the level being loaded, and none once it is gone.
+    bool IsLoadScreen(const krLoadScreen* screen) const;
+    // Deletes the screen (the engine has dropped it); any other is left alone.
+    void ReleaseLoadScreen(krLoadScreen* screen);
+
+    // Neither a Steam session nor a direct one.
+    bool IsSinglePlayer() const;
+    // This peer runs the mission: the host of a Steam session, a direct
+    // session's server, or a single-player game.
+    bool OwnsGame() const;
+    // A Steam peer other than the host, or a direct session's client.
+    bool IsClient() const;
+    // The host of a Steam session, or a direct session's server.
+    bool IsServer() const;
+    krEngine& GetEngine() const { return engine_; }
+
+    // A requested deferred load: the mission, its restart flag, and the
+    // program-wide flag that says one waits.
+    krString pendingMission;
+    bool pendingRestart = false;
+    uint8_t* pendingFlag;
+    // Steam ids; the host's is 0 outside Steam sessions.
+    uint64_t localPlayerId = 0;
+    uint64_t hostId = 0;
+    std::vector<krPlayerSetup> playerSetups;
+    krGameOptions gameOptions;
+    std::unique_ptr<krGameLayer> gameLayer;
+    std::unique_ptr<krNetConnectionManager> udpServer;
+    std::unique_ptr<krNetClientConnection> udpClient;
+    krNetScene* serverScene = nullptr;
+    krNetClientScene* clientScene = nullptr;
+    float loadProgress = 0.0f;
+    // The replay being played and the recorder of the running level; both live
+    // in the session scene.
+    krReplay* replayPlayer = nullptr;
+    krReplayRecorder* replayRecorder = nullptr;
+    // Set by a visual script's camera node while it runs; the player cameras
+    // then leave their pose to it.
+    krMessageReceiver* activeScriptCamera = nullptr;
+    bool menusEnabled = false;
+    krDecalRenderer* wiiDecalRenderer = nullptr;
+    int32_t lapCount = -1;
+    // Never changed; replay headers store it.
+    int32_t reservedValue = -1;
+    float rootFactor = 0.0f;
+
+private:
+    void MountLevelArchive(const krString& loadScreen);
+    // Frees the scenes a new session replaced; a replay player in them is kept.
+    void FreeScenes(std::vector<std::unique_ptr<krNetScene>> scenes);
+    void ShowLoadScreen(const krString& loadScreen, bool input);
+    // A recorder for the level unless a replay plays or "RecordReplay" is 0;
+    // a replay player that is in no scene joins the session scene.
+    void PrepareReplay(const krString& missionPath);
+
+    krEngine& engine_;
+    // The session scenes, owned; the session scene is one of them.
+    std::vector<std::unique_ptr<krNetScene>> scenes_;
+    krNetScene* sessionScene_ = nullptr;
+    std::unique_ptr<krFastTableFS> levelArchive_;
+    std::unique_ptr<krLoadScreen> loadScreen_;
+    // A screen whose load another load replaced from inside its own update; it
+    // goes when the engine drops it, at the next replacement or with the context.
+    std::unique_ptr<krLoadScreen> replacedLoadScreen_;
+};

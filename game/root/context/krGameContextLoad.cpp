@@ -1,0 +1,175 @@
+#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krEngine.h"
+#include "game/base/krLevelSettings.h"
+#include "game/missions/krMissionStandIn.h"
+#include "game/root/context/krGameContext.h"
+#include "game/root/layer/krGameLayer.h"
+#include "game/root/replay/krReplay.h"
+#include "game/root/replay/krReplayRecorder.h"
+#include "platform/os/LocalTime.h"
+
+namespace krContextLoad
+{
+enum class Mode
+{
+    New,     // a new game layer for another world
+    Restart, // the layer reset in place
+    Keep,    // the mission read into the running level
+};
+
+int32_t IntVariable(const char16_t* name, int32_t fallback)
+{
+    return krVariables.Get(name).GetInt(fallback);
+}
+
+// A server run without a window loads at once unless it is a test build; with
+// a video device the loading screen shows unless "SHOWLOADING" is 0.
+bool LoadsFast(const krEngine& engine, bool levelFastLoad)
+{
+    if (levelFastLoad) return true;
+    if (!engine.GetVideo() && IntVariable(u"TESTBUILD", 0) == 0) return true;
+    return IntVariable(u"SHOWLOADING", 1) == 0;
+}
+} // namespace krContextLoad
+
+bool krGameContext::StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild)
+{
+    const std::vector<int32_t> ids = LoadLevel(missionPath, restart, rename, rebuild);
+    LoadFoliageAndMenuScript(ids);
+    return !ids.empty();
+}
+
+std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool restart, bool rename,
+                                              bool rebuild)
+{
+    using krContextLoad::Mode;
+    if (!LoadMissionScript(missionPath))
+    {
+        krConsoleHub::Printf("Failed loading %ls", missionPath);
+        return {};
+    }
+    // The start node has just set the level settings; a nested load may set them again.
+    const krString path = missionPath;
+    const krString mapFile = LevelMapFile;
+    const krString loadScreen = LevelLoadScreen;
+    const krString textureDir = LevelTextureDir;
+    const bool fastLoad = LevelFastLoad != 0;
+    const bool loadScreenInput = LevelLoadScreenInput != 0;
+
+    TextureFactory.SetFirstFolder(textureDir);
+
+    Mode mode = Mode::New;
+    if (gameLayer && (gameLayer->WorldFile.Equals(mapFile) || !rebuild))
+    {
+        mode = restart ? Mode::Restart : Mode::Keep;
+        if (restart) GetScene()->SetNextEntityId(kFirstRestartId);
+    }
+    else
+    {
+        replayRecorder = nullptr;
+        gameLayer.reset();
+        CreateNetSessions();
+    }
+    PrepareReplay(path);
+
+    if (mode == Mode::New)
+    {
+        if (krContextLoad::IntVariable(u"TexDump", 0) != 0 && engine_.GetVideo())
+            engine_.GetVideo()->PrintResourceStats(1);
+        MountLevelArchive(loadScreen);
+        gameLayer = std::make_unique<krGameLayer>(this, mapFile, path, fastLoad);
+        GetScene()->worldParams = gameLayer->WorldParams;
+        gameLayer->LoadedMissions.push_back(path);
+        ReadGameSettings();
+        if (!krContextLoad::LoadsFast(engine_, fastLoad))
+        {
+            ShowLoadScreen(loadScreen, loadScreenInput);
+            // The loading screen reads the mission once the world is built and
+            // unmounts the archive when it is done.
+            return {};
+        }
+        while (!gameLayer->IsLoaded())
+            gameLayer->LoadStep();
+        if (!engine_.GetCurrentMLP()) engine_.PushMLP(gameLayer.get(), true);
+    }
+    else if (mode == Mode::Restart)
+    {
+        if (rename) gameLayer->MissionName = path;
+        gameLayer->Restart();
+    }
+
+    if (restart) gameLayer->LoadedMissions = {path};
+    std::vector<int32_t> ids;
+    GetScene()->SetNextEntityId(kFirstMissionId);
+    ReadMission(path, ids);
+    GetScene()->SetNextEntityId(IsClient() ? kFirstClientId : kFirstHostId);
+    if (IsSinglePlayer()) engine_.RestartFrameTimer();
+    // The archive served the world build and the mission; it goes now.
+    if (mode == Mode::New) UnmountLevelArchive();
+    return ids;
+}
+
+void krGameContext::ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds)
+{
+    RegisterTriggerClasses();
+    krSerializeLoad reader;
+    reader.SetTargetScene(GetScene());
+    reader.SetSessionContext(gameLayer.get());
+    for (const krTriggerFactory& factory : GetTriggerFactories())
+        reader.AddFactory(factory);
+    reader.ReadDump(missionPath, rootIds, 1);
+    uint8_t unused = 0;
+    gameLayer->PreCacheListeners.Send<krTriggerPreCache>(unused);
+}
+
+void krGameContext::LoadMissionList(const std::vector<krString>& missionPaths, bool restart, bool rename,
+                                    bool rebuild)
+{
+    if (missionPaths.empty())
+    {
+        krConsoleHub::Printf("^1LoadMissionList: no mission to load");
+        return;
+    }
+    std::vector<int32_t> ids = LoadLevel(missionPaths.front(), restart, rename, rebuild);
+    // Without a layer the first mission failed before anything was built.
+    if (!gameLayer) return;
+    if (ids.empty())
+    {
+        gameLayer->LoadedMissions = missionPaths;
+        return;
+    }
+    LoadFoliageAndMenuScript(ids);
+    ids.clear();
+    // Ids go on counting from script to script.
+    for (size_t i = 1; i < missionPaths.size(); ++i)
+        ReadMission(missionPaths[i], ids);
+    LoadFoliageAndMenuScript(ids);
+    gameLayer->LoadedMissions = missionPaths;
+}
+
+void krGameContext::PrepareReplay(const krString& missionPath)
+{
+    const bool wanted = !replayPlayer && krContextLoad::IntVariable(u"RecordReplay", 1) != 0;
+    if (wanted && !replayRecorder)
+    {
+        replayRecorder = new krReplayRecorder(ReplayFileName(os::GetLocalTime()), missionPath, this);
+        GetScene()->AddEntity(replayRecorder);
+    }
+    if (replayPlayer && !replayPlayer->GetOwnerScene()) GetScene()->AddEntity(replayPlayer);
+}
+
+void krGameContext::ProcessPendingLoad(float)
+{
+    if (!*pendingFlag)
+    {
+        // Asked for inside a restart or a seek, the loop waits for the next frame.
+        if (replayPlayer && replayPlayer->WantsLoopSeek()) replayPlayer->SeekTo(0.0f);
+        return;
+    }
+    *pendingFlag = 0;
+    ReleaseReplay();
+    LoadFoliageAndMenuScript(LoadLevel(pendingMission, pendingRestart, false, true));
+}

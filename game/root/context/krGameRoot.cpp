@@ -1,0 +1,169 @@
+#include "game/root/context/krGameRoot.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/lua/krScriptCommand.h"
+#include "engine/net/krDeliveryGate.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krSteamLayer.h"
+#include "engine/runtime/krEngine.h"
+#include "game/root/layer/krGameLayer.h"
+
+krGameRoot* GameRoot = nullptr;
+
+namespace
+{
+// The host sends its aggregate four times a second, a client pings once a second.
+constexpr float kProgressInterval = 0.25f;
+constexpr float kPingInterval = 1.0f;
+constexpr int32_t kHostTarget = 0;
+constexpr int32_t kRootTarget = 1;
+
+// Without a root the game is a single-player one.
+template <auto Query, bool kWithoutRoot> int AskRoot(lua_State* state)
+{
+    lua_pushboolean(state, GameRoot ? (GameRoot->*Query)() : kWithoutRoot);
+    return 1;
+}
+
+int ResetMPConnection(lua_State*)
+{
+    if (GameRoot) GameRoot->ResetMPConnection();
+    return 0;
+}
+
+constexpr krScriptCommand kRootFunctions[] = {
+    {"MPServer", &AskRoot<&krGameContext::IsServer, false>},
+    {"MPClient", &AskRoot<&krGameRoot::IsMPClient, false>},
+    {"SPGame", &AskRoot<&krGameRoot::IsSPGame, true>},
+    {"MPGame", &AskRoot<&krGameRoot::IsMPGame, false>},
+    {"SPOrServer", &AskRoot<&krGameRoot::IsSPOrServer, true>},
+    {"SteamMP", &AskRoot<&krGameRoot::IsSteamMP, false>},
+    {"ResetMPConnection", &ResetMPConnection},
+};
+} // namespace
+
+void krGameRoot::DeclareMessages(krMessageDeclarer<krGameRoot>& messages)
+{
+    messages.Handle<krGeometryAdd, &krGameRoot::OnGeometryAdd>();
+    messages.Handle<krGeometryDel, &krGameRoot::OnGeometryDel>();
+    messages.Handle<krBodyInit, &krGameRoot::OnBodyInit>();
+    messages.Handle<krDisconnectMessage, &krGameRoot::OnDisconnect>();
+    messages.Handle<krConfirmMessage, &krGameRoot::OnConfirm>();
+    messages.Handle<krProgressMessage, &krGameRoot::OnProgress>();
+    messages.Handle<krPingMessage, &krGameRoot::OnPing>();
+    messages.Handle<krAddPlayerMessage, &krGameRoot::OnAddPlayer>();
+    messages.Handle<krSteamMessage, &krGameRoot::OnSteamMessage>();
+}
+
+krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,
+                       std::unique_ptr<krNetClientConnection> client)
+    : krGameRoot(std::move(server), std::move(client), krEngine::Global())
+{
+}
+
+krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,
+                       std::unique_ptr<krNetClientConnection> client, krEngine& engine)
+    : krGameContext(engine)
+{
+    DeclareGameRootDeliveryRules();
+    if (scriptHost) RegisterGameRootScript(*scriptHost);
+    udpServer = std::move(server);
+    udpClient = std::move(client);
+    CreateNetSessions();
+}
+
+krGameRoot::~krGameRoot()
+{
+    if (GameRoot == this) GameRoot = nullptr;
+}
+
+void krGameRoot::ResetMPConnection()
+{
+    progressTimer = 1.0f;
+    hostId = 0;
+    loadProgress = 0.0f;
+}
+
+uint8_t krGameRoot::ProgressByte() const
+{
+    if (playerSetups.empty()) return 0;
+    float sum = 0.0f;
+    for (const krPlayerSetup& setup : playerSetups)
+        sum += 0.99f * setup.loadProgress;
+    const float value = (sum / float(playerSetups.size())) * 252.45f;
+    // The periodic value never reaches 255, which only the finished load sends.
+    return uint8_t(int32_t(value) & 0xFF);
+}
+
+void krGameRoot::ProcessPendingLoad(float dt)
+{
+    krGameContext::ProcessPendingLoad(dt);
+    if (activeSteamLayer) localPlayerId = GetLocalSteamID();
+    if (IsClient() && gameLayer && gameLayer->IsLoaded())
+    {
+        pingTimer += dt;
+        if (pingTimer > kPingInterval)
+        {
+            pingClock_.Start();
+            SendPing();
+            pingTimer = 0.0f;
+        }
+    }
+    if (IsServer())
+    {
+        progressTimer += dt;
+        if (progressTimer > kProgressInterval)
+        {
+            BroadcastProgress(ProgressByte());
+            progressTimer = 0.0f;
+        }
+    }
+}
+
+void krGameRoot::ReleaseReplay()
+{
+    krGameContext::ReleaseReplay();
+    pingTimer = 0.0f;
+    progressTimer = 1.0f;
+}
+
+void krGameRoot::SendPing()
+{
+    const uint8_t ping[kPingSize] = {0};
+    if (hostId != 0)
+        SendP2PPacket(hostId, kHostTarget, krPingMessage::ClassId, ping);
+    else if (clientScene)
+        clientScene->SendReliable(0, 0, kHostTarget, krPingMessage::ClassId, ping);
+}
+
+void krGameRoot::BroadcastProgress(uint8_t progress)
+{
+    const uint8_t payload[kProgressSize] = {progress};
+    if (hostId != 0)
+        BroadcastP2PPacket(kRootTarget, krProgressMessage::ClassId, payload);
+    else if (serverScene)
+        serverScene->BroadcastReliable(kRootTarget, krProgressMessage::ClassId, payload);
+}
+
+void RegisterGameRootScript(krLuaHost& host)
+{
+    RegisterScriptCommands(host, kRootFunctions);
+}
+
+void DeclareGameRootDeliveryRules()
+{
+    static const bool declared = []
+    {
+        constexpr uint8_t both = krDeliveryClientToHost | krDeliveryHostToClient;
+        const krDeliveryRule rules[] = {
+            {krPingMessage::ClassId, kPingSize, kPingSize, both, true},
+            {krProgressMessage::ClassId, kProgressSize, kProgressSize, both, true},
+            {krSteamMessage::ClassId, 1, kSteamMessageMaxSize, both, true},
+            {krConfirmMessage::ClassId, kConfirmSize, kConfirmSize, krDeliveryHostToClient, false},
+            {krAddPlayerMessage::ClassId, kAddPlayerSize, kAddPlayerSize, krDeliveryHostToClient, true},
+        };
+        DeclareDeliveryRules(rules);
+        return true;
+    }();
+    (void)declared;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The one current game of the program: a game context that also is the
+// session's own receiver. It decides the session mode (single player, Steam
+// host or client, direct server or client), sends the client's ping and the
+// host's load progress from its update, and answers the session messages and
+// the physics relays that the world's entities send it. GameRoot leads to it
+// from everywhere. Main thread only.
+#include "engine/core/base/krTimer.h"
+#include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krSessionMessages.h"
+#include "game/root/context/krGameContext.h"
+
+#include <cstdint>
+#include <memory>
+
+class krLuaHost;
+class krPhysicsWorld;
+
+class krGameRoot : public krGameContext
+{
+    KR_CLASS(krGameRoot, krGameContext)
+public:
+    static void DeclareMessages(krMessageDeclarer<krGameRoot>& messages);
+
+    // Either connection may be null; a root with neither decides its mode by
+    // the host Steam id alone.
+    krGameRoot(std::unique_ptr<krNetConnectionManager> server, std::unique_ptr<krNetClientConnection> client,
+               krEngine& engine);
+    krGameRoot(std::unique_ptr<krNetConnectionManager> server, std::unique_ptr<krNetClientConnection> client);
+    ~krGameRoot() override;
+
+    // The root's frame update: the context's pending load, the Steam id, a
+    // loaded client's ping and the host's progress broadcast.
+    void ProcessPendingLoad(float dt) override;
+    // The context's reset, then the ping and progress timers start over.
+    void ReleaseReplay() override;
+    void Update(float dt) { ProcessPendingLoad(dt); }
+    void Reset() { ReleaseReplay(); }
+
+    // The session modes the scripts ask for.
+    bool IsMPClient() const { return IsClient(); }
+    bool IsSPGame() const { return IsSinglePlayer(); }
+    bool IsMPGame() const { return !IsSinglePlayer(); }
+    bool IsSPOrServer() const { return OwnsGame(); }
+    bool IsSteamMP() const { return hostId != 0; }
+    // Back to a game of no session: the host id 0, nothing loaded yet.
+    void ResetMPConnection();
+
+    // The players' mean load progress as one byte, at most 249.
+    uint8_t ProgressByte() const;
+
+    // A negative value parks the progress broadcast.
+    float progressTimer = 1.0f;
+    float pingTimer = 0.0f;
+    static constexpr float kParkedProgressTimer = -1e15f;
+
+protected:
+    virtual void OnGeometryAdd(krGeometryMessageData* message);
+    virtual void OnGeometryDel(krGeometryMessageData* message);
+    virtual void OnBodyInit(krBodyInitData* message);
+    virtual void OnDisconnect(void* data, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnConfirm(void* data, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnProgress(void* data, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnPing(void* data, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnAddPlayer(void* data, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnSteamMessage(void* data, int32_t size, int32_t connection1, int32_t connection2);
+
+private:
+    void SendPing();
+    void BroadcastProgress(uint8_t progress);
+    // The game layer's physics world; null (with a line) when there is none.
+    krPhysicsWorld* RelayWorld(const char* message) const;
+
+    krTimer pingClock_;
+};
+
+// Null until the first single-player game is created; cleared when it goes.
+extern krGameRoot* GameRoot;
+
+// The seven session functions for the scripts, and the root's rows of the
+// network delivery gate; both once per program.
+void RegisterGameRootScript(krLuaHost& host);
+void DeclareGameRootDeliveryRules();

@@ -1,0 +1,229 @@
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/program/krAppSettings.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/menu/krMenuStack.h"
+#include "engine/menu/krMenuStandIn.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krSteamLayer.h"
+#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krPhysicsWorld.h"
+#include "game/root/context/krGameRoot.h"
+#include "game/root/context/krSteamEventText.h"
+#include "game/root/layer/krGameLayer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+namespace
+{
+// The echo goes to the root of the pinging machine.
+constexpr int32_t kEchoTarget = 1;
+constexpr char kSteamEventsTable[] = "SteamEvents";
+
+// The pair names a Steam sender by its id, low word first.
+uint64_t PairSteamId(int32_t connection1, int32_t connection2)
+{
+    return uint64_t(uint32_t(connection1)) | (uint64_t(uint32_t(connection2)) << 32);
+}
+
+bool IsZeroPair(int32_t connection1, int32_t connection2)
+{
+    return connection1 == 0 && connection2 == 0;
+}
+
+// Messages from other machines are read only when they have their exact size.
+bool HasSize(const char* message, const void* data, int32_t size, int32_t expected)
+{
+    if (data && size == expected) return true;
+    krConsoleHub::PrintfLevel1("^1%S of %d bytes dropped (%d expected)^7", message, size, expected);
+    return false;
+}
+
+std::span<const uint8_t> Bytes(const void* data, int32_t size)
+{
+    return {static_cast<const uint8_t*>(data), size_t(size)};
+}
+
+void PushEventValue(lua_State* state, const krSteamEventValue& value)
+{
+    switch (value.kind)
+    {
+    case krSteamEventValue::Nil: lua_pushnil(state); break;
+    case krSteamEventValue::Boolean: lua_pushboolean(state, value.boolean); break;
+    case krSteamEventValue::Number: lua_pushnumber(state, value.number); break;
+    case krSteamEventValue::String: lua_pushlstring(state, value.text.data(), value.text.size()); break;
+    }
+}
+
+// Calls SteamEvents[name] with the literals; the table and its keys are the
+// script's own, read without metamethods.
+void CallSteamEvent(krLuaHost& host, const krSteamEvent& event)
+{
+    lua_State* state = host.GetState();
+    if (!state) return;
+    const int top = lua_gettop(state);
+    if (!lua_checkstack(state, int(event.arguments.size()) + 3))
+    {
+        krConsoleHub::PrintfLevel1("^1krSteamMessage: too many arguments for %S^7", event.name.c_str());
+        return;
+    }
+    lua_pushstring(state, kSteamEventsTable);
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    if (lua_istable(state, -1))
+    {
+        lua_pushlstring(state, event.name.data(), event.name.size());
+        lua_rawget(state, -2);
+    }
+    if (!lua_isfunction(state, -1))
+    {
+        krConsoleHub::PrintfLevel1("^1krSteamMessage: %S is no function of SteamEvents^7", event.name.c_str());
+        lua_settop(state, top);
+        return;
+    }
+    for (const krSteamEventValue& value : event.arguments)
+        PushEventValue(state, value);
+    host.Call(int(event.arguments.size()), 0);
+    lua_settop(state, top);
+}
+} // namespace
+
+krPhysicsWorld* krGameRoot::RelayWorld(const char* message) const
+{
+    krPhysicsWorld* world = gameLayer ? gameLayer->PhysicsWorld : nullptr;
+    if (!world) krConsoleHub::PrintfLevel1("^1%S: no game layer with a physics world^7", message);
+    return world;
+}
+
+void krGameRoot::OnGeometryAdd(krGeometryMessageData* message)
+{
+    if (krPhysicsWorld* world = RelayWorld("krGeometryAdd")) world->AddGeometry(message->geometry);
+}
+
+void krGameRoot::OnGeometryDel(krGeometryMessageData* message)
+{
+    if (krPhysicsWorld* world = RelayWorld("krGeometryDel")) world->RemoveGeometry(message->geometry);
+}
+
+void krGameRoot::OnBodyInit(krBodyInitData* message)
+{
+    if (krPhysicsWorld* world = RelayWorld("krBodyInit"))
+        if (message->body) message->body->Create(world);
+}
+
+void krGameRoot::OnDisconnect(void*, int32_t, int32_t connection1, int32_t connection2)
+{
+    if (IsZeroPair(connection1, connection2))
+    {
+        krConsoleHub::Printf("Received disconnect from game server");
+        OpenMenu(krString(u"Server_Disconnected.krMenu"));
+        if (const std::unique_ptr<krMenu>& menu = krAppSettings::Global().currentMenu) menu->active = true;
+        loadProgress = 1.0f;
+        return;
+    }
+    krConsoleHub::Printf("Received disconnect from ID %d", connection1);
+    const uint64_t peer = PairSteamId(connection1, connection2);
+    const auto gone = std::ranges::find(playerSetups, peer, &krPlayerSetup::playerId);
+    if (gone != playerSetups.end())
+    {
+        gone->connected = false;
+        gone->loadProgress = 1.0f;
+    }
+    if (!udpClient && std::ranges::none_of(playerSetups, &krPlayerSetup::connected))
+        krConsoleHub::Printf("Marking game for destroyal");
+}
+
+void krGameRoot::OnConfirm(void* data, int32_t size, int32_t, int32_t)
+{
+    if (!udpClient)
+    {
+        krConsoleHub::PrintfLevel1("^1krConfirmMessage without a direct client connection dropped^7");
+        return;
+    }
+    if (!HasSize("krConfirmMessage", data, size, kConfirmSize)) return;
+    int32_t number = 0;
+    std::memcpy(&number, data, sizeof(number));
+    udpClient->udpNumber = number;
+    krConsoleHub::Printf("Connecting UDP port for %d", number);
+    udpClient->OpenUnreliable(number);
+}
+
+void krGameRoot::OnProgress(void* data, int32_t size, int32_t connection1, int32_t connection2)
+{
+    if (!HasSize("krProgressMessage", data, size, kProgressSize)) return;
+    const float progress = float(*static_cast<const uint8_t*>(data)) / 255.0f;
+    krConsoleHub::Printf("Received progress %.2f, RemoteID = %d", progress, connection1);
+    if (IsZeroPair(connection1, connection2))
+    {
+        loadProgress = progress;
+        krConsoleHub::Printf("Setting local progress to %.2f", progress);
+        return;
+    }
+    if (progressTimer < 0.0f) return;
+    const uint64_t peer = PairSteamId(connection1, connection2);
+    for (krPlayerSetup& setup : playerSetups)
+        if (setup.playerId == peer) setup.loadProgress = progress;
+    if (std::ranges::all_of(playerSetups, [](const krPlayerSetup& setup) { return setup.loadProgress == 1.0f; }))
+        loadProgress = 1.0f;
+}
+
+void krGameRoot::OnPing(void* data, int32_t size, int32_t connection1, int32_t connection2)
+{
+    if (!HasSize("krPingMessage", data, size, kPingSize)) return;
+    if (!IsServer())
+    {
+        krConsoleHub::Printf("Ping = %.2fms", pingClock_.Lap() * 1000.0f);
+        return;
+    }
+    if (IsZeroPair(connection1, connection2)) return;
+    const std::span<const uint8_t> echo = Bytes(data, size);
+    if (hostId != 0)
+    {
+        SendP2PPacket(PairSteamId(connection1, connection2), kEchoTarget, krPingMessage::ClassId, echo);
+        return;
+    }
+    if (!serverScene) return;
+    serverScene->SendReliable(connection1, connection2, kEchoTarget, krPingMessage::ClassId, echo);
+    if (krNetConnection* connection = udpServer->FindConnection(connection1, connection2)) connection->Flush();
+}
+
+void krGameRoot::OnAddPlayer(void* data, int32_t size, int32_t, int32_t)
+{
+    if (!HasSize("krAddPlayerMessage", data, size, kAddPlayerSize)) return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    char16_t name[kAddPlayerNameUnits];
+    std::memcpy(name, bytes, sizeof(name));
+    const char16_t* end = std::find(name, name + kAddPlayerNameUnits, u'\0');
+    if (end == name + kAddPlayerNameUnits)
+    {
+        krConsoleHub::PrintfLevel1("^1krAddPlayerMessage with an unterminated name dropped^7");
+        return;
+    }
+    krPlayerSetup& added = playerSetups.emplace_back(DefaultPlayerSetup());
+    added.name = krString(std::u16string_view(name, size_t(end - name)));
+    std::memcpy(&added.slotIndex, bytes + 128, sizeof(added.slotIndex));
+    added.ai = bytes[132] != 0;
+}
+
+void krGameRoot::OnSteamMessage(void* data, int32_t size, int32_t, int32_t)
+{
+    if (!data || size < 1 || size > kSteamMessageMaxSize)
+    {
+        krConsoleHub::PrintfLevel1("^1krSteamMessage of %d bytes dropped^7", size);
+        return;
+    }
+    const std::string_view text(static_cast<const char*>(data), size_t(size));
+    if (text.find('\x1b') != std::string_view::npos)
+    {
+        krConsoleHub::PrintfLevel1("^1krSteamMessage holding compiled script dropped^7");
+        return;
+    }
+    const std::optional<krSteamEvent> event = ParseSteamEvent(text);
+    if (!event)
+    {
+        krConsoleHub::PrintfLevel1("^1krSteamMessage that is no event call dropped^7");
+        return;
+    }
+    if (scriptHost) CallSteamEvent(*scriptHost, *event);
+}

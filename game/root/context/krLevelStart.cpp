@@ -1,0 +1,104 @@
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/core/io/krFile.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krEngine.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/fx/krEnvironmentStandIn.h"
+#include "game/missions/krMissionStandIn.h"
+#include "game/root/context/krGameContext.h"
+#include "game/root/layer/krGameLayer.h"
+
+namespace krLevelStart
+{
+// The first slot camera, detached from its scene for the new first slot; the
+// other slot cameras are released and the slots emptied.
+krEntityCamera* TakeFirstCamera(std::vector<krPlayerSlot>& slots)
+{
+    krEntityCamera* kept = nullptr;
+    for (krPlayerSlot& slot : slots)
+    {
+        if (!slot.camera) continue;
+        if (kept)
+        {
+            slot.camera->Release(true);
+            continue;
+        }
+        kept = slot.camera;
+        if (kept->mode != krEntityCamera::kFreeCameraMode) kept->mode = 0;
+        kept->targetId = 0;
+        if (krScene* scene = kept->GetOwnerScene()) scene->DetachEntity(kept, false);
+    }
+    slots.clear();
+    return kept;
+}
+
+krEntityCamera* NewPlayerCamera(krGameLayer& layer, krEntityCamera*& kept)
+{
+    krEntityCamera* camera = kept;
+    kept = nullptr;
+    if (!camera)
+    {
+        camera = new krEntityCamera(&layer);
+        camera->active = true;
+    }
+    if (layer.Scene && layer.Scene->AddEntity(camera)) return camera;
+    delete camera;
+    return nullptr;
+}
+
+// "Maps\World.KRW" gives "Foliage\World.XML".
+krString DebugFoliageFile(const krString& worldFile)
+{
+    const int32_t length = worldFile.Length();
+    const krString name = length < 9 ? krString() : worldFile.Substring({5, length - 9});
+    return krString::Format(u"Foliage\\%ls.XML", name);
+}
+
+constexpr float kFirstUpdate = 1.0f / 60.0f;
+} // namespace krLevelStart
+
+void krGameContext::LoadFoliageAndMenuScript(std::vector<int32_t> rootIds)
+{
+    if (rootIds.empty() || !gameLayer) return;
+    krGameLayer& layer = *gameLayer;
+
+    krEntityCamera* kept = krLevelStart::TakeFirstCamera(layer.PlayerSlots);
+    for (krPlayerSetup& setup : playerSetups)
+    {
+        if (setup.ai || setup.noSlot != 0) continue;
+        if (!IsSinglePlayer() && setup.playerId != localPlayerId) continue;
+        setup.localSlot = int32_t(layer.PlayerSlots.size());
+        krPlayerSlot slot;
+        slot.camera = krLevelStart::NewPlayerCamera(layer, kept);
+        layer.PlayerSlots.push_back(slot);
+    }
+    // No local player took it.
+    if (kept) kept->Release(true);
+
+    if (OwnsGame())
+        for (const int32_t id : rootIds)
+            if (krMessageReceiver* root = krScene::GetEntity(layer.Scene, id))
+            {
+                int32_t instigator = 0;
+                krSendMessage<krTriggerMessage>(*root, instigator);
+            }
+
+    if (krVariables.Get(u"DebugFoliage").GetInt(0) != 0)
+    {
+        const krString foliageFile = krLevelStart::DebugFoliageFile(layer.WorldFile);
+        if (FileExists(foliageFile))
+        {
+            auto* foliage = new krFoliage(&layer, layer.WorldParams, foliageFile);
+            if (!GetScene()->AddEntity(foliage)) delete foliage;
+        }
+    }
+
+    if (!layer.MissionName.EndsWithW(u"Menu.krScript") && scriptHost)
+        scriptHost->RunUtf8(0, "PrepareScript()");
+
+    layer.World->speedMultiplier = 1;
+    engine_.SetTimeFactor(1.0f);
+    layer.Update(krLevelStart::kFirstUpdate);
+    if (IsSinglePlayer()) engine_.RestartFrameTimer();
+}

@@ -1,0 +1,32 @@
+#include "game/root/context/krSinglePlayerGame.h"
+
+#include "engine/core/config/krVariables.h"
+#include "game/base/krCarSetupFields.h"
+#include "game/root/context/krGameRoot.h"
+
+namespace
+{
+constexpr int32_t kAIDrivers = 32;
+
+bool ManualGearChosen()
+{
+    return krVariables.Has(krString(u"ManualGear")) && krVariables.GetByName(krString(u"ManualGear")).GetValue().ToInt() != 0;
+}
+} // namespace
+
+void CreateSinglePlayerGame(const krString& missionPath)
+{
+    if (!GameRoot) GameRoot = new krGameRoot(nullptr, nullptr);
+    krPlayerSetup& player = GameRoot->playerSetups.emplace_back(DefaultPlayerSetup());
+    InitCarSetup(player.carSetup, ManualGearChosen());
+    for (int32_t i = 1; i <= kAIDrivers; ++i)
+    {
+        krPlayerSetup& driver = GameRoot->playerSetups.emplace_back(DefaultPlayerSetup());
+        driver.name = krString(u"AI");
+        driver.ai = true;
+        driver.aiNumber = i;
+        InitCarSetup(driver.carSetup, false);
+    }
+    GameRoot->Reset();
+    GameRoot->StartLevel(missionPath, true, true, true);
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The main-loop process that runs a loaded level: the hub between the session
+// scene that holds the level's entities and the engine frame. It owns the
+// world (also the fixed-step world clock) and the timed-event scheduler, keeps
+// the listener lists through which the phase messages reach exactly the
+// entities that handle them, and the local player slots. The game context
+// builds and owns it. Main thread only.
+#include "engine/core/base/krString.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krListenerList.h"
+#include "engine/runtime/krMLP.h"
+#include "game/camera/krCameraOwner.h"
+#include "game/world/krWorldScene.h"
+#include "game/world/nets/krLevelNets.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class krCarNet;
+class krEngine;
+class krEntityCamera;
+class krGameContext;
+class krMessageReceiver;
+class krNetScene;
+class krPhysicsWorld;
+class krScheduler;
+class krViewRay;
+
+// One local player of the layer.
+struct krPlayerSlot
+{
+    krEntityCamera* camera = nullptr;
+    int32_t car = 0;
+    int32_t driver = 0;
+    // Written by the driver binding.
+    int32_t words[2] = {};
+};
+
+// Time-demo statistics.
+struct krTimeDemoStats
+{
+    float shortest = 10000.0f;
+    float longest = 0.0f;
+    int32_t frameCount = 0;
+    float totalTime = 0.0f;
+    float windowTime = 0.0f;
+};
+
+class krGameLayer : public krMLP, public krCameraOwner
+{
+public:
+    // The world is built without rendering when the engine has no video device;
+    // the fast-load flag only chooses how the context loads.
+    krGameLayer(krGameContext* context, const krString& worldFile, const krString& missionPath,
+                bool fastLoad);
+    // Clears the scene, leaves the engine's stack and, when current, leaves
+    // the engine without a current process.
+    ~krGameLayer() override;
+
+    void Input(float dt) override;
+    void Update(float dt) override;
+    void Render() override;
+    void Enter() override;
+    void Leave() override;
+
+    // Builds the level at once; the load progress, 1.
+    float LoadStep();
+    bool IsLoaded() const { return Loaded; }
+    // Resets the level in place.
+    void Restart();
+    // Restart's body: the snapshots receive the reset and destroy listeners.
+    void ResetWorld(std::vector<krMessageReceiver*>& resetSnapshot,
+                    std::vector<krMessageReceiver*>& destroySnapshot);
+
+    // Draws the world for the camera (none: the passes only).
+    void RenderCamera(krEntityCamera* camera, const int32_t passRange[2]);
+    void RenderWorld(krEntityCamera* camera);
+
+    // Local player slots; an index out of range answers null or -1.
+    bool IsPlayerCar(int32_t entityId) const;
+    bool IsPlayerCarEntity(const krMessageReceiver* entity) const;
+    bool IsPlayerCamera(const krEntityCamera* camera) const;
+    krMessageReceiver* GetPlayerCar(int32_t slot) const;
+    krMessageReceiver* GetPlayerDriver(int32_t slot) const;
+    krEntityCamera* GetPlayerCamera(int32_t slot) const;
+    int32_t FindPlayerByCar(int32_t entityId) const;
+    int32_t FindPlayerByCamera(const krEntityCamera* camera) const;
+    float DistanceToNearestPlayerCamera(const krVertex& point) const;
+
+    // What its player cameras reach of it.
+    krEngine& GetEngine() const override { return engine_; }
+    krPhysicsWorld* GetCameraPhysicsWorld() const override { return PhysicsWorld; }
+    int32_t GetWorldStepCount() const override;
+    bool HasActiveScriptCamera() const override;
+    bool IsCameraEditOn() const override;
+    // The first slot's camera and car; null when missing.
+    krEntityCamera* FirstCamera() const { return GetPlayerCamera(0); }
+    krMessageReceiver* FirstCar() const { return GetPlayerCar(0); }
+
+    krGameContext* Context;
+    krString MissionName;
+    krString WorldFile;
+    std::vector<krString> LoadedMissions;
+    bool Loaded = false;
+    // The context's session scene; not owned.
+    krNetScene* Scene = nullptr;
+    krListenerList InputListeners;
+    krListenerList UpdateListeners;
+    krListenerList FinalUpdateListeners;
+    krListenerList RenderListeners;
+    krListenerList ResetListeners;
+    krListenerList TriggerDestroyListeners;
+    krListenerList PreCacheListeners;
+    std::unique_ptr<krWorldScene> World;
+    krShaderParams* WorldParams = nullptr;
+    krPhysicsWorld* PhysicsWorld = nullptr;
+    std::vector<krPlayerSlot> PlayerSlots;
+    // Set when the driver figure is thrown from a car.
+    bool DriverLaunched = false;
+    std::unique_ptr<krLevelNets> LevelNets;
+    bool Paused = false;
+    float TimeMultiplier = 1.0f;
+    std::unique_ptr<krScheduler> Scheduler;
+
+private:
+    // Time demo, fixed rate and cap: the frame time the world is given.
+    float AdjustFrameTime(float dt);
+    void RegisterCommands();
+    // Input's developer parts.
+    void EditCameraSettings(float dt, bool debug);
+    void FlyFreeCamera(float dt);
+    void PlaceSelection(float dt);
+    void TurnSun(float dt);
+    bool IsCovered() const;
+    void DrawCameraEditLines(krEntityCamera* camera);
+
+    krEngine& engine_;
+};
+
+// The most recently constructed layer; cleared by its destruction.
+extern krGameLayer* CurrentGameLayer;
+// The layer's ray query; made by the layer, deleted with it.
+extern krViewRay* SharedViewRay;
+extern krTimeDemoStats TimeDemoStats;
+// Developer switches of the console commands.
+extern bool LensFlareEditMode;
+extern bool MissionEditorMode;
+extern bool CameraEditMode;
+extern bool ShowDFMode;
+extern std::vector<krString> SearchedTextures;
+
+// Test hook: hears "Update" (with its time step), "Step" (with the step length,
+// where a world step's update is about to go out), "LoadStep" and "Restart"
+// (with 0) of every layer. An empty watcher (the default) hears nothing.
+using krGameLayerWatcher = std::function<void(std::string_view call, float dt)>;
+void SetGameLayerWatcher(krGameLayerWatcher watcher);

@@ -1,0 +1,295 @@
+#include "editor/krMissionEditorStandIn.h"
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/program/krAppSettings.h"
+#include "engine/app/scripttypes/krScriptType.h"
+#include "engine/app/window/krWindow.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFile.h"
+#include "engine/core/io/krWriteStream.h"
+#include "engine/core/math/krMathOrientation.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krEngine.h"
+#include "game/base/krDamageMessages.h"
+#include "game/base/krEntityMessages.h"
+#include "game/base/krPlayMessages.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/car/krNewCarStandIn.h"
+#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/krSkyStandIn.h"
+#include "game/root/layer/krGameLayer.h"
+#include "game/root/layer/krGameLayerControls.h"
+#include "platform/window/WindowSystem.h"
+
+#include <algorithm>
+
+// Every command reads its arguments before it builds anything, since a failed
+// argument check leaves the function at once.
+namespace
+{
+// A destroying amount no car survives.
+constexpr float kKillAmount = 1e13f;
+constexpr float kSpawnStep = 0.1f;
+constexpr float kSpawnStepsPerSecond = 10.0f;
+constexpr int32_t kMaxChosenMode = 9;
+
+krEntityCamera* Camera()
+{
+    return CurrentGameLayer ? CurrentGameLayer->FirstCamera() : nullptr;
+}
+
+krMessageReceiver* PlayerCar()
+{
+    return CurrentGameLayer ? CurrentGameLayer->FirstCar() : nullptr;
+}
+
+std::vector<krMessageReceiver*> Cars()
+{
+    std::vector<krMessageReceiver*> cars;
+    if (CurrentGameLayer && CurrentGameLayer->Scene)
+        CurrentGameLayer->Scene->FindAllEntitiesOfClass(cars, krNewCar::ClassId);
+    return cars;
+}
+
+krMessageReceiver* CarAt(lua_Integer index)
+{
+    const std::vector<krMessageReceiver*> cars = Cars();
+    return index >= 0 && lua_Integer(cars.size()) > index ? cars[size_t(index)] : nullptr;
+}
+
+krRespawnMessageData RespawnAtCamera(const krEntityCamera& camera)
+{
+    krRespawnMessageData record;
+    record.position = camera.position;
+    record.orientation = camera.orientation.Conjugate();
+    record.character = 1;
+    return record;
+}
+
+int ShowDF(lua_State*)
+{
+    ShowDFMode = !ShowDFMode;
+    return 0;
+}
+
+int MissionEditor(lua_State*)
+{
+    MissionEditorMode = !MissionEditorMode;
+    static std::unique_ptr<krMissionEditor> editor;
+    if (editor) return 0;
+    krWindow* window =
+        CurrentGameLayer ? dynamic_cast<krWindow*>(CurrentGameLayer->GetEngine().GetWindow()) : nullptr;
+    if (window)
+    {
+        os::GetWindowSystem().ShowCursor(true);
+        window->BindWindowProc();
+    }
+    editor = std::make_unique<krMissionEditor>();
+    RunMissionEditor(*editor);
+    if (window) window->UnbindWindowProc();
+    return 0;
+}
+
+int EntityDump(lua_State*)
+{
+    if (CurrentGameLayer && CurrentGameLayer->Scene) CurrentGameLayer->Scene->EntityDump();
+    return 0;
+}
+
+int FindTexture(lua_State* state)
+{
+    const krString name = krString::FromUtf8(luaL_checkstring(state, 1));
+    const auto found = std::find_if(SearchedTextures.begin(), SearchedTextures.end(),
+                                    [&](const krString& entry) { return entry.Equals(name); });
+    if (found != SearchedTextures.end())
+        SearchedTextures.erase(found);
+    else
+        SearchedTextures.push_back(name);
+    return 0;
+}
+
+int LensFlare(lua_State*)
+{
+    LensFlareEditMode = true;
+    if (krSky* sky = krSky::Current()) sky->flareFlag = 1;
+    return 0;
+}
+
+int FlareSave(lua_State*)
+{
+    krSky* sky = krSky::Current();
+    if (!sky) return 0;
+    // A sky without a folder saves beside the program's other files, not at the root.
+    const krString path =
+        sky->folder.IsEmpty() ? krString(u"Flare.TKS") : krString::Format(u"%ls\\Flare.TKS", sky->folder);
+    std::unique_ptr<krWriteStream> stream = OpenFileWrite(path, -1);
+    if (!stream) return 0;
+    stream->Write("KR2", 3);
+    stream->WriteInt32(0x10000000);
+    stream->WriteFloat(sky->sunPosition.x);
+    stream->WriteFloat(sky->sunPosition.y);
+    stream->WriteFloat(sky->sunPosition.z);
+    return 0;
+}
+
+int SetGravity(lua_State* state)
+{
+    const float g = float(luaL_checknumber(state, 1));
+    if (CurrentGameLayer && CurrentGameLayer->PhysicsWorld)
+        CurrentGameLayer->PhysicsWorld->SetGravity(krVertex{0.0f, -g, 0.0f, 0.0f});
+    return 0;
+}
+
+int CamEdit(lua_State*)
+{
+    CameraEditMode = !CameraEditMode;
+    return 0;
+}
+
+int SaveCam(lua_State*)
+{
+    krSignalData unused;
+    if (krMessageReceiver* car = PlayerCar()) krSendMessage<krCamSave>(*car, unused);
+    return 0;
+}
+
+int Teleport(lua_State*)
+{
+    krEntityCamera* camera = Camera();
+    krMessageReceiver* car = PlayerCar();
+    if (!camera || !car) return 0;
+    krRespawnMessageData record = RespawnAtCamera(*camera);
+    krSendMessage<krRespawnMessage>(*car, record);
+    return 0;
+}
+
+int CarTeleport(lua_State* state)
+{
+    const lua_Integer index = luaL_checkinteger(state, 1);
+    krEntityCamera* camera = Camera();
+    krMessageReceiver* car = CarAt(index);
+    if (!camera || !car) return 0;
+    krRespawnMessageData record = RespawnAtCamera(*camera);
+    krSendMessage<krRespawnMessage>(*car, record);
+    return 0;
+}
+
+// The optional second value 1 spares a car whose set-up flag is clear.
+int CarKill(lua_State* state)
+{
+    const lua_Integer index = luaL_checkinteger(state, 1);
+    const lua_Integer guard = luaL_optinteger(state, 2, 0);
+    krMessageReceiver* car = CarAt(index);
+    if (!car) return 0;
+    if (guard == 1 && !static_cast<krNewCar*>(car)->setupFlag) return 0;
+    krDamageMessageData record;
+    record.source = car->GetEntityId();
+    record.amount = kKillAmount;
+    record.kind = 1;
+    record.unconditional = 1;
+    krSendMessage<krDamageMessage>(*car, record);
+    return 0;
+}
+
+int GetCar(lua_State* state)
+{
+    const lua_Integer index = luaL_checkinteger(state, 1);
+    krMessageReceiver* car = CarAt(index);
+    NewScriptBlock<krCarScriptValue>(state, kCarScriptTypeName)->carId = car ? car->GetEntityId() : 0;
+    return 1;
+}
+
+int SpawnDriver(lua_State*)
+{
+    krGameLayer* layer = CurrentGameLayer;
+    krEntityCamera* camera = Camera();
+    if (!layer || !layer->Scene || !camera) return 0;
+    std::unique_ptr<krAnimatedDriver> driver =
+        LoadCharacter(layer, krString(u"Characters\\Player01"), layer->FirstCar());
+    if (!driver || layer->Scene->AddEntity(driver.get()) == 0) return 0;
+    krAnimatedDriver& added = *driver.release();
+    added.PostUpdate(krStepData{kSpawnStep, kSpawnStepsPerSecond, 1});
+    krMatrix34 launch = krMatrix34::Identity;
+    launch.m[0][3] = camera->position.x;
+    launch.m[1][3] = camera->position.y;
+    launch.m[2][3] = camera->position.z;
+    added.Launch(launch);
+    return 0;
+}
+
+int CamLoc(lua_State*)
+{
+    krEntityCamera* camera = Camera();
+    if (!camera) return 0;
+    krConsoleHub::Printf("Pos = %.2f, %.2f, %.2f", double(camera->position.x), double(camera->position.y),
+                         double(camera->position.z));
+    const krQuaternion& q = camera->orientation;
+    krConsoleHub::Printf("Rot = %.2f, %.2f, %.2f, %.2f", double(q.x), double(q.y), double(q.z), double(q.w));
+    return 0;
+}
+
+// The orientation looking the same way without roll.
+krQuaternion WithoutRoll(const krQuaternion& q)
+{
+    krQuaternion level;
+    level.FromMatrix(OrientationFromDirection(RotationRow(q, 2)));
+    return level.Conjugate();
+}
+
+int CamFix(lua_State*)
+{
+    krEntityCamera* camera = Camera();
+    if (!camera) return 0;
+    camera->orientation = WithoutRoll(camera->orientation);
+    camera->freeOrientation = WithoutRoll(camera->freeOrientation);
+    return 0;
+}
+
+int GameScreenshot(lua_State*)
+{
+    if (!CurrentGameLayer || !CurrentGameLayer->Scene) return 0;
+    krMessageReceiver* found = CurrentGameLayer->Scene->FindEntityOfClass(krNewLighting::ClassId);
+    if (found) static_cast<krNewLighting*>(found)->RequestScreenshot();
+    return 0;
+}
+
+int SetCamIndex(lua_State* state)
+{
+    const int32_t mode = ScriptNumberToInt(luaL_checknumber(state, 1));
+    krEntityCamera* camera = Camera();
+    if (camera && mode >= 1 && mode <= kMaxChosenMode) camera->mode = mode;
+    return 0;
+}
+
+int SetCameraCar(lua_State* state)
+{
+    const int32_t carId = CheckScriptBlock<krCarScriptValue>(state, 1, kCarScriptTypeName)->carId;
+    krEntityCamera* camera = Camera();
+    if (camera && carId != 0) camera->targetId = carId;
+    return 0;
+}
+
+constexpr krScriptCommand kDebugCommands[] = {
+    {"showdf", &ShowDF},           {"missioneditor", &MissionEditor},
+    {"entitydump", &EntityDump},   {"findtexture", &FindTexture},
+    {"lensflare", &LensFlare},     {"flaresave", &FlareSave},
+    {"setgravity", &SetGravity},   {"camedit", &CamEdit},
+    {"savecam", &SaveCam},         {"teleport", &Teleport},
+    {"carteleport", &CarTeleport}, {"carkill", &CarKill},
+    {"killcar", &CarKill},         {"GetCar", &GetCar},
+    {"SpawnDriver", &SpawnDriver}, {"camloc", &CamLoc},
+    {"camfix", &CamFix},           {"gamescreenshot", &GameScreenshot},
+};
+
+constexpr krScriptCommand kCameraCommands[] = {
+    {"SetCamIndex", &SetCamIndex},
+    {"SetCameraCar", &SetCameraCar},
+};
+} // namespace
+
+void krGameLayer::RegisterCommands()
+{
+    if (!scriptHost) return;
+    if (krAppSettings::Global().debugMode) RegisterScriptCommands(*scriptHost, kDebugCommands);
+    RegisterScriptCommands(*scriptHost, kCameraCommands);
+}

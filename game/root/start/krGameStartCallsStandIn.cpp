@@ -1,0 +1,37 @@
+#include "game/root/start/krGameStartCallsStandIn.h"
+
+#include <utility>
+
+namespace
+{
+krGameStartCallWatcher& CallWatcher()
+{
+    static krGameStartCallWatcher watcher;
+    return watcher;
+}
+
+void Tell(std::string_view call)
+{
+    if (CallWatcher()) CallWatcher()(call);
+}
+} // namespace
+
+void RegisterMeshObjectKinds()
+{
+    Tell("RegisterMeshObjectKinds");
+}
+
+void RegisterMenuScriptFunctions()
+{
+    Tell("RegisterMenuScriptFunctions");
+}
+
+void RegisterGarageScriptType(lua_State*)
+{
+    Tell("RegisterGarageScriptType");
+}
+
+void SetGameStartCallWatcher(krGameStartCallWatcher watcher)
+{
+    CallWatcher() = std::move(watcher);
+}

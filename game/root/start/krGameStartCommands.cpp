@@ -1,0 +1,175 @@
+#include "game/root/start/krGameStartCommands.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/lua/krScriptCommand.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFile.h"
+#include "engine/core/io/krPackedFileSystem.h"
+#include "engine/devices/audio/krAudio.h"
+#include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/movie/krMoviePlayer.h"
+#include "engine/runtime/krEngine.h"
+#include "game/root/context/krGameRoot.h"
+#include "game/root/context/krSinglePlayerGame.h"
+#include "game/root/layer/krGameLayer.h"
+#include "game/root/start/krGameStartCallsStandIn.h"
+
+#include <map>
+#include <memory>
+
+int32_t ClientScriptCount = 0;
+
+namespace
+{
+
+krString StringArgument(lua_State* state, int index)
+{
+    return krString::FromUtf8(luaL_checkstring(state, index));
+}
+
+krGameRoot* RootFor(const char* command)
+{
+    if (!GameRoot) krConsoleHub::PrintfLevel1("^1%S: no game has been created^7", command);
+    return GameRoot;
+}
+
+// A name with ':' or a leading '/' is a full path; otherwise it lies in the
+// folder Scripts, the extension added when it is missing.
+krString MissionPath(const krString& name)
+{
+    if (name.FindChar(u':') < name.Length() || name.StartsWithW(u"/")) return name;
+    if (name.EndsWithW(u".krScript")) return krString::Format(u"Scripts\\%ls", name);
+    return krString::Format(u"Scripts\\%ls.krScript", name);
+}
+
+void ScheduleLoad(krGameRoot& root, const krString& path)
+{
+    *root.pendingFlag = 1;
+    root.pendingMission = path;
+    root.pendingRestart = true;
+}
+
+int LoadScript(lua_State* state)
+{
+    const krString path = MissionPath(StringArgument(state, 1));
+    if (krGameRoot* root = RootFor("loadscript")) ScheduleLoad(*root, path);
+    return 0;
+}
+
+int ReloadScript(lua_State*)
+{
+    krGameRoot* root = RootFor("reloadscript");
+    if (!root) return 0;
+    if (!root->gameLayer || root->gameLayer->LoadedMissions.empty())
+    {
+        krConsoleHub::PrintfLevel1("^1reloadscript: no mission is loaded^7");
+        return 0;
+    }
+    ScheduleLoad(*root, root->gameLayer->LoadedMissions.front());
+    return 0;
+}
+
+int PushClientScript(lua_State*)
+{
+    ++ClientScriptCount;
+    return 0;
+}
+
+int PopClientScript(lua_State*)
+{
+    --ClientScriptCount;
+    return 0;
+}
+
+int VisMap(lua_State* state)
+{
+    luaL_checknumber(state, 1);
+    return 0;
+}
+
+int CreateSPGame(lua_State* state)
+{
+    CreateSinglePlayerGame(krString::Format(u"Scripts\\%ls.krScript", StringArgument(state, 1)));
+    return 0;
+}
+
+int PrintAudioStats(lua_State*)
+{
+    if (krAudio* audio = krEngine::Global().GetAudio()) audio->PrintStats();
+    return 0;
+}
+
+int PreloadFiles(lua_State*)
+{
+    return 0;
+}
+
+// The archives openkrx mounted, by path; closekrx takes out only these.
+std::map<krString, std::unique_ptr<krFastTableFS>, krStringLess>& OpenArchives()
+{
+    static std::map<krString, std::unique_ptr<krFastTableFS>, krStringLess> archives;
+    return archives;
+}
+
+krString ArchivePath(lua_State* state)
+{
+    return krString::Format(u"KRD\\%ls.KRX", StringArgument(state, 1));
+}
+
+int OpenKrx(lua_State* state)
+{
+    const krString path = ArchivePath(state);
+    if (!FileExists(path)) return 0;
+    std::unique_ptr<krFastTableFS> archive = krFastTableFS::Open(path);
+    if (!archive) return 0;
+    krFileSystem::MountFirst(archive.get());
+    // The same archive opened again replaces its earlier mount.
+    OpenArchives()[path] = std::move(archive);
+    return 0;
+}
+
+int CloseKrx(lua_State* state)
+{
+    const krString path = ArchivePath(state);
+    if (OpenArchives().erase(path) == 0)
+        krConsoleHub::PrintfLevel1("^1closekrx: %ls was not opened by openkrx^7", path);
+    return 0;
+}
+
+// The script goes on when the movie is over; the player ends with the command.
+int PlayMovie(lua_State* state)
+{
+    krMoviePlayer player(StringArgument(state, 1));
+    player.Enter();
+    return 0;
+}
+
+constexpr krScriptCommand kGameStartCommands[] = {
+    {"loadscript", &LoadScript},
+    {"reloadscript", &ReloadScript},
+    {"StartSPGame", &StartSPGame},
+    {"StartMPGame", &StartMPGame},
+    {"PushClientScript", &PushClientScript},
+    {"PopClientScript", &PopClientScript},
+    {"loadmap", &LoadScript},
+    {"vismap", &VisMap},
+    {"printwiilight", &PrintWiiLight},
+    {"viscams", &VisCams},
+    {"createspgame", &CreateSPGame},
+    {"printaudiostats", &PrintAudioStats},
+    {"preloadfiles", &PreloadFiles},
+    {"openkrx", &OpenKrx},
+    {"closekrx", &CloseKrx},
+    {"PlayMovie", &PlayMovie},
+};
+
+} // namespace
+
+void RegisterGameStartCommands(krLuaHost& host)
+{
+    RegisterScriptCommands(host, kGameStartCommands);
+    if (krEngine::Global().GetVideo()) RegisterMeshObjectKinds();
+    WireGlobalVolumeGroups();
+    RegisterMenuScriptFunctions();
+    RegisterGarageScriptType(host.GetState());
+}

@@ -1,0 +1,85 @@
+// The developer tools among the game-start commands: the lighting printout
+// and the scripted cameras' visibility bake.
+#include "engine/app/lua/krLua.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/fx/krFastLighting.h"
+#include "game/missions/krMissionSaveStandIn.h"
+#include "game/root/context/krGameRoot.h"
+#include "game/root/layer/krGameLayer.h"
+#include "game/root/start/krGameStartCommands.h"
+
+#include <vector>
+
+namespace
+{
+// The mission writer's version and the one the mission editor writes.
+constexpr int32_t kVisCamsDataVersion = 77;
+constexpr int32_t kMissionRootId = 0x10000;
+
+krGameLayer* LayerFor(const char* command)
+{
+    krGameLayer* layer = GameRoot ? GameRoot->gameLayer.get() : nullptr;
+    if (!layer) krConsoleHub::PrintfLevel1("^1%S: no game layer is running^7", command);
+    return layer;
+}
+
+// The light's forward axis: the rotated z axis.
+krVertex LightDirection(const krQuaternion& q)
+{
+    return {2.0f * (q.x * q.z - q.w * q.y), 2.0f * (q.y * q.z + q.w * q.x), 1.0f - 2.0f * q.x * q.x - 2.0f * q.y * q.y,
+            0.0f};
+}
+
+void PrintLighting(const krFastLighting& lighting)
+{
+    krConsoleHub::Printf("AMBIENTR %f", lighting.ambient.r);
+    krConsoleHub::Printf("AMBIENTG %f", lighting.ambient.g);
+    krConsoleHub::Printf("AMBIENTB %f", lighting.ambient.b);
+    krConsoleHub::Printf("AMBIENTA %f", lighting.ambient.a);
+    for (size_t i = 0; i < lighting.lights.size(); ++i)
+    {
+        const krFastLight& light = lighting.lights[i];
+        if (light.type != 0) continue;
+        const int32_t n = int32_t(i);
+        const krVertex direction = LightDirection(light.orientation);
+        krConsoleHub::Printf("DIRX%d %f", n, direction.x);
+        krConsoleHub::Printf("DIRY%d %f", n, direction.y);
+        krConsoleHub::Printf("DIRZ%d %f", n, direction.z);
+        krConsoleHub::Printf("COLORR%d %f", n, light.color.r);
+        krConsoleHub::Printf("COLORG%d %f", n, light.color.g);
+        krConsoleHub::Printf("COLORB%d %f", n, light.color.b);
+        krConsoleHub::Printf("COLORA%d %f", n, light.color.a);
+    }
+}
+} // namespace
+
+int PrintWiiLight(lua_State*)
+{
+    krGameLayer* layer = LayerFor("printwiilight");
+    if (!layer) return 0;
+    krConsoleHub::Printf("Wii Lights: %ls, %ls", layer->WorldFile, layer->MissionName);
+    krMessageReceiver* found = layer->Scene ? layer->Scene->FindEntityOfClass(krFastLighting::ClassId) : nullptr;
+    if (found) PrintLighting(*static_cast<krFastLighting*>(found));
+    return 0;
+}
+
+int VisCams(lua_State*)
+{
+    krGameLayer* layer = LayerFor("viscams");
+    if (!layer || !layer->Scene) return 0;
+    if (layer->LoadedMissions.empty())
+    {
+        krConsoleHub::PrintfLevel1("^1viscams: no mission is loaded^7");
+        return 0;
+    }
+    std::vector<krMessageReceiver*> cameras;
+    layer->Scene->FindAllEntitiesOfClass(cameras, krCreateCamera::ClassId);
+    for (krMessageReceiver* camera : cameras)
+        static_cast<krCreateCamera*>(camera)->BuildKeyFrames();
+    const krString& mission = layer->LoadedMissions.back();
+    krSerializeSave(layer->Scene, kVisCamsDataVersion, false).WriteDump(kMissionRootId, mission);
+    krSerializeSave(layer->Scene, kVisCamsDataVersion, true)
+        .WriteDump(kMissionRootId, krString::Format(u"%lsWII", mission));
+    return 0;
+}

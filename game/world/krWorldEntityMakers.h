@@ -1,0 +1,37 @@
+#pragma once
+// What the world makes of subsystems on higher rungs of the game: the HUD and
+// its map, the lighting and environment renderers, foliage and effects. Those
+// rungs register their makers at start-up; a maker left empty makes nothing,
+// so a world built without them simply lacks those entities.
+#include <functional>
+#include <type_traits>
+
+class krGameLayer;
+class krMessageReceiver;
+class krShaderParams;
+class krString;
+struct krLevelFoliage;
+
+struct krWorldEntityMakers
+{
+    std::function<krMessageReceiver*()> hud;
+    std::function<krMessageReceiver*(krGameLayer* layer)> hudMap;
+    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> renderUtils;
+    std::function<krMessageReceiver*(krShaderParams* params)> alphaBlend;
+    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> lighting;
+    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> reflection;
+    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params, const krLevelFoliage& record)>
+        foliage;
+    // An effect read from its file.
+    std::function<krMessageReceiver*(const krString& fileName, bool loadFlag)> effect;
+};
+
+krWorldEntityMakers& WorldEntityMakers();
+
+// The maker's entity, or null when the maker is empty.
+template <class... Args>
+krMessageReceiver* MakeWorldEntity(const std::function<krMessageReceiver*(Args...)>& maker,
+                                   std::type_identity_t<Args>... args)
+{
+    return maker ? maker(args...) : nullptr;
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The nets' debug commands, registered through the program's script host when
+// a net is made for a game layer: "shownodes" and "paintnodes [file]" by the
+// car nets, "showroad", "animategrow", "animateweight" and "calcpath" by the
+// road graph. Registering again binds the same functions.
+void krRegisterCarNetCommands();
+void krRegisterRoadGraphCommands();

@@ -1,0 +1,241 @@
+#include "engine/app/program/krAppSettings.h"
+#include "engine/menu/krMenuStandIn.h"
+#include "engine/physics/world/krPhysicsWorld.h"
+#include "game/root/context/krSteamEventText.h"
+#include "tests/game/root/context/krGameRootTestRig.h"
+#include "tests/game/root/context/krSessionPayloads.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+
+TEST(GameRootMessages, ProgressFromTheHostSetsTheLocalProgress)
+{
+    RootRig rig;
+    rig.Steam(7, 9);
+    EXPECT_EQ(rig.Deliver(krProgressMessage::ClassId, {255}), 1);
+    EXPECT_EQ(rig.root->loadProgress, 1.0f);
+    EXPECT_EQ(rig.console.Count(u"Received progress 1.00, RemoteID = 0"), 1);
+    EXPECT_EQ(rig.console.Count(u"Setting local progress to 1.00"), 1);
+}
+
+TEST(GameRootMessages, ProgressFromPeersFillsTheirRecordsUntilAllAreDone)
+{
+    RootRig rig;
+    rig.Steam(7, 7);
+    rig.AddPlayer(7, 1.0f);
+    rig.AddPlayer(8, 1.0f);
+    krPlayerSetup& third = rig.AddPlayer(9, 0.5f);
+
+    rig.Deliver(krProgressMessage::ClassId, {0}, 9, 0);
+    EXPECT_EQ(third.loadProgress, 0.0f);
+    EXPECT_EQ(rig.root->loadProgress, 0.0f);
+    rig.Deliver(krProgressMessage::ClassId, {255}, 1234, 0);
+    EXPECT_EQ(rig.root->loadProgress, 0.0f) << "an unknown peer changes nothing";
+    rig.Deliver(krProgressMessage::ClassId, {255}, 9, 0);
+    EXPECT_EQ(third.loadProgress, 1.0f);
+    EXPECT_EQ(rig.root->loadProgress, 1.0f);
+}
+
+TEST(GameRootMessages, AParkedHostOnlyPrintsPeerProgress)
+{
+    RootRig rig;
+    rig.Steam(7, 7);
+    krPlayerSetup& peer = rig.AddPlayer(9, 0.5f);
+    rig.root->progressTimer = krGameRoot::kParkedProgressTimer;
+    rig.Deliver(krProgressMessage::ClassId, {255}, 9, 0);
+    EXPECT_EQ(rig.console.Count(u"Received progress 1.00, RemoteID = 9"), 1);
+    EXPECT_EQ(peer.loadProgress, 0.5f);
+    EXPECT_EQ(rig.root->loadProgress, 0.0f);
+}
+
+TEST(GameRootMessages, TheHostEchoesPingsToTheSender)
+{
+    RootRig rig;
+    rig.Steam(7, 7);
+    rig.Deliver(krPingMessage::ClassId, {5});
+    EXPECT_TRUE(rig.steam.packets.empty()) << "a zero pair is ignored";
+    rig.Deliver(krPingMessage::ClassId, {5}, 9, 1);
+    ASSERT_EQ(rig.steam.packets.size(), 1u);
+    EXPECT_EQ(rig.steam.packets[0].steamId, 9u | (1ull << 32));
+    EXPECT_EQ(rig.steam.packets[0].target, 1);
+    EXPECT_EQ(rig.steam.packets[0].payload, std::vector<uint8_t>{5});
+}
+
+TEST(GameRootMessages, ADirectServerEchoesAndFlushesTheConnection)
+{
+    auto manager = std::make_unique<krNetConnectionManager>();
+    manager->AddConnection(5, 0);
+    RootRig rig(std::move(manager));
+    rig.Deliver(krPingMessage::ClassId, {3}, 5, 0);
+    EXPECT_EQ(rig.calls.calls, (std::vector<std::string>{
+                                   "SendReliable 5 0 1 " + std::to_string(krPingMessage::ClassId) + " 1",
+                                   "Flush 5 0"}));
+}
+
+TEST(GameRootMessages, AClientPrintsThePingTime)
+{
+    RootRig rig;
+    rig.Steam(7, 9);
+    rig.Deliver(krPingMessage::ClassId, {0});
+    ASSERT_EQ(rig.console.Count(u"Ping = "), 1);
+    EXPECT_EQ(rig.console.Count(u"ms"), 1);
+    EXPECT_TRUE(rig.steam.packets.empty());
+}
+
+TEST(GameRootMessages, TheServerGoingAwayOpensTheDisconnectMenu)
+{
+    RootRig rig;
+    krAppSettings::Global().currentMenu = std::make_unique<krMenu>(krString(u"Menu\\Main.krMenu"), false, false);
+    rig.Deliver(krDisconnectMessage::ClassId, {});
+    EXPECT_EQ(rig.console.Count(u"Received disconnect from game server"), 1);
+    EXPECT_EQ(rig.calls.calls, std::vector<std::string>{"OpenMenu Server_Disconnected.krMenu"});
+    EXPECT_TRUE(krAppSettings::Global().currentMenu->active);
+    EXPECT_EQ(rig.root->loadProgress, 1.0f);
+    krAppSettings::Global().currentMenu.reset();
+}
+
+TEST(GameRootMessages, APeerGoingAwayMarksItsFirstRecord)
+{
+    RootRig rig;
+    rig.Steam(7, 7);
+    krPlayerSetup& first = rig.AddPlayer(9, 0.25f);
+    krPlayerSetup& second = rig.AddPlayer(9, 0.25f);
+    rig.Deliver(krDisconnectMessage::ClassId, {}, 9, 0);
+    EXPECT_FALSE(first.connected);
+    EXPECT_EQ(first.loadProgress, 1.0f);
+    EXPECT_TRUE(second.connected);
+    EXPECT_EQ(rig.console.Count(u"Marking game for destroyal"), 0);
+    rig.Deliver(krDisconnectMessage::ClassId, {}, 9, 0);
+    EXPECT_EQ(rig.console.Count(u"Received disconnect from ID 9"), 2);
+    EXPECT_EQ(rig.console.Count(u"Marking game for destroyal"), 0) << "the first record again";
+    second.connected = false;
+    rig.Deliver(krDisconnectMessage::ClassId, {}, 4, 0);
+    EXPECT_EQ(rig.console.Count(u"Marking game for destroyal"), 1);
+}
+
+TEST(GameRootMessages, AConfirmOpensTheClientsUnreliableChannel)
+{
+    RootRig rig(nullptr, std::make_unique<krNetClientConnection>());
+    rig.Deliver(krConfirmMessage::ClassId, {42, 0, 0, 0});
+    EXPECT_EQ(rig.root->udpClient->udpNumber, 42);
+    EXPECT_EQ(rig.console.Count(u"Connecting UDP port for 42"), 1);
+    EXPECT_EQ(rig.calls.calls, std::vector<std::string>{"OpenUnreliable 42"});
+}
+
+TEST(GameRootMessages, AddPlayerAppendsOneRecordFromThePayload)
+{
+    RootRig rig;
+    rig.Deliver(krAddPlayerMessage::ClassId, AddPlayerPayload(u"Zoë", 3, 1));
+    ASSERT_EQ(rig.root->playerSetups.size(), 1u);
+    const krPlayerSetup& added = rig.root->playerSetups[0];
+    EXPECT_EQ(added.name.View(), u"Zoë");
+    EXPECT_EQ(added.car.View(), u"Random");
+    EXPECT_EQ(added.slotIndex, 3);
+    EXPECT_TRUE(added.ai);
+    EXPECT_TRUE(added.connected);
+    EXPECT_EQ(added.playerId, 0u);
+}
+
+TEST(GameRootMessages, SteamMessagesCallOnlyDeclaredEvents)
+{
+    RootRig rig;
+    rig.host.RunUtf8(0, "heard = {} SteamEvents = { Chat = function(...) heard = {...} count = select('#', ...) end }");
+    rig.Deliver(krSteamMessage::ClassId, TextPayload(" Chat( 'hi \\'you\\'', -2.5e1, true, nil ,\"x\") ; "));
+    rig.host.RunUtf8(0, "answer = heard[1] == \"hi 'you'\" and heard[2] == -25 and heard[3] == true and "
+                        "heard[4] == nil and heard[5] == 'x' and count == 5");
+    EXPECT_TRUE(rig.Ask("(function() return answer end)"));
+}
+
+TEST(GameRootMessages, RelaysPutGeometryIntoTheLayersWorld)
+{
+    RootRig rig;
+    krGeometryMessageData message{};
+    EXPECT_EQ(krSendMessage<krGeometryAdd>(*rig.root, message), 1);
+    EXPECT_EQ(rig.console.Count(u"krGeometryAdd: no game layer"), 1);
+    krBodyInitData body{};
+    krSendMessage<krBodyInit>(*rig.root, body);
+    krSendMessage<krGeometryDel>(*rig.root, message);
+    EXPECT_EQ(rig.console.Count(u"no game layer with a physics world"), 3);
+    rig.StartLayer(true);
+    ASSERT_NE(rig.root->gameLayer->PhysicsWorld, nullptr);
+    krSendMessage<krBodyInit>(*rig.root, body);
+    EXPECT_EQ(rig.console.Count(u"no game layer with a physics world"), 3);
+}
+
+// Each hostile delivery is dropped with a line and changes nothing.
+TEST(GameRootMessages, HostilePayloadsAreDroppedWithALine)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t messageId;
+        std::vector<uint8_t> payload;
+    };
+    std::vector<uint8_t> unterminated = AddPlayerPayload(std::u16string(64, u'A'), 1, 0);
+    std::vector<uint8_t> tooLong(kSteamMessageMaxSize + 1, ' ');
+    std::memcpy(tooLong.data(), "Chat()", 6);
+    std::vector<uint8_t> compiled = TextPayload("\x1bLua");
+    const std::vector<Case> cases = {
+        {"ping 0", krPingMessage::ClassId, {}},
+        {"ping 2", krPingMessage::ClassId, {1, 2}},
+        {"progress 0", krProgressMessage::ClassId, {}},
+        {"progress 2", krProgressMessage::ClassId, {255, 255}},
+        {"confirm 0", krConfirmMessage::ClassId, {}},
+        {"confirm 3", krConfirmMessage::ClassId, {1, 2, 3}},
+        {"confirm 5", krConfirmMessage::ClassId, {1, 2, 3, 4, 5}},
+        {"add player 0", krAddPlayerMessage::ClassId, {}},
+        {"add player 132", krAddPlayerMessage::ClassId, std::vector<uint8_t>(132, 0)},
+        {"add player 134", krAddPlayerMessage::ClassId, std::vector<uint8_t>(134, 0)},
+        {"unterminated name", krAddPlayerMessage::ClassId, unterminated},
+        {"steam 0", krSteamMessage::ClassId, {}},
+        {"os.exit", krSteamMessage::ClassId, TextPayload("os.exit()")},
+        {"not an event", krSteamMessage::ClassId, TextPayload("Quit()")},
+        {"code", krSteamMessage::ClassId, TextPayload("Chat(1) Chat(2)")},
+        {"call in argument", krSteamMessage::ClassId, TextPayload("Chat(os.exit())")},
+        {"escape byte", krSteamMessage::ClassId, compiled},
+        {"16377 bytes", krSteamMessage::ClassId, tooLong},
+    };
+    for (const Case& c : cases)
+    {
+        RootRig rig(nullptr, std::make_unique<krNetClientConnection>());
+        rig.host.RunUtf8(0, "calls = 0 SteamEvents = { Chat = function() calls = calls + 1 end } "
+                            "function Quit() calls = calls + 1 end");
+        rig.Steam(7, 9);
+        rig.Deliver(c.messageId, c.payload, 7, 0);
+        EXPECT_EQ(rig.console.Lines().size(), 1u) << c.name;
+        EXPECT_TRUE(rig.root->playerSetups.empty()) << c.name;
+        EXPECT_EQ(rig.root->loadProgress, 0.0f) << c.name;
+        EXPECT_TRUE(rig.calls.calls.empty()) << c.name;
+        EXPECT_TRUE(rig.steam.packets.empty()) << c.name;
+        rig.host.RunUtf8(0, "answer = calls == 0");
+        EXPECT_TRUE(rig.Ask("(function() return answer end)")) << c.name;
+    }
+}
+
+TEST(GameRootMessages, AConfirmWithoutAClientConnectionOnlyGivesALine)
+{
+    RootRig rig;
+    rig.Steam(7, 9);
+    rig.Deliver(krConfirmMessage::ClassId, {1, 0, 0, 0}, 7, 0);
+    EXPECT_EQ(rig.console.Count(u"krConfirmMessage without a direct client connection"), 1);
+    EXPECT_TRUE(rig.calls.calls.empty());
+}
+
+TEST(SteamEventText, AcceptsOnlyOneCallOfLiterals)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"A()", true},          {"A_1 ( 1 , 'x' )", true}, {"A(-1.5);", true},    {"A(1)\n", true},
+        {"A", false},           {"A(", false},             {"A(1,)", false},      {"A(1) B()", false},
+        {"A('x\\q')", false},   {"A('x\n')", false},       {"a.b()", false},      {"A(x)", false},
+        {"A(-inf)", false},     {"A(0x10)", false},        {"A({})", false},      {"1A()", false},
+        {"A(\"unclosed)", false},
+    };
+    for (const auto& [text, accepted] : cases)
+        EXPECT_EQ(ParseSteamEvent(text).has_value(), accepted) << text;
+}
+
+} // namespace

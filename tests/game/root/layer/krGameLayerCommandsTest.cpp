@@ -1,0 +1,225 @@
+#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/krSkyStandIn.h"
+#include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krFileTestMount.h"
+
+#include <gtest/gtest.h>
+#include <ode/ode.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+
+bool IsDefined(LayerRig& rig, const char* name)
+{
+    lua_getglobal(rig.host.GetState(), name);
+    const bool defined = !lua_isnil(rig.host.GetState(), -1);
+    lua_pop(rig.host.GetState(), 1);
+    return defined;
+}
+
+// Cars of the scene after the player's: the player's car is car 0.
+LayerTestCar* AddCar(LayerRig& rig)
+{
+    auto* car = new LayerTestCar;
+    rig.layer->Scene->AddEntity(car);
+    return car;
+}
+
+TEST(krGameLayerCommands, WithoutDebugModeOnlyTheCameraCommandsExist)
+{
+    const char* debugCommands[] = {
+        "showdf",     "missioneditor", "entitydump",  "findtexture", "lensflare",   "flaresave",
+        "setgravity", "camedit",       "savecam",     "teleport",    "carteleport", "carkill",
+        "killcar",    "GetCar",        "SpawnDriver", "camloc",      "camfix",      "gamescreenshot"};
+    LayerRig plain(false);
+    for (const char* name : debugCommands)
+        EXPECT_FALSE(IsDefined(plain, name)) << name;
+    EXPECT_TRUE(IsDefined(plain, "SetCamIndex"));
+    EXPECT_TRUE(IsDefined(plain, "SetCameraCar"));
+    // Debug mode turned on later adds nothing until the next layer.
+    krAppSettings::Global().debugMode = true;
+    EXPECT_FALSE(IsDefined(plain, "camloc"));
+    LayerRig debug;
+    for (const char* name : debugCommands)
+        EXPECT_TRUE(IsDefined(debug, name)) << name;
+}
+
+TEST(krGameLayerCommands, SwitchesAndTheTextureListToggle)
+{
+    LayerRig rig;
+    rig.Run("findtexture('Rock') showdf() camedit()");
+    EXPECT_EQ(SearchedTextures.size(), 1u);
+    EXPECT_TRUE(ShowDFMode);
+    EXPECT_TRUE(CameraEditMode);
+    rig.Run("findtexture('ROCK') showdf() missioneditor()");
+    EXPECT_TRUE(SearchedTextures.empty());
+    EXPECT_FALSE(ShowDFMode);
+    EXPECT_TRUE(MissionEditorMode);
+    rig.Run("missioneditor()");
+    EXPECT_FALSE(MissionEditorMode);
+    // A missing argument is the script's error; nothing changes.
+    rig.Run("findtexture()");
+    EXPECT_TRUE(SearchedTextures.empty());
+}
+
+TEST(krGameLayerCommands, SetCamIndexTakesOnlyModesOneToNine)
+{
+    LayerRig rig(false);
+    rig.camera->mode = 5;
+    for (const char* line : {"SetCamIndex(0)", "SetCamIndex(10)", "SetCamIndex(-3)"})
+    {
+        rig.Run(line);
+        EXPECT_EQ(rig.camera->mode, 5) << line;
+    }
+    rig.Run("SetCamIndex(3.9)");
+    EXPECT_EQ(rig.camera->mode, 3);
+}
+
+TEST(krGameLayerCommands, GetCarNamesACarByIndexForSetCameraCar)
+{
+    LayerRig rig;
+    LayerTestCar* second = AddCar(rig);
+    rig.Run("SetCameraCar(GetCar(1))");
+    EXPECT_EQ(rig.camera->targetId, second->GetEntityId());
+    rig.Run("SetCameraCar(GetCar(2))");
+    EXPECT_EQ(rig.camera->targetId, second->GetEntityId());
+    rig.Run("SetCameraCar(GetCar(0))");
+    EXPECT_EQ(rig.camera->targetId, rig.car->GetEntityId());
+}
+
+TEST(krGameLayerCommands, TeleportSendsTheCameraPoseAndAnIndexOutOfRangeNothing)
+{
+    LayerRig rig;
+    LayerTestCar* second = AddCar(rig);
+    rig.camera->position = {1.0f, 2.0f, 3.0f, 1.0f};
+    rig.camera->orientation = {0.0f, 0.6f, 0.0f, 0.8f};
+    rig.Run("carteleport(2) carteleport(-1)");
+    EXPECT_TRUE(rig.car->respawns.empty());
+    EXPECT_TRUE(second->respawns.empty());
+    rig.Run("carteleport(1) teleport()");
+    ASSERT_EQ(second->respawns.size(), 1u);
+    ASSERT_EQ(rig.car->respawns.size(), 1u);
+    const krRespawnMessageData& record = second->respawns[0];
+    EXPECT_EQ(record.position.y, 2.0f);
+    EXPECT_EQ(record.orientation.y, -0.6f);
+    EXPECT_EQ(record.orientation.w, 0.8f);
+    EXPECT_EQ(record.velocity.x, 0.0f);
+    EXPECT_EQ(record.character, 1);
+    rig.Run("savecam()");
+    EXPECT_EQ(rig.car->camSaves, 1);
+}
+
+TEST(krGameLayerCommands, CarKillDestroysTheCarByItsIndexAlone)
+{
+    LayerRig rig;
+    LayerTestCar* second = AddCar(rig);
+    rig.Run("carkill(1) killcar(0) carkill(5)");
+    ASSERT_EQ(second->damages.size(), 1u);
+    ASSERT_EQ(rig.car->damages.size(), 1u);
+    const krDamageMessageData& record = second->damages[0];
+    EXPECT_EQ(record.source, second->GetEntityId());
+    EXPECT_EQ(record.amount, 1e13f);
+    EXPECT_EQ(record.kind, 1);
+    EXPECT_EQ(record.unconditional, 1);
+    EXPECT_EQ(record.reserved, -1);
+    // With the second value 1 only a car with its set-up flag is destroyed.
+    rig.Run("carkill(1, 1)");
+    EXPECT_EQ(second->damages.size(), 1u);
+    second->setupFlag = true;
+    rig.Run("carkill(1, 1)");
+    EXPECT_EQ(second->damages.size(), 2u);
+}
+
+TEST(krGameLayerCommands, SetGravityPointsDown)
+{
+    LayerRig rig;
+    rig.Run("setgravity(9.81)");
+    dVector3 gravity;
+    dWorldGetGravity(rig.layer->PhysicsWorld->odeWorld, gravity);
+    EXPECT_NEAR(gravity[0], 0.0, 1e-6);
+    EXPECT_NEAR(gravity[1], -9.81, 1e-5);
+    EXPECT_NEAR(gravity[2], 0.0, 1e-6);
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(krGameLayerCommands, FlareSaveWritesTheSunOfTheCurrentSky)
+{
+    MountedTestFolder folder;
+    LayerRig rig;
+    krSky sky;
+    sky.sunPosition = {0.0f, 0.0f, -1.0f};
+    krSky::Current() = &sky;
+    rig.Run("lensflare() flaresave()");
+    EXPECT_TRUE(LensFlareEditMode);
+    EXPECT_EQ(sky.flareFlag, 1);
+    const std::string expected("\x4b\x52\x32\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x80\xbf",
+                               19);
+    EXPECT_EQ(ReadFileBytes(folder.Root() / "Flare.TKS"), expected);
+    krSky::Current() = nullptr;
+    rig.Run("flaresave()");
+}
+
+TEST(krGameLayerCommands, CamFixRemovesTheRollAndKeepsTheViewingDirection)
+{
+    LayerRig rig;
+    // Looking along a turned direction, rolled by 30 degrees about it.
+    const krQuaternion view = AxisTurn(krAxis::Y, 0.7f) * AxisTurn(krAxis::X, 0.3f);
+    const krQuaternion rolled = AxisTurn(krAxis::Z, 0.5235988f) * view;
+    rig.camera->orientation = rolled;
+    rig.camera->freeOrientation = rolled;
+    const krVertex back = RotationRow(rolled, 2);
+    rig.Run("camfix()");
+    for (const krQuaternion& fixed : {rig.camera->orientation, rig.camera->freeOrientation})
+    {
+        const krVertex fixedBack = RotationRow(fixed, 2);
+        EXPECT_NEAR(fixedBack.x, back.x, 1e-4f);
+        EXPECT_NEAR(fixedBack.y, back.y, 1e-4f);
+        EXPECT_NEAR(fixedBack.z, back.z, 1e-4f);
+        // No roll: the side axis stays level.
+        EXPECT_NEAR(RotationRow(fixed, 0).y, 0.0f, 1e-4f);
+    }
+}
+
+TEST(krGameLayerCommands, SpawnDriverThrowsAFigureFromTheCamera)
+{
+    LayerRig rig;
+    rig.camera->position = {1.0f, 2.0f, 3.0f};
+    rig.Run("SpawnDriver()");
+    auto* driver =
+        static_cast<krAnimatedDriver*>(rig.layer->Scene->FindEntityOfClass(krAnimatedDriver::ClassId));
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->characterName.View(), u"Characters\\Player01");
+    EXPECT_EQ(driver->boundCar, rig.car);
+    ASSERT_EQ(driver->postUpdates.size(), 1u);
+    EXPECT_EQ(driver->postUpdates[0].stepTime, 0.1f);
+    EXPECT_EQ(driver->postUpdates[0].stepsPerSecond, 10.0f);
+    ASSERT_EQ(driver->launches.size(), 1u);
+    EXPECT_EQ(driver->launches[0].m[0][0], 1.0f);
+    EXPECT_EQ(driver->launches[0].m[2][3], 3.0f);
+}
+
+TEST(krGameLayerCommands, CamLocAndScreenshot)
+{
+    LayerRig rig;
+    rig.camera->position = {1.0f, 2.0f, 3.0f};
+    rig.Run("camloc() gamescreenshot()");
+    EXPECT_EQ(rig.console.Count(u"Pos = 1.00, 2.00, 3.00"), 1);
+    EXPECT_EQ(rig.console.Count(u"Rot = 0.00, 0.00, 0.00, 1.00"), 1);
+    auto* lighting = new krNewLighting;
+    rig.layer->Scene->AddEntity(lighting);
+    rig.Run("gamescreenshot()");
+    EXPECT_EQ(lighting->screenshotRequests, 1);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "tests/game/root/layer/krGameLayerTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+TEST(krGameLayerPlayers, SlotsAnswerByCarCameraAndIndex)
+{
+    LayerRig rig;
+    auto* driver = new LayerTestCar;
+    rig.layer->PlayerSlots[0].driver = rig.layer->Scene->AddEntity(driver);
+    auto* secondCamera = new krEntityCamera(rig.layer);
+    rig.layer->Scene->AddEntity(secondCamera);
+    krPlayerSlot second;
+    second.camera = secondCamera;
+    rig.layer->PlayerSlots.push_back(second);
+    const krGameLayer& layer = *rig.layer;
+    const int32_t carId = rig.car->GetEntityId();
+
+    EXPECT_TRUE(layer.IsPlayerCar(carId));
+    EXPECT_TRUE(layer.IsPlayerCarEntity(rig.car));
+    EXPECT_FALSE(layer.IsPlayerCarEntity(driver));
+    EXPECT_FALSE(layer.IsPlayerCarEntity(nullptr));
+    EXPECT_EQ(layer.FindPlayerByCar(carId), 0);
+    // The second slot has no car yet: id 0 finds it.
+    EXPECT_EQ(layer.FindPlayerByCar(0), 1);
+    EXPECT_EQ(layer.FindPlayerByCar(carId + 100), -1);
+    EXPECT_EQ(layer.FindPlayerByCamera(secondCamera), 1);
+    EXPECT_TRUE(layer.IsPlayerCamera(rig.camera));
+    EXPECT_EQ(layer.GetPlayerCar(0), rig.car);
+    EXPECT_EQ(layer.GetPlayerDriver(0), driver);
+    EXPECT_EQ(layer.GetPlayerCar(1), nullptr);
+    EXPECT_EQ(layer.GetPlayerCamera(1), secondCamera);
+    // Out of range answers nothing instead of reading past the slots.
+    for (const int32_t index : {-1, 2, 1000})
+    {
+        EXPECT_EQ(layer.GetPlayerCar(index), nullptr) << index;
+        EXPECT_EQ(layer.GetPlayerDriver(index), nullptr) << index;
+        EXPECT_EQ(layer.GetPlayerCamera(index), nullptr) << index;
+    }
+}
+
+TEST(krGameLayerPlayers, TheNearestSlotCameraGivesTheDistance)
+{
+    LayerRig rig;
+    rig.camera->position = {3.0f, 0.0f, 4.0f};
+    EXPECT_FLOAT_EQ(rig.layer->DistanceToNearestPlayerCamera({0.0f, 0.0f, 0.0f}), 5.0f);
+    rig.layer->PlayerSlots.clear();
+    EXPECT_FLOAT_EQ(rig.layer->DistanceToNearestPlayerCamera({0.0f, 0.0f, 0.0f}), std::sqrt(1e21f));
+}
+
+} // namespace

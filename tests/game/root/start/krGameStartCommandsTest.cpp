@@ -1,0 +1,279 @@
+#include "game/root/start/krGameStartCommands.h"
+#include "engine/core/io/krPackedFileSystem.h"
+#include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/net/krSteamIdValue.h"
+#include "game/base/krCarSetupFields.h"
+#include "game/base/krLevelSettings.h"
+#include "game/fx/krFastLighting.h"
+#include "game/missions/krMissionSaveStandIn.h"
+#include "tests/game/root/context/krGameRootTestRig.h"
+#include "tests/support/krFileTestMount.h"
+#include "tools/krx/KrxWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+
+namespace
+{
+
+class CommandRig : public RootRig
+{
+public:
+    CommandRig() { RegisterGameStartCommands(host); }
+    ~CommandRig() { LevelLoadPending = 0; }
+
+    void SetId(const char* name, uint64_t id)
+    {
+        PushSteamId(host.GetState(), id);
+        lua_setglobal(host.GetState(), name);
+    }
+    void Run(const std::string& line) { host.RunUtf8(0, line.c_str()); }
+};
+
+TEST(GameStartCommands, LoadScriptSchedulesTheMissionPath)
+{
+    const std::pair<const char*, const char16_t*> cases[] = {
+        {"race1", u"Scripts\\race1.krScript"},
+        {"race1.KRSCRIPT", u"Scripts\\race1.KRSCRIPT"},
+        {"C:\\\\missions\\\\x.krScript", u"C:\\missions\\x.krScript"},
+        {"/missions/x.krScript", u"/missions/x.krScript"},
+    };
+    for (const auto& [name, path] : cases)
+        for (const char* command : {"loadscript", "loadmap"})
+        {
+            CommandRig rig;
+            rig.Run(std::string(command) + "('" + name + "')");
+            EXPECT_EQ(rig.root->pendingMission.View(), path) << command << " " << name;
+            EXPECT_EQ(LevelLoadPending, 1);
+            EXPECT_TRUE(rig.root->pendingRestart);
+        }
+}
+
+TEST(GameStartCommands, CommandsWithoutARootOrLayerOnlyGiveALine)
+{
+    CommandRig rig;
+    rig.Run("reloadscript() printwiilight() viscams()");
+    EXPECT_EQ(rig.console.Count(u"no mission is loaded"), 1);
+    EXPECT_EQ(rig.console.Count(u"no game layer is running"), 2);
+    GameRoot = nullptr;
+    rig.SetId("me", 1);
+    rig.Run("loadscript('x') StartSPGame{ID = me}");
+    EXPECT_EQ(rig.console.Count(u"no game has been created"), 2);
+    EXPECT_EQ(LevelLoadPending, 0);
+}
+
+TEST(GameStartCommands, StartSPGameFillsTheContextAndTheRecords)
+{
+    CommandRig rig;
+    rig.SetId("me", 0x1122334455667788ull);
+    rig.Run("StartSPGame{GameType = 4, Track = 'Nowhere', LapCount = 3, PhysicsSpeed = 1.234, BoostHealing = true,"
+            " DamageMultiplier = 0.5, ID = me, Name = 'Ann', Car = 'Van', Tuning = '" + std::string(70, 'T') +
+            "', Skin = 2, Character = 'Bob', AICount = 2, AI = { HPMult = 3,"
+            " {Name = 'A1', Car = 'Bus', Skin = 1, Tuning = 'T1', Character = 'C1', Difficulty = 0.25},"
+            " {Name = 'A2', Difficulty = 0.75} } }");
+    EXPECT_EQ(rig.root->gameOptions.gameType, 4);
+    EXPECT_TRUE(rig.root->gameOptions.boostHealing);
+    EXPECT_EQ(rig.root->gameOptions.damageMultiplier, 0.5f);
+    EXPECT_EQ(rig.root->lapCount, 3);
+    EXPECT_EQ(krVariables.GetByName(krString(u"PhysicsStep")).GetValue().View(), u"1.23");
+
+    const std::vector<krPlayerSetup>& setups = rig.root->playerSetups;
+    ASSERT_EQ(setups.size(), 3u);
+    EXPECT_EQ(setups[0].playerId, 0x1122334455667788ull);
+    EXPECT_EQ(setups[0].name.View(), u"Ann");
+    EXPECT_EQ(setups[0].car.View(), u"Van");
+    EXPECT_EQ(setups[0].character.View(), u"Bob");
+    EXPECT_EQ(GetCarSetupSkin(setups[0].carSetup), 2);
+    EXPECT_EQ(GetCarSetupTuning(setups[0].carSetup).View(), std::u16string(63, u'T'));
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(setups[size_t(i)].slotIndex, i);
+        EXPECT_EQ(setups[size_t(i)].ai, i > 0);
+        EXPECT_FALSE(IsCarSetupManualGear(setups[size_t(i)].carSetup));
+    }
+    EXPECT_EQ(setups[1].name.View(), u"A1");
+    EXPECT_EQ(GetCarSetupTuning(setups[1].carSetup).View(), u"T1");
+    EXPECT_EQ(setups[1].factors[krPlayerSetup::kDifficulty], 0.25f);
+    EXPECT_EQ(setups[2].factors[krPlayerSetup::kDifficulty], 0.75f);
+    EXPECT_EQ(setups[2].factors[krPlayerSetup::kHitPointMultiplier], 3.0f);
+    EXPECT_EQ(setups[2].car.View(), u"");
+    EXPECT_EQ(rig.console.Count(u"Scripts\\Nowhere.krScript"), 1) << "the track's mission is started";
+}
+
+TEST(GameStartCommands, ForcedGameTypeAndMissingAIEntries)
+{
+    CommandRig rig;
+    krVariables.Set(krString(u"ForcedGameType"), krString(u"3"));
+    rig.SetId("me", 1);
+    rig.Run("StartSPGame{GameType = 6, ID = me, AICount = 5, AI = { {Name = 'only'} } }");
+    EXPECT_EQ(rig.root->gameOptions.gameType, 3);
+    EXPECT_EQ(rig.root->playerSetups.size(), 2u);
+    EXPECT_EQ(rig.console.Count(u"\"AICount\" is 5 but \"AI\" holds 1 entries"), 1);
+}
+
+TEST(GameStartCommands, PhysicsStepIgnoresACommaLocale)
+{
+#ifdef RUVEX_TEST_LOCALES
+    setenv("LOCPATH", RUVEX_TEST_LOCALES, 1);
+#endif
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    CommandRig rig;
+    rig.SetId("me", 1);
+    rig.Run("speed = 1.234");
+    if (!std::setlocale(LC_NUMERIC, "xx_XX.UTF-8")) GTEST_SKIP() << "the decimal-comma test locale is missing";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    rig.Run("StartSPGame{ID = me, PhysicsSpeed = speed}");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    unsetenv("LOCPATH");
+    EXPECT_EQ(krVariables.GetByName(krString(u"PhysicsStep")).GetValue().View(), u"1.23");
+}
+
+TEST(GameStartCommands, IdentitiesMustBeSteamIds)
+{
+    CommandRig rig;
+    rig.Run("ok, message = pcall(StartSPGame, {ID = 5})");
+    rig.Run("answer = not ok and message:find('\"ID\" must be a ruvex.SteamID', 1, true) ~= nil");
+    EXPECT_TRUE(rig.Ask("(function() return answer end)"));
+    rig.SetId("host", 7);
+    rig.StartLayer(true);
+    rig.Run("ok = pcall(StartMPGame, {Server = host, PlayerCount = 1, Players = { {ID = 'x'} } })");
+    EXPECT_FALSE(rig.Ask("(function() return ok end)"));
+    rig.Run("ok = pcall(StartMPGame, {Server = 7})");
+    EXPECT_FALSE(rig.Ask("(function() return ok end)"));
+    EXPECT_TRUE(rig.root->playerSetups.empty());
+    EXPECT_EQ(rig.root->hostId, 0u);
+}
+
+TEST(GameStartCommands, StartMPGameMakesASteamGame)
+{
+    CommandRig rig;
+    rig.Steam(0, 9);
+    rig.StartLayer(true);
+    rig.SetId("host", 7);
+    rig.SetId("me", 9);
+    rig.Run("StartMPGame{Server = host, GameType = 1, PlayerCount = 2,"
+            " Players = { {ID = host, Name = 'H'}, {ID = me, Name = 'Me', Skin = 4} } }");
+    EXPECT_EQ(rig.root->hostId, 7u);
+    EXPECT_EQ(rig.root->localPlayerId, 9u);
+    EXPECT_TRUE(rig.Ask("MPClient"));
+    ASSERT_EQ(rig.root->playerSetups.size(), 2u);
+    EXPECT_EQ(rig.root->playerSetups[0].playerId, 7u);
+    EXPECT_EQ(rig.root->playerSetups[1].slotIndex, 1);
+    EXPECT_EQ(GetCarSetupSkin(rig.root->playerSetups[1].carSetup), 4);
+}
+
+TEST(GameStartCommands, ClientScriptCounterAndVolumeGroups)
+{
+    CommandRig rig;
+    const int32_t before = ClientScriptCount;
+    rig.Run("PushClientScript() PushClientScript() PopClientScript() vismap(2) preloadfiles() printaudiostats()");
+    EXPECT_EQ(ClientScriptCount, before + 1);
+    ClientScriptCount = before;
+    EXPECT_EQ(SoundVolumeGroup().GetParent(), &FXVolumeGroup());
+    EXPECT_EQ(SpareVolumeGroup().GetParent(), &FXVolumeGroup());
+    EXPECT_EQ(FXVolumeGroup().GetOwnVolume(), 0.0f);
+    rig.Run("ok = pcall(vismap, 'x')");
+    EXPECT_FALSE(rig.Ask("(function() return ok end)"));
+}
+
+TEST(GameStartCommands, RegistrationWiresTheGarageAndMenuFunctions)
+{
+    SessionCallRecorder recorder;
+    krLuaHost host{size_t(1) << 20};
+    RegisterGameStartCommands(host);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"RegisterMenuScriptFunctions", "RegisterGarageScriptType"}))
+        << "no mesh kinds without a video device";
+}
+
+TEST(GameStartCommands, ArchivesAreClosedOnlyByTheNameThatOpenedThem)
+{
+    MountedTestFolder folder;
+    std::string error;
+    for (const char* name : {"KRD/One.KRX", "KRD/Two.KRX"})
+    {
+        const auto archive = krx::Pack({{"Inside.txt", {'x'}}}, error);
+        ASSERT_TRUE(archive) << error;
+        folder.Write(name, std::string(archive->begin(), archive->end()));
+    }
+    CommandRig rig;
+    const size_t mounts = krFileSystem::GetMounts().size();
+    rig.Run("openkrx('One') openkrx('Two') openkrx('Missing')");
+    ASSERT_EQ(krFileSystem::GetMounts().size(), mounts + 2);
+    krFileSystem* second = krFileSystem::GetMounts().front();
+    krFileSystem* first = krFileSystem::GetMounts()[1];
+    rig.Run("closekrx('Two')");
+    ASSERT_EQ(krFileSystem::GetMounts().size(), mounts + 1);
+    EXPECT_EQ(krFileSystem::GetMounts().front(), first);
+    EXPECT_NE(krFileSystem::GetMounts().front(), second);
+    rig.Run("closekrx('Missing') closekrx('Two')");
+    EXPECT_EQ(krFileSystem::GetMounts().size(), mounts + 1) << "the front mount stays";
+    EXPECT_EQ(rig.console.Count(u"was not opened by openkrx"), 2);
+    rig.Run("closekrx('One')");
+    EXPECT_EQ(krFileSystem::GetMounts().size(), mounts);
+}
+
+TEST(GameStartCommands, PrintWiiLightPrintsTheLightingSetUp)
+{
+    CommandRig rig;
+    rig.StartLayer(true);
+    rig.Run("printwiilight()");
+    EXPECT_EQ(rig.console.Lines(), std::vector<std::u16string>{u"Wii Lights: Maps\\World.KRW, Scripts\\Race.krScript"});
+
+    auto* lighting = new krFastLighting;
+    lighting->ambient = {0.5f, 0.25f, 0.125f, 1.0f};
+    const float half = 0.70710677f;
+    lighting->lights = {{0, {}, {1, 1, 1, 1}}, {1, {}, {}}, {0, {0, half, 0, half}, {0.5f, 0.5f, 0.5f, 1}}};
+    rig.root->gameLayer->Scene->AddEntity(lighting);
+    rig.Run("printwiilight()");
+    const std::vector<std::u16string>& lines = rig.console.Lines();
+    ASSERT_EQ(lines.size(), 1u + 1u + 4u + 14u);
+    EXPECT_EQ(lines[2], u"AMBIENTR 0.500000");
+    EXPECT_EQ(lines[6], u"DIRX0 0.000000");
+    EXPECT_EQ(lines[8], u"DIRZ0 1.000000");
+    EXPECT_EQ(lines[13], u"DIRX2 -1.000000");
+    EXPECT_EQ(lines[15].substr(0, 6), u"DIRZ2 ");
+    EXPECT_NEAR(std::stof(std::string(lines[15].begin() + 6, lines[15].end())), 0.0f, 1e-6f);
+    EXPECT_EQ(lines[16], u"COLORR2 0.500000");
+}
+
+TEST(GameStartCommands, VisCamsBakesEveryCameraAndSavesBothDumps)
+{
+    CommandRig rig;
+    rig.StartLayer(true);
+    rig.root->gameLayer->LoadedMissions = {krString(u"Scripts\\A.krScript"), krString(u"Scripts\\B.krScript")};
+    auto* camera = new krCreateCamera;
+    const int32_t id = rig.root->gameLayer->Scene->AddEntity(camera);
+    rig.calls.calls.clear();
+    rig.Run("viscams()");
+    EXPECT_EQ(rig.calls.calls, (std::vector<std::string>{"BuildKeyFrames " + std::to_string(id),
+                                                         "WriteDump 65536 77 0 Scripts\\B.krScript",
+                                                         "WriteDump 65536 77 1 Scripts\\B.krScriptWII"}));
+}
+
+TEST(GameStartCommands, CreateSPGameMakesTheRootOnceAndStartsTheMission)
+{
+    CommandRig rig;
+    GameRoot = nullptr;
+    krVariables.Set(krString(u"ManualGear"), krString(u"1"));
+    rig.Run("createspgame('Test')");
+    ASSERT_NE(GameRoot, nullptr);
+    krGameRoot* made = GameRoot;
+    rig.Run("createspgame('Test')");
+    EXPECT_EQ(GameRoot, made);
+    ASSERT_EQ(made->playerSetups.size(), 66u);
+    EXPECT_FALSE(made->playerSetups[0].ai);
+    EXPECT_TRUE(IsCarSetupManualGear(made->playerSetups[0].carSetup));
+    EXPECT_EQ(made->playerSetups[32].aiNumber, 32);
+    EXPECT_TRUE(made->playerSetups[32].ai);
+    EXPECT_FALSE(IsCarSetupManualGear(made->playerSetups[32].carSetup));
+    EXPECT_EQ(rig.console.Count(u"Failed loading Scripts\\Test.krScript"), 2);
+    EXPECT_TRUE(rig.Ask("SPGame"));
+    delete made;
+    EXPECT_EQ(GameRoot, nullptr);
+    rig.Run("ok = pcall(createspgame, {})");
+    EXPECT_EQ(GameRoot, nullptr);
+}
+
+} // namespace
