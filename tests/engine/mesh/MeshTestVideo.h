@@ -165,34 +165,34 @@ inline bool NearlyEqual(const krVertex& a, const krVertex& b)
 
 // Four points in the x-z plane, two triangles sharing the edge 1-2, one
 // material, one geometry, and a sub-mesh per name.
-inline meshfile::MeshSpec SquareMesh(std::vector<std::string> subMeshNames = {"Square"})
+inline meshfile::MeshLayout SquareMesh(std::vector<std::string> subMeshNames = {"Square"})
 {
-    meshfile::MeshSpec spec;
-    spec.bufferSets.push_back(
+    meshfile::MeshLayout layout;
+    layout.bufferSets.push_back(
         meshfile::PositionSet({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {0, 1, 2, 2, 1, 3}));
-    spec.materials.push_back({"Stone.KRS", {}, {}});
-    meshfile::GeometrySpec geometry;
+    layout.materials.push_back({"Stone.KRS", {}, {}});
+    meshfile::Geometry geometry;
     geometry.centre = {0.5f, 0.0f, 0.5f};
     geometry.halfExtents = {0.5f, 0.0f, 0.5f};
     geometry.groups.push_back({0, 0, 0, 4, 0, 6});
-    spec.geometries.push_back(geometry);
+    layout.geometries.push_back(geometry);
     for (const std::string& name : subMeshNames)
     {
-        meshfile::SubMeshSpec sub;
+        meshfile::SubMesh sub;
         sub.name = name;
-        spec.subMeshes.push_back(sub);
+        layout.subMeshes.push_back(sub);
     }
-    return spec;
+    return layout;
 }
 
 // The device, the files and a console capture; meshes load from the files.
 class MeshTestBase : public ::testing::Test
 {
 protected:
-    std::unique_ptr<krMesh> Load(const std::u16string& name, const meshfile::MeshSpec& spec,
+    std::unique_ptr<krMesh> Load(const std::u16string& name, const meshfile::MeshLayout& layout,
                                  const krString& suffix = krString(), int32_t levels = 1)
     {
-        files.PutMesh(name, meshfile::WriteMesh(spec));
+        files.PutMesh(name, meshfile::WriteMesh(layout));
         return std::make_unique<krMesh>(&video, krString(name), suffix, levels);
     }
 
