@@ -3,8 +3,10 @@
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace gfx
 {
@@ -47,6 +49,68 @@ FrontEndText BuildText(const ShaderTokens& tokens, const std::vector<ShaderToken
     return out;
 }
 
+// glslang parses by recursive descent: nesting deep enough runs it out of
+// stack, and long chains of nested statements take it quadratic time.
+constexpr int32_t kMaxNesting = 512;
+
+bool IsControlWord(const ShaderToken& token)
+{
+    return token.IsIdentifier("if") || token.IsIdentifier("else") || token.IsIdentifier("for") ||
+           token.IsIdentifier("while") || token.IsIdentifier("do") || token.IsIdentifier("switch");
+}
+
+// The first token at which the parse could nest deeper than kMaxNesting, or
+// null: open blocks and brackets, the else-if chain of every open block, and
+// the operators and control words of the statement so far each count one.
+const ShaderToken* FirstTooDeep(const ShaderTokens& tokens)
+{
+    std::vector<int32_t> chains{0}; // per open block: the length of its else-if chain
+    int32_t chained = 0;            // the chains added up
+    int32_t brackets = 0;
+    int32_t statement = 0;
+    bool statementStart = true;
+    for (const ShaderToken& token : tokens)
+    {
+        if (token.kind == ShaderTokenKind::Newline || token.kind == ShaderTokenKind::Pragma) continue;
+        if (statementStart)
+        {
+            // An else goes on the chain of the branch before it; anything else ends it.
+            int32_t& chain = chains.back();
+            chained -= chain;
+            chain = token.IsIdentifier("else") ? chain + 1 : 0;
+            chained += chain;
+        }
+        statementStart = false;
+        if (token.Is("{"))
+        {
+            chains.push_back(0);
+            statement = 0;
+            statementStart = true;
+        }
+        else if (token.Is("}") || token.Is(";"))
+        {
+            if (token.Is("}") && chains.size() > 1)
+            {
+                chained -= chains.back();
+                chains.pop_back();
+            }
+            statement = 0;
+            statementStart = true;
+        }
+        else if (token.Is(")") || token.Is("]"))
+            brackets = std::max(brackets - 1, 0);
+        else if (token.Is("(") || token.Is("["))
+        {
+            ++brackets;
+            ++statement;
+        }
+        else if (token.kind == ShaderTokenKind::Punct || IsControlWord(token))
+            ++statement;
+        if (int64_t(chains.size()) + chained + brackets + statement > kMaxNesting) return &token;
+    }
+    return nullptr;
+}
+
 void StartFrontEnd()
 {
     static std::once_flag started;
@@ -81,6 +145,12 @@ bool ReadErrorLine(std::string_view line, uint32_t& number, std::string& message
 bool ParseShaderProgram(const ShaderTokens& tokens, const ShaderDeclarations& declarations, ShaderStage stage,
                         std::string_view entryPoint, ShaderDiagnostics& diagnostics)
 {
+    if (const ShaderToken* deep = FirstTooDeep(tokens))
+    {
+        diagnostics.Error(deep->where,
+                          "the program nests more than " + std::to_string(kMaxNesting) + " deep");
+        return false;
+    }
     StartFrontEnd();
     const FrontEndText program = BuildText(tokens, declarations.effectOnly);
     const EShLanguage language = stage == ShaderStage::Vertex ? EShLangVertex : EShLangFragment;

@@ -401,6 +401,47 @@ TEST(ShaderCompiler, SyntaxAndTypeErrorsInBodiesFailAtTheirLines)
     }
 }
 
+// Nesting that would run the front end out of stack, or chains that would take
+// it minutes, fail at once; the nesting of real programs passes.
+TEST(ShaderCompiler, NestingBeyondTheFrontEndsReachFailsAtOnce)
+{
+    const auto program = [](const std::string& body)
+    { return "float4 main(float4 p : POSITION) : POSITION\n{\n" + body + "\n}\n"; };
+    const auto repeat = [](const std::string& text, int times)
+    {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    // Ten thousand brackets took it down; the other kinds show the guard at a
+    // fraction of what it would take.
+    const int n = 2000;
+    const std::string hostile[] = {
+        program("return " + repeat("(", 10000) + "p" + repeat(")", 10000) + ";"),
+        program("return " + repeat("- ", n) + "p;"),
+        program("return " + repeat("(float4)", n) + "p;"),
+        program("float4 q;\n" + repeat("q = ", n) + "p;\nreturn q;"),
+        program("return " + repeat("p.x > 0 ? p : ", n) + "p;"),
+        program(repeat("{", n) + "p = p;" + repeat("}", n) + "\nreturn p;"),
+        program(repeat("if (p.x > 0) ", n) + "p = -p;\nreturn p;"),
+        program("if (p.x > 0) { p = -p; }\n" + repeat("else if (p.x > 1) { p = p * 2; }\n", n) + "return p;"),
+    };
+    for (const std::string& source : hostile)
+    {
+        const ShaderCompileResult result =
+            CompileShader(source, {}, nullptr, "main", "vs_3_0", "program.hlsl");
+        EXPECT_EQ(result.code, nullptr) << source.substr(0, 80);
+        EXPECT_NE(result.messages.find("error: the program nests more than 512 deep"), std::string::npos)
+            << source.substr(0, 80) << "\ngave:\n"
+            << result.messages.substr(0, 400);
+    }
+    // Hundreds of sibling branches and a hundred brackets deep are fine.
+    const std::string deep = program(repeat("if (p.x > 0) { p = -p; } else { p = p * 2; }\n", 600) +
+                                     "return " + repeat("(", 100) + "p" + repeat(")", 100) + ";");
+    EXPECT_NE(CompileOrFail(deep, "vs_3_0"), nullptr);
+}
+
 TEST(ShaderCompiler, RejectsBadEntryPointAndMacroNames)
 {
     const std::string source = "float4 main() : COLOR { return 0; }";
