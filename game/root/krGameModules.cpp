@@ -8,6 +8,7 @@
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krVideoModeStandIn.h"
+#include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayerAccess.h"
@@ -43,6 +44,7 @@ void RegisterGameModules()
     SetGameStartRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
     SetRunningGame(&RootRunningGame());
+    SetTargetDirectory(&TriggerTargetDirectory());
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
     SetVideoModeApplier(&ApplyVideoMode);

@@ -7,6 +7,7 @@
 #include "game/missions/actions/krCutSceneBars.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krScriptClean.h"
+#include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeSave.h"
@@ -122,7 +123,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krGiveItem>("give item"),
             KindMission<krScriptClean>("script clean"),
             KindMission<krCreateTextMessage>("text message"),
-            KindMission<krCutSceneBars>("cut-scene bars")};
+            KindMission<krCutSceneBars>("cut-scene bars"),
+            KindMission<krEditorAddVariable>("add variable")};
 }
 
 std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)
