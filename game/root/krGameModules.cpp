@@ -4,6 +4,7 @@
 #include "engine/app/lua/krScriptRegistrars.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "game/car/krCarScriptTypes.h"
+#include "game/car/attach/krLuaGarage.h"
 #include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
@@ -26,13 +27,15 @@ void RegisterCarScriptTypes(krLuaHost& host)
     }
 }
 // Shutdown deletes the root through its receiver interface, and the volume
-// nodes' debug sphere while the video device is still there.
+// nodes' debug sphere and the garages' models while the video device is still
+// there.
 void DeleteGameRoot()
 {
     krMessageReceiver* root = GameRoot;
     GameRoot = nullptr;
     delete root;
     krVolumeTrigger::ReleaseSphere();
+    krLuaGarage::ReleaseAllModels();
 }
 } // namespace
 

@@ -72,7 +72,14 @@ std::vector<uint8_t> DemoMission()
     krStartTrigger* start = Add<krStartTrigger>(*scene, root);
     start->map = krString(u"Maps\\World.KRW");
     start->fastLoad = 1;
-    return SaveMission(*scene, {root});
+    int32_t begin = 0, garage = 0;
+    auto* variable = Add<krEditorAddVariable>(*scene, begin);
+    variable->scriptText = krString(u"FinishStart()");
+    start->links = {begin};
+    auto* target = Add<krTriggerTarget>(*scene, garage);
+    target->name = krString(u"Garage");
+    target->position = {0.0f, 0.0f, -25.0f, 0.0f};
+    return SaveMission(*scene, {root, garage});
 }
 
 std::vector<uint8_t> LogicMission()

@@ -90,7 +90,9 @@ float WrapDegrees(float angle)
 {
     if (!std::isfinite(angle)) return 0.0f;
     angle = std::fmod(angle, 360.0f);
-    return angle < 0.0f ? angle + 360.0f : angle;
+    if (angle < 0.0f) angle += 360.0f;
+    // A tiny negative angle rounds up to a whole turn.
+    return angle < 360.0f ? angle : 0.0f;
 }
 
 // The orbit value a held key moves; only the first matching pair acts.
@@ -111,6 +113,14 @@ void ApplyKeys(krInput& input, krLuaGarage& garage)
         upDown(garage.lookAtHeight, kPageUp, kPageDown);
 }
 
+// Every garage alive, in creation order. Never destroyed: scripts may end
+// garages at exit.
+std::vector<krLuaGarage*>& LiveGarages()
+{
+    static auto& garages = *new std::vector<krLuaGarage*>;
+    return garages;
+}
+
 } // namespace krGarage
 
 using namespace krGarage;
@@ -121,15 +131,29 @@ void krLuaGarage::DeclareMessages(krMessageDeclarer<krLuaGarage>& messages)
     messages.Handle<krRender, &krLuaGarage::OnRender>();
 }
 
-krLuaGarage::krLuaGarage() = default;
+krLuaGarage::krLuaGarage()
+{
+    LiveGarages().push_back(this);
+}
 
 krLuaGarage::~krLuaGarage()
 {
+    std::erase(LiveGarages(), this);
     TargetDirectory().Unbind(linkedTargets, *this);
     UnloadAnimation();
     character.reset();
     skins.clear();
     carModel.reset();
+}
+
+void krLuaGarage::ReleaseAllModels()
+{
+    for (krLuaGarage* garage : LiveGarages())
+    {
+        garage->UnloadAnimation();
+        garage->UnloadCharacter();
+        garage->UnloadCar();
+    }
 }
 
 void krLuaGarage::LinkTargets(const krString& name)

@@ -47,6 +47,10 @@ public:
     void LoadAnimation(const krString& path);
     void UnloadAnimation();
 
+    // Every live garage lets go of its car, character and animation: at
+    // shutdown the devices they draw with go before the scripts end.
+    static void ReleaseAllModels();
+
     virtual void Update(const krUpdateData& step);
     virtual void Render(const krRenderContext& pass);
 

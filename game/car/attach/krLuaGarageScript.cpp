@@ -46,13 +46,10 @@ void LoadCarOf(krLuaGarage& garage, const char* name, size_t length, int32_t ski
 {
     garage.LoadCar(Text(name, length), skin);
 }
-void LoadCharacterOf(krLuaGarage& garage, const char* folder, size_t length)
+template <void (krLuaGarage::*Load)(const krString&)>
+void LoadNamedOf(krLuaGarage& garage, const char* name, size_t length)
 {
-    garage.LoadCharacter(Text(folder, length));
-}
-void LoadAnimationOf(krLuaGarage& garage, const char* path, size_t length)
-{
-    garage.LoadAnimation(Text(path, length));
+    (garage.*Load)(Text(name, length));
 }
 
 int Construct(lua_State* state)
@@ -83,21 +80,13 @@ int LoadCar(lua_State* state)
     return 0;
 }
 
-int LoadCharacter(lua_State* state)
+// LoadCharacter (folder) and LoadAnimation (path without extension).
+template <void (krLuaGarage::*Load)(const krString&)> int LoadNamed(lua_State* state)
 {
     GarageBlock* block = CheckBlock(state);
     size_t length = 0;
-    const char* folder = luaL_checklstring(state, 2, &length);
-    LoadCharacterOf(CheckGarage(state, block), folder, length);
-    return 0;
-}
-
-int LoadAnimation(lua_State* state)
-{
-    GarageBlock* block = CheckBlock(state);
-    size_t length = 0;
-    const char* path = luaL_checklstring(state, 2, &length);
-    LoadAnimationOf(CheckGarage(state, block), path, length);
+    const char* name = luaL_checklstring(state, 2, &length);
+    LoadNamedOf<Load>(CheckGarage(state, block), name, length);
     return 0;
 }
 
@@ -116,9 +105,9 @@ template <bool On> int SetCameraControl(lua_State* state)
 constexpr krScriptCommand kMethods[] = {
     {"LoadCar", &LoadCar},
     {"UnloadCar", &UnloadPart<&krLuaGarage::UnloadCar>},
-    {"LoadCharacter", &LoadCharacter},
+    {"LoadCharacter", &LoadNamed<&krLuaGarage::LoadCharacter>},
     {"UnloadCharacter", &UnloadPart<&krLuaGarage::UnloadCharacter>},
-    {"LoadAnimation", &LoadAnimation},
+    {"LoadAnimation", &LoadNamed<&krLuaGarage::LoadAnimation>},
     {"UnloadAnimation", &UnloadPart<&krLuaGarage::UnloadAnimation>},
     {"VeskCamera", &SetCameraControl<true>},
     {"NoVeskCamera", &SetCameraControl<false>},
@@ -133,4 +122,10 @@ void RegisterGarageScriptType(lua_State* state)
     if (host)
         RegisterScriptType(*host, kGarageScriptType, "Garage", krGarageScript::kMethods,
                            &krGarageScript::Construct);
+}
+
+krLuaGarage* ToLuaGarage(lua_State* state, int index)
+{
+    auto* block = static_cast<krGarageScript::GarageBlock*>(TestScriptObject(state, index, kGarageScriptType));
+    return block ? block->garage : nullptr;
 }

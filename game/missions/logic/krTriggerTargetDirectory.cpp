@@ -57,6 +57,7 @@ public:
 
 krTargetDirectory& TriggerTargetDirectory()
 {
-    static TriggerTargets directory;
+    // Never destroyed: garages the scripts end at exit still let go of targets.
+    static auto& directory = *new TriggerTargets;
     return directory;
 }
