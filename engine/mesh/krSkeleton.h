@@ -56,6 +56,9 @@ public:
 
     // Playback. Animations must outlive the skeleton or its use of them.
     void AddAnimation(krAnimation* animation);
+    // Stops every layer that plays the animation and forgets it, so that it may
+    // be deleted; adopted records stay the caller's.
+    void RemoveAnimation(const krAnimation* animation);
     // A new top layer; nothing when the animation is not registered or has no frames.
     void Play(krAnimation* animation, float startTime, int32_t loops, float fadeInTime, float speed);
     // Appends the caller's records whose animations are registered and have

@@ -55,6 +55,13 @@ void krSkeleton::AddAnimation(krAnimation* animation)
     animations_.push_back(std::move(entry));
 }
 
+void krSkeleton::RemoveAnimation(const krAnimation* animation)
+{
+    std::erase_if(instances_, [&](const krAnimationInstance* layer) { return layer->animation == animation; });
+    std::erase_if(played_, [&](const auto& owned) { return owned->animation == animation; });
+    std::erase_if(animations_, [&](const auto& entry) { return entry->animation == animation; });
+}
+
 const krAnimationEntry* krSkeleton::FindEntry(const krAnimation* animation) const
 {
     for (const auto& entry : animations_)

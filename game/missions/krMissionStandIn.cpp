@@ -7,6 +7,7 @@
 #include "game/missions/actions/krCutSceneBars.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krScriptClean.h"
+#include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -92,10 +93,12 @@ void RegisterTriggerClasses()
     static const krTriggerClassFactory<krScriptClean> scriptClean;
     static const krTriggerClassFactory<krCreateTextMessage> textMessage;
     static const krTriggerClassFactory<krCutSceneBars> bars;
+    static const krTriggerClassFactory<krEditorAddVariable> addVariable;
     TriggerFactories() = {&missionObject, &keyTrigger, &start,       &count,       &delay,
                           &enable,        &disable,    &relay,       &time,        &random,
                           &target,        &cache,      &reset,       &volume,      &compare,
-                          &controlItem,   &giveItem,   &scriptClean, &textMessage, &bars};
+                          &controlItem,   &giveItem,   &scriptClean, &textMessage, &bars,
+                          &addVariable};
 }
 
 const std::vector<const krSerializeFactory*>& GetTriggerFactories()

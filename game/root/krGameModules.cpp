@@ -4,10 +4,12 @@
 #include "engine/app/lua/krScriptRegistrars.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "game/car/krCarScriptTypes.h"
+#include "game/car/attach/krLuaGarage.h"
 #include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krVideoModeStandIn.h"
+#include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayerAccess.h"
@@ -25,13 +27,15 @@ void RegisterCarScriptTypes(krLuaHost& host)
     }
 }
 // Shutdown deletes the root through its receiver interface, and the volume
-// nodes' debug sphere while the video device is still there.
+// nodes' debug sphere and the garages' models while the video device is still
+// there.
 void DeleteGameRoot()
 {
     krMessageReceiver* root = GameRoot;
     GameRoot = nullptr;
     delete root;
     krVolumeTrigger::ReleaseSphere();
+    krLuaGarage::ReleaseAllModels();
 }
 } // namespace
 
@@ -43,6 +47,7 @@ void RegisterGameModules()
     SetGameStartRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
     SetRunningGame(&RootRunningGame());
+    SetTargetDirectory(&TriggerTargetDirectory());
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
     SetVideoModeApplier(&ApplyVideoMode);

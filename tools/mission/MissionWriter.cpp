@@ -7,6 +7,7 @@
 #include "game/missions/actions/krCutSceneBars.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krScriptClean.h"
+#include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeSave.h"
@@ -71,7 +72,14 @@ std::vector<uint8_t> DemoMission()
     krStartTrigger* start = Add<krStartTrigger>(*scene, root);
     start->map = krString(u"Maps\\World.KRW");
     start->fastLoad = 1;
-    return SaveMission(*scene, {root});
+    int32_t begin = 0, garage = 0;
+    auto* variable = Add<krEditorAddVariable>(*scene, begin);
+    variable->scriptText = krString(u"FinishStart()");
+    start->links = {begin};
+    auto* target = Add<krTriggerTarget>(*scene, garage);
+    target->name = krString(u"Garage");
+    target->position = {0.0f, 0.0f, -25.0f, 0.0f};
+    return SaveMission(*scene, {root, garage});
 }
 
 std::vector<uint8_t> LogicMission()
@@ -122,7 +130,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krGiveItem>("give item"),
             KindMission<krScriptClean>("script clean"),
             KindMission<krCreateTextMessage>("text message"),
-            KindMission<krCutSceneBars>("cut-scene bars")};
+            KindMission<krCutSceneBars>("cut-scene bars"),
+            KindMission<krEditorAddVariable>("add variable")};
 }
 
 std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)

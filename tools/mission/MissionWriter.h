@@ -20,7 +20,9 @@ std::unique_ptr<krNetScene> MakeMissionScene();
 // The dump of what the roots reach, byte-reversed with swap.
 std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roots, bool swap = false);
 
-// The demo's mission: a start node naming "Maps\World.KRW", loaded fast.
+// The demo's mission: a start node naming "Maps\World.KRW", loaded fast, that
+// runs "FinishStart()" through an add-variable node, and the target "Garage"
+// where the demo's garage shows its car.
 std::vector<uint8_t> DemoMission();
 // A start node linked to one node of each logic kind, with values other than
 // the defaults; the count, delay and relay nodes linked on.

@@ -5,9 +5,21 @@ function LuaMain()
     note("LuaMain ran, before the engine started")
 end
 
--- What the loaded level asks of its mission script every frame; the demo's
--- empty mission answers nothing.
-function PrepareScript() end
+-- The demo mission's start runs this once through its add-variable node.
+-- A race's finish node registers its own in its place.
+function FinishStart()
+    print("Demo: the mission's start ran FinishStart()")
+end
+
+-- Once the mission has loaded: a garage on its target "Garage" shows the demo
+-- car with its last skin, leaving the camera alone.
+function PrepareScript()
+    demoGarage = Garage("Garage")
+    demoGarage:LoadCar("SkarDemo", -1)
+    print("Demo: a garage shows SkarDemo at the target Garage")
+end
+
+-- What the loaded level asks of its mission script every frame.
 function MenuKeyDown(key, pressed, down) end
 function MenuInput(dt) end
 function MenuUpdatePhysics(dt) end

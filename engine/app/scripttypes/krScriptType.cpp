@@ -77,16 +77,19 @@ void* NewScriptObject(lua_State* state, size_t size, const char* typeName)
 
 void* CheckScriptObject(lua_State* state, int index, const char* typeName)
 {
-    void* block = lua_touserdata(state, index);
-    if (block && lua_getmetatable(state, index))
-    {
-        luaL_getmetatable(state, typeName);
-        const bool same = lua_rawequal(state, -1, -2) != 0;
-        lua_pop(state, 2);
-        if (same) return block;
-    }
+    if (void* block = TestScriptObject(state, index, typeName)) return block;
     ScriptTypeError(state, index, typeName);
     return nullptr;
+}
+
+void* TestScriptObject(lua_State* state, int index, const char* typeName)
+{
+    void* block = lua_touserdata(state, index);
+    if (!block || !lua_getmetatable(state, index)) return nullptr;
+    luaL_getmetatable(state, typeName);
+    const bool same = lua_rawequal(state, -1, -2) != 0;
+    lua_pop(state, 2);
+    return same ? block : nullptr;
 }
 
 void* ToScriptObject(lua_State* state, int index)

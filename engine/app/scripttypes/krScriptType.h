@@ -28,6 +28,8 @@ void RegisterScriptType(krLuaHost& host, const char* typeName, const char* const
 void* NewScriptObject(lua_State* state, size_t size, const char* typeName);
 // The block at index; anything else raises "<type> expected, got <type>".
 void* CheckScriptObject(lua_State* state, int index, const char* typeName);
+// The block at index when it is of the type; null otherwise, without an error.
+void* TestScriptObject(lua_State* state, int index, const char* typeName);
 // Any userdata block at index, unchecked; null for other values.
 void* ToScriptObject(lua_State* state, int index);
 

@@ -26,11 +26,6 @@ void RegisterMenuScriptFunctions()
     Tell("RegisterMenuScriptFunctions");
 }
 
-void RegisterGarageScriptType(lua_State*)
-{
-    Tell("RegisterGarageScriptType");
-}
-
 void SetGameStartCallWatcher(krGameStartCallWatcher watcher)
 {
     CallWatcher() = std::move(watcher);

@@ -180,6 +180,25 @@ TEST_F(krSkeletonPlayback, AnAdoptedHalfWeightLayerBlendsHalfWay)
     EXPECT_TRUE(body->GetInstances().empty());
 }
 
+TEST_F(krSkeletonPlayback, ARemovedAnimationLeavesNoLayerAndCannotBePlayedAgain)
+{
+    const auto kept = Walk({1, 1, 1});
+    auto removed = Walk({1, 1, 1});
+    body->AddAnimation(kept.get());
+    body->AddAnimation(removed.get());
+    body->Play(kept.get(), 0, -1, 0.5f, 1);
+    body->Play(removed.get(), 0, -1, 0.5f, 1);
+    body->RemoveAnimation(removed.get());
+    ASSERT_EQ(body->GetInstances().size(), 1u);
+    EXPECT_EQ(body->GetInstances()[0]->animation, kept.get());
+    removed.reset();
+    body->Update(0.1f);
+    // An animation made later at the same address is not taken for the old one.
+    const auto later = Walk({1, 1, 1});
+    body->Play(later.get(), 0, -1, 0, 1);
+    EXPECT_EQ(body->GetInstances().size(), 1u);
+}
+
 TEST_F(krSkeletonPlayback, FramesWalkInPassesThatLeaveOutTheLastFrame)
 {
     struct Case

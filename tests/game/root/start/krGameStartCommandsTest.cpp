@@ -192,9 +192,10 @@ TEST(GameStartCommands, RegistrationWiresTheGarageAndMenuFunctions)
     SessionCallRecorder recorder;
     krLuaHost host{size_t(1) << 20};
     RegisterGameStartCommands(host);
-    EXPECT_EQ(recorder.calls,
-              (std::vector<std::string>{"RegisterMenuScriptFunctions", "RegisterGarageScriptType"}))
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"RegisterMenuScriptFunctions"}))
         << "no mesh kinds without a video device";
+    host.RunUtf8(1, "return type(Garage) == 'function' and getmetatable(Garage('None')) == 'ruvex.Garage'");
+    EXPECT_TRUE(lua_toboolean(host.GetState(), -1));
 }
 
 TEST(GameStartCommands, ArchivesAreClosedOnlyByTheNameThatOpenedThem)

@@ -1,0 +1,39 @@
+#pragma once
+// What the presentation objects of the rungs below the missions (the garage)
+// reach of the mission's trigger targets: binding themselves to the targets of
+// a name, letting go of them, where a named target stands, and the pose of the
+// target that is forwarding an update or a draw to them now. The missions
+// implement it and set it at start-up; until then there are no targets.
+#include "engine/core/base/krString.h"
+#include "engine/core/math/krQuaternion.h"
+#include "engine/core/math/krVertex.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class krTargetAttachment;
+
+class krTargetDirectory
+{
+public:
+    virtual ~krTargetDirectory() = default;
+
+    // Every live target whose name equals name apart from letter case forwards
+    // to object from now on, in place of its earlier one; their entity ids in
+    // target order.
+    virtual std::vector<int32_t> Bind(const krString& name, krTargetAttachment& object) = 0;
+    // Of the live targets with these entity ids, those that still forward to
+    // object forward to nothing.
+    virtual void Unbind(std::span<const int32_t> ids, const krTargetAttachment& object) = 0;
+    // The position of the last live target whose name equals name apart from
+    // letter case; false, with position untouched, when there is none.
+    virtual bool FindPosition(const krString& name, krVertex& position) const = 0;
+    // The target forwarding a message now; false when none is.
+    virtual bool GetCurrentPose(krVertex& position, krQuaternion& orientation) const = 0;
+};
+
+// The directory as set, else one without targets.
+krTargetDirectory& TargetDirectory();
+// Returns the one it replaces (null when none was set).
+krTargetDirectory* SetTargetDirectory(krTargetDirectory* directory);

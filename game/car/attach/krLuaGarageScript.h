@@ -1,0 +1,16 @@
+#pragma once
+// "ruvex.Garage": a script value that owns one garage (krLuaGarage.h), made by
+// Garage(targetName) and ended by the collector. Its methods name the car,
+// the character and the animation to show and switch the camera control.
+struct lua_State;
+class krLuaGarage;
+
+inline constexpr char kGarageScriptType[] = "ruvex.Garage";
+
+// The type, its methods and the global constructor Garage; nothing without a
+// host.
+void RegisterGarageScriptType(lua_State* state);
+
+// The garage of the script value at index; null for any other value and for a
+// garage already collected.
+krLuaGarage* ToLuaGarage(lua_State* state, int index);

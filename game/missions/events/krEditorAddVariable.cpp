@@ -1,0 +1,59 @@
+#include "game/missions/events/krEditorAddVariable.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/core/config/krVariables.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+
+namespace
+{
+// The data versions from which the flags are in a dump.
+constexpr int32_t kSaveConfigVersion = 71;
+constexpr int32_t kResultFlagVersion = 81;
+} // namespace
+
+void krEditorAddVariable::DeclareMessages(krMessageDeclarer<krEditorAddVariable>& messages)
+{
+    messages.Handle<krTriggerMessage, &krEditorAddVariable::OnFiring>();
+}
+
+void krEditorAddVariable::Write(krSerializeSave& writer)
+{
+    writer.WriteString(scriptText);
+    writer.WriteInt8(saveConfig);
+    writer.WriteInt8(resultMustBeTrue);
+    krTrigger::Write(writer);
+}
+
+void krEditorAddVariable::Read(krSerializeLoad& reader)
+{
+    reader.ReadString(scriptText);
+    if (reader.dataVersion >= kSaveConfigVersion) saveConfig = uint8_t(reader.ReadInt8());
+    if (reader.dataVersion >= kResultFlagVersion) resultMustBeTrue = uint8_t(reader.ReadInt8());
+    krTrigger::Read(reader);
+}
+
+void krEditorAddVariable::OnTrigger(int32_t instigator)
+{
+    ReplicateTriggerFire(GetEntityId(), instigator);
+    RunScriptText();
+    if (saveConfig) krVariables.SaveVars(krString(u"Config.cfg"));
+    Fire(false);
+}
+
+// The host prints a script's error itself; its one result is dropped, so that
+// firings leave the script stack as they found it.
+void krEditorAddVariable::RunScriptText() const
+{
+    lua_State* state = scriptHost ? scriptHost->GetState() : nullptr;
+    if (!state) return;
+    const int top = lua_gettop(state);
+    const krString text = scriptText;
+    scriptHost->RunString(1, text);
+    lua_settop(state, top);
+}
+
+void krEditorAddVariable::OnFiring(int32_t* instigator)
+{
+    OnTrigger(*instigator);
+}
