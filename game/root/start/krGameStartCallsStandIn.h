@@ -1,14 +1,13 @@
 #pragma once
 // Stand-ins for what the game-start registration wires up from subsystems not
-// built yet: the mesh-object kinds and the garage script type of the car
-// models, and the menu script functions. Each only tells the watcher its name.
+// built yet: the garage script type of the car models and the menu script
+// functions. Each only tells the watcher its name.
 // Delete each when its subsystem lands.
 #include <functional>
 #include <string_view>
 
 struct lua_State;
 
-void RegisterMeshObjectKinds();
 void RegisterMenuScriptFunctions();
 void RegisterGarageScriptType(lua_State* state);
 

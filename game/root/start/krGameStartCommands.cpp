@@ -9,6 +9,7 @@
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/movie/krMoviePlayer.h"
 #include "engine/runtime/krEngine.h"
+#include "game/car/attach/krMeshObjectKinds.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
