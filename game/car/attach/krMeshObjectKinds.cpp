@@ -2,6 +2,7 @@
 
 #include "engine/core/base/krString.h"
 #include "engine/mesh/krAdvancedMesh.h"
+#include "game/car/attach/emitters/krPhysicsMeshEmitter.h"
 #include "game/car/attach/krMeshObjectFactories.h"
 
 namespace
@@ -25,9 +26,15 @@ void RegisterMeshObjectKinds()
     static krLightKind lightRecords;
     static krLightModelKind lightModels[4];
     static krDefaultEmitterKind<krMeshEmitter> meshEmitter;
+    static krDefaultEmitterKind<PhysicsMeshEmitter<krSphereGeometry>> sphereMeshEmitter;
+    static krDefaultEmitterKind<PhysicsMeshEmitter<krBoxGeometry>> boxMeshEmitter;
+    static krDefaultEmitterKind<PhysicsMeshEmitter<krLSSGeometry>> lssMeshEmitter;
     static krDefaultEmitterKind<krDecalEmitter> decalEmitter;
     static krDefaultEmitterKind<krSparkEmitter> sparkEmitter;
     static krDefaultEmitterKind<krEffectEmitter> effectEmitter;
+    static krDefaultEmitterKind<HomingMeshEmitter<krSphereGeometry>> homingSphereMeshEmitter;
+    static krDefaultEmitterKind<HomingMeshEmitter<krBoxGeometry>> homingBoxMeshEmitter;
+    static krDefaultEmitterKind<HomingMeshEmitter<krLSSGeometry>> homingLssMeshEmitter;
 
     auto& entities = krAdvancedMesh::EntityKinds();
     Register(entities, u"EffectSystem", effectSystem);
@@ -46,7 +53,13 @@ void RegisterMeshObjectKinds()
     Register(models, u"RealBrakeLight", lightModels[3]);
     auto& emitters = krEntityEmitter::EmitterKinds();
     Register(emitters, u"MeshEmitter", meshEmitter);
+    Register(emitters, u"SphereMeshEmitter", sphereMeshEmitter);
+    Register(emitters, u"BoxMeshEmitter", boxMeshEmitter);
+    Register(emitters, u"LSSMeshEmitter", lssMeshEmitter);
     Register(emitters, u"DecalEmitter", decalEmitter);
     Register(emitters, u"SparkEmitter", sparkEmitter);
     Register(emitters, u"EffectEmitter", effectEmitter);
+    Register(emitters, u"HomingSphereMeshEmitter", homingSphereMeshEmitter);
+    Register(emitters, u"HomingBoxMeshEmitter", homingBoxMeshEmitter);
+    Register(emitters, u"HomingLSSMeshEmitter", homingLssMeshEmitter);
 }

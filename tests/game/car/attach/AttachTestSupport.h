@@ -59,7 +59,7 @@ protected:
     AttachTest() { RegisterMeshObjectKinds(); }
     ~AttachTest() override
     {
-        scene->Destroy();
+        if (scene) scene->Destroy();
         krAdvancedMesh::EntityKinds().clear();
         krAdvancedMesh::HelperKinds().clear();
         krAdvancedMesh::DefaultLightKind() = nullptr;
@@ -106,5 +106,6 @@ protected:
 
     MemoryFileSystem files;
     ConsoleCapture console;
+    // Null once a derived fixture destroyed it before its own members.
     AttachTestScene* scene = new AttachTestScene;
 };

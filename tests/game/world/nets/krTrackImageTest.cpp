@@ -7,6 +7,7 @@
 #include "game/world/nets/krNetCommands.h"
 #include "tests/game/world/nets/krNetTestSupport.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krNetsOnlyGame.h"
 
 #include <gtest/gtest.h>
 
@@ -114,34 +115,6 @@ TEST(krTrackImage, PositionsThatAreNoNumbersPaintNothingOfTheirLinks)
         EXPECT_EQ(net->FindNearestNode({0, 0, 0}), 0);
     }
 }
-
-// The running game of a test: only its level nets.
-class NetsOnlyGame : public krRunningGame
-{
-public:
-    explicit NetsOnlyGame(krLevelNets* nets) : nets_(nets), previous_(SetRunningGame(this)) {}
-    ~NetsOnlyGame() override { SetRunningGame(previous_); }
-
-    bool IsPlayerCar(int32_t) const override { return false; }
-    krMessageReceiver* GetPlayerCar(int32_t) const override { return nullptr; }
-    krMessageReceiver* GetPlayerDriver(int32_t) const override { return nullptr; }
-    krEntityCamera* GetPlayerCamera(int32_t) const override { return nullptr; }
-    int32_t FindPlayerByCar(int32_t) const override { return -1; }
-    float DistanceToNearestPlayerCamera(const krVertex&) const override { return 0.0f; }
-    krPhysicsWorld* GetPhysicsWorld() const override { return nullptr; }
-    krShaderParams* GetWorldParams() const override { return nullptr; }
-    krNetScene* GetScene() const override { return nullptr; }
-    krLevelNets* GetLevelNets() const override { return nets_; }
-    const krGameOptions* GetGameOptions() const override { return nullptr; }
-    bool IsSinglePlayer() const override { return true; }
-    bool OwnsGame() const override { return true; }
-    bool IsClient() const override { return false; }
-    bool IsServer() const override { return false; }
-
-private:
-    krLevelNets* nets_;
-    krRunningGame* previous_;
-};
 
 class PaintNodesCommand : public ::testing::Test
 {
