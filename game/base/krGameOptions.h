@@ -23,3 +23,8 @@ struct krGameOptions
     bool boostHealing = false;
     float damageMultiplier = 0.0f;
 };
+
+// The game type as everything that depends on it reads it: the variable
+// "ForcedGameType" when it is set, which then also becomes the options' type;
+// otherwise the options' type (none without options).
+int32_t CurrentGameType(krGameOptions* options);

@@ -40,16 +40,44 @@ public:
     // The loaded level's car nets; null without a level.
     virtual krLevelNets* GetLevelNets() const = 0;
     // Null without a game.
-    virtual const krGameOptions* GetGameOptions() const = 0;
+    virtual krGameOptions* GetGameOptions() const = 0;
 
     virtual bool IsSinglePlayer() const = 0;
     // This peer runs the mission.
     virtual bool OwnsGame() const = 0;
     virtual bool IsClient() const = 0;
     virtual bool IsServer() const = 0;
+    // A Steam session (whichever peer this is).
+    virtual bool IsSteamSession() const { return false; }
+    // A replay is being played back.
+    virtual bool IsPlayingReplay() const { return false; }
+};
+
+// The answers of no game; tests and tools derive from it for the few answers
+// they set.
+class krNoRunningGame : public krRunningGame
+{
+public:
+    bool IsPlayerCar(int32_t) const override { return false; }
+    krMessageReceiver* GetPlayerCar(int32_t) const override { return nullptr; }
+    krMessageReceiver* GetPlayerDriver(int32_t) const override { return nullptr; }
+    krEntityCamera* GetPlayerCamera(int32_t) const override { return nullptr; }
+    int32_t FindPlayerByCar(int32_t) const override { return -1; }
+    float DistanceToNearestPlayerCamera(const krVertex& point) const override;
+    krPhysicsWorld* GetPhysicsWorld() const override { return nullptr; }
+    krShaderParams* GetWorldParams() const override { return nullptr; }
+    krNetScene* GetScene() const override { return nullptr; }
+    krLevelNets* GetLevelNets() const override { return nullptr; }
+    krGameOptions* GetGameOptions() const override { return nullptr; }
+    bool IsSinglePlayer() const override { return false; }
+    bool OwnsGame() const override { return false; }
+    bool IsClient() const override { return false; }
+    bool IsServer() const override { return false; }
 };
 
 // The running game as set, else one that answers as no game does.
 krRunningGame& RunningGame();
 // Returns the one it replaces (null when none was set).
 krRunningGame* SetRunningGame(krRunningGame* game);
+// CurrentGameType of the running game's options.
+int32_t CurrentGameType();

@@ -9,6 +9,9 @@ constexpr char kMagic[3] = {'K', 'R', '2'};
 constexpr int32_t kSmallestFile = 10;
 // Versions up to this one store vectors without w.
 constexpr int32_t kLastShortVectorVersion = 3;
+// Magic, version and the three fields.
+constexpr int32_t kShortFileSize = 47;
+constexpr int32_t kLongFileSize = 55;
 
 bool HasMagic(krReadStream& stream)
 {
@@ -40,6 +43,12 @@ krCamMode& ReadCameraSettingsFile(krCamMode& out, const krString& path, bool rep
         return out;
     }
     const bool withW = stream->ReadInt32() > kLastShortVectorVersion;
+    // A file cut inside its fields is as good as missing.
+    if (stream->GetSize() < (withW ? kLongFileSize : kShortFileSize))
+    {
+        if (reportMissing) krConsoleHub::Printf("%ls is missing!", path);
+        return out;
+    }
     float offset[4] = {};
     float rotation[4] = {};
     float lookOffset[4] = {};

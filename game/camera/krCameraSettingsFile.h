@@ -9,8 +9,8 @@
 inline constexpr int32_t kCameraSettingsVersion = 4;
 
 // The default record, with the placement of the file when it holds one. A file
-// of fewer than 10 bytes or without "KR2" is missing: "%ls is missing!" when
-// reportMissing is set. Returns out.
+// without "KR2" or shorter than its version's fields (55 bytes, 47 up to
+// version 3) is missing: "%ls is missing!" when reportMissing is set. Returns out.
 krCamMode& ReadCameraSettingsFile(krCamMode& out, const krString& path, bool reportMissing);
 
 // Writes the file and its copy; a file no file system takes is lost silently.

@@ -4,8 +4,9 @@
 // node krKeyTriggerFire stamped with the recorder's clock; its handler counts the
 // firing and records it while the session records a replay. During playback
 // presses are ignored and the recorded firings come from the replay player.
-// Delete when the mission triggers land.
-#include "engine/core/base/krClass.h"
+// Its record in a mission is the base part alone. Delete when the key trigger
+// lands.
+#include "game/missions/krTrigger.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,9 +44,9 @@ void SetKeyTriggerSessionLookup(krKeyTriggerSessionLookup lookup);
 using krKeyTriggerWatcher = std::function<void(int32_t entityId, float stamp)>;
 void SetKeyTriggerWatcher(krKeyTriggerWatcher watcher);
 
-class krKeyTriggerStandIn : public krMessageReceiver
+class krKeyTriggerStandIn : public krTrigger
 {
-    KR_CLASS(krKeyTriggerStandIn, krMessageReceiver)
+    KR_CLASS(krKeyTriggerStandIn, krTrigger)
 public:
     static void DeclareMessages(krMessageDeclarer<krKeyTriggerStandIn>& messages);
 

@@ -1,11 +1,29 @@
 #include "game/missions/krMissionStandIn.h"
 
 #include "engine/core/io/krFile.h"
-#include "engine/core/scene/krScene.h"
 #include "game/base/krLevelSettings.h"
+#include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateTextMessage.h"
+#include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krScriptClean.h"
 #include "game/missions/krKeyTriggerStandIn.h"
+#include "game/missions/krSerializeFactory.h"
+#include "game/missions/logic/krCompareTrigger.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krDelayTrigger.h"
+#include "game/missions/logic/krDisableTrigger.h"
+#include "game/missions/logic/krDummyTrigger.h"
+#include "game/missions/logic/krEnableTrigger.h"
+#include "game/missions/logic/krEntityCache.h"
+#include "game/missions/logic/krRandomTrigger.h"
+#include "game/missions/logic/krResetTrigger.h"
+#include "game/missions/logic/krStartTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/logic/krTriggerTarget.h"
+#include "game/missions/logic/krVolumeTrigger.h"
 
-uint8_t TriggerLocalFireDefault = 0;
+#include <memory>
 
 namespace
 {
@@ -21,14 +39,9 @@ krMissionObjectWatcher& MissionObjectWatcher()
     return watcher;
 }
 
-krMissionStandInContent MissionContent(const krString& path)
+std::vector<const krSerializeFactory*>& TriggerFactories()
 {
-    return MissionSource() ? MissionSource()(path) : krMissionStandInContent{};
-}
-
-std::vector<krTriggerFactory>& TriggerFactories()
-{
-    static std::vector<krTriggerFactory> factories;
+    static std::vector<const krSerializeFactory*> factories;
     return factories;
 }
 
@@ -52,36 +65,42 @@ void SetMissionStandInSource(krMissionStandInSource source)
 bool LoadMissionScript(const krString& path)
 {
     if (!FileExists(path)) return false;
-    PublishLevelSettings(MissionContent(path));
+    PublishLevelSettings(MissionSource() ? MissionSource()(path) : krMissionStandInContent{});
     return true;
 }
 
 void RegisterTriggerClasses()
 {
-    if (TriggerFactories().empty()) TriggerFactories().push_back({"krMissionObjectStandIn"});
+    if (!TriggerFactories().empty()) return;
+    static const krTriggerClassFactory<krMissionObjectStandIn> missionObject;
+    static const krTriggerClassFactory<krKeyTriggerStandIn> keyTrigger;
+    static const krTriggerClassFactory<krStartTrigger> start;
+    static const krTriggerClassFactory<krCountTrigger> count;
+    static const krTriggerClassFactory<krDelayTrigger> delay;
+    static const krTriggerClassFactory<krEnableTrigger> enable;
+    static const krTriggerClassFactory<krDisableTrigger> disable;
+    static const krTriggerClassFactory<krDummyTrigger> relay;
+    static const krTriggerClassFactory<krTimeTrigger> time;
+    static const krTriggerClassFactory<krRandomTrigger> random;
+    static const krTriggerClassFactory<krTriggerTarget> target;
+    static const krTriggerClassFactory<krEntityCache> cache;
+    static const krTriggerClassFactory<krResetTrigger> reset;
+    static const krTriggerClassFactory<krVolumeTrigger> volume;
+    static const krTriggerClassFactory<krCompareTrigger> compare;
+    static const krTriggerClassFactory<krControlItem> controlItem;
+    static const krTriggerClassFactory<krGiveItem> giveItem;
+    static const krTriggerClassFactory<krScriptClean> scriptClean;
+    static const krTriggerClassFactory<krCreateTextMessage> textMessage;
+    static const krTriggerClassFactory<krCutSceneBars> bars;
+    TriggerFactories() = {&missionObject, &keyTrigger, &start,       &count,       &delay,
+                          &enable,        &disable,    &relay,       &time,        &random,
+                          &target,        &cache,      &reset,       &volume,      &compare,
+                          &controlItem,   &giveItem,   &scriptClean, &textMessage, &bars};
 }
 
-const std::vector<krTriggerFactory>& GetTriggerFactories()
+const std::vector<const krSerializeFactory*>& GetTriggerFactories()
 {
     return TriggerFactories();
-}
-
-void krSerializeLoad::ReadDump(const krString& path, std::vector<int32_t>& ids, int32_t)
-{
-    if (!scene_ || !FileExists(path)) return;
-    const krMissionStandInContent content = MissionContent(path);
-    for (int32_t i = 0; i < content.rootCount; ++i)
-        AddRoot(new krMissionObjectStandIn, ids);
-    for (int32_t i = 0; i < content.keyTriggerCount; ++i)
-        AddRoot(new krKeyTriggerStandIn, ids);
-}
-
-void krSerializeLoad::AddRoot(krMessageReceiver* object, std::vector<int32_t>& ids)
-{
-    if (const int32_t id = scene_->AddEntity(object))
-        ids.push_back(id);
-    else
-        delete object;
 }
 
 void krMissionObjectStandIn::DeclareMessages(krMessageDeclarer<krMissionObjectStandIn>& messages)

@@ -8,6 +8,7 @@
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krVideoModeStandIn.h"
+#include "game/missions/logic/krVolumeTrigger.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayerAccess.h"
 #include "game/root/replay/krReplayScript.h"
@@ -23,12 +24,14 @@ void RegisterCarScriptTypes(krLuaHost& host)
         RegisterCharacterScriptType(state);
     }
 }
-// Shutdown deletes the root through its receiver interface.
+// Shutdown deletes the root through its receiver interface, and the volume
+// nodes' debug sphere while the video device is still there.
 void DeleteGameRoot()
 {
     krMessageReceiver* root = GameRoot;
     GameRoot = nullptr;
     delete root;
+    krVolumeTrigger::ReleaseSphere();
 }
 } // namespace
 
@@ -37,7 +40,7 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
     AddScriptRegistrar(&RegisterReplayScript);
-    AddScriptRegistrar(&RegisterGameStartCommands);
+    SetGameStartRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
     SetRunningGame(&RootRunningGame());
     RegisterHudWorldMakers();

@@ -187,6 +187,11 @@ bool CreateFolder(const std::string& path)
     return errno == EEXIST && GetFileKind(path) == FileKind::Folder;
 }
 
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool CreateParentFolders(const std::string& path)
 {
     const std::string parent = ParentOf(path);
@@ -197,13 +202,6 @@ bool CreateParentFolders(const std::string& path)
         if (path[slash - 1] != '/') CreateFolder(path.substr(0, slash));
     }
     return CreateFolder(parent);
-}
-
-void WriteStandardOutputLine(std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 
 std::unique_ptr<FileLock> FileLock::Acquire(const std::string& path)

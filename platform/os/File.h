@@ -73,13 +73,14 @@ bool CanWriteFile(const std::string& path);
 // nothing when the folder cannot be read.
 std::optional<std::vector<std::string>> ListFolder(const std::string& path);
 
+// Moves the file to the new path in one step, replacing a file there; false
+// when it cannot (the file then stays where it was).
+bool RenameFile(const std::string& from, const std::string& to);
+
 // Makes the folder; an existing folder is no error.
 bool CreateFolder(const std::string& path);
 // Makes every missing folder above the file that path names.
 bool CreateParentFolders(const std::string& path);
-
-// One line on the process's standard output.
-void WriteStandardOutputLine(std::string_view text);
 
 // An exclusive lock on a file, held by this process until the object is
 // destroyed or the process ends; the file is created when missing.

@@ -6,7 +6,7 @@
 #include "engine/menu/krMenuStack.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/missions/krMissionSaveStandIn.h"
+#include "game/missions/krCreateCameraStandIn.h"
 #include "game/root/start/krGameStartCallsStandIn.h"
 #include "tests/support/krStandInRecorders.h"
 
@@ -28,16 +28,17 @@ public:
 
     SteamSendRecorder()
     {
-        SetSteamSendWatcher([this](uint64_t steamId, int32_t target, int32_t messageId,
-                                   std::span<const uint8_t> payload)
-                            { packets.push_back({steamId, target, messageId, {payload.begin(), payload.end()}}); });
+        SetSteamSendWatcher(
+            [this](uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload) {
+                packets.push_back({steamId, target, messageId, {payload.begin(), payload.end()}});
+            });
     }
     ~SteamSendRecorder() { SetSteamSendWatcher(nullptr); }
 
     std::vector<Packet> packets;
 };
 
-// Lines of the direct-connection, menu, game-start and mission-save stand-ins.
+// Lines of the direct-connection, menu, game-start and scripted-camera stand-ins.
 class SessionCallRecorder : StandInRecorder
 {
 public:
@@ -46,14 +47,14 @@ public:
         SetNetCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
         SetOpenMenuWatcher([this](const krString& name) { calls.push_back("OpenMenu " + name.ToUtf8()); });
         SetGameStartCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
-        SetMissionSaveWatcher([this](const std::string& call) { calls.push_back(call); });
+        SetCreateCameraWatcher([this](const std::string& call) { calls.push_back(call); });
     }
     ~SessionCallRecorder()
     {
         SetNetCallWatcher(nullptr);
         SetOpenMenuWatcher(nullptr);
         SetGameStartCallWatcher(nullptr);
-        SetMissionSaveWatcher(nullptr);
+        SetCreateCameraWatcher(nullptr);
     }
 
     std::vector<std::string> calls;

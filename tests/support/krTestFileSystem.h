@@ -33,6 +33,16 @@ public:
         return std::make_unique<CapturedStream>(files_[std::u16string(name.View())]);
     }
 
+    bool Rename(const krString& from, const krString& to) override
+    {
+        const auto it = files_.find(std::u16string(from.View()));
+        if (it == files_.end()) return false;
+        std::string bytes = std::move(it->second);
+        files_.erase(it);
+        files_[std::u16string(to.View())] = std::move(bytes);
+        return true;
+    }
+
     bool ListFiles(std::vector<krString>& list, const krString& pattern, bool, bool) override
     {
         const size_t before = list.size();

@@ -3,6 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krEmptyStream.h"
 #include "engine/core/io/krFileSystem.h"
+#include "engine/core/io/krFileWritePath.h"
 
 #include <atomic>
 
@@ -61,6 +62,19 @@ std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode)
     return std::make_unique<krEmptyWriteStream>(name);
 }
 
+bool IsNameInsideMounts(const krString& name)
+{
+    return krIsWriteNameAllowed(krWriteName(name), false);
+}
+
+bool RenameFile(const krString& from, const krString& to)
+{
+    const auto& mounts = krFileSystem::GetMounts();
+    for (size_t i = 0; i < mounts.size(); ++i)
+        if (mounts[i]->Rename(from, to)) return true;
+    return false;
+}
+
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)
 {
     if (ReportSlashName(pattern)) return false;
@@ -74,6 +88,19 @@ krStringArray ListFilesSorted(const krString& pattern)
 {
     krStringArray list;
     ListFiles(list, pattern, false, true);
+    return list;
+}
+
+krStringArray ListFilePaths(const krString& pattern)
+{
+    krStringArray list;
+    if (ReportSlashName(pattern)) return list;
+    for (krFileSystem* mount : krFileSystem::GetMounts())
+    {
+        krStringArray names;
+        mount->ListFiles(names, pattern, false, true);
+        list.insert(list.end(), names.begin(), names.end());
+    }
     return list;
 }
 

@@ -19,6 +19,12 @@ bool FileCanWrite(const krString& name);
 std::unique_ptr<krReadStream> OpenFileRead(const krString& name);
 // No file system interprets the mode; callers pass -1 or 16384.
 std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode = -1);
+// False for a name that is absolute or has a ".." component: names that come
+// from data files, archives and peers are opened only inside the mounts.
+bool IsNameInsideMounts(const krString& name);
+// The first mount that has written "from" puts it in the place of "to"; false
+// when none could.
+bool RenameFile(const krString& from, const krString& to);
 // Every mount adds what matches pattern (wildcards '*' and '?' in its last
 // component) to list; with withFolder the pattern's folder part goes in front of
 // each name; with sorted the whole list is put in case-insensitive order after
@@ -26,6 +32,9 @@ std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode 
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted);
 // The bare names that match pattern, in case-insensitive order.
 krStringArray ListFilesSorted(const krString& pattern);
+// The bare names that match pattern, mount by mount in mount order, each
+// mount's names in case-insensitive order; a name two mounts hold comes twice.
+krStringArray ListFilePaths(const krString& pattern);
 
 // Debug mode reports names written with '/' ("^1%ls is an invalid filename").
 void SetFileDebugMode(bool on);

@@ -27,6 +27,9 @@ public:
     virtual std::unique_ptr<krReadStream> OpenRead(const krString& name) = 0;
     // Null when this file system does not take writes.
     virtual std::unique_ptr<krWriteStream> OpenWrite(const krString& name, int32_t mode) = 0;
+    // Replaces the file "to" with the file "from" that this file system wrote;
+    // false when it has no such file or takes no writes.
+    virtual bool Rename(const krString& /*from*/, const krString& /*to*/) { return false; }
     // Adds the names that match pattern to list; false when none did.
     virtual bool ListFiles(std::vector<krString>&, const krString&, bool /*withFolder*/, bool /*sorted*/)
     {

@@ -37,6 +37,16 @@ bool krFolderFS::CanWrite(const krString& name)
     return os::CanWriteFile(krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)));
 }
 
+bool krFolderFS::Rename(const krString& from, const krString& to)
+{
+    const krString fromName = krWriteName(from);
+    const krString toName = krWriteName(to);
+    if (!krIsWriteNameAllowed(fromName, false) || !krIsWriteNameAllowed(toName, true)) return false;
+    const krString folder = krGetWritePath();
+    return os::RenameFile(krResolveDiskWritePath(krJoinPath(folder, fromName)),
+                          krResolveDiskWritePath(krJoinPath(folder, toName)));
+}
+
 std::unique_ptr<krReadStream> krFolderFS::OpenRead(const krString& name)
 {
     auto stream = std::make_unique<krFileReadStream>(krJoinPath(path_, name));

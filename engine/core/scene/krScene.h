@@ -43,6 +43,9 @@ public:
     virtual int32_t EntityHandlesMessage(int32_t entityId, int32_t messageId);
     // The id source of the concrete scene; AddEntity skips 0 and taken ids.
     virtual uint32_t NextId() = 0;
+    // The next id of NextId that is neither 0 nor taken (queued additions
+    // count); 0 when there is none.
+    uint32_t FreeId();
 
     // Membership. An entity that is null, belongs to a scene already, or arrives
     // while the scene is torn down is refused; so is id 0 and an id that is taken.
@@ -139,7 +142,6 @@ private:
     bool AcceptsEntity(const krMessageReceiver* entity) const;
     bool AcceptsId(const krMessageReceiver* entity, uint32_t id) const;
     bool IsIdTaken(uint32_t id) const;
-    uint32_t FreeId();
     void Place(krMessageReceiver* entity, uint32_t id);
     void Insert(krMessageReceiver* entity, uint32_t id, bool announce);
     bool IsMember(const krMessageReceiver* entity) const;

@@ -21,7 +21,12 @@ std::optional<std::vector<char>> ReadBoundedStream(krReadStream& stream, int32_t
         bytes.resize(held + kReadChunk);
         const int32_t got = std::max(stream.Read(bytes.data() + held, kReadChunk), 0);
         bytes.resize(held + size_t(got));
-        if (got < kReadChunk) return bytes;
+        if (got < kReadChunk)
+        {
+            // The last chunk may take the whole past the bound.
+            if (bytes.size() > size_t(maxBytes)) return std::nullopt;
+            return bytes;
+        }
     }
 }
 

@@ -1,57 +1,16 @@
 // Seeds of GameSettingsFuzz: settings files as a level's author writes them,
 // every element in several letter cases, and a file cut short.
 #include "fuzz/support/SeedFolder.h"
+#include "tools/common/FlatXmlWriter.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace
-{
-
-using Attributes = std::vector<std::pair<std::string, std::string>>;
-
-// Writes one settings file: a root element holding one empty element per entry.
-class SettingsWriter
-{
-public:
-    void Add(const std::string& element, const Attributes& attributes = {})
-    {
-        body_ += "  <" + element;
-        for (const auto& [name, value] : attributes)
-            body_ += " " + name + "=\"" + Escaped(value) + "\"";
-        body_ += "/>\n";
-    }
-    std::string Text() const
-    {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings>\n" + body_ + "</Settings>\n";
-    }
-
-private:
-    static std::string Escaped(const std::string& value)
-    {
-        std::string text;
-        for (const char c : value)
-            if (c == '&')
-                text += "&amp;";
-            else if (c == '<')
-                text += "&lt;";
-            else if (c == '"')
-                text += "&quot;";
-            else
-                text += c;
-        return text;
-    }
-
-    std::string body_;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
-    SettingsWriter world;
+    flatxml::Document world("Settings");
     world.Add("ShaderDefine", {{"Name", "FOG"}, {"Value", "1"}});
     world.Add("ShaderUndefine", {{"Name", "BLOOM"}});
     world.Add("WorldObjectPluginCondition", {{"Name", "Snow"}, {"Chance", "0.25"}});
@@ -67,7 +26,7 @@ int main(int argc, char** argv)
     world.Add("Lua", {{"Function", "print('settings')"}});
     seeds.Add("world", world.Text());
 
-    SettingsWriter cases;
+    flatxml::Document cases("Settings");
     cases.Add("rain");
     cases.Add("RAIN");
     cases.Add("shaderreplace", {{"NAME", "road"}, {"replace", "First"}});

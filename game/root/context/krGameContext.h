@@ -9,6 +9,7 @@
 #include "engine/core/base/krString.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krPlayerSetup.h"
+#include "game/base/krRunningGame.h"
 
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,9 @@ public:
     // Reads one mission into the session scene, appending the ids of its root
     // objects, and lets its objects load their resources.
     void ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds);
+    // The running game as this context answers it: what the mission nodes it
+    // reads ask for their session, players and world.
+    krRunningGame& MissionContext();
     // The loading screen of the level being loaded, and none once it is gone.
     bool IsLoadScreen(const krLoadScreen* screen) const;
     // Deletes the screen (the engine has dropped it); any other is left alone.
@@ -138,4 +142,5 @@ private:
     // A screen whose load another load replaced from inside its own update; it
     // goes when the engine drops it, at the next replacement or with the context.
     std::unique_ptr<krLoadScreen> replacedLoadScreen_;
+    std::unique_ptr<krRunningGame> missionContext_;
 };

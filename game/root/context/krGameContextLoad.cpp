@@ -1,12 +1,16 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFile.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krLevelSettings.h"
 #include "game/missions/krMissionStandIn.h"
+#include "game/missions/krSerializeFactory.h"
+#include "game/missions/krSerializeLoad.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
+#include "game/root/layer/krGameLayerAccess.h"
 #include "game/root/replay/krReplay.h"
 #include "game/root/replay/krReplayRecorder.h"
 #include "platform/os/LocalTime.h"
@@ -33,6 +37,14 @@ bool LoadsFast(const krEngine& engine, bool levelFastLoad)
     if (!engine.GetVideo() && IntVariable(u"TESTBUILD", 0) == 0) return true;
     return IntVariable(u"SHOWLOADING", 1) == 0;
 }
+// The start node's names come from a data file: one that would leave the
+// mounts is replaced, with a line, so that nothing outside them is opened.
+krString InsideMounts(const krString& name, const krString& replacement)
+{
+    if (IsNameInsideMounts(name)) return name;
+    krConsoleHub::Printf("^1%ls names a file outside the data folders", name);
+    return replacement;
+}
 } // namespace krContextLoad
 
 bool krGameContext::StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild)
@@ -53,9 +65,10 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
     }
     // The start node has just set the level settings; a nested load may set them again.
     const krString path = missionPath;
-    const krString mapFile = LevelMapFile;
-    const krString loadScreen = LevelLoadScreen;
-    const krString textureDir = LevelTextureDir;
+    const krString mapFile = krContextLoad::InsideMounts(LevelMapFile, krString());
+    const krString loadScreen =
+        krContextLoad::InsideMounts(LevelLoadScreen, krString(u"Menu\\Loading.krMenu"));
+    const krString textureDir = krContextLoad::InsideMounts(LevelTextureDir, krString(u"Textures"));
     const bool fastLoad = LevelFastLoad != 0;
     const bool loadScreenInput = LevelLoadScreenInput != 0;
 
@@ -116,13 +129,21 @@ void krGameContext::ReadMission(const krString& missionPath, std::vector<int32_t
 {
     RegisterTriggerClasses();
     krSerializeLoad reader;
-    reader.SetTargetScene(GetScene());
-    reader.SetSessionContext(gameLayer.get());
-    for (const krTriggerFactory& factory : GetTriggerFactories())
-        reader.AddFactory(factory);
-    reader.ReadDump(missionPath, rootIds, 1);
+    reader.scene = GetScene();
+    reader.context = &MissionContext();
+    for (const krSerializeFactory* factory : GetTriggerFactories())
+        reader.AddFactory(*factory);
+    std::vector<int32_t> roots;
+    reader.ReadDump(missionPath, roots, 1);
+    rootIds.insert(rootIds.end(), roots.begin(), roots.end());
     uint8_t unused = 0;
     gameLayer->PreCacheListeners.Send<krTriggerPreCache>(unused);
+}
+
+krRunningGame& krGameContext::MissionContext()
+{
+    if (!missionContext_) missionContext_ = MakeContextRunningGame(*this);
+    return *missionContext_;
 }
 
 void krGameContext::LoadMissionList(const std::vector<krString>& missionPaths, bool restart, bool rename,

@@ -5,7 +5,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/krEnvironmentStandIn.h"
-#include "game/missions/krMissionStandIn.h"
+#include "game/missions/krTriggerMessages.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 
@@ -76,13 +76,18 @@ void krGameContext::LoadFoliageAndMenuScript(std::vector<int32_t> rootIds)
     // No local player took it.
     if (kept) kept->Release(true);
 
-    if (OwnsGame())
+    if (OwnsGame() && layer.Scene)
+    {
+        // Nodes that the mission deletes while it starts stay until every root has fired.
+        layer.Scene->BeginIteration();
         for (const int32_t id : rootIds)
             if (krMessageReceiver* root = krScene::GetEntity(layer.Scene, id))
             {
                 int32_t instigator = 0;
                 krSendMessage<krTriggerMessage>(*root, instigator);
             }
+        layer.Scene->EndIteration();
+    }
 
     if (krVariables.Get(u"DebugFoliage").GetInt(0) != 0)
     {

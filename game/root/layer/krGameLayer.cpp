@@ -9,8 +9,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/missions/krMissionStandIn.h"
-#include "game/missions/krTriggerMessagesStandIn.h"
+#include "game/missions/krTriggerMessages.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/replay/krReplay.h"
 #include "game/root/replay/krReplayRecorder.h"
@@ -106,6 +105,15 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.updateListeners = &UpdateListeners;
     targets.finalUpdateListeners = &FinalUpdateListeners;
     targets.scheduler = Scheduler.get();
+    targets.receiveNetwork = [this]
+    {
+        if (Context->udpServer) Context->udpServer->ReceiveAll();
+        if (Context->udpClient) Context->udpClient->Receive();
+    };
+    targets.flushNetwork = [this]
+    {
+        if (Context->udpServer) Context->udpServer->FlushAll();
+    };
     targets.advancePlayback = [this](float stepLength)
     {
         if (Context->replayPlayer) Context->replayPlayer->Advance(stepLength);

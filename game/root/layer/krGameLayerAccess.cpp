@@ -4,6 +4,7 @@
 #include "game/root/layer/krGameLayer.h"
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -41,60 +42,92 @@ krGameAccess& GameLayerAccess()
 
 namespace
 {
-class RootGame : public krRunningGame
+// The running game as one game context answers it; without a context every
+// answer is that of no game.
+class ContextGame : public krRunningGame
 {
 public:
     bool IsPlayerCar(int32_t entityId) const override
     {
-        const krGameLayer* layer = RootLayer();
+        const krGameLayer* layer = Layer();
         return layer && layer->IsPlayerCar(entityId);
     }
     krMessageReceiver* GetPlayerCar(int32_t slot) const override
     {
-        const krGameLayer* layer = RootLayer();
+        const krGameLayer* layer = Layer();
         return layer ? layer->GetPlayerCar(slot) : nullptr;
     }
     krMessageReceiver* GetPlayerDriver(int32_t slot) const override
     {
-        const krGameLayer* layer = RootLayer();
+        const krGameLayer* layer = Layer();
         return layer ? layer->GetPlayerDriver(slot) : nullptr;
     }
     krEntityCamera* GetPlayerCamera(int32_t slot) const override
     {
-        const krGameLayer* layer = RootLayer();
+        const krGameLayer* layer = Layer();
         return layer ? layer->GetPlayerCamera(slot) : nullptr;
     }
     int32_t FindPlayerByCar(int32_t entityId) const override
     {
-        const krGameLayer* layer = RootLayer();
+        const krGameLayer* layer = Layer();
         return layer ? layer->FindPlayerByCar(entityId) : -1;
     }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
-        const krGameLayer* layer = RootLayer();
+        const krGameLayer* layer = Layer();
         return layer ? layer->DistanceToNearestPlayerCamera(point) : std::sqrt(kNoCameraDistanceSquared);
     }
     krPhysicsWorld* GetPhysicsWorld() const override
     {
-        const krGameLayer* layer = RootLayer();
+        const krGameLayer* layer = Layer();
         return layer ? layer->PhysicsWorld : nullptr;
     }
     krShaderParams* GetWorldParams() const override
     {
-        const krGameLayer* layer = RootLayer();
+        const krGameLayer* layer = Layer();
         return layer ? layer->WorldParams : nullptr;
     }
     krLevelNets* GetLevelNets() const override
     {
-        const krGameLayer* layer = RootLayer();
+        const krGameLayer* layer = Layer();
         return layer ? layer->LevelNets.get() : nullptr;
     }
-    krNetScene* GetScene() const override { return GameRoot ? GameRoot->GetScene() : nullptr; }
-    const krGameOptions* GetGameOptions() const override { return GameRoot ? &GameRoot->gameOptions : nullptr; }
-    bool IsSinglePlayer() const override { return GameRoot && GameRoot->IsSinglePlayer(); }
-    bool OwnsGame() const override { return GameRoot && GameRoot->OwnsGame(); }
-    bool IsClient() const override { return GameRoot && GameRoot->IsClient(); }
-    bool IsServer() const override { return GameRoot && GameRoot->IsServer(); }
+    krNetScene* GetScene() const override { return Context() ? Context()->GetScene() : nullptr; }
+    krGameOptions* GetGameOptions() const override
+    {
+        return Context() ? &Context()->gameOptions : nullptr;
+    }
+    bool IsSinglePlayer() const override { return Context() && Context()->IsSinglePlayer(); }
+    bool OwnsGame() const override { return Context() && Context()->OwnsGame(); }
+    bool IsClient() const override { return Context() && Context()->IsClient(); }
+    bool IsServer() const override { return Context() && Context()->IsServer(); }
+    bool IsSteamSession() const override { return Context() && Context()->hostId != 0; }
+    bool IsPlayingReplay() const override { return Context() && Context()->replayPlayer != nullptr; }
+
+protected:
+    virtual krGameContext* Context() const = 0;
+
+private:
+    krGameLayer* Layer() const { return Context() ? Context()->gameLayer.get() : nullptr; }
+};
+
+// Whichever game is the root now.
+class RootGame : public ContextGame
+{
+protected:
+    krGameContext* Context() const override { return GameRoot; }
+};
+
+class OneContextGame : public ContextGame
+{
+public:
+    explicit OneContextGame(krGameContext& context) : context_(context) {}
+
+protected:
+    krGameContext* Context() const override { return &context_; }
+
+private:
+    krGameContext& context_;
 };
 } // namespace
 
@@ -102,4 +135,9 @@ krRunningGame& RootRunningGame()
 {
     static RootGame game;
     return game;
+}
+
+std::unique_ptr<krRunningGame> MakeContextRunningGame(krGameContext& context)
+{
+    return std::make_unique<OneContextGame>(context);
 }

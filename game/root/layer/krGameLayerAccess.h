@@ -5,5 +5,11 @@
 #include "engine/runtime/krGameAccess.h"
 #include "game/base/krRunningGame.h"
 
+#include <memory>
+
+class krGameContext;
+
 krGameAccess& GameLayerAccess();
 krRunningGame& RootRunningGame();
+// The running game as that context answers it, for the mission nodes it reads.
+std::unique_ptr<krRunningGame> MakeContextRunningGame(krGameContext& context);

@@ -7,7 +7,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/krSkyStandIn.h"
-#include "game/missions/krTriggerMessagesStandIn.h"
+#include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
 

@@ -9,7 +9,7 @@
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/missions/krTriggerMessagesStandIn.h"
+#include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/krCameraConstants.h"
 

@@ -55,8 +55,7 @@ void krGameContext::ReadGameSettings()
     ReadGameSettingsFile(SettingsFileOf(layer.WorldFile), scope);
     if (!layer.LoadedMissions.empty())
         ReadGameSettingsFile(SettingsFileOf(layer.LoadedMissions.front()), scope);
-    const krProperty& forced = krVariables.Get(u"ForcedGameType");
-    if (forced.IsPresent()) gameOptions.gameType = forced.GetInt(0);
     ReadGameSettingsFile(
-        krString::Format(u"GameSettings\\GameTypes\\%ls.xml", GameTypeName(gameOptions.gameType)), scope);
+        krString::Format(u"GameSettings\\GameTypes\\%ls.xml", GameTypeName(CurrentGameType(&gameOptions))),
+        scope);
 }

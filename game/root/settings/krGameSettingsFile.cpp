@@ -7,6 +7,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderDefines.h"
+#include "engine/video/shaders/krXmlAttributes.h"
 #include "game/fx/krEnvironmentStandIn.h"
 #include "game/root/layer/krWorldTexture.h"
 #include "game/root/settings/krGameSettings.h"
@@ -20,44 +21,13 @@
 
 namespace krSettingsFile
 {
-using Attributes = const XML_Char**;
-
-krString Text(const char* utf8)
-{
-    return krString::FromUtf8(utf8);
-}
-
-// atoi and atof in the "C" locale.
-int32_t Int(const char* utf8)
-{
-    return Text(utf8).ToInt();
-}
-
-float Float(const char* utf8)
-{
-    return Text(utf8).ToFloat();
-}
-
-int32_t NameHash(const char* utf8)
-{
-    return int32_t(HashStringA(utf8));
-}
-
-// The last attribute of that name (any case), null when there is none.
-const char* Find(Attributes attributes, const char* name)
-{
-    const char* found = nullptr;
-    for (; attributes[0]; attributes += 2)
-        if (StrEqualNoCase(attributes[0], name)) found = attributes[1];
-    return found;
-}
-
-// Calls apply for each attribute of that name, in document order.
-template <class Apply> void ForEach(Attributes attributes, const char* name, Apply&& apply)
-{
-    for (; attributes[0]; attributes += 2)
-        if (StrEqualNoCase(attributes[0], name)) apply(attributes[1]);
-}
+using krXml::Attributes;
+using krXml::Find;
+using krXml::Float;
+using krXml::ForEach;
+using krXml::Int;
+using krXml::NameHash;
+using krXml::Text;
 
 template <class Entity> void AddEntity(krScene* scene)
 {

@@ -10,6 +10,7 @@
 #include "engine/movie/krMoviePlayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/car/attach/krMeshObjectKinds.h"
+#include "game/missions/krTriggerCommon.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
@@ -17,8 +18,6 @@
 
 #include <map>
 #include <memory>
-
-int32_t ClientScriptCount = 0;
 
 namespace
 {
@@ -72,13 +71,13 @@ int ReloadScript(lua_State*)
 
 int PushClientScript(lua_State*)
 {
-    ++ClientScriptCount;
+    ++clientScriptDepth;
     return 0;
 }
 
 int PopClientScript(lua_State*)
 {
-    --ClientScriptCount;
+    --clientScriptDepth;
     return 0;
 }
 

@@ -8,9 +8,6 @@
 class krLuaHost;
 struct lua_State;
 
-// Above 0, mission triggers fire locally and replicate nothing.
-extern int32_t ClientScriptCount;
-
 void RegisterGameStartCommands(krLuaHost& host);
 
 // The settings-table commands (krGameStartSettings.cpp) and the developer tools

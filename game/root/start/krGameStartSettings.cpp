@@ -64,7 +64,8 @@ void CheckIdField(lua_State* state, int table, const char* key)
     lua_getfield(state, table, key);
     const bool valid = ToSteamId(state, -1).has_value();
     lua_pop(state, 1);
-    if (!valid) luaL_argerror(state, kSettings, lua_pushfstring(state, "\"%s\" must be a ruvex.SteamID", key));
+    if (!valid)
+        luaL_argerror(state, kSettings, lua_pushfstring(state, "\"%s\" must be a ruvex.SteamID", key));
 }
 
 // Pushes the list under the key and gives how many of its first count entries
@@ -83,8 +84,8 @@ int32_t PushEntries(lua_State* state, const char* command, const char* listKey, 
             if (!entry) break;
         }
     if (present < count)
-        krConsoleHub::PrintfLevel1("^1%S: \"%S\" is %d but \"%S\" holds %d entries^7", command, countKey, count,
-                                   listKey, present);
+        krConsoleHub::PrintfLevel1("^1%S: \"%S\" is %d but \"%S\" holds %d entries^7", command, countKey,
+                                   count, listKey, present);
     return present;
 }
 
@@ -92,7 +93,8 @@ krGameRoot* SettingsRoot(const char* command, bool needsLayer)
 {
     if (!GameRoot || (needsLayer && !GameRoot->gameLayer))
     {
-        krConsoleHub::PrintfLevel1("^1%S: no game %S^7", command, GameRoot ? "layer is running" : "has been created");
+        krConsoleHub::PrintfLevel1("^1%S: no game %S^7", command,
+                                   GameRoot ? "layer is running" : "has been created");
         return nullptr;
     }
     return GameRoot;
@@ -112,8 +114,8 @@ void ApplyGameSettings(lua_State* state, krGameRoot& root)
     const auto written = std::to_chars(text, text + sizeof(text), physicsSpeed, std::chars_format::fixed, 2);
     krVariables.Set(krString(u"PhysicsStep"), krString::FromUtf8Bytes(text, size_t(written.ptr - text)));
 
-    const krString forced(u"ForcedGameType");
-    root.gameOptions.gameType = krVariables.Has(forced) ? krVariables.GetByName(forced).GetValue().ToInt() : gameType;
+    root.gameOptions.gameType = gameType;
+    CurrentGameType(&root.gameOptions);
     root.gameOptions.boostHealing = boostHealing;
     root.gameOptions.damageMultiplier = damageMultiplier;
     root.lapCount = lapCount;

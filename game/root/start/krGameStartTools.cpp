@@ -4,7 +4,8 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/fx/krFastLighting.h"
-#include "game/missions/krMissionSaveStandIn.h"
+#include "game/missions/krCreateCameraStandIn.h"
+#include "game/missions/krSerializeSave.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/start/krGameStartCommands.h"
@@ -13,8 +14,6 @@
 
 namespace
 {
-// The mission writer's version and the one the mission editor writes.
-constexpr int32_t kVisCamsDataVersion = 77;
 constexpr int32_t kMissionRootId = 0x10000;
 
 krGameLayer* LayerFor(const char* command)
@@ -27,8 +26,8 @@ krGameLayer* LayerFor(const char* command)
 // The light's forward axis: the rotated z axis.
 krVertex LightDirection(const krQuaternion& q)
 {
-    return {2.0f * (q.x * q.z - q.w * q.y), 2.0f * (q.y * q.z + q.w * q.x), 1.0f - 2.0f * q.x * q.x - 2.0f * q.y * q.y,
-            0.0f};
+    return {2.0f * (q.x * q.z - q.w * q.y), 2.0f * (q.y * q.z + q.w * q.x),
+            1.0f - 2.0f * q.x * q.x - 2.0f * q.y * q.y, 0.0f};
 }
 
 void PrintLighting(const krFastLighting& lighting)
@@ -59,7 +58,8 @@ int PrintWiiLight(lua_State*)
     krGameLayer* layer = LayerFor("printwiilight");
     if (!layer) return 0;
     krConsoleHub::Printf("Wii Lights: %ls, %ls", layer->WorldFile, layer->MissionName);
-    krMessageReceiver* found = layer->Scene ? layer->Scene->FindEntityOfClass(krFastLighting::ClassId) : nullptr;
+    krMessageReceiver* found =
+        layer->Scene ? layer->Scene->FindEntityOfClass(krFastLighting::ClassId) : nullptr;
     if (found) PrintLighting(*static_cast<krFastLighting*>(found));
     return 0;
 }
@@ -78,8 +78,12 @@ int VisCams(lua_State*)
     for (krMessageReceiver* camera : cameras)
         static_cast<krCreateCamera*>(camera)->BuildKeyFrames();
     const krString& mission = layer->LoadedMissions.back();
-    krSerializeSave(layer->Scene, kVisCamsDataVersion, false).WriteDump(kMissionRootId, mission);
-    krSerializeSave(layer->Scene, kVisCamsDataVersion, true)
-        .WriteDump(kMissionRootId, krString::Format(u"%lsWII", mission));
+    for (const bool swapped : {false, true})
+    {
+        krSerializeSave writer;
+        writer.scene = layer->Scene;
+        writer.swapBytes = swapped;
+        writer.WriteDump(swapped ? krString::Format(u"%lsWII", mission) : mission, kMissionRootId);
+    }
     return 0;
 }

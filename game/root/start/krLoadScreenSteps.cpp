@@ -5,9 +5,9 @@
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krSessionMessages.h"
-#include "game/car/krCarModelsStandIn.h"
+#include "game/car/data/krCarCatalogue.h"
 #include "game/fx/krEffectSystemStandIn.h"
-#include "game/missions/krMissionStandIn.h"
+#include "game/missions/krTrigger.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/start/krLoadScreen.h"
@@ -16,9 +16,6 @@ namespace
 {
 constexpr int32_t kGlobalEffectStep = 6;
 constexpr int32_t kMissionStep = 1;
-// Progress reports go to the host's root, the completion report to every root.
-constexpr int32_t kHostTarget = 0;
-constexpr int32_t kRootTarget = 1;
 
 // "Misc\<level file less its extension>.xml", else the shared one.
 krString GlobalEffectFile(const krString& levelFile)
@@ -63,7 +60,7 @@ void krLoadScreen::RunMissionStep(int32_t index)
 {
     krGameLayer* layer = context_->gameLayer.get();
     if (index != kMissionStep || !layer) return;
-    ListCarModels(false);
+    ListCarModels();
     // The level load below may replace the list; the files are read from a copy.
     const std::vector<krString> missions = layer->LoadedMissions;
     if (missions.empty()) return;
@@ -71,9 +68,9 @@ void krLoadScreen::RunMissionStep(int32_t index)
     if (context_->IsClient()) context_->LoadFoliageAndMenuScript(rootIds_);
     for (size_t i = 1; i < missions.size(); ++i)
     {
-        TriggerLocalFireDefault = 1;
+        krTrigger::localFireOnLoad = 1;
         context_->ReadMission(missions[i], rootIds_);
-        TriggerLocalFireDefault = 0;
+        krTrigger::localFireOnLoad = 0;
     }
     // The level archive served the world and every mission file; it goes by
     // its own handle, whatever was mounted since.

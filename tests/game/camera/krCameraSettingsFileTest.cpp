@@ -131,6 +131,7 @@ TEST(CameraSettingsFile, AShortOrForeignFileIsMissingAndSaysSoOnlyWhenAsked)
     EXPECT_EQ(console.Count(u"Vehicles\\Demo\\2.CAM is missing!"), 1);
 }
 
+// Files cut inside their version's fields count as missing.
 TEST(CameraSettingsFile, HostileFilesGiveTheDefaultsOrTheReadingOfTheirBytes)
 {
     MemoryFileSystem files;
@@ -158,14 +159,16 @@ TEST(CameraSettingsFile, HostileFilesGiveTheDefaultsOrTheReadingOfTheirBytes)
         {"0 bytes", "", true},
         {"3 bytes", kExampleFile.substr(0, 3), true},
         {"9 bytes", kExampleFile.substr(0, 9), true},
-        {"10 bytes", kExampleFile.substr(0, 10), false},
-        {"12 bytes", kExampleFile.substr(0, 12), false},
-        {"46 bytes", kExampleFile.substr(0, 46), false},
-        {"54 bytes", kExampleFile.substr(0, 54), false},
+        {"10 bytes", kExampleFile.substr(0, 10), true},
+        {"12 bytes", kExampleFile.substr(0, 12), true},
+        {"46 bytes", kExampleFile.substr(0, 46), true},
+        {"54 bytes", kExampleFile.substr(0, 54), true},
         {"wrong magic", wrongMagic, true},
         {"version -1", withVersion(-1), false},
         {"version 0", withVersion(0), false},
         {"version 0x7FFFFFFF", withVersion(0x7FFFFFFF), false},
+        {"version 3 in 46 bytes", withVersion(3).substr(0, 46), true},
+        {"version 3 in 47 bytes", withVersion(3).substr(0, 47), false},
         {"NaN and infinity", oddFloats, false},
     };
     for (const auto& c : cases)

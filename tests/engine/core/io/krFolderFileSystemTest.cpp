@@ -102,6 +102,8 @@ TEST(krFolderFS, WritesLandBelowWritePath)
     MountedTestFolder folder;
     folder.MakeFolder("User");
     SetWritePath(folder.Path("User")); // no separator: one is added
+    // Writing names nothing on standard output, which is the terminal's console.
+    testing::internal::CaptureStdout();
     {
         auto stream = OpenFileWrite(krString(u"Saves/Slot1.sav"));
         EXPECT_TRUE(stream->IsOpen());
@@ -110,6 +112,7 @@ TEST(krFolderFS, WritesLandBelowWritePath)
         EXPECT_EQ(stream->Flush(), 0);
         EXPECT_FALSE(stream->HasFailed());
     }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(folder.Read("User/Saves/Slot1.sav"), "abcd");
     // An existing folder of another case is used, not doubled.
     OpenFileWrite(krString(u"SAVES\\Slot2.sav"))->Write("x", 1);
@@ -141,6 +144,25 @@ TEST(krFolderFS, WritesOutsideTheWriteFolderAreRefused)
     EXPECT_FALSE(std::filesystem::exists(folder.Path("Escape.txt")));
     // Names that only look alike are fine.
     EXPECT_TRUE(OpenFileWrite(krString(u"..hidden\\a..b.txt"))->IsOpen());
+}
+
+TEST(krFolderFS, RenameReplacesAWrittenFileBelowWritePath)
+{
+    MountedTestFolder folder;
+    folder.MakeFolder("User/Scripts");
+    folder.Write("User/Scripts/Race.krScript", "old");
+    SetWritePath(folder.Prefix() + "User/");
+    OpenFileWrite(krString(u"scripts\\Race.krScript.tmp"))->Write("new", 3);
+    EXPECT_TRUE(RenameFile(krString(u"scripts\\Race.krScript.tmp"), krString(u"Scripts\\race.krscript")));
+    EXPECT_EQ(folder.Read("User/Scripts/Race.krScript"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("User/Scripts/Race.krScript.tmp")));
+    // Nothing to move, or a place outside the write folder: the files stay.
+    EXPECT_FALSE(RenameFile(krString(u"Scripts\\Gone.tmp"), krString(u"Scripts\\Race.krScript")));
+    OpenFileWrite(krString(u"Scripts\\Out.tmp"))->Write("x", 1);
+    EXPECT_FALSE(RenameFile(krString(u"Scripts\\Out.tmp"), krString(u"..\\Escape.txt")));
+    EXPECT_EQ(folder.Read("User/Scripts/Race.krScript"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Escape.txt")));
+    SetWritePath("");
 }
 
 TEST(krFolderFS, CanWriteTestsTheWrittenFileWithoutTouchingIt)

@@ -28,6 +28,22 @@ TEST(krGameContext, HasItsOwnIdentityAndHandlesNoMessage)
     EXPECT_EQ(rig.context.pendingFlag, &LevelLoadPending);
 }
 
+TEST(krGameContext, TheStartNodesNamesOpenNothingOutsideTheMounts)
+{
+    ContextRig rig;
+    krMissionStandInContent away;
+    away.map = krString(u"..\\World.KRW");
+    away.loadScreen = krString(u"/tmp/Loading.krMenu");
+    away.textureDir = krString(u"C:\\Textures");
+    rig.AddMission(kRaceMission, away);
+    rig.files.Put(u"..\\World.KRW", "not a level of the mounts");
+    rig.context.LoadLevel(krString(kRaceMission), true, true, true);
+    ASSERT_NE(rig.Layer(), nullptr);
+    EXPECT_TRUE(rig.Layer()->WorldFile.IsEmpty());
+    EXPECT_EQ(rig.console.Count(u"names a file outside the data folders"), 3);
+    EXPECT_EQ(TextureFactory.GetFolders().front().View(), u"Textures");
+}
+
 TEST(krGameContext, AMissingMissionIsReportedAndChangesNothing)
 {
     ContextRig rig;
@@ -47,8 +63,7 @@ TEST(krGameContext, ANewWorldLoadsAtOnceWithoutVideoAndTheMissionTakesItsIds)
     MissionObjectRecorder objects;
     krMissionStandInContent race;
     race.textureDir = krString(u"Textures\\Race");
-    race.rootCount = 2;
-    rig.AddMission(kRaceMission, race);
+    rig.AddMission(kRaceMission, race, 2);
 
     const std::vector<int32_t> ids = rig.context.LoadLevel(krString(kRaceMission), true, true, true);
     EXPECT_EQ(ids, (std::vector<int32_t>{0x10000, 0x10001}));
@@ -240,11 +255,9 @@ TEST(krGameContext, AMissionListStartsTheFirstMissionThenTheOthersTogether)
 {
     ContextRig rig;
     MissionObjectRecorder objects;
-    krMissionStandInContent two;
-    two.rootCount = 2;
-    rig.AddMission(u"Scripts\\A.krScript", two);
+    rig.AddMission(u"Scripts\\A.krScript", {}, 2);
     rig.AddMission(u"Scripts\\B.krScript");
-    rig.AddMission(u"Scripts\\C.krScript", two);
+    rig.AddMission(u"Scripts\\C.krScript", {}, 2);
     const std::vector<krString> list{krString(u"Scripts\\A.krScript"), krString(u"Scripts\\B.krScript"),
                                      krString(u"Scripts\\C.krScript")};
     rig.context.LoadMissionList(list, true, true, true);

@@ -12,6 +12,7 @@
 #include "game/root/start/krLoadScreen.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tools/mission/MissionWriter.h"
 
 #include <map>
 #include <string>
@@ -63,10 +64,12 @@ public:
     ContextRig(const ContextRig&) = delete;
     ContextRig& operator=(const ContextRig&) = delete;
 
-    // A mission file that exists, with its start node's values and root objects.
-    void AddMission(const std::u16string& path, krMissionStandInContent content = {})
+    // A mission file that exists, with its start node's values and its roots:
+    // mission objects, then key triggers.
+    void AddMission(const std::u16string& path, krMissionStandInContent content = {}, int32_t objects = 1,
+                    int32_t keyTriggers = 0)
     {
-        files.Put(path, "mission");
+        files.Put(path, mission::AsText(mission::StandInMission(objects, keyTriggers)));
         missions_[path] = std::move(content);
     }
     void Set(const char16_t* name, const char16_t* value)

@@ -2,7 +2,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/fx/krSkyStandIn.h"
 #include "game/menus/krMenuKeysStandIn.h"
-#include "game/missions/krTriggerMessagesStandIn.h"
+#include "game/missions/krTriggerMessages.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 
 #include <gtest/gtest.h>
@@ -215,7 +215,7 @@ TEST(krGameLayerInput, DropWithoutAHitPlacesTheSelectionAtTheCamera)
         EXPECT_EQ(object->placed[0].position.z, 3.0f);
         EXPECT_EQ(object->placed[0].orientation.y, -0.6f);
         EXPECT_EQ(object->placed[0].fov, rig.camera->fov);
-        EXPECT_EQ(object->placed[0].flag, 0);
+        EXPECT_EQ(object->placed[0].keyState, 0);
     }
 }
 

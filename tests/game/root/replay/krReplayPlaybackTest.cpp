@@ -13,13 +13,6 @@ namespace
 
 using Firing = ReplayLevelWatch::Firing;
 
-krMissionStandInContent TwoKeyTriggers()
-{
-    krMissionStandInContent content;
-    content.keyTriggerCount = 2;
-    return content;
-}
-
 // One recorded run of the race level: trigger 2 then trigger 1 in step 2,
 // trigger 1 again in step 5, eight steps in all.
 struct RecordedRun
@@ -31,7 +24,7 @@ struct RecordedRun
 // The run on a new race level, the firings clocked by the recorder.
 std::vector<Firing> RunRace(ContextRig& rig)
 {
-    rig.AddMission(kRaceMission, TwoKeyTriggers());
+    rig.AddMission(kRaceMission, {}, 1, 2);
     rig.context.StartLevel(krString(kRaceMission), true, true, true);
     krReplayRecorder* recorder = rig.context.replayRecorder;
     ReplayLevelWatch watch(rig.context, [recorder] { return recorder->GetClock(); });
@@ -92,8 +85,8 @@ TEST(krReplay, ARecordedRunPlaysBackTheSameFiringsAtTheSameClockValues)
     krUserInputData input{0.1f, 10.0f, 1};
     player->HandleMessage(krUserInput::ClassId, &input, sizeof(input), 0, 0);
     EXPECT_EQ(watch.restarts, 2);
-    // Rewound; the reload's first update is the playback's first step.
-    EXPECT_EQ(player->GetClock(), stepLength);
+    // Rewound once the level is loaded again; its first update moved nothing.
+    EXPECT_EQ(player->GetClock(), 0.0f);
 }
 
 TEST(krReplay, TwoRecordingsOfOneRunAreByteIdentical)
@@ -116,7 +109,7 @@ struct PlayerRig : ContextRig
     PlayerRig()
     {
         Set(u"RecordReplay", u"0");
-        AddMission(kRaceMission, TwoKeyTriggers());
+        AddMission(kRaceMission, {}, 1, 2);
         context.StartLevel(krString(kRaceMission), true, true, true);
     }
     krReplay* Play(replay::ReplaySpec spec)
@@ -182,7 +175,26 @@ TEST(krReplay, SeeksPlayForwardOrRestartAndStopAtTheEnd)
     EXPECT_TRUE(player->WantsLoopSeek());
     rig.context.ProcessPendingLoad(0.0f);
     EXPECT_EQ(watch.restarts, 4);
-    EXPECT_EQ(player->GetClock(), step);
+    EXPECT_EQ(player->GetClock(), 0.0f);
+}
+
+TEST(krReplay, AnEventDueWhenARestartBeginsIsNotHandedToTheReloadedLevel)
+{
+    PlayerRig rig;
+    replay::ReplaySpec spec;
+    spec.events = {replay::KeyTriggerEvent(0.5f, 0x10002)};
+    spec.endTime = 1.0f;
+    krReplay* player = rig.Play(spec);
+    player->Restart();
+    // The last step of the seek takes the clock past 0.5; the event waits for
+    // the next one.
+    player->SeekTo(0.5f);
+    ASSERT_GE(player->GetClock(), 0.5f);
+    EXPECT_EQ(rig.FireCount(1), 0);
+    player->SeekTo(0.2f);
+    EXPECT_EQ(rig.FireCount(1), 0);
+    player->SeekTo(0.6f);
+    EXPECT_EQ(rig.FireCount(1), 1);
 }
 
 TEST(krReplay, InputBeforeTheEndAndAPlayerEndingAtZeroChangeNothing)

@@ -5,10 +5,15 @@
 #include "game/base/krCarSetupFields.h"
 #include "game/base/krLevelSettings.h"
 #include "game/fx/krFastLighting.h"
-#include "game/missions/krMissionSaveStandIn.h"
+#include "game/missions/krCreateCameraStandIn.h"
+#include "game/missions/krMissionStandIn.h"
+#include "game/missions/krTriggerCommon.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krTestFileSystem.h"
 #include "tools/krx/KrxWriter.h"
+#include "tools/mission/DumpBuilder.h"
+#include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +73,10 @@ TEST(GameStartCommands, StartSPGameFillsTheContextAndTheRecords)
 {
     CommandRig rig;
     rig.SetId("me", 0x1122334455667788ull);
-    rig.Run("StartSPGame{GameType = 4, Track = 'Nowhere', LapCount = 3, PhysicsSpeed = 1.234, BoostHealing = true,"
-            " DamageMultiplier = 0.5, ID = me, Name = 'Ann', Car = 'Van', Tuning = '" + std::string(70, 'T') +
+    rig.Run("StartSPGame{GameType = 4, Track = 'Nowhere', LapCount = 3, PhysicsSpeed = 1.234, BoostHealing = "
+            "true,"
+            " DamageMultiplier = 0.5, ID = me, Name = 'Ann', Car = 'Van', Tuning = '" +
+            std::string(70, 'T') +
             "', Skin = 2, Character = 'Bob', AICount = 2, AI = { HPMult = 3,"
             " {Name = 'A1', Car = 'Bus', Skin = 1, Tuning = 'T1', Character = 'C1', Difficulty = 0.25},"
             " {Name = 'A2', Difficulty = 0.75} } }");
@@ -122,7 +129,8 @@ TEST(GameStartCommands, PhysicsStepIgnoresACommaLocale)
     CommandRig rig;
     rig.SetId("me", 1);
     rig.Run("speed = 1.234");
-    if (!std::setlocale(LC_NUMERIC, "xx_XX.UTF-8")) GTEST_SKIP() << "the decimal-comma test locale is missing";
+    if (!std::setlocale(LC_NUMERIC, "xx_XX.UTF-8"))
+        GTEST_SKIP() << "the decimal-comma test locale is missing";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     rig.Run("StartSPGame{ID = me, PhysicsSpeed = speed}");
     std::setlocale(LC_NUMERIC, saved.c_str());
@@ -164,13 +172,14 @@ TEST(GameStartCommands, StartMPGameMakesASteamGame)
     EXPECT_EQ(GetCarSetupSkin(rig.root->playerSetups[1].carSetup), 4);
 }
 
-TEST(GameStartCommands, ClientScriptCounterAndVolumeGroups)
+TEST(GameStartCommands, ClientScriptDepthAndVolumeGroups)
 {
     CommandRig rig;
-    const int32_t before = ClientScriptCount;
-    rig.Run("PushClientScript() PushClientScript() PopClientScript() vismap(2) preloadfiles() printaudiostats()");
-    EXPECT_EQ(ClientScriptCount, before + 1);
-    ClientScriptCount = before;
+    const int32_t before = clientScriptDepth;
+    rig.Run(
+        "PushClientScript() PushClientScript() PopClientScript() vismap(2) preloadfiles() printaudiostats()");
+    EXPECT_EQ(clientScriptDepth, before + 1);
+    clientScriptDepth = before;
     EXPECT_EQ(SoundVolumeGroup().GetParent(), &FXVolumeGroup());
     EXPECT_EQ(SpareVolumeGroup().GetParent(), &FXVolumeGroup());
     EXPECT_EQ(FXVolumeGroup().GetOwnVolume(), 0.0f);
@@ -183,7 +192,8 @@ TEST(GameStartCommands, RegistrationWiresTheGarageAndMenuFunctions)
     SessionCallRecorder recorder;
     krLuaHost host{size_t(1) << 20};
     RegisterGameStartCommands(host);
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"RegisterMenuScriptFunctions", "RegisterGarageScriptType"}))
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"RegisterMenuScriptFunctions", "RegisterGarageScriptType"}))
         << "no mesh kinds without a video device";
 }
 
@@ -219,7 +229,8 @@ TEST(GameStartCommands, PrintWiiLightPrintsTheLightingSetUp)
     CommandRig rig;
     rig.StartLayer(true);
     rig.Run("printwiilight()");
-    EXPECT_EQ(rig.console.Lines(), std::vector<std::u16string>{u"Wii Lights: Maps\\World.KRW, Scripts\\Race.krScript"});
+    EXPECT_EQ(rig.console.Lines(),
+              std::vector<std::u16string>{u"Wii Lights: Maps\\World.KRW, Scripts\\Race.krScript"});
 
     auto* lighting = new krFastLighting;
     lighting->ambient = {0.5f, 0.25f, 0.125f, 1.0f};
@@ -241,15 +252,27 @@ TEST(GameStartCommands, PrintWiiLightPrintsTheLightingSetUp)
 TEST(GameStartCommands, VisCamsBakesEveryCameraAndSavesBothDumps)
 {
     CommandRig rig;
+    MemoryFileSystem files;
     rig.StartLayer(true);
-    rig.root->gameLayer->LoadedMissions = {krString(u"Scripts\\A.krScript"), krString(u"Scripts\\B.krScript")};
+    krNetScene& scene = *rig.root->gameLayer->Scene;
+    rig.root->gameLayer->LoadedMissions = {krString(u"Scripts\\A.krScript"),
+                                           krString(u"Scripts\\B.krScript")};
+    ASSERT_TRUE(scene.LoadEntityWithId(new krMissionObjectStandIn, 0x10000));
     auto* camera = new krCreateCamera;
-    const int32_t id = rig.root->gameLayer->Scene->AddEntity(camera);
+    const int32_t id = scene.AddEntity(camera);
     rig.calls.calls.clear();
     rig.Run("viscams()");
-    EXPECT_EQ(rig.calls.calls, (std::vector<std::string>{"BuildKeyFrames " + std::to_string(id),
-                                                         "WriteDump 65536 77 0 Scripts\\B.krScript",
-                                                         "WriteDump 65536 77 1 Scripts\\B.krScriptWII"}));
+    EXPECT_EQ(rig.calls.calls, (std::vector<std::string>{"BuildKeyFrames " + std::to_string(id)}));
+    // The header names the layout the nodes write, whatever the command's own version was.
+    for (const bool swapped : {false, true})
+    {
+        mission::DumpBuilder dump(swapped);
+        dump.Header(86, 1).NewObject(0, krMissionObjectStandIn::ClassId).BasePart(0);
+        EXPECT_EQ(files.Get(swapped ? u"Scripts\\B.krScriptWII" : u"Scripts\\B.krScript"),
+                  mission::AsText(dump.Bytes()));
+    }
+    EXPECT_FALSE(files.Has(u"Scripts\\B.krScript.tmp"));
+    EXPECT_FALSE(files.Has(u"Scripts\\A.krScript"));
 }
 
 TEST(GameStartCommands, CreateSPGameMakesTheRootOnceAndStartsTheMission)

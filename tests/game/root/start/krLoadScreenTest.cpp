@@ -49,7 +49,7 @@ public:
 
     void AddMission(const std::u16string& path, krMissionStandInContent content = {})
     {
-        files.Put(path, "mission");
+        files.Put(path, mission::AsText(mission::StandInMission(1)));
         missions[path] = std::move(content);
     }
     // Starts the level; the load screen it leaves current.
@@ -357,7 +357,7 @@ TEST(krLoadScreen, FurtherMissionsFireLocallyAndTheArchiveGoesAfterThem)
     ASSERT_TRUE(first && further);
     EXPECT_FALSE(first->localFire);
     EXPECT_TRUE(further->localFire);
-    EXPECT_EQ(TriggerLocalFireDefault, 0);
+    EXPECT_EQ(krTrigger::localFireOnLoad, 0);
 }
 
 // Frame times the test sets, as the engine's clock.

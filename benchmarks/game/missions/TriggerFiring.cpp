@@ -1,0 +1,60 @@
+// One node firing 1,000 links to relay nodes, beside the least a firing must
+// do: one scene look-up and one HandleMessage per link (goal: at most 3.5).
+#include "benchmarks/game/missions/BenchRelay.h"
+#include "benchmarks/support/PairedReporter.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr int32_t kLinks = 1000;
+
+struct FiringScene
+{
+    FiringScene()
+    {
+        source = new BenchRelay;
+        scene->AddEntity(source);
+        source->context = &game;
+        for (int32_t i = 0; i < kLinks; ++i)
+        {
+            auto* relay = new BenchRelay;
+            scene->AddEntity(relay);
+            relay->context = &game;
+            source->links.push_back(relay->GetEntityId());
+        }
+    }
+    BenchGame game;
+    std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    BenchRelay* source = nullptr;
+};
+
+void Firing(benchmark::State& state)
+{
+    FiringScene fixture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.source->Fire(false));
+}
+
+void LookUpAndSend(benchmark::State& state)
+{
+    FiringScene fixture;
+    for (auto _ : state)
+        for (const int32_t id : fixture.source->links)
+            if (krMessageReceiver* entity = fixture.scene->GetEntity(id))
+            {
+                int32_t instigator = 0;
+                benchmark::DoNotOptimize(
+                    entity->HandleMessage(krTriggerMessage::ClassId, &instigator, 4, 0, 0));
+            }
+}
+
+BENCHMARK(Firing)->Name("firing 1,000 relay links/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(LookUpAndSend)->Name("firing 1,000 relay links/baseline")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+RUVEX_BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+// The mission reader on fuzz-made dumps, with every factory of the game's
+// registry: a refused read leaves no object and no root; an accepted one
+// writes back to a dump that reads again and writes the same bytes.
+#include "engine/core/io/krMemoryStream.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "game/missions/krMissionStandIn.h"
+#include "game/missions/krSerializeFactory.h"
+#include "game/missions/krSerializeLoad.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+struct Read
+{
+    std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    std::vector<int32_t> roots;
+    bool failed = false;
+};
+
+std::unique_ptr<Read> ReadMission(const std::vector<uint8_t>& bytes)
+{
+    auto read = std::make_unique<Read>();
+    krSerializeLoad reader;
+    reader.scene = read->scene.get();
+    for (const krSerializeFactory* factory : GetTriggerFactories())
+        reader.AddFactory(*factory);
+    krMemoryReadStream stream(bytes, krString(u"Scripts\\Fuzz.krScript"));
+    reader.ReadDump(stream, read->roots, 1);
+    read->failed = reader.Failed();
+    return read;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    RegisterTriggerClasses();
+    const std::unique_ptr<Read> first = ReadMission(std::vector<uint8_t>(data, data + size));
+    if (first->failed)
+    {
+        FUZZ_CHECK(first->roots.empty());
+        FUZZ_CHECK(first->scene->GetEntityCount() == 0);
+        return 0;
+    }
+    const std::vector<uint8_t> written = mission::SaveMission(*first->scene, first->roots);
+    const std::unique_ptr<Read> second = ReadMission(written);
+    FUZZ_CHECK(!second->failed);
+    FUZZ_CHECK(second->roots.size() == first->roots.size());
+    FUZZ_CHECK(second->scene->GetEntityCount() <= first->scene->GetEntityCount());
+    FUZZ_CHECK(mission::SaveMission(*second->scene, second->roots) == written);
+    return 0;
+}

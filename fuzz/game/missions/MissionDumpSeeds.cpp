@@ -1,0 +1,125 @@
+// Seeds of MissionDumpFuzz: missions of the game's mission writer (one per
+// node kind, the demo's and linked graphs), and the dump builder's older and
+// damaged dumps.
+#include "fuzz/support/SeedFolder.h"
+#include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krGiveItem.h"
+#include "game/missions/krKeyTriggerStandIn.h"
+#include "game/missions/krMissionStandIn.h"
+#include "game/missions/logic/krCompareTrigger.h"
+#include "game/missions/logic/krStartTrigger.h"
+#include "game/missions/logic/krTriggerTarget.h"
+#include "game/missions/logic/krVolumeTrigger.h"
+#include "tools/mission/DumpBuilder.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <string>
+
+int main(int argc, char** argv)
+{
+    const fuzz::SeedFolder seeds(argc, argv);
+    seeds.Add("demo", mission::DemoMission());
+    seeds.Add("stand-ins", mission::StandInMission(3, 2));
+    seeds.Add("logic", mission::LogicMission());
+    for (const auto& [kind, bytes] : mission::KindMissions())
+        seeds.Add("kind " + kind, bytes);
+    const std::vector<uint8_t> linked = mission::LinkedStandInMission();
+    seeds.Add("linked", linked);
+    for (const size_t cut : {size_t(9), size_t(18), size_t(30), linked.size() - 1})
+        seeds.Add("linked cut at " + std::to_string(cut), mission::Cut(linked, cut));
+
+    using mission::DumpBuilder;
+    const int32_t object = krMissionObjectStandIn::ClassId;
+    const int32_t key = krKeyTriggerStandIn::ClassId;
+    seeds.Add("older version", DumpBuilder()
+                                   .Header(12, 1)
+                                   .NewObject(0, key)
+                                   .BasePart(1)
+                                   .NewObject(1, object)
+                                   .BasePart(1)
+                                   .Reference(0)
+                                   .Bytes());
+    seeds.Add("start at version 35", DumpBuilder()
+                                         .Header(35, 1)
+                                         .NewObject(0, krStartTrigger::ClassId)
+                                         .Int8(0)
+                                         .Int8(0)
+                                         .Int32(0)
+                                         .Int32(0)
+                                         .String(u"")
+                                         .String(u"")
+                                         .Int8(1)
+                                         .Int32(1)
+                                         .Int32(0)
+                                         .Int32(0)
+                                         .Int32(1)
+                                         .String(u"Van")
+                                         .BasePart(0)
+                                         .Bytes());
+    seeds.Add("target at version 14", DumpBuilder()
+                                          .Header(14, 1)
+                                          .NewObject(0, krTriggerTarget::ClassId)
+                                          .Float(1)
+                                          .Float(2)
+                                          .Float(3)
+                                          .NullReference(1)
+                                          .BasePart(0)
+                                          .Bytes());
+    seeds.Add("target at version 79", DumpBuilder()
+                                          .Header(79, 1)
+                                          .NewObject(0, krTriggerTarget::ClassId)
+                                          .Float(1)
+                                          .Float(2)
+                                          .Float(3)
+                                          .Float(0)
+                                          .Float(0)
+                                          .Float(0)
+                                          .Float(1)
+                                          .NullReference(1)
+                                          .BasePart(0)
+                                          .Bytes());
+    seeds.Add("volume at version 79", DumpBuilder()
+                                          .Header(79, 1)
+                                          .NewObject(0, krVolumeTrigger::ClassId)
+                                          .Int32(0)
+                                          .Float(5)
+                                          .Float(0)
+                                          .Float(5)
+                                          .Float(10)
+                                          .Int8(1)
+                                          .BasePart(0)
+                                          .Int32(0)
+                                          .Int32(0)
+                                          .Int32(0)
+                                          .Bytes());
+    seeds.Add("compare at version 5", DumpBuilder()
+                                          .Header(5, 1)
+                                          .NewObject(0, krCompareTrigger::ClassId)
+                                          .Int32(1)
+                                          .Int32(0)
+                                          .Int32(0)
+                                          .BasePart(0)
+                                          .Bytes());
+    seeds.Add(
+        "give item at version 16",
+        DumpBuilder().Header(16, 1).NewObject(0, krGiveItem::ClassId).Int32(0).Int32(10).BasePart(0).Bytes());
+    seeds.Add("control item at version 16", DumpBuilder()
+                                                .Header(16, 1)
+                                                .NewObject(0, krControlItem::ClassId)
+                                                .Int32(0)
+                                                .Int32(4)
+                                                .Int32(0)
+                                                .NullReference(1)
+                                                .BasePart(0)
+                                                .Bytes());
+    seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
+    seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
+    seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());
+    seeds.Add("root count 10^9", DumpBuilder().Header(86, 1000000000).Bytes());
+    seeds.Add("unknown class",
+              DumpBuilder().Header(86, 2).NewObject(0, object).BasePart(0).NewObject(1, 77).Bytes());
+    seeds.Add(
+        "missing links",
+        DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(2).NullReference(1).Reference(5).Bytes());
+    return 0;
+}

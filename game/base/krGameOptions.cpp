@@ -1,0 +1,15 @@
+#include "game/base/krGameOptions.h"
+
+#include "engine/core/config/krVariables.h"
+
+int32_t CurrentGameType(krGameOptions* options)
+{
+    const krProperty& forced = krVariables.Get(u"ForcedGameType");
+    if (forced.IsPresent())
+    {
+        const int32_t gameType = forced.GetInt(0);
+        if (options) options->gameType = gameType;
+        return gameType;
+    }
+    return options ? options->gameType : krGameTypeNone;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The elements of the car settings files, one table per part of the record
+// (general, wheels, damage, cameras, sounds and skins), and the start-element
+// handler that dispatches over them by name.
+#include "game/car/data/krCarAttributes.h"
+#include "game/car/data/krCarSettings.h"
+#include "game/car/data/krCarSharedElements.h"
+
+#include <span>
+
+using krCarElement = krCarElementOf<krCarSettings>;
+
+std::span<const krCarElement> CarGeneralElements();
+std::span<const krCarElement> CarWheelElements();
+std::span<const krCarElement> CarDamageElements();
+std::span<const krCarElement> CarCameraElements();
+std::span<const krCarElement> CarSoundAndSkinElements();
+
+// Acts on the element whose name (any case) one of the tables has; ignores others.
+void ReadCarSettingsElement(krCarSettings& settings, const char* name, krCarXml::Attributes attributes);

@@ -1,0 +1,30 @@
+#include "game/missions/actions/krCutSceneBars.h"
+
+void krCutSceneBars::DeclareMessages(krMessageDeclarer<krCutSceneBars>& messages)
+{
+    messages.Handle<krTriggerReset, &krCutSceneBars::OnReset>();
+    messages.Handle<krTriggerMessage, &krCutSceneBars::OnFiring>();
+}
+
+void krCutSceneBars::OnTriggerReset()
+{
+    barsShown = 0;
+}
+
+void krCutSceneBars::OnTriggerMessage(int32_t instigator)
+{
+    if (!enabled) return;
+    ReplicateTriggerFire(GetEntityId(), instigator);
+    barsShown = 1;
+    Fire(false);
+}
+
+void krCutSceneBars::OnReset()
+{
+    OnTriggerReset();
+}
+
+void krCutSceneBars::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}

@@ -1,0 +1,110 @@
+#include "game/missions/krTriggerCommon.h"
+
+#include "engine/core/scene/krScene.h"
+#include "engine/net/krDeliveryGate.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krSteamLayer.h"
+#include "game/base/krRunningGame.h"
+#include "game/missions/krTriggerMessages.h"
+#include "game/missions/krTriggerNesting.h"
+
+#include <array>
+
+int32_t clientScriptDepth = 0;
+
+namespace krTriggerFiring
+{
+bool IsDelayNode(krMessageReceiver& entity)
+{
+    uint8_t unused = 0;
+    return entity.HandleMessage(krTriggerDelay::ClassId, &unused, 1, 0, 0) != 0;
+}
+
+bool Send(krMessageReceiver& entity, int32_t messageId, int32_t instigator)
+{
+    int32_t payload = instigator;
+    return entity.HandleMessage(messageId, &payload, int32_t(sizeof(payload)), 0, 0) != 0;
+}
+
+// The list is read afresh at every step: receivers may lengthen or shorten it.
+// The delay question runs no code but a delay node's empty handler, so the
+// entity it was asked of is the one that receives.
+bool SendInTwoPasses(krScene* scene, int32_t messageId, int32_t instigator, const std::vector<int32_t>& ids,
+                     int32_t nodeId)
+{
+    if (ids.empty()) return false;
+    const krTriggerFiringScope scope(scene, nodeId);
+    if (!scope.Entered()) return false;
+    bool handled = false;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        krMessageReceiver* entity = krScene::GetEntity(scene, ids[i]);
+        if (entity && !IsDelayNode(*entity) && Send(*entity, messageId, instigator)) handled = true;
+    }
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        krMessageReceiver* entity = krScene::GetEntity(scene, ids[i]);
+        if (entity && IsDelayNode(*entity) && Send(*entity, messageId, instigator)) handled = true;
+    }
+    return handled;
+}
+
+bool RunsTheGame(const krRunningGame* context)
+{
+    return context && context->OwnsGame();
+}
+} // namespace krTriggerFiring
+
+void SendToTriggerList(krScene* scene, const std::vector<int32_t>& ids, int32_t messageId, void* payload,
+                       int32_t size, int32_t nodeId)
+{
+    if (ids.empty()) return;
+    const krTriggerFiringScope scope(scene, nodeId);
+    if (!scope.Entered()) return;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (krMessageReceiver* entity = krScene::GetEntity(scene, ids[i]))
+            entity->HandleMessage(messageId, payload, size, 0, 0);
+}
+
+void DeclareTriggerDeliveryRules()
+{
+    static const bool declared = []
+    {
+        constexpr int32_t size = int32_t(sizeof(krTriggerMessage::Payload));
+        const krDeliveryRule rules[] = {
+            {krTriggerMessage::ClassId, size, size, krDeliveryHostToClient, true},
+        };
+        DeclareDeliveryRules(rules);
+        return true;
+    }();
+    (void)declared;
+}
+
+bool krTriggerCommon::FireTriggerLinks(krScene* scene, int32_t instigator, const std::vector<int32_t>& ids,
+                                       bool force, int32_t nodeId) const
+{
+    if (clientScriptDepth > 0) force = true;
+    if (!force && !krTriggerFiring::RunsTheGame(context)) return false;
+    return krTriggerFiring::SendInTwoPasses(scene, krTriggerMessage::ClassId, instigator, ids, nodeId);
+}
+
+void krTriggerCommon::FireTriggerAlternateLinks(krScene* scene, int32_t instigator,
+                                                const std::vector<int32_t>& ids, bool force,
+                                                int32_t nodeId) const
+{
+    if (!force && !krTriggerFiring::RunsTheGame(context)) return;
+    krTriggerFiring::SendInTwoPasses(scene, krTriggerAlternateMessage::ClassId, instigator, ids, nodeId);
+}
+
+void krTriggerCommon::ReplicateTriggerFire(int32_t nodeId, int32_t instigator) const
+{
+    if (clientScriptDepth > 0) return;
+    if (!context || !context->IsServer() || context->IsPlayingReplay()) return;
+    const uint32_t value = uint32_t(instigator);
+    const std::array<uint8_t, 4> payload = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+                                            uint8_t(value >> 24)};
+    if (context->IsSteamSession())
+        BroadcastP2PPacket(nodeId, krTriggerMessage::ClassId, payload);
+    else if (krNetScene* scene = context->GetScene())
+        scene->BroadcastReliable(nodeId, krTriggerMessage::ClassId, payload);
+}

@@ -1,0 +1,18 @@
+#include "game/missions/logic/krEnableTrigger.h"
+
+#include "game/missions/logic/krSwitchLinks.h"
+
+void krEnableTrigger::DeclareMessages(krMessageDeclarer<krEnableTrigger>& messages)
+{
+    messages.Handle<krTriggerMessage, &krEnableTrigger::OnTriggerMessage>();
+}
+
+void krEnableTrigger::OnTriggerMessage(int32_t* instigator)
+{
+    OnTrigger(*instigator);
+}
+
+void krEnableTrigger::OnTrigger(int32_t instigator)
+{
+    SwitchTriggerLinks(*this, krTriggerEnable::ClassId, instigator);
+}

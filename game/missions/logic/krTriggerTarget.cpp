@@ -1,0 +1,246 @@
+#include "game/missions/logic/krTriggerTarget.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/core/math/krColor.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/runtime/krEngine.h"
+#include "engine/video/krVideo.h"
+#include "game/base/krTargetAttachment.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+
+#include <algorithm>
+#include <utility>
+
+// Never destroyed: targets torn down at exit still leave it.
+std::vector<krTriggerTarget*>& krTriggerTarget::targets = *new std::vector<krTriggerTarget*>;
+krTriggerTarget* krTriggerTarget::current = nullptr;
+
+namespace
+{
+// The data versions from which the fields are in a dump.
+constexpr int32_t kFullPosition = 80;
+constexpr int32_t kOrientation = 15;
+constexpr int32_t kName = 78;
+
+constexpr float kMarkerLength = 10.0f;
+} // namespace
+
+void krTriggerTarget::DeclareMessages(krMessageDeclarer<krTriggerTarget>& messages)
+{
+    messages.Handle<krTriggerMessage, &krTriggerTarget::OnFiring>();
+    messages.Handle<krGetTriggerTarget, &krTriggerTarget::OnTargetQuestion>();
+    messages.Handle<krUpdate, &krTriggerTarget::OnUpdateMessage>();
+    messages.Handle<krRender, &krTriggerTarget::OnRenderMessage>();
+    messages.Handle<krTriggerOrientation, &krTriggerTarget::OnOrientationQuestion>();
+    messages.Handle<krTriggerRender, &krTriggerTarget::OnTriggerRenderMessage>();
+    messages.Handle<krOrientation, &krTriggerTarget::OnOrientationMessage>();
+    messages.Handle<krTargetMessage, &krTriggerTarget::OnTargetRecord>();
+}
+
+krTriggerTarget::krTriggerTarget()
+{
+    targets.push_back(this);
+    // The editor builds nodes on the main thread too, so the script host is
+    // only ever touched there.
+    if (scriptHost)
+    {
+        scriptHost->Register(&krTriggerTarget::TriggerTargetScript, "triggertarget");
+        scriptHost->Register(&krTriggerTarget::TriggerTargetScript, "TriggerTarget");
+    }
+}
+
+krTriggerTarget::~krTriggerTarget()
+{
+    std::erase(targets, this);
+    if (current == this) current = nullptr;
+}
+
+void krTriggerTarget::Write(krSerializeSave& writer)
+{
+    for (const float value : {position.x, position.y, position.z, position.w})
+        writer.WriteFloat(value);
+    for (const float value : {orientation.x, orientation.y, orientation.z, orientation.w})
+        writer.WriteFloat(value);
+    writer.WriteReference(parentEntity);
+    writer.WriteString(name);
+    krTrigger::Write(writer);
+}
+
+void krTriggerTarget::Read(krSerializeLoad& reader)
+{
+    const int32_t version = reader.dataVersion;
+    position.x = reader.ReadFloat();
+    position.y = reader.ReadFloat();
+    position.z = reader.ReadFloat();
+    if (version >= kFullPosition) position.w = reader.ReadFloat();
+    if (version >= kOrientation)
+        orientation = {reader.ReadFloat(), reader.ReadFloat(), reader.ReadFloat(), reader.ReadFloat()};
+    reader.ReadReference(parentEntity);
+    if (version >= kName) reader.ReadString(name);
+    krTrigger::Read(reader);
+}
+
+void krTriggerTarget::OnTriggerMessage(int32_t instigator)
+{
+    if (!enabled) return;
+    ReplicateTriggerFire(GetEntityId(), instigator);
+    if (!name.IsEmpty()) FireFrom(instigator, false);
+}
+
+void krTriggerTarget::GetTriggerTarget(krTriggerTargets& request)
+{
+    request.push_back(GetEntityId());
+}
+
+void krTriggerTarget::OnUpdate(krUpdateData& step, int32_t size)
+{
+    Forward(krUpdate::ClassId, &step, size);
+}
+
+void krTriggerTarget::OnRender(krRenderContext& render, int32_t size)
+{
+    Forward(krRender::ClassId, &render, size);
+}
+
+void krTriggerTarget::Forward(int32_t messageId, void* payload, int32_t size)
+{
+    krTargetAttachment* object = krTargetAttachment::FromHandle(attachedObject);
+    if (!object) return;
+    krTriggerTarget* const previous = std::exchange(current, this);
+    object->HandleMessage(messageId, payload, size, 0, 0);
+    current = previous;
+}
+
+void krTriggerTarget::GetOrientation(krTriggerOrientationData& record)
+{
+    record.position = position;
+    record.orientation = orientation;
+}
+
+krMessageReceiver* krTriggerTarget::Parent(int32_t messageId) const
+{
+    krMessageReceiver* parent = krScene::GetEntity(GetOwnerScene(), parentEntity);
+    return parent && parent->HandlesMessage(messageId) ? parent : nullptr;
+}
+
+krVertex krTriggerTarget::Placed(const krVertex& parentPosition, const krQuaternion& parentOrientation) const
+{
+    const krVertex turned = parentOrientation.ToMatrix() * position;
+    return {parentPosition.x + turned.x, parentPosition.y + turned.y, parentPosition.z + turned.z,
+            parentPosition.w};
+}
+
+void krTriggerTarget::OnOrientation(krOrientationData& record)
+{
+    record.position = position;
+    record.orientation = orientation;
+    krMessageReceiver* parent = Parent(krOrientation::ClassId);
+    if (!parent || !krSendMessage<krOrientation>(*parent, record)) return;
+    record.position = Placed(record.position, record.orientation);
+    record.orientation = record.orientation * orientation;
+}
+
+void krTriggerTarget::OnTargetMessage(krTargetMessageData& record)
+{
+    krMessageReceiver* parent = Parent(krTargetMessage::ClassId);
+    if (parent && krSendMessage<krTargetMessage>(*parent, record))
+    {
+        const krVertex placed = Placed(record.position, record.orientation);
+        record.position.x = placed.x;
+        record.position.y = placed.y;
+        record.position.z = placed.z;
+    }
+    else
+        record.position = position;
+    record.geometry = nullptr;
+    record.health = 1.0f;
+    record.maxHealth = 0.0f;
+    record.alive = 1.0f;
+}
+
+void krTriggerTarget::OnTriggerRender(const krTriggerRenderData&)
+{
+    krVideo* video = krEngine::Global().GetVideo();
+    if (!video) return;
+    krVertex at = position;
+    if (krMessageReceiver* parent = Parent(krTriggerOrientation::ClassId))
+    {
+        krTriggerOrientationData pose{};
+        pose.position = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (krSendMessage<krTriggerOrientation>(*parent, pose)) at = Placed(pose.position, pose.orientation);
+    }
+    const krMatrix33 rotation = orientation.ToMatrix();
+    const krVertex forward{rotation.m[0][2], rotation.m[1][2], rotation.m[2][2], 0.0f};
+    const krColor white{1.0f, 1.0f, 1.0f, 1.0f};
+    video->DrawLine(at, at + krVertex{0.0f, kMarkerLength, 0.0f, 0.0f}, white);
+    video->DrawLine(at, at + forward * kMarkerLength, white);
+}
+
+void krTriggerTarget::FireTargets(const krString& wanted)
+{
+    // A firing may delete targets or make new ones: the matching ones are taken
+    // first, each found again by its scene and id before it fires.
+    struct Match
+    {
+        krScene* scene;
+        int32_t id;
+    };
+    std::vector<Match> matches;
+    for (const krTriggerTarget* target : targets)
+        if (target->GetOwnerScene() && target->name.Equals(wanted))
+            matches.push_back({target->GetOwnerScene(), target->GetEntityId()});
+    for (const Match& match : matches)
+        for (krTriggerTarget* target : targets)
+            if (target->GetOwnerScene() == match.scene && target->GetEntityId() == match.id)
+            {
+                target->Fire(false);
+                break;
+            }
+}
+
+int krTriggerTarget::TriggerTargetScript(lua_State* state)
+{
+    if (const char* text = lua_tostring(state, 1)) FireTargets(krString::FromUtf8(text));
+    return 0;
+}
+
+void krTriggerTarget::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}
+
+void krTriggerTarget::OnTargetQuestion(krTriggerTargets* request)
+{
+    GetTriggerTarget(*request);
+}
+
+void krTriggerTarget::OnUpdateMessage(krUpdateData* step, int32_t size, int32_t, int32_t)
+{
+    OnUpdate(*step, size);
+}
+
+void krTriggerTarget::OnRenderMessage(krRenderContext* render, int32_t size, int32_t, int32_t)
+{
+    OnRender(*render, size);
+}
+
+void krTriggerTarget::OnOrientationQuestion(krTriggerOrientationData* record)
+{
+    GetOrientation(*record);
+}
+
+void krTriggerTarget::OnTriggerRenderMessage(krTriggerRenderData* pass)
+{
+    OnTriggerRender(*pass);
+}
+
+void krTriggerTarget::OnOrientationMessage(krOrientationData* record)
+{
+    OnOrientation(*record);
+}
+
+void krTriggerTarget::OnTargetRecord(krTargetMessageData* record)
+{
+    OnTargetMessage(*record);
+}

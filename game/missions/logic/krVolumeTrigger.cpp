@@ -1,0 +1,228 @@
+#include "game/missions/logic/krVolumeTrigger.h"
+
+#include "engine/core/scene/krScene.h"
+#include "engine/mesh/krMesh.h"
+#include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
+#include "game/missions/events/krEntityDetectorStandIn.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+#include "game/missions/krTriggerNesting.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int32_t kFullOffset = 80;
+
+// Made on first use and released by the game's shutdown, while the video
+// device is still there; never destroyed at exit.
+krMesh*& VolumeSphere()
+{
+    static krMesh* sphere = nullptr;
+    return sphere;
+}
+
+} // namespace
+
+void krVolumeTrigger::DeclareMessages(krMessageDeclarer<krVolumeTrigger>& messages)
+{
+    messages.Handle<krTriggerMessage, &krVolumeTrigger::OnFiring>();
+    messages.Handle<krVolumeEnter, &krVolumeTrigger::OnEnterMessage>();
+    messages.Handle<krVolumeLeave, &krVolumeTrigger::OnLeaveMessage>();
+    messages.Handle<krGetTriggerTarget, &krVolumeTrigger::OnTargetQuestion>();
+    messages.Handle<krTriggerOrientation, &krVolumeTrigger::OnOrientationQuestion>();
+    messages.Handle<krTriggerRender, &krVolumeTrigger::OnTriggerRenderMessage>();
+    messages.Handle<krTriggerDestroy, &krVolumeTrigger::OnDestroyMessage>();
+    messages.Handle<krSerializeSave, &krVolumeTrigger::OnSerializeSave>();
+    messages.Handle<krSerializeLoad, &krVolumeTrigger::OnSerializeLoad>();
+}
+
+krVolumeTrigger::~krVolumeTrigger() = default;
+
+void krVolumeTrigger::Destroy()
+{
+    Release(true);
+}
+
+void krVolumeTrigger::AskTargets(int32_t entityId, krTriggerTargets& into) const
+{
+    krMessageReceiver* entity = krScene::GetEntity(GetOwnerScene(), entityId);
+    if (!entity) return;
+    krTriggerTargets answer;
+    if (krSendMessage<krGetTriggerTarget>(*entity, answer))
+        into.insert(into.end(), answer.begin(), answer.end());
+}
+
+void krVolumeTrigger::OnTriggerMessage(int32_t instigator)
+{
+    if (!enabled) return;
+    const krTriggerFiringScope scope(GetOwnerScene(), GetEntityId());
+    if (!scope.Entered()) return;
+    krTriggerTargets watched;
+    for (const int32_t subject : subjectLinks)
+        AskTargets(subject, watched);
+    if (subjectLinks.empty()) AskTargets(instigator, watched);
+    if (targetLinks.empty()) return AddDetector(0, watched);
+    for (const int32_t target : targetLinks)
+    {
+        krTriggerTargets anchors;
+        AskTargets(target, anchors);
+        if (!anchors.empty()) AddDetector(anchors.back(), watched);
+    }
+}
+
+void krVolumeTrigger::AddDetector(int32_t anchor, const std::vector<int32_t>& watched)
+{
+    krScene* scene = GetOwnerScene();
+    if (!scene) return;
+    auto* detector = new krEntityDetector(context, anchor, &offset, radius, autoDestroy, watched);
+    detector->SetOwner(GetEntityId());
+    if (const int32_t id = scene->AddEntity(detector))
+        detectors.push_back(id);
+    else
+        delete detector;
+}
+
+void krVolumeTrigger::GetTriggerTarget(krTriggerTargets& request)
+{
+    krScene* scene = GetOwnerScene();
+    std::erase_if(detectors, [scene](int32_t id) { return !krScene::GetEntity(scene, id); });
+    request = detectors;
+}
+
+void krVolumeTrigger::GetOrientation(krTriggerOrientationData& record)
+{
+    record.position = offset;
+}
+
+krMatrix34 krVolumeTrigger::SphereAt(const krVertex& offset, float radius)
+{
+    krMatrix33 scale;
+    for (int32_t i = 0; i < 3; ++i)
+        scale.m[i][i] = radius;
+    return krMatrix34::FromRotation(scale, offset);
+}
+
+krMatrix34 krVolumeTrigger::SphereOn(const krVertex& anchorPosition, const krQuaternion& anchorOrientation,
+                                     const krVertex& offset, float radius)
+{
+    const krMatrix33 rotation = anchorOrientation.ToMatrix();
+    krMatrix33 scaled = rotation;
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 3; ++j)
+            scaled.m[i][j] *= radius;
+    return krMatrix34::FromRotation(scaled, anchorPosition + rotation * offset);
+}
+
+void krVolumeTrigger::OnTriggerRender(const krTriggerRenderData& pass)
+{
+    if (!krEngine::Global().GetVideo()) return;
+    krMesh*& sphere = VolumeSphere();
+    if (!sphere) sphere = new krMesh(krString(u"UnitSphere.KRM"));
+    sphere->SetParent(context ? context->GetWorldParams() : nullptr);
+    if (targetLinks.empty()) return sphere->DrawOne(SphereAt(offset, radius), pass.pass, pass.style);
+    for (const int32_t target : targetLinks)
+    {
+        krMessageReceiver* entity = krScene::GetEntity(GetOwnerScene(), target);
+        krTriggerOrientationData pose{};
+        pose.position = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (entity && krSendMessage<krTriggerOrientation>(*entity, pose))
+            sphere->DrawOne(SphereOn(pose.position, pose.orientation, offset, radius), pass.pass, pass.style);
+    }
+}
+
+void krVolumeTrigger::ReleaseSphere()
+{
+    delete VolumeSphere();
+    VolumeSphere() = nullptr;
+}
+
+void krVolumeTrigger::Relay(const std::vector<int32_t>& links, int32_t messageId, krVolumeEventData& event)
+{
+    SendToTriggerList(GetOwnerScene(), links, messageId, &event, int32_t(sizeof(event)), GetEntityId());
+}
+
+void krVolumeTrigger::OnVolumeEnter(krVolumeEventData& event)
+{
+    Relay(enterLinks, krVolumeEnter::ClassId, event);
+}
+
+void krVolumeTrigger::OnVolumeLeave(krVolumeEventData& event)
+{
+    Relay(leaveLinks, krVolumeLeave::ClassId, event);
+}
+
+void krVolumeTrigger::Write(krSerializeSave& writer)
+{
+    writer.WriteInt32(volumeType);
+    for (const float value : {offset.x, offset.y, offset.z, offset.w})
+        writer.WriteFloat(value);
+    writer.WriteFloat(radius);
+    writer.WriteInt8(autoDestroy);
+    for (const int32_t side : editorRect)
+        writer.WriteInt32(side);
+    for (const std::vector<int32_t>* links : {&enterLinks, &leaveLinks, &subjectLinks, &targetLinks})
+        writer.WriteReferenceList(*links);
+}
+
+void krVolumeTrigger::Read(krSerializeLoad& reader)
+{
+    context = reader.context;
+    volumeType = reader.ReadInt32();
+    offset.x = reader.ReadFloat();
+    offset.y = reader.ReadFloat();
+    offset.z = reader.ReadFloat();
+    if (reader.dataVersion >= kFullOffset) offset.w = reader.ReadFloat();
+    radius = reader.ReadFloat();
+    autoDestroy = uint8_t(reader.ReadInt8());
+    for (int32_t& side : editorRect)
+        side = reader.ReadInt32();
+    for (std::vector<int32_t>* links : {&enterLinks, &leaveLinks, &subjectLinks, &targetLinks})
+        reader.ReadReferenceList(*links);
+}
+
+void krVolumeTrigger::OnDestroyMessage()
+{
+    Destroy();
+}
+
+void krVolumeTrigger::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}
+
+void krVolumeTrigger::OnEnterMessage(krVolumeEventData* event)
+{
+    OnVolumeEnter(*event);
+}
+
+void krVolumeTrigger::OnLeaveMessage(krVolumeEventData* event)
+{
+    OnVolumeLeave(*event);
+}
+
+void krVolumeTrigger::OnTargetQuestion(krTriggerTargets* request)
+{
+    GetTriggerTarget(*request);
+}
+
+void krVolumeTrigger::OnOrientationQuestion(krTriggerOrientationData* record)
+{
+    GetOrientation(*record);
+}
+
+void krVolumeTrigger::OnTriggerRenderMessage(krTriggerRenderData* pass)
+{
+    OnTriggerRender(*pass);
+}
+
+void krVolumeTrigger::OnSerializeSave(krSerializeSave* writer)
+{
+    Write(*writer);
+}
+
+void krVolumeTrigger::OnSerializeLoad(krSerializeLoad* reader)
+{
+    Read(*reader);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Writes mission dumps field by field, for files the project's writer cannot
+// make: older data versions, damaged headers, counts and lengths that lie,
+// references cut short. Every 4-byte value is byte-reversed while swap is set,
+// as in the copies saved with "WII" appended.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mission
+{
+
+class DumpBuilder
+{
+public:
+    explicit DumpBuilder(bool swap = false) : swap_(swap) {}
+
+    // "KR2", reserved 0, format, data version, root count.
+    DumpBuilder& Header(int32_t dataVersion, int32_t rootCount, int32_t format = 5);
+    DumpBuilder& Raw(std::string_view bytes);
+    DumpBuilder& Int8(int32_t value);
+    DumpBuilder& Int32(int32_t value);
+    DumpBuilder& Float(float value);
+    // Length, then the low byte of each character.
+    DumpBuilder& String(std::u16string_view text);
+    // Length as given, then the bytes that follow.
+    DumpBuilder& StringLength(int32_t length, std::string_view bytes = {});
+    // A first reference: index and class id; the record follows.
+    DumpBuilder& NewObject(int32_t index, int32_t classId);
+    DumpBuilder& NullReference(int32_t index);
+    // A reference to an object already in the dump: its index alone.
+    DumpBuilder& Reference(int32_t index);
+    // The base part of a record: editor box 0, then the link count; the links
+    // follow as references.
+    DumpBuilder& BasePart(int32_t linkCount);
+
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    bool swap_;
+    std::vector<uint8_t> bytes_;
+};
+
+// The bytes before offset.
+std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t offset);
+
+// The bytes as a string, as in-memory file systems hold files.
+inline std::string AsText(const std::vector<uint8_t>& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace mission

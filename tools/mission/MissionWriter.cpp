@@ -1,0 +1,156 @@
+#include "tools/mission/MissionWriter.h"
+
+#include "engine/core/io/krMemoryStream.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateTextMessage.h"
+#include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krScriptClean.h"
+#include "game/missions/krKeyTriggerStandIn.h"
+#include "game/missions/krMissionStandIn.h"
+#include "game/missions/krSerializeSave.h"
+#include "game/missions/logic/krCompareTrigger.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krDelayTrigger.h"
+#include "game/missions/logic/krDisableTrigger.h"
+#include "game/missions/logic/krDummyTrigger.h"
+#include "game/missions/logic/krEnableTrigger.h"
+#include "game/missions/logic/krEntityCache.h"
+#include "game/missions/logic/krRandomTrigger.h"
+#include "game/missions/logic/krResetTrigger.h"
+#include "game/missions/logic/krStartTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/logic/krTriggerTarget.h"
+#include "game/missions/logic/krVolumeTrigger.h"
+
+namespace mission
+{
+
+namespace
+{
+constexpr uint32_t kFirstMissionId = 0x10000;
+
+template <class T> T* Add(krScene& scene, int32_t& id)
+{
+    auto* node = new T;
+    id = scene.AddEntity(node);
+    return node;
+}
+
+template <class T> std::pair<std::string, std::vector<uint8_t>> KindMission(const char* name)
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t id = 0;
+    Add<T>(*scene, id);
+    return {name, SaveMission(*scene, {id})};
+}
+} // namespace
+
+std::unique_ptr<krNetScene> MakeMissionScene()
+{
+    auto scene = std::make_unique<krNetScene>();
+    scene->SetNextEntityId(kFirstMissionId);
+    return scene;
+}
+
+std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roots, bool swap)
+{
+    krSerializeSave writer;
+    writer.scene = &scene;
+    writer.swapBytes = swap;
+    krMemoryWriteStream out;
+    writer.WriteDumpTo(out, roots);
+    return out.GetBytes();
+}
+
+std::vector<uint8_t> DemoMission()
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t root = 0;
+    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
+    start->map = krString(u"Maps\\World.KRW");
+    start->fastLoad = 1;
+    return SaveMission(*scene, {root});
+}
+
+std::vector<uint8_t> LogicMission()
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t root = 0, count = 0, delay = 0, enable = 0, disable = 0, relay = 0, time = 0, random = 0;
+    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
+    krCountTrigger* counter = Add<krCountTrigger>(*scene, count);
+    krDelayTrigger* delayed = Add<krDelayTrigger>(*scene, delay);
+    Add<krEnableTrigger>(*scene, enable)->links = {count};
+    Add<krDisableTrigger>(*scene, disable)->links = {count, disable};
+    krDummyTrigger* relayed = Add<krDummyTrigger>(*scene, relay);
+    krTimeTrigger* timer = Add<krTimeTrigger>(*scene, time);
+    krRandomTrigger* chooser = Add<krRandomTrigger>(*scene, random);
+    start->links = {count, delay, enable, disable, relay, time, random};
+    start->teams = {krMissionTeam{1, 4, {krString(u"Van"), krString(u"Bus")}}};
+    start->forcedCars[2] = {krString(u"Truck"), 3};
+    start->internalName = krString(u"Logic");
+    counter->startCount = counter->count = 1;
+    counter->target = 3;
+    counter->operation = krCountTrigger::kDivisible;
+    counter->links = {relay};
+    delayed->links = {relay};
+    relayed->links = {time, 0};
+    timer->time = 2.5f;
+    chooser->count = 2;
+    chooser->links = {relay, delay, count};
+    chooser->editorRect[2] = 120;
+    return SaveMission(*scene, {root});
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
+{
+    return {KindMission<krStartTrigger>("start"),
+            KindMission<krCountTrigger>("count"),
+            KindMission<krDelayTrigger>("delay"),
+            KindMission<krEnableTrigger>("enable"),
+            KindMission<krDisableTrigger>("disable"),
+            KindMission<krDummyTrigger>("relay"),
+            KindMission<krTimeTrigger>("time"),
+            KindMission<krRandomTrigger>("random"),
+            KindMission<krTriggerTarget>("target"),
+            KindMission<krEntityCache>("cache"),
+            KindMission<krResetTrigger>("reset"),
+            KindMission<krVolumeTrigger>("volume"),
+            KindMission<krCompareTrigger>("compare"),
+            KindMission<krControlItem>("control item"),
+            KindMission<krGiveItem>("give item"),
+            KindMission<krScriptClean>("script clean"),
+            KindMission<krCreateTextMessage>("text message"),
+            KindMission<krCutSceneBars>("cut-scene bars")};
+}
+
+std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    std::vector<int32_t> roots(size_t(objects + keyTriggers));
+    for (int32_t i = 0; i < objects; ++i)
+        Add<krMissionObjectStandIn>(*scene, roots[size_t(i)]);
+    for (int32_t i = objects; i < objects + keyTriggers; ++i)
+        Add<krKeyTriggerStandIn>(*scene, roots[size_t(i)]);
+    return SaveMission(*scene, roots);
+}
+
+std::vector<uint8_t> LinkedStandInMission()
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t first = 0, second = 0, third = 0, looped = 0;
+    krMissionObjectStandIn* head = Add<krMissionObjectStandIn>(*scene, first);
+    krMissionObjectStandIn* middle = Add<krMissionObjectStandIn>(*scene, second);
+    krKeyTriggerStandIn* tail = Add<krKeyTriggerStandIn>(*scene, third);
+    krMissionObjectStandIn* self = Add<krMissionObjectStandIn>(*scene, looped);
+    head->links = {second, looped, 0x7FFF0000};
+    middle->links = {third, third};
+    tail->links = {first};
+    self->links = {looped};
+    head->editorRect[0] = 10;
+    head->editorRect[3] = -20;
+    return SaveMission(*scene, {first});
+}
+
+} // namespace mission

@@ -1,0 +1,37 @@
+#pragma once
+// Missions as the game saves them: nodes built in a plain scene and written by
+// the mission writer (krSerializeSave), for the demo, tests and fuzz seeds.
+#include "tools/mission/DumpBuilder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class krNetScene;
+class krScene;
+
+namespace mission
+{
+
+// A scene that numbers its entities from 0x10000, as a level's mission does.
+std::unique_ptr<krNetScene> MakeMissionScene();
+// The dump of what the roots reach, byte-reversed with swap.
+std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roots, bool swap = false);
+
+// The demo's mission: a start node naming "Maps\World.KRW", loaded fast.
+std::vector<uint8_t> DemoMission();
+// A start node linked to one node of each logic kind, with values other than
+// the defaults; the count, delay and relay nodes linked on.
+std::vector<uint8_t> LogicMission();
+// One mission per node kind built: the kind's default node as the only root.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions();
+// Roots only: that many mission-object stand-ins, then that many key-trigger
+// stand-ins, none linked.
+std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers = 0);
+// Stand-ins linked to each other: a chain of three, a node linked to itself,
+// two links to one node and a link to an entity that is gone.
+std::vector<uint8_t> LinkedStandInMission();
+
+} // namespace mission

@@ -1,0 +1,35 @@
+// missionwrite <output> <what>: writes a mission file with the game's own
+// mission writer. what: demo (the demo's mission), logic (a start node linked to
+// every logic kind), standins<count> (that many unlinked node stand-ins) or
+// linked (stand-ins linked to each other).
+#include "tools/common/WriteToolOutput.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: missionwrite <output> demo|logic|standins<count>|linked\n");
+        return 2;
+    }
+    const std::string what = argv[2];
+    std::vector<uint8_t> bytes;
+    if (what == "demo")
+        bytes = mission::DemoMission();
+    else if (what == "logic")
+        bytes = mission::LogicMission();
+    else if (what == "linked")
+        bytes = mission::LinkedStandInMission();
+    else if (what.rfind("standins", 0) == 0 && what.size() > 8)
+        bytes = mission::StandInMission(std::atoi(what.c_str() + 8));
+    else
+    {
+        std::fprintf(stderr, "missionwrite: unknown mission '%s'\n", what.c_str());
+        return 2;
+    }
+    return WriteToolOutput("missionwrite", argv[1], bytes);
+}
