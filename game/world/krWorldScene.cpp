@@ -21,7 +21,7 @@ krWorldParamEntries WorldParamEntries;
 
 namespace
 {
-struct krParamSpec
+struct krWorldParam
 {
     const char16_t* name;
     int32_t type;
@@ -30,7 +30,7 @@ struct krParamSpec
 
 // The block's parameters in the order they are made. The camera values are
 // kept as copies, so a pass never leaves a pointer to its own stack behind.
-constexpr krParamSpec kWorldParams[] = {
+constexpr krWorldParam kWorldParams[] = {
     {u"World", krShaderParamMatrix, false},     {u"PrevWorld", krShaderParamMatrix, false},
     {u"View", krShaderParamMatrix, false},      {u"Proj", krShaderParamMatrix, false},
     {u"ViewProj", krShaderParamMatrix, false},  {u"CamPos", krShaderParamMatrix, true},
@@ -64,8 +64,8 @@ krMessageReceiver* AddMadeEntity(krNetScene& scene, krMessageReceiver* entity)
 krWorldScene::krWorldScene(krGameLayer* layer, bool noRender, const krWorldStepTargets& targets)
     : krWorldStepper(layer, targets), noRender_(noRender)
 {
-    for (const krParamSpec& spec : kWorldParams)
-        params.AddParam(krString(spec.name), spec.type, spec.local, spec.type != krShaderParamFloat);
+    for (const krWorldParam& param : kWorldParams)
+        params.AddParam(krString(param.name), param.type, param.local, param.type != krShaderParamFloat);
     params.SetFloat(krShaderParams::IdOf(krString(u"DeformCount")), 0.0f);
     WorldShaderParams = &params;
     WorldParamEntries = {
