@@ -10,19 +10,19 @@
 namespace
 {
 
-meshfile::MeshSpec Model(const std::vector<std::string>& nodeProperties)
+meshfile::MeshLayout Model(const std::vector<std::string>& nodeProperties)
 {
-    meshfile::MeshSpec spec = meshfile::ExampleMesh();
-    spec.helpers.clear();
-    spec.subMeshes.clear();
+    meshfile::MeshLayout layout = meshfile::ExampleMesh();
+    layout.helpers.clear();
+    layout.subMeshes.clear();
     for (const std::string& properties : nodeProperties)
     {
-        meshfile::SubMeshSpec node;
+        meshfile::SubMesh node;
         node.name = "Node";
         node.properties = properties;
-        spec.subMeshes.push_back(node);
+        layout.subMeshes.push_back(node);
     }
-    return spec;
+    return layout;
 }
 
 } // namespace
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
                                     "ENTITY Light\r\nTTL 0.5\r\nENTITY1 SpeedTrail\r\n",
                                     "ENTITY krTurret\r\n",
                                 })));
-    meshfile::MeshSpec lights = Model({"ENTITY1 Sound\r\nENTITY2 Rotator\r\nENTITY3 Horn\r\n"});
+    meshfile::MeshLayout lights = Model({"ENTITY1 Sound\r\nENTITY2 Rotator\r\nENTITY3 Horn\r\n"});
     lights.lights.resize(3);
     lights.lights[0].name = "HeadLight_L";
     lights.lights[0].type = 3;

@@ -38,19 +38,19 @@ inline std::string PropertyText(const AttachProperties& properties)
 
 // One triangle drawn by every node; each node has the properties given. The
 // triangle's box has centre (0.5, 0, 0.5).
-inline meshfile::MeshSpec ModelSpec(const std::vector<AttachProperties>& nodes)
+inline meshfile::MeshLayout ModelLayout(const std::vector<AttachProperties>& nodes)
 {
-    meshfile::MeshSpec spec = meshfile::ExampleMesh();
-    spec.helpers.clear();
-    spec.subMeshes.clear();
+    meshfile::MeshLayout layout = meshfile::ExampleMesh();
+    layout.helpers.clear();
+    layout.subMeshes.clear();
     for (size_t i = 0; i < nodes.size(); ++i)
     {
-        meshfile::SubMeshSpec node;
+        meshfile::SubMesh node;
         node.name = "Node" + std::to_string(i);
         node.properties = PropertyText(nodes[i]);
-        spec.subMeshes.push_back(node);
+        layout.subMeshes.push_back(node);
     }
-    return spec;
+    return layout;
 }
 
 class AttachTest : public testing::Test
@@ -66,16 +66,16 @@ protected:
         krEntityEmitter::EmitterKinds().clear();
     }
 
-    void PutModel(const std::u16string& name, const meshfile::MeshSpec& spec)
+    void PutModel(const std::u16string& name, const meshfile::MeshLayout& layout)
     {
-        const std::vector<uint8_t> bytes = meshfile::WriteMesh(spec);
+        const std::vector<uint8_t> bytes = meshfile::WriteMesh(layout);
         files.Put(name, std::string(bytes.begin(), bytes.end()));
     }
 
-    // A mesh entity of the spec, not in a scene.
-    std::unique_ptr<krAdvancedMesh> Model(const meshfile::MeshSpec& spec, krMessageReceiver* owner = nullptr)
+    // A mesh entity of the layout, not in a scene.
+    std::unique_ptr<krAdvancedMesh> Model(const meshfile::MeshLayout& layout, krMessageReceiver* owner = nullptr)
     {
-        PutModel(u"Model.KRM", spec);
+        PutModel(u"Model.KRM", layout);
         return std::make_unique<krAdvancedMesh>(owner, krString(u"Model.KRM"), krString(), 1);
     }
 

@@ -17,9 +17,9 @@ namespace
 class krCarLightKindsTest : public AttachTest
 {
 protected:
-    static meshfile::LightSpec LightRecord(const char* name, int32_t type = 0)
+    static meshfile::Light LightRecord(const char* name, int32_t type = 0)
     {
-        meshfile::LightSpec light;
+        meshfile::Light light;
         light.name = name;
         light.type = type;
         return light;
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(krCarLightKindsTest, ALightRecordSetsUpALitLightTurnedToItsBeam)
 {
-    meshfile::LightSpec record = LightRecord("Lamp");
+    meshfile::Light record = LightRecord("Lamp");
     record.position = {1, 2, 3, 0};
     const float colour[4] = {0.2f, 0.4f, 0.6f, 0.8f};
     std::copy(colour, colour + 4, record.colour1);
@@ -38,9 +38,9 @@ TEST_F(krCarLightKindsTest, ALightRecordSetsUpALitLightTurnedToItsBeam)
     record.flag = 1;
     record.values[0] = 512;
     record.values[1] = 256;
-    meshfile::MeshSpec spec = ModelSpec({});
-    spec.lights = {record};
-    const auto model = Model(spec);
+    meshfile::MeshLayout layout = ModelLayout({});
+    layout.lights = {record};
+    const auto model = Model(layout);
     const std::vector<krEffectLight*> lights = SubEntitiesOf<krEffectLight>(*model);
     ASSERT_EQ(lights.size(), 1u);
     const krEffectLight& light = *lights[0];
@@ -84,10 +84,10 @@ TEST_F(krCarLightKindsTest, RecordTypesMapToTheLightsKinds)
                                                  {2, krEffectLight::Directional},
                                                  {3, krEffectLight::Spot},
                                                  {-1, krEffectLight::Omni}};
-    meshfile::MeshSpec spec = ModelSpec({});
+    meshfile::MeshLayout layout = ModelLayout({});
     for (const auto& [type, kind] : types)
-        spec.lights.push_back(LightRecord("Lamp", type));
-    const auto model = Model(spec);
+        layout.lights.push_back(LightRecord("Lamp", type));
+    const auto model = Model(layout);
     const std::vector<krEffectLight*> lights = SubEntitiesOf<krEffectLight>(*model);
     ASSERT_EQ(lights.size(), std::size(types));
     for (size_t i = 0; i < lights.size(); ++i)
@@ -106,10 +106,10 @@ TEST_F(krCarLightKindsTest, LightNamesJoinTheGroupOfTheirFirstMatchingPrefix)
         {"CopLight2", u"CopLight2"},
         {"Lamp", nullptr},
     };
-    meshfile::MeshSpec spec = ModelSpec({});
+    meshfile::MeshLayout layout = ModelLayout({});
     for (const auto& [name, group] : names)
-        spec.lights.push_back(LightRecord(name));
-    const auto model = Model(spec);
+        layout.lights.push_back(LightRecord(name));
+    const auto model = Model(layout);
     const std::vector<krEffectLight*> lights = SubEntitiesOf<krEffectLight>(*model);
     ASSERT_EQ(lights.size(), std::size(names));
     for (size_t i = 0; i < lights.size(); ++i)
@@ -132,9 +132,9 @@ TEST_F(krCarLightKindsTest, LightNamesJoinTheGroupOfTheirFirstMatchingPrefix)
 
 TEST_F(krCarLightKindsTest, ALightNodeLivesForItsTtlAndALightRecordStaysOn)
 {
-    meshfile::MeshSpec spec = ModelSpec({{{"ENTITY", "Light"}}, {{"ENTITY", "Light"}, {"TTL", "0.05"}}});
-    spec.lights = {LightRecord("HeadLight")};
-    const auto model = Model(spec);
+    meshfile::MeshLayout layout = ModelLayout({{{"ENTITY", "Light"}}, {{"ENTITY", "Light"}, {"TTL", "0.05"}}});
+    layout.lights = {LightRecord("HeadLight")};
+    const auto model = Model(layout);
     const std::vector<krEffectLight*> lights = SubEntitiesOf<krEffectLight>(*model);
     ASSERT_EQ(lights.size(), 3u);
     EXPECT_EQ(lights[0]->ttl, 0.0f);
@@ -151,12 +151,12 @@ TEST_F(krCarLightKindsTest, ALightNodeLivesForItsTtlAndALightRecordStaysOn)
 
 TEST_F(krCarLightKindsTest, LightModelsLoadTheirFileAtTheRecordFacingTheTarget)
 {
-    meshfile::MeshSpec lamp = ModelSpec({{}});
+    meshfile::MeshLayout lamp = ModelLayout({{}});
     PutModel(u"Models\\RearLight.KRM", lamp);
     PutModel(u"Models\\HeadLight.KRM", lamp);
-    meshfile::MeshSpec spec = ModelSpec({});
-    spec.helpers = {{"RearLight", {1, 2, 3, 0}, {1, 2, 3, 0}}, {"HeadLight_02", {0, 1, 0, 0}, {4, 1, 0, 0}}};
-    const auto model = Model(spec);
+    meshfile::MeshLayout layout = ModelLayout({});
+    layout.helpers = {{"RearLight", {1, 2, 3, 0}, {1, 2, 3, 0}}, {"HeadLight_02", {0, 1, 0, 0}, {4, 1, 0, 0}}};
+    const auto model = Model(layout);
     const std::vector<krMeshObjectMesh*> models = SubEntitiesOf<krMeshObjectMesh>(*model);
     ASSERT_EQ(models.size(), 2u);
     EXPECT_EQ(models[0]->GetAttachOwner(), model.get());
@@ -186,7 +186,7 @@ TEST_F(krCarLightKindsTest, LightModelsLoadTheirFileAtTheRecordFacingTheTarget)
 
 TEST_F(krCarLightKindsTest, ASoundTakesEveryNodeSettingAndZeroForMissingOnes)
 {
-    const auto model = Model(ModelSpec({{{"ENTITY", "Sound"},
+    const auto model = Model(ModelLayout({{{"ENTITY", "Sound"},
                                          {"Container", "Engine"},
                                          {"OffsetX", "1"},
                                          {"OffsetY", "2"},
@@ -227,7 +227,7 @@ TEST_F(krCarLightKindsTest, ASoundTakesEveryNodeSettingAndZeroForMissingOnes)
 
 TEST_F(krCarLightKindsTest, EffectsSitAtTheirOffsetOrAtTheNodesBoxCentre)
 {
-    const auto model = Model(ModelSpec({
+    const auto model = Model(ModelLayout({
         {{"ENTITY", "EffectSystem"}, {"FileName", "Exhaust"}, {"OffsetX", "1"}, {"OffsetZ", "2"}},
         {{"ENTITY", "EffectSystem"}, {"FileName", "Exhaust"}, {"OffsetX", "1"}, {"PosOffset", "boxcenter"}},
         {{"ENTITY", "EffectSystem"}, {"FileName", "Exhaust"}, {"OffsetX", "1"}, {"PosOffset", "Top"}},
@@ -251,7 +251,7 @@ TEST_F(krCarLightKindsTest, EffectsSitAtTheirOffsetOrAtTheNodesBoxCentre)
 
 TEST_F(krCarLightKindsTest, FileNamesOutsideTheMountsAreRefused)
 {
-    const auto model = Model(ModelSpec({{{"ENTITY", "Mesh"}, {"FileName", "..\\Secret.KRM"}},
+    const auto model = Model(ModelLayout({{{"ENTITY", "Mesh"}, {"FileName", "..\\Secret.KRM"}},
                                         {{"ENTITY", "EffectSystem"}, {"FileName", "/etc/passwd"}}}));
     EXPECT_TRUE(model->GetSubEntities().empty());
     EXPECT_EQ(console.Count(u"is not a data file name"), 2);

@@ -68,7 +68,7 @@ TEST_F(krMeshObjectKindsTest, AKindAlreadyRegisteredKeepsItsFactory)
 
 TEST_F(krMeshObjectKindsTest, NodePropertiesNameKindsUntilTheFirstUnknownNumber)
 {
-    PutModel(u"Part.KRM", ModelSpec({{}}));
+    PutModel(u"Part.KRM", ModelLayout({{}}));
     struct Case
     {
         const char* name;
@@ -91,7 +91,7 @@ TEST_F(krMeshObjectKindsTest, NodePropertiesNameKindsUntilTheFirstUnknownNumber)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const auto model = Model(ModelSpec({c.properties}));
+        const auto model = Model(ModelLayout({c.properties}));
         EXPECT_EQ(ClassNames(*model), c.classes);
     }
 }
@@ -99,7 +99,7 @@ TEST_F(krMeshObjectKindsTest, NodePropertiesNameKindsUntilTheFirstUnknownNumber)
 TEST_F(krMeshObjectKindsTest, ATurretIsCarriedByTheOwnerAndNotTiedToItsNode)
 {
     krTurret owner;
-    const auto model = Model(ModelSpec({{{"ENTITY", "krTurret"}}, {{"ENTITY", "Sound"}}}), &owner);
+    const auto model = Model(ModelLayout({{{"ENTITY", "krTurret"}}, {{"ENTITY", "Sound"}}}), &owner);
     ASSERT_EQ(model->GetSubEntities().size(), 2u);
     EXPECT_EQ(model->GetSubEntities()[0].subMesh, nullptr);
     EXPECT_NE(model->GetSubEntities()[1].subMesh, nullptr);
@@ -118,14 +118,14 @@ TEST_F(krMeshObjectKindsTest, ATurretIsCarriedByTheOwnerAndNotTiedToItsNode)
 
 TEST_F(krMeshObjectKindsTest, EveryLightRecordIsLitAndOnlyTheFourLightModelsAreMade)
 {
-    PutModel(u"Models\\HeadLight.KRM", ModelSpec({{}}));
-    meshfile::MeshSpec spec = ModelSpec({});
-    spec.lights.resize(3);
-    spec.lights[0].name = "HeadLight_L";
-    spec.lights[1].name = "Lamp";
-    spec.lights[2].name = "";
-    spec.helpers = {{"HeadLight_01", {}, {}}, {"Exhaust", {}, {}}, {"SideLight", {}, {}}};
-    const auto model = Model(spec);
+    PutModel(u"Models\\HeadLight.KRM", ModelLayout({{}}));
+    meshfile::MeshLayout layout = ModelLayout({});
+    layout.lights.resize(3);
+    layout.lights[0].name = "HeadLight_L";
+    layout.lights[1].name = "Lamp";
+    layout.lights[2].name = "";
+    layout.helpers = {{"HeadLight_01", {}, {}}, {"Exhaust", {}, {}}, {"SideLight", {}, {}}};
+    const auto model = Model(layout);
     EXPECT_EQ(ClassNames(*model), (std::vector<std::string>{"krEffectLight", "krEffectLight", "krEffectLight",
                                                             "krMeshObjectMesh"}));
     for (const krEffectLight* light : SubEntitiesOf<krEffectLight>(*model))

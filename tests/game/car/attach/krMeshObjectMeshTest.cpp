@@ -18,7 +18,7 @@ protected:
     // A model with one "Mesh" node of the file.
     std::unique_ptr<krAdvancedMesh> Carrying(const char* fileName)
     {
-        return Model(ModelSpec({{{"ENTITY", "Mesh"}, {"FileName", fileName}, {"TextureAdd", "_Red"}}}));
+        return Model(ModelLayout({{{"ENTITY", "Mesh"}, {"FileName", fileName}, {"TextureAdd", "_Red"}}}));
     }
 
     static krMatrix34 Placement()
@@ -42,10 +42,10 @@ TEST_F(krMeshObjectMeshTest, IsAnAdvancedMeshOfItsOwnClass)
 
 TEST_F(krMeshObjectMeshTest, AMeshNodeCarriesTheFileWithItsOwnSubEntities)
 {
-    PutModel(u"Lamp.KRM", ModelSpec({{{"ENTITY", "Light"}}}));
+    PutModel(u"Lamp.KRM", ModelLayout({{{"ENTITY", "Light"}}}));
     int ownerTag = 0;
     auto* owner = reinterpret_cast<krMessageReceiver*>(&ownerTag);
-    PutModel(u"Model.KRM", ModelSpec({{{"ENTITY", "Mesh"}, {"FileName", "Lamp.KRM"}}}));
+    PutModel(u"Model.KRM", ModelLayout({{{"ENTITY", "Mesh"}, {"FileName", "Lamp.KRM"}}}));
     auto* model = new krAdvancedMesh(owner, krString(u"Model.KRM"), krString(), 1);
     const std::vector<krMeshObjectMesh*> meshes = SubEntitiesOf<krMeshObjectMesh>(*model);
     ASSERT_EQ(meshes.size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(krMeshObjectMeshTest, TheIdentityLocalTransformRendersWithExactlyThePlace
 
 TEST_F(krMeshObjectMeshTest, BoundEffectVariablesSetTheirParameterAndPassOn)
 {
-    PutModel(u"Lamp.KRM", ModelSpec({{{"ENTITY", "Light"}}}));
+    PutModel(u"Lamp.KRM", ModelLayout({{{"ENTITY", "Light"}}}));
     krMeshObjectMesh mesh(nullptr, krString(u"Lamp.KRM"), krString());
     mesh.BindEffectVar(krString(u"ColorFade"), krString(u"HeadLight"));
     mesh.BindEffectVar(krString(u"Glow"), krString(u"headlight"));
@@ -127,7 +127,7 @@ TEST_F(krMeshObjectMeshTest, BoundEffectVariablesSetTheirParameterAndPassOn)
 
 TEST_F(krMeshObjectMeshTest, VisibilityTestsTheWorldBoxAgainstTheCamera)
 {
-    PutModel(u"Lamp.KRM", ModelSpec({{}}));
+    PutModel(u"Lamp.KRM", ModelLayout({{}}));
     krMeshObjectMesh mesh(nullptr, krString(u"Lamp.KRM"), krString());
     // Looking down negative z from the origin.
     krCamera camera;
@@ -149,7 +149,7 @@ TEST_F(krMeshObjectMeshTest, VisibilityTestsTheWorldBoxAgainstTheCamera)
 
 TEST_F(krMeshObjectMeshTest, AMeshThatNamesItselfStopsAtTheNestingCap)
 {
-    PutModel(u"Loop.KRM", ModelSpec({{{"ENTITY", "Mesh"}, {"FileName", "Loop.KRM"}}}));
+    PutModel(u"Loop.KRM", ModelLayout({{{"ENTITY", "Mesh"}, {"FileName", "Loop.KRM"}}}));
     const auto model = Carrying("Loop.KRM");
     int depth = 0;
     const krAdvancedMesh* level = model.get();
@@ -169,7 +169,7 @@ TEST_F(krMeshObjectMeshTest, AMeshThatNamesItselfStopsAtTheNestingCap)
 TEST_F(krMeshObjectMeshTest, MeshesThatNameThemselvesThriceStopAtTheCountCap)
 {
     PutModel(u"Fork.KRM",
-             ModelSpec(
+             ModelLayout(
                  {{{"ENTITY", "Mesh"}, {"ENTITY1", "Mesh"}, {"ENTITY2", "Mesh"}, {"FileName", "Fork.KRM"}}}));
     const auto model = Carrying("Fork.KRM");
     int made = 0;

@@ -47,7 +47,7 @@ TEST_F(krMeshObjectRotatorTest, TheAxisIsMadeUnitLengthAndNoAxisTurnsAboutNegati
 
 TEST_F(krMeshObjectRotatorTest, HalfATurnASecondTurnsThreeDegreesAStep)
 {
-    const auto model = Model(ModelSpec({{{"ENTITY", "Rotator"}, {"AxisY", "1"}, {"Angle", "3.14159265"}}}));
+    const auto model = Model(ModelLayout({{{"ENTITY", "Rotator"}, {"AxisY", "1"}, {"Angle", "3.14159265"}}}));
     ASSERT_EQ(model->GetSubEntities().size(), 1u);
     krMessageReceiver& rotator = *model->GetSubEntities()[0].object;
     EXPECT_TRUE(rotator.GetClassName().EqualsW(u"krMeshObjectRotator"));
@@ -68,7 +68,7 @@ TEST_F(krMeshObjectRotatorTest, HalfATurnASecondTurnsThreeDegreesAStep)
 TEST_F(krMeshObjectRotatorTest, TwoRotatorsOnANodeAddTheirTurnsInOrder)
 {
     const auto model =
-        Model(ModelSpec({{{"ENTITY", "Rotator"}, {"ENTITY1", "Rotator"}, {"AxisZ", "1"}, {"Angle", "1"}},
+        Model(ModelLayout({{{"ENTITY", "Rotator"}, {"ENTITY1", "Rotator"}, {"AxisZ", "1"}, {"Angle", "1"}},
                          {{"ENTITY", "Rotator"}, {"AxisZ", "1"}, {"Angle", "-1"}},
                          {{"ENTITY", "Rotator"}, {"AxisZ", "1"}}}));
     ASSERT_EQ(model->GetSubEntities().size(), 4u);
@@ -84,8 +84,8 @@ TEST_F(krMeshObjectRotatorTest, TwoRotatorsOnANodeAddTheirTurnsInOrder)
 
 TEST_F(krMeshObjectRotatorTest, ANewMeshDeletesTheRotatorsOfTheOldOneFirst)
 {
-    PutModel(u"Fan.KRM", ModelSpec({{{"ENTITY", "Rotator"}, {"Angle", "1"}}}));
-    PutModel(u"Still.KRM", ModelSpec({{}}));
+    PutModel(u"Fan.KRM", ModelLayout({{{"ENTITY", "Rotator"}, {"Angle", "1"}}}));
+    PutModel(u"Still.KRM", ModelLayout({{}}));
     auto* model = new krAdvancedMesh(nullptr, krString(u"Fan.KRM"), krString(), 1);
     ASSERT_NE(scene->AddEntity(model), 0);
     const int32_t rotatorId = model->GetSubEntities().at(0).id;
