@@ -3,6 +3,7 @@
 // finds its cars by and the script value that names a car. Delete when
 // krNewCar lands.
 #include "engine/core/base/krClass.h"
+#include "engine/physics/body/krBody.h"
 
 #include <cstdint>
 
@@ -12,6 +13,8 @@ class krNewCar : public krMessageReceiver
 public:
     // Copied from the car's set-up record.
     bool setupFlag = false;
+    // Carries the car; where homing meshes aim.
+    krBody chassisBody;
 };
 
 // The block of a "ruvex.Car" script value: the car's entity id, 0 for none.

@@ -1,5 +1,6 @@
 #include "game/fx/krEffectSystemStandIn.h"
 
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/scene/krScene.h"
@@ -49,4 +50,12 @@ krEffectSystem::~krEffectSystem()
         else
             child.entity->Release(true);
     }
+}
+
+void krEffectSystem::ReadOffset(const krPropertyTable& properties)
+{
+    localOffset =
+        krMatrix34::FromRotation(krMatrix33::Identity, {properties.Get(u"OffsetX").GetFloat(0.0f),
+                                                        properties.Get(u"OffsetY").GetFloat(0.0f),
+                                                        properties.Get(u"OffsetZ").GetFloat(0.0f), 0.0f});
 }

@@ -2,8 +2,8 @@
 // Stand-in for the effects until the effect system is built: an effect entity
 // made from an effect file that it only checks for existence and for a
 // "PreloadFX" element, with its list of child entities, taking its placement
-// from krUpdateOrientation; and the program-wide cache of effect definitions by
-// file-name hash with its preload request.
+// from krUpdateOrientation moved by its local offset; and the program-wide
+// cache of effect definitions by file-name hash with its preload request.
 // Delete with krEffectSystemStandIn.cpp when krEffectSystem lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <map>
 #include <vector>
+
+class krPropertyTable;
 
 class krEffectSystem : public krMessageReceiver
 {
@@ -37,15 +39,20 @@ public:
     const krString& GetFileName() const { return fileName_; }
     bool GetLoadFlag() const { return loadFlag_; }
     void SetTransform(const krMatrix34& matrix) { transform = matrix; }
+    // "OffsetX", "OffsetY" and "OffsetZ" (0 when missing) become the local
+    // offset, without rotation.
+    void ReadOffset(const krPropertyTable& properties);
 
     std::vector<Child> children;
     krMatrix34 transform = krMatrix34::Identity;
+    // From the attachment point; its creator may set it before placing the effect.
+    krMatrix34 localOffset = krMatrix34::Identity;
     int32_t orientationUpdates = 0;
 
 private:
     void OnUpdateOrientation(krUpdateOrientationData* data)
     {
-        SetTransform(data->transform);
+        SetTransform(data->transform * localOffset);
         ++orientationUpdates;
     }
 

@@ -3,9 +3,9 @@
 // game's modules registered as main() registers them.
 #include "engine/app/program/krProgram.h"
 #include "engine/core/config/krVariables.h"
+#include "engine/mesh/krAdvancedMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "game/root/krGameModules.h"
-#include "game/root/start/krGameStartCallsStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tools/krx/KrxWriter.h"
 
@@ -81,21 +81,12 @@ end
     krVariables.Set(krString(u"RESY"), krString(u"200"));
     RegisterGameModules();
 
-    int meshKindRegistrations = 0;
-    int withVideo = 0;
-    SetGameStartCallWatcher(
-        [&](std::string_view call)
-        {
-            if (call != "RegisterMeshObjectKinds") return;
-            ++meshKindRegistrations;
-            withVideo += krEngine::Global().GetVideo() != nullptr ? 1 : 0;
-        });
+    krAdvancedMesh::EntityKinds().clear();
     ConsoleCapture console;
     EXPECT_EQ(RunProgram(), 0);
-    SetGameStartCallWatcher(nullptr);
 
-    EXPECT_EQ(meshKindRegistrations, 1);
-    EXPECT_EQ(withVideo, 1);
+    // The seven node kinds of the models (registered only with a video device).
+    EXPECT_EQ(krAdvancedMesh::EntityKinds().size(), 7u);
     EXPECT_EQ(console.Count(u"Only from the archive"), 1);
     EXPECT_EQ(console.Count(u"Scripts\\Only.lua not found"), 1);
     EXPECT_EQ(console.Count(u"Shutting down..."), 1);

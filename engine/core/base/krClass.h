@@ -154,11 +154,16 @@ template <class C> krMessageMap krClassDetail::BuildMap()
 
 // Name and id of a class. The name is never destroyed, so objects torn down at
 // exit can still report it.
-#define KR_CLASS_IDENTITY(Name)                                                                              \
-    static constexpr int32_t ClassId = ComputeClassId(#Name);                                                \
+#define KR_CLASS_IDENTITY(Name) KR_CLASS_IDENTITY_AS(#Name, u"" #Name)
+
+// The same with the name given as constant expressions (a std::string_view and
+// a UTF-16 text of the same characters), for class templates whose
+// instantiations each have a name of their own.
+#define KR_CLASS_IDENTITY_AS(AsciiName, WideName)                                                            \
+    static constexpr int32_t ClassId = ComputeClassId(AsciiName);                                            \
     static const krString& ClassName()                                                                       \
     {                                                                                                        \
-        static const krString& name = *new krString(u"" #Name);                                              \
+        static const krString& name = *new krString(WideName);                                               \
         return name;                                                                                         \
     }
 
@@ -171,10 +176,15 @@ template <class C> krMessageMap krClassDetail::BuildMap()
     };
 
 // Leaves the class body in private access.
-#define KR_CLASS(Name, BaseName)                                                                             \
+#define KR_CLASS(Name, BaseName) KR_CLASS_AS(Name, BaseName, #Name, u"" #Name)
+
+// KR_CLASS with the name given as KR_CLASS_IDENTITY_AS takes it. BaseName is the
+// class whose id IsKindOf accepts next and whose table the class's table falls
+// back to; it need not be the direct base.
+#define KR_CLASS_AS(Name, BaseName, AsciiName, WideName)                                                     \
 public:                                                                                                      \
     using krBaseClass = BaseName;                                                                            \
-    KR_CLASS_IDENTITY(Name)                                                                                  \
+    KR_CLASS_IDENTITY_AS(AsciiName, WideName)                                                                \
     static bool IsKindOfClass(int32_t classId)                                                               \
     {                                                                                                        \
         return classId == ClassId || krClassDetail::BaseIsKindOf<BaseName>(classId);                         \

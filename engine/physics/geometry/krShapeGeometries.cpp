@@ -3,6 +3,8 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krBox.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -18,6 +20,15 @@ krVertex Rotate(const krMatrix33& r, const krVertex& v)
     return {r.m[0][0] * v.x + r.m[0][1] * v.y + r.m[0][2] * v.z,
             r.m[1][0] * v.x + r.m[1][1] * v.y + r.m[1][2] * v.z,
             r.m[2][0] * v.x + r.m[2][1] * v.y + r.m[2][2] * v.z, 0.0f};
+}
+
+// Radius, then length.
+std::pair<float, float> CapsuleParams(dGeomID capsule)
+{
+    dReal radius = 0;
+    dReal length = 0;
+    dGeomCapsuleGetParams(capsule, &radius, &length);
+    return {float(radius), float(length)};
 }
 
 } // namespace
@@ -95,4 +106,14 @@ void krLSSGeometry::SetLength(float length)
             dGeomCapsuleGetParams(shape, &radius, &oldLength);
             dGeomCapsuleSetParams(shape, radius, size);
         });
+}
+
+float krLSSGeometry::GetRadius() const
+{
+    return CapsuleParams(Shape()).first;
+}
+
+float krLSSGeometry::GetLength() const
+{
+    return CapsuleParams(Shape()).second;
 }

@@ -36,4 +36,6 @@ public:
     // Each keeps the other parameter.
     void SetRadius(float radius);
     void SetLength(float length);
+    float GetRadius() const;
+    float GetLength() const;
 };

@@ -249,6 +249,20 @@ void krPhysicsWorld::EndCollisionPass()
 {
     --collideDepth;
     FlushPendingGeometry();
+    if (collideDepth != 0) return;
+    std::vector<std::function<void()>> work;
+    {
+        os::SpinLockGuard guard(deferredLock_);
+        work.swap(afterPass_);
+    }
+    for (const std::function<void()>& item : work)
+        item();
+}
+
+void krPhysicsWorld::QueueAfterPass(std::function<void()> work)
+{
+    os::SpinLockGuard guard(deferredLock_);
+    afterPass_.push_back(std::move(work));
 }
 
 void krPhysicsWorld::RemoveBody(krBody* body)

@@ -162,6 +162,11 @@ public:
     bool DefersStateChanges() const { return defersStateChanges_; }
     // Applied first at the flush; change may use library handles only.
     void DeferStateChange(std::function<void()> change);
+    // What handlers on collision threads leave for the main thread (effects,
+    // scene additions): run in the order queued once the outermost pass has
+    // ended and its flush is done. Work queued outside a pass waits for the
+    // end of the next one.
+    void QueueAfterPass(std::function<void()> work);
     void SetGravity(const krVertex& gravity);
     // bounds: the centre of the space's box, then its extents. A world has one
     // space; a second call is refused with a console line.
@@ -219,6 +224,8 @@ private:
     std::vector<dBodyID> bodiesAfterFlush_;
     os::SpinLock deferredLock_{os::LockRank::SpaceDirtyList};
     std::vector<std::function<void()>> deferredChanges_;
+    // Guarded by deferredLock_ as well.
+    std::vector<std::function<void()>> afterPass_;
     bool defersStateChanges_ = false;
     // A step of zero or less was reported; the next valid step clears it.
     bool reportedEmptyStep_ = false;

@@ -16,11 +16,6 @@ void Tell(std::string_view call)
 }
 } // namespace
 
-void RegisterMeshObjectKinds()
-{
-    Tell("RegisterMeshObjectKinds");
-}
-
 void RegisterMenuScriptFunctions()
 {
     Tell("RegisterMenuScriptFunctions");

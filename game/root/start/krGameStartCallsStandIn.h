@@ -1,12 +1,10 @@
 #pragma once
 // Stand-ins for what the game-start registration wires up from subsystems not
-// built yet: the mesh-object kinds of the car models and the menu script
-// functions. Each only tells the watcher its name. Delete each when its
-// subsystem lands.
+// built yet: the menu script functions. It only tells the watcher its name.
+// Delete it when its subsystem lands.
 #include <functional>
 #include <string_view>
 
-void RegisterMeshObjectKinds();
 void RegisterMenuScriptFunctions();
 
 // An empty watcher (the default) hears nothing.

@@ -10,6 +10,7 @@
 #include "engine/movie/krMoviePlayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/car/attach/krLuaGarageScript.h"
+#include "game/car/attach/krMeshObjectKinds.h"
 #include "game/missions/krTriggerCommon.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"

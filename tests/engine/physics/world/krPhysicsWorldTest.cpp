@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -138,6 +140,30 @@ TEST(krPhysicsWorld, QueuesDuringAPassAndFlushesAddRemoveDestroyInThatOrder)
     EXPECT_TRUE(world.pendingGeometryOps.empty());
     EXPECT_EQ(space.held, (std::set<dGeomID>{t}));
     world.RemoveGeometry(&twice);
+}
+
+TEST(krPhysicsWorld, WorkLeftForAfterThePassRunsInOrderOnceTheOutermostPassHasFlushed)
+{
+    krPhysicsWorld world;
+    RecordingSpace& space = GiveRecordingSpace(world);
+    krSphereGeometry sphere(1.0f);
+    std::vector<std::string> done;
+    world.BeginCollisionPass();
+    world.BeginCollisionPass();
+    world.AddGeometry(&sphere);
+    world.QueueAfterPass([&] { done.push_back(space.calls.empty() ? "first, before the flush" : "first"); });
+    world.QueueAfterPass([&] { done.push_back("second"); });
+    world.EndCollisionPass();
+    EXPECT_TRUE(done.empty());
+    world.EndCollisionPass();
+    EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
+    // Queued between passes: it waits for the end of the next one.
+    world.QueueAfterPass([&] { done.push_back("third"); });
+    EXPECT_EQ(done.size(), 2u);
+    world.BeginCollisionPass();
+    world.EndCollisionPass();
+    EXPECT_EQ(done.back(), "third");
+    world.RemoveGeometry(&sphere);
 }
 
 TEST(krPhysicsWorld, RemovalDuringAPassClearsTheMarkAtOnceAndTheSpaceAtTheFlush)

@@ -7,6 +7,7 @@
 #include "game/world/nets/krNetCommands.h"
 #include "tests/game/world/nets/krNetTestSupport.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krNetsOnlyGame.h"
 
 #include <gtest/gtest.h>
 
@@ -114,23 +115,6 @@ TEST(krTrackImage, PositionsThatAreNoNumbersPaintNothingOfTheirLinks)
         EXPECT_EQ(net->FindNearestNode({0, 0, 0}), 0);
     }
 }
-
-// The running game of a test: only its level nets.
-class NetsOnlyGame : public krNoRunningGame
-{
-public:
-    explicit NetsOnlyGame(krLevelNets* nets) : nets_(nets), previous_(SetRunningGame(this)) {}
-    ~NetsOnlyGame() override { SetRunningGame(previous_); }
-
-    float DistanceToNearestPlayerCamera(const krVertex&) const override { return 0.0f; }
-    krLevelNets* GetLevelNets() const override { return nets_; }
-    bool IsSinglePlayer() const override { return true; }
-    bool OwnsGame() const override { return true; }
-
-private:
-    krLevelNets* nets_;
-    krRunningGame* previous_;
-};
 
 class PaintNodesCommand : public ::testing::Test
 {

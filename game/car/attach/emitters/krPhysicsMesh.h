@@ -1,0 +1,27 @@
+#pragma once
+// The mesh a physics mesh emitter throws, with a sphere, box or capsule as its
+// collision shape (krPhysicsMeshBase.h says what it does). Its class answers to
+// its own id and to that of the mesh entity.
+#include "game/car/attach/emitters/krPhysicsMeshBase.h"
+#include "game/car/attach/emitters/krPhysicsMeshShapes.h"
+
+#include <memory>
+
+template <class G> class krPhysicsMesh : public krPhysicsShape<G>, public krPhysicsMeshBase
+{
+    KR_CLASS_AS(krPhysicsMesh, krAdvancedMesh, krPhysicsShape<G>::MeshName, krPhysicsShape<G>::MeshWideName)
+public:
+    static void DeclareMessages(krMessageDeclarer<krPhysicsMesh>& messages)
+    {
+        DeclarePhysicsMessages(messages);
+    }
+
+    // The shape at its first size, the mesh taken.
+    explicit krPhysicsMesh(std::unique_ptr<krMesh> mesh)
+        : krPhysicsShape<G>(), krPhysicsMeshBase(static_cast<krGeometry&>(*this), std::move(mesh))
+    {
+    }
+
+protected:
+    void FitShape(const krBox& box) override { krPhysicsShape<G>::Fit(body_, box, SizeMultiplier); }
+};

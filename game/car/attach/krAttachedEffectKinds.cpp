@@ -1,0 +1,73 @@
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/mesh/krAdvancedMesh.h"
+#include "engine/mesh/krSubMesh.h"
+#include "game/car/attach/krAttachFileNames.h"
+#include "game/car/attach/krMeshObjectFactories.h"
+#include "game/car/attach/krMeshObjectMesh.h"
+#include "game/car/attach/krMeshObjectRotator.h"
+#include "game/fx/krEffectSoundStandIn.h"
+#include "game/fx/krEffectSystemStandIn.h"
+#include "game/weapons/krTurretStandIn.h"
+
+#include <memory>
+
+krMessageReceiver* MakeAttachedEffect(krAdvancedMesh*, krSubMesh* node, const krPropertyTable& properties,
+                                      bool&)
+{
+    const krString& name = properties.Get(u"FileName").GetValue();
+    if (!IsAttachFileName(name)) return nullptr;
+    // Not released when finished: the model deletes it.
+    auto* effect = new krEffectSystem(name, false);
+    effect->ReadOffset(properties);
+    if (properties.Get(u"PosOffset").GetValue().EqualsW(u"BoxCenter"))
+        effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, node->boxCentre);
+    return effect;
+}
+
+krMessageReceiver* MakeAttachedSound(krAdvancedMesh*, krSubMesh*, const krPropertyTable& properties, bool&)
+{
+    auto* sound = new krEffectSound;
+    // Every setting is written, also those the node does not give.
+    sound->container = properties.Get(u"Container").GetValue();
+    sound->offsetX = properties.Get(u"OffsetX").GetFloat(0.0f);
+    sound->offsetY = properties.Get(u"OffsetY").GetFloat(0.0f);
+    sound->offsetZ = properties.Get(u"OffsetZ").GetFloat(0.0f);
+    sound->ttl = properties.Get(u"TTL").GetFloat(0.0f);
+    sound->looping = properties.Get(u"Looping").GetInt(0) != 0;
+    sound->volume = properties.Get(u"Volume").GetFloat(0.0f);
+    sound->minRange = properties.Get(u"Min").GetFloat(0.0f);
+    sound->maxRange = properties.Get(u"Max").GetFloat(0.0f);
+    return sound;
+}
+
+krMessageReceiver* MakeRotator(krAdvancedMesh*, krSubMesh* node, const krPropertyTable& properties, bool&)
+{
+    auto* rotator = new krMeshObjectRotator(node);
+    rotator->Read(properties);
+    return rotator;
+}
+
+krMessageReceiver* MakeAttachedMesh(krAdvancedMesh* parent, krSubMesh*, const krPropertyTable& properties,
+                                    bool&)
+{
+    auto mesh = std::make_unique<krMeshObjectMesh>(parent, properties.Get(u"FileName").GetValue(),
+                                                   properties.Get(u"TextureAdd").GetValue());
+    return mesh->GetMesh() ? mesh.release() : nullptr;
+}
+
+krMessageReceiver* MakeNothing(krAdvancedMesh*, krSubMesh*, const krPropertyTable&, bool&)
+{
+    return nullptr;
+}
+
+krMessageReceiver* MakeTurret(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
+                              bool& keepPlacement)
+{
+    auto* turret = new krTurret;
+    turret->carrier = parent->GetOwner();
+    turret->mount = parent;
+    turret->ReadDefinition(node, properties);
+    // The turret turns itself: the model places it with its main placement.
+    keepPlacement = false;
+    return turret;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Stand-in for the effect light until the lights are built: it keeps what its
+// maker sets (kind, placement, colours, shadow settings, lifetime and the
+// effect variable that dims it), follows its placement, fades between its two
+// colours over its lifetime and switches itself off when that ends. The
+// operations SetType, Enable, Disable and ApplySettings stand for the light
+// object's; nothing is lit and no shadow is drawn.
+// Delete with krEffectLightStandIn.cpp when krEffectLight lands.
+#include "engine/core/base/krClass.h"
+#include "engine/core/math/krColor.h"
+#include "engine/core/math/krQuaternion.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/mesh/krMeshEntityMessages.h"
+#include "game/fx/krFastLighting.h"
+
+#include <cstdint>
+#include <optional>
+
+class krEffectLight : public krMessageReceiver, public krFastLight
+{
+    KR_CLASS(krEffectLight, krMessageReceiver)
+public:
+    // The kinds SetType takes; other values change nothing.
+    static constexpr int32_t None = -1;
+    static constexpr int32_t Directional = 0;
+    static constexpr int32_t Omni = 1;
+    static constexpr int32_t Spot = 2;
+
+    static void DeclareMessages(krMessageDeclarer<krEffectLight>& messages)
+    {
+        messages.Handle<krUpdate, &krEffectLight::OnUpdate>();
+        messages.Handle<krUpdateOrientation, &krEffectLight::OnUpdateOrientation>();
+        messages.Handle<krUpdateEffectVar, &krEffectLight::OnUpdateEffectVar>();
+    }
+
+    // White, omni, on, living practically for ever.
+    krEffectLight();
+
+    void SetType(int32_t kind);
+    void Enable() { enabled = true; }
+    void Disable() { enabled = false; }
+    // The light has no derived state of its own yet.
+    void ApplySettings() {}
+
+    // Placed where the light hangs; the placement's orientation is in the
+    // light's convention (the beam along the third row of its matrix).
+    krVertex position;
+    krVertex localPosition;
+    krQuaternion localOrientation;
+    krColor diffuse0 = krColor::White;
+    krColor diffuse1 = krColor::White;
+    krColor specular = krColor::White;
+    float zNear = 0.0f;
+    float zFar = 0.0f;
+    bool shadowStatic = false;
+    int32_t sizeX = 0;
+    int32_t sizeY = 0;
+    float ttl = 1e12f;
+    float start = 0.0f;
+    float speed = 1.0f;
+    float age = 0.0f;
+    float intensity = 1.0f;
+    // The effect variable whose value becomes the intensity; none dims it without.
+    std::optional<int32_t> intensityVar;
+    bool enabled = true;
+
+private:
+    void OnUpdate(krUpdateData* update);
+    void OnUpdateOrientation(krUpdateOrientationData* data);
+    void OnUpdateEffectVar(krUpdateEffectVarData* data);
+};

@@ -1,0 +1,3 @@
+#include "game/weapons/krTurretStandIn.h"
+
+void krTurret::ReadDefinition(krSubMesh*, const krPropertyTable&) {}

@@ -1,0 +1,21 @@
+#pragma once
+// The running game of a test that has nothing but the level's car nets, set
+// while the object lives. Header-only, so that only the test programs that use
+// it link the game.
+#include "game/base/krRunningGame.h"
+
+class NetsOnlyGame : public krNoRunningGame
+{
+public:
+    explicit NetsOnlyGame(krLevelNets* nets) : nets_(nets), previous_(SetRunningGame(this)) {}
+    ~NetsOnlyGame() override { SetRunningGame(previous_); }
+
+    float DistanceToNearestPlayerCamera(const krVertex&) const override { return 0.0f; }
+    krLevelNets* GetLevelNets() const override { return nets_; }
+    bool IsSinglePlayer() const override { return true; }
+    bool OwnsGame() const override { return true; }
+
+private:
+    krLevelNets* nets_;
+    krRunningGame* previous_;
+};
