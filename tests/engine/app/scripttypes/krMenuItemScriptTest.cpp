@@ -190,6 +190,21 @@ TEST_F(MenuItemScriptTest, HudMenusEndWithTheirValueOrTheirHud)
         (Lines{u"0", u"0"}));
 }
 
+TEST_F(MenuItemScriptTest, AMenuItsOwnerKeepsIsShownOnceAndOutlivesItsRemoval)
+{
+    krMenu kept(krString(u"Main.krMenu"), false, false);
+    hud->PushElement(&kept);
+    hud->PushElement(&kept);
+    ASSERT_EQ(hud->elements, std::vector<krMenu*>{&kept});
+    hud->RemoveElement(&kept);
+    hud->RemoveElement(&kept);
+    EXPECT_TRUE(hud->elements.empty());
+    EXPECT_EQ(kept.alpha, 1.0f);
+    kept.active = true;
+    kept.Deactivate();
+    EXPECT_FALSE(kept.active);
+}
+
 TEST_F(MenuItemScriptTest, ArgumentsAreChecked)
 {
     ExpectErrors({
