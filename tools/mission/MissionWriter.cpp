@@ -74,13 +74,14 @@ std::vector<uint8_t> DemoMission()
     krStartTrigger* start = Add<krStartTrigger>(*scene, root);
     start->map = krString(u"Maps\\World.KRW");
     start->fastLoad = 1;
+    krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
+    krTriggerTarget* target = Add<krTriggerTarget>(*scene, raceEnd);
+    krEndGame* endGame = Add<krEndGame>(*scene, end);
     // The end target waits, disabled, for the script's triggertarget.
     start->links = {hold};
-    Add<krDisableTrigger>(*scene, hold)->links = {raceEnd};
-    krTriggerTarget* target = Add<krTriggerTarget>(*scene, raceEnd);
+    disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
-    krEndGame* endGame = Add<krEndGame>(*scene, end);
     endGame->success = 1;
     endGame->menuName = krString(u"End.krMenu");
     return SaveMission(*scene, {root});
@@ -154,10 +155,11 @@ std::vector<uint8_t> ScreenMission()
     slot->image = krString(u"Marker.KRT");
     Add<krHUDLink>(*scene, arrow)->kind = krHUDLink::kArrow;
     krHUDLink* named = Add<krHUDLink>(*scene, custom);
+    krScreenImage* picture = Add<krScreenImage>(*scene, image);
+    krEndGame* endGame = Add<krEndGame>(*scene, end);
     named->kind = krHUDLink::kCustom;
     named->name = krString(u"LapText");
     named->links = {image};
-    krScreenImage* picture = Add<krScreenImage>(*scene, image);
     picture->fadeIn = 1.0f;
     picture->wait = 2.0f;
     picture->fadeOut = 0.25f;
@@ -166,7 +168,6 @@ std::vector<uint8_t> ScreenMission()
     picture->reserved[0] = 7;
     picture->linkFxVolume = 0;
     picture->links = {end};
-    krEndGame* endGame = Add<krEndGame>(*scene, end);
     endGame->silent = 1;
     endGame->menuName = krString(u"Lost.krMenu");
     start->links = {text, arrow, custom};

@@ -193,12 +193,14 @@ TEST_F(MenuItemScriptTest, HudMenusEndWithTheirValueOrTheirHud)
 TEST_F(MenuItemScriptTest, AMenuItsOwnerKeepsIsShownOnceAndOutlivesItsRemoval)
 {
     krMenu kept(krString(u"Main.krMenu"), false, false);
+    const size_t shown = hud->elements.size();
     hud->PushElement(&kept);
     hud->PushElement(&kept);
-    ASSERT_EQ(hud->elements, std::vector<krMenu*>{&kept});
+    ASSERT_EQ(hud->elements.size(), shown + 1);
+    EXPECT_EQ(hud->elements.back(), &kept);
     hud->RemoveElement(&kept);
     hud->RemoveElement(&kept);
-    EXPECT_TRUE(hud->elements.empty());
+    EXPECT_EQ(hud->elements.size(), shown);
     EXPECT_EQ(kept.alpha, 1.0f);
     kept.active = true;
     kept.Deactivate();

@@ -2,6 +2,7 @@
 #include "engine/menu/krMenuFileStandIn.h"
 #include "engine/menu/krMenuStandIn.h"
 #include "game/missions/actions/krEndGame.h"
+#include "game/missions/logic/krTriggerTarget.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tools/mission/DumpBuilder.h"
@@ -144,6 +145,22 @@ TEST(krEndGame, ARecordOfVersion48HasNoMenuName)
                                               .BasePart(0)
                                               .Bytes();
     EXPECT_EQ(rig.Save({0x10000}), expected);
+}
+
+TEST(krEndGame, TheDemosRaceEndsWhenItsTargetIsFiredAndNotAtTheStart)
+{
+    EndGameRig rig;
+    const std::vector<int32_t> roots = rig.Load(mission::DemoMission());
+    ASSERT_EQ(roots.size(), 1u);
+    int32_t instigator = 0;
+    krSendMessage<krTriggerMessage>(*rig.scene.GetEntity(roots[0]), instigator);
+    EXPECT_EQ(rig.Menu(), nullptr);
+    krAppSettings::Global().currentMenu = std::make_unique<krMenu>(krString(u"Demo.krMenu"), false, false);
+    ConsoleCapture console;
+    krTriggerTarget::FireTargets(krString(u"RaceEnd"));
+    EXPECT_EQ(console.Count(u"End.krMenu"), 1);
+    EXPECT_TRUE(rig.Menu()->enabled);
+    EXPECT_EQ(rig.game.menuEnabled, 0);
 }
 
 } // namespace
