@@ -15,5 +15,12 @@ void UnregisterMenuFunc(krMessageReceiver* prototype);
 // Null when no prototype is registered under the id.
 krMessageReceiver* FindMenuFunc(int32_t classId);
 
+// Receivers that answer under a name of their choosing, filed under the class
+// id of the name; the newest one under a hash is found first, before a
+// prototype of that id. Not owned.
+void RegisterMenuFuncByName(krMessageReceiver* receiver, const krString& name);
+// Forgets every receiver filed under the name's hash, whoever filed it.
+void UnregisterMenuFuncByName(const krString& name);
+
 // Asks the item's functions for its text (krMenuText) and shows what they answer.
 void RefreshMenuItemText(krGameMenuItem& item);

@@ -5,6 +5,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/menu/krMenuFuncMessages.h"
 
+#include <iterator>
 #include <map>
 
 namespace
@@ -14,6 +15,17 @@ std::map<int32_t, krMessageReceiver*>& Prototypes()
 {
     static auto& prototypes = *new std::map<int32_t, krMessageReceiver*>;
     return prototypes;
+}
+
+std::multimap<int32_t, krMessageReceiver*>& NamedFuncs()
+{
+    static auto& named = *new std::multimap<int32_t, krMessageReceiver*>;
+    return named;
+}
+
+int32_t NameHash(const krString& name)
+{
+    return ComputeClassId(name.ToUtf8());
 }
 
 } // namespace
@@ -32,8 +44,20 @@ void UnregisterMenuFunc(krMessageReceiver* prototype)
 
 krMessageReceiver* FindMenuFunc(int32_t classId)
 {
+    const auto [first, last] = NamedFuncs().equal_range(classId);
+    if (first != last) return std::prev(last)->second;
     const auto found = Prototypes().find(classId);
     return found == Prototypes().end() ? nullptr : found->second;
+}
+
+void RegisterMenuFuncByName(krMessageReceiver* receiver, const krString& name)
+{
+    if (receiver != nullptr) NamedFuncs().emplace(NameHash(name), receiver);
+}
+
+void UnregisterMenuFuncByName(const krString& name)
+{
+    NamedFuncs().erase(NameHash(name));
 }
 
 void RefreshMenuItemText(krGameMenuItem& item)

@@ -1,6 +1,7 @@
 #include "engine/menu/krMenuStandIn.h"
 
 #include "engine/menu/krMenuFile.h"
+#include "engine/menu/krMenuMessages.h"
 
 krMenu::krMenu(const krString& fileName, bool flag1, bool flag2) : fileName_(fileName)
 {
@@ -12,4 +13,14 @@ krGameMenuItem* krMenu::AdoptElement(std::unique_ptr<krGameMenuItem> element)
 {
     elements_.push_back(std::move(element));
     return elements_.back().get();
+}
+
+void krMenu::Deactivate()
+{
+    if (!root_) return;
+    krMenuDeactivateData data;
+    data.stack = &elementStack;
+    data.element = root_;
+    root_->HandleMessage(krMenuDeactivate::ClassId, &data, int32_t(sizeof data), 0, 0);
+    active = false;
 }

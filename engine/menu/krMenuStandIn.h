@@ -30,6 +30,9 @@ public:
     // hidden: the menu is sliding out of view.
     void Update(float dt, int32_t hidden);
     void Render(const float origin[2]);
+    // Tells the root its deactivation (with the menu's stack) and clears active;
+    // nothing without a root.
+    void Deactivate();
     struct FrameCall
     {
         char kind; // 'I'nput, 'U'pdate, 'R'ender
@@ -43,6 +46,8 @@ public:
     // The menus take input and cover the game only while active.
     bool active = false;
     bool renderItems = false;
+    // The opacity the menu is drawn with.
+    float alpha = 1.0f;
     // The elements shown, bottom first; all of them belong to the menu.
     std::vector<krGameMenuItem*> elementStack;
 

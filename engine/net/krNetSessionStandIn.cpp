@@ -112,6 +112,12 @@ krNetConnection& krNetConnectionManager::AddConnection(int32_t connection1, int3
     return *connections_.emplace_back(std::make_unique<krNetConnection>(connection1, connection2));
 }
 
+void krNetConnectionManager::DisconnectAll()
+{
+    TellNetCall("DisconnectAll");
+    connections_.clear();
+}
+
 void krNetClientConnection::OpenUnreliable(int32_t number)
 {
     TellNetCall("OpenUnreliable", number);

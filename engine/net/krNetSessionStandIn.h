@@ -89,6 +89,8 @@ public:
     krNetConnection* FindConnection(int32_t connection1, int32_t connection2) const;
     // The stand-in's way to a connection: one more client.
     krNetConnection& AddConnection(int32_t connection1, int32_t connection2);
+    // Closes every connection and forgets them all; nothing to do without any.
+    void DisconnectAll();
     krNetScene* scene = nullptr;
 
 private:
@@ -116,7 +118,7 @@ void SetNetPollWatcher(krNetPollWatcher watcher);
 
 // Hears sends, receives, flushes and channel openings as lines: "SendReliable 5 0 1
 // <message id> <size>", "BroadcastReliable 1 <message id> <size>", "Flush 5 0",
-// "OpenUnreliable 42", "ReceiveAll", "Receive", "FlushAll". Empty (the default):
+// "OpenUnreliable 42", "ReceiveAll", "Receive", "FlushAll", "DisconnectAll". Empty (the default):
 // nobody.
 using krNetCallWatcher = std::function<void(std::string_view call)>;
 void SetNetCallWatcher(krNetCallWatcher watcher);

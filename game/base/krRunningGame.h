@@ -10,6 +10,7 @@
 
 class krEntityCamera;
 class krMessageReceiver;
+class krNetConnectionManager;
 class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
@@ -51,6 +52,10 @@ public:
     virtual bool IsSteamSession() const { return false; }
     // A replay is being played back.
     virtual bool IsPlayingReplay() const { return false; }
+    // The connections of the direct session this peer hosts; null otherwise.
+    virtual krNetConnectionManager* GetNetServer() const { return nullptr; }
+    // The game's own menu flag, which the menu's continue function reads.
+    virtual void SetMenuEnabled(bool /*enabled*/) {}
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

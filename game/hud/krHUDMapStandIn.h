@@ -1,12 +1,13 @@
 #pragma once
 // Stand-in for the HUD map a level makes when "HUDMapEnabled" is set, until
-// the HUD map is built: an entity holding its layer. Delete when krHUDMap
-// lands.
+// the HUD map is built: an entity holding its layer and the list of Map links
+// that have fired, drawing nothing. Delete when krHUDMap lands.
 #include "engine/core/base/krClass.h"
+#include "game/missions/actions/krHUDMapLinks.h"
 
 class krGameLayer;
 
-class krHUDMap : public krMessageReceiver
+class krHUDMap : public krMessageReceiver, public krHUDMapLinks
 {
     KR_CLASS(krHUDMap, krMessageReceiver)
 public:

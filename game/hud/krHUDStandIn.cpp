@@ -4,12 +4,19 @@
 
 void krHUDStandIn::PushElement(std::unique_ptr<krMenu> element)
 {
-    elements.push_back(std::move(element));
+    elements.push_back(element.get());
+    owned_.push_back(std::move(element));
+}
+
+void krHUDStandIn::PushElement(krMenu* element)
+{
+    if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
 }
 
 void krHUDStandIn::RemoveElement(krMenu* element)
 {
-    const auto found = std::find_if(elements.begin(), elements.end(),
-                                    [element](const auto& held) { return held.get() == element; });
-    if (found != elements.end()) elements.erase(found);
+    const auto found = std::find(elements.begin(), elements.end(), element);
+    if (found == elements.end()) return;
+    elements.erase(found);
+    std::erase_if(owned_, [element](const auto& held) { return held.get() == element; });
 }

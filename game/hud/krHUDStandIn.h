@@ -3,8 +3,9 @@
 // stack of menus, nothing drawn. Delete with krHUDStandIn.cpp when the HUD lands.
 #include "engine/core/base/krClass.h"
 #include "engine/menu/krMenuStandIn.h"
-#include "game/hud/krHUD.h"
+#include "game/base/krHUD.h"
 
+#include <memory>
 #include <vector>
 
 class krHUDStandIn : public krHUD, public krMessageReceiver
@@ -12,8 +13,12 @@ class krHUDStandIn : public krHUD, public krMessageReceiver
     KR_CLASS(krHUDStandIn, krMessageReceiver)
 public:
     void PushElement(std::unique_ptr<krMenu> element) override;
+    void PushElement(krMenu* element) override;
     void RemoveElement(krMenu* element) override;
 
     // Bottom first.
-    std::vector<std::unique_ptr<krMenu>> elements;
+    std::vector<krMenu*> elements;
+
+private:
+    std::vector<std::unique_ptr<krMenu>> owned_;
 };

@@ -5,7 +5,7 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenuStandIn.h"
-#include "game/hud/krHUD.h"
+#include "game/base/krHUD.h"
 
 // Named: every script type has its Construct, Collect and kMethods, and a unity
 // build compiles several of them together.

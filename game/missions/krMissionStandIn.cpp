@@ -5,7 +5,10 @@
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/krKeyTriggerStandIn.h"
@@ -99,6 +102,16 @@ void RegisterTriggerClasses()
                           &target,        &cache,      &reset,       &volume,      &compare,
                           &controlItem,   &giveItem,   &scriptClean, &textMessage, &bars,
                           &addVariable};
+    AddScreenNodeFactories(TriggerFactories());
+}
+
+// The nodes that show something on the screen or end the game.
+void AddScreenNodeFactories(std::vector<const krSerializeFactory*>& factories)
+{
+    static const krTriggerClassFactory<krHUDLink> hudLink;
+    static const krTriggerClassFactory<krScreenImage> screenImage;
+    static const krTriggerClassFactory<krEndGame> endGame;
+    factories.insert(factories.end(), {&hudLink, &screenImage, &endGame});
 }
 
 const std::vector<const krSerializeFactory*>& GetTriggerFactories()

@@ -36,6 +36,8 @@ bool LoadMissionScript(const krString& path);
 // Fills the factory list once.
 void RegisterTriggerClasses();
 const std::vector<const krSerializeFactory*>& GetTriggerFactories();
+// The HUD link, screen image and end game kinds, appended.
+void AddScreenNodeFactories(std::vector<const krSerializeFactory*>& factories);
 
 // A node of a kind not built yet, as missions hold them: it hears firings and
 // the pre-cache and passes nothing on. Its record is the base part alone.

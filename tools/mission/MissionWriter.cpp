@@ -5,7 +5,10 @@
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/krKeyTriggerStandIn.h"
@@ -68,17 +71,25 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
 std::vector<uint8_t> DemoMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
-    int32_t root = 0;
+    int32_t root = 0, begin = 0, garage = 0, hold = 0, raceEnd = 0, end = 0;
     krStartTrigger* start = Add<krStartTrigger>(*scene, root);
     start->map = krString(u"Maps\\World.KRW");
     start->fastLoad = 1;
-    int32_t begin = 0, garage = 0;
     auto* variable = Add<krEditorAddVariable>(*scene, begin);
     variable->scriptText = krString(u"FinishStart()");
-    start->links = {begin};
-    auto* target = Add<krTriggerTarget>(*scene, garage);
-    target->name = krString(u"Garage");
-    target->position = {0.0f, 0.0f, -25.0f, 0.0f};
+    krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
+    krTriggerTarget* target = Add<krTriggerTarget>(*scene, raceEnd);
+    krEndGame* endGame = Add<krEndGame>(*scene, end);
+    // The end target waits, disabled, for the script's triggertarget.
+    start->links = {begin, hold};
+    disable->links = {raceEnd};
+    target->name = krString(u"RaceEnd");
+    target->links = {end};
+    endGame->success = 1;
+    endGame->menuName = krString(u"End.krMenu");
+    auto* garageTarget = Add<krTriggerTarget>(*scene, garage);
+    garageTarget->name = krString(u"Garage");
+    garageTarget->position = {0.0f, 0.0f, -25.0f, 0.0f};
     return SaveMission(*scene, {root, garage});
 }
 
@@ -131,7 +142,43 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krScriptClean>("script clean"),
             KindMission<krCreateTextMessage>("text message"),
             KindMission<krCutSceneBars>("cut-scene bars"),
-            KindMission<krEditorAddVariable>("add variable")};
+            KindMission<krEditorAddVariable>("add variable"),
+            KindMission<krHUDLink>("HUD link"),
+            KindMission<krScreenImage>("screen image"),
+            KindMission<krEndGame>("end game")};
+}
+
+std::vector<uint8_t> ScreenMission()
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t root = 0, count = 0, text = 0, arrow = 0, custom = 0, image = 0, end = 0;
+    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
+    Add<krCountTrigger>(*scene, count)->target = 3;
+    krHUDLink* slot = Add<krHUDLink>(*scene, text);
+    slot->kind = krHUDLink::kSpace2;
+    slot->mode = 2;
+    slot->targetLinks = {count};
+    slot->color = {1.0f, 0.5f, 0.25f, 0.75f};
+    slot->image = krString(u"Marker.KRT");
+    Add<krHUDLink>(*scene, arrow)->kind = krHUDLink::kArrow;
+    krHUDLink* named = Add<krHUDLink>(*scene, custom);
+    krScreenImage* picture = Add<krScreenImage>(*scene, image);
+    krEndGame* endGame = Add<krEndGame>(*scene, end);
+    named->kind = krHUDLink::kCustom;
+    named->name = krString(u"LapText");
+    named->links = {image};
+    picture->fadeIn = 1.0f;
+    picture->wait = 2.0f;
+    picture->fadeOut = 0.25f;
+    picture->color = {1.0f, 0.0f, 0.0f, 0.5f};
+    picture->imageName = krString(u"Menu\\Intro.krMenu");
+    picture->reserved[0] = 7;
+    picture->linkFxVolume = 0;
+    picture->links = {end};
+    endGame->silent = 1;
+    endGame->menuName = krString(u"Lost.krMenu");
+    start->links = {text, arrow, custom};
+    return SaveMission(*scene, {root});
 }
 
 std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)

@@ -21,12 +21,17 @@ std::unique_ptr<krNetScene> MakeMissionScene();
 std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roots, bool swap = false);
 
 // The demo's mission: a start node naming "Maps\World.KRW", loaded fast, that
-// runs "FinishStart()" through an add-variable node, and the target "Garage"
-// where the demo's garage shows its car.
+// runs "FinishStart()" through an add-variable node and disables the target
+// "RaceEnd", whose firing ends the game on "End.krMenu" with success; and the
+// target "Garage" where the demo's garage shows its car.
 std::vector<uint8_t> DemoMission();
 // A start node linked to one node of each logic kind, with values other than
 // the defaults; the count, delay and relay nodes linked on.
 std::vector<uint8_t> LogicMission();
+// A start node linked to HUD links (a counter's text, an arrow, a Custom one
+// that fires a screen image, which fires an end game), values other than the
+// defaults.
+std::vector<uint8_t> ScreenMission();
 // One mission per node kind built: the kind's default node as the only root.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions();
 // Roots only: that many mission-object stand-ins, then that many key-trigger

@@ -71,6 +71,15 @@ function DemoFrames()
     paintnodes()
     print("Demo: paintnodes() wrote TrackImage.TGA")
     DemoTexDump()
+    DemoRaceEnd()
+end
+
+-- The race is over: the mission's end target puts its end menu on top of the
+-- program's menu (its name is printed as it is pushed) and enables the menu.
+function DemoRaceEnd()
+    createmenu("Demo")
+    triggertarget("RaceEnd")
+    print("Demo: triggertarget('RaceEnd') ended the race")
 end
 
 -- After frames of the flip-book playing: paused on a frame, then the resource

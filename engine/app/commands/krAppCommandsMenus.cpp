@@ -6,11 +6,10 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krPackedFileSystem.h"
 #include "engine/menu/krMenuFile.h"
-#include "engine/menu/krMenuMessages.h"
+#include "engine/menu/krMenuPush.h"
 #include "engine/menu/krMenuStack.h"
 #include "engine/menu/krMenuStandIn.h"
 
-#include <algorithm>
 #include <memory>
 
 void LoadMenu(const krString& name)
@@ -34,52 +33,10 @@ void LoadMenu(const krString& name)
     // meanwhile stays; only the archive mounted here goes.
 }
 
-namespace
-{
-
-void SendMenuSwitch(const krMenuItemList& read, krMenuSwitchData& data)
-{
-    for (const auto& element : read)
-        element->HandleMessage(krMenuSwitchMessage::ClassId, &data, int32_t(sizeof data), 0, 0);
-}
-
-void DeactivateShown(const krMenuElementStack& shown, krMenuElementStack& stack)
-{
-    for (krGameMenuItem* element : shown)
-    {
-        krMenuDeactivateData data;
-        data.stack = &stack;
-        data.element = element;
-        element->HandleMessage(krMenuDeactivate::ClassId, &data, int32_t(sizeof data), 0, 0);
-    }
-}
-
-} // namespace
-
 krGameMenuItem* PushMenuFile(const krString& name, krMenu* target)
 {
     if (target == nullptr) return nullptr;
-    const krString fileName = krString::Format(u"%ls.krMenu", name);
-    krMenuItemList read;
-    ReadMenuFile(read, fileName, 1, 0);
-    if (read.empty()) return nullptr;
-
-    krMenuElementStack& stack = target->elementStack;
-    for (const auto& element : read)
-    {
-        const auto found = std::find(stack.begin(), stack.end(), element.get());
-        if (found != stack.end()) stack.erase(found);
-    }
-    krMenuSwitchData data;
-    data.stack = &stack;
-    SendMenuSwitch(read, data);
-    // Handlers may change the stack: the elements shown before are taken as they were.
-    if (data.counter != 0) DeactivateShown(krMenuElementStack(stack), stack);
-
-    krGameMenuItem* first = read.front().get();
-    for (auto& element : read)
-        stack.push_back(target->AdoptElement(std::move(element)));
-    return first;
+    return PushMenuFile(krString::Format(u"%ls.krMenu", name), *target);
 }
 
 namespace

@@ -11,8 +11,6 @@ class krMenu;
 // when it exists.
 void LoadMenu(const krString& name);
 
-// Reads the menu file "<name>.krMenu" (the suffix is always added) and puts its
-// elements on top of the target's element stack, after telling them of the
-// switch and deactivating the elements shown when one of them asks. The first
-// element read, or null without a target or elements.
+// PushMenuFile (krMenuPush.h) of "<name>.krMenu" (the suffix is always added)
+// onto the target; null without a target.
 krGameMenuItem* PushMenuFile(const krString& name, krMenu* target);

@@ -3,7 +3,10 @@
 // damaged dumps.
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krScreenImage.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -21,6 +24,7 @@ int main(int argc, char** argv)
     seeds.Add("demo", mission::DemoMission());
     seeds.Add("stand-ins", mission::StandInMission(3, 2));
     seeds.Add("logic", mission::LogicMission());
+    seeds.Add("screen", mission::ScreenMission());
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
     const std::vector<uint8_t> linked = mission::LinkedStandInMission();
@@ -112,6 +116,29 @@ int main(int argc, char** argv)
                                                 .NullReference(1)
                                                 .BasePart(0)
                                                 .Bytes());
+    seeds.Add("HUD link at version 56", DumpBuilder()
+                                            .Header(56, 1)
+                                            .NewObject(0, krHUDLink::ClassId)
+                                            .String(u"Marker.KRT")
+                                            .Float(1)
+                                            .Float(1)
+                                            .Float(1)
+                                            .Float(1)
+                                            .Int32(0)
+                                            .Int32(0)
+                                            .Int32(0)
+                                            .BasePart(0)
+                                            .Bytes());
+    for (const int32_t version : {1, 13})
+    {
+        DumpBuilder image;
+        image.Header(version, 1).NewObject(0, krScreenImage::ClassId).Float(0.5f).Float(2).Float(0.5f);
+        image.Float(1).Float(0).Float(0).Float(1).String(u"").String(u"krSprite_Alpha.KRS");
+        if (version != 1) image.Int32(0).Int32(0).Int32(18).Int32(18);
+        seeds.Add("screen image at version " + std::to_string(version), image.BasePart(0).Bytes());
+    }
+    seeds.Add("end game at version 48",
+              DumpBuilder().Header(48, 1).NewObject(0, krEndGame::ClassId).Int8(1).Int8(0).BasePart(0).Bytes());
     seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
     seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
     seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());

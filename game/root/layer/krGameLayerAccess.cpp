@@ -103,6 +103,14 @@ public:
     bool IsServer() const override { return Context() && Context()->IsServer(); }
     bool IsSteamSession() const override { return Context() && Context()->hostId != 0; }
     bool IsPlayingReplay() const override { return Context() && Context()->replayPlayer != nullptr; }
+    krNetConnectionManager* GetNetServer() const override
+    {
+        return Context() ? Context()->udpServer.get() : nullptr;
+    }
+    void SetMenuEnabled(bool enabled) override
+    {
+        if (Context()) Context()->menusEnabled = enabled;
+    }
 
 protected:
     virtual krGameContext* Context() const = 0;

@@ -120,8 +120,15 @@ public:
     bool IsServer() const override { return server; }
     bool IsSteamSession() const override { return steam; }
     bool IsPlayingReplay() const override { return replay; }
+    krNetConnectionManager* GetNetServer() const override { return netServer; }
+    void SetMenuEnabled(bool enabled) override { menuEnabled = enabled; }
+    krShaderParams* GetWorldParams() const override { return worldParams; }
 
     krNetScene* scene = nullptr;
+    krNetConnectionManager* netServer = nullptr;
+    krShaderParams* worldParams = nullptr;
+    // -1 until the game's menu flag is set.
+    int32_t menuEnabled = -1;
     bool server = false;
     bool client = false;
     bool steam = false;

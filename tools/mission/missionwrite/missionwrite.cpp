@@ -1,7 +1,8 @@
 // missionwrite <output> <what>: writes a mission file with the game's own
 // mission writer. what: demo (the demo's mission), logic (a start node linked to
-// every logic kind), standins<count> (that many unlinked node stand-ins) or
-// linked (stand-ins linked to each other).
+// every logic kind), screen (HUD links, a screen image and an end game),
+// standins<count> (that many unlinked node stand-ins) or linked (stand-ins
+// linked to each other).
 #include "tools/common/WriteToolOutput.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: missionwrite <output> demo|logic|standins<count>|linked\n");
+        std::fprintf(stderr, "usage: missionwrite <output> demo|logic|screen|standins<count>|linked\n");
         return 2;
     }
     const std::string what = argv[2];
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
         bytes = mission::DemoMission();
     else if (what == "logic")
         bytes = mission::LogicMission();
+    else if (what == "screen")
+        bytes = mission::ScreenMission();
     else if (what == "linked")
         bytes = mission::LinkedStandInMission();
     else if (what.rfind("standins", 0) == 0 && what.size() > 8)

@@ -190,6 +190,23 @@ TEST_F(MenuItemScriptTest, HudMenusEndWithTheirValueOrTheirHud)
         (Lines{u"0", u"0"}));
 }
 
+TEST_F(MenuItemScriptTest, AMenuItsOwnerKeepsIsShownOnceAndOutlivesItsRemoval)
+{
+    krMenu kept(krString(u"Main.krMenu"), false, false);
+    const size_t shown = hud->elements.size();
+    hud->PushElement(&kept);
+    hud->PushElement(&kept);
+    ASSERT_EQ(hud->elements.size(), shown + 1);
+    EXPECT_EQ(hud->elements.back(), &kept);
+    hud->RemoveElement(&kept);
+    hud->RemoveElement(&kept);
+    EXPECT_EQ(hud->elements.size(), shown);
+    EXPECT_EQ(kept.alpha, 1.0f);
+    kept.active = true;
+    kept.Deactivate();
+    EXPECT_FALSE(kept.active);
+}
+
 TEST_F(MenuItemScriptTest, ArgumentsAreChecked)
 {
     ExpectErrors({

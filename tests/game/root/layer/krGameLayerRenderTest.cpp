@@ -99,8 +99,13 @@ public:
     {
         messages.Handle<krRender, &PassCounter::OnRender>();
     }
-    void OnRender(krRenderContext* render) { cameras.push_back(render->camera); }
+    void OnRender(krRenderContext* render)
+    {
+        cameras.push_back(render->camera);
+        passes.push_back(render->pass);
+    }
     std::vector<krCamera*> cameras;
+    std::vector<int32_t> passes;
 };
 
 TEST(krGameLayerRender, OnlyTheFirstSlotIsDrawnAndWithoutASlotOnlyThePasses)
@@ -129,6 +134,20 @@ TEST(krGameLayerRender, OnlyTheFirstSlotIsDrawnAndWithoutASlotOnlyThePasses)
     rig.layer->Render();
     EXPECT_TRUE(renders.calls.empty());
     EXPECT_EQ(counter.cameras, std::vector<krCamera*>(32, nullptr));
+}
+
+TEST(krGameLayerRender, AnEntityOfTheGameSceneInNoVisibleSetHasEveryPass)
+{
+    // As the mission nodes that draw on the screen (passes 8, 28 and 31).
+    LayerRig rig;
+    auto* node = new PassCounter;
+    rig.layer->Scene->AddEntity(node);
+    rig.layer->Scene->FlushPendingAdds();
+    rig.layer->Render();
+    std::vector<int32_t> all(32);
+    for (int32_t pass = 0; pass < 32; ++pass)
+        all[size_t(pass)] = pass;
+    EXPECT_EQ(node->passes, all);
 }
 
 // An object of the edited scene that reads the camera constants while the

@@ -1,6 +1,6 @@
 #pragma once
 // The HUD: a stack of menus drawn over the game. Scripts add menus to the
-// current HUD; the HUD owns what it shows.
+// current HUD, which then owns them; a mission node shows a menu it keeps.
 #include <memory>
 
 class krMenu;
@@ -19,7 +19,10 @@ public:
 
     // The HUD owns the element from then on.
     virtual void PushElement(std::unique_ptr<krMenu> element) = 0;
-    // Takes the first occurrence off the stack and destroys it; nothing when absent.
+    // The owner keeps the element; nothing when it is on the stack already.
+    virtual void PushElement(krMenu* element) = 0;
+    // Takes the first occurrence off the stack, destroying it when the HUD owns
+    // it; nothing when absent.
     virtual void RemoveElement(krMenu* element) = 0;
 
     // The HUD that scripts add to; null when there is none.

@@ -1,0 +1,55 @@
+#include "game/missions/actions/krEndGame.h"
+
+#include "engine/app/program/krAppSettings.h"
+#include "engine/menu/krMenuPush.h"
+#include "engine/menu/krMenuStandIn.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/base/krRunningGame.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+
+#include <memory>
+
+namespace
+{
+constexpr int32_t kMenuNameVersion = 49;
+} // namespace
+
+void krEndGame::DeclareMessages(krMessageDeclarer<krEndGame>& messages)
+{
+    messages.Handle<krTriggerMessage, &krEndGame::OnFiring>();
+}
+
+void krEndGame::Write(krSerializeSave& writer)
+{
+    writer.WriteInt8(success);
+    writer.WriteInt8(silent);
+    writer.WriteString(menuName);
+    krTrigger::Write(writer);
+}
+
+void krEndGame::Read(krSerializeLoad& reader)
+{
+    success = uint8_t(reader.ReadInt8());
+    silent = uint8_t(reader.ReadInt8());
+    if (reader.dataVersion >= kMenuNameVersion) reader.ReadString(menuName);
+    krTrigger::Read(reader);
+}
+
+void krEndGame::OnTriggerMessage(int32_t instigator)
+{
+    ReplicateTriggerFire(GetEntityId(), instigator);
+    if (krNetConnectionManager* server = context ? context->GetNetServer() : nullptr) server->DisconnectAll();
+    std::unique_ptr<krMenu>& menu = krAppSettings::Global().currentMenu;
+    const bool pushOnto = menu != nullptr;
+    if (!pushOnto) menu = std::make_unique<krMenu>(menuName, true, true);
+    RunningGame().SetMenuEnabled(silent != 0);
+    menu->enabled = success != 0;
+    if (pushOnto) PushMenuFile(menuName, *menu);
+    FireFrom(instigator, false);
+}
+
+void krEndGame::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}

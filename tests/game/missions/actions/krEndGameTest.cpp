@@ -1,0 +1,166 @@
+#include "engine/app/program/krAppSettings.h"
+#include "engine/menu/krMenuFileStandIn.h"
+#include "engine/menu/krMenuStandIn.h"
+#include "game/missions/actions/krEndGame.h"
+#include "game/missions/logic/krTriggerTarget.h"
+#include "tests/game/missions/krMissionTestKinds.h"
+#include "tests/support/krConsoleTestSink.h"
+#include "tools/mission/DumpBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+
+// A game whose end node runs with the program's menu and game as the test
+// sets them; both are gone again afterwards.
+class EndGameRig : public MissionRig
+{
+public:
+    EndGameRig()
+    {
+        previous_ = SetRunningGame(&game);
+        end = Add<krEndGame>();
+        next = Add<TestRelay>();
+        next->enabled = 0;
+        end->links = {next->GetEntityId()};
+        end->menuName = krString(u"End.krMenu");
+        DefineMenuFileStandIn(krString(u"End.krMenu"),
+                              []
+                              {
+                                  krMenuItemList items;
+                                  items.push_back(std::make_unique<krGameMenuItem>());
+                                  items.push_back(std::make_unique<krGameMenuItem>());
+                                  return items;
+                              });
+    }
+    ~EndGameRig()
+    {
+        krAppSettings::Global().currentMenu.reset();
+        ClearMenuFilesStandIn();
+        SetRunningGame(previous_);
+    }
+    void Fire(int32_t instigator)
+    {
+        krSendMessage<krTriggerMessage>(*end, instigator);
+    }
+    krMenu* Menu() const { return krAppSettings::Global().currentMenu.get(); }
+
+    krEndGame* end;
+    TestRelay* next;
+
+private:
+    krRunningGame* previous_;
+};
+
+TEST(krEndGame, WithoutAMenuItMakesOneOnItsFileAndALaterFiringPushesOntoIt)
+{
+    EndGameRig rig;
+    // Both flags start clear.
+    EXPECT_EQ(rig.end->success, 0);
+    EXPECT_EQ(rig.end->silent, 0);
+    rig.end->success = 1;
+    rig.end->silent = 1;
+    rig.Fire(42);
+    ASSERT_NE(rig.Menu(), nullptr);
+    EXPECT_TRUE(rig.Menu()->enabled);
+    EXPECT_EQ(rig.game.menuEnabled, 1);
+    EXPECT_EQ(rig.Menu()->GetFileName().ToUtf8(), "End.krMenu");
+    EXPECT_NE(rig.Menu()->GetRootPanel(), nullptr);
+    EXPECT_EQ(rig.next->heard, (std::vector<int32_t>{42}));
+
+    // The second firing pushes the file's elements on top, prints the name and
+    // clears both flags; a disabled node acts all the same.
+    ConsoleCapture console;
+    krMenu* menu = rig.Menu();
+    const size_t shown = menu->elementStack.size();
+    rig.end->success = 0;
+    rig.end->silent = 0;
+    rig.end->enabled = 0;
+    rig.Fire(7);
+    EXPECT_EQ(rig.Menu(), menu);
+    EXPECT_FALSE(menu->enabled);
+    EXPECT_EQ(rig.game.menuEnabled, 0);
+    EXPECT_EQ(menu->elementStack.size(), shown + 2);
+    EXPECT_EQ(console.Count(u"End.krMenu"), 1);
+    EXPECT_EQ(rig.next->heard, (std::vector<int32_t>{42, 7}));
+}
+
+TEST(krEndGame, AMissingMenuIsReportedByTheReaderAndTheFlagsAndFiringStillHappen)
+{
+    EndGameRig rig;
+    krAppSettings::Global().currentMenu = std::make_unique<krMenu>(krString(u"Main.krMenu"), false, false);
+    rig.end->menuName = krString(u"Gone.krMenu");
+    rig.end->success = 1;
+    ConsoleCapture console(1);
+    rig.Fire(3);
+    EXPECT_EQ(console.Count(u"Gone.krMenu could not be found"), 1);
+    EXPECT_TRUE(rig.Menu()->elementStack.empty());
+    EXPECT_TRUE(rig.Menu()->enabled);
+    EXPECT_EQ(rig.next->heard.size(), 1u);
+}
+
+TEST(krEndGame, TheHostReplicatesBeforeItDropsItsConnections)
+{
+    EndGameRig rig;
+    krNetConnectionManager server;
+    server.AddConnection(5, 0);
+    rig.game.server = true;
+    rig.game.netServer = &server;
+    rig.scene.SetConnectionManager(&server);
+    std::vector<std::string> calls;
+    SetNetCallWatcher([&calls](std::string_view call) { calls.emplace_back(call); });
+    rig.Fire(9);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].rfind("BroadcastReliable", 0), 0u);
+    EXPECT_EQ(calls[1], "DisconnectAll");
+    EXPECT_EQ(server.FindConnection(5, 0), nullptr);
+    // Nothing is left to close the second time.
+    rig.Fire(9);
+    EXPECT_EQ(calls.back(), "DisconnectAll");
+    SetNetCallWatcher(nullptr);
+}
+
+TEST(krEndGame, ARecordOfVersion48HasNoMenuName)
+{
+    using mission::DumpBuilder;
+    MissionRig rig;
+    rig.Load(DumpBuilder().Header(48, 1).NewObject(0, krEndGame::ClassId).Int8(1).Int8(1).BasePart(0).Bytes());
+    krEndGame* end = rig.Get<krEndGame>(0x10000);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->success, 1);
+    EXPECT_EQ(end->silent, 1);
+    EXPECT_TRUE(end->menuName.IsEmpty());
+    // Written again it carries the name, empty.
+    const std::vector<uint8_t> expected = DumpBuilder()
+                                              .Header(86, 1)
+                                              .NewObject(0, krEndGame::ClassId)
+                                              .Int8(1)
+                                              .Int8(1)
+                                              .String(u"")
+                                              .BasePart(0)
+                                              .Bytes();
+    EXPECT_EQ(rig.Save({0x10000}), expected);
+}
+
+TEST(krEndGame, TheDemosRaceEndsWhenItsTargetIsFiredAndNotAtTheStart)
+{
+    EndGameRig rig;
+    const std::vector<int32_t> roots = rig.Load(mission::DemoMission());
+    ASSERT_EQ(roots.size(), 2u); // the start and the garage's target
+    int32_t instigator = 0;
+    krSendMessage<krTriggerMessage>(*rig.scene.GetEntity(roots[0]), instigator);
+    EXPECT_EQ(rig.Menu(), nullptr);
+    krAppSettings::Global().currentMenu = std::make_unique<krMenu>(krString(u"Demo.krMenu"), false, false);
+    ConsoleCapture console;
+    krTriggerTarget::FireTargets(krString(u"RaceEnd"));
+    EXPECT_EQ(console.Count(u"End.krMenu"), 1);
+    EXPECT_TRUE(rig.Menu()->enabled);
+    EXPECT_EQ(rig.game.menuEnabled, 0);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// The engine's video device and sprite renderer on the headless device's
+// rasteriser, as the screen nodes find them, with a HUD that shows menus; all
+// gone again when the canvas ends.
+#include "engine/menu/krMenuStandIn.h"
+#include "engine/runtime/krEngine.h"
+#include "engine/video/krTextureFill.h"
+#include "engine/video/sprites/krSpriteRenderer.h"
+#include "game/base/krHUD.h"
+#include "tests/engine/video/shaders/krShaderTestPrograms.h"
+#include "tests/support/krGoldenImage.h"
+#include "tests/support/krVideoTestRig.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Shows the menus it is given, owning those pushed with their ownership.
+class TestHud : public krHUD
+{
+public:
+    TestHud() { SetCurrent(this); }
+    void PushElement(std::unique_ptr<krMenu> element) override { owned.push_back(std::move(element)); }
+    void PushElement(krMenu* element) override
+    {
+        if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
+    }
+    void RemoveElement(krMenu* element) override
+    {
+        const auto found = std::find(elements.begin(), elements.end(), element);
+        if (found != elements.end()) elements.erase(found);
+    }
+
+    std::vector<krMenu*> elements;
+    std::vector<std::unique_ptr<krMenu>> owned;
+};
+
+class ScreenNodeCanvas
+{
+public:
+    static constexpr int32_t kWidth = 160;
+    static constexpr int32_t kHeight = 120;
+
+    ScreenNodeCanvas()
+    {
+        auto device = MakeTestVideo();
+        video = device.get();
+        CreateTestRenderer(*device, window, kWidth, kHeight);
+        krEngine::Global().Init(std::move(device), nullptr, nullptr);
+        krEngine::Global().Start();
+        sprites = krEngine::Global().GetSpriteRenderer();
+        const float all[4] = {0, 0, float(kWidth), float(kHeight)};
+        video->SetViewport(nullptr, all, 0.0f, 1.0f);
+        video->Clear(1, &krColor::White, 1.0f, 0);
+        video->BeginScene();
+    }
+    ~ScreenNodeCanvas()
+    {
+        if (!finished_) video->EndScene();
+        // The clip rectangles are the program's: none is left behind.
+        sprites->PopClipRect();
+        krEngine::Global().ReleaseDevices();
+    }
+
+    // A new texture the caller owns.
+    krTexture* Texture(int32_t width, int32_t height, const std::function<uint32_t(int32_t, int32_t)>& texel)
+    {
+        std::vector<uint32_t> texels(size_t(width * height));
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                texels[size_t(y * width + x)] = texel(x, y);
+        krTextureDesc desc{};
+        desc.Width = desc.AllocWidth = width;
+        desc.Height = desc.AllocHeight = height;
+        desc.Levels = 1;
+        return CreateFilledTexture(video, desc, krString(u"Test"), reinterpret_cast<const uint8_t*>(texels.data()),
+                                   width * 4);
+    }
+    const gfx::Surface& Finish()
+    {
+        video->EndScene();
+        finished_ = true;
+        video->GetDevice()->FinishDraws();
+        gfx::Ref<gfx::Surface> back;
+        video->GetDevice()->GetBackBuffer(0, 0, back);
+        return *back; // the device keeps it
+    }
+
+    ShaderTestMount mount;
+    TestVideoWindow window;
+    TestHud hud;
+    D3D9Video* video = nullptr;
+    krSpriteRenderer* sprites = nullptr;
+
+private:
+    bool finished_ = false;
+};
