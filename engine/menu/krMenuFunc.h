@@ -15,5 +15,14 @@ void UnregisterMenuFunc(krMessageReceiver* prototype);
 // Null when no prototype is registered under the id.
 krMessageReceiver* FindMenuFunc(int32_t classId);
 
+// The same registry by name: under the id the class-id rule gives for the
+// name's UTF-8 bytes. The object is not owned; a later registration under the
+// same id replaces it.
+void RegisterMenuFuncByName(krMessageReceiver* function, const krString& name);
+// Erases the entry under the name's id, whoever registered it.
+void UnregisterMenuFuncByName(const krString& name);
+// Null when nothing is registered under the name's id.
+krMessageReceiver* FindMenuFuncByName(const krString& name);
+
 // Asks the item's functions for its text (krMenuText) and shows what they answer.
 void RefreshMenuItemText(krGameMenuItem& item);

@@ -36,6 +36,29 @@ krMessageReceiver* FindMenuFunc(int32_t classId)
     return found == Prototypes().end() ? nullptr : found->second;
 }
 
+namespace
+{
+int32_t NameId(const krString& name)
+{
+    return ComputeClassId(name.ToUtf8());
+}
+} // namespace
+
+void RegisterMenuFuncByName(krMessageReceiver* function, const krString& name)
+{
+    if (function != nullptr) Prototypes()[NameId(name)] = function;
+}
+
+void UnregisterMenuFuncByName(const krString& name)
+{
+    Prototypes().erase(NameId(name));
+}
+
+krMessageReceiver* FindMenuFuncByName(const krString& name)
+{
+    return FindMenuFunc(NameId(name));
+}
+
 void RefreshMenuItemText(krGameMenuItem& item)
 {
     krMenuTextData text;

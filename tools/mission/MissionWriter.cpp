@@ -3,12 +3,11 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krScriptClean.h"
-#include "game/missions/krKeyTriggerStandIn.h"
-#include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krCountTrigger.h"
@@ -17,6 +16,7 @@
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krEnableTrigger.h"
 #include "game/missions/logic/krEntityCache.h"
+#include "game/missions/logic/krKeyTrigger.h"
 #include "game/missions/logic/krRandomTrigger.h"
 #include "game/missions/logic/krResetTrigger.h"
 #include "game/missions/logic/krStartTrigger.h"
@@ -67,10 +67,15 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
 std::vector<uint8_t> DemoMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
-    int32_t root = 0;
+    int32_t root = 0, key = 0, relay = 0;
     krStartTrigger* start = Add<krStartTrigger>(*scene, root);
     start->map = krString(u"Maps\\World.KRW");
     start->fastLoad = 1;
+    krKeyTrigger* waiting = Add<krKeyTrigger>(*scene, key);
+    waiting->keyName = krString(u"Any");
+    Add<krDummyTrigger>(*scene, relay);
+    start->links = {key};
+    waiting->links = {relay};
     return SaveMission(*scene, {root});
 }
 
@@ -122,28 +127,41 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krGiveItem>("give item"),
             KindMission<krScriptClean>("script clean"),
             KindMission<krCreateTextMessage>("text message"),
-            KindMission<krCutSceneBars>("cut-scene bars")};
+            KindMission<krCutSceneBars>("cut-scene bars"),
+            KindMission<krKeyTrigger>("key"),
+            KindMission<krCreateChopper>("helicopter")};
 }
 
-std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)
+std::vector<uint8_t> LevelMission(const LevelStart& values, int32_t choppers, int32_t keyTriggers)
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
-    std::vector<int32_t> roots(size_t(objects + keyTriggers));
-    for (int32_t i = 0; i < objects; ++i)
-        Add<krMissionObjectStandIn>(*scene, roots[size_t(i)]);
-    for (int32_t i = objects; i < objects + keyTriggers; ++i)
-        Add<krKeyTriggerStandIn>(*scene, roots[size_t(i)]);
+    std::vector<int32_t> roots(1);
+    krStartTrigger* start = Add<krStartTrigger>(*scene, roots[0]);
+    start->map = values.map;
+    start->loadScreen = values.loadScreen;
+    start->textureDir = values.textureDir;
+    start->fastLoad = values.fastLoad;
+    start->loadScreenInput = values.loadScreenInput;
+    for (int32_t i = 1; i <= choppers; ++i)
+        Add<krCreateChopper>(*scene, roots.emplace_back())->spawn.name = krString::Format(u"Chopper%d", i);
+    for (int32_t i = 0; i < keyTriggers; ++i)
+    {
+        krKeyTrigger* key = Add<krKeyTrigger>(*scene, roots.emplace_back());
+        key->keyName = krString::Format(u"MenuKeys[%d]", i);
+        key->links.resize(1);
+        Add<krCountTrigger>(*scene, key->links[0]);
+    }
     return SaveMission(*scene, roots);
 }
 
-std::vector<uint8_t> LinkedStandInMission()
+std::vector<uint8_t> LinkedMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t first = 0, second = 0, third = 0, looped = 0;
-    krMissionObjectStandIn* head = Add<krMissionObjectStandIn>(*scene, first);
-    krMissionObjectStandIn* middle = Add<krMissionObjectStandIn>(*scene, second);
-    krKeyTriggerStandIn* tail = Add<krKeyTriggerStandIn>(*scene, third);
-    krMissionObjectStandIn* self = Add<krMissionObjectStandIn>(*scene, looped);
+    krDummyTrigger* head = Add<krDummyTrigger>(*scene, first);
+    krDummyTrigger* middle = Add<krDummyTrigger>(*scene, second);
+    krKeyTrigger* tail = Add<krKeyTrigger>(*scene, third);
+    krDummyTrigger* self = Add<krDummyTrigger>(*scene, looped);
     head->links = {second, looped, 0x7FFF0000};
     middle->links = {third, third};
     tail->links = {first};
