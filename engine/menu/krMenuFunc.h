@@ -21,6 +21,8 @@ krMessageReceiver* FindMenuFunc(int32_t classId);
 void RegisterMenuFuncByName(krMessageReceiver* receiver, const krString& name);
 // Forgets every receiver filed under the name's hash, whoever filed it.
 void UnregisterMenuFuncByName(const krString& name);
+// Null when nothing answers under the name.
+krMessageReceiver* FindMenuFuncByName(const krString& name);
 
 // Asks the item's functions for its text (krMenuText) and shows what they answer.
 void RefreshMenuItemText(krGameMenuItem& item);

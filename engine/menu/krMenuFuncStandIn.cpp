@@ -60,6 +60,11 @@ void UnregisterMenuFuncByName(const krString& name)
     NamedFuncs().erase(NameHash(name));
 }
 
+krMessageReceiver* FindMenuFuncByName(const krString& name)
+{
+    return FindMenuFunc(NameHash(name));
+}
+
 void RefreshMenuItemText(krGameMenuItem& item)
 {
     krMenuTextData text;

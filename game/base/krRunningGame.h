@@ -9,11 +9,14 @@
 #include <cstdint>
 
 class krEntityCamera;
+class krFiringRecorder;
+class krInput;
 class krMessageReceiver;
 class krNetConnectionManager;
 class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
+class krString;
 struct krGameOptions;
 struct krLevelNets;
 struct krVertex;
@@ -56,6 +59,16 @@ public:
     virtual krNetConnectionManager* GetNetServer() const { return nullptr; }
     // The game's own menu flag, which the menu's continue function reads.
     virtual void SetMenuEnabled(bool /*enabled*/) {}
+    // The recorder of the replay being recorded; null when none is.
+    virtual krFiringRecorder* GetReplayRecorder() const { return nullptr; }
+    // The engine's input device; null without one.
+    virtual krInput* GetInput() const { return nullptr; }
+    // Loads the mission's level as the game root's StartLevel does; nothing
+    // without a game.
+    virtual void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild)
+    {
+        (void)missionPath, (void)restart, (void)rename, (void)rebuild;
+    }
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

@@ -1,22 +1,25 @@
 #pragma once
 // Stand-in for the menu key bindings until the game's options are built: forty
-// bindings whose state a test sets. Delete when MenuKeys lands.
+// bindings whose state a test sets, each held by a key-binding menu function
+// registered under "MenuKeys[<n>]". Delete when MenuKeys lands.
+#include "game/base/krKeyControl.h"
+
 #include <array>
 
-class krKeyBinding
+class krMenuKeyStandIn : public krKeyBinding
 {
 public:
-    bool IsDown() const { return down; }
-    bool WasPressed() const { return pressed; }
+    bool WasPressed() const override { return pressed; }
+    bool WasReleased() const override { return released; }
+    bool IsDown() const override { return down; }
 
     bool down = false;
     bool pressed = false;
+    bool released = false;
 };
 
 inline constexpr int kMenuKeyCount = 40;
 
-inline std::array<krKeyBinding, kMenuKeyCount>& MenuKeys()
-{
-    static std::array<krKeyBinding, kMenuKeyCount> keys;
-    return keys;
-}
+std::array<krMenuKeyStandIn, kMenuKeyCount>& MenuKeys();
+// Registers the forty menu functions by name; once.
+void RegisterMenuKeys();

@@ -6,6 +6,8 @@
 #include "engine/core/scene/krScene.h"
 #include "game/missions/krSerializeFactory.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int32_t kMinDumpSize = 10;
@@ -61,7 +63,10 @@ void krSerializeLoad::ReadContents(std::vector<int32_t>& roots)
         krConsoleHub::Printf("%ls is not a serialisation dump", stream_->GetName());
         return;
     }
-    std::vector<int32_t> read(size_t(ReadCount()), 0);
+    // The pre-read takes the first root alone: a start node read with flag 0
+    // leaves its base part unread, so nothing after it could be read.
+    const int32_t count = ReadCount();
+    std::vector<int32_t> read(size_t(loadFlag == 0 ? std::min(count, 1) : count), 0);
     for (int32_t& root : read)
         if (!failed_) ReadReference(root);
     if (!failed_) roots = std::move(read);

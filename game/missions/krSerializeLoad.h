@@ -42,7 +42,8 @@ public:
     // The first factory for a class id counts; the reader does not own it.
     void AddFactory(const krSerializeFactory& factory);
 
-    // Reads the file into scene and sets roots to the entity ids of its roots.
+    // Reads the file into scene and sets roots to the entity ids of its roots
+    // (with flag 0, the pre-read's, of its first root only).
     // A missing file, one below 10 bytes or one without the magic is ignored
     // without a word and leaves roots as they were; a damaged one leaves roots
     // empty and nothing in the scene.

@@ -8,6 +8,7 @@
 #include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
+#include "game/menus/krMenuKeysStandIn.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/logic/krVolumeTrigger.h"
@@ -51,5 +52,6 @@ void RegisterGameModules()
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
     SetVideoModeApplier(&ApplyVideoMode);
+    RegisterMenuKeys();
     SetGameRemover(&DeleteGameRoot);
 }

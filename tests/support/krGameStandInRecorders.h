@@ -5,7 +5,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
 #include "game/fx/krNewLightingStandIn.h"
-#include "game/missions/krMissionStandIn.h"
+#include "game/helicopter/krChopperStandIn.h"
 #include "game/missions/krPlayMusicStandIn.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
@@ -17,36 +17,17 @@
 #include <utility>
 #include <vector>
 
-// What the mission stand-in's objects heard, oldest first.
-class MissionObjectRecorder : StandInRecorder
+// The definition names of the helicopters loaded, oldest first.
+class ChopperLoadRecorder : StandInRecorder
 {
 public:
-    struct Heard
+    ChopperLoadRecorder()
     {
-        int32_t entityId;
-        std::string message;
-        int32_t value;
-    };
-
-    MissionObjectRecorder()
-    {
-        SetMissionObjectWatcher(
-            [this](int32_t entityId, std::string_view message, int32_t value) {
-                heard.push_back({entityId, std::string(message), value});
-            });
+        SetChopperLoadWatcher([this](const krString& name) { names.emplace_back(name.View()); });
     }
-    ~MissionObjectRecorder() { SetMissionObjectWatcher(nullptr); }
+    ~ChopperLoadRecorder() { SetChopperLoadWatcher(nullptr); }
 
-    // The ids of the objects that heard the message, in order.
-    std::vector<int32_t> Ids(std::string_view message) const
-    {
-        std::vector<int32_t> ids;
-        for (const auto& entry : heard)
-            if (entry.message == message) ids.push_back(entry.entityId);
-        return ids;
-    }
-
-    std::vector<Heard> heard;
+    std::vector<std::u16string> names;
 };
 
 // The polls of the direct-session connections: "server 0.500000 0", ...

@@ -68,6 +68,17 @@ DumpBuilder& DumpBuilder::BasePart(int32_t linkCount)
     return Int32(0).Int32(0).Int32(0).Int32(0).Int32(linkCount);
 }
 
+DumpBuilder& ChopperRecord(DumpBuilder& dump, int32_t dataVersion)
+{
+    dump.String(u"Heli").Int32(7).Float(500.0f).Float(1000.0f);
+    for (const float value : {1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f})
+        dump.Float(value);
+    const bool current = dataVersion >= 65;
+    if (current || dataVersion < 60) dump.Int32(10).Int32(20).Int32(30);
+    if (current || (dataVersion >= 51 && dataVersion < 60)) dump.Int32(9);
+    return dump;
+}
+
 std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t offset)
 {
     return {bytes.begin(), bytes.begin() + std::ptrdiff_t(offset < bytes.size() ? offset : bytes.size())};

@@ -42,6 +42,12 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// A helicopter node's own fields as a dump of that data version holds them:
+// "Heli", reserved word 7, hit points 500 of 1000, position (1, 2, 3, 0),
+// orientation (0, 0, 0, 1), then ammunition 10, 20, 30 and reserved word 9
+// where the version has them.
+DumpBuilder& ChopperRecord(DumpBuilder& dump, int32_t dataVersion);
+
 // The bytes before offset.
 std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t offset);
 

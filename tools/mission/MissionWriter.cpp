@@ -3,6 +3,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
 #include "game/missions/actions/krEndGame.h"
@@ -11,8 +12,6 @@
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/events/krEditorAddVariable.h"
-#include "game/missions/krKeyTriggerStandIn.h"
-#include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krCountTrigger.h"
@@ -21,6 +20,7 @@
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krEnableTrigger.h"
 #include "game/missions/logic/krEntityCache.h"
+#include "game/missions/logic/krKeyTrigger.h"
 #include "game/missions/logic/krRandomTrigger.h"
 #include "game/missions/logic/krResetTrigger.h"
 #include "game/missions/logic/krStartTrigger.h"
@@ -71,7 +71,7 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
 std::vector<uint8_t> DemoMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
-    int32_t root = 0, begin = 0, garage = 0, hold = 0, raceEnd = 0, end = 0;
+    int32_t root = 0, begin = 0, garage = 0, hold = 0, raceEnd = 0, end = 0, key = 0, relay = 0;
     krStartTrigger* start = Add<krStartTrigger>(*scene, root);
     start->map = krString(u"Maps\\World.KRW");
     start->fastLoad = 1;
@@ -80,13 +80,17 @@ std::vector<uint8_t> DemoMission()
     krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
     krTriggerTarget* target = Add<krTriggerTarget>(*scene, raceEnd);
     krEndGame* endGame = Add<krEndGame>(*scene, end);
+    krKeyTrigger* waiting = Add<krKeyTrigger>(*scene, key);
+    waiting->keyName = krString(u"Any");
+    Add<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget.
-    start->links = {begin, hold};
+    start->links = {begin, hold, key};
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
     endGame->success = 1;
     endGame->menuName = krString(u"End.krMenu");
+    waiting->links = {relay};
     auto* garageTarget = Add<krTriggerTarget>(*scene, garage);
     garageTarget->name = krString(u"Garage");
     garageTarget->position = {0.0f, 0.0f, -25.0f, 0.0f};
@@ -145,7 +149,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krEditorAddVariable>("add variable"),
             KindMission<krHUDLink>("HUD link"),
             KindMission<krScreenImage>("screen image"),
-            KindMission<krEndGame>("end game")};
+            KindMission<krEndGame>("end game"),
+            KindMission<krKeyTrigger>("key"),
+            KindMission<krCreateChopper>("helicopter")};
 }
 
 std::vector<uint8_t> ScreenMission()
@@ -181,25 +187,36 @@ std::vector<uint8_t> ScreenMission()
     return SaveMission(*scene, {root});
 }
 
-std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)
+std::vector<uint8_t> LevelMission(const LevelStart& values, int32_t choppers, int32_t keyTriggers)
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
-    std::vector<int32_t> roots(size_t(objects + keyTriggers));
-    for (int32_t i = 0; i < objects; ++i)
-        Add<krMissionObjectStandIn>(*scene, roots[size_t(i)]);
-    for (int32_t i = objects; i < objects + keyTriggers; ++i)
-        Add<krKeyTriggerStandIn>(*scene, roots[size_t(i)]);
+    std::vector<int32_t> roots(1);
+    krStartTrigger* start = Add<krStartTrigger>(*scene, roots[0]);
+    start->map = values.map;
+    start->loadScreen = values.loadScreen;
+    start->textureDir = values.textureDir;
+    start->fastLoad = values.fastLoad;
+    start->loadScreenInput = values.loadScreenInput;
+    for (int32_t i = 1; i <= choppers; ++i)
+        Add<krCreateChopper>(*scene, roots.emplace_back())->spawn.name = krString::Format(u"Chopper%d", i);
+    for (int32_t i = 0; i < keyTriggers; ++i)
+    {
+        krKeyTrigger* key = Add<krKeyTrigger>(*scene, roots.emplace_back());
+        key->keyName = krString::Format(u"MenuKeys[%d]", i);
+        key->links.resize(1);
+        Add<krCountTrigger>(*scene, key->links[0]);
+    }
     return SaveMission(*scene, roots);
 }
 
-std::vector<uint8_t> LinkedStandInMission()
+std::vector<uint8_t> LinkedMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t first = 0, second = 0, third = 0, looped = 0;
-    krMissionObjectStandIn* head = Add<krMissionObjectStandIn>(*scene, first);
-    krMissionObjectStandIn* middle = Add<krMissionObjectStandIn>(*scene, second);
-    krKeyTriggerStandIn* tail = Add<krKeyTriggerStandIn>(*scene, third);
-    krMissionObjectStandIn* self = Add<krMissionObjectStandIn>(*scene, looped);
+    krDummyTrigger* head = Add<krDummyTrigger>(*scene, first);
+    krDummyTrigger* middle = Add<krDummyTrigger>(*scene, second);
+    krKeyTrigger* tail = Add<krKeyTrigger>(*scene, third);
+    krDummyTrigger* self = Add<krDummyTrigger>(*scene, looped);
     head->links = {second, looped, 0x7FFF0000};
     middle->links = {third, third};
     tail->links = {first};

@@ -1,6 +1,7 @@
 #pragma once
 // Missions as the game saves them: nodes built in a plain scene and written by
 // the mission writer (krSerializeSave), for the demo, tests and fuzz seeds.
+#include "engine/core/base/krString.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <cstdint>
@@ -21,9 +22,10 @@ std::unique_ptr<krNetScene> MakeMissionScene();
 std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roots, bool swap = false);
 
 // The demo's mission: a start node naming "Maps\World.KRW", loaded fast, that
-// runs "FinishStart()" through an add-variable node and disables the target
-// "RaceEnd", whose firing ends the game on "End.krMenu" with success; and the
-// target "Garage" where the demo's garage shows its car.
+// runs "FinishStart()" through an add-variable node, disables the target
+// "RaceEnd", whose firing ends the game on "End.krMenu" with success, and arms
+// a key trigger waiting for any key, linked to a relay; and the target
+// "Garage" where the demo's garage shows its car.
 std::vector<uint8_t> DemoMission();
 // A start node linked to one node of each logic kind, with values other than
 // the defaults; the count, delay and relay nodes linked on.
@@ -34,11 +36,23 @@ std::vector<uint8_t> LogicMission();
 std::vector<uint8_t> ScreenMission();
 // One mission per node kind built: the kind's default node as the only root.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions();
-// Roots only: that many mission-object stand-ins, then that many key-trigger
-// stand-ins, none linked.
-std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers = 0);
-// Stand-ins linked to each other: a chain of three, a node linked to itself,
-// two links to one node and a link to an entity that is gone.
-std::vector<uint8_t> LinkedStandInMission();
+
+// What a level's start node publishes.
+struct LevelStart
+{
+    krString map{u"Maps\\World.KRW"};
+    krString loadScreen{u"Menu\\Loading.krMenu"};
+    krString textureDir{u"Textures"};
+    bool fastLoad = false;
+    bool loadScreenInput = false;
+};
+// A level's mission as the game's tests load it. Roots: the start node, then
+// that many helicopter nodes named "Chopper1", "Chopper2", ..., then that many
+// key triggers waiting for "MenuKeys[0]", "MenuKeys[1]", ..., each linked to a
+// count trigger of its own (read right after it).
+std::vector<uint8_t> LevelMission(const LevelStart& start = {}, int32_t choppers = 0, int32_t keyTriggers = 0);
+// Relays and a key trigger linked to each other: a chain of three, a node
+// linked to itself, two links to one node and a link to an entity that is gone.
+std::vector<uint8_t> LinkedMission();
 
 } // namespace mission

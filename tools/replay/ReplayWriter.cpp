@@ -1,7 +1,7 @@
 #include "tools/replay/ReplayWriter.h"
 
 #include "engine/core/io/krMemoryStream.h"
-#include "game/missions/krKeyTriggerStandIn.h"
+#include "game/missions/logic/krKeyTrigger.h"
 
 #include <bit>
 #include <climits>

@@ -1,12 +1,13 @@
 // The mission reader on fuzz-made dumps, with every factory of the game's
-// registry: a refused read leaves no object and no root; an accepted one
+// registry, as the level load reads (flag 1) and as the pre-read does (flag 0):
+// a refused read leaves no object and no root; a level load's accepted read
 // writes back to a dump that reads again and writes the same bytes.
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "fuzz/support/FuzzCheck.h"
-#include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
+#include "game/missions/krTriggerClasses.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ struct Read
     bool failed = false;
 };
 
-std::unique_ptr<Read> ReadMission(const std::vector<uint8_t>& bytes)
+std::unique_ptr<Read> ReadMission(const std::vector<uint8_t>& bytes, uint8_t flag = 1)
 {
     auto read = std::make_unique<Read>();
     krSerializeLoad reader;
@@ -29,7 +30,7 @@ std::unique_ptr<Read> ReadMission(const std::vector<uint8_t>& bytes)
     for (const krSerializeFactory* factory : GetTriggerFactories())
         reader.AddFactory(*factory);
     krMemoryReadStream stream(bytes, krString(u"Scripts\\Fuzz.krScript"));
-    reader.ReadDump(stream, read->roots, 1);
+    reader.ReadDump(stream, read->roots, flag);
     read->failed = reader.Failed();
     return read;
 }
@@ -38,7 +39,12 @@ std::unique_ptr<Read> ReadMission(const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     RegisterTriggerClasses();
-    const std::unique_ptr<Read> first = ReadMission(std::vector<uint8_t>(data, data + size));
+    const std::vector<uint8_t> bytes(data, data + size);
+    const std::unique_ptr<Read> preRead = ReadMission(bytes, 0);
+    FUZZ_CHECK(preRead->roots.size() <= 1);
+    if (preRead->failed) FUZZ_CHECK(preRead->scene->GetEntityCount() == 0);
+
+    const std::unique_ptr<Read> first = ReadMission(bytes);
     if (first->failed)
     {
         FUZZ_CHECK(first->roots.empty());

@@ -3,13 +3,14 @@
 // damaged dumps.
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
 #include "game/missions/actions/krScreenImage.h"
-#include "game/missions/krKeyTriggerStandIn.h"
-#include "game/missions/krMissionStandIn.h"
 #include "game/missions/logic/krCompareTrigger.h"
+#include "game/missions/logic/krDummyTrigger.h"
+#include "game/missions/logic/krKeyTrigger.h"
 #include "game/missions/logic/krStartTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
@@ -22,27 +23,37 @@ int main(int argc, char** argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("demo", mission::DemoMission());
-    seeds.Add("stand-ins", mission::StandInMission(3, 2));
+    seeds.Add("level", mission::LevelMission({}, 3, 2));
     seeds.Add("logic", mission::LogicMission());
     seeds.Add("screen", mission::ScreenMission());
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
-    const std::vector<uint8_t> linked = mission::LinkedStandInMission();
+    const std::vector<uint8_t> linked = mission::LinkedMission();
     seeds.Add("linked", linked);
     for (const size_t cut : {size_t(9), size_t(18), size_t(30), linked.size() - 1})
         seeds.Add("linked cut at " + std::to_string(cut), mission::Cut(linked, cut));
 
     using mission::DumpBuilder;
-    const int32_t object = krMissionObjectStandIn::ClassId;
-    const int32_t key = krKeyTriggerStandIn::ClassId;
-    seeds.Add("older version", DumpBuilder()
-                                   .Header(12, 1)
-                                   .NewObject(0, key)
-                                   .BasePart(1)
-                                   .NewObject(1, object)
-                                   .BasePart(1)
-                                   .Reference(0)
-                                   .Bytes());
+    const int32_t object = krDummyTrigger::ClassId;
+    const int32_t key = krKeyTrigger::ClassId;
+    seeds.Add("key at version 12", DumpBuilder()
+                                       .Header(12, 1)
+                                       .NewObject(0, key)
+                                       .Int32(2)
+                                       .Int32(2)
+                                       .Int32(30)
+                                       .Int32(31)
+                                       .BasePart(1)
+                                       .NewObject(1, object)
+                                       .BasePart(1)
+                                       .Reference(0)
+                                       .Bytes());
+    for (const int32_t version : {45, 55, 62, 70})
+        seeds.Add("helicopter at version " + std::to_string(version),
+                  mission::ChopperRecord(DumpBuilder().Header(version, 1).NewObject(0, krCreateChopper::ClassId),
+                                         version)
+                      .BasePart(0)
+                      .Bytes());
     seeds.Add("start at version 35", DumpBuilder()
                                          .Header(35, 1)
                                          .NewObject(0, krStartTrigger::ClassId)

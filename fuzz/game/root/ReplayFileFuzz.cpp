@@ -2,7 +2,7 @@
 // file, keeps only key-trigger firings as the recorder writes them, and keeps
 // no more entries than the file has room for.
 #include "fuzz/support/FuzzCheck.h"
-#include "game/missions/krKeyTriggerStandIn.h"
+#include "game/missions/logic/krKeyTrigger.h"
 #include "game/root/replay/krReplayFile.h"
 #include "game/root/replay/krReplayFormat.h"
 

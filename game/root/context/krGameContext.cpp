@@ -20,15 +20,6 @@ bool MenusEnabled()
     const std::unique_ptr<krMenu>& menu = krAppSettings::Global().currentMenu;
     return menu && menu->enabled;
 }
-
-// The replay side of the session whose scene a key trigger is in.
-krKeyTriggerSession KeyTriggerSession(const krScene* scene)
-{
-    krMessageReceiver* owner = scene ? scene->GetSceneReceiver() : nullptr;
-    if (!owner || !owner->IsKindOf(krGameContext::ClassId)) return {};
-    const auto* context = static_cast<krGameContext*>(owner);
-    return {context->replayRecorder, context->replayPlayer != nullptr};
-}
 } // namespace
 
 krGameContext::krGameContext() : krGameContext(krEngine::Global()) {}
@@ -37,7 +28,6 @@ krGameContext::krGameContext(krEngine& engine)
     : pendingFlag(&LevelLoadPending), menusEnabled(MenusEnabled()), engine_(engine)
 {
     *pendingFlag = 0;
-    SetKeyTriggerSessionLookup(&KeyTriggerSession);
     if (!GetReplayScriptContext()) SetReplayScriptContext(this);
 }
 

@@ -1,7 +1,9 @@
 #include "game/root/layer/krGameLayerAccess.h"
 
+#include "engine/runtime/krEngine.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
+#include "game/root/replay/krReplayRecorder.h"
 
 #include <cmath>
 #include <memory>
@@ -110,6 +112,15 @@ public:
     void SetMenuEnabled(bool enabled) override
     {
         if (Context()) Context()->menusEnabled = enabled;
+    }
+    krFiringRecorder* GetReplayRecorder() const override
+    {
+        return Context() ? Context()->replayRecorder : nullptr;
+    }
+    krInput* GetInput() const override { return Context() ? Context()->GetEngine().GetInput() : nullptr; }
+    void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild) override
+    {
+        if (Context()) Context()->StartLevel(missionPath, restart, rename, rebuild);
     }
 
 protected:

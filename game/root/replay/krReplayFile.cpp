@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFieldReader.h"
 #include "engine/core/io/krMemoryStream.h"
-#include "game/missions/krKeyTriggerStandIn.h"
+#include "game/missions/logic/krKeyTrigger.h"
 #include "game/root/replay/krReplayFormat.h"
 
 #include <cmath>

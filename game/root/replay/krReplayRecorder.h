@@ -5,7 +5,7 @@
 // thread only.
 #include "engine/core/base/krClass.h"
 #include "engine/core/scene/krScene.h"
-#include "game/missions/krKeyTriggerStandIn.h"
+#include "game/base/krFiringRecorder.h"
 #include "platform/os/LocalTime.h"
 
 #include <cstdint>

@@ -4,11 +4,12 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
-#include "game/missions/krMissionStandIn.h"
+#include "game/missions/krTriggerClasses.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTrigger.h"
+#include "tests/support/krStandInRecorders.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <memory>
@@ -123,16 +124,32 @@ public:
     krNetConnectionManager* GetNetServer() const override { return netServer; }
     void SetMenuEnabled(bool enabled) override { menuEnabled = enabled; }
     krShaderParams* GetWorldParams() const override { return worldParams; }
+    krFiringRecorder* GetReplayRecorder() const override { return recorder; }
+    krInput* GetInput() const override { return input; }
 
     krNetScene* scene = nullptr;
     krNetConnectionManager* netServer = nullptr;
     krShaderParams* worldParams = nullptr;
+    krFiringRecorder* recorder = nullptr;
+    krInput* input = nullptr;
     // -1 until the game's menu flag is set.
     int32_t menuEnabled = -1;
     bool server = false;
     bool client = false;
     bool steam = false;
     bool replay = false;
+};
+
+// The direct session's sends, as lines.
+class DirectSendLines : StandInRecorder
+{
+public:
+    DirectSendLines()
+    {
+        SetNetCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
+    }
+    ~DirectSendLines() { SetNetCallWatcher(nullptr); }
+    std::vector<std::string> calls;
 };
 
 // A session scene with the mission's first id, a single-player game on it and

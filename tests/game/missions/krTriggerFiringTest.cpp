@@ -10,18 +10,6 @@
 namespace
 {
 
-// The direct session's sends, as lines.
-class DirectSendLines : StandInRecorder
-{
-public:
-    DirectSendLines()
-    {
-        SetNetCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
-    }
-    ~DirectSendLines() { SetNetCallWatcher(nullptr); }
-    std::vector<std::string> calls;
-};
-
 // Alternate firings reach checkpoints; this relay hears them through its own map.
 class FiringCheckpoint : public TestRelay
 {

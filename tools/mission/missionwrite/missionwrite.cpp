@@ -1,8 +1,8 @@
 // missionwrite <output> <what>: writes a mission file with the game's own
 // mission writer. what: demo (the demo's mission), logic (a start node linked to
 // every logic kind), screen (HUD links, a screen image and an end game),
-// standins<count> (that many unlinked node stand-ins) or linked (stand-ins
-// linked to each other).
+// level<count> (a start node and that many helicopter nodes) or linked (relays
+// and a key trigger linked to each other).
 #include "tools/common/WriteToolOutput.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: missionwrite <output> demo|logic|screen|standins<count>|linked\n");
+        std::fprintf(stderr, "usage: missionwrite <output> demo|logic|screen|level<count>|linked\n");
         return 2;
     }
     const std::string what = argv[2];
@@ -26,9 +26,9 @@ int main(int argc, char** argv)
     else if (what == "screen")
         bytes = mission::ScreenMission();
     else if (what == "linked")
-        bytes = mission::LinkedStandInMission();
-    else if (what.rfind("standins", 0) == 0 && what.size() > 8)
-        bytes = mission::StandInMission(std::atoi(what.c_str() + 8));
+        bytes = mission::LinkedMission();
+    else if (what.rfind("level", 0) == 0 && what.size() > 5)
+        bytes = mission::LevelMission({}, std::atoi(what.c_str() + 5));
     else
     {
         std::fprintf(stderr, "missionwrite: unknown mission '%s'\n", what.c_str());

@@ -21,7 +21,7 @@ TEST(krGameContext, HasItsOwnIdentityAndHandlesNoMessage)
     EXPECT_EQ(receiver.GetClassName().View(), u"krGameContext");
     EXPECT_EQ(receiver.GetClassId(), ComputeClassId("krGameContext"));
     EXPECT_TRUE(receiver.IsKindOf(krGameContext::ClassId));
-    EXPECT_FALSE(receiver.IsKindOf(krMissionObjectStandIn::ClassId));
+    EXPECT_FALSE(receiver.IsKindOf(krTrigger::ClassId));
     EXPECT_EQ(receiver.HandlesMessage(krTriggerMessage::ClassId), 0);
     EXPECT_EQ(rig.context.lapCount, -1);
     EXPECT_EQ(rig.context.reservedValue, -1);
@@ -31,7 +31,7 @@ TEST(krGameContext, HasItsOwnIdentityAndHandlesNoMessage)
 TEST(krGameContext, TheStartNodesNamesOpenNothingOutsideTheMounts)
 {
     ContextRig rig;
-    krMissionStandInContent away;
+    mission::LevelStart away;
     away.map = krString(u"..\\World.KRW");
     away.loadScreen = krString(u"/tmp/Loading.krMenu");
     away.textureDir = krString(u"C:\\Textures");
@@ -60,10 +60,10 @@ TEST(krGameContext, ANewWorldLoadsAtOnceWithoutVideoAndTheMissionTakesItsIds)
 {
     ContextRig rig;
     GameLayerRecorder layerCalls;
-    MissionObjectRecorder objects;
-    krMissionStandInContent race;
+    ChopperLoadRecorder loads;
+    mission::LevelStart race;
     race.textureDir = krString(u"Textures\\Race");
-    rig.AddMission(kRaceMission, race, 2);
+    rig.AddMission(kRaceMission, race, 1);
 
     const std::vector<int32_t> ids = rig.context.LoadLevel(krString(kRaceMission), true, true, true);
     EXPECT_EQ(ids, (std::vector<int32_t>{0x10000, 0x10001}));
@@ -75,9 +75,9 @@ TEST(krGameContext, ANewWorldLoadsAtOnceWithoutVideoAndTheMissionTakesItsIds)
     EXPECT_EQ(rig.Scene()->worldParams, rig.Layer()->WorldParams);
     EXPECT_EQ(rig.Scene()->GetNextEntityId(), krGameContext::kFirstHostId);
     EXPECT_EQ(TextureFactory.GetFolders().front().View(), u"Textures\\Race");
-    // Both roots loaded their resources; nobody fired them yet.
-    EXPECT_EQ(objects.Ids("precache"), ids);
-    EXPECT_TRUE(objects.Ids("trigger").empty());
+    // The helicopter node loaded its helicopter; nobody fired it yet.
+    EXPECT_EQ(loads.names, std::vector<std::u16string>{u"Chopper1"});
+    EXPECT_EQ(rig.Firings(0x10001), 0);
     EXPECT_EQ(layerCalls.Count("LoadStep"), 1u);
 }
 
@@ -86,7 +86,7 @@ TEST(krGameContext, TheSameWorldIsKeptOrRestartedAndAnotherOneReplacesLayerAndSc
     ContextRig rig;
     rig.AddMission(kRaceMission);
     rig.AddMission(u"Scripts\\Race02.krScript");
-    krMissionStandInContent city;
+    mission::LevelStart city;
     city.map = krString(u"Maps\\City.KRW");
     rig.AddMission(u"Scripts\\City.krScript", city);
     rig.context.LoadLevel(krString(kRaceMission), true, true, true);
@@ -115,7 +115,7 @@ TEST(krGameContext, TheSameWorldIsKeptOrRestartedAndAnotherOneReplacesLayerAndSc
     // Another world: a new layer in a new session scene without the old objects.
     rig.context.LoadLevel(krString(u"Scripts\\City.krScript"), false, true, true);
     EXPECT_EQ(rig.Layer()->WorldFile.View(), u"Maps\\City.KRW");
-    EXPECT_EQ(rig.CountOf(krMissionObjectStandIn::ClassId), 1u);
+    EXPECT_EQ(rig.CountOf(krStartTrigger::ClassId), 1u);
     // Without rebuild the running world stays.
     rig.context.LoadLevel(krString(kRaceMission), false, true, false);
     EXPECT_EQ(rig.Layer()->WorldFile.View(), u"Maps\\City.KRW");
@@ -190,10 +190,10 @@ TEST(krGameContext, FastLoadOrLoadingScreen)
         if (c.video) rig.engine.Init(MakeTestVideo(), nullptr, nullptr);
         if (c.testBuild) rig.Set(u"TESTBUILD", c.testBuild);
         if (c.showLoading) rig.Set(u"SHOWLOADING", c.showLoading);
-        krMissionStandInContent race;
+        mission::LevelStart race;
         race.fastLoad = c.levelFastLoad;
         race.loadScreenInput = true;
-        rig.AddMission(kRaceMission, race);
+        rig.AddMission(kRaceMission, race, 1);
         const std::string what = std::to_string(&c - cases);
 
         EXPECT_EQ(rig.context.StartLevel(krString(kRaceMission), true, true, true), !c.screen) << what;
@@ -204,10 +204,10 @@ TEST(krGameContext, FastLoadOrLoadingScreen)
         ASSERT_NE(screen->GetMenu(), nullptr);
         EXPECT_EQ(screen->GetMenu()->GetFileName().View(), u"Menu\\Loading.krMenu");
         // The screen reads the mission once the world is built.
-        MissionObjectRecorder objects;
+        EXPECT_EQ(rig.Firings(0x10001), -1) << what;
         FinishLoadScreen(rig.engine, *screen);
         EXPECT_TRUE(rig.Layer()->IsLoaded()) << what;
-        EXPECT_EQ(objects.Ids("trigger"), std::vector<int32_t>{0x10000}) << what;
+        EXPECT_EQ(rig.Firings(0x10001), 1) << what;
         EXPECT_EQ(rig.engine.GetCurrentMLP(), rig.Layer()) << what;
     }
 }
@@ -254,26 +254,30 @@ TEST(krGameContext, TheLevelArchiveServesTheLoadAndOnlyItIsUnmounted)
 TEST(krGameContext, AMissionListStartsTheFirstMissionThenTheOthersTogether)
 {
     ContextRig rig;
-    MissionObjectRecorder objects;
-    rig.AddMission(u"Scripts\\A.krScript", {}, 2);
+    rig.AddMission(u"Scripts\\A.krScript", {}, 1);
     rig.AddMission(u"Scripts\\B.krScript");
-    rig.AddMission(u"Scripts\\C.krScript", {}, 2);
+    rig.AddMission(u"Scripts\\C.krScript", {}, 1);
     const std::vector<krString> list{krString(u"Scripts\\A.krScript"), krString(u"Scripts\\B.krScript"),
                                      krString(u"Scripts\\C.krScript")};
     rig.context.LoadMissionList(list, true, true, true);
-    EXPECT_EQ(objects.Ids("trigger"), (std::vector<int32_t>{0x10000, 0x10001, 0x20000, 0x20001, 0x20002}));
+    // Each mission's roots: the start node, then a helicopter node but for B.
+    EXPECT_EQ(rig.CountOf(krStartTrigger::ClassId), 3u);
+    std::vector<krMessageReceiver*> nodes;
+    rig.Scene()->FindAllEntitiesOfClass(nodes, krCreateChopper::ClassId);
+    ASSERT_EQ(nodes.size(), 2u);
+    for (krMessageReceiver* node : nodes)
+        EXPECT_EQ(rig.Firings(node->GetEntityId()), 1) << node->GetEntityId();
     EXPECT_EQ(Texts(rig.Layer()->LoadedMissions), Texts(list));
 
     rig.context.LoadMissionList({}, true, true, true);
     EXPECT_EQ(rig.console.Count(u"LoadMissionList: no mission to load"), 1);
-    EXPECT_EQ(objects.Ids("trigger").size(), 5u);
+    EXPECT_EQ(rig.CountOf(krChopper::ClassId), 2u);
 }
 
 TEST(krGameContext, ADeferredLoadRunsOnTheNextPendingLoadStep)
 {
     ContextRig rig;
-    MissionObjectRecorder objects;
-    rig.AddMission(kRaceMission);
+    rig.AddMission(kRaceMission, {}, 1);
     rig.context.pendingMission = krString(kRaceMission);
     rig.context.pendingRestart = true;
     rig.context.ProcessPendingLoad(0.1f);
@@ -283,7 +287,7 @@ TEST(krGameContext, ADeferredLoadRunsOnTheNextPendingLoadStep)
     rig.context.ProcessPendingLoad(0.1f);
     EXPECT_EQ(LevelLoadPending, 0);
     ASSERT_NE(rig.Layer(), nullptr);
-    EXPECT_EQ(objects.Ids("trigger"), std::vector<int32_t>{0x10000});
+    EXPECT_EQ(rig.Firings(0x10001), 1);
 }
 
 TEST(krGameContext, PlayerSetupsAreFoundByNameWithTheFirstAsFallback)

@@ -1,12 +1,14 @@
 #pragma once
 // A game context as the level-load tests drive it: its own engine, missions and
-// settings files in memory in front of every mount, the missions' contents as
-// the test gives them, the console recorded and the configuration variables
-// back as they were when the rig goes.
+// settings files in memory in front of every mount, the missions written as
+// the test asks, the console recorded and the configuration variables back as
+// they were when the rig goes.
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
-#include "game/missions/krMissionStandIn.h"
+#include "game/helicopter/krChopperStandIn.h"
+#include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/logic/krStartTrigger.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/start/krLoadScreen.h"
@@ -46,31 +48,17 @@ inline void FinishLoadScreen(krEngine& engine, krLoadScreen& screen)
 class ContextRig
 {
 public:
-    ContextRig()
-    {
-        SetMissionStandInSource(
-            [this](const krString& path)
-            {
-                const auto found = missions_.find(std::u16string(path.View()));
-                return found == missions_.end() ? krMissionStandInContent{} : found->second;
-            });
-        context.CreateNetSessions();
-    }
-    ~ContextRig()
-    {
-        SetMissionStandInSource(nullptr);
-        krVariables = savedVariables_;
-    }
+    ContextRig() { context.CreateNetSessions(); }
+    ~ContextRig() { krVariables = savedVariables_; }
     ContextRig(const ContextRig&) = delete;
     ContextRig& operator=(const ContextRig&) = delete;
 
-    // A mission file that exists, with its start node's values and its roots:
-    // mission objects, then key triggers.
-    void AddMission(const std::u16string& path, krMissionStandInContent content = {}, int32_t objects = 1,
+    // A mission file with its start node's values as the first root, then
+    // helicopter nodes, then key triggers (mission::LevelMission).
+    void AddMission(const std::u16string& path, const mission::LevelStart& start = {}, int32_t choppers = 0,
                     int32_t keyTriggers = 0)
     {
-        files.Put(path, mission::AsText(mission::StandInMission(objects, keyTriggers)));
-        missions_[path] = std::move(content);
+        files.Put(path, mission::AsText(mission::LevelMission(start, choppers, keyTriggers)));
     }
     void Set(const char16_t* name, const char16_t* value)
     {
@@ -86,6 +74,13 @@ public:
         Scene()->FindAllEntitiesOfClass(found, classId);
         return found.size();
     }
+    // How often the helicopter node of that id was fired (one helicopter a
+    // firing); -1 when there is no such node.
+    int32_t Firings(int32_t nodeId)
+    {
+        auto* node = dynamic_cast<krCreateChopper*>(Scene()->GetEntity(nodeId));
+        return node ? int32_t(node->created.size()) : -1;
+    }
 
 private:
     krPropertyTable savedVariables_ = krVariables;
@@ -95,7 +90,4 @@ public:
     GameFiles files;
     krEngine engine;
     krGameContext context{engine};
-
-private:
-    std::map<std::u16string, krMissionStandInContent> missions_;
 };

@@ -1,8 +1,10 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/krEnvironmentStandIn.h"
+#include "game/missions/logic/krCountTrigger.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +106,23 @@ TEST_F(LevelStart, LocalPlayersGetSlotsAndTheFirstCameraIsHandedOver)
     EXPECT_EQ(rig.CountOf(krEntityCamera::ClassId), 0u);
 }
 
+// The race with a count node as its second root: on the host of a multiplayer
+// game the count node sends its firing, with the instigator, to the peers.
+std::vector<uint8_t> RaceWithCounter()
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    const int32_t start = scene->AddEntity(new krStartTrigger);
+    const int32_t counter = scene->AddEntity(new krCountTrigger);
+    return mission::SaveMission(*scene, {start, counter});
+}
+
 TEST_F(LevelStart, OnlyThePeerThatOwnsTheGameFiresTheRootsAndRemotePlayersGetNoSlot)
 {
     for (const uint64_t local : {11u, 10u})
     {
         ContextRig peer;
-        peer.AddMission(kRaceMission);
-        MissionObjectRecorder objects;
+        peer.files.Put(kRaceMission, mission::AsText(RaceWithCounter()));
+        SteamSendRecorder sent;
         peer.context.hostId = 10;
         peer.context.localPlayerId = local;
         peer.context.playerSetups = {Player(u"Host", 10), Player(u"Guest", 11)};
@@ -119,10 +131,15 @@ TEST_F(LevelStart, OnlyThePeerThatOwnsTheGameFiresTheRootsAndRemotePlayersGetNoS
         ASSERT_EQ(peer.Layer()->PlayerSlots.size(), 1u);
         EXPECT_EQ(peer.context.playerSetups[local == 10 ? 0 : 1].localSlot, 0);
         EXPECT_EQ(peer.context.playerSetups[local == 10 ? 1 : 0].localSlot, -1);
-        EXPECT_EQ(objects.Ids("trigger"),
-                  local == 10 ? std::vector<int32_t>{0x10000} : std::vector<int32_t>{});
-        for (const auto& heard : objects.heard)
-            EXPECT_EQ(heard.value, 0) << heard.message;
+        auto* counter = dynamic_cast<krCountTrigger*>(peer.Scene()->GetEntity(0x10001));
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->count, local == 10 ? 1 : 0);
+        // The host's count node passes on the instigator the level start gave it.
+        if (local != 10) continue;
+        ASSERT_EQ(sent.packets.size(), 1u);
+        EXPECT_EQ(sent.packets[0].target, 0x10001);
+        EXPECT_EQ(sent.packets[0].messageId, krTriggerMessage::ClassId);
+        EXPECT_EQ(sent.packets[0].payload, (std::vector<uint8_t>{0, 0, 0, 0}));
     }
 }
 
@@ -162,7 +179,7 @@ TEST_F(LevelStart, DebugFoliageReadsTheWorldsFoliageFile)
 
     // A world name under nine characters names no world.
     rig.files.Put(u"Foliage\\.XML", "");
-    krMissionStandInContent shortWorld;
+    mission::LevelStart shortWorld;
     shortWorld.map = krString(u"Maps\\W.K");
     rig.AddMission(u"Scripts\\Short.krScript", shortWorld);
     rig.context.LoadFoliageAndMenuScript(

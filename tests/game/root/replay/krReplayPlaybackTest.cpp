@@ -24,15 +24,15 @@ struct RecordedRun
 // The run on a new race level, the firings clocked by the recorder.
 std::vector<Firing> RunRace(ContextRig& rig)
 {
-    rig.AddMission(kRaceMission, {}, 1, 2);
+    rig.AddMission(kRaceMission, {}, 0, 2);
     rig.context.StartLevel(krString(kRaceMission), true, true, true);
     krReplayRecorder* recorder = rig.context.replayRecorder;
     ReplayLevelWatch watch(rig.context, [recorder] { return recorder->GetClock(); });
-    const std::vector<krKeyTriggerStandIn*> triggers = KeyTriggers(rig.Scene());
+    const std::vector<krKeyTrigger*> triggers = KeyTriggers(rig.Scene());
     watch.onStep = [&](int step)
     {
-        if (step == 2) triggers[1]->Press();
-        if (step == 2 || step == 5) triggers[0]->Press();
+        if (step == 2) Press(*triggers[1], 1);
+        if (step == 2 || step == 5) Press(*triggers[0], 0);
     };
     RunSteps(rig.Layer(), 8);
     return watch.firings;
@@ -55,11 +55,14 @@ TEST(krReplay, ARecordedRunPlaysBackTheSameFiringsAtTheSameClockValues)
     ASSERT_NE(recorder, nullptr);
     const float stepLength = rig.Layer()->World->GetStepLength();
     ASSERT_EQ(recorded.size(), 3u);
-    EXPECT_EQ(recorded[0].id, 0x10002);
-    // The level start's first update is the recording's first step.
-    EXPECT_EQ(recorded[0].stamp, stepLength + stepLength + stepLength);
+    // Each firing of the step is seen once the step's hook has pressed the keys.
+    EXPECT_EQ(recorded[0].id, 0x10001);
+    EXPECT_EQ(recorded[1].id, 0x10003);
 
-    ReplayLevelWatch watch(rig.context, [&rig] { return rig.context.replayPlayer->GetClock(); });
+    // The player has delivered the step's firings when the hook looks: the
+    // step began a step earlier.
+    ReplayLevelWatch watch(rig.context,
+                           [&rig, stepLength] { return rig.context.replayPlayer->GetClock() - stepLength; });
     krReplay* player = recorder->Finish();
     player->LoopAtEnd = false;
     EXPECT_EQ(rig.context.replayRecorder, nullptr);
@@ -68,10 +71,15 @@ TEST(krReplay, ARecordedRunPlaysBackTheSameFiringsAtTheSameClockValues)
     EXPECT_EQ(watch.restarts, 1);
     EXPECT_EQ(Texts(player->GetScripts()), std::vector<std::u16string>{kRaceMission});
     ASSERT_EQ(player->GetEvents().size(), 3u);
+    // Stamped with the recorder's clock; the level start's first update is
+    // the recording's first step.
+    EXPECT_EQ(player->GetEvents()[0].time, stepLength + stepLength + stepLength);
+    EXPECT_EQ(player->GetEvents()[0].targetId, 0x10003);
+    EXPECT_EQ(player->GetEvents()[1].targetId, 0x10001);
 
     // Live presses are ignored while a replay plays.
-    KeyTriggers(rig.Scene())[0]->Press();
-    EXPECT_TRUE(watch.firings.empty());
+    Press(*KeyTriggers(rig.Scene())[0], 0);
+    EXPECT_EQ(KeyFirings(rig.Scene(), *KeyTriggers(rig.Scene())[0]), 0);
     RunSteps(rig.Layer(), 8);
     EXPECT_EQ(watch.firings, recorded);
     // Stopped at the end: the clock of the closed recording.
@@ -109,7 +117,7 @@ struct PlayerRig : ContextRig
     PlayerRig()
     {
         Set(u"RecordReplay", u"0");
-        AddMission(kRaceMission, {}, 1, 2);
+        AddMission(kRaceMission, {}, 0, 2);
         context.StartLevel(krString(kRaceMission), true, true, true);
     }
     krReplay* Play(replay::ReplayLayout layout)
@@ -121,7 +129,7 @@ struct PlayerRig : ContextRig
         Scene()->AddEntity(player);
         return player;
     }
-    int32_t FireCount(size_t trigger) { return KeyTriggers(Scene()).at(trigger)->GetFireCount(); }
+    int32_t FireCount(size_t trigger) { return KeyFirings(Scene(), *KeyTriggers(Scene()).at(trigger)); }
 
     static constexpr char16_t kFile[] = u"Replays\\made.krReplay";
 };
@@ -131,7 +139,7 @@ TEST(krReplay, SeeksPlayForwardOrRestartAndStopAtTheEnd)
     PlayerRig rig;
     ReplayLevelWatch watch(rig.context, [&rig] { return rig.context.replayPlayer->GetClock(); });
     replay::ReplayLayout layout;
-    layout.events = {replay::KeyTriggerEvent(0.0f, 0x10001), replay::KeyTriggerEvent(0.5f, 0x10002)};
+    layout.events = {replay::KeyTriggerEvent(0.0f, 0x10001), replay::KeyTriggerEvent(0.5f, 0x10003)};
     layout.endTime = 1.0f;
     krReplay* player = rig.Play(layout);
     EXPECT_TRUE(player->LoopAtEnd);
@@ -182,7 +190,7 @@ TEST(krReplay, AnEventDueWhenARestartBeginsIsNotHandedToTheReloadedLevel)
 {
     PlayerRig rig;
     replay::ReplayLayout layout;
-    layout.events = {replay::KeyTriggerEvent(0.5f, 0x10002)};
+    layout.events = {replay::KeyTriggerEvent(0.5f, 0x10003)};
     layout.endTime = 1.0f;
     krReplay* player = rig.Play(layout);
     player->Restart();

@@ -130,7 +130,7 @@ TEST_F(GameSettingsTest, ALoadThatKeepsTheLayerReadsNothingAndANewWorldStartsCle
     EXPECT_EQ(GameSettings().defaultTireSmokeIndex, 4);
     EXPECT_GT(rig.console.Lines().size(), lines - 1);
 
-    krMissionStandInContent city;
+    mission::LevelStart city;
     city.map = krString(u"Maps\\City.KRW");
     rig.AddMission(u"Scripts\\City.krScript", city);
     rig.context.LoadLevel(krString(u"Scripts\\City.krScript"), true, true, true);

@@ -6,7 +6,7 @@
 #include "game/base/krLevelSettings.h"
 #include "game/fx/krFastLighting.h"
 #include "game/missions/krCreateCameraStandIn.h"
-#include "game/missions/krMissionStandIn.h"
+#include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/krTriggerCommon.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/support/krFileTestMount.h"
@@ -258,7 +258,7 @@ TEST(GameStartCommands, VisCamsBakesEveryCameraAndSavesBothDumps)
     krNetScene& scene = *rig.root->gameLayer->Scene;
     rig.root->gameLayer->LoadedMissions = {krString(u"Scripts\\A.krScript"),
                                            krString(u"Scripts\\B.krScript")};
-    ASSERT_TRUE(scene.LoadEntityWithId(new krMissionObjectStandIn, 0x10000));
+    ASSERT_TRUE(scene.LoadEntityWithId(new krDummyTrigger, 0x10000));
     auto* camera = new krCreateCamera;
     const int32_t id = scene.AddEntity(camera);
     rig.calls.calls.clear();
@@ -268,7 +268,7 @@ TEST(GameStartCommands, VisCamsBakesEveryCameraAndSavesBothDumps)
     for (const bool swapped : {false, true})
     {
         mission::DumpBuilder dump(swapped);
-        dump.Header(86, 1).NewObject(0, krMissionObjectStandIn::ClassId).BasePart(0);
+        dump.Header(86, 1).NewObject(0, krDummyTrigger::ClassId).BasePart(0);
         EXPECT_EQ(files.Get(swapped ? u"Scripts\\B.krScriptWII" : u"Scripts\\B.krScript"),
                   mission::AsText(dump.Bytes()));
     }
@@ -298,6 +298,21 @@ TEST(GameStartCommands, CreateSPGameMakesTheRootOnceAndStartsTheMission)
     EXPECT_EQ(GameRoot, nullptr);
     rig.Run("ok = pcall(createspgame, {})");
     EXPECT_EQ(GameRoot, nullptr);
+}
+
+TEST(GameStartCommands, CreateSPGamePreReadsTheWrittenMissionsStartNode)
+{
+    // The files outlive the game root, whose replay recorder writes into them.
+    MemoryFileSystem files;
+    CommandRig rig;
+    mission::LevelStart start;
+    start.map = krString(u"Maps\\Test.KRW");
+    files.Put(u"Scripts\\Test.krScript", mission::AsText(mission::LevelMission(start)));
+    LevelMapFile = krString();
+    rig.Run("createspgame('Test')");
+    EXPECT_EQ(LevelMapFile.View(), u"Maps\\Test.KRW");
+    EXPECT_EQ(rig.console.Count(u"Failed loading"), 0);
+    EXPECT_EQ(rig.console.Count(u"Unknown ClassID"), 0);
 }
 
 } // namespace

@@ -32,25 +32,21 @@ public:
                      std::unique_ptr<krNetClientConnection> client = nullptr)
         : root_(std::move(server), std::move(client))
     {
-        SetMissionStandInSource(
-            [this](const krString& path)
-            {
-                const auto found = missions.find(std::u16string(path.View()));
-                return found == missions.end() ? krMissionStandInContent{} : found->second;
-            });
         krVariables.Set(krString(u"TESTBUILD"), krString(u"1"));
         AddMission(kRaceMission);
     }
-    ~LoadRig()
-    {
-        SetMissionStandInSource(nullptr);
-        MulticorePhysicsFlag = 0;
-    }
+    ~LoadRig() { MulticorePhysicsFlag = 0; }
 
-    void AddMission(const std::u16string& path, krMissionStandInContent content = {})
+    // The start node with its values, then as many helicopter nodes.
+    void AddMission(const std::u16string& path, const mission::LevelStart& start = {}, int32_t choppers = 1)
     {
-        files.Put(path, mission::AsText(mission::StandInMission(1)));
-        missions[path] = std::move(content);
+        files.Put(path, mission::AsText(mission::LevelMission(start, choppers)));
+    }
+    // How often the race's helicopter node was fired; -1 before it is read.
+    int32_t Firings()
+    {
+        auto* node = dynamic_cast<krCreateChopper*>(Root().GetScene()->GetEntity(0x10001));
+        return node ? int32_t(node->created.size()) : -1;
     }
     // Starts the level; the load screen it leaves current.
     krLoadScreen& Start()
@@ -85,7 +81,6 @@ public:
     RootRig& Session() { return root_; }
 
     GameFiles files;
-    std::map<std::u16string, krMissionStandInContent> missions;
     krLoadScreen* screen = nullptr;
 
 private:
@@ -118,7 +113,6 @@ std::vector<float> Join(std::initializer_list<std::vector<float>> parts)
 TEST(krLoadScreen, SinglePlayerRunsItsStepsWithoutReportsAndStartsTheLevelOnce)
 {
     LoadRig rig;
-    MissionObjectRecorder objects;
     krLoadScreen& screen = rig.Start();
     EXPECT_EQ(krVariables.Get(u"HOMEMENUACCESS").GetValue().View(), u"0");
     EXPECT_EQ(FindMenuFunc(krLoadScreen::ClassId), &screen);
@@ -130,7 +124,7 @@ TEST(krLoadScreen, SinglePlayerRunsItsStepsWithoutReportsAndStartsTheLevelOnce)
     ExpectProgress(progress, Join({{0.0f}, Steps(0.01f, 0.10f, 0.01f), {0.9f, 1.0f}}));
     EXPECT_TRUE(rig.Reports(0).empty());
     EXPECT_TRUE(rig.Session().steam.packets.empty());
-    EXPECT_EQ(objects.Ids("trigger"), std::vector<int32_t>{0x10000});
+    EXPECT_EQ(rig.Firings(), 1);
     EXPECT_EQ(rig.Session().engine.GetCurrentMLP(), rig.Root().gameLayer.get());
     EXPECT_FLOAT_EQ(screen.GetExitValue(), 1.0f);
 }
@@ -140,7 +134,9 @@ TEST(krLoadScreen, ClientsReportTheirProgressToTheHostAndWaitForItsCompletion)
     for (const bool input : {false, true})
     {
         LoadRig rig;
-        rig.missions[kRaceMission].loadScreenInput = input;
+        mission::LevelStart start;
+        start.loadScreenInput = input;
+        rig.AddMission(kRaceMission, start);
         rig.Session().Steam(1, 2);
         rig.Start();
         std::vector<float> progress = rig.Run(23);
@@ -184,19 +180,18 @@ TEST(krLoadScreen, TheHostWaitsForTheSessionThenCompletesOnceAndParksItsTimer)
     rig.Session().Steam(1, 1);
     rig.Session().AddPlayer(1, 1.0f);
     rig.Session().AddPlayer(2, 0.5f);
-    MissionObjectRecorder objects;
     rig.Start();
     rig.Run(20);
     EXPECT_TRUE(rig.Loading());
     EXPECT_FLOAT_EQ(rig.screen->GetProgress(), 1.0f);
-    EXPECT_TRUE(objects.Ids("trigger").empty()) << "the level starts at the exit";
+    EXPECT_EQ(rig.Firings(), 0) << "the level starts at the exit";
     const size_t broadcasts = rig.Reports(1).size();
 
     rig.Root().loadProgress = 1.0f;
     rig.Run(1, 0.0f);
     rig.Run(1, 0.0f); // a frame time of 0 keeps the exit value at 0
     EXPECT_TRUE(rig.Loading());
-    EXPECT_EQ(objects.Ids("trigger"), std::vector<int32_t>{0x10000});
+    EXPECT_EQ(rig.Firings(), 1);
     EXPECT_FLOAT_EQ(rig.Root().progressTimer, krGameRoot::kParkedProgressTimer);
     std::vector<std::pair<uint64_t, int32_t>> completions;
     for (const SteamSendRecorder::Packet& packet : rig.Session().steam.packets)
@@ -207,7 +202,7 @@ TEST(krLoadScreen, TheHostWaitsForTheSessionThenCompletesOnceAndParksItsTimer)
 
     rig.Run(1);
     EXPECT_FALSE(rig.Loading());
-    EXPECT_EQ(objects.Ids("trigger").size(), 1u);
+    EXPECT_EQ(rig.Firings(), 1);
 }
 
 TEST(krLoadScreen, TheSessionWaitEndsAfter30SecondsWithOneLine)
@@ -260,7 +255,9 @@ TEST(krLoadScreen, AMenuPatternPicksOneMatchAtRandomAndItsSessionVariant)
         LoadRig rig;
         for (const char16_t* name : {u"Menu\\LoadA.krMenu", u"Menu\\LoadB.krMenu", u"Menu\\LoadC.krMenu"})
             rig.files.Put(name, "");
-        rig.missions[kRaceMission].loadScreen = krString(u"Menu\\Load*.krMenu");
+        mission::LevelStart start;
+        start.loadScreen = krString(u"Menu\\Load*.krMenu");
+        rig.AddMission(kRaceMission, start);
         if (multiplayer) rig.Session().Steam(1, 2);
         krStringArray matches;
         ListFiles(matches, krString(u"Menu\\Load*.krMenu"), true, false);
@@ -276,7 +273,9 @@ TEST(krLoadScreen, AMenuPatternPicksOneMatchAtRandomAndItsSessionVariant)
 TEST(krLoadScreen, MenuElementsAskForTheProgressAndClickOnlyAtTheWait)
 {
     LoadRig rig;
-    rig.missions[kRaceMission].loadScreenInput = true;
+    mission::LevelStart start;
+    start.loadScreenInput = true;
+    rig.AddMission(kRaceMission, start);
     krLoadScreen& screen = rig.Start();
     rig.Run(3);
     rig.Root().loadProgress = 0.25f;
@@ -343,7 +342,7 @@ TEST(krLoadScreen, TheLevelsGlobalEffectPreloadsEveryEffectInNameOrder)
 TEST(krLoadScreen, FurtherMissionsFireLocallyAndTheArchiveGoesAfterThem)
 {
     LoadRig rig;
-    rig.AddMission(u"Scripts\\More.krScript");
+    rig.AddMission(u"Scripts\\More.krScript", {}, 0);
     krStringArray list{krString(kRaceMission), krString(u"Scripts\\More.krScript")};
     rig.Root().LoadMissionList(list, true, true, true);
     auto* screen = dynamic_cast<krLoadScreen*>(rig.Session().engine.GetCurrentMLP());
@@ -351,9 +350,9 @@ TEST(krLoadScreen, FurtherMissionsFireLocallyAndTheArchiveGoesAfterThem)
     rig.screen = screen;
     rig.Run(13);
     EXPECT_FALSE(rig.Loading());
-    EXPECT_EQ(screen->GetRootIds(), (std::vector<int32_t>{0x10000, 0x20000}));
-    const auto* first = static_cast<krMissionObjectStandIn*>(rig.Root().GetScene()->GetEntity(0x10000));
-    const auto* further = static_cast<krMissionObjectStandIn*>(rig.Root().GetScene()->GetEntity(0x20000));
+    EXPECT_EQ(screen->GetRootIds(), (std::vector<int32_t>{0x10000, 0x10001, 0x20000}));
+    const auto* first = dynamic_cast<krTrigger*>(rig.Root().GetScene()->GetEntity(0x10000));
+    const auto* further = dynamic_cast<krTrigger*>(rig.Root().GetScene()->GetEntity(0x20000));
     ASSERT_TRUE(first && further);
     EXPECT_FALSE(first->localFire);
     EXPECT_TRUE(further->localFire);

@@ -1,0 +1,28 @@
+#pragma once
+// Puts a helicopter into the level on each firing, enabled or not: made from
+// the spawn block, added to the node's scene, its id kept; then the firing
+// goes on with the node's own id (not replicated: every peer that is fired
+// makes its own). The pre-cache loads one helicopter that never enters a scene
+// and lives as long as the node; a second pre-cache replaces it.
+#include "game/helicopter/krChopperSpawn.h"
+#include "game/missions/actions/krCreateEntityBaseStandIn.h"
+
+#include <memory>
+
+class krChopper;
+
+class krCreateChopper : public krCreateEntityBase
+{
+    KR_CLASS(krCreateChopper, krCreateEntityBase)
+public:
+    krCreateChopper();
+    ~krCreateChopper() override;
+
+    void Write(krSerializeSave& writer) override;
+    void Read(krSerializeLoad& reader) override;
+    void OnTriggerMessage(int32_t instigator) override;
+    void OnTriggerPreCache() override;
+
+    krChopperSpawn spawn;
+    std::unique_ptr<krChopper> precached;
+};

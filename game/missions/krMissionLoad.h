@@ -1,0 +1,23 @@
+#pragma once
+// The start of every level load: the pre-read of the level's mission file,
+// which reads the mission's start node into a scene of its own and fires it,
+// so that it names the level, its loading screen and texture folder; and the
+// mission editor's test run of the mission it has just saved. Main thread only.
+#include <span>
+
+class krSerializeFactory;
+class krString;
+
+// False when the file does not exist; otherwise the start node (if the file
+// holds one) has published the level settings. Reads with the registry's
+// factories.
+bool LoadMissionScript(const krString& path);
+// The same with the factories given. Only the dump's first root is read (a
+// start node read here leaves its base part, so what follows it cannot be), and
+// only a start node is fired, with instigator 0: the pre-read has no game, and
+// nothing else in it may act. Whatever was read is gone when it returns.
+bool PreReadMission(const krString& path, std::span<const krSerializeFactory* const> factories);
+
+// Starts the level of the mission at path on the running game: restart as
+// given, renamed and rebuilt.
+void StartLevelFromEditor(const krString& path, bool restart);

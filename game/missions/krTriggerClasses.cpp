@@ -1,0 +1,152 @@
+#include "game/missions/krTriggerClasses.h"
+
+#include "engine/core/base/krClassId.h"
+#include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateTextMessage.h"
+#include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krEndGame.h"
+#include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krScreenImage.h"
+#include "game/missions/actions/krScriptClean.h"
+#include "game/missions/events/krEditorAddVariable.h"
+#include "game/missions/krSerializeFactory.h"
+#include "game/missions/logic/krCompareTrigger.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krDelayTrigger.h"
+#include "game/missions/logic/krDisableTrigger.h"
+#include "game/missions/logic/krDummyTrigger.h"
+#include "game/missions/logic/krEnableTrigger.h"
+#include "game/missions/logic/krEntityCache.h"
+#include "game/missions/logic/krKeyTrigger.h"
+#include "game/missions/logic/krRandomTrigger.h"
+#include "game/missions/logic/krResetTrigger.h"
+#include "game/missions/logic/krStartTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/logic/krTriggerTarget.h"
+#include "game/missions/logic/krVolumeTrigger.h"
+
+#include <array>
+#include <string_view>
+
+namespace
+{
+template <class Kind> const krSerializeFactory* Factory()
+{
+    static const krTriggerClassFactory<Kind> factory;
+    return &factory;
+}
+
+struct RowSource
+{
+    const char* name;
+    // Null while the kind is not built; building a kind fills its row.
+    const krSerializeFactory* (*factory)();
+};
+
+constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
+    {"krCreateAIDriver", nullptr},
+    {"krCreateCamera", nullptr},
+    {"krCreateCar", nullptr},
+    {"krCreateHumanDriver", nullptr},
+    {"krCreateSound", nullptr},
+    {"krDestroyAIDriver", nullptr},
+    {"krDestroyEntity", nullptr},
+    {"krResetTrigger", &Factory<krResetTrigger>},
+    {"krEnableTrigger", &Factory<krEnableTrigger>},
+    {"krDisableTrigger", &Factory<krDisableTrigger>},
+    {"krCountTrigger", &Factory<krCountTrigger>},
+    {"krDummyTrigger", &Factory<krDummyTrigger>},
+    {"krKeyTrigger", &Factory<krKeyTrigger>},
+    {"krVolumeTrigger", &Factory<krVolumeTrigger>},
+    {"krRandomTrigger", &Factory<krRandomTrigger>},
+    {"krDelayTrigger", &Factory<krDelayTrigger>},
+    {"krTimeTrigger", &Factory<krTimeTrigger>},
+    {"krCreateTextMessage", &Factory<krCreateTextMessage>},
+    {"krEndGame", &Factory<krEndGame>},
+    {"krDestroySound", nullptr},
+    {"krStartTrigger", &Factory<krStartTrigger>},
+    {"krEnterEvent", nullptr},
+    {"krLeaveEvent", nullptr},
+    {"krEntityKilledEvent", nullptr},
+    {"krCutSceneBars", &Factory<krCutSceneBars>},
+    {"krScreenImage", &Factory<krScreenImage>},
+    {"krTriggerTarget", &Factory<krTriggerTarget>},
+    {"krGiveItem", &Factory<krGiveItem>},
+    {"krControlItem", &Factory<krControlItem>},
+    {"krHUDLink", &Factory<krHUDLink>},
+    {"krShowModel", nullptr},
+    {"krScriptLink", nullptr},
+    {"krScriptClean", &Factory<krScriptClean>},
+    {"krHurtEntity", nullptr},
+    {"krTextNote", nullptr},
+    {"krCompareTrigger", &Factory<krCompareTrigger>},
+    {"krSpawnTraffic", nullptr},
+    {"krSpawnPedestrians", nullptr},
+    {"krTrafficManager", nullptr},
+    {"krPlayMusic", nullptr},
+    {"krLoadSky", nullptr},
+    {"krEntityCache", &Factory<krEntityCache>},
+    {"krCheckpoint", nullptr},
+    {"krFinish", nullptr},
+    {"krRushCreatePlayer", nullptr},
+    {"krRushEndGame", nullptr},
+    {"krRushStart", nullptr},
+    {"krCreateChopper", &Factory<krCreateChopper>},
+    {"krBuildingTrigger", nullptr},
+    {"krPlayerCarTrigger", nullptr},
+    {"krCreateFastLight", nullptr},
+    {"krLightingSettings", nullptr},
+    {"krDamageTrigger", nullptr},
+    {"krCreateHUD", nullptr},
+    {"krEditorAddVariable", &Factory<krEditorAddVariable>},
+    // Not a run-time kind: the editor saves it, so missions naming it must read.
+    {"krNearEvent", nullptr},
+}};
+
+struct Registry
+{
+    std::array<krTriggerClassRow, kTriggerClassRowCount> rows{};
+    std::vector<const krSerializeFactory*> factories;
+    bool filled = false;
+};
+
+Registry& TheRegistry()
+{
+    // Never destroyed: readers may run during static destruction.
+    static Registry& registry = *new Registry;
+    return registry;
+}
+
+void Fill(Registry& registry)
+{
+    for (size_t i = 0; i < kRows.size(); ++i)
+    {
+        krTriggerClassRow& row = registry.rows[i];
+        row.name = kRows[i].name;
+        row.classId = ComputeClassId(std::string_view(row.name));
+        row.factory = kRows[i].factory ? kRows[i].factory() : nullptr;
+        if (row.factory) registry.factories.push_back(row.factory);
+    }
+    registry.filled = true;
+}
+} // namespace
+
+void RegisterTriggerClasses()
+{
+    Registry& registry = TheRegistry();
+    if (!registry.filled) Fill(registry);
+}
+
+std::span<const krTriggerClassRow> GetTriggerClassRows()
+{
+    RegisterTriggerClasses();
+    return TheRegistry().rows;
+}
+
+const std::vector<const krSerializeFactory*>& GetTriggerFactories()
+{
+    RegisterTriggerClasses();
+    return TheRegistry().factories;
+}

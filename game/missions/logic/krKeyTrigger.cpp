@@ -1,0 +1,160 @@
+#include "game/missions/logic/krKeyTrigger.h"
+
+#include "engine/core/base/krStringCaseFold.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/devices/input/krInput.h"
+#include "engine/menu/krMenuFunc.h"
+#include "engine/net/krDeliveryGate.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krSteamLayer.h"
+#include "game/base/krFiringRecorder.h"
+#include "game/base/krKeyControl.h"
+#include "game/base/krRunningGame.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+
+#include <array>
+#include <bit>
+
+namespace
+{
+// Dumps before this version keep a list of key codes in place of the name.
+constexpr int32_t kKeyName = 66;
+
+constexpr int32_t kWentDown = 0;
+constexpr int32_t kWentUp = 1;
+
+// A host sends its detections to the clients; nothing else may send them.
+void DeclareKeyTriggerDeliveryRule()
+{
+    static const bool declared = []
+    {
+        constexpr int32_t size = int32_t(sizeof(krKeyTriggerFire::Payload));
+        const krDeliveryRule rules[] = {
+            {krKeyTriggerFire::ClassId, size, size, krDeliveryHostToClient, true},
+        };
+        DeclareDeliveryRules(rules);
+        return true;
+    }();
+    (void)declared;
+}
+} // namespace
+
+void krKeyTrigger::DeclareMessages(krMessageDeclarer<krKeyTrigger>& messages)
+{
+    messages.Handle<krUserInput, &krKeyTrigger::OnUserInputMessage>();
+    messages.Handle<krTriggerReset, &krKeyTrigger::OnResetMessage>();
+    messages.Handle<krTriggerMessage, &krKeyTrigger::OnFiring>();
+    messages.Handle<krKeyTriggerFire, &krKeyTrigger::OnFireMessage>();
+}
+
+krKeyTrigger::krKeyTrigger()
+{
+    DeclareKeyTriggerDeliveryRule();
+}
+
+void krKeyTrigger::Write(krSerializeSave& writer)
+{
+    writer.WriteInt32(keyMode);
+    writer.WriteString(keyName);
+    krTrigger::Write(writer);
+}
+
+void krKeyTrigger::Read(krSerializeLoad& reader)
+{
+    keyMode = reader.ReadInt32();
+    if (reader.dataVersion >= kKeyName)
+        reader.ReadString(keyName);
+    else
+        for (int32_t i = reader.ReadCount(); i > 0; --i)
+            reader.ReadInt32();
+    krTrigger::Read(reader);
+}
+
+void krKeyTrigger::OnTrigger()
+{
+    if (enabled) armed = 1;
+}
+
+void krKeyTrigger::OnTriggerReset()
+{
+    armed = 0;
+}
+
+void krKeyTrigger::OnUserInput()
+{
+    if (context && context->IsPlayingReplay()) return;
+    // The enabled flag is not asked: a node disabled while armed still waits.
+    if (!armed) return;
+    const bool any = krCompareNoCase(keyName.View(), u"Any") == 0;
+    if (!(any && AnyKeyWentDown()) && !BindingHolds()) return;
+    krFiringRecorder* recorder = context ? context->GetReplayRecorder() : nullptr;
+    float stamp = recorder ? recorder->GetClock() : 0.0f;
+    HandleMessage(krKeyTriggerFire::ClassId, &stamp, int32_t(sizeof(stamp)), 0, 0);
+}
+
+bool krKeyTrigger::AnyKeyWentDown() const
+{
+    krInput* input = context ? context->GetInput() : nullptr;
+    if (!input) return false;
+    bool wentDown = false;
+    for (int32_t code = 0; code < kKeyCodes; ++code)
+        if (input->WasPressed(code)) wentDown = true;
+    return wentDown;
+}
+
+bool krKeyTrigger::BindingHolds() const
+{
+    krMessageReceiver* function = FindMenuFuncByName(keyName);
+    if (!function || function->GetClassId() != krKeyControl::ClassId) return false;
+    const krKeyBinding& binding = static_cast<krKeyControl*>(function)->binding;
+    if (keyMode == kWentDown) return binding.WasPressed();
+    if (keyMode == kWentUp) return binding.WasReleased();
+    return binding.IsDown();
+}
+
+void krKeyTrigger::OnKeyTriggerFire(float stamp, int32_t connection1, int32_t connection2)
+{
+    const bool host = context && context->IsServer();
+    // On the host only its own detection and the replay run it: a client's
+    // copy would fire the host's graph and go out to every peer.
+    if (host && (connection1 != 0 || connection2 != 0)) return;
+    Fire(false);
+    armed = 0;
+    if (host) CopyToPeers(stamp);
+    if (krFiringRecorder* recorder = context ? context->GetReplayRecorder() : nullptr)
+        recorder->RecordMessage(stamp, GetEntityId(), krKeyTriggerFire::ClassId, &stamp, int32_t(sizeof(stamp)),
+                                0, 0);
+}
+
+void krKeyTrigger::CopyToPeers(float stamp) const
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(stamp);
+    const std::array<uint8_t, 4> payload = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16),
+                                            uint8_t(bits >> 24)};
+    if (context->IsSteamSession())
+        BroadcastP2PPacket(GetEntityId(), krKeyTriggerFire::ClassId, payload);
+    else if (krNetScene* scene = context->GetScene())
+        scene->BroadcastReliable(GetEntityId(), krKeyTriggerFire::ClassId, payload);
+}
+
+void krKeyTrigger::OnUserInputMessage()
+{
+    OnUserInput();
+}
+
+void krKeyTrigger::OnResetMessage()
+{
+    OnTriggerReset();
+}
+
+void krKeyTrigger::OnFiring()
+{
+    OnTrigger();
+}
+
+void krKeyTrigger::OnFireMessage(float* stamp, int32_t size, int32_t connection1, int32_t connection2)
+{
+    if (size != int32_t(sizeof(*stamp))) return;
+    OnKeyTriggerFire(*stamp, connection1, connection2);
+}
