@@ -8,6 +8,7 @@
 // effects.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/mesh/krMesh.h"
 #include "game/car/attach/emitters/krHomingMesh.h"
 #include "game/car/attach/emitters/krPhysicsMesh.h"
 #include "game/fx/krEntityEmitterStandIn.h"
