@@ -7,6 +7,7 @@
 #include "game/missions/actions/krCutSceneBars.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krScriptClean.h"
+#include "game/missions/actions/krSoundAndModelFactories.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -96,6 +97,7 @@ void RegisterTriggerClasses()
                           &enable,        &disable,    &relay,       &time,        &random,
                           &target,        &cache,      &reset,       &volume,      &compare,
                           &controlItem,   &giveItem,   &scriptClean, &textMessage, &bars};
+    AppendSoundAndModelFactories(TriggerFactories());
 }
 
 const std::vector<const krSerializeFactory*>& GetTriggerFactories()

@@ -7,6 +7,7 @@
 #include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
+#include "game/menus/krMenuKeysStandIn.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "game/root/context/krGameRoot.h"
@@ -46,5 +47,6 @@ void RegisterGameModules()
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
     SetVideoModeApplier(&ApplyVideoMode);
+    RegisterTrackKeys();
     SetGameRemover(&DeleteGameRoot);
 }

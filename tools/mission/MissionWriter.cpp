@@ -3,10 +3,14 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krDestroySound.h"
 #include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScriptClean.h"
+#include "game/missions/actions/krShowModel.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/krSerializeSave.h"
@@ -122,7 +126,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krGiveItem>("give item"),
             KindMission<krScriptClean>("script clean"),
             KindMission<krCreateTextMessage>("text message"),
-            KindMission<krCutSceneBars>("cut-scene bars")};
+            KindMission<krCutSceneBars>("cut-scene bars"),
+            KindMission<krCreateSound>("create sound"),
+            KindMission<krDestroySound>("destroy sound"),
+            KindMission<krPlayMusic>("play music"),
+            KindMission<krShowModel>("show model")};
 }
 
 std::vector<uint8_t> StandInMission(int32_t objects, int32_t keyTriggers)

@@ -3,7 +3,10 @@
 // damaged dumps.
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krPlayMusic.h"
+#include "game/missions/actions/krShowModel.h"
 #include "game/missions/krKeyTriggerStandIn.h"
 #include "game/missions/krMissionStandIn.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -112,6 +115,42 @@ int main(int argc, char** argv)
                                                 .NullReference(1)
                                                 .BasePart(0)
                                                 .Bytes());
+    seeds.Add("show model at version 15", DumpBuilder()
+                                              .Header(15, 1)
+                                              .NewObject(0, krShowModel::ClassId)
+                                              .String(u"return 'Models\\Flag.KRM'")
+                                              .Int8(0)
+                                              .NullReference(1)
+                                              .Float(0)
+                                              .Float(2)
+                                              .Float(0)
+                                              .Float(0)
+                                              .Float(0)
+                                              .Float(0)
+                                              .Float(1)
+                                              .BasePart(0)
+                                              .Bytes());
+    seeds.Add("sound at version 20", DumpBuilder()
+                                         .Header(20, 1)
+                                         .NewObject(0, krCreateSound::ClassId)
+                                         .NullReference(1)
+                                         .String(u"Boom*.WAV")
+                                         .Int8(1)
+                                         .Float(1)
+                                         .Float(2)
+                                         .Float(3)
+                                         .Float(100)
+                                         .Float(1000)
+                                         .Int8(1)
+                                         .BasePart(0)
+                                         .Bytes());
+    seeds.Add("music at version 68", DumpBuilder()
+                                         .Header(68, 1)
+                                         .NewObject(0, krPlayMusic::ClassId)
+                                         .String(u"x")
+                                         .Float(1)
+                                         .BasePart(0)
+                                         .Bytes());
     seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
     seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
     seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());
