@@ -2,6 +2,7 @@
 
 #include "engine/core/base/krString.h"
 #include "engine/menu/krMenuFunc.h"
+#include "game/missions/actions/krPlayMusic.h"
 
 std::array<krMenuKeyStandIn, kMenuKeyCount>& MenuKeys()
 {
@@ -20,4 +21,16 @@ void RegisterMenuKeys()
         return true;
     }();
     (void)registered;
+}
+
+krTrackKeyBindings& TrackKeys()
+{
+    static krTrackKeyBindings keys;
+    return keys;
+}
+
+void RegisterTrackKeys()
+{
+    krPlayMusic::trackKeys.previousPressed = [] { return TrackKeys().previous.WasPressed(); };
+    krPlayMusic::trackKeys.nextPressed = [] { return TrackKeys().next.WasPressed(); };
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the menu key bindings until the game's options are built: forty
-// bindings whose state a test sets, each held by a key-binding menu function
-// registered under "MenuKeys[<n>]". Delete when MenuKeys lands.
+// bindings, each held by a key-binding menu function registered under
+// "MenuKeys[<n>]", and the first player's "PrevTrackKey" and "NextTrackKey",
+// whose state a test sets. Delete when MenuKeys lands.
 #include "game/base/krKeyControl.h"
 
 #include <array>
@@ -23,3 +24,13 @@ inline constexpr int kMenuKeyCount = 40;
 std::array<krMenuKeyStandIn, kMenuKeyCount>& MenuKeys();
 // Registers the forty menu functions by name; once.
 void RegisterMenuKeys();
+
+struct krTrackKeyBindings
+{
+    krMenuKeyStandIn previous; // "PrevTrackKey"
+    krMenuKeyStandIn next;     // "NextTrackKey"
+};
+
+krTrackKeyBindings& TrackKeys();
+// Hands the music nodes the two keys.
+void RegisterTrackKeys();

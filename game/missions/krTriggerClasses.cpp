@@ -3,13 +3,17 @@
 #include "engine/core/base/krClassId.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krDestroySound.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
+#include "game/missions/actions/krShowModel.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -50,7 +54,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krCreateCamera", nullptr},
     {"krCreateCar", nullptr},
     {"krCreateHumanDriver", nullptr},
-    {"krCreateSound", nullptr},
+    {"krCreateSound", &Factory<krCreateSound>},
     {"krDestroyAIDriver", nullptr},
     {"krDestroyEntity", nullptr},
     {"krResetTrigger", &Factory<krResetTrigger>},
@@ -65,7 +69,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krTimeTrigger", &Factory<krTimeTrigger>},
     {"krCreateTextMessage", &Factory<krCreateTextMessage>},
     {"krEndGame", &Factory<krEndGame>},
-    {"krDestroySound", nullptr},
+    {"krDestroySound", &Factory<krDestroySound>},
     {"krStartTrigger", &Factory<krStartTrigger>},
     {"krEnterEvent", nullptr},
     {"krLeaveEvent", nullptr},
@@ -76,7 +80,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krGiveItem", &Factory<krGiveItem>},
     {"krControlItem", &Factory<krControlItem>},
     {"krHUDLink", &Factory<krHUDLink>},
-    {"krShowModel", nullptr},
+    {"krShowModel", &Factory<krShowModel>},
     {"krScriptLink", nullptr},
     {"krScriptClean", &Factory<krScriptClean>},
     {"krHurtEntity", nullptr},
@@ -85,7 +89,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krSpawnTraffic", nullptr},
     {"krSpawnPedestrians", nullptr},
     {"krTrafficManager", nullptr},
-    {"krPlayMusic", nullptr},
+    {"krPlayMusic", &Factory<krPlayMusic>},
     {"krLoadSky", nullptr},
     {"krEntityCache", &Factory<krEntityCache>},
     {"krCheckpoint", nullptr},

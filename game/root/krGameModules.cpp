@@ -53,5 +53,6 @@ void RegisterGameModules()
     RegisterFxWorldMakers();
     SetVideoModeApplier(&ApplyVideoMode);
     RegisterMenuKeys();
+    RegisterTrackKeys();
     SetGameRemover(&DeleteGameRoot);
 }

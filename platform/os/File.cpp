@@ -65,6 +65,13 @@ FileKind GetFileKind(const std::string& path)
     return KindOf(info);
 }
 
+std::optional<FileIdentity> GetFileIdentity(const std::string& path)
+{
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{uint64_t(info.st_dev), uint64_t(info.st_ino)};
+}
+
 std::unique_ptr<File> File::OpenRead(const std::string& path)
 {
     std::FILE* file = Wrap(OpenRegular(path, O_RDONLY), "rb");

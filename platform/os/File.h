@@ -25,6 +25,17 @@ enum class FileKind : uint8_t
 // What the path names, following symbolic links.
 FileKind GetFileKind(const std::string& path);
 
+// Where a file or folder lives on its device: two paths name the same one
+// (through links or not) when their identities are equal.
+struct FileIdentity
+{
+    uint64_t device = 0;
+    uint64_t node = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// Following symbolic links; nothing when the path names nothing.
+std::optional<FileIdentity> GetFileIdentity(const std::string& path);
+
 class File
 {
 public:

@@ -6,7 +6,6 @@
 #include "game/characters/krAnimatedDriverStandIn.h"
 #include "game/fx/krNewLightingStandIn.h"
 #include "game/helicopter/krChopperStandIn.h"
-#include "game/missions/krPlayMusicStandIn.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/support/krStandInRecorders.h"
@@ -76,20 +75,6 @@ public:
     ~WorldRenderRecorder() { SetWorldRenderWatcher(nullptr); }
 
     std::vector<std::string> calls;
-};
-
-// The music nodes' updates, oldest first.
-class PlayMusicRecorder : StandInRecorder
-{
-public:
-    PlayMusicRecorder()
-    {
-        SetPlayMusicWatcher([this](const krPlayMusic& node, const krUpdateData& update)
-                            { updates.emplace_back(&node, update); });
-    }
-    ~PlayMusicRecorder() { SetPlayMusicWatcher(nullptr); }
-
-    std::vector<std::pair<const krPlayMusic*, krUpdateData>> updates;
 };
 
 // What the driver figures were told, oldest first.

@@ -4,13 +4,17 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krDestroySound.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
+#include "game/missions/actions/krShowModel.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -151,7 +155,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krScreenImage>("screen image"),
             KindMission<krEndGame>("end game"),
             KindMission<krKeyTrigger>("key"),
-            KindMission<krCreateChopper>("helicopter")};
+            KindMission<krCreateChopper>("helicopter"),
+            KindMission<krCreateSound>("create sound"),
+            KindMission<krDestroySound>("destroy sound"),
+            KindMission<krPlayMusic>("play music"),
+            KindMission<krShowModel>("show model")};
 }
 
 std::vector<uint8_t> ScreenMission()

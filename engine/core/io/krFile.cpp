@@ -75,6 +75,13 @@ bool RenameFile(const krString& from, const krString& to)
     return false;
 }
 
+std::optional<os::FileIdentity> GetFolderIdentity(const krString& name)
+{
+    for (krFileSystem* mount : krFileSystem::GetMounts())
+        if (std::optional<os::FileIdentity> identity = mount->GetFolderIdentity(name)) return identity;
+    return std::nullopt;
+}
+
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)
 {
     if (ReportSlashName(pattern)) return false;

@@ -6,9 +6,11 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
+#include "platform/os/File.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using krStringArray = std::vector<krString>;
@@ -30,6 +32,9 @@ bool RenameFile(const krString& from, const krString& to);
 // each name; with sorted the whole list is put in case-insensitive order after
 // each mount. True when the list is not empty afterwards.
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted);
+// Where the first mount that has the folder on disk keeps it; nothing when
+// none has (a folder in an archive has no place on disk).
+std::optional<os::FileIdentity> GetFolderIdentity(const krString& name);
 // The bare names that match pattern, in case-insensitive order.
 krStringArray ListFilesSorted(const krString& pattern);
 // The bare names that match pattern, mount by mount in mount order, each

@@ -27,6 +27,11 @@ bool MatchesEnd(std::u16string_view rest)
 
 bool krMatchFilePattern(std::u16string_view pattern, std::u16string_view name)
 {
+    if (pattern.ends_with(u"*.") && !pattern.ends_with(u".*."))
+    {
+        if (name.find(u'.') != name.npos) return false;
+        pattern.remove_suffix(1);
+    }
     size_t p = 0;
     size_t n = 0;
     size_t star = std::u16string_view::npos;

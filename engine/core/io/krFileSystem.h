@@ -6,9 +6,11 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
+#include "platform/os/File.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class krFileSystem
@@ -35,6 +37,9 @@ public:
     {
         return false;
     }
+    // Where the folder of that name lies on disk; nothing for a file system that
+    // does not have it or is not on a disk.
+    virtual std::optional<os::FileIdentity> GetFolderIdentity(const krString&) { return std::nullopt; }
 
     // Mounting does not transfer ownership; the list never deletes anything. The
     // list changes on the main thread only (mounting, destroying a file system).

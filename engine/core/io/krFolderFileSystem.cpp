@@ -47,6 +47,13 @@ bool krFolderFS::Rename(const krString& from, const krString& to)
                           krResolveDiskWritePath(krJoinPath(folder, toName)));
 }
 
+std::optional<os::FileIdentity> krFolderFS::GetFolderIdentity(const krString& name)
+{
+    const std::optional<std::string> disk = krResolveDiskPath(krJoinPath(path_, name));
+    if (!disk || os::GetFileKind(*disk) != os::FileKind::Folder) return std::nullopt;
+    return os::GetFileIdentity(*disk);
+}
+
 std::unique_ptr<krReadStream> krFolderFS::OpenRead(const krString& name)
 {
     auto stream = std::make_unique<krFileReadStream>(krJoinPath(path_, name));

@@ -28,6 +28,7 @@ public:
     // their order.
     bool ListFiles(std::vector<krString>& list, const krString& pattern, bool withFolder,
                    bool sorted) override;
+    std::optional<os::FileIdentity> GetFolderIdentity(const krString& name) override;
 
 private:
     krString path_;

@@ -4,10 +4,13 @@
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
+#include "game/missions/actions/krShowModel.h"
 #include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krKeyTrigger.h"
@@ -150,6 +153,42 @@ int main(int argc, char** argv)
     }
     seeds.Add("end game at version 48",
               DumpBuilder().Header(48, 1).NewObject(0, krEndGame::ClassId).Int8(1).Int8(0).BasePart(0).Bytes());
+    seeds.Add("show model at version 15", DumpBuilder()
+                                              .Header(15, 1)
+                                              .NewObject(0, krShowModel::ClassId)
+                                              .String(u"return 'Models\\Flag.KRM'")
+                                              .Int8(0)
+                                              .NullReference(1)
+                                              .Float(0)
+                                              .Float(2)
+                                              .Float(0)
+                                              .Float(0)
+                                              .Float(0)
+                                              .Float(0)
+                                              .Float(1)
+                                              .BasePart(0)
+                                              .Bytes());
+    seeds.Add("sound at version 20", DumpBuilder()
+                                         .Header(20, 1)
+                                         .NewObject(0, krCreateSound::ClassId)
+                                         .NullReference(1)
+                                         .String(u"Boom*.WAV")
+                                         .Int8(1)
+                                         .Float(1)
+                                         .Float(2)
+                                         .Float(3)
+                                         .Float(100)
+                                         .Float(1000)
+                                         .Int8(1)
+                                         .BasePart(0)
+                                         .Bytes());
+    seeds.Add("music at version 68", DumpBuilder()
+                                         .Header(68, 1)
+                                         .NewObject(0, krPlayMusic::ClassId)
+                                         .String(u"x")
+                                         .Float(1)
+                                         .BasePart(0)
+                                         .Bytes());
     seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
     seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
     seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());

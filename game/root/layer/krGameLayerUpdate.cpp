@@ -8,7 +8,7 @@
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/missions/krPlayMusicStandIn.h"
+#include "game/missions/actions/krPlayMusic.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 
@@ -117,8 +117,8 @@ void krGameLayer::Update(float dt)
         if (MenuActive())
         {
             const krUpdateData update{{dt, 1.0f / dt, 1}, 0};
-            for (krPlayMusic* music : std::vector<krPlayMusic*>(krPlayMusic::Live()))
-                music->Update(update);
+            for (krPlayMusic* music : std::vector<krPlayMusic*>(krPlayMusic::activeNodes))
+                music->OnUpdate(update);
         }
         menu->Update(dt, 0);
     }

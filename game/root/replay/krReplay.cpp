@@ -7,6 +7,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/missions/actions/krPlayMusic.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 
@@ -97,9 +98,10 @@ void krReplay::Restart()
     }
     BusyScope busy(busy_);
     restarting_ = true;
-    ReplayRestartFlag = true;
+    // The music plays on through the reload.
+    krPlayMusic::keepMusic = 1;
     context_->LoadMissionList(scripts_, true, true, true);
-    ReplayRestartFlag = false;
+    krPlayMusic::keepMusic = 0;
     restarting_ = false;
     clock_ = 0.0f;
     nextEvent_ = 0;

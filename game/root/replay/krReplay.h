@@ -13,9 +13,6 @@
 
 class krGameContext;
 
-// Set only while a restart started by the player runs, so that music plays on.
-inline bool ReplayRestartFlag = false;
-
 class krReplay : public krMessageReceiver
 {
     KR_CLASS(krReplay, krMessageReceiver)

@@ -13,10 +13,10 @@
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
+#include "game/missions/actions/krPlayMusic.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/root/replay/krReplay.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ krLoadScreen::krLoadScreen(const krString& menuPattern, krGameContext* context, 
         menu_->Update(10.0f, 0);
     }
     RegisterMenuFunc(this);
-    ReplayRestartFlag = false;
+    krPlayMusic::keepMusic = 0;
     SetHomeMenuAccess(u"0");
     if (scriptHost) scriptHost->Register(&krEngineCommand::ReturnZero, "LoadScreen_UserLeave");
 }

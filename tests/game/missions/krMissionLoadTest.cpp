@@ -244,7 +244,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
         built.push_back(row.factory);
     }
     EXPECT_EQ(GetTriggerFactories(), built);
-    EXPECT_EQ(built.size(), 24u);
+    EXPECT_EQ(built.size(), 28u);
 
     const krTriggerClassRow* before = rows.data();
     RegisterTriggerClasses();

@@ -1,6 +1,6 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/missions/krPlayMusicStandIn.h"
+#include "game/missions/actions/krPlayMusic.h"
 #include "game/root/replay/krReplay.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
@@ -161,22 +161,30 @@ TEST(krGameLayerUpdate, OneFrameUpdatesCamerasSmoothingAndSteamOnce)
 
 TEST(krGameLayerUpdate, WhileTheMenuIsActiveEachMusicNodeGetsTheFrameAsAnUpdate)
 {
+    // Hears its updates from the layer.
+    struct HeardMusic : krPlayMusic
+    {
+        void OnUpdate(const krUpdateData& update) override { heard.push_back(update); }
+        std::vector<krUpdateData> heard;
+    };
     LayerRig rig;
-    krPlayMusic first;
-    krPlayMusic second;
-    PlayMusicRecorder music;
+    HeardMusic first;
+    HeardMusic second;
+    HeardMusic idle;
+    krPlayMusic::activeNodes = {&first, &second};
     krAppSettings::Global().currentMenu =
         std::make_unique<krMenu>(krString(u"Menu\\Main.krMenu"), false, false);
     krAppSettings::Global().currentMenu->active = false;
     rig.layer->Update(0.0625f);
-    EXPECT_TRUE(music.updates.empty());
+    EXPECT_TRUE(first.heard.empty());
     krAppSettings::Global().currentMenu->active = true;
     rig.layer->Update(0.0625f);
     krAppSettings::Global().currentMenu.reset();
-    ASSERT_EQ(music.updates.size(), 2u);
-    EXPECT_EQ(music.updates[0].first, &first);
-    EXPECT_EQ(music.updates[1].first, &second);
-    const krUpdateData& update = music.updates[1].second;
+    krPlayMusic::activeNodes.clear();
+    ASSERT_EQ(first.heard.size(), 1u);
+    ASSERT_EQ(second.heard.size(), 1u);
+    EXPECT_TRUE(idle.heard.empty()) << "only the active nodes";
+    const krUpdateData& update = second.heard[0];
     EXPECT_EQ(update.stepTime, 0.0625f);
     EXPECT_EQ(update.stepsPerSecond, 16.0f);
     EXPECT_EQ(update.speedMultiplier, 1);

@@ -1,0 +1,160 @@
+#include "game/missions/actions/krCreateSound.h"
+
+#include "engine/core/io/krFile.h"
+#include "engine/core/math/krRandom.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/devices/audio/krAudio.h"
+#include "engine/runtime/krEngine.h"
+#include "game/camera/krCameraMessages.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+
+#include <utility>
+
+namespace
+{
+constexpr int32_t kFullPosition = 80;
+constexpr int32_t kSpecialVolume = 21;
+} // namespace
+
+void krCreateSound::DeclareMessages(krMessageDeclarer<krCreateSound>& messages)
+{
+    messages.Handle<krTriggerDestroy, &krCreateSound::OnDestroyMessage>();
+    messages.Handle<krUpdate, &krCreateSound::OnUpdateMessage>();
+    messages.Handle<krTriggerMessage, &krCreateSound::OnFiring>();
+    messages.Handle<krGetTriggerSound, &krCreateSound::OnSoundQuestion>();
+}
+
+krCreateSound::~krCreateSound()
+{
+    ReleaseHeldSound();
+}
+
+void krCreateSound::ReleaseHeldSound()
+{
+    krSound* held = std::exchange(sound, nullptr);
+    if (!held) return;
+    if (krAudio* audio = krEngine::Global().GetAudio()) audio->ReleaseSound(held);
+}
+
+void krCreateSound::Destroy(void* data)
+{
+    ReleaseHeldSound();
+    krTrigger::Destroy(data);
+}
+
+void krCreateSound::Write(krSerializeSave& writer)
+{
+    writer.WriteReference(target);
+    writer.WriteString(fileName);
+    writer.WriteInt8(spatial);
+    writer.WriteFloat(position.x);
+    writer.WriteFloat(position.y);
+    writer.WriteFloat(position.z);
+    writer.WriteFloat(position.w);
+    writer.WriteFloat(minDistance);
+    writer.WriteFloat(maxDistance);
+    writer.WriteInt8(looped);
+    writer.WriteInt8(specialVolume);
+    krTrigger::Write(writer);
+}
+
+void krCreateSound::Read(krSerializeLoad& reader)
+{
+    reader.ReadReference(target);
+    reader.ReadString(fileName);
+    spatial = uint8_t(reader.ReadInt8());
+    position.x = reader.ReadFloat();
+    position.y = reader.ReadFloat();
+    position.z = reader.ReadFloat();
+    if (reader.dataVersion >= kFullPosition) position.w = reader.ReadFloat();
+    minDistance = reader.ReadFloat();
+    maxDistance = reader.ReadFloat();
+    looped = uint8_t(reader.ReadInt8());
+    if (reader.dataVersion >= kSpecialVolume) specialVolume = uint8_t(reader.ReadInt8());
+    krTrigger::Read(reader);
+}
+
+bool krCreateSound::PlaceOnTarget(krVertex& placed) const
+{
+    if (target == 0) return false;
+    krScene* scene = GetOwnerScene();
+    krMessageReceiver* node = krScene::GetEntity(scene, target);
+    krTriggerTargets answer;
+    if (!node || !krSendMessage<krGetTriggerTarget>(*node, answer) || answer.empty()) return false;
+    krMessageReceiver* entity = krScene::GetEntity(scene, answer.back());
+    krOrientationData pose{};
+    if (!entity || !krSendMessage<krOrientation>(*entity, pose)) return false;
+    const krVertex turned = pose.orientation.ToMatrix() * position;
+    placed = {pose.position.x + turned.x, pose.position.y + turned.y, pose.position.z + turned.z, 0.0f};
+    return true;
+}
+
+void krCreateSound::OnTriggerMessage(int32_t instigator)
+{
+    if (!enabled) return;
+    ReplicateTriggerFire(GetEntityId(), instigator);
+    krStringArray files;
+    ListFiles(files, krString::Format(u"Audio\\%ls", fileName), true, true);
+    krAudio* audio = krEngine::Global().GetAudio();
+    if (!files.empty() && audio)
+    {
+        krVertex at = position;
+        PlaceOnTarget(at);
+        const krString& file = files[size_t(RandomInt()) % files.size()];
+        if (looped)
+        {
+            // A node holds one sound: the one of an earlier firing would loop on
+            // with nobody left to stop it.
+            ReleaseHeldSound();
+            sound = audio->LoadSound(file, spatial != 0, false);
+            if (spatial)
+            {
+                sound->SetPosition(at, krVertex::Zero);
+                sound->SetMinMax(minDistance, maxDistance);
+            }
+            SoundVolumeGroup().AddChild(sound);
+            sound->Play(-1);
+        }
+        else
+        {
+            const float volume = specialVolume ? 1.0f : SoundVolumeGroup().GetVolume();
+            if (spatial)
+                audio->PlayTempSound(file, at, minDistance, maxDistance, volume, nullptr);
+            else
+                audio->PlayTempSound(file, volume, nullptr);
+        }
+    }
+    FireFrom(instigator, false);
+}
+
+void krCreateSound::OnUpdate()
+{
+    krVertex at;
+    if (sound && PlaceOnTarget(at)) sound->SetPosition(at, krVertex::Zero);
+}
+
+void krCreateSound::OnGetTriggerSound(krSound*& out)
+{
+    out = std::exchange(sound, nullptr);
+}
+
+void krCreateSound::OnDestroyMessage(uint8_t* data)
+{
+    Destroy(data);
+}
+
+void krCreateSound::OnUpdateMessage()
+{
+    OnUpdate();
+}
+
+void krCreateSound::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}
+
+void krCreateSound::OnSoundQuestion(krSound** out)
+{
+    OnGetTriggerSound(*out);
+}

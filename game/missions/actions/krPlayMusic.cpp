@@ -1,0 +1,250 @@
+#include "game/missions/actions/krPlayMusic.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/core/io/krFile.h"
+#include "engine/core/math/krRandom.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/devices/audio/krAudio.h"
+#include "engine/runtime/krEngine.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+#include "platform/os/UserFolders.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+constexpr int32_t kImmediateStop = 69;
+// Older records carry a name that was never meant to play.
+constexpr int32_t kMusicName = 85;
+} // namespace
+
+// Nodes may go after static destruction has begun: the lists are never destroyed.
+std::vector<krString>& krPlayMusic::playlist = *new std::vector<krString>;
+std::vector<krPlayMusic*>& krPlayMusic::activeNodes = *new std::vector<krPlayMusic*>;
+int32_t krPlayMusic::currentTrack = 0;
+uint8_t krPlayMusic::keepMusic = 0;
+krPlayMusic::TrackKeys krPlayMusic::trackKeys;
+
+void krPlayMusic::DeclareMessages(krMessageDeclarer<krPlayMusic>& messages)
+{
+    messages.Handle<krUserInput, &krPlayMusic::OnUserInputMessage>();
+    messages.Handle<krUpdate, &krPlayMusic::OnUpdateMessage>();
+    messages.Handle<krTriggerDestroy, &krPlayMusic::OnDestroyMessage>();
+    messages.Handle<krTriggerReset, &krPlayMusic::OnResetMessage>();
+    messages.Handle<krTriggerMessage, &krPlayMusic::OnFiring>();
+}
+
+krPlayMusic::~krPlayMusic()
+{
+    Unlist(this);
+    StopMusic();
+}
+
+void krPlayMusic::Unlist(krPlayMusic* node)
+{
+    std::erase(activeNodes, node);
+}
+
+void krPlayMusic::StepTrack(int32_t step)
+{
+    // An empty playlist has no track to step to; the next start builds it.
+    if (playlist.empty())
+    {
+        currentTrack = 0;
+        return;
+    }
+    const int32_t count = int32_t(playlist.size());
+    currentTrack = step < 0 ? (currentTrack == 0 ? count - 1 : currentTrack - 1) : (currentTrack + 1) % count;
+}
+
+void krPlayMusic::StopMusic()
+{
+    if (keepMusic || !music) return;
+    music->Stop();
+    if (krAudio* audio = krEngine::Global().GetAudio()) audio->ReleaseSound(music);
+    StepTrack(1);
+    music = nullptr;
+}
+
+void krPlayMusic::Destroy(void* data)
+{
+    StopMusic();
+    krTrigger::Destroy(data);
+}
+
+void krPlayMusic::Write(krSerializeSave& writer)
+{
+    writer.WriteString(musicName);
+    writer.WriteFloat(volume);
+    writer.WriteInt8(immediateStop);
+    krTrigger::Write(writer);
+}
+
+void krPlayMusic::Read(krSerializeLoad& reader)
+{
+    reader.ReadString(musicName);
+    volume = reader.ReadFloat();
+    if (reader.dataVersion >= kImmediateStop) immediateStop = uint8_t(reader.ReadInt8());
+    if (reader.dataVersion < kMusicName) musicName = krString();
+    krTrigger::Read(reader);
+}
+
+void krPlayMusic::OnTriggerMessage(int32_t instigator)
+{
+    if (!enabled) return;
+    ReplicateTriggerFire(GetEntityId(), instigator);
+    if (krEngine::Global().GetAudio())
+    {
+        if (std::find(activeNodes.begin(), activeNodes.end(), this) == activeNodes.end())
+            activeNodes.push_back(this);
+        PlayCurrentTrack();
+    }
+    Fire(false);
+}
+
+void krPlayMusic::PlayCurrentTrack()
+{
+    krAudio* audio = krEngine::Global().GetAudio();
+    if (!audio) return;
+    if (!musicName.IsEmpty())
+    {
+        playlist = {musicName};
+        currentTrack = 0;
+    }
+    else if (playlist.size() <= 1)
+    {
+        const krProperty& preference = krVariables.Get(u"MusicPreference");
+        const krString choice = preference.IsPresent() ? preference.GetValue() : krString(u"Game");
+        playlist.clear();
+        if (choice.Equals(krString(u"Game")))
+            ScanMusicFolder(krString(u"Music"));
+        else if (choice.Equals(krString(u"User")))
+        {
+            const std::string folder = os::GetUserMusicFolder();
+            if (!folder.empty()) ScanMusicFolder(krString::FromUtf8(folder.c_str()));
+            if (playlist.empty()) ScanMusicFolder(krString(u"Music"));
+        }
+        else
+            ScanMusicFolder(choice);
+        if (playlist.empty()) playlist.emplace_back();
+        currentTrack = RandomInt() % int32_t(playlist.size());
+    }
+    if (currentTrack < 0 || currentTrack >= int32_t(playlist.size())) currentTrack = 0;
+    const krString track = playlist[size_t(currentTrack)];
+    if (music)
+    {
+        music->Stop();
+        audio->ReleaseSound(std::exchange(music, nullptr));
+    }
+    music = audio->LoadSound(track, false, true);
+    MusicVolumeGroup().AddChild(music);
+    music->Play(-1);
+    if (krSoundDecoder* stream = music->GetStream()) stream->SetLoopCount(-1);
+}
+
+void krPlayMusic::ScanMusicFolder(const krString& folder)
+{
+    std::vector<os::FileIdentity> entered;
+    ScanTree(folder, 0, entered);
+}
+
+void krPlayMusic::ScanTree(const krString& folder, int32_t depth, std::vector<os::FileIdentity>& entered)
+{
+    // Links may lead back up the tree, and a preference may name the root of
+    // the disk: each folder is entered once, and only so deep.
+    if (depth > kMaxScanDepth) return;
+    if (const std::optional<os::FileIdentity> identity = GetFolderIdentity(folder))
+    {
+        if (std::find(entered.begin(), entered.end(), *identity) != entered.end()) return;
+        entered.push_back(*identity);
+    }
+    for (const char16_t* pattern : {u"%ls\\*.OGG", u"%ls\\*.WMA", u"%ls\\*.MP3", u"%ls\\*.M4A"})
+    {
+        krStringArray files;
+        ListFiles(files, krString::Format(pattern, folder), true, true);
+        playlist.insert(playlist.end(), files.begin(), files.end());
+    }
+    krStringArray folders;
+    ListFiles(folders, krString::Format(u"%ls\\*.", folder), true, true);
+    for (const krString& sub : folders)
+        ScanTree(sub, depth + 1, entered);
+}
+
+void krPlayMusic::RescanAllPlaylists()
+{
+    for (krPlayMusic* node : std::vector<krPlayMusic*>(activeNodes))
+    {
+        playlist.clear();
+        node->PlayCurrentTrack();
+    }
+}
+
+void krPlayMusic::OnUpdate(const krUpdateData&)
+{
+    if (!music) return;
+    const krSoundDecoder* stream = music->GetStream();
+    if (stream && stream->IsFinished())
+    {
+        StepTrack(1);
+        PlayCurrentTrack();
+        return;
+    }
+    music->SetVolume(volume);
+}
+
+void krPlayMusic::OnUserInput()
+{
+    if (scriptHost && scriptHost->GetState())
+    {
+        lua_State* state = scriptHost->GetState();
+        const int top = lua_gettop(state);
+        scriptHost->RunString(1, krString(u"return ActiveMenu ~= nil"));
+        const bool menuOpen = lua_gettop(state) > top && lua_toboolean(state, -1);
+        lua_settop(state, top);
+        if (menuOpen) return;
+    }
+    if (trackKeys.previousPressed && trackKeys.previousPressed())
+    {
+        StepTrack(-1);
+        PlayCurrentTrack();
+    }
+    if (trackKeys.nextPressed && trackKeys.nextPressed())
+    {
+        StepTrack(1);
+        PlayCurrentTrack();
+    }
+}
+
+void krPlayMusic::OnTriggerReset()
+{
+    Unlist(this);
+    StopMusic();
+}
+
+void krPlayMusic::OnUserInputMessage()
+{
+    OnUserInput();
+}
+
+void krPlayMusic::OnUpdateMessage(krUpdateData* update)
+{
+    OnUpdate(*update);
+}
+
+void krPlayMusic::OnDestroyMessage(uint8_t* data)
+{
+    Destroy(data);
+}
+
+void krPlayMusic::OnResetMessage()
+{
+    OnTriggerReset();
+}
+
+void krPlayMusic::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}

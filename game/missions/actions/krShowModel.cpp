@@ -1,0 +1,342 @@
+#include "game/missions/actions/krShowModel.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/core/math/krBoxTransform.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/mesh/krAdvancedMesh.h"
+#include "game/base/krDamageMessages.h"
+#include "game/base/krRunningGame.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+
+#include <string>
+#include <utility>
+
+namespace
+{
+constexpr int32_t kCountedTargets = 16;
+constexpr int32_t kFullPosition = 80;
+
+krMatrix34 Placement(const krQuaternion& rotation, const krVertex& translation)
+{
+    return krMatrix34::FromRotation(rotation.ToMatrix(), translation);
+}
+
+krRenderContext RenderOf(const krTriggerRenderData& pass)
+{
+    krRenderContext render;
+    render.camera = pass.camera;
+    render.pass = pass.pass;
+    render.passBit = uint32_t(pass.passBit);
+    render.style = pass.style;
+    return render;
+}
+} // namespace
+
+void krShowModel::DeclareMessages(krMessageDeclarer<krShowModel>& messages)
+{
+    messages.Handle<krSceneAdd, &krShowModel::OnSceneAddMessage>();
+    messages.Handle<krSceneDel, &krShowModel::OnSceneDelMessage>();
+    messages.Handle<krTriggerPreCache, &krShowModel::OnPreCacheMessage>();
+    messages.Handle<krTriggerDestroy, &krShowModel::OnDestroyMessage>();
+    messages.Handle<krTriggerReset, &krShowModel::OnResetMessage>();
+    messages.Handle<krTriggerMessage, &krShowModel::OnFiring>();
+    messages.Handle<krUpdate, &krShowModel::OnUpdateMessage>();
+    messages.Handle<krRender, &krShowModel::OnRenderMessage>();
+    messages.Handle<krTriggerOrientation, &krShowModel::OnOrientationQuestion>();
+    messages.Handle<krTriggerRender, &krShowModel::OnTriggerRenderMessage>();
+    messages.Handle<krOrientationMessage, &krShowModel::OnOrientationMove>();
+}
+
+krShowModel::krShowModel() : modelName(u"Models\\Arrow.KRM") {}
+
+krShowModel::~krShowModel()
+{
+    DeleteModel();
+}
+
+krMatrix34 krShowModel::OwnPlacement() const
+{
+    return Placement(rotation, position);
+}
+
+void krShowModel::Write(krSerializeSave& writer)
+{
+    writer.WriteString(modelName);
+    writer.WriteInt8(collision);
+    writer.WriteReferenceList(targetLinks);
+    for (const float value : {position.x, position.y, position.z, position.w})
+        writer.WriteFloat(value);
+    for (const float value : {rotation.x, rotation.y, rotation.z, rotation.w})
+        writer.WriteFloat(value);
+    krTrigger::Write(writer);
+}
+
+void krShowModel::Read(krSerializeLoad& reader)
+{
+    reader.ReadString(modelName);
+    collision = uint8_t(reader.ReadInt8());
+    if (reader.dataVersion >= kCountedTargets)
+        reader.ReadReferenceList(targetLinks);
+    else
+    {
+        int32_t single = 0;
+        reader.ReadReference(single);
+        if (single != 0) targetLinks.push_back(single);
+    }
+    position.x = reader.ReadFloat();
+    position.y = reader.ReadFloat();
+    position.z = reader.ReadFloat();
+    if (reader.dataVersion >= kFullPosition) position.w = reader.ReadFloat();
+    rotation.x = reader.ReadFloat();
+    rotation.y = reader.ReadFloat();
+    rotation.z = reader.ReadFloat();
+    rotation.w = reader.ReadFloat();
+    krTrigger::Read(reader);
+}
+
+krString krShowModel::EvaluateName() const
+{
+    // Mission files are game data as the level's scripts are: the expression
+    // runs with what every script may use.
+    if (modelName.Length() >= 6 && krString(modelName.View().substr(0, 6)).EqualsW(u"return"))
+    {
+        if (!scriptHost || !scriptHost->GetState()) return krString();
+        lua_State* state = scriptHost->GetState();
+        const int top = lua_gettop(state);
+        // The prefix is told apart in any letter case, the script language
+        // knows the keyword in small letters only.
+        scriptHost->RunString(1, krString(u"return" + std::u16string(modelName.View().substr(6))));
+        krString name;
+        if (lua_gettop(state) > top &&
+            (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER))
+        {
+            size_t length = 0;
+            const char* text = lua_tolstring(state, -1, &length);
+            name = krString::FromUtf8Bytes(text, length);
+        }
+        lua_settop(state, top);
+        return name;
+    }
+    return modelName;
+}
+
+void krShowModel::BuildModel(const krString& name)
+{
+    model = new krAdvancedMesh(this, name, krString(), 1);
+    modelId = 0;
+    krShaderParams* world = context ? context->GetWorldParams() : nullptr;
+    model->GetParams().SetParent(world);
+}
+
+void krShowModel::OnPreCache()
+{
+    // A second pre-cache keeps the model built by the first.
+    if (model) return;
+    BuildModel(EvaluateName());
+}
+
+void krShowModel::OnTriggerMessage(int32_t instigator)
+{
+    if (!enabled) return;
+    shown = 1;
+    ReplicateTriggerFire(GetEntityId(), instigator);
+    // A model already in the scene stays where it is.
+    if (model && modelId == 0 && GetOwnerScene()) modelId = GetOwnerScene()->AddEntity(model);
+    FireFrom(instigator, false);
+}
+
+std::vector<int32_t> krShowModel::TargetsOf(int32_t link) const
+{
+    krTriggerTargets targets;
+    if (krMessageReceiver* node = krScene::GetEntity(GetOwnerScene(), link))
+        krSendMessage<krGetTriggerTarget>(*node, targets);
+    return targets;
+}
+
+krShowModel::Standing krShowModel::PlaceTarget(int32_t id, krMatrix34& placement) const
+{
+    krMessageReceiver* entity = krScene::GetEntity(GetOwnerScene(), id);
+    if (!entity) return Standing::Unplaced;
+    krTargetMessageData target{};
+    if (krSendMessage<krTargetMessage>(*entity, target))
+    {
+        if (target.health == 0.0f && target.maxHealth != 0.0f) return Standing::PassedOver;
+        placement = Placement(target.orientation, target.position);
+        return Standing::Placed;
+    }
+    krOrientationData pose{};
+    if (!krSendMessage<krOrientation>(*entity, pose)) return Standing::Unplaced;
+    placement = Placement(pose.orientation, pose.position);
+    return Standing::Placed;
+}
+
+void krShowModel::OnUpdate()
+{
+    if (!model) return;
+    krMatrix34 placement = OwnPlacement();
+    if (!targetLinks.empty())
+    {
+        placement = krMatrix34::Identity;
+        for (const int32_t id : TargetsOf(targetLinks.front()))
+        {
+            krMatrix34 target;
+            const Standing standing = PlaceTarget(id, target);
+            if (standing == Standing::PassedOver) continue;
+            if (standing == Standing::Placed) placement = OwnPlacement() * target;
+            break;
+        }
+    }
+    model->SetOrientation(&placement, 1, krVertex::Zero, krVertex::Zero);
+}
+
+void krShowModel::OnRender(const krRenderContext& render)
+{
+    if (!model || !shown || (model->GetStyleMask(render.style) & render.passBit) == 0) return;
+    if (targetLinks.empty())
+    {
+        model->DrawWithMatrix(OwnPlacement(), render, nullptr);
+        return;
+    }
+    const krBox local = model->GetMesh() ? model->GetMesh()->GetBounds() : krBox();
+    for (const int32_t link : std::vector<int32_t>(targetLinks))
+    {
+        krMatrix34 placement = krMatrix34::Identity;
+        for (const int32_t id : TargetsOf(link))
+        {
+            krMatrix34 target;
+            const Standing standing = PlaceTarget(id, target);
+            if (standing == Standing::PassedOver) continue;
+            if (standing == Standing::Placed) placement = OwnPlacement() * target;
+            if (!render.camera || render.camera->IsBoxVisible(TransformBox(local, placement)))
+                model->DrawWithMatrix(placement, render, nullptr);
+        }
+    }
+}
+
+void krShowModel::OnTriggerRender(const krTriggerRenderData& pass)
+{
+    if (!model) BuildModel(modelName);
+    const krRenderContext render = RenderOf(pass);
+    if (targetLinks.empty())
+    {
+        model->DrawWithMatrix(OwnPlacement(), render, nullptr);
+        return;
+    }
+    for (const int32_t link : std::vector<int32_t>(targetLinks))
+    {
+        krMessageReceiver* node = krScene::GetEntity(GetOwnerScene(), link);
+        krTriggerOrientationData pose{};
+        if (node && krSendMessage<krTriggerOrientation>(*node, pose))
+            model->DrawWithMatrix(OwnPlacement() * Placement(pose.orientation, pose.position), render,
+                                  nullptr);
+    }
+}
+
+void krShowModel::TakeModelOut()
+{
+    if (modelId == 0) return;
+    krScene::DetachEntityById(GetOwnerScene(), std::exchange(modelId, 0), true);
+}
+
+void krShowModel::OnTriggerReset()
+{
+    shown = 0;
+    TakeModelOut();
+}
+
+void krShowModel::DeleteModel()
+{
+    krAdvancedMesh* gone = std::exchange(model, nullptr);
+    const int32_t id = std::exchange(modelId, 0);
+    if (!gone) return;
+    krScene* scene = GetOwnerScene();
+    if (id == 0)
+        gone->Release(true);
+    else if (scene && scene->GetEntity(id) == gone)
+        scene->DeleteEntityById(id, true);
+    // Otherwise its scene has let it go already (a scene taken down deletes it).
+}
+
+void krShowModel::OnSceneAdd() {}
+
+void krShowModel::OnSceneDel()
+{
+    DeleteModel();
+}
+
+void krShowModel::Destroy(void* data)
+{
+    TakeModelOut();
+    krTrigger::Destroy(data);
+}
+
+void krShowModel::GetOrientation(krTriggerOrientationData& record)
+{
+    record.position = position;
+    record.orientation = rotation;
+}
+
+void krShowModel::OnOrientationMessage(const krOrientationMessageData& record)
+{
+    position.x += record.translation.x;
+    position.y += record.translation.y;
+    position.z += record.translation.z;
+    rotation = record.rotation * rotation;
+}
+
+void krShowModel::OnSceneAddMessage()
+{
+    OnSceneAdd();
+}
+
+void krShowModel::OnSceneDelMessage()
+{
+    OnSceneDel();
+}
+
+void krShowModel::OnPreCacheMessage()
+{
+    OnPreCache();
+}
+
+void krShowModel::OnDestroyMessage(uint8_t* data)
+{
+    Destroy(data);
+}
+
+void krShowModel::OnResetMessage()
+{
+    OnTriggerReset();
+}
+
+void krShowModel::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}
+
+void krShowModel::OnUpdateMessage()
+{
+    OnUpdate();
+}
+
+void krShowModel::OnRenderMessage(krRenderContext* render)
+{
+    OnRender(*render);
+}
+
+void krShowModel::OnOrientationQuestion(krTriggerOrientationData* record)
+{
+    GetOrientation(*record);
+}
+
+void krShowModel::OnTriggerRenderMessage(krTriggerRenderData* pass)
+{
+    OnTriggerRender(*pass);
+}
+
+void krShowModel::OnOrientationMove(krOrientationMessageData* record)
+{
+    OnOrientationMessage(*record);
+}
