@@ -3,6 +3,9 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "game/camera/krCameraSettingsFile.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tools/krx/KrxWriter.h"
+
+#include <stdexcept>
 
 namespace carfile
 {
@@ -49,6 +52,9 @@ std::vector<krCamMode> CommonCameraPlacements()
             Placed({0.0f, 2.0f, -4.0f, 0.0f}, {0.0f, 1.0f, 6.0f, 0.0f})};
 }
 
+constexpr float kWheelX[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
+constexpr float kWheelZ[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
+
 // Four wheels named as the demo model names them, each with its refinements.
 void AddWheels(SettingsFile& file)
 {
@@ -64,6 +70,30 @@ void AddWheels(SettingsFile& file)
     }
 }
 } // namespace
+
+void AddBoxPart(meshfile::MeshSpec& spec, const std::string& name, const krVertex& position,
+                const krVertex& centre, const krVertex& half)
+{
+    meshfile::GeometrySpec geometry;
+    geometry.name = name;
+    geometry.centre = centre;
+    geometry.halfExtents = half;
+    geometry.groups.push_back({0, 0, 0, 8, 0, 36});
+    spec.geometries.push_back(geometry);
+    meshfile::SubMeshSpec sub;
+    sub.name = name;
+    sub.position = position;
+    sub.geometry = int32_t(spec.geometries.size()) - 1;
+    spec.subMeshes.push_back(sub);
+}
+
+meshfile::MeshSpec BoxParts(const std::string& shader)
+{
+    meshfile::MeshSpec spec = meshfile::BoxMesh({1.0f, 1.0f, 1.0f, 0.0f}, shader);
+    spec.geometries.clear();
+    spec.subMeshes.clear();
+    return spec;
+}
 
 std::string TextThen(const SettingsFile& file, const std::string& tail)
 {
@@ -190,9 +220,54 @@ std::string OldModelFileBytes(const krCarDescription& m, int32_t version, std::o
     return std::string(stream.GetBytes().begin(), stream.GetBytes().end());
 }
 
+meshfile::MeshSpec ChassisModel(const std::string& shader)
+{
+    meshfile::MeshSpec spec = BoxParts(shader);
+    AddBoxPart(spec, "CAR_Body", {}, {0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 2.0f, 0.0f});
+    for (int i = 0; i < 4; ++i)
+    {
+        const krVertex at{kWheelX[i], 0.35f, kWheelZ[i], 0.0f};
+        AddBoxPart(spec, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
+    }
+    const krVertex bumper{0.0f, 0.8f, -2.2f, 0.0f};
+    AddBoxPart(spec, "Bumper", bumper, {}, {0.9f, 0.2f, 0.2f, 0.0f});
+    spec.helpers.push_back({"DriverA", {-0.4f, 1.2f, 0.0f, 0.0f}, {}});
+    return spec;
+}
+
+meshfile::MeshSpec LodModel(const std::string& shader)
+{
+    meshfile::MeshSpec spec = BoxParts(shader);
+    AddBoxPart(spec, "Chassis", {0.0f, 1.0f, 0.0f, 0.0f}, {}, {1.0f, 0.5f, 2.0f, 0.0f});
+    for (int i = 0; i < 4; ++i)
+    {
+        const krVertex at{kWheelX[i], 0.35f, kWheelZ[i], 0.0f};
+        AddBoxPart(spec, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
+    }
+    const krVertex seat{-0.4f, 1.2f, 0.0f, 0.0f};
+    AddBoxPart(spec, "Character", seat, {}, {0.3f, 0.5f, 0.3f, 0.0f});
+    return spec;
+}
+
+std::string MeshBytes(const meshfile::MeshSpec& spec)
+{
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(spec);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::map<std::u16string, std::string> WriteCar(const Car& car)
 {
     std::map<std::u16string, std::string> written;
+    if (!car.archived.empty())
+    {
+        std::vector<krx::Entry> entries;
+        for (const auto& [name, bytes] : car.archived)
+            entries.push_back({name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+        std::string error;
+        const std::optional<std::vector<uint8_t>> archive = krx::Pack(entries, error);
+        if (!archive) throw std::runtime_error("the car's archive cannot be packed: " + error);
+        written[Wide("KRD\\Vehicles\\" + car.name + ".KRX")] = std::string(archive->begin(), archive->end());
+    }
     if (!car.modelFile.empty()) written[Wide("Vehicles\\" + car.name + ".KRC")] = car.modelFile;
     const std::string folder = "Vehicles\\" + car.name + "\\";
     for (const auto& [name, file] : car.files)
@@ -232,6 +307,10 @@ Car DemoCar()
            {{"SteeringAttack", "5"}, {"SteeringRelease", "5"}, {"AccelAttack", "5"}, {"AccelRelease", "5"}});
     pc.Add("Handbrake", {{"Attack", "5"}, {"Release", "5"}});
     AddWheels(pc);
+    pc.Add("Skin", {{"Name", "Red"}});
+    pc.Add("Skin", {{"Name", "Blue"}, {"TextureAdd", "_Blue"}});
+    pc.Add("DamageObject", {{"Name", "Bumper"}});
+    pc.Add("Break", {{"HP", "300"}});
     pc.Add("File", {{"Name", "Common_Cameras.XML"}});
     car.shared["Common_Cameras.XML"] = CommonCameras(false);
     car.shared["Common_Cameras_Battle.xml"] = CommonCameras(true);
@@ -240,6 +319,9 @@ Car DemoCar()
     krCarDescription model;
     FillDemoModel(model);
     car.modelFile = ModelFileBytes(model);
+    const std::string shader = "Shaders\\Utils\\krLine.KRS";
+    car.archived["Vehicles\\SkarDemo\\Chassis1.KRM"] = MeshBytes(ChassisModel(shader));
+    car.archived["Vehicles\\SkarDemo\\Chassis1_LOD.KRM"] = MeshBytes(LodModel(shader));
     SettingsFile& skins = car.files["Skins.XML"];
     skins.Add("ChassisModel", {{"CompatibleFileName", "Chassis1.KRM"}, {"MinHP", "0"}, {"MaxHP", "1"}});
     skins.Add("Skin", {{"Name", "Red"}, {"MenuR", "255"}, {"MenuG", "40"}, {"MenuB", "40"}});
