@@ -12,6 +12,10 @@ find_package(Threads REQUIRED)
 
 add_library(ruvex_options INTERFACE)
 target_compile_options(ruvex_options INTERFACE -Wall -Wextra -ffp-contract=off)
+# Every target links ruvex_options: the program, tools, tests, benchmarks and fuzz harnesses alike.
+if(RUVEX_WERROR)
+  target_compile_options(ruvex_options INTERFACE -Werror)
+endif()
 target_link_libraries(ruvex_options INTERFACE Threads::Threads)
 if(RUVEX_TSAN)
   target_compile_options(ruvex_options INTERFACE -O1 -fsanitize=thread -fno-omit-frame-pointer)

@@ -1,10 +1,11 @@
-// The mesh file reader: the header and the sections in file order, every count
-// checked against the bytes left and every index against its table, so that no
-// table is sized beyond the file and nothing drawn later leaves a table.
+// The mesh file reader: the header and the sections in file order, field by
+// field, every count checked against the bytes left and every index against
+// its table, so that no table is sized beyond the file and nothing drawn later
+// leaves a table. A file that runs out anywhere says so once.
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFieldReader.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krReadStream.h"
-#include "engine/core/io/krFieldReader.h"
 #include "engine/mesh/krMeshData.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideo.h"
@@ -21,6 +22,7 @@ constexpr int32_t kMeshFileKind = 3;
 
 // Smallest entries of each table, for the count checks.
 constexpr int64_t kBufferSetBytes = 16;
+constexpr int64_t kVertexElementBytes = 8;
 constexpr int64_t kMaterialBytes = 8;
 constexpr int64_t kSlotBytes = 12;
 constexpr int64_t kGroupBytes = 24;
@@ -52,7 +54,7 @@ public:
     bool Read(int32_t levels)
     {
         uint8_t magic[3] = {};
-        if (stream_.GetSize() < 10 || stream_.Read(magic, 3) != 3 || std::memcmp(magic, "KR2", 3) != 0)
+        if (stream_.GetSize() < 10 || !in_.Bytes(magic, 3) || std::memcmp(magic, "KR2", 3) != 0)
         {
             krConsoleHub::Printf("%ls is not a valid mesh", path_);
             return false;
@@ -65,7 +67,9 @@ public:
         }
         version_ = in_.Int32();
         in_.Int32(); // reserved
-        data_.scriptProperties.Parse(in_.String());
+        const krString properties = in_.String();
+        if (!in_.Ok()) return Error();
+        data_.scriptProperties.Parse(properties);
         if (!ReadBufferSets() || !ReadMaterials(levels) || !ReadGeometries() || !ReadSubMeshDescs() ||
             !ReadHelpers())
             return false;
@@ -75,7 +79,8 @@ public:
             if (!ReadLights()) return false;
         }
         if (Left() > 0 && !ReadMarkers()) return false;
-        return true;
+        // What the last table read past the end.
+        return in_.Ok() || Error();
     }
 
     int32_t Left() const { return in_.BytesLeft(); }
@@ -102,10 +107,11 @@ public:
     }
 
     // A count of entries of at least minBytes each: negative means none, one the
-    // bytes left cannot hold is an error.
+    // bytes left cannot hold is an error, and so is a file that ran out before.
     bool Count(int64_t minBytes, int32_t& count)
     {
         count = in_.Int32();
+        if (!in_.Ok()) return Error();
         if (count < 0) count = 0;
         return int64_t(count) * minBytes <= int64_t(Left()) || Error();
     }
@@ -121,9 +127,17 @@ public:
     bool ReadBufferSet(krMeshBufferSet& set)
     {
         int32_t elementCount = 0;
-        if (!Count(sizeof(krVertexElement), elementCount)) return false;
+        if (!Count(kVertexElementBytes, elementCount)) return false;
         std::vector<krVertexElement> elements(static_cast<size_t>(elementCount));
-        stream_.Read(elements.data(), elementCount * int32_t(sizeof(krVertexElement)));
+        for (krVertexElement& element : elements)
+        {
+            element.stream = in_.UInt16();
+            element.offset = in_.UInt16();
+            element.type = in_.Byte();
+            element.method = in_.Byte();
+            element.usage = in_.Byte();
+            element.usageIndex = in_.Byte();
+        }
         if (data_.video) set.format.reset(data_.video->CreateVertexFormat(elements));
 
         set.vertexCount = std::max(in_.Int32(), 0);
@@ -139,7 +153,7 @@ public:
 
     bool ReadStream(const krMeshBufferSet& set, std::unique_ptr<krVertexBuffer>& buffer)
     {
-        const bool dynamic = stream_.ReadInt8() != 0;
+        const bool dynamic = in_.Int8() != 0;
         const int32_t stride = in_.Int32();
         const int64_t bytes = int64_t(stride) * int64_t(set.vertexCount);
         if (stride < 0 || bytes > Left()) return Error();
@@ -153,7 +167,7 @@ public:
         void* target = buffer->Lock({0, set.vertexCount}, 0);
         if (target)
         {
-            stream_.Read(target, int32_t(bytes));
+            in_.Bytes(target, bytes);
             buffer->Unlock();
         }
         else
@@ -192,7 +206,7 @@ public:
         {
             const int32_t count = std::min(kBlock, set.indexCount - done);
             int32_t* indices = target && !narrow ? static_cast<int32_t*>(target) + done : block;
-            stream_.Read(indices, count * 4);
+            in_.Bytes(indices, int64_t(count) * 4);
             if (!AllBelow(indices, count, set.vertexCount)) return false;
             if (target && narrow)
             {
@@ -253,7 +267,7 @@ public:
             return true;
         }
         slot.Value.resize(size_t(length));
-        stream_.Read(slot.Value.data(), length);
+        in_.Bytes(slot.Value.data(), length);
         return true;
     }
 
@@ -373,11 +387,15 @@ public:
             light.position = in_.Point();
             light.rotation = ReadQuaternion(in_);
             light.thirdVector = in_.Point();
-            stream_.Read(light.colour1, 16);
-            stream_.Read(light.colour2, 16);
-            stream_.Read(light.params, 16);
-            light.flag = stream_.ReadInt8() != 0 ? 1 : 0;
-            stream_.Read(light.values, 8);
+            for (float& component : light.colour1)
+                component = in_.Float();
+            for (float& component : light.colour2)
+                component = in_.Float();
+            for (uint32_t& word : light.params)
+                word = uint32_t(in_.Int32());
+            light.flag = in_.Int8() != 0 ? 1 : 0;
+            for (uint32_t& word : light.values)
+                word = uint32_t(in_.Int32());
         }
         return true;
     }
@@ -390,7 +408,7 @@ public:
         for (krMeshMarker& marker : data_.markers)
         {
             marker.name = in_.String();
-            marker.flag = stream_.ReadInt8() != 0 ? 1 : 0;
+            marker.flag = in_.Int8() != 0 ? 1 : 0;
             marker.position = in_.Point();
             marker.rotation = ReadQuaternion(in_);
             marker.thirdVector = in_.Point();

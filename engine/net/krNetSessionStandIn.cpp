@@ -64,6 +64,21 @@ void krNetClientConnection::Poll(float dt, bool flag)
     TellNetPoll("client", dt, flag);
 }
 
+void krNetConnectionManager::ReceiveAll()
+{
+    TellNetCall("ReceiveAll");
+}
+
+void krNetConnectionManager::FlushAll()
+{
+    TellNetCall("FlushAll");
+}
+
+void krNetClientConnection::Receive()
+{
+    TellNetCall("Receive");
+}
+
 void SetNetPollWatcher(krNetPollWatcher watcher)
 {
     NetPollWatcher() = std::move(watcher);

@@ -81,6 +81,10 @@ class krNetConnectionManager
 {
 public:
     void Poll(float dt, bool flag);
+    // Once per world step: receives and dispatches on every connection; at the
+    // step's end, sends the queued reliable output.
+    void ReceiveAll();
+    void FlushAll();
     // Null when no connection has the pair.
     krNetConnection* FindConnection(int32_t connection1, int32_t connection2) const;
     // The stand-in's way to a connection: one more client.
@@ -96,6 +100,8 @@ class krNetClientConnection
 {
 public:
     void Poll(float dt, bool flag);
+    // Once per world step: receives and dispatches what the server sent.
+    void Receive();
     // Opens the unreliable channel, announcing the number in its hello.
     void OpenUnreliable(int32_t udpNumber);
     krNetClientScene* scene = nullptr;
@@ -108,7 +114,9 @@ public:
 using krNetPollWatcher = std::function<void(std::string_view side, float dt, bool flag)>;
 void SetNetPollWatcher(krNetPollWatcher watcher);
 
-// Hears sends, flushes and channel openings as lines: "SendReliable 5 0 1 <message
-// id> <size>", "BroadcastReliable 1 <message id> <size>", "Flush 5 0", "OpenUnreliable 42". Empty (the default): nobody.
+// Hears sends, receives, flushes and channel openings as lines: "SendReliable 5 0 1
+// <message id> <size>", "BroadcastReliable 1 <message id> <size>", "Flush 5 0",
+// "OpenUnreliable 42", "ReceiveAll", "Receive", "FlushAll". Empty (the default):
+// nobody.
 using krNetCallWatcher = std::function<void(std::string_view call)>;
 void SetNetCallWatcher(krNetCallWatcher watcher);

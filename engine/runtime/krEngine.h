@@ -103,7 +103,9 @@ public:
         bool restart = false;
     };
     MLPStep StepMLPStack();
-    krMLP* GetCurrentMLP() const { return current_; }
+    // Null when none is current, and when the current one has been deleted.
+    krMLP* GetCurrentMLP() const { return krMLP::FromHandle(current_); }
+    bool IsCurrentMLPGone() const { return current_ != 0 && GetCurrentMLP() == nullptr; }
     const krMLPStack& GetMLPStack() const { return mlpStack_; }
 
     // "Misc\<name>.KRL", or the name itself when it ends with ".KRL"; English when
@@ -184,7 +186,7 @@ private:
     uint16_t flags_ = 0;
     float performanceScore_ = 0.0f;
     krMLPStack mlpStack_;
-    krMLP* current_ = nullptr;
+    krHandle current_ = 0;
     std::unique_ptr<krVideo> video_;
     std::unique_ptr<krSpriteRenderer> spriteRenderer_;
     krInput* input_ = nullptr;

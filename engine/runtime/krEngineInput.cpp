@@ -29,8 +29,8 @@ void krEngine::Update(float dt)
     {
         if (consoleEnabled_ && guiConsole_ && input_->WasPressed(KRK_TILDE))
             guiConsole_->Enter();
-        else if (current_ != nullptr)
-            current_->Input(dt);
+        else if (krMLP* current = GetCurrentMLP())
+            current->Input(dt);
         DispatchKeyBindings();
     }
     if (audio_) audio_->Update(dt);

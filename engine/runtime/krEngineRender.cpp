@@ -33,7 +33,7 @@ constexpr int32_t kOverlayAnchor = 0x21;
 void krEngine::RenderFrame(bool draw)
 {
     ++renderedFrameCount_;
-    if (draw && current_ != nullptr)
+    if (draw && GetCurrentMLP() != nullptr)
         RenderMLPs();
     else if (video_)
         video_->Clear(krClearColor | krClearDepth | krClearStencil, &krColor::White, 1.0f, 0);
@@ -45,10 +45,10 @@ void krEngine::RenderMLPs()
 {
     if (!HasFlag(krEngineFlag::StackEnabled))
     {
-        current_->Render();
+        GetCurrentMLP()->Render();
         return;
     }
-    if (current_->Covers())
+    if (GetCurrentMLP()->Covers())
     {
         mlpStack_.DropAll(true);
     }
@@ -60,7 +60,7 @@ void krEngine::RenderMLPs()
         mlpStack_.RenderAll();
     }
     // An MLP of the stack may have made another one current while it was drawn.
-    if (current_ != nullptr) current_->Render();
+    if (krMLP* current = GetCurrentMLP()) current->Render();
 }
 
 void krEngine::DrawOverlays()

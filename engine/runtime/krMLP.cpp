@@ -2,6 +2,11 @@
 
 krMLP::krMLP() : name_(u"Unknown MLP") {}
 
+krMLP::~krMLP()
+{
+    name_ = krString(kDestroyedName);
+}
+
 void krMLP::Input(float) {}
 void krMLP::Update(float) {}
 void krMLP::Render() {}

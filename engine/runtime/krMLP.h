@@ -2,8 +2,10 @@
 // A main-loop process: a named piece of the program that receives the engine's
 // per-frame input, update and drawing calls (the game layer, the loading screen,
 // the in-game console, the engine itself). The engine keeps one current MLP and a
-// stack of the MLPs that were current before it (krEngine).
+// stack of the MLPs that were current before it (krEngine), both by handle: an
+// MLP's owner may delete it at any time, and the engine then finds it gone.
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krWeakHandle.h"
 
 #include <cstdint>
 
@@ -18,11 +20,14 @@ enum class krMLPFlag : uint8_t
     Persistent = 1 << 2,
 };
 
-class krMLP
+class krMLP : public krWeakTarget<krMLP>
 {
 public:
+    static constexpr char16_t kDestroyedName[] = u"Destroyed MLP";
+
     krMLP();
-    virtual ~krMLP() = default;
+    // Renames it kDestroyedName first.
+    virtual ~krMLP();
     krMLP(const krMLP&) = delete;
     krMLP& operator=(const krMLP&) = delete;
 

@@ -1,9 +1,10 @@
 #pragma once
-// The MLPs that were current before the current one, bottom first. Entries are not
-// owned and may be null (the place of "no MLP" when the first one was pushed).
-// Every walk tolerates MLP operations that push onto or remove from the stack
-// while it runs: it reads the size again after every call and never touches an
-// MLP after its OnRemoved returned.
+// The MLPs that were current before the current one, bottom first, held by
+// handle: an entry whose MLP its owner has deleted is gone, not dangling. Null
+// entries stand for "no MLP" (the place of the first push). Every walk
+// tolerates MLP operations that push onto or remove from the stack, or delete
+// MLPs, while it runs: it reads the size again after every call and never
+// touches an MLP after its OnRemoved returned.
 #include "engine/runtime/krMLP.h"
 
 #include <cstddef>
@@ -12,9 +13,11 @@
 class krMLPStack
 {
 public:
-    void Push(krMLP* mlp) { entries_.push_back(mlp); }
+    void Push(krMLP* mlp) { entries_.push_back(krMLP::HandleOf(mlp)); }
     // The first entry equal to the MLP; nothing when it is not there.
     void Remove(krMLP* mlp);
+    // Erases the entries whose MLP is gone; null entries stay.
+    void EraseGone();
 
     // Drops (OnRemoved, then erase) the non-null entries below index end, bottom to
     // top; Persistent ones stay unless keepPersistent is false.
@@ -31,9 +34,12 @@ public:
 
     size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
-    krMLP* At(size_t index) const { return entries_[index]; }
-    krMLP* Top() const { return entries_.empty() ? nullptr : entries_.back(); }
+    // Null for a null entry and for one whose MLP is gone.
+    krMLP* At(size_t index) const { return krMLP::FromHandle(entries_[index]); }
+    // The MLP of the entry has been deleted since it was pushed.
+    bool IsGone(size_t index) const { return entries_[index] != 0 && At(index) == nullptr; }
+    krMLP* Top() const { return entries_.empty() ? nullptr : At(entries_.size() - 1); }
 
 private:
-    std::vector<krMLP*> entries_;
+    std::vector<krHandle> entries_;
 };

@@ -1,5 +1,5 @@
-#include "engine/runtime/krEngine.h"
 #include "engine/runtime/krResourceVideo.h"
+#include "engine/runtime/krEngine.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
 #include "engine/video/textures/krTextureLoader.h"
@@ -19,7 +19,9 @@ public:
 krVideo* MakeWindowlessVideo()
 {
     RegisterTextureLoaders();
-    auto* video = new D3D9Video(gfx::Factory::Create());
+    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+    factory->SetRecording(false); // it lives as long as the program
+    auto* video = new D3D9Video(factory);
     static krOffscreenWindow window;
     const int32_t size[2] = {64, 64};
     video->CreateRenderer(&window, size, 1);

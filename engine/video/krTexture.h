@@ -13,6 +13,10 @@
 #include <cstdint>
 
 class krTextureImplementation;
+namespace gfx
+{
+struct DecodedImage;
+}
 
 // A locked area: its first byte and the bytes from one row to the next.
 struct krLockedRect
@@ -73,6 +77,8 @@ public:
     virtual krLockedRect Lock(const os::Rect* /*rect*/, int32_t /*level*/) { return {}; }
     virtual void Unlock(int32_t /*level*/) {}
     virtual void LoadFromFile(const krString& /*path*/) {}
+    // As LoadFromFile, from an image file already decoded.
+    virtual void LoadFromImage(const gfx::DecodedImage& /*image*/) {}
     // colour: red, green, blue, alpha in 0..1.
     virtual void Fill(const os::Rect* /*rect*/, const float /*colour*/[4]) {}
     // Converts the source rectangle (in the engine format code) into the whole

@@ -20,6 +20,11 @@ KR_MESSAGE_CLASS(krAddPlayerMessage, void)
 // Script event text, 8-bit characters, no terminator.
 KR_MESSAGE_CLASS(krSteamMessage, void)
 
+// The receivers that session messages are addressed to: the host's root, and
+// the root of every peer.
+inline constexpr int32_t kHostTarget = 0;
+inline constexpr int32_t kRootTarget = 1;
+
 inline constexpr int32_t kPingSize = 1;
 inline constexpr int32_t kProgressSize = 1;
 inline constexpr int32_t kConfirmSize = 4;

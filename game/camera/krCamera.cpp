@@ -6,11 +6,6 @@
 
 namespace
 {
-float Dot3(const krVertex& a, const krVertex& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 krVertex Abs3(const krVertex& v)
 {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z), 0.0f};
@@ -122,7 +117,7 @@ void krCamera::UpdateProjection()
     const krVertex v{r.m[2][0], r.m[2][1], r.m[2][2], 0.0f};
     krFrustumPlane& eye = planes[kEyePlane];
     eye.normal = {-v.x, -v.y, -v.z, 0.0f};
-    eye.distance = -Dot3(position, v);
+    eye.distance = -Dot(position, v);
     eye.absNormal = Abs3(eye.normal);
 }
 
@@ -151,8 +146,8 @@ int krCamera::IsBoxVisible(const krBox& box) const
 {
     for (int i = 0; i < 6; ++i)
     {
-        const float distance = Dot3(planes[i].normal, box.center) - planes[i].distance;
-        const float extent = Dot3(planes[i].absNormal, box.halfExtents);
+        const float distance = Dot(planes[i].normal, box.center) - planes[i].distance;
+        const float extent = Dot(planes[i].absNormal, box.halfExtents);
         if (-extent >= distance) return 0;
     }
     return 1;

@@ -116,8 +116,7 @@ void krEntityCamera::FollowSpectator(const krCamOrientationData& answer, const k
 {
     const krVertex p = answer.targetPosition;
     const krVertex fromTarget = position - p;
-    const float distanceSquared =
-        fromTarget.x * fromTarget.x + fromTarget.y * fromTarget.y + fromTarget.z * fromTarget.z;
+    const float distanceSquared = fromTarget.LengthSquared();
     if (spectatorReposition && wanted.reposition != 0 &&
         (wanted.jumpAlways != 0 || distanceSquared > kSpectatorRangeSquared))
     {

@@ -1,13 +1,14 @@
 #pragma once
-// Stand-in for the driver figure until characters are built: a figure that
-// keeps what it was told. Delete when krAnimatedDriver lands.
+// Stand-in for the driver figure until characters are built: a figure of a
+// character bound to a car, whose update and launch only tell their watchers.
+// Delete when krAnimatedDriver lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
 
+#include <functional>
 #include <memory>
-#include <vector>
 
 class krGameLayer;
 
@@ -17,13 +18,11 @@ class krAnimatedDriver : public krMessageReceiver
 public:
     krAnimatedDriver(const krString& name, krMessageReceiver* car) : characterName(name), boundCar(car) {}
 
-    void PostUpdate(const krStepData& step) { postUpdates.push_back(step); }
-    void Launch(const krMatrix34& transform) { launches.push_back(transform); }
+    void PostUpdate(const krStepData& step);
+    void Launch(const krMatrix34& transform);
 
     krString characterName;
     krMessageReceiver* boundCar;
-    std::vector<krStepData> postUpdates;
-    std::vector<krMatrix34> launches;
 };
 
 // A new driver figure of the character, bound to the car (null: none).
@@ -32,3 +31,11 @@ inline std::unique_ptr<krAnimatedDriver> LoadCharacter(krGameLayer*, const krStr
 {
     return std::make_unique<krAnimatedDriver>(name, car);
 }
+
+// Hear every figure's updates and launches; empty watchers (the default) hear
+// nothing.
+using krDriverPostUpdateWatcher = std::function<void(const krAnimatedDriver& driver, const krStepData& step)>;
+using krDriverLaunchWatcher =
+    std::function<void(const krAnimatedDriver& driver, const krMatrix34& transform)>;
+void SetDriverPostUpdateWatcher(krDriverPostUpdateWatcher watcher);
+void SetDriverLaunchWatcher(krDriverLaunchWatcher watcher);

@@ -1,10 +1,10 @@
 #pragma once
 // Stand-in for the deferred lighting until it is built: an entity that handles
-// nothing and counts the screenshots asked of it. Delete when krNewLighting
-// lands.
+// nothing; a screenshot asked of it only tells the watcher. Delete when
+// krNewLighting lands.
 #include "engine/core/base/krClass.h"
 
-#include <cstdint>
+#include <functional>
 
 class krGameLayer;
 class krShaderParams;
@@ -16,7 +16,9 @@ public:
     krNewLighting() = default;
     krNewLighting(krGameLayer*, krShaderParams*) {}
 
-    void RequestScreenshot() { ++screenshotRequests; }
-
-    int32_t screenshotRequests = 0;
+    void RequestScreenshot();
 };
+
+// Hears each screenshot asked of any lighting; an empty watcher (the default)
+// hears nothing.
+void SetLightingScreenshotWatcher(std::function<void()> watcher);

@@ -1,9 +1,10 @@
 #pragma once
 // Stand-in for the music nodes until the mission triggers are built: the list of
-// live nodes, each keeping the update records it was given. Delete when the
-// music node lands.
+// live nodes, whose updates only tell the watcher the record they were given.
+// Delete when the music node lands.
 #include "engine/core/scene/krPhaseMessages.h"
 
+#include <functional>
 #include <vector>
 
 class krPlayMusic
@@ -21,7 +22,9 @@ public:
         return live;
     }
 
-    void Update(const krUpdateData& update) { updates.push_back(update); }
-
-    std::vector<krUpdateData> updates;
+    void Update(const krUpdateData& update);
 };
+
+// Hears each node's update; an empty watcher (the default) hears nothing.
+using krPlayMusicWatcher = std::function<void(const krPlayMusic& node, const krUpdateData& update)>;
+void SetPlayMusicWatcher(krPlayMusicWatcher watcher);

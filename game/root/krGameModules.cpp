@@ -40,7 +40,7 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
     AddScriptRegistrar(&RegisterReplayScript);
-    AddScriptRegistrar(&RegisterGameStartCommands);
+    SetGameStartRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
     SetRunningGame(&RootRunningGame());
     RegisterHudWorldMakers();

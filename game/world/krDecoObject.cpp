@@ -8,6 +8,7 @@
 #include "engine/core/math/krMath.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/core/math/krVertex.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krMesh.h"
@@ -15,7 +16,6 @@
 #include "engine/mesh/krSkeleton.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldEntityMakers.h"
-#include "game/world/krWorldMath.h"
 #include "game/world/nets/krConnectionNet.h"
 
 #include <algorithm>
@@ -89,7 +89,8 @@ template <class Part> void krDecoObject::Reclaim(Part*& part, int32_t& id, bool 
 
 ConnectionNode* krDecoObject::RouteNode(size_t i) const
 {
-    if (!net || i >= route.size() || route[i] < 0 || uint32_t(route[i]) >= net->Nodes.GetCount()) return nullptr;
+    if (!net || i >= route.size() || route[i] < 0 || uint32_t(route[i]) >= net->Nodes.GetCount())
+        return nullptr;
     return &net->Nodes[uint32_t(route[i])];
 }
 
@@ -108,7 +109,7 @@ krMatrix33 krDecoObject::Advance(krDecoMotion& m, float dt, bool& wasReset) cons
 {
     wasReset = false;
     const krVertex toTarget = m.target->Position - m.position;
-    const float lengthSquared = krDot3(toTarget, toTarget);
+    const float lengthSquared = toTarget.LengthSquared();
     // No heading towards a node the object stands on: it keeps its orientation.
     if (lengthSquared > 0.0f && std::isfinite(lengthSquared))
     {
@@ -120,10 +121,10 @@ krMatrix33 krDecoObject::Advance(krDecoMotion& m, float dt, bool& wasReset) cons
     m.position = m.position + forward * m.speed * dt;
 
     const krVertex& h = GetLocalBox().halfExtents;
-    const float radiusSquared = krDot3(h, h);
+    const float radiusSquared = h.LengthSquared();
     const krVertex away = m.position - m.target->Position;
     // A speed against squared lengths: a fast object turns early.
-    if (std::max(2.0f * m.speed, radiusSquared) > krDot3(away, away))
+    if (std::max(2.0f * m.speed, radiusSquared) > away.LengthSquared())
     {
         m.target = m.target->RandomLink();
         if (!m.target)

@@ -34,7 +34,8 @@ void krBuildLevelFoliage(const krLevelBuild& build)
 namespace
 {
 // Made, placed in the scene, then filled; null when the scene refuses it.
-krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>& records, const krColor* colour)
+krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>& records,
+                    const krColor* colour)
 {
     auto* net = new krCarNet(build.data.worldBox, build.layer);
     if (colour) net->Colour = *colour;
@@ -84,8 +85,7 @@ void JoinTramTracks(std::vector<krTramTrack>& tracks)
         for (size_t j = 0; j < tracks.size(); ++j)
         {
             if (i == j) continue;
-            const krVertex gap = tracks[j].start - tracks[i].end;
-            if (gap.x * gap.x + gap.y * gap.y + gap.z * gap.z >= 10.0f) continue;
+            if (DistanceSquared(tracks[j].start, tracks[i].end) >= 10.0f) continue;
             tracks[j].hasPredecessor = true;
             tracks[i].successors.push_back(&tracks[j]);
         }

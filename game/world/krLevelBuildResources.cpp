@@ -12,22 +12,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace
 {
+// Only a record of exactly one description fills its slot; what the others
+// made is released, not left in the device.
 krTexture* MakeTexture(krVideo& video, const krLevelTexture& texture)
 {
     if (texture.inFile == 0) return video.LoadTexture(texture.name);
     krTexture* kept = nullptr;
     for (const krLevelTextureDesc& entry : texture.descs)
     {
-        krTexture* made = video.CreateTexture(&entry.desc, 0);
+        std::unique_ptr<krTexture> made(video.CreateTexture(&entry.desc, 0));
         if (!made) continue;
         made->SetAddressU(entry.addressU);
         made->SetAddressV(entry.addressV);
         made->SetAddressW(entry.addressW);
         made->SetLodBias(entry.lod);
-        if (texture.descs.size() == 1) kept = made;
+        if (texture.descs.size() == 1) kept = made.release();
     }
     return kept;
 }

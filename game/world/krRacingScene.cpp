@@ -21,12 +21,12 @@ constexpr float kNoNodeNearer = 1e10f;
 constexpr float kNodeLineHeight = 1000.0f;
 constexpr float kSeenLineHeight = 10.0f;
 
+// Heights count four times over.
 float VisDistance(const krVertex& node, const krVertex& position)
 {
-    const float x = node.x - position.x;
-    const float y = 4.0f * (node.y - position.y);
-    const float z = node.z - position.z;
-    return x * x + y * y + z * z;
+    krVertex delta = node - position;
+    delta.y *= 4.0f;
+    return delta.LengthSquared();
 }
 
 void EraseFirst(std::vector<krMessageReceiver*>& list, const krMessageReceiver* entity)

@@ -3,12 +3,12 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krWorldMath.h"
 #include "game/world/objects/krWorldObjectStandIn.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ bool SphereVisible(const krCamera& camera, const krVertex& centre, float radius)
     for (int32_t i = 0; i < kFrustumPlanes; ++i)
     {
         const krFrustumPlane& plane = camera.planes[i];
-        if (krDot3(plane.normal, centre) - plane.distance <= -radius) return false;
+        if (Dot(plane.normal, centre) - plane.distance <= -radius) return false;
     }
     return true;
 }
@@ -90,7 +90,8 @@ void AddObject(const krCamera& camera, const krWorldGeometryObject& object)
         const krVertex c = object.transform.TransformPoint(object.vertices[triangle.index[2]]);
         const krVertex centre = (a + b + c) * 0.33333334f;
         const krVertex da = a - centre, db = b - centre, dc = c - centre;
-        const float radius = std::sqrt(std::max({krDot3(da, da), krDot3(db, db), krDot3(dc, dc)}));
+        const float radius =
+            std::sqrt(std::max({da.LengthSquared(), db.LengthSquared(), dc.LengthSquared()}));
         if (SphereVisible(camera, centre, radius)) AddTriangle(a, b, c);
     }
 }

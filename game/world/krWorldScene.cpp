@@ -9,18 +9,19 @@
 #include "game/world/krCameraConstants.h"
 #include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldGeometry.h"
+#include "game/world/krWorldParams.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
 
 #include <memory>
 #include <utility>
 
 krVisGrid* CurrentVisGrid = nullptr;
+krShaderParams* WorldShaderParams = nullptr;
+krWorldParamEntries WorldParamEntries;
 
 namespace
 {
-constexpr int32_t kQueryPair[2] = {1, 31};
-
-struct krParamSpec
+struct krWorldParam
 {
     const char16_t* name;
     int32_t type;
@@ -29,13 +30,20 @@ struct krParamSpec
 
 // The block's parameters in the order they are made. The camera values are
 // kept as copies, so a pass never leaves a pointer to its own stack behind.
-constexpr krParamSpec kWorldParams[] = {
+constexpr krWorldParam kWorldParams[] = {
     {u"World", krShaderParamMatrix, false},     {u"PrevWorld", krShaderParamMatrix, false},
     {u"View", krShaderParamMatrix, false},      {u"Proj", krShaderParamMatrix, false},
     {u"ViewProj", krShaderParamMatrix, false},  {u"CamPos", krShaderParamMatrix, true},
     {u"ViewPos", krShaderParamMatrix, true},    {u"ViewRot", krShaderParamMatrix, true},
     {u"InvViewRot", krShaderParamMatrix, true}, {u"DeformCount", krShaderParamFloat, true},
 };
+
+krShaderParamEntry* OwnEntry(const krShaderParams& params, const char16_t* name)
+{
+    krShaderParamEntry* entry = nullptr;
+    params.FindById(krShaderParams::IdOf(krString(name)), &entry);
+    return entry;
+}
 
 // The scene owns the entity from then on.
 template <class T, class... Args> T* AddEntity(krNetScene& scene, Args&&... args)
@@ -56,9 +64,14 @@ krMessageReceiver* AddMadeEntity(krNetScene& scene, krMessageReceiver* entity)
 krWorldScene::krWorldScene(krGameLayer* layer, bool noRender, const krWorldStepTargets& targets)
     : krWorldStepper(layer, targets), noRender_(noRender)
 {
-    for (const krParamSpec& spec : kWorldParams)
-        params.AddParam(krString(spec.name), spec.type, spec.local, spec.type != krShaderParamFloat);
+    for (const krWorldParam& param : kWorldParams)
+        params.AddParam(krString(param.name), param.type, param.local, param.type != krShaderParamFloat);
     params.SetFloat(krShaderParams::IdOf(krString(u"DeformCount")), 0.0f);
+    WorldShaderParams = &params;
+    WorldParamEntries = {
+        OwnEntry(params, u"World"),   OwnEntry(params, u"PrevWorld"), OwnEntry(params, u"View"),
+        OwnEntry(params, u"Proj"),    OwnEntry(params, u"ViewProj"),  OwnEntry(params, u"CamPos"),
+        OwnEntry(params, u"ViewPos"), OwnEntry(params, u"ViewRot"),   OwnEntry(params, u"InvViewRot")};
     if (noRender) return;
     const uint32_t tex1 = params.AddParam(krString(u"Tex1"), krShaderParamTexture, false, true);
     krVideo* video = targets.engine ? targets.engine->GetVideo() : nullptr;
@@ -75,6 +88,12 @@ krWorldScene::~krWorldScene()
     delete worldGeometry;
     // The level build pointed it at this scene's grid.
     if (CurrentVisGrid == &mainVisibleSet.grid) CurrentVisGrid = nullptr;
+    // A newer world keeps its own.
+    if (WorldShaderParams == &params)
+    {
+        WorldShaderParams = nullptr;
+        WorldParamEntries = {};
+    }
 }
 
 void krWorldScene::CreateScene(bool noRender)

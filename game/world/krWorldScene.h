@@ -42,6 +42,9 @@ struct krTramTrack
 class krWorldScene : public krWorldStepper
 {
 public:
+    // What every query hands the racing scene, whatever pair its caller gave.
+    static constexpr int32_t kQueryPair[2] = {1, 31};
+
     // Without a video device the world has nothing to render with: the game
     // layer passes noRender for that, not for a fast load.
     krWorldScene(krGameLayer* layer, bool noRender, const krWorldStepTargets& targets = {});

@@ -59,6 +59,7 @@ Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t
     caps_.adapterOrdinal = adapter;
     core_ = std::make_shared<DeviceCore>(factory_->FailuresPtr(), a.videoMemoryBytes, a.systemMemoryBytes);
     core_->raster = std::make_unique<raster::Rasterizer>(factory_->RasterThreads());
+    core_->recorder.SetEnabled(factory_->Recording());
 }
 
 Device::~Device()
@@ -124,7 +125,22 @@ Result Device::CheckPresentParameters(PresentParameters& p) const
         valid = valid && p.multiSampleQuality == 0;
     if (p.enableAutoDepthStencil)
         valid = valid && Succeeded(a.formats.CheckDepthMatch(p.backBufferFormat, p.autoDepthStencilFormat));
-    return valid ? Result::Ok : Result::InvalidCall;
+    // The swap chain's surfaces obey the limits of every other surface, so a
+    // hostile size is refused before anything is allocated.
+    valid =
+        valid && p.backBufferWidth <= caps_.maxTextureWidth && p.backBufferHeight <= caps_.maxTextureHeight;
+    if (!valid) return Result::InvalidCall;
+    // A reset needs every other default-pool object gone, so the swap chain
+    // has the whole video memory to itself.
+    return SwapChainBytes(p) > core_->VideoBudget() ? Result::OutOfVideoMemory : Result::Ok;
+}
+
+uint64_t Device::SwapChainBytes(const PresentParameters& p)
+{
+    uint64_t bytes = LevelByteSize(p.backBufferFormat, p.backBufferWidth, p.backBufferHeight);
+    if (p.enableAutoDepthStencil)
+        bytes += LevelByteSize(p.autoDepthStencilFormat, p.backBufferWidth, p.backBufferHeight);
+    return bytes;
 }
 
 Result Device::BuildSwapChain(const PresentParameters& p)

@@ -203,7 +203,9 @@ private:
     ~Device() override;
 
     // Life (Device.cpp).
+    // Also refuses a swap chain beyond the texture size caps or the video memory.
     Result CheckPresentParameters(PresentParameters& params) const;
+    static uint64_t SwapChainBytes(const PresentParameters& params);
     Result BuildSwapChain(const PresentParameters& params);
     void ResetStates();
     // The state for a change other than a binding of textures, streams,

@@ -31,6 +31,11 @@ public:
     void SetRasterThreads(uint32_t threads) { rasterThreads_ = threads; }
     uint32_t RasterThreads() const { return rasterThreads_; }
     const std::shared_ptr<FailureInjector>& FailuresPtr() const { return failures_; }
+    // Whether the devices created from now on keep the log of their calls and
+    // draws (Recorder; its counters run either way). A log holds a state
+    // snapshot for every draw, so a long run switches it off.
+    void SetRecording(bool on) { recording_ = on; }
+    bool Recording() const { return recording_; }
 
     uint32_t GetAdapterCount() const { return uint32_t(adapters_.size()); }
     Result GetAdapterIdentifier(uint32_t adapter, AdapterIdentifier& out) const;
@@ -67,6 +72,7 @@ private:
     std::vector<DisplayMode> shownModes_; // width 0: the desktop
     std::shared_ptr<FailureInjector> failures_ = std::make_shared<FailureInjector>();
     uint32_t rasterThreads_ = 0;
+    bool recording_ = true;
 };
 
 bool IsDisplayFormat(Format format);

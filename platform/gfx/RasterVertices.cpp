@@ -500,9 +500,9 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
         std::memcpy(o + 4 + program.layout.diffuse, colour, sizeof colour);
         if (program.layout.specular >= 0)
         {
-            float spec[4] = {0, 0, 0, 0};
-            element(specular, vertex, spec);
-            std::memcpy(o + 4 + program.layout.specular, spec, sizeof spec);
+            float specularColour[4] = {0, 0, 0, 0};
+            element(specular, vertex, specularColour);
+            std::memcpy(o + 4 + program.layout.specular, specularColour, sizeof specularColour);
         }
         if (out.pointSizes)
         {

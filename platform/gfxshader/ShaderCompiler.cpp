@@ -1,6 +1,7 @@
 #include "platform/gfxshader/ShaderCompiler.h"
 
 #include "platform/gfxshader/ShaderDeclarations.h"
+#include "platform/gfxshader/ShaderFrontEnd.h"
 #include "platform/gfxshader/ShaderLexer.h"
 #include "platform/gfxshader/ShaderPreprocessor.h"
 #include "platform/gfxshader/ShaderRegisterAllocator.h"
@@ -48,7 +49,8 @@ ShaderCompileResult CompileShader(std::string_view source, std::span<const Shade
         !KeepReachableUniforms(declarations, entryPoint, diagnostics))
         return Failed(diagnostics);
     auto code = std::make_shared<ShaderCode>();
-    if (!AllocateShaderRegisters(declarations.uniforms, *info, diagnostics, code->constants))
+    if (!AllocateShaderRegisters(declarations.uniforms, *info, diagnostics, code->constants) ||
+        !ParseShaderProgram(tokens, declarations, info->stage, entryPoint, diagnostics))
         return Failed(diagnostics);
     code->stage = info->stage;
     code->target = info->name;

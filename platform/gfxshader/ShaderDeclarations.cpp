@@ -169,6 +169,7 @@ private:
 
     bool Declaration()
     {
+        const size_t start = pos_;
         const Modifiers modifiers = ReadModifiers();
         NamedType named;
         if (StartsStructDefinition())
@@ -185,7 +186,17 @@ private:
             return false;
         }
         if (Peek().IsIdentifier() && Peek(1).Is("(")) return Function();
-        return Declarators(named.type, modifiers);
+        if (!Declarators(named.type, modifiers)) return false;
+        // Texture and string variables only feed effect states and annotations.
+        if (named.type.parameterClass == ParameterClass::Object && !named.type.IsSampler())
+            EffectOnly(start, pos_);
+        return true;
+    }
+
+    // Tokens from..to - 1.
+    void EffectOnly(size_t from, size_t to)
+    {
+        if (from < to) out_.effectOnly.push_back({tokens_[from], tokens_[to - 1]});
     }
 
     bool ReadType(const Modifiers& modifiers, NamedType& named)
@@ -347,11 +358,13 @@ private:
 
     bool SkipTechnique()
     {
-        ++pos_;
+        const size_t start = pos_++;
         if (Peek().IsIdentifier()) ++pos_;
         if (Peek().Is("<") && !SkipAnnotation()) return false;
         if (!Peek().Is("{")) return Fail(Peek(), "'{' expected to open technique");
-        return SkipBalanced();
+        if (!SkipBalanced()) return false;
+        EffectOnly(start, pos_);
+        return true;
     }
 
     bool Function()
@@ -396,6 +409,8 @@ private:
                 initStart = ++pos_;
                 if (!SkipInitializer()) return false;
                 Collect(initStart, pos_, initializer);
+                if (type.IsSampler() && LowerAscii(tokens_[initStart]->text) == "sampler_state")
+                    EffectOnly(initStart - 1, pos_);
             }
             if (!declared_.insert(name.text).second) return Fail(name, "redefinition of '" + name.text + "'");
             if (modifiers.isStatic)

@@ -33,10 +33,20 @@ struct ShaderSymbol
     std::vector<std::pair<std::string, ParameterType>> samplerUses;
 };
 
+// Tokens first to last (newlines between them included) that only effect
+// files know: a technique, a texture or string variable, a sampler_state
+// initializer. The HLSL front end does not see them.
+struct ShaderTokenRange
+{
+    const ShaderToken* first = nullptr;
+    const ShaderToken* last = nullptr;
+};
+
 struct ShaderDeclarations
 {
     std::vector<ShaderUniform> uniforms; // declaration order, textures and strings left out
     std::vector<ShaderSymbol> symbols;
+    std::vector<ShaderTokenRange> effectOnly; // in program order
 };
 
 bool ReadShaderDeclarations(const ShaderTokens& tokens, const ShaderTargetInfo& target,

@@ -204,13 +204,6 @@ bool CreateParentFolders(const std::string& path)
     return CreateFolder(parent);
 }
 
-void WriteStandardOutputLine(std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 std::unique_ptr<FileLock> FileLock::Acquire(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);

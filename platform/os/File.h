@@ -82,9 +82,6 @@ bool CreateFolder(const std::string& path);
 // Makes every missing folder above the file that path names.
 bool CreateParentFolders(const std::string& path);
 
-// One line on the process's standard output.
-void WriteStandardOutputLine(std::string_view text);
-
 // An exclusive lock on a file, held by this process until the object is
 // destroyed or the process ends; the file is created when missing.
 class FileLock

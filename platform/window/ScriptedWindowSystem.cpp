@@ -28,6 +28,7 @@ bool ScriptedWindow::ShowImage(const WindowImage& image)
 bool ScriptedWindowSystem::RegisterWindowClass(const WindowClass& windowClass)
 {
     ++registerCalls_;
+    lastClass_ = windowClass;
     return WindowSystem::RegisterWindowClass(windowClass);
 }
 

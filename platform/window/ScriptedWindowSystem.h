@@ -20,6 +20,9 @@ public:
     WindowRect GetRect() const override { return rect_; }
     // Keeps a copy of the picture.
     bool ShowImage(const WindowImage& image) override;
+    // Keeps a copy.
+    void SetIcon(const WindowIcon& icon) override { icon_ = icon; }
+    const WindowIcon& GetIcon() const { return icon_; }
 
     bool IsShown() const { return shown_; }
     int GetMoveCount() const { return moveCount_; }
@@ -41,6 +44,7 @@ private:
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     int showCount_ = 0;
+    WindowIcon icon_;
 };
 
 class ScriptedWindowSystem : public WindowSystem
@@ -67,6 +71,8 @@ public:
     void ClearDefaultHandled() { defaultHandled_.clear(); }
 
     int GetRegisterCalls() const { return registerCalls_; }
+    // A copy of the class registered last.
+    const WindowClass& GetLastClass() const { return lastClass_; }
     int GetUnregisterCalls() const { return unregisterCalls_; }
     // The last window made, or null once it is gone.
     ScriptedWindow* GetLastWindow() const;
@@ -84,6 +90,7 @@ private:
     std::vector<WindowMessage> defaultHandled_;
     int registerCalls_ = 0;
     int unregisterCalls_ = 0;
+    WindowClass lastClass_;
 };
 
 } // namespace os

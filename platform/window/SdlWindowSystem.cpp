@@ -49,6 +49,18 @@ bool SdlWindow::ShowImage(const WindowImage& image)
     return result == 0 && SDL_UpdateWindowSurface(native_) == 0;
 }
 
+void SdlWindow::SetIcon(const WindowIcon& icon)
+{
+    if (icon.IsEmpty() || icon.pixels.size() < size_t(icon.width) * size_t(icon.height)) return;
+    // SDL copies the pixels.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height,
+                                           32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(native_, surface);
+    SDL_FreeSurface(surface);
+}
+
 WindowRect SdlWindow::GetRect() const
 {
     WindowRect client;

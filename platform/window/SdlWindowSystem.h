@@ -39,6 +39,7 @@ public:
     void* GetNativeHandle() const override { return native_; }
     // Through the window's own surface, without a renderer.
     bool ShowImage(const WindowImage& image) override;
+    void SetIcon(const WindowIcon& icon) override;
 
     SDL_Window* GetSdlWindow() const { return native_; }
     uint32_t GetSdlId() const { return id_; }

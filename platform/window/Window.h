@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace os
 {
@@ -28,6 +29,17 @@ struct WindowImage
 
 // Has pixels, and rows long enough for its width.
 bool IsShowableImage(const WindowImage& image);
+
+// A window class's icon: A8R8G8B8 words, row after row without padding. An
+// empty icon leaves the system's default.
+struct WindowIcon
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    bool IsEmpty() const { return pixels.empty() || width <= 0 || height <= 0; }
+};
 
 struct WindowCreateInfo
 {
@@ -58,6 +70,9 @@ public:
     // Shows the picture over the client area, scaled when the sizes differ;
     // false for an empty picture or where nothing can be shown.
     virtual bool ShowImage(const WindowImage& image);
+    // The icon the system shows for the window; a backend that cannot show
+    // one ignores it.
+    virtual void SetIcon(const WindowIcon& /*icon*/) {}
 
     // The window that takes the user's keyboard input.
     bool IsForeground() const;

@@ -44,6 +44,7 @@ std::unique_ptr<Window> WindowSystem::CreateWindow(const WindowCreateInfo& info)
     const WindowProcedure procedure = windowClass->procedure;
     std::unique_ptr<Window> window = CreateNativeWindow(info);
     if (!window) return nullptr;
+    if (!windowClass->largeIcon.IsEmpty()) window->SetIcon(windowClass->largeIcon);
     window->procedure_ = procedure;
     windows_.push_back(window.get());
     SendMessage(window.get(), kMsgCreate, 0, 0);

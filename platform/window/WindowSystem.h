@@ -21,6 +21,10 @@ struct WindowClass
     std::string name;
     uint32_t style = 0;
     WindowProcedure procedure = nullptr;
+    // Given to every window of the class; where the system shows one icon
+    // only, it shows the large one.
+    WindowIcon largeIcon;
+    WindowIcon smallIcon;
 };
 
 struct WindowMessage

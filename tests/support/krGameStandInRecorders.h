@@ -3,8 +3,12 @@
 // as in krStandInRecorders.h. Header-only, so that only the test programs that
 // use them link the game.
 #include "engine/net/krNetSessionStandIn.h"
+#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/fx/krNewLightingStandIn.h"
 #include "game/missions/krMissionStandIn.h"
+#include "game/missions/krPlayMusicStandIn.h"
 #include "game/root/layer/krGameLayer.h"
+#include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/support/krStandInRecorders.h"
 
 #include <algorithm>
@@ -78,4 +82,52 @@ public:
     }
 
     std::vector<std::pair<std::string, float>> calls;
+};
+
+// The world render's per-frame calls, oldest first: "Acquire", "DrawPass 0", ...
+class WorldRenderRecorder : StandInRecorder
+{
+public:
+    WorldRenderRecorder()
+    {
+        SetWorldRenderWatcher([this](std::string_view call) { calls.emplace_back(call); });
+    }
+    ~WorldRenderRecorder() { SetWorldRenderWatcher(nullptr); }
+
+    std::vector<std::string> calls;
+};
+
+// The music nodes' updates, oldest first.
+class PlayMusicRecorder : StandInRecorder
+{
+public:
+    PlayMusicRecorder()
+    {
+        SetPlayMusicWatcher([this](const krPlayMusic& node, const krUpdateData& update)
+                            { updates.emplace_back(&node, update); });
+    }
+    ~PlayMusicRecorder() { SetPlayMusicWatcher(nullptr); }
+
+    std::vector<std::pair<const krPlayMusic*, krUpdateData>> updates;
+};
+
+// What the driver figures were told, oldest first.
+class DriverFigureRecorder : StandInRecorder
+{
+public:
+    DriverFigureRecorder()
+    {
+        SetDriverPostUpdateWatcher([this](const krAnimatedDriver&, const krStepData& step)
+                                   { postUpdates.push_back(step); });
+        SetDriverLaunchWatcher([this](const krAnimatedDriver&, const krMatrix34& transform)
+                               { launches.push_back(transform); });
+    }
+    ~DriverFigureRecorder()
+    {
+        SetDriverPostUpdateWatcher(nullptr);
+        SetDriverLaunchWatcher(nullptr);
+    }
+
+    std::vector<krStepData> postUpdates;
+    std::vector<krMatrix34> launches;
 };

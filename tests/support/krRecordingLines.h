@@ -17,8 +17,9 @@ public:
     }
     void DrawUser(const krVertex* positions, krRange range, const krColor& colour, int32_t code) override
     {
-        lists.push_back({std::vector<krVertex>(positions + range.first, positions + range.first + range.count),
-                         colour, code});
+        lists.push_back(
+            {std::vector<krVertex>(positions + range.first, positions + range.first + range.count), colour,
+             code});
     }
     struct Line
     {

@@ -20,10 +20,18 @@ public:
     bool Exists(const krString& name) override { return Has(std::u16string(name.View())); }
     bool CanRead(const krString& name) override { return Exists(name); }
 
+    // How often a file was opened for reading.
+    int Opens(const std::u16string& name) const
+    {
+        const auto it = opens_.find(name);
+        return it == opens_.end() ? 0 : it->second;
+    }
+
     std::unique_ptr<krReadStream> OpenRead(const krString& name) override
     {
         const auto it = files_.find(std::u16string(name.View()));
         if (it == files_.end()) return nullptr;
+        ++opens_[it->first];
         return std::make_unique<krMemoryReadStream>(
             std::vector<uint8_t>(it->second.begin(), it->second.end()), name);
     }
@@ -68,4 +76,5 @@ private:
     };
 
     std::map<std::u16string, std::string> files_;
+    std::map<std::u16string, int> opens_;
 };

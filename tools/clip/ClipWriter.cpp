@@ -31,35 +31,36 @@ public:
         }
     }
 
-    std::string Write(const std::string& path, const ClipSpec& spec)
+    std::string Write(const std::string& path, const ClipLayout& layout)
     {
-        if (!spec.width || !spec.height || spec.width > 65535 || spec.height > 65535 || !spec.framesPerSecond)
+        if (!layout.width || !layout.height || layout.width > 65535 || layout.height > 65535 ||
+            !layout.framesPerSecond)
             return "the clip's size or rate is out of range";
         if (avformat_alloc_output_context2(&format_, nullptr, "matroska", nullptr) < 0)
             return "no Matroska writer";
         AVStream* stream = avformat_new_stream(format_, nullptr);
         if (!stream) return "out of memory";
-        const AVRational timeBase{1, int(spec.framesPerSecond)};
+        const AVRational timeBase{1, int(layout.framesPerSecond)};
         stream->time_base = timeBase;
-        if (spec.frames)
+        if (layout.frames)
         {
-            if (std::string error = OpenEncoder(spec, timeBase); !error.empty()) return error;
+            if (std::string error = OpenEncoder(layout, timeBase); !error.empty()) return error;
             avcodec_parameters_from_context(stream->codecpar, codec_);
         }
         else
         {
             stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
             stream->codecpar->codec_id = AV_CODEC_ID_FFV1;
-            stream->codecpar->width = int(spec.width);
-            stream->codecpar->height = int(spec.height);
+            stream->codecpar->width = int(layout.width);
+            stream->codecpar->height = int(layout.height);
         }
         if (avio_open(&format_->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE) < 0)
             return "cannot write " + path;
         if (avformat_write_header(format_, nullptr) < 0) return "the header could not be written";
-        for (uint32_t f = 0; f < spec.frames; ++f)
+        for (uint32_t f = 0; f < layout.frames; ++f)
         {
             if (av_frame_make_writable(frame_) < 0) return "out of memory";
-            Paint(spec, f);
+            Paint(layout, f);
             frame_->pts = f;
             if (std::string error = Encode(frame_, stream); !error.empty()) return error;
         }
@@ -74,7 +75,7 @@ public:
     }
 
 private:
-    std::string OpenEncoder(const ClipSpec& spec, AVRational timeBase)
+    std::string OpenEncoder(const ClipLayout& layout, AVRational timeBase)
     {
         const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_FFV1);
         if (!encoder) return "no FFV1 encoder";
@@ -82,8 +83,8 @@ private:
         frame_ = av_frame_alloc();
         packet_ = av_packet_alloc();
         if (!codec_ || !frame_ || !packet_) return "out of memory";
-        codec_->width = int(spec.width);
-        codec_->height = int(spec.height);
+        codec_->width = int(layout.width);
+        codec_->height = int(layout.height);
         codec_->time_base = timeBase;
         codec_->pix_fmt = AV_PIX_FMT_0RGB32;
         if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -95,14 +96,14 @@ private:
         return {};
     }
 
-    void Paint(const ClipSpec& spec, uint32_t f)
+    void Paint(const ClipLayout& layout, uint32_t f)
     {
-        for (uint32_t y = 0; y < spec.height; ++y)
+        for (uint32_t y = 0; y < layout.height; ++y)
         {
             uint8_t* row = frame_->data[0] + size_t(y) * size_t(frame_->linesize[0]);
-            for (uint32_t x = 0; x < spec.width; ++x)
+            for (uint32_t x = 0; x < layout.width; ++x)
             {
-                const uint32_t colour = PatternColour(spec, f, x, y);
+                const uint32_t colour = PatternColour(layout, f, x, y);
                 for (uint32_t byte = 0; byte < 4; ++byte)
                     row[4 * x + byte] = uint8_t(colour >> (8 * byte));
             }
@@ -144,15 +145,15 @@ private:
 
 } // namespace
 
-uint32_t PatternColour(const ClipSpec& spec, uint32_t frame, uint32_t x, uint32_t y)
+uint32_t PatternColour(const ClipLayout& layout, uint32_t frame, uint32_t x, uint32_t y)
 {
-    const uint32_t quadrant = (x * 2 / spec.width) + 2 * (y * 2 / spec.height);
+    const uint32_t quadrant = (x * 2 / layout.width) + 2 * (y * 2 / layout.height);
     return kPalette[(frame + quadrant * 2) % 8];
 }
 
-std::string WriteClip(const std::string& path, const ClipSpec& spec)
+std::string WriteClip(const std::string& path, const ClipLayout& layout)
 {
-    return ClipEncoder().Write(path, spec);
+    return ClipEncoder().Write(path, layout);
 }
 
 } // namespace clip

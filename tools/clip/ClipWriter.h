@@ -7,7 +7,7 @@
 namespace clip
 {
 
-struct ClipSpec
+struct ClipLayout
 {
     uint32_t width = 64;
     uint32_t height = 48;
@@ -18,9 +18,9 @@ struct ClipSpec
 
 // Pixel (x, y) of picture `frame` as 0xAARRGGBB: four quadrants, each one of
 // eight colours that move on by one every picture; alpha is always 255.
-uint32_t PatternColour(const ClipSpec& spec, uint32_t frame, uint32_t x, uint32_t y);
+uint32_t PatternColour(const ClipLayout& layout, uint32_t frame, uint32_t x, uint32_t y);
 
 // Empty on success, else why the clip could not be written.
-std::string WriteClip(const std::string& path, const ClipSpec& spec);
+std::string WriteClip(const std::string& path, const ClipLayout& layout);
 
 } // namespace clip

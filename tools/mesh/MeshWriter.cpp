@@ -26,13 +26,13 @@ void WriteFloats(krWriteStream& out, const float* values, int count)
         out.WriteFloat(values[i]);
 }
 
-void WriteBufferSet(krWriteStream& out, const BufferSetSpec& set)
+void WriteBufferSet(krWriteStream& out, const BufferSet& set)
 {
     out.WriteInt32(CountOf(set.elementCount, set.elements));
     out.Write(set.elements.data(), int32_t(set.elements.size() * sizeof(krVertexElement)));
     out.WriteInt32(set.vertexCount);
     out.WriteInt32(CountOf(set.streamCount, set.streams));
-    for (const StreamSpec& stream : set.streams)
+    for (const Stream& stream : set.streams)
     {
         out.WriteInt8(stream.dynamic ? 1 : 0);
         out.WriteInt32(stream.stride);
@@ -43,11 +43,11 @@ void WriteBufferSet(krWriteStream& out, const BufferSetSpec& set)
         out.WriteInt32(index);
 }
 
-void WriteMaterial(krWriteStream& out, const MaterialSpec& material)
+void WriteMaterial(krWriteStream& out, const Material& material)
 {
     WriteName(out, material.shader);
     out.WriteInt32(CountOf(material.slotCount, material.slots));
-    for (const SlotSpec& slot : material.slots)
+    for (const Slot& slot : material.slots)
     {
         WriteName(out, slot.name);
         out.WriteInt32(slot.type);
@@ -56,7 +56,7 @@ void WriteMaterial(krWriteStream& out, const MaterialSpec& material)
     }
 }
 
-void WriteGeometry(krWriteStream& out, const GeometrySpec& geometry, int32_t version)
+void WriteGeometry(krWriteStream& out, const Geometry& geometry, int32_t version)
 {
     if (version >= 4)
     {
@@ -65,13 +65,13 @@ void WriteGeometry(krWriteStream& out, const GeometrySpec& geometry, int32_t ver
     }
     if (version >= 3) WriteName(out, geometry.name);
     out.WriteInt32(CountOf(geometry.groupCount, geometry.groups));
-    for (const GroupSpec& group : geometry.groups)
+    for (const Group& group : geometry.groups)
         for (int32_t field : {group.bufferSet, group.material, group.firstVertex, group.vertexCount,
                               group.indexStart, group.indexCount})
             out.WriteInt32(field);
 }
 
-void WriteSubMesh(krWriteStream& out, const SubMeshSpec& sub)
+void WriteSubMesh(krWriteStream& out, const SubMesh& sub)
 {
     WriteName(out, sub.name);
     WritePoint(out, sub.position);
@@ -83,7 +83,7 @@ void WriteSubMesh(krWriteStream& out, const SubMeshSpec& sub)
     out.WriteInt32(0);
 }
 
-void WriteLight(krWriteStream& out, const LightSpec& light)
+void WriteLight(krWriteStream& out, const Light& light)
 {
     WriteName(out, light.name);
     out.WriteInt32(light.type);
@@ -98,7 +98,7 @@ void WriteLight(krWriteStream& out, const LightSpec& light)
     out.WriteInt32(light.values[1]);
 }
 
-void WriteMarker(krWriteStream& out, const MarkerSpec& marker)
+void WriteMarker(krWriteStream& out, const Marker& marker)
 {
     WriteName(out, marker.name);
     out.WriteInt8(marker.flag);
@@ -120,31 +120,31 @@ void WriteSection(krWriteStream& out, const std::optional<int32_t>& count, const
 
 } // namespace
 
-std::vector<uint8_t> WriteMesh(const MeshSpec& spec)
+std::vector<uint8_t> WriteMesh(const MeshLayout& layout)
 {
     krMemoryWriteStream out;
-    kr2::WriteHeader(out, 0, spec.kind, spec.version);
+    kr2::WriteHeader(out, 0, layout.kind, layout.version);
     out.WriteInt32(0);
-    WriteName(out, spec.properties);
-    WriteSection(out, spec.bufferSetCount, spec.bufferSets, WriteBufferSet);
-    WriteSection(out, spec.materialCount, spec.materials, WriteMaterial);
-    WriteSection(out, spec.geometryCount, spec.geometries,
-                 [&](krWriteStream& o, const GeometrySpec& g) { WriteGeometry(o, g, spec.version); });
-    WriteSection(out, spec.subMeshCount, spec.subMeshes, WriteSubMesh);
-    WriteSection(out, spec.helperCount, spec.helpers,
-                 [](krWriteStream& o, const HelperSpec& h)
+    WriteName(out, layout.properties);
+    WriteSection(out, layout.bufferSetCount, layout.bufferSets, WriteBufferSet);
+    WriteSection(out, layout.materialCount, layout.materials, WriteMaterial);
+    WriteSection(out, layout.geometryCount, layout.geometries,
+                 [&](krWriteStream& o, const Geometry& g) { WriteGeometry(o, g, layout.version); });
+    WriteSection(out, layout.subMeshCount, layout.subMeshes, WriteSubMesh);
+    WriteSection(out, layout.helperCount, layout.helpers,
+                 [](krWriteStream& o, const Helper& h)
                  {
                      WriteName(o, h.name);
                      WritePoint(o, h.first);
                      WritePoint(o, h.second);
                  });
-    out.WriteInt32(spec.helperGroups);
-    if (spec.writeLights)
+    out.WriteInt32(layout.helperGroups);
+    if (layout.writeLights)
     {
         out.WriteInt32(0);
-        WriteSection(out, spec.lightCount, spec.lights, WriteLight);
+        WriteSection(out, layout.lightCount, layout.lights, WriteLight);
     }
-    if (spec.writeMarkers) WriteSection(out, spec.markerCount, spec.markers, WriteMarker);
+    if (layout.writeMarkers) WriteSection(out, layout.markerCount, layout.markers, WriteMarker);
     return {out.GetBytes().begin(), out.GetBytes().end()};
 }
 
@@ -160,12 +160,12 @@ std::vector<uint8_t> PatchInt32(std::vector<uint8_t> bytes, size_t offset, int32
     return bytes;
 }
 
-BufferSetSpec PositionSet(const std::vector<krVertex>& points, const std::vector<int32_t>& indices)
+BufferSet PositionSet(const std::vector<krVertex>& points, const std::vector<int32_t>& indices)
 {
-    BufferSetSpec set;
+    BufferSet set;
     set.elements.push_back({0, 0, 2, 0, 0, 0}); // three floats, the position
     set.vertexCount = int32_t(points.size());
-    StreamSpec stream;
+    Stream stream;
     stream.data.resize(points.size() * 12);
     for (size_t i = 0; i < points.size(); ++i)
     {
@@ -177,25 +177,25 @@ BufferSetSpec PositionSet(const std::vector<krVertex>& points, const std::vector
     return set;
 }
 
-MeshSpec ExampleMesh()
+MeshLayout ExampleMesh()
 {
-    MeshSpec spec;
-    spec.bufferSets.push_back(PositionSet({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
-    spec.materials.push_back({"Default.KRS", {{"Tex0", 1, "Body.tga", {}}}, {}});
-    GeometrySpec geometry;
+    MeshLayout layout;
+    layout.bufferSets.push_back(PositionSet({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
+    layout.materials.push_back({"Default.KRS", {{"Tex0", 1, "Body.tga", {}}}, {}});
+    Geometry geometry;
     geometry.centre = {0.5f, 0.0f, 0.5f};
     geometry.halfExtents = {0.5f, 0.0f, 0.5f};
     geometry.groups.push_back({0, 0, 0, 3, 0, 3});
-    spec.geometries.push_back(geometry);
-    SubMeshSpec body;
+    layout.geometries.push_back(geometry);
+    SubMesh body;
     body.name = "Body";
     body.position = {1.0f, 2.0f, 3.0f};
-    spec.subMeshes.push_back(body);
-    spec.helpers.push_back({"Light_01", {}, {}});
-    return spec;
+    layout.subMeshes.push_back(body);
+    layout.helpers.push_back({"Light_01", {}, {}});
+    return layout;
 }
 
-MeshSpec GridMesh(int32_t side)
+MeshLayout GridMesh(int32_t side)
 {
     std::vector<krVertex> points;
     std::vector<int32_t> indices;
@@ -210,22 +210,22 @@ MeshSpec GridMesh(int32_t side)
             for (int32_t index : {a, a + side, a + 1, a + 1, a + side, a + side + 1})
                 indices.push_back(index);
         }
-    MeshSpec spec;
-    spec.bufferSets.push_back(PositionSet(points, indices));
-    spec.materials.push_back({"Default.KRS", {}, {}});
-    GeometrySpec geometry;
+    MeshLayout layout;
+    layout.bufferSets.push_back(PositionSet(points, indices));
+    layout.materials.push_back({"Default.KRS", {}, {}});
+    Geometry geometry;
     const float half = float(side - 1) * 0.5f;
     geometry.centre = {half, 0.0f, half};
     geometry.halfExtents = {half, 0.0f, half};
     geometry.groups.push_back({0, 0, 0, int32_t(points.size()), 0, int32_t(indices.size())});
-    spec.geometries.push_back(geometry);
-    SubMeshSpec grid;
+    layout.geometries.push_back(geometry);
+    SubMesh grid;
     grid.name = "Grid";
-    spec.subMeshes.push_back(grid);
-    return spec;
+    layout.subMeshes.push_back(grid);
+    return layout;
 }
 
-MeshSpec BoxMesh(const krVertex& half, const std::string& shader)
+MeshLayout BoxMesh(const krVertex& half, const std::string& shader)
 {
     std::vector<krVertex> corners;
     for (int32_t i = 0; i < 8; ++i)
@@ -235,17 +235,17 @@ MeshSpec BoxMesh(const krVertex& half, const std::string& shader)
     // their bits (x 1, y 2, z 4).
     const std::vector<int32_t> indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                                           2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-    MeshSpec spec;
-    spec.bufferSets.push_back(PositionSet(corners, indices));
-    spec.materials.push_back({shader, {}, {}});
-    GeometrySpec geometry;
+    MeshLayout layout;
+    layout.bufferSets.push_back(PositionSet(corners, indices));
+    layout.materials.push_back({shader, {}, {}});
+    Geometry geometry;
     geometry.halfExtents = half;
     geometry.groups.push_back({0, 0, 0, 8, 0, int32_t(indices.size())});
-    spec.geometries.push_back(geometry);
-    SubMeshSpec box;
+    layout.geometries.push_back(geometry);
+    SubMesh box;
     box.name = "Box";
-    spec.subMeshes.push_back(box);
-    return spec;
+    layout.subMeshes.push_back(box);
+    return layout;
 }
 
 } // namespace meshfile

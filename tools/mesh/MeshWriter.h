@@ -15,7 +15,7 @@
 namespace meshfile
 {
 
-struct StreamSpec
+struct Stream
 {
     bool dynamic = false;
     int32_t stride = 12;
@@ -23,18 +23,18 @@ struct StreamSpec
     std::vector<uint8_t> data;
 };
 
-struct BufferSetSpec
+struct BufferSet
 {
     std::vector<krVertexElement> elements;
     int32_t vertexCount = 0;
-    std::vector<StreamSpec> streams;
+    std::vector<Stream> streams;
     std::vector<int32_t> indices;
     std::optional<int32_t> elementCount;
     std::optional<int32_t> streamCount;
     std::optional<int32_t> indexCount;
 };
 
-struct SlotSpec
+struct Slot
 {
     std::string name;
     int32_t type = 1;
@@ -42,15 +42,15 @@ struct SlotSpec
     std::optional<int32_t> length;
 };
 
-struct MaterialSpec
+struct Material
 {
     std::string shader;
-    std::vector<SlotSpec> slots;
+    std::vector<Slot> slots;
     std::optional<int32_t> slotCount;
 };
 
 // In the file's order of fields.
-struct GroupSpec
+struct Group
 {
     int32_t bufferSet = 0;
     int32_t material = 0;
@@ -60,16 +60,16 @@ struct GroupSpec
     int32_t indexCount = 0;
 };
 
-struct GeometrySpec
+struct Geometry
 {
     krVertex centre;
     krVertex halfExtents;
     std::string name = "g";
-    std::vector<GroupSpec> groups;
+    std::vector<Group> groups;
     std::optional<int32_t> groupCount;
 };
 
-struct SubMeshSpec
+struct SubMesh
 {
     std::string name;
     krVertex position;
@@ -79,14 +79,14 @@ struct SubMeshSpec
     int32_t geometry = 0;
 };
 
-struct HelperSpec
+struct Helper
 {
     std::string name;
     krVertex first;
     krVertex second;
 };
 
-struct LightSpec
+struct Light
 {
     std::string name;
     int32_t type = 0;
@@ -100,7 +100,7 @@ struct LightSpec
     int32_t values[2] = {};
 };
 
-struct MarkerSpec
+struct Marker
 {
     std::string name;
     uint8_t flag = 0;
@@ -111,23 +111,23 @@ struct MarkerSpec
     float params[4] = {};
 };
 
-struct MeshSpec
+struct MeshLayout
 {
     int32_t kind = 3;
     int32_t version = 4;
     std::string properties;
-    std::vector<BufferSetSpec> bufferSets;
-    std::vector<MaterialSpec> materials;
-    std::vector<GeometrySpec> geometries;
-    std::vector<SubMeshSpec> subMeshes;
-    std::vector<HelperSpec> helpers;
+    std::vector<BufferSet> bufferSets;
+    std::vector<Material> materials;
+    std::vector<Geometry> geometries;
+    std::vector<SubMesh> subMeshes;
+    std::vector<Helper> helpers;
     int32_t helperGroups = 0;
     // The light section (after its unread word) and the marker section are
     // written when set, even when empty.
     bool writeLights = true;
     bool writeMarkers = true;
-    std::vector<LightSpec> lights;
-    std::vector<MarkerSpec> markers;
+    std::vector<Light> lights;
+    std::vector<Marker> markers;
     std::optional<int32_t> bufferSetCount;
     std::optional<int32_t> materialCount;
     std::optional<int32_t> geometryCount;
@@ -137,7 +137,7 @@ struct MeshSpec
     std::optional<int32_t> markerCount;
 };
 
-std::vector<uint8_t> WriteMesh(const MeshSpec& spec);
+std::vector<uint8_t> WriteMesh(const MeshLayout& layout);
 
 // The first count bytes.
 std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t count);
@@ -145,19 +145,19 @@ std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t count);
 std::vector<uint8_t> PatchInt32(std::vector<uint8_t> bytes, size_t offset, int32_t value);
 
 // Three-float positions, one stream.
-BufferSetSpec PositionSet(const std::vector<krVertex>& points, const std::vector<int32_t>& indices);
+BufferSet PositionSet(const std::vector<krVertex>& points, const std::vector<int32_t>& indices);
 
 // One triangle of version 4: a set of three positions, material "Default.KRS"
 // with texture "Body.tga" as "Tex0", one geometry, sub-mesh "Body" at (1, 2, 3),
 // helper "Light_01", empty light and marker sections: 336 bytes.
-MeshSpec ExampleMesh();
+MeshLayout ExampleMesh();
 
 // A square grid of side x side vertices in the x-z plane, two triangles per
 // cell, as one sub-mesh "Grid".
-MeshSpec GridMesh(int32_t side);
+MeshLayout GridMesh(int32_t side);
 
 // A closed box of the given half extents around the origin, as one sub-mesh
 // "Box" drawn with the shader.
-MeshSpec BoxMesh(const krVertex& half, const std::string& shader);
+MeshLayout BoxMesh(const krVertex& half, const std::string& shader);
 
 } // namespace meshfile

@@ -11,7 +11,7 @@ namespace replay
 
 namespace
 {
-void WritePlayer(krWriteStream& out, const PlayerSpec& player, int32_t version)
+void WritePlayer(krWriteStream& out, const Player& player, int32_t version)
 {
     out.WriteWideString(krString(player.name));
     out.WriteString(krString(player.car));
@@ -23,7 +23,7 @@ void WritePlayer(krWriteStream& out, const PlayerSpec& player, int32_t version)
         out.WriteFloat(factor);
 }
 
-void WriteEvent(krWriteStream& out, const EventSpec& event)
+void WriteEvent(krWriteStream& out, const Event& event)
 {
     out.WriteFloat(event.time);
     out.WriteInt32(event.target);
@@ -36,31 +36,31 @@ void WriteEvent(krWriteStream& out, const EventSpec& event)
 }
 } // namespace
 
-std::vector<uint8_t> WriteReplay(const ReplaySpec& spec)
+std::vector<uint8_t> WriteReplay(const ReplayLayout& layout)
 {
     krMemoryWriteStream out;
-    out.Write(spec.magic.data(), int32_t(spec.magic.size()));
-    out.WriteInt32(spec.word1);
-    out.WriteInt32(spec.word2);
-    out.WriteInt32(spec.version);
-    out.WriteInt32(spec.recorderId);
-    out.WriteInt32(spec.scriptCount.value_or(int32_t(spec.scripts.size())));
-    for (const std::u16string& script : spec.scripts)
+    out.Write(layout.magic.data(), int32_t(layout.magic.size()));
+    out.WriteInt32(layout.word1);
+    out.WriteInt32(layout.word2);
+    out.WriteInt32(layout.version);
+    out.WriteInt32(layout.recorderId);
+    out.WriteInt32(layout.scriptCount.value_or(int32_t(layout.scripts.size())));
+    for (const std::u16string& script : layout.scripts)
         out.WriteString(krString(script));
-    out.WriteInt32(spec.lapCount);
-    out.WriteInt32(spec.reserved);
-    out.WriteInt32(spec.playerCount.value_or(int32_t(spec.players.size())));
-    for (const PlayerSpec& player : spec.players)
-        WritePlayer(out, player, spec.version);
-    for (const EventSpec& event : spec.events)
+    out.WriteInt32(layout.lapCount);
+    out.WriteInt32(layout.reserved);
+    out.WriteInt32(layout.playerCount.value_or(int32_t(layout.players.size())));
+    for (const Player& player : layout.players)
+        WritePlayer(out, player, layout.version);
+    for (const Event& event : layout.events)
         WriteEvent(out, event);
-    if (spec.endTime) out.WriteFloat(*spec.endTime);
+    if (layout.endTime) out.WriteFloat(*layout.endTime);
     return out.GetBytes();
 }
 
-EventSpec KeyTriggerEvent(float time, int32_t target)
+Event KeyTriggerEvent(float time, int32_t target)
 {
-    EventSpec event;
+    Event event;
     event.time = time;
     event.target = target;
     event.messageId = krKeyTriggerFire::ClassId;
@@ -69,64 +69,64 @@ EventSpec KeyTriggerEvent(float time, int32_t target)
     return event;
 }
 
-ReplaySpec WorkedReplay()
+ReplayLayout WorkedReplay()
 {
-    ReplaySpec spec;
-    spec.scripts = {u"Scripts\\Race01.krScript"};
-    spec.lapCount = 3;
-    PlayerSpec bob;
+    ReplayLayout layout;
+    layout.scripts = {u"Scripts\\Race01.krScript"};
+    layout.lapCount = 3;
+    Player bob;
     bob.name = u"Bob";
     bob.car = u"Car01";
-    spec.players = {bob};
-    spec.events = {KeyTriggerEvent(1.5f, 65540)};
-    spec.endTime = 12.25f;
-    return spec;
+    layout.players = {bob};
+    layout.events = {KeyTriggerEvent(1.5f, 65540)};
+    layout.endTime = 12.25f;
+    return layout;
 }
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> DamagedReplays()
 {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    const auto add = [&files](std::string name, const ReplaySpec& spec)
-    { files.emplace_back(name, WriteReplay(spec)); };
+    const auto add = [&files](std::string name, const ReplayLayout& layout)
+    { files.emplace_back(name, WriteReplay(layout)); };
     const std::vector<uint8_t> worked = WriteReplay(WorkedReplay());
     for (size_t size = 0; size < worked.size(); ++size)
         files.emplace_back("cut at " + std::to_string(size),
                            std::vector<uint8_t>(worked.begin(), worked.begin() + size));
 
-    ReplaySpec spec = WorkedReplay();
-    spec.magic = "KR3";
-    add("wrong magic", spec);
-    spec = WorkedReplay();
-    spec.version = 3;
-    add("version 3", spec);
+    ReplayLayout layout = WorkedReplay();
+    layout.magic = "KR3";
+    add("wrong magic", layout);
+    layout = WorkedReplay();
+    layout.version = 3;
+    add("version 3", layout);
     for (const int32_t count : {-1, INT_MAX})
     {
         const std::string suffix = " " + std::to_string(count);
-        spec = WorkedReplay();
-        spec.scriptCount = count;
-        add("script count" + suffix, spec);
-        spec = WorkedReplay();
-        spec.playerCount = count;
-        add("player count" + suffix, spec);
+        layout = WorkedReplay();
+        layout.scriptCount = count;
+        add("script count" + suffix, layout);
+        layout = WorkedReplay();
+        layout.playerCount = count;
+        add("player count" + suffix, layout);
     }
     for (const int32_t length : {-28, INT_MAX})
     {
-        spec = WorkedReplay();
-        spec.events.front().length = length;
-        add("payload length " + std::to_string(length), spec);
+        layout = WorkedReplay();
+        layout.events.front().length = length;
+        add("payload length " + std::to_string(length), layout);
     }
-    spec = WorkedReplay();
-    spec.events.front().messageId = krKeyTriggerFire::ClassId + 1;
-    add("another message", spec);
-    spec = WorkedReplay();
-    spec.events.front().payload.resize(8);
-    add("8-byte firing", spec);
-    spec = WorkedReplay();
-    spec.events.front().word1 = 7;
-    add("firing from a connection", spec);
-    spec = WorkedReplay();
-    spec.endTime.reset();
-    add("no end record", spec);
+    layout = WorkedReplay();
+    layout.events.front().messageId = krKeyTriggerFire::ClassId + 1;
+    add("another message", layout);
+    layout = WorkedReplay();
+    layout.events.front().payload.resize(8);
+    add("8-byte firing", layout);
+    layout = WorkedReplay();
+    layout.events.front().word1 = 7;
+    add("firing from a connection", layout);
+    layout = WorkedReplay();
+    layout.endTime.reset();
+    add("no end record", layout);
     return files;
 }
 

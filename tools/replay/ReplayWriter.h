@@ -13,7 +13,7 @@
 namespace replay
 {
 
-struct PlayerSpec
+struct Player
 {
     std::u16string name;
     std::u16string car;
@@ -25,7 +25,7 @@ struct PlayerSpec
     float factors[7] = {1, 1, 1, 1, 1, 5, 1};
 };
 
-struct EventSpec
+struct Event
 {
     float time = 0.0f;
     int32_t target = 0;
@@ -38,7 +38,7 @@ struct EventSpec
     std::optional<int32_t> length;
 };
 
-struct ReplaySpec
+struct ReplayLayout
 {
     std::string magic = "KR2";
     int32_t word1 = 0;
@@ -50,24 +50,24 @@ struct ReplaySpec
     std::optional<int32_t> scriptCount;
     int32_t lapCount = -1;
     int32_t reserved = -1;
-    std::vector<PlayerSpec> players;
+    std::vector<Player> players;
     // Written in place of the number of players.
     std::optional<int32_t> playerCount;
-    std::vector<EventSpec> events;
+    std::vector<Event> events;
     // None: the file ends without an end record.
     std::optional<float> endTime = 0.0f;
 };
 
-std::vector<uint8_t> WriteReplay(const ReplaySpec& spec);
+std::vector<uint8_t> WriteReplay(const ReplayLayout& layout);
 
 // A key-trigger firing as the recorder writes it: the time as its payload.
-EventSpec KeyTriggerEvent(float time, int32_t target);
+Event KeyTriggerEvent(float time, int32_t target);
 
 // One mission "Scripts\Race01.krScript", 3 laps, player "Bob" in "Car01" with
 // a zero set-up block, one firing at 1.5 of entity 65540, closed at 12.25:
 // 663 bytes, the set-up at 19, the lap count at 50, the player at 62, the
 // event at 627 and the end record at 659.
-ReplaySpec WorkedReplay();
+ReplayLayout WorkedReplay();
 
 // Damaged and hostile files, each with a name that says what is wrong.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> DamagedReplays();

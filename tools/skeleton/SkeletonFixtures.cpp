@@ -8,9 +8,9 @@ namespace skeleton
 namespace
 {
 
-void CollectNames(const std::vector<BoneSpec>& bones, std::vector<std::string>& names)
+void CollectNames(const std::vector<Bone>& bones, std::vector<std::string>& names)
 {
-    for (const BoneSpec& bone : bones)
+    for (const Bone& bone : bones)
     {
         names.push_back(bone.name);
         CollectNames(bone.children, names);
@@ -19,15 +19,15 @@ void CollectNames(const std::vector<BoneSpec>& bones, std::vector<std::string>& 
 
 } // namespace
 
-SkeletonSpec TreeSkeleton(int32_t boneCount, int32_t version)
+SkeletonLayout TreeSkeleton(int32_t boneCount, int32_t version)
 {
-    SkeletonSpec spec;
-    spec.version = version;
-    BoneSpec& scene = spec.bones.emplace_back();
+    SkeletonLayout layout;
+    layout.version = version;
+    Bone& scene = layout.bones.emplace_back();
     scene.name = "Scene";
     scene.tail = {0.0f, 0.0f, 0.1f, 0.0f};
     // Breadth first, three children a bone: the tree stays shallow.
-    BoneSpec& root = scene.children.emplace_back();
+    Bone& root = scene.children.emplace_back();
     root.name = "Root";
     root.index = 1;
     root.tail = {0.0f, 0.0f, 1.0f, 0.0f};
@@ -36,9 +36,9 @@ SkeletonSpec TreeSkeleton(int32_t boneCount, int32_t version)
     root.boxCentre = {0.0f, 0.0f, 0.5f, 0.0f};
     for (int32_t i = 0; i + 2 < boneCount; ++i)
     {
-        BoneSpec& parent = [&]() -> BoneSpec&
+        Bone& parent = [&]() -> Bone&
         {
-            BoneSpec* p = &root;
+            Bone* p = &root;
             // Node i + 1 of the root's tree hangs below node i / 3; walk down to it.
             std::vector<int32_t> path;
             for (int32_t n = i / 3; n > 0; n = (n - 1) / 3)
@@ -47,7 +47,7 @@ SkeletonSpec TreeSkeleton(int32_t boneCount, int32_t version)
                 p = &p->children[size_t(*it)];
             return *p;
         }();
-        BoneSpec bone;
+        Bone bone;
         bone.name = "Bone" + std::to_string(i);
         bone.index = i + 2;
         bone.head = parent.tail;
@@ -57,30 +57,31 @@ SkeletonSpec TreeSkeleton(int32_t boneCount, int32_t version)
         bone.boxCentre = {0.0f, 0.0f, 0.5f, 0.0f};
         parent.children.push_back(bone);
     }
-    return spec;
+    return layout;
 }
 
-AnimationSpec SwingAnimation(const SkeletonSpec& skeleton, int32_t frameCount, bool matrixLayout, float phase)
+AnimationLayout SwingAnimation(const SkeletonLayout& skeleton, int32_t frameCount, bool matrixLayout,
+                               float phase)
 {
-    AnimationSpec spec;
-    spec.matrixLayout = matrixLayout;
-    CollectNames(skeleton.bones, spec.tracks);
-    spec.tracks.erase(spec.tracks.begin()); // the scene bone
-    spec.length = 0.25f * float(frameCount);
+    AnimationLayout layout;
+    layout.matrixLayout = matrixLayout;
+    CollectNames(skeleton.bones, layout.tracks);
+    layout.tracks.erase(layout.tracks.begin()); // the scene bone
+    layout.length = 0.25f * float(frameCount);
     for (int32_t f = 0; f < frameCount; ++f)
     {
-        FrameSpec& frame = spec.frames.emplace_back();
+        Frame& frame = layout.frames.emplace_back();
         frame.duration = 0.25f;
-        for (size_t t = 0; t < spec.tracks.size(); ++t)
+        for (size_t t = 0; t < layout.tracks.size(); ++t)
         {
             const float angle = 0.1f * phase * float(f) + 0.01f * float(t);
-            KeySpec key;
+            Key key;
             key.position = {0.0f, 0.0f, t == 0 ? 0.5f * float(f) : 1.0f, 0.0f};
             key.rotation = {std::sin(angle / 2), 0.0f, 0.0f, std::cos(angle / 2)};
             frame.keys.push_back(key);
         }
     }
-    return spec;
+    return layout;
 }
 
 } // namespace skeleton

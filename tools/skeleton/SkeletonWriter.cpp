@@ -12,7 +12,7 @@ namespace
 using kr2::WriteName;
 using kr2::WritePoint;
 
-void WriteBone(krWriteStream& out, const BoneSpec& bone, int32_t version)
+void WriteBone(krWriteStream& out, const Bone& bone, int32_t version)
 {
     WriteName(out, bone.name);
     if (version >= 2)
@@ -28,20 +28,20 @@ void WriteBone(krWriteStream& out, const BoneSpec& bone, int32_t version)
         }
     }
     out.WriteInt32(bone.childCount.value_or(int32_t(bone.children.size())));
-    for (const BoneSpec& child : bone.children)
+    for (const Bone& child : bone.children)
         WriteBone(out, child, version);
 }
 
 } // namespace
 
-std::vector<uint8_t> WriteSkeleton(const SkeletonSpec& spec)
+std::vector<uint8_t> WriteSkeleton(const SkeletonLayout& layout)
 {
     krMemoryWriteStream out;
-    kr2::WriteHeader(out, 0, spec.kind, spec.version);
-    if (spec.version >= 2) out.WriteInt32(0);
-    out.WriteInt32(spec.boneCount.value_or(int32_t(spec.bones.size())));
-    for (const BoneSpec& bone : spec.bones)
-        WriteBone(out, bone, spec.version);
+    kr2::WriteHeader(out, 0, layout.kind, layout.version);
+    if (layout.version >= 2) out.WriteInt32(0);
+    out.WriteInt32(layout.boneCount.value_or(int32_t(layout.bones.size())));
+    for (const Bone& bone : layout.bones)
+        WriteBone(out, bone, layout.version);
     return out.GetBytes();
 }
 
@@ -53,7 +53,7 @@ std::vector<uint8_t> WriteChainSkeleton(int32_t count, int32_t version)
     out.WriteInt32(count > 0 ? 1 : 0);
     for (int32_t i = 0; i < count; ++i)
     {
-        BoneSpec bone;
+        Bone bone;
         bone.name = "Bone" + std::to_string(i);
         bone.index = i;
         bone.head = {0.0f, 0.0f, float(i), 0.0f};
@@ -65,7 +65,7 @@ std::vector<uint8_t> WriteChainSkeleton(int32_t count, int32_t version)
     return out.GetBytes();
 }
 
-void WriteKeyMatrix(krWriteStream& out, const KeySpec& key)
+void WriteKeyMatrix(krWriteStream& out, const Key& key)
 {
     const krMatrix33 r = key.rotation.ToMatrix();
     // Row i of the stored matrix is the image of axis i: column i of r.
@@ -79,35 +79,35 @@ void WriteKeyMatrix(krWriteStream& out, const KeySpec& key)
     out.WriteFloat(1.0f);
 }
 
-std::vector<uint8_t> WriteAnimation(const AnimationSpec& spec)
+std::vector<uint8_t> WriteAnimation(const AnimationLayout& layout)
 {
     krMemoryWriteStream out;
     out.Write("KR2", 3);
-    if (spec.matrixLayout)
+    if (layout.matrixLayout)
         out.WriteInt32(1048576);
     else
     {
-        out.WriteInt32(spec.formatWord);
-        out.WriteInt32(spec.kind);
+        out.WriteInt32(layout.formatWord);
+        out.WriteInt32(layout.kind);
         out.WriteInt32(0);
-        out.WriteFloat(spec.length);
+        out.WriteFloat(layout.length);
         out.WriteFloat(0.0f);
     }
-    out.WriteInt32(spec.trackCount.value_or(int32_t(spec.tracks.size())));
-    for (const std::string& track : spec.tracks)
+    out.WriteInt32(layout.trackCount.value_or(int32_t(layout.tracks.size())));
+    for (const std::string& track : layout.tracks)
     {
         WriteName(out, track);
-        if (!spec.matrixLayout)
+        if (!layout.matrixLayout)
             for (int i = 0; i < 9; ++i)
                 out.WriteInt32(0);
     }
-    out.WriteInt32(spec.frameCount.value_or(int32_t(spec.frames.size())));
-    for (const FrameSpec& frame : spec.frames)
+    out.WriteInt32(layout.frameCount.value_or(int32_t(layout.frames.size())));
+    for (const Frame& frame : layout.frames)
     {
         out.WriteFloat(frame.duration);
-        for (const KeySpec& key : frame.keys)
+        for (const Key& key : frame.keys)
         {
-            if (spec.matrixLayout)
+            if (layout.matrixLayout)
                 WriteKeyMatrix(out, key);
             else
             {

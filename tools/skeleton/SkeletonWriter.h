@@ -17,7 +17,7 @@
 namespace skeleton
 {
 
-struct BoneSpec
+struct Bone
 {
     std::string name;
     krVertex head;
@@ -26,22 +26,22 @@ struct BoneSpec
     int32_t index = 0;
     krVertex boxCentre;
     krVertex boxHalfSize;
-    std::vector<BoneSpec> children;
+    std::vector<Bone> children;
     // Written in place of the number of children.
     std::optional<int32_t> childCount;
 };
 
-struct SkeletonSpec
+struct SkeletonLayout
 {
     int32_t version = 4;
     int32_t kind = 4;
-    std::vector<BoneSpec> bones;
+    std::vector<Bone> bones;
     // Written in place of the number of top-level bones.
     std::optional<int32_t> boneCount;
 };
 
 // Each version writes only the fields it has (version 1: names and tree).
-std::vector<uint8_t> WriteSkeleton(const SkeletonSpec& spec);
+std::vector<uint8_t> WriteSkeleton(const SkeletonLayout& layout);
 
 // A chain of count bones along z, each the only child of the one before,
 // indices in order: as deep a tree as a count allows, written without building
@@ -49,10 +49,10 @@ std::vector<uint8_t> WriteSkeleton(const SkeletonSpec& spec);
 std::vector<uint8_t> WriteChainSkeleton(int32_t count, int32_t version = 4);
 
 // Keys and frames as the engine holds them: one key per track in each frame.
-using KeySpec = krAnimationKey;
-using FrameSpec = krAnimationFrame;
+using Key = krAnimationKey;
+using Frame = krAnimationFrame;
 
-struct AnimationSpec
+struct AnimationLayout
 {
     // Matrix layout: 4x4 matrices whose rows are the axes and the translation.
     // Otherwise positions and quaternions as stored.
@@ -63,15 +63,15 @@ struct AnimationSpec
     int32_t kind = 1048576;
     float length = 0.0f;
     std::vector<std::string> tracks;
-    std::vector<FrameSpec> frames;
+    std::vector<Frame> frames;
     std::optional<int32_t> trackCount;
     std::optional<int32_t> frameCount;
 };
 
-std::vector<uint8_t> WriteAnimation(const AnimationSpec& spec);
+std::vector<uint8_t> WriteAnimation(const AnimationLayout& layout);
 
 // A key matrix as the matrix layout stores it: rows are the images of the axes,
 // the fourth row the translation.
-void WriteKeyMatrix(krWriteStream& out, const KeySpec& key);
+void WriteKeyMatrix(krWriteStream& out, const Key& key);
 
 } // namespace skeleton

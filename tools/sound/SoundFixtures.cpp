@@ -10,11 +10,11 @@ namespace
 
 const Tone kShortTone{22050, 1, 0.25, 440.0, 0.5};
 
-Bytes Wav(const std::function<void(WavSpec&)>& change)
+Bytes Wav(const std::function<void(WavLayout&)>& change)
 {
-    WavSpec spec = ToneWav(kShortTone);
-    change(spec);
-    return WriteWav(spec);
+    WavLayout layout = ToneWav(kShortTone);
+    change(layout);
+    return WriteWav(layout);
 }
 
 } // namespace
@@ -45,28 +45,29 @@ std::vector<NamedSound> WavFixtures()
         {"pcm16_stereo_44100.wav", WriteWav(ToneWav({44100, 2, 0.25, 440.0, 0.5}))},
         {"pcm16_mono_22050.wav", WriteWav(ToneWav(kShortTone))},
         {"pcm8_mono_11025.wav", WriteWav(ToneWav({11025, 1, 0.25, 440.0, 0.5}, 8))},
-        {"fmt_size_18.wav", Wav([](WavSpec& s) { s.fmtSize = 18; })},
-        {"list_before_data.wav", Wav([](WavSpec& s) { s.listBeforeData = true; })},
-        {"junk_9999_before_fmt.wav", Wav([](WavSpec& s) { s.junkBeforeFmt = 9999; })},
-        {"junk_10001_before_fmt.wav", Wav([](WavSpec& s) { s.junkBeforeFmt = 10001; })},
-        {"format_tag_3.wav", Wav([](WavSpec& s) { s.formatTag = 3; })},
+        {"fmt_size_18.wav", Wav([](WavLayout& s) { s.fmtSize = 18; })},
+        {"list_before_data.wav", Wav([](WavLayout& s) { s.listBeforeData = true; })},
+        {"junk_9999_before_fmt.wav", Wav([](WavLayout& s) { s.junkBeforeFmt = 9999; })},
+        {"junk_10001_before_fmt.wav", Wav([](WavLayout& s) { s.junkBeforeFmt = 10001; })},
+        {"format_tag_3.wav", Wav([](WavLayout& s) { s.formatTag = 3; })},
         {"format_tag_fffe.wav", Wav(
-                                    [](WavSpec& s)
+                                    [](WavLayout& s)
                                     {
                                         s.formatTag = 0xFFFE;
                                         s.fmtSize = 40;
                                     })},
-        {"data_length_past_end.wav", Wav([](WavSpec& s) { s.dataLength = uint32_t(s.data.size() + 1000); })},
-        {"data_length_7fffffff.wav", Wav([](WavSpec& s) { s.dataLength = 0x7FFFFFFF; })},
-        {"data_length_0.wav", Wav([](WavSpec& s) { s.dataLength = 0; })},
-        {"channels_0.wav", Wav([](WavSpec& s) { s.channels = 0; })},
-        {"rate_0.wav", Wav([](WavSpec& s) { s.samplesPerSec = 0; })},
-        {"avg_bytes_0.wav", Wav([](WavSpec& s) { s.avgBytesPerSec = 0; })},
-        {"block_align_0.wav", Wav([](WavSpec& s) { s.blockAlign = 0; })},
-        {"block_align_3.wav", Wav([](WavSpec& s) { s.blockAlign = 3; })},
-        {"bits_24.wav", Wav([](WavSpec& s) { s.bitsPerSample = 24; })},
-        {"no_riff.wav", Wav([](WavSpec& s) { s.riff = "RIFX"; })},
-        {"no_wave.wav", Wav([](WavSpec& s) { s.wave = "AVI "; })},
+        {"data_length_past_end.wav",
+         Wav([](WavLayout& s) { s.dataLength = uint32_t(s.data.size() + 1000); })},
+        {"data_length_7fffffff.wav", Wav([](WavLayout& s) { s.dataLength = 0x7FFFFFFF; })},
+        {"data_length_0.wav", Wav([](WavLayout& s) { s.dataLength = 0; })},
+        {"channels_0.wav", Wav([](WavLayout& s) { s.channels = 0; })},
+        {"rate_0.wav", Wav([](WavLayout& s) { s.samplesPerSec = 0; })},
+        {"avg_bytes_0.wav", Wav([](WavLayout& s) { s.avgBytesPerSec = 0; })},
+        {"block_align_0.wav", Wav([](WavLayout& s) { s.blockAlign = 0; })},
+        {"block_align_3.wav", Wav([](WavLayout& s) { s.blockAlign = 3; })},
+        {"bits_24.wav", Wav([](WavLayout& s) { s.bitsPerSample = 24; })},
+        {"no_riff.wav", Wav([](WavLayout& s) { s.riff = "RIFX"; })},
+        {"no_wave.wav", Wav([](WavLayout& s) { s.wave = "AVI "; })},
         {"empty.wav", {}},
     };
 }

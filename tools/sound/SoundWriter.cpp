@@ -68,47 +68,48 @@ Bytes ToBytes(const std::vector<int16_t>& samples)
     return bytes;
 }
 
-Bytes WriteWav(const WavSpec& spec)
+Bytes WriteWav(const WavLayout& layout)
 {
-    const uint16_t blockAlign = spec.blockAlign.value_or(uint16_t(spec.channels * spec.bitsPerSample / 8));
+    const uint16_t blockAlign =
+        layout.blockAlign.value_or(uint16_t(layout.channels * layout.bitsPerSample / 8));
     Bytes out;
-    Put(out, spec.riff);
+    Put(out, layout.riff);
     Put32(out, 0); // the RIFF size, patched below
-    Put(out, spec.wave);
-    out.insert(out.end(), spec.junkBeforeFmt, 0);
+    Put(out, layout.wave);
+    out.insert(out.end(), layout.junkBeforeFmt, 0);
     Put(out, "fmt ");
-    Put32(out, spec.fmtSize);
-    Put16(out, spec.formatTag);
-    Put16(out, spec.channels);
-    Put32(out, spec.samplesPerSec);
-    Put32(out, spec.avgBytesPerSec.value_or(spec.samplesPerSec * blockAlign));
+    Put32(out, layout.fmtSize);
+    Put16(out, layout.formatTag);
+    Put16(out, layout.channels);
+    Put32(out, layout.samplesPerSec);
+    Put32(out, layout.avgBytesPerSec.value_or(layout.samplesPerSec * blockAlign));
     Put16(out, blockAlign);
-    Put16(out, spec.bitsPerSample);
-    if (spec.fmtSize > 16) out.insert(out.end(), spec.fmtSize - 16, 0);
-    if (spec.listBeforeData)
+    Put16(out, layout.bitsPerSample);
+    if (layout.fmtSize > 16) out.insert(out.end(), layout.fmtSize - 16, 0);
+    if (layout.listBeforeData)
     {
         Put(out, "LIST");
         Put32(out, 12);
         Put(out, "INFOISFT");
         Put32(out, 0);
     }
-    Put(out, spec.dataTag);
-    Put32(out, spec.dataLength.value_or(uint32_t(spec.data.size())));
-    out.insert(out.end(), spec.data.begin(), spec.data.end());
+    Put(out, layout.dataTag);
+    Put32(out, layout.dataLength.value_or(uint32_t(layout.data.size())));
+    out.insert(out.end(), layout.data.begin(), layout.data.end());
     const uint32_t riffSize = uint32_t(out.size() - 8);
     for (int i = 0; i < 4; ++i)
         out[4 + i] = uint8_t(riffSize >> (8 * i));
     return out;
 }
 
-WavSpec ToneWav(const Tone& tone, uint16_t bits)
+WavLayout ToneWav(const Tone& tone, uint16_t bits)
 {
-    WavSpec spec;
-    spec.channels = tone.channels;
-    spec.samplesPerSec = tone.rate;
-    spec.bitsPerSample = bits;
-    spec.data = bits == 8 ? Sine8(tone) : ToBytes(Sine16(tone));
-    return spec;
+    WavLayout layout;
+    layout.channels = tone.channels;
+    layout.samplesPerSec = tone.rate;
+    layout.bitsPerSample = bits;
+    layout.data = bits == 8 ? Sine8(tone) : ToBytes(Sine16(tone));
+    return layout;
 }
 
 Bytes Id3TagOnly()

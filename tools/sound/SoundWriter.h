@@ -30,7 +30,7 @@ Bytes Sine8(const Tone& tone);
 Bytes ToBytes(const std::vector<int16_t>& samples);
 
 // A WAV file, field by field. Unset optional fields take the consistent value.
-struct WavSpec
+struct WavLayout
 {
     std::string riff = "RIFF";
     std::string wave = "WAVE";
@@ -52,9 +52,9 @@ struct WavSpec
     Bytes data;
 };
 
-Bytes WriteWav(const WavSpec& spec);
+Bytes WriteWav(const WavLayout& layout);
 // A valid PCM WAV of the tone (bits 8 or 16).
-WavSpec ToneWav(const Tone& tone, uint16_t bits = 16);
+WavLayout ToneWav(const Tone& tone, uint16_t bits = 16);
 
 // Empty on failure. Quality from -0.1 to 1.0; no samples gives a stream with
 // headers only.

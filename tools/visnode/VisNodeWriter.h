@@ -11,14 +11,14 @@
 namespace visnode
 {
 
-struct EntrySpec
+struct Entry
 {
     int32_t key = 0;
     std::vector<int32_t> entities;
     std::vector<int32_t> nodes;
 };
 
-struct NodeSpec
+struct NodeLayout
 {
     // Below 6 only the position and the first entry's entities, below 9
     // without the radius, below 10 without the child indices.
@@ -26,14 +26,14 @@ struct NodeSpec
     krVertex position;
     uint8_t flag = 0;
     float radius = 0.0f;
-    std::vector<EntrySpec> entries;
+    std::vector<Entry> entries;
     std::vector<int32_t> traffic;
     std::vector<int32_t> children;
     // Written in place of the number of children.
     std::optional<int32_t> childCount;
 };
 
-struct FileSpec
+struct FileLayout
 {
     // Each node is written with this version; below 8 without the cursor.
     int32_t version = 10;
@@ -42,10 +42,10 @@ struct FileSpec
     int32_t rangeEnd = 0;
     int32_t cursor = 0;
     int32_t baseEntityId = 0;
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeLayout> nodes;
 };
 
-std::vector<uint8_t> WriteVisNode(const NodeSpec& spec);
-std::vector<uint8_t> WriteVisFile(const FileSpec& spec);
+std::vector<uint8_t> WriteVisNode(const NodeLayout& layout);
+std::vector<uint8_t> WriteVisFile(const FileLayout& layout);
 
 } // namespace visnode

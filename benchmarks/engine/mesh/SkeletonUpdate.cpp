@@ -37,7 +37,7 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-std::unique_ptr<krAnimation> Swing(const skeleton::SkeletonSpec& body, float phase)
+std::unique_ptr<krAnimation> Swing(const skeleton::SkeletonLayout& body, float phase)
 {
     krMemoryReadStream stream(skeleton::WriteAnimation(skeleton::SwingAnimation(body, 8, true, phase)));
     return std::make_unique<krAnimation>(stream, krString(u"Swing.KRA"));
@@ -56,7 +56,7 @@ struct Rig
         layers[1].weight = 0.5f;
         skeleton.AdoptInstances(layers);
     }
-    skeleton::SkeletonSpec body;
+    skeleton::SkeletonLayout body;
     OneFile file;
     std::unique_ptr<krAnimation> walk;
     std::unique_ptr<krAnimation> wave;

@@ -34,9 +34,6 @@ constexpr krScriptCommand kEngineCommands[] = {
     {"activateconsole", &ActivateConsole},
     {"memreport", &ReturnZero},
     {"ver", &Version},
-    // Until the game-start commands bind them.
-    {"openkrx", &ReturnZero},
-    {"closekrx", &ReturnZero},
     {"sleeptime", &SleepTime},
     {"screenshot", &Screenshot},
     {"texdump", &TexDump},

@@ -6,6 +6,5 @@
 class krLuaHost;
 
 // Registers the commands as script globals, once at start-up after the
-// application's commands. A later registration under the same name replaces an
-// entry (the game-start commands bind openkrx and closekrx again).
+// application's commands.
 void RegisterEngineCommands(krLuaHost& host);

@@ -9,10 +9,14 @@ krConsoleHub* HubOf(lua_State* state)
     return krLuaHost::FromState(state)->GetHub();
 }
 
-void PrintMLPLine(krConsoleHub* hub, size_t index, const krMLP* mlp)
+// An MLP deleted while the engine still held it reads as its destructor left
+// it named.
+void PrintMLPLine(krConsoleHub* hub, size_t index, const krMLP* mlp, bool gone)
 {
     if (mlp != nullptr)
         krConsoleHub::Printf(hub, "%d. %ls", int32_t(index), mlp->GetName());
+    else if (gone)
+        krConsoleHub::Printf(hub, "%d. %ls", int32_t(index), krString(krMLP::kDestroyedName));
     else
         krConsoleHub::Printf(hub, "%d. null", int32_t(index));
 }
@@ -53,8 +57,8 @@ int PrintMLPStack(lua_State* state)
     // The current MLP counts as the entry above the stack.
     krConsoleHub::Printf(hub, "MLPStack has %d entries", int32_t(stack.Size()) + 1);
     for (size_t i = 0; i < stack.Size(); ++i)
-        PrintMLPLine(hub, i, stack.At(i));
-    PrintMLPLine(hub, stack.Size(), engine.GetCurrentMLP());
+        PrintMLPLine(hub, i, stack.At(i), stack.IsGone(i));
+    PrintMLPLine(hub, stack.Size(), engine.GetCurrentMLP(), engine.IsCurrentMLPGone());
     return 0;
 }
 

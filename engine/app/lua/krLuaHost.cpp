@@ -4,6 +4,7 @@
 #include "engine/app/lua/krLuaHostBuffer.h"
 #include "engine/app/lua/krLuaHostChunks.h"
 #include "engine/app/lua/krLuaHostGlobals.h"
+#include "engine/app/lua/krScriptCommand.h"
 #include "engine/app/scripttypes/krScriptValueTypes.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/base/krMemory.h"
@@ -152,11 +153,19 @@ int RegisterProtected(lua_State* state)
 {
     const auto* registration = static_cast<const LibraryRegistration*>(lua_touserdata(state, 1));
     if (registration->tableName)
-        luaL_register(state, registration->tableName, registration->functions);
+    {
+        // Finds or makes the table and leaves it on the stack.
+        const luaL_Reg none[] = {{nullptr, nullptr}};
+        luaL_register(state, registration->tableName, none);
+    }
     else
     {
         lua_pushvalue(state, LUA_GLOBALSINDEX);
-        luaL_register(state, nullptr, registration->functions);
+    }
+    for (const luaL_Reg* function = registration->functions; function->name; ++function)
+    {
+        PushNamedScriptFunction(state, function->func, function->name);
+        lua_setfield(state, -2, function->name);
     }
     return 0;
 }

@@ -19,3 +19,13 @@ struct krScriptCommand
 // tableName (created when missing). A name already taken is replaced.
 void RegisterScriptCommands(krLuaHost& host, std::span<const krScriptCommand> commands,
                             const char* tableName = nullptr);
+
+// Pushes the function as a script value that carries its name (upvalue 1).
+void PushNamedScriptFunction(lua_State* state, lua_CFunction function, const char* name);
+
+// The library's argument and type errors ("bad argument #2 to 'name' (...)",
+// "<type> expected, got <type>"), except that where the call gives the function
+// no name (a metamethod, a call from the host) the name it was registered under
+// stands in for "?". They do not return.
+int ScriptArgumentError(lua_State* state, int index, const char* message);
+int ScriptTypeError(lua_State* state, int index, const char* expected);

@@ -17,6 +17,21 @@ void ApplyVideoModeHook()
 
 namespace
 {
+krGameStartRegistrar s_startRegistrar = nullptr;
+}
+
+void SetGameStartRegistrar(krGameStartRegistrar registrar)
+{
+    s_startRegistrar = registrar;
+}
+
+void RegisterGameStartHook(krLuaHost& host)
+{
+    if (s_startRegistrar) s_startRegistrar(host);
+}
+
+namespace
+{
 krGameRemover s_remover = nullptr;
 }
 

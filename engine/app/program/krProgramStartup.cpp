@@ -115,6 +115,8 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
     ApplyVideoModeHook();
     // Whatever the device set-up took is not a frame.
     engine.RestartFrameTimer();
+    // Now that the video device exists, the game's registration can ask for it.
+    RegisterGameStartHook(*scriptHost);
     engine.GetAudio()->Init();
     objects.input->Init(shown, !settings.windowed);
 }
@@ -162,7 +164,10 @@ void InitializeEngine()
     if (settings.openWindow)
         OpenWindowAndDevices(engine, frame);
     else
+    {
         engine.Init(nullptr, nullptr, nullptr);
+        RegisterGameStartHook(*scriptHost);
+    }
 
     engine.Start();
     scriptHost->CallGlobal(0, "GameInit");

@@ -42,7 +42,7 @@ int RegisterMetatable(lua_State* state)
         if (first != methods.begin() + i)
             lua_getfield(state, -1, first->name);
         else
-            lua_pushcfunction(state, methods[i].function);
+            PushNamedScriptFunction(state, methods[i].function, methods[i].name);
         if (IsMetamethod(methods[i].name))
         {
             lua_pushvalue(state, -1);
@@ -77,7 +77,16 @@ void* NewScriptObject(lua_State* state, size_t size, const char* typeName)
 
 void* CheckScriptObject(lua_State* state, int index, const char* typeName)
 {
-    return luaL_checkudata(state, index, typeName);
+    void* block = lua_touserdata(state, index);
+    if (block && lua_getmetatable(state, index))
+    {
+        luaL_getmetatable(state, typeName);
+        const bool same = lua_rawequal(state, -1, -2) != 0;
+        lua_pop(state, 2);
+        if (same) return block;
+    }
+    ScriptTypeError(state, index, typeName);
+    return nullptr;
 }
 
 void* ToScriptObject(lua_State* state, int index)
@@ -90,14 +99,23 @@ int32_t ScriptNumberToInt(lua_Number number)
     return TruncateToInt32(number);
 }
 
+namespace
+{
+lua_Number CheckScriptNumber(lua_State* state, int index)
+{
+    if (!lua_isnumber(state, index)) ScriptTypeError(state, index, "number");
+    return lua_tonumber(state, index);
+}
+} // namespace
+
 float CheckScriptFloat(lua_State* state, int index)
 {
-    return float(luaL_checknumber(state, index));
+    return float(CheckScriptNumber(state, index));
 }
 
 int32_t CheckScriptInt(lua_State* state, int index)
 {
-    return ScriptNumberToInt(luaL_checknumber(state, index));
+    return ScriptNumberToInt(CheckScriptNumber(state, index));
 }
 
 int32_t ReadScriptInt(lua_State* state, int index)

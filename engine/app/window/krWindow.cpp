@@ -1,9 +1,12 @@
 #include "engine/app/window/krWindow.h"
 
+#include "engine/app/window/krWindowIcons.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "platform/os/SpinLock.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
+
+#include <utility>
 
 namespace
 {
@@ -53,7 +56,11 @@ krWindow::krWindow(const krString& title, const os::WindowRect& clientRect, bool
 {
     if (windowCount == 0)
     {
-        system_.RegisterWindowClass({GetClassName().ToUtf8(), kClassStyle, &krWindow::WindowProc});
+        krWindowIcons icons = LoadWindowIcons();
+        os::WindowClass windowClass{GetClassName().ToUtf8(), kClassStyle, &krWindow::WindowProc};
+        windowClass.largeIcon = std::move(icons.large);
+        windowClass.smallIcon = std::move(icons.small);
+        system_.RegisterWindowClass(windowClass);
         krConsoleHub::PrintfLevel3("krWindow: Windowing system inited");
     }
     ++windowCount;

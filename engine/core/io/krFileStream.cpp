@@ -60,14 +60,12 @@ bool krFileReadStream::SeekTo(int32_t position)
 krFileWriteStream::krFileWriteStream(const krString& path)
 {
     const krString name = krWriteName(path);
-    os::WriteStandardOutputLine(name.ToUtf8());
     if (!krIsWriteNameAllowed(name, true))
     {
         SetName(name);
         return;
     }
     const krString full = krJoinPath(krGetWritePath(), name);
-    os::WriteStandardOutputLine(full.ToUtf8());
     SetName(full);
 
     const std::string disk = krResolveDiskWritePath(full);

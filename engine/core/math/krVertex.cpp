@@ -4,7 +4,7 @@
 
 float krVertex::Length() const
 {
-    return std::sqrt(x * x + y * y + z * z);
+    return std::sqrt(LengthSquared());
 }
 
 krVertex krVertex::Normalized() const

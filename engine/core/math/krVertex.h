@@ -16,6 +16,8 @@ struct krVertex
     static const krVertex UnitZ;
 
     float Length() const;
+    // x² + y² + z², summed in that order.
+    float LengthSquared() const { return x * x + y * y + z * z; }
 
     // Unit vector along this one (w = 0). A vector of length exactly 0 has no
     // direction; the engine's convention gives it (0, 0, -1).
@@ -44,3 +46,13 @@ inline constexpr krVertex krVertex::UnitZ{0.0f, 0.0f, 1.0f, 0.0f};
 
 // a x b = (ay bz - az by, az bx - ax bz, ax by - ay bx), w = 0.
 krVertex Cross(const krVertex& a, const krVertex& b);
+
+// Over x, y and z only.
+inline float Dot(const krVertex& a, const krVertex& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline float DistanceSquared(const krVertex& a, const krVertex& b)
+{
+    return (a - b).LengthSquared();
+}

@@ -45,11 +45,6 @@ krVertex Column(const input::MotionLibrary::RotationMatrix& m, int column)
     return krVertex{m[size_t(column)], m[size_t(3 + column)], m[size_t(6 + column)]}.Normalized();
 }
 
-float Dot(const krVertex& a, const krVertex& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 } // namespace
 
 void krMotionControllers::Init()

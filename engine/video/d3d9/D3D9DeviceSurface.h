@@ -6,6 +6,10 @@
 #include "engine/video/krTexture.h"
 
 class D3D9Video;
+namespace gfx
+{
+class Device;
+}
 
 class D3D9DeviceSurface : public krTexture, public D3D9DeviceObject
 {
@@ -22,7 +26,8 @@ public:
 protected:
     D3D9DeviceSurface(D3D9Video* video, gfx::Format format, gfx::MultisampleType multisampleType,
                       uint32_t multisampleQuality)
-        : Video(video), Format(format), MultisampleType(multisampleType), MultisampleQuality(multisampleQuality)
+        : Video(video), Format(format), MultisampleType(multisampleType),
+          MultisampleQuality(multisampleQuality)
     {
     }
 

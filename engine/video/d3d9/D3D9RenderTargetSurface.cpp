@@ -22,6 +22,10 @@ D3D9RenderTargetSurface::~D3D9RenderTargetSurface()
 void D3D9RenderTargetSurface::RecreateDeviceObject()
 {
     Surface.Reset();
+    // The levels the device offers may have changed since the quality was chosen.
+    if (Video)
+        MultisampleQuality =
+            Video->ClampMultisampleQuality(Format, MultisampleType, int32_t(MultisampleQuality));
     const auto width = int32_t(Width);
     const auto height = int32_t(Height);
     gfx::Device* device = Device();

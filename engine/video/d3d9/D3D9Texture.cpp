@@ -89,13 +89,18 @@ void D3D9Texture::CopyFromMemory(const os::Rect* sourceRect, int32_t level, cons
 
 void D3D9Texture::LoadFromFile(const krString& path)
 {
-    gfx::Device* device = Video->GetDevice();
-    if (device == nullptr) return;
+    if (Video->GetDevice() == nullptr) return;
     const std::unique_ptr<krReadStream> stream = OpenFileRead(path);
     std::vector<uint8_t> file(size_t(std::max(stream->GetSize(), 0)));
     if (stream->Read(file.data(), int32_t(file.size())) != int32_t(file.size())) return;
     gfx::DecodedImage image;
-    if (!gfx::DecodeImageFromMemory(file, image)) return;
+    if (gfx::DecodeImageFromMemory(file, image)) LoadFromImage(image);
+}
+
+void D3D9Texture::LoadFromImage(const gfx::DecodedImage& image)
+{
+    gfx::Device* device = Video->GetDevice();
+    if (device == nullptr) return;
     gfx::Ref<gfx::Texture> loaded;
     if (gfx::Failed(device->CreateTexture(image.info.Width, image.info.Height, 0, 0, Format,
                                           gfx::Pool::Managed, loaded)) ||

@@ -34,6 +34,7 @@ public:
                         int32_t formatCode);
     // The file's own size with a full mip chain, in this texture's format.
     void LoadFromFile(const krString& path);
+    void LoadFromImage(const gfx::DecodedImage& image);
     void Fill(const os::Rect* rect, const float colour[4]);
     void ComputeNormalMap(const D3D9Texture& source, float amplitude);
 

@@ -72,6 +72,7 @@ public:
     }
     void Unlock(int32_t level) override { Implementation->Unlock(level); }
     void LoadFromFile(const krString& path) override { Implementation->LoadFromFile(path); }
+    void LoadFromImage(const gfx::DecodedImage& image) override { Implementation->LoadFromImage(image); }
     void Fill(const os::Rect* rect, const float colour[4]) override { Implementation->Fill(rect, colour); }
     void CopyFromMemory(const os::Rect* sourceRect, int32_t level, const krLockedRect* source,
                         int32_t formatCode) override;

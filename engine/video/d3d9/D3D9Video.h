@@ -10,6 +10,7 @@
 // buffers, surfaces, shaders). Main thread only.
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
+#include "engine/video/shaders/krShaderDevice.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Factory.h"
 
@@ -34,14 +35,14 @@ class krShaderParamEntry;
 inline constexpr uint32_t kInvalidStateValue = 0xFDFDFDFD;
 
 // The graphics layer's adapters as start-up sees them: adapter 0's desktop is
-// the window layer's desktop.
+// the window layer's desktop. Its devices keep no log of their calls.
 gfx::Ref<gfx::Factory> CreateGraphicsFactory();
 
 // The CRC of the path's UTF-8 bytes XOR their count: the id of a texture file
 // that names none itself.
 uint32_t TextureNameHash(const krString& path);
 
-class D3D9Video : public krVideo
+class D3D9Video : public krVideo, public krShaderDevice
 {
 public:
     explicit D3D9Video(gfx::Ref<gfx::Factory> direct3D);
@@ -128,7 +129,7 @@ public:
 
     // Through the render-state and texture-stage caches. Every fragment sets
     // dozens of states and nearly all of them hit, so the check is inline.
-    void SetRenderState(gfx::RenderState state, uint32_t value)
+    void SetRenderState(gfx::RenderState state, uint32_t value) final
     {
         const auto index = size_t(state);
         if (index < RenderStateCache.size())
@@ -138,7 +139,7 @@ public:
         }
         SendRenderState(state, value);
     }
-    void SetTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value)
+    void SetTextureStageState(int32_t stage, gfx::TextureStageState type, uint32_t value) final
     {
         const auto index = size_t(type);
         if (stage >= 0 && size_t(stage) < TextureStageCache.size() && index < TextureStageCache[0].size())
@@ -153,15 +154,15 @@ public:
     // to this device object. While it reads as it did right after a run of
     // cached sets, that run would hit every cache again and may be skipped,
     // provided it sets no state twice.
-    uint64_t StateMark() const { return StateWrites; }
+    uint64_t StateMark() const final { return StateWrites; }
     // Binds a texture to a sampler stage (0 to 15, 257 to 260 for vertex
     // samplers); null unbinds. Every textured fragment binds for every draw.
-    void SetTexture(int32_t stage, krTexture* texture)
+    void SetTexture(int32_t stage, krTexture* texture) final
     {
-        // An animated texture binds its current frame.
-        if (texture) texture = texture->GetTexture();
+        // The stage holds what the texture gave: an animated texture's frame
+        // never equals the animation, so its binding is always made again.
         if (stage >= 0 && stage < 16 && texture == BoundTextures[size_t(stage)]) return;
-        ChangeTexture(stage, texture);
+        ChangeTexture(stage, texture ? texture->GetTexture() : nullptr);
     }
     // A dying texture object leaves the stages it is bound to.
     void UnbindTexture(krTexture* texture);
@@ -173,7 +174,7 @@ public:
     // and resource type; Unknown when none is.
     gfx::Format PickTextureFormat(uint32_t usage, gfx::ResourceType type, gfx::Format requested);
     // A dying shader leaves the list.
-    void RemoveShader(krShaderInstance* shader);
+    void RemoveShader(krShaderInstance* shader) final;
     // Dying objects leave their lists; a bound one is unbound first.
     void UnregisterVertexBuffer(D3D9VertexBuffer* buffer);
     void UnregisterIndexBuffer(D3D9IndexBuffer* buffer);
@@ -184,11 +185,11 @@ public:
 
     // registers: first register and register count; entry: the parameter
     // whose value goes there. Registers beyond the shadow are dropped.
-    void SetVertexConstants(const int32_t registers[2], krShaderParamEntry* entry);
-    void SetPixelConstants(const int32_t registers[2], krShaderParamEntry* entry);
+    void SetVertexConstants(const int32_t registers[2], krShaderParamEntry* entry) final;
+    void SetPixelConstants(const int32_t registers[2], krShaderParamEntry* entry) final;
     // Uploads what changed since the last flush, one call per shader type.
     // Every fragment flushes; most have nothing to upload.
-    void FlushConstants()
+    void FlushConstants() final
     {
         if (VertexConstants.dirtyLow < VertexConstants.dirtyHigh ||
             PixelConstants.dirtyLow < PixelConstants.dirtyHigh)
@@ -206,7 +207,19 @@ public:
     // The bound buffers move to system memory for software vertex processing.
     void MakeBoundBuffersSoftware();
     // Null until the first successful CreateRenderer.
-    gfx::Device* GetDevice() const { return Device.Get(); }
+    gfx::Device* GetDevice() const final { return Device.Get(); }
+
+    // The rest of what the shaders ask of the device (krShaderDevice).
+    const gfx::Caps& GetCaps() const final { return Caps; }
+    int32_t PixelProgramModel() const final { return PixelShaderModel; }
+    const krString& PixelProgramTarget() const final { return PixelShaderTarget; }
+    const krString& VertexProgramTarget() const final { return VertexShaderTarget; }
+    bool HasHardwareVertexShaders() const final { return HardwareVertexShaders; }
+    bool HasHardwareTransform() const final { return HardwareTransform; }
+    void BindVertexShader(gfx::VertexShader* shader) final;
+    void BindPixelShader(gfx::PixelShader* shader) final;
+    void UseSoftwareVertexProcessing(bool software) final;
+    bool Mirrored() const final { return MirrorCount % 2 != 0; }
 
     struct StreamBinding
     {

@@ -4,6 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/d3d9/D3D9DepthStencilSurface.h"
 #include "engine/video/d3d9/D3D9IndexBuffer.h"
+#include "engine/video/d3d9/D3D9TextureBase.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexFormat.h"
 #include "engine/video/d3d9/D3D9Video.h"
@@ -201,6 +202,30 @@ void D3D9Video::BeginRenderPass(const krRenderPass& pass)
     if (pass.ClearFlags != 0) Clear(pass.ClearFlags, &pass.ClearColor, pass.ClearDepth, pass.ClearStencil);
 }
 
+void D3D9Video::BindVertexShader(gfx::VertexShader* shader)
+{
+    if (!Device || BoundVertexShader == shader) return;
+    Device->SetVertexShader(shader);
+    BoundVertexShader = shader;
+}
+
+void D3D9Video::BindPixelShader(gfx::PixelShader* shader)
+{
+    if (!Device || BoundPixelShader == shader) return;
+    Device->SetPixelShader(shader);
+    BoundPixelShader = shader;
+}
+
+void D3D9Video::UseSoftwareVertexProcessing(bool software)
+{
+    if (Device && SoftwareProcessingState != uint32_t(software))
+    {
+        Device->SetSoftwareVertexProcessing(software);
+        SoftwareProcessingState = uint32_t(software);
+    }
+    if (software) MakeBoundBuffersSoftware();
+}
+
 void D3D9Video::SetShaderDetail(int32_t level)
 {
     ShaderDetail = level;
@@ -209,8 +234,12 @@ void D3D9Video::SetShaderDetail(int32_t level)
 
 void D3D9Video::SetTextureQuality(int32_t level)
 {
-    // The textures take the level once the device makes them.
+    // Textures made later take it when the device makes them.
     TextureQuality = level;
+    for (D3D9TextureBase* texture : Textures)
+        texture->SetLod(level);
+    for (const auto& [id, texture] : TexturesById)
+        texture->SetLod(level);
 }
 
 void D3D9Video::ReloadShaders()

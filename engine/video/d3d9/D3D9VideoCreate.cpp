@@ -183,6 +183,9 @@ bool D3D9Video::OpenDevice(gfx::PresentParameters& params, uint32_t vertexProces
             break;
         }
     }
+    // "RasterThreads" shades the device's draws on that many workers (0: one per core).
+    if (const krProperty& threads = krVariables.Get(u"RasterThreads"); threads.IsPresent())
+        Direct3D->SetRasterThreads(uint32_t(std::max(threads.GetInt(0), 0)));
     const uint32_t behavior = vertexProcessing | gfx::CreateFlags::PureDevice;
     if (gfx::Failed(Direct3D->CreateDevice(adapter, deviceType_, Window->GetDeviceWindow(), behavior, params,
                                            Device)))

@@ -7,6 +7,7 @@
 gfx::Ref<gfx::Factory> CreateGraphicsFactory()
 {
     gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+    factory->SetRecording(false); // the program draws for as long as it runs
     gfx::AdapterConfig& adapter = factory->Adapters()[0];
     const os::Rect desktop = os::GetWindowSystem().GetDesktopRect();
     if (desktop.Width() > 0 && desktop.Height() > 0)
@@ -17,6 +18,9 @@ gfx::Ref<gfx::Factory> CreateGraphicsFactory()
         const gfx::DisplayMode mode = adapter.desktopMode;
         if (std::find(adapter.modes.begin(), adapter.modes.end(), mode) == adapter.modes.end())
             adapter.modes.push_back(mode);
+        // An adapter that drives the desktop holds a back buffer of its size.
+        adapter.caps.maxTextureWidth = std::max(adapter.caps.maxTextureWidth, mode.width);
+        adapter.caps.maxTextureHeight = std::max(adapter.caps.maxTextureHeight, mode.height);
     }
     return factory;
 }

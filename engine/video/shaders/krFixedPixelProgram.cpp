@@ -1,10 +1,10 @@
 #include "engine/video/shaders/krFixedPixelProgram.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krFixedFunctionFile.h"
 #include "engine/video/shaders/krRenderStateNames.h"
+#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderParams.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ uintptr_t ResolveTexture(uint32_t id, krShaderParams& block)
 }
 } // namespace
 
-krFixedPixelProgram::krFixedPixelProgram(D3D9Video* device, const krString& path) : Device(device)
+krFixedPixelProgram::krFixedPixelProgram(krShaderDevice* device, const krString& path) : Device(device)
 {
     Name = path;
     bool reported = false;
@@ -99,7 +99,7 @@ void krFixedPixelProgram::ReadStage(const char** attributes)
 
 bool krFixedPixelProgram::CanRun() const
 {
-    const gfx::Caps& caps = Device->Caps;
+    const gfx::Caps& caps = Device->GetCaps();
     const uint32_t blendStages = std::min<uint32_t>(caps.maxTextureBlendStages, kMaxFixedFunctionStages);
     if (Stages.size() >= blendStages) return false;
     for (size_t i = Stages.size(); i-- > 0;)
@@ -119,14 +119,9 @@ void krFixedPixelProgram::BindTexture(int32_t index, krShaderParams* block, uint
 
 void krFixedPixelProgram::Apply(krShaderParams* block, krBindingCache& cache)
 {
-    D3D9Video& video = *Device;
-    gfx::Device* device = video.GetDevice();
-    if (device == nullptr) return;
-    if (video.BoundPixelShader != nullptr)
-    {
-        device->SetPixelShader(nullptr);
-        video.BoundPixelShader = nullptr;
-    }
+    krShaderDevice& video = *Device;
+    if (video.GetDevice() == nullptr) return;
+    video.BindPixelShader(nullptr);
     // Drawing with one program after another, its stage states are all still set.
     const bool statesHeld = video.StateMark() == statesMark_;
     if (!statesHeld) video.SetRenderState(gfx::RenderState::TextureFactor, 0xFFFFFFFF);

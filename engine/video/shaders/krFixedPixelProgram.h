@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-class D3D9Video;
+class krShaderDevice;
 
 class krFixedPixelProgram : public krPixelProgram
 {
@@ -29,20 +29,20 @@ public:
     };
 
     // Reads the file at the resolved path.
-    krFixedPixelProgram(D3D9Video* device, const krString& path);
+    krFixedPixelProgram(krShaderDevice* device, const krString& path);
 
     // Whether the device has the blend stages and textures the program uses.
     bool CanRun() const;
     void Apply(krShaderParams* block, krBindingCache& cache) override;
     void Preload(krShaderParams* block, krBindingCache& cache) override;
 
-    D3D9Video* Device; // not owned
+    krShaderDevice* Device; // not owned
     std::vector<Stage> Stages;
 
 private:
     void ReadStage(const char** attributes);
     void BindTexture(int32_t index, krShaderParams* block, uintptr_t& slot);
 
-    // The device's state mark after the last apply (D3D9Video::StateMark).
+    // The device's state mark after the last apply (krShaderDevice::StateMark).
     uint64_t statesMark_ = 0;
 };

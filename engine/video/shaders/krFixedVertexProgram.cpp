@@ -1,9 +1,10 @@
 #include "engine/video/shaders/krFixedVertexProgram.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krFixedFunctionFile.h"
+#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "platform/gfx/Device.h"
 
 #include <algorithm>
 #include <array>
@@ -159,7 +160,7 @@ void ResetFixedFunctionState()
     State().transformChanges = transformChanges + 1;
 }
 
-krFixedVertexProgram::krFixedVertexProgram(D3D9Video* device, const krString& path)
+krFixedVertexProgram::krFixedVertexProgram(krShaderDevice* device, const krString& path)
     : Device(device), path_(path)
 {
     Name = path;
@@ -253,21 +254,10 @@ void krFixedVertexProgram::ReadStage(const char** attributes)
 
 void krFixedVertexProgram::Apply(krShaderParams* block, krBindingCache& cache)
 {
-    D3D9Video& video = *Device;
-    gfx::Device* device = video.GetDevice();
-    if (device == nullptr) return;
-    if (video.BoundVertexShader != nullptr)
-    {
-        device->SetVertexShader(nullptr);
-        video.BoundVertexShader = nullptr;
-    }
-    const uint32_t software = video.HardwareTransform ? 0 : 1;
-    if (video.SoftwareProcessingState != software)
-    {
-        device->SetSoftwareVertexProcessing(software != 0);
-        video.SoftwareProcessingState = software;
-    }
-    if (software) video.MakeBoundBuffersSoftware();
+    krShaderDevice& video = *Device;
+    if (video.GetDevice() == nullptr) return;
+    video.BindVertexShader(nullptr);
+    video.UseSoftwareVertexProcessing(!video.HasHardwareTransform());
     if (cache.size() < kCacheSlots) cache.resize(kCacheSlots, kBindingUnresolved);
 
     // Drawing with one program after another, its states are all still set.

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-class D3D9Video;
+class krShaderDevice;
 
 void ResetFixedFunctionState();
 
@@ -40,11 +40,11 @@ public:
     };
 
     // Reads the file at the resolved path.
-    krFixedVertexProgram(D3D9Video* device, const krString& path);
+    krFixedVertexProgram(krShaderDevice* device, const krString& path);
 
     void Apply(krShaderParams* block, krBindingCache& cache) override;
 
-    D3D9Video* Device; // not owned
+    krShaderDevice* Device; // not owned
     std::vector<Stage> Stages;
     std::vector<uint32_t> ClipPlanes; // parameter ids
     std::vector<Light> Lights;
@@ -63,6 +63,6 @@ private:
 
     krString path_;
     bool stagesReported_ = false;
-    // The device's state mark after the last apply (D3D9Video::StateMark).
+    // The device's state mark after the last apply (krShaderDevice::StateMark).
     uint64_t statesMark_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/d3d9/D3D9DeviceObject.h"
-#include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "platform/gfxshader/ShaderConstantTable.h"
 
@@ -84,7 +84,7 @@ std::vector<krShaderConstant> BuildShaderConstants(const gfx::ShaderConstantTabl
     return constants;
 }
 
-krHLSLVertexProgram::krHLSLVertexProgram(D3D9Video* device, const krString& name,
+krHLSLVertexProgram::krHLSLVertexProgram(krShaderDevice* device, const krString& name,
                                          gfx::Ref<gfx::VertexShader> shader,
                                          const gfx::ShaderConstantTable& table)
     : Device(device), Shader(std::move(shader)), Constants(BuildShaderConstants(table))
@@ -92,28 +92,12 @@ krHLSLVertexProgram::krHLSLVertexProgram(D3D9Video* device, const krString& name
     Name = name;
 }
 
-void krHLSLVertexProgram::SetProcessing()
-{
-    D3D9Video& video = *Device;
-    const uint32_t software = video.HardwareVertexShaders ? 0 : 1;
-    if (video.SoftwareProcessingState != software)
-    {
-        video.GetDevice()->SetSoftwareVertexProcessing(software != 0);
-        video.SoftwareProcessingState = software;
-    }
-    if (software) video.MakeBoundBuffersSoftware();
-}
-
 void krHLSLVertexProgram::Apply(krShaderParams* block, krBindingCache& cache)
 {
-    D3D9Video& video = *Device;
+    krShaderDevice& video = *Device;
     if (video.GetDevice() == nullptr) return;
-    if (video.BoundVertexShader != Shader.Get())
-    {
-        video.GetDevice()->SetVertexShader(Shader.Get());
-        video.BoundVertexShader = Shader.Get();
-    }
-    SetProcessing();
+    video.BindVertexShader(Shader.Get());
+    video.UseSoftwareVertexProcessing(!video.HasHardwareVertexShaders());
     if (block)
         ResolveConstants(
             Constants, *block, cache,
@@ -147,7 +131,7 @@ void krHLSLVertexProgram::Dump(krShaderParams*, krBindingCache&)
     krConsoleHub::Printf("VShader = %ls", Name);
 }
 
-krHLSLPixelProgram::krHLSLPixelProgram(D3D9Video* device, const krString& name,
+krHLSLPixelProgram::krHLSLPixelProgram(krShaderDevice* device, const krString& name,
                                        gfx::Ref<gfx::PixelShader> shader,
                                        const gfx::ShaderConstantTable& table)
     : Device(device), Shader(std::move(shader)), Constants(BuildShaderConstants(table))
@@ -169,13 +153,9 @@ void ReportPixelConstant(const krShaderConstant& constant, int32_t level)
 
 void krHLSLPixelProgram::Apply(krShaderParams* block, krBindingCache& cache)
 {
-    D3D9Video& video = *Device;
+    krShaderDevice& video = *Device;
     if (video.GetDevice() == nullptr) return;
-    if (video.BoundPixelShader != Shader.Get())
-    {
-        video.GetDevice()->SetPixelShader(Shader.Get());
-        video.BoundPixelShader = Shader.Get();
-    }
+    video.BindPixelShader(Shader.Get());
     if (block == nullptr) return;
     ResolveConstants(
         Constants, *block, cache,

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-class D3D9Video;
+class krShaderDevice;
 class krShaderParamEntry;
 
 namespace gfx
@@ -37,32 +37,31 @@ class krHLSLVertexProgram : public krVertexProgram
 {
 public:
     // Reads the table; keeps the shader.
-    krHLSLVertexProgram(D3D9Video* device, const krString& name, gfx::Ref<gfx::VertexShader> shader,
+    krHLSLVertexProgram(krShaderDevice* device, const krString& name, gfx::Ref<gfx::VertexShader> shader,
                         const gfx::ShaderConstantTable& table);
 
     void Apply(krShaderParams* block, krBindingCache& cache) override;
     void Dump(krShaderParams* block, krBindingCache& cache) override;
 
-    D3D9Video* Device; // not owned
+    krShaderDevice* Device; // not owned
     gfx::Ref<gfx::VertexShader> Shader;
     std::vector<krShaderConstant> Constants;
 
 private:
-    void SetProcessing();
     bool samplerReported_ = false;
 };
 
 class krHLSLPixelProgram : public krPixelProgram
 {
 public:
-    krHLSLPixelProgram(D3D9Video* device, const krString& name, gfx::Ref<gfx::PixelShader> shader,
+    krHLSLPixelProgram(krShaderDevice* device, const krString& name, gfx::Ref<gfx::PixelShader> shader,
                        const gfx::ShaderConstantTable& table);
 
     void Apply(krShaderParams* block, krBindingCache& cache) override;
     void Preload(krShaderParams* block, krBindingCache& cache) override;
     void Dump(krShaderParams* block, krBindingCache& cache) override;
 
-    D3D9Video* Device; // not owned
+    krShaderDevice* Device; // not owned
     gfx::Ref<gfx::PixelShader> Shader;
     std::vector<krShaderConstant> Constants;
 

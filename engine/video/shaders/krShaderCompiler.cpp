@@ -1,13 +1,14 @@
 #include "engine/video/shaders/krShaderCompiler.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krFixedPixelProgram.h"
 #include "engine/video/shaders/krFixedVertexProgram.h"
 #include "engine/video/shaders/krHLSLPrograms.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/shaders/krShaderDescription.h"
+#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderSource.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfxshader/ShaderCompiler.h"
 #include "platform/gfxshader/ShaderConstantTable.h"
 
@@ -63,10 +64,10 @@ bool IsFixedFunctionFile(const krString& path)
     return path.EndsWithW(u"KRLS");
 }
 
-D3D9Video* DeviceOf(const krShaderDescription& description)
+krShaderDevice* DeviceOf(const krShaderDescription& description)
 {
-    auto* video = static_cast<D3D9Video*>(description.Video);
-    return video && video->GetDevice() ? video : nullptr;
+    krShaderDevice* device = description.Device;
+    return device && device->GetDevice() ? device : nullptr;
 }
 
 // The program-wide definitions first.
@@ -103,9 +104,9 @@ Program* Enter(std::vector<Program*>& cache, Program* program, const std::vector
 
 // The target the definitions ask of the pixel side; empty when the device
 // cannot run it.
-krString PixelTargetFor(const D3D9Video& video, const std::vector<krShaderDefine>& defines)
+krString PixelTargetFor(const krShaderDevice& video, const std::vector<krShaderDefine>& defines)
 {
-    krString target = video.PixelShaderTarget;
+    krString target = video.PixelProgramTarget();
     // The technique's copy of the program-wide definitions is among them.
     for (const krShaderDefine& define : defines)
     {
@@ -113,12 +114,12 @@ krString PixelTargetFor(const D3D9Video& video, const std::vector<krShaderDefine
             target = krString(u"ps_1_1");
         else if (define.Name.EqualsW(u"PS14"))
         {
-            if (video.PixelShaderModel < 14) return krString();
+            if (video.PixelProgramModel() < 14) return krString();
             target = krString(u"ps_1_4");
         }
         else if (define.Name.EqualsW(u"PS20"))
         {
-            if (video.PixelShaderModel < 20) return krString();
+            if (video.PixelProgramModel() < 20) return krString();
             target = krString(u"ps_2_0");
         }
     }
@@ -151,12 +152,12 @@ krVertexProgram* CompileVertexProgram(krShaderDescription& description, const kr
                                       const std::vector<krShaderDefine>& defines)
 {
     if (krVertexProgram* cached = FindCached(VertexPrograms(), path, defines)) return cached;
-    D3D9Video* video = DeviceOf(description);
+    krShaderDevice* video = DeviceOf(description);
     if (video == nullptr) return nullptr;
     // Stored without definitions: only a request without any finds it again.
     if (IsFixedFunctionFile(path))
         return Enter<krVertexProgram>(VertexPrograms(), new krFixedVertexProgram(video, path), {});
-    krShaderSource source(path, video->VertexShaderTarget);
+    krShaderSource source(path, video->VertexProgramTarget());
     if (source.Source.empty()) return nullptr;
 
     const gfx::ShaderCompileResult compiled = Compile(source, BuildMacros(defines));
@@ -180,7 +181,7 @@ krPixelProgram* CompilePixelProgram(krShaderDescription& description, const krSt
                                     const std::vector<krShaderDefine>& defines)
 {
     if (krPixelProgram* cached = FindCached(PixelPrograms(), path, defines)) return cached;
-    D3D9Video* video = DeviceOf(description);
+    krShaderDevice* video = DeviceOf(description);
     if (video == nullptr) return nullptr;
     if (IsFixedFunctionFile(path))
     {
@@ -188,13 +189,13 @@ krPixelProgram* CompilePixelProgram(krShaderDescription& description, const krSt
         if (!program->CanRun()) return nullptr;
         return Enter<krPixelProgram>(PixelPrograms(), program.release(), {});
     }
-    if (video->PixelShaderModel == 0) return nullptr;
+    if (video->PixelProgramModel() == 0) return nullptr;
     const krString target = PixelTargetFor(*video, defines);
     if (target.IsEmpty()) return nullptr;
     krShaderSource source(path, target);
     if (source.Source.empty()) return nullptr;
-    if ((source.Target.EqualsW(u"ps_2_0") && video->PixelShaderModel < 20) ||
-        (source.Target.EqualsW(u"ps_1_4") && video->PixelShaderModel < 14))
+    if ((source.Target.EqualsW(u"ps_2_0") && video->PixelProgramModel() < 20) ||
+        (source.Target.EqualsW(u"ps_1_4") && video->PixelProgramModel() < 14))
         return nullptr;
 
     const std::vector<gfx::ShaderMacro> macros = BuildMacros(defines);

@@ -18,8 +18,9 @@ uint64_t NextSerial()
 
 krShaderDescription::krShaderDescription() : Serial(NextSerial()) {}
 
-krShaderDescription::krShaderDescription(krVideo* video, const krString& path, const krPropertyTable& defines)
-    : Video(video), Path(path), Serial(NextSerial())
+krShaderDescription::krShaderDescription(krShaderDevice* device, const krString& path,
+                                         const krPropertyTable& defines)
+    : Device(device), Path(path), Serial(NextSerial())
 {
     for (const krProperty* property : defines.GetRecords())
         LoadDefines.push_back({property->GetName(), property->GetValue()});
@@ -42,7 +43,7 @@ krShaderDescription& krShaderDescription::operator=(krShaderDescription&& other)
 {
     if (this == &other) return *this;
     ReleasePrograms();
-    Video = other.Video;
+    Device = other.Device;
     Path = std::move(other.Path);
     RefCount = other.RefCount;
     Styles = std::move(other.Styles);

@@ -13,15 +13,15 @@
 #include <vector>
 
 class krPropertyTable;
+class krShaderDevice;
 class krShaderParams;
-class krVideo;
 
 struct krShaderDescription
 {
     // Empty: for a reader that fills it itself.
     krShaderDescription();
     // Reads the file at the resolved path.
-    krShaderDescription(krVideo* video, const krString& path, const krPropertyTable& defines);
+    krShaderDescription(krShaderDevice* device, const krString& path, const krPropertyTable& defines);
     krShaderDescription(krShaderDescription&& other) noexcept;
     krShaderDescription& operator=(krShaderDescription&& other) noexcept;
     // Gives back the uses of its programs.
@@ -56,7 +56,7 @@ struct krShaderDescription
     // Valid only when every pass with fragments has been validated.
     static void MarkTechniqueValid(krShaderTechnique& technique);
 
-    krVideo* Video = nullptr; // not owned
+    krShaderDevice* Device = nullptr; // the one it draws with; not owned
     // The resolved path, named in messages.
     krString Path;
     // Shader instances using it.

@@ -4,9 +4,10 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krTruncate.h"
-#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krShaderDescription.h"
+#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "platform/gfx/Device.h"
 
 #include <array>
 #include <bit>
@@ -24,9 +25,9 @@ constexpr uint32_t kSeparateAlphaBlendCap = 0x20000;
 constexpr int32_t kPlaneBytes = 16;
 constexpr int32_t kViewProjBytes = 48;
 
-gfx::Device* OperationalDevice(krVideo* video)
+gfx::Device* OperationalDevice(krShaderDevice* video)
 {
-    gfx::Device* device = video ? static_cast<D3D9Video*>(video)->GetDevice() : nullptr;
+    gfx::Device* device = video ? video->GetDevice() : nullptr;
     return device && device->TestCooperativeLevel() == gfx::Result::Ok ? device : nullptr;
 }
 
@@ -93,10 +94,10 @@ uint32_t StencilReference(const krShaderFragment& fragment, krShaderParams* bloc
     return value ? uint32_t(TruncateToInt32(*value)) : ref;
 }
 
-void SetStates(D3D9Video& video, const krShaderFragment& f, uint32_t stencilRef)
+void SetStates(krShaderDevice& video, const krShaderFragment& f, uint32_t stencilRef)
 {
     uint32_t cull = uint32_t(f.Culling);
-    if (video.MirrorCount % 2 != 0)
+    if (video.Mirrored())
     {
         if (cull == kCullClockwise)
             cull = kCullCounterClockwise;
@@ -143,7 +144,7 @@ void SetStates(D3D9Video& video, const krShaderFragment& f, uint32_t stencilRef)
     }
     else
         set(27, 0);
-    if (f.SeperateAlphaBlend && (video.Caps.primitiveMiscCaps & kSeparateAlphaBlendCap) != 0)
+    if (f.SeperateAlphaBlend && (video.GetCaps().primitiveMiscCaps & kSeparateAlphaBlendCap) != 0)
     {
         set(206, 1);
         setRun(207, {f.SrcBlendAlpha, f.DestBlendAlpha, f.BlendOpAlpha});
@@ -156,7 +157,7 @@ void SetStates(D3D9Video& video, const krShaderFragment& f, uint32_t stencilRef)
                                    uint32_t(f.TextureTransformFlags[size_t(stage)]));
 }
 
-void SetClipPlanes(D3D9Video& video, const krShaderFragment& f, krShaderParams* block)
+void SetClipPlanes(krShaderDevice& video, const krShaderFragment& f, krShaderParams* block)
 {
     static const uint32_t viewProjId = krShaderParams::IdOf(krString(u"ViewProj"));
     uint32_t mask = 0;
@@ -188,7 +189,7 @@ bool krShaderDescription::Validate(int32_t style, int32_t& selected, int32_t pas
     if (s.Techniques[size_t(selected)].Valid) return true;
     if (const krShaderPass* pass = ExactPass(s.Techniques[size_t(selected)], passIndex); pass && pass->Valid)
         return true;
-    gfx::Device* device = OperationalDevice(Video);
+    gfx::Device* device = OperationalDevice(Device);
     if (device == nullptr) return false;
 
     int32_t t = StartingTechnique(s, Detail);
@@ -243,7 +244,7 @@ bool krShaderDescription::ApplyFragment(const krShaderFragment& f, krShaderParam
                                         krBindingCache& vertexCache, krBindingCache& pixelCache,
                                         krBindingCache& stencilCache)
 {
-    auto* video = static_cast<D3D9Video*>(Video);
+    krShaderDevice* video = Device;
     if (f.VertexProgram == nullptr || f.PixelProgram == nullptr || video == nullptr || !video->GetDevice())
         return false;
 
@@ -252,9 +253,9 @@ bool krShaderDescription::ApplyFragment(const krShaderFragment& f, krShaderParam
     f.PixelProgram->Apply(block, pixelCache);
     video->FlushConstants();
     // Planes go to the device uncached: only without them may the states be skipped.
-    const krShaderFragment::AppliedStates applied{video->StateMark(), stencilRef, video->MirrorCount % 2 != 0,
-                                                  (video->Caps.primitiveMiscCaps & kSeparateAlphaBlendCap) !=
-                                                      0};
+    const krShaderFragment::AppliedStates applied{
+        video->StateMark(), stencilRef, video->Mirrored(),
+        (video->GetCaps().primitiveMiscCaps & kSeparateAlphaBlendCap) != 0};
     const auto& last = f.Applied;
     if (f.ClipPlanes.empty() && last.mark == applied.mark && last.stencilRef == applied.stencilRef &&
         last.mirrored == applied.mirrored && last.separateAlpha == applied.separateAlpha)

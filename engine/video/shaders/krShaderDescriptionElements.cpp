@@ -1,11 +1,11 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krDataFileNames.h"
 #include "engine/video/shaders/krShaderCompiler.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/shaders/krShaderDescriptionFile.h"
 #include "engine/video/shaders/krShaderDescriptionReader.h"
+#include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderFragmentStates.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
@@ -243,7 +243,7 @@ void krShaderDescriptionReader::ReportIgnored(const krString& element, const cha
 
 bool krShaderDescriptionReader::DeviceMasksColorWrites() const
 {
-    const auto* video = dynamic_cast<const D3D9Video*>(description_.Video);
-    return video != nullptr &&
-           (video->Caps.primitiveMiscCaps & gfx::PrimitiveMiscCaps::ColorWriteEnable) != 0;
+    const krShaderDevice* device = description_.Device;
+    return device != nullptr &&
+           (device->GetCaps().primitiveMiscCaps & gfx::PrimitiveMiscCaps::ColorWriteEnable) != 0;
 }

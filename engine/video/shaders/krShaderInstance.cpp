@@ -3,7 +3,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krShaderDevice.h"
 
 krShaderRegistry& ShaderDescriptionRegistry()
 {
@@ -20,8 +20,9 @@ void PrintLoadedShaders()
     }
 }
 
-krShaderInstance::krShaderInstance(D3D9Video* video, const krString& name, const krPropertyTable& defines)
-    : video_(video)
+krShaderInstance::krShaderInstance(krShaderDevice* device, const krString& name,
+                                   const krPropertyTable& defines)
+    : device_(device)
 {
     krString path;
     if (!ShaderFactory.FindFile(path, name, true)) return;
@@ -30,7 +31,7 @@ krShaderInstance::krShaderInstance(D3D9Video* video, const krString& name, const
     auto found = registry.find(key);
     if (found == registry.end())
     {
-        auto* description = new krShaderDescription(video, path, defines);
+        auto* description = new krShaderDescription(device, path, defines);
         description->Detail = ShaderDetailLevel;
         description->Key = key;
         found = registry.emplace(key, description).first;
@@ -61,7 +62,7 @@ krShaderInstance::~krShaderInstance()
     if (Description == nullptr) return;
     // Only an instance with a description may be on the device's list; a
     // clone may outlive the device.
-    if (video_) video_->RemoveShader(this);
+    if (device_) device_->RemoveShader(this);
     if (--Description->RefCount > 0) return;
     ShaderDescriptionRegistry().erase(Description->Key);
     delete Description;

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-class D3D9Video;
+class krShaderDevice;
 class krPropertyTable;
 
 // The caches of one fragment, each empty until its program fills it.
@@ -49,7 +49,7 @@ class krShaderInstance : public krShader
 public:
     // Finds the file in the shader folders (saying so when it is not there) and
     // shares or loads its description.
-    krShaderInstance(D3D9Video* video, const krString& name, const krPropertyTable& defines);
+    krShaderInstance(krShaderDevice* device, const krString& name, const krPropertyTable& defines);
     // Leaves the device's list; the last user of a description ends it.
     ~krShaderInstance() override;
 
@@ -106,5 +106,5 @@ private:
     // The caches of the pass; null when the instance has none for it.
     krPassBindings* PassCaches(int32_t style, int32_t technique, int32_t passKey);
 
-    D3D9Video* video_ = nullptr; // null for a clone
+    krShaderDevice* device_ = nullptr; // null for a clone
 };

@@ -32,7 +32,7 @@ krTexture* krImageFileLoader::Load(const krString& path, uint32_t id, krVideo& v
     desc.Levels = int32_t(image.info.MipLevels);
     krTexture* texture = video.CreateTexture(&desc, id);
     if (texture == nullptr) return nullptr;
-    texture->LoadFromFile(path);
+    texture->LoadFromImage(image);
     // Named like texture files, so that the texture can tell where it came from.
     texture->SetName(path);
     return texture;

@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
-    const skeleton::SkeletonSpec body = skeleton::TreeSkeleton(5);
+    const skeleton::SkeletonLayout body = skeleton::TreeSkeleton(5);
     seeds.Add("swing-matrix-layout.KRA",
               skeleton::WriteAnimation(skeleton::SwingAnimation(body, 3, true, 1.0f)));
     seeds.Add("swing-quaternion-layout.KRA",

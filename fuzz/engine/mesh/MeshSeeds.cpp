@@ -10,16 +10,16 @@ int main(int argc, char** argv)
     const fuzz::SeedFolder seeds(argc, argv);
     for (int32_t version = 2; version <= 4; ++version)
     {
-        meshfile::MeshSpec spec = meshfile::ExampleMesh();
-        spec.version = version;
-        seeds.Add("example-version-" + std::to_string(version) + ".KRM", meshfile::WriteMesh(spec));
+        meshfile::MeshLayout layout = meshfile::ExampleMesh();
+        layout.version = version;
+        seeds.Add("example-version-" + std::to_string(version) + ".KRM", meshfile::WriteMesh(layout));
     }
-    meshfile::MeshSpec full = meshfile::ExampleMesh();
+    meshfile::MeshLayout full = meshfile::ExampleMesh();
     full.lights.resize(2);
     full.markers.resize(1);
     full.markers[0].flag = 1;
     seeds.Add("lights-and-markers.KRM", meshfile::WriteMesh(full));
-    meshfile::MeshSpec bare = meshfile::ExampleMesh();
+    meshfile::MeshLayout bare = meshfile::ExampleMesh();
     bare.writeLights = false;
     bare.writeMarkers = false;
     seeds.Add("no-optional-sections.KRM", meshfile::WriteMesh(bare));

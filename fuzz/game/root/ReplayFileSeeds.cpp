@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("worked", replay::WriteReplay(replay::WorkedReplay()));
 
-    replay::ReplaySpec older = replay::WorkedReplay();
+    replay::ReplayLayout older = replay::WorkedReplay();
     older.version = 1;
     older.players.push_back({u"AI", u"Truck"});
     older.events.push_back(replay::KeyTriggerEvent(1.5f, 65541));

@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     const struct
     {
         const char* name;
-        clip::ClipSpec spec;
+        clip::ClipLayout layout;
     } clips[] = {
         {"small.mkv", {16, 12, 6, 25}},
         {"odd-size.mkv", {17, 9, 3, 30}},
@@ -51,8 +51,8 @@ int main(int argc, char** argv)
         {"no-picture.mkv", {16, 16, 0, 25}},
         {"wider-than-the-limit.mkv", {200, 8, 2, 25}},
     };
-    for (const auto& [name, spec] : clips)
-        if (const std::string error = clip::WriteClip(folder + "/" + name, spec); !error.empty())
+    for (const auto& [name, layout] : clips)
+        if (const std::string error = clip::WriteClip(folder + "/" + name, layout); !error.empty())
         {
             std::fprintf(stderr, "cannot write %s: %s\n", name, error.c_str());
             return 1;

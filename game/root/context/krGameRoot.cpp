@@ -15,8 +15,6 @@ namespace
 // The host sends its aggregate four times a second, a client pings once a second.
 constexpr float kProgressInterval = 0.25f;
 constexpr float kPingInterval = 1.0f;
-constexpr int32_t kHostTarget = 0;
-constexpr int32_t kRootTarget = 1;
 
 // Without a root the game is a single-player one.
 template <auto Query, bool kWithoutRoot> int AskRoot(lua_State* state)

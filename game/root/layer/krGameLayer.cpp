@@ -105,6 +105,15 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.updateListeners = &UpdateListeners;
     targets.finalUpdateListeners = &FinalUpdateListeners;
     targets.scheduler = Scheduler.get();
+    targets.receiveNetwork = [this]
+    {
+        if (Context->udpServer) Context->udpServer->ReceiveAll();
+        if (Context->udpClient) Context->udpClient->Receive();
+    };
+    targets.flushNetwork = [this]
+    {
+        if (Context->udpServer) Context->udpServer->FlushAll();
+    };
     targets.advancePlayback = [this](float stepLength)
     {
         if (Context->replayPlayer) Context->replayPlayer->Advance(stepLength);

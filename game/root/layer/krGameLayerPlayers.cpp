@@ -68,10 +68,7 @@ float krGameLayer::DistanceToNearestPlayerCamera(const krVertex& point) const
     for (const krPlayerSlot& slot : PlayerSlots)
     {
         if (!slot.camera) continue;
-        const float dx = slot.camera->position.x - point.x;
-        const float dy = slot.camera->position.y - point.y;
-        const float dz = slot.camera->position.z - point.z;
-        nearest = std::min(nearest, dx * dx + dy * dy + dz * dz);
+        nearest = std::min(nearest, DistanceSquared(slot.camera->position, point));
     }
     return std::sqrt(nearest);
 }

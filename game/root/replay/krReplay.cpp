@@ -60,6 +60,9 @@ krReplay::krReplay(const krString& fileName, krGameContext* context) : context_(
 
 void krReplay::Advance(float dt)
 {
+    // The reload's own update would hand what is due at the old clock to the
+    // new level, and the rewind would then hand it over again.
+    if (restarting_) return;
     while (nextEvent_ < events_.size() && clock_ >= events_[nextEvent_].time)
     {
         krReplayEvent& event = events_[nextEvent_++];
@@ -93,13 +96,13 @@ void krReplay::Restart()
         return;
     }
     BusyScope busy(busy_);
-    // Rewound before the reload: its first update is the playback's first step,
-    // as it was the recording's, and what it delivers is not delivered again.
-    clock_ = 0.0f;
-    nextEvent_ = 0;
+    restarting_ = true;
     ReplayRestartFlag = true;
     context_->LoadMissionList(scripts_, true, true, true);
     ReplayRestartFlag = false;
+    restarting_ = false;
+    clock_ = 0.0f;
+    nextEvent_ = 0;
 }
 
 void krReplay::SeekTo(float time)

@@ -30,9 +30,10 @@ public:
     krReplay(const krString& fileName, krGameContext* context);
 
     // Delivers the events that are due, then moves the clock up to the end time.
+    // Nothing while a restart reloads the level.
     void Advance(float dt);
-    // Loads the level again from the recorded scripts and rewinds to 0. Without
-    // scripts the running level goes on.
+    // Loads the level again from the recorded scripts, then rewinds to 0.
+    // Without scripts the running level goes on.
     void Restart();
     // Plays forward, or back from a restart, to the time (at most the end time)
     // on the world clock.
@@ -62,6 +63,7 @@ private:
     float endTime_ = 0.0f;
     // Inside a restart or a seek.
     int32_t busy_ = 0;
+    bool restarting_ = false;
 };
 
 // The script global "seek" works on this context's player; the game root sets

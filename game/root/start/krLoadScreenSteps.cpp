@@ -16,9 +16,6 @@ namespace
 {
 constexpr int32_t kGlobalEffectStep = 6;
 constexpr int32_t kMissionStep = 1;
-// Progress reports go to the host's root, the completion report to every root.
-constexpr int32_t kHostTarget = 0;
-constexpr int32_t kRootTarget = 1;
 
 // "Misc\<level file less its extension>.xml", else the shared one.
 krString GlobalEffectFile(const krString& levelFile)

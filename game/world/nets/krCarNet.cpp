@@ -15,12 +15,12 @@ constexpr float kNoSegmentNearer = 1e14f;
 constexpr float kCarNetMarkerHeight = 10.0f;
 constexpr krColor kDisabledColour{0.0f, 0.0f, 1.0f, 1.0f};
 
+// Heights count three times over.
 float WeightedDistance(const krVertex& node, const krVertex& point)
 {
-    const float dx = node.x - point.x;
-    const float dy = 3.0f * (node.y - point.y);
-    const float dz = node.z - point.z;
-    return dx * dx + dy * dy + dz * dz;
+    krVertex delta = node - point;
+    delta.y *= 3.0f;
+    return delta.LengthSquared();
 }
 
 // A coordinate that is no number widens nothing.
@@ -28,11 +28,6 @@ void Widen(float& low, float& high, float value)
 {
     if (low > value) low = value;
     if (value > high) high = value;
-}
-
-float Dot(const krVertex& a, const krVertex& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 bool HasEnabledLink(const krNetNode& node)

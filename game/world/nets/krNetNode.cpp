@@ -18,7 +18,7 @@ krNetNode* krNetNode::GetLinkTowards(const krVertex& direction) const
     for (size_t i = 0; i < Links.size(); ++i)
     {
         const krVertex d = Links[i]->Position - Position;
-        if (d.x * d.x + d.y * d.y + d.z * d.z < 1.0f) continue;
+        if (d.LengthSquared() < 1.0f) continue;
         const float h = std::sqrt(d.x * d.x + d.z * d.z);
         // A link straight above or below has no horizontal direction: it counts as pointing to -z.
         const float across = h == 0.0f ? 0.0f : d.x / h;

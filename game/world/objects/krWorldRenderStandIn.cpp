@@ -1,14 +1,43 @@
 #include "game/world/objects/krWorldRenderStandIn.h"
 
+#include "engine/video/krTexture.h"
 #include "engine/video/krVideoBuffers.h"
 #include "engine/video/shaders/krShader.h"
 
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/world/vis/krVisGrid.h"
 
+#include <string>
+
+namespace
+{
+krWorldRenderWatcher& RenderWatcher()
+{
+    static krWorldRenderWatcher watcher;
+    return watcher;
+}
+
+void TellRender(std::string_view call)
+{
+    if (RenderWatcher()) RenderWatcher()(call);
+}
+} // namespace
+
+void SetWorldRenderWatcher(krWorldRenderWatcher watcher)
+{
+    RenderWatcher() = std::move(watcher);
+}
+
+krWorldRender::~krWorldRender()
+{
+    meshes.clear();
+    for (krTexture* texture : textures)
+        delete texture;
+}
+
 void krWorldRender::ClearVisGrid()
 {
-    calls.emplace_back("ClearVisGrid");
+    TellRender("ClearVisGrid");
     if (!CurrentVisGrid) return;
     for (krVisGridColumn& column : CurrentVisGrid->columns)
         for (krVisGridRow& row : column.rows)
@@ -16,9 +45,29 @@ void krWorldRender::ClearVisGrid()
                 cell.list.clear();
 }
 
+void krWorldRender::EnsureVisGrid()
+{
+    TellRender("EnsureVisGrid");
+}
+
+void krWorldRender::SetCamera(krCamera*)
+{
+    TellRender("SetCamera");
+}
+
+void krWorldRender::AcquireInstances(krVisibleSet*)
+{
+    TellRender("Acquire");
+}
+
 void krWorldRender::DrawPass(const krRenderContext& render, krVisibleSet*)
 {
-    calls.push_back("DrawPass " + std::to_string(render.pass));
+    if (RenderWatcher()) TellRender("DrawPass " + std::to_string(render.pass));
+}
+
+void krWorldRender::ReleaseInstances(krVisibleSet*)
+{
+    TellRender("Release");
 }
 
 krWorldMesh& krWorldMesh::operator=(krWorldMesh&& other) noexcept

@@ -1,9 +1,10 @@
 #pragma once
 // Stand-in for the world render until world objects are built: an entity with
-// the tables the level reader fills, whose six per-frame operations only note
-// their calls ("ClearVisGrid", "EnsureVisGrid", "SetCamera", "Acquire",
-// "DrawPass <pass>", "Release"); ClearVisGrid also empties the current grid's
-// cells, which the level objects fill. Delete when krWorldRender lands.
+// the tables the level reader fills, whose six per-frame operations only tell
+// the watcher their names ("ClearVisGrid", "EnsureVisGrid", "SetCamera",
+// "Acquire", "DrawPass <pass>", "Release"); ClearVisGrid also empties the
+// current grid's cells, which the level objects fill. Delete when krWorldRender
+// lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
@@ -11,9 +12,10 @@
 #include "game/world/krWorldLevelRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,17 +59,20 @@ class krWorldRender : public krMessageReceiver
     KR_CLASS(krWorldRender, krMessageReceiver)
 public:
     explicit krWorldRender(krGameLayer* layer) : layer_(layer) {}
+    // The level's textures go with it, after the shaders that use them.
+    ~krWorldRender() override;
 
     krGameLayer* GetLayer() const { return layer_; }
 
     // Empties the cell lists of the current vis grid.
     void ClearVisGrid();
-    void EnsureVisGrid() { calls.emplace_back("EnsureVisGrid"); }
-    void SetCamera(krCamera*) { calls.emplace_back("SetCamera"); }
-    void AcquireInstances(krVisibleSet*) { calls.emplace_back("Acquire"); }
+    void EnsureVisGrid();
+    void SetCamera(krCamera* camera);
+    void AcquireInstances(krVisibleSet* set);
     void DrawPass(const krRenderContext& render, krVisibleSet* set);
-    void ReleaseInstances(krVisibleSet*) { calls.emplace_back("Release"); }
+    void ReleaseInstances(krVisibleSet* set);
 
+    // Owned; a slot may be null.
     std::vector<krTexture*> textures;
     std::vector<uint32_t> constants;
     std::vector<krWorldMesh> meshes;
@@ -75,8 +80,12 @@ public:
     std::vector<krWorldObjectBase*> nodes;
     std::vector<krMatrix34> matrices;
     std::map<int32_t, krString> shaderNames;
-    std::vector<std::string> calls;
 
 private:
     krGameLayer* layer_;
 };
+
+// Hears the per-frame calls of every world render; an empty watcher (the
+// default) hears nothing.
+using krWorldRenderWatcher = std::function<void(std::string_view call)>;
+void SetWorldRenderWatcher(krWorldRenderWatcher watcher);

@@ -37,8 +37,7 @@ void MergeVisNodes(krRacingScene& scene, float threshold)
             const krVisSampleNode& other = *scene.visNodes[b];
             const float reach = kMergeReach * std::max({target.radius, other.radius, threshold});
             const krVertex delta = other.position - target.position;
-            if (delta.x * delta.x + delta.y * delta.y + delta.z * delta.z < reach * reach)
-                MergeVisLists(snapshot[b], target);
+            if (delta.LengthSquared() < reach * reach) MergeVisLists(snapshot[b], target);
         }
     }
     if (krEngine* engine = scene.GetEngine()) engine->RestartFrameTimer();

@@ -61,7 +61,7 @@ bool AddVisNode(krRacingScene& scene, const krVertex& position, float radius, bo
     if (krVisSampleNode* nearest = scene.FindNearestVisNode(position, false))
     {
         const krVertex delta = nearest->position - position;
-        if (delta.x * delta.x + delta.y * delta.y + delta.z * delta.z <= radius * radius)
+        if (delta.LengthSquared() <= radius * radius)
         {
             krVisRayHit hit;
             if (active && !nearest->active &&

@@ -11,14 +11,6 @@ namespace
 // Larger than any squared distance within a level.
 constexpr float kFarAway = 1e11f;
 
-float SquaredDistance(const krVertex& a, const krVertex& b)
-{
-    const float x = a.x - b.x;
-    const float y = a.y - b.y;
-    const float z = a.z - b.z;
-    return x * x + y * y + z * z;
-}
-
 krVertex ReadPosition(krReadStream& in)
 {
     krVertex position;
@@ -113,7 +105,7 @@ void krVisSampleNode::LinkNearestNodes(const std::vector<std::unique_ptr<krVisSa
         float bestDistance = kFarAway;
         for (size_t i = 0; traffic && i < nodes.size(); ++i)
         {
-            const float distance = SquaredDistance(nodes[i]->position, traffic->Position);
+            const float distance = DistanceSquared(nodes[i]->position, traffic->Position);
             if (distance < bestDistance)
             {
                 best = nodes[i].get();

@@ -33,7 +33,6 @@ uint8_t VisComputeActive = 0;
 namespace
 {
 constexpr int32_t kTargetSize = 1024;
-constexpr int32_t kQueryPair[2] = {1, 31};
 // Vis nodes are tested as a 400 x 200 x 400 box standing on the node, car-net
 // nodes as a 100-unit cube standing on theirs.
 constexpr krVertex kVisNodeHalf{200.0f, 100.0f, 200.0f, 0.0f};
@@ -250,7 +249,8 @@ void krVisSession::AddView(krVisJob& job, bool testWorldObjects, const krVertex&
     VisComputeActive = 1;
     // The query only reads the candidates.
     if (world_ && candidates)
-        world_->Query(&camera, kQueryPair, &set_, const_cast<std::vector<krMessageReceiver*>*>(candidates), true);
+        world_->Query(&camera, krWorldScene::kQueryPair, &set_,
+                      const_cast<std::vector<krMessageReceiver*>*>(candidates), true);
     VisComputeActive = 0;
     const std::vector<krMessageReceiver*> visibleCopy = std::move(set_.visible);
     const std::vector<krVisibleGroup> groupCopy = std::move(set_.groups);

@@ -15,7 +15,8 @@ void krVisBorderTraffic(krVisNode& node, const krCarNet* net, const krRacingScen
     std::unordered_set<const krNetNode*> listed;
     const auto add = [&](const krNetNode* candidate)
     {
-        if (candidate && !inVisible.contains(candidate) && listed.insert(candidate).second) node.trafficNodes.push_back(candidate);
+        if (candidate && !inVisible.contains(candidate) && listed.insert(candidate).second)
+            node.trafficNodes.push_back(candidate);
     };
     for (const krNetNode* seen : visible)
         if (seen)

@@ -15,10 +15,9 @@
 // cos 45 degrees, as a float: the parts of a quarter-turn quaternion.
 inline constexpr float kHalf = 0.70710677f;
 
-inline skeleton::BoneSpec NamedBone(const char* name, int32_t index,
-                                    std::vector<skeleton::BoneSpec> children = {})
+inline skeleton::Bone NamedBone(const char* name, int32_t index, std::vector<skeleton::Bone> children = {})
 {
-    skeleton::BoneSpec bone;
+    skeleton::Bone bone;
     bone.name = name;
     bone.index = index;
     bone.children = std::move(children);

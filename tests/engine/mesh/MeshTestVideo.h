@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A shader whose pass masks per style the test sets; clones share them.
@@ -58,6 +59,11 @@ class MeshTestVideo : public D3D9Video
 public:
     struct Call
     {
+        Call(std::string kind, int32_t a, int32_t b, const void* object)
+            : kind(std::move(kind)), a(a), b(b), object(object)
+        {
+        }
+
         std::string kind;
         int32_t a = 0;
         int32_t b = 0;
@@ -88,18 +94,18 @@ public:
     }
     void SetInstanceStreams(int32_t stream, krVertexBuffer* buffer) override
     {
-        calls.push_back({"stream", stream, 0, buffer});
+        calls.emplace_back("stream", stream, 0, buffer);
     }
-    void SetIndexBuffer(krIndexBuffer* buffer) override { calls.push_back({"indices", 0, 0, buffer}); }
-    void SetVertexFormat(krVertexFormat* format) override { calls.push_back({"format", 0, 0, format}); }
+    void SetIndexBuffer(krIndexBuffer* buffer) override { calls.emplace_back("indices", 0, 0, buffer); }
+    void SetVertexFormat(krVertexFormat* format) override { calls.emplace_back("format", 0, 0, format); }
     void SetShader(krShader* shader, int32_t pass, int32_t style) override
     {
         current_ = shader;
-        calls.push_back({"shader", pass, style, shader});
+        calls.emplace_back("shader", pass, style, shader);
     }
     void DrawIndexedRange(krRange indices, krRange vertices, int32_t code) override
     {
-        Call call{"draw", indices.first, indices.count, current_};
+        Call call("draw", indices.first, indices.count, current_);
         call.world = Matrix(u"World");
         call.prevWorld = Matrix(u"PrevWorld");
         call.model = Matrix(u"Model");
@@ -159,34 +165,34 @@ inline bool NearlyEqual(const krVertex& a, const krVertex& b)
 
 // Four points in the x-z plane, two triangles sharing the edge 1-2, one
 // material, one geometry, and a sub-mesh per name.
-inline meshfile::MeshSpec SquareMesh(std::vector<std::string> subMeshNames = {"Square"})
+inline meshfile::MeshLayout SquareMesh(std::vector<std::string> subMeshNames = {"Square"})
 {
-    meshfile::MeshSpec spec;
-    spec.bufferSets.push_back(
+    meshfile::MeshLayout layout;
+    layout.bufferSets.push_back(
         meshfile::PositionSet({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {0, 1, 2, 2, 1, 3}));
-    spec.materials.push_back({"Stone.KRS", {}, {}});
-    meshfile::GeometrySpec geometry;
+    layout.materials.push_back({"Stone.KRS", {}, {}});
+    meshfile::Geometry geometry;
     geometry.centre = {0.5f, 0.0f, 0.5f};
     geometry.halfExtents = {0.5f, 0.0f, 0.5f};
     geometry.groups.push_back({0, 0, 0, 4, 0, 6});
-    spec.geometries.push_back(geometry);
+    layout.geometries.push_back(geometry);
     for (const std::string& name : subMeshNames)
     {
-        meshfile::SubMeshSpec sub;
+        meshfile::SubMesh sub;
         sub.name = name;
-        spec.subMeshes.push_back(sub);
+        layout.subMeshes.push_back(sub);
     }
-    return spec;
+    return layout;
 }
 
 // The device, the files and a console capture; meshes load from the files.
 class MeshTestBase : public ::testing::Test
 {
 protected:
-    std::unique_ptr<krMesh> Load(const std::u16string& name, const meshfile::MeshSpec& spec,
+    std::unique_ptr<krMesh> Load(const std::u16string& name, const meshfile::MeshLayout& layout,
                                  const krString& suffix = krString(), int32_t levels = 1)
     {
-        files.PutMesh(name, meshfile::WriteMesh(spec));
+        files.PutMesh(name, meshfile::WriteMesh(layout));
         return std::make_unique<krMesh>(&video, krString(name), suffix, levels);
     }
 

@@ -425,11 +425,11 @@ TEST_F(krAdvancedMeshTest, ASecondMeshReplacesWhatTheFirstMade)
 TEST_F(krAdvancedMeshTest, MeshesLoadFromTheirFilesAndReplaceWhatTheOldOneMade)
 {
     MeshTestFiles files;
-    meshfile::MeshSpec spec = SquareMesh({"Door"});
-    spec.subMeshes[0].properties = "ENTITY Sound\r";
-    files.PutMesh(u"Door.KRM", meshfile::WriteMesh(spec));
-    spec.subMeshes[0].properties = "ENTITY Light\r";
-    files.PutMesh(u"Lamp.KRM", meshfile::WriteMesh(spec));
+    meshfile::MeshLayout layout = SquareMesh({"Door"});
+    layout.subMeshes[0].properties = "ENTITY Sound\r";
+    files.PutMesh(u"Door.KRM", meshfile::WriteMesh(layout));
+    layout.subMeshes[0].properties = "ENTITY Light\r";
+    files.PutMesh(u"Lamp.KRM", meshfile::WriteMesh(layout));
 
     auto* entity = new krAdvancedMesh(nullptr, krString(u"Door.KRM"), krString(), 1);
     scene->AddEntity(entity);

@@ -10,28 +10,28 @@
 namespace
 {
 
-using skeleton::AnimationSpec;
-using skeleton::FrameSpec;
-using skeleton::KeySpec;
+using skeleton::AnimationLayout;
+using skeleton::Frame;
+using skeleton::Key;
 
 const krQuaternion kQuarterZ{0.0f, 0.0f, kHalf, kHalf};
 
 // One track "Pelvis" whose key in frame i sits at (i, 2i, 0); the given durations.
-AnimationSpec OneTrack(bool matrixLayout, std::vector<float> durations)
+AnimationLayout OneTrack(bool matrixLayout, std::vector<float> durations)
 {
-    AnimationSpec spec;
-    spec.matrixLayout = matrixLayout;
-    spec.length = 9.0f;
-    spec.tracks = {"Pelvis"};
+    AnimationLayout layout;
+    layout.matrixLayout = matrixLayout;
+    layout.length = 9.0f;
+    layout.tracks = {"Pelvis"};
     for (size_t i = 0; i < durations.size(); ++i)
     {
-        FrameSpec frame;
+        Frame frame;
         frame.duration = durations[i];
         const krQuaternion turn = i % 2 ? kQuarterZ : krQuaternion::Identity;
         frame.keys.push_back({{float(i), float(2 * i), 0.0f, 0.0f}, turn});
-        spec.frames.push_back(frame);
+        layout.frames.push_back(frame);
     }
-    return spec;
+    return layout;
 }
 
 krAnimation Read(const std::vector<uint8_t>& bytes)
@@ -67,7 +67,8 @@ TEST(krAnimationFile, MatrixLayoutSumsDurationsAndTransposesKeys)
 
 TEST(krAnimationFile, StoredRowsOfAQuarterTurnAboutZ)
 {
-    // Rows (0, 1, 0, 0), (-1, 0, 0, 0), (0, 0, 1, 0), (1, 2, 3, 1) as the Part stores them.
+    // A key written as the file holds it: the rotation's rows (0, 1, 0, 0),
+    // (-1, 0, 0, 0), (0, 0, 1, 0), then the position row (1, 2, 3, 1).
     krMemoryWriteStream out;
     out.Write("KR2", 3);
     out.WriteInt32(1048576);
@@ -87,11 +88,11 @@ TEST(krAnimationFile, StoredRowsOfAQuarterTurnAboutZ)
 
 TEST(krAnimationFile, QuaternionLayoutKeepsItsLengthAndKeys)
 {
-    AnimationSpec spec = OneTrack(false, {0.5f, 0.25f, 2.0f});
-    spec.tracks.push_back("Spine");
-    for (FrameSpec& frame : spec.frames)
+    AnimationLayout layout = OneTrack(false, {0.5f, 0.25f, 2.0f});
+    layout.tracks.push_back("Spine");
+    for (Frame& frame : layout.frames)
         frame.keys.push_back({{7, 8, 9, 0}, {0, 1, 0, 0}});
-    const krAnimation animation = Read(skeleton::WriteAnimation(spec));
+    const krAnimation animation = Read(skeleton::WriteAnimation(layout));
     EXPECT_EQ(animation.GetLength(false), 9.0f);
     EXPECT_EQ(animation.GetLength(true), 0.75f);
     EXPECT_EQ(animation.FindTrack(krString(u"spine")), 1);
@@ -102,10 +103,10 @@ TEST(krAnimationFile, QuaternionLayoutKeepsItsLengthAndKeys)
 
 TEST(krAnimationFile, FindTrackIgnoresCaseAndTakesTheFirst)
 {
-    AnimationSpec spec = OneTrack(true, {1.0f});
-    spec.tracks = {"Spine", "Pelvis", "Pelvis"};
-    spec.frames[0].keys.resize(3);
-    const krAnimation animation = Read(skeleton::WriteAnimation(spec));
+    AnimationLayout layout = OneTrack(true, {1.0f});
+    layout.tracks = {"Spine", "Pelvis", "Pelvis"};
+    layout.frames[0].keys.resize(3);
+    const krAnimation animation = Read(skeleton::WriteAnimation(layout));
     EXPECT_EQ(animation.FindTrack(krString(u"pelvis")), 1);
     EXPECT_EQ(animation.FindTrack(krString(u"Head")), -1);
 }
@@ -142,33 +143,33 @@ TEST(krAnimationFile, HostileFilesGiveTheirLineAndNoFrames)
     std::vector<Case> cases;
     for (const bool matrix : {true, false})
     {
-        const std::string layout = matrix ? "matrix " : "quaternion ";
-        AnimationSpec spec = OneTrack(matrix, {1.0f, 1.0f});
-        spec.trackCount = -1;
-        cases.push_back({layout + "T -1", skeleton::WriteAnimation(spec), 1});
-        spec.trackCount = 0x7FFFFFFF;
-        cases.push_back({layout + "T 0x7FFFFFFF", skeleton::WriteAnimation(spec), 1});
-        spec = OneTrack(matrix, {1.0f, 1.0f});
-        spec.frameCount = -1;
-        cases.push_back({layout + "F -1", skeleton::WriteAnimation(spec), 1});
-        spec.frameCount = 0x7FFFFFFF;
-        cases.push_back({layout + "F 0x7FFFFFFF", skeleton::WriteAnimation(spec), 1});
+        const std::string keyLayout = matrix ? "matrix " : "quaternion ";
+        AnimationLayout layout = OneTrack(matrix, {1.0f, 1.0f});
+        layout.trackCount = -1;
+        cases.push_back({keyLayout + "T -1", skeleton::WriteAnimation(layout), 1});
+        layout.trackCount = 0x7FFFFFFF;
+        cases.push_back({keyLayout + "T 0x7FFFFFFF", skeleton::WriteAnimation(layout), 1});
+        layout = OneTrack(matrix, {1.0f, 1.0f});
+        layout.frameCount = -1;
+        cases.push_back({keyLayout + "F -1", skeleton::WriteAnimation(layout), 1});
+        layout.frameCount = 0x7FFFFFFF;
+        cases.push_back({keyLayout + "F 0x7FFFFFFF", skeleton::WriteAnimation(layout), 1});
         // F x T keys beyond the file: a few frames of many tracks that are not there.
-        spec = OneTrack(matrix, {1.0f});
-        spec.frameCount = 3;
-        spec.trackCount = 1;
-        cases.push_back({layout + "F x T beyond the file", skeleton::WriteAnimation(spec), 1});
+        layout = OneTrack(matrix, {1.0f});
+        layout.frameCount = 3;
+        layout.trackCount = 1;
+        cases.push_back({keyLayout + "F x T beyond the file", skeleton::WriteAnimation(layout), 1});
         const std::vector<uint8_t> valid = skeleton::WriteAnimation(OneTrack(matrix, {1.0f, 2.0f}));
         for (size_t length = 10; length < valid.size(); ++length)
-            cases.push_back({layout + "truncated to " + std::to_string(length),
+            cases.push_back({keyLayout + "truncated to " + std::to_string(length),
                              std::vector<uint8_t>(valid.begin(), valid.begin() + std::ptrdiff_t(length)), 1});
         for (size_t length = 0; length < 10; ++length)
-            cases.push_back({layout + "under 10 bytes",
+            cases.push_back({keyLayout + "under 10 bytes",
                              std::vector<uint8_t>(valid.begin(), valid.begin() + std::ptrdiff_t(length)), 0});
     }
-    AnimationSpec spec = OneTrack(false, {1.0f});
-    spec.kind = 4;
-    cases.push_back({"quaternion layout of kind 4", skeleton::WriteAnimation(spec), 1});
+    AnimationLayout layout = OneTrack(false, {1.0f});
+    layout.kind = 4;
+    cases.push_back({"quaternion keyLayout of kind 4", skeleton::WriteAnimation(layout), 1});
     cases.push_back({"9 bytes", {'K', 'R', '2', 0, 0, 0x10, 0, 1, 0}, 0});
     cases.push_back({"wrong magic", {'K', 'R', '3', 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0}, 1});
 

@@ -11,7 +11,7 @@
 namespace
 {
 
-using meshfile::MeshSpec;
+using meshfile::MeshLayout;
 
 class krMeshFile : public ::testing::Test
 {
@@ -93,11 +93,11 @@ TEST_F(krMeshFile, VersionsDecideTheGeometryLayout)
 {
     for (int32_t version : {2, 3, 4})
     {
-        MeshSpec spec = meshfile::ExampleMesh();
-        spec.version = version;
-        spec.geometries.push_back(spec.geometries[0]);
+        MeshLayout layout = meshfile::ExampleMesh();
+        layout.version = version;
+        layout.geometries.push_back(layout.geometries[0]);
         ConsoleCapture lines(3);
-        const auto data = Read(meshfile::WriteMesh(spec));
+        const auto data = Read(meshfile::WriteMesh(layout));
         ASSERT_EQ(data->geometries.size(), 2u) << version;
         EXPECT_EQ(data->geometries[1].groups.size(), 1u) << version;
         EXPECT_EQ(lines.Count(u"Please re-export Test.KRM"), version == 2 ? 2 : 0);
@@ -109,23 +109,23 @@ TEST_F(krMeshFile, VersionsDecideTheGeometryLayout)
 
 TEST_F(krMeshFile, HelpersLightsMarkersAndPlacedBounds)
 {
-    MeshSpec spec = meshfile::ExampleMesh();
-    spec.helpers = {{"Wheel_12", {}, {}}, {"Exhaust", {}, {}}, {"A1_B2", {}, {}}, {"_07", {}, {}}};
-    spec.geometries[0].centre = {1.0f, 0.0f, 0.0f};
-    spec.geometries[0].halfExtents = {1.0f, 2.0f, 3.0f};
-    spec.subMeshes.push_back(spec.subMeshes[0]);
-    spec.subMeshes[1].rotation = {0.0f, 0.0f, 0.7071068f, 0.7071068f};
-    meshfile::LightSpec light;
+    MeshLayout layout = meshfile::ExampleMesh();
+    layout.helpers = {{"Wheel_12", {}, {}}, {"Exhaust", {}, {}}, {"A1_B2", {}, {}}, {"_07", {}, {}}};
+    layout.geometries[0].centre = {1.0f, 0.0f, 0.0f};
+    layout.geometries[0].halfExtents = {1.0f, 2.0f, 3.0f};
+    layout.subMeshes.push_back(layout.subMeshes[0]);
+    layout.subMeshes[1].rotation = {0.0f, 0.0f, 0.7071068f, 0.7071068f};
+    meshfile::Light light;
     light.name = "Lamp";
     light.flag = 7;
-    spec.lights.push_back(light);
-    meshfile::MarkerSpec marker;
+    layout.lights.push_back(light);
+    meshfile::Marker marker;
     marker.name = "Spot";
     marker.flag = 1;
     marker.params[2] = 4.0f;
     marker.params[0] = 9.0f;
-    spec.markers.push_back(marker);
-    const auto data = Read(meshfile::WriteMesh(spec));
+    layout.markers.push_back(marker);
+    const auto data = Read(meshfile::WriteMesh(layout));
 
     ASSERT_EQ(data->helpers.size(), 4u);
     EXPECT_TRUE(data->helpers[0].name.EqualsW(u"Wheel"));
@@ -148,13 +148,13 @@ TEST_F(krMeshFile, HelpersLightsMarkersAndPlacedBounds)
 
 TEST_F(krMeshFile, OptionalSectionsFollowTheEndOfTheFile)
 {
-    MeshSpec spec = meshfile::ExampleMesh();
-    spec.lights.resize(1);
-    spec.markers.resize(1);
-    spec.writeMarkers = false;
-    EXPECT_EQ(Read(meshfile::WriteMesh(spec))->lights.size(), 1u);
-    spec.writeLights = false;
-    const auto bare = Read(meshfile::WriteMesh(spec));
+    MeshLayout layout = meshfile::ExampleMesh();
+    layout.lights.resize(1);
+    layout.markers.resize(1);
+    layout.writeMarkers = false;
+    EXPECT_EQ(Read(meshfile::WriteMesh(layout))->lights.size(), 1u);
+    layout.writeLights = false;
+    const auto bare = Read(meshfile::WriteMesh(layout));
     EXPECT_TRUE(bare->lights.empty());
     EXPECT_EQ(bare->helpers.size(), 1u);
     EXPECT_EQ(console.Count(u"Test.KRM"), 0);
@@ -175,9 +175,9 @@ TEST_F(krMeshFile, ThirtyTwoBitIndicesAreCheckedToo)
     int errors = 0;
     for (int32_t bad : {-1, 257 * 257})
     {
-        meshfile::MeshSpec spec = meshfile::GridMesh(257);
-        spec.bufferSets[0].indices.back() = bad;
-        const auto data = Read(meshfile::WriteMesh(spec));
+        meshfile::MeshLayout layout = meshfile::GridMesh(257);
+        layout.bufferSets[0].indices.back() = bad;
+        const auto data = Read(meshfile::WriteMesh(layout));
         EXPECT_TRUE(data->bufferSets.empty()) << bad;
         EXPECT_EQ(console.Count(u"Reading error in Test.KRM"), ++errors) << bad;
     }
@@ -188,22 +188,22 @@ TEST_F(krMeshFile, ThirtyTwoBitIndicesAreCheckedToo)
 struct HostileCase
 {
     const char* name;
-    std::function<std::vector<uint8_t>(MeshSpec&)> make;
+    std::function<std::vector<uint8_t>(MeshLayout&)> make;
     const char16_t* line; // null: any outcome without a crash
 };
 
-std::vector<uint8_t> Written(const MeshSpec& spec)
+std::vector<uint8_t> Written(const MeshLayout& layout)
 {
-    return meshfile::WriteMesh(spec);
+    return meshfile::WriteMesh(layout);
 }
 
 std::vector<HostileCase> HostileCases()
 {
     std::vector<HostileCase> cases = {
-        {"nine bytes", [](MeshSpec& s) { return meshfile::Truncated(Written(s), 9); },
+        {"nine bytes", [](MeshLayout& s) { return meshfile::Truncated(Written(s), 9); },
          u"is not a valid mesh"},
         {"wrong magic",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              auto b = Written(s);
              b[2] = 'X';
@@ -211,14 +211,14 @@ std::vector<HostileCase> HostileCases()
          },
          u"is not a valid mesh"},
         {"kind 4",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.kind = 4;
              return Written(s);
          },
          u"Test.KRM is not a mesh"},
         {"vertex bytes above 2^31",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.bufferSets[0].vertexCount = 0x10000000;
              s.bufferSets[0].streams[0].stride = 16;
@@ -226,91 +226,129 @@ std::vector<HostileCase> HostileCases()
          },
          u"Reading error in Test.KRM"},
         {"group buffer set 3 of 1",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.geometries[0].groups[0].bufferSet = 3;
              return Written(s);
          },
          u"Reading error in Test.KRM"},
+        {"group buffer set 1 of 1",
+         [](MeshLayout& s)
+         {
+             s.geometries[0].groups[0].bufferSet = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"group material 1 of 1",
+         [](MeshLayout& s)
+         {
+             s.geometries[0].groups[0].material = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"group vertices one past the set",
+         [](MeshLayout& s)
+         {
+             s.geometries[0].groups[0].firstVertex = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"group indices one past the set",
+         [](MeshLayout& s)
+         {
+             s.geometries[0].groups[0].indexStart = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"geometry index 1 of 1",
+         [](MeshLayout& s)
+         {
+             s.subMeshes[0].geometry = 1;
+             return Written(s);
+         },
+         u"Reading error in Test.KRM"},
+        {"property text of 0x7FFFFFFF bytes",
+         [](MeshLayout& s) { return meshfile::PatchInt32(Written(s), 19, 0x7FFFFFFF); },
+         u"Reading error in Test.KRM"},
         {"group material 5 of 1",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.geometries[0].groups[0].material = 5;
              return Written(s);
          },
          u"Reading error in Test.KRM"},
         {"group past the indices",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.geometries[0].groups[0].indexCount = 6;
              return Written(s);
          },
          u"Reading error in Test.KRM"},
         {"geometry index 9",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.subMeshes[0].geometry = 9;
              return Written(s);
          },
          u"Reading error in Test.KRM"},
         {"index value not below V",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.bufferSets[0].indices[2] = 3;
              return Written(s);
          },
          u"Reading error in Test.KRM"},
         {"negative index value",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.bufferSets[0].indices[2] = -1;
              return Written(s);
          },
          u"Reading error in Test.KRM"},
         {"helper group count 2",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.helperGroups = 2;
              return Written(s);
          },
          u"Test.KRM has 2 helper groups. Aborting"},
         {"two-character texture name",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.materials[0].slots[0].value = "ab";
              return Written(s);
          },
          nullptr},
         {"material -1 is material 0",
-         [](MeshSpec& s)
+         [](MeshLayout& s)
          {
              s.geometries[0].groups[0].material = -1;
              return Written(s);
          },
          nullptr},
     };
-    using Setter = void (*)(MeshSpec&, int32_t);
+    using Setter = void (*)(MeshLayout&, int32_t);
     const std::pair<const char*, Setter> counts[] = {
-        {"E", [](MeshSpec& s, int32_t v) { s.bufferSets[0].elementCount = v; }},
-        {"V", [](MeshSpec& s, int32_t v) { s.bufferSets[0].vertexCount = v; }},
-        {"S", [](MeshSpec& s, int32_t v) { s.bufferSets[0].streamCount = v; }},
-        {"stride", [](MeshSpec& s, int32_t v) { s.bufferSets[0].streams[0].stride = v; }},
-        {"I", [](MeshSpec& s, int32_t v) { s.bufferSets[0].indexCount = v; }},
-        {"P", [](MeshSpec& s, int32_t v) { s.materials[0].slotCount = v; }},
-        {"n", [](MeshSpec& s, int32_t v) { s.materials[0].slots[0].length = v; }},
-        {"C", [](MeshSpec& s, int32_t v) { s.geometries[0].groupCount = v; }},
-        {"buffer sets", [](MeshSpec& s, int32_t v) { s.bufferSetCount = v; }},
-        {"materials", [](MeshSpec& s, int32_t v) { s.materialCount = v; }},
-        {"geometries", [](MeshSpec& s, int32_t v) { s.geometryCount = v; }},
-        {"sub-meshes", [](MeshSpec& s, int32_t v) { s.subMeshCount = v; }},
-        {"helpers", [](MeshSpec& s, int32_t v) { s.helperCount = v; }},
-        {"lights", [](MeshSpec& s, int32_t v) { s.lightCount = v; }},
-        {"markers", [](MeshSpec& s, int32_t v) { s.markerCount = v; }},
+        {"E", [](MeshLayout& s, int32_t v) { s.bufferSets[0].elementCount = v; }},
+        {"V", [](MeshLayout& s, int32_t v) { s.bufferSets[0].vertexCount = v; }},
+        {"S", [](MeshLayout& s, int32_t v) { s.bufferSets[0].streamCount = v; }},
+        {"stride", [](MeshLayout& s, int32_t v) { s.bufferSets[0].streams[0].stride = v; }},
+        {"I", [](MeshLayout& s, int32_t v) { s.bufferSets[0].indexCount = v; }},
+        {"P", [](MeshLayout& s, int32_t v) { s.materials[0].slotCount = v; }},
+        {"n", [](MeshLayout& s, int32_t v) { s.materials[0].slots[0].length = v; }},
+        {"C", [](MeshLayout& s, int32_t v) { s.geometries[0].groupCount = v; }},
+        {"buffer sets", [](MeshLayout& s, int32_t v) { s.bufferSetCount = v; }},
+        {"materials", [](MeshLayout& s, int32_t v) { s.materialCount = v; }},
+        {"geometries", [](MeshLayout& s, int32_t v) { s.geometryCount = v; }},
+        {"sub-meshes", [](MeshLayout& s, int32_t v) { s.subMeshCount = v; }},
+        {"helpers", [](MeshLayout& s, int32_t v) { s.helperCount = v; }},
+        {"lights", [](MeshLayout& s, int32_t v) { s.lightCount = v; }},
+        {"markers", [](MeshLayout& s, int32_t v) { s.markerCount = v; }},
     };
     for (const auto& [name, set] : counts)
         for (int32_t value : {-1, 0x7FFFFFFF})
             cases.push_back({name,
-                             [set, value](MeshSpec& s)
+                             [set, value](MeshLayout& s)
                              {
                                  set(s, value);
                                  return Written(s);
@@ -340,23 +378,40 @@ TEST_F(krMeshFile, HostileFilesGiveTheirLineAndNeverACrash)
     const int shaders = video.liveShaders; // the device's own
     for (const HostileCase& hostile : HostileCases())
     {
-        MeshSpec spec = meshfile::ExampleMesh();
-        const std::vector<uint8_t> bytes = hostile.make(spec);
+        MeshLayout layout = meshfile::ExampleMesh();
+        const std::vector<uint8_t> bytes = hostile.make(layout);
         ConsoleCapture lines(3);
         Exercise(video, files, bytes);
-        if (hostile.line) EXPECT_EQ(lines.Count(hostile.line), 1) << hostile.name;
+        if (hostile.line)
+        {
+            EXPECT_EQ(lines.Count(hostile.line), 1) << hostile.name;
+        }
         EXPECT_EQ(video.liveShaders, shaders) << hostile.name;
     }
 }
 
-TEST_F(krMeshFile, EveryTruncationOfTheExampleLoadsSafely)
+// Every cut says so, once, except the cuts at the end of a section the file may
+// leave out.
+TEST_F(krMeshFile, EveryTruncationLoadsSafelyAndSaysSoOnce)
 {
-    const std::vector<uint8_t> bytes = meshfile::WriteMesh(meshfile::ExampleMesh());
-    for (size_t size = 0; size <= bytes.size(); ++size)
+    MeshLayout layout = meshfile::ExampleMesh();
+    meshfile::Light light;
+    light.name = "Lamp";
+    layout.lights.push_back(light);
+    meshfile::Marker marker;
+    marker.name = "Spot";
+    layout.markers.push_back(marker);
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(layout);
+    layout.writeMarkers = false;
+    const size_t withoutMarkers = meshfile::WriteMesh(layout).size();
+    layout.writeLights = false;
+    const size_t withoutLights = meshfile::WriteMesh(layout).size();
+    for (size_t size = 0; size < bytes.size(); ++size)
     {
         ConsoleCapture lines(3);
         Exercise(video, files, meshfile::Truncated(bytes, size));
-        if (size < 10) EXPECT_EQ(lines.Count(u"Test.KRM is not a valid mesh"), 1) << size;
+        const int expected = size == withoutLights || size == withoutMarkers ? 0 : 1;
+        EXPECT_EQ(lines.Count(size < 10 ? u"Test.KRM is not a valid mesh" : u"Test.KRM"), expected) << size;
     }
     EXPECT_TRUE(krMeshCache::Entries().empty());
 }

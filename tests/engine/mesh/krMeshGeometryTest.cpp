@@ -24,10 +24,10 @@ TEST_F(krMeshGeometry, SharedCornersAreWeldedNewestFirst)
 
 TEST_F(krMeshGeometry, SubMeshesArePlacedAndSelectedByName)
 {
-    meshfile::MeshSpec spec = SquareMesh({"Left", "Right"});
-    spec.subMeshes[1].position = {1, 0, 0};
-    spec.subMeshes[1].rotation = {0.0f, 0.0f, 0.0f, 1.0f};
-    auto mesh = Load(u"Two.KRM", spec);
+    meshfile::MeshLayout layout = SquareMesh({"Left", "Right"});
+    layout.subMeshes[1].position = {1, 0, 0};
+    layout.subMeshes[1].rotation = {0.0f, 0.0f, 0.0f, 1.0f};
+    auto mesh = Load(u"Two.KRM", layout);
 
     std::vector<krVertex> all;
     std::vector<int32_t> allIndices;
@@ -51,18 +51,18 @@ TEST_F(krMeshGeometry, SubMeshesArePlacedAndSelectedByName)
 
 TEST_F(krMeshGeometry, RepeatedAndOutOfRangeIndices)
 {
-    meshfile::MeshSpec spec = SquareMesh();
-    spec.bufferSets[0].indices = {0, 1, 1, 0, 1, 3};
+    meshfile::MeshLayout layout = SquareMesh();
+    layout.bufferSets[0].indices = {0, 1, 1, 0, 1, 3};
     // Only vertices 1 to 3 belong to the batch: the first triangle reaches outside.
-    spec.geometries[0].groups[0] = {0, 0, 1, 3, 0, 6};
-    auto mesh = Load(u"Odd.KRM", spec);
+    layout.geometries[0].groups[0] = {0, 0, 1, 3, 0, 6};
+    auto mesh = Load(u"Odd.KRM", layout);
     std::vector<krVertex> vertices;
     std::vector<int32_t> indices;
     mesh->GetGeometry(vertices, indices, krString());
     EXPECT_TRUE(indices.empty());
 
-    spec.bufferSets[0].indices = {1, 2, 2, 3, 2, 1};
-    auto repeated = Load(u"Repeated.KRM", spec);
+    layout.bufferSets[0].indices = {1, 2, 2, 3, 2, 1};
+    auto repeated = Load(u"Repeated.KRM", layout);
     repeated->GetGeometry(vertices, indices, krString());
     EXPECT_EQ(vertices.size(), 3u);
     EXPECT_EQ(indices, (std::vector<int32_t>{0, 1, 1, 2, 1, 0}));

@@ -54,10 +54,10 @@ TEST_F(krMeshLoad, ARejectedFileIsCachedAndNotReadAgain)
 
 TEST_F(krMeshLoad, EveryMaterialGetsItsLevelsClonedWithTheMeshAsParent)
 {
-    meshfile::MeshSpec spec = SquareMesh({"A", "B"});
-    spec.materials.push_back({"Glass.KRS", {}, {}});
-    spec.geometries[0].groups.push_back({0, 1, 0, 4, 3, 3});
-    auto mesh = Load(u"Two.KRM", spec, krString(), 3);
+    meshfile::MeshLayout layout = SquareMesh({"A", "B"});
+    layout.materials.push_back({"Glass.KRS", {}, {}});
+    layout.geometries[0].groups.push_back({0, 1, 0, 4, 3, 3});
+    auto mesh = Load(u"Two.KRM", layout, krString(), 3);
 
     const auto& blocks = mesh->GetMaterialBlocks();
     ASSERT_EQ(blocks.size(), 2u);
@@ -88,11 +88,11 @@ TEST_F(krMeshLoad, EveryMaterialGetsItsLevelsClonedWithTheMeshAsParent)
 
 TEST_F(krMeshLoad, BoundsEncloseEverySubMeshBox)
 {
-    meshfile::MeshSpec spec = SquareMesh({"A", "B"});
-    spec.geometries[0].centre = {0.0f, 0.0f, 0.0f};
-    spec.geometries[0].halfExtents = {1.0f, 1.0f, 1.0f};
-    spec.subMeshes[1].position = {4.0f, 0.0f, 0.0f};
-    auto mesh = Load(u"Boxes.KRM", spec);
+    meshfile::MeshLayout layout = SquareMesh({"A", "B"});
+    layout.geometries[0].centre = {0.0f, 0.0f, 0.0f};
+    layout.geometries[0].halfExtents = {1.0f, 1.0f, 1.0f};
+    layout.subMeshes[1].position = {4.0f, 0.0f, 0.0f};
+    auto mesh = Load(u"Boxes.KRM", layout);
     EXPECT_TRUE(NearlyEqual(mesh->GetBounds().center, {2.0f, 0.0f, 0.0f}));
     EXPECT_TRUE(NearlyEqual(mesh->GetBounds().halfExtents, {3.0f, 1.0f, 1.0f}));
 }
@@ -153,12 +153,12 @@ TEST_F(krMeshLoad, ANewParentClearsTheLookupsOfEveryLevel)
 
 TEST_F(krMeshLoad, TheEntityInterfaceSeesRecordsAndPlacement)
 {
-    meshfile::MeshSpec spec = SquareMesh();
-    spec.helpers.push_back({"Wheel_02", {}, {}});
-    spec.lights.push_back({});
-    spec.lights[0].name = "Lamp";
-    spec.subMeshes[0].properties = "ENTITY Door\r";
-    auto mesh = Load(u"A.KRM", spec);
+    meshfile::MeshLayout layout = SquareMesh();
+    layout.helpers.push_back({"Wheel_02", {}, {}});
+    layout.lights.push_back({});
+    layout.lights[0].name = "Lamp";
+    layout.subMeshes[0].properties = "ENTITY Door\r";
+    auto mesh = Load(u"A.KRM", layout);
     krMeshInterface& entityView = *mesh;
     krString name;
     ASSERT_EQ(entityView.GetHelperCount(), 1);

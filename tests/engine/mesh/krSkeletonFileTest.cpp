@@ -7,12 +7,12 @@
 namespace
 {
 
-using skeleton::BoneSpec;
-using skeleton::SkeletonSpec;
+using skeleton::Bone;
+using skeleton::SkeletonLayout;
 
-BoneSpec Bone(const char* name, int32_t index, std::vector<BoneSpec> children = {})
+Bone BoxedBone(const char* name, int32_t index, std::vector<Bone> children = {})
 {
-    BoneSpec bone = NamedBone(name, index, std::move(children));
+    Bone bone = NamedBone(name, index, std::move(children));
     bone.head = {float(index), 0.0f, 0.0f, 0.0f};
     bone.tail = {float(index), 1.0f, 0.0f, 0.0f};
     bone.upPoint = {float(index), 0.0f, 1.0f, 0.0f};
@@ -21,12 +21,12 @@ BoneSpec Bone(const char* name, int32_t index, std::vector<BoneSpec> children = 
 }
 
 // A(B, C(D)) with indices in pre-order.
-SkeletonSpec FourBones(int32_t version)
+SkeletonLayout FourBones(int32_t version)
 {
-    SkeletonSpec spec;
-    spec.version = version;
-    spec.bones.push_back(Bone("A", 0, {Bone("B", 1), Bone("C", 2, {Bone("D", 3)})}));
-    return spec;
+    SkeletonLayout layout;
+    layout.version = version;
+    layout.bones.push_back(BoxedBone("A", 0, {BoxedBone("B", 1), BoxedBone("C", 2, {BoxedBone("D", 3)})}));
+    return layout;
 }
 
 bool Read(const std::vector<uint8_t>& bytes, std::vector<krBone>& bones)
@@ -38,13 +38,13 @@ bool Read(const std::vector<uint8_t>& bytes, std::vector<krBone>& bones)
 TEST(krSkeletonFile, VersionOneNumbersBonesInReadingOrderAndAsksForAnUpdate)
 {
     ConsoleCapture console(3);
-    SkeletonSpec spec = FourBones(1);
+    SkeletonLayout layout = FourBones(1);
     // Version 1 has no indices; what the writer holds must not matter.
-    spec.bones[0].children[1].index = 7;
+    layout.bones[0].children[1].index = 7;
     for (int pass = 0; pass < 2; ++pass)
     {
         std::vector<krBone> bones;
-        ASSERT_TRUE(Read(skeleton::WriteSkeleton(spec), bones));
+        ASSERT_TRUE(Read(skeleton::WriteSkeleton(layout), bones));
         const krBone& a = bones.at(0);
         EXPECT_EQ(a.index, 0);
         EXPECT_EQ(a.children.at(0).index, 1);
@@ -92,32 +92,32 @@ TEST(krSkeletonFile, HostileFilesGiveTheirLineAndNoBones)
         const char16_t* line;
     };
     std::vector<Case> cases;
-    const auto add = [&](const char* name, const SkeletonSpec& spec,
+    const auto add = [&](const char* name, const SkeletonLayout& layout,
                          const char16_t* line = u"Test.KRSK is not a valid skeleton") {
-        cases.push_back({name, skeleton::WriteSkeleton(spec), line});
+        cases.push_back({name, skeleton::WriteSkeleton(layout), line});
     };
-    SkeletonSpec spec = FourBones(4);
-    spec.bones[0].children[0].index = 100;
-    add("index 100", spec);
-    spec.bones[0].children[0].index = 4;
-    add("index equal to the bone count", spec);
-    spec.bones[0].children[0].index = -1;
-    add("index -1", spec);
-    spec.bones[0].children[0].index = 3;
-    add("index used twice", spec);
-    spec = FourBones(4);
-    spec.bones[0].childCount = -1;
-    add("child count -1", spec);
-    spec.bones[0].childCount = 0x7FFFFFFF;
-    add("child count 0x7FFFFFFF", spec);
-    spec = FourBones(4);
-    spec.boneCount = -1;
-    add("bone count -1", spec);
-    spec.boneCount = 0x7FFFFFFF;
-    add("bone count 0x7FFFFFFF", spec);
-    spec = FourBones(4);
-    spec.kind = 3;
-    add("kind 3", spec, u"Test.KRSK is not a skeleton");
+    SkeletonLayout layout = FourBones(4);
+    layout.bones[0].children[0].index = 100;
+    add("index 100", layout);
+    layout.bones[0].children[0].index = 4;
+    add("index equal to the bone count", layout);
+    layout.bones[0].children[0].index = -1;
+    add("index -1", layout);
+    layout.bones[0].children[0].index = 3;
+    add("index used twice", layout);
+    layout = FourBones(4);
+    layout.bones[0].childCount = -1;
+    add("child count -1", layout);
+    layout.bones[0].childCount = 0x7FFFFFFF;
+    add("child count 0x7FFFFFFF", layout);
+    layout = FourBones(4);
+    layout.boneCount = -1;
+    add("bone count -1", layout);
+    layout.boneCount = 0x7FFFFFFF;
+    add("bone count 0x7FFFFFFF", layout);
+    layout = FourBones(4);
+    layout.kind = 3;
+    add("kind 3", layout, u"Test.KRSK is not a skeleton");
     cases.push_back({"101 bones", skeleton::WriteChainSkeleton(101), u"Test.KRSK is not a valid skeleton"});
     cases.push_back({"10 000 bones in one chain", skeleton::WriteChainSkeleton(10000),
                      u"Test.KRSK is not a valid skeleton"});

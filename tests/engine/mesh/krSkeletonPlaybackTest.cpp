@@ -12,14 +12,14 @@
 namespace
 {
 
-using skeleton::AnimationSpec;
-using skeleton::BoneSpec;
-using skeleton::FrameSpec;
+using skeleton::AnimationLayout;
+using skeleton::Bone;
+using skeleton::Frame;
 
-BoneSpec Bone(const char* name, int32_t index, krVertex head, krVertex tail,
-              std::vector<BoneSpec> children = {})
+Bone PlacedBone(const char* name, int32_t index, krVertex head, krVertex tail,
+                std::vector<Bone> children = {})
 {
-    BoneSpec bone = NamedBone(name, index, std::move(children));
+    Bone bone = NamedBone(name, index, std::move(children));
     bone.head = head;
     bone.tail = tail;
     bone.upPoint = {head.x, head.y + 1.0f, head.z, 0.0f};
@@ -28,26 +28,26 @@ BoneSpec Bone(const char* name, int32_t index, krVertex head, krVertex tail,
 
 // Tracks "Root" and "Spine"; frame i places Root at rootPath[i] and turns Spine
 // by spineTurns[i] quarter turns about z, lifted by 1.
-AnimationSpec TwoTracks(std::vector<float> durations, std::vector<krVertex> rootPath,
-                        std::vector<int> spineTurns)
+AnimationLayout TwoTracks(std::vector<float> durations, std::vector<krVertex> rootPath,
+                          std::vector<int> spineTurns)
 {
-    AnimationSpec spec;
-    spec.tracks = {"Root", "Spine"};
+    AnimationLayout layout;
+    layout.tracks = {"Root", "Spine"};
     for (size_t i = 0; i < durations.size(); ++i)
     {
-        FrameSpec frame;
+        Frame frame;
         frame.duration = durations[i];
         const float angle = float(spineTurns[i]) * 0.78539816f;
         frame.keys.push_back({rootPath[i], krQuaternion::Identity});
         frame.keys.push_back({{0, 0, 1, 0}, {0, 0, std::sin(angle), std::cos(angle)}});
-        spec.frames.push_back(frame);
+        layout.frames.push_back(frame);
     }
-    return spec;
+    return layout;
 }
 
-std::unique_ptr<krAnimation> AnimationOf(const AnimationSpec& spec)
+std::unique_ptr<krAnimation> AnimationOf(const AnimationLayout& layout)
 {
-    const std::vector<uint8_t> bytes = skeleton::WriteAnimation(spec);
+    const std::vector<uint8_t> bytes = skeleton::WriteAnimation(layout);
     krMemoryReadStream stream = StreamOf(bytes);
     return std::make_unique<krAnimation>(stream, krString(u"Test.KRA"));
 }
@@ -77,13 +77,13 @@ protected:
     krSkeletonPlayback()
     {
         // Scene(Root(Spine)): Root is the root bone.
-        skeleton::SkeletonSpec spec;
-        BoneSpec spine = Bone("Spine", 2, {0, 0, 1, 0}, {0, 0, 2, 0});
+        skeleton::SkeletonLayout layout;
+        Bone spine = PlacedBone("Spine", 2, {0, 0, 1, 0}, {0, 0, 2, 0});
         spine.boxHalfSize = {0.5f, 0.5f, 0.5f, 0};
         spine.boxCentre = {0, 0, 1.5f, 0};
-        spec.bones.push_back(
-            Bone("Scene", 0, {}, {0, 0, 0, 0}, {Bone("Root", 1, {0, 0, 0, 0}, {0, 0, 1, 0}, {spine})}));
-        const std::vector<uint8_t> bytes = skeleton::WriteSkeleton(spec);
+        layout.bones.push_back(PlacedBone("Scene", 0, {}, {0, 0, 0, 0},
+                                          {PlacedBone("Root", 1, {0, 0, 0, 0}, {0, 0, 1, 0}, {spine})}));
+        const std::vector<uint8_t> bytes = skeleton::WriteSkeleton(layout);
         folder.Write("Body.KRSK", std::string(bytes.begin(), bytes.end()));
         body = std::make_unique<krSkeleton>(krString(u"Body.KRSK"), nullptr);
     }

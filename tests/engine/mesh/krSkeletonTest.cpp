@@ -9,8 +9,8 @@
 namespace
 {
 
-using skeleton::BoneSpec;
-using skeleton::SkeletonSpec;
+using skeleton::Bone;
+using skeleton::SkeletonLayout;
 
 void WriteFile(MountedTestFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes)
 {
@@ -23,9 +23,9 @@ protected:
     // Scene(Root, Prop): the root bone is the first child of the last top-level bone.
     void WriteSceneSkeleton()
     {
-        SkeletonSpec spec;
-        spec.bones.push_back(NamedBone("Scene", 0, {NamedBone("Root", 1), NamedBone("Prop", 2)}));
-        WriteFile(folder, "Body.KRSK", skeleton::WriteSkeleton(spec));
+        SkeletonLayout layout;
+        layout.bones.push_back(NamedBone("Scene", 0, {NamedBone("Root", 1), NamedBone("Prop", 2)}));
+        WriteFile(folder, "Body.KRSK", skeleton::WriteSkeleton(layout));
     }
 
     std::unique_ptr<krSkeleton> Make(FakeMesh** mesh = nullptr)
@@ -55,10 +55,10 @@ TEST_F(krSkeletonTest, RootBoneAndLookUpFromIt)
 
 TEST_F(krSkeletonTest, TopLevelBoneWithoutChildrenLeavesNoRoot)
 {
-    SkeletonSpec spec;
-    spec.bones.push_back(NamedBone("Scene", 0, {NamedBone("Root", 1)}));
-    spec.bones.push_back(NamedBone("Alone", 2));
-    WriteFile(folder, "Body.KRSK", skeleton::WriteSkeleton(spec));
+    SkeletonLayout layout;
+    layout.bones.push_back(NamedBone("Scene", 0, {NamedBone("Root", 1)}));
+    layout.bones.push_back(NamedBone("Alone", 2));
+    WriteFile(folder, "Body.KRSK", skeleton::WriteSkeleton(layout));
     const auto skeleton = Make();
     EXPECT_EQ(skeleton->GetRootBone(), nullptr);
     EXPECT_EQ(skeleton->FindBone(krString(u"Root")), nullptr);
@@ -141,15 +141,15 @@ TEST_F(krSkeletonTest, WithoutMeshNothingIsDrawn)
 
 TEST_F(krSkeletonTest, BoneDebugLinesForBonesWithBoxes)
 {
-    SkeletonSpec spec;
-    BoneSpec scene = NamedBone("Scene", 0, {NamedBone("Root", 1, {NamedBone("Leaf", 2)})});
-    BoneSpec& root = scene.children[0];
+    SkeletonLayout layout;
+    Bone scene = NamedBone("Scene", 0, {NamedBone("Root", 1, {NamedBone("Leaf", 2)})});
+    Bone& root = scene.children[0];
     root.head = {0, 0, 0, 0};
     root.tail = {0, 0, 2, 0};
     root.upPoint = {0, 1, 0, 0};
     root.boxHalfSize = {1, 1, 1, 0};
-    spec.bones.push_back(scene);
-    WriteFile(folder, "Body.KRSK", skeleton::WriteSkeleton(spec));
+    layout.bones.push_back(scene);
+    WriteFile(folder, "Body.KRSK", skeleton::WriteSkeleton(layout));
     const auto skeleton = Make();
     RecordingLines lines;
     skeleton->DrawBones(skeleton->GetRootBone(), Translation(10, 0, 0), 0, lines);

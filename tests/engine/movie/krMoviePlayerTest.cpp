@@ -99,7 +99,10 @@ TEST(krMoviePlayer, PlaysUntilTheEndAKeyOrTheExitRequest)
         rig.backend.SetWaitsToComplete(6);
         rig.clock.action = [&k](int sleeps)
         {
-            if (sleeps == 2) EXPECT_EQ(PressKey(k.key), 0) << "every key-down is swallowed";
+            if (sleeps == 2)
+            {
+                EXPECT_EQ(PressKey(k.key), 0) << "every key-down is swallowed";
+            }
         };
         krMoviePlayer player(krString(u"Intro.avi"), &rig.backend);
         player.Enter();
@@ -159,9 +162,9 @@ public:
 TEST(krMoviePlayer, DecodedFramesReachTheBackBuffer)
 {
     FileTestFolder folder;
-    const clip::ClipSpec spec{64, 48, 5, 25};
+    const clip::ClipLayout layout{64, 48, 5, 25};
     const std::string path = (folder.Root() / "Clip.mkv").string();
-    ASSERT_EQ(clip::WriteClip(path, spec), "");
+    ASSERT_EQ(clip::WriteClip(path, layout), "");
 
     MovieRig rig;
     auto device = std::make_unique<CapturingVideo>();
@@ -181,7 +184,7 @@ TEST(krMoviePlayer, DecodedFramesReachTheBackBuffer)
     for (uint32_t frame = 0; frame < 5; ++frame)
         for (const auto& [x, y] : {std::pair{8u, 8u}, {56u, 8u}, {8u, 40u}, {56u, 40u}})
             EXPECT_EQ(video->frames[frame][y * 64 + x] & 0xFFFFFF,
-                      clip::PatternColour(spec, frame, x, y) & 0xFFFFFF)
+                      clip::PatternColour(layout, frame, x, y) & 0xFFFFFF)
                 << frame << " " << x << "," << y;
     krEngine::Global().ReleaseDevices();
 }
@@ -190,7 +193,7 @@ TEST(krMoviePlayer, HostileMoviesFailToOpen)
 {
     FileTestFolder folder;
     const std::string clipPath = (folder.Root() / "Clip.mkv").string();
-    ASSERT_EQ(clip::WriteClip(clipPath, clip::ClipSpec{64, 48, 5, 25}), "");
+    ASSERT_EQ(clip::WriteClip(clipPath, clip::ClipLayout{64, 48, 5, 25}), "");
     std::ifstream in(clipPath, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     folder.Write("Cut.mkv", bytes.substr(0, 64));

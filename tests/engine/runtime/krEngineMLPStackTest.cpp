@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 
 namespace
@@ -207,6 +208,33 @@ TEST(krEngineMLPStack, CoveredUpdatesComeBeforeTheCurrentMLPAndTheFrameListeners
     EXPECT_EQ(Only(rig.log, "Update"),
               (EventLog{"first.Update", "second.Update", "game.Update", "listener.Update"}));
     rig.engine.RemoveFrameListener(&listener);
+}
+
+TEST(krEngineMLPStack, AnMLPItsOwnerDeletedIsGoneFromTheStackAndFromBeingCurrent)
+{
+    EngineRig rig;
+    rig.InitDevices();
+    LoggingMLP base(rig.log, "base");
+    auto under = std::make_unique<LoggingMLP>(rig.log, "under");
+    auto top = std::make_unique<LoggingMLP>(rig.log, "top");
+    under->SetFlag(krMLPFlag::UpdateWhileCovered, true);
+    PushAll(rig.engine, {&base, under.get(), top.get()});
+    top->SetCover(0.5f);
+
+    // Its owner deletes it without telling the engine.
+    under.reset();
+    rig.Frames(1);
+    EXPECT_EQ(Only(rig.log, {"Update", "Render"}),
+              (EventLog{"top.Update", "console.Update", "base.Render", "top.Render", "console.Render"}));
+    EXPECT_EQ(StackOf(rig.engine), (std::vector<krMLP*>{nullptr, &base}));
+
+    top.reset();
+    EXPECT_EQ(rig.engine.GetCurrentMLP(), nullptr);
+    EXPECT_TRUE(rig.engine.IsCurrentMLPGone());
+    rig.log.clear();
+    rig.Frames(1);
+    EXPECT_EQ(Only(rig.log, {"Update", "Render"}), (EventLog{"console.Update", "console.Render"}));
+    EXPECT_FALSE(rig.engine.IsCurrentMLPGone());
 }
 
 TEST(krEngineMLPStack, AnMLPMayEndItselfWhenItIsDropped)

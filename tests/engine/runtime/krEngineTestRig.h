@@ -92,11 +92,11 @@ private:
 };
 
 // The in-game console as the engine sees it.
-class ConsoleStandIn : public krEngineConsole
+class RecordingConsole : public krEngineConsole
 {
 public:
-    explicit ConsoleStandIn(EventLog& log) : log_(log) {}
-    ~ConsoleStandIn() override { log_.push_back("console.delete"); }
+    explicit RecordingConsole(EventLog& log) : log_(log) {}
+    ~RecordingConsole() override { log_.push_back("console.delete"); }
     void Enter() override
     {
         Note("Enter");
@@ -127,7 +127,7 @@ struct EngineRig
         engine.SetClock(std::move(scripted));
         engine.SetScriptRunner(&runner);
         engine.SetFlag(krEngineFlag::StackEnabled, true);
-        engine.SetConsoleFactory([this] { return std::make_unique<ConsoleStandIn>(log); });
+        engine.SetConsoleFactory([this] { return std::make_unique<RecordingConsole>(log); });
     }
 
     // The video device with its renderer open on the window, the audio and
@@ -144,7 +144,7 @@ struct EngineRig
         CreateTestRenderer(*video, *window, 640, 480);
         video->GetDevice()->GetRecorder().Clear();
         engine.Start();
-        console = static_cast<ConsoleStandIn*>(engine.GetGUIConsole());
+        console = static_cast<RecordingConsole*>(engine.GetGUIConsole());
         engine.SetDefaultFont(MakeGridFont(video));
     }
 
@@ -164,7 +164,7 @@ struct EngineRig
     D3D9Video* video = nullptr;
     krRecordingAudio* audio = nullptr;
     TestEngineWindow* window = nullptr;
-    ConsoleStandIn* console = nullptr;
+    RecordingConsole* console = nullptr;
 
     // The sprite renderer's draws since the device opened.
     std::vector<SpriteQuad> SpriteQuads() const

@@ -49,6 +49,18 @@ TEST(AnimatedTexture, AdvanceLoopsTheTailAndComparesStrictly)
     EXPECT_NEAR(exact->Time, 0.25f, 1e-3f);
 }
 
+TEST(AnimatedTexture, AnEntryAwayFromTheLoopStartIsLeftOnlyPastItsDuration)
+{
+    auto two = Animation({0.5f, 0.5f}, 0);
+    two->SetFrame(1);
+    two->Advance(0.5f);
+    EXPECT_EQ(two->Index, 1);
+    EXPECT_EQ(two->Time, 0.5f);
+    auto lead = Animation({0.5f, 0.5f, 0.5f}, 2);
+    lead->Advance(0.5f);
+    EXPECT_EQ(lead->Index, 0) << "an entry before the loop";
+}
+
 TEST(AnimatedTexture, LoopCountsEndOnTheLastEntryStillPlaying)
 {
     auto once = Animation({1.0f, 1.0f, 1.0f}, 0);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -36,6 +38,25 @@ TEST_F(PoolsTest, AnObjectIsHandedToOneHolderAtATimeAndReusedOnceGivenBack)
     EXPECT_EQ(video.AcquireTexBuffer(desc), first);
     EXPECT_EQ(console.Lines().size(), 2u);
     EXPECT_EQ(video.made, 2);
+}
+
+TEST_F(PoolsTest, AnObjectTakenFromThePoolIsNotHandedOutTwice)
+{
+    const krTextureDesc desc = Desc(32, 32);
+    const int32_t size[2] = {32, 32};
+    const std::function<krTexture*()> acquires[] = {
+        [&] { return video.AcquireTexBuffer(desc); },
+        [&] { return video.AcquireDSBuffer(size, 12, false, 0, 0); },
+        [&] { return video.AcquireRTBuffer(desc, 0, 0); },
+    };
+    for (const auto& acquire : acquires)
+    {
+        krTexture* first = acquire();
+        video.ReleaseBuffer(first);
+        ASSERT_EQ(acquire(), first);
+        EXPECT_NE(acquire(), first) << "the hit is in use again";
+    }
+    EXPECT_EQ(video.made, 6);
 }
 
 TEST_F(PoolsTest, DescriptionsAreKeysByteForByte)

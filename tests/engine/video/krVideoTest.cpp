@@ -98,4 +98,29 @@ TEST(krVideo, TheStartUpDeviceSeesTheWindowLayersDesktop)
     EXPECT_EQ(device->Height, 900);
 }
 
+TEST(krVideo, TheStartUpDeviceKeepsNoLogOfItsFrames)
+{
+    // The log holds a state snapshot for every draw; over a long run it would
+    // hold them all.
+    os::ScriptedWindowSystem windows;
+    os::WindowSystem* before = os::SetWindowSystem(&windows);
+    std::unique_ptr<krVideo> video = krVideo::Create();
+    os::SetWindowSystem(before);
+    auto& device = static_cast<D3D9Video&>(*video);
+    TestVideoWindow window;
+    CreateTestRenderer(device, window, 64, 32);
+    const krColor grey{0.5f, 0.5f, 0.5f, 1.0f};
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        device.BeginScene();
+        device.Clear(1, &grey, 1.0f, 0);
+        device.EndScene();
+        device.Present();
+    }
+    const gfx::Recorder& recorder = device.GetDevice()->GetRecorder();
+    EXPECT_EQ(recorder.Total(gfx::Call::Present), 3u);
+    EXPECT_TRUE(recorder.Calls().empty());
+    EXPECT_TRUE(recorder.Draws().empty());
+}
+
 } // namespace

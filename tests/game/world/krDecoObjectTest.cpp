@@ -27,18 +27,18 @@ namespace
 // A flat model whose box has half extents (1, 1, 1): r² = 3.
 std::string BoxMesh()
 {
-    meshfile::MeshSpec spec;
-    spec.bufferSets.push_back(
+    meshfile::MeshLayout layout;
+    layout.bufferSets.push_back(
         meshfile::PositionSet({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}, {0, 1, 2, 2, 1, 3}));
-    spec.materials.push_back({"Stone.KRS", {}, {}});
-    meshfile::GeometrySpec geometry;
+    layout.materials.push_back({"Stone.KRS", {}, {}});
+    meshfile::Geometry geometry;
     geometry.halfExtents = {1.0f, 1.0f, 1.0f};
     geometry.groups.push_back({0, 0, 0, 4, 0, 6});
-    spec.geometries.push_back(geometry);
-    meshfile::SubMeshSpec sub;
+    layout.geometries.push_back(geometry);
+    meshfile::SubMesh sub;
     sub.name = "Box";
-    spec.subMeshes.push_back(sub);
-    const std::vector<uint8_t> bytes = meshfile::WriteMesh(spec);
+    layout.subMeshes.push_back(sub);
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(layout);
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -242,6 +242,23 @@ TEST(LevelBuild, AFileThatFailsLeavesTheSetUp)
     }
 }
 
+// The device's textures once the layer of the level is gone: whatever the
+// build made has gone with it. The handles live in the device's tables, where
+// a leak checker does not see them.
+size_t DeviceTexturesAfterTheLayer(const krLevelData& data)
+{
+    LevelRig level(data, true);
+    level.rig.context.gameLayer.reset();
+    return level.rig.video->Textures.size();
+}
+
+TEST(LevelBuild, TheTexturesOfTheBuildGoWithTheWorld)
+{
+    // Among them a record of two descriptions, whose textures fill no slot.
+    EXPECT_EQ(DeviceTexturesAfterTheLayer(levelfile::AllSectionsLevel()),
+              DeviceTexturesAfterTheLayer(levelfile::MinimalLevel()));
+}
+
 TEST(LevelBuild, AnEmptyLevelStillMakesTheGraphs)
 {
     const LevelRig level(levelfile::MinimalLevel());
@@ -260,6 +277,29 @@ TEST(LevelBuild, AnEmptyLevelStillMakesTheGraphs)
         EXPECT_TRUE(lua_isfunction(state, -1)) << command;
         lua_pop(state, 1);
     }
+}
+
+TEST(LevelBuild, TheAINetKeepsFiveLinksOfANodeAndTheTrafficNetAll)
+{
+    // Node 0 links to all seven others, in both nets.
+    std::vector<krLevelCarNode> star(8);
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        star[size_t(i)].number = i;
+        star[size_t(i)].position = {float(i), 0.0f, 0.0f, 0.0f};
+        if (i > 0) star[0].links.push_back(i);
+    }
+    krLevelData data = levelfile::MinimalLevel();
+    data.aiNet = star;
+    data.trafficNet = star;
+    const LevelRig level(data);
+    ASSERT_NE(level.rig.layer->LevelNets, nullptr);
+    const krCarNet& ai = *level.rig.layer->LevelNets->CarNet;
+    ASSERT_EQ(ai.Nodes.GetCount(), 8u);
+    ASSERT_EQ(ai.Nodes[0].Links.size(), 5u);
+    EXPECT_EQ(ai.Nodes[0].Links[0], &ai.Nodes[1]);
+    EXPECT_EQ(ai.Nodes[0].Links[4], &ai.Nodes[5]);
+    EXPECT_EQ(level.rig.layer->LevelNets->TrafficNet->Nodes[0].Links.size(), 7u);
 }
 
 TEST(LevelBuild, TramTracksJoinBelowASquaredGapOfTen)

@@ -5,9 +5,11 @@
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krDamageScale.h"
+#include "game/world/krWorldParams.h"
 #include "game/world/objects/krWorldObjectStandIn.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krShaderParamValue.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,40 @@ TEST(krWorldScene, TheBlockHoldsItsParametersAndNoTextureWithoutRendering)
     EXPECT_EQ(ShaderParamValue(params, u"DeformCount"), std::vector<float>{0.0f});
 }
 
+TEST(krWorldScene, TheProgramReachesTheBlockOfTheLatestWorldAndItsEntriesWhileItLives)
+{
+    const auto entryOf = [](const krShaderParams& params, const char16_t* name)
+    {
+        krShaderParamEntry* entry = nullptr;
+        params.FindById(krShaderParams::IdOf(krString(name)), &entry);
+        return entry;
+    };
+    auto older = std::make_unique<WorldRig>();
+    {
+        WorldRig rig;
+        krShaderParams& params = rig.world->params;
+        EXPECT_EQ(WorldShaderParams, &params);
+        const krWorldParamEntries& e = WorldParamEntries;
+        const std::pair<krShaderParamEntry*, const char16_t*> entries[] = {
+            {e.world, u"World"},     {e.prevWorld, u"PrevWorld"}, {e.view, u"View"},
+            {e.proj, u"Proj"},       {e.viewProj, u"ViewProj"},   {e.camPos, u"CamPos"},
+            {e.viewPos, u"ViewPos"}, {e.viewRot, u"ViewRot"},     {e.invViewRot, u"InvViewRot"}};
+        for (const auto& [entry, name] : entries)
+            EXPECT_EQ(entry, entryOf(params, name)) << std::string(name, name + 4);
+        // What a renderer sets through an entry is the block's value.
+        const krMatrix34 placed = krMatrix34::Identity;
+        WorldParamEntries.world->SetData(&placed, int32_t(sizeof(placed)));
+        EXPECT_EQ(ShaderParamValue(params, u"World").at(0), 1.0f);
+
+        // The older world going keeps the newer one's.
+        older.reset();
+        EXPECT_EQ(WorldShaderParams, &params);
+    }
+    EXPECT_EQ(WorldShaderParams, nullptr);
+    EXPECT_EQ(WorldParamEntries.world, nullptr);
+    EXPECT_EQ(WorldParamEntries.invViewRot, nullptr);
+}
+
 TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
 {
     WorldRig rig;
@@ -125,6 +161,7 @@ TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
 TEST(krWorldScene, PassesCarryTheirIndexAndBitToEveryListedEntity)
 {
     WorldRig rig;
+    WorldRenderRecorder renders;
     RenderRecorder visible;
     RenderRecorder grouped;
     RenderRecorder plain;
@@ -150,7 +187,7 @@ TEST(krWorldScene, PassesCarryTheirIndexAndBitToEveryListedEntity)
     EXPECT_EQ(console.Count(u"Invalid entity in scene"), 6);
     // Without a camera nothing was pushed and the world render drew nothing.
     EXPECT_TRUE(ShaderParamValue(rig.world->params, u"View").empty());
-    EXPECT_TRUE(rig.world->GetWorldRender()->calls.empty());
+    EXPECT_TRUE(renders.calls.empty());
 
     const int32_t none[2] = {5, 0};
     rig.world->RenderPasses(nullptr, none, &set);
@@ -163,6 +200,7 @@ TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhe
 {
     WorldRig rig;
     krWorldScene& world = *rig.world;
+    WorldRenderRecorder renders;
     krCamera camera;
     camera.view = krMatrix34::Identity;
     camera.view.m[0][3] = 1.0f;
@@ -207,8 +245,8 @@ TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhe
     EXPECT_TRUE(ShaderParamValue(world.params, u"CamPos").empty());
     EXPECT_EQ(world.currentVisibleSet, previous);
     EXPECT_EQ(CurrentVisGrid, nullptr);
-    EXPECT_EQ(world.GetWorldRender()->calls, (std::vector<std::string>{"Acquire", "DrawPass 0", "Release",
-                                                                       "Acquire", "DrawPass 0", "Release"}));
+    EXPECT_EQ(renders.calls, (std::vector<std::string>{"Acquire", "DrawPass 0", "Release", "Acquire",
+                                                       "DrawPass 0", "Release"}));
 }
 
 // Notes the pair and key of every krVisTest.
@@ -248,10 +286,10 @@ TEST(krWorldScene, QueriesForwardThePair1And31WhateverTheCallerPasses)
     EXPECT_EQ(recorder.pairs, (std::vector<Seen>{{1, 31, 4}, {1, 31, 5}, {1, 31, 0}}));
     EXPECT_EQ(CurrentVisGrid, nullptr);
 
-    world.GetWorldRender()->calls.clear();
+    WorldRenderRecorder renders;
     const int32_t all[2] = {0, 32};
     world.RenderCamera(nullptr, all, &world.mainVisibleSet);
-    EXPECT_EQ(world.GetWorldRender()->calls,
+    EXPECT_EQ(renders.calls,
               (std::vector<std::string>{"ClearVisGrid", "EnsureVisGrid", "SetCamera", "Acquire", "Release"}));
 }
 

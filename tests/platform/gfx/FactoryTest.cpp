@@ -160,6 +160,8 @@ TEST(Factory, DeviceCreationChecksItsParameters)
         {"interval two in a window",
          [](PresentParameters& q) { q.presentationInterval = PresentInterval::Two; }},
         {"four back buffers", [](PresentParameters& q) { q.backBufferCount = 4; }},
+        {"width beyond the texture caps", [](PresentParameters& q) { q.backBufferWidth = 4097; }},
+        {"100000 x 100000", [](PresentParameters& q) { q.backBufferWidth = q.backBufferHeight = 100000; }},
         {"full-screen size without a mode",
          [](PresentParameters& q)
          {
@@ -178,6 +180,30 @@ TEST(Factory, DeviceCreationChecksItsParameters)
             << b.what;
         EXPECT_FALSE(d);
     }
+}
+
+TEST(Factory, ASwapChainBeyondTheVideoMemoryIsRefusedBeforeItIsAllocated)
+{
+    Ref<Factory> f = Factory::Create();
+    f->Adapters()[0].videoMemoryBytes = uint64_t(16) << 20;
+    Ref<Device> d;
+    // 4096 x 4096 of colour and of depth: 128 MiB.
+    PresentParameters big = Windowed(4096, 4096);
+    EXPECT_EQ(f->CreateDevice(0, DeviceType::Hal, nullptr, CreateFlags::HardwareVertexProcessing, big, d),
+              Result::OutOfVideoMemory);
+    EXPECT_FALSE(d);
+
+    // A reset to such a size fails and leaves the device waiting for a good one.
+    PresentParameters small = Windowed();
+    ASSERT_EQ(f->CreateDevice(0, DeviceType::Hal, nullptr, CreateFlags::HardwareVertexProcessing, small, d),
+              Result::Ok);
+    for (PresentParameters hostile : {Windowed(4096, 4096), Windowed(100000, 100000), Windowed(65536, 65536)})
+    {
+        EXPECT_TRUE(Failed(d->Reset(hostile))) << hostile.backBufferWidth;
+        EXPECT_EQ(d->GetCooperativeLevel(), CooperativeLevel::NotReset);
+    }
+    EXPECT_EQ(d->Reset(small), Result::Ok);
+    EXPECT_EQ(d->GetPresentParameters().backBufferWidth, 64u);
 }
 
 TEST(Factory, FullScreenDeviceShowsItsModeUntilReleased)

@@ -362,6 +362,86 @@ TEST(ShaderCompiler, MalformedProgramsFailWithAMessage)
     }
 }
 
+// Errors inside function bodies, reported at the line (and file) they are on,
+// also after directives, macros and includes.
+TEST(ShaderCompiler, SyntaxAndTypeErrorsInBodiesFailAtTheirLines)
+{
+    MemoryIncludes includes;
+    includes.files["helpers.h"] = "float4 Twice(float4 v)\n{\n    return v * * 2;\n}\n";
+    const std::string head = "float4x4 World;\nsampler2D Tex;\n";
+    const std::string vertex = "float4 main(float4 p : POSITION) : POSITION\n{\n";
+    const struct
+    {
+        std::string source;
+        const char* target;
+        const char* error;
+    } cases[] = {
+        {head + vertex + "    return mul(p, World) +++ ;\n}\n", "vs_2_0", "program.hlsl(5): error: "},
+        {head + vertex + "    if (p.x > 0)\n        p = -p;\n    }\n    return p;\n}\n", "vs_2_0",
+         "program.hlsl(8): error: "},
+        {head + vertex + "    return mul(p, World) + Missing;\n}\n", "vs_2_0",
+         "program.hlsl(5): error: 'Missing' : unknown variable"},
+        {head + vertex + "    float3 q = World;\n    return p;\n}\n", "vs_2_0",
+         "program.hlsl(5): error: '=' : cannot convert"},
+        {head + "float4 main(float2 uv : TEXCOORD0) : COLOR\n{\n    return tex2D(uv);\n}\n", "ps_2_0",
+         "program.hlsl(5): error: 'tex2D' : no matching overloaded function found"},
+        {"#define SCALE(x) ((x) * 2)\n#ifdef NOTHING\nfloat4 Unused;\n#endif\n" + head + vertex +
+             "    float4 q = SCALE(p);\n    return q +;\n}\n",
+         "vs_2_0", "program.hlsl(10): error: "},
+        {"#include \"helpers.h\"\n" + head + vertex + "    return Twice(p);\n}\n", "vs_2_0",
+         "helpers.h(3): error: "},
+    };
+    for (const auto& c : cases)
+    {
+        const ShaderCompileResult result =
+            CompileShader(c.source, {}, &includes, "main", c.target, "program.hlsl");
+        EXPECT_EQ(result.code, nullptr) << c.source;
+        EXPECT_NE(result.messages.find(c.error), std::string::npos) << c.source << "\ngave:\n"
+                                                                    << result.messages;
+    }
+}
+
+// Nesting that would run the front end out of stack, or chains that would take
+// it minutes, fail at once; the nesting of real programs passes.
+TEST(ShaderCompiler, NestingBeyondTheFrontEndsReachFailsAtOnce)
+{
+    const auto program = [](const std::string& body)
+    { return "float4 main(float4 p : POSITION) : POSITION\n{\n" + body + "\n}\n"; };
+    const auto repeat = [](const std::string& text, int times)
+    {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    // Ten thousand brackets took it down; the other kinds show the guard at a
+    // fraction of what it would take.
+    const int n = 2000;
+    const std::string hostile[] = {
+        program("return " + repeat("(", 10000) + "p" + repeat(")", 10000) + ";"),
+        program("return " + repeat("- ", n) + "p;"),
+        program("return " + repeat("(float4)", n) + "p;"),
+        program("float4 q;\n" + repeat("q = ", n) + "p;\nreturn q;"),
+        program("return " + repeat("p.x > 0 ? p : ", n) + "p;"),
+        program(repeat("{", n) + "p = p;" + repeat("}", n) + "\nreturn p;"),
+        program(repeat("if (p.x > 0) ", n) + "p = -p;\nreturn p;"),
+        program("if (p.x > 0) { p = -p; }\n" + repeat("else if (p.x > 1) { p = p * 2; }\n", n) + "return p;"),
+    };
+    for (const std::string& source : hostile)
+    {
+        const ShaderCompileResult result =
+            CompileShader(source, {}, nullptr, "main", "vs_3_0", "program.hlsl");
+        EXPECT_EQ(result.code, nullptr) << source.substr(0, 80);
+        EXPECT_NE(result.messages.find("error: the program nests more than 512 deep"), std::string::npos)
+            << source.substr(0, 80) << "\ngave:\n"
+            << result.messages.substr(0, 400);
+    }
+    // Hundreds of sibling branches and a hundred brackets deep are fine.
+    const std::string deep = program(repeat("if (p.x > 0) { p = -p; } else { p = p * 2; }\n", 600) +
+                                     "return " + repeat("(", 100) + "p" + repeat(")", 100) + ";");
+    EXPECT_NE(CompileOrFail(deep, "vs_3_0"), nullptr);
+}
+
 TEST(ShaderCompiler, RejectsBadEntryPointAndMacroNames)
 {
     const std::string source = "float4 main() : COLOR { return 0; }";

@@ -17,21 +17,21 @@ uint32_t PixelAt(const media::VideoFrame& frame, uint32_t x, uint32_t y)
 // Counts the pictures whose every pixel is the pattern's colour.
 struct PatternSink : media::VideoSink
 {
-    explicit PatternSink(clip::ClipSpec spec) : spec(spec) {}
+    explicit PatternSink(clip::ClipLayout layout) : layout(layout) {}
 
     void ShowFrame(const media::VideoFrame& frame) override
     {
         numbers.push_back(frame.number);
         times.push_back(frame.timeMicroseconds);
         bool exact =
-            frame.width == spec.width && frame.height == spec.height && frame.pitch >= frame.width * 4;
+            frame.width == layout.width && frame.height == layout.height && frame.pitch >= frame.width * 4;
         for (uint32_t y = 0; exact && y < frame.height; ++y)
             for (uint32_t x = 0; exact && x < frame.width; ++x)
-                exact = PixelAt(frame, x, y) == clip::PatternColour(spec, uint32_t(frame.number), x, y);
+                exact = PixelAt(frame, x, y) == clip::PatternColour(layout, uint32_t(frame.number), x, y);
         exactFrames += exact;
     }
 
-    clip::ClipSpec spec;
+    clip::ClipLayout layout;
     std::vector<uint64_t> numbers;
     std::vector<int64_t> times;
     int exactFrames = 0;
@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         clipPath = folder.Path("clip.mkv");
-        ASSERT_EQ(clip::WriteClip(clipPath, spec), "");
+        ASSERT_EQ(clip::WriteClip(clipPath, layout), "");
     }
 
     std::unique_ptr<media::MediaSession> Open(const std::string& path, media::VideoLimits limits = {})
@@ -78,7 +78,7 @@ protected:
     }
 
     FileTestFolder folder;
-    clip::ClipSpec spec{64, 48, 10, 25};
+    clip::ClipLayout layout{64, 48, 10, 25};
     std::string clipPath;
     media::ManualMediaClock clock;
     media::DecodingMediaBackend backend{clock};
@@ -91,7 +91,7 @@ TEST_F(DecodingMediaTest, EveryPictureArrivesOnTimeWithItsExactColours)
     ASSERT_TRUE(opened) << opened.message;
     for (media::MediaFacet facet : media::kFacetOrder)
         EXPECT_TRUE(session->Acquire(facet));
-    PatternSink sink(spec);
+    PatternSink sink(layout);
     session->SetVideoSink(&sink);
     ASSERT_TRUE(session->Run());
 
@@ -114,7 +114,7 @@ TEST_F(DecodingMediaTest, LatePicturesAreSkipped)
 {
     auto session = Open(clipPath);
     ASSERT_TRUE(opened) << opened.message;
-    PatternSink sink(spec);
+    PatternSink sink(layout);
     session->SetVideoSink(&sink);
     ASSERT_TRUE(session->Run());
     clock.Advance(150000); // pictures 0 to 2 are past; 3 (120 to 160 ms) is still showing
@@ -136,7 +136,7 @@ TEST_F(DecodingMediaTest, VideoAboveTheLimitFailsToOpen)
 
 TEST_F(DecodingMediaTest, HostileFilesFailToOpen)
 {
-    clip::ClipSpec huge{65535, 65535, 0, 25};
+    clip::ClipLayout huge{65535, 65535, 0, 25};
     ASSERT_EQ(clip::WriteClip(folder.Path("huge.mkv"), huge), "");
     folder.Write("empty.avi", "");
     folder.Write("sound.wav", WavSoundOnly());
@@ -172,7 +172,7 @@ TEST_F(DecodingMediaTest, TruncatedClipsPlayWhatTheyHold)
             EXPECT_FALSE(error.empty());
             continue;
         }
-        PatternSink sink(spec);
+        PatternSink sink(layout);
         int pictures = 0;
         do
         {
@@ -194,7 +194,7 @@ TEST_F(DecodingMediaTest, DamagedClipsEndPlayback)
     folder.Write("damaged.mkv", damaged);
     auto session = Open(folder.Path("damaged.mkv"));
     ASSERT_TRUE(opened) << opened.message;
-    PatternSink sink(spec);
+    PatternSink sink(layout);
     session->SetVideoSink(&sink);
     ASSERT_TRUE(session->Run());
     media::MediaEvent event = media::MediaEvent::Timeout;
@@ -212,7 +212,7 @@ TEST_F(DecodingMediaTest, MemoryAndFileInputsDecodeAlike)
     std::string error;
     auto decoder = media::VideoDecoder::Open(media::OpenMemoryInput(bytes), {}, error);
     ASSERT_TRUE(decoder) << error;
-    PatternSink sink(spec);
+    PatternSink sink(layout);
     do
     {
         media::VideoFrame frame;

@@ -54,6 +54,25 @@ TEST_F(WindowSystemTest, CreationSendsCreateToTheClassProcedureAndLeavesTheWindo
     EXPECT_EQ(Create(), nullptr);
 }
 
+TEST_F(WindowSystemTest, EveryWindowOfAClassShowsItsLargeIcon)
+{
+    os::WindowClass withIcon{"Icon", 0, RecordingProcedure};
+    withIcon.largeIcon = {2, 1, {0xFF102030u, 0x00405060u}};
+    withIcon.smallIcon = {1, 1, {0xFF000000u}};
+    ASSERT_TRUE(system.RegisterWindowClass(withIcon));
+    for (int i = 0; i < 2; ++i)
+    {
+        auto window = Create("Icon");
+        ASSERT_NE(window, nullptr);
+        const os::WindowIcon& icon = system.GetLastWindow()->GetIcon();
+        EXPECT_EQ(icon.width, 2);
+        EXPECT_EQ(icon.pixels, withIcon.largeIcon.pixels);
+    }
+    // Without one the system's default stays.
+    auto plain = Create();
+    EXPECT_TRUE(system.GetLastWindow()->GetIcon().IsEmpty());
+}
+
 TEST_F(WindowSystemTest, MessagesArriveInOrderAndDieWithTheirWindow)
 {
     auto first = Create();

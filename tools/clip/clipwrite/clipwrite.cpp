@@ -12,15 +12,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <file> [width height frames frames-per-second]\n", argv[0]);
         return 2;
     }
-    clip::ClipSpec spec;
+    clip::ClipLayout layout;
     if (argc == 6)
     {
-        spec.width = uint32_t(std::strtoul(argv[2], nullptr, 10));
-        spec.height = uint32_t(std::strtoul(argv[3], nullptr, 10));
-        spec.frames = uint32_t(std::strtoul(argv[4], nullptr, 10));
-        spec.framesPerSecond = uint32_t(std::strtoul(argv[5], nullptr, 10));
+        layout.width = uint32_t(std::strtoul(argv[2], nullptr, 10));
+        layout.height = uint32_t(std::strtoul(argv[3], nullptr, 10));
+        layout.frames = uint32_t(std::strtoul(argv[4], nullptr, 10));
+        layout.framesPerSecond = uint32_t(std::strtoul(argv[5], nullptr, 10));
     }
-    const std::string error = clip::WriteClip(argv[1], spec);
+    const std::string error = clip::WriteClip(argv[1], layout);
     if (!error.empty())
     {
         std::fprintf(stderr, "clipwrite: %s\n", error.c_str());

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const krVisNode* linked : node->linkedNodes)
             FUZZ_CHECK(IsSceneNode(scene, linked));
         for (const krNetNode* traffic : node->trafficNodes)
-            FUZZ_CHECK(!traffic ||
-                       (traffic >= net.Nodes.GetData() && traffic < net.Nodes.GetData() + net.Nodes.GetCount()));
+            FUZZ_CHECK(!traffic || (traffic >= net.Nodes.GetData() &&
+                                    traffic < net.Nodes.GetData() + net.Nodes.GetCount()));
     }
     return 0;
 }

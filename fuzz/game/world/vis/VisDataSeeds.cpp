@@ -44,9 +44,9 @@ int main(int argc, char** argv)
     scene.compileCursor = 1;
     seeds.Add("two nodes", Saved(scene));
 
-    visnode::FileSpec old;
+    visnode::FileLayout old;
     old.rangeEnd = 1;
-    visnode::NodeSpec record;
+    visnode::NodeLayout record;
     record.entries = {{0, {1000, -1}, {0}}};
     record.traffic = {1, 2};
     old.nodes = {record};

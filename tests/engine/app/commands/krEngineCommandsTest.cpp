@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,6 @@ TEST_F(EngineCommandsTest, EveryCommandIsAScriptFunction)
                            "activateconsole",
                            "memreport",
                            "ver",
-                           "openkrx",
-                           "closekrx",
                            "sleeptime",
                            "screenshot",
                            "texdump",
@@ -123,8 +122,11 @@ TEST_F(EngineCommandsTest, EveryCommandIsAScriptFunction)
                            "StopFPSCounting"};
     for (const char* name : names)
         EXPECT_EQ(TypeOf(name), "function") << name;
-    Run("memcheck() memcheck(5) memreport(1) openkrx('a') closekrx('a')");
+    Run("memcheck() memcheck(5) memreport(1)");
     EXPECT_EQ(TakeLines(), Lines{});
+    // The archive commands are the game's alone, bound once the engine is up.
+    EXPECT_EQ(TypeOf("openkrx"), "nil");
+    EXPECT_EQ(TypeOf("closekrx"), "nil");
 }
 
 TEST_F(EngineCommandsTest, SwitchesSetClearOrToggleByTheirArgument)
@@ -206,6 +208,21 @@ TEST_F(EngineCommandsTest, TheMLPStackIsListedBottomFirstThenTheCurrentMLP)
     engine.PushMLP(&unnamed, false);
     Run("printmlpstack()");
     EXPECT_EQ(TakeLines(), (Lines{u"MLPStack has 3 entries", u"0. X", u"1. null", u"2. "}));
+
+    // Deleted while the engine holds them, on the stack and as the current one.
+    auto onStack = std::make_unique<krMLP>();
+    auto current = std::make_unique<krMLP>();
+    engine.PushMLP(onStack.get(), false);
+    engine.PushMLP(current.get(), false);
+    onStack.reset();
+    current.reset();
+    Run("printmlpstack()");
+    EXPECT_EQ(TakeLines(), (Lines{u"MLPStack has 5 entries", u"0. X", u"1. null", u"2. ", u"3. Destroyed MLP",
+                                  u"4. Destroyed MLP"}));
+    // The next step forgets them.
+    engine.StepMLPStack();
+    Run("printmlpstack()");
+    EXPECT_EQ(TakeLines(), (Lines{u"MLPStack has 4 entries", u"0. X", u"1. null", u"2. ", u"3. null"}));
     ClearMLPs();
 }
 

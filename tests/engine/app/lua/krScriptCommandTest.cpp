@@ -1,4 +1,5 @@
 #include "engine/app/lua/krScriptCommand.h"
+#include "engine/app/scripttypes/krScriptType.h"
 #include "tests/engine/app/lua/krLuaHostTestFixture.h"
 
 namespace
@@ -39,6 +40,24 @@ TEST_F(LuaHostTest, CommandsBecomeGlobalsOrFieldsOfATable)
               (Lines{u"5\treplaced\thello you\t2\thello me",
                      u"^6[string \"line\"]:1: bad argument #1 to 'add' (number expected, got string)",
                      u"add('x')"}));
+}
+
+int Twice(lua_State* state)
+{
+    lua_pushnumber(state, 2.0f * CheckScriptFloat(state, 1));
+    return 1;
+}
+
+TEST_F(LuaHostTest, ArgumentErrorsNameTheCommandAlsoWhereTheCallDoesNot)
+{
+    const krScriptCommand commands[] = {{"twice", &Twice}};
+    RegisterScriptCommands(host, commands);
+    host.CallGlobal(0, "twice");
+    host.RunUtf8(0, "twice('x')");
+    EXPECT_EQ(TakeLines(),
+              (Lines{u"^6bad argument #1 to 'twice' (number expected, got no value)",
+                     u"^6[string \"line\"]:1: bad argument #1 to 'twice' (number expected, got string)",
+                     u"twice('x')"}));
 }
 
 } // namespace

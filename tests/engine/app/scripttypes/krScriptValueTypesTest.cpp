@@ -33,15 +33,15 @@ TEST_F(ScriptTypesTest, WrongOperandsAreArgumentErrors)
 {
     ExpectErrors({
         {"x = 2 * vector(1, 2, 3)",
-         u"^6[string \"line\"]:1: bad argument #1 to '?' (ruvex.vector expected, got number)"},
+         u"^6[string \"line\"]:1: bad argument #1 to '__mul' (ruvex.vector expected, got number)"},
         {"x = vector(1, 2, 3) * vector(1, 2, 3)",
-         u"^6[string \"line\"]:1: bad argument #2 to '?' (number expected, got userdata)"},
+         u"^6[string \"line\"]:1: bad argument #2 to '__mul' (number expected, got userdata)"},
         {"x = vector(1, 2)",
          u"^6[string \"line\"]:1: bad argument #3 to 'vector' (number expected, got no value)"},
         {"x = 2 * color(1, 2, 3, 4)",
-         u"^6[string \"line\"]:1: bad argument #1 to '?' (ruvex.color expected, got number)"},
+         u"^6[string \"line\"]:1: bad argument #1 to '__mul' (ruvex.color expected, got number)"},
         {"x = color(1, 2, 3, 4) * {}",
-         u"^6[string \"line\"]:1: bad argument #2 to '?' (ruvex.color expected, got table)"},
+         u"^6[string \"line\"]:1: bad argument #2 to '__mul' (ruvex.color expected, got table)"},
         {"x = color(1, 2, 3, 4).getr(vector(1, 2, 3))",
          u"^6[string \"line\"]:1: bad argument #1 to 'getr' (ruvex.color expected, got userdata)"},
     });

@@ -102,6 +102,8 @@ TEST(krFolderFS, WritesLandBelowWritePath)
     MountedTestFolder folder;
     folder.MakeFolder("User");
     SetWritePath(folder.Path("User")); // no separator: one is added
+    // Writing names nothing on standard output, which is the terminal's console.
+    testing::internal::CaptureStdout();
     {
         auto stream = OpenFileWrite(krString(u"Saves/Slot1.sav"));
         EXPECT_TRUE(stream->IsOpen());
@@ -110,6 +112,7 @@ TEST(krFolderFS, WritesLandBelowWritePath)
         EXPECT_EQ(stream->Flush(), 0);
         EXPECT_FALSE(stream->HasFailed());
     }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(folder.Read("User/Saves/Slot1.sav"), "abcd");
     // An existing folder of another case is used, not doubled.
     OpenFileWrite(krString(u"SAVES\\Slot2.sav"))->Write("x", 1);

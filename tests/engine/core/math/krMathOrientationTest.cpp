@@ -14,11 +14,6 @@ void ExpectVertex(const krVertex& v, float x, float y, float z)
     EXPECT_NEAR(v.z, z, 1e-6f);
 }
 
-float Dot(const krVertex& a, const krVertex& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 TEST(krMathOrientation, ForwardIsIdentity)
 {
     const krMatrix33 m = OrientationFromDirection(krVertex::UnitZ);

@@ -38,9 +38,9 @@ inline sound::Bytes Level(uint32_t frames, int16_t value, uint16_t channels = 1)
 inline std::unique_ptr<krSoundDecoder> WavDecoder(const sound::Bytes& pcm, uint32_t rate, uint16_t channels,
                                                   const char16_t* file = u"Audio\\Test.wav")
 {
-    sound::WavSpec spec = sound::ToneWav({rate, channels, 0.0, 440.0, 0.5});
-    spec.data = pcm;
-    return std::make_unique<krWavDecoder>(krString(file), StreamOf(sound::WriteWav(spec)));
+    sound::WavLayout layout = sound::ToneWav({rate, channels, 0.0, 440.0, 0.5});
+    layout.data = pcm;
+    return std::make_unique<krWavDecoder>(krString(file), StreamOf(sound::WriteWav(layout)));
 }
 
 // Waits up to a few seconds for a condition another thread makes true.

@@ -46,9 +46,9 @@ TEST(krWavDecoder, DeliversTheFilesOwnSamples)
 TEST(krWavDecoder, SeeksAndTimesInWholeFrames)
 {
     // One million bytes of 16-bit stereo at 44100 Hz last about 5.669 s.
-    sound::WavSpec spec = sound::ToneWav({44100, 2, 0.0, 440.0, 0.5});
-    spec.data.assign(1000000, 0);
-    auto decoder = OpenWav(sound::WriteWav(spec));
+    sound::WavLayout layout = sound::ToneWav({44100, 2, 0.0, 440.0, 0.5});
+    layout.data.assign(1000000, 0);
+    auto decoder = OpenWav(sound::WriteWav(layout));
     EXPECT_NEAR(decoder->GetLength(), 5.669, 0.001);
 
     decoder->SeekTime(0.5f);
@@ -66,8 +66,8 @@ TEST(krWavDecoder, SeeksAndTimesInWholeFrames)
 
 TEST(krWavDecoder, LoopCountsCompleteARequestFromTheStartOrEndIt)
 {
-    sound::WavSpec spec = sound::ToneWav({8000, 1, 0.0, 440.0, 0.5});
-    spec.data = {1, 0, 2, 0, 3, 0};
+    sound::WavLayout layout = sound::ToneWav({8000, 1, 0.0, 440.0, 0.5});
+    layout.data = {1, 0, 2, 0, 3, 0};
     struct Case
     {
         int32_t loops;
@@ -81,7 +81,7 @@ TEST(krWavDecoder, LoopCountsCompleteARequestFromTheStartOrEndIt)
     };
     for (const Case& c : cases)
     {
-        auto decoder = OpenWav(sound::WriteWav(spec));
+        auto decoder = OpenWav(sound::WriteWav(layout));
         decoder->SetLoopCount(c.loops);
         Bytes first;
         for (size_t i = 0; i < c.counts.size(); ++i)
@@ -94,8 +94,8 @@ TEST(krWavDecoder, LoopCountsCompleteARequestFromTheStartOrEndIt)
     }
 
     // No data and endless loops: zeros at once, no recursion.
-    spec.data.clear();
-    auto empty = OpenWav(sound::WriteWav(spec));
+    layout.data.clear();
+    auto empty = OpenWav(sound::WriteWav(layout));
     empty->SetLoopCount(-1);
     uint8_t buffer[8] = {9, 9, 9, 9, 9, 9, 9, 9};
     EXPECT_EQ(empty->Read(buffer, 8), 0);

@@ -1,5 +1,6 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
+#include "engine/video/krAnimatedTexture.h"
 #include "engine/video/shaders/krShaderInstance.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "tests/engine/video/d3d9/D3D9TestObjects.h"
@@ -44,6 +45,28 @@ TEST_F(BindingTest, ASecondBindOfATextureReachesTheDeviceOnce)
     EXPECT_EQ(Count(Call::SetTexture), 1u);
     EXPECT_EQ(Count(Call::SetSamplerState), 0u);
     EXPECT_EQ(video.BoundTextures[3], nullptr);
+}
+
+TEST_F(BindingTest, AnAnimatedTextureIsBoundAgainEveryTime)
+{
+    // Its frame may have changed since: the bind counts and reaches the device.
+    auto* animation = new krAnimatedTexture(krString(u"Flip.KRT"), nullptr, 0);
+    for (int i = 0; i < 2; ++i)
+    {
+        animation->Frames.push_back(std::make_unique<TestSurfaceObject>(device(), 0, 16, 16));
+        animation->Sequence.push_back({animation->Frames.back().get(), 0.1f});
+    }
+    std::unique_ptr<krAnimatedTextureInstance> flip(animation->NewInstance());
+    video.SetTexture(3, flip.get());
+    video.SetTexture(3, flip.get());
+    EXPECT_EQ(video.Stats.TextureChanges, 2);
+    EXPECT_EQ(Count(Call::SetTexture), 2u);
+    EXPECT_EQ(Count(Call::SetSamplerState), 8u) << "unchanged states stay behind their cache";
+    EXPECT_EQ(video.BoundTextures[3], animation->Frames[0].get());
+    flip->Advance(0.15f);
+    video.SetTexture(3, flip.get());
+    EXPECT_EQ(video.BoundTextures[3], animation->Frames[1].get());
+    video.SetTexture(3, nullptr);
 }
 
 TEST_F(BindingTest, OnlyChangedSamplerStatesReachTheDeviceAndVertexSamplersAreNotCached)

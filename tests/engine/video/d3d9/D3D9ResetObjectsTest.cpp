@@ -37,8 +37,9 @@ TEST_F(ResetObjectsTest, DefaultPoolObjectsAreMadeAgainWithTheirOffsetsBackAtZer
     const int32_t size[2] = {320, 200};
     std::unique_ptr<krTexture> depth(video.CreateDepthStencil(size, 11, true, nullptr, 2, 0));
     auto& surface = static_cast<D3D9DepthStencilSurface&>(*depth);
-    const gfx::Surface* oldSurface = surface.Surface.Get();
-    const gfx::VertexBuffer* managed = static_cast<D3D9VertexBuffer&>(*vertices[1]).GetDeviceBuffer();
+    // Identities the device gives: a new object may take a freed one's address.
+    const uint64_t oldSurface = surface.Surface->Id();
+    const uint64_t managed = static_cast<D3D9VertexBuffer&>(*vertices[1]).GetDeviceBuffer()->Id();
 
     // The graphics layer refuses a reset while a default-pool object lives.
     CreateTestRenderer(video, window, 800, 600);
@@ -55,15 +56,16 @@ TEST_F(ResetObjectsTest, DefaultPoolObjectsAreMadeAgainWithTheirOffsetsBackAtZer
         EXPECT_EQ(made.FirstVertex, defaultPool ? 0 : 3);
         EXPECT_EQ(made.BoundStream, -1) << "the reset unbinds";
     }
-    EXPECT_EQ(static_cast<D3D9VertexBuffer&>(*vertices[1]).GetDeviceBuffer(), managed) << "managed ones stay";
+    EXPECT_EQ(static_cast<D3D9VertexBuffer&>(*vertices[1]).GetDeviceBuffer()->Id(), managed)
+        << "managed ones stay";
     for (auto& buffer : indices)
     {
         auto& made = static_cast<D3D9IndexBuffer&>(*buffer);
         EXPECT_NE(made.GetDeviceBuffer(), nullptr);
         EXPECT_EQ(made.IndexOffset, made.Store.Pool == gfx::Pool::Default ? 0 : 5);
     }
-    EXPECT_NE(surface.Surface, nullptr);
-    EXPECT_NE(surface.Surface.Get(), oldSurface);
+    ASSERT_NE(surface.Surface, nullptr);
+    EXPECT_NE(surface.Surface->Id(), oldSurface);
     EXPECT_EQ(surface.Width, 320);
     EXPECT_EQ(surface.Height, 200);
     EXPECT_EQ(surface.Format, gfx::Format::D24S8) << "D32 falls back where the device lacks it";

@@ -218,6 +218,19 @@ TEST(D3D9VideoCreate, InstancingFollowsTheDriverSwitchAndAllowInstancing)
     EXPECT_EQ(pointSizes(*model14), (std::vector<uint32_t>{a2m1}));
 }
 
+TEST(D3D9VideoCreate, RasterThreadsSetsTheWorkersOfTheDevice)
+{
+    TestVideoWindow window;
+    for (const char16_t* threads : {u"1", u"3"})
+    {
+        krVariables.Set(krString(u"RasterThreads"), krString(threads));
+        std::unique_ptr<D3D9Video> video = MakeTestVideo(CapsProfile::ShaderModel3);
+        CreateTestRenderer(*video, window, 64, 32);
+        EXPECT_EQ(video->GetDevice()->RasterThreads(), uint32_t(krString(threads).ToInt()));
+    }
+    krVariables.Set(krString(u"RasterThreads"), krString(u"0"));
+}
+
 TEST(D3D9VideoCreate, FullScreenSizesAreMatchedAgainstTheModesAndWindowedOnesKept)
 {
     struct Case

@@ -1,6 +1,8 @@
 #include "engine/video/fonts/krFontPageFile.h"
 #include "engine/video/fonts/krFontRasterizer.h"
 #include "engine/video/fonts/krGdiFont.h"
+#include "platform/font/FontLibrary.h"
+#include "tools/testfonts/TrueTypeWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,27 @@ TEST(krFontPage, HostileFilesGiveNoPage)
     std::vector<uint8_t> magic = good;
     magic[2] = '3';
     EXPECT_EQ(DecodeFontPage(magic, 2048, read), krFontPageRead::NotAPage);
+}
+
+TEST(krFontPage, ThePenStepsByTheWidthTwoMarginsAndFour)
+{
+    font::FontLibrary library;
+    const std::vector<uint8_t> file = fonttest::WriteTrueType({});
+    ASSERT_TRUE(library.AddPrivateFont("Seed.ttf", file).ok);
+    font::FontOpening opened = library.CreateFont({"Seed Sans", 16});
+    ASSERT_NE(opened.font, nullptr) << opened.message;
+    krFontStyle style;
+    style.size = 16;
+    style.outline = 2.0f;
+    style.extraSpace = 1.0f;
+    const krDrawnPage page = DrawFontPage(*opened.font, {u'A', u'B', u'C'}, style, 256);
+    ASSERT_EQ(page.glyphs.size(), 3u);
+    const float margin = 3.0f; // outline and extra space
+    EXPECT_EQ(page.glyphs[0].rect[0], style.outline - margin) << "the pen starts at the outline";
+    for (size_t i = 1; i < page.glyphs.size(); ++i)
+        EXPECT_EQ(page.glyphs[i].rect[0],
+                  page.glyphs[i - 1].rect[0] + page.glyphs[i - 1].advance + 2.0f * margin + 4.0f)
+            << i;
 }
 
 TEST(krFontPage, PageRules)

@@ -21,7 +21,7 @@ using gfx::TextureStageState;
 class FixedFunctionTest : public ShaderTestMount, public DeviceTest
 {
 protected:
-    FixedFunctionTest() { description.Video = &video; }
+    FixedFunctionTest() { description.Device = &video; }
     ~FixedFunctionTest() override
     {
         for (krVertexProgram* program : vertexPrograms)

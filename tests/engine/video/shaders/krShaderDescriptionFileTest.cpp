@@ -224,7 +224,7 @@ TEST_F(ShaderDescriptionFileTest, ProgramsSeeOnlyTheDefinitionsBeforeThem)
     CreateTestRenderer(*video, window, 640, 480);
     GlobalShaderDefines().clear();
     AddShaderDefine(krString(u"WIN32"), krString(u"1"));
-    description.Video = video.get();
+    description.Device = video.get();
     description.LoadDefines = {{krString(u"SKINNED"), krString()}};
     files.Put(u"Shaders\\Mesh.vsh", "float4 main(float4 p : POSITION) : POSITION { return p; }");
     files.Put(u"Shaders\\Mesh.psh", "float4 main() : COLOR { return 1; }");
@@ -334,7 +334,7 @@ TEST_F(ShaderDescriptionFileTest, TheColourWriteRuleAsksTheDevice)
             CreateTestRenderer(*video, window, 640, 480);
         }
         description = krShaderDescription();
-        description.Video = video.get();
+        description.Device = video.get();
         ReadText("<s><Style/><Technique/><Pass/>"
                  "<Fragment AlphaBlend='1' SrcBlend='zero' DestBlend='ONE'/>"
                  "<Fragment AlphaBlend='1' SrcBlend='One' DestBlend='One'/></s>");

@@ -64,7 +64,7 @@ TEST(krShaderInstance, ClonesShareTheDescription)
     krShader* b = video->LoadShader(krString(u"B.KRS"), krPropertyTable());
     std::unique_ptr<krShader> none(video->LoadShader(krString(u"None.KRS"), krPropertyTable()));
     ShaderFactory.RemoveFolder(krString(u"Shaders"));
-    EXPECT_EQ(static_cast<krShaderInstance*>(a)->GetDescription()->Video, video.get());
+    EXPECT_EQ(static_cast<krShaderInstance*>(a)->GetDescription()->Device, video.get());
 
     krShaderParams parent;
     a->SetParent(&parent);

@@ -33,7 +33,7 @@ class ProgramTest : public ShaderTestMount, public DeviceTest
 protected:
     explicit ProgramTest(gfx::CapsProfile profile = gfx::CapsProfile::ShaderModel3) : DeviceTest(profile)
     {
-        description.Video = &video;
+        description.Device = &video;
     }
 
     krVertexProgram* Vertex(const std::u16string& name, const char* text,
@@ -242,6 +242,13 @@ TEST_F(ProgramTest, HostileSourcesGiveALineOrASilentNull)
          true, u"ShaderFactory: Error compiling pixel shader ^1Shaders\\Hostile: "},
         {"300 float constants in a pixel program", manyFloats, 0, true, true,
          u"ShaderFactory: Error compiling pixel shader ^1Shaders\\Hostile: "},
+        {"a syntax error in a body",
+         "float4x4 World;\nfloat4 main(float4 p : POSITION) : POSITION\n{\n    return mul(p, World) +++ "
+         ";\n}\n",
+         0, true, false, u"Shaders\\Hostile(4): error: "},
+        {"a type error in a body",
+         "float4 Tint;\nfloat4 main() : COLOR\n{\n    float3x3 m = Tint;\n    return Tint;\n}\n", 0, true,
+         true, u"Shaders\\Hostile(4): error: '=' : cannot convert"},
         {"a 10 MB source", "// padding\n", 10 << 20, true, false,
          u"krShaderCompiler: Shaders\\Hostile is larger than"},
     };

@@ -1,5 +1,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/d3d9/D3D9RenderTargetSurface.h"
+#include "engine/video/d3d9/D3D9Texture.h"
 #include "engine/video/d3d9/D3D9TextureHandles.h"
 #include "engine/video/krAnimatedTexture.h"
 #include "engine/video/textures/krTextureFileLoader.h"
@@ -101,6 +103,27 @@ TEST_F(TextureDeviceTest, SettersReachTheStorageThatBindingReads)
     EXPECT_EQ(std::make_tuple(storage->MipFilter, storage->LodBias), std::make_tuple(0u, -1.0f));
     storage->SetLod(5);
     EXPECT_EQ(storage->Texture->GetLOD(), 2u);
+}
+
+TEST_F(TextureDeviceTest, TextureQualityReachesTheTexturesThatExist)
+{
+    krTextureDesc desc;
+    desc.Width = desc.Height = desc.AllocWidth = desc.AllocHeight = 16;
+    desc.Levels = 4;
+    std::unique_ptr<krTexture> unnamed(video.CreateTexture(&desc, 0));
+    std::unique_ptr<krTexture> named(video.CreateTexture(&desc, 91));
+    ASSERT_TRUE(unnamed && named);
+    const auto lod = [](const krTexture& texture)
+    { return static_cast<D3D9Texture*>(texture.GetImplementation())->Texture->GetLOD(); };
+    video.SetTextureQuality(2);
+    EXPECT_EQ(lod(*unnamed), 2u);
+    EXPECT_EQ(lod(*named), 2u);
+    video.SetTextureQuality(9); // beyond the chain: its last level
+    EXPECT_EQ(lod(*named), 3u);
+    video.SetTextureQuality(0);
+    std::unique_ptr<krTexture> later(video.CreateTexture(&desc, 0));
+    EXPECT_EQ(lod(*unnamed), 0u);
+    EXPECT_EQ(lod(*later), 0u);
 }
 
 TEST_F(TextureDeviceTest, FilesAreReadOnceWhileHeldAndAgainAfterwards)
@@ -310,7 +333,7 @@ TEST_F(TextureDeviceTest, ImagesLoadAtTheirOwnSizeWithAFullChain)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetImageWidth(), 20.0f);
     EXPECT_EQ(image->GetLevelCount(), 5);
-
+    EXPECT_EQ(files.Opens(u"Menu.Png"), 1) << "read and decoded once";
 }
 
 TEST_F(TextureDeviceTest, TruncatedImagesGiveALineAndNoTexture)
@@ -420,6 +443,8 @@ TEST_F(TextureDeviceTest, HostileFilesGiveNothing)
 
 TEST_F(TextureDeviceTest, RenderTargetsClampTheirQualityAndComeBackAfterAReset)
 {
+    gfx::FormatSupport& formats = video.Direct3D->Adapters()[0].formats;
+    formats.SetMultisampleLevels(gfx::Samples(4), 4);
     krTextureDesc desc;
     desc.Width = 64;
     desc.Height = 32;
@@ -429,6 +454,15 @@ TEST_F(TextureDeviceTest, RenderTargetsClampTheirQualityAndComeBackAfterAReset)
     EXPECT_EQ(target->GetFormat(), 0);
     EXPECT_EQ(target->GetImageWidth(), 64.0f);
     EXPECT_EQ(video.RenderTargets.size(), 1u);
+    auto& surface = static_cast<D3D9RenderTargetSurface&>(*target);
+    EXPECT_EQ(surface.MultisampleQuality, 3u);
+
+    // The device offers fewer levels after the reset: the quality is clamped again.
+    formats.SetMultisampleLevels(gfx::Samples(4), 2);
+    CreateTestRenderer(video, window, 320, 240);
+    EXPECT_EQ(surface.MultisampleQuality, 1u);
+    ASSERT_NE(surface.Surface, nullptr);
+    EXPECT_EQ(surface.Surface->GetDesc().multiSampleQuality, 1u);
     target.reset();
     EXPECT_TRUE(video.RenderTargets.empty());
 }

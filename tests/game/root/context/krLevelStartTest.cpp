@@ -80,12 +80,15 @@ TEST_F(LevelStart, LocalPlayersGetSlotsAndTheFirstCameraIsHandedOver)
     for (const int32_t mode : {krEntityCamera::kFreeCameraMode, 5})
     {
         first = SlotCamera(0);
-        krEntityCamera* second = SlotCamera(1);
+        // Marked, not compared by address: a new camera may take a freed one's
+        // address (and entity id). A kept camera keeps the mark.
+        first->effectRumblePosition = SlotCamera(1)->effectRumblePosition = 0.5f;
         first->mode = mode;
         first->targetId = 77;
         rig.context.LoadFoliageAndMenuScript(Load());
         EXPECT_EQ(SlotCamera(0), first);
-        EXPECT_NE(SlotCamera(1), second);
+        EXPECT_EQ(first->effectRumblePosition, 0.5f);
+        EXPECT_EQ(SlotCamera(1)->effectRumblePosition, 0.0f) << "the second slot's camera is a new one";
         EXPECT_EQ(first->mode, mode == krEntityCamera::kFreeCameraMode ? mode : 0);
         EXPECT_EQ(first->targetId, 0);
         EXPECT_EQ(first->GetOwnerScene(), rig.Scene());

@@ -3,6 +3,7 @@
 #include "game/fx/krSkyStandIn.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krGameStandInRecorders.h"
 
 #include <gtest/gtest.h>
 #include <ode/ode.h>
@@ -195,18 +196,19 @@ TEST(krGameLayerCommands, SpawnDriverThrowsAFigureFromTheCamera)
 {
     LayerRig rig;
     rig.camera->position = {1.0f, 2.0f, 3.0f};
+    DriverFigureRecorder figures;
     rig.Run("SpawnDriver()");
     auto* driver =
         static_cast<krAnimatedDriver*>(rig.layer->Scene->FindEntityOfClass(krAnimatedDriver::ClassId));
     ASSERT_NE(driver, nullptr);
     EXPECT_EQ(driver->characterName.View(), u"Characters\\Player01");
     EXPECT_EQ(driver->boundCar, rig.car);
-    ASSERT_EQ(driver->postUpdates.size(), 1u);
-    EXPECT_EQ(driver->postUpdates[0].stepTime, 0.1f);
-    EXPECT_EQ(driver->postUpdates[0].stepsPerSecond, 10.0f);
-    ASSERT_EQ(driver->launches.size(), 1u);
-    EXPECT_EQ(driver->launches[0].m[0][0], 1.0f);
-    EXPECT_EQ(driver->launches[0].m[2][3], 3.0f);
+    ASSERT_EQ(figures.postUpdates.size(), 1u);
+    EXPECT_EQ(figures.postUpdates[0].stepTime, 0.1f);
+    EXPECT_EQ(figures.postUpdates[0].stepsPerSecond, 10.0f);
+    ASSERT_EQ(figures.launches.size(), 1u);
+    EXPECT_EQ(figures.launches[0].m[0][0], 1.0f);
+    EXPECT_EQ(figures.launches[0].m[2][3], 3.0f);
 }
 
 TEST(krGameLayerCommands, CamLocAndScreenshot)
@@ -216,10 +218,10 @@ TEST(krGameLayerCommands, CamLocAndScreenshot)
     rig.Run("camloc() gamescreenshot()");
     EXPECT_EQ(rig.console.Count(u"Pos = 1.00, 2.00, 3.00"), 1);
     EXPECT_EQ(rig.console.Count(u"Rot = 0.00, 0.00, 0.00, 1.00"), 1);
-    auto* lighting = new krNewLighting;
-    rig.layer->Scene->AddEntity(lighting);
+    rig.layer->Scene->AddEntity(new krNewLighting);
+    StandInCallCounter screenshots(&SetLightingScreenshotWatcher);
     rig.Run("gamescreenshot()");
-    EXPECT_EQ(lighting->screenshotRequests, 1);
+    EXPECT_EQ(screenshots.count, 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/missions/krTriggerMessages.h"
 #include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krShaderParamValue.h"
 #include "tests/support/krSpriteTestKit.h"
 
@@ -81,9 +82,10 @@ TEST(krGameLayerRender, AFullScreenDialogOnTopOfActiveMenusHidesOnlyTheWorld)
         auto* counter = new RenderPhaseCounter;
         rig.layer->Scene->AddEntity(counter);
 
+        WorldRenderRecorder renders;
         rig.layer->Render();
         EXPECT_EQ(counter->calls, (std::vector<std::string>{"pre", "post"})) << c.what;
-        EXPECT_EQ(!rig.layer->World->GetWorldRender()->calls.empty(), c.worldDrawn) << c.what;
+        EXPECT_EQ(!renders.calls.empty(), c.worldDrawn) << c.what;
         EXPECT_EQ(menuCalls, std::vector<char>{'R'}) << c.what;
     }
 }
@@ -111,8 +113,9 @@ TEST(krGameLayerRender, OnlyTheFirstSlotIsDrawnAndWithoutASlotOnlyThePasses)
         rig.layer->PlayerSlots.push_back(second);
         PassCounter counter;
         rig.layer->World->racingScene->plainRender.push_back(&counter);
+        WorldRenderRecorder renders;
         rig.layer->Render();
-        const std::vector<std::string>& calls = rig.layer->World->GetWorldRender()->calls;
+        const std::vector<std::string>& calls = renders.calls;
         ASSERT_EQ(calls.size(), 4u + 32u * 3u + 1u);
         EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
                   (std::vector<std::string>{"ClearVisGrid", "EnsureVisGrid", "SetCamera", "Acquire"}));
@@ -122,8 +125,9 @@ TEST(krGameLayerRender, OnlyTheFirstSlotIsDrawnAndWithoutASlotOnlyThePasses)
     LayerRig rig(true, false);
     PassCounter counter;
     rig.layer->World->racingScene->plainRender.push_back(&counter);
+    WorldRenderRecorder renders;
     rig.layer->Render();
-    EXPECT_TRUE(rig.layer->World->GetWorldRender()->calls.empty());
+    EXPECT_TRUE(renders.calls.empty());
     EXPECT_EQ(counter.cameras, std::vector<krCamera*>(32, nullptr));
 }
 
@@ -205,8 +209,9 @@ TEST(krGameLayerRender, NoEditorPassesBeforeTheEditorSetsItsScene)
 {
     LayerRig rig;
     MissionEditorMode = true;
+    WorldRenderRecorder renders;
     rig.layer->Render();
-    EXPECT_FALSE(rig.layer->World->GetWorldRender()->calls.empty());
+    EXPECT_FALSE(renders.calls.empty());
 }
 
 TEST(krGameLayerRender, TheFrameIsClearedAndTheCameraTextFollowsVisualDebug)

@@ -1,7 +1,9 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/net/krSteamLayer.h"
+#include "game/missions/krPlayMusicStandIn.h"
 #include "game/root/replay/krReplay.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krGameStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,30 @@ TEST(krGameLayerUpdate, OneFrameUpdatesCamerasSmoothingAndSteamOnce)
     EXPECT_EQ(rig.engine.GetSmoothCount(), 1);
     rig.layer->Enter();
     EXPECT_FLOAT_EQ(rig.layer->GetCover(), 1.5f);
+}
+
+TEST(krGameLayerUpdate, WhileTheMenuIsActiveEachMusicNodeGetsTheFrameAsAnUpdate)
+{
+    LayerRig rig;
+    krPlayMusic first;
+    krPlayMusic second;
+    PlayMusicRecorder music;
+    krAppSettings::Global().currentMenu =
+        std::make_unique<krMenu>(krString(u"Menu\\Main.krMenu"), false, false);
+    krAppSettings::Global().currentMenu->active = false;
+    rig.layer->Update(0.0625f);
+    EXPECT_TRUE(music.updates.empty());
+    krAppSettings::Global().currentMenu->active = true;
+    rig.layer->Update(0.0625f);
+    krAppSettings::Global().currentMenu.reset();
+    ASSERT_EQ(music.updates.size(), 2u);
+    EXPECT_EQ(music.updates[0].first, &first);
+    EXPECT_EQ(music.updates[1].first, &second);
+    const krUpdateData& update = music.updates[1].second;
+    EXPECT_EQ(update.stepTime, 0.0625f);
+    EXPECT_EQ(update.stepsPerSecond, 16.0f);
+    EXPECT_EQ(update.speedMultiplier, 1);
+    EXPECT_EQ(update.stepCounter, 0);
 }
 
 TEST(krGameLayerUpdate, RestartResetsEveryEntityWhileSomeDeleteThemselves)

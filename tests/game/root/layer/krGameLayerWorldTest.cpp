@@ -196,6 +196,26 @@ TEST(krGameLayerWorld, WhilePausedStepsPollButTheWorldStandsStill)
     EXPECT_EQ(recorder->stepIndices, std::vector<int32_t>{0});
 }
 
+TEST(krGameLayerWorld, EachStepReceivesFromTheDirectSessionAfterInputAndFlushesTheServerLast)
+{
+    LayerRig rig;
+    rig.context.udpServer = std::make_unique<krNetConnectionManager>();
+    rig.context.udpClient = std::make_unique<krNetClientConnection>();
+    PhaseRecorder* recorder = AddRecorder(rig);
+    SetNetCallWatcher([recorder](std::string_view call) { recorder->calls.emplace_back(call); });
+    krWorldScene& world = *rig.layer->World;
+    EXPECT_EQ(world.Advance(world.GetStepLength()), 1);
+    // Paused, the connections are still served.
+    rig.Set(u"IntPause", u"1");
+    EXPECT_EQ(world.Advance(world.GetStepLength()), 1);
+    SetNetCallWatcher(nullptr);
+    EXPECT_EQ(Without(recorder->calls, "UserInput"),
+              (std::vector<std::string>{"ReceiveAll", "Receive", "PreUpdate", "Update", "PreStepUpdate",
+                                        "PostUpdate", "FlushAll", "FinalUpdate", "ReceiveAll", "Receive",
+                                        "FlushAll", "FinalUpdate"}));
+    EXPECT_EQ(recorder->calls.front(), "UserInput");
+}
+
 // Keeps the script lines the engine runs.
 class LineRecorder : public krEngineScriptRunner
 {

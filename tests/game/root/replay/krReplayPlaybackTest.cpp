@@ -85,8 +85,8 @@ TEST(krReplay, ARecordedRunPlaysBackTheSameFiringsAtTheSameClockValues)
     krUserInputData input{0.1f, 10.0f, 1};
     player->HandleMessage(krUserInput::ClassId, &input, sizeof(input), 0, 0);
     EXPECT_EQ(watch.restarts, 2);
-    // Rewound; the reload's first update is the playback's first step.
-    EXPECT_EQ(player->GetClock(), stepLength);
+    // Rewound once the level is loaded again; its first update moved nothing.
+    EXPECT_EQ(player->GetClock(), 0.0f);
 }
 
 TEST(krReplay, TwoRecordingsOfOneRunAreByteIdentical)
@@ -112,10 +112,10 @@ struct PlayerRig : ContextRig
         AddMission(kRaceMission, {}, 1, 2);
         context.StartLevel(krString(kRaceMission), true, true, true);
     }
-    krReplay* Play(replay::ReplaySpec spec)
+    krReplay* Play(replay::ReplayLayout layout)
     {
-        spec.scripts = {kRaceMission};
-        files.Put(kFile, ReplayText(replay::WriteReplay(spec)));
+        layout.scripts = {kRaceMission};
+        files.Put(kFile, ReplayText(replay::WriteReplay(layout)));
         auto* player = new krReplay(krString(kFile), &context);
         context.replayPlayer = player;
         Scene()->AddEntity(player);
@@ -130,10 +130,10 @@ TEST(krReplay, SeeksPlayForwardOrRestartAndStopAtTheEnd)
 {
     PlayerRig rig;
     ReplayLevelWatch watch(rig.context, [&rig] { return rig.context.replayPlayer->GetClock(); });
-    replay::ReplaySpec spec;
-    spec.events = {replay::KeyTriggerEvent(0.0f, 0x10001), replay::KeyTriggerEvent(0.5f, 0x10002)};
-    spec.endTime = 1.0f;
-    krReplay* player = rig.Play(spec);
+    replay::ReplayLayout layout;
+    layout.events = {replay::KeyTriggerEvent(0.0f, 0x10001), replay::KeyTriggerEvent(0.5f, 0x10002)};
+    layout.endTime = 1.0f;
+    krReplay* player = rig.Play(layout);
     EXPECT_TRUE(player->LoopAtEnd);
     player->Restart();
     EXPECT_EQ(watch.restarts, 1);
@@ -175,24 +175,43 @@ TEST(krReplay, SeeksPlayForwardOrRestartAndStopAtTheEnd)
     EXPECT_TRUE(player->WantsLoopSeek());
     rig.context.ProcessPendingLoad(0.0f);
     EXPECT_EQ(watch.restarts, 4);
-    EXPECT_EQ(player->GetClock(), step);
+    EXPECT_EQ(player->GetClock(), 0.0f);
+}
+
+TEST(krReplay, AnEventDueWhenARestartBeginsIsNotHandedToTheReloadedLevel)
+{
+    PlayerRig rig;
+    replay::ReplaySpec spec;
+    spec.events = {replay::KeyTriggerEvent(0.5f, 0x10002)};
+    spec.endTime = 1.0f;
+    krReplay* player = rig.Play(spec);
+    player->Restart();
+    // The last step of the seek takes the clock past 0.5; the event waits for
+    // the next one.
+    player->SeekTo(0.5f);
+    ASSERT_GE(player->GetClock(), 0.5f);
+    EXPECT_EQ(rig.FireCount(1), 0);
+    player->SeekTo(0.2f);
+    EXPECT_EQ(rig.FireCount(1), 0);
+    player->SeekTo(0.6f);
+    EXPECT_EQ(rig.FireCount(1), 1);
 }
 
 TEST(krReplay, InputBeforeTheEndAndAPlayerEndingAtZeroChangeNothing)
 {
     PlayerRig rig;
     ReplayLevelWatch watch(rig.context, [] { return 0.0f; });
-    replay::ReplaySpec spec;
-    spec.endTime = 1.0f;
-    krReplay* player = rig.Play(spec);
+    replay::ReplayLayout layout;
+    layout.endTime = 1.0f;
+    krReplay* player = rig.Play(layout);
     RunSteps(rig.Layer(), 2);
     krUserInputData input{0.1f, 10.0f, 1};
     player->HandleMessage(krUserInput::ClassId, &input, sizeof(input), 0, 0);
     EXPECT_EQ(watch.restarts, 0);
     EXPECT_GT(player->GetClock(), 0.0f);
 
-    spec.endTime = 0.0f;
-    krReplay* empty = rig.Play(spec);
+    layout.endTime = 0.0f;
+    krReplay* empty = rig.Play(layout);
     RunSteps(rig.Layer(), 2);
     EXPECT_EQ(empty->GetClock(), 0.0f);
     EXPECT_FALSE(empty->WantsLoopSeek());
@@ -208,18 +227,18 @@ TEST(krReplay, TheFileSetsTheSessionsPlayerRecords)
     kept.localSlot = 2;
     rig.context.playerSetups = {kept, kept, kept};
     rig.context.lapCount = 42;
-    replay::ReplaySpec spec;
-    spec.version = 1;
-    spec.lapCount = 5;
-    replay::PlayerSpec ai;
+    replay::ReplayLayout layout;
+    layout.version = 1;
+    layout.lapCount = 5;
+    replay::Player ai;
     ai.name = u"\u0141ukasz";
     ai.car = u"Truck";
     ai.ai = 2;
     ai.aiNumber = 3;
     ai.setup[0] = 4;
     ai.factors[3] = 0.5f;
-    spec.players = {ai};
-    rig.Play(spec);
+    layout.players = {ai};
+    rig.Play(layout);
     ASSERT_EQ(rig.context.playerSetups.size(), 1u);
     const krPlayerSetup& one = rig.context.playerSetups[0];
     EXPECT_EQ(rig.context.lapCount, 5);
@@ -232,10 +251,10 @@ TEST(krReplay, TheFileSetsTheSessionsPlayerRecords)
     EXPECT_EQ(one.noSlot, 7); // version 1 has no no-slot flag
     EXPECT_EQ(one.localSlot, 2);
 
-    spec.version = 2;
-    spec.players[0].noSlot = 0xFF;
-    spec.players.push_back({});
-    rig.Play(spec);
+    layout.version = 2;
+    layout.players[0].noSlot = 0xFF;
+    layout.players.push_back({});
+    rig.Play(layout);
     ASSERT_EQ(rig.context.playerSetups.size(), 2u);
     EXPECT_EQ(rig.context.playerSetups[0].noSlot, -1);
     const krPlayerSetup& added = rig.context.playerSetups[1];
@@ -257,9 +276,9 @@ TEST(krReplay, SeekFromScriptsAndASeededCameraShuffleRepeat)
     host.RunUtf8(0, "seek(0.5)");
     EXPECT_EQ(lua_gettop(host.GetState()), 0);
 
-    replay::ReplaySpec spec;
-    spec.endTime = 30.0f;
-    krReplay* player = rig.Play(spec);
+    replay::ReplayLayout layout;
+    layout.endTime = 30.0f;
+    krReplay* player = rig.Play(layout);
     host.RunUtf8(0, "seek(0.5)");
     EXPECT_GE(player->GetClock(), 0.5f);
     EXPECT_EQ(lua_gettop(host.GetState()), 0);

@@ -52,7 +52,7 @@ TEST(krReplayRecorder, WritesTheWorkedFileAsTheWriterDoes)
     recorder->Release(true);
     EXPECT_EQ(rig.context.replayRecorder, nullptr);
 
-    replay::ReplaySpec worked = replay::WorkedReplay();
+    replay::ReplayLayout worked = replay::WorkedReplay();
     worked.recorderId = id;
     const std::vector<uint8_t> bytes = rig.Written();
     EXPECT_EQ(bytes, replay::WriteReplay(worked));
@@ -74,11 +74,11 @@ TEST(krReplayRecorder, ARecordingClosedBeforeAnyEventHoldsSetUpAndEndOnly)
     recorder->HandleMessage(krSceneAdd::ClassId, nullptr, 0, 0, 0);
     recorder->Release(true);
 
-    replay::ReplaySpec spec;
-    spec.recorderId = id;
-    spec.scripts = {kRaceMission};
-    spec.endTime = 0.5f;
-    EXPECT_EQ(rig.Written(), replay::WriteReplay(spec));
+    replay::ReplayLayout layout;
+    layout.recorderId = id;
+    layout.scripts = {kRaceMission};
+    layout.endTime = 0.5f;
+    EXPECT_EQ(rig.Written(), replay::WriteReplay(layout));
 }
 
 TEST(krReplayRecorder, EmptyNamesAndWideCharactersKeepTheirCountsAndLowBytes)
@@ -99,18 +99,18 @@ TEST(krReplayRecorder, EmptyNamesAndWideCharactersKeepTheirCountsAndLowBytes)
     const int32_t id = recorder->GetEntityId();
     recorder->Release(true);
 
-    replay::ReplaySpec spec;
-    spec.recorderId = id;
-    spec.scripts = {u"\u0041a", u""};
-    replay::PlayerSpec player;
+    replay::ReplayLayout layout;
+    layout.recorderId = id;
+    layout.scripts = {u"\u0041a", u""};
+    replay::Player player;
     player.car = u"\u0058\u00e9";
     player.ai = 1;
     player.aiNumber = 2;
     player.noSlot = 1;
     player.setup[0] = 7;
     player.setup[511] = 8;
-    spec.players = {player};
-    EXPECT_EQ(rig.Written(), replay::WriteReplay(spec));
+    layout.players = {player};
+    EXPECT_EQ(rig.Written(), replay::WriteReplay(layout));
 }
 
 TEST(krReplayRecorder, EachLoadRecordsUnderTheLocalTimeUnlessTurnedOffOrPlaying)

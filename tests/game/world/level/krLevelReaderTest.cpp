@@ -15,7 +15,7 @@
 namespace
 {
 
-// The reading aid's layout, built byte by byte without the writer.
+// Level files built byte by byte, field by field, without the project's writer.
 struct Bytes
 {
     std::vector<uint8_t> data;
@@ -52,7 +52,7 @@ std::vector<uint8_t> GroundBytes(float h)
     return b.data;
 }
 
-TEST(krLevelReader, EmptyAndGroundLevelsHaveTheReadingAidsBytes)
+TEST(krLevelReader, EmptyAndGroundLevelsAreWrittenAsBuiltByHand)
 {
     std::vector<uint8_t> minimal = levelfile::WriteLevel(levelfile::MinimalLevel()).bytes;
     ASSERT_EQ(minimal.size(), 84u);

@@ -152,28 +152,28 @@ TEST(krVisDataFile, StoredIdsMoveWithTheBaseEntityIdAndTheFlagComesBackOn)
 
 TEST(krVisDataFile, OlderVersionsRead)
 {
-    visnode::FileSpec spec;
-    spec.rangeEnd = 2;
-    spec.cursor = 1;
-    spec.baseEntityId = 1005;
-    visnode::NodeSpec first;
+    visnode::FileLayout layout;
+    layout.rangeEnd = 2;
+    layout.cursor = 1;
+    layout.baseEntityId = 1005;
+    visnode::NodeLayout first;
     first.position = {0, 0, 0, 1};
     first.flag = 1;
     first.radius = 7.0f;
     first.entries = {{0, {1005}, {1}}};
     first.traffic = {2, 4};
-    visnode::NodeSpec second = first;
+    visnode::NodeLayout second = first;
     second.position = {40, 0, 1, 1};
-    spec.nodes = {first, second};
+    layout.nodes = {first, second};
 
     for (int32_t version : {9, 8, 7, 6})
     {
         SCOPED_TRACE(version);
-        spec.version = version;
+        layout.version = version;
         VisFileRig rig;
         rig.scene.baseEntityId = 1005;
         rig.scene.compileCursor = 2;
-        ASSERT_TRUE(rig.Load(visnode::WriteVisFile(spec)));
+        ASSERT_TRUE(rig.Load(visnode::WriteVisFile(layout)));
         ASSERT_EQ(rig.scene.visNodes.size(), 2u);
         const krVisSampleNode& node = *rig.scene.visNodes[0];
         EXPECT_EQ(node.radius, version >= 9 ? 7.0f : -1.0f);
@@ -186,10 +186,10 @@ TEST(krVisDataFile, OlderVersionsRead)
                   (std::vector<krVisNode*>{rig.scene.visNodes[0].get(), rig.scene.visNodes[1].get()}));
     }
 
-    spec.version = 5;
+    layout.version = 5;
     VisFileRig rig;
     rig.scene.baseEntityId = 1005;
-    ASSERT_TRUE(rig.Load(visnode::WriteVisFile(spec)));
+    ASSERT_TRUE(rig.Load(visnode::WriteVisFile(layout)));
     ASSERT_EQ(rig.scene.visNodes.size(), 2u);
     const krVisSampleNode& old = *rig.scene.visNodes[1];
     EXPECT_EQ(old.position.x, 40.0f);

@@ -8,13 +8,13 @@
 
 #include <vector>
 
-struct VisBoxSpec
+struct VisBox
 {
     krVertex centre;
     krVertex half;
 };
 
-struct VisCarNodeSpec
+struct VisCarNode
 {
     krVertex position;
     std::vector<int32_t> links;
@@ -37,7 +37,7 @@ inline krLevelVertexPool VisUnitBoxPool()
     return pool;
 }
 
-inline krLevelData VisBoxLevel(const std::vector<VisBoxSpec>& boxes, const std::vector<VisCarNodeSpec>& traffic = {})
+inline krLevelData VisBoxLevel(const std::vector<VisBox>& boxes, const std::vector<VisCarNode>& traffic = {})
 {
     krLevelData level;
     level.worldBox = krBox{{}, {5000.0f, 5000.0f, 5000.0f}};
@@ -52,7 +52,7 @@ inline krLevelData VisBoxLevel(const std::vector<VisBoxSpec>& boxes, const std::
     placed.entries[0].push_back({0, 0, 0, 0, 0, 36});
     mesh.variants[0].levels[0].nodes.push_back(placed);
     level.meshes.push_back(mesh);
-    for (const VisBoxSpec& box : boxes)
+    for (const VisBox& box : boxes)
     {
         krMatrix34 transform = krMatrix34::Identity;
         transform.m[0][0] = box.half.x;

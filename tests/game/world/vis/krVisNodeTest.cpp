@@ -72,10 +72,10 @@ TEST(krVisNode, ReadMovesKeysAndIdsByTheIdBaseButNotKey0OrEmptySlots)
 {
     VisNodeRig rig;
     ConsoleCapture console;
-    visnode::NodeSpec spec;
-    spec.entries = {{0, {3}, {}}, {5, {-1, 3}, {1}}};
+    visnode::NodeLayout layout;
+    layout.entries = {{0, {3}, {}}, {5, {-1, 3}, {1}}};
     krVisSampleNode node;
-    EXPECT_EQ(rig.Read(node, visnode::WriteVisNode(spec), 10, 100), krVisReadResult::Unmatched);
+    EXPECT_EQ(rig.Read(node, visnode::WriteVisNode(layout), 10, 100), krVisReadResult::Unmatched);
     ASSERT_EQ(node.entries.size(), 2u);
     EXPECT_EQ(node.entries[0].key, 0);
     EXPECT_EQ(node.entries[1].key, 105);
@@ -86,8 +86,8 @@ TEST(krVisNode, ReadMovesKeysAndIdsByTheIdBaseButNotKey0OrEmptySlots)
     EXPECT_TRUE(console.Lines().empty());
 
     // With a base of 1001 the empty slot would have become entity 1000.
-    spec.entries = {{0, {-1}, {}}};
-    EXPECT_EQ(rig.Read(node, visnode::WriteVisNode(spec), 10, 1001), krVisReadResult::Unmatched);
+    layout.entries = {{0, {-1}, {}}};
+    EXPECT_EQ(rig.Read(node, visnode::WriteVisNode(layout), 10, 1001), krVisReadResult::Unmatched);
     EXPECT_EQ(node.entries[0].visibleEntities, std::vector<krMessageReceiver*>{nullptr});
 }
 
@@ -95,12 +95,12 @@ TEST(krVisNode, UnmatchedReferencesStayEmptySlotsWithTheirLines)
 {
     VisNodeRig rig;
     ConsoleCapture console;
-    visnode::NodeSpec spec;
-    spec.entries = {{0, {999, 103}, {4, 2, -1}}};
-    spec.traffic = {2, 1, -3};
-    spec.children = {1, 4};
+    visnode::NodeLayout layout;
+    layout.entries = {{0, {999, 103}, {4, 2, -1}}};
+    layout.traffic = {2, 1, -3};
+    layout.children = {1, 4};
     krVisSampleNode node;
-    EXPECT_EQ(rig.Read(node, visnode::WriteVisNode(spec), 10), krVisReadResult::Unmatched);
+    EXPECT_EQ(rig.Read(node, visnode::WriteVisNode(layout), 10), krVisReadResult::Unmatched);
     EXPECT_EQ(node.entries[0].visibleEntities, (std::vector<krMessageReceiver*>{nullptr, rig.entity103}));
     EXPECT_EQ(node.entries[0].visibleNodes, (std::vector<krVisNode*>{nullptr, rig.nodes[2].get(), nullptr}));
     EXPECT_EQ(node.trafficNodes, (std::vector<const krNetNode*>{nullptr, &rig.net->Nodes[1], nullptr}));
@@ -114,7 +114,7 @@ TEST(krVisNode, UnmatchedReferencesStayEmptySlotsWithTheirLines)
     // Saved, the empty slots are -1.
     krMemoryWriteStream out;
     node.Save(out);
-    visnode::NodeSpec saved;
+    visnode::NodeLayout saved;
     saved.entries = {{0, {-1, 103}, {-1, 2, -1}}};
     saved.traffic = {-1, 1, -1};
     saved.children = {1, -1};
@@ -136,14 +136,14 @@ TEST(krVisSampleNode, AVersion10NodeReadsBackWhatItSaved)
     krMemoryWriteStream out;
     saved.Save(out);
 
-    visnode::NodeSpec spec;
-    spec.position = saved.position;
-    spec.flag = 1;
-    spec.radius = 2.5f;
-    spec.entries = {{0, {103}, {1}}, {1010, {}, {}}};
-    spec.traffic = {1};
-    spec.children = {2, 0};
-    EXPECT_EQ(out.GetBytes(), visnode::WriteVisNode(spec));
+    visnode::NodeLayout layout;
+    layout.position = saved.position;
+    layout.flag = 1;
+    layout.radius = 2.5f;
+    layout.entries = {{0, {103}, {1}}, {1010, {}, {}}};
+    layout.traffic = {1};
+    layout.children = {2, 0};
+    EXPECT_EQ(out.GetBytes(), visnode::WriteVisNode(layout));
 
     krVisSampleNode read;
     EXPECT_EQ(rig.Read(read, out.GetBytes(), 10), krVisReadResult::Matched);
@@ -161,12 +161,12 @@ TEST(krVisSampleNode, AVersion10NodeReadsBackWhatItSaved)
 TEST(krVisSampleNode, OlderRecordsHaveNoRadiusAndLinkTheNearestNodesOnRequest)
 {
     VisNodeRig rig;
-    visnode::NodeSpec spec;
-    spec.version = 8;
-    spec.traffic = {0, 1};
+    visnode::NodeLayout layout;
+    layout.version = 8;
+    layout.traffic = {0, 1};
     krVisSampleNode read;
     read.linkedNodes = {rig.nodes[3].get()};
-    EXPECT_EQ(rig.Read(read, visnode::WriteVisNode(spec), 8), krVisReadResult::Matched);
+    EXPECT_EQ(rig.Read(read, visnode::WriteVisNode(layout), 8), krVisReadResult::Matched);
     EXPECT_EQ(read.radius, -1.0f);
     read.LinkNearestNodes(rig.nodes);
     EXPECT_EQ(read.linkedNodes, (std::vector<krVisNode*>{rig.nodes[0].get(), rig.nodes[1].get()}));

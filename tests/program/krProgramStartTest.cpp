@@ -1,0 +1,104 @@
+// The program body as the executable runs it, in this process: start-up in a
+// fresh folder, the scripts' GameInit, the main loop and shutdown, with the
+// game's modules registered as main() registers them.
+#include "engine/app/program/krProgram.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/runtime/krEngine.h"
+#include "game/root/krGameModules.h"
+#include "game/root/start/krGameStartCallsStandIn.h"
+#include "tests/support/krConsoleTestSink.h"
+#include "tools/krx/KrxWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The working folder of one run, gone afterwards.
+class RunFolder
+{
+public:
+    RunFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ruvex-start-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~RunFolder()
+    {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(path_);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+// A level archive holding the one script that exists nowhere else.
+std::string TestArchive()
+{
+    std::string error;
+    const std::string script = "print('Only from the archive')\n";
+    const auto bytes =
+        krx::Pack({{"Scripts\\Only.lua", std::vector<uint8_t>(script.begin(), script.end())}}, error);
+    EXPECT_TRUE(bytes) << error;
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// With a window: the game-start commands come once the devices exist, so the
+// archive commands are the game's, and the mesh-object kinds are registered
+// while the video device is there.
+TEST(ProgramStart, TheGameStartCommandsComeAfterTheDevicesAndOpenkrxMounts)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    RunFolder folder;
+    WriteFile(folder.Path() / "KRD" / "Test.KRX", TestArchive());
+    WriteFile(folder.Path() / "Autoexec.lua", R"(setwindowed(1)
+function GameInit()
+    openkrx("Test")
+    dofile("Scripts\\Only.lua")
+    closekrx("Test")
+    dofile("Scripts\\Only.lua")
+    exit()
+end
+)");
+    krVariables.Set(krString(u"RESX"), krString(u"320"));
+    krVariables.Set(krString(u"RESY"), krString(u"200"));
+    RegisterGameModules();
+
+    int meshKindRegistrations = 0;
+    int withVideo = 0;
+    SetGameStartCallWatcher(
+        [&](std::string_view call)
+        {
+            if (call != "RegisterMeshObjectKinds") return;
+            ++meshKindRegistrations;
+            withVideo += krEngine::Global().GetVideo() != nullptr ? 1 : 0;
+        });
+    ConsoleCapture console;
+    EXPECT_EQ(RunProgram(), 0);
+    SetGameStartCallWatcher(nullptr);
+
+    EXPECT_EQ(meshKindRegistrations, 1);
+    EXPECT_EQ(withVideo, 1);
+    EXPECT_EQ(console.Count(u"Only from the archive"), 1);
+    EXPECT_EQ(console.Count(u"Scripts\\Only.lua not found"), 1);
+    EXPECT_EQ(console.Count(u"Shutting down..."), 1);
+}
+
+} // namespace
