@@ -23,8 +23,8 @@ struct WindowClass
     WindowProcedure procedure = nullptr;
     // Given to every window of the class; where the system shows one icon
     // only, it shows the large one.
-    WindowIcon largeIcon;
-    WindowIcon smallIcon;
+    WindowIcon largeIcon{};
+    WindowIcon smallIcon{};
 };
 
 struct WindowMessage

@@ -57,9 +57,8 @@ krWindow::krWindow(const krString& title, const os::WindowRect& clientRect, bool
     if (windowCount == 0)
     {
         krWindowIcons icons = LoadWindowIcons();
-        os::WindowClass windowClass{GetClassName().ToUtf8(), kClassStyle, &krWindow::WindowProc};
-        windowClass.largeIcon = std::move(icons.large);
-        windowClass.smallIcon = std::move(icons.small);
+        os::WindowClass windowClass{GetClassName().ToUtf8(), kClassStyle, &krWindow::WindowProc,
+                                    std::move(icons.large), std::move(icons.small)};
         system_.RegisterWindowClass(windowClass);
         krConsoleHub::PrintfLevel3("krWindow: Windowing system inited");
     }

@@ -205,25 +205,25 @@ TEST(CarModelFile, WritingWhereNoFileSystemTakesTheFileSaysSo)
 // boost node.
 std::string ChassisModel(float wheelY, bool withBody)
 {
-    meshfile::MeshSpec spec;
-    spec.bufferSets.push_back(meshfile::PositionSet({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}}, {0, 1, 2}));
-    spec.materials.push_back({"Stone.KRS", {}, {}});
-    meshfile::GeometrySpec body;
+    meshfile::MeshLayout layout;
+    layout.bufferSets.push_back(meshfile::PositionSet({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}}, {0, 1, 2}));
+    layout.materials.push_back({"Stone.KRS", {}, {}});
+    meshfile::Geometry body;
     body.centre = {0.0f, 1.0f, 0.0f};
     body.halfExtents = {1.0f, 1.0f, 2.0f};
     body.groups.push_back({0, 0, 0, 3, 0, 3});
-    meshfile::GeometrySpec wheel = body;
+    meshfile::Geometry wheel = body;
     wheel.centre = {};
     wheel.halfExtents = {0.3f, 0.35f, 0.35f};
-    spec.geometries = {body, wheel};
-    if (withBody) spec.subMeshes.push_back({"CAR_Body", {}, {}, {}, "", 0});
+    layout.geometries = {body, wheel};
+    if (withBody) layout.subMeshes.push_back({"CAR_Body", {}, {}, {}, "", 0});
     const float x[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
     const float z[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
     for (int i = 0; i < 4; ++i)
-        spec.subMeshes.push_back(
+        layout.subMeshes.push_back(
             {"WHEEL_" + std::to_string(i + 1), {x[i], wheelY, z[i], 0.0f}, {}, {}, "", 1});
-    spec.subMeshes.push_back({"Boost_Flame", {}, {}, {}, "", 1});
-    const std::vector<uint8_t> bytes = meshfile::WriteMesh(spec);
+    layout.subMeshes.push_back({"Boost_Flame", {}, {}, {}, "", 1});
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(layout);
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -181,10 +181,10 @@ TEST(krReplay, SeeksPlayForwardOrRestartAndStopAtTheEnd)
 TEST(krReplay, AnEventDueWhenARestartBeginsIsNotHandedToTheReloadedLevel)
 {
     PlayerRig rig;
-    replay::ReplaySpec spec;
-    spec.events = {replay::KeyTriggerEvent(0.5f, 0x10002)};
-    spec.endTime = 1.0f;
-    krReplay* player = rig.Play(spec);
+    replay::ReplayLayout layout;
+    layout.events = {replay::KeyTriggerEvent(0.5f, 0x10002)};
+    layout.endTime = 1.0f;
+    krReplay* player = rig.Play(layout);
     player->Restart();
     // The last step of the seek takes the clock past 0.5; the event waits for
     // the next one.
