@@ -71,28 +71,28 @@ void AddWheels(SettingsFile& file)
 }
 } // namespace
 
-void AddBoxPart(meshfile::MeshSpec& spec, const std::string& name, const krVertex& position,
+void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krVertex& position,
                 const krVertex& centre, const krVertex& half)
 {
-    meshfile::GeometrySpec geometry;
+    meshfile::Geometry geometry;
     geometry.name = name;
     geometry.centre = centre;
     geometry.halfExtents = half;
     geometry.groups.push_back({0, 0, 0, 8, 0, 36});
-    spec.geometries.push_back(geometry);
-    meshfile::SubMeshSpec sub;
+    layout.geometries.push_back(geometry);
+    meshfile::SubMesh sub;
     sub.name = name;
     sub.position = position;
-    sub.geometry = int32_t(spec.geometries.size()) - 1;
-    spec.subMeshes.push_back(sub);
+    sub.geometry = int32_t(layout.geometries.size()) - 1;
+    layout.subMeshes.push_back(sub);
 }
 
-meshfile::MeshSpec BoxParts(const std::string& shader)
+meshfile::MeshLayout BoxParts(const std::string& shader)
 {
-    meshfile::MeshSpec spec = meshfile::BoxMesh({1.0f, 1.0f, 1.0f, 0.0f}, shader);
-    spec.geometries.clear();
-    spec.subMeshes.clear();
-    return spec;
+    meshfile::MeshLayout layout = meshfile::BoxMesh({1.0f, 1.0f, 1.0f, 0.0f}, shader);
+    layout.geometries.clear();
+    layout.subMeshes.clear();
+    return layout;
 }
 
 std::string TextThen(const SettingsFile& file, const std::string& tail)
@@ -220,38 +220,38 @@ std::string OldModelFileBytes(const krCarDescription& m, int32_t version, std::o
     return std::string(stream.GetBytes().begin(), stream.GetBytes().end());
 }
 
-meshfile::MeshSpec ChassisModel(const std::string& shader)
+meshfile::MeshLayout ChassisModel(const std::string& shader)
 {
-    meshfile::MeshSpec spec = BoxParts(shader);
-    AddBoxPart(spec, "CAR_Body", {}, {0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 2.0f, 0.0f});
+    meshfile::MeshLayout layout = BoxParts(shader);
+    AddBoxPart(layout, "CAR_Body", {}, {0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 2.0f, 0.0f});
     for (int i = 0; i < 4; ++i)
     {
         const krVertex at{kWheelX[i], 0.35f, kWheelZ[i], 0.0f};
-        AddBoxPart(spec, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
+        AddBoxPart(layout, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
     }
     const krVertex bumper{0.0f, 0.8f, -2.2f, 0.0f};
-    AddBoxPart(spec, "Bumper", bumper, {}, {0.9f, 0.2f, 0.2f, 0.0f});
-    spec.helpers.push_back({"DriverA", {-0.4f, 1.2f, 0.0f, 0.0f}, {}});
-    return spec;
+    AddBoxPart(layout, "Bumper", bumper, {}, {0.9f, 0.2f, 0.2f, 0.0f});
+    layout.helpers.push_back({"DriverA", {-0.4f, 1.2f, 0.0f, 0.0f}, {}});
+    return layout;
 }
 
-meshfile::MeshSpec LodModel(const std::string& shader)
+meshfile::MeshLayout LodModel(const std::string& shader)
 {
-    meshfile::MeshSpec spec = BoxParts(shader);
-    AddBoxPart(spec, "Chassis", {0.0f, 1.0f, 0.0f, 0.0f}, {}, {1.0f, 0.5f, 2.0f, 0.0f});
+    meshfile::MeshLayout layout = BoxParts(shader);
+    AddBoxPart(layout, "Chassis", {0.0f, 1.0f, 0.0f, 0.0f}, {}, {1.0f, 0.5f, 2.0f, 0.0f});
     for (int i = 0; i < 4; ++i)
     {
         const krVertex at{kWheelX[i], 0.35f, kWheelZ[i], 0.0f};
-        AddBoxPart(spec, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
+        AddBoxPart(layout, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
     }
     const krVertex seat{-0.4f, 1.2f, 0.0f, 0.0f};
-    AddBoxPart(spec, "Character", seat, {}, {0.3f, 0.5f, 0.3f, 0.0f});
-    return spec;
+    AddBoxPart(layout, "Character", seat, {}, {0.3f, 0.5f, 0.3f, 0.0f});
+    return layout;
 }
 
-std::string MeshBytes(const meshfile::MeshSpec& spec)
+std::string MeshBytes(const meshfile::MeshLayout& layout)
 {
-    const std::vector<uint8_t> bytes = meshfile::WriteMesh(spec);
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(layout);
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -51,8 +51,8 @@ std::map<std::u16string, std::string> WriteCar(const Car& car);
 // A model of boxes: the unit box's buffer set and one material, no sub-mesh
 // yet; AddBoxPart adds a sub-mesh at the position drawn as a box whose centre
 // is given from that position.
-meshfile::MeshSpec BoxParts(const std::string& shader);
-void AddBoxPart(meshfile::MeshSpec& spec, const std::string& name, const krVertex& position,
+meshfile::MeshLayout BoxParts(const std::string& shader);
+void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krVertex& position,
                 const krVertex& centre, const krVertex& half);
 
 // A chassis model: the body "CAR_Body" (box centre (0, 1, 0), half extents
@@ -60,10 +60,10 @@ void AddBoxPart(meshfile::MeshSpec& spec, const std::string& name, const krVerte
 // half extents (0.15, 0.35, 0.35), the damage object "Bumper" at (0, 0.8,
 // -2.2) and the driver's locator "DriverA" at (-0.4, 1.2, 0); every sub-mesh
 // drawn with the shader.
-meshfile::MeshSpec ChassisModel(const std::string& shader);
+meshfile::MeshLayout ChassisModel(const std::string& shader);
 // Its low-detail model: "Chassis", "Wheel_1" to "Wheel_4" and "Character".
-meshfile::MeshSpec LodModel(const std::string& shader);
-std::string MeshBytes(const meshfile::MeshSpec& spec);
+meshfile::MeshLayout LodModel(const std::string& shader);
+std::string MeshBytes(const meshfile::MeshLayout& layout);
 
 // A camera file of version 3 (vectors without w), field by field.
 std::string OldCameraFile(const krCamMode& record);

@@ -18,11 +18,11 @@ struct Box
 // origin, so that nothing is moved by the binding.
 std::string Model(const std::vector<Box>& boxes, bool withCarBox = true)
 {
-    meshfile::MeshSpec spec = carfile::BoxParts("Car.KRS");
-    if (withCarBox) carfile::AddBoxPart(spec, "CAR_Box", {}, {}, {1.0f, 1.0f, 2.0f, 0.0f});
+    meshfile::MeshLayout layout = carfile::BoxParts("Car.KRS");
+    if (withCarBox) carfile::AddBoxPart(layout, "CAR_Box", {}, {}, {1.0f, 1.0f, 2.0f, 0.0f});
     for (const Box& box : boxes)
-        carfile::AddBoxPart(spec, box.name, box.position, {}, {0.5f, 0.5f, 0.5f, 0.0f});
-    return carfile::MeshBytes(spec);
+        carfile::AddBoxPart(layout, box.name, box.position, {}, {0.5f, 0.5f, 0.5f, 0.0f});
+    return carfile::MeshBytes(layout);
 }
 
 // Settings with a skin and the elements added to them.

@@ -27,15 +27,15 @@ class BoundModel
 {
 public:
     std::unique_ptr<krMesh> Load(const std::vector<Part>& parts,
-                                 const std::vector<meshfile::HelperSpec>& helpers = {})
+                                 const std::vector<meshfile::Helper>& helpers = {})
     {
-        meshfile::MeshSpec spec = carfile::BoxParts("Car.KRS");
+        meshfile::MeshLayout layout = carfile::BoxParts("Car.KRS");
         for (const Part& part : parts)
-            carfile::AddBoxPart(spec, part.name, part.position, part.centre, part.half);
-        spec.helpers = helpers;
+            carfile::AddBoxPart(layout, part.name, part.position, part.centre, part.half);
+        layout.helpers = helpers;
         const std::u16string name =
             u"Vehicles\\Bound\\Model" + std::u16string(1, char16_t(u'A' + loads_++)) + u".KRM";
-        files.Put(name, carfile::MeshBytes(spec));
+        files.Put(name, carfile::MeshBytes(layout));
         return std::make_unique<krMesh>(krString(name), krString(), 1);
     }
 
