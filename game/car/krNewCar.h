@@ -11,12 +11,16 @@
 // false; its creator drops it.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
+#include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/core/scene/krScene.h"
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krRayGeometry.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/data/krCarSettings.h"
 #include "game/car/krCarWireRecords.h"
@@ -26,17 +30,24 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class krAdvancedMesh;
+class krEffectSystem;
 class krGeometry;
 class krMesh;
+class krPhysicsWorld;
 class krShader;
 class krSound;
 class krTexture;
+class krTriMeshGeometry;
 struct krSubMesh;
+
+// Where a wheel's stored contact is when none is pending.
+inline constexpr float kNoWheelContact = 1000000.0f;
 
 // The per-step state of one wheel, one per wheel of the settings.
 struct krCarWheel
@@ -57,7 +68,7 @@ struct krCarWheel
     float lifeTime = 0.0f;
     // The nearest ray contact of the collision pass, offered again before the
     // step; kNoWheelContact when none is pending.
-    float contactDepth = 1000000.0f;
+    float contactDepth = kNoWheelContact;
     krGeometry* contactTarget = nullptr;
     std::array<uint8_t, 1024> contactData{};
     int32_t contactSize = 0;
@@ -139,11 +150,68 @@ public:
 
     bool IsValid() const { return valid_; }
 
+    // The messages the car answers so far, in the order of its table.
+    static void DeclareMessages(krMessageDeclarer<krNewCar>& messages)
+    {
+        messages.Handle<krSceneAdd, &krNewCar::OnSceneAdd>();
+        messages.Handle<krSceneDel, &krNewCar::OnSceneDel>();
+        messages.Handle<krUpdate, &krNewCar::Update>();
+        messages.Handle<krPreStepUpdate, &krNewCar::OnPreStepUpdate>();
+        messages.Handle<krPostUpdate, &krNewCar::OnPostUpdate>();
+        messages.Handle<krPreRender, &krNewCar::OnPreRender>();
+        messages.Handle<krCollisionCull, &krNewCar::OnCollisionCull>();
+        messages.Handle<krCollision, &krNewCar::OnCollision>();
+        messages.Handle<krContact, &krNewCar::OnContact>();
+    }
+
     // The gearbox of the car's settings (krCarGearbox.h).
     float GetEngineRpm(float speed, int32_t gear) const;
     float GetTorque(float rpm) const;
     int32_t GetBestGear(float speed) const;
     float GetDriveForce(float torque, int32_t gear, float factor) const;
+
+    // Entering and leaving the scene: the physics world and the collision set-up
+    // (krCarCollisionSetUp.cpp).
+    virtual void OnSceneAdd(uint8_t* payload);
+    virtual void OnSceneDel(uint8_t* payload);
+    // One fixed step (krCarUpdate.cpp), the forces of it (krCarForces.cpp).
+    virtual void Update(krUpdateData* step);
+    // Around the physics step and before drawing (krCarPhysicsSync.cpp).
+    virtual void OnPreStepUpdate(krStepData* step);
+    virtual void OnPostUpdate(krStepData* step);
+    virtual void OnPreRender(krRenderPhaseData* render);
+    // The collision pass's questions (krCarContacts.cpp); they may come from the
+    // collision workers.
+    virtual void OnCollisionCull(krCollisionCullData* cull);
+    virtual void OnCollision(krCollisionData* collision);
+    virtual void OnContact(krContact* contact);
+
+    // The chassis box stretched along the step's travel.
+    void UpdateSweepBox(float dt);
+    // The chassis state to the other machines, from the authority only.
+    void SendState();
+    // The car wrecked itself by a crash (the wreck test of the update).
+    void ReportCrash();
+    // This machine hosts a Steam session.
+    static bool IsSteamHost();
+    // The force model of one step (krCarForces.cpp).
+    void ApplyForces(const krUpdateData& step);
+
+    // Calls the global script function with the car and up to three numbers;
+    // a missing function or an error only prints the error.
+    void CallScriptEvent(const char* name) { CallScriptEventWith(name, {}); }
+    void CallScriptEventNumber(const char* name, double a) { CallScriptEventWith(name, {a}); }
+    void CallScriptEventTwoNumbers(const char* name, double a, double b) { CallScriptEventWith(name, {a, b}); }
+    void CallScriptEventThreeNumbers(const char* name, double a, double b, double c)
+    {
+        CallScriptEventWith(name, {a, b, c});
+    }
+    void CallScriptEventWith(const char* name, std::initializer_list<double> numbers);
+
+    // Where the model's origin lies in the chassis body's frame.
+    const krVertex& ModelOffset() const { return settings->MassCentre; }
+    // Boosting: a boost time running, or the boost held with boost left.
+    bool IsBoosting() const { return boostTime > 0.0f || (controls.Boost != 0 && boostAmount > 0.0f); }
 
     // Owned parts.
     std::vector<krMessageReceiver*> turrets;
@@ -162,6 +230,13 @@ public:
     krBody chassisBody;
     krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     uint8_t hasTrunk = 0;
+    std::unique_ptr<krTriMeshGeometry> trunkGeometry;
+    // The effect "FX\CarCollision.XML" on the model; its scene deletes it.
+    krEffectSystem* collisionEffect = nullptr;
+    // One matrix per model node, rebuilt by every post-update.
+    std::vector<krMatrix34> nodeMatrices;
+    // The world the car entered, null outside one.
+    krPhysicsWorld* world = nullptr;
 
     // Looks.
     int32_t skinIndex = 0;
@@ -171,6 +246,7 @@ public:
     float shadowColour[4] = {};
     std::vector<std::unique_ptr<krTexture>> damageTextures;
     std::array<krCarDent, kCarDentCount> dents{};
+    // Dents in use, at most kCarDentCount - 1.
     int32_t deformCount = 0;
     uint32_t deformsParam = 0;
     uint32_t deformCountParam = 0;
@@ -200,10 +276,65 @@ public:
     krCarControls sentControls;
     float inputAge = 0.0f;
     uint8_t inputReceived = 0;
+    uint8_t inputLocked = 0;
+    uint8_t aiHandling = 0;
     float speed = 0.0f;
+    // The smoothed controls.
+    float steerValue = 0.0f;
+    float handbrakeValue = 0.0f;
+    float throttleValue = 0.0f;
+    float handbrakeBlend = 0.0f;
+    // Along the car's forward axis (the body's -Z).
+    float forwardSpeed = 0.0f;
+    float engineRpm = 0.0f;
+    // How far the drive force passed the settings' largest, as a fraction of it.
+    float driveForceExcess = 0.0f;
+    float aliveTime = 0.0f;
+    krVertex prevLocalVelocity;
+    // The body's lean from steering and from accelerating and braking.
     float rollLean = 0.0f;
     float pitchLean = 0.0f;
+    // No wheel / every wheel touched in the last physics step.
+    uint8_t inAir = 0;
+    uint8_t allGrounded = 0;
+    float groundedBlend = 0.0f;
+    krVertex takeoffPosition;
+    krQuaternion takeoffOrientation;
+    krVertex offroadDisplacement;
+    float offroadTime = 0.0f;
+    krVertex impactOffset;
+    krVertex positionCorrection;
+    krQuaternion orientationCorrection;
+    float collisionEffectLevel = 0.0f;
+    float killCrashTimer = 0.0f;
+    float steerBlockTime = 0.0f;
+    float steerBlockValue = 0.0f;
+    float spinTime = 0.0f;
+    float spinPhase = 0.0f;
+    float actionTime = 0.0f;
+    float effectTimers[7] = {};
+    // Seconds left of the weapon entry fired last.
+    float weaponTime = 0.0f;
+    float bumpTime = 0.0f;
     float boostAmount = 1.0f;
+    float boostTime = 0.0f;
+    float bodySpinAmount = 0.0f;
+    float bonusMeter = 0.0f;
+    float boostGainPulse = 0.0f;
+    float bonusGainPulse = 0.0f;
+    float rumbleCooldown = 0.0f;
+    // Set when the chassis touches a destroyable; fixed parts then collide wider.
+    uint8_t partCollideFlag = 0;
+    // Counts down after touching a car; the stuck test counts only below 0.
+    float carContactTime = 0.0f;
+    float raceProgress = 0.0f;
+    uint8_t playerWithinReach = 0;
+    // Set while the stored wheel contacts are offered again.
+    uint8_t wheelContactPass = 0;
+    // The world stepper's speed multiplier of the last update.
+    int32_t stepMultiplier = 1;
+    // Writes into destroyHistory so far.
+    int32_t historyWrites = 0;
     int32_t weapon = -1;
     int32_t lastWeapon = -1;
     float lastWeaponShowTime = 0.0f;
@@ -251,6 +382,34 @@ public:
     krQuaternion remoteOrientation;
 
 private:
+    // The steps of the update that belong to later work keep their place here.
+    void RunLaterSteps(const krUpdateData& step, const krMatrix34& frame);
+    void UpdateJumps(const krMatrix34& frame, float dt);
+    void ReportOffroad(const krVertex& velocity, const krMatrix34& frame, float dt);
+    void TestCrash(const krVertex& velocity);
+    void ApplyCorrection(float dt);
+    void SendControls();
+    void RunTimers(float dt);
+    void UpdateHorn();
+    void CommandTurrets(const krMatrix34& frame, const krVertex& velocity);
+    void LaunchDriver(const krMatrix34& frame);
+    // The wheel ray's contact (collision pass: stored; offered again: the tyre).
+    void OnWheelContact(krContact& contact, size_t wheel, const krVertex& localNormal);
+    void SetWheelSurface(krContact& contact, size_t wheel, float speed);
+    void SetWheelSlip(krContact& contact, size_t wheel, float speed, const krVertex& forward);
+    void SetChassisSurface(krContact& contact, const krVertex& localNormal);
+    void AddDent(const krContact& contact);
+    // False when the contact is to be dropped: the object's geometry went.
+    bool DamageDestroyable(krContact& contact);
+    void PlaceCollisionEffect(const krContact& contact);
+    void MakeTrunk();
+    void CollectTurrets();
+    krMatrix34 DisplayedBody(const krMatrix34& body) const;
+    void PlaceWheels(const krMatrix34& body, float dt, float wobble, float speed);
+    void SpinBody(krMatrix34& body);
+    void FillNodeMatrices(const krMatrix34& body, const krMatrix34& displayed, float wobble, float speed);
+    void SwitchBoostLight();
+
     void LoadModel(const krString& name, const std::vector<int32_t>& partVariations);
     void LoadLooks();
     void MakeWheels();
@@ -264,6 +423,7 @@ private:
     bool CheckUsable(bool settingsRead);
 
     bool valid_ = false;
+    bool toldFlatChassis_ = false;
 };
 
 KR_MESSAGE_CLASS(krNewCar::krCarInput, krCarControls)

@@ -73,6 +73,24 @@ void krPhysicsWorld::Collide()
     space->Collide(this, &NearCallback);
     defersStateChanges_ = false;
     EndCollisionPass();
+    std::vector<std::function<void()>> work;
+    {
+        os::SpinLockGuard guard(mainThreadLock_);
+        work.swap(mainThreadWork_);
+    }
+    for (std::function<void()>& entry : work)
+        entry();
+}
+
+void krPhysicsWorld::RunOnMainThread(std::function<void()> work)
+{
+    if (!defersStateChanges_)
+    {
+        work();
+        return;
+    }
+    os::SpinLockGuard guard(mainThreadLock_);
+    mainThreadWork_.push_back(std::move(work));
 }
 
 void krPhysicsWorld::CollideGeometry(krGeometry* geometry)

@@ -160,6 +160,11 @@ public:
 
     // True while a threaded-mode pass runs: the wrappers defer their changes.
     bool DefersStateChanges() const { return defersStateChanges_; }
+    // Work a collision handler hands to the main thread (damage messages, script
+    // calls, effects, scene additions): run at once outside a threaded pass, so
+    // in the order the handlers ask for it; during one kept, and run in the
+    // order asked once Collide's pass is over.
+    void RunOnMainThread(std::function<void()> work);
     // Applied first at the flush; change may use library handles only.
     void DeferStateChange(std::function<void()> change);
     void SetGravity(const krVertex& gravity);
@@ -219,9 +224,15 @@ private:
     std::vector<dBodyID> bodiesAfterFlush_;
     os::SpinLock deferredLock_{os::LockRank::SpaceDirtyList};
     std::vector<std::function<void()>> deferredChanges_;
+    os::SpinLock mainThreadLock_{os::LockRank::Leaf};
+    std::vector<std::function<void()>> mainThreadWork_;
     bool defersStateChanges_ = false;
     // A step of zero or less was reported; the next valid step clears it.
     bool reportedEmptyStep_ = false;
+    // The solver's own random numbers (it shuffles its constraints), kept per
+    // world and drawn from the engine's generator when the world is made, so a
+    // seeded run steps alike every time.
+    unsigned long solverSeed_ = 0;
     // Marks bodies already counted in this step's islands.
     uint32_t islandStamp_ = 0;
     std::vector<dBodyID> islandStack_;

@@ -28,6 +28,11 @@ class CarTestGame : public TestRunningGame
 public:
     krPhysicsWorld* GetPhysicsWorld() const override { return &world; }
     krShaderParams* GetWorldParams() const override { return &params; }
+    bool IsSteamSession() const override { return steamHost; }
+    bool OwnsGame() const override { return steamHost; }
+
+    // This machine hosts a Steam session.
+    bool steamHost = false;
 
     mutable krPhysicsWorld world;
     mutable krShaderParams params;

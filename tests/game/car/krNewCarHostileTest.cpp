@@ -87,7 +87,10 @@ TEST(NewCarHostile, EachDamagedFolderGivesACarOrARefusal)
         const auto built = rig.Build();
         EXPECT_EQ(built->IsValid(), entry.usable) << entry.what;
         EXPECT_EQ(rig.console.Count(u"cannot be built"), entry.usable ? 0 : 1) << entry.what;
-        if (*entry.line) EXPECT_EQ(rig.console.Count(entry.line), 1) << entry.what;
+        if (*entry.line)
+        {
+            EXPECT_EQ(rig.console.Count(entry.line), 1) << entry.what;
+        }
         // Whatever the files lack, every list the car keeps matches its settings.
         EXPECT_EQ(built->wheels.size(), built->settings->Wheels.size()) << entry.what;
         EXPECT_EQ(built->damageObjects.size(), built->settings->DamageObjects.size()) << entry.what;

@@ -140,7 +140,10 @@ TEST(CarModelFile, EveryTruncationKeepsTheDefaultsFromTheCutOn)
             EXPECT_TRUE(read.Torque.empty() || read.Torque.size() == 11u) << size;
             EXPECT_EQ(read.RollFix, 0.0f) << size;
             // The list cut inside keeps its default, and so does everything after it.
-            if (read.Torque.empty()) EXPECT_EQ(read.Mass, 0.0f) << size;
+            if (read.Torque.empty())
+            {
+                EXPECT_EQ(read.Mass, 0.0f) << size;
+            }
         }
     }
 }
@@ -164,8 +167,14 @@ TEST(CarModelFile, CountsTheFileCannotHoldKeepTheDefaults)
             EXPECT_EQ(rig.console.Count(u"Reading error in Vehicles\\Test.KRC"), 1) << count << gears;
             EXPECT_TRUE(read.Torque.empty()) << count << gears;
             EXPECT_EQ(read.Mass, 0.0f) << count << gears;
-            if (gears) EXPECT_TRUE(read.GearRatios.empty()) << count;
-            if (!gears) EXPECT_EQ(int32_t(read.GearRatios.size()), ratios) << count;
+            if (gears)
+            {
+                EXPECT_TRUE(read.GearRatios.empty()) << count;
+            }
+            if (!gears)
+            {
+                EXPECT_EQ(int32_t(read.GearRatios.size()), ratios) << count;
+            }
         }
     EXPECT_EQ(torques, 11);
 }
