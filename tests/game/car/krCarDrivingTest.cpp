@@ -1,6 +1,7 @@
 // A car in the world: it enters with its masks, stands on its four wheel
 // rays, and replays exactly from the same seed.
 #include "engine/core/math/krRandom.h"
+#include "engine/mesh/krSubMesh.h"
 #include "tests/game/car/krCarDrivingRig.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,20 @@ TEST(CarDriving, TheSameSeedDrivesTheSameWay)
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     // It did drive.
     EXPECT_GT(std::abs(first[0]) + std::abs(first[2]), 1.0f);
+}
+
+TEST(CarDriving, SplitScreenDrawsTheLowDetailNodes)
+{
+    for (int32_t slots : {1, 2})
+    {
+        DrivingRig rig;
+        rig.game.playerSlots = slots;
+        krNewCar& car = rig.AddCar({0.0f, 1.0f, 0.0f, 0.0f});
+        ASSERT_FALSE(car.lodPairs.empty());
+        for (const krCarLodPair& pair : car.lodPairs)
+        {
+            EXPECT_EQ(pair.first->hidden, slots > 1) << slots;
+            EXPECT_EQ(pair.second->hidden, slots == 1) << slots;
+        }
+    }
 }

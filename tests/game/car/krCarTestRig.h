@@ -30,9 +30,11 @@ public:
     krShaderParams* GetWorldParams() const override { return &params; }
     bool IsSteamSession() const override { return steamHost; }
     bool OwnsGame() const override { return steamHost; }
+    int32_t GetPlayerSlotCount() const override { return playerSlots; }
 
     // This machine hosts a Steam session.
     bool steamHost = false;
+    int32_t playerSlots = 0;
 
     mutable krPhysicsWorld world;
     mutable krShaderParams params;
