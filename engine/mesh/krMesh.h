@@ -79,6 +79,8 @@ public:
 
     krMeshData* GetData() const { return data_; }
     std::vector<krSubMesh>& GetSubMeshes() { return subMeshes_; }
+    // This mesh's own copies, which its owner may move.
+    std::vector<krMeshHelper>& GetHelpers() { return helpers_; }
     const std::vector<std::vector<krShader*>>& GetMaterialBlocks() const { return materialBlocks_; }
     int32_t GetCachedStyle() const { return cachedStyle_; }
     const std::vector<krMatrix34>& GetCurrentMatrices() const { return current_; }

@@ -95,6 +95,17 @@ void krNetScene::BroadcastReliable(int32_t target, int32_t messageId, std::span<
     TellNetCall("BroadcastReliable", target, messageId, payload.size());
 }
 
+void krNetScene::SendUnreliable(int32_t connection1, int32_t connection2, int32_t target, int32_t messageId,
+                                std::span<const uint8_t> payload)
+{
+    TellNetCall("SendUnreliable", connection1, connection2, target, messageId, payload.size());
+}
+
+void krNetClientScene::Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload)
+{
+    TellNetCall("Send", target, messageId, payload.size());
+}
+
 void krNetConnection::Flush()
 {
     TellNetCall("Flush", id[0], id[1]);

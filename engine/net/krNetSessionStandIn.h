@@ -39,6 +39,9 @@ public:
                       std::span<const uint8_t> payload);
     // The same to every connection.
     void BroadcastReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
+    // A message for the target on the unreliable channel of that connection.
+    void SendUnreliable(int32_t connection1, int32_t connection2, int32_t target, int32_t messageId,
+                        std::span<const uint8_t> payload);
 
     // The world's shader parameters while a level runs; not owned.
     krShaderParams* worldParams = nullptr;
@@ -61,6 +64,8 @@ public:
 
     void SetConnection(krNetClientConnection* connection);
     krNetClientConnection* GetConnection() const { return connection_; }
+    // A message for the target to the server.
+    void Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
 
 private:
     krNetClientConnection* connection_ = nullptr;
@@ -91,6 +96,7 @@ public:
     krNetConnection& AddConnection(int32_t connection1, int32_t connection2);
     // Closes every connection and forgets them all; nothing to do without any.
     void DisconnectAll();
+    const std::vector<std::unique_ptr<krNetConnection>>& GetConnections() const { return connections_; }
     krNetScene* scene = nullptr;
 
 private:
@@ -117,6 +123,7 @@ using krNetPollWatcher = std::function<void(std::string_view side, float dt, boo
 void SetNetPollWatcher(krNetPollWatcher watcher);
 
 // Hears sends, receives, flushes and channel openings as lines: "SendReliable 5 0 1
+// <message id> <size>", "SendUnreliable 5 0 1 <message id> <size>", "Send 1
 // <message id> <size>", "BroadcastReliable 1 <message id> <size>", "Flush 5 0",
 // "OpenUnreliable 42", "ReceiveAll", "Receive", "FlushAll", "DisconnectAll". Empty (the default):
 // nobody.

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
+
+struct lua_State;
 
 class krSteamLayer
 {
@@ -32,11 +35,19 @@ uint64_t GetLocalSteamID();
 // entity id, message id} and the payload.
 void SendP2PPacket(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload);
 void BroadcastP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
+// The same without delivery guarantee (state that the next packet replaces).
+void BroadcastP2PPacketUnreliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
+// The platform's script functions: "Steam_SetAchievement" (name), which does
+// nothing without a platform user.
+void RegisterSteamScriptFunctions(lua_State* state);
 
 // Stand-in hooks for tests: the user the platform reports, and a watcher that
-// hears every packet sent (steamId 0 for a broadcast). An empty watcher (the
-// default) hears nothing.
+// hears every packet sent (steamId 0 for a broadcast, 1 for an unreliable one).
+// An empty watcher (the default) hears nothing; the achievement watcher hears
+// each achievement set for the platform user.
 void SetSteamStandInUser(uint64_t steamId);
 using krSteamSendWatcher =
     std::function<void(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload)>;
 void SetSteamSendWatcher(krSteamSendWatcher watcher);
+using krSteamAchievementWatcher = std::function<void(std::string_view name)>;
+void SetSteamAchievementWatcher(krSteamAchievementWatcher watcher);

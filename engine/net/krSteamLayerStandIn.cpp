@@ -4,6 +4,7 @@
 // layer lands.
 #include "engine/net/krSteamLayer.h"
 
+#include <lua5.1/lua.hpp>
 #include <utility>
 
 krSteamLayer* activeSteamLayer = nullptr;
@@ -39,6 +40,19 @@ krSteamSendWatcher& SendWatcher()
     static krSteamSendWatcher watcher;
     return watcher;
 }
+
+krSteamAchievementWatcher& AchievementWatcher()
+{
+    static krSteamAchievementWatcher watcher;
+    return watcher;
+}
+
+int SetAchievement(lua_State* state)
+{
+    const char* name = luaL_checkstring(state, 1);
+    if (standInUser != 0 && AchievementWatcher()) AchievementWatcher()(name);
+    return 0;
+}
 } // namespace
 
 uint64_t GetLocalSteamID()
@@ -64,4 +78,19 @@ void SetSteamStandInUser(uint64_t steamId)
 void SetSteamSendWatcher(krSteamSendWatcher watcher)
 {
     SendWatcher() = std::move(watcher);
+}
+
+void BroadcastP2PPacketUnreliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload)
+{
+    if (SendWatcher()) SendWatcher()(1, target, messageId, payload);
+}
+
+void RegisterSteamScriptFunctions(lua_State* state)
+{
+    lua_register(state, "Steam_SetAchievement", &SetAchievement);
+}
+
+void SetSteamAchievementWatcher(krSteamAchievementWatcher watcher)
+{
+    AchievementWatcher() = std::move(watcher);
 }

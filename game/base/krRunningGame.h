@@ -30,6 +30,7 @@ public:
     virtual ~krRunningGame() = default;
 
     // The local player slots; a slot out of range answers null or -1.
+    virtual int32_t GetPlayerSlotCount() const { return 0; }
     virtual bool IsPlayerCar(int32_t entityId) const = 0;
     virtual krMessageReceiver* GetPlayerCar(int32_t slot) const = 0;
     virtual krMessageReceiver* GetPlayerDriver(int32_t slot) const = 0;

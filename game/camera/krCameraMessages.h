@@ -25,6 +25,9 @@ static_assert(sizeof(krOrientationData) == 48);
 // Where the target is and how a camera following it is turned.
 struct krCamOrientationData
 {
+    // Enters the message class into the message-name registry, once.
+    krCamOrientationData();
+
     krEntityCamera* camera = nullptr;
     int32_t mode = 0;
     krVertex targetPosition;

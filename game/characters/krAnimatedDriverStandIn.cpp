@@ -24,6 +24,7 @@ void krAnimatedDriver::PostUpdate(const krStepData& step)
 
 void krAnimatedDriver::Launch(const krMatrix34& transform)
 {
+    launched = true;
     if (LaunchWatcher()) LaunchWatcher()(*this, transform);
 }
 

@@ -6,23 +6,30 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/car/krCarOccupant.h"
 
 #include <functional>
 #include <memory>
 
 class krGameLayer;
 
-class krAnimatedDriver : public krMessageReceiver
+class krAnimatedDriver : public krMessageReceiver, public krCarOccupant
 {
     KR_CLASS(krAnimatedDriver, krMessageReceiver)
 public:
     krAnimatedDriver(const krString& name, krMessageReceiver* car) : characterName(name), boundCar(car) {}
 
     void PostUpdate(const krStepData& step);
-    void Launch(const krMatrix34& transform);
+    // Marks the figure launched.
+    void Launch(const krMatrix34& transform) override;
+    bool IsLaunched() const override { return launched; }
+    krMatrix34 GetSeatTransform() const override { return seatTransform; }
 
     krString characterName;
     krMessageReceiver* boundCar;
+    bool launched = false;
+    // Where its seat puts it; set by whoever seats it.
+    krMatrix34 seatTransform = krMatrix34::Identity;
 };
 
 // A new driver figure of the character, bound to the car (null: none).

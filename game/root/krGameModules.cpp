@@ -3,6 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptRegistrars.h"
 #include "engine/app/program/krGameStartupHooks.h"
+#include "engine/net/krSteamLayer.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/attach/krLuaGarage.h"
 #include "game/fx/krFxWorldMakers.h"
@@ -25,6 +26,7 @@ void RegisterCarScriptTypes(krLuaHost& host)
     {
         RegisterCarScriptType(state);
         RegisterCharacterScriptType(state);
+        RegisterSteamScriptFunctions(state);
     }
 }
 // Shutdown deletes the root through its receiver interface, and the volume

@@ -3,6 +3,9 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "game/camera/krCameraSettingsFile.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tools/krx/KrxWriter.h"
+
+#include <stdexcept>
 
 namespace carfile
 {
@@ -49,6 +52,9 @@ std::vector<krCamMode> CommonCameraPlacements()
             Placed({0.0f, 2.0f, -4.0f, 0.0f}, {0.0f, 1.0f, 6.0f, 0.0f})};
 }
 
+constexpr float kWheelX[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
+constexpr float kWheelZ[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
+
 // Four wheels named as the demo model names them, each with its refinements.
 void AddWheels(SettingsFile& file)
 {
@@ -64,6 +70,30 @@ void AddWheels(SettingsFile& file)
     }
 }
 } // namespace
+
+void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krVertex& position,
+                const krVertex& centre, const krVertex& half)
+{
+    meshfile::Geometry geometry;
+    geometry.name = name;
+    geometry.centre = centre;
+    geometry.halfExtents = half;
+    geometry.groups.push_back({0, 0, 0, 8, 0, 36});
+    layout.geometries.push_back(geometry);
+    meshfile::SubMesh sub;
+    sub.name = name;
+    sub.position = position;
+    sub.geometry = int32_t(layout.geometries.size()) - 1;
+    layout.subMeshes.push_back(sub);
+}
+
+meshfile::MeshLayout BoxParts(const std::string& shader)
+{
+    meshfile::MeshLayout layout = meshfile::BoxMesh({1.0f, 1.0f, 1.0f, 0.0f}, shader);
+    layout.geometries.clear();
+    layout.subMeshes.clear();
+    return layout;
+}
 
 std::string TextThen(const SettingsFile& file, const std::string& tail)
 {
@@ -190,9 +220,54 @@ std::string OldModelFileBytes(const krCarDescription& m, int32_t version, std::o
     return std::string(stream.GetBytes().begin(), stream.GetBytes().end());
 }
 
+meshfile::MeshLayout ChassisModel(const std::string& shader)
+{
+    meshfile::MeshLayout layout = BoxParts(shader);
+    AddBoxPart(layout, "CAR_Body", {}, {0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 2.0f, 0.0f});
+    for (int i = 0; i < 4; ++i)
+    {
+        const krVertex at{kWheelX[i], 0.35f, kWheelZ[i], 0.0f};
+        AddBoxPart(layout, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
+    }
+    const krVertex bumper{0.0f, 0.8f, -2.2f, 0.0f};
+    AddBoxPart(layout, "Bumper", bumper, {}, {0.9f, 0.2f, 0.2f, 0.0f});
+    layout.helpers.push_back({"DriverA", {-0.4f, 1.2f, 0.0f, 0.0f}, {}});
+    return layout;
+}
+
+meshfile::MeshLayout LodModel(const std::string& shader)
+{
+    meshfile::MeshLayout layout = BoxParts(shader);
+    AddBoxPart(layout, "Chassis", {0.0f, 1.0f, 0.0f, 0.0f}, {}, {1.0f, 0.5f, 2.0f, 0.0f});
+    for (int i = 0; i < 4; ++i)
+    {
+        const krVertex at{kWheelX[i], 0.35f, kWheelZ[i], 0.0f};
+        AddBoxPart(layout, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
+    }
+    const krVertex seat{-0.4f, 1.2f, 0.0f, 0.0f};
+    AddBoxPart(layout, "Character", seat, {}, {0.3f, 0.5f, 0.3f, 0.0f});
+    return layout;
+}
+
+std::string MeshBytes(const meshfile::MeshLayout& layout)
+{
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(layout);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::map<std::u16string, std::string> WriteCar(const Car& car)
 {
     std::map<std::u16string, std::string> written;
+    if (!car.archived.empty())
+    {
+        std::vector<krx::Entry> entries;
+        for (const auto& [name, bytes] : car.archived)
+            entries.push_back({name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+        std::string error;
+        const std::optional<std::vector<uint8_t>> archive = krx::Pack(entries, error);
+        if (!archive) throw std::runtime_error("the car's archive cannot be packed: " + error);
+        written[Wide("KRD\\Vehicles\\" + car.name + ".KRX")] = std::string(archive->begin(), archive->end());
+    }
     if (!car.modelFile.empty()) written[Wide("Vehicles\\" + car.name + ".KRC")] = car.modelFile;
     const std::string folder = "Vehicles\\" + car.name + "\\";
     for (const auto& [name, file] : car.files)
@@ -232,6 +307,10 @@ Car DemoCar()
            {{"SteeringAttack", "5"}, {"SteeringRelease", "5"}, {"AccelAttack", "5"}, {"AccelRelease", "5"}});
     pc.Add("Handbrake", {{"Attack", "5"}, {"Release", "5"}});
     AddWheels(pc);
+    pc.Add("Skin", {{"Name", "Red"}});
+    pc.Add("Skin", {{"Name", "Blue"}, {"TextureAdd", "_Blue"}});
+    pc.Add("DamageObject", {{"Name", "Bumper"}});
+    pc.Add("Break", {{"HP", "300"}});
     pc.Add("File", {{"Name", "Common_Cameras.XML"}});
     car.shared["Common_Cameras.XML"] = CommonCameras(false);
     car.shared["Common_Cameras_Battle.xml"] = CommonCameras(true);
@@ -240,6 +319,9 @@ Car DemoCar()
     krCarDescription model;
     FillDemoModel(model);
     car.modelFile = ModelFileBytes(model);
+    const std::string shader = "Shaders\\Utils\\krLine.KRS";
+    car.archived["Vehicles\\SkarDemo\\Chassis1.KRM"] = MeshBytes(ChassisModel(shader));
+    car.archived["Vehicles\\SkarDemo\\Chassis1_LOD.KRM"] = MeshBytes(LodModel(shader));
     SettingsFile& skins = car.files["Skins.XML"];
     skins.Add("ChassisModel", {{"CompatibleFileName", "Chassis1.KRM"}, {"MinHP", "0"}, {"MaxHP", "1"}});
     skins.Add("Skin", {{"Name", "Red"}, {"MenuR", "255"}, {"MenuG", "40"}, {"MenuB", "40"}});

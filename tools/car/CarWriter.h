@@ -7,6 +7,7 @@
 #include "game/camera/krCameraMessages.h"
 #include "game/car/data/krCarDescription.h"
 #include "tools/common/FlatXmlWriter.h"
+#include "tools/mesh/MeshWriter.h"
 
 #include <cstdint>
 #include <map>
@@ -37,11 +38,32 @@ struct Car
     std::vector<krCamMode> cameras;
     // "Vehicles\<name>.KRC"; none when empty.
     std::string modelFile;
+    // Files packed into the car's archive "KRD\Vehicles\<name>.KRX", by the
+    // engine names they are opened by ("Vehicles\Demo\Chassis1.KRM"); no
+    // archive when empty.
+    std::map<std::string, std::string> archived;
 };
 
 // Every file of the car by its engine name ("Vehicles\Demo\PC.XML"); camera
-// files with their "Wii" copies.
+// files with their "Wii" copies; the archive as "KRD\Vehicles\<name>.KRX".
 std::map<std::u16string, std::string> WriteCar(const Car& car);
+
+// A model of boxes: the unit box's buffer set and one material, no sub-mesh
+// yet; AddBoxPart adds a sub-mesh at the position drawn as a box whose centre
+// is given from that position.
+meshfile::MeshLayout BoxParts(const std::string& shader);
+void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krVertex& position,
+                const krVertex& centre, const krVertex& half);
+
+// A chassis model: the body "CAR_Body" (box centre (0, 1, 0), half extents
+// (1, 0.5, 2)), the wheels "Wheel_1" to "Wheel_4" at (+-1, 0.35, -+1.5) with
+// half extents (0.15, 0.35, 0.35), the damage object "Bumper" at (0, 0.8,
+// -2.2) and the driver's locator "DriverA" at (-0.4, 1.2, 0); every sub-mesh
+// drawn with the shader.
+meshfile::MeshLayout ChassisModel(const std::string& shader);
+// Its low-detail model: "Chassis", "Wheel_1" to "Wheel_4" and "Character".
+meshfile::MeshLayout LodModel(const std::string& shader);
+std::string MeshBytes(const meshfile::MeshLayout& layout);
 
 // A camera file of version 3 (vectors without w), field by field.
 std::string OldCameraFile(const krCamMode& record);

@@ -23,6 +23,7 @@ bool ReportSlashName(const krString& name)
 template <class Ask> bool AnyMount(const krString& name, Ask ask)
 {
     ReportSlashName(name);
+    const krMountListReading reading;
     const auto& mounts = krFileSystem::GetMounts();
     for (size_t i = 0; i < mounts.size(); ++i)
         if (ask(*mounts[i], name)) return true;
@@ -48,6 +49,7 @@ bool FileCanWrite(const krString& name)
 std::unique_ptr<krReadStream> OpenFileRead(const krString& name)
 {
     ReportSlashName(name);
+    const krMountListReading reading;
     const auto& mounts = krFileSystem::GetMounts();
     for (size_t i = 0; i < mounts.size(); ++i)
         if (std::unique_ptr<krReadStream> stream = mounts[i]->OpenRead(name)) return stream;
@@ -56,6 +58,7 @@ std::unique_ptr<krReadStream> OpenFileRead(const krString& name)
 
 std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode)
 {
+    const krMountListReading reading;
     const auto& mounts = krFileSystem::GetMounts();
     for (size_t i = 0; i < mounts.size(); ++i)
         if (std::unique_ptr<krWriteStream> stream = mounts[i]->OpenWrite(name, mode)) return stream;
@@ -69,6 +72,7 @@ bool IsNameInsideMounts(const krString& name)
 
 bool RenameFile(const krString& from, const krString& to)
 {
+    const krMountListReading reading;
     const auto& mounts = krFileSystem::GetMounts();
     for (size_t i = 0; i < mounts.size(); ++i)
         if (mounts[i]->Rename(from, to)) return true;
@@ -85,6 +89,7 @@ std::optional<os::FileIdentity> GetFolderIdentity(const krString& name)
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)
 {
     if (ReportSlashName(pattern)) return false;
+    const krMountListReading reading;
     const auto& mounts = krFileSystem::GetMounts();
     for (size_t i = 0; i < mounts.size(); ++i)
         mounts[i]->ListFiles(list, pattern, withFolder, sorted);
@@ -102,6 +107,7 @@ krStringArray ListFilePaths(const krString& pattern)
 {
     krStringArray list;
     if (ReportSlashName(pattern)) return list;
+    const krMountListReading reading;
     for (krFileSystem* mount : krFileSystem::GetMounts())
     {
         krStringArray names;

@@ -3,9 +3,21 @@
 #include "engine/core/base/krAssert.h"
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 
 namespace
 {
+// Lookups read the list under a shared hold; changes take it whole.
+std::shared_mutex& MountLock()
+{
+    static auto* lock = new std::shared_mutex();
+    return *lock;
+}
+
+// Holds of this thread, so that a lookup inside a lookup does not lock twice.
+thread_local int readingDepth = 0;
+
 // Never destroyed: file systems that outlive static destruction still unmount.
 std::vector<krFileSystem*>& Mounts()
 {
@@ -17,6 +29,7 @@ std::vector<krFileSystem*>& Mounts()
 krFileSystem::~krFileSystem()
 {
     KR_ASSERT_MAIN_THREAD();
+    std::unique_lock guard(MountLock());
     auto& mounts = Mounts();
     const auto it = std::find(mounts.begin(), mounts.end(), this);
     if (it != mounts.end()) mounts.erase(it);
@@ -25,16 +38,28 @@ krFileSystem::~krFileSystem()
 void krFileSystem::MountFirst(krFileSystem* fileSystem)
 {
     KR_ASSERT_MAIN_THREAD();
+    std::unique_lock guard(MountLock());
     Mounts().insert(Mounts().begin(), fileSystem);
 }
 
 void krFileSystem::MountLast(krFileSystem* fileSystem)
 {
     KR_ASSERT_MAIN_THREAD();
+    std::unique_lock guard(MountLock());
     Mounts().push_back(fileSystem);
 }
 
 const std::vector<krFileSystem*>& krFileSystem::GetMounts()
 {
     return Mounts();
+}
+
+krMountListReading::krMountListReading()
+{
+    if (readingDepth++ == 0) MountLock().lock_shared();
+}
+
+krMountListReading::~krMountListReading()
+{
+    if (--readingDepth == 0) MountLock().unlock_shared();
 }

@@ -42,9 +42,22 @@ public:
     virtual std::optional<os::FileIdentity> GetFolderIdentity(const krString&) { return std::nullopt; }
 
     // Mounting does not transfer ownership; the list never deletes anything. The
-    // list changes on the main thread only (mounting, destroying a file system).
+    // list changes on the main thread only (mounting, destroying a file system),
+    // and waits for the lookups that other threads (sound loaders) run through it.
     static void MountFirst(krFileSystem* fileSystem);
     static void MountLast(krFileSystem* fileSystem);
-    // In search order. Opening through it belongs to one thread at a time.
+    // In search order. Callers on other threads than the main one hold a
+    // krMountListReading while they use it.
     static const std::vector<krFileSystem*>& GetMounts();
+};
+
+// Keeps the mount list, and every file system in it, as it is while it lives.
+// A thread may hold several at once.
+class krMountListReading
+{
+public:
+    krMountListReading();
+    ~krMountListReading();
+    krMountListReading(const krMountListReading&) = delete;
+    krMountListReading& operator=(const krMountListReading&) = delete;
 };

@@ -8,8 +8,9 @@
 //   paths with '\', compared ignoring case; when a name repeats the first counts.
 //
 // Loaders mount an archive at the front of the mount list while they read its
-// content. Its entries can be opened but are not listed, and FileExists does
-// not see them.
+// content. Its entries can be opened and FileCanRead sees them, so that the
+// resource factories find them; they are not listed, and FileExists does not
+// see them.
 #include "engine/core/io/krFileSystem.h"
 #include "engine/core/io/krPackedFileSystemCache.h"
 
@@ -39,6 +40,7 @@ public:
     static std::unique_ptr<krFastTableFS> Open(const krString& path);
     bool IsOpen() const { return cache_ != nullptr; }
 
+    bool CanRead(const krString& name) override { return table_.count(name) != 0; }
     std::unique_ptr<krReadStream> OpenRead(const krString& name) override;
     std::unique_ptr<krWriteStream> OpenWrite(const krString&, int32_t) override { return nullptr; }
 

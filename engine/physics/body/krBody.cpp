@@ -299,6 +299,11 @@ krVertex krBody::GetForce() const
     return body_ ? VertexFromLibrary(dBodyGetForce(body_)) : krVertex::Zero;
 }
 
+krVertex krBody::GetTorque() const
+{
+    return body_ ? VertexFromLibrary(dBodyGetTorque(body_)) : krVertex::Zero;
+}
+
 void krBody::Enable()
 {
     if (body_) ChangeState(world_, [body = body_](krPhysicsWorld*) { dBodyEnable(body); });

@@ -75,8 +75,9 @@ public:
     virtual void AddForce(const krVertex& force);
     virtual void AddForceAtRelPosition(const krVertex& force, const krVertex& point);
     virtual void AddRelForce(const krVertex& force);
-    // The force gathered for the next step.
+    // The force and torque gathered for the next step.
     virtual krVertex GetForce() const;
+    virtual krVertex GetTorque() const;
     virtual void Enable();
     // Also clears the gathered force and torque.
     virtual void Disable();

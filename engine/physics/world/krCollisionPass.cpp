@@ -75,6 +75,16 @@ void krPhysicsWorld::Collide()
     EndCollisionPass();
 }
 
+void krPhysicsWorld::RunOnMainThread(std::function<void()> work)
+{
+    if (!defersStateChanges_)
+    {
+        work();
+        return;
+    }
+    QueueAfterPass(std::move(work));
+}
+
 void krPhysicsWorld::CollideGeometry(krGeometry* geometry)
 {
     if (!space || !geometry || !geometry->GetGeometryHandle()) return;

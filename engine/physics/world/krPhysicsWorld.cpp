@@ -1,6 +1,7 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/math/krRandom.h"
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krGeometry.h"
 #include "engine/physics/geometry/krTriMeshData.h"
@@ -38,6 +39,7 @@ void ApplyCreationValues(dWorldID world)
 krPhysicsWorld::krPhysicsWorld()
 {
     EnsurePhysicsLibrary();
+    solverSeed_ = static_cast<unsigned long>(RandomInt());
     odeWorld = dWorldCreate();
     ApplyCreationValues(odeWorld);
     contactGroup = dJointGroupCreate(0);

@@ -160,6 +160,11 @@ public:
 
     // True while a threaded-mode pass runs: the wrappers defer their changes.
     bool DefersStateChanges() const { return defersStateChanges_; }
+    // Work a collision handler hands to the main thread (damage messages, script
+    // calls, effects, scene additions): run at once outside a threaded pass, so
+    // in the order the handlers ask for it; during one queued after the pass
+    // (QueueAfterPass).
+    void RunOnMainThread(std::function<void()> work);
     // Applied first at the flush; change may use library handles only.
     void DeferStateChange(std::function<void()> change);
     // What handlers on collision threads leave for the main thread (effects,
@@ -229,6 +234,10 @@ private:
     bool defersStateChanges_ = false;
     // A step of zero or less was reported; the next valid step clears it.
     bool reportedEmptyStep_ = false;
+    // The solver's own random numbers (it shuffles its constraints), kept per
+    // world and drawn from the engine's generator when the world is made, so a
+    // seeded run steps alike every time.
+    unsigned long solverSeed_ = 0;
     // Marks bodies already counted in this step's islands.
     uint32_t islandStamp_ = 0;
     std::vector<dBodyID> islandStack_;

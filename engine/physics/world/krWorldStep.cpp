@@ -111,7 +111,9 @@ void krPhysicsWorld::Step(float dt)
     reportedEmptyStep_ = false;
     dWorldSetQuickStepNumIterations(odeWorld, krVariables.Get(u"SolverPrecision").GetInt(30));
     if (!bodies.empty()) IslandCount = CountIslands(bodies, ++islandStamp_, islandStack_);
+    dRandSetSeed(solverSeed_);
     dWorldQuickStep(odeWorld, step);
+    solverSeed_ = dRandGetSeed();
     if (krVariables.Get(u"PrintIslandCount").GetInt(0) != 0)
         krConsoleHub::Printf("IslandCount = %d", IslandCount);
     if (krVariables.Get(u"PrintCCC").GetInt(0) != 0)

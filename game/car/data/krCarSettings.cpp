@@ -11,13 +11,13 @@ constexpr krFakeGear kDefaultFakeGear{500.0f, 1000.0f, 5000.0f};
 
 krCarSettings::krCarSettings(const krString& name) : Name(name) {}
 
-void krCarSettings::Load(const krString& fileName)
+bool krCarSettings::Load(const krString& fileName)
 {
     Cameras.clear();
     // No car's hinges depend on the car read before it.
     reading.currentHinge = 0;
-    if (!ReadFile(krString::Format(u"Vehicles\\%ls\\%ls", Name, fileName)))
-        ReadFile(krString::Format(u"Vehicles\\%ls\\PC.XML", Name));
+    return ReadFile(krString::Format(u"Vehicles\\%ls\\%ls", Name, fileName)) ||
+           ReadFile(krString::Format(u"Vehicles\\%ls\\PC.XML", Name));
 }
 
 bool krCarSettings::ReadFile(const krString& path)

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+class krMesh;
+
 // Included files nest at most this deep.
 inline constexpr int32_t kMaxCarSettingsIncludeDepth = 16;
 // A top-level file reads at most this many included files, however they nest.
@@ -83,8 +85,9 @@ public:
     explicit krCarSettings(const krString& name);
 
     // Empties the cameras and reads "Vehicles\<car>\<fileName>", or
-    // "Vehicles\<car>\PC.XML" when that file does not exist.
-    void Load(const krString& fileName);
+    // "Vehicles\<car>\PC.XML" when that file does not exist. False when
+    // neither exists (nothing read, nothing completed).
+    bool Load(const krString& fileName);
     // One top-level file, then the completion step; false (nothing read, no
     // completion) when the file does not exist. Malformed XML says "Car reading
     // error in <path>" and keeps what was read before.
@@ -93,6 +96,14 @@ public:
     bool ReadIncludedFile(const krString& path);
     // The deepest damage stage whose threshold the health has reached.
     int32_t FindDamageRange(float health) const;
+
+    // Measures the chassis on the model, centres the model on it and places
+    // the wheels, fake wheels, damage objects and driver seats on the model's
+    // sub-meshes and locators (the model moves with it).
+    void AttachModel(krMesh& mesh);
+    // Shows the chosen variation of each part (variation 0 for a part beyond
+    // the selection) and hides the others.
+    void ApplyPartVariations(krMesh& mesh, const std::vector<int32_t>& selection);
 
     krString Name;
     int32_t DamageModelCount = 1;

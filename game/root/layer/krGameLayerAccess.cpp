@@ -64,6 +64,11 @@ public:
         const krGameLayer* layer = Layer();
         return layer ? layer->GetPlayerDriver(slot) : nullptr;
     }
+    int32_t GetPlayerSlotCount() const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? int32_t(layer->PlayerSlots.size()) : 0;
+    }
     krEntityCamera* GetPlayerCamera(int32_t slot) const override
     {
         const krGameLayer* layer = Layer();

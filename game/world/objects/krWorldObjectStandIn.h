@@ -72,11 +72,18 @@ public:
     };
 
 KR_WORLD_OBJECT_STAND_IN(krCollisionObject)
-KR_WORLD_OBJECT_STAND_IN(krDestroyableObject)
 KR_WORLD_OBJECT_STAND_IN(krWreckingBall)
 KR_WORLD_OBJECT_STAND_IN(krSeaMine)
 KR_WORLD_OBJECT_STAND_IN(krPhysicsPlatform)
 #undef KR_WORLD_OBJECT_STAND_IN
+
+class krDestroyableObject : public krWorldObject
+{
+    KR_CLASS(krDestroyableObject, krWorldObject)
+public:
+    // "Cost": what a car that destroys it passes to its HUD script.
+    float cost = 0.0f;
+};
 
 // The shared part of the two level objects with a type word read from their
 // "Type" parameter; not a class of its own, so their kinds stay their own,

@@ -1,6 +1,8 @@
-// carwrite <folder> <car>: writes a car's settings and camera files below the
-// folder, as the data's "Vehicles" tree holds them. car: demo (the demo's car)
-// or every (a car whose files use every settings element).
+// carwrite <folder> <car> [<archive folder>]: writes a car's settings and
+// camera files below the folder, as the data's "Vehicles" tree holds them, and
+// its archive "KRD\Vehicles\<car>.KRX" below the archive folder (the folder
+// when none is given). car: demo (the demo's car) or every (a car whose files
+// use every settings element).
 #include "tools/car/CarWriter.h"
 
 #include <cstdio>
@@ -10,9 +12,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        std::fprintf(stderr, "usage: carwrite <folder> demo|every\n");
+        std::fprintf(stderr, "usage: carwrite <folder> demo|every [<archive folder>]\n");
         return 2;
     }
     const std::string which = argv[2];
@@ -31,7 +33,9 @@ int main(int argc, char** argv)
         std::string relative(name.begin(), name.end());
         for (char& c : relative)
             if (c == '\\') c = '/';
-        const std::filesystem::path path = std::filesystem::path(argv[1]) / relative;
+        const bool archive = relative.rfind("KRD/", 0) == 0;
+        const std::filesystem::path path =
+            std::filesystem::path(archive && argc == 4 ? argv[3] : argv[1]) / relative;
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
         std::ofstream out(path, std::ios::binary);

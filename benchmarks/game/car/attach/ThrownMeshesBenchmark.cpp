@@ -8,7 +8,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/car/attach/emitters/krPhysicsMeshEmitter.h"
 #include "game/car/attach/krMeshObjectKinds.h"
-#include "game/car/krNewCarStandIn.h"
+#include "tests/support/krBareCar.h"
 #include "tests/game/car/attach/emitters/RockContainer.h"
 #include "tests/support/krTestWorldOwner.h"
 
@@ -33,7 +33,7 @@ struct Thrown
         scene->IndexClass(krNewCar::ClassId);
         for (int i = 0; i < kCars; ++i)
         {
-            auto* car = new krNewCar;
+            auto* car = NewBareCar();
             car->chassisBody.Create(&owner.world);
             car->chassisBody.SetPosition(
                 i + 1 == kCars ? krVertex{128, 0, 128, 0}

@@ -3,7 +3,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/scene/krScene.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krNewCarStandIn.h"
+#include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
 

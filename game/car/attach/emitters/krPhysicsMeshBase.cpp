@@ -186,8 +186,8 @@ void krPhysicsMeshBase::StartEffect(const krString& name)
         name, OwnerId, {body_.GetTransform(), body_.GetLinearVelocity(), body_.GetAngularVelocity()}};
     krScene* scene = GetOwnerScene();
     krPhysicsWorld* world = body_.GetWorld();
-    if (world && world->DefersStateChanges())
-        world->QueueAfterPass([scene, start] { StartContactEffect(scene, start); });
+    if (world)
+        world->RunOnMainThread([scene, start] { StartContactEffect(scene, start); });
     else
         StartContactEffect(scene, start);
 }

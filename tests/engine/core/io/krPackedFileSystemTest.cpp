@@ -65,12 +65,14 @@ TEST_F(PackedArchiveTest, OpensEntriesByTheirRecordWhateverTheCase)
     EXPECT_EQ(ReadRest(*stream), bytes.substr(4096, 10));
     EXPECT_FALSE(archive->OpenRead(krString(u"A\\B")));
 
-    // Mounted first, its entries win over loose files, yet only opening sees them.
+    // Mounted first, its entries win over loose files; opening and FileCanRead
+    // (through which the resource factories find files) see them, FileExists not.
     EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"A\\B.tga"))), "loose file");
     krFileSystem::MountFirst(archive.get());
     EXPECT_EQ(ReadRest(*OpenFileRead(krString(u"A\\B.tga"))), bytes.substr(4096, 10));
     EXPECT_FALSE(archive->Exists(krString(u"A\\B.tga")));
-    EXPECT_FALSE(archive->CanRead(krString(u"A\\B.tga")));
+    EXPECT_TRUE(archive->CanRead(krString(u"a\\b.TGA")));
+    EXPECT_FALSE(archive->CanRead(krString(u"A\\C.tga")));
     std::vector<krString> listed;
     EXPECT_FALSE(archive->ListFiles(listed, krString(u"A\\*.*"), false, false));
 

@@ -1,4 +1,5 @@
 #include "engine/core/config/krVariables.h"
+#include "engine/core/math/krRandom.h"
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/joint/krJointKinds.h"
 #include "engine/physics/krPhysicsGlobals.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -259,3 +261,48 @@ TEST(krIslands, AUniversalJointWithParallelAxesSitsOutTheStep)
 }
 
 } // namespace
+
+namespace
+{
+// A chain of six bodies on ball joints, hanging from the world and swinging
+// for two seconds; where its last body ends.
+krVertex SwingChain(uint32_t seed)
+{
+    SeedRandom(seed);
+    krPhysicsWorld world;
+    world.SetGravity({0.0f, -9.81f, 0.0f, 0.0f});
+    std::vector<std::unique_ptr<krBody>> bodies;
+    std::vector<std::unique_ptr<krBallJoint>> joints;
+    for (int i = 0; i < 6; ++i)
+    {
+        bodies.push_back(std::make_unique<krBody>(&world));
+        bodies.back()->SetPosition({float(i + 1), 0.0f, 0.0f, 0.0f});
+        bodies.back()->Enable();
+        joints.push_back(std::make_unique<krBallJoint>(&world));
+        joints.back()->SetBodies(bodies.back().get(), i > 0 ? bodies[size_t(i) - 1].get() : nullptr);
+        joints.back()->Attach();
+        joints.back()->SetAnchor({float(i) + 0.5f, 0.0f, 0.0f, 0.0f});
+    }
+    for (int n = 0; n < 120; ++n)
+        world.Step(Step60);
+    return bodies.back()->GetPosition();
+}
+} // namespace
+
+TEST(krWorldStep, TheSameSeedStepsAlikeInEveryWorld)
+{
+    const krVertex first = SwingChain(3);
+    const krVertex second = SwingChain(3);
+    EXPECT_EQ(first.x, second.x);
+    EXPECT_EQ(first.y, second.y);
+    EXPECT_EQ(first.z, second.z);
+}
+
+TEST(krWorldStep, MainThreadWorkOutsideAPassRunsAtOnce)
+{
+    krPhysicsWorld world;
+    std::vector<int> done;
+    world.RunOnMainThread([&done] { done.push_back(1); });
+    world.RunOnMainThread([&done] { done.push_back(2); });
+    EXPECT_EQ(done, (std::vector<int>{1, 2}));
+}

@@ -14,7 +14,7 @@
 #include "game/base/krPlayMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarScriptTypes.h"
-#include "game/car/krNewCarStandIn.h"
+#include "game/car/krNewCar.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
@@ -31,11 +31,14 @@
 #include <vector>
 
 // A car that answers with its camera settings and its pose, and keeps the
-// records it was sent.
+// records it was sent. No car files exist for it, so the car part is built
+// empty.
 class LayerTestCar : public krNewCar
 {
     KR_CLASS(LayerTestCar, krNewCar)
 public:
+    LayerTestCar() : krNewCar(krString(u"LayerTest"), 0, krString(u"PC.XML"), {}) {}
+
     static void DeclareMessages(krMessageDeclarer<LayerTestCar>& messages)
     {
         messages.Handle<krCamEdit, &LayerTestCar::OnCamEdit>();

@@ -4,7 +4,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krRandom.h"
 #include "game/car/attach/emitters/krPhysicsMeshEmitter.h"
-#include "game/car/krNewCarStandIn.h"
+#include "tests/support/krBareCar.h"
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/fx/krMeshContainerStandIn.h"
 #include "tests/game/car/attach/AttachTestSupport.h"

@@ -29,7 +29,7 @@ protected:
 
     krNewCar* Car(const krVertex& position, int32_t id = 0)
     {
-        auto* car = new krNewCar;
+        auto* car = NewBareCar();
         car->chassisBody.Create(&owner->world);
         car->chassisBody.SetPosition(position);
         if (id != 0)

@@ -1,0 +1,20 @@
+#pragma once
+// The program's map from message class ids to class names. Senders and message
+// records enter their class once, the first time it is sent or built; nothing
+// in delivery reads it.
+#include "engine/core/base/krString.h"
+
+#include <cstdint>
+#include <mutex>
+
+// Keeps the first name entered for an id.
+void RegisterMessageName(int32_t classId, const krString& name);
+// Empty when the id was never entered.
+krString FindMessageName(int32_t classId);
+
+// Enters the message class M once per program run.
+template <class M> void EnterMessageNameOnce()
+{
+    static std::once_flag entered;
+    std::call_once(entered, [] { RegisterMessageName(M::ClassId, M::ClassName()); });
+}

@@ -1,0 +1,37 @@
+// Seeds of CarWireFuzz: each record as its encoder writes it, behind the byte
+// that picks it.
+#include "fuzz/support/SeedFolder.h"
+#include "game/car/krCarWireRecords.h"
+
+#include <vector>
+
+namespace
+{
+template <size_t N> std::vector<uint8_t> Picked(uint8_t kind, const std::array<uint8_t, N>& bytes)
+{
+    std::vector<uint8_t> seed{kind};
+    seed.insert(seed.end(), bytes.begin(), bytes.end());
+    return seed;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fuzz::SeedFolder seeds(argc, argv);
+    krCarControls controls;
+    controls.Throttle = 1.0f;
+    controls.Steering = -0.5f;
+    controls.Gear = 3;
+    controls.Fire[0] = 1;
+    seeds.Add("controls", Picked(0, EncodeCarControls(controls)));
+    krCarState state;
+    state.Position = {10.0f, 2.0f, -40.0f, 1.0f};
+    state.LinearVelocity.z = -30.0f;
+    state.Health = 800.0f;
+    state.BoostAmount = 0.5f;
+    state.Respawned = 1;
+    seeds.Add("state", Picked(1, EncodeCarState(state)));
+    seeds.Add("destroy", Picked(2, EncodeCarDestroy({1, 1, 0})));
+    seeds.Add("respawn", Picked(3, EncodeRespawnCar(250.0f)));
+    return 0;
+}

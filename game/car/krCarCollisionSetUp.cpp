@@ -1,0 +1,169 @@
+// The car entering and leaving the scene: its chassis body and geometries go
+// into the game's physics world, the model into the scene, its looping sounds
+// start; leaving takes them out again.
+#include "engine/core/base/krClassId.h"
+#include "engine/devices/audio/krAudio.h"
+#include "engine/mesh/krAdvancedMesh.h"
+#include "engine/mesh/krMesh.h"
+#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krPhysicsWorld.h"
+#include "engine/runtime/krEngine.h"
+#include "game/base/krEffectsVolumeGroup.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krNewCar.h"
+#include "game/fx/krEffectSystemStandIn.h"
+
+namespace
+{
+constexpr uint32_t kChassisCategory = 0x204;
+constexpr uint32_t kChassisCollides = 0xA0005;
+constexpr uint32_t kRayCategory = 0x40000;
+constexpr uint32_t kRayCollides = 0x1;
+constexpr uint32_t kTrunkCategory = 0x2000;
+constexpr uint32_t kTrunkCollides = 0x20000;
+// The car's own mark on its chassis body.
+constexpr uint8_t kChassisBodyFlag = 0x1;
+constexpr float kLoudSoundVolume = 3.0f;
+constexpr int32_t kTurretClassId = ComputeClassId("krTurret");
+
+void AddToScene(krScene* scene, krMessageReceiver* entity)
+{
+    if (scene && entity && !entity->GetOwnerScene()) scene->AddEntity(entity);
+}
+} // namespace
+
+void krNewCar::OnSceneAdd(uint8_t*)
+{
+    // An unusable car stays out of the world; its creator drops it.
+    world = RunningGame().GetPhysicsWorld();
+    if (!valid_ || !world) return;
+    const krCarSettings& s = *settings;
+
+    chassisBody.Create(world);
+    chassisBody.userFlags |= kChassisBodyFlag;
+    chassisBody.owner = this;
+    chassisBody.SetMass(s.Mass);
+    chassisBody.SetBoxInertia(s.BoxHalfExtents);
+
+    chassisBox.receiver = this;
+    chassisBox.SetCategoryBits(kChassisCategory);
+    chassisBox.SetCollideBits(kChassisCollides);
+    chassisBox.SetOffset(ModelOffset());
+    chassisBox.SetHalfExtents(s.ChassisHalfExtents);
+    chassisBox.AddToWorld(world);
+    chassisBody.SetGeometry(&chassisBox);
+
+    for (size_t i = 0; i < wheels.size(); ++i)
+    {
+        krRayGeometry& ray = *wheels[i].ray;
+        ray.receiver = this;
+        ray.flags |= krGeometry::Query;
+        ray.SetCategoryBits(kRayCategory);
+        ray.SetCollideBits(kRayCollides);
+        ray.Set(krVertex::Zero, {0.0f, -1.0f, 0.0f, 0.0f});
+        const krWheelSettings& wheel = s.Wheels[i];
+        ray.SetLength(wheel.SuspensionTravel + 2.0f + wheel.Radius);
+        ray.AddToWorld(world);
+        wheels[i].sphere->AddToWorld(world);
+    }
+
+    MakeTrunk();
+    chassisBody.Enable();
+    krScene* scene = GetOwnerScene();
+    AddToScene(scene, model);
+
+    auto* effect = new krEffectSystem(krString(u"FX\\CarCollision.XML"), false);
+    if (model && model->AttachEntity(effect, nullptr) != 0)
+        collisionEffect = effect;
+    else
+        delete effect;
+
+    for (krSound* sound : {burnoutSound, skidSound})
+        if (sound)
+        {
+            sound->SetVolume(0.0f);
+            sound->Play(-1);
+        }
+    if (hornSound) hornSound->SetVolume(kLoudSoundVolume);
+    if (krAudio* audio = krEngine::Global().GetAudio())
+    {
+        boostSound = audio->LoadSound(krString(u"Boost.WAV"), true, false);
+        EffectsVolumeGroup().AddChild(boostSound);
+        boostSound->SetMinMax(500.0f, 1000.0f);
+        boostSound->SetVolume(kLoudSoundVolume);
+    }
+
+    CollectTurrets();
+    if (RunningGame().GetPlayerSlotCount() > 1 && lodMesh)
+        for (const krCarLodPair& pair : lodPairs)
+        {
+            pair.first->hidden = true;
+            pair.second->hidden = false;
+        }
+}
+
+void krNewCar::MakeTrunk()
+{
+    if (!chassisMesh || !chassisMesh->FindSubMesh(krString(u"TrunkBox"))) return;
+    hasTrunk = 1;
+    auto* data = new krTriMeshData();
+    std::vector<int32_t> indices;
+    chassisMesh->GetGeometry(data->GetVertices(), indices, krString(u"TrunkBox"));
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+        data->GetIndices().push_back({{indices[i], indices[i + 1], indices[i + 2]}});
+    data->Build();
+    trunkGeometry = std::make_unique<krTriMeshGeometry>(data);
+    // The geometry holds the data from here on.
+    --data->referenceCount;
+    trunkGeometry->receiver = this;
+    trunkGeometry->SetCategoryBits(kTrunkCategory);
+    trunkGeometry->SetCollideBits(kTrunkCollides);
+    trunkGeometry->flags |= krGeometry::Query;
+    trunkGeometry->AddToWorld(world);
+}
+
+void krNewCar::CollectTurrets()
+{
+    turrets.clear();
+    if (!model) return;
+    for (const krSubEntity& entry : model->GetSubEntities())
+        if (entry.object && entry.object->GetClassId() == kTurretClassId) turrets.push_back(entry.object);
+    krScene* scene = model->GetOwnerScene();
+    for (const krMeshAttachment& attached : model->GetAttachments())
+        if (krMessageReceiver* entity = scene ? scene->GetEntity(attached.id) : nullptr)
+            if (entity->GetClassId() == kTurretClassId) turrets.push_back(entity);
+}
+
+void krNewCar::OnSceneDel(uint8_t*)
+{
+    if (!world) return;
+    chassisBox.RemoveFromWorld(world);
+    for (krCarWheel& wheel : wheels)
+    {
+        wheel.sphere->RemoveFromWorld(world);
+        wheel.ray->RemoveFromWorld(world);
+    }
+    if (hasTrunk)
+    {
+        trunkGeometry->RemoveFromWorld(world);
+        trunkGeometry.reset();
+        hasTrunk = 0;
+    }
+    for (krMessageReceiver*& seat : seats)
+    {
+        if (seat) seat->Release(true);
+        seat = nullptr;
+    }
+    chassisBody.Disable();
+    // The effect hangs on the model but lives in the scene of its own.
+    if (collisionEffect) collisionEffect->Release(true);
+    collisionEffect = nullptr;
+    if (model && model->GetOwnerScene())
+    {
+        model->Release(true);
+        model = nullptr;
+    }
+    turrets.clear();
+    world = nullptr;
+    Release(true);
+}

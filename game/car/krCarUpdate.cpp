@@ -1,0 +1,257 @@
+// One fixed step of the car: bookkeeping, network input and state, the forces,
+// the jump and drift reports, the wheels' reset and the driver's launch. Steps
+// that belong to the car's later work (death and respawn, boost, ram, spin,
+// lights, sparks, car sounds, damage parts) keep their place as comments.
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/devices/audio/krSound.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krSteamLayer.h"
+#include "game/base/krRunningGame.h"
+#include "game/base/krTurretMessages.h"
+#include "game/car/krCarMath.h"
+#include "game/car/krCarOccupant.h"
+#include "game/car/krNewCar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace
+{
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kStateSendInterval = 0.1f;
+constexpr float kLaunchDistance = 500.0f;
+constexpr float kAiCrashWeight = 1.5f;
+
+// Crashes wreck cars only in the race, speed and night-shift games.
+bool CrashesWreckIn(int32_t gameType)
+{
+    return gameType == 1 || gameType == 6 || gameType == 7;
+}
+
+bool Upright(const krMatrix34& frame)
+{
+    return frame.m[1][1] > 0.0f;
+}
+} // namespace
+
+void krNewCar::Update(krUpdateData* step)
+{
+    if (!valid_ || !world) return;
+    const float dt = step->stepTime;
+    stepMultiplier = step->speedMultiplier;
+    // (The death check lands with the car's death handling.)
+    groundedBlend = Approach(groundedBlend, allGrounded ? 1.0f : 0.01f, dt);
+    bumpTime -= 5.0f * dt;
+    impactOffset = impactOffset + Scaled(krVertex::Zero - impactOffset, std::clamp(5.0f * dt, 0.0f, 1.0f));
+
+    const krMatrix34 frame = chassisBody.GetTransform();
+    const krVertex velocity = chassisBody.GetLinearVelocity();
+    speed = velocity.Length();
+    const krVertex localVelocity = IntoFrame(frame.GetRotation(), velocity);
+
+    aliveTime += dt;
+    TestCrash(velocity);
+    forwardSpeed = -localVelocity.z;
+    // (The sound gearbox's rpm lands with the car's sounds.)
+    const float engineInputs[3] = {engineRpmValues[0], speed * kKmhPerUnit, controls.Throttle};
+    engineSound.Update(dt, frame.GetTranslation(), velocity, engineInputs);
+    collisionEffectLevel = std::max(0.0f, collisionEffectLevel - 10.0f * dt);
+
+    SendControls();
+    networkSendTimer -= dt;
+    if (networkSendTimer < 0.0f)
+    {
+        SendState();
+        networkSendTimer = kStateSendInterval;
+    }
+    ApplyCorrection(dt);
+    // (Side ram, spin and delay land with the driving work.)
+    RunTimers(dt);
+    RunLaterSteps(*step, frame);
+    UpdateHorn();
+    CommandTurrets(frame, velocity);
+    boostGainPulse -= 4.0f * dt;
+    bonusGainPulse -= 4.0f * dt;
+    carContactTime -= dt;
+
+    ApplyForces(*step);
+    UpdateJumps(chassisBody.GetTransform(), dt);
+    ReportOffroad(velocity, frame, dt);
+    for (size_t i = 0; i < wheels.size(); ++i)
+    {
+        wheels[i].compression = settings->Wheels[i].SuspensionTravel;
+        wheels[i].touched = 0;
+    }
+    // (The damage parts' repair lands with the damage objects.)
+    rumbleCooldown += dt;
+    LaunchDriver(frame);
+}
+
+void krNewCar::TestCrash(const krVertex& velocity)
+{
+    const size_t length = destroyHistory.size();
+    destroyHistory[size_t(historyWrites) % length] = velocity;
+    if (size_t(historyWrites) > length)
+    {
+        const krVertex& oldest = destroyHistory[size_t(historyWrites + 1) % length];
+        const float weight = aiHandling ? kAiCrashWeight : 1.0f;
+        const krVertex& mult = settings->DestroyMult;
+        const krVertex d{(oldest.x - velocity.x) * mult.x * weight, (oldest.y - velocity.y) * mult.y * weight,
+                         (oldest.z - velocity.z) * mult.z * weight, 0.0f};
+        if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(CurrentGameType())) ReportCrash();
+    }
+    ++historyWrites;
+}
+
+void krNewCar::ReportCrash()
+{
+    krCarDestroyRecord record{1, wreck, dead};
+    if (IsSteamHost())
+    {
+        const auto bytes = EncodeCarDestroy(record);
+        BroadcastP2PPacket(GetEntityId(), krDestroyCar::ClassId, bytes);
+    }
+    krSendMessage<krDestroyCar>(*this, record);
+}
+
+void krNewCar::SendControls()
+{
+    auto* client = dynamic_cast<krNetClientScene*>(RunningGame().GetScene());
+    if (!client || std::memcmp(&controls, &sentControls, sizeof(controls)) == 0) return;
+    sentControls = controls;
+    const auto bytes = EncodeCarControls(controls);
+    client->Send(GetEntityId(), krCarInput::ClassId, bytes);
+}
+
+void krNewCar::ApplyCorrection(float dt)
+{
+    const krVertex stepPosition = Scaled(positionCorrection, std::clamp(dt, 0.0f, 1.0f));
+    positionCorrection = positionCorrection - stepPosition;
+    krQuaternion q;
+    krQuaternion::Identity.Slerp(q, orientationCorrection, 4.0f * dt);
+    orientationCorrection = q.Conjugate() * orientationCorrection;
+    // Nothing left to correct: the body is left exactly as the step made it.
+    if (stepPosition.LengthSquared() > 0.0f) chassisBody.SetPosition(chassisBody.GetPosition() + stepPosition);
+    if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) chassisBody.SetQuaternion(chassisBody.GetQuaternion() * q);
+}
+
+void krNewCar::RunTimers(float dt)
+{
+    steerBlockTime -= dt;
+    if (steerBlockTime > 0.0f) controls.Steering = steerBlockValue;
+    spinTime -= dt;
+    if (spinTime > 0.0f) controls.Steering = std::sin(spinTime * kTwoPi + spinPhase);
+    actionTime -= dt;
+    for (float& timer : effectTimers)
+        timer -= 4.0f * dt;
+    weaponTime -= dt;
+}
+
+void krNewCar::RunLaterSteps(const krUpdateData& step, const krMatrix34& frame)
+{
+    // In this order as they land: boost, respawn check, damage stage, the three
+    // smoothings, lights and sparks, then the sweep box (here now), the destroy
+    // request, wrong way, stunt end, car sounds and kill-move effects.
+    (void)frame;
+    UpdateSweepBox(step.stepTime);
+}
+
+void krNewCar::UpdateHorn()
+{
+    if (!hornSound) return;
+    if (controls.Horn && !hornSound->IsPlaying())
+        hornSound->Play(-1);
+    else if (!controls.Horn && hornSound->IsPlaying())
+        hornSound->Stop();
+}
+
+void krNewCar::UpdateJumps(const krMatrix34& frame, float dt)
+{
+    const bool wasInAir = inAir != 0;
+    const bool anyTouched = std::any_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
+    const bool allTouched = std::all_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
+    inAir = !anyTouched;
+    allGrounded = allTouched;
+    partCollideFlag = 0;
+    const bool upright = Upright(frame);
+    if (!wasInAir && inAir && upright)
+        CallScriptEvent("HUD_StartJump");
+    else if (wasInAir && !inAir)
+        CallScriptEvent(upright ? "HUD_SucceedJump" : "HUD_FailJump");
+    else if (wasInAir && inAir)
+        CallScriptEventTwoNumbers("HUD_UpdateJump", (frame.GetTranslation() - takeoffPosition).Length(), dt);
+}
+
+void krNewCar::ReportOffroad(const krVertex& velocity, const krMatrix34& frame, float dt)
+{
+    offroadDisplacement = offroadDisplacement + Scaled(velocity, dt);
+    offroadTime += dt;
+    // With no time yet the average is 0; with no velocity the angle is 90.
+    const float average = offroadTime > 0.0f ? offroadDisplacement.Length() / offroadTime : 0.0f;
+    const float length = velocity.Length();
+    float angle = 90.0f;
+    if (length > 0.0f)
+    {
+        const krVertex forward = Scaled(frame.GetRotation().GetColumn(2), -1.0f);
+        const float cosine = std::clamp(Dot(forward, velocity) / length, 0.0f, 1.0f);
+        angle = std::acos(cosine) * 180.0f / std::numbers::pi_v<float>;
+    }
+    CallScriptEventThreeNumbers("HUD_OffroadUpdate", speed * kKmhPerUnit, average * kKmhPerUnit, angle);
+}
+
+void krNewCar::LaunchDriver(const krMatrix34& frame)
+{
+    auto* driver = dynamic_cast<krCarOccupant*>(seats[0]);
+    if (!hasTrunk || !driver || driver->IsLaunched()) return;
+    if (RunningGame().DistanceToNearestPlayerCamera(frame.GetTranslation()) < kLaunchDistance)
+        driver->Launch(driver->GetSeatTransform());
+}
+
+void krNewCar::CommandTurrets(const krMatrix34& frame, const krVertex& velocity)
+{
+    if (turrets.empty()) return;
+    const krVertex z = frame.GetRotation().GetColumn(2);
+    for (krMessageReceiver* turret : turrets)
+    {
+        krTurretAimData aim{{z.x, z.y, z.z, 0.0f}, 0};
+        krSendMessage<krTurretAim>(*turret, aim);
+    }
+    const auto fireRecord = [&velocity](int32_t mask) {
+        krTurretFireData fire;
+        fire.mask = mask;
+        const krVertex launch = Scaled(velocity, 2.0f);
+        fire.velocity[0] = launch.x;
+        fire.velocity[1] = launch.y;
+        fire.velocity[2] = launch.z;
+        return fire;
+    };
+    const auto targetAndFire = [&](int32_t targetMask, int32_t fireMask) {
+        for (krMessageReceiver* turret : turrets)
+        {
+            krTurretTargetData target{0, targetMask};
+            krSendMessage<krTurretTarget>(*turret, target);
+            krTurretFireData fire = fireRecord(fireMask);
+            krSendMessage<krTurretFire>(*turret, fire);
+        }
+    };
+    if (controls.Fire[0]) targetAndFire(1, 1);
+    if (controls.Fire[1])
+    {
+        krTurretFindData find{2, 0, -1.0f};
+        for (krMessageReceiver* turret : turrets)
+        {
+            krTurretTargetData target{0, 0};
+            krSendMessage<krTurretTarget>(*turret, target);
+            krSendMessage<krTurretFind>(*turret, find);
+        }
+        krScene* scene = GetOwnerScene();
+        if (krMessageReceiver* chosen = scene && find.entityId ? scene->GetEntity(find.entityId) : nullptr)
+        {
+            krTurretFireData fire = fireRecord(2);
+            krSendMessage<krTurretFire>(*chosen, fire);
+        }
+    }
+    if (controls.Fire[2]) targetAndFire(0, 8);
+}

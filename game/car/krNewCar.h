@@ -1,0 +1,439 @@
+#pragma once
+// The car of the game: the player's car, an AI car and a remote car are all
+// this one class. The constructor builds a complete car from its folder under
+// "Vehicles" in one call (settings, chassis model bound to them, model nodes,
+// wheel bodies, sounds, engine sound); the creator then adds it to the world
+// scene. Everything after that reaches the car as messages.
+//
+// A car whose files cannot make a drivable car (no settings read, no skin, no
+// wheel, no fake gear, a wheel without radius) is still built, reads nothing
+// of the lists it lacks, says so in one console line and reports IsValid()
+// false; its creator drops it.
+#include "engine/core/base/krClass.h"
+#include "engine/core/base/krString.h"
+#include "engine/core/math/krMatrix.h"
+#include "engine/core/math/krQuaternion.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/physics/body/krBody.h"
+#include "engine/physics/geometry/krRayGeometry.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/krPhysicsMessages.h"
+#include "game/camera/krCameraMessages.h"
+#include "game/car/data/krCarSettings.h"
+#include "game/car/krCarWireRecords.h"
+#include "game/car/krDamageObjectState.h"
+#include "game/car/krEngineSoundStandIn.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class krAdvancedMesh;
+class krEffectSystem;
+class krGeometry;
+class krMesh;
+class krPhysicsWorld;
+class krShader;
+class krSound;
+class krTexture;
+class krTriMeshGeometry;
+struct krSubMesh;
+
+// Where a wheel's stored contact is when none is pending.
+inline constexpr float kNoWheelContact = 1000000.0f;
+
+// The per-step state of one wheel, one per wheel of the settings.
+struct krCarWheel
+{
+    krCarWheel() = default;
+    krCarWheel(krCarWheel&&) = default;
+    krCarWheel& operator=(krCarWheel&&) = default;
+
+    // Declared so that they go ray, body, sphere.
+    std::unique_ptr<krSphereGeometry> sphere;
+    std::unique_ptr<krBody> body;
+    std::unique_ptr<krRayGeometry> ray;
+    float spin = 0.0f;
+    float compression = 0.0f;
+    uint8_t touched = 0;
+    float contactTime = 0.0f;
+    // Seconds a wheel that came off keeps flying.
+    float lifeTime = 0.0f;
+    // The nearest ray contact of the collision pass, offered again before the
+    // step; kNoWheelContact when none is pending.
+    float contactDepth = kNoWheelContact;
+    krGeometry* contactTarget = nullptr;
+    std::array<uint8_t, 1024> contactData{};
+    int32_t contactSize = 0;
+    krVertex contactPosition;
+    krVertex contactFrictionDir;
+    krVertex contactNormal;
+    // The ground's grip, set by what the wheel drives on.
+    float surfaceMu = 1.0f;
+    float surfaceMu2 = 1.0f;
+    float surfaceBonus = 0.0f;
+    float surfaceBonusSpeed = 0.0f;
+};
+
+// The speeds one fake gear covers and its engine-sound rpm range.
+struct krCarFakeGearRange
+{
+    float minSpeed = 0.0f;
+    float minRpm = 0.0f;
+    float maxSpeed = 0.0f;
+    float maxRpm = 0.0f;
+};
+
+// One dent of the body: where, how far it reaches and how deep it pushes, in
+// the chassis frame; the model's "Deforms" parameter carries them.
+struct krCarDent
+{
+    float position[3] = {};
+    float rangeSquared = 0.0f;
+    float push[3] = {};
+    float inverseRangeSquared = 0.0f;
+};
+static_assert(sizeof(krCarDent) == 32);
+
+// A model effect variable and the value it was last given.
+struct krCarEffectVar
+{
+    int32_t id = 0;
+    float value = -1.0f;
+};
+
+// The sub-mesh of the chassis model and its low-detail counterpart.
+using krCarLodPair = std::pair<krSubMesh*, krSubMesh*>;
+
+inline constexpr int32_t kCarDentCount = 32;
+inline constexpr int32_t kCarEffectVarCount = 17;
+// The model's effect variables in slot order: the eight lights and sparks,
+// then "Alive" and "TireSmoke0" to "TireSmoke7".
+enum krCarEffectVarSlot : int32_t
+{
+    krCarVarHeadLight,
+    krCarVarBrakeLight,
+    krCarVarRealBrakeLight,
+    krCarVarRearLight,
+    krCarVarCollisionFader,
+    krCarVarSparksLeft,
+    krCarVarSparksRight,
+    krCarVarBoostLight,
+    krCarVarAlive,
+    krCarVarTireSmoke0,
+};
+
+class krNewCar : public krMessageReceiver
+{
+    KR_CLASS(krNewCar, krMessageReceiver)
+public:
+    // The message classes of the car's records.
+    struct krCarInput;
+    struct krServerCarInput;
+    struct krCarData;
+
+    // name: the folder below "Vehicles"; skin: taken modulo the skins of the
+    // settings; settingsFile: the top-level settings file ("PC.XML" when it
+    // does not exist); partVariations: one chosen variation per model part.
+    krNewCar(const krString& name, int32_t skin, const krString& settingsFile,
+             const std::vector<int32_t>& partVariations);
+    ~krNewCar() override;
+    krNewCar(const krNewCar&) = delete;
+    krNewCar& operator=(const krNewCar&) = delete;
+
+    bool IsValid() const { return valid_; }
+
+    // The messages the car answers so far, in the order of its table.
+    static void DeclareMessages(krMessageDeclarer<krNewCar>& messages)
+    {
+        messages.Handle<krSceneAdd, &krNewCar::OnSceneAdd>();
+        messages.Handle<krSceneDel, &krNewCar::OnSceneDel>();
+        messages.Handle<krUpdate, &krNewCar::Update>();
+        messages.Handle<krPreStepUpdate, &krNewCar::OnPreStepUpdate>();
+        messages.Handle<krPostUpdate, &krNewCar::OnPostUpdate>();
+        messages.Handle<krPreRender, &krNewCar::OnPreRender>();
+        messages.Handle<krCollisionCull, &krNewCar::OnCollisionCull>();
+        messages.Handle<krCollision, &krNewCar::OnCollision>();
+        messages.Handle<krContact, &krNewCar::OnContact>();
+    }
+
+    // The gearbox of the car's settings (krCarGearbox.h).
+    float GetEngineRpm(float speed, int32_t gear) const;
+    float GetTorque(float rpm) const;
+    int32_t GetBestGear(float speed) const;
+    float GetDriveForce(float torque, int32_t gear, float factor) const;
+
+    // Entering and leaving the scene: the physics world and the collision set-up
+    // (krCarCollisionSetUp.cpp).
+    virtual void OnSceneAdd(uint8_t* payload);
+    virtual void OnSceneDel(uint8_t* payload);
+    // One fixed step (krCarUpdate.cpp), the forces of it (krCarForces.cpp).
+    virtual void Update(krUpdateData* step);
+    // Around the physics step and before drawing (krCarPhysicsSync.cpp).
+    virtual void OnPreStepUpdate(krStepData* step);
+    virtual void OnPostUpdate(krStepData* step);
+    virtual void OnPreRender(krRenderPhaseData* render);
+    // The collision pass's questions (krCarContacts.cpp); they may come from the
+    // collision workers.
+    virtual void OnCollisionCull(krCollisionCullData* cull);
+    virtual void OnCollision(krCollisionData* collision);
+    virtual void OnContact(krContact* contact);
+
+    // The chassis box stretched along the step's travel.
+    void UpdateSweepBox(float dt);
+    // The chassis state to the other machines, from the authority only.
+    void SendState();
+    // The car wrecked itself by a crash (the wreck test of the update).
+    void ReportCrash();
+    // This machine hosts a Steam session.
+    static bool IsSteamHost();
+    // The force model of one step (krCarForces.cpp).
+    void ApplyForces(const krUpdateData& step);
+
+    // Calls the global script function with the car and up to three numbers;
+    // a missing function or an error only prints the error.
+    void CallScriptEvent(const char* name) { CallScriptEventWith(name, {}); }
+    void CallScriptEventNumber(const char* name, double a) { CallScriptEventWith(name, {a}); }
+    void CallScriptEventTwoNumbers(const char* name, double a, double b) { CallScriptEventWith(name, {a, b}); }
+    void CallScriptEventThreeNumbers(const char* name, double a, double b, double c)
+    {
+        CallScriptEventWith(name, {a, b, c});
+    }
+    void CallScriptEventWith(const char* name, std::initializer_list<double> numbers);
+
+    // Where the model's origin lies in the chassis body's frame.
+    const krVertex& ModelOffset() const { return settings->MassCentre; }
+    // Boosting: a boost time running, or the boost held with boost left.
+    bool IsBoosting() const { return boostTime > 0.0f || (controls.Boost != 0 && boostAmount > 0.0f); }
+
+    // Owned parts.
+    std::vector<krMessageReceiver*> turrets;
+    std::unique_ptr<krCarSettings> settings;
+    // The chassis model; the car's until it enters a scene.
+    krAdvancedMesh* model = nullptr;
+    // The chassis mesh, which the model owns.
+    krMesh* chassisMesh = nullptr;
+    std::unique_ptr<krMesh> lodMesh;
+    std::vector<krCarLodPair> lodPairs;
+    krSubMesh* lodCharacter = nullptr;
+    std::vector<std::vector<krSubMesh*>> weaponShowLists;
+    std::vector<krSubMesh*> boostNodes;
+    std::vector<krCarWheel> wheels;
+    std::vector<krDamageObjectState> damageObjects;
+    krBody chassisBody;
+    krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
+    uint8_t hasTrunk = 0;
+    std::unique_ptr<krTriMeshGeometry> trunkGeometry;
+    // The effect "FX\CarCollision.XML" on the model; its scene deletes it.
+    krEffectSystem* collisionEffect = nullptr;
+    // One matrix per model node, rebuilt by every post-update.
+    std::vector<krMatrix34> nodeMatrices;
+    // The world the car entered, null outside one.
+    krPhysicsWorld* world = nullptr;
+
+    // Looks.
+    int32_t skinIndex = 0;
+    std::unique_ptr<krShader> shadowShader;
+    int32_t shadowStyle = 0;
+    std::unique_ptr<krTexture> shadowTexture;
+    float shadowColour[4] = {};
+    std::vector<std::unique_ptr<krTexture>> damageTextures;
+    std::array<krCarDent, kCarDentCount> dents{};
+    // Dents in use, at most kCarDentCount - 1.
+    int32_t deformCount = 0;
+    uint32_t deformsParam = 0;
+    uint32_t deformCountParam = 0;
+    std::array<krCarEffectVar, kCarEffectVarCount> effectVars{};
+    // HeadLight, BrakeLight, RealBrakeLight, RearLight, SparksLeft, SparksRight.
+    float lightLevels[6] = {};
+    uint8_t headlightsOn = 1;
+    uint8_t ownCamera = 0;
+    krVertex scale{1.0f, 1.0f, 1.0f, 0.0f};
+
+    // Sounds.
+    krVolumeGroup volumeGroup;
+    krSound* boostSound = nullptr;
+    krSound* burnoutSound = nullptr;
+    krSound* skidSound = nullptr;
+    krSound* gearSound = nullptr;
+    krSound* hornSound = nullptr;
+    std::vector<std::vector<krSound*>> crashSounds;
+    krEngineSound engineSound;
+    std::vector<krCarFakeGearRange> fakeGearTable;
+    int32_t fakeGear = 0;
+    float engineRpmValues[3] = {};
+
+    // Driving.
+    krCarControls controls;
+    // The controls last sent to the session.
+    krCarControls sentControls;
+    float inputAge = 0.0f;
+    uint8_t inputReceived = 0;
+    uint8_t inputLocked = 0;
+    uint8_t aiHandling = 0;
+    float speed = 0.0f;
+    // The smoothed controls.
+    float steerValue = 0.0f;
+    float handbrakeValue = 0.0f;
+    float throttleValue = 0.0f;
+    float handbrakeBlend = 0.0f;
+    // Along the car's forward axis (the body's -Z).
+    float forwardSpeed = 0.0f;
+    float engineRpm = 0.0f;
+    // How far the drive force passed the settings' largest, as a fraction of it.
+    float driveForceExcess = 0.0f;
+    float aliveTime = 0.0f;
+    krVertex prevLocalVelocity;
+    // The body's lean from steering and from accelerating and braking.
+    float rollLean = 0.0f;
+    float pitchLean = 0.0f;
+    // No wheel / every wheel touched in the last physics step.
+    uint8_t inAir = 0;
+    uint8_t allGrounded = 0;
+    float groundedBlend = 0.0f;
+    krVertex takeoffPosition;
+    krQuaternion takeoffOrientation;
+    krVertex offroadDisplacement;
+    float offroadTime = 0.0f;
+    krVertex impactOffset;
+    krVertex positionCorrection;
+    krQuaternion orientationCorrection;
+    float collisionEffectLevel = 0.0f;
+    float killCrashTimer = 0.0f;
+    float steerBlockTime = 0.0f;
+    float steerBlockValue = 0.0f;
+    float spinTime = 0.0f;
+    float spinPhase = 0.0f;
+    float actionTime = 0.0f;
+    float effectTimers[7] = {};
+    // Seconds left of the weapon entry fired last.
+    float weaponTime = 0.0f;
+    float bumpTime = 0.0f;
+    float boostAmount = 1.0f;
+    float boostTime = 0.0f;
+    float bodySpinAmount = 0.0f;
+    float bonusMeter = 0.0f;
+    float boostGainPulse = 0.0f;
+    float bonusGainPulse = 0.0f;
+    float rumbleCooldown = 0.0f;
+    // Set when the chassis touches a destroyable; fixed parts then collide wider.
+    uint8_t partCollideFlag = 0;
+    // Counts down after touching a car; the stuck test counts only below 0.
+    float carContactTime = 0.0f;
+    float raceProgress = 0.0f;
+    uint8_t playerWithinReach = 0;
+    // Set while the stored wheel contacts are offered again.
+    uint8_t wheelContactPass = 0;
+    // The world stepper's speed multiplier of the last update.
+    int32_t stepMultiplier = 1;
+    // Writes into destroyHistory so far.
+    int32_t historyWrites = 0;
+    int32_t weapon = -1;
+    int32_t lastWeapon = -1;
+    float lastWeaponShowTime = 0.0f;
+    int32_t actionState[8] = {};
+    float killMoveTime = 10000.0f;
+    // One per frame of the wreck test, at least one.
+    std::vector<krVertex> destroyHistory;
+    int32_t stepCounter = 0;
+    uint8_t groundContact = 0;
+
+    // Health and the wreck.
+    float health = 0.0f;
+    float damageFactor = 1.0f;
+    int32_t damageStage = -1;
+    uint8_t invulnerable = 0;
+    uint8_t destroyed = 0;
+    uint8_t wreck = 0;
+    uint8_t dead = 0;
+    uint8_t respawnRequest = 0;
+    float respawnCountdown = 0.0f;
+    uint8_t respawned = 0;
+    // Raised from the collision workers as well: only ever by a maximum.
+    std::atomic<float> ghostTime{0.0f};
+    float healthGainTimer = 0.0f;
+    uint8_t allowRespawn = 0;
+    uint8_t allowRespawnUser = 0;
+    uint8_t allowRespawnCarStuck = 0;
+    uint8_t allowRespawnWrongWay = 0;
+    float allowRespawnWrongWayTime = 0.0f;
+    uint8_t allowRespawnOcean = 0;
+    uint8_t allowRespawnActionObject = 0;
+
+    // Drivers, cameras and the session.
+    krCamOrientationData camOrientation;
+    int32_t driverId = 0;
+    int32_t playerIndex = -1;
+    int32_t playerIndices[3] = {-1, -1, -1};
+    krMessageReceiver* seats[4] = {};
+    krString playerName;
+    // Copied from the car's set-up record.
+    uint8_t setupFlag = 0;
+    uint8_t stuntFinished = 0;
+    float networkSendTimer = 0.0f;
+    krVertex remotePosition;
+    krQuaternion remoteOrientation;
+
+private:
+    // The steps of the update that belong to later work keep their place here.
+    void RunLaterSteps(const krUpdateData& step, const krMatrix34& frame);
+    void UpdateJumps(const krMatrix34& frame, float dt);
+    void ReportOffroad(const krVertex& velocity, const krMatrix34& frame, float dt);
+    void TestCrash(const krVertex& velocity);
+    void ApplyCorrection(float dt);
+    void SendControls();
+    void RunTimers(float dt);
+    void UpdateHorn();
+    void CommandTurrets(const krMatrix34& frame, const krVertex& velocity);
+    void LaunchDriver(const krMatrix34& frame);
+    // The wheel ray's contact (collision pass: stored; offered again: the tyre).
+    void OnWheelContact(krContact& contact, size_t wheel, const krVertex& localNormal);
+    void SetWheelSurface(krContact& contact, size_t wheel, float speed);
+    void SetWheelSlip(krContact& contact, size_t wheel, float speed, const krVertex& forward);
+    void SetChassisSurface(krContact& contact, const krVertex& localNormal);
+    void AddDent(const krContact& contact);
+    // False when the contact is to be dropped: the object's geometry went.
+    bool DamageDestroyable(krContact& contact);
+    void PlaceCollisionEffect(const krContact& contact);
+    void MakeTrunk();
+    void CollectTurrets();
+    krMatrix34 DisplayedBody(const krMatrix34& body) const;
+    void PlaceWheels(const krMatrix34& body, float dt, float wobble, float speed);
+    void SpinBody(krMatrix34& body);
+    void FillNodeMatrices(const krMatrix34& body, const krMatrix34& displayed, float wobble, float speed);
+    void SwitchBoostLight();
+
+    void LoadModel(const krString& name, const std::vector<int32_t>& partVariations);
+    void LoadLooks();
+    void MakeWheels();
+    void MakeSounds();
+    void MakeFakeGearTable();
+    // The node set-up of the chassis model (krCarModelNodes.cpp).
+    void ClassifySubMeshes();
+    void PairLodMeshes();
+    void CollectWeaponShowLists();
+    // The first reason the car cannot drive, printed; false then.
+    bool CheckUsable(bool settingsRead);
+
+    bool valid_ = false;
+    bool toldFlatChassis_ = false;
+};
+
+KR_MESSAGE_CLASS(krNewCar::krCarInput, krCarControls)
+KR_MESSAGE_CLASS(krNewCar::krServerCarInput, krCarControls)
+KR_MESSAGE_CLASS(krNewCar::krCarData, krCarState)
+KR_MESSAGE_CLASS(krStuntFinished, uint8_t)
+KR_MESSAGE_CLASS(krDestroyCar, krCarDestroyRecord)
+// Registered; nothing sends or handles it.
+KR_MESSAGE_CLASS(krAddHealth, void)
+KR_MESSAGE_CLASS(krRespawnCar, float)
+
+// The rows of the delivery gate for the car's records; once.
+void DeclareCarDeliveryRules();

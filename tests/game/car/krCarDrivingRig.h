@@ -1,0 +1,95 @@
+#pragma once
+// Cars on a flat ground in the rig's physics world, stepped as the game steps
+// them: update, the collision pass, pre-step, the physics step, post-update.
+#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "game/base/krDamageMessages.h"
+#include "engine/physics/krPhysicsGlobals.h"
+#include "engine/physics/space/krQuadTreeSpace.h"
+#include "tests/game/car/krCarTestRig.h"
+
+#include <memory>
+#include <vector>
+
+// A receiver for the ground that counts the damage cars do to it.
+class GroundOwner : public krMessageReceiver
+{
+    KR_CLASS(GroundOwner, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<GroundOwner>& messages)
+    {
+        messages.Handle<krDamageMessage, &GroundOwner::OnDamage>();
+    }
+    int32_t damaged = 0;
+
+private:
+    void OnDamage(krDamageMessageData*) { ++damaged; }
+};
+
+class DrivingRig : public CarRig
+{
+public:
+    // multicore: the collision pass runs on four workers.
+    explicit DrivingRig(bool multicore = false)
+    {
+        krVariables.Set(krString(u"PhysicsStep"), krString(u"1"));
+        MulticorePhysicsFlag = multicore ? 1 : 0;
+        if (multicore) krQuadTreeSpace::SetProcessorCountForTests(4);
+        const krVertex bounds[2] = {{-256.0f, 0.0f, -256.0f, 0.0f}, {256.0f, 0.0f, 256.0f, 0.0f}};
+        game.world.CreateSpace(bounds, 6);
+        MulticorePhysicsFlag = 0;
+        krQuadTreeSpace::SetProcessorCountForTests(0);
+        game.world.SetGravity({0.0f, -9.81f, 0.0f, 0.0f});
+        groundData_->GetVertices() = {{-250, 0, -250, 0}, {250, 0, -250, 0}, {250, 0, 250, 0}, {-250, 0, 250, 0}};
+        groundData_->GetIndices() = {{{0, 2, 1}}, {{0, 3, 2}}};
+        groundData_->Build();
+        ground = std::make_unique<krTriMeshGeometry>(groundData_.get());
+        ground->SetCategoryBits(0x1);
+        ground->SetCollideBits(0x0);
+        ground->SetStatic();
+        ground->AddToWorld(&game.world);
+        PutCar(TestCar());
+    }
+    ~DrivingRig()
+    {
+        cars.clear();
+        ground->RemoveFromWorld(&game.world);
+        ground.reset();
+    }
+
+    // A car of the demo's settings in the world, its body at the place.
+    krNewCar& AddCar(const krVertex& at)
+    {
+        cars.push_back(Build());
+        krNewCar& car = *cars.back();
+        krSendMessage<krSceneAdd>(car, sceneAddWords_);
+        car.chassisBody.SetPosition(at);
+        krStepData still{0.0f, 0.0f, 1};
+        car.OnPostUpdate(&still);
+        return car;
+    }
+
+    void Step(int32_t count, float dt = 1.0f / 60.0f)
+    {
+        for (int32_t n = 0; n < count; ++n)
+        {
+            krUpdateData update{{dt, 1.0f / dt, 1}, n};
+            for (auto& car : cars)
+                krSendMessage<krUpdate>(*car, update);
+            game.world.Collide();
+            krStepData step{dt, 1.0f / dt, 1};
+            for (auto& car : cars)
+                krSendMessage<krPreStepUpdate>(*car, step);
+            game.world.Step(dt);
+            for (auto& car : cars)
+                krSendMessage<krPostUpdate>(*car, step);
+            game.world.SendContactForces();
+        }
+    }
+
+    std::vector<std::unique_ptr<krNewCar>> cars;
+    std::unique_ptr<krTriMeshGeometry> ground;
+
+private:
+    std::unique_ptr<krTriMeshData> groundData_ = std::make_unique<krTriMeshData>();
+    uint8_t sceneAddWords_ = 0;
+};

@@ -1,0 +1,97 @@
+// A car in the world: it enters with its masks, stands on its four wheel
+// rays, and replays exactly from the same seed.
+#include "engine/core/math/krRandom.h"
+#include "engine/mesh/krSubMesh.h"
+#include "tests/game/car/krCarDrivingRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(CarDriving, EnteringTheWorldSetsMasksAndRays)
+{
+    DrivingRig rig;
+    krNewCar& car = rig.AddCar({0.0f, 1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(car.chassisBox.GetCategoryBits(), 0x204u);
+    EXPECT_EQ(car.chassisBox.GetCollideBits(), 0xA0005u);
+    EXPECT_TRUE(car.chassisBody.IsEnabled());
+    EXPECT_EQ(car.chassisBody.GetMass(), car.settings->Mass);
+    ASSERT_EQ(car.wheels.size(), 4u);
+    for (size_t i = 0; i < car.wheels.size(); ++i)
+    {
+        const krRayGeometry& ray = *car.wheels[i].ray;
+        EXPECT_EQ(ray.GetCategoryBits(), 0x40000u);
+        EXPECT_EQ(ray.GetCollideBits(), 0x1u);
+        EXPECT_TRUE(ray.HasFlag(krGeometry::Query));
+        const krWheelSettings& wheel = car.settings->Wheels[i];
+        EXPECT_FLOAT_EQ(ray.GetLength(), wheel.SuspensionTravel + 2.0f + wheel.Radius);
+    }
+    // The demo's chassis has no "TrunkBox".
+    EXPECT_EQ(car.hasTrunk, 0);
+    EXPECT_EQ(car.trunkGeometry, nullptr);
+}
+
+TEST(CarDriving, ACarStandsStillOnItsWheels)
+{
+    DrivingRig rig;
+    // Dropped from a hand's breadth above where its springs hold it.
+    krNewCar& car = rig.AddCar({0.0f, 0.7f, 0.0f, 0.0f});
+    rig.Step(120);
+    for (size_t i = 0; i < car.wheels.size(); ++i)
+    {
+        EXPECT_EQ(car.wheels[i].touched, 1) << i;
+        EXPECT_GE(car.wheels[i].compression, 0.0f) << i;
+        EXPECT_LE(car.wheels[i].compression, car.settings->Wheels[i].SuspensionTravel) << i;
+    }
+    EXPECT_LT(car.chassisBody.GetLinearVelocity().Length(), 0.05f);
+    EXPECT_GT(car.chassisBody.GetPosition().y, 0.0f);
+    EXPECT_EQ(car.inAir, 0);
+    EXPECT_EQ(car.allGrounded, 1);
+}
+
+namespace
+{
+// 600 steps of a car driving in circles from the seed; its chassis state.
+std::vector<float> DriveCircles(uint32_t seed)
+{
+    SeedRandom(seed);
+    DrivingRig rig;
+    krNewCar& car = rig.AddCar({0.0f, 1.2f, 0.0f, 0.0f});
+    car.controls.Brake = 0.0f;
+    car.controls.Gear = 1;
+    car.throttleValue = 1.0f;
+    car.steerValue = 0.5f;
+    car.bodySpinAmount = 0.25f;
+    rig.Step(600);
+    const krVertex p = car.chassisBody.GetPosition();
+    const krQuaternion q = car.chassisBody.GetQuaternion();
+    const krVertex v = car.chassisBody.GetLinearVelocity();
+    const krVertex w = car.chassisBody.GetAngularVelocity();
+    return {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z, w.x, w.y, w.z};
+}
+} // namespace
+
+TEST(CarDriving, TheSameSeedDrivesTheSameWay)
+{
+    const std::vector<float> first = DriveCircles(7);
+    const std::vector<float> second = DriveCircles(7);
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    // It did drive.
+    EXPECT_GT(std::abs(first[0]) + std::abs(first[2]), 1.0f);
+}
+
+TEST(CarDriving, SplitScreenDrawsTheLowDetailNodes)
+{
+    for (int32_t slots : {1, 2})
+    {
+        DrivingRig rig;
+        rig.game.playerSlots = slots;
+        krNewCar& car = rig.AddCar({0.0f, 1.0f, 0.0f, 0.0f});
+        ASSERT_FALSE(car.lodPairs.empty());
+        for (const krCarLodPair& pair : car.lodPairs)
+        {
+            EXPECT_EQ(pair.first->hidden, slots > 1) << slots;
+            EXPECT_EQ(pair.second->hidden, slots == 1) << slots;
+        }
+    }
+}

@@ -1,0 +1,117 @@
+// The force model's own pushes, read from the chassis body's accumulators
+// before any step: drag, angular friction, the yaw limit, the drive at the
+// touching wheels with its steering reduction and clip, and the body lean.
+#include "tests/game/car/krCarDrivingRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CarForces : public ::testing::Test
+{
+protected:
+    CarForces() : car(rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f})) {}
+
+    void Apply(float dt = 1.0f / 60.0f)
+    {
+        krUpdateData step{{dt, dt > 0.0f ? 1.0f / dt : 0.0f, 1}, 0};
+        car.ApplyForces(step);
+    }
+    // Every wheel on the ground, first gear, full throttle, moving ahead.
+    void Driving(float steer)
+    {
+        for (krCarWheel& wheel : car.wheels)
+            wheel.touched = 1;
+        car.controls.Gear = 1;
+        car.throttleValue = 1.0f;
+        car.steerValue = steer;
+        car.forwardSpeed = 10.0f;
+    }
+
+    DrivingRig rig;
+    krNewCar& car;
+};
+} // namespace
+
+TEST_F(CarForces, DragGrowsWithTheCubeOfSpeed)
+{
+    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -10.0f, 0.0f});
+    Apply();
+    const krVertex force = car.chassisBody.GetForce();
+    EXPECT_FLOAT_EQ(force.z, car.settings->AeroFriction.z * 10.0f * 100.0f);
+    EXPECT_EQ(force.x, 0.0f);
+    EXPECT_EQ(car.driveForceExcess, 0.0f);
+}
+
+TEST_F(CarForces, AngularFrictionHasADeadZoneAndYawALimit)
+{
+    car.chassisBody.SetAngularVelocity({0.5f, 0.0f, -0.5f, 0.0f});
+    Apply();
+    const krVertex calm = car.chassisBody.GetTorque();
+    EXPECT_EQ(calm.x, 0.0f);
+    EXPECT_EQ(calm.z, 0.0f);
+
+    // Exactly at the limit only the friction turns against the yaw.
+    DrivingRig other;
+    krNewCar& atLimit = other.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
+    atLimit.chassisBody.SetAngularVelocity({0.0f, 10.0f, 0.0f, 0.0f});
+    atLimit.ApplyForces({{1.0f / 60.0f, 60.0f, 1}, 0});
+    EXPECT_FLOAT_EQ(atLimit.chassisBody.GetTorque().y, -atLimit.settings->AngularFriction.y * 9.5f);
+    EXPECT_EQ(other.console.Count(u"AngVel"), 0);
+
+    car.chassisBody.SetAngularVelocity({0.0f, 10.5f, 0.0f, 0.0f});
+    const float before = car.chassisBody.GetTorque().y;
+    Apply();
+    const float limit = -10.5f * car.chassisBody.GetMass() * 10000.0f;
+    EXPECT_NEAR(car.chassisBody.GetTorque().y - before, limit - car.settings->AngularFriction.y * 10.0f,
+                std::abs(limit) * 1e-6f);
+    EXPECT_EQ(rig.console.Count(u"AngVel = 10.50"), 1);
+}
+
+TEST_F(CarForces, SteeringTakesFromTheDriveAndTheClipReportsTheExcess)
+{
+    Driving(0.0f);
+    Apply();
+    const float straight = car.chassisBody.GetForce().z;
+    ASSERT_LT(straight, 0.0f); // forward is -Z
+
+    DrivingRig other;
+    krNewCar& steered = other.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
+    steered.settings->AccelSteerMult = 0.5f;
+    for (krCarWheel& wheel : steered.wheels)
+        wheel.touched = 1;
+    steered.controls.Gear = 1;
+    steered.throttleValue = 1.0f;
+    steered.steerValue = -1.0f;
+    steered.forwardSpeed = 10.0f;
+    steered.ApplyForces({{1.0f / 60.0f, 60.0f, 1}, 0});
+    EXPECT_FLOAT_EQ(steered.chassisBody.GetForce().z, straight * 0.5f);
+
+    // Half as much again as the largest wheel torque: the excess is one half.
+    float total = 0.0f;
+    for (const krWheelSettings& wheel : car.settings->Wheels)
+        total += wheel.AccelForce;
+    car.settings->MaxWheelTorque = -straight / total / 1.5f;
+    Apply();
+    EXPECT_NEAR(car.driveForceExcess, 0.5f, 1e-5f);
+    EXPECT_TRUE(car.takeoffPosition.y == car.chassisBody.GetPosition().y);
+}
+
+TEST_F(CarForces, TheWheelForceLineAndTheLeanOfAStep)
+{
+    krVariables.Set(krString(u"ShowwheelForce"), krString(u"1"));
+    Driving(0.0f);
+    car.controls.Steering = 1.0f;
+    car.settings->AccelBrakeMin = -100.0f;
+    car.settings->AccelBrakeMax = 100.0f;
+    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -1.0f, 0.0f});
+    Apply(0.5f);
+    EXPECT_EQ(rig.console.Count(u"WheelForce = "), int(car.wheels.size()));
+    // Speeding up by 1 in half a second leans towards 2; full steering rolls.
+    EXPECT_FLOAT_EQ(car.pitchLean, 2.0f * std::clamp(0.5f * car.settings->AccelBrakeInterpolator, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(car.rollLean, 1.0f);
+    // A step of no time leans nothing more.
+    const float pitch = car.pitchLean;
+    Apply(0.0f);
+    EXPECT_EQ(car.pitchLean, pitch);
+}

@@ -1,0 +1,126 @@
+// The car's step as the scripts and the session see it: jump events by the
+// wheels' ground contact and the body's attitude, the drift report, and the
+// crash test that wrecks a car only in the racing games.
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/net/krSteamLayer.h"
+#include "game/car/krCarScriptTypes.h"
+#include "game/weapons/krTurretStandIn.h"
+#include "tests/game/car/krCarDrivingRig.h"
+
+#include <gtest/gtest.h>
+
+#include <lua5.1/lua.hpp>
+#include <string>
+
+namespace
+{
+class CarUpdate : public ::testing::Test
+{
+protected:
+    CarUpdate() : car(rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f}))
+    {
+        scriptHost = &host;
+        RegisterCarScriptType(host.GetState());
+        host.RunUtf8(0, "events = {} offroad = ''\n"
+                        "function HUD_StartJump(c) table.insert(events, 'Start') end\n"
+                        "function HUD_SucceedJump(c) table.insert(events, 'Succeed') end\n"
+                        "function HUD_FailJump(c) table.insert(events, 'Fail') end\n"
+                        "function HUD_UpdateJump(c, d, t) table.insert(events, 'Update') end\n"
+                        "function HUD_OffroadUpdate(c, s, a, g) offroad = string.format('%g %g %g', s, a, g) end");
+    }
+    ~CarUpdate() override { scriptHost = nullptr; }
+
+    // One update with every wheel on the ground or none.
+    void Step(bool grounded, float dt = 1.0f / 60.0f)
+    {
+        for (krCarWheel& wheel : car.wheels)
+            wheel.touched = grounded ? 1 : 0;
+        krUpdateData update{{dt, dt > 0.0f ? 1.0f / dt : 0.0f, 1}, 0};
+        krSendMessage<krUpdate>(car, update);
+    }
+    std::string Global(const char* expression)
+    {
+        host.RunUtf8(1, (std::string("return ") + expression).c_str());
+        const char* text = lua_tostring(host.GetState(), -1);
+        std::string value = text ? text : "";
+        lua_pop(host.GetState(), 1);
+        return value;
+    }
+
+    DrivingRig rig;
+    krNewCar& car;
+    krLuaHost host;
+};
+} // namespace
+
+TEST_F(CarUpdate, JumpsAreTakenOffAndLanded)
+{
+    Step(true);
+    Step(true);
+    EXPECT_EQ(Global("table.concat(events, ' ')"), "");
+    Step(false);
+    Step(false);
+    Step(true);
+    EXPECT_EQ(Global("table.concat(events, ' ')"), "Start Update Succeed");
+
+    // Upside down no jump starts, and the landing fails.
+    host.RunUtf8(0, "events = {}");
+    car.chassisBody.SetQuaternion({1.0f, 0.0f, 0.0f, 0.0f});
+    Step(false);
+    Step(true);
+    EXPECT_EQ(Global("table.concat(events, ' ')"), "Fail");
+}
+
+TEST_F(CarUpdate, AStillCarReportsNoDriftAngle)
+{
+    Step(true, 0.0f);
+    EXPECT_EQ(Global("offroad"), "0 0 90");
+}
+
+TEST_F(CarUpdate, CrashesWreckOnlyInRacingGames)
+{
+    std::vector<int32_t> sent;
+    SetSteamSendWatcher([&sent](uint64_t steamId, int32_t, int32_t messageId, std::span<const uint8_t>) {
+        if (steamId == 0) sent.push_back(messageId);
+    });
+    rig.game.steamHost = true;
+    car.settings->DestroyThresholdSq = 1.0f;
+    int32_t updates = 0;
+    const auto shake = [this, &updates](int32_t steps) {
+        for (int32_t n = 0; n < steps; ++n, ++updates)
+        {
+            car.chassisBody.SetLinearVelocity({updates % 2 ? 100.0f : 0.0f, 0.0f, 0.0f, 0.0f});
+            Step(true);
+        }
+    };
+    for (const char16_t* gameType : {u"2", u"3", u"1"})
+    {
+        krVariables.Set(krString(u"ForcedGameType"), krString(gameType));
+        shake(int32_t(car.destroyHistory.size()) + 3);
+    }
+    SetSteamSendWatcher(nullptr);
+    // The first of them only fills the history; the others were not racing.
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), krDestroyCar::ClassId),
+              int32_t(car.destroyHistory.size()) + 3);
+}
+
+TEST_F(CarUpdate, TurretsAreAimedAndFiredByTheFireButtons)
+{
+    krTurret turret;
+    std::vector<std::string> heard;
+    SetTurretWatcher([&heard](std::string_view message, const krTurret&, int32_t mask) {
+        heard.push_back(std::string(message) + " " + std::to_string(mask));
+    });
+    car.turrets = {&turret};
+    Step(true);
+    car.controls.Fire[0] = 1;
+    Step(true);
+    car.controls.Fire[0] = 0;
+    car.controls.Fire[2] = 1;
+    Step(true);
+    SetTurretWatcher(nullptr);
+    car.turrets.clear();
+    const std::vector<std::string> expected = {"Aim 0",    "Aim 0",    "Target 1", "Fire 1",
+                                               "Aim 0",    "Target 0", "Fire 8"};
+    EXPECT_EQ(heard, expected);
+}
