@@ -1,4 +1,5 @@
 #include "engine/core/math/krRandom.h"
+#include "game/camera/krCameraMessages.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krDestroySound.h"
 #include "tests/game/missions/actions/krMissionTestAudio.h"
