@@ -9,6 +9,7 @@
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGoldenImage.h"
+#include "tests/support/krPatternTexture.h"
 #include "tests/support/krSpriteTestKit.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -46,17 +47,7 @@ public:
 
     krTexture* Texture(int32_t width, int32_t height, const std::function<uint32_t(int32_t, int32_t)>& texel)
     {
-        std::vector<uint32_t> texels(size_t(width * height));
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                texels[size_t(y * width + x)] = texel(x, y);
-        krTextureDesc desc{};
-        desc.Width = desc.AllocWidth = width;
-        desc.Height = desc.AllocHeight = height;
-        desc.Levels = 1;
-        textures.emplace_back(CreateFilledTexture(video.get(), desc, krString(u"Test"),
-                                                  reinterpret_cast<const uint8_t*>(texels.data()),
-                                                  width * 4));
+        textures.emplace_back(MakePatternTexture(video.get(), width, height, texel));
         return textures.back().get();
     }
     void Checker()

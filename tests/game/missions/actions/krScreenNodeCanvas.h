@@ -9,6 +9,7 @@
 #include "game/base/krHUD.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krGoldenImage.h"
+#include "tests/support/krPatternTexture.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <algorithm>
@@ -67,16 +68,7 @@ public:
     // A new texture the caller owns.
     krTexture* Texture(int32_t width, int32_t height, const std::function<uint32_t(int32_t, int32_t)>& texel)
     {
-        std::vector<uint32_t> texels(size_t(width * height));
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                texels[size_t(y * width + x)] = texel(x, y);
-        krTextureDesc desc{};
-        desc.Width = desc.AllocWidth = width;
-        desc.Height = desc.AllocHeight = height;
-        desc.Levels = 1;
-        return CreateFilledTexture(video, desc, krString(u"Test"), reinterpret_cast<const uint8_t*>(texels.data()),
-                                   width * 4);
+        return MakePatternTexture(video, width, height, texel);
     }
     const gfx::Surface& Finish()
     {
