@@ -34,7 +34,8 @@ public:
         krVariables.Set(krString(u"PhysicsStep"), krString(u"1"));
         MulticorePhysicsFlag = multicore ? 1 : 0;
         if (multicore) krQuadTreeSpace::SetProcessorCountForTests(4);
-        const krVertex bounds[2] = {{-256.0f, 0.0f, -256.0f, 0.0f}, {256.0f, 0.0f, 256.0f, 0.0f}};
+        // Centre, then extents: the ground's square.
+        const krVertex bounds[2] = {{0.0f, 0.0f, 0.0f, 0.0f}, {256.0f, 0.0f, 256.0f, 0.0f}};
         game.world.CreateSpace(bounds, 6);
         MulticorePhysicsFlag = 0;
         krQuadTreeSpace::SetProcessorCountForTests(0);
