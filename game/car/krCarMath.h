@@ -1,6 +1,7 @@
 #pragma once
 // The transform steps the car's update, physics sync and contacts share: turns
-// about a matrix's own axes, moves in its own frame, and the parts of a frame.
+// about a matrix's own axes, moves in its own frame, and a frame's axes and
+// origin.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the entity emitter of the effects until the effect system is
 // built: the base of the emitter kinds an entity emitter owns, the table of
-// kinds that effect files name, the part of the emitter that drives its kind
+// kinds that effect files name, the emitter's driving of its kind
 // (made from the definition's elements, copied per effect instance, told its
 // owner, asked to spawn), and the kinds the effects bring themselves, which do
 // nothing yet.

@@ -53,7 +53,7 @@ template <auto Member, auto Convert> void Set(RecordOf<Member>& record, const ch
     record.*Member = Convert(value);
 }
 
-// A part of a field, such as one axis of a vector.
+// One component of a field, such as one axis of a vector.
 template <auto Member, auto Part, auto Convert> void SetPart(RecordOf<Member>& record, const char* value)
 {
     (record.*Member).*Part = Convert(value);

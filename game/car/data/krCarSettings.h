@@ -101,8 +101,8 @@ public:
     // the wheels, fake wheels, damage objects and driver seats on the model's
     // sub-meshes and locators (the model moves with it).
     void AttachModel(krMesh& mesh);
-    // Shows the chosen variation of each part (variation 0 for a part beyond
-    // the selection) and hides the others.
+    // Shows the chosen variation of each model piece (variation 0 for a piece
+    // beyond the selection) and hides the others.
     void ApplyPartVariations(krMesh& mesh, const std::vector<int32_t>& selection);
 
     krString Name;

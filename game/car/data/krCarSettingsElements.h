@@ -1,5 +1,5 @@
 #pragma once
-// The elements of the car settings files, one table per part of the record
+// The elements of the car settings files, one table per section of the record
 // (general, wheels, damage, cameras, sounds and skins), and the start-element
 // handler that dispatches over them by name.
 #include "game/car/data/krCarAttributes.h"

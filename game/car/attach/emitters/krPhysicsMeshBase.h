@@ -101,7 +101,7 @@ public:
     float RemainingPhysicsTime = FLT_MAX;
 
 protected:
-    // The geometry is the derived class's shape, made before this part; the
+    // The geometry is the derived class's shape, made before this base; the
     // entity takes the mesh, and its block falls back to the world's.
     krPhysicsMeshBase(krGeometry& geometry, std::unique_ptr<krMesh> mesh);
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 // A car that answers with its camera settings and its pose, and keeps the
-// records it was sent. No car files exist for it, so the car part is built
+// records it was sent. No car files exist for it, so the car it derives from is built
 // empty.
 class LayerTestCar : public krNewCar
 {
