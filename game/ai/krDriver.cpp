@@ -1,0 +1,59 @@
+#include "game/ai/krDriver.h"
+
+#include "engine/core/config/krVariables.h"
+#include "engine/core/scene/krScene.h"
+#include "game/car/krNewCar.h"
+
+#include <algorithm>
+
+krDriver::krDriver()
+{
+    enabled = krVariables.Get(u"DefaultDriverState").GetInt(1) != 0 ? 1 : 0;
+}
+
+krDriver::~krDriver() = default;
+
+void krDriver::Destroy()
+{
+    Release(true);
+}
+
+void krDriver::Enable()
+{
+    enabled = 1;
+}
+
+void krDriver::Disable()
+{
+    enabled = 0;
+}
+
+krMessageReceiver* krDriver::GetCar() const
+{
+    return krScene::GetEntity(GetOwnerScene(), carId);
+}
+
+krNewCar* krDriver::GetNewCar() const
+{
+    krMessageReceiver* car = GetCar();
+    return car && car->GetClassId() == krNewCar::ClassId ? static_cast<krNewCar*>(car) : nullptr;
+}
+
+void krDriver::AddCarBonus(float amount)
+{
+    krNewCar* car = GetNewCar();
+    if (!car) return;
+    car->bonusMeter = std::min(car->bonusMeter + amount, 1.0f);
+    car->bonusGainPulse = 1.0f;
+}
+
+float krDriver::GetCarBonus()
+{
+    const krNewCar* car = GetNewCar();
+    return car ? car->bonusMeter : 0.0f;
+}
+
+void krDriver::OnGameReset()
+{
+    Destroy();
+}

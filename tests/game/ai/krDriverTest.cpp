@@ -1,0 +1,77 @@
+#include "game/ai/krDriver.h"
+
+#include "engine/core/config/krVariables.h"
+#include "game/ai/krDriverClassNames.h"
+#include "tests/game/ai/krAITestRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(krDriver, StartsEnabledUnlessDefaultDriverStateIsZero)
+{
+    AIRig rig;
+    struct Case
+    {
+        const char16_t* value; // null: missing
+        bool enabled;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{u"0", false}, Case{u"5", true}})
+    {
+        if (c.value) krVariables.Set(krString(u"DefaultDriverState"), krString(c.value));
+        krDriver driver;
+        EXPECT_EQ(driver.IsEnabled(), c.enabled) << (c.value ? "set" : "missing");
+        driver.Disable();
+        EXPECT_FALSE(driver.IsEnabled());
+        driver.Enable();
+        EXPECT_TRUE(driver.IsEnabled());
+    }
+}
+
+TEST(krDriver, FindsItsCarOnlyInItsSceneAndByANonZeroId)
+{
+    AIRig rig;
+    krDriver outside;
+    outside.carId = rig.car->GetEntityId();
+    EXPECT_EQ(outside.GetCar(), nullptr) << "in no scene";
+    krDriver* driver = rig.AddDriver();
+    EXPECT_EQ(driver->GetCar(), rig.car);
+    EXPECT_EQ(driver->GetNewCar(), rig.car);
+    driver->carId = 0;
+    EXPECT_EQ(driver->GetCar(), nullptr);
+    driver->carId = driver->GetEntityId();
+    EXPECT_EQ(driver->GetCar(), driver);
+    EXPECT_EQ(driver->GetNewCar(), nullptr) << "a driver is no car";
+}
+
+TEST(krDriver, TheBonusMeterIsCappedAtOneOnlyAndPulses)
+{
+    AIRig rig;
+    krDriver* driver = rig.AddDriver();
+    for (const auto& [amount, meter] : {std::pair{0.7f, 1.0f}, std::pair{-0.7f, -0.2f}})
+    {
+        rig.car->bonusMeter = 0.5f;
+        rig.car->bonusGainPulse = 0.0f;
+        driver->AddCarBonus(amount);
+        EXPECT_FLOAT_EQ(rig.car->bonusMeter, meter);
+        EXPECT_EQ(rig.car->bonusGainPulse, 1.0f);
+        EXPECT_FLOAT_EQ(driver->GetCarBonus(), meter);
+    }
+    // Without its car the meter is out of reach: nothing happens, it reads 0.
+    rig.scene->DeleteEntity(rig.car, true);
+    driver->AddCarBonus(0.5f);
+    EXPECT_EQ(driver->GetCarBonus(), 0.0f);
+}
+
+TEST(krDriver, TwoNamesAreRegisteredWithoutObjects)
+{
+    EXPECT_EQ(krCarHUD::ClassId, ComputeClassId("krCarHUD"));
+    EXPECT_EQ(krCarHUD::ClassName().View(), u"krCarHUD");
+    EXPECT_EQ(krGhostDriver::ClassId, ComputeClassId("krGhostDriver"));
+    EXPECT_EQ(krGhostDriver::ClassName().View(), u"krGhostDriver");
+    AIRig rig;
+    EXPECT_EQ(rig.scene->FindEntityOfClass(krGhostDriver::ClassId), nullptr);
+}
+
+} // namespace
