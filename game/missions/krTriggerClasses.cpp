@@ -15,6 +15,8 @@
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
 #include "game/missions/events/krEditorAddVariable.h"
+#include "game/missions/events/krEntityEventNodes.h"
+#include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krCountTrigger.h"
@@ -71,9 +73,9 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krEndGame", &Factory<krEndGame>},
     {"krDestroySound", &Factory<krDestroySound>},
     {"krStartTrigger", &Factory<krStartTrigger>},
-    {"krEnterEvent", nullptr},
-    {"krLeaveEvent", nullptr},
-    {"krEntityKilledEvent", nullptr},
+    {"krEnterEvent", &Factory<krEnterEvent>},
+    {"krLeaveEvent", &Factory<krLeaveEvent>},
+    {"krEntityKilledEvent", &Factory<krEntityKilledEvent>},
     {"krCutSceneBars", &Factory<krCutSceneBars>},
     {"krScreenImage", &Factory<krScreenImage>},
     {"krTriggerTarget", &Factory<krTriggerTarget>},
@@ -98,15 +100,16 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krRushEndGame", nullptr},
     {"krRushStart", nullptr},
     {"krCreateChopper", &Factory<krCreateChopper>},
-    {"krBuildingTrigger", nullptr},
-    {"krPlayerCarTrigger", nullptr},
+    {"krBuildingTrigger", &Factory<krBuildingTrigger>},
+    {"krPlayerCarTrigger", &Factory<krPlayerCarTrigger>},
     {"krCreateFastLight", nullptr},
     {"krLightingSettings", nullptr},
-    {"krDamageTrigger", nullptr},
+    {"krDamageTrigger", &Factory<krDamageTrigger>},
     {"krCreateHUD", nullptr},
     {"krEditorAddVariable", &Factory<krEditorAddVariable>},
-    // Not a run-time kind: the editor saves it, so missions naming it must read.
-    {"krNearEvent", nullptr},
+    // Not a run-time kind: the editor saves it, so missions naming it must read;
+    // nothing sends what it waits for.
+    {"krNearEvent", &Factory<krNearEvent>},
 }};
 
 struct Registry

@@ -34,6 +34,10 @@ std::vector<uint8_t> LogicMission();
 // that fires a screen image, which fires an end game), values other than the
 // defaults.
 std::vector<uint8_t> ScreenMission();
+// A start node firing a volume whose enter event is linked to a killed and a
+// damage event, with leave, near, building and player-car nodes; values other
+// than the defaults.
+std::vector<uint8_t> EventMission();
 // One mission per node kind built: the kind's default node as the only root.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions();
 

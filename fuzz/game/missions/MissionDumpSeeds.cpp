@@ -11,6 +11,8 @@
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krShowModel.h"
+#include "game/missions/events/krEntityEventNodes.h"
+#include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krKeyTrigger.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
     seeds.Add("level", mission::LevelMission({}, 3, 2));
     seeds.Add("logic", mission::LogicMission());
     seeds.Add("screen", mission::ScreenMission());
+    seeds.Add("events", mission::EventMission());
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
     const std::vector<uint8_t> linked = mission::LinkedMission();
@@ -189,6 +192,22 @@ int main(int argc, char** argv)
                                          .Float(1)
                                          .BasePart(0)
                                          .Bytes());
+    seeds.Add("player car at version 49", DumpBuilder()
+                                              .Header(49, 1)
+                                              .NewObject(0, krPlayerCarTrigger::ClassId)
+                                              .Int32(1)
+                                              .Int32(2)
+                                              .Int32(3)
+                                              .Int32(4)
+                                              .BasePart(0)
+                                              .Bytes());
+    seeds.Add("killed event at version 75", DumpBuilder()
+                                                .Header(75, 1)
+                                                .NewObject(0, krEntityKilledEvent::ClassId)
+                                                .Int32(1)
+                                                .Int32(1)
+                                                .BasePart(0)
+                                                .Bytes());
     seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
     seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
     seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());
