@@ -66,6 +66,10 @@ TEST(krEntityEventNodes, AFiringWatchesTheInstigatorOrWhatItStandsFor)
     rig.FireWith(volumeEvent->GetEntityId());
     EXPECT_EQ(rig.node->watched, (std::vector<int32_t>{carId, carId}));
     EXPECT_EQ(car->listeners, std::vector<int32_t>{rig.node->GetEntityId()});
+    rig.Kill(0, carId);
+    rig.Kill(0, carId);
+    EXPECT_TRUE(rig.node->watched.empty());
+    EXPECT_EQ(car->listeners.size(), 1u) << "it stays a listener of what it no longer watches";
 
     // The car's own id: watched itself, not asked for targets.
     WatchRig<krDamageTrigger> direct;
