@@ -14,8 +14,11 @@
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
+#include "game/missions/actions/krTextNote.h"
+#include "game/missions/events/krCreateHUD.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/events/krEntityEventNodes.h"
+#include "game/missions/events/krScriptLink.h"
 #include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -83,10 +86,10 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krControlItem", &Factory<krControlItem>},
     {"krHUDLink", &Factory<krHUDLink>},
     {"krShowModel", &Factory<krShowModel>},
-    {"krScriptLink", nullptr},
+    {"krScriptLink", &Factory<krScriptLink>},
     {"krScriptClean", &Factory<krScriptClean>},
     {"krHurtEntity", nullptr},
-    {"krTextNote", nullptr},
+    {"krTextNote", &Factory<krTextNote>},
     {"krCompareTrigger", &Factory<krCompareTrigger>},
     {"krSpawnTraffic", nullptr},
     {"krSpawnPedestrians", nullptr},
@@ -105,7 +108,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krCreateFastLight", nullptr},
     {"krLightingSettings", nullptr},
     {"krDamageTrigger", &Factory<krDamageTrigger>},
-    {"krCreateHUD", nullptr},
+    {"krCreateHUD", &Factory<krCreateHUD>},
     {"krEditorAddVariable", &Factory<krEditorAddVariable>},
     // Not a run-time kind: the editor saves it, so missions naming it must read;
     // nothing sends what it waits for.

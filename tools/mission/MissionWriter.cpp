@@ -15,8 +15,11 @@
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
+#include "game/missions/actions/krTextNote.h"
+#include "game/missions/events/krCreateHUD.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/events/krEntityEventNodes.h"
+#include "game/missions/events/krScriptLink.h"
 #include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/logic/krCompareTrigger.h"
@@ -83,6 +86,12 @@ std::vector<uint8_t> DemoMission()
     start->fastLoad = 1;
     auto* variable = Add<krEditorAddVariable>(*scene, begin);
     variable->scriptText = krString(u"FinishStart()");
+    // Until the rush start counts down and fires the standings, the start node
+    // does, through the note.
+    int32_t remark = 0;
+    krTextNote* note = Add<krTextNote>(*scene, remark);
+    note->text = krString(u"Starts the race standings");
+    note->links = {begin};
     krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
     krTriggerTarget* target = Add<krTriggerTarget>(*scene, raceEnd);
     krEndGame* endGame = Add<krEndGame>(*scene, end);
@@ -90,7 +99,7 @@ std::vector<uint8_t> DemoMission()
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget.
-    start->links = {begin, hold, key};
+    start->links = {remark, hold, key};
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
@@ -168,7 +177,10 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krPlayerCarTrigger>("player car"),
             KindMission<krEntityKilledEvent>("killed event"),
             KindMission<krDamageTrigger>("damage event"),
-            KindMission<krBuildingTrigger>("building")};
+            KindMission<krBuildingTrigger>("building"),
+            KindMission<krTextNote>("text note"),
+            KindMission<krScriptLink>("script link"),
+            KindMission<krCreateHUD>("HUD")};
 }
 
 std::vector<uint8_t> EventMission()
