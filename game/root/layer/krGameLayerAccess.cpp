@@ -127,6 +127,19 @@ public:
     {
         if (Context()) Context()->StartLevel(missionPath, restart, rename, rebuild);
     }
+    krString GetMissionPath() const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->MissionName : krString();
+    }
+    void RequestMission(const krString& missionPath) override
+    {
+        krGameContext* context = Context();
+        if (!context) return;
+        *context->pendingFlag = 1;
+        context->pendingMission = missionPath;
+        context->pendingRestart = true;
+    }
 
 protected:
     virtual krGameContext* Context() const = 0;
