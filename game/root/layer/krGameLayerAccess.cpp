@@ -79,6 +79,16 @@ public:
         const krGameLayer* layer = Layer();
         return layer ? layer->FindPlayerByCar(entityId) : -1;
     }
+    int32_t FindPlayerByCamera(const krEntityCamera* camera) const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->FindPlayerByCamera(camera) : -1;
+    }
+    int32_t GetPlayerSeat(int32_t slot) const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->GetPlayerSeat(slot) : -1;
+    }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();
@@ -100,10 +110,7 @@ public:
         return layer ? layer->LevelNets.get() : nullptr;
     }
     krNetScene* GetScene() const override { return Context() ? Context()->GetScene() : nullptr; }
-    krGameOptions* GetGameOptions() const override
-    {
-        return Context() ? &Context()->gameOptions : nullptr;
-    }
+    krGameOptions* GetGameOptions() const override { return Context() ? &Context()->gameOptions : nullptr; }
     bool IsSinglePlayer() const override { return Context() && Context()->IsSinglePlayer(); }
     bool OwnsGame() const override { return Context() && Context()->OwnsGame(); }
     bool IsClient() const override { return Context() && Context()->IsClient(); }
