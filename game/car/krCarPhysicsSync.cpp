@@ -11,7 +11,6 @@
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
@@ -106,8 +105,9 @@ void krNewCar::OnPostUpdate(krStepData* step)
         trunkGeometry->SetTransform(trunk);
     }
     for (size_t i = 0; i < wheels.size(); ++i)
-        if (!wheels[i].touched) wheels[i].compression = settings->Wheels[i].SuspensionTravel + kHangBelowTravel;
-    // (Fixed, hanging and flying damage parts follow with the damage objects.)
+        if (!wheels[i].touched)
+            wheels[i].compression = settings->Wheels[i].SuspensionTravel + kHangBelowTravel;
+    FollowDamageObjects(body, dt);
     const float hp = settings->HP;
     const float wobble = hp > 0.0f ? std::clamp((0.25f - health / hp) * 4.0f, 0.0f, 1.0f) : 0.0f;
     PlaceWheels(body, dt, wobble, moving);
@@ -166,7 +166,8 @@ void krNewCar::SpinBody(krMatrix34& body)
     body = krMatrix34::FromRotation(body.GetRotation() * q.ToMatrix(), body.GetTranslation());
 }
 
-void krNewCar::FillNodeMatrices(const krMatrix34& body, const krMatrix34& displayed, float wobble, float moving)
+void krNewCar::FillNodeMatrices(const krMatrix34& body, const krMatrix34& displayed, float wobble,
+                                float moving)
 {
     const std::vector<krFakeWheelSettings>& fakes = settings->FakeWheels;
     const size_t first = 2;
@@ -201,9 +202,8 @@ void krNewCar::FillNodeMatrices(const krMatrix34& body, const krMatrix34& displa
         Wobble(m, wobble);
         nodeMatrices[firstFake + k] = m;
     }
-    // (Damage parts follow their geometry once the damage objects land.)
-    for (size_t p = firstPart; p < nodeMatrices.size(); ++p)
-        nodeMatrices[p] = krMatrix34::Identity;
+    for (size_t p = 0; p < damageObjects.size(); ++p)
+        nodeMatrices[firstPart + p] = DamageObjectNode(p, shown);
 }
 
 void krNewCar::SwitchBoostLight()
@@ -222,9 +222,8 @@ void krNewCar::SwitchBoostLight()
 
 void krNewCar::OnPreRender(krRenderPhaseData*)
 {
-    const int32_t phase = krEngine::Global().GetFrameCounter() % 6;
     // A ghost blinks: three frames of six it is not placed anew.
-    if (ghostTime.load(std::memory_order_relaxed) > 0.0f && phase >= 3) return;
+    if (IsGhostBlinkHidden()) return;
     krStepData still{0.0f, std::numeric_limits<float>::infinity(), 1};
     krSendMessage<krPostUpdate>(*this, still);
 }
@@ -238,8 +237,8 @@ void krNewCar::UpdateSweepBox(float dt)
     if (!(height >= kFlattestSweepHalf))
     {
         if (!toldFlatChassis_)
-            krConsoleHub::Printf("^1%ls: chassis half height %f is below 2; its sweep box keeps %f", settings->Name,
-                                 double(half.y), double(kFlattestSweepHalf));
+            krConsoleHub::Printf("^1%ls: chassis half height %f is below 2; its sweep box keeps %f",
+                                 settings->Name, double(half.y), double(kFlattestSweepHalf));
         toldFlatChassis_ = true;
         height = kFlattestSweepHalf;
     }
@@ -254,7 +253,8 @@ void krNewCar::SendState()
     krRunningGame& game = RunningGame();
     const bool steam = game.IsSteamSession();
     krNetScene* scene = game.GetScene();
-    krNetConnectionManager* manager = !steam && game.IsServer() && scene ? scene->GetConnectionManager() : nullptr;
+    krNetConnectionManager* manager =
+        !steam && game.IsServer() && scene ? scene->GetConnectionManager() : nullptr;
     if (steam ? !IsSteamHost() : !manager) return;
     krCarState state;
     state.Position = chassisBody.GetPosition();
