@@ -2,11 +2,12 @@
 // Cars on a flat ground in the rig's physics world, stepped as the game steps
 // them: update, the collision pass, pre-step, the physics step, post-update.
 #include "engine/physics/geometry/krTriMeshGeometry.h"
-#include "game/base/krDamageMessages.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
+#include "game/base/krDamageMessages.h"
 #include "tests/game/car/krCarTestRig.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,14 @@ private:
     void OnDamage(krDamageMessageData*) { ++damaged; }
 };
 
+// Holds cars as a game's session scene does.
+class CarTestScene : public krScene
+{
+public:
+    CarTestScene() : krScene(1) {}
+    uint32_t NextId() override { return TakeNextId(); }
+};
+
 class DrivingRig : public CarRig
 {
 public:
@@ -40,7 +49,8 @@ public:
         MulticorePhysicsFlag = 0;
         krQuadTreeSpace::SetProcessorCountForTests(0);
         game.world.SetGravity({0.0f, -9.81f, 0.0f, 0.0f});
-        groundData_->GetVertices() = {{-250, 0, -250, 0}, {250, 0, -250, 0}, {250, 0, 250, 0}, {-250, 0, 250, 0}};
+        groundData_->GetVertices() = {
+            {-250, 0, -250, 0}, {250, 0, -250, 0}, {250, 0, 250, 0}, {-250, 0, 250, 0}};
         groundData_->GetIndices() = {{{0, 2, 1}}, {{0, 3, 2}}};
         groundData_->Build();
         ground = std::make_unique<krTriMeshGeometry>(groundData_.get());
@@ -52,6 +62,7 @@ public:
     }
     ~DrivingRig()
     {
+        scene.reset();
         cars.clear();
         ground->RemoveFromWorld(&game.world);
         ground.reset();
@@ -63,25 +74,33 @@ public:
         cars.push_back(Build());
         krNewCar& car = *cars.back();
         krSendMessage<krSceneAdd>(car, sceneAddWords_);
-        car.chassisBody.SetPosition(at);
-        krStepData still{0.0f, 0.0f, 1};
-        car.OnPostUpdate(&still);
-        return car;
+        return Placed(car, at);
+    }
+    // The same held by the rig's scene, which its model joins too; prepare
+    // changes the car before it enters the scene.
+    krNewCar& AddSceneCar(const krVertex& at, const std::function<void(krNewCar&)>& prepare = {})
+    {
+        krNewCar* car = Build().release();
+        if (prepare) prepare(*car);
+        scene->AddEntity(car);
+        sceneCars.push_back(car->GetEntityId());
+        return Placed(*car, at);
     }
 
     void Step(int32_t count, float dt = 1.0f / 60.0f)
     {
         for (int32_t n = 0; n < count; ++n)
         {
+            const std::vector<krNewCar*> stepped = SteppedCars();
             krUpdateData update{{dt, 1.0f / dt, 1}, n};
-            for (auto& car : cars)
+            for (krNewCar* car : stepped)
                 krSendMessage<krUpdate>(*car, update);
             game.world.Collide();
             krStepData step{dt, 1.0f / dt, 1};
-            for (auto& car : cars)
+            for (krNewCar* car : stepped)
                 krSendMessage<krPreStepUpdate>(*car, step);
             game.world.Step(dt);
-            for (auto& car : cars)
+            for (krNewCar* car : stepped)
                 krSendMessage<krPostUpdate>(*car, step);
             game.world.SendContactForces();
         }
@@ -89,8 +108,28 @@ public:
 
     std::vector<std::unique_ptr<krNewCar>> cars;
     std::unique_ptr<krTriMeshGeometry> ground;
+    std::unique_ptr<CarTestScene> scene = std::make_unique<CarTestScene>();
+    // The ids of the scene's cars, which it may delete.
+    std::vector<int32_t> sceneCars;
 
 private:
+    krNewCar& Placed(krNewCar& car, const krVertex& at)
+    {
+        car.chassisBody.SetPosition(at);
+        krStepData still{0.0f, 0.0f, 1};
+        car.OnPostUpdate(&still);
+        return car;
+    }
+    std::vector<krNewCar*> SteppedCars() const
+    {
+        std::vector<krNewCar*> stepped;
+        for (const auto& car : cars)
+            stepped.push_back(car.get());
+        for (int32_t id : sceneCars)
+            if (auto* car = dynamic_cast<krNewCar*>(scene->GetEntity(id))) stepped.push_back(car);
+        return stepped;
+    }
+
     std::unique_ptr<krTriMeshData> groundData_ = std::make_unique<krTriMeshData>();
     uint8_t sceneAddWords_ = 0;
 };
