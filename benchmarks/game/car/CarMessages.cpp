@@ -23,37 +23,39 @@ std::unique_ptr<DrivingRig> StandingCars()
     return rig;
 }
 
-void ThroughTables(benchmark::State& state)
+// Runs the three phases on every car through phases(car, update, step).
+template <class Phases> void RunPhases(benchmark::State& state, Phases phases)
 {
     const std::unique_ptr<DrivingRig> rig = StandingCars();
     krUpdateData update{{kStep, 1.0f / kStep, 1}, 0};
     krStepData step{kStep, 1.0f / kStep, 1};
     for (auto _ : state)
         for (const auto& car : rig->cars)
-        {
-            krMessageReceiver& receiver = *car;
-            receiver.HandleMessage(krUpdate::ClassId, &update, int32_t(sizeof(update)), 0, 0);
-            receiver.HandleMessage(krPreStepUpdate::ClassId, &step, int32_t(sizeof(step)), 0, 0);
-            receiver.HandleMessage(krPostUpdate::ClassId, &step, int32_t(sizeof(step)), 0, 0);
-        }
+            phases(*car, update, step);
     state.counters["per car"] = benchmark::Counter(
         double(kCars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void ThroughTables(benchmark::State& state)
+{
+    RunPhases(state,
+              [](krMessageReceiver& car, krUpdateData& update, krStepData& step)
+              {
+                  car.HandleMessage(krUpdate::ClassId, &update, int32_t(sizeof(update)), 0, 0);
+                  car.HandleMessage(krPreStepUpdate::ClassId, &step, int32_t(sizeof(step)), 0, 0);
+                  car.HandleMessage(krPostUpdate::ClassId, &step, int32_t(sizeof(step)), 0, 0);
+              });
+}
+
 void Direct(benchmark::State& state)
 {
-    const std::unique_ptr<DrivingRig> rig = StandingCars();
-    krUpdateData update{{kStep, 1.0f / kStep, 1}, 0};
-    krStepData step{kStep, 1.0f / kStep, 1};
-    for (auto _ : state)
-        for (const auto& car : rig->cars)
-        {
-            car->Update(&update);
-            car->OnPreStepUpdate(&step);
-            car->OnPostUpdate(&step);
-        }
-    state.counters["per car"] = benchmark::Counter(
-        double(kCars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    RunPhases(state,
+              [](krNewCar& car, krUpdateData& update, krStepData& step)
+              {
+                  car.Update(&update);
+                  car.OnPreStepUpdate(&step);
+                  car.OnPostUpdate(&step);
+              });
 }
 
 BENCHMARK(ThroughTables)->Name("car phases, 64 cars/ours")->Unit(benchmark::kMicrosecond);

@@ -4,86 +4,67 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 TEST(CarMessageMap, TheTableHoldsTheCarsMessagesInOrderOnce)
 {
     CarRig rig;
     rig.PutCar(TestCar());
-    const std::vector<int32_t> order = {
-        krRespawnCar::ClassId,
-        krRespawnMessage::ClassId,
-        krGameReset::ClassId,
-        krSceneAdd::ClassId,
-        krSceneDel::ClassId,
-        krHumanInput::ClassId,
-        krUpdate::ClassId,
-        krPreStepUpdate::ClassId,
-        krPostUpdate::ClassId,
-        krVisTest::ClassId,
-        krPreRender::ClassId,
-        krRender::ClassId,
-        krCollisionCull::ClassId,
-        krCollision::ClassId,
-        krContact::ClassId,
-        krPhysicsForce::ClassId,
-        krDamageMessage::ClassId,
-        krCamOrientation::ClassId,
-        krCamModeOverride::ClassId,
-        krCamMode::ClassId,
-        krCamEdit::ClassId,
-        krCamSave::ClassId,
-        krOrientation::ClassId,
-        krTargetMessage::ClassId,
-        krAddCheckpoint::ClassId,
-        krDelCheckpoint::ClassId,
-        krAddEntityListener::ClassId,
-        krDelEntityListener::ClassId,
-        krGetHUDData::ClassId,
-        krGetGeometry::ClassId,
-        krNewCar::krCarInput::ClassId,
-        krNewCar::krServerCarInput::ClassId,
-        krNewCar::krCarData::ClassId,
-        krActionMessage::ClassId,
-        krStuntFinished::ClassId,
-        krDestroyCar::ClassId,
+    // In table order, with whether the car answers it now: the other places
+    // are kept for the handlers to come.
+    const std::pair<int32_t, bool> table[] = {
+        {krRespawnCar::ClassId, true},
+        {krRespawnMessage::ClassId, false},
+        {krGameReset::ClassId, true},
+        {krSceneAdd::ClassId, true},
+        {krSceneDel::ClassId, true},
+        {krHumanInput::ClassId, false},
+        {krUpdate::ClassId, true},
+        {krPreStepUpdate::ClassId, true},
+        {krPostUpdate::ClassId, true},
+        {krVisTest::ClassId, false},
+        {krPreRender::ClassId, true},
+        {krRender::ClassId, false},
+        {krCollisionCull::ClassId, true},
+        {krCollision::ClassId, true},
+        {krContact::ClassId, true},
+        {krPhysicsForce::ClassId, false},
+        {krDamageMessage::ClassId, false},
+        {krCamOrientation::ClassId, false},
+        {krCamModeOverride::ClassId, true},
+        {krCamMode::ClassId, false},
+        {krCamEdit::ClassId, true},
+        {krCamSave::ClassId, true},
+        {krOrientation::ClassId, true},
+        {krTargetMessage::ClassId, true},
+        {krAddCheckpoint::ClassId, true},
+        {krDelCheckpoint::ClassId, true},
+        {krAddEntityListener::ClassId, true},
+        {krDelEntityListener::ClassId, true},
+        {krGetHUDData::ClassId, true},
+        {krGetGeometry::ClassId, true},
+        {krNewCar::krCarInput::ClassId, false},
+        {krNewCar::krServerCarInput::ClassId, false},
+        {krNewCar::krCarData::ClassId, false},
+        {krActionMessage::ClassId, false},
+        {krStuntFinished::ClassId, true},
+        {krDestroyCar::ClassId, false},
     };
-    const auto table = []
+    std::vector<int32_t> order;
+    for (const auto& [id, answered] : table)
+        order.push_back(id);
+    const auto declared = []
     {
         const std::span<const int32_t> ids = krNewCar::MessageMap().OwnIds();
         return std::vector<int32_t>(ids.begin(), ids.end());
     };
     auto first = rig.Build();
-    EXPECT_EQ(table(), order);
+    EXPECT_EQ(declared(), order);
     auto second = rig.Build();
-    EXPECT_EQ(table(), order);
-
-    // What this car answers now; the rest of the table keeps its places for
-    // the handlers to come.
-    for (int32_t id : {krRespawnCar::ClassId,
-                       krGameReset::ClassId,
-                       krSceneAdd::ClassId,
-                       krSceneDel::ClassId,
-                       krUpdate::ClassId,
-                       krPreStepUpdate::ClassId,
-                       krPostUpdate::ClassId,
-                       krPreRender::ClassId,
-                       krCollisionCull::ClassId,
-                       krCollision::ClassId,
-                       krContact::ClassId,
-                       krCamModeOverride::ClassId,
-                       krCamEdit::ClassId,
-                       krCamSave::ClassId,
-                       krOrientation::ClassId,
-                       krTargetMessage::ClassId,
-                       krAddCheckpoint::ClassId,
-                       krDelCheckpoint::ClassId,
-                       krAddEntityListener::ClassId,
-                       krDelEntityListener::ClassId,
-                       krGetHUDData::ClassId,
-                       krGetGeometry::ClassId,
-                       krStuntFinished::ClassId})
-        EXPECT_EQ(second->HandlesMessage(id), 1) << id;
+    EXPECT_EQ(declared(), order);
+    for (const auto& [id, answered] : table)
+        EXPECT_TRUE(!answered || second->HandlesMessage(id) == 1) << id;
 
     // A car message class no car handles.
     EXPECT_EQ(first->HandlesMessage(krAddHealth::ClassId), 0);
