@@ -101,8 +101,7 @@ void krNewCar::TestCrash(const krVertex& velocity)
         const krVertex& mult = settings->DestroyMult;
         const krVertex d{(oldest.x - velocity.x) * mult.x * weight, (oldest.y - velocity.y) * mult.y * weight,
                          (oldest.z - velocity.z) * mult.z * weight, 0.0f};
-        if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(CurrentGameType()))
-            ReportCrash();
+        if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(CurrentGameType())) ReportCrash();
     }
     ++historyWrites;
 }
@@ -135,8 +134,7 @@ void krNewCar::ApplyCorrection(float dt)
     krQuaternion::Identity.Slerp(q, orientationCorrection, 4.0f * dt);
     orientationCorrection = q.Conjugate() * orientationCorrection;
     // Nothing left to correct: the body is left exactly as the step made it.
-    if (stepPosition.LengthSquared() > 0.0f)
-        chassisBody.SetPosition(chassisBody.GetPosition() + stepPosition);
+    if (stepPosition.LengthSquared() > 0.0f) chassisBody.SetPosition(chassisBody.GetPosition() + stepPosition);
     if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) chassisBody.SetQuaternion(chassisBody.GetQuaternion() * q);
 }
 
@@ -173,10 +171,8 @@ void krNewCar::UpdateHorn()
 void krNewCar::UpdateJumps(const krMatrix34& frame, float dt)
 {
     const bool wasInAir = inAir != 0;
-    const bool anyTouched =
-        std::any_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
-    const bool allTouched =
-        std::all_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
+    const bool anyTouched = std::any_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
+    const bool allTouched = std::all_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
     inAir = !anyTouched;
     allGrounded = allTouched;
     partCollideFlag = 0;
@@ -223,8 +219,7 @@ void krNewCar::CommandTurrets(const krMatrix34& frame, const krVertex& velocity)
         krTurretAimData aim{{z.x, z.y, z.z, 0.0f}, 0};
         krSendMessage<krTurretAim>(*turret, aim);
     }
-    const auto fireRecord = [&velocity](int32_t mask)
-    {
+    const auto fireRecord = [&velocity](int32_t mask) {
         krTurretFireData fire;
         fire.mask = mask;
         const krVertex launch = Scaled(velocity, 2.0f);
@@ -233,8 +228,7 @@ void krNewCar::CommandTurrets(const krMatrix34& frame, const krVertex& velocity)
         fire.velocity[2] = launch.z;
         return fire;
     };
-    const auto targetAndFire = [&](int32_t targetMask, int32_t fireMask)
-    {
+    const auto targetAndFire = [&](int32_t targetMask, int32_t fireMask) {
         for (krMessageReceiver* turret : turrets)
         {
             krTurretTargetData target{0, targetMask};

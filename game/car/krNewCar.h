@@ -300,10 +300,7 @@ public:
     // a missing function or an error only prints the error.
     void CallScriptEvent(const char* name) { CallScriptEventWith(name, {}); }
     void CallScriptEventNumber(const char* name, double a) { CallScriptEventWith(name, {a}); }
-    void CallScriptEventTwoNumbers(const char* name, double a, double b)
-    {
-        CallScriptEventWith(name, {a, b});
-    }
+    void CallScriptEventTwoNumbers(const char* name, double a, double b) { CallScriptEventWith(name, {a, b}); }
     void CallScriptEventThreeNumbers(const char* name, double a, double b, double c)
     {
         CallScriptEventWith(name, {a, b, c});

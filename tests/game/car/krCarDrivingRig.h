@@ -2,9 +2,9 @@
 // Cars on a flat ground in the rig's physics world, stepped as the game steps
 // them: update, the collision pass, pre-step, the physics step, post-update.
 #include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "game/base/krDamageMessages.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
-#include "game/base/krDamageMessages.h"
 #include "tests/game/car/krCarTestRig.h"
 
 #include <functional>
@@ -49,8 +49,7 @@ public:
         MulticorePhysicsFlag = 0;
         krQuadTreeSpace::SetProcessorCountForTests(0);
         game.world.SetGravity({0.0f, -9.81f, 0.0f, 0.0f});
-        groundData_->GetVertices() = {
-            {-250, 0, -250, 0}, {250, 0, -250, 0}, {250, 0, 250, 0}, {-250, 0, 250, 0}};
+        groundData_->GetVertices() = {{-250, 0, -250, 0}, {250, 0, -250, 0}, {250, 0, 250, 0}, {-250, 0, 250, 0}};
         groundData_->GetIndices() = {{{0, 2, 1}}, {{0, 3, 2}}};
         groundData_->Build();
         ground = std::make_unique<krTriMeshGeometry>(groundData_.get());
