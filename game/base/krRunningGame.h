@@ -37,6 +37,11 @@ public:
     virtual krMessageReceiver* GetPlayerDriver(int32_t slot) const = 0;
     virtual krEntityCamera* GetPlayerCamera(int32_t slot) const = 0;
     virtual int32_t FindPlayerByCar(int32_t entityId) const = 0;
+    // The first slot whose camera it is, -1 when none.
+    virtual int32_t FindPlayerByCamera(const krEntityCamera* /*camera*/) const { return -1; }
+    // The seat of its car that the slot's player sits in, as the driver binding
+    // wrote it; -1 for a slot out of range.
+    virtual int32_t GetPlayerSeat(int32_t /*slot*/) const { return -1; }
     // The root of kNoCameraDistanceSquared when no slot has a camera.
     virtual float DistanceToNearestPlayerCamera(const krVertex& point) const = 0;
 

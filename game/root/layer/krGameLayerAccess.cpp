@@ -79,6 +79,16 @@ public:
         const krGameLayer* layer = Layer();
         return layer ? layer->FindPlayerByCar(entityId) : -1;
     }
+    int32_t FindPlayerByCamera(const krEntityCamera* camera) const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->FindPlayerByCamera(camera) : -1;
+    }
+    int32_t GetPlayerSeat(int32_t slot) const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->GetPlayerSeat(slot) : -1;
+    }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();
