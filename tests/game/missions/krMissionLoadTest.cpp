@@ -2,6 +2,7 @@
 #include "engine/core/base/krClassId.h"
 #include "game/base/krLevelSettings.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krKeyTrigger.h"
 #include "game/missions/logic/krStartTrigger.h"
@@ -234,6 +235,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
     EXPECT_STREQ(rows[47].name, "krCreateChopper");
     EXPECT_STREQ(rows[54].name, "krEditorAddVariable");
     EXPECT_STREQ(rows[55].name, "krNearEvent");
+    EXPECT_EQ(rows[55].factory->classId, krNearEvent::ClassId) << "saved missions with one stay readable";
     EXPECT_EQ(rows[47].factory->classId, krCreateChopper::ClassId);
     std::vector<const krSerializeFactory*> built;
     for (const krTriggerClassRow& row : rows)
@@ -244,7 +246,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
         built.push_back(row.factory);
     }
     EXPECT_EQ(GetTriggerFactories(), built);
-    EXPECT_EQ(built.size(), 28u);
+    EXPECT_EQ(built.size(), 38u);
 
     const krTriggerClassRow* before = rows.data();
     RegisterTriggerClasses();
