@@ -2,6 +2,8 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -51,6 +53,13 @@ float krDriver::GetCarBonus()
 {
     const krNewCar* car = GetNewCar();
     return car ? car->bonusMeter : 0.0f;
+}
+
+bool krDriver::JoinGameScene(int32_t id)
+{
+    krScene* scene = RunningGame().GetScene();
+    if (!scene) return false;
+    return id != 0 ? scene->AddEntityWithId(this, id) : scene->AddEntity(this) != 0;
 }
 
 void krDriver::OnGameReset()

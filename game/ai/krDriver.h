@@ -53,5 +53,8 @@ public:
     int32_t carId = 0;
 
 protected:
+    // Joins the running game's session scene under the id, or under the
+    // scene's next id for 0; false when there is no scene or it refuses.
+    bool JoinGameScene(int32_t id);
     void OnGameReset();
 };

@@ -7,6 +7,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/ai/krDriver.h"
 #include "tests/support/krBareCar.h"
+#include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 
 #include <memory>
@@ -28,12 +29,27 @@ struct WorldBox
     krBoxGeometry geometry;
 };
 
+// The running game of the rig: its session scene, physics world and nets.
+class AIGame : public TestRunningGame
+{
+public:
+    krNetScene* GetScene() const override { return scene; }
+    krPhysicsWorld* GetPhysicsWorld() const override { return world; }
+    krLevelNets* GetLevelNets() const override { return nets; }
+
+    krNetScene* scene = nullptr;
+    krPhysicsWorld* world = nullptr;
+    krLevelNets* nets = nullptr;
+};
+
 class AIRig
 {
 public:
     // threads: the world's collision workers.
     explicit AIRig(int32_t threads = 0) : owner(threads), scene(std::make_unique<krNetScene>())
     {
+        game.scene = scene.get();
+        game.world = &owner.world;
         scene->SetSceneReceiver(&owner);
         car = NewBareCar();
         scene->AddEntity(car);
@@ -70,6 +86,7 @@ public:
         car->chassisBody.SetLinearVelocity(velocity);
     }
 
+    AIGame game;
     TestWorldOwner owner;
     std::unique_ptr<krNetScene> scene;
     krNewCar* car = nullptr;

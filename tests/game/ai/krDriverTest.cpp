@@ -2,6 +2,7 @@
 
 #include "engine/core/config/krVariables.h"
 #include "game/ai/krDriverClassNames.h"
+#include "game/ai/krRemoteDriver.h"
 #include "tests/game/ai/krAITestRig.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,43 @@ TEST(krDriver, TwoNamesAreRegisteredWithoutObjects)
     EXPECT_EQ(krGhostDriver::ClassName().View(), u"krGhostDriver");
     AIRig rig;
     EXPECT_EQ(rig.scene->FindEntityOfClass(krGhostDriver::ClassId), nullptr);
+}
+
+TEST(krRemoteDriver, JoinsTheGameUnderTheIdGivenOrTheNextOne)
+{
+    AIRig rig;
+    rig.scene->SetNextEntityId(40);
+    auto* next = new krRemoteDriver;
+    ASSERT_TRUE(next->Activate(0));
+    EXPECT_EQ(next->GetEntityId(), 40);
+    auto* fixed = new krRemoteDriver;
+    ASSERT_TRUE(fixed->Activate(57));
+    EXPECT_EQ(fixed->GetEntityId(), 57);
+    EXPECT_EQ(rig.scene->GetEntity(57), fixed);
+    auto* refused = new krRemoteDriver;
+    EXPECT_FALSE(refused->Activate(57)) << "taken";
+    delete refused;
+    krRemoteDriver outside;
+    SetRunningGame(nullptr);
+    EXPECT_FALSE(outside.Activate(0)) << "no game";
+    SetRunningGame(&rig.game);
+}
+
+TEST(krRemoteDriver, HandlesTheGameResetOnly)
+{
+    AIRig rig;
+    auto* driver = new krRemoteDriver;
+    ASSERT_TRUE(driver->Activate(0));
+    EXPECT_TRUE(driver->IsKindOf(krRemoteDriver::ClassId));
+    EXPECT_TRUE(driver->IsKindOf(krDriver::ClassId));
+    EXPECT_FALSE(driver->IsKindOf(krNewCar::ClassId));
+    for (int32_t message : {krUpdate::ClassId, krRender::ClassId, krSceneAdd::ClassId, krUserInput::ClassId})
+        EXPECT_EQ(driver->HandlesMessage(message), 0);
+    EXPECT_EQ(driver->HandlesMessage(krGameReset::ClassId), 1);
+    const int32_t id = driver->GetEntityId();
+    krSignalData reset;
+    rig.scene->Broadcast<krGameReset>(reset);
+    EXPECT_EQ(rig.scene->GetEntity(id), nullptr);
 }
 
 } // namespace
