@@ -8,6 +8,7 @@
 // false, -1.
 #include "engine/core/base/krString.h"
 
+#include <array>
 #include <cstdint>
 
 class krEntityCamera;
@@ -18,6 +19,7 @@ class krNetConnectionManager;
 class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
+class krViewRay;
 struct krGameOptions;
 struct krLevelNets;
 struct krVertex;
@@ -42,6 +44,17 @@ public:
     // The seat of its car that the slot's player sits in, as the driver binding
     // wrote it; -1 for a slot out of range.
     virtual int32_t GetPlayerSeat(int32_t /*slot*/) const { return -1; }
+    // A human driver's binding: the slot's car, the seat its player sits in and
+    // its driver; false (nothing written) for a slot out of range.
+    virtual bool BindPlayerSlot(int32_t /*slot*/, int32_t /*car*/, int32_t /*seat*/, int32_t /*driver*/)
+    {
+        return false;
+    }
+    // The game's settings record of the player (64 bytes); null without a game
+    // or for a player out of range.
+    virtual const std::array<int32_t, 16>* GetPlayerSettings(int32_t /*player*/) const { return nullptr; }
+    // Ends any visual-script camera's hold on the player cameras.
+    virtual void ClearScriptCamera() {}
     // The root of kNoCameraDistanceSquared when no slot has a camera.
     virtual float DistanceToNearestPlayerCamera(const krVertex& point) const = 0;
 
@@ -70,6 +83,8 @@ public:
     virtual krFiringRecorder* GetReplayRecorder() const { return nullptr; }
     // The engine's input device; null without one.
     virtual krInput* GetInput() const { return nullptr; }
+    // The game's shared line-of-sight ray; null without a game.
+    virtual krViewRay* GetViewRay() const { return nullptr; }
     // Loads the mission's level as the game root's StartLevel does; nothing
     // without a game.
     virtual void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild)

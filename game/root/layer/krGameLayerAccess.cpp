@@ -89,6 +89,25 @@ public:
         const krGameLayer* layer = Layer();
         return layer ? layer->GetPlayerSeat(slot) : -1;
     }
+    bool BindPlayerSlot(int32_t slot, int32_t car, int32_t seat, int32_t driver) override
+    {
+        krGameLayer* layer = Layer();
+        if (!layer || slot < 0 || size_t(slot) >= layer->PlayerSlots.size()) return false;
+        krPlayerSlot& bound = layer->PlayerSlots[size_t(slot)];
+        bound.car = car;
+        bound.seat = seat;
+        bound.driver = driver;
+        return true;
+    }
+    const std::array<int32_t, 16>* GetPlayerSettings(int32_t player) const override
+    {
+        if (!Context() || player < 0 || size_t(player) >= Context()->playerSettings.size()) return nullptr;
+        return &Context()->playerSettings[size_t(player)];
+    }
+    void ClearScriptCamera() override
+    {
+        if (Context()) Context()->activeScriptCamera = nullptr;
+    }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();
@@ -133,6 +152,7 @@ public:
         return Context() ? Context()->replayRecorder : nullptr;
     }
     krInput* GetInput() const override { return Context() ? Context()->GetEngine().GetInput() : nullptr; }
+    krViewRay* GetViewRay() const override { return Layer() ? SharedViewRay : nullptr; }
     void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild) override
     {
         if (Context()) Context()->StartLevel(missionPath, restart, rename, rebuild);

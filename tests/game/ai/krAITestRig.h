@@ -5,12 +5,19 @@
 // configuration variables are put back as they were.
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetSessionStandIn.h"
+#include "engine/physics/viewray/krViewRay.h"
 #include "game/ai/krDriver.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/world/nets/krLevelNets.h"
+#include "tests/game/ai/krAITestNets.h"
 #include "tests/support/krBareCar.h"
+#include "tests/support/krTestGameAccess.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 // A box in the world with its own receiver, the way level geometry is.
 struct WorldBox
@@ -29,17 +36,50 @@ struct WorldBox
     krBoxGeometry geometry;
 };
 
-// The running game of the rig: its session scene, physics world and nets.
+// One local player of the rig's game.
+struct AIPlayerSlot
+{
+    krEntityCamera* camera = nullptr;
+    int32_t car = 0;
+    int32_t seat = 0;
+    int32_t driver = 0;
+};
+
+// The running game of the rig: its session scene, physics world and nets, its
+// local players and input device.
 class AIGame : public TestRunningGame
 {
 public:
     krNetScene* GetScene() const override { return scene; }
     krPhysicsWorld* GetPhysicsWorld() const override { return world; }
     krLevelNets* GetLevelNets() const override { return nets; }
+    krViewRay* GetViewRay() const override { return &ray; }
+    krInput* GetInput() const override { return input; }
+    int32_t GetPlayerSlotCount() const override { return int32_t(slots.size()); }
+    krEntityCamera* GetPlayerCamera(int32_t slot) const override
+    {
+        return slot >= 0 && size_t(slot) < slots.size() ? slots[size_t(slot)].camera : nullptr;
+    }
+    bool BindPlayerSlot(int32_t slot, int32_t car, int32_t seat, int32_t driver) override
+    {
+        if (slot < 0 || size_t(slot) >= slots.size()) return false;
+        slots[size_t(slot)] = {slots[size_t(slot)].camera, car, seat, driver};
+        return true;
+    }
+    const std::array<int32_t, 16>* GetPlayerSettings(int32_t player) const override
+    {
+        return player >= 0 && player < 4 ? &settings[size_t(player)] : nullptr;
+    }
+    void ClearScriptCamera() override { ++scriptCameraClears; }
 
     krNetScene* scene = nullptr;
     krPhysicsWorld* world = nullptr;
     krLevelNets* nets = nullptr;
+    mutable krViewRay ray;
+    krInput* input = nullptr;
+    std::vector<AIPlayerSlot> slots;
+    std::array<std::array<int32_t, 16>, 4> settings{};
+    int32_t scriptCameraClears = 0;
 };
 
 class AIRig
@@ -62,6 +102,15 @@ public:
         car->chassisBody.SetGeometry(&car->chassisBox);
         car->chassisBox.AddToWorld(&owner.world);
         car->health = 100.0f;
+    }
+
+    // The level's car net from the records.
+    krCarNet& LoadNet(const std::vector<krLevelCarNode>& records)
+    {
+        net = MakeCarNet(records);
+        nets.CarNet = net.get();
+        game.nets = &nets;
+        return *net;
     }
     ~AIRig()
     {
@@ -88,8 +137,11 @@ public:
 
     AIGame game;
     TestWorldOwner owner;
+    TestGameAccess access{nullptr, nullptr, &owner.world};
     std::unique_ptr<krNetScene> scene;
     krNewCar* car = nullptr;
+    krLevelNets nets;
+    std::unique_ptr<krCarNet> net;
 
 private:
     krPropertyTable savedVariables_ = krVariables;
