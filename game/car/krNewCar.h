@@ -23,6 +23,7 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/data/krCarSettings.h"
+#include "game/car/krCarRaceState.h"
 #include "game/car/krCarWireRecords.h"
 #include "game/car/krDamageObjectState.h"
 #include "game/car/krEngineSoundStandIn.h"
@@ -201,7 +202,10 @@ public:
     // a missing function or an error only prints the error.
     void CallScriptEvent(const char* name) { CallScriptEventWith(name, {}); }
     void CallScriptEventNumber(const char* name, double a) { CallScriptEventWith(name, {a}); }
-    void CallScriptEventTwoNumbers(const char* name, double a, double b) { CallScriptEventWith(name, {a, b}); }
+    void CallScriptEventTwoNumbers(const char* name, double a, double b)
+    {
+        CallScriptEventWith(name, {a, b});
+    }
     void CallScriptEventThreeNumbers(const char* name, double a, double b, double c)
     {
         CallScriptEventWith(name, {a, b, c});
@@ -377,6 +381,8 @@ public:
     // Copied from the car's set-up record.
     uint8_t setupFlag = 0;
     uint8_t stuntFinished = 0;
+    // Written by the race's checkpoints and finish line.
+    krCarRaceState race;
     float networkSendTimer = 0.0f;
     krVertex remotePosition;
     krQuaternion remoteOrientation;
