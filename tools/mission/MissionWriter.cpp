@@ -31,6 +31,7 @@
 #include "game/missions/logic/krTimeTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "tools/mission/RaceMission.h"
 
 namespace mission
 {
@@ -87,8 +88,9 @@ std::vector<uint8_t> DemoMission()
     krKeyTrigger* waiting = Add<krKeyTrigger>(*scene, key);
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
-    // The end target waits, disabled, for the script's triggertarget.
-    start->links = {begin, hold, key};
+    // The end target waits, disabled, for the script's triggertarget; the
+    // course's first gate opens.
+    start->links = {begin, hold, key, AddDemoCourse(*scene)};
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};

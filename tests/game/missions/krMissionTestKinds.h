@@ -4,11 +4,11 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
-#include "game/missions/krTriggerClasses.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTrigger.h"
+#include "game/missions/krTriggerClasses.h"
 #include "tests/support/krStandInRecorders.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -178,13 +178,17 @@ public:
     {
         return mission::SaveMission(scene, roots, swap);
     }
-    // Reads the bytes into the scene with every test kind's factory.
-    std::vector<int32_t> Load(const std::vector<uint8_t>& bytes, uint8_t flag = 1)
+    // Reads the bytes into the scene with every test kind's factory, and the
+    // further ones given.
+    std::vector<int32_t> Load(const std::vector<uint8_t>& bytes, uint8_t flag = 1,
+                              const std::vector<const krSerializeFactory*>& more = {})
     {
         krSerializeLoad reader;
         reader.scene = &scene;
         reader.context = &game;
         for (const krSerializeFactory* factory : Factories())
+            reader.AddFactory(*factory);
+        for (const krSerializeFactory* factory : more)
             reader.AddFactory(*factory);
         krMemoryReadStream in(bytes, krString(u"Scripts\\Test.krScript"));
         std::vector<int32_t> roots;
