@@ -134,6 +134,22 @@ function HUD_Lap(car)
 end
 )";
 
+class RaceRig;
+
+// While it lives, the rig's script host is the program's: with two rigs
+// standing for two peers, each peer's HUD script hears that peer's events.
+class ActingPeer
+{
+public:
+    explicit ActingPeer(krLuaHost& host) : saved_(std::exchange(scriptHost, &host)) {}
+    ~ActingPeer() { scriptHost = saved_; }
+    ActingPeer(const ActingPeer&) = delete;
+    ActingPeer& operator=(const ActingPeer&) = delete;
+
+private:
+    krLuaHost* saved_;
+};
+
 class RaceRig
 {
 public:
