@@ -1,13 +1,15 @@
 // The mission reader on fuzz-made dumps, with every factory of the game's
-// registry, as the level load reads (flag 1) and as the pre-read does (flag 0):
-// a refused read leaves no object and no root; a level load's accepted read
-// writes back to a dump that reads again and writes the same bytes.
+// registry (the race kinds' too), as the level load reads (flag 1) and as the
+// pre-read does (flag 0): a refused read leaves no object and no root; a level
+// load's accepted read writes back to a dump that reads again and writes the
+// same bytes.
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krTriggerClasses.h"
+#include "game/modes/krModeTriggerClasses.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <memory>
@@ -39,6 +41,7 @@ std::unique_ptr<Read> ReadMission(const std::vector<uint8_t>& bytes, uint8_t fla
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     RegisterTriggerClasses();
+    RegisterModeTriggerClasses();
     const std::vector<uint8_t> bytes(data, data + size);
     const std::unique_ptr<Read> preRead = ReadMission(bytes, 0);
     FUZZ_CHECK(preRead->roots.size() <= 1);

@@ -4,15 +4,11 @@
 #include "engine/net/krDeliveryGate.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
-#include "tools/mission/RaceMission.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-constexpr int32_t kCarA = 0x20000;
-constexpr int32_t kCarB = 0x20001;
 
 // What a client's network layer does with a packet from the host: the gate,
 // then the entity of the same id in its own scene.
@@ -28,38 +24,9 @@ int32_t DeliverFromHost(krScene& scene, int32_t target, int32_t messageId,
     return entity ? entity->HandleMessage(messageId, bytes.data(), int32_t(bytes.size()), 0, 0) : 0;
 }
 
-// One peer with the writer's course (start, three gates 100 apart along x,
-// the finish line), two cars under fixed ids and a source naming them.
-struct Peer : RaceRig
-{
-    Peer()
-    {
-        const std::vector<int32_t> roots = Load(mission::RaceMission());
-        gates = {Get<krCheckpoint>(roots[0] + 1), Get<krCheckpoint>(roots[0] + 2),
-                 Get<krCheckpoint>(roots[0] + 3)};
-        finish = Get<krFinish>(roots[0] + 4);
-        for (const int32_t id : {kCarA, kCarB})
-        {
-            auto* car = new TestRaceCar;
-            car->at = {-500.0f, 0.0f, 0.0f, 0.0f};
-            scene.AddEntityWithId(car, id);
-        }
-        TestTargets* racers = Add<TestTargets>();
-        racers->ids = {kCarA, kCarB};
-        finish->racerSources = {racers->GetEntityId()};
-        finish->Start();
-    }
-    TestRaceCar* Car(int32_t id) { return Get<TestRaceCar>(id); }
-    void UpdateCourse()
-    {
-        ActingPeer acting(host);
-        for (krCheckpoint* gate : gates)
-            Update(*gate);
-    }
-
-    std::vector<krCheckpoint*> gates;
-    krFinish* finish = nullptr;
-};
+using Peer = RaceCoursePeer;
+constexpr int32_t kCarA = RaceCoursePeer::kCarA;
+constexpr int32_t kCarB = RaceCoursePeer::kCarB;
 
 TEST(krRaceNetwork, TheHostsAnnouncementsGiveAClientTheSameActiveCarsAndLaps)
 {

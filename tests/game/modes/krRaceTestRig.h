@@ -15,6 +15,7 @@
 #include "game/modes/krModeTriggerClasses.h"
 #include "tests/engine/mesh/MeshTestSupport.h"
 #include "tests/game/missions/krMissionTestKinds.h"
+#include "tools/mission/RaceMission.h"
 
 #include <memory>
 #include <string>
@@ -253,4 +254,42 @@ public:
 
 private:
     krLuaHost* saved_;
+};
+
+// One peer of a race on the writer's course (start, three gates 100 apart
+// along x, the finish line), with two cars under fixed ids, far from the
+// course, named by a source of the started race.
+struct RaceCoursePeer : RaceRig
+{
+    static constexpr int32_t kCarA = 0x20000;
+    static constexpr int32_t kCarB = 0x20001;
+
+    RaceCoursePeer()
+    {
+        const std::vector<int32_t> roots = Load(mission::RaceMission());
+        gates = {Get<krCheckpoint>(roots[0] + 1), Get<krCheckpoint>(roots[0] + 2),
+                 Get<krCheckpoint>(roots[0] + 3)};
+        finish = Get<krFinish>(roots[0] + 4);
+        for (const int32_t id : {kCarA, kCarB})
+        {
+            auto* car = new TestRaceCar;
+            car->at = {-500.0f, 0.0f, 0.0f, 0.0f};
+            scene.AddEntityWithId(car, id);
+        }
+        TestTargets* racers = Add<TestTargets>();
+        racers->ids = {kCarA, kCarB};
+        finish->racerSources = {racers->GetEntityId()};
+        finish->Start();
+    }
+    TestRaceCar* Car(int32_t id) { return Get<TestRaceCar>(id); }
+    // One update of every gate, with this peer's HUD script.
+    void UpdateCourse()
+    {
+        ActingPeer acting(host);
+        for (krCheckpoint* gate : gates)
+            Update(*gate);
+    }
+
+    std::vector<krCheckpoint*> gates;
+    krFinish* finish = nullptr;
 };
