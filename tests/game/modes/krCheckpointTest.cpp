@@ -1,13 +1,16 @@
 #include "game/modes/krCheckpoint.h"
 
 #include "engine/core/config/krVariables.h"
+#include "engine/runtime/krEngine.h"
 #include "game/hud/krHUDMapStandIn.h"
 #include "tests/engine/video/shaders/krTestTexture.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krVideoTestRig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -364,6 +367,51 @@ TEST(krCheckpoint, ARepeatedPreCacheReplacesAShownModelThroughTheScene)
     const int32_t id = gate->GetEntityId();
     rig.scene.DeleteEntityById(id, true);
     EXPECT_EQ(rig.scene.GetEntityCount(), entities - 2);
+}
+
+// The headless device, with every line drawn noted.
+class LineVideo : public D3D9Video
+{
+public:
+    LineVideo() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
+    void DrawLine(const krVertex& from, const krVertex& to, const krColor& colour) override
+    {
+        lines.push_back({from, to, colour});
+    }
+    struct Line
+    {
+        krVertex from, to;
+        krColor colour;
+    };
+    std::vector<Line> lines;
+};
+
+TEST(krCheckpoint, TheEditorDrawsTheSphereAndThePassBoxEdgesWithAVideoDevice)
+{
+    RaceRig rig;
+    krCheckpoint* gate = rig.Gate({100.0f, 0.0f, 0.0f, 0.0f}, 20.0f);
+    gate->rotation = kTurned;
+    krTriggerRenderData pass{};
+    EXPECT_EQ(krSendMessage<krTriggerRender>(*gate, pass), 1) << "nothing to draw with";
+    auto video = std::make_unique<LineVideo>();
+    LineVideo* lines = video.get();
+    GlobalShaderDefines().clear();
+    krEngine::Global().Init(std::move(video), nullptr, nullptr);
+    krSendMessage<krTriggerRender>(*gate, pass);
+    ASSERT_EQ(lines->lines.size(), 12u);
+    float longest = 0.0f;
+    for (const LineVideo::Line& line : lines->lines)
+    {
+        EXPECT_EQ(line.colour.b, 1.0f);
+        EXPECT_EQ(line.colour.r + line.colour.g, 0.0f);
+        // Turned a quarter: the depth of 150 runs along x, the width of 20 along z.
+        EXPECT_NEAR(std::fabs(line.from.x - 100.0f), 75.0f, 1e-3f);
+        EXPECT_NEAR(std::fabs(line.from.z), 10.0f, 1e-3f);
+        longest = std::max(longest, (line.to - line.from).Length());
+    }
+    EXPECT_NEAR(longest, 150.0f, 1e-3f);
+    krCheckpoint::ReleaseTriggerRenderMeshes();
+    krEngine::Global().ReleaseDevices();
 }
 
 TEST(krCheckpoint, ItAnswersItsPoseEnabledOrNotAndNamesNoTargets)
