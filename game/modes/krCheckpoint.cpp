@@ -177,15 +177,8 @@ void krCheckpoint::BuildGateMesh()
 
 void krCheckpoint::DeleteGateMesh()
 {
-    krAdvancedMesh* gone = std::exchange(gateMesh, nullptr);
-    const int32_t id = std::exchange(gateMeshId, 0);
-    if (!gone) return;
-    krScene* scene = GetOwnerScene();
-    if (id == 0)
-        gone->Release(true);
-    else if (scene && scene->GetEntity(id) == gone)
-        scene->DeleteEntityById(id, true);
-    // Otherwise its scene has let it go already (a scene taken down deletes it).
+    krScene::DeleteKeptEntity(GetOwnerScene(), std::exchange(gateMesh, nullptr),
+                              std::exchange(gateMeshId, 0));
 }
 
 void krCheckpoint::OnPreCacheMessage()

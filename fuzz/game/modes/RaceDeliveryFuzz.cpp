@@ -1,8 +1,7 @@
 // Packets from the host of a race, through the delivery gate, to a client's
 // copy of the course, with the course updated after each: whatever arrives,
-// only the race's messages at their sizes reach a node, a gate holds no more
-// cars than it was told of, and nothing is read past a payload.
-#include "engine/net/krDeliveryGate.h"
+// only what the gate lets through reaches a node, a gate holds no more cars
+// than it was told of, and nothing is read past a payload.
 #include "fuzz/game/modes/RaceDeliveryPackets.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -25,17 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const int32_t messageId =
                 fuzz::kRaceDeliveryMessages[data[at + 1] % fuzz::kRaceDeliveryMessages.size()];
             const size_t length = std::min<size_t>(data[at + 2], size - at - 3);
-            // A copy of exactly the payload, so reading past it is caught.
-            std::vector<uint8_t> payload(data + at + 3, data + at + 3 + length);
+            const std::vector<uint8_t> payload(data + at + 3, data + at + 3 + length);
             at += 3 + length;
-            const krDeliveryRule* rule = FindDeliveryRule(messageId);
-            if (!rule || !(rule->directions & krDeliveryHostToClient) || int32_t(length) < rule->minSize ||
-                int32_t(length) > rule->maxSize)
-                continue;
-            if (messageId == krTriggerAddCheckpoint::ClassId) ++added[target];
-            if (krMessageReceiver* entity = client.scene.GetEntity(target))
-                entity->HandleMessage(messageId, payload.empty() ? nullptr : payload.data(), int32_t(length),
-                                      0, 0);
+            // A firing opens the gate for its instigator, or for the at most two
+            // cars the course's target node names.
+            if (DeliverFromHost(client.scene, target, messageId, payload))
+                added[target] += messageId == krTriggerAddCheckpoint::ClassId ? 1
+                                 : messageId == krTriggerMessage::ClassId     ? 2
+                                                                              : 0;
             client.UpdateCourse();
         }
         for (const krCheckpoint* gate : client.gates)

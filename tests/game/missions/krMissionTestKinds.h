@@ -2,6 +2,7 @@
 // Node kinds the mission tests bring along, a session to fire them in, and a
 // scene that numbers its entities as a level's mission does.
 #include "engine/core/io/krMemoryStream.h"
+#include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krSerializeFactory.h"
@@ -139,6 +140,20 @@ public:
     bool steam = false;
     bool replay = false;
 };
+
+// What a client's network layer does with a packet from the host: the gate,
+// then the entity of the same id in its own scene.
+inline int32_t DeliverFromHost(krScene& scene, int32_t target, int32_t messageId,
+                               const std::vector<uint8_t>& payload)
+{
+    const krDeliveryRule* rule = FindDeliveryRule(messageId);
+    if (!rule || !(rule->directions & krDeliveryHostToClient) || int32_t(payload.size()) < rule->minSize ||
+        int32_t(payload.size()) > rule->maxSize)
+        return 0;
+    krMessageReceiver* entity = scene.GetEntity(target);
+    std::vector<uint8_t> bytes = payload;
+    return entity ? entity->HandleMessage(messageId, bytes.data(), int32_t(bytes.size()), 0, 0) : 0;
+}
 
 // The direct session's sends, as lines.
 class DirectSendLines : StandInRecorder
