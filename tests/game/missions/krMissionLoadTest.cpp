@@ -2,6 +2,7 @@
 #include "engine/core/base/krClassId.h"
 #include "game/base/krLevelSettings.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krKeyTrigger.h"
 #include "game/missions/logic/krStartTrigger.h"
@@ -132,11 +133,7 @@ TEST(krMissionLoad, FilesWithoutAMissionAndHostileFiles)
     const std::vector<uint8_t> start = PreReadRig::Start(u"Maps\\Pre.KRW");
     const auto nameOfLength = [](int32_t length)
     {
-        return DumpBuilder()
-            .Header(86, 1)
-            .NewObject(0, krKeyTrigger::ClassId)
-            .Int32(0)
-            .StringLength(length, "ab")
+        return DumpBuilder().Header(86, 1).NewObject(0, krKeyTrigger::ClassId).Int32(0).StringLength(length, "ab")
             .BasePart(0)
             .Bytes();
     };
@@ -213,8 +210,8 @@ TEST(krMissionLoad, TheEditorsTestRunStartsTheLevelRenamedAndRebuilt)
     {
         void StartLevel(const krString& path, bool restart, bool rename, bool rebuild) override
         {
-            calls.push_back(std::u16string(path.View()) + u" " + char16_t(u'0' + restart) +
-                            char16_t(u'0' + rename) + char16_t(u'0' + rebuild));
+            calls.push_back(std::u16string(path.View()) + u" " + char16_t(u'0' + restart) + char16_t(u'0' + rename) +
+                            char16_t(u'0' + rebuild));
         }
         std::vector<std::u16string> calls;
     } game;
@@ -238,6 +235,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
     EXPECT_STREQ(rows[47].name, "krCreateChopper");
     EXPECT_STREQ(rows[54].name, "krEditorAddVariable");
     EXPECT_STREQ(rows[55].name, "krNearEvent");
+    EXPECT_EQ(rows[55].factory->classId, krNearEvent::ClassId) << "saved missions with one stay readable";
     EXPECT_EQ(rows[47].factory->classId, krCreateChopper::ClassId);
     std::vector<const krSerializeFactory*> built;
     for (const krTriggerClassRow& row : rows)
@@ -248,7 +246,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
         built.push_back(row.factory);
     }
     EXPECT_EQ(GetTriggerFactories(), built);
-    EXPECT_EQ(built.size(), 28u);
+    EXPECT_EQ(built.size(), 38u);
 
     const krTriggerClassRow* before = rows.data();
     RegisterTriggerClasses();
@@ -274,8 +272,7 @@ TEST(krTriggerClasses, EveryBuiltKindReadsBackAndAnUnbuiltOneStopsTheRead)
     reader.ReadDump(in, read, 1);
     ASSERT_EQ(read.size(), roots.size());
     for (size_t i = 0; i < read.size(); ++i)
-        EXPECT_EQ(scene.GetEntity(read[i])->GetClassId(), writer.scene.GetEntity(roots[i])->GetClassId())
-            << i;
+        EXPECT_EQ(scene.GetEntity(read[i])->GetClassId(), writer.scene.GetEntity(roots[i])->GetClassId()) << i;
     EXPECT_EQ(scene.GetEntityCount(), int32_t(roots.size()));
 
     for (const krTriggerClassRow& row : GetTriggerClassRows())
@@ -283,12 +280,10 @@ TEST(krTriggerClasses, EveryBuiltKindReadsBackAndAnUnbuiltOneStopsTheRead)
         if (row.factory) continue;
         MissionRig rig;
         ConsoleCapture console;
-        EXPECT_TRUE(
-            rig.Load(DumpBuilder().Header(86, 1).NewObject(0, row.classId).BasePart(0).Bytes()).empty());
+        EXPECT_TRUE(rig.Load(DumpBuilder().Header(86, 1).NewObject(0, row.classId).BasePart(0).Bytes()).empty());
         EXPECT_EQ(console.Lines().size(), 1u) << row.name;
-        EXPECT_EQ(
-            console.Count(u"Unknown ClassID: " + std::u16string(krString::Format(u"%d", row.classId).View())),
-            1)
+        EXPECT_EQ(console.Count(u"Unknown ClassID: " + std::u16string(krString::Format(u"%d", row.classId).View())),
+                  1)
             << row.name;
     }
 }
