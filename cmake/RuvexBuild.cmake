@@ -17,6 +17,9 @@ if(RUVEX_WERROR)
   target_compile_options(ruvex_options INTERFACE -Werror)
 endif()
 target_link_libraries(ruvex_options INTERFACE Threads::Threads)
+# Debug information is most of every test, benchmark and harness program; compressed, a
+# sanitizer build needs a fraction of the disk.
+target_link_options(ruvex_options INTERFACE -Wl,--compress-debug-sections=zlib)
 if(RUVEX_TSAN)
   target_compile_options(ruvex_options INTERFACE -O1 -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(ruvex_options INTERFACE -fsanitize=thread)

@@ -3,7 +3,9 @@
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuMessages.h"
 
-krMenu::krMenu(const krString& fileName, bool flag1, bool flag2) : fileName_(fileName)
+#include <algorithm>
+
+krMenu::krMenu(const krString& fileName, bool flag1, bool flag2) : fileName_(fileName), fileCache_(flag1)
 {
     ReadMenuFile(elements_, fileName, flag1, flag2);
     if (!elements_.empty()) root_ = elements_.front().get();
@@ -13,6 +15,19 @@ krGameMenuItem* krMenu::AdoptElement(std::unique_ptr<krGameMenuItem> element)
 {
     elements_.push_back(std::move(element));
     return elements_.back().get();
+}
+
+void krMenu::Open()
+{
+    if (!root_) return;
+    if (std::find(elementStack.begin(), elementStack.end(), root_) == elementStack.end())
+        elementStack.push_back(root_);
+    open_ = true;
+}
+
+void krMenu::Close()
+{
+    if (root_) open_ = false;
 }
 
 void krMenu::Deactivate()

@@ -11,8 +11,9 @@
 class krMenu : public krWeakTarget<krMenu>
 {
 public:
-    // Reads the menu file (krMenuFile.h); its first element is the root. What
-    // the two flags choose is the menu system's.
+    // Reads the menu file (krMenuFile.h); its first element is the root. flag1
+    // reads the file through the menu system's cache of parsed files; what
+    // flag2 chooses is the menu system's.
     krMenu(const krString& fileName, bool flag1, bool flag2);
     virtual ~krMenu() = default;
     krMenu(const krMenu&) = delete;
@@ -21,6 +22,17 @@ public:
     const krString& GetFileName() const { return fileName_; }
     // Null when the file had no element.
     krGameMenuItem* GetRootPanel() const { return root_; }
+    bool UsesFileCache() const { return fileCache_; }
+    // The root element's attribute table; null without a root.
+    krPropertyTable* GetRootAttributes() const { return root_ ? &root_->attributes : nullptr; }
+    // Opens the root page onto elementStack (the list of active pages) and sets
+    // the open flag; nothing without a root.
+    void Open();
+    // Starts closing the root page and clears the open flag; the page leaves
+    // elementStack when the menu system has closed it (the stand-in leaves it
+    // there). Nothing without a root.
+    void Close();
+    bool IsOpen() const { return open_; }
     // Elements read later for this menu belong to it as well; returns the element.
     krGameMenuItem* AdoptElement(std::unique_ptr<krGameMenuItem> element);
 
@@ -58,4 +70,6 @@ private:
     krString fileName_;
     krMenuItemList elements_;
     krGameMenuItem* root_ = nullptr;
+    bool fileCache_ = false;
+    bool open_ = false;
 };

@@ -20,6 +20,7 @@ public:
     // The text must outlive the files.
     void Put(const char16_t* name, std::string_view text) { files_.emplace_back(name, text); }
 
+    bool Exists(const krString& name) override { return Text(name) != nullptr; }
     bool CanRead(const krString& name) override { return Text(name) != nullptr; }
     std::unique_ptr<krReadStream> OpenRead(const krString& name) override
     {

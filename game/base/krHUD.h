@@ -19,7 +19,8 @@ public:
 
     // The HUD owns the element from then on.
     virtual void PushElement(std::unique_ptr<krMenu> element) = 0;
-    // The owner keeps the element; nothing when it is on the stack already.
+    // The owner keeps the element; nothing when it is on the stack already,
+    // otherwise it is shown and opened.
     virtual void PushElement(krMenu* element) = 0;
     // Takes the first occurrence off the stack, destroying it when the HUD owns
     // it; nothing when absent.

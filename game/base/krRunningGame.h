@@ -6,6 +6,8 @@
 // The game root implements it and sets it at start-up; without a game (or
 // before the root sets it) every question has the answer of no game: null,
 // false, -1.
+#include "engine/core/base/krString.h"
+
 #include <cstdint>
 
 class krEntityCamera;
@@ -16,7 +18,6 @@ class krNetConnectionManager;
 class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
-class krString;
 struct krGameOptions;
 struct krLevelNets;
 struct krVertex;
@@ -36,6 +37,11 @@ public:
     virtual krMessageReceiver* GetPlayerDriver(int32_t slot) const = 0;
     virtual krEntityCamera* GetPlayerCamera(int32_t slot) const = 0;
     virtual int32_t FindPlayerByCar(int32_t entityId) const = 0;
+    // The first slot whose camera it is, -1 when none.
+    virtual int32_t FindPlayerByCamera(const krEntityCamera* /*camera*/) const { return -1; }
+    // The seat of its car that the slot's player sits in, as the driver binding
+    // wrote it; -1 for a slot out of range.
+    virtual int32_t GetPlayerSeat(int32_t /*slot*/) const { return -1; }
     // The root of kNoCameraDistanceSquared when no slot has a camera.
     virtual float DistanceToNearestPlayerCamera(const krVertex& point) const = 0;
 
@@ -70,6 +76,12 @@ public:
     {
         (void)missionPath, (void)restart, (void)rename, (void)rebuild;
     }
+    // The file the running mission was read from; empty without a game.
+    virtual krString GetMissionPath() const { return {}; }
+    // Ends the running mission and loads this one in its place at the game's
+    // next update, as the script command loadscript does; a later request
+    // before then replaces it. Nothing without a game.
+    virtual void RequestMission(const krString& missionPath) { (void)missionPath; }
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

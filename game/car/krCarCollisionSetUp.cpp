@@ -68,6 +68,7 @@ void krNewCar::OnSceneAdd(uint8_t*)
     }
 
     MakeTrunk();
+    SetUpDamageObjects();
     chassisBody.Enable();
     krScene* scene = GetOwnerScene();
     AddToScene(scene, model);
@@ -143,6 +144,7 @@ void krNewCar::OnSceneDel(uint8_t*)
         wheel.sphere->RemoveFromWorld(world);
         wheel.ray->RemoveFromWorld(world);
     }
+    RemoveDamageObjects();
     if (hasTrunk)
     {
         trunkGeometry->RemoveFromWorld(world);

@@ -83,7 +83,7 @@ void krNewCar::OnCollisionCull(krCollisionCullData* cull)
         cull->collide = false;
         return;
     }
-    // (Damage parts' own rules come with the damage objects.)
+    if (CullDamageObjectPair(*cull)) return;
     if (ghostTime.load(std::memory_order_relaxed) > 0.0f && (other->GetCategoryBits() & kGhostPassesMask) &&
         otherReceiver != this)
     {
@@ -94,7 +94,7 @@ void krNewCar::OnCollisionCull(krCollisionCullData* cull)
 
 void krNewCar::OnCollision(krCollisionData* collision)
 {
-    // (Flying damage parts touching their own car come with the damage objects.)
+    if (FilterDamageObjectCollision(*collision)) return;
     if (collision->geometry == &chassisBox && (collision->otherGeometry->GetCategoryBits() & kDestroyableBit))
         partCollideFlag = 1;
 }
@@ -140,7 +140,7 @@ void krNewCar::SetChassisSurface(krContact& contact, const krVertex& localNormal
 {
     const krCarSettings& s = *settings;
     contact.mu = localNormal.y > kSteepNormal ? 0.0f : (aiHandling ? s.ContactFrictionAI : s.ContactFriction);
-    // (Flying damage parts' own friction comes with the damage objects.)
+    NoteDamageObjectContact(contact);
     contact.softErp = s.ContactERP;
     if (CurrentGameType() != 2) contact.softCfm = s.ContactCFM;
     if (!(contact.otherGeometry->GetCategoryBits() & kCarBit)) return;

@@ -11,7 +11,6 @@
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
@@ -107,7 +106,7 @@ void krNewCar::OnPostUpdate(krStepData* step)
     }
     for (size_t i = 0; i < wheels.size(); ++i)
         if (!wheels[i].touched) wheels[i].compression = settings->Wheels[i].SuspensionTravel + kHangBelowTravel;
-    // (Fixed, hanging and flying damage parts follow with the damage objects.)
+    FollowDamageObjects(body, dt);
     const float hp = settings->HP;
     const float wobble = hp > 0.0f ? std::clamp((0.25f - health / hp) * 4.0f, 0.0f, 1.0f) : 0.0f;
     PlaceWheels(body, dt, wobble, moving);
@@ -201,9 +200,8 @@ void krNewCar::FillNodeMatrices(const krMatrix34& body, const krMatrix34& displa
         Wobble(m, wobble);
         nodeMatrices[firstFake + k] = m;
     }
-    // (Damage parts follow their geometry once the damage objects land.)
-    for (size_t p = firstPart; p < nodeMatrices.size(); ++p)
-        nodeMatrices[p] = krMatrix34::Identity;
+    for (size_t p = 0; p < damageObjects.size(); ++p)
+        nodeMatrices[firstPart + p] = DamageObjectNode(p, shown);
 }
 
 void krNewCar::SwitchBoostLight()
@@ -222,9 +220,8 @@ void krNewCar::SwitchBoostLight()
 
 void krNewCar::OnPreRender(krRenderPhaseData*)
 {
-    const int32_t phase = krEngine::Global().GetFrameCounter() % 6;
     // A ghost blinks: three frames of six it is not placed anew.
-    if (ghostTime.load(std::memory_order_relaxed) > 0.0f && phase >= 3) return;
+    if (IsGhostBlinkHidden()) return;
     krStepData still{0.0f, std::numeric_limits<float>::infinity(), 1};
     krSendMessage<krPostUpdate>(*this, still);
 }

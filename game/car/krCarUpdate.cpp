@@ -1,7 +1,7 @@
 // One fixed step of the car: bookkeeping, network input and state, the forces,
 // the jump and drift reports, the wheels' reset and the driver's launch. Steps
 // that belong to the car's later work (death and respawn, boost, ram, spin,
-// lights, sparks, car sounds, damage parts) keep their place as comments.
+// lights, sparks, car sounds) keep their place as comments.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/audio/krSound.h"
 #include "engine/net/krNetSessionStandIn.h"
@@ -84,7 +84,8 @@ void krNewCar::Update(krUpdateData* step)
         wheels[i].compression = settings->Wheels[i].SuspensionTravel;
         wheels[i].touched = 0;
     }
-    // (The damage parts' repair lands with the damage objects.)
+    UpdateDamageObjects();
+    CountDownCheckpointTime(dt);
     rumbleCooldown += dt;
     LaunchDriver(frame);
 }

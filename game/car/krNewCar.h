@@ -21,6 +21,10 @@
 #include "engine/physics/geometry/krRayGeometry.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krDamageMessages.h"
+#include "game/base/krEntityMessages.h"
+#include "game/base/krPlayMessages.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/data/krCarSettings.h"
 #include "game/car/krCarRaceState.h"
@@ -37,6 +41,7 @@
 #include <vector>
 
 class krAdvancedMesh;
+class krCarOccupant;
 class krEffectSystem;
 class krGeometry;
 class krMesh;
@@ -131,6 +136,13 @@ enum krCarEffectVarSlot : int32_t
     krCarVarTireSmoke0,
 };
 
+// The car's top-level message classes; its table names them.
+KR_MESSAGE_CLASS(krStuntFinished, uint8_t)
+KR_MESSAGE_CLASS(krDestroyCar, krCarDestroyRecord)
+// Registered; nothing sends or handles it.
+KR_MESSAGE_CLASS(krAddHealth, void)
+KR_MESSAGE_CLASS(krRespawnCar, float)
+
 class krNewCar : public krMessageReceiver
 {
     KR_CLASS(krNewCar, krMessageReceiver)
@@ -151,18 +163,46 @@ public:
 
     bool IsValid() const { return valid_; }
 
-    // The messages the car answers so far, in the order of its table.
+    // The car's 36 messages in the order of its table. A reserved place belongs
+    // to an operation still to come: the car does not answer it yet.
     static void DeclareMessages(krMessageDeclarer<krNewCar>& messages)
     {
+        messages.Handle<krRespawnCar, &krNewCar::OnRespawnCar>();
+        messages.Reserve<krRespawnMessage>();
+        messages.Handle<krGameReset, &krNewCar::OnGameReset>();
         messages.Handle<krSceneAdd, &krNewCar::OnSceneAdd>();
         messages.Handle<krSceneDel, &krNewCar::OnSceneDel>();
+        messages.Reserve<krHumanInput>();
         messages.Handle<krUpdate, &krNewCar::Update>();
         messages.Handle<krPreStepUpdate, &krNewCar::OnPreStepUpdate>();
         messages.Handle<krPostUpdate, &krNewCar::OnPostUpdate>();
+        messages.Reserve<krVisTest>();
         messages.Handle<krPreRender, &krNewCar::OnPreRender>();
+        messages.Reserve<krRender>();
         messages.Handle<krCollisionCull, &krNewCar::OnCollisionCull>();
         messages.Handle<krCollision, &krNewCar::OnCollision>();
         messages.Handle<krContact, &krNewCar::OnContact>();
+        messages.Reserve<krPhysicsForce>();
+        messages.Reserve<krDamageMessage>();
+        messages.Reserve<krCamOrientation>();
+        messages.Handle<krCamModeOverride, &krNewCar::OnCamModeOverride>();
+        messages.Reserve<krCamMode>();
+        messages.Handle<krCamEdit, &krNewCar::OnCamEdit>();
+        messages.Handle<krCamSave, &krNewCar::OnCamSave>();
+        messages.Handle<krOrientation, &krNewCar::OnOrientation>();
+        messages.Handle<krTargetMessage, &krNewCar::OnTargetMessage>();
+        messages.Handle<krAddCheckpoint, &krNewCar::OnAddCheckpoint>();
+        messages.Handle<krDelCheckpoint, &krNewCar::OnDelCheckpoint>();
+        messages.Handle<krAddEntityListener, &krNewCar::OnAddEntityListener>();
+        messages.Handle<krDelEntityListener, &krNewCar::OnDelEntityListener>();
+        messages.Handle<krGetHUDData, &krNewCar::OnGetHUDData>();
+        messages.Handle<krGetGeometry, &krNewCar::OnGetGeometry>();
+        messages.Reserve<krCarInput>();
+        messages.Reserve<krServerCarInput>();
+        messages.Reserve<krCarData>();
+        messages.Reserve<krActionMessage>();
+        messages.Handle<krStuntFinished, &krNewCar::OnStuntFinished>();
+        messages.Reserve<krDestroyCar>();
     }
 
     // The gearbox of the car's settings (krCarGearbox.h).
@@ -186,6 +226,65 @@ public:
     virtual void OnCollisionCull(krCollisionCullData* cull);
     virtual void OnCollision(krCollisionData* collision);
     virtual void OnContact(krContact* contact);
+
+    // Placement and the transform the body is drawn with (krCarPlacement.cpp).
+    // PlaceAt lifts the car by its ground clearance along the transform's own up
+    // axis; the body keeps its velocities.
+    void PlaceAt(const krMatrix34& transform);
+    // The steering towards a unit world direction, 1 at 36 degrees to the
+    // right of the body's Z axis; not clamped.
+    float SteerTowards(const krVertex& direction) const;
+    krMatrix34& GetDisplayTransform(krMatrix34& out) const;
+    // Brake full on, everything else off.
+    void ResetDriverStatus();
+    // A ghost is hidden three frames of six.
+    bool IsGhostBlinkHidden() const;
+
+    // Health (krCarHealth.cpp). GiveHealth heals by a fraction of the maximum
+    // through the car's own krRespawnCar, sent where the session simulates it.
+    void GiveHealth(float fraction);
+    // The player's gearing: 1.1 times the car's own final drive ratio.
+    void ApplyPlayerGearing();
+    // Adds the amount, capped at the maximum. From another machine only the
+    // authority takes it, and only a finite amount of 0 or more.
+    virtual void OnRespawnCar(float* amount, int32_t size, int32_t connection1, int32_t connection2);
+
+    // Answers to queries (krCarQueries.cpp).
+    virtual void OnOrientation(krOrientationData* answer);
+    virtual void OnTargetMessage(krTargetMessageData* answer);
+    virtual void OnGetHUDData(krHUDMarkerData* answer);
+    virtual void OnGetGeometry(krGetGeometryData* answer);
+
+    // Game-type rules, cameras, checkpoints, listeners and stunts
+    // (krCarGameRules.cpp).
+    virtual void OnCamEdit(krCamEditData* edit);
+    virtual void OnCamSave();
+    virtual void OnCamModeOverride(krCamModeOverrideData* wanted);
+    virtual void OnAddCheckpoint(krAddCheckpointData* checkpoint);
+    virtual void OnDelCheckpoint(krEntityIdData* checkpoint);
+    virtual void OnAddEntityListener(krEntityIdData* listener);
+    virtual void OnDelEntityListener(krEntityIdData* listener);
+    virtual void OnStuntFinished();
+    // Releases the car to its scene, which deletes it.
+    virtual void OnGameReset();
+    // The checkpoint time runs down while checkpoints are to be passed.
+    void CountDownCheckpointTime(float dt);
+    // The driver figure in the seat when it was thrown out; null otherwise.
+    krCarOccupant* LaunchedOccupant(int32_t seat) const;
+
+    // Damage objects (krCarDamageObjects.cpp): boxes into and out of the
+    // world, the step's break, restore and destroy, following the body, the
+    // drawn node of each, and the collision pass's questions about them.
+    void SetUpDamageObjects();
+    void RemoveDamageObjects();
+    void UpdateDamageObjects();
+    void FollowDamageObjects(const krMatrix34& body, float dt);
+    // shown: the model's frame as drawn (the body with its lean).
+    krMatrix34 DamageObjectNode(size_t index, const krMatrix34& shown) const;
+    // True when a damage object's rule decided the pair.
+    bool CullDamageObjectPair(krCollisionCullData& cull) const;
+    bool FilterDamageObjectCollision(krCollisionData& collision);
+    void NoteDamageObjectContact(krContact& contact);
 
     // The chassis box stretched along the step's travel.
     void UpdateSweepBox(float dt);
@@ -386,6 +485,22 @@ public:
     float networkSendTimer = 0.0f;
     krVertex remotePosition;
     krQuaternion remoteOrientation;
+    // The player's set-up record, copied in by the human driver's binding;
+    // its second word asks for the player's gearing.
+    std::array<int32_t, 16> playerSlotRecord{};
+    // The settings' final drive ratio before the player's gearing; 0 until
+    // the gearing first applies.
+    float baseDiffRatio = 0.0f;
+
+    // Checkpoints still to pass, in the order added; an id may be there twice.
+    std::vector<int32_t> checkpointTargets;
+    int32_t passedCheckpoints = 0;
+    // The time the checkpoints gave, run down by the update.
+    float checkpointTime = 0.0f;
+    // The last checkpoint added gave time (0 or more).
+    uint8_t checkpointTimed = 0;
+    // Entities told of the car's fate; each at most once.
+    std::vector<int32_t> listeners;
 
 private:
     // The steps of the update that belong to later work keep their place here.
@@ -435,11 +550,6 @@ private:
 KR_MESSAGE_CLASS(krNewCar::krCarInput, krCarControls)
 KR_MESSAGE_CLASS(krNewCar::krServerCarInput, krCarControls)
 KR_MESSAGE_CLASS(krNewCar::krCarData, krCarState)
-KR_MESSAGE_CLASS(krStuntFinished, uint8_t)
-KR_MESSAGE_CLASS(krDestroyCar, krCarDestroyRecord)
-// Registered; nothing sends or handles it.
-KR_MESSAGE_CLASS(krAddHealth, void)
-KR_MESSAGE_CLASS(krRespawnCar, float)
 
 // The rows of the delivery gate for the car's records; once.
 void DeclareCarDeliveryRules();

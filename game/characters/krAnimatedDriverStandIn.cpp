@@ -1,5 +1,7 @@
 #include "game/characters/krAnimatedDriverStandIn.h"
 
+#include "game/camera/krCameraSettingsFile.h"
+
 #include <utility>
 
 namespace
@@ -26,6 +28,11 @@ void krAnimatedDriver::Launch(const krMatrix34& transform)
 {
     launched = true;
     if (LaunchWatcher()) LaunchWatcher()(*this, transform);
+}
+
+void krAnimatedDriver::SaveCamera()
+{
+    if (!cameraFileName.IsEmpty()) WriteCameraSettingsFile(cameraFileName, cameraSettings);
 }
 
 void SetDriverPostUpdateWatcher(krDriverPostUpdateWatcher watcher)

@@ -6,6 +6,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/camera/krCameraMessages.h"
 #include "game/car/krCarOccupant.h"
 
 #include <functional>
@@ -24,12 +25,18 @@ public:
     void Launch(const krMatrix34& transform) override;
     bool IsLaunched() const override { return launched; }
     krMatrix34 GetSeatTransform() const override { return seatTransform; }
+    krCamMode& GetCameraSettings() override { return cameraSettings; }
+    // Writes the settings to cameraFileName.
+    void SaveCamera() override;
 
     krString characterName;
     krMessageReceiver* boundCar;
     bool launched = false;
     // Where its seat puts it; set by whoever seats it.
     krMatrix34 seatTransform = krMatrix34::Identity;
+    krCamMode cameraSettings;
+    // Empty: SaveCamera writes nothing.
+    krString cameraFileName;
 };
 
 // A new driver figure of the character, bound to the car (null: none).

@@ -10,7 +10,10 @@ void krHUDStandIn::PushElement(std::unique_ptr<krMenu> element)
 
 void krHUDStandIn::PushElement(krMenu* element)
 {
-    if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
+    if (!element || std::find(elements.begin(), elements.end(), element) != elements.end()) return;
+    elements.push_back(element);
+    element->enabled = true;
+    element->Open();
 }
 
 void krHUDStandIn::RemoveElement(krMenu* element)

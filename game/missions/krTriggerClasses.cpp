@@ -14,7 +14,12 @@
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
+#include "game/missions/actions/krTextNote.h"
+#include "game/missions/events/krCreateHUD.h"
 #include "game/missions/events/krEditorAddVariable.h"
+#include "game/missions/events/krEntityEventNodes.h"
+#include "game/missions/events/krScriptLink.h"
+#include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krCountTrigger.h"
@@ -71,9 +76,9 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krEndGame", &Factory<krEndGame>},
     {"krDestroySound", &Factory<krDestroySound>},
     {"krStartTrigger", &Factory<krStartTrigger>},
-    {"krEnterEvent", nullptr},
-    {"krLeaveEvent", nullptr},
-    {"krEntityKilledEvent", nullptr},
+    {"krEnterEvent", &Factory<krEnterEvent>},
+    {"krLeaveEvent", &Factory<krLeaveEvent>},
+    {"krEntityKilledEvent", &Factory<krEntityKilledEvent>},
     {"krCutSceneBars", &Factory<krCutSceneBars>},
     {"krScreenImage", &Factory<krScreenImage>},
     {"krTriggerTarget", &Factory<krTriggerTarget>},
@@ -81,10 +86,10 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krControlItem", &Factory<krControlItem>},
     {"krHUDLink", &Factory<krHUDLink>},
     {"krShowModel", &Factory<krShowModel>},
-    {"krScriptLink", nullptr},
+    {"krScriptLink", &Factory<krScriptLink>},
     {"krScriptClean", &Factory<krScriptClean>},
     {"krHurtEntity", nullptr},
-    {"krTextNote", nullptr},
+    {"krTextNote", &Factory<krTextNote>},
     {"krCompareTrigger", &Factory<krCompareTrigger>},
     {"krSpawnTraffic", nullptr},
     {"krSpawnPedestrians", nullptr},
@@ -99,15 +104,16 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krRushEndGame", nullptr},
     {"krRushStart", nullptr},
     {"krCreateChopper", &Factory<krCreateChopper>},
-    {"krBuildingTrigger", nullptr},
-    {"krPlayerCarTrigger", nullptr},
+    {"krBuildingTrigger", &Factory<krBuildingTrigger>},
+    {"krPlayerCarTrigger", &Factory<krPlayerCarTrigger>},
     {"krCreateFastLight", nullptr},
     {"krLightingSettings", nullptr},
-    {"krDamageTrigger", nullptr},
-    {"krCreateHUD", nullptr},
+    {"krDamageTrigger", &Factory<krDamageTrigger>},
+    {"krCreateHUD", &Factory<krCreateHUD>},
     {"krEditorAddVariable", &Factory<krEditorAddVariable>},
-    // Not a run-time kind: the editor saves it, so missions naming it must read.
-    {"krNearEvent", nullptr},
+    // Not a run-time kind: the editor saves it, so missions naming it must read;
+    // nothing sends what it waits for.
+    {"krNearEvent", &Factory<krNearEvent>},
 }};
 
 struct Registry

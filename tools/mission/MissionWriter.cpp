@@ -15,7 +15,12 @@
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
+#include "game/missions/actions/krTextNote.h"
+#include "game/missions/events/krCreateHUD.h"
 #include "game/missions/events/krEditorAddVariable.h"
+#include "game/missions/events/krEntityEventNodes.h"
+#include "game/missions/events/krScriptLink.h"
+#include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krCountTrigger.h"
@@ -82,6 +87,12 @@ std::vector<uint8_t> DemoMission()
     start->fastLoad = 1;
     auto* variable = Add<krEditorAddVariable>(*scene, begin);
     variable->scriptText = krString(u"FinishStart()");
+    // Until the rush start counts down and fires the standings, the start node
+    // does, through the note.
+    int32_t remark = 0;
+    krTextNote* note = Add<krTextNote>(*scene, remark);
+    note->text = krString(u"Starts the race standings");
+    note->links = {begin};
     krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
     krTriggerTarget* target = Add<krTriggerTarget>(*scene, raceEnd);
     krEndGame* endGame = Add<krEndGame>(*scene, end);
@@ -90,7 +101,7 @@ std::vector<uint8_t> DemoMission()
     Add<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget; the
     // course's first gate opens.
-    start->links = {begin, hold, key, AddDemoCourse(*scene)};
+    start->links = {remark, hold, key, AddDemoCourse(*scene)};
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
@@ -161,7 +172,53 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krCreateSound>("create sound"),
             KindMission<krDestroySound>("destroy sound"),
             KindMission<krPlayMusic>("play music"),
-            KindMission<krShowModel>("show model")};
+            KindMission<krShowModel>("show model"),
+            KindMission<krEnterEvent>("enter event"),
+            KindMission<krLeaveEvent>("leave event"),
+            KindMission<krNearEvent>("near event"),
+            KindMission<krPlayerCarTrigger>("player car"),
+            KindMission<krEntityKilledEvent>("killed event"),
+            KindMission<krDamageTrigger>("damage event"),
+            KindMission<krBuildingTrigger>("building"),
+            KindMission<krTextNote>("text note"),
+            KindMission<krScriptLink>("script link"),
+            KindMission<krCreateHUD>("HUD")};
+}
+
+std::vector<uint8_t> EventMission()
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t root = 0, volume = 0, enter = 0, leave = 0, near = 0, killed = 0, damage = 0, building = 0;
+    int32_t player = 0, relay = 0;
+    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
+    krVolumeTrigger* sphere = Add<krVolumeTrigger>(*scene, volume);
+    krEnterEvent* entered = Add<krEnterEvent>(*scene, enter);
+    krLeaveEvent* left = Add<krLeaveEvent>(*scene, leave);
+    krNearEvent* nearby = Add<krNearEvent>(*scene, near);
+    krEntityKilledEvent* death = Add<krEntityKilledEvent>(*scene, killed);
+    krDamageTrigger* hurt = Add<krDamageTrigger>(*scene, damage);
+    krBuildingTrigger* tower = Add<krBuildingTrigger>(*scene, building);
+    krPlayerCarTrigger* watcher = Add<krPlayerCarTrigger>(*scene, player);
+    Add<krDummyTrigger>(*scene, relay);
+    start->links = {volume, building};
+    sphere->offset = {50.0f, 0.0f, 50.0f, 0.0f};
+    sphere->radius = 5.0f;
+    sphere->enterLinks = {enter, near};
+    sphere->leaveLinks = {leave};
+    entered->links = {killed, damage};
+    left->referMode = 1;
+    left->links = {player};
+    nearby->referMode = 2;
+    death->checkAll = 1;
+    death->killerMustBePlayer1 = 1;
+    death->links = {relay};
+    hurt->referMode = 1;
+    hurt->threshold = 50.0f;
+    hurt->links = {relay};
+    tower->buildingName = krString(u"Tower");
+    tower->links = {player};
+    watcher->number = 2.5f;
+    return SaveMission(*scene, {root});
 }
 
 std::vector<uint8_t> ScreenMission()

@@ -22,11 +22,11 @@ std::unique_ptr<krNetScene> MakeMissionScene();
 std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roots, bool swap = false);
 
 // The demo's mission: a start node naming "Maps\World.KRW", loaded fast, that
-// runs "FinishStart()" through an add-variable node, disables the target
-// "RaceEnd", whose firing ends the game on "End.krMenu" with success, arms
-// a key trigger waiting for any key, linked to a relay, and opens the first
-// gate of the demo's course (AddDemoCourse); and the target "Garage" where the
-// demo's garage shows its car.
+// runs "FinishStart()" through a text note and an add-variable node, disables
+// the target "RaceEnd", whose firing ends the game on "End.krMenu" with
+// success, arms a key trigger waiting for any key, linked to a relay, and opens
+// the first gate of the demo's course (AddDemoCourse); and the target "Garage"
+// where the demo's garage shows its car.
 std::vector<uint8_t> DemoMission();
 // A start node linked to one node of each logic kind, with values other than
 // the defaults; the count, delay and relay nodes linked on.
@@ -35,6 +35,10 @@ std::vector<uint8_t> LogicMission();
 // that fires a screen image, which fires an end game), values other than the
 // defaults.
 std::vector<uint8_t> ScreenMission();
+// A start node firing a volume whose enter event is linked to a killed and a
+// damage event, with leave, near, building and player-car nodes; values other
+// than the defaults.
+std::vector<uint8_t> EventMission();
 // One mission per node kind built: the kind's default node as the only root.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions();
 

@@ -136,6 +136,8 @@ public:
     {
         builder_.Declare(M::ClassId, &krClassDetail::Invoke<C, M, Handler>);
     }
+    // The message's place in the class's order, kept for a handler that comes later.
+    template <class M> void Reserve() { builder_.Reserve(M::ClassId); }
 
 private:
     krMessageMapBuilder& builder_;

@@ -13,10 +13,21 @@ krMessageMapBuilder::krMessageMapBuilder(const krMessageMap* base)
             entries_.push_back({slot.messageId, slot.handler, false});
 }
 
+void krMessageMapBuilder::NoteOwnId(int32_t messageId)
+{
+    if (std::find(ownIds_.begin(), ownIds_.end(), messageId) == ownIds_.end()) ownIds_.push_back(messageId);
+}
+
+void krMessageMapBuilder::Reserve(int32_t messageId)
+{
+    if (messageId > 0) NoteOwnId(messageId);
+}
+
 void krMessageMapBuilder::Declare(int32_t messageId, krMessageHandler handler)
 {
     // Ids below 1 name no message class.
     if (messageId <= 0) return;
+    NoteOwnId(messageId);
     const auto found = std::find_if(entries_.begin(), entries_.end(),
                                     [messageId](const Entry& entry) { return entry.messageId == messageId; });
     if (found == entries_.end())
@@ -31,6 +42,14 @@ krMessageMap krMessageMapBuilder::Build() const
     map.count_ = int32_t(entries_.size());
     map.ownCount_ =
         int32_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.own; }));
+    if (!ownIds_.empty())
+    {
+        // Never freed, as the slots.
+        auto* ids = new int32_t[ownIds_.size()];
+        std::copy(ownIds_.begin(), ownIds_.end(), ids);
+        map.ownIds_ = ids;
+        map.ownIdCount_ = int32_t(ownIds_.size());
+    }
     if (entries_.empty()) return map;
 
     // At most half full, so probes stay short and an empty slot ends every miss.

@@ -4,6 +4,7 @@
 // It is built once, the first time the class needs it, and never changes after,
 // so lookups take no lock and write nothing.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class krMessageReceiver;
@@ -46,6 +47,8 @@ public:
     int32_t OwnEntryCount() const { return ownCount_; }
     // Messages handled in all.
     int32_t EntryCount() const { return count_; }
+    // The class's own messages in the order it first declared or reserved them.
+    std::span<const int32_t> OwnIds() const { return {ownIds_, size_t(ownIdCount_)}; }
 
 private:
     friend class krMessageMapBuilder;
@@ -59,9 +62,11 @@ private:
 
     // Never freed: objects torn down at exit may still receive messages.
     const Slot* slots_ = kNoSlots;
+    const int32_t* ownIds_ = nullptr;
     uint32_t mask_ = 0;
     int32_t count_ = 0;
     int32_t ownCount_ = 0;
+    int32_t ownIdCount_ = 0;
 };
 
 // Builds a class's table: the base's messages first, then the class's own
@@ -73,9 +78,14 @@ public:
     explicit krMessageMapBuilder(const krMessageMap* base);
 
     void Declare(int32_t messageId, krMessageHandler handler);
+    // Keeps the message's place in the class's order without handling it; a
+    // later Declare of it fills the place.
+    void Reserve(int32_t messageId);
     krMessageMap Build() const;
 
 private:
+    void NoteOwnId(int32_t messageId);
+
     struct Entry
     {
         int32_t messageId;
@@ -83,4 +93,5 @@ private:
         bool own;
     };
     std::vector<Entry> entries_;
+    std::vector<int32_t> ownIds_;
 };

@@ -2,10 +2,13 @@
 // registry (the race kinds' too), as the level load reads (flag 1) and as the
 // pre-read does (flag 0): a refused read leaves no object and no root; a level
 // load's accepted read writes back to a dump that reads again and writes the
-// same bytes.
+// same bytes. Then each script link of the accepted read in merge mode reads
+// the input once more as its linked file.
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzFiles.h"
+#include "game/missions/events/krScriptLink.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krTriggerClasses.h"
@@ -13,6 +16,8 @@
 #include "tools/mission/MissionWriter.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -35,6 +40,21 @@ std::unique_ptr<Read> ReadMission(const std::vector<uint8_t>& bytes, uint8_t fla
     reader.ReadDump(stream, read->roots, flag);
     read->failed = reader.Failed();
     return read;
+}
+
+// The input is the file of every script link that merges.
+void ReadLinkedFiles(krNetScene& scene, std::string_view input)
+{
+    std::vector<krMessageReceiver*> links;
+    scene.FindAllEntitiesOfClass(links, krScriptLink::ClassId);
+    std::vector<std::u16string> names;
+    names.reserve(links.size());
+    fuzz::FuzzFiles files;
+    for (krMessageReceiver* entity : links)
+        files.Put(names.emplace_back(static_cast<krScriptLink*>(entity)->ScriptPath().View()).c_str(), input);
+    uint8_t unused = 0;
+    for (krMessageReceiver* entity : links)
+        krSendMessage<krTriggerPreCache>(*entity, unused);
 }
 } // namespace
 
@@ -60,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(second->roots.size() == first->roots.size());
     FUZZ_CHECK(second->scene->GetEntityCount() <= first->scene->GetEntityCount());
     FUZZ_CHECK(mission::SaveMission(*second->scene, second->roots) == written);
+    ReadLinkedFiles(*first->scene, std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -12,6 +12,11 @@
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krShowModel.h"
+#include "game/missions/events/krCreateHUD.h"
+#include "game/missions/events/krEditorAddVariable.h"
+#include "game/missions/events/krEntityEventNodes.h"
+#include "game/missions/events/krScriptLink.h"
+#include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krKeyTrigger.h"
@@ -30,6 +35,7 @@ int main(int argc, char** argv)
     seeds.Add("level", mission::LevelMission({}, 3, 2));
     seeds.Add("logic", mission::LogicMission());
     seeds.Add("screen", mission::ScreenMission());
+    seeds.Add("events", mission::EventMission());
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
     const std::vector<uint8_t> linked = mission::LinkedMission();
@@ -191,6 +197,52 @@ int main(int argc, char** argv)
                                          .Float(1)
                                          .BasePart(0)
                                          .Bytes());
+    seeds.Add("player car at version 49", DumpBuilder()
+                                              .Header(49, 1)
+                                              .NewObject(0, krPlayerCarTrigger::ClassId)
+                                              .Int32(1)
+                                              .Int32(2)
+                                              .Int32(3)
+                                              .Int32(4)
+                                              .BasePart(0)
+                                              .Bytes());
+    seeds.Add("killed event at version 75", DumpBuilder()
+                                                .Header(75, 1)
+                                                .NewObject(0, krEntityKilledEvent::ClassId)
+                                                .Int32(1)
+                                                .Int32(1)
+                                                .BasePart(0)
+                                                .Bytes());
+    for (const int32_t version : {66, 76, 77})
+    {
+        DumpBuilder hud;
+        hud.Header(version, 1).NewObject(0, krCreateHUD::ClassId).String(u"HUD.krMenu");
+        if (version < 77) hud.Int32(0).Int32(0);
+        hud.Float(10).Float(1);
+        if (version >= 67) hud.Int8(1);
+        if (version >= 77) hud.String(u"0").String(u"0");
+        seeds.Add("HUD at version " + std::to_string(version), hud.BasePart(0).Bytes());
+    }
+    seeds.Add("script link at version 47", DumpBuilder()
+                                               .Header(47, 1)
+                                               .NewObject(0, krScriptLink::ClassId)
+                                               .String(u"Fuzz")
+                                               .BasePart(0)
+                                               .Bytes());
+    seeds.Add("merging script link", DumpBuilder()
+                                         .Header(86, 1)
+                                         .NewObject(0, krScriptLink::ClassId)
+                                         .String(u"Fuzz")
+                                         .Int8(0)
+                                         .BasePart(0)
+                                         .Bytes());
+    for (const int32_t version : {70, 80})
+    {
+        DumpBuilder variable;
+        variable.Header(version, 1).NewObject(0, krEditorAddVariable::ClassId).String(u"x = 1");
+        if (version >= 71) variable.Int8(1);
+        seeds.Add("add variable at version " + std::to_string(version), variable.BasePart(0).Bytes());
+    }
     seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
     seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
     seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());

@@ -68,7 +68,7 @@ void krEntityCache::OnFiring(int32_t* instigator)
     OnTriggerMessage(*instigator);
 }
 
-void krEntityCache::OnRemove(int32_t* entityId)
+void krEntityCache::OnRemove(krEntityIdData* removed)
 {
-    OnRemoveEntity(*entityId);
+    OnRemoveEntity(removed->entity);
 }

@@ -5,12 +5,10 @@
 // questions with the whole collection; a reset empties it. Not saved. A cache
 // that fires itself would double its collection on every round, so it keeps
 // at most kMaxEntities and says once when it is full.
+#include "game/base/krEntityMessages.h"
 #include "game/missions/krTrigger.h"
 
 #include <vector>
-
-// Takes one entity out of an entity cache: its id.
-KR_MESSAGE_CLASS(krRemoveEntityMessage, int32_t)
 
 class krEntityCache : public krTrigger
 {
@@ -39,5 +37,5 @@ private:
     void OnTargetQuestion(krTriggerTargets* request);
     void OnReset();
     void OnFiring(int32_t* instigator);
-    void OnRemove(int32_t* entityId);
+    void OnRemove(krEntityIdData* removed);
 };

@@ -4,7 +4,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
-#include "game/missions/events/krEntityDetectorStandIn.h"
+#include "game/missions/events/krEntityDetector.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTriggerNesting.h"
@@ -76,8 +76,8 @@ void krVolumeTrigger::AddDetector(int32_t anchor, const std::vector<int32_t>& wa
 {
     krScene* scene = GetOwnerScene();
     if (!scene) return;
-    auto* detector = new krEntityDetector(context, anchor, &offset, radius, autoDestroy, watched);
-    detector->SetOwner(GetEntityId());
+    auto* detector = new krEntityDetector(context, anchor, offset, radius, autoDestroy, watched);
+    detector->reportTo = GetEntityId();
     if (const int32_t id = scene->AddEntity(detector))
         detectors.push_back(id);
     else
@@ -138,17 +138,17 @@ void krVolumeTrigger::ReleaseSphere()
     VolumeSphere() = nullptr;
 }
 
-void krVolumeTrigger::Relay(const std::vector<int32_t>& links, int32_t messageId, krVolumeEventData& event)
+void krVolumeTrigger::Relay(const std::vector<int32_t>& links, int32_t messageId, krVolumeData& event)
 {
     SendToTriggerList(GetOwnerScene(), links, messageId, &event, int32_t(sizeof(event)), GetEntityId());
 }
 
-void krVolumeTrigger::OnVolumeEnter(krVolumeEventData& event)
+void krVolumeTrigger::OnVolumeEnter(krVolumeData& event)
 {
     Relay(enterLinks, krVolumeEnter::ClassId, event);
 }
 
-void krVolumeTrigger::OnVolumeLeave(krVolumeEventData& event)
+void krVolumeTrigger::OnVolumeLeave(krVolumeData& event)
 {
     Relay(leaveLinks, krVolumeLeave::ClassId, event);
 }
@@ -192,12 +192,12 @@ void krVolumeTrigger::OnFiring(int32_t* instigator)
     OnTriggerMessage(*instigator);
 }
 
-void krVolumeTrigger::OnEnterMessage(krVolumeEventData* event)
+void krVolumeTrigger::OnEnterMessage(krVolumeData* event)
 {
     OnVolumeEnter(*event);
 }
 
-void krVolumeTrigger::OnLeaveMessage(krVolumeEventData* event)
+void krVolumeTrigger::OnLeaveMessage(krVolumeData* event)
 {
     OnVolumeLeave(*event);
 }

@@ -11,7 +11,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
-#include "game/missions/events/krVolumeEvents.h"
+#include "game/base/krEntityMessages.h"
 #include "game/missions/krTriggerCommon.h"
 #include "game/missions/krTriggerMessages.h"
 
@@ -34,8 +34,8 @@ public:
     virtual void GetTriggerTarget(krTriggerTargets& request);
     virtual void GetOrientation(krTriggerOrientationData& record);
     virtual void OnTriggerRender(const krTriggerRenderData& pass);
-    virtual void OnVolumeEnter(krVolumeEventData& event);
-    virtual void OnVolumeLeave(krVolumeEventData& event);
+    virtual void OnVolumeEnter(krVolumeData& event);
+    virtual void OnVolumeLeave(krVolumeData& event);
     virtual void Write(krSerializeSave& writer);
     virtual void Read(krSerializeLoad& reader);
 
@@ -63,12 +63,12 @@ private:
     // Appends what the entity answers to a target question.
     void AskTargets(int32_t entityId, krTriggerTargets& into) const;
     void AddDetector(int32_t anchor, const std::vector<int32_t>& watched);
-    void Relay(const std::vector<int32_t>& links, int32_t messageId, krVolumeEventData& event);
+    void Relay(const std::vector<int32_t>& links, int32_t messageId, krVolumeData& event);
 
     void OnDestroyMessage();
     void OnFiring(int32_t* instigator);
-    void OnEnterMessage(krVolumeEventData* event);
-    void OnLeaveMessage(krVolumeEventData* event);
+    void OnEnterMessage(krVolumeData* event);
+    void OnLeaveMessage(krVolumeData* event);
     void OnTargetQuestion(krTriggerTargets* request);
     void OnOrientationQuestion(krTriggerOrientationData* record);
     void OnTriggerRenderMessage(krTriggerRenderData* pass);

@@ -35,8 +35,10 @@ struct krPlayerSlot
     krEntityCamera* camera = nullptr;
     int32_t car = 0;
     int32_t driver = 0;
-    // Written by the driver binding.
-    int32_t words[2] = {};
+    // Written by the driver binding: a word of its own and the seat of the car
+    // the player sits in.
+    int32_t word = 0;
+    int32_t seat = 0;
 };
 
 // Time-demo statistics.
@@ -88,6 +90,7 @@ public:
     krEntityCamera* GetPlayerCamera(int32_t slot) const;
     int32_t FindPlayerByCar(int32_t entityId) const;
     int32_t FindPlayerByCamera(const krEntityCamera* camera) const;
+    int32_t GetPlayerSeat(int32_t slot) const;
     float DistanceToNearestPlayerCamera(const krVertex& point) const;
 
     // What its player cameras reach of it.

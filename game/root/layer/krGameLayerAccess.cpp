@@ -79,6 +79,16 @@ public:
         const krGameLayer* layer = Layer();
         return layer ? layer->FindPlayerByCar(entityId) : -1;
     }
+    int32_t FindPlayerByCamera(const krEntityCamera* camera) const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->FindPlayerByCamera(camera) : -1;
+    }
+    int32_t GetPlayerSeat(int32_t slot) const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->GetPlayerSeat(slot) : -1;
+    }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();
@@ -126,6 +136,19 @@ public:
     void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild) override
     {
         if (Context()) Context()->StartLevel(missionPath, restart, rename, rebuild);
+    }
+    krString GetMissionPath() const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->MissionName : krString();
+    }
+    void RequestMission(const krString& missionPath) override
+    {
+        krGameContext* context = Context();
+        if (!context) return;
+        *context->pendingFlag = 1;
+        context->pendingMission = missionPath;
+        context->pendingRestart = true;
     }
 
 protected:

@@ -62,6 +62,12 @@ int32_t krGameLayer::FindPlayerByCamera(const krEntityCamera* camera) const
     return -1;
 }
 
+int32_t krGameLayer::GetPlayerSeat(int32_t slot) const
+{
+    const krPlayerSlot* found = SlotAt(PlayerSlots, slot);
+    return found ? found->seat : -1;
+}
+
 float krGameLayer::DistanceToNearestPlayerCamera(const krVertex& point) const
 {
     float nearest = kNoCameraDistanceSquared;

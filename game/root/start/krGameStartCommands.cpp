@@ -45,9 +45,7 @@ krString MissionPath(const krString& name)
 
 void ScheduleLoad(krGameRoot& root, const krString& path)
 {
-    *root.pendingFlag = 1;
-    root.pendingMission = path;
-    root.pendingRestart = true;
+    root.MissionContext().RequestMission(path);
 }
 
 int LoadScript(lua_State* state)

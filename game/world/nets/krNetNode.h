@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class krMessageReceiver;
+
 struct krNetNode
 {
     // The linked node whose horizontal direction from this node is closest to
@@ -25,4 +27,11 @@ struct krNetNode
     int32_t Tag = 0;
     bool InBounds = false;
     bool Enabled = false;
+
+    // Where a checkpoint growing its racing path claimed the node: the
+    // checkpoint, the engine frame of the claim and the index of the node's
+    // record in that checkpoint's path. Loading leaves them clear.
+    const krMessageReceiver* markOwner = nullptr;
+    int32_t markFrame = 0;
+    int32_t markIndex = 0;
 };

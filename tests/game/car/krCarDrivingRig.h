@@ -7,6 +7,7 @@
 #include "engine/physics/space/krQuadTreeSpace.h"
 #include "tests/game/car/krCarTestRig.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,14 @@ public:
 
 private:
     void OnDamage(krDamageMessageData*) { ++damaged; }
+};
+
+// Holds cars as a game's session scene does.
+class CarTestScene : public krScene
+{
+public:
+    CarTestScene() : krScene(1) {}
+    uint32_t NextId() override { return TakeNextId(); }
 };
 
 class DrivingRig : public CarRig
@@ -52,6 +61,7 @@ public:
     }
     ~DrivingRig()
     {
+        scene.reset();
         cars.clear();
         ground->RemoveFromWorld(&game.world);
         ground.reset();
@@ -63,25 +73,33 @@ public:
         cars.push_back(Build());
         krNewCar& car = *cars.back();
         krSendMessage<krSceneAdd>(car, sceneAddWords_);
-        car.chassisBody.SetPosition(at);
-        krStepData still{0.0f, 0.0f, 1};
-        car.OnPostUpdate(&still);
-        return car;
+        return Placed(car, at);
+    }
+    // The same held by the rig's scene, which its model joins too; prepare
+    // changes the car before it enters the scene.
+    krNewCar& AddSceneCar(const krVertex& at, const std::function<void(krNewCar&)>& prepare = {})
+    {
+        krNewCar* car = Build().release();
+        if (prepare) prepare(*car);
+        scene->AddEntity(car);
+        sceneCars.push_back(car->GetEntityId());
+        return Placed(*car, at);
     }
 
     void Step(int32_t count, float dt = 1.0f / 60.0f)
     {
         for (int32_t n = 0; n < count; ++n)
         {
+            const std::vector<krNewCar*> stepped = SteppedCars();
             krUpdateData update{{dt, 1.0f / dt, 1}, n};
-            for (auto& car : cars)
+            for (krNewCar* car : stepped)
                 krSendMessage<krUpdate>(*car, update);
             game.world.Collide();
             krStepData step{dt, 1.0f / dt, 1};
-            for (auto& car : cars)
+            for (krNewCar* car : stepped)
                 krSendMessage<krPreStepUpdate>(*car, step);
             game.world.Step(dt);
-            for (auto& car : cars)
+            for (krNewCar* car : stepped)
                 krSendMessage<krPostUpdate>(*car, step);
             game.world.SendContactForces();
         }
@@ -89,8 +107,28 @@ public:
 
     std::vector<std::unique_ptr<krNewCar>> cars;
     std::unique_ptr<krTriMeshGeometry> ground;
+    std::unique_ptr<CarTestScene> scene = std::make_unique<CarTestScene>();
+    // The ids of the scene's cars, which it may delete.
+    std::vector<int32_t> sceneCars;
 
 private:
+    krNewCar& Placed(krNewCar& car, const krVertex& at)
+    {
+        car.chassisBody.SetPosition(at);
+        krStepData still{0.0f, 0.0f, 1};
+        car.OnPostUpdate(&still);
+        return car;
+    }
+    std::vector<krNewCar*> SteppedCars() const
+    {
+        std::vector<krNewCar*> stepped;
+        for (const auto& car : cars)
+            stepped.push_back(car.get());
+        for (int32_t id : sceneCars)
+            if (auto* car = dynamic_cast<krNewCar*>(scene->GetEntity(id))) stepped.push_back(car);
+        return stepped;
+    }
+
     std::unique_ptr<krTriMeshData> groundData_ = std::make_unique<krTriMeshData>();
     uint8_t sceneAddWords_ = 0;
 };

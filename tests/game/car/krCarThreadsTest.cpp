@@ -7,13 +7,14 @@
 
 #include <cmath>
 
-TEST(CarThreads, FourCollidingCarsOnFourWorkers)
+namespace
 {
-    DrivingRig rig(true);
-    // Every wheel contact with the ground damages it, from the main thread.
-    GroundOwner owner;
-    rig.ground->receiver = &owner;
-    const krVertex places[] = {{-4.0f, 0.7f, 0.0f, 0.0f}, {4.0f, 0.7f, 0.0f, 0.0f}, {0.0f, 0.7f, -6.0f, 0.0f},
+// Four cars on the rig's ground, each heading for the middle at full throttle.
+void AddFourCarsHeadingForTheMiddle(DrivingRig& rig)
+{
+    const krVertex places[] = {{-4.0f, 0.7f, 0.0f, 0.0f},
+                               {4.0f, 0.7f, 0.0f, 0.0f},
+                               {0.0f, 0.7f, -6.0f, 0.0f},
                                {0.0f, 0.7f, 6.0f, 0.0f}};
     for (const krVertex& at : places)
     {
@@ -22,15 +23,53 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
         car.controls.Gear = 1;
         car.throttleValue = 1.0f;
     }
-    // Each heads for the middle.
     const float turns[] = {-1.5707964f, 1.5707964f, 0.0f, 3.1415927f};
     for (size_t i = 0; i < rig.cars.size(); ++i)
-        rig.cars[i]->chassisBody.SetQuaternion({0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
-    rig.Step(240);
-    EXPECT_GT(owner.damaged, 0);
+        rig.cars[i]->chassisBody.SetQuaternion(
+            {0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
+}
+
+void ExpectFinite(const DrivingRig& rig)
+{
     for (const auto& car : rig.cars)
     {
         const krVertex p = car->chassisBody.GetPosition();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     }
+}
+} // namespace
+
+TEST(CarThreads, FourCollidingCarsOnFourWorkers)
+{
+    DrivingRig rig(true);
+    // Every wheel contact with the ground damages it, from the main thread.
+    GroundOwner owner;
+    rig.ground->receiver = &owner;
+    AddFourCarsHeadingForTheMiddle(rig);
+    rig.Step(240);
+    EXPECT_GT(owner.damaged, 0);
+    ExpectFinite(rig);
+}
+
+TEST(CarThreads, FourCarsLosingTheirBumpersOnFourWorkers)
+{
+    DrivingRig rig(true);
+    AddFourCarsHeadingForTheMiddle(rig);
+    // Two bumpers hang on a hinge, two fly off; all of them are asked about
+    // from the workers.
+    for (size_t i = 0; i < rig.cars.size(); ++i)
+    {
+        krNewCar& car = *rig.cars[i];
+        if (i % 2 == 0) car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
+        car.aliveTime = 2.0f;
+        car.health = 200.0f;
+    }
+    rig.Step(240);
+    for (size_t i = 0; i < rig.cars.size(); ++i)
+    {
+        const krDamageObjectState& part = rig.cars[i]->damageObjects[0];
+        EXPECT_EQ(part.IsHanging(), i % 2 == 0) << i;
+        EXPECT_EQ(part.IsFlying(), i % 2 == 1) << i;
+    }
+    ExpectFinite(rig);
 }

@@ -1,6 +1,5 @@
-// A whole race on the writer's course: cars whose chassis bodies are moved
-// from gate to gate, the HUD script hearing each pass and lap and ending the
-// race at the second lap.
+// A whole race on the writer's course: cars placed from gate to gate, the HUD
+// script hearing each pass and lap and ending the race at the second lap.
 #include "engine/core/config/krVariables.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krDriversStandIn.h"
@@ -11,6 +10,11 @@
 
 namespace
 {
+
+krMatrix34 Away()
+{
+    return krMatrix34::FromRotation(krMatrix33::Identity, {-500.0f, 0.0f, 0.0f, 0.0f});
+}
 
 TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
 {
@@ -28,7 +32,7 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
     {
         TestRaceCar* car = rig.Car();
         car->chassisBody.Create(&world);
-        car->chassisBody.SetPosition({-500.0f, 0.0f, 0.0f, 0.0f});
+        car->PlaceAt(Away());
         cars.push_back(car);
     }
     // The first car is the local player's, the second an opponent's.
@@ -55,10 +59,10 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
         for (krCheckpoint* gate : gates)
             for (TestRaceCar* car : cars)
             {
-                car->chassisBody.SetPosition(gate->position);
+                car->PlaceAt(krMatrix34::FromRotation(gate->rotation.ToMatrix(), gate->position));
                 for (krCheckpoint* each : gates)
                     rig.Update(*each);
-                car->chassisBody.SetPosition({-500.0f, 0.0f, 0.0f, 0.0f});
+                car->PlaceAt(Away());
             }
 
     std::vector<std::string> expected;
@@ -76,6 +80,8 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
 
     for (TestRaceCar* car : cars)
     {
+        EXPECT_EQ(car->passedCheckpoints, 6 + 2) << "the second gate's alternate tells the car too";
+        EXPECT_EQ(car->checkpointTargets, std::vector<int32_t>{gates[0]->GetEntityId()});
         EXPECT_EQ(car->race.finished, 1);
         EXPECT_EQ(car->invulnerable, 1);
         EXPECT_EQ(car->controls.Handbrake, 1);

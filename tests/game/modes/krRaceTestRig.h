@@ -22,27 +22,31 @@
 #include <utility>
 #include <vector>
 
-// A car built from no folder that stands at `at` (or where its chassis body is,
-// once made) and notes the checkpoint messages it gets.
+// A car built from no folder that stands at `at` until its chassis body is
+// made, and notes the checkpoint messages it gets.
 class TestRaceCar : public krNewCar
 {
     KR_CLASS(TestRaceCar, krNewCar)
 public:
-    static void DeclareMessages(krMessageDeclarer<TestRaceCar>& messages)
-    {
-        messages.Handle<krOrientation, &TestRaceCar::OnPose>();
-        messages.Handle<krAddCheckpoint, &TestRaceCar::OnAdded>();
-        messages.Handle<krDelCheckpoint, &TestRaceCar::OnPassed>();
-    }
-
     TestRaceCar() : krNewCar(krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {}) { health = 100.0f; }
 
-    void OnPose(krOrientationData* pose)
+    void OnOrientation(krOrientationData* pose) override
     {
-        pose->position = chassisBody.GetBodyHandle() ? chassisBody.GetPosition() : at;
+        if (chassisBody.GetBodyHandle())
+            krNewCar::OnOrientation(pose);
+        else
+            pose->position = at;
     }
-    void OnAdded(krAddCheckpointData* added) { adds.push_back(*added); }
-    void OnPassed(krEntityIdData* passed) { passes.push_back(passed->entity); }
+    void OnAddCheckpoint(krAddCheckpointData* added) override
+    {
+        adds.push_back(*added);
+        krNewCar::OnAddCheckpoint(added);
+    }
+    void OnDelCheckpoint(krEntityIdData* passed) override
+    {
+        passes.push_back(passed->entity);
+        krNewCar::OnDelCheckpoint(passed);
+    }
 
     krVertex at;
     std::vector<krAddCheckpointData> adds;

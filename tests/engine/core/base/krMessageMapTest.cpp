@@ -258,3 +258,41 @@ TEST(krMessageMap, SeveralThreadsDispatchAtOnce)
     EXPECT_EQ(ThreadedDerived::MessageMap().OwnEntryCount(), 1);
     EXPECT_EQ(ThreadedDerived::MessageMap().EntryCount(), 4);
 }
+
+namespace
+{
+// Keeps a place for pong before its handler exists, and declares ping twice.
+class Reserving : public krMessageReceiver
+{
+    KR_CLASS(Reserving, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<Reserving>& messages)
+    {
+        messages.Reserve<TestPong>();
+        messages.Handle<TestPing, &Reserving::OnPing>();
+        messages.Reserve<TestBare>();
+        messages.Handle<TestBare, &Reserving::OnBare>();
+        messages.Handle<TestPing, &Reserving::OnPing>();
+    }
+    void OnPing(int32_t* value) { log.push_back(*value); }
+    void OnBare() { log.push_back(-1); }
+    std::vector<int32_t> log;
+};
+} // namespace
+
+TEST(krMessageMap, AReservedPlaceKeepsTheOrderAndHandlesNothingUntilDeclared)
+{
+    Reserving reserving;
+    const std::span<const int32_t> ids = Reserving::MessageMap().OwnIds();
+    EXPECT_EQ(std::vector<int32_t>(ids.begin(), ids.end()),
+              (std::vector<int32_t>{TestPong::ClassId, TestPing::ClassId, TestBare::ClassId}));
+    EXPECT_EQ(Reserving::MessageMap().OwnEntryCount(), 2);
+    EXPECT_EQ(reserving.HandlesMessage(TestPong::ClassId), 0);
+    int32_t value = 5;
+    EXPECT_EQ(krSendMessage<TestPong>(reserving, value), 0);
+    EXPECT_EQ(krSendMessage<TestPing>(reserving, value), 1);
+    uint8_t none = 0;
+    EXPECT_EQ(reserving.HandleMessage(TestBare::ClassId, &none, 1, 0, 0), 1);
+    EXPECT_EQ(reserving.log, (std::vector<int32_t>{5, -1}));
+    EXPECT_TRUE(Silent::MessageMap().OwnIds().empty());
+}

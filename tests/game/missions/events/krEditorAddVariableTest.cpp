@@ -1,11 +1,13 @@
 #include "game/missions/events/krEditorAddVariable.h"
 
+#include "engine/app/commands/krAppCommands.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,54 @@ TEST_F(AddVariableTest, AMissionReadsTheNodeThroughTheGameRegistry)
     int32_t instigator = 0;
     krSendMessage<krTriggerMessage>(*loaded, instigator);
     EXPECT_EQ(Runs(), 5);
+}
+
+TEST_F(AddVariableTest, ConfigHoldsWhatTheTextSetWithVar)
+{
+    RegisterAppCommands(host);
+    krEditorAddVariable* node = Node("var(\"AddVariableTestLap\", \"3\")", 1, 0);
+    int32_t instigator = 0;
+    krSendMessage<krTriggerMessage>(*node, instigator);
+    EXPECT_NE(files.Get(u"Config.cfg").find("var(\"AddVariableTestLap\", \"3\")"), std::string::npos);
+}
+
+TEST_F(AddVariableTest, TenThousandFiringsAndAMegabyteTextLeaveTheStackAsItWas)
+{
+    krEditorAddVariable* node = Node("return 1, 2, 3", 0, 0);
+    const int top = lua_gettop(host.GetState());
+    int32_t instigator = 0;
+    for (int32_t i = 0; i < 10000; ++i)
+        krSendMessage<krTriggerMessage>(*node, instigator);
+    EXPECT_EQ(lua_gettop(host.GetState()), top);
+    EXPECT_EQ(next->heard.size(), 10000u);
+
+    // A text of a megabyte runs whole: the assignment at its end is reached.
+    std::string text = "local padding = '" + std::string(1 << 20, 'x') + "' addVariableRuns = #padding";
+    node->scriptText = krString::FromUtf8(text.c_str());
+    krSendMessage<krTriggerMessage>(*node, instigator);
+    EXPECT_EQ(Runs(), 1 << 20);
+}
+
+TEST_F(AddVariableTest, TheFlagsAreReadFromTheirDataVersions)
+{
+    using mission::DumpBuilder;
+    struct Case
+    {
+        int32_t version;
+        uint8_t saveConfig, resultMustBeTrue;
+    };
+    for (const Case c : {Case{70, 0, 0}, Case{71, 1, 0}, Case{80, 1, 0}, Case{81, 1, 1}})
+    {
+        DumpBuilder dump;
+        dump.Header(c.version, 1).NewObject(0, krEditorAddVariable::ClassId).String(u"x = 1");
+        if (c.version >= 71) dump.Int8(1);
+        if (c.version >= 81) dump.Int8(1);
+        MissionRig reader;
+        ASSERT_EQ(reader.Load(dump.BasePart(0).Bytes()).size(), 1u) << c.version;
+        const auto* node = reader.Get<krEditorAddVariable>(0x10000);
+        EXPECT_EQ(node->saveConfig, c.saveConfig) << c.version;
+        EXPECT_EQ(node->resultMustBeTrue, c.resultMustBeTrue) << c.version;
+    }
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST(krEntityCache, CollectsWhatItsFiringNodeStandsForAndFiresItsLinks)
     EXPECT_EQ(Ask(*cache, {99}), (std::vector<int32_t>{7, 8, 7, 8})) << "the asker's list is replaced";
     EXPECT_EQ(next->heard, (std::vector<int32_t>{cache->GetEntityId(), cache->GetEntityId()}));
 
-    int32_t removed = 8;
+    krEntityIdData removed{8};
     krSendMessage<krRemoveEntityMessage>(*cache, removed);
     EXPECT_EQ(cache->entities, (std::vector<int32_t>{7, 7, 8}));
 

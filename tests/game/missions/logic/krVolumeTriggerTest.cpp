@@ -1,6 +1,7 @@
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
-#include "game/missions/events/krEntityDetectorStandIn.h"
+#include "game/missions/events/krEntityDetector.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krVideoTestRig.h"
@@ -26,8 +27,8 @@ public:
         messages.Handle<krTriggerOrientation, &Standing::OnPose>();
     }
     void OnTargets(krTriggerTargets* targets) { targets->insert(targets->end(), ids.begin(), ids.end()); }
-    void OnEnter(krVolumeEventData* event) { events.push_back({+1, event->anchor, event->entity}); }
-    void OnLeave(krVolumeEventData* event) { events.push_back({-1, event->anchor, event->entity}); }
+    void OnEnter(krVolumeData* event) { events.push_back({+1, event->target, event->entity}); }
+    void OnLeave(krVolumeData* event) { events.push_back({-1, event->target, event->entity}); }
     void OnPose(krTriggerOrientationData* pose)
     {
         pose->position = {1.0f, 2.0f, 3.0f, 0.0f};
@@ -41,6 +42,14 @@ public:
     std::vector<int32_t> ids;
     std::vector<Heard> events;
 };
+
+std::vector<int32_t> Watched(const krEntityDetector& detector)
+{
+    std::vector<int32_t> ids;
+    for (const krEntityDetector::WatchEntry& entry : detector.watchList)
+        ids.push_back(entry.entityId);
+    return ids;
+}
 
 // A volume node's record up to its lists, with the default values.
 mission::DumpBuilder& DefaultVolumeHead(mission::DumpBuilder& dump)
@@ -93,14 +102,14 @@ TEST(krVolumeTrigger, WithoutTargetsOneDetectorStandsAtTheOffset)
     rig.Fire(car->GetEntityId());
     const std::vector<krEntityDetector*> detectors = rig.Detectors();
     ASSERT_EQ(detectors.size(), 1u);
-    EXPECT_EQ(detectors[0]->anchor, 0);
-    EXPECT_EQ(detectors[0]->offset.x, 5.0f);
-    EXPECT_EQ(detectors[0]->offset.z, 5.0f);
-    EXPECT_EQ(detectors[0]->radius, 10.0f);
-    EXPECT_EQ(detectors[0]->autoDestroy, 1);
-    EXPECT_EQ(detectors[0]->context, &rig.game);
-    EXPECT_EQ(detectors[0]->GetOwner(), rig.volume->GetEntityId());
-    EXPECT_EQ(detectors[0]->watched, std::vector<int32_t>{42}) << "the instigator is the subject";
+    EXPECT_EQ(detectors[0]->followId, 0);
+    EXPECT_EQ(detectors[0]->position.x, 5.0f);
+    EXPECT_EQ(detectors[0]->position.z, 5.0f);
+    EXPECT_EQ(detectors[0]->GetSphere().GetRadius(), 10.0f);
+    EXPECT_EQ(detectors[0]->dieWithFollowed, 1);
+    EXPECT_EQ(detectors[0]->game, &rig.game);
+    EXPECT_EQ(detectors[0]->reportTo, rig.volume->GetEntityId());
+    EXPECT_EQ(Watched(*detectors[0]), std::vector<int32_t>{42}) << "the instigator is the subject";
 }
 
 TEST(krVolumeTrigger, OneDetectorPerTargetAnswerWatchingEverySubject)
@@ -114,9 +123,9 @@ TEST(krVolumeTrigger, OneDetectorPerTargetAnswerWatchingEverySubject)
     rig.Fire(rig.Node({99})->GetEntityId());
     std::vector<krEntityDetector*> detectors = rig.Detectors();
     ASSERT_EQ(detectors.size(), 2u);
-    EXPECT_EQ(detectors[0]->anchor, 11);
-    EXPECT_EQ(detectors[1]->anchor, 13);
-    EXPECT_EQ(detectors[1]->watched, (std::vector<int32_t>{3, 4, 4, 5}));
+    EXPECT_EQ(detectors[0]->followId, 11);
+    EXPECT_EQ(detectors[1]->followId, 13);
+    EXPECT_EQ(Watched(*detectors[1]), (std::vector<int32_t>{3, 4, 4, 5}));
 
     // A second firing adds a second set; the earlier detectors stay.
     rig.Fire();
@@ -145,10 +154,10 @@ TEST(krVolumeTrigger, RelaysEveryEventUnchangedToItsLinks)
     // Both detectors report the same entity entering, then leaving.
     for (krEntityDetector* detector : rig.Detectors())
     {
-        krVolumeEventData event{detector->anchor, 55};
-        krSendMessage<krVolumeEnter>(*rig.scene.GetEntity(detector->GetOwner()), event);
+        krVolumeData event{detector->followId, 55};
+        krSendMessage<krVolumeEnter>(*rig.scene.GetEntity(detector->reportTo), event);
     }
-    krVolumeEventData left{0, 55};
+    krVolumeData left{0, 55};
     krSendMessage<krVolumeLeave>(*rig.volume, left);
     EXPECT_EQ(enter->events, (std::vector<Standing::Heard>{{1, 0, 55}, {1, 0, 55}}));
     EXPECT_EQ(leave->events, (std::vector<Standing::Heard>{{-1, 0, 55}}));

@@ -16,6 +16,7 @@ TEST(krGameLayerPlayers, SlotsAnswerByCarCameraAndIndex)
     rig.layer->Scene->AddEntity(secondCamera);
     krPlayerSlot second;
     second.camera = secondCamera;
+    second.seat = 2;
     rig.layer->PlayerSlots.push_back(second);
     const krGameLayer& layer = *rig.layer;
     const int32_t carId = rig.car->GetEntityId();
@@ -34,12 +35,14 @@ TEST(krGameLayerPlayers, SlotsAnswerByCarCameraAndIndex)
     EXPECT_EQ(layer.GetPlayerDriver(0), driver);
     EXPECT_EQ(layer.GetPlayerCar(1), nullptr);
     EXPECT_EQ(layer.GetPlayerCamera(1), secondCamera);
+    EXPECT_EQ(layer.GetPlayerSeat(1), 2);
     // Out of range answers nothing instead of reading past the slots.
     for (const int32_t index : {-1, 2, 1000})
     {
         EXPECT_EQ(layer.GetPlayerCar(index), nullptr) << index;
         EXPECT_EQ(layer.GetPlayerDriver(index), nullptr) << index;
         EXPECT_EQ(layer.GetPlayerCamera(index), nullptr) << index;
+        EXPECT_EQ(layer.GetPlayerSeat(index), -1) << index;
     }
 }
 

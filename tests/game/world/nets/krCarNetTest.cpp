@@ -49,6 +49,12 @@ TEST(krCarNet, TheBoxSpansTheInBoundsNodesAndTheLinksTheirOwnNodes)
     EXPECT_TRUE(net.Nodes[0].InBounds);
     EXPECT_FALSE(net.Nodes[2].InBounds || net.Nodes[2].Enabled);
     EXPECT_EQ(net.Nodes[1].Tag, 77);
+    for (const krNetNode& node : net.Nodes)
+    {
+        EXPECT_EQ(node.markOwner, nullptr) << "no racing path has claimed a node yet";
+        EXPECT_EQ(node.markFrame, 0);
+        EXPECT_EQ(node.markIndex, 0);
+    }
     EXPECT_EQ(net.GetNodeIndex(&net.Nodes[2]), 2);
     EXPECT_EQ(net.GetNodeIndex(nullptr), -1);
     const std::unique_ptr<krCarNet> other = MakeCarNet({}, {{1, 2, 3, 4}, {5, 6, 7, 8}});

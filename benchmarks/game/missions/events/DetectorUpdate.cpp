@@ -1,0 +1,110 @@
+// 100 fixed entity detectors watching the same 8 cars, 800 pair tests a step,
+// beside the same 800 tests made directly with the world's pair test (goal: at
+// most 1.5).
+#include "benchmarks/game/missions/BenchRelay.h"
+#include "benchmarks/support/PairedReporter.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
+#include "game/base/krEntityMessages.h"
+#include "game/missions/events/krEntityDetector.h"
+#include "tests/support/krTestWorldOwner.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr int32_t kDetectors = 100;
+constexpr int32_t kCars = 8;
+
+// A car as the detector sees it: a box that answers the geometry question.
+class BenchCar : public krMessageReceiver
+{
+    KR_CLASS(BenchCar, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<BenchCar>& messages)
+    {
+        messages.Handle<krGetGeometry, &BenchCar::OnGeometry>();
+    }
+    BenchCar(krPhysicsWorld* world, const krVertex& at) : world_(world)
+    {
+        box.SetPosition(at);
+        box.AddToWorld(world_);
+    }
+    ~BenchCar() override { box.RemoveFromWorld(world_); }
+    krBoxGeometry box{krVertex{1.0f, 0.75f, 2.0f, 0.0f}};
+
+private:
+    void OnGeometry(krGetGeometryData* answer) { answer->geometry = &box; }
+    krPhysicsWorld* world_;
+};
+
+class WorldGame : public BenchGame
+{
+public:
+    krPhysicsWorld* GetPhysicsWorld() const override { return world; }
+    krPhysicsWorld* world = nullptr;
+};
+
+// Detectors on a 10 × 10 grid of 20-unit cells, cars along the first rows, so
+// that some cars are inside a sphere and most are not.
+struct DetectorField
+{
+    DetectorField()
+    {
+        game.world = &owner.world;
+        std::vector<int32_t> carIds;
+        for (int32_t i = 0; i < kCars; ++i)
+        {
+            auto* car = new BenchCar(&owner.world, {10.0f + 25.0f * float(i), 0.0f, 12.0f, 0.0f});
+            carIds.push_back(scene->AddEntity(car));
+            cars.push_back(car);
+        }
+        for (int32_t i = 0; i < kDetectors; ++i)
+        {
+            const krVertex at{10.0f + 20.0f * float(i % 10), 0.0f, 10.0f + 20.0f * float(i / 10), 0.0f};
+            auto* detector = new krEntityDetector(&game, 0, at, 5.0f, 0, carIds);
+            scene->AddEntity(detector);
+            detectors.push_back(detector);
+        }
+        Update();
+    }
+    void Update()
+    {
+        krUpdateData step{};
+        for (krEntityDetector* detector : detectors)
+            krSendMessage<krUpdate>(*detector, step);
+    }
+
+    TestWorldOwner owner;
+    WorldGame game;
+    std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    std::vector<BenchCar*> cars;
+    std::vector<krEntityDetector*> detectors;
+};
+
+void DetectorUpdates(benchmark::State& state)
+{
+    DetectorField field;
+    for (auto _ : state)
+        field.Update();
+}
+
+void DirectPairTests(benchmark::State& state)
+{
+    DetectorField field;
+    for (auto _ : state)
+        for (krEntityDetector* detector : field.detectors)
+            for (BenchCar* car : field.cars)
+                benchmark::DoNotOptimize(
+                    krPhysicsWorld::CollideGeometries(&field.owner.world, &detector->GetSphere(), &car->box));
+}
+
+BENCHMARK(DetectorUpdates)->Name("100 detectors watching 8 cars/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(DirectPairTests)->Name("100 detectors watching 8 cars/baseline")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+RUVEX_BENCHMARK_MAIN();

@@ -1,0 +1,69 @@
+// Where a car is put and how it is turned towards a direction: placing it on
+// a transform, the steering towards a direction, the transform its body is
+// drawn with, the controls of a driver who has stopped, and the ghost's blink.
+#include "engine/runtime/krEngine.h"
+#include "game/car/krCarMath.h"
+#include "game/car/krNewCar.h"
+
+#include <cmath>
+
+namespace
+{
+// 36 degrees, from the constants as single-precision products.
+constexpr float kFullSteerAngle = 3.1415927f / 180.0f * 36.0f;
+} // namespace
+
+void krNewCar::PlaceAt(const krMatrix34& transform)
+{
+    // A car without wheels has no clearance to lift by; it is placed as given.
+    const float radius = settings->Wheels.empty() ? 0.0f : settings->Wheels[0].Radius;
+    const float raise = chassisBox.GetHalfExtents().y - chassisBox.GetOffset().y + radius;
+    krMatrix34 placed = transform;
+    TranslateLocal(placed, {0.0f, raise, 0.0f, 0.0f});
+    // A runtime wheel keeps one suspension value.
+    for (size_t i = 0; i < wheels.size() && i < settings->Wheels.size(); ++i)
+        wheels[i].compression = settings->Wheels[i].SuspensionTravel;
+    chassisBody.SetTransform(placed);
+
+    const krQuaternion turn = QuaternionOf(placed);
+    for (size_t i = 0; i < damageObjects.size(); ++i)
+    {
+        krBoxGeometry* box = damageObjects[i].geometry.get();
+        if (!box) continue;
+        box->SetPosition(placed.TransformPoint(settings->DamageObjects[i].BoxCentre + ModelOffset()));
+        box->SetQuaternion(turn);
+    }
+}
+
+float krNewCar::SteerTowards(const krVertex& direction) const
+{
+    const krMatrix33 r = chassisBody.GetRotation();
+    const float lateral = Dot(direction, r.GetColumn(0));
+    const float forward = Dot(direction, r.GetColumn(2));
+    float value;
+    if (forward > 0.0f)
+        value = std::atan(lateral / forward);
+    else
+        value = lateral > 0.0f ? 1.0f : lateral < 0.0f ? -1.0f : 0.0f;
+    return value / kFullSteerAngle;
+}
+
+krMatrix34& krNewCar::GetDisplayTransform(krMatrix34& out) const
+{
+    out = DisplayedBody(chassisBody.GetTransform());
+    return out;
+}
+
+void krNewCar::ResetDriverStatus()
+{
+    controls.Brake = 1.0f;
+    controls.Throttle = 0.0f;
+    controls.Steering = 0.0f;
+    controls.Handbrake = 0;
+    controls.Boost = 0;
+}
+
+bool krNewCar::IsGhostBlinkHidden() const
+{
+    return ghostTime.load(std::memory_order_relaxed) > 0.0f && krEngine::Global().GetFrameCounter() % 6 >= 3;
+}

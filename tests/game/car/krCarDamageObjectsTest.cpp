@@ -1,0 +1,322 @@
+// The car's damage objects on the physics library: their boxes, breaking onto
+// a hinge, a universal joint or away, hiding, being torn off, coming back on
+// repair, and the collision pass's questions about them.
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/mesh/krAdvancedMesh.h"
+#include "engine/mesh/krSubMesh.h"
+#include "engine/physics/joint/krJointKinds.h"
+#include "game/car/krCarScriptTypes.h"
+#include "tests/game/car/krCarDrivingRig.h"
+
+#include <gtest/gtest.h>
+
+#include <lua5.1/lua.hpp>
+
+namespace
+{
+const krVertex kNoAxis;
+const krVertex kAxisX{1.0f, 0.0f, 0.0f, 0.0f};
+const krVertex kAxisY{0.0f, 1.0f, 0.0f, 0.0f};
+
+class CarDamageObjects : public ::testing::Test
+{
+protected:
+    CarDamageObjects()
+    {
+        scriptHost = &host;
+        RegisterCarScriptType(host.GetState());
+        host.RunUtf8(0, "lost = 0 function HUD_CarPartLost(c) lost = lost + 1 end");
+    }
+    ~CarDamageObjects() override { scriptHost = nullptr; }
+
+    // A car on the ground, away from the others, whose bumper breaks at 300 and comes back at 450
+    // (of 1000), changed as the test wants before it enters the scene.
+    krNewCar& AddCar(const std::function<void(krDamageObjectSettings&)>& change = {})
+    {
+        const float x = -100.0f + 25.0f * float(rig.sceneCars.size());
+        krNewCar& car = rig.AddSceneCar({x, 0.7f, 0.0f, 0.0f},
+                                        [&](krNewCar& built)
+                                        {
+                                            krDamageObjectSettings& bumper = built.settings->DamageObjects[0];
+                                            bumper.BreakEffect = krString(u"FX\\Break.xml");
+                                            bumper.DestroyEffect0 = krString(u"FX\\D0.xml");
+                                            bumper.DestroyEffect1 = krString(u"FX\\D1.xml");
+                                            bumper.TorqueLimit = 10.0f;
+                                            bumper.Impulse = {0.0f, 0.0f, 500.0f, 0.0f};
+                                            if (change) change(bumper);
+                                        });
+        car.aliveTime = 2.0f;
+        return car;
+    }
+    static int32_t EffectsUnder(const krNewCar& car, const krSubMesh* subMesh)
+    {
+        int32_t count = 0;
+        for (const krMeshAttachment& attached : car.model->GetAttachments())
+            count += attached.subMesh == subMesh ? 1 : 0;
+        return count;
+    }
+    int32_t Lost()
+    {
+        host.RunUtf8(1, "return lost");
+        const int32_t lost = int32_t(lua_tonumber(host.GetState(), -1));
+        lua_pop(host.GetState(), 1);
+        return lost;
+    }
+
+    krLuaHost host;
+    DrivingRig rig;
+};
+} // namespace
+
+TEST_F(CarDamageObjects, BoxesAreMadeWithTheCarAndAtLeastOneUnitWide)
+{
+    krNewCar& car = AddCar(
+        [](krDamageObjectSettings& bumper) {
+            bumper.BoxHalfExtents = {0.2f, 1.5f, 0.7f, 0.0f};
+        });
+    const krDamageObjectState& part = car.damageObjects[0];
+    ASSERT_TRUE(part.geometry);
+    EXPECT_TRUE(part.IsIntact());
+    EXPECT_FALSE(part.IsHanging() || part.IsFlying() || part.IsHidden());
+    const krVertex half = car.settings->DamageObjects[0].BoxHalfExtents;
+    EXPECT_EQ(half.x, 1.0f);
+    EXPECT_EQ(half.y, 1.5f);
+    EXPECT_EQ(half.z, 1.0f);
+    EXPECT_NEAR(part.geometry->GetHalfExtents().x, 1.0f, 1e-6f);
+    EXPECT_EQ(part.geometry->GetCategoryBits(), 0x80000u);
+    EXPECT_EQ(part.geometry->GetCollideBits(), 0x5u);
+    EXPECT_EQ(part.geometry->receiver, &car);
+
+    // Without a visible sub-mesh an object gets no box and never breaks.
+    krNewCar& hidden = AddCar();
+    krDamageObjectState& none = hidden.damageObjects[0];
+    none.geometry->RemoveFromWorld(hidden.world);
+    none.geometry.reset();
+    none.subMesh->hidden = true;
+    none.SetUpGeometry(hidden, 0);
+    EXPECT_FALSE(none.geometry);
+    EXPECT_EQ(rig.console.Count(u"Error! Damageobject Bumper on car Test has no geometry attached"), 1);
+    hidden.health = 0.0f;
+    rig.Step(2);
+    EXPECT_FALSE(none.geometry || none.partBody || none.joint);
+}
+
+TEST_F(CarDamageObjects, BreakingFollowsTheHingeAxes)
+{
+    const struct
+    {
+        const char* what;
+        krVertex axis1;
+        krVertex axis2;
+        bool hinge;
+        bool universal;
+    } cases[] = {
+        {"hinge", kAxisX, kNoAxis, true, false},
+        {"universal", kAxisX, kAxisY, false, true},
+        {"no first axis", kNoAxis, kAxisY, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        krNewCar& car = AddCar(
+            [&](krDamageObjectSettings& bumper)
+            {
+                bumper.Hinges[0].Axis = c.axis1;
+                bumper.Hinges[1].Axis = c.axis2;
+                bumper.Hinges[0].AngleMin = -1.0f;
+                bumper.Hinges[0].AngleMax = 1.0f;
+            });
+        krDamageObjectState& part = car.damageObjects[0];
+        const int32_t lost = Lost();
+        car.health = 200.0f;
+        rig.Step(1);
+        EXPECT_EQ(Lost(), lost + 1) << c.what;
+        ASSERT_TRUE(part.partBody) << c.what;
+        EXPECT_EQ(part.geometry->GetBody(), part.partBody.get()) << c.what;
+        EXPECT_EQ(part.IsHanging(), c.hinge || c.universal) << c.what;
+        EXPECT_EQ(part.IsFlying(), !(c.hinge || c.universal)) << c.what;
+        EXPECT_EQ(krJoint::IsHinge(part.joint.get()), c.hinge) << c.what;
+        EXPECT_EQ(krJoint::IsUniversal(part.joint.get()), c.universal) << c.what;
+        // A proxy of the chassis only to hang on.
+        EXPECT_EQ(part.chassisProxy != nullptr, part.IsHanging()) << c.what;
+        EXPECT_EQ(EffectsUnder(car, part.subMesh), 1) << c.what;
+        if (part.chassisProxy)
+        {
+            const krVertex proxy = part.chassisProxy->GetPosition();
+            const krVertex chassis = car.chassisBody.GetPosition();
+            EXPECT_NEAR(proxy.y, chassis.y, 1e-4f) << c.what;
+        }
+    }
+}
+
+TEST_F(CarDamageObjects, AHangingPartGoesWithItsCarAndAFlyingOneStaysBehind)
+{
+    krNewCar& hanging = AddCar([](krDamageObjectSettings& bumper) { bumper.Hinges[0].Axis = kAxisX; });
+    krNewCar& flying = AddCar();
+    rig.Step(30);
+    for (krNewCar* car : {&hanging, &flying})
+        car->health = 200.0f;
+    rig.Step(1);
+    krDamageObjectState& hinged = hanging.damageObjects[0];
+    krDamageObjectState& loose = flying.damageObjects[0];
+    ASSERT_TRUE(hinged.IsHanging());
+    ASSERT_TRUE(loose.IsFlying());
+    const krDamageObjectSettings& s = hanging.settings->DamageObjects[0];
+    const auto anchorDistance = [&]
+    {
+        const krVertex anchor =
+            hanging.chassisBody.GetTransform().TransformPoint(s.Position + hanging.settings->MassCentre);
+        return (hinged.partBody->GetPosition() - anchor).Length();
+    };
+    const auto behind = [&]
+    { return (loose.partBody->GetPosition() - flying.chassisBody.GetPosition()).Length(); };
+    const float reach = anchorDistance();
+    const float apart = behind();
+    for (krNewCar* car : {&hanging, &flying})
+        car->chassisBody.SetLinearVelocity({0.0f, 0.0f, 20.0f, 0.0f});
+    rig.Step(30);
+    EXPECT_NEAR(anchorDistance(), reach, 0.05f);
+    EXPECT_GT(behind(), apart + 2.0f);
+    // The proxy is kept on the chassis.
+    const krVertex proxy = hinged.chassisProxy->GetPosition();
+    const krVertex chassis = hanging.chassisBody.GetPosition();
+    EXPECT_NEAR((proxy - chassis).Length(), 0.0f, 1e-4f);
+}
+
+TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
+{
+    krNewCar& car = AddCar([](krDamageObjectSettings& bumper) { bumper.HideOnBreak = true; });
+    krDamageObjectState& part = car.damageObjects[0];
+    const int32_t onModel = EffectsUnder(car, nullptr);
+    car.health = 250.0f;
+    rig.Step(1);
+    EXPECT_TRUE(part.IsHidden());
+    EXPECT_FALSE(part.partBody || part.joint || part.chassisProxy);
+    EXPECT_TRUE(part.subMesh->hidden);
+    EXPECT_EQ(EffectsUnder(car, part.subMesh), 1);
+    EXPECT_EQ(EffectsUnder(car, nullptr), onModel + 1);
+
+    // Short of the restore health nothing comes back.
+    car.health = 449.0f;
+    rig.Step(1);
+    EXPECT_TRUE(part.IsHidden());
+    car.health = 450.0f;
+    rig.Step(1);
+    EXPECT_TRUE(part.IsIntact());
+    EXPECT_FALSE(part.subMesh->hidden);
+    EXPECT_EQ(EffectsUnder(car, part.subMesh), 0);
+}
+
+TEST_F(CarDamageObjects, ANewCarKeepsItsPartsForItsFirstSecond)
+{
+    krNewCar& car = AddCar();
+    car.aliveTime = 0.0f;
+    car.health = 100.0f;
+    rig.Step(55);
+    EXPECT_TRUE(car.damageObjects[0].IsIntact());
+    rig.Step(10);
+    EXPECT_TRUE(car.damageObjects[0].IsFlying());
+    EXPECT_EQ(Lost(), 1);
+}
+
+TEST_F(CarDamageObjects, ALoadedHingeTearsOffUnlessThePartIsNeverDestroyed)
+{
+    for (bool never : {true, false})
+    {
+        krNewCar& car = AddCar(
+            [&](krDamageObjectSettings& bumper)
+            {
+                bumper.Hinges[0].Axis = kAxisX;
+                bumper.NeverDestroy = never;
+            });
+        krDamageObjectState& part = car.damageObjects[0];
+        car.health = 200.0f;
+        rig.Step(1);
+        ASSERT_TRUE(part.IsHanging());
+        // Between the break and the restore health.
+        car.health = 350.0f;
+        part.jointLoad = 1e9f;
+        krUpdateData update{{1.0f / 60.0f, 60.0f, 1}, 0};
+        krSendMessage<krUpdate>(car, update);
+        EXPECT_EQ(part.IsHanging(), never);
+        EXPECT_EQ(part.IsFlying(), !never);
+        EXPECT_EQ(part.chassisProxy != nullptr, never);
+        // Torn off: the break effect goes, the destroy effects come, and the
+        // part is pushed along the car's axes.
+        EXPECT_EQ(EffectsUnder(car, part.subMesh), 1);
+        if (!never)
+        {
+            EXPECT_GT(part.partBody->GetForce().z, 499.0f);
+        }
+    }
+}
+
+TEST_F(CarDamageObjects, RestoringOnlyAboveTheBreakHealth)
+{
+    // Breaking at full health with a restore health below it.
+    krNewCar& car = AddCar(
+        [](krDamageObjectSettings& bumper)
+        {
+            bumper.HideOnBreak = true;
+            bumper.BreakHP = 1000.0f;
+            bumper.RestoreHP = 990.0f;
+        });
+    car.health = 1000.0f;
+    rig.Step(10);
+    EXPECT_TRUE(car.damageObjects[0].IsHidden());
+    EXPECT_EQ(Lost(), 1);
+}
+
+TEST_F(CarDamageObjects, ATornOffPartPassesThroughItsCarUntilSixClearSteps)
+{
+    krNewCar& car = AddCar();
+    krDamageObjectState& part = car.damageObjects[0];
+    car.health = 200.0f;
+    rig.Step(1);
+    ASSERT_TRUE(part.IsFlying());
+    const auto touchOwnCar = [&]
+    {
+        krCollisionData collision{part.geometry.get(), &car.chassisBox, true};
+        krSendMessage<krCollision>(car, collision);
+        return collision.accept;
+    };
+    EXPECT_FALSE(touchOwnCar());
+    EXPECT_EQ(part.separationCount, 0);
+    rig.Step(5);
+    EXPECT_FALSE(touchOwnCar());
+    rig.Step(6);
+    EXPECT_EQ(part.separationCount, 6);
+    EXPECT_TRUE(touchOwnCar());
+
+    // Other geometries are the collision pass's own business.
+    krCollisionData ground{part.geometry.get(), rig.ground.get(), true};
+    car.partCollideFlag = 0;
+    krSendMessage<krCollision>(car, ground);
+    EXPECT_TRUE(ground.accept);
+    EXPECT_EQ(car.partCollideFlag, 0);
+    krCollisionData chassis{&car.chassisBox, rig.ground.get(), true};
+    krSendMessage<krCollision>(car, chassis);
+    EXPECT_EQ(car.partCollideFlag, 1);
+}
+
+TEST_F(CarDamageObjects, CullingKeepsPartsOffTheirCarAndFlyingPartsOffTheGhostRule)
+{
+    krNewCar& car = AddCar();
+    krNewCar& other = AddCar();
+    krDamageObjectState& part = car.damageObjects[0];
+    krCollisionCullData own{part.geometry.get(), &car.chassisBox, true};
+    krSendMessage<krCollisionCull>(car, own);
+    EXPECT_FALSE(own.collide);
+
+    car.ghostTime = 1.0f;
+    krCollisionCullData ghost{part.geometry.get(), &other.chassisBox, true};
+    krSendMessage<krCollisionCull>(car, ghost);
+    EXPECT_FALSE(ghost.collide);
+
+    car.health = 200.0f;
+    rig.Step(1);
+    ASSERT_TRUE(part.IsFlying());
+    car.ghostTime = 1.0f;
+    krCollisionCullData flying{part.geometry.get(), &other.chassisBox, true};
+    krSendMessage<krCollisionCull>(car, flying);
+    EXPECT_TRUE(flying.collide);
+}

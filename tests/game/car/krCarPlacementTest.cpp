@@ -1,0 +1,121 @@
+// Putting a car on a transform, steering it towards a direction, the
+// transform its body is drawn with, a stopped driver's controls and the
+// ghost's blink.
+#include "engine/runtime/krEngine.h"
+#include "game/car/krCarMath.h"
+#include "tests/game/car/krCarDrivingRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+void ExpectNear(const krVertex& actual, const krVertex& expected, float tolerance, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+} // namespace
+
+TEST(CarPlacement, SteeringTowardsADirection)
+{
+    DrivingRig rig;
+    krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
+    const float s36 = std::sin(0.62831855f), c36 = std::cos(0.62831855f);
+    const struct
+    {
+        krVertex direction;
+        float steering;
+        const char* what;
+    } cases[] = {
+        {{0.0f, 0.0f, 1.0f, 0.0f}, 0.0f, "straight ahead"},
+        {{s36, 0.0f, c36, 0.0f}, 1.0f, "36 degrees right"},
+        {{0.70710678f, 0.0f, 0.70710678f, 0.0f}, 1.25f, "lateral and forward alike"},
+        {{0.0f, 0.0f, -1.0f, 0.0f}, 0.0f, "straight behind"},
+        {{-0.6f, 0.0f, -0.8f, 0.0f}, -1.5915494f, "behind and left"},
+        {{0.6f, 0.0f, -0.8f, 0.0f}, 1.5915494f, "behind and right, not clamped"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(car.SteerTowards(c.direction), c.steering, 2e-6f) << c.what;
+    // The body's own axes count: turned a quarter about Y, its Z is world X.
+    car.chassisBody.SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f));
+    EXPECT_NEAR(car.SteerTowards({1.0f, 0.0f, 0.0f, 0.0f}), 0.0f, 1e-6f);
+    EXPECT_NEAR(car.SteerTowards({-0.8f, 0.0f, -0.6f, 0.0f}), 1.5915494f, 1e-5f);
+}
+
+TEST(CarPlacement, PlacingLiftsTheCarAlongItsUpAxisAndMovesItsDamageObjects)
+{
+    DrivingRig rig;
+    krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
+    ASSERT_FALSE(car.damageObjects.empty());
+    ASSERT_TRUE(car.damageObjects[0].geometry);
+    car.chassisBox.SetHalfExtents({1.0f, 0.8f, 2.0f, 0.0f});
+    car.chassisBox.SetOffset({0.0f, -0.2f, 0.0f, 0.0f});
+    car.settings->Wheels[0].Radius = 0.35f;
+    for (krCarWheel& wheel : car.wheels)
+        wheel.compression = 9.0f;
+    car.chassisBody.SetLinearVelocity({3.0f, 0.0f, 0.0f, 0.0f});
+
+    // On its side: its up axis is the world's -X.
+    const krMatrix34 onSide = krMatrix34::FromRotation(
+        QuaternionFromAxisAngle(krVertex::UnitZ, 1.5707964f).ToMatrix(), {10.0f, 2.0f, -4.0f, 0.0f});
+    car.PlaceAt(onSide);
+    ExpectNear(car.chassisBody.GetPosition(), {10.0f - 1.35f, 2.0f, -4.0f, 0.0f}, 1e-5f, "lifted by 1.35");
+    ExpectNear(car.chassisBody.GetLinearVelocity(), {3.0f, 0.0f, 0.0f, 0.0f}, 1e-6f, "velocity kept");
+    for (size_t i = 0; i < car.wheels.size(); ++i)
+        EXPECT_FLOAT_EQ(car.wheels[i].compression, car.settings->Wheels[i].SuspensionTravel) << i;
+
+    const krMatrix34 placed = car.chassisBody.GetTransform();
+    const krDamageObjectSettings& bumper = car.settings->DamageObjects[0];
+    ExpectNear(car.damageObjects[0].geometry->GetPosition(),
+               placed.TransformPoint(bumper.BoxCentre + car.ModelOffset()), 1e-5f, "part box placed");
+    const krQuaternion turn = car.damageObjects[0].geometry->GetQuaternion();
+    const krQuaternion body = car.chassisBody.GetQuaternion();
+    EXPECT_NEAR(std::fabs(turn.x * body.x + turn.y * body.y + turn.z * body.z + turn.w * body.w), 1.0f,
+                1e-5f);
+}
+
+TEST(CarPlacement, TheDrawnBodyLeansAboutItsPivot)
+{
+    DrivingRig rig;
+    krNewCar& car = rig.AddCar({0.0f, 0.0f, 0.0f, 0.0f});
+    car.settings->Pivot = 0.5f;
+    car.settings->AccelBrakeSuspension = 1.0f;
+    car.settings->SteerSuspension = 1.0f;
+    car.pitchLean = 0.1f;
+    car.rollLean = 0.0f;
+    krMatrix34 drawn;
+    const krMatrix34& same = car.GetDisplayTransform(drawn);
+    EXPECT_EQ(&same, &drawn);
+    ExpectNear(drawn.GetTranslation(), {0.0f, 0.0024979f, -0.0499167f, 0.0f}, 1e-6f, "lean offset");
+    EXPECT_NEAR(drawn.m[1][1], std::cos(0.1f), 1e-6f);
+    EXPECT_NEAR(drawn.m[2][1], std::sin(0.1f), 1e-6f);
+}
+
+TEST(CarPlacement, AStoppedDriverBrakesAndTheGhostBlinks)
+{
+    DrivingRig rig;
+    krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
+    car.controls = {0.7f, 0.0f, -0.4f, {}, 1, 1};
+    car.controls.Gear = 3;
+    car.ResetDriverStatus();
+    EXPECT_EQ(car.controls.Brake, 1.0f);
+    EXPECT_EQ(car.controls.Throttle, 0.0f);
+    EXPECT_EQ(car.controls.Steering, 0.0f);
+    EXPECT_EQ(car.controls.Handbrake, 0);
+    EXPECT_EQ(car.controls.Boost, 0);
+    EXPECT_EQ(car.controls.Gear, 3);
+
+    for (float ghost : {0.0f, -1.0f, 0.5f})
+    {
+        car.ghostTime = ghost;
+        for (int32_t n = 0; n < 6; ++n)
+        {
+            const int32_t phase = krEngine::Global().GetFrameCounter() % 6;
+            EXPECT_EQ(car.IsGhostBlinkHidden(), ghost > 0.0f && phase >= 3) << ghost << " " << phase;
+            krEngine::Global().Frame();
+        }
+    }
+}
