@@ -16,7 +16,8 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: missionwrite <output> demo|logic|screen|events|race|level<count>|linked\n");
+        std::fprintf(stderr,
+                     "usage: missionwrite <output> demo|logic|screen|events|race|level<count>|linked\n");
         return 2;
     }
     const std::string what = argv[2];
