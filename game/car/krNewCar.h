@@ -21,6 +21,7 @@
 #include "engine/physics/geometry/krRayGeometry.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krCarWheelSurfaces.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/data/krCarSettings.h"
 #include "game/car/krCarWireRecords.h"
@@ -80,6 +81,8 @@ struct krCarWheel
     float surfaceMu2 = 1.0f;
     float surfaceBonus = 0.0f;
     float surfaceBonusSpeed = 0.0f;
+    // The bumpiness of the world object the wheel last touched.
+    float surfaceBumpiness = 0.0f;
 };
 
 // The speeds one fake gear covers and its engine-sound rpm range.
@@ -130,10 +133,15 @@ enum krCarEffectVarSlot : int32_t
     krCarVarTireSmoke0,
 };
 
-class krNewCar : public krMessageReceiver
+class krNewCar : public krMessageReceiver, public krCarWheelSurfaces
 {
     KR_CLASS(krNewCar, krMessageReceiver)
 public:
+    // World objects' surfaces (krCarSurfaces.cpp).
+    bool ApplyWheelSurface(const krGeometry* geometry, const krWheelSurface& surface,
+                           int32_t smokeIndex) override;
+    void ApplyWheelSlowdown(float slowdown, float slowdownThreshold) override;
+
     // The message classes of the car's records.
     struct krCarInput;
     struct krServerCarInput;
@@ -201,7 +209,10 @@ public:
     // a missing function or an error only prints the error.
     void CallScriptEvent(const char* name) { CallScriptEventWith(name, {}); }
     void CallScriptEventNumber(const char* name, double a) { CallScriptEventWith(name, {a}); }
-    void CallScriptEventTwoNumbers(const char* name, double a, double b) { CallScriptEventWith(name, {a, b}); }
+    void CallScriptEventTwoNumbers(const char* name, double a, double b)
+    {
+        CallScriptEventWith(name, {a, b});
+    }
     void CallScriptEventThreeNumbers(const char* name, double a, double b, double c)
     {
         CallScriptEventWith(name, {a, b, c});
@@ -226,6 +237,9 @@ public:
     std::vector<std::vector<krSubMesh*>> weaponShowLists;
     std::vector<krSubMesh*> boostNodes;
     std::vector<krCarWheel> wheels;
+    // Which tyre-smoke variable shows the skid smoke: that of the world
+    // object surface a wheel last touched.
+    int32_t tireSmokeIndex = 0;
     std::vector<krDamageObjectState> damageObjects;
     krBody chassisBody;
     krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
