@@ -91,16 +91,6 @@ void BindMaterial(const krLevelBuild& build, const krLevelMaterial& material, kr
     }
 }
 
-// The per-instance world matrix rows follow the pool's own elements.
-std::vector<krVertexElement> InstancedElements(std::vector<krVertexElement> elements)
-{
-    constexpr uint8_t kFloat4 = 3;
-    constexpr uint8_t kTexCoord = 5;
-    for (uint8_t row = 0; row < 3; ++row)
-        elements.push_back(krVertexElement{1, uint16_t(16 * row), kFloat4, 0, kTexCoord, uint8_t(row + 1)});
-    return elements;
-}
-
 void MakePool(const krLevelBuild& build, const krLevelVertexPool& source, krWorldVertexPool& pool)
 {
     krVideo& video = build.video;
@@ -119,7 +109,7 @@ void MakePool(const krLevelBuild& build, const krLevelVertexPool& source, krWorl
     }
     pool.elements = source.elements;
     pool.vertexFormat = video.CreateVertexFormat(source.elements);
-    pool.instancedVertexFormat = video.CreateVertexFormat(InstancedElements(source.elements));
+    pool.instancedVertexFormat = video.CreateVertexFormat(krWorldRender::InstancedElements(source.elements));
     if (source.vertexCount != 0)
         pool.vertexBuffer = video.CreateVertexBuffer(source.stride, source.vertexCount, false, true);
     if (source.indexCount != 0)

@@ -36,6 +36,15 @@ krWorldRender* krWorldRender::Current()
     return TheRender;
 }
 
+std::vector<krVertexElement> krWorldRender::InstancedElements(std::vector<krVertexElement> elements)
+{
+    constexpr uint8_t kFloat4 = 3;
+    constexpr uint8_t kTexCoord = 5;
+    for (uint8_t row = 0; row < 3; ++row)
+        elements.push_back(krVertexElement{1, uint16_t(16 * row), kFloat4, 0, kTexCoord, uint8_t(row + 1)});
+    return elements;
+}
+
 krWorldRender::krWorldRender(krGameLayer* layer, krShaderParams* params, krVideo* video)
     : gameLayer(layer), video_(video), params_(params)
 {

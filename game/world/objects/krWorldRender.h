@@ -12,6 +12,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/video/krVertexElement.h"
 #include "game/world/objects/krWorldMesh.h"
 
 #include <cstdint>
@@ -93,6 +94,9 @@ public:
 
     // The level's, while it lives.
     static krWorldRender* Current();
+    // A pool's elements followed by the instance transform's three rows: stream
+    // 1, offsets 0, 16 and 32, four floats each, texture coordinates 1 to 3.
+    static std::vector<krVertexElement> InstancedElements(std::vector<krVertexElement> elements);
 
     krGameLayer* gameLayer;
     std::vector<krWorldVertexPool> vertexPools;
