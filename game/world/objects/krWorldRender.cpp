@@ -67,7 +67,7 @@ krWorldRender::krWorldRender(krGameLayer* layer, krShaderParams* params, krVideo
         if (!handle || !handle->VertexBuffer) continue;
         handle->VertexBuffer->Name = krString(u"Instancing");
         handle->VertexBuffer->SetFrequency(kInstanceData, 1);
-        instanceBuffers.push_back(handle.get());
+        instanceBuffers_.push_back(handle.get());
         ownedBuffers_.push_back(std::move(handle));
     }
 }
@@ -84,16 +84,16 @@ krWorldRender::~krWorldRender()
 void krWorldRender::OnUpdate(krUpdateData* update)
 {
     // A multiplier below 1 would divide by zero; above 8 the counter stops.
-    frameCounter += 8 / std::max(update->speedMultiplier, 1);
+    frameCounter_ += 8 / std::max(update->speedMultiplier, 1);
 }
 
 void krWorldRender::SetCameraParameters(const krCamera& camera)
 {
-    cameraPosition = camera.position;
-    cameraDirection = CameraForward(camera.orientation);
+    cameraPosition_ = camera.position;
+    cameraDirection_ = CameraForward(camera.orientation);
     if (!params_) return;
-    params_->SetFloat(timerParam_, float(uint32_t(frameCounter) - 8u) / 480.0f);
-    params_->SetData(camDirParam_, &cameraDirection, int32_t(sizeof(krVertex)));
+    params_->SetFloat(timerParam_, float(uint32_t(frameCounter_) - 8u) / 480.0f);
+    params_->SetData(camDirParam_, &cameraDirection_, int32_t(sizeof(krVertex)));
 }
 
 void krWorldRender::BuildBatchSet(krVisGrid& set) const
@@ -138,8 +138,8 @@ void krWorldRender::FillInstanceBuffer(krVisGrid* set)
         ++set->fillCount;
         return;
     }
-    if (instanceBuffers.empty() || set->instanceCount <= 0) return;
-    krBufferHandle* handle = instanceBuffers.back();
+    if (instanceBuffers_.empty() || set->instanceCount <= 0) return;
+    krBufferHandle* handle = instanceBuffers_.back();
     const bool oversized = set->instanceCount > kInstanceCapacity;
     uint8_t* target = nullptr;
     if (!oversized)
@@ -155,7 +155,7 @@ void krWorldRender::FillInstanceBuffer(krVisGrid* set)
         // Nothing can be drawn from a buffer that would not lock.
         if (!target) return;
     }
-    instanceBuffers.pop_back();
+    instanceBuffers_.pop_back();
     int32_t running = 0;
     for (krVisGridColumn& group : set->columns)
     {
@@ -190,7 +190,7 @@ void krWorldRender::ReleaseInstanceBuffer(krVisGrid* set)
 {
     if (!set || !set->currentBuffer) return;
     if (--set->fillCount > 0) return;
-    instanceBuffers.push_back(set->currentBuffer);
+    instanceBuffers_.push_back(set->currentBuffer);
     set->currentBuffer = nullptr;
     set->fillCount = 0;
 }
@@ -200,7 +200,7 @@ void krWorldRender::DrawBatches(const krWorldDrawRequest& request, krVisGrid* se
     // Without a filled buffer (no instancing, or no fill) there is nothing to
     // draw from.
     if (!set || set->instanceCount <= 0 || !set->currentBuffer || !video_) return;
-    if (request.camera) cameraPosition = request.camera->position;
+    if (request.camera) cameraPosition_ = request.camera->position;
     const bool oversized = set->instanceCount > kInstanceCapacity;
     for (size_t i = 0; i < vertexPools.size() && i < set->columns.GetCount(); ++i)
         DrawPoolBatches(request, *set, i, oversized);

@@ -86,11 +86,11 @@ public:
     void ReleaseInstanceBuffer(krVisGrid* set);
 
     // The free instance buffers.
-    size_t FreeInstanceBuffers() const { return instanceBuffers.size(); }
+    size_t FreeInstanceBuffers() const { return instanceBuffers_.size(); }
     krGameLayer* GetLayer() const { return gameLayer; }
-    const krVertex& GetCameraPosition() const { return cameraPosition; }
-    const krVertex& GetCameraDirection() const { return cameraDirection; }
-    int32_t GetFrameCounter() const { return frameCounter; }
+    const krVertex& GetCameraPosition() const { return cameraPosition_; }
+    const krVertex& GetCameraDirection() const { return cameraDirection_; }
+    int32_t GetFrameCounter() const { return frameCounter_; }
 
     // The level's, while it lives.
     static krWorldRender* Current();
@@ -133,8 +133,8 @@ private:
     uint32_t timerParam_ = 0;
     uint32_t camDirParam_ = 0;
     std::vector<std::unique_ptr<krBufferHandle>> ownedBuffers_;
-    std::vector<krBufferHandle*> instanceBuffers;
-    int32_t frameCounter = 0;
-    krVertex cameraPosition;
-    krVertex cameraDirection;
+    std::vector<krBufferHandle*> instanceBuffers_;
+    int32_t frameCounter_ = 0;
+    krVertex cameraPosition_;
+    krVertex cameraDirection_;
 };
