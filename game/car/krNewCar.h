@@ -21,6 +21,7 @@
 #include "engine/physics/geometry/krRayGeometry.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krCarWheelSurfaces.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
@@ -86,6 +87,8 @@ struct krCarWheel
     float surfaceMu2 = 1.0f;
     float surfaceBonus = 0.0f;
     float surfaceBonusSpeed = 0.0f;
+    // The bumpiness of the world object the wheel last touched.
+    float surfaceBumpiness = 0.0f;
 };
 
 // The speeds one fake gear covers and its engine-sound rpm range.
@@ -143,10 +146,15 @@ KR_MESSAGE_CLASS(krDestroyCar, krCarDestroyRecord)
 KR_MESSAGE_CLASS(krAddHealth, void)
 KR_MESSAGE_CLASS(krRespawnCar, float)
 
-class krNewCar : public krMessageReceiver
+class krNewCar : public krMessageReceiver, public krCarWheelSurfaces
 {
     KR_CLASS(krNewCar, krMessageReceiver)
 public:
+    // World objects' surfaces (krCarSurfaces.cpp).
+    bool ApplyWheelSurface(const krGeometry* geometry, const krWheelSurface& surface,
+                           int32_t smokeIndex) override;
+    void ApplyWheelSlowdown(float slowdown, float slowdownThreshold) override;
+
     // The message classes of the car's records.
     struct krCarInput;
     struct krServerCarInput;
@@ -329,6 +337,9 @@ public:
     std::vector<std::vector<krSubMesh*>> weaponShowLists;
     std::vector<krSubMesh*> boostNodes;
     std::vector<krCarWheel> wheels;
+    // Which tyre-smoke variable shows the skid smoke: that of the world
+    // object surface a wheel last touched.
+    int32_t tireSmokeIndex = 0;
     std::vector<krDamageObjectState> damageObjects;
     krBody chassisBody;
     krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
