@@ -12,6 +12,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krDriver.h"
+#include "game/base/krCarPath.h"
 #include "game/base/krPlayMessages.h"
 
 #include <cstdint>
@@ -44,7 +45,7 @@ public:
 
     // With a joystick, the effect files "Misc\*.FFE" are copied below
     // "WritePath" and the steering spring is made from the copy.
-    krHumanDriver(int32_t playerIndex, int32_t seatIndex);
+    explicit krHumanDriver(int32_t playerIndex = 0, int32_t seatIndex = 0);
     ~krHumanDriver() override;
 
     // Binds the player's slot, camera and the driver's car (in its scene) to
@@ -81,4 +82,5 @@ private:
     void SetCameraModeAndTell(int32_t mode);
     void UpdateSpring(float dt);
     void DrawTrail(const krVertex& position);
+    void DrawRacingPath(const krCarPath& path);
 };

@@ -1,19 +1,11 @@
 // The sensors: placing and colliding them, and what their contacts record.
-#include "engine/core/base/krClassId.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "game/ai/krSteeringBehaviours.h"
 #include "game/car/krNewCar.h"
+#include "game/world/objects/krCollisionObject.h"
+#include "game/world/objects/krWorldObject.h"
 
 #include <algorithm>
-
-namespace
-{
-
-// Compared by class id only: a feeler counts hits on exactly these classes.
-constexpr int32_t kWorldObjectClassId = ComputeClassId("krWorldObject");
-constexpr int32_t kCollisionWallClassId = ComputeClassId("krCollisionWall");
-
-} // namespace
 
 void krSteeringBehaviours::RefreshSensors(krNewCar& car)
 {
@@ -74,14 +66,15 @@ void krSteeringBehaviours::OnContact(krContact* contact)
     for (Feeler& feeler : feelers)
     {
         if (contact->geometry != feeler.ray.get()) continue;
+        // Exactly these classes, not those derived from them.
         const int32_t otherClass = contact->otherReceiver ? contact->otherReceiver->GetClassId() : 0;
-        if (otherClass == kWorldObjectClassId)
+        if (otherClass == krWorldObject::ClassId)
         {
             feeler.hit = true;
             feeler.fraction = (kFeelerLength - contact->depth) / kFeelerLength;
             feeler.normal = contact->normal;
         }
-        if (otherClass == kCollisionWallClassId) krConsoleHub::Printf("Muurtje...");
+        if (otherClass == krCollisionWall::ClassId) krConsoleHub::Printf("Muurtje...");
         contact->createJoint = false;
     }
 }

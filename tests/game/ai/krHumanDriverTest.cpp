@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -177,6 +178,43 @@ TEST(krHumanDriver, TheTrailGainsAPointEveryEleventhRenderOfACarMovingAUnitEach)
     render.pass = 29;
     krSendMessage<krRender>(*driver, render);
     EXPECT_EQ(video.video->lists.size(), 23u);
+}
+
+TEST(krHumanDriver, TheRacingPathIsDrawnByItsFlagsAndDistancesSkippingBadSuccessors)
+{
+    HumanRig rig;
+    NetVideo video;
+    krHumanDriver* driver = rig.AddHuman();
+    krVariables.Set(krString(u"ShowNewPath"), krString(u"1"));
+    auto path = std::make_shared<krCarPath>(3);
+    (*path)[0] = {{0, 0, 0, 0}, 200.0f, {1, 2, 7, -1}, krCarPathNode::kChoosable | krCarPathNode::kNetFlag};
+    (*path)[1] = {{0, 0, -10, 0}, 100.0f, {2}, krCarPathNode::kNetFlag | krCarPathNode::kGateNode};
+    (*path)[2] = {{0, 0, -20, 0},
+                  0.0f,
+                  {},
+                  krCarPathNode::kChoosable | krCarPathNode::kNetFlag | krCarPathNode::kEndNode};
+    rig.car->race.lastCheckpoint.nodes = path;
+    krRenderContext render;
+    render.pass = krHumanDriver::kRacePathPass;
+    krSendMessage<krRender>(*driver, render);
+    const auto& lines = video.video->lines;
+    // 0 -> 1 orange (net flag without choosable), 0 -> 2 fading at 200/200:
+    // red; 7 and -1 draw nothing; 1 -> 2 halfway; the gate and end markers.
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].colour.g, 0.5f);
+    EXPECT_EQ(lines[1].colour.r, 1.0f);
+    EXPECT_EQ(lines[1].colour.g, 0.0f);
+    EXPECT_EQ(lines[2].colour.r, 0.5f);
+    EXPECT_EQ(lines[3].colour.b, 0.0f) << "yellow gate marker";
+    EXPECT_EQ(lines[3].to.y, 100.0f);
+    EXPECT_EQ(lines[4].colour.r + lines[4].colour.b, 2.0f) << "magenta end marker";
+
+    // Node 0's distance 0 counts as 1: no colour is NaN.
+    (*path)[0].cost = 0.0f;
+    video.video->lines.clear();
+    krSendMessage<krRender>(*driver, render);
+    for (const auto& line : video.video->lines)
+        EXPECT_FALSE(std::isnan(line.colour.r + line.colour.g)) << "a finite colour";
 }
 
 TEST(krHumanDriver, EffectFilesAreCopiedBelowTheWritePathByteForByte)
