@@ -1,7 +1,13 @@
 #pragma once
 // What the car asks of a character in one of its seats: whether it was thrown
-// out, where its seat puts it, and the throw itself. The characters implement it.
+// out, where its seat puts it, the throw itself, the extra jump and the weapon
+// animation, and for scripts its player's Steam user and its name. A seated
+// character also takes the human driver's input that the car passes on to it
+// once it is out (krHumanInput). The characters implement it.
+#include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
+
+#include <cstdint>
 
 class krCarOccupant
 {
@@ -13,4 +19,12 @@ public:
     // The figure's transform in its seat.
     virtual krMatrix34 GetSeatTransform() const = 0;
     virtual void Launch(const krMatrix34& transform) = 0;
+    // Marked as jumping and launched from its seat.
+    virtual void ExtraJump() = 0;
+    // The animation of the car's weapon entry index.
+    virtual void PlayWeaponAnimation(int32_t index) = 0;
+    // 0 for none.
+    virtual uint64_t GetSteamId() const = 0;
+    // The name its definition gives its selected variant.
+    virtual krString GetCharacterName() const = 0;
 };

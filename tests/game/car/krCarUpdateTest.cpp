@@ -20,7 +20,7 @@ protected:
     CarUpdate() : car(rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
         scriptHost = &host;
-        RegisterCarScriptType(host.GetState());
+        RegisterCarScriptType(host);
         host.RunUtf8(0, "events = {} offroad = ''\n"
                         "function HUD_StartJump(c) table.insert(events, 'Start') end\n"
                         "function HUD_SucceedJump(c) table.insert(events, 'Succeed') end\n"
