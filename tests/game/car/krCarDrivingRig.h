@@ -2,9 +2,9 @@
 // Cars on a flat ground in the rig's physics world, stepped as the game steps
 // them: update, the collision pass, pre-step, the physics step, post-update.
 #include "engine/physics/geometry/krTriMeshGeometry.h"
-#include "game/base/krDamageMessages.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
+#include "game/base/krDamageMessages.h"
 #include "tests/game/car/krCarTestRig.h"
 
 #include <memory>
@@ -40,7 +40,8 @@ public:
         MulticorePhysicsFlag = 0;
         krQuadTreeSpace::SetProcessorCountForTests(0);
         game.world.SetGravity({0.0f, -9.81f, 0.0f, 0.0f});
-        groundData_->GetVertices() = {{-250, 0, -250, 0}, {250, 0, -250, 0}, {250, 0, 250, 0}, {-250, 0, 250, 0}};
+        groundData_->GetVertices() = {
+            {-250, 0, -250, 0}, {250, 0, -250, 0}, {250, 0, 250, 0}, {-250, 0, 250, 0}};
         groundData_->GetIndices() = {{{0, 2, 1}}, {{0, 3, 2}}};
         groundData_->Build();
         ground = std::make_unique<krTriMeshGeometry>(groundData_.get());
@@ -74,23 +75,35 @@ public:
         for (int32_t n = 0; n < count; ++n)
         {
             krUpdateData update{{dt, 1.0f / dt, 1}, n};
-            for (auto& car : cars)
+            const std::vector<krNewCar*> stepped = SteppedCars();
+            for (krNewCar* car : stepped)
                 krSendMessage<krUpdate>(*car, update);
             game.world.Collide();
             krStepData step{dt, 1.0f / dt, 1};
-            for (auto& car : cars)
+            for (krNewCar* car : stepped)
                 krSendMessage<krPreStepUpdate>(*car, step);
             game.world.Step(dt);
-            for (auto& car : cars)
+            for (krNewCar* car : stepped)
                 krSendMessage<krPostUpdate>(*car, step);
             game.world.SendContactForces();
         }
     }
 
     std::vector<std::unique_ptr<krNewCar>> cars;
+    // Cars that a scene owns, stepped after those above.
+    std::vector<krNewCar*> sceneCars;
     std::unique_ptr<krTriMeshGeometry> ground;
 
 private:
+    std::vector<krNewCar*> SteppedCars() const
+    {
+        std::vector<krNewCar*> stepped;
+        for (const auto& car : cars)
+            stepped.push_back(car.get());
+        stepped.insert(stepped.end(), sceneCars.begin(), sceneCars.end());
+        return stepped;
+    }
+
     std::unique_ptr<krTriMeshData> groundData_ = std::make_unique<krTriMeshData>();
     uint8_t sceneAddWords_ = 0;
 };

@@ -13,7 +13,9 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
     // Every wheel contact with the ground damages it, from the main thread.
     GroundOwner owner;
     rig.ground->receiver = &owner;
-    const krVertex places[] = {{-4.0f, 0.7f, 0.0f, 0.0f}, {4.0f, 0.7f, 0.0f, 0.0f}, {0.0f, 0.7f, -6.0f, 0.0f},
+    const krVertex places[] = {{-4.0f, 0.7f, 0.0f, 0.0f},
+                               {4.0f, 0.7f, 0.0f, 0.0f},
+                               {0.0f, 0.7f, -6.0f, 0.0f},
                                {0.0f, 0.7f, 6.0f, 0.0f}};
     for (const krVertex& at : places)
     {
@@ -25,7 +27,8 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
     // Each heads for the middle.
     const float turns[] = {-1.5707964f, 1.5707964f, 0.0f, 3.1415927f};
     for (size_t i = 0; i < rig.cars.size(); ++i)
-        rig.cars[i]->chassisBody.SetQuaternion({0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
+        rig.cars[i]->chassisBody.SetQuaternion(
+            {0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
     rig.Step(240);
     EXPECT_GT(owner.damaged, 0);
     for (const auto& car : rig.cars)
