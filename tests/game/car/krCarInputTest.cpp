@@ -1,8 +1,10 @@
 // A human player's keys into the car's controls, and where the controls go in
 // each kind of game.
 #include "engine/core/config/krVariables.h"
+#include "engine/mesh/krAdvancedMesh.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/car/krCarMessageClasses.h"
+#include "game/fx/krEffectSystemStandIn.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krSessionStandInRecorders.h"
@@ -10,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -297,4 +302,50 @@ TEST_F(CarInput, PublishingByKindOfGame)
         }
         EXPECT_TRUE(calls.lines.empty()) << int(c.kind);
     }
+}
+
+namespace
+{
+// A child of an effect that keeps the effect variables it is told.
+class EffectVarListener : public krMessageReceiver
+{
+    KR_CLASS(EffectVarListener, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<EffectVarListener>& messages)
+    {
+        messages.Handle<krUpdateEffectVar, &EffectVarListener::OnUpdateEffectVar>();
+    }
+    std::vector<std::pair<int32_t, std::u16string>> vars;
+
+private:
+    void OnUpdateEffectVar(krUpdateEffectVarData* data) { vars.emplace_back(data->variableId, data->value); }
+};
+} // namespace
+
+TEST_F(CarInput, AFiredWeaponsEffectsKnowTheirOwner)
+{
+    car.settings->Weapons.resize(1);
+    car.settings->Weapons[0].AttachedEffect = krString(u"FX\\GunA.xml");
+    car.settings->Weapons[0].Effect = krString(u"FX\\Gun.xml");
+    car.chassisBody.SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
+    const size_t attached = car.model->GetAttachments().size();
+    car.FireWeapon(0);
+    EXPECT_EQ(car.model->GetAttachments().size(), attached + 1);
+    // The other effect is placed in the scene where the chassis is.
+    auto* effect =
+        dynamic_cast<krEffectSystem*>(rig.scene.GetEntity(int32_t(rig.scene.GetNextEntityId()) - 1));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetFileName().View(), u"FX\\Gun.xml");
+    EXPECT_EQ(effect->orientationUpdates, 1);
+    EXPECT_EQ(effect->transform.GetTranslation().x, 3.0f);
+
+    // An effect passes the owner on to what it made.
+    EffectVarListener child;
+    effect->children.push_back({&child, 0});
+    const krString owner = krString::Format(u"%d", car.GetEntityId());
+    krUpdateEffectVarData var{int32_t(HashStringW(u"OwnerID")), owner.CStr()};
+    krSendMessage<krUpdateEffectVar>(*effect, var);
+    effect->children.clear();
+    ASSERT_EQ(child.vars.size(), 1u);
+    EXPECT_EQ(child.vars[0].second, owner.View());
 }

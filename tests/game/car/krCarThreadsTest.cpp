@@ -22,7 +22,7 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
         krNewCar& car = rig.AddCar(at);
         car.controls.Brake = 0.0f;
         car.controls.Gear = 1;
-        car.throttleValue = 1.0f;
+        car.controls.Throttle = 1.0f;
     }
     // Each heads for the middle.
     const float turns[] = {-1.5707964f, 1.5707964f, 0.0f, 3.1415927f};
