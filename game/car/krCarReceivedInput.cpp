@@ -107,12 +107,16 @@ void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t connection1
     if (!decoded) return;
     krCarState& state = *decoded;
     krQuaternion& q = state.Orientation;
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(length > 0.0f) || !std::isfinite(length))
+    // Scaled by its largest component first, so that no square overflows or
+    // vanishes on the way to unit length.
+    const float largest = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), std::fabs(q.w)});
+    if (!(largest > 0.0f))
     {
         krConsoleHub::Printf("^1Car %d: state without an orientation dropped", GetEntityId());
         return;
     }
+    q = {q.x / largest, q.y / largest, q.z / largest, q.w / largest};
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     q = {q.x / length, q.y / length, q.z / length, q.w / length};
 
     if (state.Respawned) ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);

@@ -96,32 +96,30 @@ int GetCharacter(lua_State* state)
     return 1;
 }
 
-int GetSpeed(lua_State* state)
+// A number of the car; 0 for an empty handle.
+template <float (*Read)(const krNewCar&)> int CarNumber(lua_State* state)
 {
     const krNewCar* car = CheckCar(state);
-    lua_pushnumber(state, car ? car->chassisBody.GetLinearVelocity().Length() : 0.0f);
+    lua_pushnumber(state, car ? Read(*car) : 0.0f);
     return 1;
 }
 
-int GetSteer(lua_State* state)
+// In the engine's units: km/h divided by 0.27.
+float Speed(const krNewCar& car)
 {
-    const krNewCar* car = CheckCar(state);
-    lua_pushnumber(state, car ? car->steerValue : 0.0f);
-    return 1;
+    return car.chassisBody.GetLinearVelocity().Length();
 }
-
-int GetRPM(lua_State* state)
+float Steer(const krNewCar& car)
 {
-    const krNewCar* car = CheckCar(state);
-    lua_pushnumber(state, car ? car->engineRpmValues[0] : 0.0f);
-    return 1;
+    return car.steerValue;
 }
-
-int GetHP(lua_State* state)
+float Rpm(const krNewCar& car)
 {
-    const krNewCar* car = CheckCar(state);
-    lua_pushnumber(state, car ? car->health : 0.0f);
-    return 1;
+    return car.engineRpmValues[0];
+}
+float Health(const krNewCar& car)
+{
+    return car.health;
 }
 
 int KillDriver(lua_State* state)
@@ -162,10 +160,10 @@ constexpr krScriptCommand kMethods[] = {
     {"GetType", &GetType},
     {"GetCharacterCount", &GetCharacterCount},
     {"GetCharacter", &GetCharacter},
-    {"GetSpeed", &GetSpeed},
-    {"GetSteer", &GetSteer},
-    {"GetRPM", &GetRPM},
-    {"GetHP", &GetHP},
+    {"GetSpeed", &CarNumber<&Speed>},
+    {"GetSteer", &CarNumber<&Steer>},
+    {"GetRPM", &CarNumber<&Rpm>},
+    {"GetHP", &CarNumber<&Health>},
     {"KillDriver", &KillDriver},
     {"Respawn", &Respawn},
     {"__eq", &Equals},

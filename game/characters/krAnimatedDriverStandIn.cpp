@@ -4,40 +4,23 @@
 
 namespace
 {
-krDriverPostUpdateWatcher& PostUpdateWatcher()
+// One watcher of each kind, empty until a test sets it.
+template <class Watcher> Watcher& WatcherOf()
 {
-    static krDriverPostUpdateWatcher watcher;
-    return watcher;
-}
-
-krDriverLaunchWatcher& LaunchWatcher()
-{
-    static krDriverLaunchWatcher watcher;
-    return watcher;
-}
-
-krDriverWeaponWatcher& WeaponWatcher()
-{
-    static krDriverWeaponWatcher watcher;
-    return watcher;
-}
-
-krDriverInputWatcher& InputWatcher()
-{
-    static krDriverInputWatcher watcher;
+    static Watcher watcher;
     return watcher;
 }
 } // namespace
 
 void krAnimatedDriver::PostUpdate(const krStepData& step)
 {
-    if (PostUpdateWatcher()) PostUpdateWatcher()(*this, step);
+    if (WatcherOf<krDriverPostUpdateWatcher>()) WatcherOf<krDriverPostUpdateWatcher>()(*this, step);
 }
 
 void krAnimatedDriver::Launch(const krMatrix34& transform)
 {
     launched = true;
-    if (LaunchWatcher()) LaunchWatcher()(*this, transform);
+    if (WatcherOf<krDriverLaunchWatcher>()) WatcherOf<krDriverLaunchWatcher>()(*this, transform);
 }
 
 void krAnimatedDriver::ExtraJump()
@@ -48,30 +31,30 @@ void krAnimatedDriver::ExtraJump()
 
 void krAnimatedDriver::PlayWeaponAnimation(int32_t index)
 {
-    if (WeaponWatcher()) WeaponWatcher()(*this, index);
+    if (WatcherOf<krDriverWeaponWatcher>()) WatcherOf<krDriverWeaponWatcher>()(*this, index);
 }
 
 void krAnimatedDriver::OnHumanInput(krHumanInputData* input)
 {
-    if (InputWatcher()) InputWatcher()(*this, *input);
+    if (WatcherOf<krDriverInputWatcher>()) WatcherOf<krDriverInputWatcher>()(*this, *input);
 }
 
 void SetDriverPostUpdateWatcher(krDriverPostUpdateWatcher watcher)
 {
-    PostUpdateWatcher() = std::move(watcher);
+    WatcherOf<krDriverPostUpdateWatcher>() = std::move(watcher);
 }
 
 void SetDriverLaunchWatcher(krDriverLaunchWatcher watcher)
 {
-    LaunchWatcher() = std::move(watcher);
+    WatcherOf<krDriverLaunchWatcher>() = std::move(watcher);
 }
 
 void SetDriverWeaponWatcher(krDriverWeaponWatcher watcher)
 {
-    WeaponWatcher() = std::move(watcher);
+    WatcherOf<krDriverWeaponWatcher>() = std::move(watcher);
 }
 
 void SetDriverInputWatcher(krDriverInputWatcher watcher)
 {
-    InputWatcher() = std::move(watcher);
+    WatcherOf<krDriverInputWatcher>() = std::move(watcher);
 }
