@@ -1,6 +1,7 @@
 // Four cars that run into each other with the collision pass on four workers:
 // the contact handlers change only their car and the record, and the work for
-// the main thread waits until the pass is over.
+// the main thread waits until the pass is over. One of them strikes with a
+// kill move all the way.
 #include "tests/game/car/krCarDrivingRig.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,13 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
     for (size_t i = 0; i < rig.cars.size(); ++i)
         rig.cars[i]->chassisBody.SetQuaternion(
             {0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
+    rig.cars[0]->killMoveTime = -1e6f;
     rig.Step(240);
     EXPECT_GT(owner.damaged, 0);
+    int32_t struck = 0;
+    for (const auto& car : rig.cars)
+        struck += car->destroyRequested;
+    EXPECT_GT(struck, 0);
     for (const auto& car : rig.cars)
     {
         const krVertex p = car->chassisBody.GetPosition();
