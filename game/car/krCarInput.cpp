@@ -158,12 +158,14 @@ void ReadDriverKeys(krNewCar& car, const PlayerKeys& keys)
 
 // To the session when the controls changed: a Steam peer that is not the host
 // sends them to the host; the host and a game without a session take them as
-// any car does; in a direct session the car's update sends them.
+// any car does; in a direct session the car's update sends them, and finds
+// them changed only while nothing here has marked them sent.
 void PublishControls(krNewCar& car)
 {
+    krRunningGame& game = RunningGame();
+    if (!game.IsSteamSession() && !game.IsSinglePlayer()) return;
     if (std::memcmp(&car.controls, &car.sentControls, sizeof(car.controls)) == 0) return;
     car.sentControls = car.controls;
-    krRunningGame& game = RunningGame();
     if (game.IsSteamSession() && !game.OwnsGame())
         BroadcastP2PPacket(car.GetEntityId(), krNewCar::krCarInput::ClassId, EncodeCarControls(car.controls));
     else if (game.IsSteamSession() || game.IsSinglePlayer())

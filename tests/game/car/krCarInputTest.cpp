@@ -271,6 +271,24 @@ TEST_F(CarInput, AnUnchangedRecordIsNotSentAgain)
     EXPECT_EQ(last->Throttle, 0.0f);
 }
 
+TEST_F(CarInput, ADirectClientsUpdateSendsTheKeys)
+{
+    rig.session.kind = SessionKind::DirectClient;
+    krNetClientScene joined;
+    rig.session.scene = &joined;
+    NetCallLines calls;
+    Key(u"ForwardKey").value = 1.0f;
+    Input();
+    EXPECT_TRUE(calls.lines.empty());
+    krUpdateData update{{0.01f, 100.0f, 1}, 0};
+    krSendMessage<krUpdate>(car, update);
+    krSendMessage<krUpdate>(car, update);
+    const std::string sent = "Send " + std::to_string(car.GetEntityId()) + " " +
+                             std::to_string(krNewCar::krCarInput::ClassId) + " 32";
+    EXPECT_EQ(calls.lines, std::vector<std::string>{sent});
+    rig.session.scene = &rig.scene;
+}
+
 TEST_F(CarInput, PublishingByKindOfGame)
 {
     struct Case
