@@ -53,28 +53,27 @@ int GetRemoteID(lua_State* state)
     return 1;
 }
 
-int GetName(lua_State* state)
+// A text of the car; "" for an empty handle.
+template <krString (*Read)(const krNewCar&)> int CarText(lua_State* state)
 {
     const int32_t carId = CheckCarId(state, 1);
     PushScriptTextOf(state,
                      [carId]
                      {
                          const krNewCar* car = FindScriptCar(carId);
-                         return car ? car->playerName : krString();
+                         return car ? Read(*car) : krString();
                      });
     return 1;
 }
 
-int GetType(lua_State* state)
+krString PlayerName(const krNewCar& car)
 {
-    const int32_t carId = CheckCarId(state, 1);
-    PushScriptTextOf(state,
-                     [carId]
-                     {
-                         const krNewCar* car = FindScriptCar(carId);
-                         return car ? car->settings->Name : krString();
-                     });
-    return 1;
+    return car.playerName;
+}
+// The folder below "Vehicles" the car was built from.
+krString TypeName(const krNewCar& car)
+{
+    return car.settings->Name;
 }
 
 int GetCharacterCount(lua_State* state)
@@ -156,8 +155,8 @@ int Equals(lua_State* state)
 constexpr krScriptCommand kMethods[] = {
     {"__gc", &krEngineCommand::ReturnZero},
     {"GetRemoteID", &GetRemoteID},
-    {"GetName", &GetName},
-    {"GetType", &GetType},
+    {"GetName", &CarText<&PlayerName>},
+    {"GetType", &CarText<&TypeName>},
     {"GetCharacterCount", &GetCharacterCount},
     {"GetCharacter", &GetCharacter},
     {"GetSpeed", &CarNumber<&Speed>},
