@@ -72,7 +72,8 @@ inline krQuaternion QuaternionOf(const krMatrix34& m)
 // nothing: at or above them the lock is the second angle, below the first.
 inline float SteerLockAt(float angle0, float angle1, float vel0, float vel1, float speed)
 {
-    const float t = vel1 == vel0 ? (speed >= vel0 ? 1.0f : 0.0f) : std::clamp((speed - vel0) / (vel1 - vel0), 0.0f, 1.0f);
+    const float t =
+        vel1 == vel0 ? (speed >= vel0 ? 1.0f : 0.0f) : std::clamp((speed - vel0) / (vel1 - vel0), 0.0f, 1.0f);
     return angle0 + (angle1 - angle0) * t;
 }
 

@@ -4,11 +4,12 @@
 #include "engine/app/lua/krScriptRegistrars.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/car/krCarScriptTypes.h"
 #include "game/car/attach/krLuaGarage.h"
+#include "game/car/krCarScriptTypes.h"
 #include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
+#include "game/menus/krCarKeysStandIn.h"
 #include "game/menus/krMenuKeysStandIn.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
@@ -24,8 +25,8 @@ void RegisterCarScriptTypes(krLuaHost& host)
 {
     if (lua_State* state = host.GetState())
     {
-        RegisterCarScriptType(state);
-        RegisterCharacterScriptType(state);
+        RegisterCarScriptType(host);
+        RegisterCharacterScriptType(host);
         RegisterSteamScriptFunctions(state);
     }
 }
@@ -56,5 +57,6 @@ void RegisterGameModules()
     SetVideoModeApplier(&ApplyVideoMode);
     RegisterMenuKeys();
     RegisterTrackKeys();
+    RegisterCarKeys();
     SetGameRemover(&DeleteGameRoot);
 }
