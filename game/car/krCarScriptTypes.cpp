@@ -125,13 +125,7 @@ int KillDriver(lua_State* state)
 {
     krNewCar* car = CheckCar(state);
     if (!car) return 0;
-    // The driver's controls go back to a braked stand.
-    krCarControls& c = car->controls;
-    c.Brake = 1.0f;
-    c.Throttle = 0.0f;
-    c.Steering = 0.0f;
-    c.Handbrake = 0;
-    c.Boost = 0;
+    car->ResetDriverStatus();
     if (krMessageReceiver* driver = krScene::GetEntity(car->GetOwnerScene(), car->driverId))
         driver->Release(true);
     return 0;
