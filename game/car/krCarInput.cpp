@@ -223,7 +223,7 @@ void krNewCar::ProcessInput(krHumanInputData* payload)
             FireWeapon(int32_t(entry));
 
     // (Placing the car at its first checkpoint with the developer key comes
-    // with the checkpoint list and the respawn.)
+    // with the respawn.)
     PublishControls(*this);
 }
 
