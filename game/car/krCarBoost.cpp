@@ -7,7 +7,7 @@
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace
 {
@@ -22,27 +22,12 @@ constexpr float kBoostVolume = 3.0f;
 // Each step without boost the sound loses a tenth, whatever the step's length.
 constexpr float kSoundDecay = 0.1f;
 constexpr float kSoundSilent = 0.1f;
-// An angle of 36 degrees (in radians) steers to full lock.
-constexpr float kFullLockAngle = 0.62831855f;
 const krVertex kForward{0.0f, 0.0f, -1.0f, 0.0f};
-
-// The steering that turns the body towards the point: the angle to it over
-// the full-lock angle, or for a point not ahead its side's sign over it.
-float SteeringTowards(const krMatrix34& body, const krVertex& point)
-{
-    const krVertex local = IntoFrame(body.GetRotation(), point - body.GetTranslation());
-    const float forward = -local.z;
-    const float lateral = local.x;
-    if (forward > 0.0f) return std::atan(lateral / forward) / kFullLockAngle;
-    return float((lateral > 0.0f) - (lateral < 0.0f)) / kFullLockAngle;
-}
 
 // The horizontal direction from one node to the next; ahead for none.
 krVertex HorizontalDirection(const krVertex& from, const krVertex& to)
 {
-    const krVertex d{to.x - from.x, 0.0f, to.z - from.z, 0.0f};
-    const float length = d.Length();
-    return length > 0.0f ? Scaled(d, 1.0f / length) : kForward;
+    return UnitOr({to.x - from.x, 0.0f, to.z - from.z, 0.0f}, kForward);
 }
 } // namespace
 
@@ -72,7 +57,9 @@ void krNewCar::FollowRoad()
 {
     const krMatrix34 body = chassisBody.GetTransform();
     const krVertex next = boostNextNode->Position;
-    steerValue = SteeringTowards(body, next);
+    // As the race drivers steer: SteerTowards takes the direction from the
+    // goal back to the car, whose forward is its -z axis.
+    steerValue = SteerTowards(UnitOr(body.GetTranslation() - next, kForward));
     controls.Steering = steerValue;
     const float reach = speed * 0.5f;
     if (!(DistanceSquared(body.GetTranslation(), next) < reach * reach)) return;

@@ -39,13 +39,6 @@ constexpr float kEffectReachSquared = 250000.0f;
 constexpr float kEffectSpeedSquared = 2500.0f;
 const krVertex kBackward{0.0f, 0.0f, -1.0f, 0.0f};
 
-// The unit vector, or the fallback for a zero vector.
-krVertex UnitOr(const krVertex& v, const krVertex& fallback)
-{
-    const float length = v.Length();
-    return length > 0.0f ? Scaled(v, 1.0f / length) : fallback;
-}
-
 void MoveToward(krVertex& point, const krVertex& target, float t)
 {
     point = point + Scaled(target - point, std::clamp(t, 0.0f, 1.0f));

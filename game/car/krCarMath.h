@@ -54,6 +54,13 @@ inline krVertex Scaled(const krVertex& v, float s)
     return {v.x * s, v.y * s, v.z * s, 0.0f};
 }
 
+// The unit vector, or the fallback for a zero vector.
+inline krVertex UnitOr(const krVertex& v, const krVertex& fallback)
+{
+    const float length = v.Length();
+    return length > 0.0f ? Scaled(v, 1.0f / length) : fallback;
+}
+
 // v in the frame of a rotation (its transpose applied).
 inline krVertex IntoFrame(const krMatrix33& rotation, const krVertex& v)
 {

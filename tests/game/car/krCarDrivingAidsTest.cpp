@@ -209,10 +209,18 @@ TEST_F(CarAids, TheRoadBoostFollowsTheCarNet)
     EXPECT_EQ(car.controls.Steering, car.steerValue);
     EXPECT_EQ(car.boostPrevNode, &net.Nodes[1]);
     EXPECT_EQ(car.boostNextNode, &net.Nodes[2]);
-    // A node behind and to the left: the side's sign over the full-lock angle.
+    // A node ahead and to the car's right (-x, where the right key turns it)
+    // steers right, as that key does; further off, not yet reached.
+    car.speed = 1.0f;
+    car.chassisBody.SetPosition({5.0f, 0.0f, -10.0f, 0.0f});
+    car.UpdateBoost(kStep);
+    EXPECT_NEAR(car.steerValue, std::atan(0.5f) / 0.62831855f, 1e-5f);
+    EXPECT_EQ(car.boostNextNode, &net.Nodes[2]);
+    // A node behind and to the right: the side's sign over the full-lock angle.
+    car.speed = 30.0f;
     car.chassisBody.SetPosition({5.0f, 0.0f, -25.0f, 0.0f});
     car.UpdateBoost(kStep);
-    EXPECT_NEAR(car.steerValue, -1.0f / 0.62831855f, 1e-5f);
+    EXPECT_NEAR(car.steerValue, 1.0f / 0.62831855f, 1e-5f);
     rig.session.nets = nullptr;
 }
 
