@@ -14,6 +14,7 @@
 #include "game/ai/krDriver.h"
 #include "game/base/krCarPath.h"
 #include "game/base/krPlayMessages.h"
+#include "game/car/krCarMessageClasses.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,7 @@ public:
     {
         messages.Handle<krSceneAdd, &krHumanDriver::OnSceneAdd>();
         messages.Handle<krSceneDel, &krHumanDriver::OnSceneDel>();
+        messages.Handle<krCarInput, &krHumanDriver::OnCarInput>();
         messages.Handle<krUserInput, &krHumanDriver::OnUserInput>();
         messages.Handle<krUpdate, &krHumanDriver::OnUpdate>();
         messages.Handle<krRender, &krHumanDriver::OnRender>();
@@ -55,6 +57,8 @@ public:
 
     virtual void OnSceneAdd() {}
     virtual void OnSceneDel();
+    // A remote player's controls reach the car itself; nothing to do here.
+    virtual void OnCarInput() {}
     virtual void OnUserInput(krUserInputData* input);
     virtual void OnUpdate(krUpdateData* step);
     virtual void OnRender(krRenderContext* render);

@@ -257,8 +257,6 @@ public:
     void GiveHealth(float fraction);
     // The player's gearing: 1.1 times the car's own final drive ratio.
     void ApplyPlayerGearing();
-    // Asks for a respawn (krCarRespawnRequestStandIn.cpp).
-    void RequestRespawn();
     // Adds the amount, capped at the maximum. From another machine only the
     // authority takes it, and only a finite amount of 0 or more.
     virtual void OnRespawnCar(float* amount, int32_t size, int32_t connection1, int32_t connection2);

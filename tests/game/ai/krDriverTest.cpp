@@ -1,7 +1,9 @@
 #include "game/ai/krDriver.h"
 
 #include "engine/core/config/krVariables.h"
+#include "game/ai/krAIDriver.h"
 #include "game/ai/krDriverClassNames.h"
+#include "game/ai/krHumanDriver.h"
 #include "game/ai/krRemoteDriver.h"
 #include "tests/game/ai/krAITestRig.h"
 
@@ -110,6 +112,37 @@ TEST(krRemoteDriver, HandlesTheGameResetOnly)
     krSignalData reset;
     rig.scene->Broadcast<krGameReset>(reset);
     EXPECT_EQ(rig.scene->GetEntity(id), nullptr);
+}
+
+TEST(krDriver, OneGameResetRemovesTheDriversOfEveryClassAndEachKnowsItsKind)
+{
+    AIRig rig;
+    rig.LoadNet(GridRecords(2, 2, 100.0f));
+    std::vector<std::pair<krDriver*, int32_t>> drivers;
+    drivers.push_back({rig.AddDriver<krDriver>(), krDriver::ClassId});
+    drivers.push_back({rig.AddDriver<krHumanDriver>(0, 0), krHumanDriver::ClassId});
+    auto* remote = new krRemoteDriver;
+    ASSERT_TRUE(remote->Activate(0));
+    drivers.push_back({remote, krRemoteDriver::ClassId});
+    auto* ai = new krAIDriver;
+    ai->carId = rig.car->GetEntityId();
+    ASSERT_TRUE(ai->Activate(0));
+    drivers.push_back({ai, krAIDriver::ClassId});
+    const int32_t classes[] = {krDriver::ClassId, krHumanDriver::ClassId, krRemoteDriver::ClassId,
+                               krAIDriver::ClassId};
+    std::vector<int32_t> ids;
+    for (const auto& [driver, own] : drivers)
+    {
+        for (const int32_t other : classes)
+            EXPECT_EQ(driver->IsKindOf(other), other == own || other == krDriver::ClassId)
+                << driver->GetClassName().ToUtf8();
+        EXPECT_FALSE(driver->IsKindOf(krNewCar::ClassId));
+        ids.push_back(driver->GetEntityId());
+    }
+    krSignalData reset;
+    rig.scene->Broadcast<krGameReset>(reset);
+    for (const int32_t id : ids)
+        EXPECT_EQ(rig.scene->GetEntity(id), nullptr);
 }
 
 } // namespace

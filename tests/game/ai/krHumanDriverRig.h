@@ -6,6 +6,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/devices/input/krForceEffect.h"
 #include "game/ai/krHumanDriver.h"
+#include "game/menus/krCarKeysStandIn.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/camera/krCameraTestRig.h"
 #include "tests/support/krHeldKeysInput.h"
@@ -87,8 +88,21 @@ public:
                         "function HUD_CameraChanged(mode) heard[#heard + 1] = 'camera ' .. mode end "
                         "function HUD_UpdateKillMove(car, meter) heard[#heard + 1] = 'meter ' .. meter end");
         krHumanDriver::carPathTrail.clear();
+        RegisterCarKeys();
+        ReleaseCarKeys();
     }
-    ~HumanRig() { scriptHost = previousHost_; }
+    ~HumanRig()
+    {
+        ReleaseCarKeys();
+        scriptHost = previousHost_;
+    }
+    // The player's change-camera key goes down for one input step.
+    void PressChangeCamera(krHumanDriver& driver, int32_t player = 0)
+    {
+        CarKey(u"ChangeCameraKey", player).pressed = true;
+        Input(driver);
+        CarKey(u"ChangeCameraKey", player).pressed = false;
+    }
 
     // A driver of the rig's car (or of the entity given) in the scene, bound.
     krHumanDriver* AddHuman(int32_t player = 0, int32_t seat = 0, int32_t car = -1)

@@ -32,6 +32,30 @@ TEST(krHumanDriver, HeldFunctionKeysSetTheModeEveryStepAndTellTheHUD)
     EXPECT_EQ(rig.Heard(), (Lines{"camera 4", "camera 9"}));
 }
 
+TEST(krHumanDriver, TheChangeKeyCyclesThroughTheModesAndLookBackFollowsItsKey)
+{
+    HumanRig rig;
+    krHumanDriver* driver = rig.AddHuman();
+    rig.Heard();
+    for (int i = 0; i < 3; ++i)
+        rig.PressChangeCamera(*driver);
+    EXPECT_EQ(rig.Heard(), (Lines{"camera 1", "camera 2", "camera 0"}));
+    rig.input.Hold(u"KRK_F10");
+    rig.Input(*driver);
+    rig.input.Release(u"KRK_F10");
+    rig.PressChangeCamera(*driver);
+    EXPECT_EQ(rig.cameras[0]->mode, 1) << "(9 + 1) mod 3";
+    rig.PressChangeCamera(*driver, 1);
+    EXPECT_EQ(rig.cameras[0]->mode, 1) << "another player's key";
+
+    CarKey(u"LookBackKey", 0).value = 1.0f;
+    rig.Input(*driver);
+    EXPECT_TRUE(rig.cameras[0]->lookBack);
+    CarKey(u"LookBackKey", 0).value = 0.0f;
+    rig.Input(*driver);
+    EXPECT_FALSE(rig.cameras[0]->lookBack);
+}
+
 TEST(krHumanDriver, AnOpenScriptMenuStopsKeysAndInputAndADisabledDriverHoldsItsCar)
 {
     HumanRig rig;
@@ -41,6 +65,7 @@ TEST(krHumanDriver, AnOpenScriptMenuStopsKeysAndInputAndADisabledDriverHoldsItsC
     rig.input.Hold(u"KRK_F3");
     rig.host.RunUtf8(0, "ActiveMenu = {}");
     rig.Input(*driver);
+    rig.PressChangeCamera(*driver);
     EXPECT_TRUE(stub->steps.empty());
     EXPECT_EQ(rig.cameras[0]->mode, 0);
     rig.host.RunUtf8(0, "ActiveMenu = nil");
