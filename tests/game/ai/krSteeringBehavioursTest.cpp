@@ -114,6 +114,20 @@ TEST_F(SteeringTest, AvoidanceTakesItsShareFirstAndSeekGetsTheRestOfTheBudget)
     ExpectVertex(steering->seekTarget, 500.0f, 0.0f, 0.0f, "pursuit aimed");
 }
 
+TEST_F(SteeringTest, AnObstacleBeyondTwiceItsRadiusPullsTheCarTowardItsSide)
+{
+    // Kept as designed: 20 to the left with radius 4 gives (-20 + 8) x 0.9.
+    rig.car->settings->ChassisHalfExtents.z = 2.0f;
+    WorldBox obstacle(rig.owner.world, {-20, 0, -100}, {4, 1, 3}, 0x200);
+    steering->ObstacleAvoidanceOn();
+    CalculateWithRefresh(true);
+    EXPECT_FLOAT_EQ(steering->obstacleForce.x, -12.0f * 0.90039843f);
+    // On the right the sign turns the other way.
+    WorldBox right(rig.owner.world, {20, 0, -90}, {4, 1, 3}, 0x200);
+    CalculateWithRefresh(true);
+    EXPECT_GT(steering->obstacleForce.x, 0.0f);
+}
+
 TEST_F(SteeringTest, PursuitAimsAtAHeadOnEvaderItselfAndElseAhead)
 {
     steering->PursuitOn();
