@@ -1,7 +1,9 @@
-// One world step of 32 and of 128 cars on a generated city of 16 x 16 blocks,
+// World steps of 32 and of 128 cars on a generated city of 16 x 16 blocks,
 // each car driven by a krAIDriver that chases the car half the field away
 // across the city, beside the same cars in the same city without drivers
-// (goal: at most 1.25). The race drivers extend this program.
+// (goal: at most 1.25). Every run starts from a new city and times 120 steps
+// after a second of warming up, so both sides do the same steps. The race
+// drivers extend this program.
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krRandom.h"
@@ -26,6 +28,7 @@ namespace
 
 constexpr int32_t kBlocks = 16;
 constexpr int32_t kWarmUpSteps = 60;
+constexpr int32_t kTimedSteps = 120;
 
 class CityDrive
 {
@@ -110,24 +113,38 @@ private:
 
 void WorldStep(benchmark::State& state, int32_t cars, bool drivers)
 {
-    CityDrive city(cars, drivers);
     for (auto _ : state)
-        city.Step();
-    city.Report(state);
+    {
+        state.PauseTiming();
+        auto city = std::make_unique<CityDrive>(cars, drivers);
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kTimedSteps; ++i)
+            city->Step();
+        state.PauseTiming();
+        city->Report(state);
+        city.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per step"] = benchmark::Counter(
+        double(kTimedSteps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(WorldStep, 32 on, 32, true)
     ->Name("world step, 32 AI cars/ours")
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 BENCHMARK_CAPTURE(WorldStep, 32 off, 32, false)
     ->Name("world step, 32 AI cars/baseline")
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 BENCHMARK_CAPTURE(WorldStep, 128 on, 128, true)
     ->Name("world step, 128 AI cars/ours")
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 BENCHMARK_CAPTURE(WorldStep, 128 off, 128, false)
     ->Name("world step, 128 AI cars/baseline")
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 
 } // namespace
 
