@@ -76,9 +76,9 @@ void krHumanDriver::BindPlayerSlot()
     const bool sharedCar = gameType == krGameTypeStuntman && game.GetPlayerSlotCount() == 2;
     newCar->playerIndices[0] = sharedCar ? playerIndex + 1 : -1;
     newCar->ApplyPlayerGearing();
-    auto* bonus = new krCarBonusSystem(this, newCar);
-    bonusSystemId_ = GetOwnerScene()->AddEntity(bonus);
-    if (bonusSystemId_ == 0) delete bonus;
+    std::unique_ptr<krCarBonusSystem> bonus = krCarBonusSystem::Create(this, newCar);
+    bonusSystemId_ = bonus ? GetOwnerScene()->AddEntity(bonus.get()) : 0;
+    if (bonusSystemId_ != 0) bonus.release();
 }
 
 krCarBonusSystem* krHumanDriver::GetBonusSystem() const
@@ -99,6 +99,7 @@ void krHumanDriver::OnRespawn()
 {
     krCarBonusSystem* bonus = GetBonusSystem();
     if (!bonus) return;
-    bonus->stuntInProgress = 0;
-    bonus->accumulated = 0.0f;
+    // The stunt in progress and what it has gathered.
+    bonus->jump.jumping = false;
+    bonus->jump.airTime = 0.0f;
 }

@@ -105,12 +105,12 @@ TEST(krHumanDriver, BindingTiesSlotCameraAndCarAndReadsTheDefaultCameraOfTheSlot
     EXPECT_EQ(bonus->carId, rig.car->GetEntityId());
     EXPECT_EQ(rig.game.scriptCameraClears, 1);
 
-    bonus->stuntInProgress = 1;
-    bonus->accumulated = 3.0f;
+    bonus->jump.jumping = true;
+    bonus->jump.airTime = 3.0f;
     krRespawnMessageData respawn{};
     krSendMessage<krRespawnMessage>(*driver, respawn);
-    EXPECT_EQ(bonus->stuntInProgress, 0);
-    EXPECT_EQ(bonus->accumulated, 0.0f);
+    EXPECT_FALSE(bonus->jump.jumping);
+    EXPECT_EQ(bonus->jump.airTime, 0.0f);
 
     const int32_t bonusId = bonus->GetEntityId();
     driver->Destroy();
