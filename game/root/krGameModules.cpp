@@ -11,6 +11,7 @@
 #include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krMenuKeysStandIn.h"
 #include "game/menus/krVideoModeStandIn.h"
+#include "game/missions/events/krActionTrigger.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "game/root/context/krGameRoot.h"
@@ -53,6 +54,7 @@ void RegisterGameModules()
     SetTargetDirectory(&TriggerTargetDirectory());
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
+    RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);
     RegisterMenuKeys();
     RegisterTrackKeys();
