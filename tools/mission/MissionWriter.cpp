@@ -37,6 +37,7 @@
 #include "game/missions/logic/krTimeTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "tools/mission/RaceMission.h"
 
 namespace mission
 {
@@ -94,13 +95,17 @@ std::vector<uint8_t> DemoMission()
     note->text = krString(u"Starts the race standings");
     note->links = {begin};
     krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
-    // A shot over the start from above, in world poses, leaving the players'
+    // A shot down onto the start line (the course's first gate, at (0, 0, -60)
+    // facing +x) from behind and above, in world poses, leaving the players'
     // camera modes alone; the note after it says when it is over.
     int32_t shot = 0, shotEnd = 0;
     auto* camera = Add<krCreateCamera>(*scene, shot);
-    camera->track.start.position = {0.0f, 40.0f, 60.0f, 0.0f};
-    camera->track.end.position = {0.0f, 15.0f, 25.0f, 0.0f};
-    camera->track.start.orientation = camera->track.end.orientation = {-0.24740396f, 0.0f, 0.0f, 0.96891242f};
+    camera->track.start.position = {-40.0f, 30.0f, -60.0f, 0.0f};
+    camera->track.end.position = {-15.0f, 8.0f, -60.0f, 0.0f};
+    // Turned from the camera's -z to +x, then tilted down.
+    const krQuaternion alongX{0.0f, -0.70710677f, 0.0f, 0.70710677f};
+    const krQuaternion tiltedDown{-0.24740396f, 0.0f, 0.0f, 0.96891242f};
+    camera->track.start.orientation = camera->track.end.orientation = alongX * tiltedDown;
     for (float& time : camera->track.blendTime)
         time = 3.0f;
     camera->track.smoothStart[krCameraTrack::Position] = camera->track.smoothEnd[krCameraTrack::Position] = 1;
@@ -112,8 +117,9 @@ std::vector<uint8_t> DemoMission()
     krKeyTrigger* waiting = Add<krKeyTrigger>(*scene, key);
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
-    // The end target waits, disabled, for the script's triggertarget.
-    start->links = {remark, hold, key, shot};
+    // The end target waits, disabled, for the script's triggertarget; the
+    // course's first gate opens, and the shot over the start runs.
+    start->links = {remark, hold, key, AddDemoCourse(*scene), shot};
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
