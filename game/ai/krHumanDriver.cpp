@@ -27,7 +27,8 @@ krHumanDriver::krHumanDriver(int32_t player, int32_t seat) : playerIndex(player)
             input->CreateForceEffect(0, krString::Format(u"%lsMisc\\SteerSpring.FFE", krGetWritePath()));
         if (springEffect) springEffect->Enable();
     }
-    RunningGame().ClearScriptCamera();
+    // A new player takes the view back from a scripted shot.
+    RunningGame().SetScriptedCamera(nullptr);
 }
 
 krHumanDriver::~krHumanDriver() = default;

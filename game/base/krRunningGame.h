@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+class krCreateCamera;
 class krEntityCamera;
 class krFiringRecorder;
 class krInput;
@@ -20,6 +21,7 @@ class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
 class krViewRay;
+class krWorldStepper;
 struct krGameOptions;
 struct krLevelNets;
 struct krVertex;
@@ -53,8 +55,6 @@ public:
     // The game's settings record of the player (64 bytes); null without a game
     // or for a player out of range.
     virtual const std::array<int32_t, 16>* GetPlayerSettings(int32_t /*player*/) const { return nullptr; }
-    // Ends any visual-script camera's hold on the player cameras.
-    virtual void ClearScriptCamera() {}
     // The root of kNoCameraDistanceSquared when no slot has a camera.
     virtual float DistanceToNearestPlayerCamera(const krVertex& point) const = 0;
 
@@ -97,6 +97,13 @@ public:
     // next update, as the script command loadscript does; a later request
     // before then replaces it. Nothing without a game.
     virtual void RequestMission(const krString& missionPath) { (void)missionPath; }
+    // The loaded world (its racing scene and visibility override); null
+    // without a level.
+    virtual krWorldStepper* GetWorld() const { return nullptr; }
+    // The scripted camera node whose shot runs, one at most; null when none.
+    // Nothing is kept without a game.
+    virtual krCreateCamera* GetScriptedCamera() const { return nullptr; }
+    virtual void SetScriptedCamera(krCreateCamera* camera) { (void)camera; }
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

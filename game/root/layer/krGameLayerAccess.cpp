@@ -104,10 +104,6 @@ public:
         if (!Context() || player < 0 || size_t(player) >= Context()->playerSettings.size()) return nullptr;
         return &Context()->playerSettings[size_t(player)];
     }
-    void ClearScriptCamera() override
-    {
-        if (Context()) Context()->activeScriptCamera = nullptr;
-    }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();
@@ -169,6 +165,19 @@ public:
         *context->pendingFlag = 1;
         context->pendingMission = missionPath;
         context->pendingRestart = true;
+    }
+    krWorldStepper* GetWorld() const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->World.get() : nullptr;
+    }
+    krCreateCamera* GetScriptedCamera() const override
+    {
+        return Context() ? Context()->scriptedCamera : nullptr;
+    }
+    void SetScriptedCamera(krCreateCamera* camera) override
+    {
+        if (Context()) Context()->scriptedCamera = camera;
     }
 
 protected:

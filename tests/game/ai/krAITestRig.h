@@ -70,7 +70,11 @@ public:
     {
         return player >= 0 && player < 4 ? &settings[size_t(player)] : nullptr;
     }
-    void ClearScriptCamera() override { ++scriptCameraClears; }
+    void SetScriptedCamera(krCreateCamera* camera) override
+    {
+        scriptedCamera = camera;
+        ++scriptedCameraSets;
+    }
 
     krNetScene* scene = nullptr;
     krPhysicsWorld* world = nullptr;
@@ -79,7 +83,8 @@ public:
     krInput* input = nullptr;
     std::vector<AIPlayerSlot> slots;
     std::array<std::array<int32_t, 16>, 4> settings{};
-    int32_t scriptCameraClears = 0;
+    krCreateCamera* scriptedCamera = nullptr;
+    int32_t scriptedCameraSets = 0;
 };
 
 class AIRig

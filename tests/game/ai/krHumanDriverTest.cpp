@@ -103,7 +103,8 @@ TEST(krHumanDriver, BindingTiesSlotCameraAndCarAndReadsTheDefaultCameraOfTheSlot
     krCarBonusSystem* bonus = driver->GetBonusSystem();
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->carId, rig.car->GetEntityId());
-    EXPECT_EQ(rig.game.scriptCameraClears, 1);
+    EXPECT_EQ(rig.game.scriptedCameraSets, 1);
+    EXPECT_EQ(rig.game.scriptedCamera, nullptr);
 
     bonus->jump.jumping = true;
     bonus->jump.airTime = 3.0f;
