@@ -82,6 +82,8 @@ public:
     // next update, as the script command loadscript does; a later request
     // before then replaces it. Nothing without a game.
     virtual void RequestMission(const krString& missionPath) { (void)missionPath; }
+    // Whether the game settings turn on the lights of cars that missions make.
+    virtual bool GetDefaultCarLights() const { return false; }
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

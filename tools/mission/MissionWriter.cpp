@@ -3,6 +3,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
@@ -36,6 +37,7 @@
 #include "game/missions/logic/krTimeTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "tools/mission/CarMission.h"
 #include "tools/mission/RaceMission.h"
 
 namespace mission
@@ -100,8 +102,10 @@ std::vector<uint8_t> DemoMission()
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget; the
-    // course's first gate opens.
-    start->links = {remark, hold, key, AddDemoCourse(*scene)};
+    // cars on the grid are made and the course's first gate opens for them.
+    const std::vector<int32_t> cars = AddDemoCars(*scene, AddDemoCourse(*scene));
+    start->links = {remark, hold, key};
+    start->links.insert(start->links.end(), cars.begin(), cars.end());
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
@@ -169,6 +173,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krEndGame>("end game"),
             KindMission<krKeyTrigger>("key"),
             KindMission<krCreateChopper>("helicopter"),
+            KindMission<krCreateCar>("create car"),
             KindMission<krCreateSound>("create sound"),
             KindMission<krDestroySound>("destroy sound"),
             KindMission<krPlayMusic>("play music"),
