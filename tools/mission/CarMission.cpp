@@ -15,8 +15,6 @@ namespace mission
 
 namespace
 {
-// A quarter turn about the vertical: the car's forward (its z) along +x.
-constexpr float kQuarterTurn = 0.70710677f;
 
 template <class T> T* AddCarNode(krScene& scene, int32_t& id)
 {
@@ -35,16 +33,19 @@ DumpBuilder& Floats(DumpBuilder& dump, std::initializer_list<float> values)
 
 std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate)
 {
-    // The loop's first side runs from (-60, -60) along +x to the first gate at
-    // (0, -60); the grid's two places stand 3 either side of its line.
-    const krVertex grid[] = {{-30.0f, 0.0f, -63.0f, 0.0f}, {-40.0f, 0.0f, -57.0f, 0.0f}};
+    // The first gate's pass box covers the whole of the loop's first side, so
+    // the grid stands on the last side, which runs along -z into the corner at
+    // (-60, -60) before that gate: two places 3 either side of its line, one
+    // row behind the other, outside the box.
+    const krVertex grid[] = {{-63.0f, 0.0f, -30.0f, 0.0f}, {-57.0f, 0.0f, -20.0f, 0.0f}};
     std::vector<int32_t> ids;
     for (const krVertex& place : grid)
     {
         auto* node = AddCarNode<krCreateCar>(scene, ids.emplace_back());
         node->carName = krString(u"SkarDemo");
         node->position = place;
-        node->orientation = {0.0f, kQuarterTurn, 0.0f, kQuarterTurn};
+        // Half a turn about the vertical: forward (the car's z) along -z.
+        node->orientation = {0.0f, 1.0f, 0.0f, 0.0f};
         node->links = {firstGate};
     }
     return ids;

@@ -12,8 +12,8 @@ namespace mission
 {
 
 // Two car nodes of the demo's car "SkarDemo" on the starting grid of the demo
-// level's road loop, side by side and staggered before the first gate, facing
-// the way round, each linked to the gate given. Returns their ids.
+// level's road loop, side by side and staggered on the side before the first
+// gate, facing the way round, each linked to the gate given. Returns their ids.
 std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate);
 // A start node linked to a car node that seats a driver and to a helicopter
 // node, the car node linked to a relay.
