@@ -2,6 +2,7 @@
 
 #include "engine/core/base/krClassId.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
@@ -57,7 +58,7 @@ struct RowSource
 
 constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krCreateAIDriver", nullptr},
-    {"krCreateCamera", nullptr},
+    {"krCreateCamera", &Factory<krCreateCamera>},
     {"krCreateCar", &Factory<krCreateCar>},
     {"krCreateHumanDriver", nullptr},
     {"krCreateSound", &Factory<krCreateSound>},

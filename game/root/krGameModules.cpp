@@ -9,8 +9,10 @@
 #include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
+#include "game/menus/krCarKeysStandIn.h"
 #include "game/menus/krMenuKeysStandIn.h"
 #include "game/menus/krVideoModeStandIn.h"
+#include "game/missions/events/krActionTrigger.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "game/modes/krModeTriggerClasses.h"
@@ -25,8 +27,8 @@ void RegisterCarScriptTypes(krLuaHost& host)
 {
     if (lua_State* state = host.GetState())
     {
-        RegisterCarScriptType(state);
-        RegisterCharacterScriptType(state);
+        RegisterCarScriptType(host);
+        RegisterCharacterScriptType(host);
         RegisterSteamScriptFunctions(state);
     }
 }
@@ -56,8 +58,10 @@ void RegisterGameModules()
     RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
+    RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);
     RegisterMenuKeys();
     RegisterTrackKeys();
+    RegisterCarKeys();
     SetGameRemover(&DeleteGameRoot);
 }

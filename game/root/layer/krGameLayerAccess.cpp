@@ -148,6 +148,19 @@ public:
         context->pendingMission = missionPath;
         context->pendingRestart = true;
     }
+    krWorldStepper* GetWorld() const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->World.get() : nullptr;
+    }
+    krCreateCamera* GetScriptedCamera() const override
+    {
+        return Context() ? Context()->scriptedCamera : nullptr;
+    }
+    void SetScriptedCamera(krCreateCamera* camera) override
+    {
+        if (Context()) Context()->scriptedCamera = camera;
+    }
     bool GetDefaultCarLights() const override { return GameSettings().defaultCarLights; }
 
 protected:
