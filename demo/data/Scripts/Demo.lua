@@ -20,14 +20,6 @@ function HUD_Lap(car)
     return false
 end
 
--- What the grid's cars tell the HUD as they drive, jump and land; the demo's
--- HUD shows none of it.
-function HUD_StartJump(car) end
-function HUD_UpdateJump(car, distance, dt) end
-function HUD_SucceedJump(car) end
-function HUD_FailJump(car) end
-function HUD_OffroadUpdate(car, speed, average, angle) end
-
 -- Once the mission has loaded: a garage on its target "Garage" shows the demo
 -- car with its last skin, leaving the camera alone.
 function PrepareScript()
