@@ -24,6 +24,10 @@ void krNewCar::PlaceAt(const krMatrix34& transform)
     for (size_t i = 0; i < wheels.size() && i < settings->Wheels.size(); ++i)
         wheels[i].compression = settings->Wheels[i].SuspensionTravel;
     chassisBody.SetTransform(placed);
+    // The wheel rays follow the body only after a step; left where they were
+    // (the world's origin for a new car), the next step would find the wheel
+    // contacts there and the car would be kicked by them.
+    if (world) PlaceWheels(placed, 0.0f, 0.0f, 0.0f);
 
     const krQuaternion turn = QuaternionOf(placed);
     for (size_t i = 0; i < damageObjects.size(); ++i)

@@ -77,6 +77,28 @@ TEST(CarPlacement, PlacingLiftsTheCarAlongItsUpAxisAndMovesItsDamageObjects)
                 1e-5f);
 }
 
+TEST(CarPlacement, PlacingTakesTheWheelRaysAlongSoTheNextStepFindsTheGroundUnderTheCar)
+{
+    DrivingRig rig;
+    krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
+    const krMatrix34 turned = krMatrix34::FromRotation(
+        QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f).ToMatrix(), {40.0f, 0.0f, -30.0f, 0.0f});
+    car.PlaceAt(turned);
+    const krMatrix34 placed = car.chassisBody.GetTransform();
+    for (size_t i = 0; i < car.wheels.size(); ++i)
+    {
+        krVertex start, direction;
+        car.wheels[i].ray->Get(start, direction);
+        ExpectNear(start, placed.TransformPoint(car.settings->Wheels[i].Position + car.ModelOffset()), 1e-5f,
+                   "ray under its wheel");
+        ExpectNear(direction, {0.0f, -1.0f, 0.0f, 0.0f}, 0.01f, "pointing down");
+    }
+    rig.Step(1);
+    for (size_t i = 0; i < car.wheels.size(); ++i)
+        EXPECT_EQ(car.wheels[i].touched, 1) << i;
+    EXPECT_LT(car.chassisBody.GetAngularVelocity().Length(), 0.01f) << "not kicked";
+}
+
 TEST(CarPlacement, TheDrawnBodyLeansAboutItsPivot)
 {
     DrivingRig rig;
