@@ -5,6 +5,7 @@
 #include "tests/support/krTestFileSystem.h"
 #include "tools/krx/KrxWriter.h"
 
+#include <charconv>
 #include <stdexcept>
 
 namespace carfile
@@ -14,6 +15,19 @@ namespace
 std::u16string Wide(const std::string& text)
 {
     return std::u16string(text.begin(), text.end());
+}
+
+// The shortest text that reads back as the number.
+std::string Number(float value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof(text), value);
+    return std::string(text, result.ptr);
+}
+
+krVertex Scaled(const krVertex& v, float factor)
+{
+    return {v.x * factor, v.y * factor, v.z * factor, v.w};
 }
 
 krCamMode Placed(krVertex offset, krVertex lookOffset)
@@ -43,28 +57,42 @@ SettingsFile CommonCameras(bool battle)
     return file;
 }
 
-std::vector<krCamMode> CommonCameraPlacements()
+// Placed in metres times unitsPerMetre.
+std::vector<krCamMode> CommonCameraPlacements(float unitsPerMetre)
 {
-    return {Placed({0.0f, 3.0f, 9.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}),
-            Placed({0.0f, 2.0f, 6.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}),
-            Placed({0.0f, 1.2f, -0.5f, 0.0f}, {0.0f, 1.2f, -10.0f, 0.0f}),
-            Placed({0.0f, 5.0f, 16.0f, 0.0f}, {0.0f, 1.5f, 0.0f, 0.0f}),
-            Placed({0.0f, 2.0f, -4.0f, 0.0f}, {0.0f, 1.0f, 6.0f, 0.0f})};
+    std::vector<krCamMode> cameras = {Placed({0.0f, 3.0f, 9.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}),
+                                      Placed({0.0f, 2.0f, 6.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}),
+                                      Placed({0.0f, 1.2f, -0.5f, 0.0f}, {0.0f, 1.2f, -10.0f, 0.0f}),
+                                      Placed({0.0f, 5.0f, 16.0f, 0.0f}, {0.0f, 1.5f, 0.0f, 0.0f}),
+                                      Placed({0.0f, 2.0f, -4.0f, 0.0f}, {0.0f, 1.0f, 6.0f, 0.0f})};
+    for (krCamMode& camera : cameras)
+    {
+        camera.offset = Scaled(camera.offset, unitsPerMetre);
+        camera.lookOffset = Scaled(camera.lookOffset, unitsPerMetre);
+    }
+    return cameras;
 }
 
 constexpr float kWheelX[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
 constexpr float kWheelZ[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
 
-// Four wheels named as the demo model names them, each with its refinements.
-void AddWheels(SettingsFile& file)
+// Four wheels named as the demo model names them, each with its refinements:
+// the suspension's travel in the scale's length, its tyres' forces.
+void AddWheels(SettingsFile& file, const DemoCarScale& scale)
 {
-    file.Add("Wheels", {{"Min", "0.1"}, {"Max", "0.5"}, {"Center", "0.3"}, {"CFM", "0.001"}, {"ERP", "0.2"}});
+    const float metre = scale.unitsPerMetre;
+    file.Add("Wheels", {{"Min", Number(0.1f * metre)},
+                        {"Max", Number(0.5f * metre)},
+                        {"Center", Number(0.3f * metre)},
+                        {"CFM", "0.001"},
+                        {"ERP", "0.2"}});
     for (int i = 1; i <= 4; ++i)
     {
         file.Add("Wheel", {{"Name", "Wheel_" + std::to_string(i)}});
         file.Add("Accel", {{"Force", i > 2 ? "1" : "0"}});
-        file.Add("Brake", {{"Force", "1"}});
-        file.Add("Friction", {{"Roll", "1"}, {"Side", "1.2"}});
+        file.Add("Brake", {{"Force", Number(scale.brakeForce)}});
+        file.Add("Friction", {{"Roll", Number(scale.rollFriction)}, {"Side", Number(scale.sideFriction)}});
+        file.Add("Slip", {{"Accel", Number(scale.throttleGrip)}});
         if (i <= 2)
             file.Add("Steering", {{"Angle0", "30"}, {"Vel0", "50"}, {"Angle1", "10"}, {"Vel1", "150"}});
     }
@@ -127,7 +155,7 @@ std::string OldCameraFile(const krCamMode& record)
     return std::string(stream.GetBytes().begin(), stream.GetBytes().end());
 }
 
-void FillDemoModel(krCarDescription& model)
+void FillDemoModel(krCarDescription& model, float unitsPerMetre)
 {
     model.Name = krString(u"SkarDemo");
     model.GearCount = 6;
@@ -144,18 +172,17 @@ void FillDemoModel(krCarDescription& model)
     model.ParkedMultiplier = 1;
     model.SuspensionERP = 0.2f;
     model.SuspensionCFM = 0.001f;
-    model.BodyCentre = {0.0f, 1.25f, 0.0f, 0.0f};
-    model.BodyHalfExtents = {1.0f, 0.75f, 2.0f, 0.0f};
-    const float wheelX[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
-    const float wheelZ[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
+    const float metre = unitsPerMetre;
+    model.BodyCentre = Scaled({0.0f, 1.25f, 0.0f, 0.0f}, metre);
+    model.BodyHalfExtents = Scaled({1.0f, 0.75f, 2.0f, 0.0f}, metre);
     for (int i = 0; i < kModelFileWheels; ++i)
     {
-        model.WheelPositions[i] = {wheelX[i], 0.35f, wheelZ[i], 1.0f};
-        model.WheelRadii[i] = 0.35f;
+        model.WheelPositions[i] = Scaled({kWheelX[i], 0.35f, kWheelZ[i], 1.0f}, metre);
+        model.WheelRadii[i] = 0.35f * metre;
     }
-    model.FrontAxleCentre = {0.0f, 0.35f, -1.5f, 0.0f};
-    model.RearAxleCentre = {0.0f, 0.35f, 1.5f, 0.0f};
-    model.AxleMiddle = {0.0f, 0.35f, 0.0f, 0.0f};
+    model.FrontAxleCentre = Scaled({0.0f, 0.35f, -1.5f, 0.0f}, metre);
+    model.RearAxleCentre = Scaled({0.0f, 0.35f, 1.5f, 0.0f}, metre);
+    model.AxleMiddle = Scaled({0.0f, 0.35f, 0.0f, 0.0f}, metre);
 }
 
 std::string ModelFileBytes(const krCarDescription& model)
@@ -220,32 +247,42 @@ std::string OldModelFileBytes(const krCarDescription& m, int32_t version, std::o
     return std::string(stream.GetBytes().begin(), stream.GetBytes().end());
 }
 
-meshfile::MeshLayout ChassisModel(const std::string& shader)
+namespace
 {
-    meshfile::MeshLayout layout = BoxParts(shader);
-    AddBoxPart(layout, "CAR_Body", {}, {0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 2.0f, 0.0f});
+// The four wheels of a chassis model, in metres times the factor.
+void AddWheelParts(meshfile::MeshLayout& layout, float metre)
+{
     for (int i = 0; i < 4; ++i)
     {
-        const krVertex at{kWheelX[i], 0.35f, kWheelZ[i], 0.0f};
-        AddBoxPart(layout, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
+        const krVertex at = Scaled({kWheelX[i], 0.35f, kWheelZ[i], 0.0f}, metre);
+        AddBoxPart(layout, "Wheel_" + std::to_string(i + 1), at, {},
+                   Scaled({0.15f, 0.35f, 0.35f, 0.0f}, metre));
     }
-    const krVertex bumper{0.0f, 0.8f, -2.2f, 0.0f};
-    AddBoxPart(layout, "Bumper", bumper, {}, {0.9f, 0.2f, 0.2f, 0.0f});
-    layout.helpers.push_back({"DriverA", {-0.4f, 1.2f, 0.0f, 0.0f}, {}});
+}
+} // namespace
+
+meshfile::MeshLayout ChassisModel(const std::string& shader, float unitsPerMetre)
+{
+    const float metre = unitsPerMetre;
+    meshfile::MeshLayout layout = BoxParts(shader);
+    AddBoxPart(layout, "CAR_Body", {}, Scaled({0.0f, 1.0f, 0.0f, 0.0f}, metre),
+               Scaled({1.0f, 0.5f, 2.0f, 0.0f}, metre));
+    AddWheelParts(layout, metre);
+    AddBoxPart(layout, "Bumper", Scaled({0.0f, 0.8f, -2.2f, 0.0f}, metre), {},
+               Scaled({0.9f, 0.2f, 0.2f, 0.0f}, metre));
+    layout.helpers.push_back({"DriverA", Scaled({-0.4f, 1.2f, 0.0f, 0.0f}, metre), {}});
     return layout;
 }
 
-meshfile::MeshLayout LodModel(const std::string& shader)
+meshfile::MeshLayout LodModel(const std::string& shader, float unitsPerMetre)
 {
+    const float metre = unitsPerMetre;
     meshfile::MeshLayout layout = BoxParts(shader);
-    AddBoxPart(layout, "Chassis", {0.0f, 1.0f, 0.0f, 0.0f}, {}, {1.0f, 0.5f, 2.0f, 0.0f});
-    for (int i = 0; i < 4; ++i)
-    {
-        const krVertex at{kWheelX[i], 0.35f, kWheelZ[i], 0.0f};
-        AddBoxPart(layout, "Wheel_" + std::to_string(i + 1), at, {}, {0.15f, 0.35f, 0.35f, 0.0f});
-    }
-    const krVertex seat{-0.4f, 1.2f, 0.0f, 0.0f};
-    AddBoxPart(layout, "Character", seat, {}, {0.3f, 0.5f, 0.3f, 0.0f});
+    AddBoxPart(layout, "Chassis", Scaled({0.0f, 1.0f, 0.0f, 0.0f}, metre), {},
+               Scaled({1.0f, 0.5f, 2.0f, 0.0f}, metre));
+    AddWheelParts(layout, metre);
+    AddBoxPart(layout, "Character", Scaled({-0.4f, 1.2f, 0.0f, 0.0f}, metre), {},
+               Scaled({0.3f, 0.5f, 0.3f, 0.0f}, metre));
     return layout;
 }
 
@@ -285,7 +322,7 @@ std::map<std::u16string, std::string> WriteCar(const Car& car)
     return written;
 }
 
-Car DemoCar()
+Car DemoCar(const DemoCarScale& scale)
 {
     Car car;
     car.name = "SkarDemo";
@@ -296,7 +333,7 @@ Car DemoCar()
                        {"ContactFriction", "1"},
                        {"ContactERP", "0.2"},
                        {"ContactCFM", "0.001"}});
-    pc.Add("Engine", {{"TorqueScalar", "1"}, {"DiffRatio", "3.5"}});
+    pc.Add("Engine", {{"TorqueScalar", Number(scale.torqueScalar)}, {"DiffRatio", "3.5"}});
     for (int rpm = 0; rpm <= 10000; rpm += 1000)
         pc.Add("Torque", {{"RPM", std::to_string(rpm)},
                           {"Value", std::to_string(100 + rpm / 50 - rpm * rpm / 500000)}});
@@ -306,7 +343,7 @@ Car DemoCar()
     pc.Add("Physics",
            {{"SteeringAttack", "5"}, {"SteeringRelease", "5"}, {"AccelAttack", "5"}, {"AccelRelease", "5"}});
     pc.Add("Handbrake", {{"Attack", "5"}, {"Release", "5"}});
-    AddWheels(pc);
+    AddWheels(pc, scale);
     pc.Add("Skin", {{"Name", "Red"}});
     pc.Add("Skin", {{"Name", "Blue"}, {"TextureAdd", "_Blue"}});
     pc.Add("DamageObject", {{"Name", "Bumper"}});
@@ -314,14 +351,14 @@ Car DemoCar()
     pc.Add("File", {{"Name", "Common_Cameras.XML"}});
     car.shared["Common_Cameras.XML"] = CommonCameras(false);
     car.shared["Common_Cameras_Battle.xml"] = CommonCameras(true);
-    car.cameras = CommonCameraPlacements();
+    car.cameras = CommonCameraPlacements(scale.unitsPerMetre);
 
     krCarDescription model;
-    FillDemoModel(model);
+    FillDemoModel(model, scale.unitsPerMetre);
     car.modelFile = ModelFileBytes(model);
     const std::string shader = "Shaders\\Utils\\krLine.KRS";
-    car.archived["Vehicles\\SkarDemo\\Chassis1.KRM"] = MeshBytes(ChassisModel(shader));
-    car.archived["Vehicles\\SkarDemo\\Chassis1_LOD.KRM"] = MeshBytes(LodModel(shader));
+    car.archived["Vehicles\\SkarDemo\\Chassis1.KRM"] = MeshBytes(ChassisModel(shader, scale.unitsPerMetre));
+    car.archived["Vehicles\\SkarDemo\\Chassis1_LOD.KRM"] = MeshBytes(LodModel(shader, scale.unitsPerMetre));
     SettingsFile& skins = car.files["Skins.XML"];
     skins.Add("ChassisModel", {{"CompatibleFileName", "Chassis1.KRM"}, {"MinHP", "0"}, {"MaxHP", "1"}});
     skins.Add("Skin", {{"Name", "Red"}, {"MenuR", "255"}, {"MenuG", "40"}, {"MenuB", "40"}});
@@ -534,7 +571,7 @@ Car EveryElementCar()
 
     car.shared["Common_Cameras.XML"] = CommonCameras(false);
     car.shared["Common_Cameras_Battle.xml"] = CommonCameras(true);
-    car.cameras = CommonCameraPlacements();
+    car.cameras = CommonCameraPlacements(1.0f);
     car.cameras.push_back(Placed({1.0f, 2.0f, 3.0f, 0.0f}, {0.0f, 0.5f, -1.0f, 0.0f}));
     return car;
 }

@@ -55,21 +55,22 @@ meshfile::MeshLayout BoxParts(const std::string& shader);
 void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krVertex& position,
                 const krVertex& centre, const krVertex& half);
 
-// A chassis model: the body "CAR_Body" (box centre (0, 1, 0), half extents
-// (1, 0.5, 2)), the wheels "Wheel_1" to "Wheel_4" at (+-1, 0.35, -+1.5) with
-// half extents (0.15, 0.35, 0.35), the damage object "Bumper" at (0, 0.8,
-// -2.2) and the driver's locator "DriverA" at (-0.4, 1.2, 0); every sub-mesh
-// drawn with the shader.
-meshfile::MeshLayout ChassisModel(const std::string& shader);
+// A chassis model, in metres times `unitsPerMetre`: the body "CAR_Body" (box
+// centre (0, 1, 0), half extents (1, 0.5, 2)), the wheels "Wheel_1" to
+// "Wheel_4" at (+-1, 0.35, -+1.5) with half extents (0.15, 0.35, 0.35), the
+// damage object "Bumper" at (0, 0.8, -2.2) and the driver's locator "DriverA"
+// at (-0.4, 1.2, 0); every sub-mesh drawn with the shader.
+meshfile::MeshLayout ChassisModel(const std::string& shader, float unitsPerMetre = 1.0f);
 // Its low-detail model: "Chassis", "Wheel_1" to "Wheel_4" and "Character".
-meshfile::MeshLayout LodModel(const std::string& shader);
+meshfile::MeshLayout LodModel(const std::string& shader, float unitsPerMetre = 1.0f);
 std::string MeshBytes(const meshfile::MeshLayout& layout);
 
 // A camera file of version 3 (vectors without w), field by field.
 std::string OldCameraFile(const krCamMode& record);
 
-// The model numbers of the demo's car.
-void FillDemoModel(krCarDescription& model);
+// The model numbers of a car of the demo's kind, its lengths in metres times
+// `unitsPerMetre`.
+void FillDemoModel(krCarDescription& model, float unitsPerMetre = 1.0f);
 // The model file as the game's writer writes it (version 14).
 std::string ModelFileBytes(const krCarDescription& model);
 // A model file of any version, field by field, with the counts of gear ratios
@@ -78,9 +79,36 @@ std::string OldModelFileBytes(const krCarDescription& model, int32_t version,
                               std::optional<int32_t> ratioCount = std::nullopt,
                               std::optional<int32_t> torqueCount = std::nullopt);
 
+// How big a car of the demo's kind is and how hard it pulls, grips and
+// brakes, in the units of the world it drives in. The chassis keeps its mass
+// of 1500, so the suspension's and contacts' ERP and CFM keep their stiffness;
+// forces grow with the length unit and torques with its square.
+struct DemoCarScale
+{
+    // Lengths (the models, the suspension's travel, the cameras) in units a metre.
+    float unitsPerMetre;
+    // The engine's torque table is multiplied by this.
+    float torqueScalar;
+    // Force limits of each tyre: rolling resistance, side grip, the brake's hold.
+    float rollFriction;
+    float sideFriction;
+    float brakeForce;
+    // The side grip kept at full throttle (0 leaves none).
+    float throttleGrip;
+};
+// The world's scale: a unit is 1/20 m (gravity -196.2). A wheel carries a
+// quarter of 1500 * 196.2; a tyre holds about 0.9 of that sideways and the
+// brakes about 0.8, and the engine pulls a 1500 kg car at about half a g in
+// first gear.
+inline constexpr DemoCarScale kWorldScale{20.0f, 400.0f, 1000.0f, 60000.0f, 60000.0f, 0.8f};
+// The numbers the demo car was first made with, a unit a metre and tyres that
+// hardly grip: the car tests' own ground under -9.81 is built for them.
+inline constexpr DemoCarScale kMetreScale{1.0f, 1.0f, 1.0f, 1.2f, 1.0f, 0.0f};
+
 // The demo's car "SkarDemo": what a race needs, its cameras from the shared
-// camera files, its model file and definition files for the catalogue.
-Car DemoCar();
+// camera files, its model file and definition files for the catalogue; at the
+// world's scale unless told.
+Car DemoCar(const DemoCarScale& scale = kWorldScale);
 // A car whose files hold every element of the settings files, includes among them.
 Car EveryElementCar();
 

@@ -133,10 +133,11 @@ private:
     krPropertyTable savedVariables_ = krVariables;
 };
 
-// A car "Test" with the demo car's settings and models.
+// A car "Test" with the demo car's settings and models at a metre a unit, for
+// the rigs' own ground under -9.81.
 inline carfile::Car TestCar()
 {
-    carfile::Car car = carfile::DemoCar();
+    carfile::Car car = carfile::DemoCar(carfile::kMetreScale);
     car.name = "Test";
     car.modelFile.clear();
     std::map<std::string, std::string> archived;

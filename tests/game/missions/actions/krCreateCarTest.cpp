@@ -160,14 +160,15 @@ TEST(krCreateCar, EachFiringMakesACarEvenDisabledAndTheAnswerKeepsThoseStillTher
 }
 
 // The demo's car with its centre of mass where the seats without a locator
-// come out at (0, 0, 0): only the driver's seat exists.
+// come out at (0, 0, 0) (its wheel centres lie 0.65 m, 13 units, below the
+// middle of its body): only the driver's seat exists.
 carfile::Car OneSeatCar()
 {
     carfile::Car car = carfile::DemoCar();
     for (flatxml::Element& element : car.files["PC.XML"].elements)
         if (element.name == "Chassis")
             for (auto& [name, value] : element.attributes)
-                if (name == "CenterOfMassY") value = "-0.65";
+                if (name == "CenterOfMassY") value = "-13";
     return car;
 }
 
