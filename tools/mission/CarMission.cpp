@@ -35,17 +35,17 @@ std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate)
 {
     // The first gate's pass box covers the whole of the loop's first side, so
     // the grid stands on the last side, which runs along -z into the corner at
-    // (-60, -60) before that gate: two places 3 either side of its line, one
-    // row behind the other, outside the box.
-    const krVertex grid[] = {{-63.0f, 0.0f, -30.0f, 0.0f}, {-57.0f, 0.0f, -20.0f, 0.0f}};
+    // (-60, -60) before that gate: two places 25 either side of its line (the
+    // cars are 40 wide), one row behind the other, outside the box.
+    const krVertex grid[] = {{-85.0f, 0.0f, -30.0f, 0.0f}, {-35.0f, 0.0f, -20.0f, 0.0f}};
     std::vector<int32_t> ids;
     for (const krVertex& place : grid)
     {
         auto* node = AddCarNode<krCreateCar>(scene, ids.emplace_back());
         node->carName = krString(u"SkarDemo");
         node->position = place;
-        // Half a turn about the vertical: forward (the car's z) along -z.
-        node->orientation = {0.0f, 1.0f, 0.0f, 0.0f};
+        // Unturned: a car looks along its -z, the way round.
+        node->orientation = {0.0f, 0.0f, 0.0f, 1.0f};
         node->links = {firstGate};
     }
     return ids;
