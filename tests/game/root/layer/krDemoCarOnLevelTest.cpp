@@ -1,0 +1,192 @@
+// The demo car on the demo level as the game runs them: the level loaded by a
+// game layer whose world steps under the world's own gravity, the car built
+// from the car writer's demo files and placed on the AI's road loop, or made
+// by the demo mission's car nodes on its grid. A car must settle on its four
+// wheels, then drive along the loop at the speeds the race drivers work with.
+#include "engine/core/math/krMathOrientation.h"
+#include "game/missions/krTriggerMessages.h"
+#include "game/modes/krModeTriggerClasses.h"
+#include "game/root/layer/krGameLayerAccess.h"
+#include "game/world/krWorldScene.h"
+#include "game/world/nets/krCarNet.h"
+#include "game/world/nets/krLevelNets.h"
+#include "tests/game/missions/actions/krCreateCarTestRig.h"
+#include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krTestFileSystem.h"
+#include "tools/car/CarWriter.h"
+#include "tools/level/LevelFixtures.h"
+#include "tools/level/LevelWriter.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+// Below this the race drivers count a car as stuck (they reverse, then ask
+// for a respawn); at the top limit they lift off.
+constexpr float kStuckSpeed = 85.0f;
+constexpr float kTopLimit = 833.3333f;
+
+class DemoLevelRig
+{
+public:
+    DemoLevelRig()
+    {
+        const std::vector<uint8_t> level = levelfile::WriteLevel(levelfile::DemoLevel()).bytes;
+        files.Put(u"Maps\\World.KRW", std::string(level.begin(), level.end()));
+        // The models of the car's archive lie loose in its folder: the memory
+        // files cannot be opened as an archive.
+        carfile::Car demoCar = carfile::DemoCar();
+        for (const auto& [name, bytes] : demoCar.archived)
+            files.Put(std::u16string(name.begin(), name.end()), bytes);
+        demoCar.archived.clear();
+        for (const auto& [name, bytes] : carfile::WriteCar(demoCar))
+            files.Put(name, bytes);
+        rig.layer->LoadStep();
+    }
+    ~DemoLevelRig() { SetRunningGame(previous_); }
+
+    krNewCar& AddCar()
+    {
+        auto* car = new krNewCar(krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
+        rig.layer->Scene->AddEntity(car);
+        rig.layer->Scene->FlushPendingAdds();
+        return *car;
+    }
+    std::vector<krNewCar*> Cars() const
+    {
+        std::vector<krMessageReceiver*> found;
+        rig.layer->Scene->FindAllEntitiesOfClass(found, krNewCar::ClassId);
+        std::vector<krNewCar*> cars;
+        for (krMessageReceiver* entity : found)
+            cars.push_back(static_cast<krNewCar*>(entity));
+        return cars;
+    }
+
+    // Node `from` of the AI's loop and the level way to the next node.
+    const krNetNode& Node(size_t index) const { return rig.layer->LevelNets->CarNet->Nodes[index]; }
+    krVertex Along(size_t from) const
+    {
+        const krNetNode& node = Node(from);
+        krVertex way = node.Links.at(0)->Position - node.Position;
+        way.y = way.w = 0.0f;
+        return way * (1.0f / way.Length());
+    }
+    // Puts the car on the ground at the node, facing the way round (a car
+    // looks along its -z).
+    void PlaceOnLoop(krNewCar& car, size_t node) const
+    {
+        const krMatrix33 facing = OrientationFromDirection(Along(node) * -1.0f);
+        car.PlaceAt(krMatrix34::FromRotation(facing, Node(node).Position));
+    }
+
+    void Run(float seconds)
+    {
+        krWorldScene& world = *rig.layer->World;
+        const float step = world.GetStepLength();
+        for (int32_t n = int32_t(std::lround(seconds / step)); n > 0; --n)
+            world.Advance(step);
+    }
+
+    LayerRig rig{true, false};
+    MemoryFileSystem files;
+
+private:
+    std::unique_ptr<krRunningGame> running_ = MakeContextRunningGame(rig.context);
+    krRunningGame* previous_ = SetRunningGame(running_.get());
+};
+
+int32_t WheelsOnGround(const krNewCar& car)
+{
+    int32_t count = 0;
+    for (const auto& wheel : car.wheels)
+        count += wheel.touched;
+    return count;
+}
+
+float Upright(const krNewCar& car)
+{
+    return car.chassisBody.GetRotation().GetColumn(1).y;
+}
+
+// The lowest point of the upright chassis box above the level's ground at 0.
+float ChassisClearance(const krNewCar& car)
+{
+    const krVertex centre = car.chassisBody.GetTransform().TransformPoint(car.ModelOffset());
+    return centre.y - car.settings->ChassisHalfExtents.y;
+}
+
+// Standing still on four wheels, upright, its body off the ground and its
+// springs within their travel.
+void ExpectAtRest(const krNewCar& car)
+{
+    EXPECT_EQ(WheelsOnGround(car), 4);
+    EXPECT_LT(car.chassisBody.GetLinearVelocity().Length(), 1.0f) << "at rest";
+    EXPECT_GT(Upright(car), 0.99f);
+    EXPECT_GT(ChassisClearance(car), 0.0f) << "the body clears the ground";
+    for (size_t i = 0; i < car.wheels.size(); ++i)
+        EXPECT_LE(car.wheels[i].compression, car.settings->Wheels[i].SuspensionTravel) << i;
+}
+
+TEST(DemoCarOnLevel, ItComesToRestOnItsWheelsThenDrivesAlongTheLoopAtRaceSpeeds)
+{
+    DemoLevelRig demo;
+    krNewCar& car = demo.AddCar();
+    ASSERT_TRUE(car.IsValid());
+    ASSERT_EQ(car.wheels.size(), 4u);
+    demo.PlaceOnLoop(car, 0);
+    const krVertex start = car.chassisBody.GetPosition();
+
+    // Held on the brake, as a car stands on the grid.
+    demo.Run(3.0f);
+    ExpectAtRest(car);
+    EXPECT_LT((car.chassisBody.GetPosition() - start).Length(), 10.0f) << "it stays where it was put";
+
+    car.controls.Brake = 0.0f;
+    car.controls.Gear = 1;
+    car.controls.Throttle = 1.0f;
+    demo.Run(2.0f);
+    const krVertex velocity = car.chassisBody.GetLinearVelocity();
+    const float speed = velocity.Length();
+    EXPECT_GT(speed, kStuckSpeed);
+    EXPECT_LT(speed, kTopLimit);
+    EXPECT_GT(Dot(velocity, demo.Along(0)), 0.95f * speed) << "forward, along the loop";
+    EXPECT_EQ(WheelsOnGround(car), 4);
+    EXPECT_GT(Upright(car), 0.95f);
+}
+
+TEST(DemoCarOnLevel, TheMissionsTwoCarsSettleApartOnTheGridFacingTheWayRound)
+{
+    DemoLevelRig demo;
+    const ListedCarFolders folders({u"SkarDemo"});
+    const std::vector<uint8_t> mission = mission::DemoMission();
+    demo.files.Put(u"Scripts\\Demo.krScript", std::string(mission.begin(), mission.end()));
+    // The course's kinds, as the game registers them at start-up.
+    RegisterModeTriggerClasses();
+    std::vector<int32_t> roots;
+    demo.rig.context.ReadMission(krString(u"Scripts\\Demo.krScript"), roots);
+    ASSERT_FALSE(roots.empty());
+    int32_t levelStart = 0;
+    krSendMessage<krTriggerMessage>(*demo.rig.layer->Scene->GetEntity(roots[0]), levelStart);
+    const std::vector<krNewCar*> cars = demo.Cars();
+    ASSERT_EQ(cars.size(), 2u);
+
+    demo.Run(3.0f);
+    // The grid stands on the loop's last side, from its node 3 into node 0.
+    const krVertex wayRound = demo.Along(3);
+    for (const krNewCar* car : cars)
+    {
+        ExpectAtRest(*car);
+        const krVertex forward = car->chassisBody.GetRotation().GetColumn(2) * -1.0f;
+        EXPECT_GT(Dot(forward, wayRound), 0.99f);
+    }
+    const krVertex apart = cars[0]->chassisBody.GetPosition() - cars[1]->chassisBody.GetPosition();
+    EXPECT_GT(std::fabs(apart.x), 2.0f * cars[0]->settings->ChassisHalfExtents.x)
+        << "side by side, not touching";
+}
+
+} // namespace
