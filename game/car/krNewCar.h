@@ -181,8 +181,8 @@ public:
         messages.Handle<krCollisionCull, &krNewCar::OnCollisionCull>();
         messages.Handle<krCollision, &krNewCar::OnCollision>();
         messages.Handle<krContact, &krNewCar::OnContact>();
-        messages.Reserve<krPhysicsForce>();
-        messages.Reserve<krDamageMessage>();
+        messages.Handle<krPhysicsForce, &krNewCar::OnPhysicsForce>();
+        messages.Handle<krDamageMessage, &krNewCar::OnDamage>();
         messages.Reserve<krCamOrientation>();
         messages.Handle<krCamModeOverride, &krNewCar::OnCamModeOverride>();
         messages.Reserve<krCamMode>();
@@ -284,6 +284,14 @@ public:
     bool CullDamageObjectPair(krCollisionCullData& cull) const;
     bool FilterDamageObjectCollision(krCollisionData& collision);
     void NoteDamageObjectContact(krContact& contact);
+
+    // Damage (krCarDamage.cpp): the step's contact forces into damage to the
+    // car and to what it hit; damage messages through the game's rules into
+    // health, the amount applied and the health fraction lost written back.
+    virtual void OnPhysicsForce(krPhysicsForceData* report);
+    virtual void OnDamage(krDamageMessageData* damage);
+    // Damage from the car itself, unforced.
+    void DamageSelf(float amount);
 
     // The chassis box stretched along the step's travel.
     void UpdateSweepBox(float dt);
@@ -496,7 +504,17 @@ public:
     // Entities told of the car's fate; each at most once.
     std::vector<int32_t> listeners;
 
+    // Death, respawn, wreck and damage.
+    // The health fractions this car took from others.
+    float damageDealt = 0.0f;
+
 private:
+    // Damage's pieces (krCarDamage.cpp).
+    void RumblePads();
+    void StressDamageObject(const krGeometry* ownGeometry, const krGeometry* otherGeometry, float firstForce,
+                            float secondForce);
+    void PlayCrashSound(float amount);
+
     // The steps of the update that belong to later work keep their place here.
     void RunLaterSteps(const krUpdateData& step, const krMatrix34& frame);
     void UpdateJumps(const krMatrix34& frame, float dt);
