@@ -29,7 +29,9 @@ elseif(RUVEX_SANITIZE)
   target_compile_options(ruvex_options INTERFACE
     -O0 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_compile_definitions(ruvex_options INTERFACE RUVEX_CHECKS)
-  target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
+  # Position-dependent programs: the sanitizers' check records need no run-time
+  # relocations, a quarter of every test program's size.
+  target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
 # The .cpp files directly in the calling folder and in each of the named parts

@@ -89,4 +89,7 @@ public:
     float orthoRight = 0.0f;
     float orthoBottom = 0.0f;
     float orthoTop = 0.0f;
+    // 1 for the cameras whose views pick world objects' detail by distance
+    // (the game's entity cameras); others see the coarsest detail.
+    uint8_t distanceLod = 0;
 };

@@ -39,6 +39,7 @@ void krEntityCamera::DeclareMessages(krMessageDeclarer<krEntityCamera>& messages
 krEntityCamera::krEntityCamera(krCameraOwner* owner) : owner_(owner), viewRay_(kViewRayLength)
 {
     storedSettings.Attached = 1;
+    distanceLod = 1;
     viewRay_.SetCategoryBits(kViewRayCategory);
     viewRay_.SetCollideBits(kViewRayCollides);
     viewRay_.SetParams(false, false);

@@ -18,7 +18,7 @@
 #include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/krEffectSystemStandIn.h"
-#include "game/world/objects/krWorldObjectStandIn.h"
+#include "game/world/objects/krWorldObjectKindsStandIn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +87,8 @@ void krNewCar::OnCollisionCull(krCollisionCullData* cull)
     if (ghostTime.load(std::memory_order_relaxed) > 0.0f && (other->GetCategoryBits() & kGhostPassesMask) &&
         otherReceiver != this)
     {
-        if (cull->geometry == &chassisBox && (other->GetCategoryBits() & kCarBit)) RaiseAtLeast(ghostTime, 0.1f);
+        if (cull->geometry == &chassisBox && (other->GetCategoryBits() & kCarBit))
+            RaiseAtLeast(ghostTime, 0.1f);
         cull->collide = false;
     }
 }
@@ -130,10 +131,13 @@ void krNewCar::OnContact(krContact* contact)
     if ((otherBits & kDestroyableBit) && !DamageDestroyable(*contact)) contact->createJoint = false;
     // (The kill move's hit comes with the kill moves.)
     PlaceCollisionEffect(*contact);
-    if (contact->geometry == &chassisBox && (otherBits & kTramBit) && RunningGame().IsPlayerCar(GetEntityId()))
-        world->RunOnMainThread([] {
-            if (scriptHost) scriptHost->RunUtf8(0, "Steam_SetAchievement('Trained')");
-        });
+    if (contact->geometry == &chassisBox && (otherBits & kTramBit) &&
+        RunningGame().IsPlayerCar(GetEntityId()))
+        world->RunOnMainThread(
+            []
+            {
+                if (scriptHost) scriptHost->RunUtf8(0, "Steam_SetAchievement('Trained')");
+            });
 }
 
 void krNewCar::SetChassisSurface(krContact& contact, const krVertex& localNormal)
@@ -160,7 +164,8 @@ void krNewCar::AddDent(const krContact& contact)
     const krMatrix33 rotation = frame.GetRotation();
     const krVertex p = IntoFrame(rotation, contact.position - frame.GetTranslation());
     float hitSpeed = kKmhPerUnit * contact.body->GetLinearVelocity().Length();
-    if (contact.otherBody) hitSpeed = std::max(hitSpeed, kKmhPerUnit * contact.otherBody->GetLinearVelocity().Length());
+    if (contact.otherBody)
+        hitSpeed = std::max(hitSpeed, kKmhPerUnit * contact.otherBody->GetLinearVelocity().Length());
     if (!(hitSpeed > kDentSpeed)) return;
     const float strength = std::clamp(hitSpeed / 100.0f, 0.5f, 1.0f) * settings->DeformTotal;
     for (int32_t i = 0; i < deformCount; ++i)
@@ -199,18 +204,20 @@ bool krNewCar::DamageDestroyable(krContact& contact)
     // The library's record lives only while the pass offers it.
     if (world->DefersStateChanges()) damage.contact.contact = nullptr;
     auto outcome = std::make_shared<DestroyOutcome>();
-    world->RunOnMainThread([this, target, geometry, damage, outcome]() mutable {
-        krSendMessage<krDamageMessage>(*target, damage);
-        outcome->ran = true;
-        outcome->geometryGone = !geometry->IsEnabled();
-        auto* object = dynamic_cast<krDestroyableObject*>(target);
-        if (!outcome->geometryGone || !damage.destroyed || !object) return;
-        CallScriptEventNumber("HUD_DestroyObject", object->cost);
-        boostAmount = std::min(boostAmount + 0.01f, 1.0f);
-        boostGainPulse = 1.0f;
-        bonusMeter = std::min(bonusMeter + 0.01f, 1.0f);
-        bonusGainPulse = 1.0f;
-    });
+    world->RunOnMainThread(
+        [this, target, geometry, damage, outcome]() mutable
+        {
+            krSendMessage<krDamageMessage>(*target, damage);
+            outcome->ran = true;
+            outcome->geometryGone = !geometry->IsEnabled();
+            auto* object = dynamic_cast<krDestroyableObject*>(target);
+            if (!outcome->geometryGone || !damage.destroyed || !object) return;
+            CallScriptEventNumber("HUD_DestroyObject", object->cost);
+            boostAmount = std::min(boostAmount + 0.01f, 1.0f);
+            boostGainPulse = 1.0f;
+            bonusMeter = std::min(bonusMeter + 0.01f, 1.0f);
+            bonusGainPulse = 1.0f;
+        });
     // Handled later, the contact stays: the object's own contacts are one-sided.
     return !(outcome->ran && outcome->geometryGone);
 }
@@ -229,9 +236,9 @@ void krNewCar::PlaceCollisionEffect(const krContact& contact)
         TranslateLocal(frame, ModelOffset());
         const krVertex local = IntoFrame(frame.GetRotation(), contact.position - frame.GetTranslation());
         if (krEffectSystem* effect = collisionEffect)
-            world->RunOnMainThread([effect, local] {
-                effect->SetTransform(krMatrix34::FromRotation(krMatrix33::Identity, local));
-            });
+            world->RunOnMainThread(
+                [effect, local]
+                { effect->SetTransform(krMatrix34::FromRotation(krMatrix33::Identity, local)); });
         return;
     }
 }
@@ -277,7 +284,8 @@ void krNewCar::OnWheelContact(krContact& contact, size_t i, const krVertex& loca
     const float moving = velocity.Length();
     const float steerSign = controls.Gear != -1 ? 1.0f : settings->ReverseSteerMult;
     const float angle = SteerLock(wd, moving) * steerValue * steerSign;
-    const krMatrix33 turned = chassisBody.GetRotation() * QuaternionFromAxisAngle(krVertex::UnitY, angle).ToMatrix();
+    const krMatrix33 turned =
+        chassisBody.GetRotation() * QuaternionFromAxisAngle(krVertex::UnitY, angle).ToMatrix();
     const krVertex forward = turned.GetColumn(2);
     SetWheelSlip(contact, i, moving, forward);
     wheel.contactPosition = contact.position;
@@ -296,7 +304,8 @@ void krNewCar::SetWheelSlip(krContact& contact, size_t i, float moving, const kr
     if (!alternate)
         m = m + (m * wd.SlipAccel - m) * std::clamp(throttleValue, 0.0f, 1.0f);
     else
-        m = m * wd.SlipAccel + (m - m * wd.SlipAccel) * std::clamp(throttleValue - 1.0f + std::fabs(steerValue), 0.0f, 1.0f);
+        m = m * wd.SlipAccel +
+            (m - m * wd.SlipAccel) * std::clamp(throttleValue - 1.0f + std::fabs(steerValue), 0.0f, 1.0f);
     m = m * (1.0f + (IsBoosting() ? 1.0f : 0.0f) * wd.BoostFriction);
     m = m * 1.1f;
     const krVertex across = UnitOr(Cross(contact.normal, Scaled(forward, -1.0f)), kBackward);
@@ -343,8 +352,9 @@ void krNewCar::SetWheelSlip(krContact& contact, size_t i, float moving, const kr
 
     const float s2 = contact.slip2;
     const float a = s2 + (s2 * wd.SlipHandbrake - s2) * std::clamp(handbrakeValue, 0.0f, 1.0f);
-    const float b = s2 + (s2 * wd.Oversteer - s2) *
-                             std::clamp(std::pow(std::fabs(steerValue), wd.OversteerPower) * throttleValue, 0.0f, 1.0f);
+    const float b =
+        s2 + (s2 * wd.Oversteer - s2) *
+                 std::clamp(std::pow(std::fabs(steerValue), wd.OversteerPower) * throttleValue, 0.0f, 1.0f);
     const float c = s2 + (s2 * wd.OverPower - s2) * std::clamp(driveForceExcess, 0.0f, 1.0f);
     float slip = a;
     if (b > slip) slip = b;

@@ -21,12 +21,14 @@
 #include "engine/physics/geometry/krRayGeometry.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krCarWheelSurfaces.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/data/krCarSettings.h"
+#include "game/car/krCarRaceState.h"
 #include "game/car/krCarWireRecords.h"
 #include "game/car/krDamageObjectState.h"
 #include "game/car/krEngineSoundStandIn.h"
@@ -85,6 +87,8 @@ struct krCarWheel
     float surfaceMu2 = 1.0f;
     float surfaceBonus = 0.0f;
     float surfaceBonusSpeed = 0.0f;
+    // The bumpiness of the world object the wheel last touched.
+    float surfaceBumpiness = 0.0f;
 };
 
 // The speeds one fake gear covers and its engine-sound rpm range.
@@ -142,10 +146,15 @@ KR_MESSAGE_CLASS(krDestroyCar, krCarDestroyRecord)
 KR_MESSAGE_CLASS(krAddHealth, void)
 KR_MESSAGE_CLASS(krRespawnCar, float)
 
-class krNewCar : public krMessageReceiver
+class krNewCar : public krMessageReceiver, public krCarWheelSurfaces
 {
     KR_CLASS(krNewCar, krMessageReceiver)
 public:
+    // World objects' surfaces (krCarSurfaces.cpp).
+    bool ApplyWheelSurface(const krGeometry* geometry, const krWheelSurface& surface,
+                           int32_t smokeIndex) override;
+    void ApplyWheelSlowdown(float slowdown, float slowdownThreshold) override;
+
     // The message classes of the car's records.
     struct krCarInput;
     struct krServerCarInput;
@@ -308,7 +317,10 @@ public:
     // a missing function or an error only prints the error.
     void CallScriptEvent(const char* name) { CallScriptEventWith(name, {}); }
     void CallScriptEventNumber(const char* name, double a) { CallScriptEventWith(name, {a}); }
-    void CallScriptEventTwoNumbers(const char* name, double a, double b) { CallScriptEventWith(name, {a, b}); }
+    void CallScriptEventTwoNumbers(const char* name, double a, double b)
+    {
+        CallScriptEventWith(name, {a, b});
+    }
     void CallScriptEventThreeNumbers(const char* name, double a, double b, double c)
     {
         CallScriptEventWith(name, {a, b, c});
@@ -333,6 +345,9 @@ public:
     std::vector<std::vector<krSubMesh*>> weaponShowLists;
     std::vector<krSubMesh*> boostNodes;
     std::vector<krCarWheel> wheels;
+    // Which tyre-smoke variable shows the skid smoke: that of the world
+    // object surface a wheel last touched.
+    int32_t tireSmokeIndex = 0;
     std::vector<krDamageObjectState> damageObjects;
     krBody chassisBody;
     krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
@@ -484,6 +499,8 @@ public:
     // Copied from the car's set-up record.
     uint8_t setupFlag = 0;
     uint8_t stuntFinished = 0;
+    // Written by the race's checkpoints and finish line.
+    krCarRaceState race;
     float networkSendTimer = 0.0f;
     krVertex remotePosition;
     krQuaternion remoteOrientation;

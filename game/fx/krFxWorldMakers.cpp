@@ -2,6 +2,7 @@
 
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/fx/krEnvironmentStandIn.h"
+#include "game/fx/krLightPluginStandIn.h"
 #include "game/fx/krLightingRenderersStandIn.h"
 #include "game/fx/krNewLightingStandIn.h"
 #include "game/fx/krNewReflectionStandIn.h"
@@ -17,8 +18,17 @@ void RegisterFxWorldMakers()
     { return new krNewLighting(layer, params); };
     makers.reflection = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
     { return new krNewReflection(layer, params); };
-    makers.foliage = [](krGameLayer* layer, krShaderParams* params, const krLevelFoliage& record) -> krMessageReceiver*
+    makers.foliage = [](krGameLayer* layer, krShaderParams* params,
+                        const krLevelFoliage& record) -> krMessageReceiver*
     { return new krFoliage(layer, params, record); };
     makers.effect = [](const krString& fileName, bool loadFlag) -> krMessageReceiver*
     { return new krEffectSystem(fileName, loadFlag); };
+    makers.attachedEffect = [](const krString& fileName, const krPropertyTable& offset) -> krMessageReceiver*
+    {
+        auto* effect = new krEffectSystem(fileName, false);
+        effect->ReadOffset(offset);
+        return effect;
+    };
+    makers.streetLight = []() -> krWorldObjectPlugin* { return new krLightPlugin(); };
+    makers.trafficLight = []() -> krWorldObjectPlugin* { return new krTripleLightPlugin(); };
 }

@@ -97,6 +97,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krPlayMusic", &Factory<krPlayMusic>},
     {"krLoadSky", nullptr},
     {"krEntityCache", &Factory<krEntityCache>},
+    // The race nodes live above the missions and fill their rows at start-up.
     {"krCheckpoint", nullptr},
     {"krFinish", nullptr},
     {"krRushCreatePlayer", nullptr},
@@ -159,4 +160,21 @@ const std::vector<const krSerializeFactory*>& GetTriggerFactories()
 {
     RegisterTriggerClasses();
     return TheRegistry().factories;
+}
+
+bool SetTriggerClassFactory(std::string_view name, const krSerializeFactory* factory)
+{
+    Registry& registry = TheRegistry();
+    RegisterTriggerClasses();
+    bool found = false;
+    for (krTriggerClassRow& row : registry.rows)
+        if (name == row.name)
+        {
+            row.factory = factory;
+            found = true;
+        }
+    registry.factories.clear();
+    for (const krTriggerClassRow& row : registry.rows)
+        if (row.factory) registry.factories.push_back(row.factory);
+    return found;
 }

@@ -6,6 +6,7 @@
 // read (the reader stops at it). Filled once, on first use; main thread only.
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 class krSerializeFactory;
@@ -26,3 +27,6 @@ void RegisterTriggerClasses();
 std::span<const krTriggerClassRow> GetTriggerClassRows();
 // The factories of the rows that have one, in row order.
 const std::vector<const krSerializeFactory*>& GetTriggerFactories();
+// Kinds built above the missions (the race and game modes) fill their rows at
+// start-up, before the first mission is read. False when no row has the name.
+bool SetTriggerClassFactory(std::string_view name, const krSerializeFactory* factory);

@@ -96,15 +96,21 @@ void krTriggerCommon::FireTriggerAlternateLinks(krScene* scene, int32_t instigat
     krTriggerFiring::SendInTwoPasses(scene, krTriggerAlternateMessage::ClassId, instigator, ids, nodeId);
 }
 
+void SendToPeers(const krRunningGame* game, int32_t nodeId, int32_t messageId,
+                 std::span<const uint8_t> payload)
+{
+    if (!game || !game->IsServer() || game->IsPlayingReplay()) return;
+    if (game->IsSteamSession())
+        BroadcastP2PPacket(nodeId, messageId, payload);
+    else if (krNetScene* scene = game->GetScene())
+        scene->BroadcastReliable(nodeId, messageId, payload);
+}
+
 void krTriggerCommon::ReplicateTriggerFire(int32_t nodeId, int32_t instigator) const
 {
     if (clientScriptDepth > 0) return;
-    if (!context || !context->IsServer() || context->IsPlayingReplay()) return;
     const uint32_t value = uint32_t(instigator);
     const std::array<uint8_t, 4> payload = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
                                             uint8_t(value >> 24)};
-    if (context->IsSteamSession())
-        BroadcastP2PPacket(nodeId, krTriggerMessage::ClassId, payload);
-    else if (krNetScene* scene = context->GetScene())
-        scene->BroadcastReliable(nodeId, krTriggerMessage::ClassId, payload);
+    SendToPeers(context, nodeId, krTriggerMessage::ClassId, payload);
 }

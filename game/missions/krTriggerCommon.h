@@ -6,6 +6,7 @@
 // of the nodes the host replicates, unless a node fires locally or a client
 // script runs. Main thread only.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class krRunningGame;
@@ -24,6 +25,12 @@ void DeclareTriggerDeliveryRules();
 // with the scene held in iteration. nodeId names the sender.
 void SendToTriggerList(krScene* scene, const std::vector<int32_t>& ids, int32_t messageId, void* payload,
                        int32_t size, int32_t nodeId);
+
+// On the host of a multiplayer game, outside replays: the message and its
+// payload to the node of that id on every other peer (the Steam broadcast in a
+// Steam session, else every direct connection). Nothing elsewhere.
+void SendToPeers(const krRunningGame* game, int32_t nodeId, int32_t messageId,
+                 std::span<const uint8_t> payload);
 
 struct krTriggerCommon
 {

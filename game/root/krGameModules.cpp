@@ -4,8 +4,8 @@
 #include "engine/app/lua/krScriptRegistrars.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/car/krCarScriptTypes.h"
 #include "game/car/attach/krLuaGarage.h"
+#include "game/car/krCarScriptTypes.h"
 #include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
@@ -13,6 +13,7 @@
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "game/modes/krModeTriggerClasses.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayerAccess.h"
 #include "game/root/replay/krReplayScript.h"
@@ -30,14 +31,15 @@ void RegisterCarScriptTypes(krLuaHost& host)
     }
 }
 // Shutdown deletes the root through its receiver interface, and the volume
-// nodes' debug sphere and the garages' models while the video device is still
-// there.
+// nodes' debug sphere, the checkpoints' editor meshes and the garages' models
+// while the video device is still there.
 void DeleteGameRoot()
 {
     krMessageReceiver* root = GameRoot;
     GameRoot = nullptr;
     delete root;
     krVolumeTrigger::ReleaseSphere();
+    ReleaseModeEditorMeshes();
     krLuaGarage::ReleaseAllModels();
 }
 } // namespace
@@ -51,6 +53,7 @@ void RegisterGameModules()
     SetGameAccess(&GameLayerAccess());
     SetRunningGame(&RootRunningGame());
     SetTargetDirectory(&TriggerTargetDirectory());
+    RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
     SetVideoModeApplier(&ApplyVideoMode);

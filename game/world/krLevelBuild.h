@@ -23,10 +23,10 @@ struct krLevelBuild
     krVideo& video;
 };
 
-// Textures, constant pool, meshes with their shaders and buffers, and the
+// Textures, constant pool, vertex pools with their shaders and buffers, and the
 // pixel, vertex and index data.
 void krBuildLevelResources(const krLevelBuild& build);
-// Regions with their instances, the node objects, their static collision, the
+// Meshes with their draw items, the level objects, their static collision, the
 // world geometry and the visibility registrations.
 void krBuildLevelObjects(const krLevelBuild& build);
 // Foliage layers.

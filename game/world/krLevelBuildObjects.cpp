@@ -6,9 +6,9 @@
 #include "game/world/krWorldGeometry.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelRules.h"
+#include "game/world/objects/krWorldObject.h"
 #include "game/world/objects/krWorldObjectAnimatorStandIn.h"
-#include "game/world/objects/krWorldObjectStandIn.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRender.h"
 
 #include <memory>
 
@@ -22,50 +22,62 @@ krPropertyTable PropertiesOf(const krLevelProperties& properties)
     return table;
 }
 
-// Each instance learns its place among all instances of its sub-mesh.
-std::unique_ptr<krWorldPlacedObject> MakePlacedObject(krWorldRender& render, const krLevelMeshNode& source,
-                                                      std::vector<std::unique_ptr<krWorldInstance>>& owned)
+krWorldMeshNode MakeMeshNode(const krLevelMeshNode& source)
 {
-    auto object = std::make_unique<krWorldPlacedObject>();
-    object->box = source.box;
-    object->name = source.name;
-    object->properties = PropertiesOf(source.properties);
-    render.matrices.push_back(source.transform);
-    object->transform = &render.matrices.back();
+    krWorldMeshNode node;
+    node.localTransform = source.transform;
+    node.boxCentre = source.box.center;
+    node.boxHalfSize = source.box.halfExtents;
+    node.name = source.name;
+    node.parameters = PropertiesOf(source.properties);
     for (size_t list = 0; list < 2; ++list)
         for (const krLevelDrawEntry& entry : source.entries[list])
-        {
-            std::vector<krWorldInstance*>& instances =
-                render.meshes[size_t(entry.pool)].subMeshes[size_t(entry.material)].instances;
-            auto instance = std::make_unique<krWorldInstance>(krWorldInstance{
-                int32_t(instances.size()), entry.pool, entry.material, entry.vertexOffset, entry.firstIndex,
-                entry.indexCount});
-            instances.push_back(instance.get());
-            object->instances[list].push_back(instance.get());
-            owned.push_back(std::move(instance));
-        }
-    return object;
+            node.drawLists[list].push_back(krWorldDrawEntry{entry.position, entry.pool, entry.material,
+                                                            entry.vertexOffset, entry.firstIndex,
+                                                            entry.indexCount});
+    return node;
 }
 
-std::unique_ptr<krWorldRegion> MakeRegion(krWorldRender& render, const krLevelWorldMesh& source)
+krWorldMesh MakeMesh(const krLevelWorldMesh& source)
 {
-    auto region = std::make_unique<krWorldRegion>();
-    krStoreLevelBox(source.box, region->bounds);
-    region->objects.resize(source.variants.size());
+    krWorldMesh mesh;
+    mesh.boundsCentre = source.box.center;
+    mesh.boundsHalfSize = source.box.halfExtents;
+    mesh.variants.resize(source.variants.size());
     for (size_t v = 0; v < source.variants.size(); ++v)
     {
         const krLevelVariant& variant = source.variants[v];
-        region->objects[v].resize(variant.levels.size());
-        for (size_t c = 0; c < variant.levels.size(); ++c)
-            for (const krLevelMeshNode& node : variant.levels[c].nodes)
-                region->objects[v][c].push_back(MakePlacedObject(render, node, region->instances));
+        mesh.variants[v].resize(variant.levels.size());
+        for (size_t level = 0; level < variant.levels.size(); ++level)
+            for (const krLevelMeshNode& node : variant.levels[level].nodes)
+                mesh.variants[v][level].push_back(MakeMeshNode(node));
     }
-    return region;
+    return mesh;
 }
 
-void FillCollision(krWorldRegion& region, const krLevelWorldMesh& source)
+// Every draw entry joins its material's items in load order, which gives it
+// its item index; the meshes are complete, so the entries stay where they are.
+void ListDrawItems(krWorldRender& render)
 {
-    krTriMeshData& data = *region.triangles;
+    for (krWorldMesh& mesh : render.meshes)
+        for (krWorldMeshVariant& variant : mesh.variants)
+            for (krWorldDetailLevel& level : variant)
+                for (krWorldMeshNode& node : level)
+                    for (std::vector<krWorldDrawEntry>& list : node.drawLists)
+                        for (krWorldDrawEntry& entry : list)
+                        {
+                            std::vector<krWorldDrawEntry*>& items =
+                                render.vertexPools[size_t(entry.poolIndex)]
+                                    .materials[size_t(entry.materialIndex)]
+                                    .drawItems;
+                            entry.itemIndex = int32_t(items.size());
+                            items.push_back(&entry);
+                        }
+}
+
+void FillCollision(krWorldMesh& mesh, const krLevelWorldMesh& source)
+{
+    krTriMeshData& data = *mesh.triangles;
     data.GetVertices() = source.vertices;
     data.GetIndices().resize(source.triangles.size());
     for (size_t t = 0; t < source.triangles.size(); ++t)
@@ -89,22 +101,22 @@ void AddAnimator(const krLevelBuild& build, krWorldObjectBase* object, const krP
     krAddLevelEntity(build.scene, animator);
 }
 
-krWorldObjectBase* MakeNode(const krLevelBuild& build, const krLevelNode& source, size_t index)
+krWorldObjectBase* MakeObject(const krLevelBuild& build, const krLevelNode& source, size_t index)
 {
     krWorldRender& render = build.render;
     krWorldObjectBase* object = krWorldScene::CreateWorldObject(source.classId);
     if (!object) object = new krWorldObject();
-    if (source.parent != -1) object->parent = render.nodes[size_t(source.parent)];
-    object->transform = &render.matrices[size_t(source.matrixIndex)];
-    object->matrixIndex = source.matrixIndex;
-    krWorldRegion* region = render.regions[size_t(source.mesh)].get();
-    object->region = region;
-    const krLevelWorldMesh& mesh = build.data.meshes[size_t(source.mesh)];
-    object->worldBox = krLevelNodeBox(mesh.box, source.transform);
-    render.nodes[index] = object;
+    if (source.parent != -1) object->parentObject = render.objects[size_t(source.parent)];
+    object->transform = &render.transforms[size_t(source.matrixIndex)];
+    object->mesh = &render.meshes[size_t(source.mesh)];
+    const krBox bounds = krLevelNodeBox(build.data.meshes[size_t(source.mesh)].box, source.transform);
+    object->boundsCentre = bounds.center;
+    object->boundsHalfSize = bounds.halfExtents;
     const krPropertyTable properties = PropertiesOf(source.properties);
     object->ReadParameters(properties);
-    krAddLevelEntity(build.scene, object);
+    // A refused object is gone: the list keeps no pointer to it.
+    if (!krAddLevelEntity(build.scene, object)) return nullptr;
+    render.objects[index] = object;
     if (index == 0 && build.world.racingScene) build.world.racingScene->baseEntityId = object->GetEntityId();
     AddAnimator(build, object, properties);
     return object;
@@ -112,16 +124,16 @@ krWorldObjectBase* MakeNode(const krLevelBuild& build, const krLevelNode& source
 
 void AddCollision(const krLevelBuild& build, krWorldObjectBase& object)
 {
-    krWorldRegion& region = *object.region;
-    if (region.triangles->GetIndices().empty()) return;
-    auto geometry = std::make_unique<krTriMeshGeometry>(region.triangles);
-    geometry->SetCategoryBits(1);
-    geometry->SetCollideBits(0);
-    geometry->receiver = &object;
-    geometry->SetTransform(*object.transform);
-    geometry->SetStatic();
-    build.world.physicsWorld.AddGeometry(geometry.get());
-    object.geometry = std::move(geometry);
+    krTriMeshData* triangles = object.mesh->triangles;
+    if (triangles->GetIndices().empty()) return;
+    krTriMeshGeometry& geometry = object.collisionGeometry;
+    geometry.SetData(triangles);
+    geometry.SetCategoryBits(1);
+    geometry.SetCollideBits(0);
+    geometry.receiver = &object;
+    geometry.SetTransform(*object.transform);
+    geometry.SetStatic();
+    build.world.physicsWorld.AddGeometry(&geometry);
     object.InitCollision();
 }
 } // namespace
@@ -142,37 +154,32 @@ void krBuildLevelObjects(const krLevelBuild& build)
 {
     const krLevelData& data = build.data;
     krWorldRender& render = build.render;
-    // Nodes and placed objects point into the matrix table, so it is sized once.
-    size_t placed = 0;
+    render.transforms.assign(data.matrices.begin(), data.matrices.end());
+    render.meshes.clear();
+    render.meshes.reserve(data.meshes.size());
     for (const krLevelWorldMesh& mesh : data.meshes)
-        for (const krLevelVariant& variant : mesh.variants)
-            for (const krLevelDetailLevel& level : variant.levels)
-                placed += level.nodes.size();
-    render.matrices.reserve(data.matrices.size() + placed);
-    render.matrices = data.matrices;
-    render.regions.clear();
-    for (const krLevelWorldMesh& mesh : data.meshes)
-        render.regions.push_back(MakeRegion(render, mesh));
+        render.meshes.push_back(MakeMesh(mesh));
+    ListDrawItems(render);
 
-    render.nodes.assign(data.nodes.size(), nullptr);
+    render.objects.assign(data.nodes.size(), nullptr);
     for (size_t i = 0; i < data.nodes.size(); ++i)
-        MakeNode(build, data.nodes[i], i);
-    for (krWorldObjectBase* node : render.nodes)
-        node->OnLevelLoaded();
+        MakeObject(build, data.nodes[i], i);
+    for (krWorldObjectBase* object : render.objects)
+        if (object) object->OnLevelLoaded();
 
     for (size_t i = 0; i < data.meshes.size(); ++i)
-        FillCollision(*render.regions[i], data.meshes[i]);
+        FillCollision(render.meshes[i], data.meshes[i]);
     const krWorldStepTargets& targets = build.world.GetTargets();
-    auto* geometry = new krWorldGeometry(build.layer, render, targets.engine ? targets.engine->GetVideo() : nullptr,
-                                         targets.isPlayerCamera);
+    auto* geometry = new krWorldGeometry(
+        build.layer, render, targets.engine ? targets.engine->GetVideo() : nullptr, targets.isPlayerCamera);
     build.world.worldGeometry = geometry;
-    for (krWorldObjectBase* node : render.nodes)
-        AddCollision(build, *node);
+    for (krWorldObjectBase* object : render.objects)
+        if (object) AddCollision(build, *object);
     krRacingScene* racing = build.world.racingScene;
     if (racing) racing->EntityAdded(geometry);
     build.world.SizeVisGrid(&build.world.mainVisibleSet.grid);
     CurrentVisGrid = &build.world.mainVisibleSet.grid;
     if (racing)
-        for (krWorldObjectBase* node : render.nodes)
-            racing->AddLevelObject(node);
+        for (krWorldObjectBase* object : render.objects)
+            if (object) racing->AddLevelObject(object);
 }

@@ -8,7 +8,7 @@
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelRules.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRender.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,10 +66,11 @@ void FillTexture(krVideo& video, krTexture& texture, const krLevelTexture& sourc
 krString ShaderName(const krLevelBuild& build, const krString& stored)
 {
     const krString trimmed = stored.Trim();
-    const int32_t hash = int32_t(trimmed.Hash());
-    if (auto found = build.render.shaderNames.find(hash); found != build.render.shaderNames.end())
+    const uint32_t hash = trimmed.Hash();
+    if (auto found = build.render.materialNames.find(hash); found != build.render.materialNames.end())
         return found->second;
-    if (auto found = build.world.shaderReplacements.find(hash); found != build.world.shaderReplacements.end())
+    if (auto found = build.world.shaderReplacements.find(int32_t(hash));
+        found != build.world.shaderReplacements.end())
         return found->second;
     return trimmed;
 }
@@ -79,47 +80,40 @@ void BindMaterial(const krLevelBuild& build, const krLevelMaterial& material, kr
     shader.SetParent(&build.world.params);
     for (const krLevelTextureBinding& binding : material.textureBindings)
     {
-        const uint32_t id = shader.AddParamById(uint32_t(binding.paramId), krShaderParamTexture, false, false);
+        const uint32_t id =
+            shader.AddParamById(uint32_t(binding.paramId), krShaderParamTexture, false, false);
         shader.SetTexture(id, build.render.textures[size_t(binding.texture)]);
     }
     for (const krLevelDataBinding& binding : material.dataBindings)
     {
         const uint32_t id = shader.AddParamById(uint32_t(binding.paramId), krShaderParamArray, false, false);
-        shader.SetData(id, build.render.constants.data() + binding.poolIndex, binding.byteSize);
+        shader.SetData(id, build.render.vectorParameters.data() + binding.poolIndex, binding.byteSize);
     }
 }
 
-// The per-instance world matrix rows follow the pool's own elements.
-std::vector<krVertexElement> InstancedElements(std::vector<krVertexElement> elements)
-{
-    constexpr uint8_t kFloat4 = 3;
-    constexpr uint8_t kTexCoord = 5;
-    for (uint8_t row = 0; row < 3; ++row)
-        elements.push_back(krVertexElement{1, uint16_t(16 * row), kFloat4, 0, kTexCoord, uint8_t(row + 1)});
-    return elements;
-}
-
-void MakeMesh(const krLevelBuild& build, const krLevelVertexPool& pool, krWorldMesh& mesh)
+void MakePool(const krLevelBuild& build, const krLevelVertexPool& source, krWorldVertexPool& pool)
 {
     krVideo& video = build.video;
     krPropertyTable instanced;
     instanced.Set(krString(u"INSTANCED"), krString(u"1"));
     const krPropertyTable plain;
-    mesh.subMeshes.resize(pool.materials.size());
-    for (size_t i = 0; i < pool.materials.size(); ++i)
+    pool.materials.resize(source.materials.size());
+    for (size_t i = 0; i < source.materials.size(); ++i)
     {
-        const krString name = ShaderName(build, pool.materials[i].shader);
-        krWorldSubMesh& part = mesh.subMeshes[i];
-        part.instancedShader = video.LoadShader(name, instanced);
-        part.plainShader = video.LoadShader(name, plain);
-        for (krShader* shader : {part.instancedShader, part.plainShader})
-            if (shader) BindMaterial(build, pool.materials[i], *shader);
+        const krString name = ShaderName(build, source.materials[i].shader);
+        krWorldMaterial& material = pool.materials[i];
+        material.instancedShader = video.LoadShader(name, instanced);
+        material.shader = video.LoadShader(name, plain);
+        for (krShader* shader : {material.instancedShader, material.shader})
+            if (shader) BindMaterial(build, source.materials[i], *shader);
     }
-    mesh.elements = pool.elements;
-    mesh.plainFormat = video.CreateVertexFormat(pool.elements);
-    mesh.instancedFormat = video.CreateVertexFormat(InstancedElements(pool.elements));
-    if (pool.vertexCount != 0) mesh.vertexBuffer = video.CreateVertexBuffer(pool.stride, pool.vertexCount, false, true);
-    if (pool.indexCount != 0) mesh.indexBuffer = video.CreateIndexBuffer(pool.indexCount, 0xFFFF, false, true);
+    pool.elements = source.elements;
+    pool.vertexFormat = video.CreateVertexFormat(source.elements);
+    pool.instancedVertexFormat = video.CreateVertexFormat(krWorldRender::InstancedElements(source.elements));
+    if (source.vertexCount != 0)
+        pool.vertexBuffer = video.CreateVertexBuffer(source.stride, source.vertexCount, false, true);
+    if (source.indexCount != 0)
+        pool.indexBuffer = video.CreateIndexBuffer(source.indexCount, 0xFFFF, false, true);
 }
 
 template <class Buffer> void FillBuffer(Buffer* buffer, int32_t count, const void* bytes, size_t size)
@@ -137,10 +131,10 @@ void krBuildLevelResources(const krLevelBuild& build)
     render.textures.assign(data.textures.size(), nullptr);
     for (size_t i = 0; i < data.textures.size(); ++i)
         render.textures[i] = MakeTexture(build.video, data.textures[i]);
-    render.constants = data.constantPool;
-    render.meshes.resize(data.pools.size());
+    render.vectorParameters = data.constantPool;
+    render.vertexPools.resize(data.pools.size());
     for (size_t i = 0; i < data.pools.size(); ++i)
-        MakeMesh(build, data.pools[i], render.meshes[i]);
+        MakePool(build, data.pools[i], render.vertexPools[i]);
 
     for (size_t i = 0; i < data.textures.size(); ++i)
         if (krLevelTextureCarriesPixels(data.textures[i]) && render.textures[i])
@@ -148,8 +142,9 @@ void krBuildLevelResources(const krLevelBuild& build)
     for (size_t i = 0; i < data.pools.size(); ++i)
     {
         const krLevelVertexPool& pool = data.pools[i];
-        FillBuffer(render.meshes[i].vertexBuffer, pool.vertexCount, pool.vertices.data(), pool.vertices.size());
-        FillBuffer(render.meshes[i].indexBuffer, pool.indexCount, pool.indices.data(),
+        FillBuffer(render.vertexPools[i].vertexBuffer, pool.vertexCount, pool.vertices.data(),
+                   pool.vertices.size());
+        FillBuffer(render.vertexPools[i].indexBuffer, pool.indexCount, pool.indices.data(),
                    pool.indices.size() * sizeof(uint16_t));
     }
 }

@@ -1,15 +1,18 @@
 #pragma once
 // What the world makes of subsystems on higher rungs of the game: the HUD and
-// its map, the lighting and environment renderers, foliage and effects. Those
-// rungs register their makers at start-up; a maker left empty makes nothing,
-// so a world built without them simply lacks those entities.
+// its map, the lighting and environment renderers, foliage, effects and the
+// light plug-ins of world objects. Those rungs register their makers at
+// start-up; a maker left empty makes nothing, so a world built without them
+// simply lacks those entities.
 #include <functional>
 #include <type_traits>
 
 class krGameLayer;
 class krMessageReceiver;
+class krPropertyTable;
 class krShaderParams;
 class krString;
+class krWorldObjectPlugin;
 struct krLevelFoliage;
 
 struct krWorldEntityMakers
@@ -20,10 +23,17 @@ struct krWorldEntityMakers
     std::function<krMessageReceiver*(krShaderParams* params)> alphaBlend;
     std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> lighting;
     std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> reflection;
-    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params, const krLevelFoliage& record)>
+    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params,
+                                     const krLevelFoliage& record)>
         foliage;
     // An effect read from its file.
     std::function<krMessageReceiver*(const krString& fileName, bool loadFlag)> effect;
+    // The effect a world object carries: read from the file, offset by the
+    // table's "OffsetX", "OffsetY" and "OffsetZ".
+    std::function<krMessageReceiver*(const krString& fileName, const krPropertyTable& offset)> attachedEffect;
+    // The world objects' "StreetLight" and "TrafficLight" plug-ins.
+    std::function<krWorldObjectPlugin*()> streetLight;
+    std::function<krWorldObjectPlugin*()> trafficLight;
 };
 
 krWorldEntityMakers& WorldEntityMakers();

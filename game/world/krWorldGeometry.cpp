@@ -4,8 +4,8 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/base/krDamageMessages.h"
 #include "game/world/krWorldGeometryView.h"
-#include "game/world/objects/krWorldObjectStandIn.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldObjectBase.h"
+#include "game/world/objects/krWorldRender.h"
 
 krWorldGeometry::krWorldGeometry(krGameLayer* layer, krWorldRender& render, krVideo* video,
                                  krPlayerCameraTest isPlayerCamera)
@@ -15,8 +15,8 @@ krWorldGeometry::krWorldGeometry(krGameLayer* layer, krWorldRender& render, krVi
     krWorldGeometryView::SetCollector(
         [&render](std::vector<krWorldGeometryObject>& objects)
         {
-            for (const krWorldObjectBase* node : render.nodes)
-                if (node) objects.push_back(krCollisionRecordOf(*node));
+            for (const krWorldObjectBase* object : render.objects)
+                if (object) objects.push_back(krCollisionRecordOf(*object));
         });
 }
 

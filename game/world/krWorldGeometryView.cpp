@@ -9,7 +9,7 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/camera/krCamera.h"
-#include "game/world/objects/krWorldObjectStandIn.h"
+#include "game/world/objects/krWorldObjectBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,8 @@ bool SphereVisible(const krCamera& camera, const krVertex& centre, float radius)
 bool Kept(const krCamera& camera, const krWorldGeometryObject& object, int32_t depthLevel)
 {
     return object.hasGeometry && object.enabled &&
-           (depthLevel == kAllLevels || depthLevel == object.spaceLevel) && camera.IsBoxVisible(object.worldBox);
+           (depthLevel == kAllLevels || depthLevel == object.spaceLevel) &&
+           camera.IsBoxVisible(object.worldBox);
 }
 
 bool CornersInside(const krWorldGeometryObject& object, const krMeshTriangle& triangle)
@@ -151,8 +152,8 @@ void krWorldGeometryView::Draw(krVideo& video)
     const krRange vertices{0, int32_t(positions.size())};
     if (faces) video.DrawUserColoured(positions.data(), colours.data(), vertices, krTriangleList);
     if (wireframe)
-        video.DrawUserIndexed(lineIndices.data(), {0, int32_t(lineIndices.size())}, positions.data(), vertices,
-                              krColor{1.0f, 1.0f, 1.0f, 1.0f}, krLineList);
+        video.DrawUserIndexed(lineIndices.data(), {0, int32_t(lineIndices.size())}, positions.data(),
+                              vertices, krColor{1.0f, 1.0f, 1.0f, 1.0f}, krLineList);
 }
 
 void krWorldGeometryView::ToggleWireframe()
@@ -191,8 +192,8 @@ void krWorldGeometryView::PrintStatistics(const std::vector<krWorldGeometryObjec
     krConsoleHub::Printf("Avg object Tree depth = %.2f", Average(float(levelSum), objectCount));
     krConsoleHub::Printf("Avg triangle Tree depth = %.2f", Average(float(weightedLevelSum), triangleCount));
     for (int32_t level = 0; level < kDepthLevels; ++level)
-        krConsoleHub::Printf("Depth level %d = %d objects - %d triangles", level, int32_t(levelObjects[level]),
-                             int32_t(levelTriangles[level]));
+        krConsoleHub::Printf("Depth level %d = %d objects - %d triangles", level,
+                             int32_t(levelObjects[level]), int32_t(levelTriangles[level]));
     krConsoleHub::Printf("VertexCount = %d", int32_t(vertexCount));
     krConsoleHub::Printf("TriangleCount = %d", int32_t(triangleCount));
 }
@@ -201,9 +202,9 @@ krWorldGeometryObject krCollisionRecordOf(const krWorldObjectBase& node)
 {
     krWorldGeometryObject record;
     if (node.transform) record.transform = *node.transform;
-    record.worldBox = node.worldBox;
-    const krTriMeshGeometry* geometry = node.geometry.get();
-    if (!geometry || !geometry->GetGeometryHandle()) return record;
+    record.worldBox = node.GetWorldBox();
+    const krTriMeshGeometry* geometry = &node.collisionGeometry;
+    if (!geometry->GetGeometryHandle()) return record;
     record.hasGeometry = true;
     record.enabled = geometry->IsEnabled();
     record.spaceLevel = geometry->GetSpaceLevel();

@@ -10,7 +10,7 @@
 #include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldGeometry.h"
 #include "game/world/krWorldParams.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRender.h"
 
 #include <memory>
 #include <utility>
@@ -99,10 +99,9 @@ krWorldScene::~krWorldScene()
 void krWorldScene::CreateScene(bool noRender)
 {
     krGameLayer* layer = GetLayer();
-    auto racing =
-        std::make_unique<krRacingScene>(layer, krRacingSceneLinks{targets_.engine, targets_.trafficNet, this,
-                                                                 targets_.carNet, targets_.playerCamera,
-                                                                 targets_.viewProbe});
+    auto racing = std::make_unique<krRacingScene>(
+        layer, krRacingSceneLinks{targets_.engine, targets_.trafficNet, this, targets_.carNet,
+                                  targets_.playerCamera, targets_.viewProbe});
     krWorldStepper::CreateScene(noRender);
     krNetScene* gameScene = targets_.gameScene ? *targets_.gameScene : nullptr;
     // Without a game scene nobody would own the world's entities.
@@ -111,7 +110,8 @@ void krWorldScene::CreateScene(bool noRender)
     racingScene = racing.get();
     scene.AddListener(racingScene);
     scene.AddEntity(racing.release());
-    worldRender = AddEntity<krWorldRender>(scene, layer);
+    krVideo* video = !noRender && targets_.engine ? targets_.engine->GetVideo() : nullptr;
+    worldRender = AddEntity<krWorldRender>(scene, layer, &params, video);
     const krWorldEntityMakers& makers = WorldEntityMakers();
     hud = AddMadeEntity(scene, MakeWorldEntity(makers.hud));
     if (noRender) return;
@@ -127,8 +127,8 @@ template <class Forward> void krWorldScene::RunQuery(krVisibleSet* set, Forward 
     CurrentVisGrid = set ? &set->grid : nullptr;
     if (worldRender)
     {
-        worldRender->ClearVisGrid();
-        worldRender->EnsureVisGrid();
+        worldRender->ClearBatches();
+        worldRender->EnsureBatchSet();
     }
     if (racingScene) forward(*racingScene);
     CurrentVisGrid = saved;
@@ -170,13 +170,13 @@ void krWorldScene::Collect(krCamera* camera)
     const int32_t allPasses[2] = {0, 32};
     QueryView(camera, allPasses, 0, &mainVisibleSet);
     if (!worldRender) return;
-    worldRender->SetCamera(camera);
-    worldRender->AcquireInstances(&mainVisibleSet);
+    if (camera) worldRender->SetCameraParameters(*camera);
+    worldRender->FillInstanceBuffer(&mainVisibleSet.grid);
 }
 
 void krWorldScene::FinishFrame(krCamera*)
 {
-    if (worldRender) worldRender->ReleaseInstances(&mainVisibleSet);
+    if (worldRender) worldRender->ReleaseInstanceBuffer(&mainVisibleSet.grid);
 }
 
 void krWorldScene::RenderCamera(krCamera* camera, const int32_t passRange[2], krVisibleSet* set)
@@ -209,11 +209,12 @@ void krWorldScene::RenderVisibleSet(krRenderContext& payload, krVisibleSet* set)
         currentVisibleSet = set;
         CurrentVisGrid = set ? &set->grid : nullptr;
         PushCameraConstants(params, krCameraConstants::From(*camera));
-        if (worldRender)
+        if (worldRender && set)
         {
-            worldRender->AcquireInstances(set);
-            worldRender->DrawPass(payload, set);
-            worldRender->ReleaseInstances(set);
+            const krWorldDrawRequest request{camera, &params, payload.passBit, payload.style, payload.pass};
+            worldRender->FillInstanceBuffer(&set->grid);
+            worldRender->DrawBatches(request, &set->grid);
+            worldRender->ReleaseInstanceBuffer(&set->grid);
         }
     }
     const auto send = [&payload](krMessageReceiver* entity)
@@ -247,16 +248,9 @@ void krWorldScene::RenderVisibleSet(krRenderContext& payload, krVisibleSet* set)
 void krWorldScene::SizeVisGrid(krVisGrid* grid)
 {
     if (!grid) return;
+    if (worldRender)
+        worldRender->BuildBatchSet(*grid);
+    else
+        grid->columns.Resize(0);
     grid->layer = GetLayer();
-    const std::vector<krWorldMesh> none;
-    const std::vector<krWorldMesh>& meshes = worldRender ? worldRender->meshes : none;
-    grid->columns.Resize(uint32_t(meshes.size()));
-    for (size_t i = 0; i < meshes.size(); ++i)
-    {
-        krArray<krVisGridRow>& rows = grid->columns[uint32_t(i)].rows;
-        const std::vector<krWorldSubMesh>& parts = meshes[i].subMeshes;
-        rows.Resize(uint32_t(parts.size()));
-        for (size_t j = 0; j < parts.size(); ++j)
-            rows[uint32_t(j)].Resize(uint32_t(parts[j].instances.size()));
-    }
 }

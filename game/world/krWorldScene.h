@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 class krWorldGeometry;
@@ -68,8 +67,8 @@ public:
     // {first pass, count}: one krRender payload per pass.
     void RenderPasses(krCamera* camera, const int32_t passRange[2], krVisibleSet* set) override;
     void FinishFrame(krCamera* camera) override;
-    // One column per mesh of the world render, one row per part, one cell per
-    // instance; existing entries keep their contents.
+    // The world render's batch set: one column per vertex pool, one row per
+    // material, one cell per draw item; existing entries keep their contents.
     void SizeVisGrid(krVisGrid* grid) override;
     // Builds the world from the game layer's level file: resources through
     // the engine's resource device, the world render's tables, the level
@@ -104,11 +103,8 @@ public:
     std::vector<krWorldMarker> markers;
     krMessageReceiver* hud = nullptr;
 
-    // What the game settings files set on the world: name hashes of the
-    // enabled world-object plug-in conditions, their chance, and shader name
-    // hash -> replacement shader name.
-    std::set<int32_t> pluginConditions;
-    float pluginChance = 1.0f;
+    // What the game settings files set on the world: shader name hash ->
+    // replacement shader name.
     std::map<int32_t, krString> shaderReplacements;
 
 private:

@@ -6,7 +6,7 @@
 #include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelReader.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRender.h"
 
 namespace
 {

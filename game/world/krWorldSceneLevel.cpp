@@ -1,5 +1,6 @@
 #include "game/world/krWorldScene.h"
-#include "game/world/objects/krWorldObjectStandIn.h"
+#include "game/world/objects/krCollisionObject.h"
+#include "game/world/objects/krWorldObjectKindsStandIn.h"
 
 #include <cmath>
 #include <new>

@@ -7,7 +7,6 @@
 #include "game/fx/krNewLightingStandIn.h"
 #include "game/helicopter/krChopperStandIn.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/support/krStandInRecorders.h"
 
 #include <algorithm>
@@ -62,19 +61,6 @@ public:
     }
 
     std::vector<std::pair<std::string, float>> calls;
-};
-
-// The world render's per-frame calls, oldest first: "Acquire", "DrawPass 0", ...
-class WorldRenderRecorder : StandInRecorder
-{
-public:
-    WorldRenderRecorder()
-    {
-        SetWorldRenderWatcher([this](std::string_view call) { calls.emplace_back(call); });
-    }
-    ~WorldRenderRecorder() { SetWorldRenderWatcher(nullptr); }
-
-    std::vector<std::string> calls;
 };
 
 // What the driver figures were told, oldest first.

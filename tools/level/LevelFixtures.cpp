@@ -13,6 +13,7 @@ namespace
 {
 
 const int32_t kWorldObjectId = ComputeClassId("krWorldObject");
+const int32_t kCollisionObjectId = ComputeClassId("krCollisionObject");
 
 krBox MakeBox(const krVertex& center, const krVertex& half)
 {
@@ -77,8 +78,10 @@ krLevelWorldMesh BuildingMesh(const krVertex& half)
     return mesh;
 }
 
-// Positions and texture coordinates of the box corners, drawn with one material.
-krLevelVertexPool BuildingPool(const krVertex& half)
+// Positions and texture coordinates (u from x, v from y, or from z when the
+// shape is flat) of the corners, drawn with one textured material.
+krLevelVertexPool TexturedPool(const std::vector<krVertex>& corners,
+                               const std::vector<std::array<int32_t, 3>>& triangles, bool flat)
 {
     krLevelVertexPool pool;
     krLevelMaterial material;
@@ -87,18 +90,25 @@ krLevelVertexPool BuildingPool(const krVertex& half)
     pool.materials.push_back(material);
     pool.elements = {{0, 0, 2, 0, 0, 0}, {0, 12, 1, 0, 5, 0}}; // FLOAT3 position, FLOAT2 texture coordinate
     pool.stride = 20;
-    for (const krVertex& corner : BoxCorners(half))
+    for (const krVertex& corner : corners)
     {
-        const float fields[5] = {corner.x, corner.y, corner.z, corner.x > 0 ? 1.0f : 0.0f, corner.y > 0 ? 1.0f : 0.0f};
+        const float v = flat ? corner.z : corner.y;
+        const float fields[5] = {corner.x, corner.y, corner.z, corner.x > 0 ? 1.0f : 0.0f,
+                                 v > 0 ? 1.0f : 0.0f};
         const auto* bytes = reinterpret_cast<const uint8_t*>(fields);
         pool.vertices.insert(pool.vertices.end(), bytes, bytes + sizeof fields);
     }
-    pool.vertexCount = 8;
-    for (const std::array<int32_t, 3>& triangle : kBoxTriangles)
+    pool.vertexCount = int32_t(corners.size());
+    for (const std::array<int32_t, 3>& triangle : triangles)
         for (int32_t corner : triangle)
             pool.indices.push_back(uint16_t(corner));
     pool.indexCount = int32_t(pool.indices.size());
     return pool;
+}
+
+krLevelVertexPool BuildingPool(const krVertex& half)
+{
+    return TexturedPool(BoxCorners(half), kBoxTriangles, false);
 }
 
 // An 8 x 8 texture with its whole chain in the file.
@@ -141,6 +151,36 @@ int32_t AddBuildingMesh(krLevelData& level, const krVertex& half)
     object.entries[0][0].pool = pool;
     mesh.variants[0].levels[0].nodes.push_back(object);
     return int32_t(level.meshes.size() - 1);
+}
+
+// The ground square drawn from a pool of its own.
+void DrawGround(krLevelData& level, int32_t groundMesh)
+{
+    const krLevelWorldMesh& mesh = level.meshes[size_t(groundMesh)];
+    const krLevelVertexPool pool = TexturedPool(mesh.vertices, mesh.triangles, true);
+    const int32_t poolIndex = int32_t(level.pools.size());
+    level.pools.push_back(pool);
+
+    krLevelMeshNode node;
+    node.box = mesh.box;
+    node.transform = krMatrix34::Identity;
+    node.name = krString(u"Ground");
+    node.entries[0].push_back({0, poolIndex, 0, 0, 0, pool.indexCount});
+    krLevelWorldMesh& drawn = level.meshes[size_t(groundMesh)];
+    drawn.variants.resize(1);
+    drawn.variants[0].levels.resize(1);
+    drawn.variants[0].levels[0].nodes.push_back(node);
+}
+
+// A level object of the class on the mesh, placed by the transform.
+void Place(krLevelData& level, int32_t classId, int32_t mesh, const krMatrix34& place,
+           krLevelProperties properties)
+{
+    krLevelNode node = WorldObject(mesh, place);
+    node.classId = classId;
+    node.properties = std::move(properties);
+    level.nodes.push_back(node);
+    level.matrices.push_back(place);
 }
 
 krLevelCarNode CarNode(int32_t number, const krVertex& position, int32_t next)
@@ -197,7 +237,8 @@ krLevelData GroundLevel(float half)
     return level;
 }
 
-krLevelData DemoLevel()
+// The demo without what only its run needs, for the levels built on it.
+krLevelData DemoBaseLevel()
 {
     const krVertex half{10.0f, 15.0f, 10.0f};
     krLevelData level = GroundLevel(1000.0f);
@@ -219,9 +260,24 @@ krLevelData DemoLevel()
     return level;
 }
 
+krLevelData DemoLevel()
+{
+    krLevelData level = DemoBaseLevel();
+    DrawGround(level, 0);
+    // An invisible wall between the AI's ring and the traffic's, along the
+    // ring's side behind the start.
+    level.meshes.push_back(BuildingMesh({40.0f, 1.5f, 0.5f}));
+    Place(level, kCollisionObjectId, int32_t(level.meshes.size() - 1), Translation(0.0f, 0.0f, -70.0f), {});
+    // A slippery patch of 20 x 20 at the ring's corner, a little above the ground.
+    level.meshes.push_back(GroundMesh(10.0f));
+    Place(level, kWorldObjectId, int32_t(level.meshes.size() - 1), Translation(60.0f, 0.05f, -60.0f),
+          {{krString(u"SurfFriction0"), krString(u"0.5")}, {krString(u"SurfFriction1"), krString(u"0.5")}});
+    return level;
+}
+
 krLevelData AllSectionsLevel()
 {
-    krLevelData level = DemoLevel();
+    krLevelData level = DemoBaseLevel();
     level.textures.push_back({krString(u"Textures\\Stone.KRT"), 0, {}, {}});
     krLevelTexture twoDescs = InFileTexture(u"Pair");
     twoDescs.descs.push_back(twoDescs.descs[0]);
@@ -292,14 +348,15 @@ krLevelData AllSectionsLevel()
 
 krLevelData CityLevel(int32_t nodeCount)
 {
-    krLevelData level = DemoLevel();
+    krLevelData level = DemoBaseLevel();
     level.nodes.clear();
     level.matrices.clear();
     // Four objects share each spot, as repeated props do.
     for (int32_t i = 0; i < nodeCount; ++i)
     {
         const int32_t spot = i / 4;
-        krLevelNode node = WorldObject(i % 2, Translation(float(spot % 100) * 30.0f, 0.0f, float(spot / 100) * 30.0f));
+        krLevelNode node =
+            WorldObject(i % 2, Translation(float(spot % 100) * 30.0f, 0.0f, float(spot / 100) * 30.0f));
         node.properties = {{krString(u"Name"), krString(u"Prop")}};
         level.nodes.push_back(node);
     }
@@ -345,9 +402,9 @@ krLevelData CityGridLevel(int32_t blocks, uint32_t seed)
             if (i % 2 == 0 || j % 2 == 0)
             {
                 numbers[size_t(number(i, j))] = int32_t(streets.size());
-                streets.push_back(CarNode(int32_t(streets.size()),
-                                          {first + float(i) * 0.5f * kPitch, 0.0f, first + float(j) * 0.5f * kPitch},
-                                          0));
+                streets.push_back(
+                    CarNode(int32_t(streets.size()),
+                            {first + float(i) * 0.5f * kPitch, 0.0f, first + float(j) * 0.5f * kPitch}, 0));
                 streets.back().links.clear();
             }
     for (int32_t i = 0; i < side; ++i)

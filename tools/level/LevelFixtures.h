@@ -16,8 +16,12 @@ krLevelData GroundLevel(float half = 1000.0f);
 // The ground, a textured box building with its collision box, both car nets
 // around it, a start marker, a decoration route of three nodes (model "A")
 // and the ambient sound "Demo".
+krLevelData DemoBaseLevel();
+// The demo's world: the base with its ground drawn, an invisible wall (a
+// collision object) beside the track and a slippery patch (both frictions
+// 0.5) at a corner of the AI's ring.
 krLevelData DemoLevel();
-// Every section with entries: textures by name, from one description with
+// Every section with entries, on the demo's base: textures by name, from one description with
 // pixel data and from two, a constant pool with bindings, the instancing nest
 // with both entry lists, parented nodes, a foliage layer with its map, all the
 // graphs, sound, tram and plain markers and decoration routes (its own net in

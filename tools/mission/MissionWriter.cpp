@@ -36,6 +36,7 @@
 #include "game/missions/logic/krTimeTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "tools/mission/RaceMission.h"
 
 namespace mission
 {
@@ -98,8 +99,9 @@ std::vector<uint8_t> DemoMission()
     krKeyTrigger* waiting = Add<krKeyTrigger>(*scene, key);
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
-    // The end target waits, disabled, for the script's triggertarget.
-    start->links = {remark, hold, key};
+    // The end target waits, disabled, for the script's triggertarget; the
+    // course's first gate opens.
+    start->links = {remark, hold, key, AddDemoCourse(*scene)};
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};

@@ -23,9 +23,10 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
 
 // The demo's mission: a start node naming "Maps\World.KRW", loaded fast, that
 // runs "FinishStart()" through a text note and an add-variable node, disables
-// the target "RaceEnd", whose firing ends the game on "End.krMenu" with success, and arms
-// a key trigger waiting for any key, linked to a relay; and the target
-// "Garage" where the demo's garage shows its car.
+// the target "RaceEnd", whose firing ends the game on "End.krMenu" with
+// success, arms a key trigger waiting for any key, linked to a relay, and opens
+// the first gate of the demo's course (AddDemoCourse); and the target "Garage"
+// where the demo's garage shows its car.
 std::vector<uint8_t> DemoMission();
 // A start node linked to one node of each logic kind, with values other than
 // the defaults; the count, delay and relay nodes linked on.
@@ -54,7 +55,8 @@ struct LevelStart
 // that many helicopter nodes named "Chopper1", "Chopper2", ..., then that many
 // key triggers waiting for "MenuKeys[0]", "MenuKeys[1]", ..., each linked to a
 // count trigger of its own (read right after it).
-std::vector<uint8_t> LevelMission(const LevelStart& start = {}, int32_t choppers = 0, int32_t keyTriggers = 0);
+std::vector<uint8_t> LevelMission(const LevelStart& start = {}, int32_t choppers = 0,
+                                  int32_t keyTriggers = 0);
 // Relays and a key trigger linked to each other: a chain of three, a node
 // linked to itself, two links to one node and a link to an entity that is gone.
 std::vector<uint8_t> LinkedMission();

@@ -6,7 +6,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRender.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
@@ -36,15 +36,14 @@ void LoadCity(benchmark::State& state, int32_t nodes, int32_t loads)
             context.gameLayer = std::make_unique<krGameLayer>(&context, krString(u"Maps\\City.KRW"),
                                                               krString(u"Scripts\\City.krScript"), true);
             context.gameLayer->LoadStep();
-            if (context.gameLayer->World->worldRender->nodes.size() != size_t(nodes))
+            if (context.gameLayer->World->worldRender->objects.size() != size_t(nodes))
                 state.SkipWithError("the generated level did not load");
             state.PauseTiming();
             context.gameLayer.reset();
             state.ResumeTiming();
         }
-    state.counters["per node"] =
-        benchmark::Counter(double(nodes) * loads, benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+    state.counters["per node"] = benchmark::Counter(
+        double(nodes) * loads, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void LargeCity(benchmark::State& state)

@@ -5,10 +5,18 @@ function LuaMain()
     note("LuaMain ran, before the engine started")
 end
 
--- The demo mission's start runs this once through its add-variable node.
--- A race's finish node registers its own in its place.
-function FinishStart()
-    print("Demo: the mission's start ran FinishStart()")
+-- The demo mission's start runs "FinishStart()" once through its add-variable
+-- node: the course's finish line registers it when the mission loads.
+
+-- The course's events: a car passed a gate, a car reached the finish line.
+-- A lap only prints: no car finishes the demo's race.
+function HUD_Checkpoint(car)
+    print("Demo: a car passed a checkpoint")
+end
+
+function HUD_Lap(car)
+    print("Demo: a car completed a lap")
+    return false
 end
 
 -- Once the mission has loaded: a garage on its target "Garage" shows the demo

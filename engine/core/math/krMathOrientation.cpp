@@ -31,3 +31,9 @@ krMatrix33 OrientationFromTwoVectors(const krVertex& v, const krVertex& w)
     const krVertex z = Cross(x, w).Normalized();
     return FromAxes(x, w, z);
 }
+
+krVertex CameraForward(const krQuaternion& q)
+{
+    return {2.0f * (q.x * q.z - q.y * q.w), 2.0f * (q.y * q.z + q.x * q.w),
+            1.0f - 2.0f * q.x * q.x - 2.0f * q.y * q.y, 0.0f};
+}

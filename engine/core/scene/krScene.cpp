@@ -297,6 +297,15 @@ void krScene::DeleteEntityById(krScene* scene, int32_t id, bool flag)
     if (scene) scene->DeleteEntityById(id, flag);
 }
 
+void krScene::DeleteKeptEntity(krScene* scene, krMessageReceiver* entity, int32_t id)
+{
+    if (!entity) return;
+    if (id == 0)
+        entity->Release(true);
+    else if (scene && scene->GetEntity(id) == entity)
+        scene->DeleteEntityById(id, true);
+}
+
 void krScene::RemoveEntity(krMessageReceiver* entity, int32_t)
 {
     if (!entity || entity->GetOwnerScene() != this) return;

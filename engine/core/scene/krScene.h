@@ -77,6 +77,11 @@ public:
     static krMessageReceiver* GetEntity(const krScene* scene, int32_t id);
     static krMessageReceiver* DetachEntityById(krScene* scene, int32_t id, bool flag);
     static void DeleteEntityById(krScene* scene, int32_t id, bool flag);
+    // Deletes an entity its creator keeps while it may be in the scene under
+    // id (0: not in it): through the scene when it is there, else itself. One
+    // the scene has let go already (a scene taken down deletes its entities)
+    // is left alone.
+    static void DeleteKeptEntity(krScene* scene, krMessageReceiver* entity, int32_t id);
 
     // While set, additions are queued (the entity carries its id and owner but is
     // not announced) until FlushPendingAdds. A queued id counts as taken.

@@ -1,9 +1,9 @@
 // The mission reader on fuzz-made dumps, with every factory of the game's
-// registry, as the level load reads (flag 1) and as the pre-read does (flag 0):
-// a refused read leaves no object and no root; a level load's accepted read
-// writes back to a dump that reads again and writes the same bytes. Then each
-// script link of the accepted read in merge mode reads the input once more as
-// its linked file.
+// registry (the race kinds' too), as the level load reads (flag 1) and as the
+// pre-read does (flag 0): a refused read leaves no object and no root; a level
+// load's accepted read writes back to a dump that reads again and writes the
+// same bytes. Then each script link of the accepted read in merge mode reads
+// the input once more as its linked file.
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -12,6 +12,7 @@
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krTriggerClasses.h"
+#include "game/modes/krModeTriggerClasses.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <memory>
@@ -60,6 +61,7 @@ void ReadLinkedFiles(krNetScene& scene, std::string_view input)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     RegisterTriggerClasses();
+    RegisterModeTriggerClasses();
     const std::vector<uint8_t> bytes(data, data + size);
     const std::unique_ptr<Read> preRead = ReadMission(bytes, 0);
     FUZZ_CHECK(preRead->roots.size() <= 1);

@@ -1,6 +1,7 @@
 // Seeds of MissionDumpFuzz: missions of the game's mission writer (one per
-// node kind, the demo's and linked graphs), and the dump builder's older and
-// damaged dumps.
+// node kind, the demo's and linked graphs, the race's), and the dump builder's
+// older and damaged dumps.
+#include "fuzz/game/missions/RaceDumpSeeds.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateChopper.h"
@@ -59,8 +60,8 @@ int main(int argc, char** argv)
                                        .Bytes());
     for (const int32_t version : {45, 55, 62, 70})
         seeds.Add("helicopter at version " + std::to_string(version),
-                  mission::ChopperRecord(DumpBuilder().Header(version, 1).NewObject(0, krCreateChopper::ClassId),
-                                         version)
+                  mission::ChopperRecord(
+                      DumpBuilder().Header(version, 1).NewObject(0, krCreateChopper::ClassId), version)
                       .BasePart(0)
                       .Bytes());
     seeds.Add("start at version 35", DumpBuilder()
@@ -157,8 +158,9 @@ int main(int argc, char** argv)
         if (version != 1) image.Int32(0).Int32(0).Int32(18).Int32(18);
         seeds.Add("screen image at version " + std::to_string(version), image.BasePart(0).Bytes());
     }
-    seeds.Add("end game at version 48",
-              DumpBuilder().Header(48, 1).NewObject(0, krEndGame::ClassId).Int8(1).Int8(0).BasePart(0).Bytes());
+    seeds.Add(
+        "end game at version 48",
+        DumpBuilder().Header(48, 1).NewObject(0, krEndGame::ClassId).Int8(1).Int8(0).BasePart(0).Bytes());
     seeds.Add("show model at version 15", DumpBuilder()
                                               .Header(15, 1)
                                               .NewObject(0, krShowModel::ClassId)
@@ -250,5 +252,6 @@ int main(int argc, char** argv)
     seeds.Add(
         "missing links",
         DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(2).NullReference(1).Reference(5).Bytes());
+    AddRaceDumpSeeds(seeds);
     return 0;
 }

@@ -7,8 +7,12 @@
 #include "game/root/settings/krGameSettings.h"
 #include "game/root/settings/krGameSettingsFile.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/objects/krWorldRender.h"
+#include "game/world/objects/krWorldSurfaceDefaults.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
+
+#include <cmath>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     krGameSettings settings;
     krWorldScene world(nullptr, true);
+    krWorldRender render(nullptr, nullptr, nullptr);
+    krWorldSurfaceDefaults surfaces;
     krNetScene scene;
-    const krGameSettingsScope scope{&settings, &world, &world.params, &scene, nullptr, nullptr};
+    const krGameSettingsScope scope{&settings, &world,  &world.params, &scene,
+                                    nullptr,   nullptr, &render,       &surfaces};
     FUZZ_CHECK(ReadGameSettingsFile(krString(name), scope));
     krConsoleHub::Global()->RemoveSink(&console);
 
@@ -30,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t most = size > size_t(kMaxGameSettingsFileSize) ? 0 : size / 7;
     FUZZ_CHECK(size_t(scene.GetEntityCount()) <= most);
     FUZZ_CHECK(settings.playerVars.size() <= most);
-    FUZZ_CHECK(world.pluginConditions.size() <= most);
+    FUZZ_CHECK(render.enabledPluginConditions.size() <= most);
+    FUZZ_CHECK(std::isfinite(surfaces.friction0) && std::isfinite(surfaces.friction1));
     FUZZ_CHECK(world.shaderReplacements.size() <= most);
     FUZZ_CHECK(GlobalShaderDefines().size() <= most);
     return 0;

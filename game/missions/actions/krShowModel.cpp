@@ -248,15 +248,7 @@ void krShowModel::OnTriggerReset()
 
 void krShowModel::DeleteModel()
 {
-    krAdvancedMesh* gone = std::exchange(model, nullptr);
-    const int32_t id = std::exchange(modelId, 0);
-    if (!gone) return;
-    krScene* scene = GetOwnerScene();
-    if (id == 0)
-        gone->Release(true);
-    else if (scene && scene->GetEntity(id) == gone)
-        scene->DeleteEntityById(id, true);
-    // Otherwise its scene has let it go already (a scene taken down deletes it).
+    krScene::DeleteKeptEntity(GetOwnerScene(), std::exchange(model, nullptr), std::exchange(modelId, 0));
 }
 
 void krShowModel::OnSceneAdd() {}

@@ -7,6 +7,8 @@
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/settings/krGameSettingsFile.h"
+#include "game/world/objects/krWorldRender.h"
+#include "game/world/objects/krWorldSurfaceDefaults.h"
 
 #include <array>
 
@@ -47,11 +49,18 @@ void krGameContext::ReadGameSettings()
     if (!gameLayer) return;
     krGameLayer& layer = *gameLayer;
     GameSettings().Reset();
+    WorldSurfaceDefaults = {};
     layer.World->shaderReplacements.clear();
-    layer.World->pluginChance = 1.0f;
+    krWorldRender* render = layer.World->worldRender;
+    if (render)
+    {
+        render->enabledPluginConditions.clear();
+        render->pluginChance = 1.0f;
+    }
 
-    const krGameSettingsScope scope{&GameSettings(), layer.World.get(),  layer.WorldParams,
-                                    GetScene(),      engine_.GetVideo(), scriptHost};
+    const krGameSettingsScope scope{&GameSettings(), layer.World.get(),    layer.WorldParams,
+                                    GetScene(),      engine_.GetVideo(),   scriptHost,
+                                    render,          &WorldSurfaceDefaults};
     ReadGameSettingsFile(SettingsFileOf(layer.WorldFile), scope);
     if (!layer.LoadedMissions.empty())
         ReadGameSettingsFile(SettingsFileOf(layer.LoadedMissions.front()), scope);

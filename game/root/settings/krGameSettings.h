@@ -21,10 +21,6 @@ struct krGameSettings
     std::vector<krPlayerVar> playerVars;
     // Cars made by missions take it as their light flag.
     bool defaultCarLights = false;
-    // For world objects that set no "SurfFriction0" or "SurfFriction1".
-    float defaultSurfFriction[2] = {1.0f, 1.0f};
-    // For world objects that set no "TireSmokeIndex".
-    int32_t defaultTireSmokeIndex = 0;
     // For AI race drivers.
     int32_t pathRandomizer = 20;
 };

@@ -12,10 +12,13 @@
 #include "game/root/layer/krWorldTexture.h"
 #include "game/root/settings/krGameSettings.h"
 #include "game/world/krWorldScene.h"
+#include "game/world/objects/krWorldRender.h"
+#include "game/world/objects/krWorldSurfaceDefaults.h"
 
 #include <expat.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -71,12 +74,12 @@ void ShaderUndefine(const krGameSettingsScope&, Attributes attributes)
 
 void PluginCondition(const krGameSettingsScope& scope, Attributes attributes)
 {
-    if (!scope.world) return;
+    if (!scope.render) return;
     for (; attributes[0]; attributes += 2)
         if (StrEqualNoCase(attributes[0], "Name"))
-            scope.world->pluginConditions.insert(NameHash(attributes[1]));
+            scope.render->enabledPluginConditions.insert(uint32_t(NameHash(attributes[1])));
         else if (StrEqualNoCase(attributes[0], "Chance"))
-            scope.world->pluginChance = Float(attributes[1]);
+            scope.render->pluginChance = Float(attributes[1]);
 }
 
 void ShaderReplace(const krGameSettingsScope& scope, Attributes attributes)
@@ -90,16 +93,22 @@ void ShaderReplace(const krGameSettingsScope& scope, Attributes attributes)
 
 void TireSmoke(const krGameSettingsScope& scope, Attributes attributes)
 {
+    if (!scope.surfaces) return;
     ForEach(attributes, "DefaultIndex",
-            [&](const char* value) { scope.settings->defaultTireSmokeIndex = Int(value); });
+            [&](const char* value) { scope.surfaces->tireSmokeIndex = Int(value); });
 }
 
 void SurfFriction(const krGameSettingsScope& scope, Attributes attributes)
 {
-    ForEach(attributes, "Default0",
-            [&](const char* value) { scope.settings->defaultSurfFriction[0] = Float(value); });
-    ForEach(attributes, "Default1",
-            [&](const char* value) { scope.settings->defaultSurfFriction[1] = Float(value); });
+    if (!scope.surfaces) return;
+    // A friction that is not a finite number keeps the one before.
+    const auto set = [](float& friction, const char* value)
+    {
+        const float read = Float(value);
+        if (std::isfinite(read)) friction = read;
+    };
+    ForEach(attributes, "Default0", [&](const char* value) { set(scope.surfaces->friction0, value); });
+    ForEach(attributes, "Default1", [&](const char* value) { set(scope.surfaces->friction1, value); });
 }
 
 void CarLights(const krGameSettingsScope& scope, Attributes attributes)

@@ -13,14 +13,16 @@ class krLuaHost;
 class krScene;
 class krShaderParams;
 class krVideo;
+class krWorldRender;
 class krWorldScene;
 struct krGameSettings;
+struct krWorldSurfaceDefaults;
 
 // What a file acts on; elements whose target is null do nothing.
 struct krGameSettingsScope
 {
     krGameSettings* settings = nullptr;
-    // Plug-in conditions and chance, shader replacements.
+    // Shader replacements.
     krWorldScene* world = nullptr;
     // Textures bound by name.
     krShaderParams* worldParams = nullptr;
@@ -30,6 +32,10 @@ struct krGameSettingsScope
     krVideo* video = nullptr;
     // Runs the Lua elements.
     krLuaHost* host = nullptr;
+    // Plug-in conditions and chance.
+    krWorldRender* render = nullptr;
+    // World objects' default surface.
+    krWorldSurfaceDefaults* surfaces = nullptr;
 };
 
 // Larger files are refused whole.

@@ -9,7 +9,7 @@
 #include "engine/video/krVideoBuffers.h"
 #include "engine/video/krVideoTypes.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRender.h"
 
 #include <algorithm>
 #include <memory>
@@ -85,18 +85,19 @@ void krVisDeviceOcclusion::EndView()
 void krVisDeviceOcclusion::DrawPiece(const krVisPiece& piece, int32_t style)
 {
     krWorldRender* render = world_.worldRender;
-    if (!render || !piece.instance || piece.mesh < 0 || size_t(piece.mesh) >= render->meshes.size()) return;
-    krWorldMesh& mesh = render->meshes[size_t(piece.mesh)];
-    const krWorldInstance& instance = *piece.instance;
-    if (instance.subMesh < 0 || size_t(instance.subMesh) >= mesh.subMeshes.size() || !mesh.vertexBuffer) return;
+    if (!render || !piece.entry || piece.pool < 0 || size_t(piece.pool) >= render->vertexPools.size()) return;
+    krWorldVertexPool& pool = render->vertexPools[size_t(piece.pool)];
+    const krWorldDrawEntry& entry = *piece.entry;
+    if (entry.materialIndex < 0 || size_t(entry.materialIndex) >= pool.materials.size() || !pool.vertexBuffer)
+        return;
     world_.params.SetMatrix34(ParamId(u"World"), &piece.world->m[0][0]);
-    video_.SetShader(mesh.subMeshes[size_t(instance.subMesh)].plainShader, 0, style);
-    mesh.vertexBuffer->SetFrequency(0, 0);
-    video_.SetInstanceStreams(0, mesh.vertexBuffer);
+    video_.SetShader(pool.materials[size_t(entry.materialIndex)].shader, 0, style);
+    pool.vertexBuffer->SetFrequency(0, 0);
+    video_.SetInstanceStreams(0, pool.vertexBuffer);
     video_.SetInstanceStreams(1, nullptr);
-    video_.SetIndexBuffer(mesh.indexBuffer);
-    video_.SetVertexFormat(mesh.plainFormat);
-    video_.DrawIndexed(instance.vertexOffset, krRange{instance.firstIndex, instance.indexCount}, kTriangleList);
+    video_.SetIndexBuffer(pool.indexBuffer);
+    video_.SetVertexFormat(pool.vertexFormat);
+    video_.DrawIndexed(entry.baseVertex, krRange{entry.startIndex, entry.indexCount}, kTriangleList);
 }
 
 void krVisDeviceOcclusion::DrawItem(const krVisItem& item)
@@ -139,5 +140,6 @@ void krVisDeviceOcclusion::Test(const krVisView&, const std::vector<const krVisI
         if (!query->arrived) ++missing;
         video_.ReleaseQuery(query.get());
     }
-    if (missing > 0) krConsoleHub::Printf("Occlusion test: %d results did not arrive; counted as hidden", missing);
+    if (missing > 0)
+        krConsoleHub::Printf("Occlusion test: %d results did not arrive; counted as hidden", missing);
 }

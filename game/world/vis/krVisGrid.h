@@ -1,18 +1,24 @@
 #pragma once
-// The nested cell array of a visible set: one column per mesh of the world
-// render, one row per part of that mesh, one cell per instance of that part.
-// What the lists and values hold is the world render's business.
+// The nested cell array of a visible set, which is the world render's batch
+// set: one column per vertex pool of the world render (a batch group), one row
+// per material of that pool, one cell per draw item of that material (a
+// batch). Visible objects append their transforms to the cells; the world
+// render copies them into its instance buffer and draws each cell at once.
 #include "engine/core/base/krArray.h"
 
 #include <cstdint>
 #include <vector>
 
 class krGameLayer;
+struct krBufferHandle;
+struct krMatrix34;
 
 struct krVisGridCell
 {
-    std::vector<int32_t> list;
-    int32_t value = 0;
+    // In submission order; they point into stores that outlive the pass.
+    std::vector<const krMatrix34*> transforms;
+    // The batch's first instance in the current fill; -1 after a clear.
+    int32_t startIndex = -1;
 };
 
 using krVisGridRow = krArray<krVisGridCell>;
@@ -20,18 +26,23 @@ using krVisGridRow = krArray<krVisGridCell>;
 struct krVisGridColumn
 {
     krArray<krVisGridRow> rows;
-    std::vector<int32_t> list;
+    // The materials that hold instances in the current fill, in order.
+    std::vector<int32_t> usedMaterials;
 };
 
 struct krVisGrid
 {
     krArray<krVisGridColumn> columns;
-    // The world render resets the first before each collection.
-    int32_t counters[3] = {};
+    // Instances submitted since the last clear.
+    int32_t instanceCount = 0;
+    // Open fills of currentBuffer.
+    int32_t fillCount = 0;
+    // The instance buffer of the current fill; null when not filled.
+    krBufferHandle* currentBuffer = nullptr;
     // Recorded when the world sizes the grid.
     krGameLayer* layer = nullptr;
 };
 
-// The grid of the visible set whose pass is being drawn (or queried); null
-// outside passes.
+// The grid of the visible set whose pass is being collected or drawn; null
+// outside passes. Objects submit their instances to it.
 extern krVisGrid* CurrentVisGrid;

@@ -1,7 +1,7 @@
 #include "game/world/vis/krVisLevelGeometry.h"
 
 #include "engine/video/krVideoBuffers.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldMesh.h"
 
 #include <cstring>
 
@@ -22,14 +22,14 @@ const krVertexElement* PositionElement(const std::vector<krVertexElement>& eleme
 }
 } // namespace
 
-krVisLevelGeometry::krVisLevelGeometry(const std::vector<krWorldMesh>& meshes)
+krVisLevelGeometry::krVisLevelGeometry(const std::vector<krWorldVertexPool>& pools)
 {
-    meshes_.reserve(meshes.size());
-    for (const krWorldMesh& mesh : meshes)
-        meshes_.push_back(ReadBack(mesh));
+    meshes_.reserve(pools.size());
+    for (const krWorldVertexPool& pool : pools)
+        meshes_.push_back(ReadBack(pool));
 }
 
-krVisLevelGeometry::Mesh krVisLevelGeometry::ReadBack(const krWorldMesh& source)
+krVisLevelGeometry::Mesh krVisLevelGeometry::ReadBack(const krWorldVertexPool& source)
 {
     Mesh mesh;
     const krVertexElement* position = PositionElement(source.elements);
@@ -62,10 +62,10 @@ krVisLevelGeometry::Mesh krVisLevelGeometry::ReadBack(const krWorldMesh& source)
 krVisMeshView krVisLevelGeometry::View(const krVisPiece& piece) const
 {
     krVisMeshView view;
-    if (piece.mesh < 0 || size_t(piece.mesh) >= meshes_.size() || !piece.instance) return view;
-    const Mesh& mesh = meshes_[size_t(piece.mesh)];
-    const krWorldInstance& instance = *piece.instance;
-    const int64_t first = instance.firstIndex, count = instance.indexCount, base = instance.vertexOffset;
+    if (piece.pool < 0 || size_t(piece.pool) >= meshes_.size() || !piece.entry) return view;
+    const Mesh& mesh = meshes_[size_t(piece.pool)];
+    const krWorldDrawEntry& entry = *piece.entry;
+    const int64_t first = entry.startIndex, count = entry.indexCount, base = entry.baseVertex;
     if (mesh.vertices.empty() || first < 0 || count < 0 || first + count > int64_t(mesh.indices.size()) ||
         base < 0 || base >= int64_t(mesh.vertexCount))
         return view;

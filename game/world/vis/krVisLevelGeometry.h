@@ -1,5 +1,5 @@
 #pragma once
-// The level's render meshes as the cpu occlusion backend reads them: positions
+// The level's vertex pools as the cpu occlusion backend reads them: positions
 // and indices copied back from the device buffers once, so that worker threads
 // read plain memory and windowless runs (the resource device) work the same.
 #include "game/world/vis/krVisMeshView.h"
@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-struct krWorldMesh;
+struct krWorldVertexPool;
 
 class krVisLevelGeometry
 {
 public:
-    explicit krVisLevelGeometry(const std::vector<krWorldMesh>& meshes);
+    explicit krVisLevelGeometry(const std::vector<krWorldVertexPool>& pools);
 
-    // The piece's triangles; an empty view for a mesh without positions or a
+    // The piece's triangles; an empty view for a pool without positions or a
     // range outside its buffers.
     krVisMeshView View(const krVisPiece& piece) const;
 
@@ -28,7 +28,7 @@ private:
         uint32_t vertexCount = 0;
         std::vector<uint32_t> indices;
     };
-    static Mesh ReadBack(const krWorldMesh& source);
+    static Mesh ReadBack(const krWorldVertexPool& source);
 
     std::vector<Mesh> meshes_;
 };

@@ -14,13 +14,13 @@ class krMessageReceiver;
 class krVisNode;
 struct krNetNode;
 struct krVisibleSet;
-struct krWorldInstance;
+struct krWorldDrawEntry;
 
-// One instance of a level mesh part at its world matrix.
+// One draw entry of a vertex pool at its world matrix.
 struct krVisPiece
 {
-    int32_t mesh = 0;
-    const krWorldInstance* instance = nullptr;
+    int32_t pool = 0;
+    const krWorldDrawEntry* entry = nullptr;
     const krMatrix34* world = nullptr;
 };
 

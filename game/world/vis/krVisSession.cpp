@@ -16,8 +16,8 @@
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/nets/krCarNet.h"
-#include "game/world/objects/krWorldObjectStandIn.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldObjectBase.h"
+#include "game/world/objects/krWorldRender.h"
 #include "game/world/vis/krVisAppend.h"
 #include "game/world/vis/krVisCpuOcclusion.h"
 #include "game/world/vis/krVisDeviceOcclusion.h"
@@ -115,11 +115,11 @@ private:
 // The finest detail level of the first variant of the object's model.
 void AddModelPieces(const krWorldObjectBase& object, std::vector<krVisPiece>& pieces)
 {
-    const krWorldRegion* region = object.region;
-    if (!region || !object.transform || region->objects.empty() || region->objects[0].empty()) return;
-    for (const std::unique_ptr<krWorldPlacedObject>& placed : region->objects[0][0])
-        for (const krWorldInstance* instance : placed->instances[0])
-            pieces.push_back({instance->mesh, instance, object.transform});
+    const krWorldMesh* mesh = object.mesh;
+    if (!mesh || !object.transform || mesh->variants.empty() || mesh->variants[0].empty()) return;
+    for (const krWorldMeshNode& node : mesh->variants[0][0])
+        for (const krWorldDrawEntry& entry : node.drawLists[0])
+            pieces.push_back({entry.poolIndex, &entry, object.transform});
 }
 
 } // namespace
@@ -137,13 +137,15 @@ krVisSession::krVisSession(krRacingScene& scene) : scene_(scene)
     testStyle_ = GetShaderStyleId(krString(u"Occlusion_Test"));
     // Without a window the device is the resource device.
     const bool wantDevice = WStrEqualNoCase(krVariables.Get(u"VisOcclusion").GetValue().CStr(), u"device");
-    krVideo* video = wantDevice && scene.GetEngine() && world_ ? GetResourceVideo(*scene.GetEngine()) : nullptr;
+    krVideo* video =
+        wantDevice && scene.GetEngine() && world_ ? GetResourceVideo(*scene.GetEngine()) : nullptr;
     if (!video || !OpenDevice(*video))
     {
-        if (wantDevice) krConsoleHub::Printf("VisOcclusion: no video device to test with, the cpu tests instead");
-        static const std::vector<krWorldMesh> none;
-        geometry_ = std::make_unique<krVisLevelGeometry>(world_ && world_->worldRender ? world_->worldRender->meshes
-                                                                                       : none);
+        if (wantDevice)
+            krConsoleHub::Printf("VisOcclusion: no video device to test with, the cpu tests instead");
+        static const std::vector<krWorldVertexPool> none;
+        geometry_ = std::make_unique<krVisLevelGeometry>(
+            world_ && world_->worldRender ? world_->worldRender->vertexPools : none);
     }
     CaptureLaps();
     TheSession = this;
@@ -272,29 +274,28 @@ void krVisSession::AddView(krVisJob& job, bool testWorldObjects, const krVertex&
     Run(MainBackend(), job);
 }
 
-// What the world render would draw for the set: each submitted instance at
-// each matrix it was submitted with.
+// What the world render would draw for the set: each batch's draw item at
+// each transform submitted to it.
 void krVisSession::CollectOccluders(krVisView& view) const
 {
     krWorldRender* render = world_ ? world_->worldRender : nullptr;
     if (!render) return;
     const krVisGrid& grid = set_.grid;
-    for (uint32_t c = 0; c < grid.columns.GetCount() && c < render->meshes.size(); ++c)
+    for (uint32_t c = 0; c < grid.columns.GetCount() && c < render->vertexPools.size(); ++c)
     {
-        const std::vector<krWorldSubMesh>& parts = render->meshes[c].subMeshes;
-        for (uint32_t r = 0; r < grid.columns[c].rows.GetCount() && r < parts.size(); ++r)
+        const std::vector<krWorldMaterial>& materials = render->vertexPools[c].materials;
+        for (uint32_t r = 0; r < grid.columns[c].rows.GetCount() && r < materials.size(); ++r)
         {
-            const krVisGridRow& row = grid.columns[c].rows[r];
-            for (uint32_t k = 0; k < row.GetCount() && k < parts[r].instances.size(); ++k)
-                for (int32_t matrix : row[k].list)
-                    if (matrix >= 0 && size_t(matrix) < render->matrices.size())
-                        view.occluders.push_back({int32_t(c), parts[r].instances[k], &render->matrices[size_t(matrix)]});
+            const krVisGridRow& batches = grid.columns[c].rows[r];
+            for (uint32_t k = 0; k < batches.GetCount() && k < materials[r].drawItems.size(); ++k)
+                for (const krMatrix34* transform : batches[k].transforms)
+                    view.occluders.push_back({int32_t(c), materials[r].drawItems[k], transform});
         }
     }
 }
 
-void krVisSession::CollectItems(krVisView& view, const krCamera& camera, const krVisJob& job, bool testWorldObjects,
-                                const std::vector<krMessageReceiver*>& visibleCopy,
+void krVisSession::CollectItems(krVisView& view, const krCamera& camera, const krVisJob& job,
+                                bool testWorldObjects, const std::vector<krMessageReceiver*>& visibleCopy,
                                 const std::vector<krVisibleGroup>& groupCopy) const
 {
     // Level objects in view that the world render draws: in the frustum list,
@@ -302,9 +303,9 @@ void krVisSession::CollectItems(krVisView& view, const krCamera& camera, const k
     if (testWorldObjects)
         for (krMessageReceiver* entity : set_.frustum)
         {
-            const bool drawnApart =
-                Contains(visibleCopy, entity) ||
-                std::any_of(groupCopy.begin(), groupCopy.end(), [&](const krVisibleGroup& g) { return g.entity == entity; });
+            const bool drawnApart = Contains(visibleCopy, entity) ||
+                                    std::any_of(groupCopy.begin(), groupCopy.end(),
+                                                [&](const krVisibleGroup& g) { return g.entity == entity; });
             if (drawnApart || !entity->IsKindOf(krWorldObjectBase::ClassId)) continue;
             krVisItem item;
             item.target.entity = entity;
@@ -356,7 +357,7 @@ krVisJob krVisSession::GatherNode(krVisNode* node, bool testWorldObjects, const 
         krVertex forward, up;
     };
     static constexpr Face kFaces[6] = {
-        {{-1, 0, 0, 0}, {0, 1, 0, 0}}, {{1, 0, 0, 0}, {0, 1, 0, 0}},  {{0, 1, 0, 0}, {0, 0, -1, 0}},
+        {{-1, 0, 0, 0}, {0, 1, 0, 0}}, {{1, 0, 0, 0}, {0, 1, 0, 0}}, {{0, 1, 0, 0}, {0, 0, -1, 0}},
         {{0, -1, 0, 0}, {0, 0, 1, 0}}, {{0, 0, 1, 0}, {0, 1, 0, 0}}, {{0, 0, -1, 0}, {0, 1, 0, 0}},
     };
     for (const Face& face : kFaces)

@@ -1,6 +1,7 @@
 // Four cars that run into each other with the collision pass on four workers:
 // the contact handlers change only their car and the record, and the work for
 // the main thread waits until the pass is over.
+#include "game/world/objects/krWorldObject.h"
 #include "tests/game/car/krCarDrivingRig.h"
 
 #include <gtest/gtest.h>
@@ -72,4 +73,28 @@ TEST(CarThreads, FourCarsLosingTheirBumpersOnFourWorkers)
         EXPECT_EQ(part.IsFlying(), i % 2 == 1) << i;
     }
     ExpectFinite(rig);
+}
+
+// The ground is a slippery world object: its collision handler writes the
+// wheels of four cars from the workers, under the world's contact lock.
+TEST(CarThreads, WorldSurfacesReachTheWheelsOnFourWorkers)
+{
+    DrivingRig rig(true);
+    krWorldObject ground;
+    krPropertyTable surface;
+    surface.Set(krString(u"SurfFriction0"), krString(u"0.5"));
+    ground.ReadParameters(surface);
+    rig.ground->receiver = &ground;
+    for (const krVertex& at : {krVertex{-4.0f, 0.7f, 0.0f, 0.0f}, krVertex{4.0f, 0.7f, 0.0f, 0.0f},
+                               krVertex{0.0f, 0.7f, -6.0f, 0.0f}, krVertex{0.0f, 0.7f, 6.0f, 0.0f}})
+        rig.AddCar(at);
+    rig.Step(30);
+    for (const auto& car : rig.cars)
+    {
+        int32_t slippery = 0;
+        for (const krCarWheel& wheel : car->wheels)
+            slippery += wheel.surfaceMu == 0.5f;
+        EXPECT_GT(slippery, 0);
+    }
+    rig.ground->receiver = nullptr;
 }

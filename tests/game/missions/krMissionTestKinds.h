@@ -2,13 +2,14 @@
 // Node kinds the mission tests bring along, a session to fire them in, and a
 // scene that numbers its entities as a level's mission does.
 #include "engine/core/io/krMemoryStream.h"
+#include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
-#include "game/missions/krTriggerClasses.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTrigger.h"
+#include "game/missions/krTriggerClasses.h"
 #include "tests/support/krStandInRecorders.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -140,6 +141,20 @@ public:
     bool replay = false;
 };
 
+// What a client's network layer does with a packet from the host: the gate,
+// then the entity of the same id in its own scene.
+inline int32_t DeliverFromHost(krScene& scene, int32_t target, int32_t messageId,
+                               const std::vector<uint8_t>& payload)
+{
+    const krDeliveryRule* rule = FindDeliveryRule(messageId);
+    if (!rule || !(rule->directions & krDeliveryHostToClient) || int32_t(payload.size()) < rule->minSize ||
+        int32_t(payload.size()) > rule->maxSize)
+        return 0;
+    krMessageReceiver* entity = scene.GetEntity(target);
+    std::vector<uint8_t> bytes = payload;
+    return entity ? entity->HandleMessage(messageId, bytes.data(), int32_t(bytes.size()), 0, 0) : 0;
+}
+
 // The direct session's sends, as lines.
 class DirectSendLines : StandInRecorder
 {
@@ -178,13 +193,17 @@ public:
     {
         return mission::SaveMission(scene, roots, swap);
     }
-    // Reads the bytes into the scene with every test kind's factory.
-    std::vector<int32_t> Load(const std::vector<uint8_t>& bytes, uint8_t flag = 1)
+    // Reads the bytes into the scene with every test kind's factory, and the
+    // further ones given.
+    std::vector<int32_t> Load(const std::vector<uint8_t>& bytes, uint8_t flag = 1,
+                              const std::vector<const krSerializeFactory*>& more = {})
     {
         krSerializeLoad reader;
         reader.scene = &scene;
         reader.context = &game;
         for (const krSerializeFactory* factory : Factories())
+            reader.AddFactory(*factory);
+        for (const krSerializeFactory* factory : more)
             reader.AddFactory(*factory);
         krMemoryReadStream in(bytes, krString(u"Scripts\\Test.krScript"));
         std::vector<int32_t> roots;

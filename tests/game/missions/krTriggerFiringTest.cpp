@@ -251,20 +251,6 @@ TEST(krTrigger, TheGateHasOneRowForTheNodes)
         EXPECT_EQ(FindDeliveryRule(id), nullptr) << id;
 }
 
-// What a client's network layer does with a packet from the host: the gate,
-// then the entity of the same id in its own scene.
-int32_t DeliverFromHost(krScene& scene, int32_t target, int32_t messageId,
-                        const std::vector<uint8_t>& payload)
-{
-    const krDeliveryRule* rule = FindDeliveryRule(messageId);
-    if (!rule || !(rule->directions & krDeliveryHostToClient) || int32_t(payload.size()) < rule->minSize ||
-        int32_t(payload.size()) > rule->maxSize)
-        return 0;
-    krMessageReceiver* entity = scene.GetEntity(target);
-    std::vector<uint8_t> bytes = payload;
-    return entity ? entity->HandleMessage(messageId, bytes.data(), int32_t(bytes.size()), 0, 0) : 0;
-}
-
 TEST(krTrigger, AHostFiringReachesTheSameNodeOfAClientThatDoesNotPassItOn)
 {
     // Both peers read one mission: a relay linked to a second relay.

@@ -12,9 +12,10 @@
 #include "game/world/nets/krConnectionNet.h"
 #include "game/world/nets/krRoadGraph.h"
 #include "game/world/objects/krLevelObjectStandIn.h"
+#include "game/world/objects/krWorldObject.h"
 #include "game/world/objects/krWorldObjectAnimatorStandIn.h"
-#include "game/world/objects/krWorldObjectStandIn.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRender.h"
+#include "game/world/vis/krVisGrid.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krVideoTestRig.h"
@@ -34,7 +35,8 @@ namespace
 // A layer whose level file holds the bytes; built with or without a window.
 struct LevelRig
 {
-    LevelRig(const std::vector<uint8_t>& bytes, bool withVideo) : files(Mount(bytes)), rig(true, false, withVideo)
+    LevelRig(const std::vector<uint8_t>& bytes, bool withVideo)
+        : files(Mount(bytes)), rig(true, false, withVideo)
     {
         rig.layer->LoadStep();
     }
@@ -78,8 +80,9 @@ std::string Digest(const LevelRig& level)
     std::string text;
     for (krTexture* texture : render.textures)
     {
-        text += texture ? std::to_string(texture->GetFormat()) + "/" + std::to_string(texture->GetLevelCount())
-                        : std::string("null");
+        text += texture
+                    ? std::to_string(texture->GetFormat()) + "/" + std::to_string(texture->GetLevelCount())
+                    : std::string("null");
         if (texture && texture->GetType() == krTexture::kTexture2DKind)
         {
             const krLockedRect locked = texture->Lock(nullptr, 0);
@@ -87,27 +90,29 @@ std::string Digest(const LevelRig& level)
             texture->Unlock(0);
         }
     }
-    for (uint32_t word : render.constants)
+    for (uint32_t word : render.vectorParameters)
         text += std::to_string(word) + ",";
-    for (const krWorldMesh& mesh : render.meshes)
+    for (const krWorldVertexPool& pool : render.vertexPools)
     {
-        if (krVertexBuffer* buffer = mesh.vertexBuffer)
+        if (krVertexBuffer* buffer = pool.vertexBuffer)
         {
-            text += Bytes(buffer->Lock({0, buffer->VertexCount}, 0), size_t(buffer->VertexCount * buffer->Stride));
+            text += Bytes(buffer->Lock({0, buffer->VertexCount}, 0),
+                          size_t(buffer->VertexCount * buffer->Stride));
             buffer->Unlock();
         }
-        if (krIndexBuffer* buffer = mesh.indexBuffer)
+        if (krIndexBuffer* buffer = pool.indexBuffer)
         {
             text += Bytes(buffer->Lock({0, buffer->IndexCount}, 0), size_t(buffer->IndexCount) * 2);
             buffer->Unlock();
         }
-        for (const krWorldSubMesh& part : mesh.subMeshes)
-            for (const krWorldInstance* instance : part.instances)
-                text += std::to_string(instance->position) + ":" + std::to_string(instance->indexCount) + ";";
+        for (const krWorldMaterial& material : pool.materials)
+            for (const krWorldDrawEntry* item : material.drawItems)
+                text += std::to_string(item->itemIndex) + ":" + std::to_string(item->indexCount) + ";";
     }
-    text += Bytes(render.matrices.data(), render.matrices.size() * sizeof(krMatrix34));
-    for (krWorldObjectBase* node : render.nodes)
-        text += node->GetClassName().ToUtf8() + (node->geometry ? "+" : "-");
+    for (const krMatrix34& transform : render.transforms)
+        text += Bytes(&transform, sizeof(krMatrix34));
+    for (krWorldObjectBase* object : render.objects)
+        text += object->GetClassName().ToUtf8() + (object->collisionGeometry.GetGeometryHandle() ? "+" : "-");
     return text;
 }
 
@@ -120,7 +125,7 @@ TEST(LevelBuild, WindowedAndWindowlessLoadsGiveTheSameTablesAndBytes)
     const LevelRig windowed(bytes, true);
     ASSERT_NE(windowed.rig.engine.GetVideo(), nullptr);
     EXPECT_EQ(Digest(windowed), expected);
-    EXPECT_EQ(windowed.Render().meshes.size(), 1u);
+    EXPECT_EQ(windowed.Render().vertexPools.size(), 1u);
 }
 
 TEST(LevelBuild, AllSectionsBecomeTheirObjects)
@@ -136,44 +141,44 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     ASSERT_NE(render.textures[3], nullptr);
     EXPECT_EQ(render.textures[3]->GetType(), krTexture::kCubeKind);
 
-    // The second object's entry is the first instance of the second material.
-    ASSERT_EQ(render.meshes[0].subMeshes.size(), 2u);
-    ASSERT_EQ(render.meshes[0].subMeshes[1].instances.size(), 1u);
-    EXPECT_EQ(render.meshes[0].subMeshes[1].instances[0]->position, 0);
-    EXPECT_NE(render.meshes[0].subMeshes[0].plainShader, render.meshes[0].subMeshes[0].instancedShader);
+    // The second node's entry is the first draw item of the second material.
+    const std::vector<krWorldMaterial>& materials = render.vertexPools[0].materials;
+    ASSERT_EQ(materials.size(), 2u);
+    ASSERT_EQ(materials[1].drawItems.size(), 1u);
+    EXPECT_EQ(materials[1].drawItems[0]->itemIndex, 0);
+    EXPECT_EQ(materials[1].drawItems[0], &render.meshes[1].variants[1][1][0].drawLists[0][0]);
+    EXPECT_NE(materials[0].shader, materials[0].instancedShader);
+    EXPECT_EQ(render.meshes[1].variants[1][1][0].parameters.Get(u"Lit").GetInt(0), 1);
 
     // Parents, an unknown class made a plain object, shared transforms and data.
-    ASSERT_EQ(render.nodes.size(), 4u);
-    EXPECT_EQ(render.nodes[2]->parent, render.nodes[1]);
-    EXPECT_EQ(render.nodes[3]->parent, render.nodes[0]);
-    EXPECT_EQ(render.nodes[2]->GetClassId(), krWorldObject::ClassId);
-    EXPECT_EQ(render.nodes[0]->transform, render.nodes[3]->transform);
-    for (krWorldObjectBase* node : render.nodes)
+    ASSERT_EQ(render.objects.size(), 4u);
+    EXPECT_EQ(render.objects[2]->parentObject, render.objects[1]);
+    EXPECT_EQ(render.objects[3]->parentObject, render.objects[0]);
+    EXPECT_EQ(render.objects[2]->GetClassId(), krWorldObject::ClassId);
+    EXPECT_EQ(render.objects[0]->transform, render.objects[3]->transform);
+    for (krWorldObjectBase* object : render.objects)
     {
-        ASSERT_NE(node->geometry, nullptr);
-        EXPECT_EQ(node->geometry->GetData(), node->region->triangles);
-        EXPECT_EQ(node->collisionInits, 1);
-        EXPECT_EQ(node->parameterReads, 1);
-        EXPECT_EQ(node->levelLoads, 1);
+        EXPECT_EQ(object->collisionGeometry.GetData(), object->mesh->triangles);
+        // Its parameters were read.
+        EXPECT_EQ(object->foliageMask, 0x0000FFFFu);
     }
-    EXPECT_NE(render.nodes[0]->geometry.get(), render.nodes[3]->geometry.get());
     // 37 indices make 12 triangles.
-    EXPECT_EQ(render.nodes[1]->region->triangles->GetIndices().size(), 12u);
+    EXPECT_EQ(render.objects[1]->mesh->triangles->GetIndices().size(), 12u);
 
     const std::vector<krWorldObjectAnimator*> animators = level.Entities<krWorldObjectAnimator>();
     ASSERT_EQ(animators.size(), 1u);
-    EXPECT_EQ(animators[0]->object, render.nodes[2]);
+    EXPECT_EQ(animators[0]->object, render.objects[2]);
     EXPECT_EQ(animators[0]->commands.size(), 1u);
 
     // Visibility: every node, then the accepted route.
     ASSERT_NE(world.worldGeometry, nullptr);
     krRacingScene& racing = *world.racingScene;
     ASSERT_EQ(racing.levelObjects.size(), 5u);
-    EXPECT_EQ(racing.levelObjects[0], render.nodes[0]);
+    EXPECT_EQ(racing.levelObjects[0], render.objects[0]);
     const auto* deco = static_cast<krDecoObject*>(racing.levelObjects[4]);
     EXPECT_EQ(deco->name.ToUtf8(), "A");
     EXPECT_EQ(deco->GetStaticModel()->GetParams().GetParent(), &world.params);
-    EXPECT_EQ(racing.baseEntityId, render.nodes[0]->GetEntityId());
+    EXPECT_EQ(racing.baseEntityId, render.objects[0]->GetEntityId());
     EXPECT_EQ(level.rig.console.Count(u"Too short decoroute detected"), 1);
     EXPECT_EQ(CurrentVisGrid, &world.mainVisibleSet.grid);
     EXPECT_EQ(world.mainVisibleSet.grid.columns.GetCount(), 1u);
@@ -235,7 +240,7 @@ TEST(LevelBuild, AFileThatFailsLeavesTheSetUp)
     {
         const LevelRig level(bytes, false);
         EXPECT_TRUE(level.rig.layer->IsLoaded());
-        EXPECT_TRUE(level.Render().nodes.empty());
+        EXPECT_TRUE(level.Render().objects.empty());
         EXPECT_EQ(level.World().worldGeometry, nullptr);
         EXPECT_EQ(level.rig.layer->LevelNets, nullptr);
         EXPECT_EQ(level.rig.console.Count(u"broken level file"), 1);
@@ -332,7 +337,7 @@ TEST(LevelBuild, AnimatorCommandsEndAtTheFirstMissingNumber)
     const LevelRig level(data);
     const std::vector<krWorldObjectAnimator*> animators = level.Entities<krWorldObjectAnimator>();
     ASSERT_EQ(animators.size(), 1u);
-    EXPECT_EQ(animators[0]->object, level.Render().nodes[0]);
+    EXPECT_EQ(animators[0]->object, level.Render().objects[0]);
     ASSERT_EQ(animators[0]->commands.size(), 1u);
     EXPECT_EQ(animators[0]->commands[0].ToUtf8(), "Spin");
 }
@@ -351,21 +356,20 @@ TEST(LevelBuild, AnEmptyFileGivesALineAndNoWorld)
 {
     const LevelRig level(std::vector<uint8_t>{}, false);
     EXPECT_TRUE(level.rig.layer->IsLoaded());
-    EXPECT_TRUE(level.Render().nodes.empty());
+    EXPECT_TRUE(level.Render().objects.empty());
     EXPECT_EQ(level.rig.console.Count(u"Maps\\World.KRW"), 1);
 }
 
-TEST(LevelBuild, ARegionWithoutTrianglesGivesNoGeometry)
+TEST(LevelBuild, AMeshWithoutTrianglesGivesNoGeometry)
 {
     krLevelData data = levelfile::GroundLevel();
     data.meshes.push_back({});
     data.nodes.push_back(data.nodes[0]);
     data.nodes[1].mesh = 1;
     const LevelRig level(data);
-    ASSERT_EQ(level.Render().nodes.size(), 2u);
-    EXPECT_NE(level.Render().nodes[0]->geometry, nullptr);
-    EXPECT_EQ(level.Render().nodes[1]->geometry, nullptr);
-    EXPECT_EQ(level.Render().nodes[1]->collisionInits, 0);
+    ASSERT_EQ(level.Render().objects.size(), 2u);
+    EXPECT_NE(level.Render().objects[0]->collisionGeometry.GetGeometryHandle(), nullptr);
+    EXPECT_EQ(level.Render().objects[1]->collisionGeometry.GetGeometryHandle(), nullptr);
     EXPECT_EQ(level.World().racingScene->levelObjects.size(), 2u);
 }
 TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewsOfAPlayerCameraWhileTheirSwitchesAreOn)

@@ -6,10 +6,11 @@
 #include "game/camera/krCamera.h"
 #include "game/world/krDamageScale.h"
 #include "game/world/krWorldParams.h"
-#include "game/world/objects/krWorldObjectStandIn.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krCollisionObject.h"
+#include "game/world/objects/krWorldObjectKindsStandIn.h"
+#include "game/world/objects/krWorldRender.h"
+#include "game/world/vis/krVisGrid.h"
 #include "tests/support/krConsoleTestSink.h"
-#include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krShaderParamValue.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,6 @@ TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
 TEST(krWorldScene, PassesCarryTheirIndexAndBitToEveryListedEntity)
 {
     WorldRig rig;
-    WorldRenderRecorder renders;
     RenderRecorder visible;
     RenderRecorder grouped;
     RenderRecorder plain;
@@ -185,9 +185,8 @@ TEST(krWorldScene, PassesCarryTheirIndexAndBitToEveryListedEntity)
     EXPECT_EQ(plain.payloads.size(), 3u);
     // Two null entries per pass.
     EXPECT_EQ(console.Count(u"Invalid entity in scene"), 6);
-    // Without a camera nothing was pushed and the world render drew nothing.
+    // Without a camera nothing was pushed.
     EXPECT_TRUE(ShaderParamValue(rig.world->params, u"View").empty());
-    EXPECT_TRUE(renders.calls.empty());
 
     const int32_t none[2] = {5, 0};
     rig.world->RenderPasses(nullptr, none, &set);
@@ -200,7 +199,6 @@ TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhe
 {
     WorldRig rig;
     krWorldScene& world = *rig.world;
-    WorldRenderRecorder renders;
     krCamera camera;
     camera.view = krMatrix34::Identity;
     camera.view.m[0][3] = 1.0f;
@@ -245,8 +243,9 @@ TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhe
     EXPECT_TRUE(ShaderParamValue(world.params, u"CamPos").empty());
     EXPECT_EQ(world.currentVisibleSet, previous);
     EXPECT_EQ(CurrentVisGrid, nullptr);
-    EXPECT_EQ(renders.calls, (std::vector<std::string>{"Acquire", "DrawPass 0", "Release", "Acquire",
-                                                       "DrawPass 0", "Release"}));
+    // No fill stays open, outer or nested.
+    EXPECT_EQ(set.grid.currentBuffer, nullptr);
+    EXPECT_EQ(outer.nestedSet.grid.currentBuffer, nullptr);
 }
 
 // Notes the pair and key of every krVisTest.
@@ -286,22 +285,38 @@ TEST(krWorldScene, QueriesForwardThePair1And31WhateverTheCallerPasses)
     EXPECT_EQ(recorder.pairs, (std::vector<Seen>{{1, 31, 4}, {1, 31, 5}, {1, 31, 0}}));
     EXPECT_EQ(CurrentVisGrid, nullptr);
 
-    WorldRenderRecorder renders;
+    // A camera's frame empties the main set's batches and sets the camera
+    // parameters; without a camera the parameters stay as they are.
+    krWorldRender& render = *world.GetWorldRender();
+    krWorldDrawEntry entry;
+    render.vertexPools.resize(1);
+    render.vertexPools[0].materials.resize(1);
+    render.vertexPools[0].materials[0].drawItems = {&entry};
+    world.SizeVisGrid(&world.mainVisibleSet.grid);
+    const krMatrix34 stale = krMatrix34::Identity;
+    world.mainVisibleSet.grid.columns[0].rows[0][0].transforms = {&stale};
+    world.mainVisibleSet.grid.instanceCount = 1;
     const int32_t all[2] = {0, 32};
     world.RenderCamera(nullptr, all, &world.mainVisibleSet);
-    EXPECT_EQ(renders.calls,
-              (std::vector<std::string>{"ClearVisGrid", "EnsureVisGrid", "SetCamera", "Acquire", "Release"}));
+    EXPECT_TRUE(world.mainVisibleSet.grid.columns[0].rows[0][0].transforms.empty());
+    EXPECT_EQ(world.mainVisibleSet.grid.instanceCount, 0);
+    EXPECT_TRUE(ShaderParamValue(world.params, u"Timer").empty());
+    krCamera camera;
+    camera.position = {1.0f, 2.0f, 3.0f, 0.0f};
+    world.RenderCamera(&camera, all, &world.mainVisibleSet);
+    EXPECT_EQ(render.GetCameraPosition().z, 3.0f);
+    EXPECT_FALSE(ShaderParamValue(world.params, u"Timer").empty());
 }
 
-TEST(krWorldScene, TheVisGridFollowsTheWorldRendersInstanceLayoutAndKeepsItsCells)
+TEST(krWorldScene, TheVisGridFollowsTheWorldRendersBatchLayoutAndKeepsItsCells)
 {
     WorldRig rig;
     krWorldRender& render = *rig.world->GetWorldRender();
-    krWorldInstance instances[3];
-    render.meshes.resize(2);
-    render.meshes[0].subMeshes.resize(2);
-    render.meshes[0].subMeshes[0].instances = {&instances[0], &instances[1]};
-    render.meshes[0].subMeshes[1].instances = {&instances[2]};
+    krWorldDrawEntry entries[3];
+    render.vertexPools.resize(2);
+    render.vertexPools[0].materials.resize(2);
+    render.vertexPools[0].materials[0].drawItems = {&entries[0], &entries[1]};
+    render.vertexPools[0].materials[1].drawItems = {&entries[2]};
     krVisGrid grid;
     rig.world->SizeVisGrid(&grid);
     ASSERT_EQ(grid.columns.GetCount(), 2u);
@@ -310,11 +325,11 @@ TEST(krWorldScene, TheVisGridFollowsTheWorldRendersInstanceLayoutAndKeepsItsCell
     EXPECT_EQ(grid.columns[0].rows[1].GetCount(), 1u);
     EXPECT_EQ(grid.columns[1].rows.GetCount(), 0u);
     EXPECT_EQ(grid.layer, nullptr);
-    grid.columns[0].rows[0][1].value = 5;
-    render.meshes[0].subMeshes[0].instances.push_back(&instances[2]);
+    grid.columns[0].rows[0][1].startIndex = 5;
+    render.vertexPools[0].materials[0].drawItems.push_back(&entries[2]);
     rig.world->SizeVisGrid(&grid);
-    EXPECT_EQ(grid.columns[0].rows[0][1].value, 5);
-    EXPECT_EQ(grid.columns[0].rows[0][2].value, 0);
+    EXPECT_EQ(grid.columns[0].rows[0][1].startIndex, 5);
+    EXPECT_EQ(grid.columns[0].rows[0][2].startIndex, -1);
 }
 
 TEST(krWorldScene, MarkersAreFoundByPrefixInAnyCase)
@@ -360,7 +375,8 @@ TEST(krWorldScene, TheCreatorsMakeTheNineLevelClassesWithTheirMaps)
         std::unique_ptr<krWorldObjectBase> object(krWorldScene::CreateWorldObject(id));
         ASSERT_NE(object, nullptr) << id;
         EXPECT_EQ(object->GetClassId(), id);
-        EXPECT_TRUE(object->IsKindOf(krWorldObject::ClassId));
+        // The collision object stands on the base alone.
+        EXPECT_EQ(object->IsKindOf(krWorldObject::ClassId), id != krCollisionObject::ClassId);
         EXPECT_TRUE(object->IsKindOf(krWorldObjectBase::ClassId));
     }
     EXPECT_EQ(krWorldScene::CreateWorldObject(krCamera::ClassId), nullptr);
@@ -372,7 +388,7 @@ TEST(krWorldScene, TheCreatorsMakeTheNineLevelClassesWithTheirMaps)
         EXPECT_EQ(skarvol.HandlesMessage(message), 1) << message;
     std::unique_ptr<krWorldObjectBase> ocean(krWorldScene::CreateWorldObject(krOcean::ClassId));
     EXPECT_EQ(ocean->HandlesMessage(krTriangleContact::ClassId), 1);
-    EXPECT_EQ(ocean->HandlesMessage(krGameReset::ClassId), 0);
+    EXPECT_EQ(ocean->HandlesMessage(krGameReset::ClassId), 1) << "the world object's";
     EXPECT_FALSE(ocean->IsKindOf(krActionObject::ClassId));
     krPropertyTable properties;
     properties.Set(krString(u"Type"), krString(u"4"));

@@ -1,10 +1,12 @@
 // missionwrite <output> <what>: writes a mission file with the game's own
 // mission writer. what: demo (the demo's mission), logic (a start node linked to
 // every logic kind), screen (HUD links, a screen image and an end game), events
-// (a volume with its event nodes), level<count> (a start node and that many
-// helicopter nodes) or linked (relays and a key trigger linked to each other).
+// (a volume with its event nodes), race (a start node, three gates and a
+// finish line), level<count> (a start node and that many helicopter nodes) or
+// linked (relays and a key trigger linked to each other).
 #include "tools/common/WriteToolOutput.h"
 #include "tools/mission/MissionWriter.h"
+#include "tools/mission/RaceMission.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,8 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: missionwrite <output> demo|logic|screen|events|level<count>|linked\n");
+        std::fprintf(stderr,
+                     "usage: missionwrite <output> demo|logic|screen|events|race|level<count>|linked\n");
         return 2;
     }
     const std::string what = argv[2];
@@ -27,6 +30,8 @@ int main(int argc, char** argv)
         bytes = mission::ScreenMission();
     else if (what == "events")
         bytes = mission::EventMission();
+    else if (what == "race")
+        bytes = mission::RaceMission();
     else if (what == "linked")
         bytes = mission::LinkedMission();
     else if (what.rfind("level", 0) == 0 && what.size() > 5)

@@ -1,8 +1,9 @@
+#include "game/missions/actions/krEndGame.h"
 #include "engine/app/program/krAppSettings.h"
 #include "engine/menu/krMenuFileStandIn.h"
 #include "engine/menu/krMenuStandIn.h"
-#include "game/missions/actions/krEndGame.h"
 #include "game/missions/logic/krTriggerTarget.h"
+#include "game/modes/krModeTriggerClasses.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tools/mission/DumpBuilder.h"
@@ -44,10 +45,7 @@ public:
         ClearMenuFilesStandIn();
         SetRunningGame(previous_);
     }
-    void Fire(int32_t instigator)
-    {
-        krSendMessage<krTriggerMessage>(*end, instigator);
-    }
+    void Fire(int32_t instigator) { krSendMessage<krTriggerMessage>(*end, instigator); }
     krMenu* Menu() const { return krAppSettings::Global().currentMenu.get(); }
 
     krEndGame* end;
@@ -129,7 +127,8 @@ TEST(krEndGame, ARecordOfVersion48HasNoMenuName)
 {
     using mission::DumpBuilder;
     MissionRig rig;
-    rig.Load(DumpBuilder().Header(48, 1).NewObject(0, krEndGame::ClassId).Int8(1).Int8(1).BasePart(0).Bytes());
+    rig.Load(
+        DumpBuilder().Header(48, 1).NewObject(0, krEndGame::ClassId).Int8(1).Int8(1).BasePart(0).Bytes());
     krEndGame* end = rig.Get<krEndGame>(0x10000);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->success, 1);
@@ -150,7 +149,7 @@ TEST(krEndGame, ARecordOfVersion48HasNoMenuName)
 TEST(krEndGame, TheDemosRaceEndsWhenItsTargetIsFiredAndNotAtTheStart)
 {
     EndGameRig rig;
-    const std::vector<int32_t> roots = rig.Load(mission::DemoMission());
+    const std::vector<int32_t> roots = rig.Load(mission::DemoMission(), 1, ModeTriggerFactories());
     ASSERT_EQ(roots.size(), 2u); // the start and the garage's target
     int32_t instigator = 0;
     krSendMessage<krTriggerMessage>(*rig.scene.GetEntity(roots[0]), instigator);

@@ -1,6 +1,7 @@
 #include "game/missions/actions/krTextNote.h"
 
 #include "game/missions/events/krEditorAddVariable.h"
+#include "game/modes/krModeTriggerClasses.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tools/mission/DumpBuilder.h"
@@ -58,7 +59,7 @@ TEST(krTextNote, ItsRecordIsTheTextThenTheBasePart)
 TEST(krTextNote, TheDemoStartsTheStandingsThroughANote)
 {
     MissionRig rig;
-    const std::vector<int32_t> roots = rig.Load(mission::DemoMission());
+    const std::vector<int32_t> roots = rig.Load(mission::DemoMission(), 1, ModeTriggerFactories());
     ASSERT_FALSE(roots.empty());
     std::vector<krMessageReceiver*> notes;
     rig.scene.FindAllEntitiesOfClass(notes, krTextNote::ClassId);

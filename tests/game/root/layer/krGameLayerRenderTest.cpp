@@ -3,7 +3,6 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/missions/krTriggerMessages.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krShaderParamValue.h"
@@ -32,6 +31,13 @@ public:
     std::vector<std::string> calls;
     std::vector<krTriggerRenderData> passes;
 };
+
+// Whether a frame collected the world: the world render set its camera
+// parameters ("Timer" among them).
+bool WorldCollected(LayerRig& rig)
+{
+    return !ShaderParamValue(rig.layer->World->params, u"Timer").empty();
+}
 
 // The program's menu for one test.
 struct TestMenu
@@ -82,10 +88,9 @@ TEST(krGameLayerRender, AFullScreenDialogOnTopOfActiveMenusHidesOnlyTheWorld)
         auto* counter = new RenderPhaseCounter;
         rig.layer->Scene->AddEntity(counter);
 
-        WorldRenderRecorder renders;
         rig.layer->Render();
         EXPECT_EQ(counter->calls, (std::vector<std::string>{"pre", "post"})) << c.what;
-        EXPECT_EQ(!renders.calls.empty(), c.worldDrawn) << c.what;
+        EXPECT_EQ(WorldCollected(rig), c.worldDrawn) << c.what;
         EXPECT_EQ(menuCalls, std::vector<char>{'R'}) << c.what;
     }
 }
@@ -118,21 +123,15 @@ TEST(krGameLayerRender, OnlyTheFirstSlotIsDrawnAndWithoutASlotOnlyThePasses)
         rig.layer->PlayerSlots.push_back(second);
         PassCounter counter;
         rig.layer->World->racingScene->plainRender.push_back(&counter);
-        WorldRenderRecorder renders;
         rig.layer->Render();
-        const std::vector<std::string>& calls = renders.calls;
-        ASSERT_EQ(calls.size(), 4u + 32u * 3u + 1u);
-        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
-                  (std::vector<std::string>{"ClearVisGrid", "EnsureVisGrid", "SetCamera", "Acquire"}));
-        EXPECT_EQ(calls.back(), "Release");
+        EXPECT_TRUE(WorldCollected(rig));
         EXPECT_EQ(counter.cameras, std::vector<krCamera*>(32, rig.camera));
     }
     LayerRig rig(true, false);
     PassCounter counter;
     rig.layer->World->racingScene->plainRender.push_back(&counter);
-    WorldRenderRecorder renders;
     rig.layer->Render();
-    EXPECT_TRUE(renders.calls.empty());
+    EXPECT_FALSE(WorldCollected(rig));
     EXPECT_EQ(counter.cameras, std::vector<krCamera*>(32, nullptr));
 }
 
@@ -228,9 +227,8 @@ TEST(krGameLayerRender, NoEditorPassesBeforeTheEditorSetsItsScene)
 {
     LayerRig rig;
     MissionEditorMode = true;
-    WorldRenderRecorder renders;
     rig.layer->Render();
-    EXPECT_FALSE(renders.calls.empty());
+    EXPECT_TRUE(WorldCollected(rig));
 }
 
 TEST(krGameLayerRender, TheFrameIsClearedAndTheCameraTextFollowsVisualDebug)

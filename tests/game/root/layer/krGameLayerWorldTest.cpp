@@ -3,7 +3,7 @@
 #include "game/fx/krNewLightingStandIn.h"
 #include "game/fx/krNewReflectionStandIn.h"
 #include "game/hud/krHUDStandIn.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldRender.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 
 #include <gtest/gtest.h>

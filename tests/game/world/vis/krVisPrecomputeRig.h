@@ -5,8 +5,8 @@
 #include "game/base/krVisibilityMessages.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/nets/krCarNet.h"
-#include "game/world/objects/krWorldObjectStandIn.h"
-#include "game/world/objects/krWorldRenderStandIn.h"
+#include "game/world/objects/krWorldObjectBase.h"
+#include "game/world/objects/krWorldRender.h"
 #include "game/world/vis/krVisPrecompute.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/game/world/vis/krVisLevelFixture.h"
@@ -57,7 +57,7 @@ struct VisLevelRig
     }
 
     krRacingScene& Scene() const { return *rig.layer->World->racingScene; }
-    krWorldObjectBase* Object(size_t i) const { return rig.layer->World->worldRender->nodes[i]; }
+    krWorldObjectBase* Object(size_t i) const { return rig.layer->World->worldRender->objects[i]; }
     const krCarNet& Net() const { return *rig.layer->LevelNets->TrafficNet; }
     krVisSampleNode* AddNode(const krVertex& position, bool active = true)
     {

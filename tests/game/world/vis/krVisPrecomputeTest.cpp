@@ -50,8 +50,8 @@ TEST(VisPrecompute, TwoPassingSamplesListAnItemAndOneDoesNot)
     // boxes' back faces lie beyond the far plane, so each covered pixel
     // counts once.
     const float pixel = 2.0f / 1024.0f;
-    const std::vector<krWorldMesh> noMeshes;
-    const krVisLevelGeometry geometry(noMeshes);
+    const std::vector<krWorldVertexPool> noPools;
+    const krVisLevelGeometry geometry(noPools);
     krVisCpuOcclusion backend(geometry);
     const struct
     {
@@ -182,5 +182,6 @@ TEST(VisPrecompute, LevelObjectsAnswerByTheirBoxAndFillTheGridOncePerQuery)
         world.Query(&camera, pair, &set, &level.Scene().levelObjects, true);
     EXPECT_EQ(set.frustum, (std::vector<krMessageReceiver*>{level.Object(0)}));
     EXPECT_TRUE(set.visible.empty()) << "drawn by the world render, not on their own";
-    EXPECT_EQ(set.grid.columns[0].rows[0][0].list, (std::vector<int32_t>{level.Object(0)->matrixIndex}));
+    EXPECT_EQ(set.grid.columns[0].rows[0][0].transforms,
+              (std::vector<const krMatrix34*>{level.Object(0)->transform}));
 }

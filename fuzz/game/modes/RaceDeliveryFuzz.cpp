@@ -1,0 +1,42 @@
+// Packets from the host of a race, through the delivery gate, to a client's
+// copy of the course, with the course updated after each: whatever arrives,
+// only what the gate lets through reaches a node, a gate holds no more cars
+// than it was told of, and nothing is read past a payload.
+#include "fuzz/game/modes/RaceDeliveryPackets.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "tests/support/krConsoleTestSink.h"
+
+#include <map>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    RecordingSink console;
+    krConsoleHub::Global()->AddSink(&console);
+    {
+        RaceCoursePeer client;
+        client.game.client = true;
+        const std::vector<int32_t> targets = fuzz::RaceDeliveryTargets(client);
+        std::map<int32_t, size_t> added;
+        ActingPeer acting(client.host);
+        for (size_t at = 0; at + 3 <= size;)
+        {
+            const int32_t target = targets[data[at] % targets.size()];
+            const int32_t messageId =
+                fuzz::kRaceDeliveryMessages[data[at + 1] % fuzz::kRaceDeliveryMessages.size()];
+            const size_t length = std::min<size_t>(data[at + 2], size - at - 3);
+            const std::vector<uint8_t> payload(data + at + 3, data + at + 3 + length);
+            at += 3 + length;
+            // A firing opens the gate for its instigator, or for the at most two
+            // cars the course's target node names.
+            if (DeliverFromHost(client.scene, target, messageId, payload))
+                added[target] += messageId == krTriggerAddCheckpoint::ClassId ? 1
+                                 : messageId == krTriggerMessage::ClassId     ? 2
+                                                                              : 0;
+            client.UpdateCourse();
+        }
+        for (const krCheckpoint* gate : client.gates)
+            FUZZ_CHECK(gate->activeCars.size() <= added[gate->GetEntityId()]);
+    }
+    krConsoleHub::Global()->RemoveSink(&console);
+    return 0;
+}

@@ -1,0 +1,174 @@
+// The world objects over the node tables of a level the reader accepts: the
+// level is built as a windowless load builds it, every creatable class reads
+// every table (all numbers come out finite), then every object answers eight
+// visibility tests into a deliberately small batch set, a car's and a rock's
+// collision, and a game reset; the level goes with its layer.
+#include "engine/core/base/krClassId.h"
+#include "engine/core/io/krMemoryStream.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/runtime/krEngine.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "game/camera/krCamera.h"
+#include "game/root/context/krGameContext.h"
+#include "game/root/layer/krGameLayer.h"
+#include "game/world/krWorldScene.h"
+#include "game/world/level/krLevelReader.h"
+#include "game/world/objects/krReflectionPass.h"
+#include "game/world/objects/krWorldObject.h"
+#include "game/world/objects/krWorldRender.h"
+#include "game/world/vis/krVisGrid.h"
+#include "tests/support/krGameWorldMakers.h"
+#include "tests/support/krTestFileSystem.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+// Takes any surface on any geometry.
+class FuzzCar : public krMessageReceiver, public krCarWheelSurfaces
+{
+    KR_CLASS_AS(FuzzCar, krMessageReceiver, "krNewCar", u"krNewCar")
+public:
+    bool ApplyWheelSurface(const krGeometry*, const krWheelSurface& surface, int32_t) override
+    {
+        FUZZ_CHECK(std::isfinite(surface.friction0) && std::isfinite(surface.slowdownThreshold));
+        return true;
+    }
+    void ApplyWheelSlowdown(float slowdown, float threshold) override
+    {
+        FUZZ_CHECK(std::isfinite(slowdown) && std::isfinite(threshold));
+    }
+};
+
+constexpr const char* kClasses[] = {"krWorldObject",  "krCollisionObject", "krDestroyableObject",
+                                    "krActionObject", "krSkarvolTrigger",  "krWreckingBall",
+                                    "krSeaMine",      "krOcean",           "krPhysicsPlatform"};
+
+struct Rig
+{
+    Rig()
+    {
+        engine.Init(nullptr, nullptr, nullptr);
+        context.CreateNetSessions();
+    }
+    MemoryFileSystem files;
+    krEngine engine;
+    krGameContext context{engine};
+};
+
+krPropertyTable TableOf(const krLevelProperties& properties)
+{
+    krPropertyTable table;
+    for (const krLevelProperty& property : properties)
+        table.Set(property.name, property.value);
+    return table;
+}
+
+void ReadEveryTable(const krLevelData& level)
+{
+    for (const krLevelNode& node : level.nodes)
+    {
+        const krPropertyTable table = TableOf(node.properties);
+        for (const char* name : kClasses)
+        {
+            std::unique_ptr<krWorldObjectBase> object(krWorldScene::CreateWorldObject(ComputeClassId(name)));
+            FUZZ_CHECK(object != nullptr);
+            object->ReadParameters(table);
+            for (float value : {object->surfFriction0, object->surfFriction1, object->surfSlowdown,
+                                object->surfBumpiness, object->surfSlowdownThreshold})
+                FUZZ_CHECK(std::isfinite(value));
+            if (auto* plain = dynamic_cast<krWorldObject*>(object.get()))
+                FUZZ_CHECK(std::isfinite(plain->lodDistSquared) && plain->lodDistSquared >= 0.0f);
+        }
+    }
+}
+
+// One pool, one material, one batch: most entries find no batch.
+krVisGrid SmallBatchSet()
+{
+    krVisGrid set;
+    set.columns.Resize(1);
+    set.columns[0].rows.Resize(1);
+    set.columns[0].rows[0].Resize(1);
+    return set;
+}
+
+void TestVisibility(krWorldRender& render)
+{
+    krVisGrid set = SmallBatchSet();
+    krVisGrid* previous = CurrentVisGrid;
+    CurrentVisGrid = &set;
+    int32_t submitted = 0;
+    for (int32_t view = 0; view < 8; ++view)
+    {
+        krCamera camera;
+        camera.position = {float(view % 4) * 700.0f - 1000.0f, 20.0f, float(view) * 300.0f - 1200.0f, 0.0f};
+        camera.orientation = krQuaternion{0.0f, view % 2 ? 1.0f : 0.0f, 0.0f, view % 2 ? 0.0f : 1.0f};
+        const int32_t viewport[4] = {0, 0, 64, 64};
+        camera.SetViewport(viewport);
+        camera.Update();
+        camera.distanceLod = uint8_t(view % 3 == 0);
+        ReflectionPassActive = view == 5;
+        for (krWorldObjectBase* object : render.objects)
+        {
+            if (!object || !object->HandlesMessage(krVisTest::ClassId)) continue;
+            krVisTest test{};
+            test.camera = &camera;
+            test.passKey = view >= 6 ? krWorldObject::kFirstShadowPass + view : 0;
+            object->HandleMessage(krVisTest::ClassId, &test, int32_t(sizeof(test)), 0, 0);
+            FUZZ_CHECK(test.visible <= 1 && test.render <= 1);
+        }
+        ReflectionPassActive = false;
+        submitted = set.instanceCount;
+    }
+    FUZZ_CHECK(size_t(submitted) == set.columns[0].rows[0][0].transforms.size());
+    render.FillInstanceBuffer(&set);
+    render.DrawBatches({}, &set);
+    render.ReleaseInstanceBuffer(&set);
+    CurrentVisGrid = previous;
+}
+
+void CollideAndReset(krWorldRender& render)
+{
+    FuzzCar car;
+    krSphereGeometry wheel(1.0f);
+    wheel.receiver = &car;
+    krSphereGeometry rock(1.0f);
+    for (krWorldObjectBase* object : render.objects)
+    {
+        if (!object) continue;
+        for (krGeometry* other : {static_cast<krGeometry*>(&wheel), static_cast<krGeometry*>(&rock)})
+        {
+            krCollisionData collision{&object->collisionGeometry, other, true};
+            object->HandleMessage(krCollision::ClassId, &collision, int32_t(sizeof(collision)), 0, 0);
+        }
+        uint8_t reset = 0;
+        object->HandleMessage(krGameReset::ClassId, &reset, 1, 0, 0);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Rig rig;
+    const std::vector<uint8_t> bytes(data, data + size);
+    krMemoryReadStream stream{std::vector<uint8_t>(bytes)};
+    const std::unique_ptr<krLevelData> level = krReadLevel(stream, krString(u"Maps\\World.KRW"));
+    if (!level) return 0;
+    ReadEveryTable(*level);
+
+    rig.files.Put(u"Maps\\World.KRW", std::string(bytes.begin(), bytes.end()));
+    rig.context.gameLayer = std::make_unique<krGameLayer>(&rig.context, krString(u"Maps\\World.KRW"),
+                                                          krString(u"Scripts\\Fuzz.krScript"), true);
+    rig.context.gameLayer->LoadStep();
+    krWorldRender* render = rig.context.gameLayer->World->worldRender;
+    FUZZ_CHECK(render != nullptr && render->objects.size() == level->nodes.size());
+    TestVisibility(*render);
+    CollideAndReset(*render);
+    rig.context.gameLayer.reset();
+    return 0;
+}

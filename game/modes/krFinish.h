@@ -1,0 +1,105 @@
+#pragma once
+// The finish line of a race and its field of cars. The mission's script starts
+// the race with "FinishStart", which asks the racer sources for their cars.
+// The checkpoints that end a lap fire the node with the car; it turns each
+// firing into krFinishMessage, delivered to itself and, from the host, to its
+// copies on the other peers, so every peer counts the same laps. For each lap
+// the HUD script's "HUD_Lap" says whether the car has finished: a finished car
+// stops, takes no more damage, its player's driver gives way to a race driver
+// and its player's camera watches (mode 9). Every lap fires the lap links,
+// which lead to the first checkpoint(s) of the next lap.
+#include "engine/core/scene/krPhaseMessages.h"
+#include "game/base/krCarPath.h"
+#include "game/camera/krCameraMessages.h"
+#include "game/missions/krTrigger.h"
+#include "game/modes/krRaceMessages.h"
+
+#include <cstdint>
+#include <vector>
+
+class krNewCar;
+struct lua_State;
+
+struct krFinishRacer
+{
+    int32_t car = 0;
+    // The car's passed checkpoints at the last evaluation.
+    int32_t progress = 0;
+    float distanceToGo = 0.0f;
+    // Seconds behind the leader.
+    float gap = 0.0f;
+    // "HUD_Lap" said so.
+    uint8_t finished = 0;
+    float evalTimer = 0.0f;
+};
+
+class krFinish : public krTrigger
+{
+    KR_CLASS(krFinish, krTrigger)
+public:
+    static void DeclareMessages(krMessageDeclarer<krFinish>& messages);
+
+    krFinish();
+    ~krFinish() override;
+
+    void Destroy(void* data) override;
+    void Write(krSerializeSave& writer) override;
+    void Read(krSerializeLoad& reader) override;
+
+    virtual void OnPreCache() {}
+    // The finish line names no targets.
+    virtual void GetTriggerTarget(krTriggerTargets&) {}
+    virtual void OnTriggerReset();
+    // Announces the lap of the instigator.
+    virtual void OnTriggerMessage(int32_t instigator);
+    // Counts the lap.
+    virtual void OnFinishMessage(const krEntityIdData& lap);
+    virtual void OnRender(const krRenderContext&) {}
+    // The pose of the first lap link that has one (the first checkpoint of a
+    // lap); the record stays as it was when none has.
+    virtual void GetOrientation(krOrientationData& record);
+
+    // The field from the racer sources' cars, each car once, every one set on
+    // the start checkpoint's racing path; the clock from 0. A race that was
+    // decided stays decided.
+    void Start();
+
+    std::vector<krFinishRacer> racers;
+    // Set once a "HUD_Lap" answer said a car has finished.
+    uint8_t raceDecided = 0;
+    float raceTime = 0.0f;
+    // Saved; not used.
+    std::vector<int32_t> extraLinks;
+    std::vector<int32_t> lapLinks;
+    std::vector<int32_t> racerSources;
+    // Saved; the HUD script keeps the number of laps.
+    int32_t lapCount = 0;
+    // Read by the track arrow.
+    int32_t trackDirection = 1;
+    // Saved; not used.
+    float aiLookAheadTime = 1.0f;
+    uint8_t started = 0;
+    // Written by the checkpoint that links to this node when it builds its
+    // racing path.
+    krCheckpointPath startCheckpoint;
+
+private:
+    // "HUD_Lap" with the car: true when the script's answer is.
+    static bool AskHudLap(const krNewCar& car);
+    // The finished racer of index i: its driver by the game type, its
+    // player's camera.
+    void OnCarFinished(size_t index);
+    // "FinishStart": the game's first finish line starts; nothing without a game.
+    static int FinishStartScript(lua_State* state);
+
+    void OnPreCacheMessage();
+    void OnTargetsMessage(krTriggerTargets* targets);
+    void OnResetMessage();
+    void OnFiring(int32_t* instigator);
+    void OnFinishMessageMessage(krEntityIdData* lap);
+    void OnRenderMessage(krRenderContext* render);
+    void OnOrientationMessage(krOrientationData* record);
+
+    // Set while the question goes round the lap links, which may lead back here.
+    bool forwarding_ = false;
+};

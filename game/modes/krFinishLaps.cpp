@@ -1,0 +1,83 @@
+// Lap counting at the finish line: the lap announced to every peer, the HUD
+// script asked whether it ends the car's race, and a finished car handed over.
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/scripttypes/krScriptType.h"
+#include "engine/core/scene/krScene.h"
+#include "game/ai/krDriversStandIn.h"
+#include "game/base/krGameOptions.h"
+#include "game/base/krRunningGame.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/car/krCarScriptTypes.h"
+#include "game/car/krNewCar.h"
+#include "game/modes/krFinish.h"
+#include "game/modes/krRaceCar.h"
+
+void krFinish::OnTriggerMessage(int32_t instigator)
+{
+    AnnounceEntityId(*this, context, krFinishMessage::ClassId, {instigator});
+}
+
+void krFinish::OnFinishMessage(const krEntityIdData& lap)
+{
+    // The script and the links may change the field: it is read afresh each time.
+    for (size_t i = 0; i < racers.size(); ++i)
+    {
+        if (racers[i].car != lap.entity) continue;
+        krNewCar* car = FindRaceCar(GetOwnerScene(), lap.entity);
+        // A wrecked car counts no lap.
+        if (!car || car->health == 0.0f) continue;
+        const bool finished = AskHudLap(*car);
+        if (finished)
+        {
+            raceDecided = 1;
+            racers[i].finished = 1;
+            PutInFinishedState(*car);
+        }
+        FireListFrom(lap.entity, lapLinks, false);
+        if (finished) OnCarFinished(i);
+    }
+}
+
+bool krFinish::AskHudLap(const krNewCar& car)
+{
+    if (!scriptHost || !scriptHost->GetState()) return false;
+    lua_State* state = scriptHost->GetState();
+    const int top = lua_gettop(state);
+    lua_getfield(state, LUA_GLOBALSINDEX, "HUD_Lap");
+    NewScriptBlock<krCarScriptValue>(state, kCarScriptTypeName)->carId = car.GetEntityId();
+    const bool finished = scriptHost->Call(1, 1) && lua_toboolean(state, -1);
+    lua_settop(state, top);
+    return finished;
+}
+
+void krFinish::OnCarFinished(size_t index)
+{
+    if (index >= racers.size()) return;
+    const int32_t carId = racers[index].car;
+    krScene* scene = GetOwnerScene();
+    krNewCar* car = FindRaceCar(scene, carId);
+    if (!car) return;
+    if (krMessageReceiver* driver = krScene::GetEntity(scene, car->driverId))
+    {
+        const int32_t gameType = CurrentGameType(context ? context->GetGameOptions() : nullptr);
+        if (driver->GetClassId() == krHumanDriver::ClassId)
+        {
+            driver->Release(true);
+            if (gameType != krGameTypeOffroad && car->health != 0.0f)
+            {
+                auto* ai = new krSmartRaceDriver(context);
+                ai->carId = carId;
+                if (ai->Activate(0))
+                    ai->Enable();
+                else
+                    delete ai;
+            }
+        }
+        else if (gameType == krGameTypeOffroad)
+            driver->Release(true);
+    }
+    const int32_t slot = context ? context->FindPlayerByCar(carId) : -1;
+    if (slot == -1) return;
+    if (krEntityCamera* camera = context->GetPlayerCamera(slot))
+        camera->SetCameraMode(krEntityCamera::kSpectatorMode);
+}

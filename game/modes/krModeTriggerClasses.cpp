@@ -1,0 +1,31 @@
+#include "game/modes/krModeTriggerClasses.h"
+
+#include "game/missions/krSerializeFactory.h"
+#include "game/missions/krTriggerClasses.h"
+#include "game/modes/krCheckpoint.h"
+#include "game/modes/krFinish.h"
+
+const std::vector<const krSerializeFactory*>& ModeTriggerFactories()
+{
+    static const krTriggerClassFactory<krCheckpoint> checkpoint;
+    static const krTriggerClassFactory<krFinish> finish;
+    static const std::vector<const krSerializeFactory*> factories{&checkpoint, &finish};
+    return factories;
+}
+
+void RegisterModeTriggerClasses()
+{
+    static const bool registered = []
+    {
+        for (const krSerializeFactory* factory : ModeTriggerFactories())
+            for (const krTriggerClassRow& row : GetTriggerClassRows())
+                if (row.classId == factory->classId) SetTriggerClassFactory(row.name, factory);
+        return true;
+    }();
+    (void)registered;
+}
+
+void ReleaseModeEditorMeshes()
+{
+    krCheckpoint::ReleaseTriggerRenderMeshes();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The mission kinds of the race and game modes: their factories, and their
+// rows of the missions' registry filled with them. The game calls
+// RegisterModeTriggerClasses at start-up; later calls change nothing.
+#include <vector>
+
+class krSerializeFactory;
+
+void RegisterModeTriggerClasses();
+// In the registry's order.
+const std::vector<const krSerializeFactory*>& ModeTriggerFactories();
+// The meshes the kinds share for the editor's drawing, released at shutdown
+// while the video device is still there.
+void ReleaseModeEditorMeshes();

@@ -1,0 +1,142 @@
+#include "game/world/objects/krWorldObject.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFile.h"
+#include "engine/core/math/krRandom.h"
+#include "engine/mesh/krMeshEntityMessages.h"
+#include "game/world/krWorldEntityMakers.h"
+#include "game/world/objects/krWorldRender.h"
+
+#include <cmath>
+
+bool krScriptConditionHolds(const krString& chunk)
+{
+    if (!scriptHost || !scriptHost->GetState()) return false;
+    lua_State* state = scriptHost->GetState();
+    const int top = lua_gettop(state);
+    scriptHost->RunString(1, chunk);
+    const bool holds = lua_gettop(state) > top && lua_toboolean(state, -1) != 0;
+    lua_settop(state, top);
+    return holds;
+}
+
+krWorldObject::~krWorldObject()
+{
+    if (attachedEntity && attachedEntityId == 0) delete attachedEntity;
+}
+
+void krWorldObject::ReadParameters(const krPropertyTable& table)
+{
+    const float lodDistance = krFiniteParameter(table, u"LODDist", kDefaultLodDistance);
+    lodDistSquared = lodDistance * lodDistance;
+    if (!std::isfinite(lodDistSquared)) lodDistSquared = kDefaultLodDistance * kDefaultLodDistance;
+    onEnabledFunction = table.Get(u"Lua:OnEnabled").GetValue();
+    onReceiveCollideFlag = table.Get(u"OnReceiveCollideFlag").GetInt(0);
+    ReadPlugin(table);
+    hidden = onEnabledFunction.Length() != 0;
+    CreateAttachedEntity(table);
+    krWorldObjectBase::ReadParameters(table);
+}
+
+void krWorldObject::ReadPlugin(const krPropertyTable& table)
+{
+    const krString& kind = table.Get(u"Plugin").GetValue();
+    if (kind.Length() == 0) return;
+    const krString& condition = table.Get(u"PluginCondition").GetValue();
+    if (condition.Length() != 0)
+    {
+        // Drawn whether or not the condition is enabled.
+        const float draw = RandomFloat(0.0f, 1.0f);
+        const krWorldRender* render = krWorldRender::Current();
+        if (!render || !render->enabledPluginConditions.contains(condition.Hash()) ||
+            draw > render->pluginChance)
+            return;
+    }
+    const krWorldEntityMakers& makers = WorldEntityMakers();
+    const std::function<krWorldObjectPlugin*()>* maker = nullptr;
+    if (kind.EqualsW(u"StreetLight"))
+        maker = &makers.streetLight;
+    else if (kind.EqualsW(u"TrafficLight"))
+        maker = &makers.trafficLight;
+    if (!maker || !*maker) return;
+    if (krWorldObjectPlugin* made = (*maker)())
+    {
+        plugin.reset(made);
+        plugin->ReadParameters(table);
+    }
+}
+
+void krWorldObject::CreateAttachedEntity(const krPropertyTable& table)
+{
+    const krString& condition = table.Get(u"Lua:EntityCondition").GetValue();
+    if (condition.Length() != 0 && !krScriptConditionHolds(condition)) return;
+    if (!table.Get(u"Entity").GetValue().EqualsW(u"krEffectSystem")) return;
+    const krString& fileName = table.Get(u"FileName").GetValue();
+    // Level data names effects only inside the mounts.
+    if (fileName.Length() != 0 && !IsNameInsideMounts(fileName))
+    {
+        krConsoleHub::Printf("Effect name %ls is outside the data folders", fileName);
+        return;
+    }
+    const krWorldEntityMakers& makers = WorldEntityMakers();
+    if (!makers.attachedEffect) return;
+    attachedEntity = makers.attachedEffect(fileName, table);
+    attachedEntityId = 0;
+    if (attachedEntity && &table != &parameters) parameters = table;
+}
+
+void krWorldObject::PlaceAttachedEntity()
+{
+    if (!attachedEntity) return;
+    krUpdateOrientationData placement{};
+    if (transform) placement.transform = *transform;
+    attachedEntity->HandleMessage(krUpdateOrientation::ClassId, &placement, int32_t(sizeof(placement)), 0, 0);
+    krScene* scene = GetOwnerScene();
+    attachedEntityId = scene ? scene->AddEntity(attachedEntity) : 0;
+    // An entity no scene took is not kept.
+    if (attachedEntityId != 0) return;
+    delete attachedEntity;
+    attachedEntity = nullptr;
+}
+
+void krWorldObject::ReleaseAttachedEntity()
+{
+    if (!attachedEntity) return;
+    if (attachedEntityId == 0)
+        attachedEntity->Release(true);
+    else if (krScene* scene = GetOwnerScene(); krScene::GetEntity(scene, attachedEntityId) == attachedEntity)
+        scene->DeleteEntityById(attachedEntityId, true);
+    // Otherwise the scene has let it go already.
+    attachedEntity = nullptr;
+    attachedEntityId = 0;
+}
+
+void krWorldObject::OnLevelLoaded()
+{
+    if (plugin)
+    {
+        const krWorldRender* render = krWorldRender::Current();
+        plugin->Attach(render ? render->GetLayer() : nullptr, transform);
+    }
+    PlaceAttachedEntity();
+}
+
+void krWorldObject::OnGameReset()
+{
+    if (plugin)
+    {
+        const krWorldRender* render = krWorldRender::Current();
+        plugin->Reset(render ? render->GetLayer() : nullptr);
+    }
+    ReleaseAttachedEntity();
+    CreateAttachedEntity(parameters);
+    PlaceAttachedEntity();
+}
+
+int32_t krWorldObject::GetTransforms(krMatrix34** a, int32_t, krMatrix34** b, int32_t)
+{
+    if (a) *a = transform;
+    if (b) *b = transform;
+    return 1;
+}
