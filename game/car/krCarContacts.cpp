@@ -39,13 +39,6 @@ constexpr float kEffectReachSquared = 250000.0f;
 constexpr float kEffectSpeedSquared = 2500.0f;
 const krVertex kBackward{0.0f, 0.0f, -1.0f, 0.0f};
 
-// The unit vector, or the fallback for a zero vector.
-krVertex UnitOr(const krVertex& v, const krVertex& fallback)
-{
-    const float length = v.Length();
-    return length > 0.0f ? Scaled(v, 1.0f / length) : fallback;
-}
-
 void MoveToward(krVertex& point, const krVertex& target, float t)
 {
     point = point + Scaled(target - point, std::clamp(t, 0.0f, 1.0f));
@@ -129,8 +122,9 @@ void krNewCar::OnContact(krContact* contact)
     SetChassisSurface(*contact, localNormal);
     AddDent(*contact);
     if ((otherBits & kDestroyableBit) && !DamageDestroyable(*contact)) contact->createJoint = false;
-    // (The kill move's hit comes with the kill moves.)
-    PlaceCollisionEffect(*contact);
+    KillMoveContact(*contact);
+    // A kill move may have left the car's own body out.
+    if (contact->body) PlaceCollisionEffect(*contact);
     if (contact->geometry == &chassisBox && (otherBits & kTramBit) &&
         RunningGame().IsPlayerCar(GetEntityId()))
         world->RunOnMainThread(

@@ -95,7 +95,8 @@ void krNewCar::ApplyForces(const krUpdateData& step)
     drive = std::fabs(drive);
     const bool boosting = IsBoosting();
     if (!aiHandling && !boosting)
-        drive *= (std::max(s.AccelSteerMult, 0.1f) - 1.0f) * std::clamp(std::fabs(steerValue), 0.0f, 1.0f) + 1.0f;
+        drive *=
+            (std::max(s.AccelSteerMult, 0.1f) - 1.0f) * std::clamp(std::fabs(steerValue), 0.0f, 1.0f) + 1.0f;
     if (drive > s.MaxWheelTorque)
     {
         driveForceExcess = (drive - s.MaxWheelTorque) / s.MaxWheelTorque;
@@ -118,13 +119,15 @@ void krNewCar::ApplyForces(const krUpdateData& step)
             const float angle = SteerLock(ws, f.speed) * steerSign * steerValue;
             direction = (f.r * QuaternionFromAxisAngle(krVertex::UnitY, angle).ToMatrix()).GetColumn(2);
         }
-        if (showForce && !aiHandling) krConsoleHub::Printf("WheelForce = %.2f", double(drive * ws.AccelForce));
+        if (showForce && !aiHandling)
+            krConsoleHub::Printf("WheelForce = %.2f", double(drive * ws.AccelForce));
         const float push = ws.AccelForce * sign * drive - (boosting ? ws.BoostForce : 0.0f);
         chassisBody.AddForceAtPosition(Scaled(direction, push), f.m.TransformPoint(ws.Position));
     }
 
     const float speedSquared = f.speed * f.speed;
-    const krVertex drag{-s.AeroFriction.x * f.local.x * speedSquared, -s.AeroFriction.y * f.local.y * speedSquared,
+    const krVertex drag{-s.AeroFriction.x * f.local.x * speedSquared,
+                        -s.AeroFriction.y * f.local.y * speedSquared,
                         -s.AeroFriction.z * f.local.z * speedSquared, 0.0f};
     const float linearFactor = killCrashTimer > 0.0f ? CarVariable(u"KillCrashLFric", 0.5f) : 1.0f;
     chassisBody.AddForce(Scaled(f.r * drag, linearFactor));

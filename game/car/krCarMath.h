@@ -54,6 +54,13 @@ inline krVertex Scaled(const krVertex& v, float s)
     return {v.x * s, v.y * s, v.z * s, 0.0f};
 }
 
+// The unit vector, or the fallback for a zero vector.
+inline krVertex UnitOr(const krVertex& v, const krVertex& fallback)
+{
+    const float length = v.Length();
+    return length > 0.0f ? Scaled(v, 1.0f / length) : fallback;
+}
+
 // v in the frame of a rotation (its transpose applied).
 inline krVertex IntoFrame(const krMatrix33& rotation, const krVertex& v)
 {
@@ -72,7 +79,8 @@ inline krQuaternion QuaternionOf(const krMatrix34& m)
 // nothing: at or above them the lock is the second angle, below the first.
 inline float SteerLockAt(float angle0, float angle1, float vel0, float vel1, float speed)
 {
-    const float t = vel1 == vel0 ? (speed >= vel0 ? 1.0f : 0.0f) : std::clamp((speed - vel0) / (vel1 - vel0), 0.0f, 1.0f);
+    const float t =
+        vel1 == vel0 ? (speed >= vel0 ? 1.0f : 0.0f) : std::clamp((speed - vel0) / (vel1 - vel0), 0.0f, 1.0f);
     return angle0 + (angle1 - angle0) * t;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // What the car asks of a character in one of its seats: whether it was thrown
-// out, where its seat puts it, the throw itself, and the camera settings that
-// follow the thrown figure. The characters implement it.
+// out, where its seat puts it, the throw itself, the extra jump and the weapon
+// animation, the camera settings that follow the thrown figure, and for scripts
+// its player's Steam user and its name. A seated character also takes the human
+// driver's input that the car passes on to it once it is out (krHumanInput).
+// The characters implement it.
+#include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
+
+#include <cstdint>
 
 struct krCamMode;
 
@@ -20,4 +26,12 @@ public:
     virtual krCamMode& GetCameraSettings() = 0;
     // Writes those settings to the figure's camera file.
     virtual void SaveCamera() = 0;
+    // Marked as jumping and launched from its seat.
+    virtual void ExtraJump() = 0;
+    // The animation of the car's weapon entry index.
+    virtual void PlayWeaponAnimation(int32_t index) = 0;
+    // 0 for none.
+    virtual uint64_t GetSteamId() const = 0;
+    // The name its definition gives its selected variant.
+    virtual krString GetCharacterName() const = 0;
 };

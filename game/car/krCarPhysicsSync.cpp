@@ -105,7 +105,8 @@ void krNewCar::OnPostUpdate(krStepData* step)
         trunkGeometry->SetTransform(trunk);
     }
     for (size_t i = 0; i < wheels.size(); ++i)
-        if (!wheels[i].touched) wheels[i].compression = settings->Wheels[i].SuspensionTravel + kHangBelowTravel;
+        if (!wheels[i].touched)
+            wheels[i].compression = settings->Wheels[i].SuspensionTravel + kHangBelowTravel;
     FollowDamageObjects(body, dt);
     const float hp = settings->HP;
     const float wobble = hp > 0.0f ? std::clamp((0.25f - health / hp) * 4.0f, 0.0f, 1.0f) : 0.0f;
@@ -165,7 +166,8 @@ void krNewCar::SpinBody(krMatrix34& body)
     body = krMatrix34::FromRotation(body.GetRotation() * q.ToMatrix(), body.GetTranslation());
 }
 
-void krNewCar::FillNodeMatrices(const krMatrix34& body, const krMatrix34& displayed, float wobble, float moving)
+void krNewCar::FillNodeMatrices(const krMatrix34& body, const krMatrix34& displayed, float wobble,
+                                float moving)
 {
     const std::vector<krFakeWheelSettings>& fakes = settings->FakeWheels;
     const size_t first = 2;
@@ -235,8 +237,8 @@ void krNewCar::UpdateSweepBox(float dt)
     if (!(height >= kFlattestSweepHalf))
     {
         if (!toldFlatChassis_)
-            krConsoleHub::Printf("^1%ls: chassis half height %f is below 2; its sweep box keeps %f", settings->Name,
-                                 double(half.y), double(kFlattestSweepHalf));
+            krConsoleHub::Printf("^1%ls: chassis half height %f is below 2; its sweep box keeps %f",
+                                 settings->Name, double(half.y), double(kFlattestSweepHalf));
         toldFlatChassis_ = true;
         height = kFlattestSweepHalf;
     }
@@ -251,7 +253,8 @@ void krNewCar::SendState()
     krRunningGame& game = RunningGame();
     const bool steam = game.IsSteamSession();
     krNetScene* scene = game.GetScene();
-    krNetConnectionManager* manager = !steam && game.IsServer() && scene ? scene->GetConnectionManager() : nullptr;
+    krNetConnectionManager* manager =
+        !steam && game.IsServer() && scene ? scene->GetConnectionManager() : nullptr;
     if (steam ? !IsSteamHost() : !manager) return;
     krCarState state;
     state.Position = chassisBody.GetPosition();

@@ -1,9 +1,14 @@
 #pragma once
-// The script types of the car subsystem: "ruvex.Car" and "ruvex.Character".
-// Until the car is built, krCarScriptTypesStandIn.cpp stands in for them.
+// The script types of the car subsystem: "ruvex.Car", which scripts get with
+// every car event, and "ruvex.Character", a car's occupant. A handle holds
+// the entity's id and finds the entity in the session scene at each call, so
+// a handle whose car or character is gone acts as an empty one; the global
+// constructors "Car" and "Character" make empty handles.
 #include <cstdint>
 
-struct lua_State;
+class krLuaHost;
+class krMessageReceiver;
+class krNewCar;
 
 // The block of a "ruvex.Car" script value: the car's entity id, 0 for none.
 struct krCarScriptValue
@@ -11,7 +16,18 @@ struct krCarScriptValue
     int32_t carId = 0;
 };
 
-inline constexpr const char* kCarScriptTypeName = "ruvex.Car";
+// The block of a "ruvex.Character" script value: the occupant's entity id.
+struct krCharacterScriptValue
+{
+    int32_t characterId = 0;
+};
 
-void RegisterCarScriptType(lua_State* state);
-void RegisterCharacterScriptType(lua_State* state);
+inline constexpr const char* kCarScriptTypeName = "ruvex.Car";
+inline constexpr const char* kCharacterScriptTypeName = "ruvex.Character";
+
+void RegisterCarScriptType(krLuaHost& host);
+void RegisterCharacterScriptType(krLuaHost& host);
+
+// The car of the id in the session scene; null for 0, a gone entity or one
+// that is no car.
+krNewCar* FindScriptCar(int32_t carId);

@@ -1,7 +1,7 @@
 // One fixed step of the car: bookkeeping, network input and state, the forces,
 // the jump and drift reports, the wheels' reset and the driver's launch. Steps
-// that belong to the car's later work (death and respawn, boost, ram, spin,
-// lights, sparks, car sounds) keep their place as comments.
+// that belong to the car's later work (death and respawn, lights, sparks, car
+// sounds) keep their place as comments.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/audio/krSound.h"
 #include "engine/net/krNetSessionStandIn.h"
@@ -67,7 +67,9 @@ void krNewCar::Update(krUpdateData* step)
         networkSendTimer = kStateSendInterval;
     }
     ApplyCorrection(dt);
-    // (Side ram, spin and delay land with the driving work.)
+    UpdateSideRam(dt);
+    UpdateSpin(dt);
+    UpdateDelay(dt);
     RunTimers(dt);
     RunLaterSteps(*step, frame);
     UpdateHorn();
@@ -101,7 +103,8 @@ void krNewCar::TestCrash(const krVertex& velocity)
         const krVertex& mult = settings->DestroyMult;
         const krVertex d{(oldest.x - velocity.x) * mult.x * weight, (oldest.y - velocity.y) * mult.y * weight,
                          (oldest.z - velocity.z) * mult.z * weight, 0.0f};
-        if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(CurrentGameType())) ReportCrash();
+        if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(CurrentGameType()))
+            ReportCrash();
     }
     ++historyWrites;
 }
@@ -134,7 +137,8 @@ void krNewCar::ApplyCorrection(float dt)
     krQuaternion::Identity.Slerp(q, orientationCorrection, 4.0f * dt);
     orientationCorrection = q.Conjugate() * orientationCorrection;
     // Nothing left to correct: the body is left exactly as the step made it.
-    if (stepPosition.LengthSquared() > 0.0f) chassisBody.SetPosition(chassisBody.GetPosition() + stepPosition);
+    if (stepPosition.LengthSquared() > 0.0f)
+        chassisBody.SetPosition(chassisBody.GetPosition() + stepPosition);
     if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) chassisBody.SetQuaternion(chassisBody.GetQuaternion() * q);
 }
 
@@ -152,11 +156,17 @@ void krNewCar::RunTimers(float dt)
 
 void krNewCar::RunLaterSteps(const krUpdateData& step, const krMatrix34& frame)
 {
-    // In this order as they land: boost, respawn check, damage stage, the three
-    // smoothings, lights and sparks, then the sweep box (here now), the destroy
-    // request, wrong way, stunt end, car sounds and kill-move effects.
-    (void)frame;
-    UpdateSweepBox(step.stepTime);
+    // In this order as they land: boost (here now), respawn check, damage
+    // stage, the three smoothings (here now), lights and sparks, the sweep box
+    // (here now), the destroy request, wrong way (here now), stunt end, car
+    // sounds and kill-move effects.
+    const float dt = step.stepTime;
+    UpdateBoost(dt);
+    SmoothSteering(dt);
+    SmoothHandbrake(dt);
+    SmoothThrottle(dt);
+    UpdateSweepBox(dt);
+    UpdateWrongWay(dt, frame.GetTranslation(), QuaternionOf(frame));
 }
 
 void krNewCar::UpdateHorn()
@@ -171,8 +181,10 @@ void krNewCar::UpdateHorn()
 void krNewCar::UpdateJumps(const krMatrix34& frame, float dt)
 {
     const bool wasInAir = inAir != 0;
-    const bool anyTouched = std::any_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
-    const bool allTouched = std::all_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
+    const bool anyTouched =
+        std::any_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
+    const bool allTouched =
+        std::all_of(wheels.begin(), wheels.end(), [](const krCarWheel& w) { return w.touched; });
     inAir = !anyTouched;
     allGrounded = allTouched;
     partCollideFlag = 0;
@@ -219,7 +231,8 @@ void krNewCar::CommandTurrets(const krMatrix34& frame, const krVertex& velocity)
         krTurretAimData aim{{z.x, z.y, z.z, 0.0f}, 0};
         krSendMessage<krTurretAim>(*turret, aim);
     }
-    const auto fireRecord = [&velocity](int32_t mask) {
+    const auto fireRecord = [&velocity](int32_t mask)
+    {
         krTurretFireData fire;
         fire.mask = mask;
         const krVertex launch = Scaled(velocity, 2.0f);
@@ -228,7 +241,8 @@ void krNewCar::CommandTurrets(const krMatrix34& frame, const krVertex& velocity)
         fire.velocity[2] = launch.z;
         return fire;
     };
-    const auto targetAndFire = [&](int32_t targetMask, int32_t fireMask) {
+    const auto targetAndFire = [&](int32_t targetMask, int32_t fireMask)
+    {
         for (krMessageReceiver* turret : turrets)
         {
             krTurretTargetData target{0, targetMask};

@@ -51,6 +51,7 @@ class krShader;
 class krSound;
 class krTexture;
 class krTriMeshGeometry;
+struct krNetNode;
 struct krSubMesh;
 
 // Where a wheel's stored contact is when none is pending.
@@ -118,6 +119,9 @@ struct krCarEffectVar
     float value = -1.0f;
 };
 
+// A race driver's track: its lines of road nodes.
+using krCarTrackLines = std::vector<std::vector<const krNetNode*>>;
+
 // The sub-mesh of the chassis model and its low-detail counterpart.
 using krCarLodPair = std::pair<krSubMesh*, krSubMesh*>;
 
@@ -180,7 +184,7 @@ public:
         messages.Handle<krGameReset, &krNewCar::OnGameReset>();
         messages.Handle<krSceneAdd, &krNewCar::OnSceneAdd>();
         messages.Handle<krSceneDel, &krNewCar::OnSceneDel>();
-        messages.Reserve<krHumanInput>();
+        messages.Handle<krHumanInput, &krNewCar::ProcessInput>();
         messages.Handle<krUpdate, &krNewCar::Update>();
         messages.Handle<krPreStepUpdate, &krNewCar::OnPreStepUpdate>();
         messages.Handle<krPostUpdate, &krNewCar::OnPostUpdate>();
@@ -205,9 +209,9 @@ public:
         messages.Handle<krDelEntityListener, &krNewCar::OnDelEntityListener>();
         messages.Handle<krGetHUDData, &krNewCar::OnGetHUDData>();
         messages.Handle<krGetGeometry, &krNewCar::OnGetGeometry>();
-        messages.Reserve<krCarInput>();
-        messages.Reserve<krServerCarInput>();
-        messages.Reserve<krCarData>();
+        messages.Handle<krCarInput, &krNewCar::OnCarInput>();
+        messages.Handle<krServerCarInput, &krNewCar::OnServerCarInput>();
+        messages.Handle<krCarData, &krNewCar::OnCarData>();
         messages.Reserve<krActionMessage>();
         messages.Handle<krStuntFinished, &krNewCar::OnStuntFinished>();
         messages.Reserve<krDestroyCar>();
@@ -293,6 +297,39 @@ public:
     bool CullDamageObjectPair(krCollisionCullData& cull) const;
     bool FilterDamageObjectCollision(krCollisionData& collision);
     void NoteDamageObjectContact(krContact& contact);
+
+    // A local player's controls into the car's controls, published when they
+    // changed (krCarInput.cpp); a car without a player slot ignores them.
+    virtual void ProcessInput(krHumanInputData* input);
+    // Weapon entry index of the settings; nothing for one it lacks.
+    void FireWeapon(int32_t index);
+    // Steers along the car net's road from the node nearest the last ground
+    // contact for the seconds given.
+    void StartRoadBoost(float duration);
+    // Controls that arrive as messages, and the state the authority sends
+    // (krCarReceivedInput.cpp). A peer's controls count on the authority only
+    // from the car's own player; a peer's state only where this machine does
+    // not simulate the car.
+    virtual void OnCarInput(krCarControls* input, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnServerCarInput(krCarControls* input, int32_t size, int32_t connection1,
+                                  int32_t connection2);
+    virtual void OnCarData(krCarState* state, int32_t size, int32_t connection1, int32_t connection2);
+    // The kill move (krCarKillMove.cpp): its start, and its rules for each
+    // contact the car is offered.
+    void StartKillMove();
+    void KillMoveContact(krContact& contact);
+    // The driving aids of one step (krCarSmoothing.cpp, krCarBoost.cpp,
+    // krCarSideRam.cpp, krCarWrongWay.cpp).
+    void SmoothSteering(float dt);
+    void SmoothHandbrake(float dt);
+    void SmoothThrottle(float dt);
+    void UpdateBoost(float dt);
+    void UpdateSideRam(float dt);
+    void UpdateSpin(float dt);
+    void UpdateDelay(float dt);
+    void UpdateWrongWay(float dt, const krVertex& position, const krQuaternion& orientation);
+    // Asks for a respawn as soon as possible (krCarRespawnRequest.cpp).
+    void RequestRespawn();
 
     // Damage (krCarDamage.cpp): the step's contact forces into damage to the
     // car and to what it hit; damage messages through the game's rules into
@@ -521,9 +558,37 @@ public:
     // Entities told of the car's fate; each at most once.
     std::vector<int32_t> listeners;
 
-    // Death, respawn, wreck and damage.
+    // The driving aids.
+    float boostFovScale = 0.0f;
+    float boostFovBlend = 0.0f;
+    float boostSoundLevel = 0.0f;
+    // The road nodes a road-following boost comes from and drives to.
+    const krNetNode* boostPrevNode = nullptr;
+    const krNetNode* boostNextNode = nullptr;
+    uint8_t ramming = 0;
+    // Seconds since the last side ram started.
+    float ramTime = 0.0f;
+    float ramForce = 0.0f;
+    // +1 to the left, -1 to the right.
+    float ramDirection = 0.0f;
+    krVertex ramStartPosition;
+    float wrongWayTime = 0.0f;
+    // The road nodes ahead, nearest first, and the track, which a race driver gives.
+    std::vector<const krNetNode*> route;
+    std::shared_ptr<const krCarTrackLines> offRouteTrack;
+    // The drawn body spin in turns, and what it runs down from.
+    float bodySpinTarget = 0.0f;
+    // Seconds left of the drag reaction.
+    float delayTime = 0.0f;
+    // The kill move hit this car: its next update wrecks it.
+    uint8_t destroyRequested = 0;
     // The health fractions this car took from others.
     float damageDealt = 0.0f;
+    // The Steam user of each seat; 0 for none.
+    uint64_t occupantSteamIds[4] = {};
+    // The connection of the player who drives the car in a direct session the
+    // server hosts; (0, 0): a car of the server itself.
+    int32_t ownerConnection[2] = {};
 
 private:
     // Damage's pieces (krCarDamage.cpp).
@@ -531,6 +596,14 @@ private:
     void StressDamageObject(const krGeometry* ownGeometry, const krGeometry* otherGeometry, float firstForce,
                             float secondForce);
     void PlayCrashSound(float amount);
+
+    // The road-following boost's steering and the boost sound (krCarBoost.cpp).
+    void FollowRoad();
+    void UpdateBoostSound(bool boosting);
+    // A kill move's hit on the other car, on the main thread (krCarKillMove.cpp).
+    void KillHit(krNewCar& victim);
+    // The controls a message brought, taken in (krCarReceivedInput.cpp).
+    void TakeControls(const krCarControls& record);
 
     // The steps of the update that belong to later work keep their place here.
     void RunLaterSteps(const krUpdateData& step, const krMatrix34& frame);

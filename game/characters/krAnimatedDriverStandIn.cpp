@@ -6,28 +6,39 @@
 
 namespace
 {
-krDriverPostUpdateWatcher& PostUpdateWatcher()
+// One watcher of each kind, empty until a test sets it.
+template <class Watcher> Watcher& WatcherOf()
 {
-    static krDriverPostUpdateWatcher watcher;
-    return watcher;
-}
-
-krDriverLaunchWatcher& LaunchWatcher()
-{
-    static krDriverLaunchWatcher watcher;
+    static Watcher watcher;
     return watcher;
 }
 } // namespace
 
 void krAnimatedDriver::PostUpdate(const krStepData& step)
 {
-    if (PostUpdateWatcher()) PostUpdateWatcher()(*this, step);
+    if (WatcherOf<krDriverPostUpdateWatcher>()) WatcherOf<krDriverPostUpdateWatcher>()(*this, step);
 }
 
 void krAnimatedDriver::Launch(const krMatrix34& transform)
 {
     launched = true;
-    if (LaunchWatcher()) LaunchWatcher()(*this, transform);
+    if (WatcherOf<krDriverLaunchWatcher>()) WatcherOf<krDriverLaunchWatcher>()(*this, transform);
+}
+
+void krAnimatedDriver::ExtraJump()
+{
+    jumping = true;
+    Launch(seatTransform);
+}
+
+void krAnimatedDriver::PlayWeaponAnimation(int32_t index)
+{
+    if (WatcherOf<krDriverWeaponWatcher>()) WatcherOf<krDriverWeaponWatcher>()(*this, index);
+}
+
+void krAnimatedDriver::OnHumanInput(krHumanInputData* input)
+{
+    if (WatcherOf<krDriverInputWatcher>()) WatcherOf<krDriverInputWatcher>()(*this, *input);
 }
 
 void krAnimatedDriver::SaveCamera()
@@ -37,10 +48,20 @@ void krAnimatedDriver::SaveCamera()
 
 void SetDriverPostUpdateWatcher(krDriverPostUpdateWatcher watcher)
 {
-    PostUpdateWatcher() = std::move(watcher);
+    WatcherOf<krDriverPostUpdateWatcher>() = std::move(watcher);
 }
 
 void SetDriverLaunchWatcher(krDriverLaunchWatcher watcher)
 {
-    LaunchWatcher() = std::move(watcher);
+    WatcherOf<krDriverLaunchWatcher>() = std::move(watcher);
+}
+
+void SetDriverWeaponWatcher(krDriverWeaponWatcher watcher)
+{
+    WatcherOf<krDriverWeaponWatcher>() = std::move(watcher);
+}
+
+void SetDriverInputWatcher(krDriverInputWatcher watcher)
+{
+    WatcherOf<krDriverInputWatcher>() = std::move(watcher);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Stand-in for the driver figure until characters are built: a figure of a
-// character bound to a car, whose update and launch only tell their watchers.
-// Delete when krAnimatedDriver lands.
+// character bound to a car, whose update, launch, weapon animation and the
+// driver's input it takes only tell their watchers; its extra jump marks it
+// jumping and launches it from its seat. Delete when krAnimatedDriver lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/base/krPlayMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/krCarOccupant.h"
 
@@ -18,6 +20,11 @@ class krAnimatedDriver : public krMessageReceiver, public krCarOccupant
 {
     KR_CLASS(krAnimatedDriver, krMessageReceiver)
 public:
+    static void DeclareMessages(krMessageDeclarer<krAnimatedDriver>& messages)
+    {
+        messages.Handle<krHumanInput, &krAnimatedDriver::OnHumanInput>();
+    }
+
     krAnimatedDriver(const krString& name, krMessageReceiver* car) : characterName(name), boundCar(car) {}
 
     void PostUpdate(const krStepData& step);
@@ -28,10 +35,18 @@ public:
     krCamMode& GetCameraSettings() override { return cameraSettings; }
     // Writes the settings to cameraFileName.
     void SaveCamera() override;
+    void ExtraJump() override;
+    void PlayWeaponAnimation(int32_t index) override;
+    uint64_t GetSteamId() const override { return steamId; }
+    krString GetCharacterName() const override { return characterName; }
+    void OnHumanInput(krHumanInputData* input);
 
     krString characterName;
     krMessageReceiver* boundCar;
     bool launched = false;
+    bool jumping = false;
+    // The Steam user of the figure's player; 0 for none.
+    uint64_t steamId = 0;
     // Where its seat puts it; set by whoever seats it.
     krMatrix34 seatTransform = krMatrix34::Identity;
     krCamMode cameraSettings;
@@ -46,10 +61,15 @@ inline std::unique_ptr<krAnimatedDriver> LoadCharacter(krGameLayer*, const krStr
     return std::make_unique<krAnimatedDriver>(name, car);
 }
 
-// Hear every figure's updates and launches; empty watchers (the default) hear
-// nothing.
+// Hear every figure's updates, launches, weapon animations and the input it
+// takes; empty watchers (the default) hear nothing.
 using krDriverPostUpdateWatcher = std::function<void(const krAnimatedDriver& driver, const krStepData& step)>;
 using krDriverLaunchWatcher =
     std::function<void(const krAnimatedDriver& driver, const krMatrix34& transform)>;
+using krDriverWeaponWatcher = std::function<void(const krAnimatedDriver& driver, int32_t index)>;
+using krDriverInputWatcher =
+    std::function<void(const krAnimatedDriver& driver, const krHumanInputData& input)>;
 void SetDriverPostUpdateWatcher(krDriverPostUpdateWatcher watcher);
 void SetDriverLaunchWatcher(krDriverLaunchWatcher watcher);
+void SetDriverWeaponWatcher(krDriverWeaponWatcher watcher);
+void SetDriverInputWatcher(krDriverInputWatcher watcher);

@@ -2,8 +2,10 @@
 // Stand-in for the effects until the effect system is built: an effect entity
 // made from an effect file that it only checks for existence and for a
 // "PreloadFX" element, with its list of child entities, taking its placement
-// from krUpdateOrientation moved by its local offset; and the program-wide
-// cache of effect definitions by file-name hash with its preload request.
+// from krUpdateOrientation moved by its local offset and passing each effect
+// variable it gets ("OwnerID" from what spawned it) on to its children; and
+// the program-wide cache of effect definitions by file-name hash with its
+// preload request.
 // Delete with krEffectSystemStandIn.cpp when krEffectSystem lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
@@ -23,6 +25,7 @@ public:
     static void DeclareMessages(krMessageDeclarer<krEffectSystem>& messages)
     {
         messages.Handle<krUpdateOrientation, &krEffectSystem::OnUpdateOrientation>();
+        messages.Handle<krUpdateEffectVar, &krEffectSystem::OnUpdateEffectVar>();
     }
 
     // A missing file is reported and the effect has no parts.
@@ -54,6 +57,11 @@ private:
     {
         SetTransform(data->transform * localOffset);
         ++orientationUpdates;
+    }
+    void OnUpdateEffectVar(krUpdateEffectVarData* data)
+    {
+        for (const Child& child : children)
+            krSendMessage<krUpdateEffectVar>(*child.entity, *data);
     }
 
     krString fileName_;

@@ -9,6 +9,7 @@
 #include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
+#include "game/menus/krCarKeysStandIn.h"
 #include "game/menus/krMenuKeysStandIn.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
@@ -25,8 +26,8 @@ void RegisterCarScriptTypes(krLuaHost& host)
 {
     if (lua_State* state = host.GetState())
     {
-        RegisterCarScriptType(state);
-        RegisterCharacterScriptType(state);
+        RegisterCarScriptType(host);
+        RegisterCharacterScriptType(host);
         RegisterSteamScriptFunctions(state);
     }
 }
@@ -59,5 +60,6 @@ void RegisterGameModules()
     SetVideoModeApplier(&ApplyVideoMode);
     RegisterMenuKeys();
     RegisterTrackKeys();
+    RegisterCarKeys();
     SetGameRemover(&DeleteGameRoot);
 }

@@ -29,8 +29,8 @@ void DriveCircles(benchmark::State& state, int32_t cars, int32_t runs)
                     rig->AddCar({float(i % 8) * 20.0f - 80.0f, 0.7f, float(i / 8) * 20.0f - 80.0f, 0.0f});
                 car.controls.Brake = 0.0f;
                 car.controls.Gear = 1;
-                car.throttleValue = 1.0f;
-                car.steerValue = 0.5f;
+                car.controls.Throttle = 1.0f;
+                car.controls.Steering = 0.5f;
             }
             // Settled on their wheels before the clock runs.
             rig->Step(30);

@@ -1,5 +1,6 @@
 -- Packed into Data.bin at build time; Autoexec.lua runs it.
 note("Scripts\\Demo.lua was read from Data.bin")
+dofile("Scripts\\DemoHud.lua")
 
 function LuaMain()
     note("LuaMain ran, before the engine started")
@@ -78,6 +79,7 @@ function DemoFrames()
     -- as a top view into "TrackImage.TGA" in the write folder.
     paintnodes()
     print("Demo: paintnodes() wrote TrackImage.TGA")
+    DemoCars()
     DemoTexDump()
     DemoRaceEnd()
 end

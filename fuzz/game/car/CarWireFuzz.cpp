@@ -2,11 +2,25 @@
 // the first byte picks the record (controls, state, destroy, respawn), the
 // rest is the payload. What a decoder takes is finite and in range, and
 // encoding it again gives a payload that decodes to the same record.
+//
+// Controls and state also reach one test car through its handlers, as they
+// come from the network: controls on a server from the car's own player and
+// relayed on a client, state on a client. Whatever they hold, the car's
+// controls stay in range and its body and health finite.
+#include "engine/physics/world/krPhysicsWorld.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzFiles.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/krCarWireRecords.h"
+#include "game/car/krNewCar.h"
+#include "tools/car/CarWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -18,6 +32,93 @@ bool Finite(const krVertex& v)
 template <class Record> bool SameBytes(const Record& a, const Record& b)
 {
     return std::memcmp(&a, &b, sizeof(Record)) == 0;
+}
+
+// A direct session, served here or joined, with a physics world.
+class WireGame : public krNoRunningGame
+{
+public:
+    krPhysicsWorld* GetPhysicsWorld() const override { return &world; }
+    bool OwnsGame() const override { return server; }
+    bool IsServer() const override { return server; }
+    bool IsClient() const override { return !server; }
+
+    bool server = false;
+    mutable krPhysicsWorld world;
+};
+
+WireGame& Game()
+{
+    static WireGame* game = []
+    {
+        auto* made = new WireGame();
+        SetRunningGame(made);
+        return made;
+    }();
+    return *game;
+}
+
+// The demo car in the world, driven by connection (6, 0); kept for the run.
+krNewCar& Car()
+{
+    static krNewCar* car = []
+    {
+        Game();
+        carfile::Car files = carfile::DemoCar();
+        std::map<std::u16string, std::string> written = carfile::WriteCar(files);
+        for (const auto& [name, bytes] : files.archived)
+            written[std::u16string(name.begin(), name.end())] = bytes;
+        fuzz::FuzzFiles mounted;
+        for (const auto& [name, bytes] : written)
+            mounted.Put(name.c_str(), bytes);
+        auto* made = new krNewCar(krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
+        uint8_t sceneAdd = 0;
+        krSendMessage<krSceneAdd>(*made, sceneAdd);
+        made->ownerConnection[0] = 6;
+        return made;
+    }();
+    return *car;
+}
+
+bool UnitQuaternion(const krQuaternion& q)
+{
+    const float length = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return std::fabs(length - 1.0f) < 1e-3f;
+}
+
+// The payload handed over as a delivery from the network hands it: the bytes
+// in a buffer of their own.
+void Deliver(krNewCar& car, int32_t messageId, std::span<const uint8_t> payload, int32_t connection1)
+{
+    alignas(16) uint8_t buffer[256] = {};
+    const size_t size = std::min(payload.size(), sizeof(buffer));
+    std::copy_n(payload.begin(), size, buffer);
+    car.HandleMessage(messageId, buffer, int32_t(size), connection1, 0);
+}
+
+void ApplyToCar(bool state, std::span<const uint8_t> payload)
+{
+    krNewCar& car = Car();
+    if (state)
+    {
+        Game().server = false;
+        Deliver(car, krNewCar::krCarData::ClassId, payload, 0);
+    }
+    else
+    {
+        Game().server = true;
+        Deliver(car, krNewCar::krCarInput::ClassId, payload, 6);
+        Game().server = false;
+        Deliver(car, krNewCar::krServerCarInput::ClassId, payload, 0);
+    }
+    const krCarControls& c = car.controls;
+    FUZZ_CHECK(c.Throttle >= 0.0f && c.Throttle <= 1.0f && c.Brake >= 0.0f && c.Brake <= 1.0f);
+    FUZZ_CHECK(c.Steering >= -1.0f && c.Steering <= 1.0f && c.Gear >= -1 && c.Gear <= 6);
+    FUZZ_CHECK(Finite(car.chassisBody.GetPosition()) && Finite(car.chassisBody.GetLinearVelocity()) &&
+               Finite(car.chassisBody.GetAngularVelocity()));
+    FUZZ_CHECK(UnitQuaternion(car.chassisBody.GetQuaternion()));
+    FUZZ_CHECK(Finite(car.positionCorrection) && UnitQuaternion(car.orientationCorrection));
+    FUZZ_CHECK(car.health >= 0.0f && car.health <= car.settings->HP);
 }
 } // namespace
 
@@ -38,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(controls->padding0 == 0 && controls->padding1 == 0);
             FUZZ_CHECK(SameBytes(*DecodeCarControls(EncodeCarControls(*controls)), *controls));
         }
+        ApplyToCar(false, payload);
         break;
     case 1:
         if (const std::optional<krCarState> state = DecodeCarState(payload))
@@ -47,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(std::isfinite(state->Health) && std::isfinite(state->BoostAmount));
             FUZZ_CHECK(SameBytes(*DecodeCarState(EncodeCarState(*state)), *state));
         }
+        ApplyToCar(true, payload);
         break;
     case 2:
         if (const std::optional<krCarDestroyRecord> record = DecodeCarDestroy(payload))

@@ -85,7 +85,8 @@ TEST(CarContacts, AnOfferedWheelContactIsTheTyre)
     // Standing, the wheel rolls along the car: a unit direction in the ground.
     EXPECT_NEAR(hit.contact.frictionDirection.Length(), 1.0f, 1e-5f);
     EXPECT_NEAR(Dot(hit.contact.frictionDirection, kUp), 0.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(hit.contact.mu, std::max(settings.RollFriction, settings.BrakeForce * car.controls.Brake));
+    EXPECT_FLOAT_EQ(hit.contact.mu,
+                    std::max(settings.RollFriction, settings.BrakeForce * car.controls.Brake));
     EXPECT_EQ(car.wheels[0].contactPosition.x, hit.contact.position.x);
 
     // A wall is never a wheel's ground, in either pass.

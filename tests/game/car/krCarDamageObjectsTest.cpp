@@ -24,7 +24,7 @@ protected:
     CarDamageObjects()
     {
         scriptHost = &host;
-        RegisterCarScriptType(host.GetState());
+        RegisterCarScriptType(host);
         host.RunUtf8(0, "lost = 0 function HUD_CarPartLost(c) lost = lost + 1 end");
     }
     ~CarDamageObjects() override { scriptHost = nullptr; }

@@ -1,10 +1,11 @@
 #pragma once
 // Cars on a flat ground in the rig's physics world, stepped as the game steps
 // them: update, the collision pass, pre-step, the physics step, post-update.
+#include "engine/net/krNetSessionStandIn.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
-#include "game/base/krDamageMessages.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
+#include "game/base/krDamageMessages.h"
 #include "tests/game/car/krCarTestRig.h"
 
 #include <functional>
@@ -26,14 +27,6 @@ private:
     void OnDamage(krDamageMessageData*) { ++damaged; }
 };
 
-// Holds cars as a game's session scene does.
-class CarTestScene : public krScene
-{
-public:
-    CarTestScene() : krScene(1) {}
-    uint32_t NextId() override { return TakeNextId(); }
-};
-
 class DrivingRig : public CarRig
 {
 public:
@@ -49,7 +42,8 @@ public:
         MulticorePhysicsFlag = 0;
         krQuadTreeSpace::SetProcessorCountForTests(0);
         game.world.SetGravity({0.0f, -9.81f, 0.0f, 0.0f});
-        groundData_->GetVertices() = {{-250, 0, -250, 0}, {250, 0, -250, 0}, {250, 0, 250, 0}, {-250, 0, 250, 0}};
+        groundData_->GetVertices() = {
+            {-250, 0, -250, 0}, {250, 0, -250, 0}, {250, 0, 250, 0}, {-250, 0, 250, 0}};
         groundData_->GetIndices() = {{{0, 2, 1}}, {{0, 3, 2}}};
         groundData_->Build();
         ground = std::make_unique<krTriMeshGeometry>(groundData_.get());
@@ -75,8 +69,9 @@ public:
         krSendMessage<krSceneAdd>(car, sceneAddWords_);
         return Placed(car, at);
     }
-    // The same held by the rig's scene, which its model joins too; prepare
-    // changes the car before it enters the scene.
+    // The same held by the rig's scene, as a game's session scene holds its
+    // cars, which its model joins too; prepare changes the car before it
+    // enters the scene.
     krNewCar& AddSceneCar(const krVertex& at, const std::function<void(krNewCar&)>& prepare = {})
     {
         krNewCar* car = Build().release();
@@ -107,8 +102,9 @@ public:
 
     std::vector<std::unique_ptr<krNewCar>> cars;
     std::unique_ptr<krTriMeshGeometry> ground;
-    std::unique_ptr<CarTestScene> scene = std::make_unique<CarTestScene>();
-    // The ids of the scene's cars, which it may delete.
+    std::unique_ptr<krNetScene> scene = std::make_unique<krNetScene>();
+    // The ids of the scene's cars, stepped after those above; the scene may
+    // delete them.
     std::vector<int32_t> sceneCars;
 
 private:

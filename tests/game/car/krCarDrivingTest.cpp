@@ -59,8 +59,9 @@ std::vector<float> DriveCircles(uint32_t seed)
     krNewCar& car = rig.AddCar({0.0f, 1.2f, 0.0f, 0.0f});
     car.controls.Brake = 0.0f;
     car.controls.Gear = 1;
-    car.throttleValue = 1.0f;
-    car.steerValue = 0.5f;
+    car.controls.Throttle = 1.0f;
+    car.controls.Steering = 0.5f;
+    car.bodySpinTarget = 0.25f;
     car.bodySpinAmount = 0.25f;
     rig.Step(600);
     const krVertex p = car.chassisBody.GetPosition();

@@ -108,7 +108,8 @@ TEST_F(CarForces, TheWheelForceLineAndTheLeanOfAStep)
     Apply(0.5f);
     EXPECT_EQ(rig.console.Count(u"WheelForce = "), int(car.wheels.size()));
     // Speeding up by 1 in half a second leans towards 2; full steering rolls.
-    EXPECT_FLOAT_EQ(car.pitchLean, 2.0f * std::clamp(0.5f * car.settings->AccelBrakeInterpolator, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(car.pitchLean,
+                    2.0f * std::clamp(0.5f * car.settings->AccelBrakeInterpolator, 0.0f, 1.0f));
     EXPECT_FLOAT_EQ(car.rollLean, 1.0f);
     // A step of no time leans nothing more.
     const float pitch = car.pitchLean;

@@ -339,7 +339,7 @@ TEST(CarStunts, TheStuntsEndIsAnnouncedOnceAndAScriptErrorIsPrintedAsText)
     krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
     krLuaHost host;
     scriptHost = &host;
-    RegisterCarScriptType(host.GetState());
+    RegisterCarScriptType(host);
     host.RunUtf8(0, "function HUD_StuntFinished(c) error('stunt %d%s over') end");
     uint8_t none = 0;
     EXPECT_EQ(krSendMessage<krStuntFinished>(car, none), 1);

@@ -1,6 +1,7 @@
 // Four cars that run into each other with the collision pass on four workers:
 // the contact handlers change only their car and the record, and the work for
-// the main thread waits until the pass is over.
+// the main thread waits until the pass is over. In the first, one of them
+// strikes with a kill move all the way.
 #include "game/world/objects/krWorldObject.h"
 #include "tests/game/car/krCarDrivingRig.h"
 
@@ -22,7 +23,7 @@ void AddFourCarsHeadingForTheMiddle(DrivingRig& rig)
         krNewCar& car = rig.AddCar(at);
         car.controls.Brake = 0.0f;
         car.controls.Gear = 1;
-        car.throttleValue = 1.0f;
+        car.controls.Throttle = 1.0f;
     }
     const float turns[] = {-1.5707964f, 1.5707964f, 0.0f, 3.1415927f};
     for (size_t i = 0; i < rig.cars.size(); ++i)
@@ -47,8 +48,13 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
     GroundOwner owner;
     rig.ground->receiver = &owner;
     AddFourCarsHeadingForTheMiddle(rig);
+    rig.cars[0]->killMoveTime = -1e6f;
     rig.Step(240);
     EXPECT_GT(owner.damaged, 0);
+    int32_t struck = 0;
+    for (const auto& car : rig.cars)
+        struck += car->destroyRequested;
+    EXPECT_GT(struck, 0);
     ExpectFinite(rig);
 }
 

@@ -20,13 +20,14 @@ protected:
     CarUpdate() : car(rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
         scriptHost = &host;
-        RegisterCarScriptType(host.GetState());
-        host.RunUtf8(0, "events = {} offroad = ''\n"
-                        "function HUD_StartJump(c) table.insert(events, 'Start') end\n"
-                        "function HUD_SucceedJump(c) table.insert(events, 'Succeed') end\n"
-                        "function HUD_FailJump(c) table.insert(events, 'Fail') end\n"
-                        "function HUD_UpdateJump(c, d, t) table.insert(events, 'Update') end\n"
-                        "function HUD_OffroadUpdate(c, s, a, g) offroad = string.format('%g %g %g', s, a, g) end");
+        RegisterCarScriptType(host);
+        host.RunUtf8(
+            0, "events = {} offroad = ''\n"
+               "function HUD_StartJump(c) table.insert(events, 'Start') end\n"
+               "function HUD_SucceedJump(c) table.insert(events, 'Succeed') end\n"
+               "function HUD_FailJump(c) table.insert(events, 'Fail') end\n"
+               "function HUD_UpdateJump(c, d, t) table.insert(events, 'Update') end\n"
+               "function HUD_OffroadUpdate(c, s, a, g) offroad = string.format('%g %g %g', s, a, g) end");
     }
     ~CarUpdate() override { scriptHost = nullptr; }
 
@@ -80,13 +81,16 @@ TEST_F(CarUpdate, AStillCarReportsNoDriftAngle)
 TEST_F(CarUpdate, CrashesWreckOnlyInRacingGames)
 {
     std::vector<int32_t> sent;
-    SetSteamSendWatcher([&sent](uint64_t steamId, int32_t, int32_t messageId, std::span<const uint8_t>) {
-        if (steamId == 0) sent.push_back(messageId);
-    });
+    SetSteamSendWatcher(
+        [&sent](uint64_t steamId, int32_t, int32_t messageId, std::span<const uint8_t>)
+        {
+            if (steamId == 0) sent.push_back(messageId);
+        });
     rig.game.steamHost = true;
     car.settings->DestroyThresholdSq = 1.0f;
     int32_t updates = 0;
-    const auto shake = [this, &updates](int32_t steps) {
+    const auto shake = [this, &updates](int32_t steps)
+    {
         for (int32_t n = 0; n < steps; ++n, ++updates)
         {
             car.chassisBody.SetLinearVelocity({updates % 2 ? 100.0f : 0.0f, 0.0f, 0.0f, 0.0f});
@@ -108,9 +112,8 @@ TEST_F(CarUpdate, TurretsAreAimedAndFiredByTheFireButtons)
 {
     krTurret turret;
     std::vector<std::string> heard;
-    SetTurretWatcher([&heard](std::string_view message, const krTurret&, int32_t mask) {
-        heard.push_back(std::string(message) + " " + std::to_string(mask));
-    });
+    SetTurretWatcher([&heard](std::string_view message, const krTurret&, int32_t mask)
+                     { heard.push_back(std::string(message) + " " + std::to_string(mask)); });
     car.turrets = {&turret};
     Step(true);
     car.controls.Fire[0] = 1;
@@ -120,7 +123,7 @@ TEST_F(CarUpdate, TurretsAreAimedAndFiredByTheFireButtons)
     Step(true);
     SetTurretWatcher(nullptr);
     car.turrets.clear();
-    const std::vector<std::string> expected = {"Aim 0",    "Aim 0",    "Target 1", "Fire 1",
-                                               "Aim 0",    "Target 0", "Fire 8"};
+    const std::vector<std::string> expected = {"Aim 0", "Aim 0",    "Target 1", "Fire 1",
+                                               "Aim 0", "Target 0", "Fire 8"};
     EXPECT_EQ(heard, expected);
 }

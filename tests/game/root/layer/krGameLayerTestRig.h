@@ -80,7 +80,7 @@ public:
     {
         krAppSettings::Global().debugMode = debug;
         scriptHost = &host;
-        RegisterCarScriptType(host.GetState());
+        RegisterCarScriptType(host);
         host.RunUtf8(0, "calls = {} "
                         "function MenuKeyDown(i, p, d) calls[#calls + 1] = 'MenuKeyDown ' .. i .. ' ' .. "
                         "tostring(p) .. ' ' .. tostring(d) end "

@@ -1,0 +1,33 @@
+-- The demo's HUD script: a function for each event the cars raise, so that
+-- no event prints a missing function's error. The cars' handles are kept as
+-- their drift reports come in; DemoCars() prints each car.
+demoCars = {}
+
+local function Ignore() end
+
+for _, event in ipairs({"HUD_StartJump", "HUD_UpdateJump", "HUD_SucceedJump", "HUD_FailJump",
+                        "HUD_CarDead", "HUD_CarKill", "HUD_Respawn", "HUD_StartWrongWay",
+                        "HUD_EndWrongWay", "HUD_DamageCar", "HUD_Damaged", "HUD_DestroyObject",
+                        "KillMoveKill", "HUD_KillMoveStart", "HUD_StuntFinished", "HUD_CarCrash",
+                        "HUD_SpeedCrashed", "HUD_CarPartLost", "HUD_StuntScore", "HUD_SetTempCar",
+                        "HUD_UpdateKillMove"}) do
+    _G[event] = Ignore
+end
+
+-- Every step, for every car: a handle compares equal to any other of its car.
+function HUD_OffroadUpdate(car, speed, averageSpeed, drift)
+    for _, known in ipairs(demoCars) do
+        if known == car then
+            return
+        end
+    end
+    table.insert(demoCars, car)
+end
+
+function DemoCars()
+    print("Demo: " .. #demoCars .. " cars reported to the HUD")
+    for i, car in ipairs(demoCars) do
+        print(string.format("Demo: car %d is a %s of '%s' at %.2f", i, car:GetType(), car:GetName(),
+                            car:GetSpeed()))
+    end
+end

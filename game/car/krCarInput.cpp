@@ -1,0 +1,271 @@
+// A local player's controls: the human driver's input message once per world
+// step turns the player's key bindings into the car's controls, which the car
+// publishes when they changed; and the weapons the car fires.
+#include "engine/core/config/krVariables.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/menu/krMenuFunc.h"
+#include "engine/net/krSteamLayer.h"
+#include "game/base/krGameOptions.h"
+#include "game/base/krKeyControl.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krCarEffects.h"
+#include "game/car/krCarOccupant.h"
+#include "game/car/krNewCar.h"
+#include "game/fx/krEffectSystemStandIn.h"
+#include "game/world/nets/krCarNet.h"
+#include "game/world/nets/krLevelNets.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t kPlayerSlots = 4;
+// Rolling the other way faster than this, a drive key brakes.
+constexpr float kBrakeInsteadSpeed = 5.0f;
+constexpr int32_t kCarFireBindings = 3;
+// Entries of the settings' weapons that are road-following boosts.
+constexpr int32_t kRoadBoostWeapons[] = {4, 6};
+const krVertex kAtRestHeading{0.0f, 0.0f, -1.0f, 0.0f};
+
+// A player's key binding by its options name; null when none answers.
+const krKeyBinding* FindBinding(const krString& name)
+{
+    krMessageReceiver* function = FindMenuFuncByName(name);
+    if (!function || function->GetClassId() != krKeyControl::ClassId) return nullptr;
+    return &static_cast<krKeyControl*>(function)->binding;
+}
+
+// One player's bindings as the car asks them; a binding nobody registered is
+// never held or pressed.
+class PlayerKeys
+{
+public:
+    explicit PlayerKeys(int32_t player) : player_(player) {}
+
+    bool IsDown(const char16_t* action) const
+    {
+        const krKeyBinding* binding = Action(action);
+        return binding && binding->IsDown();
+    }
+    bool WasPressed(const char16_t* action) const
+    {
+        const krKeyBinding* binding = Action(action);
+        return binding && binding->WasPressed();
+    }
+    float GetValue(const char16_t* action) const
+    {
+        const krKeyBinding* binding = Action(action);
+        return binding ? binding->GetValue() : 0.0f;
+    }
+    const krKeyBinding* Fire(int32_t index) const
+    {
+        return FindBinding(krString::Format(u"%ls[%d][%d]", u"FireKeys", index, player_));
+    }
+
+private:
+    const krKeyBinding* Action(const char16_t* action) const
+    {
+        return FindBinding(krString::Format(u"%ls[%d]", action, player_));
+    }
+
+    int32_t player_;
+};
+
+// The steering amount of a key: its value past the dead zone, scaled.
+float SteeringAmount(float value, float deadZone, float sensitivity)
+{
+    if (!(value > deadZone)) return 0.0f;
+    return std::min((value - deadZone) / (1.0f - deadZone) * sensitivity, 1.0f);
+}
+
+// Keyboards and the two known pads bring their own dead zone.
+bool DeviceHasOwnDeadZone()
+{
+    const krString device = krVariables.Get(u"InputDevice0").GetValue();
+    return device.EqualsW(u"Keyboard") || device.EqualsW(u"XBOXController") || device.EqualsW(u"Sixense");
+}
+
+krCarOccupant* OccupantOf(krMessageReceiver* seat)
+{
+    return dynamic_cast<krCarOccupant*>(seat);
+}
+
+// The driver's seat: the keys into the controls. A driver thrown out of a car
+// without a trunk can only ask for a respawn.
+void ReadDriverKeys(krNewCar& car, const PlayerKeys& keys)
+{
+    krCarControls& c = car.controls;
+    const krCarOccupant* driver = OccupantOf(car.seats[0]);
+    if (driver && driver->IsLaunched() && !car.hasTrunk)
+    {
+        if (keys.WasPressed(u"RespawnKey")) c.Respawn = 1;
+        return;
+    }
+    if (keys.IsDown(u"ForwardKey"))
+    {
+        if (car.forwardSpeed > -kBrakeInsteadSpeed)
+        {
+            c.Throttle = keys.GetValue(u"ForwardKey");
+            c.Gear = car.GetBestGear(car.forwardSpeed);
+        }
+        else
+            c.Brake = 1.0f;
+    }
+    if (keys.IsDown(u"ReverseKey"))
+    {
+        if (car.forwardSpeed < kBrakeInsteadSpeed)
+        {
+            c.Throttle = keys.GetValue(u"ReverseKey");
+            c.Gear = -1;
+        }
+        else
+            c.Brake = 1.0f;
+    }
+    const uint8_t analog = krVariables.Get(u"AnalogControl").GetInt(0) != 0 ? 1 : 0;
+    std::fill(std::begin(c.AnalogControl), std::end(c.AnalogControl), analog);
+    const bool ownDeadZone = DeviceHasOwnDeadZone();
+    const float deadZone = ownDeadZone ? 0.0f : krVariables.Get(u"SteeringDeadzone").GetFloat(0.0f);
+    const float sensitivity = ownDeadZone ? 1.0f : krVariables.Get(u"SteeringSensitivity").GetFloat(1.0f);
+    c.Steering = SteeringAmount(keys.GetValue(u"RightKey"), deadZone, sensitivity) -
+                 SteeringAmount(keys.GetValue(u"LeftKey"), deadZone, sensitivity);
+    c.Handbrake = keys.GetValue(u"HandBrakeKey") != 0.0f ? 1 : 0;
+    if (keys.IsDown(u"BoostKey"))
+    {
+        c.Throttle = 1.0f;
+        c.Boost = 1;
+        c.Gear = car.GetBestGear(car.forwardSpeed);
+    }
+    c.RamLeft = keys.WasPressed(u"RamKeyLeft") ? 1 : 0;
+    c.RamRight = keys.WasPressed(u"RamKeyRight") ? 1 : 0;
+    c.Horn = keys.IsDown(u"HornKey") ? 1 : 0;
+    c.KillMove = 0;
+    // The unique action takes a full meter and empties it.
+    if (car.bonusMeter == 1.0f && keys.IsDown(u"CarUniqueKey"))
+    {
+        c.KillMove = 1;
+        car.bonusMeter = 0.0f;
+    }
+    const krKeyBinding* fire[kCarFireBindings] = {keys.Fire(0), keys.Fire(1), keys.Fire(2)};
+    c.Fire[0] = fire[0] && fire[0]->IsDown() ? 1 : 0;
+    c.Fire[1] = fire[1] && fire[1]->WasPressed() ? 1 : 0;
+    c.Fire[2] = fire[2] && fire[2]->WasPressed() ? 1 : 0;
+    if (CurrentGameType() != krGameTypeStuntman && car.allowRespawnUser && car.carContactTime < 0.0f &&
+        car.ghostTime.load(std::memory_order_relaxed) < 0.0f && keys.WasPressed(u"RespawnKey"))
+        c.Respawn = 1;
+    if (keys.WasPressed(u"ToggleLightsKey")) car.headlightsOn = car.headlightsOn ? 0 : 1;
+}
+
+// To the session when the controls changed: a Steam peer that is not the host
+// sends them to the host; the host and a game without a session take them as
+// any car does; in a direct session the car's update sends them, and finds
+// them changed only while nothing here has marked them sent.
+void PublishControls(krNewCar& car)
+{
+    krRunningGame& game = RunningGame();
+    if (!game.IsSteamSession() && !game.IsSinglePlayer()) return;
+    if (std::memcmp(&car.controls, &car.sentControls, sizeof(car.controls)) == 0) return;
+    car.sentControls = car.controls;
+    if (game.IsSteamSession() && !game.OwnsGame())
+        BroadcastP2PPacket(car.GetEntityId(), krNewCar::krCarInput::ClassId, EncodeCarControls(car.controls));
+    else if (game.IsSteamSession() || game.IsSinglePlayer())
+    {
+        krCarControls record = car.controls;
+        krSendMessage<krNewCar::krCarInput>(car, record);
+    }
+}
+} // namespace
+
+void krNewCar::ProcessInput(krHumanInputData* payload)
+{
+    // Only a human driver's binding gives a car a player slot to read.
+    if (playerIndex < 0 || playerIndex >= kPlayerSlots) return;
+    const int32_t seat = payload->seat;
+    krMessageReceiver* occupant = seat >= 0 && seat < kPlayerSlots ? seats[seat] : nullptr;
+    krCarOccupant* figure = OccupantOf(occupant);
+    if (!hasTrunk && figure && figure->IsLaunched()) krSendMessage<krHumanInput>(*occupant, *payload);
+
+    if (payload->enabled && health != 0.0f)
+    {
+        controls.Throttle = 0.0f;
+        controls.Brake = 0.0f;
+        controls.Steering = 0.0f;
+        controls.Handbrake = 0;
+        controls.Boost = 0;
+        controls.Horn = 0;
+        // Locked input reads no key; the record is blocked below.
+        if (!inputLocked)
+        {
+            const PlayerKeys keys(playerIndex);
+            if (seat == 0) ReadDriverKeys(*this, keys);
+            if (CurrentGameType() == krGameTypeStuntman && figure && keys.WasPressed(u"CarJumpKey"))
+                figure->ExtraJump();
+        }
+    }
+    inputReceived = 1;
+
+    const bool blocked = health == 0.0f || destroyed || wreck || dead || inputLocked ||
+                         ghostTime.load(std::memory_order_relaxed) > 1.0f;
+    if (blocked)
+    {
+        controls.Brake = 1.0f;
+        controls.Throttle = 0.0f;
+        controls.Steering = 0.0f;
+        controls.Horn = 0;
+        controls.Boost = 0;
+        controls.Reserved = 0;
+        throttleValue = 0.0f;
+    }
+
+    // Player 0's horn fires the weapons of every human car.
+    if (PlayerKeys(0).WasPressed(u"HornKey"))
+        for (size_t entry = 0; entry < settings->Weapons.size(); ++entry)
+            FireWeapon(int32_t(entry));
+
+    // (Placing the car at its first checkpoint with the developer key comes
+    // with the respawn.)
+    PublishControls(*this);
+}
+
+void krNewCar::FireWeapon(int32_t index)
+{
+    if (index < 0 || size_t(index) >= settings->Weapons.size()) return;
+    const krCarWeaponSettings& weapon = settings->Weapons[size_t(index)];
+    const krString owner = krString::Format(u"%d", GetEntityId());
+    krUpdateEffectVarData ownerVar{int32_t(HashStringW(u"OwnerID")), owner.CStr()};
+    if (!weapon.AttachedEffect.IsEmpty())
+        if (krEffectSystem* effect = AttachCarEffect(model, weapon.AttachedEffect))
+            krSendMessage<krUpdateEffectVar>(*effect, ownerVar);
+    if (!weapon.Effect.IsEmpty())
+    {
+        auto* effect = new krEffectSystem(weapon.Effect, true);
+        krScene* scene = GetOwnerScene();
+        if (scene && scene->AddEntity(effect) != 0)
+        {
+            krUpdateOrientationData placement;
+            placement.transform = chassisBody.GetTransform();
+            krSendMessage<krUpdateOrientation>(*effect, placement);
+            krSendMessage<krUpdateEffectVar>(*effect, ownerVar);
+        }
+        else
+            delete effect;
+    }
+    weaponTime = std::max(weapon.AutoActivate, weapon.VisibleTime);
+    if (std::find(std::begin(kRoadBoostWeapons), std::end(kRoadBoostWeapons), index) !=
+        std::end(kRoadBoostWeapons))
+        StartRoadBoost(weaponTime);
+    if (krCarOccupant* driver = OccupantOf(seats[0])) driver->PlayWeaponAnimation(index);
+}
+
+void krNewCar::StartRoadBoost(float duration)
+{
+    boostTime = duration;
+    const krLevelNets* nets = RunningGame().GetLevelNets();
+    const krCarNet* net = nets ? nets->CarNet : nullptr;
+    if (!net || net->Nodes.GetCount() == 0) return;
+    const int32_t nearest = net->FindNearestEnabledNode(takeoffPosition);
+    boostPrevNode = &net->Nodes[uint32_t(nearest)];
+    const krVertex velocity = chassisBody.GetLinearVelocity();
+    boostNextNode =
+        boostPrevNode->GetLinkTowards(velocity.LengthSquared() > 0.0f ? velocity : kAtRestHeading);
+}

@@ -1,0 +1,146 @@
+// Controls and state that reach the car as messages. Controls come from the
+// car's own input, its AI driver or, on the authority, from the player who
+// drives the car on another machine; the authority passes what it took on to
+// the other players. Other machines take the authority's state of the car.
+//
+// What arrives from another machine goes through the wire decoders, and
+// counts only from whoever may send it: a peer's controls on the authority
+// from the car's own player alone, a peer's state only where this machine
+// does not simulate the car.
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krSteamLayer.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krNewCar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+
+namespace
+{
+// A state this far from the car's own (heights weighing five times) is taken
+// by jumping there rather than by correction.
+constexpr float kJumpDistanceSquared = 40000.0f;
+constexpr float kHeightWeight = 5.0f;
+// Seconds a respawned car passes through other cars.
+constexpr float kRespawnGhostTime = 2.0f;
+
+bool FromNetwork(int32_t connection1, int32_t connection2)
+{
+    return connection1 != 0 || connection2 != 0;
+}
+
+// A Steam user rides in a connection pair low word first.
+uint64_t PairSteamId(int32_t connection1, int32_t connection2)
+{
+    return uint64_t(uint32_t(connection1)) | uint64_t(uint32_t(connection2)) << 32;
+}
+
+template <class Record> std::span<const uint8_t> BytesOf(const Record* record, int32_t size)
+{
+    return {reinterpret_cast<const uint8_t*>(record), size_t(size)};
+}
+} // namespace
+
+void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection1, int32_t connection2)
+{
+    krCarControls record = *input;
+    if (FromNetwork(connection1, connection2))
+    {
+        if (!RunningGame().OwnsGame()) return;
+        const krRunningGame& game = RunningGame();
+        const bool ownPlayer =
+            game.IsSteamSession()
+                ? occupantSteamIds[0] != 0 && PairSteamId(connection1, connection2) == occupantSteamIds[0]
+                : connection1 == ownerConnection[0] && connection2 == ownerConnection[1];
+        const std::optional<krCarControls> decoded = DecodeCarControls(BytesOf(input, size));
+        if (!ownPlayer || !decoded) return;
+        record = *decoded;
+    }
+    TakeControls(record);
+
+    // The other players hear what was taken, the sender excepted.
+    krRunningGame& game = RunningGame();
+    const auto bytes = EncodeCarControls(record);
+    krNetScene* scene = game.GetScene();
+    if (game.IsSteamSession())
+        BroadcastP2PPacket(GetEntityId(), krServerCarInput::ClassId, bytes);
+    else if (krNetConnectionManager* manager =
+                 game.IsServer() && scene ? scene->GetConnectionManager() : nullptr)
+        for (const auto& connection : manager->GetConnections())
+            if (connection->id[0] != connection1 || connection->id[1] != connection2)
+                scene->SendUnreliable(connection->id[0], connection->id[1], GetEntityId(),
+                                      krServerCarInput::ClassId, bytes);
+
+    if (record.KillMove) StartKillMove();
+}
+
+void krNewCar::OnServerCarInput(krCarControls* input, int32_t size, int32_t, int32_t)
+{
+    // Only the authority relays controls; it takes none relayed.
+    if (RunningGame().OwnsGame()) return;
+    const std::optional<krCarControls> decoded = DecodeCarControls(BytesOf(input, size));
+    if (!decoded) return;
+    TakeControls(*decoded);
+    if (decoded->KillMove) StartKillMove();
+}
+
+void krNewCar::TakeControls(const krCarControls& record)
+{
+    controls = record;
+    inputReceived = 1;
+    inputAge = 0.0f;
+    // The respawn request is taken out of the controls.
+    if (controls.Respawn)
+    {
+        respawnRequest = 1;
+        controls.Respawn = 0;
+    }
+}
+
+void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t connection1, int32_t connection2)
+{
+    if (RunningGame().OwnsGame() || FromNetwork(connection1, connection2)) return;
+    std::optional<krCarState> decoded = DecodeCarState(BytesOf(received, size));
+    if (!decoded) return;
+    krCarState& state = *decoded;
+    krQuaternion& q = state.Orientation;
+    // Scaled by its largest component first, so that no square overflows or
+    // vanishes on the way to unit length.
+    const float largest = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), std::fabs(q.w)});
+    if (!(largest > 0.0f))
+    {
+        krConsoleHub::Printf("^1Car %d: state without an orientation dropped", GetEntityId());
+        return;
+    }
+    q = {q.x / largest, q.y / largest, q.z / largest, q.w / largest};
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    q = {q.x / length, q.y / length, q.z / length, q.w / length};
+
+    if (state.Respawned) ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
+    const krVertex current = chassisBody.GetPosition();
+    const krVertex& to = state.Position;
+    const float dx = current.x - to.x;
+    const float dy = kHeightWeight * (current.y - to.y);
+    const float dz = current.z - to.z;
+    const float distanceSquared = dx * dx + dy * dy + dz * dz;
+    if (distanceSquared < kJumpDistanceSquared && !state.Respawned)
+    {
+        positionCorrection = {to.x - current.x, to.y - current.y, to.z - current.z, 0.0f};
+        orientationCorrection = chassisBody.GetQuaternion().Conjugate() * q;
+    }
+    else
+    {
+        positionCorrection = krVertex::Zero;
+        orientationCorrection = krQuaternion::Identity;
+        chassisBody.SetPosition(to);
+        chassisBody.SetQuaternion(q);
+    }
+    chassisBody.SetLinearVelocity(state.LinearVelocity);
+    chassisBody.SetAngularVelocity(state.AngularVelocity);
+    health = std::clamp(state.Health, 0.0f, settings->HP);
+    remotePosition = to;
+    remoteOrientation = q;
+}

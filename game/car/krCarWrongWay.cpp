@@ -1,0 +1,102 @@
+// Going the wrong way: in the racing games the car counts how long it has
+// faced away from its route or been far from its track, tells the HUD, and
+// asks for a respawn when the settings' time runs out.
+#include "game/base/krGameOptions.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krNewCar.h"
+#include "game/world/nets/krNetNode.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace
+{
+// Nearer than 500 to its track the car is on its way.
+constexpr float kOnTrackSquared = 250000.0f;
+constexpr float kNoSegment = 1e13f;
+// The HUD shows the wrong way after this long.
+constexpr float kWrongWayShown = 1.5f;
+// The route node the car is measured against: the fourth ahead.
+constexpr size_t kTargetAhead = 3;
+
+bool CountsWrongWayIn(int32_t gameType)
+{
+    return gameType == krGameTypeRace || gameType == krGameTypeNightshift || gameType == krGameTypeSpeed;
+}
+
+// The inverse square root by the bit trick, with two Newton steps.
+float FastInverseSqrt(float x)
+{
+    const float half = 0.5f * x;
+    float y = std::bit_cast<float>(0x5F375A86 - (std::bit_cast<int32_t>(x) >> 1));
+    y = y * (1.5f - half * y * y);
+    y = y * (1.5f - half * y * y);
+    return y;
+}
+
+// The squared distance from the point to the segment, its ends included.
+float SegmentDistanceSquared(const krVertex& p, const krVertex& a, const krVertex& b)
+{
+    const krVertex ab{b.x - a.x, b.y - a.y, b.z - a.z, 0.0f};
+    const krVertex ap{p.x - a.x, p.y - a.y, p.z - a.z, 0.0f};
+    const float length = Dot(ab, ab);
+    const float t = length > 0.0f ? std::clamp(Dot(ap, ab) / length, 0.0f, 1.0f) : 0.0f;
+    const krVertex nearest{a.x + ab.x * t, a.y + ab.y * t, a.z + ab.z * t, 0.0f};
+    return DistanceSquared(p, nearest);
+}
+
+// The nearest segment between two enabled nodes of the track's lines.
+float NearestTrackDistanceSquared(const krCarTrackLines& track, const krVertex& point)
+{
+    float best = kNoSegment;
+    for (const std::vector<const krNetNode*>& line : track)
+        for (size_t i = 1; i < line.size(); ++i)
+        {
+            const krNetNode* a = line[i - 1];
+            const krNetNode* b = line[i];
+            if (a && b && a->Enabled && b->Enabled)
+                best = std::min(best, SegmentDistanceSquared(point, a->Position, b->Position));
+        }
+    return best;
+}
+} // namespace
+
+void krNewCar::UpdateWrongWay(float dt, const krVertex& p, const krQuaternion& q)
+{
+    const bool racing = CountsWrongWayIn(CurrentGameType());
+    const auto respawnWhenDue = [this]
+    {
+        if (wrongWayTime > allowRespawnWrongWayTime && allowRespawnWrongWay) RequestRespawn();
+    };
+    if (racing) respawnWhenDue();
+
+    if (offRouteTrack)
+    {
+        if (NearestTrackDistanceSquared(*offRouteTrack, takeoffPosition) < kOnTrackSquared)
+        {
+            wrongWayTime = 0.0f;
+            CallScriptEvent("HUD_EndWrongWay");
+            return;
+        }
+        if (racing)
+        {
+            wrongWayTime += dt;
+            respawnWhenDue();
+        }
+    }
+
+    if (!racing || route.empty()) return;
+    const krNetNode* target = route[std::min(route.size() - 1, kTargetAhead)];
+    if (!target) return;
+    // The body's local Z axis: backwards, as forward is -Z.
+    const krVertex backward{2.0f * (q.x * q.z + q.y * q.w), 2.0f * (q.y * q.z - q.x * q.w),
+                            1.0f - 2.0f * q.x * q.x - 2.0f * q.y * q.y, 0.0f};
+    const krVertex away{p.x - target->Position.x, p.y - target->Position.y, p.z - target->Position.z, 0.0f};
+    const float cosine = Dot(away, backward) * FastInverseSqrt(Dot(away, away));
+    if (cosine >= 0.0f)
+        wrongWayTime = 0.0f;
+    else if (!inAir)
+        wrongWayTime += dt;
+    CallScriptEvent(wrongWayTime > kWrongWayShown && health > 0.0f ? "HUD_StartWrongWay" : "HUD_EndWrongWay");
+}

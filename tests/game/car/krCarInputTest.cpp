@@ -1,0 +1,369 @@
+// A human player's keys into the car's controls, and where the controls go in
+// each kind of game.
+#include "engine/core/config/krVariables.h"
+#include "engine/mesh/krAdvancedMesh.h"
+#include "engine/net/krSteamLayer.h"
+#include "game/car/krCarMessageClasses.h"
+#include "game/fx/krEffectSystemStandIn.h"
+#include "tests/game/car/krCarSessionRig.h"
+#include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krSessionStandInRecorders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+class CarInput : public ::testing::Test
+{
+protected:
+    explicit CarInput(SessionKind kind = SessionKind::Single)
+        : rig(kind), car(rig.AddSceneCar({0.0f, 1.0f, 0.0f, 0.0f}, 0))
+    {
+    }
+
+    // One input step of the driver in the seat.
+    void Input(int32_t seat = 0, uint8_t enabled = 1)
+    {
+        krHumanInputData input;
+        input.enabled = enabled;
+        input.seat = seat;
+        krSendMessage<krHumanInput>(car, input);
+    }
+    static krCarKeyStandIn& Key(const char16_t* action, int32_t player = 0) { return CarKey(action, player); }
+
+    SessionRig rig;
+    krNewCar& car;
+};
+} // namespace
+
+TEST_F(CarInput, DriveKeysBrakeWhileRollingTheOtherWay)
+{
+    struct Case
+    {
+        const char16_t* key;
+        float forwardSpeed;
+        float throttle;
+        float brake;
+    };
+    const Case cases[] = {{u"ForwardKey", -6.0f, 0.0f, 1.0f},
+                          {u"ForwardKey", -4.0f, 0.75f, 0.0f},
+                          {u"ReverseKey", 6.0f, 0.0f, 1.0f},
+                          {u"ReverseKey", 4.0f, 0.75f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        ReleaseCarKeys();
+        Key(c.key).value = 0.75f;
+        car.forwardSpeed = c.forwardSpeed;
+        Input();
+        EXPECT_FLOAT_EQ(car.controls.Throttle, c.throttle) << c.forwardSpeed;
+        EXPECT_FLOAT_EQ(car.controls.Brake, c.brake) << c.forwardSpeed;
+    }
+    // Reverse gear only while reversing.
+    EXPECT_EQ(car.controls.Gear, -1);
+}
+
+TEST_F(CarInput, SteeringDeadZoneAndBothKeys)
+{
+    Key(u"LeftKey").value = 1.0f;
+    Key(u"RightKey").value = 1.0f;
+    Input();
+    EXPECT_EQ(car.controls.Steering, 0.0f);
+
+    // An unset device has no dead zone of its own.
+    ReleaseCarKeys();
+    krVariables.Set(krString(u"SteeringDeadzone"), krString(u"0.2"));
+    Key(u"RightKey").value = 0.6f;
+    Input();
+    EXPECT_FLOAT_EQ(car.controls.Steering, 0.5f);
+    krVariables.Set(krString(u"InputDevice0"), krString(u"keyboard"));
+    Input();
+    EXPECT_FLOAT_EQ(car.controls.Steering, 0.6f);
+    // A dead zone of 1 or more never steers.
+    krVariables.Set(krString(u"InputDevice0"), krString(u"Wheel"));
+    krVariables.Set(krString(u"SteeringDeadzone"), krString(u"1"));
+    Key(u"RightKey").value = 1.0f;
+    Input();
+    EXPECT_EQ(car.controls.Steering, 0.0f);
+}
+
+TEST_F(CarInput, UniqueTakesAFullMeterAndEmptiesIt)
+{
+    Key(u"CarUniqueKey").value = 1.0f;
+    car.bonusMeter = 0.99f;
+    Input();
+    EXPECT_EQ(car.controls.KillMove, 0);
+    EXPECT_FLOAT_EQ(car.bonusMeter, 0.99f);
+    EXPECT_EQ(car.killMoveTime, 10000.0f);
+
+    // The own record starts the kill move, as any car's would.
+    car.bonusMeter = 1.0f;
+    Input();
+    EXPECT_EQ(car.controls.KillMove, 1);
+    EXPECT_EQ(car.bonusMeter, 0.0f);
+    EXPECT_EQ(car.killMoveTime, -1.5f);
+}
+
+TEST_F(CarInput, KeysOfTheDriversSeat)
+{
+    Key(u"BoostKey").value = 1.0f;
+    Key(u"HandBrakeKey").value = 0.2f;
+    Key(u"HornKey").value = 1.0f;
+    Key(u"RamKeyLeft").pressed = true;
+    CarFireKey(0, 0).value = 1.0f;
+    CarFireKey(2, 0).pressed = true;
+    Key(u"ToggleLightsKey").pressed = true;
+    krVariables.Set(krString(u"AnalogControl"), krString(u"1"));
+    Input();
+    const krCarControls& c = car.controls;
+    EXPECT_EQ(c.Throttle, 1.0f);
+    EXPECT_EQ(c.Boost, 1);
+    EXPECT_EQ(c.Gear, car.GetBestGear(car.forwardSpeed));
+    EXPECT_EQ(c.Handbrake, 1);
+    EXPECT_EQ(c.Horn, 1);
+    EXPECT_EQ(c.RamLeft, 1);
+    EXPECT_EQ(c.RamRight, 0);
+    EXPECT_EQ(c.Fire[0], 1);
+    EXPECT_EQ(c.Fire[1], 0);
+    EXPECT_EQ(c.Fire[2], 1);
+    EXPECT_EQ(c.AnalogControl[0] + c.AnalogControl[1] + c.AnalogControl[2], 3);
+    EXPECT_EQ(car.headlightsOn, 0);
+    EXPECT_EQ(car.inputReceived, 1);
+
+    // A passenger's input clears the controls and reads nothing.
+    Input(1);
+    EXPECT_EQ(c.Throttle, 0.0f);
+    EXPECT_EQ(c.Boost, 0);
+    // Another player's keys are not this car's.
+    ReleaseCarKeys();
+    Key(u"ForwardKey", 1).value = 1.0f;
+    Input();
+    EXPECT_EQ(c.Throttle, 0.0f);
+}
+
+TEST_F(CarInput, UserRespawnByTheRules)
+{
+    Key(u"RespawnKey").pressed = true;
+    car.allowRespawnUser = 1;
+    car.carContactTime = -1.0f;
+    car.ghostTime = -1.0f;
+    rig.SetGameType(2);
+    Input();
+    EXPECT_EQ(car.respawnRequest, 0);
+    rig.SetGameType(1);
+    Input();
+    // Taken out of the controls as they arrive.
+    EXPECT_EQ(car.respawnRequest, 1);
+    EXPECT_EQ(car.controls.Respawn, 0);
+}
+
+TEST_F(CarInput, ACarWithoutPlayerSlotIgnoresInput)
+{
+    car.playerIndex = -1;
+    Key(u"ForwardKey").value = 1.0f;
+    const krCarControls before = car.controls;
+    Input();
+    EXPECT_EQ(std::memcmp(&before, &car.controls, sizeof(before)), 0);
+    EXPECT_EQ(car.inputReceived, 0);
+}
+
+TEST_F(CarInput, BlockedCarsBrake)
+{
+    Key(u"ForwardKey").value = 1.0f;
+    for (int blocker = 0; blocker < 4; ++blocker)
+    {
+        car.wreck = blocker == 0;
+        car.dead = blocker == 1;
+        car.inputLocked = blocker == 2;
+        car.ghostTime = blocker == 3 ? 1.5f : 0.0f;
+        car.throttleValue = 1.0f;
+        Input();
+        EXPECT_EQ(car.controls.Brake, 1.0f) << blocker;
+        EXPECT_EQ(car.controls.Throttle, 0.0f) << blocker;
+        EXPECT_EQ(car.throttleValue, 0.0f) << blocker;
+    }
+}
+
+TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
+{
+    DriverFigureRecorder figures;
+    auto* driver = new krAnimatedDriver(krString(u"Player1"), &car);
+    rig.scene->AddEntity(driver);
+    car.seats[0] = driver;
+    driver->launched = true;
+    Key(u"ForwardKey").value = 1.0f;
+    Key(u"RespawnKey").pressed = true;
+    Input();
+    ASSERT_EQ(figures.inputs.size(), 1u);
+    EXPECT_EQ(figures.inputs[0].seat, 0);
+    // Out of a car without a trunk, the driver only asks for a respawn.
+    EXPECT_EQ(car.controls.Throttle, 0.0f);
+    EXPECT_EQ(car.respawnRequest, 1);
+
+    // The passenger's extra jump, in the stunt game only.
+    auto* passenger = new krAnimatedDriver(krString(u"Player2"), &car);
+    rig.scene->AddEntity(passenger);
+    car.seats[1] = passenger;
+    Key(u"CarJumpKey").pressed = true;
+    Input(1);
+    EXPECT_FALSE(passenger->jumping);
+    rig.SetGameType(2);
+    Input(1);
+    EXPECT_TRUE(passenger->jumping);
+    EXPECT_TRUE(passenger->launched);
+}
+
+TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
+{
+    DriverFigureRecorder figures;
+    auto* driver = new krAnimatedDriver(krString(u"Player1"), &car);
+    rig.scene->AddEntity(driver);
+    car.seats[0] = driver;
+    car.settings->Weapons.resize(2);
+    car.settings->Weapons[1].AutoActivate = 3.0f;
+    car.settings->Weapons[1].VisibleTime = 2.0f;
+    // The car of player 1 fires with player 0's horn, not its own.
+    car.playerIndex = 1;
+    Key(u"HornKey", 1).pressed = true;
+    Input();
+    EXPECT_TRUE(figures.weapons.empty());
+    Key(u"HornKey", 0).pressed = true;
+    Input();
+    EXPECT_EQ(figures.weapons, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(car.weaponTime, 3.0f);
+    // An entry the settings lack does nothing.
+    car.FireWeapon(2);
+    car.FireWeapon(-1);
+    EXPECT_EQ(figures.weapons.size(), 2u);
+}
+
+TEST_F(CarInput, AnUnchangedRecordIsNotSentAgain)
+{
+    rig.session.kind = SessionKind::SteamClient;
+    SteamSendRecorder sent;
+    Key(u"ForwardKey").value = 1.0f;
+    Input();
+    Input();
+    Key(u"ForwardKey").value = 0.0f;
+    Input();
+    Key(u"ForwardKey").value = 1.0f;
+    Input();
+    ASSERT_EQ(sent.packets.size(), 3u);
+    for (const auto& packet : sent.packets)
+    {
+        EXPECT_EQ(packet.messageId, krNewCar::krCarInput::ClassId);
+        EXPECT_EQ(packet.target, car.GetEntityId());
+        EXPECT_EQ(packet.payload.size(), 32u);
+    }
+
+    // A dead car sends its braking record once.
+    car.health = 0.0f;
+    Input();
+    Input();
+    ASSERT_EQ(sent.packets.size(), 4u);
+    const std::optional<krCarControls> last = DecodeCarControls(sent.packets.back().payload);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Brake, 1.0f);
+    EXPECT_EQ(last->Throttle, 0.0f);
+}
+
+TEST_F(CarInput, ADirectClientsUpdateSendsTheKeys)
+{
+    rig.session.kind = SessionKind::DirectClient;
+    krNetClientScene joined;
+    rig.session.scene = &joined;
+    NetCallLines calls;
+    Key(u"ForwardKey").value = 1.0f;
+    Input();
+    EXPECT_TRUE(calls.lines.empty());
+    krUpdateData update{{0.01f, 100.0f, 1}, 0};
+    krSendMessage<krUpdate>(car, update);
+    krSendMessage<krUpdate>(car, update);
+    const std::string sent = "Send " + std::to_string(car.GetEntityId()) + " " +
+                             std::to_string(krNewCar::krCarInput::ClassId) + " 32";
+    EXPECT_EQ(calls.lines, std::vector<std::string>{sent});
+    rig.session.scene = rig.scene.get();
+}
+
+TEST_F(CarInput, PublishingByKindOfGame)
+{
+    struct Case
+    {
+        SessionKind kind;
+        bool takenHere;
+        size_t steamPackets;
+    };
+    // The host takes it and relays it; a Steam client sends it to the host;
+    // the direct sessions leave it to the car's update.
+    const Case cases[] = {{SessionKind::Single, true, 0},
+                          {SessionKind::SteamHost, true, 1},
+                          {SessionKind::SteamClient, false, 1},
+                          {SessionKind::DirectServer, false, 0},
+                          {SessionKind::DirectClient, false, 0}};
+    for (const Case& c : cases)
+    {
+        rig.session.kind = c.kind;
+        SteamSendRecorder sent;
+        NetCallLines calls;
+        car.inputAge = 5.0f;
+        Key(u"ForwardKey").value = car.controls.Throttle == 1.0f ? 0.5f : 1.0f;
+        Input();
+        EXPECT_EQ(car.inputAge == 0.0f, c.takenHere) << int(c.kind);
+        EXPECT_EQ(sent.packets.size(), c.steamPackets) << int(c.kind);
+        if (c.kind == SessionKind::SteamHost)
+        {
+            EXPECT_EQ(sent.packets[0].messageId, krNewCar::krServerCarInput::ClassId);
+        }
+        EXPECT_TRUE(calls.lines.empty()) << int(c.kind);
+    }
+}
+
+namespace
+{
+// A child of an effect that keeps the effect variables it is told.
+class EffectVarListener : public krMessageReceiver
+{
+    KR_CLASS(EffectVarListener, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<EffectVarListener>& messages)
+    {
+        messages.Handle<krUpdateEffectVar, &EffectVarListener::OnUpdateEffectVar>();
+    }
+    std::vector<std::pair<int32_t, std::u16string>> vars;
+
+private:
+    void OnUpdateEffectVar(krUpdateEffectVarData* data) { vars.emplace_back(data->variableId, data->value); }
+};
+} // namespace
+
+TEST_F(CarInput, AFiredWeaponsEffectsKnowTheirOwner)
+{
+    car.settings->Weapons.resize(1);
+    car.settings->Weapons[0].AttachedEffect = krString(u"FX\\GunA.xml");
+    car.settings->Weapons[0].Effect = krString(u"FX\\Gun.xml");
+    car.chassisBody.SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
+    const size_t attached = car.model->GetAttachments().size();
+    car.FireWeapon(0);
+    EXPECT_EQ(car.model->GetAttachments().size(), attached + 1);
+    // The other effect is placed in the scene where the chassis is.
+    auto* effect =
+        dynamic_cast<krEffectSystem*>(rig.scene->GetEntity(int32_t(rig.scene->GetNextEntityId()) - 1));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetFileName().View(), u"FX\\Gun.xml");
+    EXPECT_EQ(effect->orientationUpdates, 1);
+    EXPECT_EQ(effect->transform.GetTranslation().x, 3.0f);
+
+    // An effect passes the owner on to what it made.
+    EffectVarListener child;
+    effect->children.push_back({&child, 0});
+    const krString owner = krString::Format(u"%d", car.GetEntityId());
+    krUpdateEffectVarData var{int32_t(HashStringW(u"OwnerID")), owner.CStr()};
+    krSendMessage<krUpdateEffectVar>(*effect, var);
+    effect->children.clear();
+    ASSERT_EQ(child.vars.size(), 1u);
+    EXPECT_EQ(child.vars[0].second, owner.View());
+}

@@ -1,0 +1,342 @@
+// Controls and state that reach a car as messages, the relay to the other
+// players, the kill move, and what is dropped when the wrong machine sends it.
+#include "engine/mesh/krAdvancedMesh.h"
+#include "engine/net/krSteamLayer.h"
+#include "engine/runtime/krEngine.h"
+#include "game/base/krDamageMessages.h"
+#include "game/car/krCarMessageClasses.h"
+#include "tests/game/car/krCarSessionRig.h"
+#include "tests/support/krSessionStandInRecorders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+// A car whose damage rules keep an eighth of a kill hit's 5000 and count the
+// hit as a quarter of its health.
+class DamageCountingCar : public krNewCar
+{
+    KR_CLASS(DamageCountingCar, krNewCar)
+public:
+    using krNewCar::krNewCar;
+    static void DeclareMessages(krMessageDeclarer<DamageCountingCar>& messages)
+    {
+        messages.Handle<krDamageMessage, &DamageCountingCar::OnDamage>();
+    }
+    int32_t hits = 0;
+    krDamageMessageData last;
+
+private:
+    void OnDamage(krDamageMessageData* damage)
+    {
+        ++hits;
+        last = *damage;
+        damage->amount = 12.5f;
+        damage->healthFraction = 0.25f;
+    }
+};
+
+class ReceivedInput : public ::testing::Test
+{
+protected:
+    explicit ReceivedInput(SessionKind kind = SessionKind::Single)
+        : rig(kind), car(rig.AddSceneCar({0.0f, 1.0f, 0.0f, 0.0f}))
+    {
+        rig.Script("events = {}\n"
+                   "function HUD_KillMoveStart(c) table.insert(events, 'Start') end\n"
+                   "function KillMoveKill(c) table.insert(events, 'Kill') end\n"
+                   "function HUD_DamageCar(c, a) table.insert(events, 'Damage ' .. a) end");
+    }
+    ~ReceivedInput() override { krEngine::Global().SetTimeFactor(1.0f); }
+
+    static krCarControls Controls(float throttle)
+    {
+        krCarControls record;
+        record.Throttle = throttle;
+        record.Gear = 2;
+        return record;
+    }
+    // Delivered as from the connection pair (0, 0 for a local delivery).
+    static void Send(krNewCar& target, const krCarControls& record, int32_t connection1 = 0,
+                     int32_t connection2 = 0)
+    {
+        krCarControls payload = record;
+        krSendMessage<krNewCar::krCarInput>(target, payload, connection1, connection2);
+    }
+    static krCarState State(const krVertex& at)
+    {
+        krCarState state;
+        state.Position = at;
+        state.Orientation = krQuaternion::Identity;
+        state.LinearVelocity = {1.0f, 2.0f, 3.0f, 0.0f};
+        state.Health = 400.0f;
+        return state;
+    }
+    static void SendState(krNewCar& target, const krCarState& state, int32_t connection1 = 0)
+    {
+        krCarState payload = state;
+        krSendMessage<krNewCar::krCarData>(target, payload, connection1, 0);
+    }
+
+    SessionRig rig;
+    krNewCar& car;
+};
+
+class ServerInput : public ReceivedInput
+{
+protected:
+    ServerInput() : ReceivedInput(SessionKind::DirectServer) {}
+};
+
+class ClientState : public ReceivedInput
+{
+protected:
+    ClientState() : ReceivedInput(SessionKind::DirectClient) {}
+};
+
+bool SameControls(const krCarControls& a, const krCarControls& b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+} // namespace
+
+TEST_F(ReceivedInput, ControlsAreTakenAndTheRespawnTakenOut)
+{
+    krCarControls record = Controls(0.5f);
+    record.Respawn = 1;
+    car.inputAge = 3.0f;
+    Send(car, record);
+    EXPECT_EQ(car.controls.Throttle, 0.5f);
+    EXPECT_EQ(car.controls.Respawn, 0);
+    EXPECT_EQ(car.respawnRequest, 1);
+    EXPECT_EQ(car.inputReceived, 1);
+    EXPECT_EQ(car.inputAge, 0.0f);
+}
+
+TEST_F(ReceivedInput, AKillMoveStartsAndRestarts)
+{
+    krCarControls record = Controls(1.0f);
+    record.KillMove = 1;
+    const size_t effects = car.model->GetAttachments().size();
+    Send(car, record);
+    EXPECT_EQ(car.killMoveTime, -1.5f);
+    EXPECT_EQ(car.model->GetAttachments().size(), effects + 1);
+    EXPECT_EQ(krEngine::Global().GetTimeFactor(), 0.5f);
+    EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "Start");
+    car.killMoveTime = 0.7f;
+    Send(car, record);
+    EXPECT_EQ(car.killMoveTime, -1.5f);
+
+    // No slow motion in a session.
+    krEngine::Global().SetTimeFactor(1.0f);
+    rig.session.kind = SessionKind::SteamHost;
+    Send(car, record);
+    EXPECT_EQ(krEngine::Global().GetTimeFactor(), 1.0f);
+}
+
+TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
+{
+    auto* victim = new DamageCountingCar(krString(u"Test"), 0, krString(u"PC.XML"), {});
+    rig.scene->AddEntity(victim);
+    car.killMoveTime = -1.0f;
+    car.boostAmount = 0.5f;
+    krContact contact;
+    contact.geometry = &car.chassisBox;
+    contact.otherGeometry = &victim->chassisBox;
+    contact.body = &car.chassisBody;
+    contact.otherBody = &victim->chassisBody;
+    contact.otherReceiver = victim;
+    const size_t effects = victim->model->GetAttachments().size();
+    car.KillMoveContact(contact);
+    // Only the victim is pushed.
+    EXPECT_EQ(contact.body, nullptr);
+    EXPECT_EQ(victim->destroyRequested, 1);
+    ASSERT_EQ(victim->hits, 1);
+    EXPECT_EQ(victim->last.amount, 5000.0f);
+    EXPECT_EQ(victim->last.source, car.GetEntityId());
+    EXPECT_EQ(victim->last.kind, 1);
+    EXPECT_EQ(victim->last.unconditional, 0);
+    EXPECT_EQ(victim->last.reserved, -1);
+    EXPECT_EQ(victim->model->GetAttachments().size(), effects + 1);
+    // What the victim left of the damage is reported and refills the boost.
+    EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "Kill Damage 12.5");
+    EXPECT_FLOAT_EQ(car.boostAmount, 0.6f);
+    EXPECT_EQ(car.boostGainPulse, 1.0f);
+    EXPECT_EQ(car.damageDealt, 0.25f);
+    // Every contact is a hit of its own.
+    car.KillMoveContact(contact);
+    EXPECT_EQ(victim->hits, 2);
+
+    // In the after-phase the car still leaves its body out, but hits no one.
+    rig.Script("events = {}");
+    car.killMoveTime = 1.0f;
+    contact.body = &car.chassisBody;
+    car.KillMoveContact(contact);
+    EXPECT_EQ(contact.body, nullptr);
+    EXPECT_EQ(victim->hits, 2);
+    EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "");
+    // Done: the body takes part again.
+    car.killMoveTime = 1.5f;
+    contact.body = &car.chassisBody;
+    car.KillMoveContact(contact);
+    EXPECT_EQ(contact.body, &car.chassisBody);
+}
+
+TEST_F(ServerInput, ThePlayersControlsAreRelayedToTheOthersOnly)
+{
+    for (int32_t connection : {5, 6, 7})
+        rig.connections.AddConnection(connection, 0);
+    car.ownerConnection[0] = 6;
+    NetCallLines calls;
+    Send(car, Controls(0.25f), 6, 0);
+    EXPECT_EQ(car.controls.Throttle, 0.25f);
+    const std::string tail = " " + std::to_string(car.GetEntityId()) + " " +
+                             std::to_string(krNewCar::krServerCarInput::ClassId) + " 32";
+    EXPECT_EQ(calls.lines,
+              (std::vector<std::string>{"SendUnreliable 5 0" + tail, "SendUnreliable 7 0" + tail}));
+
+    // The server's own controls go to everybody.
+    calls.lines.clear();
+    Send(car, Controls(0.75f));
+    EXPECT_EQ(calls.lines.size(), 3u);
+}
+
+TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
+{
+    rig.connections.AddConnection(6, 0);
+    rig.connections.AddConnection(9, 0);
+    car.ownerConnection[0] = 6;
+    krCarControls unique = Controls(1.0f);
+    unique.KillMove = 1;
+    krCarControls notFinite = Controls(std::numeric_limits<float>::quiet_NaN());
+    struct Case
+    {
+        const char* name;
+        SessionKind kind;
+        bool state;
+        krCarControls controls;
+        krCarState carState;
+        int32_t connection;
+    };
+    krCarState zeroTurn = State({1.0f, 1.0f, 0.0f, 0.0f});
+    zeroTurn.Orientation = {0.0f, 0.0f, 0.0f, 0.0f};
+    krCarState infinite = State({1.0f, 1.0f, 0.0f, 0.0f});
+    infinite.LinearVelocity.y = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"controls from another player's connection", SessionKind::DirectServer, false, unique, {}, 9},
+        {"controls that are not numbers", SessionKind::DirectServer, false, notFinite, {}, 6},
+        {"controls from a Steam peer that is not the driver", SessionKind::SteamHost, false, unique, {}, 44},
+        {"state from a client", SessionKind::DirectServer, true, {}, State({50.0f, 1.0f, 0.0f, 0.0f}), 6},
+        {"state for a car simulated here",
+         SessionKind::SteamHost,
+         true,
+         {},
+         State({50.0f, 1.0f, 0.0f, 0.0f}),
+         0},
+        {"state with a zero orientation", SessionKind::DirectClient, true, {}, zeroTurn, 0},
+        {"state that is not finite", SessionKind::SteamClient, true, {}, infinite, 0},
+    };
+    car.occupantSteamIds[0] = 43;
+    for (const Case& c : cases)
+    {
+        rig.session.kind = c.kind;
+        SteamSendRecorder sent;
+        NetCallLines calls;
+        const krCarControls controls = car.controls;
+        const krVertex position = car.chassisBody.GetPosition();
+        const float health = car.health;
+        if (c.state)
+            SendState(car, c.carState, c.connection);
+        else
+            Send(car, c.controls, c.connection);
+        EXPECT_TRUE(SameControls(controls, car.controls)) << c.name;
+        EXPECT_EQ(car.killMoveTime, 10000.0f) << c.name;
+        EXPECT_EQ(car.chassisBody.GetPosition().x, position.x) << c.name;
+        EXPECT_EQ(car.positionCorrection.LengthSquared(), 0.0f) << c.name;
+        EXPECT_EQ(car.health, health) << c.name;
+        EXPECT_EQ(car.inputReceived, 0) << c.name;
+        EXPECT_TRUE(sent.packets.empty()) << c.name;
+        EXPECT_TRUE(calls.lines.empty()) << c.name;
+    }
+    // The driver's own Steam user is heard.
+    rig.session.kind = SessionKind::SteamHost;
+    Send(car, Controls(0.5f), 43, 0);
+    EXPECT_EQ(car.controls.Throttle, 0.5f);
+}
+
+TEST_F(ClientState, NearStateIsWorkedOffFarStateJumps)
+{
+    car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+    // 100 across and a turn of a quarter about y: corrected over the next steps.
+    krCarState near = State({100.0f, 1.0f, 0.0f, 0.0f});
+    const float s = std::sqrt(0.5f);
+    near.Orientation = {0.0f, s, 0.0f, s};
+    SendState(car, near);
+    EXPECT_FLOAT_EQ(car.positionCorrection.x, 100.0f);
+    EXPECT_EQ(car.chassisBody.GetPosition().x, 0.0f);
+    const krQuaternion corrected = car.chassisBody.GetQuaternion() * car.orientationCorrection;
+    EXPECT_NEAR(corrected.y, s, 1e-6f);
+    EXPECT_NEAR(corrected.w, s, 1e-6f);
+    EXPECT_FLOAT_EQ(car.chassisBody.GetLinearVelocity().z, 3.0f);
+    EXPECT_EQ(car.health, 400.0f);
+
+    // 200 across, or 40 too low, is as far as a jump.
+    for (const krVertex& far : {krVertex{200.0f, 1.0f, 0.0f, 0.0f}, krVertex{0.0f, -39.0f, 0.0f, 0.0f}})
+    {
+        car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+        SendState(car, State(far));
+        EXPECT_EQ(car.positionCorrection.LengthSquared(), 0.0f);
+        EXPECT_EQ(car.chassisBody.GetPosition().x, far.x);
+        EXPECT_EQ(car.chassisBody.GetPosition().y, far.y);
+    }
+    // A respawned car jumps however near, and passes through cars for two seconds.
+    car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+    krCarState respawned = State({1.0f, 1.0f, 0.0f, 0.0f});
+    respawned.Respawned = 1;
+    SendState(car, respawned);
+    EXPECT_EQ(car.chassisBody.GetPosition().x, 1.0f);
+    EXPECT_EQ(car.ghostTime.load(), 2.0f);
+}
+
+TEST_F(ClientState, OrientationIsNormalisedAndHealthClamped)
+{
+    krCarState state = State({1.0f, 1.0f, 0.0f, 0.0f});
+    state.Orientation = {0.0f, 0.0f, 0.0f, 3.0f};
+    state.Health = -5.0f;
+    SendState(car, state);
+    const krQuaternion corrected = car.chassisBody.GetQuaternion() * car.orientationCorrection;
+    EXPECT_FLOAT_EQ(corrected.w, 1.0f);
+    EXPECT_EQ(car.health, 0.0f);
+    state.Health = 1e30f;
+    SendState(car, state);
+    EXPECT_EQ(car.health, car.settings->HP);
+
+    // A client takes the server's relayed controls, and relays nothing.
+    NetCallLines calls;
+    krCarControls relayed = Controls(0.5f);
+    relayed.Steering = 7.0f;
+    krSendMessage<krNewCar::krServerCarInput>(car, relayed);
+    EXPECT_EQ(car.controls.Throttle, 0.5f);
+    EXPECT_EQ(car.controls.Steering, 1.0f);
+    EXPECT_TRUE(calls.lines.empty());
+}
+
+TEST(CarMessageClasses, TheSecondSetInOrder)
+{
+    const char16_t* names[] = {u"krCarInput",     u"krServerCarInput", u"krCarData",
+                               u"krCarSetWeapon", u"krCarSetSpecial",  u"krCarInit"};
+    const auto classes = CarMessageClasses();
+    ASSERT_EQ(classes.size(), 6u);
+    for (size_t i = 0; i < classes.size(); ++i)
+    {
+        EXPECT_EQ(classes[i].name().View(), names[i]);
+        EXPECT_EQ(classes[i].id, ComputeClassId(krString(names[i]).ToUtf8().c_str()));
+    }
+    // Other names than the car's own records, so other ids.
+    EXPECT_NE(krCarInput::ClassId, krNewCar::krCarInput::ClassId);
+    EXPECT_NE(krCarData::ClassId, krNewCar::krCarData::ClassId);
+}

@@ -1,0 +1,125 @@
+#pragma once
+// Cars on the driving rig's ground in a game of a chosen kind (single-player,
+// either side of a Steam session or of a direct session), held by the game's
+// session scene so that they have ids, their effects a scene and script
+// handles find them; the driving keys registered and at rest, and a script
+// host whose events the test reads back.
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/car/krCarScriptTypes.h"
+#include "game/menus/krCarKeysStandIn.h"
+#include "tests/game/car/krCarDrivingRig.h"
+#include "tests/support/krTestRunningGame.h"
+
+#include <lua5.1/lua.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The calls on the direct session's connections while it lives.
+class NetCallLines
+{
+public:
+    NetCallLines()
+    {
+        SetNetCallWatcher([this](std::string_view call) { lines.emplace_back(call); });
+    }
+    ~NetCallLines() { SetNetCallWatcher(nullptr); }
+    NetCallLines(const NetCallLines&) = delete;
+    NetCallLines& operator=(const NetCallLines&) = delete;
+
+    std::vector<std::string> lines;
+};
+
+enum class SessionKind
+{
+    Single,
+    SteamHost,
+    SteamClient,
+    DirectServer,
+    DirectClient,
+};
+
+// The network answers of the chosen kind over the rig's world.
+class SessionGame : public TestRunningGame
+{
+public:
+    explicit SessionGame(const CarTestGame& world) : world_(world) {}
+
+    krPhysicsWorld* GetPhysicsWorld() const override { return world_.GetPhysicsWorld(); }
+    krShaderParams* GetWorldParams() const override { return world_.GetWorldParams(); }
+    krNetScene* GetScene() const override { return scene; }
+    krLevelNets* GetLevelNets() const override { return nets; }
+    int32_t GetPlayerSlotCount() const override { return 1; }
+    bool IsSinglePlayer() const override { return kind == SessionKind::Single; }
+    bool IsSteamSession() const override
+    {
+        return kind == SessionKind::SteamHost || kind == SessionKind::SteamClient;
+    }
+    bool OwnsGame() const override { return !IsClient(); }
+    bool IsServer() const override
+    {
+        return kind == SessionKind::SteamHost || kind == SessionKind::DirectServer;
+    }
+    bool IsClient() const override
+    {
+        return kind == SessionKind::SteamClient || kind == SessionKind::DirectClient;
+    }
+
+    SessionKind kind = SessionKind::Single;
+    krNetScene* scene = nullptr;
+    krLevelNets* nets = nullptr;
+
+private:
+    const CarTestGame& world_;
+};
+
+class SessionRig : public DrivingRig
+{
+public:
+    explicit SessionRig(SessionKind kind = SessionKind::Single) : session(game)
+    {
+        session.kind = kind;
+        session.scene = scene.get();
+        scene->SetConnectionManager(&connections);
+        connections.scene = scene.get();
+        RegisterCarKeys();
+        ReleaseCarKeys();
+        scriptHost = &host;
+        RegisterCarScriptType(host);
+        RegisterCharacterScriptType(host);
+    }
+    ~SessionRig()
+    {
+        ReleaseCarKeys();
+        scriptHost = nullptr;
+    }
+
+    // A car in the scene at the place; with a player slot, a human player's.
+    krNewCar& AddSceneCar(const krVertex& at, int32_t playerSlot = -1)
+    {
+        return DrivingRig::AddSceneCar(at, [&](krNewCar& car) { car.playerIndex = playerSlot; });
+    }
+
+    // The game type every car reads.
+    void SetGameType(int32_t gameType)
+    {
+        krVariables.Set(krString(u"ForcedGameType"), krString::Format(u"%d", gameType));
+    }
+
+    // Runs the script text; its one result as text ("" for nil).
+    std::string Script(const std::string& text)
+    {
+        lua_State* state = host.GetState();
+        const int top = lua_gettop(state);
+        host.RunUtf8(1, text.c_str());
+        const char* value = lua_gettop(state) > top ? lua_tostring(state, -1) : nullptr;
+        std::string result = value ? value : "";
+        lua_settop(state, top);
+        return result;
+    }
+
+    krNetConnectionManager connections;
+    SessionGame session;
+    krLuaHost host;
+};
