@@ -24,8 +24,6 @@ namespace
 // by jumping there rather than by correction.
 constexpr float kJumpDistanceSquared = 40000.0f;
 constexpr float kHeightWeight = 5.0f;
-// Seconds a respawned car passes through other cars.
-constexpr float kRespawnGhostTime = 2.0f;
 
 bool FromNetwork(int32_t connection1, int32_t connection2)
 {

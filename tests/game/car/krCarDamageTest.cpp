@@ -24,7 +24,7 @@ namespace
 {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kForceStep = 1.0f / 60.0f;
 
 // Takes damage messages and keeps them, answering nothing.
 class DamageTaker : public krMessageReceiver
@@ -71,7 +71,7 @@ protected:
     CarDamage()
     {
         scriptHost = &host;
-        RegisterCarScriptType(host.GetState());
+        RegisterCarScriptType(host);
         host.RunUtf8(
             0,
             "events = {}\n"
@@ -235,7 +235,7 @@ public:
         joint.geometry1 = first;
         joint.geometry2 = second;
         data.joint = &joint;
-        data.stepSize = kStep;
+        data.stepSize = kForceStep;
     }
     krPhysicsForceData& Forces(const krVertex& force1, const krVertex& force2)
     {
@@ -252,7 +252,7 @@ const krVertex kMegaX{1e6f, 0.0f, 0.0f, 0.0f};
 const krVertex kStill;
 const krVertex kMoving{10.0f, 0.0f, 0.0f, 0.0f};
 // 0.00025 x h x 1e6: the dealt damage before the speed multiplier.
-constexpr float kDealtBase = 0.00025f * kStep * 1e6f;
+constexpr float kDealtBase = 0.00025f * kForceStep * 1e6f;
 
 class CarContactForces : public CarDamage
 {
