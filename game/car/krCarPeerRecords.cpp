@@ -1,20 +1,21 @@
 #include "game/car/krCarPeerRecords.h"
 
 #include "game/base/krRespawnWire.h"
+#include "game/car/krCarMath.h"
 #include "game/car/krCarWireRecords.h"
 
 #include <cmath>
 
 std::optional<krRespawnMessageData> DecodeCarRespawn(std::span<const uint8_t> bytes)
 {
-    const std::optional<krRespawnMessageData> record = DecodeRespawnMessage(bytes);
+    std::optional<krRespawnMessageData> record = DecodeRespawnMessage(bytes);
     if (!record) return std::nullopt;
     const krVertex& p = record->position;
     const krQuaternion& q = record->orientation;
     const krVertex& v = record->velocity;
     for (float value : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z})
         if (!std::isfinite(value)) return std::nullopt;
-    if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 0.0f) return std::nullopt;
+    if (!MakeUnitRotation(record->orientation)) return std::nullopt;
     return record;
 }
 
