@@ -40,6 +40,23 @@ float HealthPercent(float amount, float maximum)
     return maximum > 0.0f ? amount / maximum * 100.0f : 0.0f;
 }
 
+// Adds a change to its total, or without one counts the quiet time: true when
+// it has passed half a second, which restarts it. A total too small to show
+// stays and keeps adding up.
+bool AddUntilQuiet(float change, float dt, float& total, float& quiet)
+{
+    if (change != 0.0f)
+    {
+        total += change;
+        quiet = 0.0f;
+        return false;
+    }
+    quiet += dt;
+    if (quiet <= kQuietTime) return false;
+    quiet = 0.0f;
+    return true;
+}
+
 bool BoostHealingOn()
 {
     const krGameOptions* options = RunningGame().GetGameOptions();
@@ -147,23 +164,11 @@ void krCarBonusSystem::TrackHealth(const krNewCar& car, float dt)
     const float maximum = car.settings->HP;
     if (lastHealth == -1.0f) lastHealth = health;
     const float change = lastHealth - health;
-    if (change != 0.0f)
+    if (AddUntilQuiet(change, dt, healthChange, healthQuietTime) &&
+        std::fabs(HealthPercent(healthChange, maximum)) >= 1.0f)
     {
-        healthChange += change;
-        healthQuietTime = 0.0f;
-    }
-    else
-    {
-        healthQuietTime += dt;
-        if (healthQuietTime > kQuietTime)
-        {
-            healthQuietTime = 0.0f;
-            if (std::fabs(HealthPercent(healthChange, maximum)) >= 1.0f)
-            {
-                Raise(kCarDamagePanel, int32_t(std::ceil(HealthPercent(health, maximum))));
-                healthChange = 0.0f;
-            }
-        }
+        Raise(kCarDamagePanel, int32_t(std::ceil(HealthPercent(health, maximum))));
+        healthChange = 0.0f;
     }
     lastHealth = health;
 }
@@ -197,23 +202,11 @@ void krCarBonusSystem::TrackBoost(krNewCar& car, float dt)
 void krCarBonusSystem::TrackDamageDealt(krNewCar& car, float dt)
 {
     const float dealt = car.damageDealt;
-    if (dealt > 0.0f)
+    if (AddUntilQuiet(dealt > 0.0f ? dealt : 0.0f, dt, damageDealt, damageQuietTime) &&
+        damageDealt * 100.0f >= 1.0f)
     {
-        damageDealt += dealt;
-        damageQuietTime = 0.0f;
-    }
-    else
-    {
-        damageQuietTime += dt;
-        if (damageQuietTime > kQuietTime)
-        {
-            damageQuietTime = 0.0f;
-            if (damageDealt * 100.0f >= 1.0f)
-            {
-                Raise(kOtherCarDamagePanel, int32_t(damageDealt * 100.0f));
-                damageDealt = 0.0f;
-            }
-        }
+        Raise(kOtherCarDamagePanel, int32_t(damageDealt * 100.0f));
+        damageDealt = 0.0f;
     }
     car.damageDealt = 0.0f;
 }

@@ -42,12 +42,8 @@ class CarDeath : public ::testing::Test
 {
 protected:
     explicit CarDeath(SessionKind kind = SessionKind::Single)
-        : rig(kind), car(rig.AddSceneCar({0.0f, 5.0f, 0.0f, 0.0f}))
+        : rig(kind), car(rig.AddRaceCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
-        rig.session.options.damageMultiplier = 1.0f;
-        rig.SetGameType(krGameTypeRace);
-        car.settings->HP = 1000.0f;
-        car.health = 1000.0f;
         car.allowRespawnCarStuck = 1;
         for (auto& figure : figures)
             figure = std::make_unique<krAnimatedDriver>(krString(u"Driver"), &car);

@@ -108,6 +108,18 @@ public:
         return DrivingRig::AddSceneCar(at, [&](krNewCar& car) { car.playerIndex = playerSlot; });
     }
 
+    // A car in the scene with 1000 health of 1000, in a race whose damage
+    // counts in full.
+    krNewCar& AddRaceCar(const krVertex& at)
+    {
+        session.options.damageMultiplier = 1.0f;
+        SetGameType(krGameTypeRace);
+        krNewCar& car = AddSceneCar(at);
+        car.settings->HP = 1000.0f;
+        car.health = 1000.0f;
+        return car;
+    }
+
     // The game type every car reads.
     void SetGameType(int32_t gameType)
     {

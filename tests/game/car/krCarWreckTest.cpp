@@ -22,12 +22,8 @@ class CarWreck : public ::testing::Test
 {
 protected:
     explicit CarWreck(SessionKind kind = SessionKind::Single)
-        : rig(kind), car(rig.AddSceneCar({0.0f, 5.0f, 0.0f, 0.0f}))
+        : rig(kind), car(rig.AddRaceCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
-        rig.session.options.damageMultiplier = 1.0f;
-        rig.SetGameType(krGameTypeRace);
-        car.settings->HP = 1000.0f;
-        car.health = 1000.0f;
         car.aliveTime = 2.0f;
         driver = std::make_unique<krAnimatedDriver>(krString(u"Driver"), &car);
         car.seats[0] = driver.get();
