@@ -13,8 +13,8 @@
 
 namespace
 {
-// The wreck takes this share of the maximum health.
-constexpr float kWreckDamageShare = 3.0f / 10.0f;
+// The wreck takes three tenths of the maximum health.
+constexpr float kWreckDamageTenths = 3.0f;
 constexpr uint32_t kPartWentOff = 2;
 constexpr uint32_t kPartCameLoose = 1;
 // A whole turn, as the random steering's phase spans it.
@@ -53,7 +53,7 @@ void krNewCar::OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t co
     }
     // The wreck's own damage comes before the car counts as wrecked, whose
     // rules would ignore it.
-    DamageSelf(kWreckDamageShare * settings->HP);
+    DamageSelf(kWreckDamageTenths * settings->HP / 10.0f);
     destroyed = flags.Destroyed;
     wreck = flags.Wreck;
     dead = flags.Dead;
