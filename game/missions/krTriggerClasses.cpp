@@ -2,6 +2,8 @@
 
 #include "engine/core/base/krClassId.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateCamera.h"
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
@@ -56,8 +58,8 @@ struct RowSource
 
 constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krCreateAIDriver", nullptr},
-    {"krCreateCamera", nullptr},
-    {"krCreateCar", nullptr},
+    {"krCreateCamera", &Factory<krCreateCamera>},
+    {"krCreateCar", &Factory<krCreateCar>},
     {"krCreateHumanDriver", nullptr},
     {"krCreateSound", &Factory<krCreateSound>},
     {"krDestroyAIDriver", nullptr},

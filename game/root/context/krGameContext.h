@@ -11,10 +11,12 @@
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class krCreateCamera;
 class krDecalRenderer;
 class krEngine;
 class krFastTableFS;
@@ -103,6 +105,9 @@ public:
     uint64_t localPlayerId = 0;
     uint64_t hostId = 0;
     std::vector<krPlayerSetup> playerSetups;
+    // The settings record of each local player, which a human driver's binding
+    // copies into the player's car.
+    std::array<std::array<int32_t, 16>, 4> playerSettings{};
     krGameOptions gameOptions;
     std::unique_ptr<krGameLayer> gameLayer;
     std::unique_ptr<krNetConnectionManager> udpServer;
@@ -117,6 +122,9 @@ public:
     // Set by a visual script's camera node while it runs; the player cameras
     // then leave their pose to it.
     krMessageReceiver* activeScriptCamera = nullptr;
+    // The mission's scripted camera node whose shot runs; the node sets and
+    // clears it.
+    krCreateCamera* scriptedCamera = nullptr;
     bool menusEnabled = false;
     krDecalRenderer* wiiDecalRenderer = nullptr;
     int32_t lapCount = -1;

@@ -4,6 +4,7 @@
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/replay/krReplayRecorder.h"
+#include "game/root/settings/krGameSettings.h"
 
 #include <cmath>
 #include <memory>
@@ -89,6 +90,21 @@ public:
         const krGameLayer* layer = Layer();
         return layer ? layer->GetPlayerSeat(slot) : -1;
     }
+    bool BindPlayerSlot(int32_t slot, int32_t car, int32_t seat, int32_t driver) override
+    {
+        krGameLayer* layer = Layer();
+        if (!layer || slot < 0 || size_t(slot) >= layer->PlayerSlots.size()) return false;
+        krPlayerSlot& bound = layer->PlayerSlots[size_t(slot)];
+        bound.car = car;
+        bound.seat = seat;
+        bound.driver = driver;
+        return true;
+    }
+    const std::array<int32_t, 16>* GetPlayerSettings(int32_t player) const override
+    {
+        if (!Context() || player < 0 || size_t(player) >= Context()->playerSettings.size()) return nullptr;
+        return &Context()->playerSettings[size_t(player)];
+    }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();
@@ -110,10 +126,7 @@ public:
         return layer ? layer->LevelNets.get() : nullptr;
     }
     krNetScene* GetScene() const override { return Context() ? Context()->GetScene() : nullptr; }
-    krGameOptions* GetGameOptions() const override
-    {
-        return Context() ? &Context()->gameOptions : nullptr;
-    }
+    krGameOptions* GetGameOptions() const override { return Context() ? &Context()->gameOptions : nullptr; }
     bool IsSinglePlayer() const override { return Context() && Context()->IsSinglePlayer(); }
     bool OwnsGame() const override { return Context() && Context()->OwnsGame(); }
     bool IsClient() const override { return Context() && Context()->IsClient(); }
@@ -133,6 +146,7 @@ public:
         return Context() ? Context()->replayRecorder : nullptr;
     }
     krInput* GetInput() const override { return Context() ? Context()->GetEngine().GetInput() : nullptr; }
+    krViewRay* GetViewRay() const override { return Layer() ? SharedViewRay : nullptr; }
     void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild) override
     {
         if (Context()) Context()->StartLevel(missionPath, restart, rename, rebuild);
@@ -150,6 +164,20 @@ public:
         context->pendingMission = missionPath;
         context->pendingRestart = true;
     }
+    krWorldStepper* GetWorld() const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->World.get() : nullptr;
+    }
+    krCreateCamera* GetScriptedCamera() const override
+    {
+        return Context() ? Context()->scriptedCamera : nullptr;
+    }
+    void SetScriptedCamera(krCreateCamera* camera) override
+    {
+        if (Context()) Context()->scriptedCamera = camera;
+    }
+    bool GetDefaultCarLights() const override { return GameSettings().defaultCarLights; }
 
 protected:
     virtual krGameContext* Context() const = 0;
