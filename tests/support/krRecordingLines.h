@@ -1,6 +1,7 @@
 #pragma once
 // The video device over the headless graphics layer, keeping the debug lines
-// and the unindexed point lists it is given instead of drawing them.
+// and the point lists it is given (indexed ones as the points the indices
+// pick) instead of drawing them.
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/video/d3d9/D3D9Video.h"
@@ -21,6 +22,14 @@ public:
             {std::vector<krVertex>(positions + range.first, positions + range.first + range.count), colour,
              code});
     }
+    void DrawUserIndexed(const uint32_t* indices, krRange indexRange, const krVertex* positions, krRange,
+                         const krColor& colour, int32_t code) override
+    {
+        List list{{}, colour, code};
+        for (int32_t i = indexRange.first; i < indexRange.first + indexRange.count; ++i)
+            list.points.push_back(positions[indices[i]]);
+        indexedLists.push_back(list);
+    }
     struct Line
     {
         krVertex from, to;
@@ -34,4 +43,5 @@ public:
     };
     std::vector<Line> lines;
     std::vector<List> lists;
+    std::vector<List> indexedLists;
 };
