@@ -1,10 +1,12 @@
 #include "game/world/objects/krPhysicsPlatform.h"
 #include "engine/core/math/krQuaternion.h"
+#include "game/world/objects/krWreckingBall.h"
 #include "tests/game/world/objects/krSwingingObjectsRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -136,4 +138,23 @@ TEST(krPhysicsPlatform, APlatformWithoutCollisionTrianglesKeepsItsLevelTransform
     PlatformRig::Update(*platform);
     EXPECT_EQ(platform->transform, level);
     EXPECT_EQ(platform->transform->m[1][3], 5.0f);
+}
+
+// Every text a hostile table can hold gives a finite mass and push, for both
+// classes that read them.
+TEST(krPhysicsPlatform, HostileMassesAndTorquesReadAsDefaultsOrFiniteNumbers)
+{
+    const std::u16string longText(10000, u'7');
+    PlatformRig rig;
+    for (const char16_t* text : {u"", u"abc", u"nan", u"-inf", u"1e39", u"-1e39", u"0", longText.c_str()})
+    {
+        const krPropertyTable table = ObjectParameters({{u"Mass", text}, {u"Torque", text}});
+        krPhysicsPlatform* platform = rig.Platform(At(0, 0, 0), table);
+        auto* ball = rig.objects.Place<krWreckingBall>(0.0f, table);
+        const std::string what = krString(text).ToUtf8().substr(0, 12);
+        for (float value :
+             {platform->torque, platform->body.GetMass(), ball->torque, ball->ballBody.GetMass()})
+            EXPECT_TRUE(std::isfinite(value)) << what;
+        EXPECT_GT(ball->ballBody.GetMass(), 0.0f) << what;
+    }
 }
