@@ -2,6 +2,7 @@
 
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krRunningGame.h"
+#include "game/world/objects/krWorldHinge.h"
 #include "game/world/objects/krWorldMesh.h"
 
 krPhysicsPlatform::krPhysicsPlatform()
@@ -40,11 +41,7 @@ void krPhysicsPlatform::InitCollision()
     body.SetSphereInertia(collisionGeometry.GetBoundingBox().halfExtents.Length());
     body.SetPosition({position.x + lift.x, position.y + lift.y, position.z + lift.z, 0.0f});
     body.Enable();
-    hinge->SetBodies(&body, nullptr);
-    hinge->Attach();
-    hinge->SetAnchor(position);
-    hinge->SetAxis(rotation.GetColumn(2));
-    hinge->AddTorque(torque);
+    krHingeToWorld(*hinge, body, position, rotation.GetColumn(2), torque);
     collisionSetUp_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldParams.h"
 #include "game/world/objects/krReflectionPass.h"
+#include "game/world/objects/krWorldHinge.h"
 #include "game/world/vis/krVisPrecompute.h"
 
 #include <cmath>
@@ -71,11 +72,7 @@ void krWreckingBall::OnSceneAdd()
     const krVertex hanging = rotation * ballCentre;
     ballBody.SetPosition({pivot.x + hanging.x, pivot.y + hanging.y, pivot.z + hanging.z, 0.0f});
     ballBody.Enable();
-    hinge->SetBodies(&ballBody, nullptr);
-    hinge->Attach();
-    hinge->SetAnchor(pivot);
-    hinge->SetAxis(rotation.GetColumn(2));
-    hinge->AddTorque(torque);
+    krHingeToWorld(*hinge, ballBody, pivot, rotation.GetColumn(2), torque);
 }
 
 void krWreckingBall::OnSceneDel()

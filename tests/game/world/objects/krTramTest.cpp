@@ -101,6 +101,16 @@ protected:
         krUpdateData update{{dt, 1.0f / dt, 1}, 0};
         krSendMessage<krUpdate>(tram, update);
     }
+    // The visible answer of a view test that starts from the given one.
+    static uint8_t Seen(krTram& tram, const krCamera& camera, krRacingScene& racing, uint8_t visible = 0)
+    {
+        krVisTest test;
+        test.camera = const_cast<krCamera*>(&camera);
+        test.visibility = &racing;
+        test.visible = visible;
+        krSendMessage<krVisTest>(tram, test);
+        return test.visible;
+    }
     static void Reset(krTram& tram)
     {
         krSignalData reset{};
@@ -256,14 +266,7 @@ TEST_F(krTramTest, ACarStraddlingTheJumpKeepsItsPlaceAndIsNotSeen)
     const float two = 2.0f / krTram::kSpeed;
     krRacingScene racing;
     const krCamera camera = WideCamera({15.0f, 1.0f, -60.0f, 0.0f});
-    const auto seen = [&]
-    {
-        krVisTest test;
-        test.camera = const_cast<krCamera*>(&camera);
-        test.visibility = &racing;
-        krSendMessage<krVisTest>(*car, test);
-        return test.visible;
-    };
+    const auto seen = [&] { return Seen(*car, camera, racing); };
     Step(*car, 0.5f / krTram::kSpeed);
     Step(*car, two);
     Step(*car, two);
@@ -302,14 +305,7 @@ TEST_F(krTramTest, TheNearestVisibilityNodeIsLookedUpAgainOnlyAfterAHundredUnits
     viewer.entries.push_back({0, {}, {near}});
     racing.viewerNodes.push_back(&viewer);
     const krCamera camera = WideCamera({0.0f, 1.0f, -500.0f, 0.0f});
-    const auto seen = [&]
-    {
-        krVisTest test;
-        test.camera = const_cast<krCamera*>(&camera);
-        test.visibility = &racing;
-        krSendMessage<krVisTest>(*car, test);
-        return test.visible;
-    };
+    const auto seen = [&] { return Seen(*car, camera, racing); };
     EXPECT_EQ(seen(), 1);
     EXPECT_EQ(car->visNode, near);
     // 90 units on: the node it has is kept although the other is nearer now.
@@ -321,13 +317,7 @@ TEST_F(krTramTest, TheNearestVisibilityNodeIsLookedUpAgainOnlyAfterAHundredUnits
     EXPECT_EQ(seen(), 0);
     EXPECT_EQ(car->visNode, far);
     // Out of the camera's view.
-    const krCamera away = WideCamera({0.0f, 1.0f, 500.0f, 0.0f});
-    krVisTest test;
-    test.camera = const_cast<krCamera*>(&away);
-    test.visibility = &racing;
-    test.visible = 1;
-    krSendMessage<krVisTest>(*car, test);
-    EXPECT_EQ(test.visible, 0);
+    EXPECT_EQ(Seen(*car, WideCamera({0.0f, 1.0f, 500.0f, 0.0f}), racing, 1), 0);
 }
 
 TEST_F(krTramTest, AllCarsOfATrainTakeOneBranchAndRepeatItAfterAReset)

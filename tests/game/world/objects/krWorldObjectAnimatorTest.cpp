@@ -1,6 +1,7 @@
 #include "game/world/objects/krWorldObjectAnimator.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/base/krEntityMessages.h"
 #include "game/fx/krEffectSystemStandIn.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
 
@@ -139,6 +140,8 @@ TEST(krWorldObjectAnimator, ATurnGoesOnAtItsRateStepAfterStep)
     rig.Run(animator, 256);
     EXPECT_NEAR(TurnAbout(*object->transform, 1), 9.0f * kPi / 16.0f, 1e-3f);
     EXPECT_EQ(animator->currentStep, 0);
+    // A game reset neither rewinds the list nor turns the object back.
+    EXPECT_EQ(animator->HandlesMessage(krGameReset::ClassId), 0);
 }
 
 TEST(krWorldObjectAnimator, ASwingWithPausesComesBack)
