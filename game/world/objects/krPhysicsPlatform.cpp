@@ -1,5 +1,6 @@
 #include "game/world/objects/krPhysicsPlatform.h"
 
+#include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krRunningGame.h"
 #include "game/world/objects/krWorldHinge.h"
@@ -36,6 +37,11 @@ void krPhysicsPlatform::InitCollision()
     // half height.
     krVertex lift = rotation * mesh->boundsCentre;
     lift.y -= mesh->boundsHalfSize.y;
+    if (!krIsFinitePlacement(*transform, lift))
+    {
+        krConsoleHub::Printf("A physics platform placed by numbers that are not finite stays still");
+        return;
+    }
     collisionGeometry.SetOffset({-lift.x, -lift.y, -lift.z, 0.0f});
     body.SetGeometry(&collisionGeometry);
     body.SetSphereInertia(collisionGeometry.GetBoundingBox().halfExtents.Length());

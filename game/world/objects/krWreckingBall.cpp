@@ -66,10 +66,15 @@ void krWreckingBall::OnSceneAdd()
 {
     krPhysicsWorld* world = ballBody.GetWorld();
     if (!world || !hinge || !transform) return;
-    ballShape.AddToWorld(world);
     const krVertex pivot = transform->GetTranslation();
     const krMatrix33 rotation = transform->GetRotation();
     const krVertex hanging = rotation * ballCentre;
+    if (!krIsFinitePlacement(*transform, hanging))
+    {
+        krConsoleHub::Printf("A wrecking ball placed by numbers that are not finite stays still");
+        return;
+    }
+    ballShape.AddToWorld(world);
     ballBody.SetPosition({pivot.x + hanging.x, pivot.y + hanging.y, pivot.z + hanging.z, 0.0f});
     ballBody.Enable();
     krHingeToWorld(*hinge, ballBody, pivot, rotation.GetColumn(2), torque);

@@ -180,16 +180,23 @@ bool IsFinite(const krMatrix34& matrix)
     return true;
 }
 
-// What moves stays a number: objects' transforms and bounds, trams' bogies.
+bool IsFinitePlace(const krWorldObjectBase* object)
+{
+    return !object->transform ||
+           (IsFinite(*object->transform) && std::isfinite(object->boundsHalfSize.LengthSquared()) &&
+            std::isfinite(object->boundsCentre.LengthSquared()));
+}
+
+// What moves stays a number: objects' transforms and bounds (those the level
+// gave as numbers), trams' bogies.
 void RunSteps(krGameLayer& layer, krWorldRender& render)
 {
-    layer.World->Advance(0.1f);
+    std::vector<krWorldObjectBase*> placed;
     for (krWorldObjectBase* object : render.objects)
-        if (object)
-        {
-            FUZZ_CHECK(!object->transform || IsFinite(*object->transform));
-            FUZZ_CHECK(std::isfinite(object->boundsHalfSize.x) && std::isfinite(object->boundsCentre.z));
-        }
+        if (object && IsFinitePlace(object)) placed.push_back(object);
+    layer.World->Advance(0.1f);
+    for (krWorldObjectBase* object : placed)
+        FUZZ_CHECK(IsFinitePlace(object));
     std::vector<krMessageReceiver*> entities;
     layer.Scene->GetEntitiesHandling(entities, krUpdate::ClassId);
     for (krMessageReceiver* entity : entities)

@@ -158,3 +158,25 @@ TEST(krPhysicsPlatform, HostileMassesAndTorquesReadAsDefaultsOrFiniteNumbers)
         EXPECT_GT(ball->ballBody.GetMass(), 0.0f) << what;
     }
 }
+
+// A level transform that is not a number would stop the physics step: the
+// platform and the ball placed by one stay still, with a line each.
+TEST(krPhysicsPlatform, PlacedByNumbersThatAreNotFiniteItStaysStillAsABallDoes)
+{
+    PlatformRig rig;
+    krMatrix34 place = At(0, 0, 0);
+    place.m[1][0] = std::nanf("");
+    krPhysicsPlatform* platform = rig.Platform(place);
+    EXPECT_FALSE(platform->body.IsEnabled());
+    rig.objects.transforms.push_back(place);
+    auto* ball = new krWreckingBall();
+    ball->transform = &rig.objects.transforms.back();
+    ball->mesh = &rig.objects.render.meshes[0];
+    rig.objects.scene.AddEntity(ball);
+    EXPECT_FALSE(ball->ballBody.IsEnabled());
+    EXPECT_EQ(ball->ballShape.world, nullptr);
+    rig.Step(3);
+    PlatformRig::Update(*platform);
+    EXPECT_NE(platform->transform, &platform->drawTransform);
+    EXPECT_EQ(rig.console.Count(u"placed by numbers that are not finite stays still"), 2);
+}
