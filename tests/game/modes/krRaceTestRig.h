@@ -162,7 +162,7 @@ public:
     {
         scene.SetNextEntityId(0x10000);
         game.scene = &scene;
-        RegisterCarScriptType(host.GetState());
+        RegisterCarScriptType(host);
         host.Register(&TestCarId, "CarId");
         host.RunUtf8(0, kHudScript);
         FiringLog().clear();
