@@ -7,8 +7,10 @@
 // before the root sets it) every question has the answer of no game: null,
 // false, -1.
 #include "engine/core/base/krString.h"
+#include "game/base/krPlayerVars.h"
 
 #include <cstdint>
+#include <vector>
 
 class krEntityCamera;
 class krFiringRecorder;
@@ -82,6 +84,8 @@ public:
     // next update, as the script command loadscript does; a later request
     // before then replaces it. Nothing without a game.
     virtual void RequestMission(const krString& missionPath) { (void)missionPath; }
+    // The game settings' player variables, in order; none without a game.
+    virtual const std::vector<krPlayerVar>& GetPlayerVars() const;
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

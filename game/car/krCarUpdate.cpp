@@ -1,7 +1,7 @@
-// One fixed step of the car: bookkeeping, network input and state, the forces,
-// the jump and drift reports, the wheels' reset and the driver's launch. Steps
-// that belong to the car's later work (death and respawn, lights, sparks, car
-// sounds) keep their place as comments.
+// One fixed step of the car: bookkeeping, sounds, network input and state, the
+// looks, the forces, the jump and drift reports, the wheels' reset and the
+// driver's launch. Steps that belong to the car's later work (death and
+// respawn) keep their place as comments.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/audio/krSound.h"
 #include "engine/net/krNetSessionStandIn.h"
@@ -54,7 +54,7 @@ void krNewCar::Update(krUpdateData* step)
     aliveTime += dt;
     TestCrash(velocity);
     forwardSpeed = -localVelocity.z;
-    // (The sound gearbox's rpm lands with the car's sounds.)
+    UpdateSoundRpm(engineRpmValues[0], speed * kKmhPerUnit, controls.Throttle);
     const float engineInputs[3] = {engineRpmValues[0], speed * kKmhPerUnit, controls.Throttle};
     engineSound.Update(dt, frame.GetTranslation(), velocity, engineInputs);
     collisionEffectLevel = std::max(0.0f, collisionEffectLevel - 10.0f * dt);
@@ -157,16 +157,21 @@ void krNewCar::RunTimers(float dt)
 void krNewCar::RunLaterSteps(const krUpdateData& step, const krMatrix34& frame)
 {
     // In this order as they land: boost (here now), respawn check, damage
-    // stage, the three smoothings (here now), lights and sparks, the sweep box
-    // (here now), the destroy request, wrong way (here now), stunt end, car
-    // sounds and kill-move effects.
+    // stage (here now), the three smoothings, lights and sparks, the sweep box
+    // (all here now), the destroy request, wrong way (here now), stunt end,
+    // car sounds and kill-move effects (here now).
     const float dt = step.stepTime;
     UpdateBoost(dt);
+    UpdateDamageStage();
     SmoothSteering(dt);
     SmoothHandbrake(dt);
     SmoothThrottle(dt);
+    UpdateLights(dt);
+    UpdateSparks(dt);
     UpdateSweepBox(dt);
     UpdateWrongWay(dt, frame.GetTranslation(), QuaternionOf(frame));
+    UpdateCarSounds(dt, frame.GetTranslation(), chassisBody.GetLinearVelocity());
+    UpdateKillMoveEffects(dt);
 }
 
 void krNewCar::UpdateHorn()

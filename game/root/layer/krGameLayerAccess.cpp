@@ -4,6 +4,7 @@
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/replay/krReplayRecorder.h"
+#include "game/root/settings/krGameSettings.h"
 
 #include <cmath>
 #include <memory>
@@ -149,6 +150,10 @@ public:
         *context->pendingFlag = 1;
         context->pendingMission = missionPath;
         context->pendingRestart = true;
+    }
+    const std::vector<krPlayerVar>& GetPlayerVars() const override
+    {
+        return Context() ? GameSettings().playerVars : krRunningGame::GetPlayerVars();
     }
 
 protected:

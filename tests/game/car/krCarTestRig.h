@@ -9,7 +9,6 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "game/car/krEngineSoundStandIn.h"
 #include "game/car/krNewCar.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krRecordingAudio.h"
@@ -87,14 +86,9 @@ public:
     CarRig()
     {
         if (SoundFactory.Loaders.empty()) AddDefaultSoundFolderAndLoaders();
-        SetEngineSoundWatcher(
-            [this](std::string_view call, const krString& file, float value) {
-                engineSound.push_back(std::string(call) + " " + file.ToUtf8() + " " + std::to_string(value));
-            });
     }
     ~CarRig()
     {
-        SetEngineSoundWatcher(nullptr);
         if (audio) krEngine::Global().ReleaseDevices();
         krVariables = savedVariables_;
     }
@@ -127,7 +121,6 @@ public:
     MemoryFileSystem files;
     ConsoleCapture console;
     CarSoundAudio* audio = nullptr;
-    std::vector<std::string> engineSound;
 
 private:
     krPropertyTable savedVariables_ = krVariables;
