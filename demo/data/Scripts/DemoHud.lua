@@ -27,7 +27,7 @@ end
 function DemoCars()
     print("Demo: " .. #demoCars .. " cars reported to the HUD")
     for i, car in ipairs(demoCars) do
-        print(string.format("Demo: car %d is a %s of '%s' at %.2f", i, car:GetType(), car:GetName(),
-                            car:GetSpeed()))
+        print(string.format("Demo: car %d is a %s of '%s' at %.2f, engine sound at %.0f RPM", i,
+                            car:GetType(), car:GetName(), car:GetSpeed(), car:GetRPM()))
     end
 end
