@@ -30,20 +30,24 @@ public:
     bool IsSteamSession() const override { return steamHost; }
     bool OwnsGame() const override { return steamHost; }
     int32_t GetPlayerSlotCount() const override { return playerSlots; }
+    bool IsSinglePlayer() const override { return singlePlayer; }
 
     // This machine hosts a Steam session.
     bool steamHost = false;
+    bool singlePlayer = false;
     int32_t playerSlots = 0;
 
     mutable krPhysicsWorld world;
     mutable krShaderParams params;
 };
 
-// A silent sound that keeps what it was loaded from and its hearing range.
+// A silent sound that keeps what it was loaded from, its hearing range and its
+// volume.
 class RangedSound : public krNullSound
 {
 public:
     explicit RangedSound(const krString& from) : file(from) {}
+    void SetVolume(float volume) override { krVolumeNode::SetVolume(volume); }
     void SetMinMax(float minimum, float maximum) override
     {
         min = minimum;
