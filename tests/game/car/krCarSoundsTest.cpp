@@ -13,9 +13,9 @@
 
 namespace
 {
-const krVertex kAt{0.0f, 5.0f, 0.0f, 0.0f};
+const krVertex kSoundsAt{0.0f, 5.0f, 0.0f, 0.0f};
 
-std::vector<std::u16string> Zeros(size_t count)
+std::vector<std::u16string> SmokeZeros(size_t count)
 {
     return std::vector<std::u16string>(count, u"0.000000");
 }
@@ -24,7 +24,7 @@ std::vector<std::u16string> Zeros(size_t count)
 TEST(CarSoundGearbox, TheGearFollowsTheSpeedAndTheRpmItsRange)
 {
     DrivingRig rig;
-    krNewCar& car = rig.AddCar(kAt);
+    krNewCar& car = rig.AddCar(kSoundsAt);
     // (MaxSpeed 40, MinRPM 1000, MaxRPM 6000) and (80, 3000, 7000).
     car.fakeGearTable = {{0.0f, 1000.0f, 40.0f, 6000.0f}, {40.0f, 3000.0f, 80.0f, 7000.0f}};
     car.fakeGear = 0;
@@ -70,10 +70,10 @@ TEST(CarSounds, TheCarVolumeAppliesEveryStepAndTheSkidNeedsGroundAndSpeed)
 {
     DrivingRig rig;
     rig.WithAudio();
-    krNewCar& car = rig.AddCar(kAt);
+    krNewCar& car = rig.AddCar(kSoundsAt);
     auto* skid = static_cast<RangedSound*>(car.skidSound);
     const float dt = 0.1f;
-    car.UpdateCarSounds(dt, kAt, {10.0f, 0.0f, 0.0f, 0.0f});
+    car.UpdateCarSounds(dt, kSoundsAt, {10.0f, 0.0f, 0.0f, 0.0f});
     // Unset, the car is silent.
     EXPECT_EQ(car.volumeGroup.GetOwnVolume(), 0.0f);
     krVariables.Set(krString(u"CarVolume"), krString(u"0.7"));
@@ -94,7 +94,7 @@ TEST(CarSounds, TheCarVolumeAppliesEveryStepAndTheSkidNeedsGroundAndSpeed)
         car.inAir = step.inAir;
         car.steerValue = step.steer;
         car.controls.Brake = step.brake;
-        car.UpdateCarSounds(dt, kAt, {step.speed, 0.0f, 0.0f, 0.0f});
+        car.UpdateCarSounds(dt, kSoundsAt, {step.speed, 0.0f, 0.0f, 0.0f});
         EXPECT_FLOAT_EQ(skid->GetOwnVolume(), step.volume) << &step - steps;
         EXPECT_EQ(car.burnoutSound->GetOwnVolume(), 0.0f);
     }
@@ -105,29 +105,29 @@ TEST(CarSounds, TyreSmokeIsWrittenOnceThenOnChangeAndStopsWithTheCar)
 {
     DrivingRig rig;
     rig.WithAudio();
-    krNewCar& car = rig.AddSceneCar(kAt);
+    krNewCar& car = rig.AddSceneCar(kSoundsAt);
     CarEffectVarLog& log = LogEffectVars(car);
     const auto smoke = [&log](int k) { return log.ValuesOf(krString::Format(u"TireSmoke%d", k).CStr()); };
     const krVertex skidding{101.0f, 0.0f, 0.0f, 0.0f};
     car.steerValue = 0.8f;
     car.tireSmokeIndex = 3;
 
-    car.UpdateCarSounds(0.1f, kAt, krVertex::Zero);
-    car.UpdateCarSounds(0.1f, kAt, krVertex::Zero);
+    car.UpdateCarSounds(0.1f, kSoundsAt, krVertex::Zero);
+    car.UpdateCarSounds(0.1f, kSoundsAt, krVertex::Zero);
     for (int k = 0; k < 8; ++k)
-        EXPECT_EQ(smoke(k), Zeros(1)) << k;
-    car.UpdateCarSounds(0.1f, kAt, skidding);
-    car.UpdateCarSounds(0.1f, kAt, skidding);
+        EXPECT_EQ(smoke(k), SmokeZeros(1)) << k;
+    car.UpdateCarSounds(0.1f, kSoundsAt, skidding);
+    car.UpdateCarSounds(0.1f, kSoundsAt, skidding);
     EXPECT_EQ(smoke(3), (std::vector<std::u16string>{u"0.000000", u"1.000000"}));
     // Another surface's smoke.
     car.tireSmokeIndex = 5;
-    car.UpdateCarSounds(0.1f, kAt, skidding);
+    car.UpdateCarSounds(0.1f, kSoundsAt, skidding);
     EXPECT_EQ(smoke(3), (std::vector<std::u16string>{u"0.000000", u"1.000000", u"0.000000"}));
     EXPECT_EQ(smoke(5), (std::vector<std::u16string>{u"0.000000", u"1.000000"}));
 
     // A dead car's smoke goes out and its skid falls silent at once.
     car.health = 0.0f;
-    car.UpdateCarSounds(0.1f, kAt, skidding);
+    car.UpdateCarSounds(0.1f, kSoundsAt, skidding);
     EXPECT_EQ(smoke(5), (std::vector<std::u16string>{u"0.000000", u"1.000000", u"0.000000"}));
     EXPECT_EQ(car.skidSound->GetOwnVolume(), 0.0f);
 }
@@ -135,7 +135,7 @@ TEST(CarSounds, TyreSmokeIsWrittenOnceThenOnChangeAndStopsWithTheCar)
 class CarKillMoveEffects : public ::testing::Test
 {
 protected:
-    CarKillMoveEffects() : car(rig.AddSceneCar(kAt))
+    CarKillMoveEffects() : car(rig.AddSceneCar(kSoundsAt))
     {
         rig.scene->AddEntity(lighting);
         krVariables.Set(krString(u"MusicVolume"), krString(u"1"));

@@ -31,10 +31,12 @@ public:
     bool OwnsGame() const override { return steamHost; }
     int32_t GetPlayerSlotCount() const override { return playerSlots; }
     bool IsSinglePlayer() const override { return singlePlayer; }
+    const std::vector<krPlayerVar>& GetPlayerVars() const override { return playerVars; }
 
     // This machine hosts a Steam session.
     bool steamHost = false;
     bool singlePlayer = false;
+    std::vector<krPlayerVar> playerVars;
     int32_t playerSlots = 0;
 
     mutable krPhysicsWorld world;
