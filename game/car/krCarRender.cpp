@@ -30,7 +30,7 @@ float DentScale(const krNewCar& car)
 
 void krNewCar::OnRender(krRenderContext* render)
 {
-    // The view drawn for this entity's own reflection leaves it out.
+    // A view drawn for an entity (its reflection) draws no car.
     if (render->viewOwnerId != 0) return;
     if (render->shadowTag != 0 && aiHandling &&
         (krVariables.Get(u"ShadowQuality").GetInt(0) == 0 || render->shadowTag > kFarthestAiShadow))
@@ -39,40 +39,45 @@ void krNewCar::OnRender(krRenderContext* render)
     if (overlayPass) DrawCarDebugLabels(*this, *render);
     if (model && chassisMesh && (model->GetStyleMask(render->style) & render->passBit) != 0)
     {
-        const std::vector<uint32_t>& flags = render->subItems;
-        // A pass that asked no visibility shows the body.
-        const bool body = flags.empty() || flags[0] != 0;
-        for (krSubMesh& node : chassisMesh->GetSubMeshes())
-            node.enabled = body;
-        size_t k = 1;
-        for (const krDamageObjectState& part : damageObjects)
-            if (!part.geometry)
-            {
-                if (part.subMesh) part.subMesh->enabled = false;
-            }
-            else if (part.IsFlying())
-            {
-                if (part.subMesh) part.subMesh->enabled = k < flags.size() && flags[k] != 0;
-                ++k;
-            }
-        for (size_t i = 0; i < weaponShowLists.size() && i < settings->Weapons.size(); ++i)
-            if (!settings->Weapons[i].ShowObject.IsEmpty())
-                for (krSubMesh* node : weaponShowLists[i])
-                    node->hidden = true;
-
-        const float scale = DentScale(*this);
-        const int32_t count = std::clamp(deformCount, 0, kCarDentCount);
-        for (int32_t i = 0; i < count; ++i)
-        {
-            krCarDent dent = dents[size_t(i)];
-            for (float& push : dent.push)
-                push *= scale;
-            shownDents[size_t(i)] = dent;
-        }
-        krShaderParams& params = model->GetParams();
-        params.SetFloat(deformCountParam, float(deformCount));
-        params.SetData(deformsParam, shownDents.data(), int32_t(sizeof(krCarDent)) * count);
+        PrepareModelForViewer(*render);
         model->OnRender(*render, nullptr);
     }
     if (overlayPass && !aiHandling) DrawCarDebugOverlays(*this, *render);
+}
+
+void krNewCar::PrepareModelForViewer(const krRenderContext& render)
+{
+    const std::vector<uint32_t>& flags = render.subItems;
+    // A pass that asked no visibility shows the body.
+    const bool body = flags.empty() || flags[0] != 0;
+    for (krSubMesh& node : chassisMesh->GetSubMeshes())
+        node.enabled = body;
+    size_t k = 1;
+    for (const krDamageObjectState& part : damageObjects)
+        if (!part.geometry)
+        {
+            if (part.subMesh) part.subMesh->enabled = false;
+        }
+        else if (part.IsFlying())
+        {
+            if (part.subMesh) part.subMesh->enabled = k < flags.size() && flags[k] != 0;
+            ++k;
+        }
+    for (size_t i = 0; i < weaponShowLists.size() && i < settings->Weapons.size(); ++i)
+        if (!settings->Weapons[i].ShowObject.IsEmpty())
+            for (krSubMesh* node : weaponShowLists[i])
+                node->hidden = true;
+
+    const float scale = DentScale(*this);
+    const int32_t count = std::clamp(deformCount, 0, kCarDentCount);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        krCarDent dent = dents[size_t(i)];
+        for (float& push : dent.push)
+            push *= scale;
+        shownDents[size_t(i)] = dent;
+    }
+    krShaderParams& params = model->GetParams();
+    params.SetFloat(deformCountParam, float(deformCount));
+    params.SetData(deformsParam, shownDents.data(), int32_t(sizeof(krCarDent)) * count);
 }

@@ -280,6 +280,9 @@ public:
     // The car drawn for one viewer and pass, with the developer's drawings
     // around it (krCarRender.cpp, krCarDebugOverlay.cpp).
     virtual void OnRender(krRenderContext* render);
+    // What the model shows this viewer: the visibility test's flags on its
+    // nodes, the weapons' show objects hidden, the dents scaled by the damage.
+    void PrepareModelForViewer(const krRenderContext& render);
     // The camera's questions (krCarCameraAnswers.cpp).
     virtual void OnCamOrientation(krCamOrientationData* answer);
     virtual void OnCamMode(krCamMode* answer);

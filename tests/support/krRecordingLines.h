@@ -1,6 +1,7 @@
 #pragma once
 // The video device over the headless graphics layer, keeping the debug lines
-// and the unindexed point lists it is given instead of drawing them.
+// and the point lists it is given (unindexed, and indexed from memory) instead
+// of drawing them.
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/video/d3d9/D3D9Video.h"
@@ -21,6 +22,15 @@ public:
             {std::vector<krVertex>(positions + range.first, positions + range.first + range.count), colour,
              code});
     }
+    void DrawUserIndexed(const uint32_t* indices, krRange indexRange, const krVertex* positions,
+                         krRange vertexRange, const krColor& colour, int32_t code) override
+    {
+        indexed.push_back(
+            {std::vector<uint32_t>(indices + indexRange.first, indices + indexRange.first + indexRange.count),
+             std::vector<krVertex>(positions + vertexRange.first,
+                                   positions + vertexRange.first + vertexRange.count),
+             colour, code});
+    }
     struct Line
     {
         krVertex from, to;
@@ -32,6 +42,14 @@ public:
         krColor colour;
         int32_t code = 0;
     };
+    struct IndexedList
+    {
+        std::vector<uint32_t> indices;
+        std::vector<krVertex> points;
+        krColor colour;
+        int32_t code = 0;
+    };
     std::vector<Line> lines;
     std::vector<List> lists;
+    std::vector<IndexedList> indexed;
 };
