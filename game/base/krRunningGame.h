@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class krCreateCamera;
 class krEntityCamera;
 class krFiringRecorder;
 class krInput;
@@ -20,6 +21,7 @@ class krNetConnectionManager;
 class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
+class krWorldStepper;
 struct krGameOptions;
 struct krLevelNets;
 struct krVertex;
@@ -84,6 +86,13 @@ public:
     // next update, as the script command loadscript does; a later request
     // before then replaces it. Nothing without a game.
     virtual void RequestMission(const krString& missionPath) { (void)missionPath; }
+    // The loaded world (its racing scene and visibility override); null
+    // without a level.
+    virtual krWorldStepper* GetWorld() const { return nullptr; }
+    // The scripted camera node whose shot runs, one at most; null when none.
+    // Nothing is kept without a game.
+    virtual krCreateCamera* GetScriptedCamera() const { return nullptr; }
+    virtual void SetScriptedCamera(krCreateCamera* camera) { (void)camera; }
     // The game settings' player variables, in order; none without a game.
     virtual const std::vector<krPlayerVar>& GetPlayerVars() const;
 };

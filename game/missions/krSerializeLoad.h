@@ -74,6 +74,9 @@ public:
     // Marks the record being read as damaged at its current position, for a
     // value that was read whole but cannot be.
     void Damage();
+    // The dump's stream while a read runs (null otherwise), for records that
+    // embed another format's reader; they call Damage when it fails.
+    krReadStream* GetStream() const { return failed_ ? nullptr : stream_; }
 
     // Object index -> entity id, for the dump being read.
     std::map<int32_t, int32_t> objects;

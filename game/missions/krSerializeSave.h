@@ -48,6 +48,9 @@ public:
     void WriteBytes(const void* bytes, int32_t count);
     // int32 length in characters, then the low byte of each character.
     void WriteString(const krString& text);
+    // The dump's stream while a dump is written (null otherwise), for records
+    // that embed another format's writer.
+    krWriteStream* GetStream() const { return stream_; }
 
     // Where referenced entities are looked up; not owned.
     krScene* scene = nullptr;

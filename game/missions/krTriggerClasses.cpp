@@ -2,6 +2,7 @@
 
 #include "engine/core/base/krClassId.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
@@ -56,7 +57,7 @@ struct RowSource
 
 constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krCreateAIDriver", nullptr},
-    {"krCreateCamera", nullptr},
+    {"krCreateCamera", &Factory<krCreateCamera>},
     {"krCreateCar", nullptr},
     {"krCreateHumanDriver", nullptr},
     {"krCreateSound", &Factory<krCreateSound>},

@@ -12,6 +12,7 @@
 #include "game/menus/krCarKeysStandIn.h"
 #include "game/menus/krMenuKeysStandIn.h"
 #include "game/menus/krVideoModeStandIn.h"
+#include "game/missions/events/krActionTrigger.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "game/modes/krModeTriggerClasses.h"
@@ -57,6 +58,7 @@ void RegisterGameModules()
     RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
+    RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);
     RegisterMenuKeys();
     RegisterTrackKeys();

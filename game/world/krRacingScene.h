@@ -114,6 +114,11 @@ public:
     krEngine* GetEngine() const { return links_.engine; }
     krWorldScene* GetWorld() const { return links_.world; }
     const krRacingSceneLinks& GetLinks() const { return links_; }
+    // The stamp of the visibility data: entity ids that visibility records
+    // store (the file's, a scripted camera's samples) move by the difference
+    // between the stamp saved with them and this one, which changes whenever
+    // the level is built again.
+    int32_t GetVisStamp() const { return baseEntityId; }
     // Every node leaves the list but stays alive until the scene goes, since
     // other nodes' lists, level objects and cameras may still point at it;
     // the world's active vis node is cleared. The compile cursor becomes 0.

@@ -1,11 +1,12 @@
 #pragma once
-// The video device over the headless graphics layer, keeping the debug lines
-// and the point lists it is given (unindexed, and indexed from memory) instead
-// of drawing them.
+// The video device over the headless graphics layer, keeping the debug lines,
+// the unindexed point lists and the indexed meshes of one colour it is given
+// instead of drawing them.
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/video/d3d9/D3D9Video.h"
 
+#include <cstdint>
 #include <vector>
 
 class RecordingLines : public D3D9Video
@@ -25,7 +26,7 @@ public:
     void DrawUserIndexed(const uint32_t* indices, krRange indexRange, const krVertex* positions,
                          krRange vertexRange, const krColor& colour, int32_t code) override
     {
-        indexed.push_back(
+        meshes.push_back(
             {std::vector<uint32_t>(indices + indexRange.first, indices + indexRange.first + indexRange.count),
              std::vector<krVertex>(positions + vertexRange.first,
                                    positions + vertexRange.first + vertexRange.count),
@@ -42,14 +43,14 @@ public:
         krColor colour;
         int32_t code = 0;
     };
-    struct IndexedList
+    struct Mesh
     {
         std::vector<uint32_t> indices;
-        std::vector<krVertex> points;
+        std::vector<krVertex> vertices;
         krColor colour;
         int32_t code = 0;
     };
     std::vector<Line> lines;
     std::vector<List> lists;
-    std::vector<IndexedList> indexed;
+    std::vector<Mesh> meshes;
 };

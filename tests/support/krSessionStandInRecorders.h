@@ -1,12 +1,11 @@
 #pragma once
 // Recorders of what a game session's stand-ins are asked while the recorder
 // lives: packets sent over Steam, calls on the direct connections, menus
-// opened, game-start wiring and mission writes. Each line of text is
+// opened and game-start wiring. Each line of text is
 // "<call> <numbers>" as its stand-in tells it. Header-only.
 #include "engine/menu/krMenuStack.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/missions/krCreateCameraStandIn.h"
 #include "game/root/start/krGameStartCallsStandIn.h"
 #include "tests/support/krStandInRecorders.h"
 
@@ -38,7 +37,7 @@ public:
     std::vector<Packet> packets;
 };
 
-// Lines of the direct-connection, menu, game-start and scripted-camera stand-ins.
+// Lines of the direct-connection, menu and game-start stand-ins.
 class SessionCallRecorder : StandInRecorder
 {
 public:
@@ -47,14 +46,12 @@ public:
         SetNetCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
         SetOpenMenuWatcher([this](const krString& name) { calls.push_back("OpenMenu " + name.ToUtf8()); });
         SetGameStartCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
-        SetCreateCameraWatcher([this](const std::string& call) { calls.push_back(call); });
     }
     ~SessionCallRecorder()
     {
         SetNetCallWatcher(nullptr);
         SetOpenMenuWatcher(nullptr);
         SetGameStartCallWatcher(nullptr);
-        SetCreateCameraWatcher(nullptr);
     }
 
     std::vector<std::string> calls;

@@ -79,6 +79,29 @@ DumpBuilder& ChopperRecord(DumpBuilder& dump, int32_t dataVersion)
     return dump;
 }
 
+DumpBuilder& CameraRecord(DumpBuilder& dump, int32_t dataVersion, int32_t targetIndex,
+                          const std::vector<int32_t>& seen, bool withSamples)
+{
+    dump.NullReference(targetIndex).Int32(3);
+    const bool fourFloats = dataVersion >= 80;
+    dump.Float(1.0f).Float(2.0f).Float(3.0f);
+    if (fourFloats) dump.Float(0.0f);
+    dump.Float(0.0f).Float(0.0f).Float(0.0f).Float(1.0f).Float(1.0f);
+    dump.Float(4.0f).Float(5.0f).Float(6.0f);
+    if (fourFloats) dump.Float(0.0f);
+    dump.Float(0.0f).Float(0.70710677f).Float(0.0f).Float(0.70710677f).Float(0.5f);
+    dump.Float(2.0f).Float(6.0f).Float(4.0f);
+    dump.Int32(1).Int32(0).Int32(1);
+    if (dataVersion >= 36) dump.Int32(0).Int32(1).Int32(1);
+    if (dataVersion >= 39) dump.Int32(7);
+    if (dataVersion < 43 || !withSamples) return dump;
+    if (seen.empty()) return dump.Int32(0).Int32(0);
+    dump.Int32(1).Int32(0).Int32(int32_t(seen.size()));
+    for (const int32_t id : seen)
+        dump.Int32(id);
+    return dump.Int32(0).Int32(0);
+}
+
 std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t offset)
 {
     return {bytes.begin(), bytes.begin() + std::ptrdiff_t(offset < bytes.size() ? offset : bytes.size())};

@@ -48,6 +48,15 @@ private:
 // where the version has them.
 DumpBuilder& ChopperRecord(DumpBuilder& dump, int32_t dataVersion);
 
+// A scripted camera node's own fields as a dump of that data version holds
+// them: no target (a null reference of that index), mode 3, from (1, 2, 3)
+// unturned at 1 radian to (4, 5, 6) turned a quarter about y at 0.5, blends
+// 2, 6 and 4 s, smooth start 1, 0, 1 and smooth end 0, 1, 1, stamp 7, and the
+// samples (one entry of key 0 seeing those entity ids, or none) where the
+// version has each; the byte-swapped copy has no samples.
+DumpBuilder& CameraRecord(DumpBuilder& dump, int32_t dataVersion, int32_t targetIndex,
+                          const std::vector<int32_t>& seen = {}, bool withSamples = true);
+
 // The bytes before offset.
 std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t offset);
 

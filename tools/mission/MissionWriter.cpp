@@ -3,6 +3,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
@@ -94,14 +95,31 @@ std::vector<uint8_t> DemoMission()
     note->text = krString(u"Starts the race standings");
     note->links = {begin};
     krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
+    // A shot down onto the start line (the course's first gate, at (0, 0, -60)
+    // facing +x) from behind and above, in world poses, leaving the players'
+    // camera modes alone; the note after it says when it is over.
+    int32_t shot = 0, shotEnd = 0;
+    auto* camera = Add<krCreateCamera>(*scene, shot);
+    camera->track.start.position = {-40.0f, 30.0f, -60.0f, 0.0f};
+    camera->track.end.position = {-15.0f, 8.0f, -60.0f, 0.0f};
+    // Turned from the camera's -z to +x, then tilted down.
+    const krQuaternion alongX{0.0f, -0.70710677f, 0.0f, 0.70710677f};
+    const krQuaternion tiltedDown{-0.24740396f, 0.0f, 0.0f, 0.96891242f};
+    camera->track.start.orientation = camera->track.end.orientation = alongX * tiltedDown;
+    for (float& time : camera->track.blendTime)
+        time = 3.0f;
+    camera->track.smoothStart[krCameraTrack::Position] = camera->track.smoothEnd[krCameraTrack::Position] = 1;
+    auto* shotNote = Add<krEditorAddVariable>(*scene, shotEnd);
+    shotNote->scriptText = krString(u"print(\"Demo: the scripted camera's shot over the start ended\")");
+    camera->links = {shotEnd};
     krTriggerTarget* target = Add<krTriggerTarget>(*scene, raceEnd);
     krEndGame* endGame = Add<krEndGame>(*scene, end);
     krKeyTrigger* waiting = Add<krKeyTrigger>(*scene, key);
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget; the
-    // course's first gate opens.
-    start->links = {remark, hold, key, AddDemoCourse(*scene)};
+    // course's first gate opens, and the shot over the start runs.
+    start->links = {remark, hold, key, AddDemoCourse(*scene), shot};
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
@@ -182,7 +200,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krBuildingTrigger>("building"),
             KindMission<krTextNote>("text note"),
             KindMission<krScriptLink>("script link"),
-            KindMission<krCreateHUD>("HUD")};
+            KindMission<krCreateHUD>("HUD"),
+            KindMission<krCreateCamera>("scripted camera")};
 }
 
 std::vector<uint8_t> EventMission()

@@ -30,8 +30,8 @@ std::optional<std::vector<char>> ReadBoundedStream(krReadStream& stream, int32_t
     }
 }
 
-krXmlElementParser::krXmlElementParser(Handler handler)
-    : handler_(std::move(handler)), parser_(XML_ParserCreate(nullptr))
+krXmlElementParser::krXmlElementParser(Handler handler, EndHandler end)
+    : handler_(std::move(handler)), end_(std::move(end)), parser_(XML_ParserCreate(nullptr))
 {
     if (parser_ == nullptr) return;
     XML_SetUserData(parser_, this);
@@ -64,9 +64,11 @@ void krXmlElementParser::StartElement(void* data, const char* name, const char**
     self->handler_(name, attributes);
 }
 
-void krXmlElementParser::EndElement(void* data, const char*)
+void krXmlElementParser::EndElement(void* data, const char* name)
 {
-    --static_cast<krXmlElementParser*>(data)->depth_;
+    auto* self = static_cast<krXmlElementParser*>(data);
+    --self->depth_;
+    if (!self->stopped_ && self->end_) self->end_(name);
 }
 
 void krXmlElementParser::RefuseEntity(void* data, const char*, int, const char*, int, const char*,

@@ -22,8 +22,10 @@ class krXmlElementParser
 public:
     // attributes: name, value, ..., null (UTF-8, as the parser gives them).
     using Handler = std::function<void(const char* name, const char** attributes)>;
+    using EndHandler = std::function<void(const char* name)>;
 
-    explicit krXmlElementParser(Handler handler);
+    // end, when given, hears each end tag whose start tag the handler heard.
+    explicit krXmlElementParser(Handler handler, EndHandler end = nullptr);
     ~krXmlElementParser();
     krXmlElementParser(const krXmlElementParser&) = delete;
     krXmlElementParser& operator=(const krXmlElementParser&) = delete;
@@ -42,6 +44,7 @@ private:
     void Stop();
 
     Handler handler_;
+    EndHandler end_;
     XML_ParserStruct* parser_;
     int32_t depth_ = 0;
     bool stopped_ = false;

@@ -4,6 +4,7 @@
 #include "fuzz/game/missions/RaceDumpSeeds.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krEndGame.h"
@@ -64,6 +65,25 @@ int main(int argc, char** argv)
                       DumpBuilder().Header(version, 1).NewObject(0, krCreateChopper::ClassId), version)
                       .BasePart(0)
                       .Bytes());
+    // Scripted cameras before and after each change of their record; from 43 on
+    // with samples that see the camera itself, then ones that see nothing there
+    // and a sample record whose count lies.
+    const int32_t camera = krCreateCamera::ClassId;
+    for (const int32_t version : {35, 38, 40, 43, 79, 86})
+        seeds.Add("scripted camera at version " + std::to_string(version),
+                  mission::CameraRecord(DumpBuilder().Header(version, 1).NewObject(0, camera), version, 1,
+                                        {0x10000})
+                      .BasePart(0)
+                      .Bytes());
+    seeds.Add("scripted camera seeing nothing there",
+              mission::CameraRecord(DumpBuilder().Header(86, 1).NewObject(0, camera), 86, 1, {0x7777, -1})
+                  .BasePart(0)
+                  .Bytes());
+    seeds.Add("scripted camera with a lying sample count",
+              mission::CameraRecord(DumpBuilder().Header(86, 1).NewObject(0, camera), 42, 1)
+                  .Int32(0x7FFFFFFF)
+                  .BasePart(0)
+                  .Bytes());
     seeds.Add("start at version 35", DumpBuilder()
                                          .Header(35, 1)
                                          .NewObject(0, krStartTrigger::ClassId)

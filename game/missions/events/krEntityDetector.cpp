@@ -1,6 +1,7 @@
 #include "game/missions/events/krEntityDetector.h"
 
 #include "engine/core/math/krQuaternion.h"
+#include "engine/core/scene/krHeldScene.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
@@ -10,20 +11,6 @@ namespace
 {
 constexpr uint32_t kDetectorCategory = 0x10;
 constexpr uint32_t kEveryCategory = 0xFFFFFFFF;
-
-// Holds the scene in iteration, so that what a report sets off deletes nothing
-// under the detector before it has looked at its own place.
-class HeldScene
-{
-public:
-    explicit HeldScene(krScene& scene) : scene_(scene) { scene_.BeginIteration(); }
-    ~HeldScene() { scene_.EndIteration(); }
-    HeldScene(const HeldScene&) = delete;
-    HeldScene& operator=(const HeldScene&) = delete;
-
-private:
-    krScene& scene_;
-};
 } // namespace
 
 void krEntityDetector::DeclareMessages(krMessageDeclarer<krEntityDetector>& messages)
@@ -117,7 +104,9 @@ void krEntityDetector::OnUpdate()
     krScene* scene = GetOwnerScene();
     if (!scene) return;
     if (followId != 0 && !FollowCarrier()) return;
-    const HeldScene held(*scene);
+    // What a report sets off deletes nothing under the detector before it has
+    // looked at its own place.
+    const krHeldScene held(scene);
     TestWatched(*scene);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class krCreateCamera;
 class krDecalRenderer;
 class krEngine;
 class krFastTableFS;
@@ -117,6 +118,9 @@ public:
     // Set by a visual script's camera node while it runs; the player cameras
     // then leave their pose to it.
     krMessageReceiver* activeScriptCamera = nullptr;
+    // The mission's scripted camera node whose shot runs; the node sets and
+    // clears it.
+    krCreateCamera* scriptedCamera = nullptr;
     bool menusEnabled = false;
     krDecalRenderer* wiiDecalRenderer = nullptr;
     int32_t lapCount = -1;

@@ -155,6 +155,19 @@ public:
     {
         return Context() ? GameSettings().playerVars : krRunningGame::GetPlayerVars();
     }
+    krWorldStepper* GetWorld() const override
+    {
+        const krGameLayer* layer = Layer();
+        return layer ? layer->World.get() : nullptr;
+    }
+    krCreateCamera* GetScriptedCamera() const override
+    {
+        return Context() ? Context()->scriptedCamera : nullptr;
+    }
+    void SetScriptedCamera(krCreateCamera* camera) override
+    {
+        if (Context()) Context()->scriptedCamera = camera;
+    }
 
 protected:
     virtual krGameContext* Context() const = 0;

@@ -4,7 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/fx/krFastLighting.h"
-#include "game/missions/krCreateCameraStandIn.h"
+#include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"

@@ -271,12 +271,12 @@ TEST_F(CarRender, TheTrunkAndThePathDrawWhatIsNearTheView)
     krRenderContext render = OverlayPass();
     render.camera = &all;
     krSendMessage<krRender>(car, render);
-    ASSERT_EQ(video->indexed.size(), 1u);
-    EXPECT_EQ(video->indexed[0].indices.size(), 12u);
-    EXPECT_EQ(video->indexed[0].code, 2);
+    ASSERT_EQ(video->meshes.size(), 1u);
+    EXPECT_EQ(video->meshes[0].indices.size(), 12u);
+    EXPECT_EQ(video->meshes[0].code, 2);
     render.camera = &none;
     krSendMessage<krRender>(car, render);
-    EXPECT_EQ(video->indexed.size(), 1u);
+    EXPECT_EQ(video->meshes.size(), 1u);
     SetSwitch(u"ShowTrunk", u"0");
 
     // A line of six nodes offers one pair; the nearest leads to node 3.

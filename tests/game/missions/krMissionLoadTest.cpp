@@ -246,7 +246,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
         built.push_back(row.factory);
     }
     EXPECT_EQ(GetTriggerFactories(), built);
-    EXPECT_EQ(built.size(), 38u);
+    EXPECT_EQ(built.size(), 39u);
 
     const krTriggerClassRow* before = rows.data();
     RegisterTriggerClasses();

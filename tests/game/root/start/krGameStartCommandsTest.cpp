@@ -5,8 +5,7 @@
 #include "game/base/krCarSetupFields.h"
 #include "game/base/krLevelSettings.h"
 #include "game/fx/krFastLighting.h"
-#include "game/missions/krCreateCameraStandIn.h"
-#include "game/missions/logic/krDummyTrigger.h"
+#include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/krTriggerCommon.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/support/krFileTestMount.h"
@@ -258,17 +257,29 @@ TEST(GameStartCommands, VisCamsBakesEveryCameraAndSavesBothDumps)
     krNetScene& scene = *rig.root->gameLayer->Scene;
     rig.root->gameLayer->LoadedMissions = {krString(u"Scripts\\A.krScript"),
                                            krString(u"Scripts\\B.krScript")};
-    ASSERT_TRUE(scene.LoadEntityWithId(new krDummyTrigger, 0x10000));
     auto* camera = new krCreateCamera;
-    const int32_t id = scene.AddEntity(camera);
-    rig.calls.calls.clear();
+    ASSERT_TRUE(scene.LoadEntityWithId(camera, 0x10000));
+    camera->context = &rig.root->MissionContext();
     rig.Run("viscams()");
-    EXPECT_EQ(rig.calls.calls, (std::vector<std::string>{"BuildKeyFrames " + std::to_string(id)}));
+    // A still track: keys at its start and its end, both seen into the one
+    // view entry of an empty level.
+    EXPECT_EQ(rig.console.Count(u"Node has 0 visible objects for RefID 0"), 2);
+    ASSERT_EQ(camera->samples.entries.size(), 1u);
     // The header names the layout the nodes write, whatever the command's own version was.
     for (const bool swapped : {false, true})
     {
         mission::DumpBuilder dump(swapped);
-        dump.Header(86, 1).NewObject(0, krDummyTrigger::ClassId).BasePart(0);
+        dump.Header(86, 1).NewObject(0, krCreateCamera::ClassId).NullReference(1).Int32(13);
+        for (int32_t pose = 0; pose < 2; ++pose)
+            dump.Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Float(1).Float(
+                krCameraTrack::kDefaultFov);
+        dump.Float(5).Float(5).Float(5);
+        for (int32_t flag = 0; flag < 6; ++flag)
+            dump.Int32(0);
+        dump.Int32(0);
+        // The samples: one entry of key 0 seeing nothing, no traffic nodes.
+        if (!swapped) dump.Int32(1).Int32(0).Int32(0).Int32(0).Int32(0);
+        dump.BasePart(0);
         EXPECT_EQ(files.Get(swapped ? u"Scripts\\B.krScriptWII" : u"Scripts\\B.krScript"),
                   mission::AsText(dump.Bytes()));
     }

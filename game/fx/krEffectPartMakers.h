@@ -1,0 +1,19 @@
+#pragma once
+// The timed parts an effect file may declare that higher rungs build (the
+// action trigger of the missions): start-up registers a maker per element
+// name, and the effect's reader makes one prototype per element through it.
+class krMessageReceiver;
+class krXmlElementHandler;
+
+// A new part in its default state: one object seen through both interfaces.
+struct krEffectPart
+{
+    krMessageReceiver* receiver = nullptr;
+    krXmlElementHandler* handler = nullptr;
+};
+using krEffectPartMaker = krEffectPart (*)();
+
+// A later maker for the same name (any letter case) replaces the earlier one.
+void RegisterEffectPartMaker(const char* elementName, krEffectPartMaker maker);
+// Null when no maker has the name (any letter case).
+krEffectPartMaker FindEffectPartMaker(const char* elementName);
