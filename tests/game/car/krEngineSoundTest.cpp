@@ -456,3 +456,33 @@ TEST_F(EngineSoundTest, AMissingDefinitionSaysSoAndLeavesTheClick)
     EXPECT_EQ(audio.made.size(), 3u);
 }
 } // namespace
+
+namespace
+{
+// The demo cars' definition: read whole, and its engine recordings take over
+// from each other as the rpm climbs.
+TEST_F(EngineSoundTest, TheDemoDefinitionReadsWholeAndItsRecordingsTakeTurns)
+{
+    FollowAtOnce();
+    const auto engine = Load(DemoDefinition());
+    EXPECT_EQ(Errors(), 0);
+    ASSERT_EQ(engine->layers.size(), 2u);
+    ASSERT_EQ(engine->layers[0].sounds.size(), DemoTones().size() - 1);
+    EXPECT_EQ(engine->layers[1].parameter, krEngineSound::kSpeed);
+    const struct
+    {
+        float rpm;
+        bool playing[3];
+    } steps[] = {{1000.0f, {true, false, false}},
+                 {3300.0f, {true, true, false}},
+                 {5000.0f, {false, true, true}},
+                 {7000.0f, {false, false, true}}};
+    for (const auto& step : steps)
+    {
+        Update(*engine, step.rpm, 100.0f);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(Voice(*engine, 0, i).playing, step.playing[i]) << step.rpm << " " << i;
+    }
+    EXPECT_TRUE(Voice(*engine, 1, 0).playing);
+}
+} // namespace
