@@ -1,31 +1,12 @@
 #pragma once
-// Stand-ins for the drivers until they are built: the classes the finish line
-// tells drivers apart by, the car a driver drives and its enabled flag, and a
-// race driver that joins the game's scene as the driver of its car. None of
-// them drives. Delete when the drivers land.
-#include "engine/core/base/krClass.h"
+// Stand-in for the race drivers until they are built: a smart race driver that
+// joins the game's scene as the driver of its car and does not drive. Delete
+// when the race drivers land.
+#include "game/ai/krDriver.h"
 
 #include <cstdint>
 
 class krRunningGame;
-
-class krDriver : public krMessageReceiver
-{
-    KR_CLASS(krDriver, krMessageReceiver)
-public:
-    virtual void Enable() { enabled = 1; }
-    virtual void Disable() { enabled = 0; }
-
-    // The car's entity id, set by the creator before activation.
-    int32_t carId = 0;
-    uint8_t enabled = 1;
-};
-
-// A local player's driver.
-class krHumanDriver : public krDriver
-{
-    KR_CLASS(krHumanDriver, krDriver)
-};
 
 class krSmartRaceDriver : public krDriver
 {

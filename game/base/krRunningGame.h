@@ -9,6 +9,7 @@
 #include "engine/core/base/krString.h"
 #include "game/base/krPlayerVars.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,7 @@ class krNetConnectionManager;
 class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
+class krViewRay;
 class krWorldStepper;
 struct krGameOptions;
 struct krLevelNets;
@@ -46,6 +48,15 @@ public:
     // The seat of its car that the slot's player sits in, as the driver binding
     // wrote it; -1 for a slot out of range.
     virtual int32_t GetPlayerSeat(int32_t /*slot*/) const { return -1; }
+    // A human driver's binding: the slot's car, the seat its player sits in and
+    // its driver; false (nothing written) for a slot out of range.
+    virtual bool BindPlayerSlot(int32_t /*slot*/, int32_t /*car*/, int32_t /*seat*/, int32_t /*driver*/)
+    {
+        return false;
+    }
+    // The game's settings record of the player (64 bytes); null without a game
+    // or for a player out of range.
+    virtual const std::array<int32_t, 16>* GetPlayerSettings(int32_t /*player*/) const { return nullptr; }
     // The root of kNoCameraDistanceSquared when no slot has a camera.
     virtual float DistanceToNearestPlayerCamera(const krVertex& point) const = 0;
 
@@ -74,6 +85,8 @@ public:
     virtual krFiringRecorder* GetReplayRecorder() const { return nullptr; }
     // The engine's input device; null without one.
     virtual krInput* GetInput() const { return nullptr; }
+    // The game's shared line-of-sight ray; null without a game.
+    virtual krViewRay* GetViewRay() const { return nullptr; }
     // Loads the mission's level as the game root's StartLevel does; nothing
     // without a game.
     virtual void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild)
@@ -93,6 +106,8 @@ public:
     // Nothing is kept without a game.
     virtual krCreateCamera* GetScriptedCamera() const { return nullptr; }
     virtual void SetScriptedCamera(krCreateCamera* camera) { (void)camera; }
+    // Whether the game settings turn on the lights of cars that missions make.
+    virtual bool GetDefaultCarLights() const { return false; }
     // The game settings' player variables, in order; none without a game.
     virtual const std::vector<krPlayerVar>& GetPlayerVars() const;
 };

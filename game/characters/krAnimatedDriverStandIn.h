@@ -15,6 +15,7 @@
 #include <memory>
 
 class krGameLayer;
+class krRunningGame;
 
 class krAnimatedDriver : public krMessageReceiver, public krCarOccupant
 {
@@ -57,6 +58,8 @@ public:
     krCamMode cameraSettings;
     // Empty: SaveCamera writes nothing.
     krString cameraFileName;
+    // The car's seat it sits in, 0 the driver's.
+    int32_t seat = 0;
 };
 
 // A new driver figure of the character, bound to the car (null: none).
@@ -64,6 +67,16 @@ inline std::unique_ptr<krAnimatedDriver> LoadCharacter(krGameLayer*, const krStr
                                                        krMessageReceiver* car)
 {
     return std::make_unique<krAnimatedDriver>(name, car);
+}
+
+// A new figure of the character for the game's session, in the car's seat
+// (0 to 3).
+inline std::unique_ptr<krAnimatedDriver> LoadCharacter(krRunningGame*, const krString& name,
+                                                       krMessageReceiver* car, int32_t seat)
+{
+    auto figure = std::make_unique<krAnimatedDriver>(name, car);
+    figure->seat = seat;
+    return figure;
 }
 
 // Hear every figure's updates, launches, weapon animations and the input it

@@ -9,9 +9,9 @@
 namespace
 {
 constexpr const char16_t* kCarActions[] = {
-    u"ForwardKey", u"ReverseKey",      u"LeftKey",     u"RightKey",   u"HandBrakeKey",
-    u"BoostKey",   u"RamKeyLeft",      u"RamKeyRight", u"CarJumpKey", u"CarUniqueKey",
-    u"HornKey",    u"ToggleLightsKey", u"RespawnKey"};
+    u"ForwardKey", u"ReverseKey",      u"LeftKey",     u"RightKey",        u"HandBrakeKey",
+    u"BoostKey",   u"RamKeyLeft",      u"RamKeyRight", u"CarJumpKey",      u"CarUniqueKey",
+    u"HornKey",    u"ToggleLightsKey", u"RespawnKey",  u"ChangeCameraKey", u"LookBackKey"};
 constexpr size_t kActionCount = std::size(kCarActions);
 
 struct CarKeys

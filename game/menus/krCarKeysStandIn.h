@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the driving key bindings of the game's options until they are
-// built: for each of the four players the bindings a car reads, each held by a
+// built: for each of the four players the bindings a car and its human driver
+// read (the driver's "ChangeCameraKey" and "LookBackKey"), each held by a
 // key-binding menu function registered under its name, "ForwardKey[2]" for
 // player 2's forward key and "FireKeys[1][0]" for player 0's second fire key.
 // A test sets a key's value (held from 0.5 on) and whether it went down or up

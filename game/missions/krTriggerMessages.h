@@ -7,6 +7,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "game/base/krTriggerTargetQuery.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,9 +58,6 @@ struct krOrientationMessageData
     krQuaternion rotation;
 };
 
-// The entity ids a node stands for; sent empty, filled by the receiver.
-using krTriggerTargets = std::vector<int32_t>;
-
 // The node fires: the entity id of its instigator.
 KR_MESSAGE_CLASS(krTriggerMessage, int32_t)
 KR_MESSAGE_CLASS(krTriggerAlternateMessage, int32_t)
@@ -72,7 +70,6 @@ KR_MESSAGE_CLASS(krTriggerDisable, uint8_t)
 KR_MESSAGE_CLASS(krTriggerEnabled, uint8_t)
 // Answered by delay nodes only, which then receive firings last.
 KR_MESSAGE_CLASS(krTriggerDelay, uint8_t)
-KR_MESSAGE_CLASS(krGetTriggerTarget, krTriggerTargets)
 KR_MESSAGE_CLASS(krTriggerOrientation, krTriggerOrientationData)
 KR_MESSAGE_CLASS(krOrientationMessage, krOrientationMessageData)
 KR_MESSAGE_CLASS(krTriggerRender, krTriggerRenderData)

@@ -4,6 +4,7 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krDriversStandIn.h"
+#include "game/ai/krHumanDriver.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"

@@ -1,6 +1,7 @@
--- The demo's HUD script: a function for each event the cars raise, so that
--- no event prints a missing function's error. The cars' handles are kept as
--- their drift reports come in; DemoCars() prints each car.
+-- The demo's HUD script: a function for each event the cars and their human
+-- drivers raise, so that no event prints a missing function's error. The
+-- cars' handles are kept as their drift reports come in; DemoCars() prints
+-- each car.
 demoCars = {}
 
 local function Ignore() end
@@ -10,7 +11,7 @@ for _, event in ipairs({"HUD_StartJump", "HUD_UpdateJump", "HUD_SucceedJump", "H
                         "HUD_EndWrongWay", "HUD_DamageCar", "HUD_Damaged", "HUD_DestroyObject",
                         "KillMoveKill", "HUD_KillMoveStart", "HUD_StuntFinished", "HUD_CarCrash",
                         "HUD_SpeedCrashed", "HUD_CarPartLost", "HUD_StuntScore", "HUD_SetTempCar",
-                        "HUD_UpdateKillMove"}) do
+                        "HUD_UpdateKillMove", "HUD_CameraChanged"}) do
     _G[event] = Ignore
 end
 

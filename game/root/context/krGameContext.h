@@ -11,6 +11,7 @@
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -104,6 +105,9 @@ public:
     uint64_t localPlayerId = 0;
     uint64_t hostId = 0;
     std::vector<krPlayerSetup> playerSetups;
+    // The settings record of each local player, which a human driver's binding
+    // copies into the player's car.
+    std::array<std::array<int32_t, 16>, 4> playerSettings{};
     krGameOptions gameOptions;
     std::unique_ptr<krGameLayer> gameLayer;
     std::unique_ptr<krNetConnectionManager> udpServer;

@@ -90,6 +90,21 @@ public:
         const krGameLayer* layer = Layer();
         return layer ? layer->GetPlayerSeat(slot) : -1;
     }
+    bool BindPlayerSlot(int32_t slot, int32_t car, int32_t seat, int32_t driver) override
+    {
+        krGameLayer* layer = Layer();
+        if (!layer || slot < 0 || size_t(slot) >= layer->PlayerSlots.size()) return false;
+        krPlayerSlot& bound = layer->PlayerSlots[size_t(slot)];
+        bound.car = car;
+        bound.seat = seat;
+        bound.driver = driver;
+        return true;
+    }
+    const std::array<int32_t, 16>* GetPlayerSettings(int32_t player) const override
+    {
+        if (!Context() || player < 0 || size_t(player) >= Context()->playerSettings.size()) return nullptr;
+        return &Context()->playerSettings[size_t(player)];
+    }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();
@@ -111,10 +126,7 @@ public:
         return layer ? layer->LevelNets.get() : nullptr;
     }
     krNetScene* GetScene() const override { return Context() ? Context()->GetScene() : nullptr; }
-    krGameOptions* GetGameOptions() const override
-    {
-        return Context() ? &Context()->gameOptions : nullptr;
-    }
+    krGameOptions* GetGameOptions() const override { return Context() ? &Context()->gameOptions : nullptr; }
     bool IsSinglePlayer() const override { return Context() && Context()->IsSinglePlayer(); }
     bool OwnsGame() const override { return Context() && Context()->OwnsGame(); }
     bool IsClient() const override { return Context() && Context()->IsClient(); }
@@ -134,6 +146,7 @@ public:
         return Context() ? Context()->replayRecorder : nullptr;
     }
     krInput* GetInput() const override { return Context() ? Context()->GetEngine().GetInput() : nullptr; }
+    krViewRay* GetViewRay() const override { return Layer() ? SharedViewRay : nullptr; }
     void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild) override
     {
         if (Context()) Context()->StartLevel(missionPath, restart, rename, rebuild);
@@ -168,6 +181,7 @@ public:
     {
         if (Context()) Context()->scriptedCamera = camera;
     }
+    bool GetDefaultCarLights() const override { return GameSettings().defaultCarLights; }
 
 protected:
     virtual krGameContext* Context() const = 0;

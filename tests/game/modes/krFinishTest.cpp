@@ -2,6 +2,7 @@
 
 #include "engine/core/config/krVariables.h"
 #include "game/ai/krDriversStandIn.h"
+#include "game/ai/krHumanDriver.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 

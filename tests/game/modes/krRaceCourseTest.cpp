@@ -3,6 +3,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krDriversStandIn.h"
+#include "game/ai/krHumanDriver.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tools/mission/RaceMission.h"
 

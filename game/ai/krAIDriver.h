@@ -1,0 +1,120 @@
+#pragma once
+// The driver of a computer-controlled car in a mission. Given target entities
+// (or mission nodes standing for them), every step it picks the best target
+// (every 3 seconds, every step while pursuing), keeps a path to it over the
+// level's car net (planned every 3 seconds), seeks the path's next waypoint
+// with obstacle avoidance while the target is far or hidden and pursues the
+// target itself once it is seen or within 500 units, and turns the steering
+// force into the car's controls through a forward/reverse state machine that
+// flips out of being stuck and asks for a respawn after 3 stuck seconds.
+//
+// The driver owns its steering behaviours, an entity of its scene that it
+// takes out of the scene when it leaves it and deletes once, always finding
+// it by its id first, so neither order of a scene's teardown leaves it
+// dangling.
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/core/scene/krScene.h"
+#include "game/ai/krDriver.h"
+#include "game/ai/krPathFinder.h"
+#include "game/base/krPlayMessages.h"
+#include "game/car/krCarWireRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class krCarNet;
+class krSteeringBehaviours;
+struct krVertex;
+
+class krAIDriver : public krDriver
+{
+    KR_CLASS(krAIDriver, krDriver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krAIDriver>& messages)
+    {
+        messages.Handle<krSceneAdd, &krAIDriver::OnSceneAdd>();
+        messages.Handle<krSceneDel, &krAIDriver::OnSceneDel>();
+        messages.Handle<krUpdate, &krAIDriver::OnUpdate>();
+        messages.Handle<krRender, &krAIDriver::OnRender>();
+    }
+
+    enum DriveMode : int32_t
+    {
+        Reverse = -1,
+        Idle = 0,
+        Forward = 1
+    };
+    // Nearer than this the target is pursued even unseen.
+    static constexpr float kPursuitRange = 500.0f;
+    // Target choice and planning wait this long between runs.
+    static constexpr float kRethinkTime = 3.0f;
+
+    krAIDriver();
+    ~krAIDriver() override;
+
+    // Takes the level's car net, joins the running game's scene under the id
+    // (its next id for 0), makes the path finder and the steering, which seeks
+    // with obstacle avoidance, and enables the driver. False when the driver
+    // could not join; it then stays the caller's.
+    bool Activate(int32_t id);
+
+    virtual void OnSceneAdd();
+    virtual void OnSceneDel(uint8_t* flag);
+    virtual void OnUpdate(krUpdateData* step);
+    virtual void OnRender(krRenderContext* render);
+
+    // The steering while this driver has it; null once the scene deleted it.
+    krSteeringBehaviours* GetSteering() const;
+
+    // The steps of one update.
+    void SelectTarget(krNewCar& car, float dt);
+    void FollowPath(const krNewCar& car, float dt);
+    // Where the one respawn attempt asks the car to be put: on the net node
+    // nearest where the target was a second ago, facing away from the target.
+    static krRespawnMessageData PlaceBehind(const krCarNet& net, const krVertex& position,
+                                            const krVertex& velocity);
+    // The controls for this step's steering force.
+    krCarControls DriveWithForce(const krVertex& force, krNewCar& car, float dt);
+
+    krCarNet* carNet = nullptr;
+    std::unique_ptr<krPathFinder> pathFinder;
+    krNetNodeList path;
+    // A preset route taken instead of planning when it starts near the car.
+    krNetNodeList route;
+    int32_t pathIndex = 0;
+    krVertex waypoint;
+    bool replan = false;
+    float replanTimer = 0.0f;
+    // Entities, or mission nodes whose targets are wanted.
+    std::vector<int32_t> targets;
+    float targetTimer = kRethinkTime;
+    int32_t chosenTarget = 0;
+    bool targetVisible = false;
+    krVertex targetPosition;
+    krVertex targetVelocity;
+    bool respawnUsed = false;
+    int32_t driveMode = Idle;
+    // While above 0 the drive mode is held.
+    float switchTimer = 0.0f;
+    // Almost still while not idle: since the last flip, and in all (only
+    // moving or idling ends this one, which the respawn rule reads).
+    float stuckTime = 0.0f;
+    float stuckTotal = 0.0f;
+    float stuckAllowance = 0.0f;
+    float fullSpeedTime = 0.0f;
+
+private:
+    // The candidates a target list entry stands for.
+    std::vector<int32_t> CandidatesOf(int32_t id) const;
+    // Whether the geometry is the first thing the view ray meets from eye.
+    static bool CanSee(const krVertex& eye, const krVertex& at, krGeometry* geometry);
+    // Asks the car to be put down on the net one second behind the target.
+    void AskToRespawnBehindTarget(krNewCar& car);
+    void LeaveStuck(krNewCar& car);
+
+    krSteeringBehaviours* steering_ = nullptr;
+    int32_t steeringId_ = 0;
+    // The steering is out of the scene and this driver's alone.
+    bool steeringHeld_ = false;
+};

@@ -1,0 +1,68 @@
+#include "game/ai/krDriver.h"
+
+#include "engine/core/config/krVariables.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krNewCar.h"
+
+#include <algorithm>
+
+krDriver::krDriver()
+{
+    enabled = krVariables.Get(u"DefaultDriverState").GetInt(1) != 0 ? 1 : 0;
+}
+
+krDriver::~krDriver() = default;
+
+void krDriver::Destroy()
+{
+    Release(true);
+}
+
+void krDriver::Enable()
+{
+    enabled = 1;
+}
+
+void krDriver::Disable()
+{
+    enabled = 0;
+}
+
+krMessageReceiver* krDriver::GetCar() const
+{
+    return krScene::GetEntity(GetOwnerScene(), carId);
+}
+
+krNewCar* krDriver::GetNewCar() const
+{
+    krMessageReceiver* car = GetCar();
+    return car && car->GetClassId() == krNewCar::ClassId ? static_cast<krNewCar*>(car) : nullptr;
+}
+
+void krDriver::AddCarBonus(float amount)
+{
+    krNewCar* car = GetNewCar();
+    if (!car) return;
+    car->bonusMeter = std::min(car->bonusMeter + amount, 1.0f);
+    car->bonusGainPulse = 1.0f;
+}
+
+float krDriver::GetCarBonus()
+{
+    const krNewCar* car = GetNewCar();
+    return car ? car->bonusMeter : 0.0f;
+}
+
+bool krDriver::JoinGameScene(int32_t id)
+{
+    krScene* scene = RunningGame().GetScene();
+    if (!scene) return false;
+    return id != 0 ? scene->AddEntityWithId(this, id) : scene->AddEntity(this) != 0;
+}
+
+void krDriver::OnGameReset()
+{
+    Destroy();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What drives a car: the base of the human, remote and AI drivers. A driver is
+// an entity of its own beside its car and knows the car only by its entity id,
+// looking it up in its scene whenever it needs it. It holds the enabled flag
+// (what the flag means for the car each driver decides), the player camera of
+// a human driver, the car's bonus meter operations, and leaves the game when
+// the game is reset.
+#include "engine/core/base/krClass.h"
+#include "game/base/krEntityMessages.h"
+#include "game/car/krCarBonusReceiver.h"
+
+#include <cstdint>
+
+class krEntityCamera;
+class krNewCar;
+
+class krDriver : public krMessageReceiver, public krCarBonusReceiver
+{
+    KR_CLASS(krDriver, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krDriver>& messages)
+    {
+        messages.Handle<krGameReset, &krDriver::OnGameReset>();
+    }
+
+    // Enabled unless "DefaultDriverState" is set to 0.
+    krDriver();
+    ~krDriver() override;
+    krDriver(const krDriver&) = delete;
+    krDriver& operator=(const krDriver&) = delete;
+
+    // Leaves the game: the scene deletes the driver (after its iteration), a
+    // driver in no scene deletes itself.
+    virtual void Destroy();
+    virtual void Enable();
+    virtual void Disable();
+
+    // The car entity in the driver's scene; null outside a scene, for id 0 or
+    // once the car has gone.
+    krMessageReceiver* GetCar() const;
+    // The car when it is a krNewCar, else null.
+    krNewCar* GetNewCar() const;
+
+    // Nothing without a car (answers 0).
+    void AddCarBonus(float amount) override;
+    float GetCarBonus() override;
+
+    bool IsEnabled() const { return enabled != 0; }
+
+    // Only a human driver has one.
+    krEntityCamera* camera = nullptr;
+    uint8_t enabled = 1;
+    int32_t carId = 0;
+
+protected:
+    // Joins the running game's session scene under the id, or under the
+    // scene's next id for 0; false when there is no scene or it refuses.
+    bool JoinGameScene(int32_t id);
+    void OnGameReset();
+};
