@@ -166,14 +166,16 @@ TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePict
     car.killMoveTime = 0.0f;
     const struct
     {
+        float dt;
         float clock;
         float speed;
         float music;
         float red;
-    } steps[] = {{0.75f, 0.75f, 0.75f, 0.5f}, {1.5f, 1.0f, 1.0f, 1.0f}};
+    } steps[] = {
+        {0.0f, 0.0f, 0.5f, 0.5f, 0.0f}, {0.75f, 0.75f, 0.75f, 0.75f, 0.5f}, {0.75f, 1.5f, 1.0f, 1.0f, 1.0f}};
     for (const auto& step : steps)
     {
-        car.UpdateKillMoveEffects(0.75f);
+        car.UpdateKillMoveEffects(step.dt);
         EXPECT_EQ(car.killMoveTime, step.clock);
         EXPECT_FLOAT_EQ(krEngine::Global().GetTimeFactor(), step.speed) << step.clock;
         EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), step.music) << step.clock;
