@@ -7,9 +7,11 @@
 // before the root sets it) every question has the answer of no game: null,
 // false, -1.
 #include "engine/core/base/krString.h"
+#include "game/base/krPlayerVars.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class krCreateCamera;
 class krEntityCamera;
@@ -106,6 +108,8 @@ public:
     virtual void SetScriptedCamera(krCreateCamera* camera) { (void)camera; }
     // Whether the game settings turn on the lights of cars that missions make.
     virtual bool GetDefaultCarLights() const { return false; }
+    // The game settings' player variables, in order; none without a game.
+    virtual const std::vector<krPlayerVar>& GetPlayerVars() const;
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

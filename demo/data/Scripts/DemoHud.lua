@@ -36,7 +36,7 @@ end
 function DemoCars()
     print("Demo: " .. #demoCars .. " cars reported to the HUD")
     for i, car in ipairs(demoCars) do
-        print(string.format("Demo: car %d is a %s of '%s' at %.2f with %.0f health", i, car:GetType(),
-                            car:GetName(), car:GetSpeed(), car:GetHP()))
+        print(string.format("Demo: car %d is a %s of '%s' at %.2f with %.0f health, engine sound at %.0f RPM", i,
+                            car:GetType(), car:GetName(), car:GetSpeed(), car:GetHP(), car:GetRPM()))
     end
 end

@@ -164,6 +164,10 @@ public:
         context->pendingMission = missionPath;
         context->pendingRestart = true;
     }
+    const std::vector<krPlayerVar>& GetPlayerVars() const override
+    {
+        return Context() ? GameSettings().playerVars : krRunningGame::GetPlayerVars();
+    }
     krWorldStepper* GetWorld() const override
     {
         const krGameLayer* layer = Layer();
