@@ -50,7 +50,8 @@ bool IsCarSetupManualGear(const krCarSetupBlock& setup)
 
 void SetCarSetupTuning(krCarSetupBlock& setup, const krString& tuning)
 {
-    WriteWideField(setup.bytes.data() + krCarSetupLayout::kTuning, krCarSetupLayout::kTuningUnits, tuning.View());
+    WriteWideField(setup.bytes.data() + krCarSetupLayout::kTuning, krCarSetupLayout::kTuningUnits,
+                   tuning.View());
 }
 
 krString GetCarSetupTuning(const krCarSetupBlock& setup)

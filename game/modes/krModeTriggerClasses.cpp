@@ -15,8 +15,8 @@ const std::vector<const krSerializeFactory*>& ModeTriggerFactories()
     static const krTriggerClassFactory<krRushCreatePlayer> createPlayer;
     static const krTriggerClassFactory<krRushEndGame> endGame;
     static const krTriggerClassFactory<krRushStart> start;
-    static const std::vector<const krSerializeFactory*> factories{&checkpoint, &finish, &createPlayer, &endGame,
-                                                                  &start};
+    static const std::vector<const krSerializeFactory*> factories{&checkpoint, &finish, &createPlayer,
+                                                                  &endGame, &start};
     return factories;
 }
 

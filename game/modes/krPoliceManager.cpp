@@ -32,7 +32,8 @@ void RunMissionLine(const char* format, int32_t unit)
 
 void Spawn(std::vector<krPoliceUnit>& units)
 {
-    const auto free = std::find_if(units.begin(), units.end(), [](const krPoliceUnit& unit) { return !unit.spawned; });
+    const auto free =
+        std::find_if(units.begin(), units.end(), [](const krPoliceUnit& unit) { return !unit.spawned; });
     if (free == units.end()) return;
     free->spawned = 1;
     free->nearby = 0;
@@ -164,8 +165,9 @@ void IncreasePoliceAttention(float amount)
     police.attention = std::min(police.attention + amount, police.attentionMax);
     for (const auto& step : kSpawnSteps)
     {
-        const size_t spawned = size_t(std::count_if(police.units.begin(), police.units.end(),
-                                                    [](const krPoliceUnit& unit) { return unit.spawned != 0; }));
+        const size_t spawned =
+            size_t(std::count_if(police.units.begin(), police.units.end(),
+                                 [](const krPoliceUnit& unit) { return unit.spawned != 0; }));
         if (police.attention > step.level && spawned < step.below) Spawn(police.units);
     }
 }

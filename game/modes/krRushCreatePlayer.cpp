@@ -87,7 +87,8 @@ std::vector<krPlayerSetup>* krRushCreatePlayer::PlayerSetups() const
     return context ? context->GetPlayerSetups() : nullptr;
 }
 
-void krRushCreatePlayer::Announce(int32_t messageId, void* payload, int32_t size, std::span<const uint8_t> bytes)
+void krRushCreatePlayer::Announce(int32_t messageId, void* payload, int32_t size,
+                                  std::span<const uint8_t> bytes)
 {
     HandleMessage(messageId, payload, size, 0, 0);
     SendToPeers(context, GetEntityId(), messageId, bytes);
@@ -143,7 +144,6 @@ void krRushCreatePlayer::OnFiring(int32_t* instigator)
 {
     OnTrigger(*instigator);
 }
-
 
 void krRushCreatePlayer::OnCarChoiceMessage(krRushCarChoiceBytes* payload, int32_t size, int32_t, int32_t)
 {

@@ -31,8 +31,7 @@ void krRushCreatePlayer::OnCarChoice(const krRushCarChoice& choice)
     for (const int32_t link : std::vector<int32_t>(links))
     {
         krMessageReceiver* node = krScene::GetEntity(scene, link);
-        if (node && node->GetClassId() == krCreateCar::ClassId)
-            FillCarNode(*node, player, choice, *folder);
+        if (node && node->GetClassId() == krCreateCar::ClassId) FillCarNode(*node, player, choice, *folder);
     }
 }
 
@@ -53,7 +52,8 @@ void krRushCreatePlayer::FillCarNode(krMessageReceiver& node, int32_t player, co
     }
     std::copy_n(choice.setup.begin() + krCarSetupLayout::kSettings, krCarSetupLayout::kSettingsSize,
                 carNode.settings.bytes.begin());
-    carNode.tuningFile = ReadWideField(choice.setup.data() + krCarSetupLayout::kTuning, krCarSetupLayout::kTuningUnits);
+    carNode.tuningFile =
+        ReadWideField(choice.setup.data() + krCarSetupLayout::kTuning, krCarSetupLayout::kTuningUnits);
     carNode.carName = folder;
 }
 

@@ -52,7 +52,8 @@ void krRushStart::SetUpCar(krNewCar& car)
 
 int32_t krRushStart::FindLocalSeat(const krNewCar& car) const
 {
-    const bool multiplayer = context && (context->IsSteamSession() || context->IsServer() || context->IsClient());
+    const bool multiplayer =
+        context && (context->IsSteamSession() || context->IsServer() || context->IsClient());
     if (!multiplayer) return 0;
     const uint64_t own = context->GetLocalSteamId();
     int32_t seat = -1;

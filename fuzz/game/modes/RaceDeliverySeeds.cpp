@@ -89,9 +89,11 @@ int main(int argc, char** argv)
     for (const SteamSendRecorder::Packet& packet : steam.packets)
     {
         const auto at = std::find(targets.begin(), targets.end(), packet.target) - targets.begin();
-        fuzz::AppendRacePacket(rush, uint8_t(at), fuzz::RaceDeliveryMessageIndex(packet.messageId), packet.payload);
+        fuzz::AppendRacePacket(rush, uint8_t(at), fuzz::RaceDeliveryMessageIndex(packet.messageId),
+                               packet.payload);
         if (packet.messageId == krCreateCarMessage::ClassId) continue;
-        const std::string name = packet.messageId == krRushCreatePlayer1::ClassId ? "rush choice" : "rush details";
+        const std::string name =
+            packet.messageId == krRushCreatePlayer1::ClassId ? "rush choice" : "rush details";
         for (const int change : {-1, 1})
         {
             std::vector<uint8_t> bytes = packet.payload;

@@ -10,7 +10,8 @@ constexpr int32_t kAIDrivers = 32;
 
 bool ManualGearChosen()
 {
-    return krVariables.Has(krString(u"ManualGear")) && krVariables.GetByName(krString(u"ManualGear")).GetValue().ToInt() != 0;
+    return krVariables.Has(krString(u"ManualGear")) &&
+           krVariables.GetByName(krString(u"ManualGear")).GetValue().ToInt() != 0;
 }
 } // namespace
 

@@ -1,11 +1,11 @@
 // Police pursuit: the attention level and its thresholds, the units the
 // mission spawns and removes, the decay, the mission-failed timer driven by
 // the player's speed, and the value the HUD shows.
+#include "game/modes/krPoliceManager.h"
 #include "engine/core/config/krVariables.h"
+#include "engine/menu/krMenuFunc.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krHumanDriver.h"
-#include "engine/menu/krMenuFunc.h"
-#include "game/modes/krPoliceManager.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 

@@ -22,7 +22,10 @@ struct Countdown : RushRig
         start->links = {relay->GetEntityId()};
     }
     ~Countdown() { krEngine::Global().ReleaseDevices(); }
-    static void SetSkip(bool skip) { krVariables.Set(krString(u"SkipCountDown"), krString(skip ? u"1" : u"0"), true); }
+    static void SetSkip(bool skip)
+    {
+        krVariables.Set(krString(u"SkipCountDown"), krString(skip ? u"1" : u"0"), true);
+    }
     // Updates until the given count, noting at which update each step ran.
     std::vector<std::string> Steps(float dt, int updates)
     {

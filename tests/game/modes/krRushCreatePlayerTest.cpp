@@ -260,7 +260,8 @@ TEST(krRushCreatePlayer, OlderRecordsKeepTheDefaultsOfTheFieldsTheyLack)
         RushRig rig;
         mission::DumpBuilder dump;
         dump.Header(c.version, 1).NewObject(0, ComputeClassId("krRushCreatePlayer"));
-        const std::vector<int32_t> roots = rig.Load(mission::RushCreatePlayerRecord(dump, c.version).BasePart(0).Bytes());
+        const std::vector<int32_t> roots =
+            rig.Load(mission::RushCreatePlayerRecord(dump, c.version).BasePart(0).Bytes());
         ASSERT_EQ(roots.size(), 1u) << c.version;
         const auto* node = rig.Get<krRushCreatePlayer>(roots[0]);
         ASSERT_NE(node, nullptr);
@@ -277,7 +278,13 @@ TEST(krRushCreatePlayer, OlderRecordsKeepTheDefaultsOfTheFieldsTheyLack)
     node->aiName = 0x01020304;
     const std::vector<uint8_t> saved = mission::SaveMission(rig.scene, {node->GetEntityId()});
     mission::DumpBuilder expected;
-    expected.Header(86, 1).NewObject(0, krRushCreatePlayer::ClassId).String(u"AI 4").Int8(1).Int8(0).Int32(0x01020304).BasePart(0);
+    expected.Header(86, 1)
+        .NewObject(0, krRushCreatePlayer::ClassId)
+        .String(u"AI 4")
+        .Int8(1)
+        .Int8(0)
+        .Int32(0x01020304)
+        .BasePart(0);
     EXPECT_EQ(saved, expected.Bytes());
 }
 

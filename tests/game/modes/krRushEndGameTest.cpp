@@ -1,8 +1,8 @@
 // The rush end-of-game node: its values saved and read, earned cars before
 // lost ones; firing it does nothing; krDeadSequence moves the scene's next id
 // on, never back.
-#include "engine/core/base/krClassId.h"
 #include "game/modes/krRushEndGame.h"
+#include "engine/core/base/krClassId.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
@@ -20,8 +20,8 @@ TEST(krRushEndGame, WritesItsValuesAndTheEarnedCarsBeforeTheLostOnes)
     node->contacts = 3;
     node->earnedCars = {krString(u"abcd")};
     const std::vector<uint8_t> saved = mission::SaveMission(rig.scene, {node->GetEntityId()});
-    const std::vector<uint8_t> own = {0x64, 0, 0, 0, 0xC4, 0x09, 0, 0, 3, 0, 0, 0, 1, 0,   0,   0,
-                                      4,    0, 0, 0, 'a',  'b',  'c', 'd', 0, 0, 0, 0};
+    const std::vector<uint8_t> own = {0x64, 0, 0, 0, 0xC4, 0x09, 0,   0,   3,   0,   0, 0, 1, 0,
+                                      0,    0, 4, 0, 0,    0,    'a', 'b', 'c', 'd', 0, 0, 0, 0};
     mission::DumpBuilder expected;
     expected.Header(86, 1).NewObject(0, krRushEndGame::ClassId);
     expected.Raw({reinterpret_cast<const char*>(own.data()), own.size()}).BasePart(0);

@@ -56,7 +56,8 @@ TEST(krRushHostile, OnlyPayloadsOfTheirExactSizeAreHandled)
     EXPECT_EQ(rig.rush.players[0].carSetup.bytes[316], 'P') << "the record is untouched";
 
     // Through the delivery gate, from the host only and at the exact sizes.
-    for (const auto& [id, size] : {std::pair{krRushCreatePlayer1::ClassId, 576}, {krRushCreatePlayer2::ClassId, 784}})
+    for (const auto& [id, size] :
+         {std::pair{krRushCreatePlayer1::ClassId, 576}, {krRushCreatePlayer2::ClassId, 784}})
     {
         const krDeliveryRule* rule = FindDeliveryRule(id);
         ASSERT_NE(rule, nullptr);
@@ -120,8 +121,8 @@ TEST(krRushHostile, IndexAnswersAreRoundedNumbersOrNumericStringsAndAnythingElse
     {
         const char* answer;
         int32_t index;
-    } cases[] = {{"2", 2}, {"'3'", 3}, {"2.5", 2}, {"3.5", 4}, {"-0.4", 0}, {"'abc'", 0},
-                 {"{}", 0},  {"nil", 0}, {"true", 0}, {"error('no')", 0}};
+    } cases[] = {{"2", 2},     {"'3'", 3}, {"2.5", 2}, {"3.5", 4},  {"-0.4", 0},
+                 {"'abc'", 0}, {"{}", 0},  {"nil", 0}, {"true", 0}, {"error('no')", 0}};
     for (const auto& c : cases)
     {
         OnePlayer rig;

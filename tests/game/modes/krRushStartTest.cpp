@@ -53,7 +53,10 @@ struct Field : RushRig
         }
         return classes;
     }
-    krDriver* Driver(size_t index) { return dynamic_cast<krDriver*>(scene.GetEntity(start->createdDrivers.at(index))); }
+    krDriver* Driver(size_t index)
+    {
+        return dynamic_cast<krDriver*>(scene.GetEntity(start->createdDrivers.at(index)));
+    }
     std::vector<std::string> AddCars()
     {
         std::vector<std::string> calls;
@@ -107,8 +110,9 @@ TEST(krRushStart, LocalAICarsGetSmartRaceDriversInTheRacingTypesAndRaceDriversOt
         const char16_t* forced;
         int32_t gameType;
         const char* driver;
-    } cases[] = {{u"1", 1, "krSmartRaceDriver"}, {u"6", 6, "krSmartRaceDriver"}, {u"7", 7, "krSmartRaceDriver"},
-                 {u"8", 8, "krSmartRaceDriver"}, {u"2", 2, "krNewRaceDriver"},   {u"3", 3, "krNewRaceDriver"}};
+    } cases[] = {{u"1", 1, "krSmartRaceDriver"}, {u"6", 6, "krSmartRaceDriver"},
+                 {u"7", 7, "krSmartRaceDriver"}, {u"8", 8, "krSmartRaceDriver"},
+                 {u"2", 2, "krNewRaceDriver"},   {u"3", 3, "krNewRaceDriver"}};
     for (const auto& c : cases)
     {
         Field field;
@@ -157,7 +161,8 @@ TEST(krRushStart, InANetworkedGameTheHighestSeatOfThisMachinesUserMakesTheCarLoc
     EXPECT_EQ(static_cast<krHumanDriver*>(field.Driver(0))->seatIndex, 3);
     EXPECT_EQ(mine->localPlayerCar, 1);
     EXPECT_EQ(theirs->localPlayerCar, 0);
-    EXPECT_EQ(field.AddCars(), (std::vector<std::string>{Field::AddCar(mine, true), Field::AddCar(theirs, false)}));
+    EXPECT_EQ(field.AddCars(),
+              (std::vector<std::string>{Field::AddCar(mine, true), Field::AddCar(theirs, false)}));
 }
 
 TEST(krRushStart, ADirectHostTakesARemoteCarsInputFromItsDriversConnectionOnly)

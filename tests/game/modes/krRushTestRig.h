@@ -5,8 +5,8 @@
 // records what the nodes tell it; and an audio device that records the
 // countdown's sounds.
 #include "engine/runtime/krEngine.h"
-#include "game/base/krPlayerSetup.h"
 #include "game/base/krCarSetupFields.h"
+#include "game/base/krPlayerSetup.h"
 #include "game/modes/krRushCreatePlayer.h"
 #include "game/modes/krRushStart.h"
 #include "game/world/nets/krLevelNets.h"
@@ -43,7 +43,7 @@ public:
     krMessageReceiver* GetPlayerDriver(int32_t slot) const override
     {
         return slot >= 0 && size_t(slot) < drivers.size() ? krScene::GetEntity(scene, drivers[size_t(slot)])
-                                                            : nullptr;
+                                                          : nullptr;
     }
     krLevelNets* GetLevelNets() const override { return &nets; }
 
