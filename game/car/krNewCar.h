@@ -589,6 +589,14 @@ public:
     int32_t playerIndices[3] = {-1, -1, -1};
     krMessageReceiver* seats[4] = {};
     krString playerName;
+    // Written by the rush mode: the names of the seats' players, the car is a
+    // local player's, the player's AI values (the last is the difficulty the
+    // race drivers read) and the player's hit-point multiplier and the value
+    // after it.
+    std::array<krString, 4> occupantNames;
+    uint8_t localPlayerCar = 0;
+    float aiValues[3] = {1.0f, 1.0f, 1.0f};
+    float multipliers[2] = {1.0f, 1.0f};
     // Copied from the car's set-up record.
     uint8_t setupFlag = 0;
     uint8_t stuntFinished = 0;
