@@ -35,9 +35,12 @@ std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate)
 {
     // The first gate's pass box covers the whole of the loop's first side, so
     // the grid stands on the last side, which runs along -z into the corner at
-    // (-60, -60) before that gate: two places 25 either side of its line (the
-    // cars are 40 wide), one row behind the other, outside the box.
-    const krVertex grid[] = {{-85.0f, 0.0f, -30.0f, 0.0f}, {-35.0f, 0.0f, -20.0f, 0.0f}};
+    // (-60, -60) before that gate: eight places in two rows of four abreast
+    // (the cars are 40 wide and about 85 long), the front row 40 behind the
+    // gate's side, the first place on the inside of the loop, outside the box.
+    krVertex grid[kDemoGridPlaces];
+    for (size_t i = 0; i < kDemoGridPlaces; ++i)
+        grid[i] = {-35.0f - 50.0f * float(i % 4), 0.0f, -20.0f + 100.0f * float(i / 4), 0.0f};
     std::vector<int32_t> ids;
     for (const krVertex& place : grid)
     {

@@ -16,6 +16,7 @@
 #include "tools/car/CarWriter.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
+#include "tools/mission/CarMission.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ TEST(DemoCarOnLevel, ItComesToRestOnItsWheelsThenDrivesAlongTheLoopAtRaceSpeeds)
     EXPECT_GT(Upright(car), 0.95f);
 }
 
-TEST(DemoCarOnLevel, TheMissionsTwoCarsSettleApartOnTheGridFacingTheWayRound)
+TEST(DemoCarOnLevel, TheMissionsCarsSettleApartOnTheGridFacingTheWayRound)
 {
     DemoLevelRig demo;
     const ListedCarFolders folders({u"SkarDemo"});
@@ -170,10 +171,17 @@ TEST(DemoCarOnLevel, TheMissionsTwoCarsSettleApartOnTheGridFacingTheWayRound)
     std::vector<int32_t> roots;
     demo.rig.context.ReadMission(krString(u"Scripts\\Demo.krScript"), roots);
     ASSERT_FALSE(roots.empty());
-    int32_t levelStart = 0;
-    krSendMessage<krTriggerMessage>(*demo.rig.layer->Scene->GetEntity(roots[0]), levelStart);
+    // The grid's car nodes fired as the rush players' nodes fire them.
+    std::vector<krMessageReceiver*> nodes;
+    demo.rig.layer->Scene->FindAllEntitiesOfClass(nodes, krCreateCar::ClassId);
+    for (krMessageReceiver* node : nodes)
+    {
+        int32_t instigator = 0;
+        krSendMessage<krTriggerMessage>(*node, instigator);
+    }
+    demo.rig.layer->Scene->FlushPendingAdds();
     const std::vector<krNewCar*> cars = demo.Cars();
-    ASSERT_EQ(cars.size(), 2u);
+    ASSERT_EQ(cars.size(), mission::kDemoGridPlaces);
 
     demo.Run(3.0f);
     // The grid stands on the loop's last side, from its node 3 into node 0.
@@ -184,9 +192,14 @@ TEST(DemoCarOnLevel, TheMissionsTwoCarsSettleApartOnTheGridFacingTheWayRound)
         const krVertex forward = car->chassisBody.GetRotation().GetColumn(2) * -1.0f;
         EXPECT_GT(Dot(forward, wayRound), 0.99f);
     }
-    const krVertex apart = cars[0]->chassisBody.GetPosition() - cars[1]->chassisBody.GetPosition();
-    EXPECT_GT(std::fabs(apart.x), 2.0f * cars[0]->settings->ChassisHalfExtents.x)
-        << "side by side, not touching";
+    // No two chassis boxes overlap: the cars stand apart across or along the grid.
+    const krVertex size = cars[0]->settings->ChassisHalfExtents * 2.0f;
+    for (size_t i = 0; i < cars.size(); ++i)
+        for (size_t j = i + 1; j < cars.size(); ++j)
+        {
+            const krVertex apart = cars[i]->chassisBody.GetPosition() - cars[j]->chassisBody.GetPosition();
+            EXPECT_TRUE(std::fabs(apart.x) > size.x || std::fabs(apart.z) > size.z) << i << " " << j;
+        }
 }
 
 } // namespace
