@@ -155,6 +155,8 @@ void krNewCar::Respawn(const krRespawnMessageData& record)
     chassisBody.SetLinearVelocity({record.velocity.x, record.velocity.y, record.velocity.z, 0.0f});
     chassisBody.SetAngularVelocity(krVertex::Zero);
     const krMatrix34 placed = krMatrix34::FromRotation(rotation, at);
+    // As when the car is placed: the wheel rays come along at once.
+    if (world) PlaceWheels(placed, 0.0f, 0.0f, 0.0f);
     for (size_t i = 0; i < damageObjects.size(); ++i)
     {
         krDamageObjectState& part = damageObjects[i];

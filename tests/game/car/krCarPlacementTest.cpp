@@ -77,26 +77,45 @@ TEST(CarPlacement, PlacingLiftsTheCarAlongItsUpAxisAndMovesItsDamageObjects)
                 1e-5f);
 }
 
-TEST(CarPlacement, PlacingTakesTheWheelRaysAlongSoTheNextStepFindsTheGroundUnderTheCar)
+TEST(CarPlacement, PlacingOrRespawningTakesTheWheelRaysAlongSoTheNextStepFindsTheGroundUnderTheCar)
 {
-    DrivingRig rig;
-    krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
-    const krMatrix34 turned = krMatrix34::FromRotation(
-        QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f).ToMatrix(), {40.0f, 0.0f, -30.0f, 0.0f});
-    car.PlaceAt(turned);
-    const krMatrix34 placed = car.chassisBody.GetTransform();
-    for (size_t i = 0; i < car.wheels.size(); ++i)
+    const krQuaternion turn = QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f);
+    const krVertex at{40.0f, 0.0f, -30.0f, 0.0f};
+    const struct
     {
-        krVertex start, direction;
-        car.wheels[i].ray->Get(start, direction);
-        ExpectNear(start, placed.TransformPoint(car.settings->Wheels[i].Position + car.ModelOffset()), 1e-5f,
-                   "ray under its wheel");
-        ExpectNear(direction, {0.0f, -1.0f, 0.0f, 0.0f}, 0.01f, "pointing down");
+        const char* what;
+        void (*put)(krNewCar&, const krQuaternion&, const krVertex&);
+    } ways[] = {
+        {"placed", [](krNewCar& car, const krQuaternion& q, const krVertex& p)
+         { car.PlaceAt(krMatrix34::FromRotation(q.ToMatrix(), p)); }},
+        {"respawned",
+         [](krNewCar& car, const krQuaternion& q, const krVertex& p)
+         {
+             krRespawnMessageData record;
+             record.position = p;
+             record.orientation = q;
+             car.Respawn(record);
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        DrivingRig rig;
+        krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
+        way.put(car, turn, at);
+        const krMatrix34 placed = car.chassisBody.GetTransform();
+        for (size_t i = 0; i < car.wheels.size(); ++i)
+        {
+            krVertex start, direction;
+            car.wheels[i].ray->Get(start, direction);
+            ExpectNear(start, placed.TransformPoint(car.settings->Wheels[i].Position + car.ModelOffset()),
+                       1e-5f, way.what);
+            ExpectNear(direction, {0.0f, -1.0f, 0.0f, 0.0f}, 0.01f, way.what);
+        }
+        rig.Step(1);
+        for (size_t i = 0; i < car.wheels.size(); ++i)
+            EXPECT_EQ(car.wheels[i].touched, 1) << way.what << " " << i;
+        EXPECT_LT(car.chassisBody.GetAngularVelocity().Length(), 0.01f) << way.what << ": not kicked";
     }
-    rig.Step(1);
-    for (size_t i = 0; i < car.wheels.size(); ++i)
-        EXPECT_EQ(car.wheels[i].touched, 1) << i;
-    EXPECT_LT(car.chassisBody.GetAngularVelocity().Length(), 0.01f) << "not kicked";
 }
 
 TEST(CarPlacement, TheDrawnBodyLeansAboutItsPivot)
