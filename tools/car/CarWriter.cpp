@@ -77,13 +77,12 @@ constexpr float kWheelX[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
 constexpr float kWheelZ[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
 
 // Four wheels named as the demo model names them, each with its refinements:
-// the suspension's travel in the scale's length, its tyres' forces.
+// the scale's suspension and tyre forces.
 void AddWheels(SettingsFile& file, const DemoCarScale& scale)
 {
-    const float metre = scale.unitsPerMetre;
-    file.Add("Wheels", {{"Min", Number(0.1f * metre)},
-                        {"Max", Number(0.5f * metre)},
-                        {"Center", Number(0.3f * metre)},
+    file.Add("Wheels", {{"Min", Number(scale.suspensionMin)},
+                        {"Max", Number(scale.suspensionMax)},
+                        {"Center", Number(scale.suspensionCenter)},
                         {"CFM", "0.001"},
                         {"ERP", "0.2"}});
     for (int i = 1; i <= 4; ++i)

@@ -85,8 +85,15 @@ std::string OldModelFileBytes(const krCarDescription& model, int32_t version,
 // forces grow with the length unit and torques with its square.
 struct DemoCarScale
 {
-    // Lengths (the models, the suspension's travel, the cameras) in units a metre.
+    // Lengths (the models and the cameras) in units a metre.
     float unitsPerMetre;
+    // The suspension's Min, Max and Center, in units. A wheel's ray starts 1.5
+    // Min below its modelled centre; the game places a car lifted by its
+    // chassis box's clearance, which the box swept along a stepping car's
+    // travel lowers by 4, and the rays must still start above the ground.
+    float suspensionMin;
+    float suspensionMax;
+    float suspensionCenter;
     // The engine's torque table is multiplied by this.
     float torqueScalar;
     // Force limits of each tyre: rolling resistance, side grip, the brake's hold.
@@ -96,14 +103,31 @@ struct DemoCarScale
     // The side grip kept at full throttle (0 leaves none).
     float throttleGrip;
 };
-// The world's scale: a unit is 1/20 m (gravity -196.2). A wheel carries a
-// quarter of 1500 * 196.2; a tyre holds about 0.9 of that sideways and the
-// brakes about 0.8, and the engine pulls a 1500 kg car at about half a g in
-// first gear.
-inline constexpr DemoCarScale kWorldScale{20.0f, 400.0f, 1000.0f, 60000.0f, 60000.0f, 0.8f};
+// The world's scale: a unit is 1/20 m (gravity -196.2). The wheels' rays
+// start 0.15 m above their modelled centres and the wheels travel 0.4 m. A
+// wheel carries a quarter of 1500 * 196.2; a tyre holds about 0.9 of that
+// sideways and the brakes about 0.8, and the engine pulls a 1500 kg car at
+// about half a g in first gear.
+inline constexpr DemoCarScale kWorldScale{.unitsPerMetre = 20.0f,
+                                          .suspensionMin = -2.0f,
+                                          .suspensionMax = 6.0f,
+                                          .suspensionCenter = 2.0f,
+                                          .torqueScalar = 400.0f,
+                                          .rollFriction = 1000.0f,
+                                          .sideFriction = 60000.0f,
+                                          .brakeForce = 60000.0f,
+                                          .throttleGrip = 0.8f};
 // The numbers the demo car was first made with, a unit a metre and tyres that
 // hardly grip: the car tests' own ground under -9.81 is built for them.
-inline constexpr DemoCarScale kMetreScale{1.0f, 1.0f, 1.0f, 1.2f, 1.0f, 0.0f};
+inline constexpr DemoCarScale kMetreScale{.unitsPerMetre = 1.0f,
+                                          .suspensionMin = 0.1f,
+                                          .suspensionMax = 0.5f,
+                                          .suspensionCenter = 0.3f,
+                                          .torqueScalar = 1.0f,
+                                          .rollFriction = 1.0f,
+                                          .sideFriction = 1.2f,
+                                          .brakeForce = 1.0f,
+                                          .throttleGrip = 0.0f};
 
 // The demo's car "SkarDemo": what a race needs, its cameras from the shared
 // camera files, its model file and definition files for the catalogue; at the

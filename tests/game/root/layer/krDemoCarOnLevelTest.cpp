@@ -147,6 +147,13 @@ TEST(DemoCarOnLevel, ItComesToRestOnItsWheelsThenDrivesAlongTheLoopAtRaceSpeeds)
     ExpectAtRest(car);
     EXPECT_LT((car.chassisBody.GetPosition() - start).Length(), 10.0f) << "it stays where it was put";
 
+    // Put back on the loop by the game, which lifts it by the clearance of its
+    // chassis box as the box is swept once the car steps.
+    car.RequestRespawn();
+    demo.Run(3.0f);
+    EXPECT_EQ(car.respawned, 1);
+    ExpectAtRest(car);
+
     car.controls.Brake = 0.0f;
     car.controls.Gear = 1;
     car.controls.Throttle = 1.0f;
