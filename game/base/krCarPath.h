@@ -30,6 +30,12 @@ struct krCarPathNode
 
 using krCarPath = std::vector<krCarPathNode>;
 
+// The successor of a record of the path that a choice number picks: the
+// choice modulo the successor count, stepped back to the nearest choosable
+// successor, else the first. Null for a record without successors or one
+// whose successor lies outside the path.
+const krCarPathNode* GetNextNode(const krCarPathNode& node, const krCarPath& path, int32_t choice);
+
 // A checkpoint and its racing path, as a car that passed it or a race that
 // starts there holds them; the path is shared with the checkpoint, so it stays
 // whole as long as anyone holds it. All empty for none.

@@ -43,6 +43,9 @@ struct krPlayerSetup
     // The game layer's local player slot this record drives; -1 until the level
     // start gives it one.
     int32_t localSlot = -1;
+    // The car of the record's player, as the rush mode's player nodes set it;
+    // 0 for none.
+    int32_t carEntityId = 0;
     // The fourth is the AI difficulty, the eighth the hit-point multiplier.
     float factors[9] = {1, 1, 1, 1, 1, 5, 1, 1, 1};
     static constexpr int kDifficulty = 3;

@@ -3,7 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/scene/krScene.h"
-#include "game/ai/krDriversStandIn.h"
+#include "game/ai/krSmartRaceDriver.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"

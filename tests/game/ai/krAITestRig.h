@@ -60,6 +60,13 @@ public:
     {
         return slot >= 0 && size_t(slot) < slots.size() ? slots[size_t(slot)].camera : nullptr;
     }
+    krMessageReceiver* GetPlayerCar(int32_t slot) const override
+    {
+        return slot >= 0 && size_t(slot) < slots.size() ? krScene::GetEntity(scene, slots[size_t(slot)].car)
+                                                         : nullptr;
+    }
+    std::vector<int32_t> GetPlayerRecordCars() const override { return recordCars; }
+    int32_t GetPathRandomizer() const override { return pathRandomizer; }
     bool BindPlayerSlot(int32_t slot, int32_t car, int32_t seat, int32_t driver) override
     {
         if (slot < 0 || size_t(slot) >= slots.size()) return false;
@@ -85,6 +92,9 @@ public:
     std::array<std::array<int32_t, 16>, 4> settings{};
     krCreateCamera* scriptedCamera = nullptr;
     int32_t scriptedCameraSets = 0;
+    // The car of each player record.
+    std::vector<int32_t> recordCars;
+    int32_t pathRandomizer = 20;
 };
 
 class AIRig
