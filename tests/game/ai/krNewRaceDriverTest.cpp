@@ -14,8 +14,6 @@
 namespace
 {
 
-constexpr float kFullSteerAngle = 0.62831855f;
-
 // The nodes, linked each to the next and back.
 std::vector<krLevelCarNode> LineRecords(const std::vector<krVertex>& at, const std::vector<bool>& enabled = {})
 {
@@ -192,10 +190,7 @@ TEST_F(RaceDriverTest, ThrottleAndBrakeFollowTheTurnTheLimitsAndTheProbe)
         SCOPED_TRACE(testing::Message() << c.turn << " " << c.enabled << " " << c.contact << " " << c.speed);
         // From the car at the origin, the next node lies turn x 36 degrees
         // off straight ahead.
-        const float angle = std::min(c.turn * kFullSteerAngle, 1.5f);
-        UseNet(LineRecords({{0.0f, 0.0f, 0.0f, 0.0f},
-                            {-1000.0f * std::sin(angle), 0.0f, -1000.0f * std::cos(angle), 0.0f},
-                            {0.0f, 0.0f, -5000.0f, 0.0f}},
+        UseNet(LineRecords({{0.0f, 0.0f, 0.0f, 0.0f}, TurnedAhead(c.turn, 1000.0f), {0.0f, 0.0f, -5000.0f, 0.0f}},
                            {c.enabled, c.enabled, c.enabled}));
         Follow({0, 1, 2});
         driver->probe.contact = c.contact;

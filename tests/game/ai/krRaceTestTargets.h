@@ -6,6 +6,9 @@
 #include "game/ai/krRaceGoals.h"
 #include "game/camera/krCameraMessages.h"
 
+#include <algorithm>
+#include <cmath>
+
 class CheckpointStub : public krMessageReceiver
 {
     KR_CLASS(CheckpointStub, krMessageReceiver)
@@ -49,3 +52,12 @@ public:
 private:
     krRaceGoalLookup previous_;
 };
+
+// The point the distance ahead of a car at the origin facing -z that lies
+// turn x 36 degrees to its side, as the car's SteerTowards counts the turn
+// (at most 1.5 radians).
+inline krVertex TurnedAhead(float turn, float distance)
+{
+    const float angle = std::min(turn * 0.62831855f, 1.5f);
+    return {-distance * std::sin(angle), 0.0f, -distance * std::cos(angle), 0.0f};
+}
