@@ -6,7 +6,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "game/ai/krRaceGoals.h"
+#include "game/ai/krCheckpointGoals.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
@@ -60,12 +60,11 @@ int32_t krNewRaceDriver::TargetAhead(const krNewCar& car) const
     const krVertex axis = car.chassisBody.GetRotation().GetColumn(2);
     float best = -2.0f;
     int32_t chosen = 0;
-    krNetNodeList goals;
     for (const int32_t id : targets)
     {
         krMessageReceiver* target = krScene::GetEntity(GetOwnerScene(), id);
         // Only a checkpoint is a target.
-        if (!GetRaceGoals(target, goals)) continue;
+        if (!FindCheckpointGoals(target)) continue;
         const float score = Dot((position - AskPosition(target)).Normalized(), axis);
         if (score > best)
         {
@@ -80,11 +79,10 @@ int32_t krNewRaceDriver::NearestTarget(const krVertex& position) const
 {
     float best = kFarAway;
     int32_t chosen = 0;
-    krNetNodeList goals;
     for (const int32_t id : targets)
     {
         krMessageReceiver* target = krScene::GetEntity(GetOwnerScene(), id);
-        if (!GetRaceGoals(target, goals)) continue;
+        if (!FindCheckpointGoals(target)) continue;
         const float distance = DistanceSquared(AskPosition(target), position);
         if (distance < best)
         {
@@ -103,8 +101,9 @@ krNetNode* krNewRaceDriver::NearestNode(const krVertex& point) const
 
 bool krNewRaceDriver::PlanTo(int32_t target, const krVertex& position)
 {
-    krNetNodeList goals;
-    if (!GetRaceGoals(krScene::GetEntity(GetOwnerScene(), target), goals)) return false;
+    const std::vector<krNetNode*>* gate = FindCheckpointGoals(krScene::GetEntity(GetOwnerScene(), target));
+    if (!gate) return false;
+    const krNetNodeList goals(gate->begin(), gate->end());
     pathFinder.FindPath(goals, NearestNode(position), path);
     pathIndex = 0;
     return true;

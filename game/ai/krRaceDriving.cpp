@@ -4,6 +4,7 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krFastLength.h"
+#include "game/camera/krCameraMessages.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -28,6 +29,15 @@ float RaceSpeed(const krVertex& velocity)
 float ExactSpeed(const krVertex& velocity)
 {
     return std::sqrt(Dot(velocity, velocity));
+}
+
+krVertex AskPosition(krMessageReceiver* entity)
+{
+    EnterMessageNameOnce<krOrientation>();
+    krOrientationData record;
+    record.orientation = krQuaternion::Identity;
+    if (entity) krSendMessage<krOrientation>(*entity, record);
+    return record.position;
 }
 
 const krNewCar* AsNewCar(const krMessageReceiver* entity)

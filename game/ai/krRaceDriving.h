@@ -20,6 +20,10 @@ float RaceSpeed(const krVertex& velocity);
 // The exact chassis speed.
 float ExactSpeed(const krVertex& velocity);
 
+// The entity's position as it answers krOrientation; (0, 0, 0) for one that
+// does not answer.
+krVertex AskPosition(krMessageReceiver* entity);
+
 // The entity when it is a car, else null.
 const krNewCar* AsNewCar(const krMessageReceiver* entity);
 

@@ -79,7 +79,7 @@ protected:
     }
     CheckpointStub* AddCheckpoint(const krVertex& at, std::initializer_list<uint32_t> goals)
     {
-        krNetNodeList nodes;
+        std::vector<krNetNode*> nodes;
         for (const uint32_t i : goals)
             nodes.push_back(&net->Nodes[i]);
         auto* checkpoint = new CheckpointStub(at, nodes);

@@ -3,7 +3,8 @@
 // are and name their goal nodes through the race goal lookup, which a fixture
 // holds installed for its life.
 #include "engine/core/base/krClass.h"
-#include "game/ai/krRaceGoals.h"
+#include "game/ai/krCheckpointGoals.h"
+#include "game/ai/krPathFinder.h"
 #include "game/camera/krCameraMessages.h"
 
 #include <algorithm>
@@ -17,10 +18,10 @@ public:
     {
         messages.Handle<krOrientation, &CheckpointStub::OnOrientation>();
     }
-    CheckpointStub(const krVertex& at, krNetNodeList nodes) : position(at), goals(std::move(nodes)) {}
+    CheckpointStub(const krVertex& at, std::vector<krNetNode*> nodes) : position(at), goals(std::move(nodes)) {}
 
     krVertex position;
-    krNetNodeList goals;
+    std::vector<krNetNode*> goals;
 
 private:
     void OnOrientation(krOrientationData* answer) { answer->position = position; }
@@ -34,23 +35,19 @@ public:
     using CheckpointStub::CheckpointStub;
 };
 
-inline bool StubGoals(const krMessageReceiver& target, krNetNodeList& goals)
+inline const std::vector<krNetNode*>* StubGoals(const krMessageReceiver& target)
 {
-    if (target.GetClassId() != CheckpointStub::ClassId) return false;
-    goals = static_cast<const CheckpointStub&>(target).goals;
-    return true;
+    return target.GetClassId() == CheckpointStub::ClassId ? &static_cast<const CheckpointStub&>(target).goals
+                                                          : nullptr;
 }
 
 class StubGoalLookup
 {
 public:
-    StubGoalLookup() : previous_(SetRaceGoalLookup(&StubGoals)) {}
-    ~StubGoalLookup() { SetRaceGoalLookup(previous_); }
+    StubGoalLookup() { SetCheckpointGoalLookup(&StubGoals); }
+    ~StubGoalLookup() { SetCheckpointGoalLookup(nullptr); }
     StubGoalLookup(const StubGoalLookup&) = delete;
     StubGoalLookup& operator=(const StubGoalLookup&) = delete;
-
-private:
-    krRaceGoalLookup previous_;
 };
 
 // The point the distance ahead of a car at the origin facing -z that lies
