@@ -35,11 +35,10 @@ bool krNewRaceDriver::Activate(krCarNet* carNet, int32_t id)
 {
     net = carNet;
     if (!JoinGameScene(id, Game())) return false;
-    krNewCar* car = GetNewCar();
+    krNewCar* car = SeatDriver(*this, GetCar());
     int32_t ahead = 0;
     if (car)
     {
-        car->driverId = GetEntityId();
         targets = car->checkpointTargets;
         ahead = TargetAhead(*car);
     }

@@ -99,7 +99,8 @@ void krNewRaceDriver::Hunt(const krVertex& position, float dt)
         targetSeen = true;
         return;
     }
-    holdTime = CurrentGameType(Game().GetGameOptions()) == krGameTypeBigbattle ? kHoldUnseenBigbattle : kHoldUnseen;
+    holdTime =
+        CurrentGameType(Game().GetGameOptions()) == krGameTypeBigbattle ? kHoldUnseenBigbattle : kHoldUnseen;
     if (targetSeen) replan = true;
     targetSeen = false;
 }

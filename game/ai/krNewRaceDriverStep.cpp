@@ -121,7 +121,8 @@ bool krNewRaceDriver::ChooseSteerTarget(krNewCar& car, const krVertex& position,
         steerTarget = SegmentSteerTarget(position, from.Position, to.Position);
     }
     // Beyond the path the last steer target stands.
-    if (ExactSpeed(car.chassisBody.GetLinearVelocity()) < kRaceProbeSpeed && RandomInt() % 6 == 0) probe.Run(car);
+    if (ExactSpeed(car.chassisBody.GetLinearVelocity()) < kRaceProbeSpeed && RandomInt() % 6 == 0)
+        probe.Run(car);
     return true;
 }
 
@@ -170,13 +171,11 @@ bool krNewRaceDriver::Advance(const krVertex& position, float speed)
     if (pathIndex < 0 || pathIndex + 1 >= count) return true;
     const float distance = DistanceSquared(position, path[size_t(pathIndex) + 1]->Position);
     const float reach = 0.5f * speed + 50.0f;
-    const bool reached =
-        pathIndex == count - 2 ? distance < kLastNodeReachSquared : distance < reach * reach;
+    const bool reached = pathIndex == count - 2 ? distance < kLastNodeReachSquared : distance < reach * reach;
     if (reached)
         ++pathIndex;
-    else if (pathIndex > 0 &&
-             std::sqrt(distance) - 2.55f * speed >
-                 std::sqrt(DistanceSquared(position, path[size_t(pathIndex) - 1]->Position)))
+    else if (pathIndex > 0 && std::sqrt(distance) - 2.55f * speed >
+                                  std::sqrt(DistanceSquared(position, path[size_t(pathIndex) - 1]->Position)))
         --pathIndex;
     return true;
 }

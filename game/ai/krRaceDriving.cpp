@@ -42,7 +42,16 @@ krVertex AskPosition(krMessageReceiver* entity)
 
 const krNewCar* AsNewCar(const krMessageReceiver* entity)
 {
-    return entity && entity->GetClassId() == krNewCar::ClassId ? static_cast<const krNewCar*>(entity) : nullptr;
+    return entity && entity->GetClassId() == krNewCar::ClassId ? static_cast<const krNewCar*>(entity)
+                                                               : nullptr;
+}
+
+krNewCar* SeatDriver(krMessageReceiver& driver, krMessageReceiver* car)
+{
+    if (!car || !car->IsKindOf(krNewCar::ClassId)) return nullptr;
+    auto* seated = static_cast<krNewCar*>(car);
+    seated->driverId = driver.GetEntityId();
+    return seated;
 }
 
 float PointSegmentDistanceSquared(const krVertex& p, const krVertex& a, const krVertex& d, float& t)

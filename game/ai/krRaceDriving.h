@@ -26,6 +26,9 @@ krVertex AskPosition(krMessageReceiver* entity);
 
 // The entity when it is a car, else null.
 const krNewCar* AsNewCar(const krMessageReceiver* entity);
+// The driver becomes the driver of its car, a krNewCar or any kind of it;
+// that car, else null.
+krNewCar* SeatDriver(krMessageReceiver& driver, krMessageReceiver* car);
 
 // The squared distance from p to the segment from a to a + d, and in t where
 // its nearest point lies (0 to 1). x, y and z only.

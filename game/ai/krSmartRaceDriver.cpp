@@ -23,7 +23,7 @@ krRunningGame& krSmartRaceDriver::Game() const
 bool krSmartRaceDriver::Activate(int32_t id)
 {
     if (!JoinGameScene(id, Game())) return false;
-    if (krNewCar* car = GetNewCar()) car->driverId = GetEntityId();
+    SeatDriver(*this, GetCar());
     krSteeringBehaviours& steering = steering_.Create(1);
     steering.SeekOn();
     steering.ObstacleAvoidanceOn();

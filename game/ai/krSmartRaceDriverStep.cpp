@@ -53,7 +53,8 @@ bool krSmartRaceDriver::ChooseNodes(const krNewCar& car)
 {
     // The nodes index the path they were chosen on; a new path or a path
     // that lost them needs a new pair.
-    if (path != car.race.lastCheckpoint.nodes || !path || size_t(std::max(currentNode, nextNode)) >= path->size())
+    if (path != car.race.lastCheckpoint.nodes || !path ||
+        size_t(std::max(currentNode, nextNode)) >= path->size())
         currentNode = nextNode = -1;
     path = car.race.lastCheckpoint.nodes;
     const krVertex position = car.chassisBody.GetPosition();
@@ -121,8 +122,7 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     float corner = kCorner;
     const krRunningGame& game = Game();
     const krNewCar* leader = game.GetPlayerSlotCount() > 0 ? AsNewCar(game.GetPlayerCar(0)) : nullptr;
-    if (leader &&
-        DistanceSquared(position, leader->chassisBody.GetPosition()) > kCatchUpDistanceSquared &&
+    if (leader && DistanceSquared(position, leader->chassisBody.GetPosition()) > kCatchUpDistanceSquared &&
         !car.catchUpBlocked)
     {
         top = kCatchUpTop;

@@ -135,10 +135,7 @@ public:
         return layer ? layer->LevelNets.get() : nullptr;
     }
     krNetScene* GetScene() const override { return Context() ? Context()->GetScene() : nullptr; }
-    krGameOptions* GetGameOptions() const override
-    {
-        return Context() ? &Context()->gameOptions : nullptr;
-    }
+    krGameOptions* GetGameOptions() const override { return Context() ? &Context()->gameOptions : nullptr; }
     bool IsSinglePlayer() const override { return Context() && Context()->IsSinglePlayer(); }
     bool OwnsGame() const override { return Context() && Context()->OwnsGame(); }
     bool IsClient() const override { return Context() && Context()->IsClient(); }

@@ -63,7 +63,7 @@ public:
     krMessageReceiver* GetPlayerCar(int32_t slot) const override
     {
         return slot >= 0 && size_t(slot) < slots.size() ? krScene::GetEntity(scene, slots[size_t(slot)].car)
-                                                         : nullptr;
+                                                        : nullptr;
     }
     std::vector<int32_t> GetPlayerRecordCars() const override { return recordCars; }
     int32_t GetPathRandomizer() const override { return pathRandomizer; }

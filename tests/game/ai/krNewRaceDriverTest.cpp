@@ -15,7 +15,8 @@ namespace
 {
 
 // The nodes, linked each to the next and back.
-std::vector<krLevelCarNode> LineRecords(const std::vector<krVertex>& at, const std::vector<bool>& enabled = {})
+std::vector<krLevelCarNode> LineRecords(const std::vector<krVertex>& at,
+                                        const std::vector<bool>& enabled = {})
 {
     std::vector<krLevelCarNode> records;
     const int32_t count = int32_t(at.size());
@@ -190,8 +191,9 @@ TEST_F(RaceDriverTest, ThrottleAndBrakeFollowTheTurnTheLimitsAndTheProbe)
         SCOPED_TRACE(testing::Message() << c.turn << " " << c.enabled << " " << c.contact << " " << c.speed);
         // From the car at the origin, the next node lies turn x 36 degrees
         // off straight ahead.
-        UseNet(LineRecords({{0.0f, 0.0f, 0.0f, 0.0f}, TurnedAhead(c.turn, 1000.0f), {0.0f, 0.0f, -5000.0f, 0.0f}},
-                           {c.enabled, c.enabled, c.enabled}));
+        UseNet(LineRecords(
+            {{0.0f, 0.0f, 0.0f, 0.0f}, TurnedAhead(c.turn, 1000.0f), {0.0f, 0.0f, -5000.0f, 0.0f}},
+            {c.enabled, c.enabled, c.enabled}));
         Follow({0, 1, 2});
         driver->probe.contact = c.contact;
         rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -c.speed, 0.0f});
@@ -267,9 +269,9 @@ TEST_F(RaceDriverTest, TargetMessagesReplanAndSwitchToRoamingByGameType)
         int32_t gameType;
         bool add;
         bool roams;
-    } cases[] = {{krGameTypeRace, false, false},         {krGameTypeBattle, false, true},
-                 {krGameTypeBigbattle, false, true},     {krGameTypeMonsterTrucks, false, false},
-                 {krGameTypeMonsterTrucks, true, true},  {krGameTypeBattle, true, false}};
+    } cases[] = {{krGameTypeRace, false, false},        {krGameTypeBattle, false, true},
+                 {krGameTypeBigbattle, false, true},    {krGameTypeMonsterTrucks, false, false},
+                 {krGameTypeMonsterTrucks, true, true}, {krGameTypeBattle, true, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.gameType << " " << c.add);

@@ -60,8 +60,10 @@ struct HostileRace
         for (float t = 0.0f; t < seconds; t += 0.1f)
         {
             krUpdateData step{{0.1f, 10.0f, 1}, 0};
-            if (krMessageReceiver* driver = rig.scene->GetEntity(raceId)) krSendMessage<krUpdate>(*driver, step);
-            if (krMessageReceiver* driver = rig.scene->GetEntity(smartId)) krSendMessage<krUpdate>(*driver, step);
+            if (krMessageReceiver* driver = rig.scene->GetEntity(raceId))
+                krSendMessage<krUpdate>(*driver, step);
+            if (krMessageReceiver* driver = rig.scene->GetEntity(smartId))
+                krSendMessage<krUpdate>(*driver, step);
             krRenderContext render;
             render.pass = krNewRaceDriver::kDrawPass;
             rig.scene->Broadcast<krRender>(render);
@@ -98,16 +100,25 @@ TEST(RaceDriversHostile, EveryCaseEnds)
         std::function<void(HostileRace&)> after;
     } cases[] = {
         {"no racing path", [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes.reset(); }, {}},
-        {"a racing path without nodes", [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(0); },
+        {"a racing path without nodes",
+         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(0); },
          {}},
-        {"a racing path of one node", [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(1); },
+        {"a racing path of one node",
+         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(1); },
          {}},
-        {"no successor anywhere", [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(5); }, {}},
+        {"no successor anywhere",
+         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(5); },
+         {}},
         {"successors outside the path",
-         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(3, {-1, 3, 1000000}); }, {}},
-        {"successors to itself", [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(1, {0}); },
+         [](HostileRace& h) {
+             h.rig.car->race.lastCheckpoint.nodes = BrokenPath(3, {-1, 3, 1000000});
+         },
          {}},
-        {"the racing path replaced while driven", {},
+        {"successors to itself",
+         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(1, {0}); },
+         {}},
+        {"the racing path replaced while driven",
+         {},
          [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(1, {0}); }},
         {"a target that is no checkpoint",
          [](HostileRace& h)
@@ -118,10 +129,10 @@ TEST(RaceDriversHostile, EveryCaseEnds)
          },
          {}},
         {"a checkpoint without goals", [](HostileRace& h) { h.Checkpoint({}); }, {}},
-        {"a target gone before the plan",
-         [](HostileRace& h) { h.Checkpoint({&h.net->Nodes[2]}); },
+        {"a target gone before the plan", [](HostileRace& h) { h.Checkpoint({&h.net->Nodes[2]}); },
          [](HostileRace& h) { h.rig.scene->DeleteEntityById(h.rig.car->checkpointTargets[0], true); }},
-        {"a target naming the driver", {},
+        {"a target naming the driver",
+         {},
          [](HostileRace& h)
          {
              h.race->targets = {h.race->GetEntityId(), h.smart->GetEntityId()};
@@ -149,7 +160,8 @@ TEST(RaceDriversHostile, EveryCaseEnds)
              h.rig.scene->DeleteEntity(h.smart, true);
          }},
     };
-    for (const int32_t gameType : {krGameTypeRace, krGameTypeBattle, krGameTypeMonsterTrucks, krGameTypeStuntman})
+    for (const int32_t gameType :
+         {krGameTypeRace, krGameTypeBattle, krGameTypeMonsterTrucks, krGameTypeStuntman})
         for (const auto& c : cases)
         {
             SCOPED_TRACE(testing::Message() << c.name << " in game type " << gameType);

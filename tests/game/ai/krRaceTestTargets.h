@@ -18,7 +18,9 @@ public:
     {
         messages.Handle<krOrientation, &CheckpointStub::OnOrientation>();
     }
-    CheckpointStub(const krVertex& at, std::vector<krNetNode*> nodes) : position(at), goals(std::move(nodes)) {}
+    CheckpointStub(const krVertex& at, std::vector<krNetNode*> nodes) : position(at), goals(std::move(nodes))
+    {
+    }
 
     krVertex position;
     std::vector<krNetNode*> goals;

@@ -95,7 +95,8 @@ inline carfile::Car ScaledTestCar(float scale)
     };
     for (flatxml::Element& element : car.files["PC.XML"].elements)
         for (auto& [name, value] : element.attributes)
-            if (const float by = factor(element, name); by != 1.0f) value = std::to_string(std::stof(value) * by);
+            if (const float by = factor(element, name); by != 1.0f)
+                value = std::to_string(std::stof(value) * by);
     return car;
 }
 
@@ -116,6 +117,22 @@ inline std::vector<krLevelCarNode> RingNodes(int32_t count, float radius)
         nodes.push_back(node);
     }
     return nodes;
+}
+
+// The car put down upright at the point, facing along the direction (x and z).
+inline void PlaceFacing(krNewCar& car, const krVertex& at, const krVertex& facing)
+{
+    // Its forward is its -z axis.
+    const krVertex z = krVertex{-facing.x, 0.0f, -facing.z, 0.0f}.Normalized();
+    const krVertex x = Cross(krVertex::UnitY, z);
+    krMatrix33 rotation;
+    for (int32_t row = 0; row < 3; ++row)
+    {
+        rotation.m[row][0] = (&x.x)[row];
+        rotation.m[row][1] = (&krVertex::UnitY.x)[row];
+        rotation.m[row][2] = (&z.x)[row];
+    }
+    car.PlaceAt(krMatrix34::FromRotation(rotation, at));
 }
 
 class RaceTrack
@@ -152,16 +169,7 @@ public:
     {
         auto* car = new krNewCar(krString(u"Test"), 0, krString(u"PC.XML"), {});
         GetScene()->AddEntity(car);
-        const krVertex z = krVertex{-facing.x, 0.0f, -facing.z, 0.0f}.Normalized();
-        const krVertex x = Cross(krVertex::UnitY, z);
-        krMatrix33 rotation;
-        for (int32_t row = 0; row < 3; ++row)
-        {
-            rotation.m[row][0] = (&x.x)[row];
-            rotation.m[row][1] = (&krVertex::UnitY.x)[row];
-            rotation.m[row][2] = (&z.x)[row];
-        }
-        car->PlaceAt(krMatrix34::FromRotation(rotation, at));
+        PlaceFacing(*car, at, facing);
         return car;
     }
     void Step()
