@@ -107,31 +107,18 @@ public:
     // record, the controls after every step, warming up included, are kept.
     CityDrive(int32_t carCount, Drivers drivers, bool worldScale, const ControlRecord* replay = nullptr,
               bool record = false)
-        : recording(record)
+        : recording(record), game_(CityLevel(), worldScale ? ScaledTestCar(kWorldScale) : TestCar(),
+                                   worldScale ? nullptr : u"-9.81")
     {
-        if (!worldScale) krVariables.Set(krString(u"WorldGravity"), krString(u"-9.81"));
-        SeedRandom(1);
-        const std::vector<uint8_t> bytes = levelfile::WriteLevel(levelfile::CityGridLevel(kBlocks)).bytes;
-        cars_.files.Put(u"Maps\\City.KRW", std::string(bytes.begin(), bytes.end()));
-        cars_.PutCar(worldScale ? ScaledTestCar(kWorldScale) : TestCar());
-        engine_.Init(nullptr, nullptr, nullptr);
-        context_.CreateNetSessions();
-        context_.gameLayer = std::make_unique<krGameLayer>(&context_, krString(u"Maps\\City.KRW"),
-                                                           krString(u"Scripts\\City.krScript"), true);
-        context_.gameLayer->LoadStep();
-        context_.gameOptions.gameType = krGameTypeRace;
-        game_ = MakeContextRunningGame(context_);
-        previous_ = SetRunningGame(game_.get());
-
-        krNetScene* scene = context_.GetScene();
-        krCarNet& net = *context_.gameLayer->LevelNets->CarNet;
+        game_.Options().gameType = krGameTypeRace;
+        krNetScene* scene = game_.GetScene();
+        krCarNet& net = game_.Net();
         const uint32_t nodes = net.Nodes.GetCount();
         std::vector<int32_t> ids;
         std::vector<std::shared_ptr<krCarPath>> loops;
         for (int32_t i = 0; i < carCount; ++i)
         {
-            auto* car = new krNewCar(krString(u"Test"), 0, krString(u"PC.XML"), {});
-            scene->AddEntity(car);
+            krNewCar* car = game_.AddCar();
             if (worldScale)
             {
                 // At a corner of its own block, the blocks of one colour of
@@ -190,16 +177,9 @@ public:
         for (int32_t i = 0; i < kWarmUpSteps; ++i)
             Step();
     }
-    ~CityDrive()
-    {
-        context_.gameLayer.reset();
-        SetRunningGame(previous_);
-    }
-
     void Step()
     {
-        krWorldScene& world = *context_.gameLayer->World;
-        world.Advance(world.GetStepLength());
+        game_.Step();
         if (!recording) return;
         recorded.emplace_back();
         for (const krNewCar* car : cars)
@@ -227,11 +207,14 @@ public:
     ControlRecord recorded;
 
 private:
-    CarRig cars_;
-    krEngine engine_;
-    krGameContext context_{engine_};
-    std::unique_ptr<krRunningGame> game_;
-    krRunningGame* previous_ = nullptr;
+    // The city, the generator seeded first.
+    static krLevelData CityLevel()
+    {
+        SeedRandom(1);
+        return levelfile::CityGridLevel(kBlocks);
+    }
+
+    LevelGame game_;
 };
 
 // The controls the drivers give the cars in warming up and the timed steps.

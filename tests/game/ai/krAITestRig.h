@@ -15,6 +15,8 @@
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -96,6 +98,21 @@ public:
     std::vector<int32_t> recordCars;
     int32_t pathRandomizer = 20;
 };
+
+// With "ShowAIPath" on: what the driver draws in pass 23, after checking it
+// draws nothing in pass 22.
+inline std::vector<RecordingLines::Line> AIPathLines(krMessageReceiver& driver, RecordingLines& video)
+{
+    krVariables.Set(krString(u"ShowAIPath"), krString(u"1"));
+    video.lines.clear();
+    krRenderContext render;
+    render.pass = 22;
+    krSendMessage<krRender>(driver, render);
+    EXPECT_TRUE(video.lines.empty());
+    render.pass = 23;
+    krSendMessage<krRender>(driver, render);
+    return video.lines;
+}
 
 class AIRig
 {

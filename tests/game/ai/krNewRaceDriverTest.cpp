@@ -534,18 +534,12 @@ TEST_F(RaceDriverTest, ShowAIPathDrawsThePathAndTheSteerTargetInPass23)
     NetVideo video;
     Follow({1, 2, 3});
     Step();
-    krVariables.Set(krString(u"ShowAIPath"), krString(u"1"));
-    krRenderContext render;
-    render.pass = 22;
-    krSendMessage<krRender>(*driver, render);
-    EXPECT_TRUE(video.video->lines.empty());
-    render.pass = 23;
-    krSendMessage<krRender>(*driver, render);
-    ASSERT_EQ(video.video->lines.size(), 3u);
-    EXPECT_EQ(video.video->lines[0].colour.r, 1.0f) << "white";
-    EXPECT_EQ(video.video->lines[2].colour.r, 0.0f) << "blue";
-    EXPECT_EQ(video.video->lines[2].colour.b, 1.0f);
-    EXPECT_EQ(video.video->lines[2].to.z, driver->steerTarget.z);
+    const std::vector<RecordingLines::Line> lines = AIPathLines(*driver, *video.video);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].colour.r, 1.0f) << "white";
+    EXPECT_EQ(lines[2].colour.r, 0.0f) << "blue";
+    EXPECT_EQ(lines[2].colour.b, 1.0f);
+    EXPECT_EQ(lines[2].to.z, driver->steerTarget.z);
 }
 
 } // namespace

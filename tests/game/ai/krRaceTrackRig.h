@@ -135,41 +135,47 @@ inline void PlaceFacing(krNewCar& car, const krVertex& at, const krVertex& facin
     car.PlaceAt(krMatrix34::FromRotation(rotation, at));
 }
 
-class RaceTrack
+// A game of its own running the level, with the car's files in front of every
+// mount; while it lives it is the running game. gravity: "WorldGravity" while
+// it lives, when given.
+class LevelGame
 {
 public:
-    // The ground (half size 4000) with the ring as the AI's net.
-    RaceTrack(int32_t ringNodes, float ringRadius, uint32_t seed = 1)
+    LevelGame(const krLevelData& level, const carfile::Car& car, const char16_t* gravity = nullptr)
     {
-        SeedRandom(seed);
-        krLevelData level = levelfile::GroundLevel(4000.0f);
-        level.aiNet = RingNodes(ringNodes, ringRadius);
-        level.trafficNet = level.aiNet;
+        if (gravity) krVariables.Set(krString(u"WorldGravity"), krString(gravity));
         const std::vector<uint8_t> bytes = levelfile::WriteLevel(level).bytes;
-        cars_.files.Put(u"Maps\\Ring.KRW", std::string(bytes.begin(), bytes.end()));
-        cars_.PutCar(ScaledTestCar(kWorldScale));
+        cars_.files.Put(u"Maps\\Level.KRW", std::string(bytes.begin(), bytes.end()));
+        cars_.PutCar(car);
         engine_.Init(nullptr, nullptr, nullptr);
         context_.CreateNetSessions();
-        context_.gameLayer = std::make_unique<krGameLayer>(&context_, krString(u"Maps\\Ring.KRW"),
-                                                           krString(u"Scripts\\Ring.krScript"), true);
+        context_.gameLayer = std::make_unique<krGameLayer>(&context_, krString(u"Maps\\Level.KRW"),
+                                                           krString(u"Scripts\\Level.krScript"), true);
         context_.gameLayer->LoadStep();
         game_ = MakeContextRunningGame(context_);
         previous_ = SetRunningGame(game_.get());
     }
-    ~RaceTrack()
+    ~LevelGame()
     {
         context_.gameLayer.reset();
         SetRunningGame(previous_);
     }
-    RaceTrack(const RaceTrack&) = delete;
-    RaceTrack& operator=(const RaceTrack&) = delete;
+    LevelGame(const LevelGame&) = delete;
+    LevelGame& operator=(const LevelGame&) = delete;
 
-    // A car standing at the point, facing along the direction (x and z).
+    // A car of the test car's files standing at the point, facing along the
+    // direction (x and z).
     krNewCar* AddCar(const krVertex& at, const krVertex& facing)
+    {
+        krNewCar* car = AddCar();
+        PlaceFacing(*car, at, facing);
+        return car;
+    }
+    // One left where it was made.
+    krNewCar* AddCar()
     {
         auto* car = new krNewCar(krString(u"Test"), 0, krString(u"PC.XML"), {});
         GetScene()->AddEntity(car);
-        PlaceFacing(*car, at, facing);
         return car;
     }
     void Step()
@@ -177,7 +183,6 @@ public:
         krWorldScene& world = *context_.gameLayer->World;
         world.Advance(world.GetStepLength());
     }
-    float StepLength() const { return context_.gameLayer->World->GetStepLength(); }
     krNetScene* GetScene() { return context_.GetScene(); }
     krCarNet& Net() const { return *context_.gameLayer->LevelNets->CarNet; }
     krGameOptions& Options() { return context_.gameOptions; }
@@ -188,4 +193,24 @@ private:
     krGameContext context_{engine_};
     std::unique_ptr<krRunningGame> game_;
     krRunningGame* previous_ = nullptr;
+};
+
+// The ground (half size 4000) with a ring as the AI's net, and the racing
+// test car at the world's scale; the generator seeded first.
+inline krLevelData RingLevel(int32_t ringNodes, float ringRadius, uint32_t seed)
+{
+    SeedRandom(seed);
+    krLevelData level = levelfile::GroundLevel(4000.0f);
+    level.aiNet = RingNodes(ringNodes, ringRadius);
+    level.trafficNet = level.aiNet;
+    return level;
+}
+
+class RaceTrack : public LevelGame
+{
+public:
+    RaceTrack(int32_t ringNodes, float ringRadius, uint32_t seed = 1)
+        : LevelGame(RingLevel(ringNodes, ringRadius, seed), ScaledTestCar(kWorldScale))
+    {
+    }
 };

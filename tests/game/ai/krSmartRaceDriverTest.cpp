@@ -321,19 +321,10 @@ TEST_F(SmartDriverTest, ShowAIPathDrawsTheSteerLineAndTheProbeInPass23)
     ASSERT_TRUE(Activate());
     rig.Place({}, krQuaternion::Identity);
     Step();
-    krVariables.Set(krString(u"ShowAIPath"), krString(u"1"));
-    krRenderContext render;
-    render.pass = 22;
-    krSendMessage<krRender>(*driver, render);
-    EXPECT_TRUE(video.video->lines.empty());
-    render.pass = 23;
-    krSendMessage<krRender>(*driver, render);
-    ASSERT_EQ(video.video->lines.size(), 13u) << "the steer line and the probe's 12 edges";
+    ASSERT_EQ(AIPathLines(*driver, *video.video).size(), 13u) << "the steer line and the probe's 12 edges";
     EXPECT_EQ(video.video->lines[0].colour.b, 1.0f);
     driver->probe.contact = true;
-    video.video->lines.clear();
-    krSendMessage<krRender>(*driver, render);
-    EXPECT_EQ(video.video->lines[1].colour.g, 0.0f) << "red after a contact";
+    EXPECT_EQ(AIPathLines(*driver, *video.video)[1].colour.g, 0.0f) << "red after a contact";
 }
 
 } // namespace
