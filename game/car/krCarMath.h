@@ -61,6 +61,17 @@ inline krVertex UnitOr(const krVertex& v, const krVertex& fallback)
     return length > 0.0f ? Scaled(v, 1.0f / length) : fallback;
 }
 
+// The squared distance from the point to the segment, its ends included.
+inline float SegmentDistanceSquared(const krVertex& p, const krVertex& a, const krVertex& b)
+{
+    const krVertex ab{b.x - a.x, b.y - a.y, b.z - a.z, 0.0f};
+    const krVertex ap{p.x - a.x, p.y - a.y, p.z - a.z, 0.0f};
+    const float length = Dot(ab, ab);
+    const float t = length > 0.0f ? std::clamp(Dot(ap, ab) / length, 0.0f, 1.0f) : 0.0f;
+    const krVertex nearest{a.x + ab.x * t, a.y + ab.y * t, a.z + ab.z * t, 0.0f};
+    return DistanceSquared(p, nearest);
+}
+
 // v in the frame of a rotation (its transpose applied).
 inline krVertex IntoFrame(const krMatrix33& rotation, const krVertex& v)
 {
@@ -69,6 +80,13 @@ inline krVertex IntoFrame(const krMatrix33& rotation, const krVertex& v)
 
 // The rotation's unit quaternion.
 inline krQuaternion QuaternionOf(const krMatrix34& m)
+{
+    krQuaternion q;
+    q.FromMatrix(m);
+    return q;
+}
+
+inline krQuaternion QuaternionOf(const krMatrix33& m)
 {
     krQuaternion q;
     q.FromMatrix(m);
@@ -87,4 +105,18 @@ inline float SteerLockAt(float angle0, float angle1, float vel0, float vel1, flo
 inline float SteerLock(const krWheelSettings& wheel, float speed)
 {
     return SteerLockAt(wheel.SteerAngle0, wheel.SteerAngle1, wheel.SteerVel0, wheel.SteerVel1, speed);
+}
+
+// A rotation from another machine made unit length: scaled by its largest
+// component first, so that no square overflows or vanishes on the way. False
+// (and q untouched) for one without any rotation in it.
+inline bool MakeUnitRotation(krQuaternion& q)
+{
+    const float largest = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), std::fabs(q.w)});
+    if (!(largest > 0.0f)) return false;
+    krQuaternion scaled{q.x / largest, q.y / largest, q.z / largest, q.w / largest};
+    const float length =
+        std::sqrt(scaled.x * scaled.x + scaled.y * scaled.y + scaled.z * scaled.z + scaled.w * scaled.w);
+    q = {scaled.x / length, scaled.y / length, scaled.z / length, scaled.w / length};
+    return true;
 }

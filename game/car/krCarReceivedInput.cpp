@@ -11,6 +11,8 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarMath.h"
+#include "game/car/krCarPeerRecords.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -24,13 +26,6 @@ namespace
 // by jumping there rather than by correction.
 constexpr float kJumpDistanceSquared = 40000.0f;
 constexpr float kHeightWeight = 5.0f;
-// Seconds a respawned car passes through other cars.
-constexpr float kRespawnGhostTime = 2.0f;
-
-bool FromNetwork(int32_t connection1, int32_t connection2)
-{
-    return connection1 != 0 || connection2 != 0;
-}
 
 // A Steam user rides in a connection pair low word first.
 uint64_t PairSteamId(int32_t connection1, int32_t connection2)
@@ -47,7 +42,7 @@ template <class Record> std::span<const uint8_t> BytesOf(const Record* record, i
 void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection1, int32_t connection2)
 {
     krCarControls record = *input;
-    if (FromNetwork(connection1, connection2))
+    if (IsFromPeer(connection1, connection2))
     {
         if (!RunningGame().OwnsGame()) return;
         const krRunningGame& game = RunningGame();
@@ -100,24 +95,20 @@ void krNewCar::TakeControls(const krCarControls& record)
     }
 }
 
-void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t connection1, int32_t connection2)
+void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t, int32_t)
 {
-    if (RunningGame().OwnsGame() || FromNetwork(connection1, connection2)) return;
+    // A machine that does not own the game is a client: what reaches it from
+    // the network came from the host.
+    if (RunningGame().OwnsGame()) return;
     std::optional<krCarState> decoded = DecodeCarState(BytesOf(received, size));
     if (!decoded) return;
     krCarState& state = *decoded;
-    krQuaternion& q = state.Orientation;
-    // Scaled by its largest component first, so that no square overflows or
-    // vanishes on the way to unit length.
-    const float largest = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), std::fabs(q.w)});
-    if (!(largest > 0.0f))
+    if (!MakeUnitRotation(state.Orientation))
     {
         krConsoleHub::Printf("^1Car %d: state without an orientation dropped", GetEntityId());
         return;
     }
-    q = {q.x / largest, q.y / largest, q.z / largest, q.w / largest};
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    q = {q.x / length, q.y / length, q.z / length, q.w / length};
+    const krQuaternion& q = state.Orientation;
 
     if (state.Respawned) ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
     const krVertex current = chassisBody.GetPosition();

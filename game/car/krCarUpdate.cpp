@@ -1,7 +1,6 @@
-// One fixed step of the car: bookkeeping, network input and state, the forces,
-// the jump and drift reports, the wheels' reset and the driver's launch. Steps
-// that belong to the car's later work (death and respawn, lights, sparks, car
-// sounds) keep their place as comments.
+// One fixed step of the car: bookkeeping, sounds, network input and state, the
+// looks, the forces, the jump and drift reports, the wheels' reset and the
+// driver's launch.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/audio/krSound.h"
 #include "engine/net/krNetSessionStandIn.h"
@@ -41,7 +40,7 @@ void krNewCar::Update(krUpdateData* step)
     if (!valid_ || !world) return;
     const float dt = step->stepTime;
     stepMultiplier = step->speedMultiplier;
-    // (The death check lands with the car's death handling.)
+    if (health == 0.0f && !dead) OnDeath(GetEntityId());
     groundedBlend = Approach(groundedBlend, allGrounded ? 1.0f : 0.01f, dt);
     bumpTime -= 5.0f * dt;
     impactOffset = impactOffset + Scaled(krVertex::Zero - impactOffset, std::clamp(5.0f * dt, 0.0f, 1.0f));
@@ -54,7 +53,7 @@ void krNewCar::Update(krUpdateData* step)
     aliveTime += dt;
     TestCrash(velocity);
     forwardSpeed = -localVelocity.z;
-    // (The sound gearbox's rpm lands with the car's sounds.)
+    UpdateSoundRpm(engineRpmValues[0], speed * kKmhPerUnit, controls.Throttle);
     const float engineInputs[3] = {engineRpmValues[0], speed * kKmhPerUnit, controls.Throttle};
     engineSound.Update(dt, frame.GetTranslation(), velocity, engineInputs);
     collisionEffectLevel = std::max(0.0f, collisionEffectLevel - 10.0f * dt);
@@ -156,17 +155,24 @@ void krNewCar::RunTimers(float dt)
 
 void krNewCar::RunLaterSteps(const krUpdateData& step, const krMatrix34& frame)
 {
-    // In this order as they land: boost (here now), respawn check, damage
-    // stage, the three smoothings (here now), lights and sparks, the sweep box
-    // (here now), the destroy request, wrong way (here now), stunt end, car
-    // sounds and kill-move effects.
+    // In this order: boost, respawn check, damage stage, the three smoothings,
+    // lights and sparks, the sweep box, the destroy request, wrong way, stunt
+    // end, car sounds and kill-move effects.
     const float dt = step.stepTime;
     UpdateBoost(dt);
+    CheckRespawn(dt);
+    UpdateDamageStage();
     SmoothSteering(dt);
     SmoothHandbrake(dt);
     SmoothThrottle(dt);
+    UpdateLights(dt);
+    UpdateSparks(dt);
     UpdateSweepBox(dt);
+    HandleDestroyRequest(dt);
     UpdateWrongWay(dt, frame.GetTranslation(), QuaternionOf(frame));
+    CheckStuntFinished();
+    UpdateCarSounds(dt, frame.GetTranslation(), chassisBody.GetLinearVelocity());
+    UpdateKillMoveEffects(dt);
 }
 
 void krNewCar::UpdateHorn()

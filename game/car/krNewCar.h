@@ -31,13 +31,14 @@
 #include "game/car/krCarRaceState.h"
 #include "game/car/krCarWireRecords.h"
 #include "game/car/krDamageObjectState.h"
-#include "game/car/krEngineSoundStandIn.h"
+#include "game/car/krEngineSound.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ class krTexture;
 class krTriMeshGeometry;
 struct krNetNode;
 struct krSubMesh;
+
+// Seconds a respawned car passes through other cars.
+inline constexpr float kRespawnGhostTime = 2.0f;
 
 // Where a wheel's stored contact is when none is pending.
 inline constexpr float kNoWheelContact = 1000000.0f;
@@ -180,7 +184,7 @@ public:
     static void DeclareMessages(krMessageDeclarer<krNewCar>& messages)
     {
         messages.Handle<krRespawnCar, &krNewCar::OnRespawnCar>();
-        messages.Reserve<krRespawnMessage>();
+        messages.Handle<krRespawnMessage, &krNewCar::OnRespawnMessage>();
         messages.Handle<krGameReset, &krNewCar::OnGameReset>();
         messages.Handle<krSceneAdd, &krNewCar::OnSceneAdd>();
         messages.Handle<krSceneDel, &krNewCar::OnSceneDel>();
@@ -188,17 +192,17 @@ public:
         messages.Handle<krUpdate, &krNewCar::Update>();
         messages.Handle<krPreStepUpdate, &krNewCar::OnPreStepUpdate>();
         messages.Handle<krPostUpdate, &krNewCar::OnPostUpdate>();
-        messages.Reserve<krVisTest>();
+        messages.Handle<krVisTest, &krNewCar::VisTest>();
         messages.Handle<krPreRender, &krNewCar::OnPreRender>();
-        messages.Reserve<krRender>();
+        messages.Handle<krRender, &krNewCar::OnRender>();
         messages.Handle<krCollisionCull, &krNewCar::OnCollisionCull>();
         messages.Handle<krCollision, &krNewCar::OnCollision>();
         messages.Handle<krContact, &krNewCar::OnContact>();
-        messages.Reserve<krPhysicsForce>();
-        messages.Reserve<krDamageMessage>();
-        messages.Reserve<krCamOrientation>();
+        messages.Handle<krPhysicsForce, &krNewCar::OnPhysicsForce>();
+        messages.Handle<krDamageMessage, &krNewCar::OnDamage>();
+        messages.Handle<krCamOrientation, &krNewCar::OnCamOrientation>();
         messages.Handle<krCamModeOverride, &krNewCar::OnCamModeOverride>();
-        messages.Reserve<krCamMode>();
+        messages.Handle<krCamMode, &krNewCar::OnCamMode>();
         messages.Handle<krCamEdit, &krNewCar::OnCamEdit>();
         messages.Handle<krCamSave, &krNewCar::OnCamSave>();
         messages.Handle<krOrientation, &krNewCar::OnOrientation>();
@@ -212,9 +216,9 @@ public:
         messages.Handle<krCarInput, &krNewCar::OnCarInput>();
         messages.Handle<krServerCarInput, &krNewCar::OnServerCarInput>();
         messages.Handle<krCarData, &krNewCar::OnCarData>();
-        messages.Reserve<krActionMessage>();
+        messages.Handle<krActionMessage, &krNewCar::OnActionMessage>();
         messages.Handle<krStuntFinished, &krNewCar::OnStuntFinished>();
-        messages.Reserve<krDestroyCar>();
+        messages.Handle<krDestroyCar, &krNewCar::OnDestroyCar>();
     }
 
     // The gearbox of the car's settings (krCarGearbox.h).
@@ -267,6 +271,29 @@ public:
     virtual void OnGetHUDData(krHUDMarkerData* answer);
     virtual void OnGetGeometry(krGetGeometryData* answer);
 
+    // How the car looks to each viewer and what its model shows
+    // (krCarVisibility.cpp, krCarDamageStage.cpp, krCarLights.cpp).
+    virtual void VisTest(krVisTest* test);
+    void UpdateDamageStage();
+    void UpdateLights(float dt);
+    void UpdateSparks(float dt);
+    // Sends the model the variable of the slot when its value changed.
+    void SetEffectVarSlot(int32_t slot, float value);
+    // The car drawn for one viewer and pass, with the developer's drawings
+    // around it (krCarRender.cpp, krCarDebugOverlay.cpp).
+    virtual void OnRender(krRenderContext* render);
+    // What the model shows this viewer: the visibility test's flags on its
+    // nodes, the weapons' show objects hidden, the dents scaled by the damage.
+    void PrepareModelForViewer(const krRenderContext& render);
+    // The camera's questions (krCarCameraAnswers.cpp).
+    virtual void OnCamOrientation(krCamOrientationData* answer);
+    virtual void OnCamMode(krCamMode* answer);
+    // The sound gearbox and the car's sounds (krCarSounds.cpp), and what
+    // follows a kill move (krCarKillMoveEffects.cpp). kmh: the chassis speed.
+    void UpdateSoundRpm(float& rpm, float kmh, float throttle);
+    void UpdateCarSounds(float dt, const krVertex& position, const krVertex& velocity);
+    void UpdateKillMoveEffects(float dt);
+
     // Game-type rules, cameras, checkpoints, listeners and stunts
     // (krCarGameRules.cpp).
     virtual void OnCamEdit(krCamEditData* edit);
@@ -276,7 +303,8 @@ public:
     virtual void OnDelCheckpoint(krEntityIdData* checkpoint);
     virtual void OnAddEntityListener(krEntityIdData* listener);
     virtual void OnDelEntityListener(krEntityIdData* listener);
-    virtual void OnStuntFinished();
+    // From another machine only on a client, at its size.
+    virtual void OnStuntFinished(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2);
     // Releases the car to its scene, which deletes it.
     virtual void OnGameReset();
     // The checkpoint time runs down while checkpoints are to be passed.
@@ -331,8 +359,41 @@ public:
     void UpdateSpin(float dt);
     void UpdateDelay(float dt);
     void UpdateWrongWay(float dt, const krVertex& position, const krQuaternion& orientation);
-    // Asks for a respawn as soon as possible (krCarRespawnRequest.cpp).
+
+    // Damage (krCarDamage.cpp): the step's contact forces into damage to the
+    // car and to what it hit; damage messages through the game's rules into
+    // health, the amount applied and the health fraction lost written back.
+    virtual void OnPhysicsForce(krPhysicsForceData* report);
+    virtual void OnDamage(krDamageMessageData* damage);
+    // Damage from the car itself, unforced.
+    void DamageSelf(float amount);
+
+    // Death and respawn (krCarDeath.cpp, krCarRespawn.cpp,
+    // krCarRespawnPlacement.cpp): the update's death check calls OnDeath with
+    // the car's own id; CheckRespawn, HandleDestroyRequest and
+    // CheckStuntFinished run every step. Respawn puts the car (or only its
+    // thrown-out driver) at the record's place; from another machine the
+    // record counts only on a client, finite and with a rotation.
+    void OnDeath(int32_t killerId);
+    void CheckRespawn(float dt);
+    virtual void OnRespawnMessage(krRespawnMessageData* record, int32_t size, int32_t connection1,
+                                  int32_t connection2);
+    virtual void Respawn(const krRespawnMessageData& record);
+    // Asks for a respawn as soon as possible.
     void RequestRespawn();
+    void HandleDestroyRequest(float dt);
+    void CheckStuntFinished();
+    // The wreck and the hit reactions (krCarWreck.cpp). A wreck from another
+    // machine counts only on a client.
+    virtual void OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t connection1,
+                              int32_t connection2);
+    virtual void OnActionMessage(krActionMessageData* action);
+    // Shared by the death and the wreck: the wheels fly off, the people
+    // inside are thrown out near a player's camera.
+    void LoseWheels();
+    void ThrowOutOccupantsNearCamera();
+    // How far the chassis stands above the ground it is put on.
+    float GroundClearance() const;
 
     // The chassis box stretched along the step's travel.
     void UpdateSweepBox(float dt);
@@ -400,6 +461,8 @@ public:
     float shadowColour[4] = {};
     std::vector<std::unique_ptr<krTexture>> damageTextures;
     std::array<krCarDent, kCarDentCount> dents{};
+    // The dents scaled for the draw in progress, which the shader reads.
+    std::array<krCarDent, kCarDentCount> shownDents{};
     // Dents in use, at most kCarDentCount - 1.
     int32_t deformCount = 0;
     uint32_t deformsParam = 0;
@@ -522,12 +585,21 @@ public:
     uint8_t allowRespawnActionObject = 0;
 
     // Drivers, cameras and the session.
+    // The camera answer last given in full, given again while the input is locked.
     krCamOrientationData camOrientation;
     int32_t driverId = 0;
     int32_t playerIndex = -1;
     int32_t playerIndices[3] = {-1, -1, -1};
     krMessageReceiver* seats[4] = {};
     krString playerName;
+    // Written by the rush mode: the names of the seats' players, the car is a
+    // local player's, the player's AI values (the last is the difficulty the
+    // race drivers read) and the player's hit-point multiplier and the value
+    // after it.
+    std::array<krString, 4> occupantNames;
+    uint8_t localPlayerCar = 0;
+    float aiValues[3] = {1.0f, 1.0f, 1.0f};
+    float multipliers[2] = {1.0f, 1.0f};
     // Copied from the car's set-up record.
     uint8_t setupFlag = 0;
     uint8_t stuntFinished = 0;
@@ -577,6 +649,8 @@ public:
     // +1 to the left, -1 to the right.
     float ramDirection = 0.0f;
     krVertex ramStartPosition;
+    // A side ram has started since the car was made: the camera may hold.
+    uint8_t ramStarted = 0;
     float wrongWayTime = 0.0f;
     // The road nodes ahead, nearest first, and the track, which a race driver gives.
     std::vector<const krNetNode*> route;
@@ -596,6 +670,18 @@ public:
     int32_t ownerConnection[2] = {};
 
 private:
+    // Damage's pieces (krCarDamage.cpp).
+    void RumblePads();
+    void StressDamageObject(const krGeometry* ownGeometry, const krGeometry* otherGeometry, float firstForce,
+                            float secondForce);
+    void PlayCrashSound(float amount);
+    // Respawn's pieces.
+    void TellKillListeners(int32_t killerId);
+    void RespawnByGameType();
+    std::optional<krRespawnMessageData> PlaceOnRoute();
+    std::optional<krRespawnMessageData> PlaceOnCarNet();
+    std::optional<krRespawnMessageData> PlaceOnRacingPath();
+
     // The road-following boost's steering and the boost sound (krCarBoost.cpp).
     void FollowRoad();
     void UpdateBoostSound(bool boosting);

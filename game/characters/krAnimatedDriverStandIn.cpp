@@ -22,6 +22,7 @@ void krAnimatedDriver::PostUpdate(const krStepData& step)
 void krAnimatedDriver::Launch(const krMatrix34& transform)
 {
     launched = true;
+    this->transform = transform;
     if (WatcherOf<krDriverLaunchWatcher>()) WatcherOf<krDriverLaunchWatcher>()(*this, transform);
 }
 
@@ -39,6 +40,17 @@ void krAnimatedDriver::PlayWeaponAnimation(int32_t index)
 void krAnimatedDriver::OnHumanInput(krHumanInputData* input)
 {
     if (WatcherOf<krDriverInputWatcher>()) WatcherOf<krDriverInputWatcher>()(*this, *input);
+}
+
+void krAnimatedDriver::ReturnToSeat()
+{
+    launched = false;
+    ++seatings;
+}
+
+void krAnimatedDriver::Reposition(const krVertex& position, const krMatrix33& rotation)
+{
+    standing = krMatrix34::FromRotation(rotation, position);
 }
 
 void krAnimatedDriver::SaveCamera()

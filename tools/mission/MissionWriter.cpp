@@ -4,6 +4,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateCamera.h"
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
@@ -37,7 +38,10 @@
 #include "game/missions/logic/krTimeTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "game/modes/krFinish.h"
+#include "tools/mission/CarMission.h"
 #include "tools/mission/RaceMission.h"
+#include "tools/mission/RushMission.h"
 
 namespace mission
 {
@@ -88,12 +92,6 @@ std::vector<uint8_t> DemoMission()
     start->fastLoad = 1;
     auto* variable = Add<krEditorAddVariable>(*scene, begin);
     variable->scriptText = krString(u"FinishStart()");
-    // Until the rush start counts down and fires the standings, the start node
-    // does, through the note.
-    int32_t remark = 0;
-    krTextNote* note = Add<krTextNote>(*scene, remark);
-    note->text = krString(u"Starts the race standings");
-    note->links = {begin};
     krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
     // A shot down onto the start line (the course's first gate, at (0, 0, -60)
     // facing +x) from behind and above, in world poses, leaving the players'
@@ -118,8 +116,15 @@ std::vector<uint8_t> DemoMission()
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget; the
-    // course's first gate opens, and the shot over the start runs.
-    start->links = {remark, hold, key, AddDemoCourse(*scene), shot};
+    // rush players' cars are made on the grid and the course's first gate
+    // opens for them; the rush start gives them their drivers and counts
+    // down, then the shot over the start runs and the race starts.
+    const std::vector<int32_t> cars = AddDemoCars(*scene, AddDemoCourse(*scene));
+    if (auto* finish = static_cast<krFinish*>(scene->FindEntityOfClass(krFinish::ClassId)))
+        finish->racerSources = cars;
+    start->links = {hold, key};
+    const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin});
+    start->links.insert(start->links.end(), field.begin(), field.end());
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
@@ -187,6 +192,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krEndGame>("end game"),
             KindMission<krKeyTrigger>("key"),
             KindMission<krCreateChopper>("helicopter"),
+            KindMission<krCreateCar>("create car"),
             KindMission<krCreateSound>("create sound"),
             KindMission<krDestroySound>("destroy sound"),
             KindMission<krPlayMusic>("play music"),
