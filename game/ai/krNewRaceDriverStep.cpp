@@ -40,7 +40,7 @@ void krNewRaceDriver::OnUpdate(krUpdateData* step)
         DriveStunt(*car);
         return;
     }
-    if (car->outOfAction || car->dead)
+    if (car->destroyed || car->dead)
     {
         waitTime += dt;
         if (waitTime > kWaitLimit)

@@ -89,7 +89,7 @@ bool krSmartRaceDriver::ChooseNodes(const krNewCar& car)
 void krSmartRaceDriver::OnUpdate(krUpdateData* step)
 {
     krNewCar* car = GetNewCar();
-    if (!IsEnabled() || !car || car->health == 0.0f || car->outOfAction) return;
+    if (!IsEnabled() || !car || car->health == 0.0f || car->destroyed) return;
     const float dt = step->stepTime;
     const krVertex position = car->chassisBody.GetPosition();
     const float speed = RaceSpeed(car->chassisBody.GetLinearVelocity());
@@ -117,13 +117,14 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
 {
     const krVertex position = car.chassisBody.GetPosition();
     // The speed profile: catching up while away from the first local player.
-    throttleFactor = car.aiThrottleFactor;
+    // The last of the AI values the rush mode gives the car: its difficulty.
+    throttleFactor = car.aiValues[2];
     float top = kTop;
     float corner = kCorner;
     const krRunningGame& game = Game();
     const krNewCar* leader = game.GetPlayerSlotCount() > 0 ? AsNewCar(game.GetPlayerCar(0)) : nullptr;
     if (leader && DistanceSquared(position, leader->chassisBody.GetPosition()) > kCatchUpDistanceSquared &&
-        !car.catchUpBlocked)
+        !car.playerWithinReach)
     {
         top = kCatchUpTop;
         corner = kCatchUpCorner;
@@ -172,7 +173,7 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
 
     if (car.race.finished) record.Throttle *= 0.5f;
 
-    if (car.hitWobbleTime > 0.0f)
+    if (car.bumpTime > 0.0f)
     {
         // Drawn once a wobble.
         if (wobbleSteer == 0.0f) wobbleSteer = RandomInt() % 2 == 0 ? -kWobble : kWobble;

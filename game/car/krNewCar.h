@@ -605,16 +605,6 @@ public:
     uint8_t stuntFinished = 0;
     // Written by the race's checkpoints and finish line.
     krCarRaceState race;
-    // Read by the race drivers; the rules that keep them belong to the race
-    // and to the car's hit reactions.
-    // Out of action: part of the car's network state, cleared by a respawn.
-    uint8_t outOfAction = 0;
-    // Seconds the car still reels from a heavy hit, counted down by the car.
-    float hitWobbleTime = 0.0f;
-    // The race AI's throttle scale, from the player set-up of a rush race.
-    float aiThrottleFactor = 1.0f;
-    // Set while a local player's car trails this one: the AI does not catch up.
-    uint8_t catchUpBlocked = 0;
     float networkSendTimer = 0.0f;
     krVertex remotePosition;
     krQuaternion remoteOrientation;

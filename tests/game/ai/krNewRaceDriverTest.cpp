@@ -359,7 +359,7 @@ TEST_F(RaceDriverTest, APathThatFindsNothingBrakesTwiceThenRoams)
 TEST_F(RaceDriverTest, OutOfActionItWaitsAndAfterFiveSecondsStartsFromTheNearestNode)
 {
     Follow({1, 2, 3});
-    rig.car->outOfAction = 1;
+    rig.car->destroyed = 1;
     rig.car->controls.Throttle = 0.5f;
     for (int32_t i = 0; i < 20; ++i)
         Step();
@@ -368,7 +368,7 @@ TEST_F(RaceDriverTest, OutOfActionItWaitsAndAfterFiveSecondsStartsFromTheNearest
     EXPECT_EQ(driver->path, krNetNodeList{&net->Nodes[1]});
     EXPECT_TRUE(driver->replan);
     EXPECT_EQ(rig.car->controls.Throttle, 0.5f) << "the controls stay as they were";
-    rig.car->outOfAction = 0;
+    rig.car->destroyed = 0;
     Step();
     EXPECT_EQ(driver->waitTime, 0.0f);
 }

@@ -150,7 +150,7 @@ TEST(RaceDriversHostile, EveryCaseEnds)
         {"no net", [](HostileRace& h) { h.net = nullptr; }, {}},
         {"the car gone", {}, [](HostileRace& h) { h.rig.scene->DeleteEntity(h.rig.car, true); }},
         {"the car wrecked", {}, [](HostileRace& h) { h.rig.car->health = 0.0f; }},
-        {"the car out of action", {}, [](HostileRace& h) { h.rig.car->outOfAction = 1; }},
+        {"the car out of action", {}, [](HostileRace& h) { h.rig.car->destroyed = 1; }},
         {"the car dead", {}, [](HostileRace& h) { h.rig.car->dead = 1; }},
         {"the drivers gone",
          {},

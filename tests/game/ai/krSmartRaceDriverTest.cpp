@@ -127,7 +127,7 @@ TEST_F(SmartDriverTest, FarFromTheFirstPlayerItCatchesUpAtThrottleTwo)
     rig.scene->AddEntity(player);
     player->chassisBody.Create(&rig.owner.world);
     rig.game.slots = {{nullptr, player->GetEntityId(), 0, 0}};
-    rig.car->aiThrottleFactor = 1.25f;
+    rig.car->aiValues[2] = 1.25f;
     const struct
     {
         float distance;
@@ -146,7 +146,7 @@ TEST_F(SmartDriverTest, FarFromTheFirstPlayerItCatchesUpAtThrottleTwo)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.distance << " " << c.blocked << " " << c.finished);
-        rig.car->catchUpBlocked = c.blocked;
+        rig.car->playerWithinReach = c.blocked;
         rig.car->race.finished = c.finished;
         player->chassisBody.SetPosition({c.distance, 0.0f, 0.0f, 0.0f});
         rig.Place({}, krQuaternion::Identity);
@@ -208,7 +208,7 @@ TEST_F(SmartDriverTest, AHeavyHitAddsOneDrawnHalfSteerUntilItsTimeRunsOut)
     rig.Place({}, krQuaternion::Identity);
     Step();
     const float straight = rig.car->controls.Steering;
-    rig.car->hitWobbleTime = 1.0f;
+    rig.car->bumpTime = 1.0f;
     Step();
     const float offset = driver->wobbleSteer;
     EXPECT_TRUE(offset == 0.5f || offset == -0.5f);
@@ -218,7 +218,7 @@ TEST_F(SmartDriverTest, AHeavyHitAddsOneDrawnHalfSteerUntilItsTimeRunsOut)
         EXPECT_EQ(driver->wobbleSteer, offset);
         EXPECT_FLOAT_EQ(rig.car->controls.Steering, straight + offset);
     }
-    rig.car->hitWobbleTime = 0.0f;
+    rig.car->bumpTime = 0.0f;
     Step();
     EXPECT_EQ(driver->wobbleSteer, 0.0f);
     EXPECT_FLOAT_EQ(rig.car->controls.Steering, straight);
