@@ -194,4 +194,47 @@ TEST(RaceDriversHostile, APathWhereNoNodeLeadsOnLeavesTheCarsInputAlone)
     }
 }
 
+TEST(RaceDriversHostile, TheSmartDriversSteeringGoesOnceWhateverGoesFirst)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(HostileRace&)> run;
+    } cases[] = {
+        {"the scene goes", [](HostileRace& h) { h.rig.scene.reset(); }},
+        {"the steering goes first",
+         [](HostileRace& h)
+         {
+             h.rig.scene->DeleteEntity(h.smart->GetSteering(), true);
+             EXPECT_EQ(h.smart->GetSteering(), nullptr);
+             h.Drive(1.0f);
+             h.rig.scene.reset();
+         }},
+        {"the driver is released first",
+         [](HostileRace& h)
+         {
+             const int32_t steering = h.smart->GetSteering()->GetEntityId();
+             h.smart->Destroy();
+             EXPECT_EQ(h.rig.scene->GetEntity(steering), nullptr);
+             h.Drive(1.0f);
+         }},
+        {"a game reset",
+         [](HostileRace& h)
+         {
+             krSignalData reset;
+             h.rig.scene->Broadcast<krGameReset>(reset);
+             EXPECT_EQ(h.rig.scene->GetEntity(h.smartId), nullptr);
+             EXPECT_EQ(h.rig.scene->GetEntity(h.raceId), nullptr);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HostileRace h;
+        h.Activate();
+        h.Drive(0.5f);
+        c.run(h);
+    }
+}
+
 } // namespace
