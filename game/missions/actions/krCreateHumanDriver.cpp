@@ -10,6 +10,7 @@
 #include "game/missions/krTriggerNesting.h"
 
 #include <memory>
+#include <vector>
 
 void krCreateHumanDriver::DeclareMessages(krMessageDeclarer<krCreateHumanDriver>& messages)
 {
@@ -49,9 +50,10 @@ void krCreateHumanDriver::OnTriggerMessage(int32_t instigator)
     krScene* scene = GetOwnerScene();
     const krTriggerFiringScope scope(scene, GetEntityId());
     if (!scope.Entered()) return;
+    // Every target is asked; the first car found is driven.
     int32_t carId = 0;
-    for (size_t i = 0; i < targetLinks.size() && carId == 0; ++i)
-        carId = CarNamedBy(targetLinks[i]);
+    for (const int32_t target : std::vector<int32_t>(targetLinks))
+        if (const int32_t car = CarNamedBy(target); carId == 0) carId = car;
     if (carId == 0) carId = CarNamedBy(instigator);
     if (carId != 0) PutPlayerInto(carId);
     Fire(false);

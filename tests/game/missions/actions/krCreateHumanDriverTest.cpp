@@ -40,6 +40,7 @@ TEST(krCreateHumanDriver, TheFirstCarFoundGetsThePlayerAndTheCameraSettles)
     EXPECT_EQ(rig.game.slots[0].driver, driver.GetEntityId());
     EXPECT_EQ(rig.Camera().targetId, first->GetEntityId());
     EXPECT_EQ(rig.Camera().settles, 100);
+    EXPECT_EQ(later->asked, 1) << "every target is asked, the first car is driven";
     EXPECT_EQ(instigator->asked, 0);
     EXPECT_EQ(relay->heard, std::vector<int32_t>{node->GetEntityId()});
 }
