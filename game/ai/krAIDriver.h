@@ -104,6 +104,13 @@ public:
     float stuckTotal = 0.0f;
     float stuckAllowance = 0.0f;
     float fullSpeedTime = 0.0f;
+    // The mission node that makes the driver hands these over; the driver's
+    // own steps do not read them.
+    float maxVelocity = 0.0f;
+    float maxAcceleration = 0.0f;
+    uint8_t weaponControl = 0;
+    uint8_t boostControl = 0;
+    uint8_t crushTraffic = 0;
 
 private:
     // The candidates a target list entry stands for.
