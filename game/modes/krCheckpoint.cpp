@@ -161,10 +161,12 @@ void krCheckpoint::OnSceneDel()
 void krCheckpoint::OnPreCache()
 {
     BuildGateMesh();
-    krVideo* video = krEngine::Global().GetVideo();
-    if (!video) return;
-    if (!hudTextureName.IsEmpty()) hudTexture.reset(video->LoadTexture(hudTextureName));
-    if (!visualTextureName.IsEmpty()) visualTexture.reset(video->LoadTexture(visualTextureName));
+    if (krVideo* video = krEngine::Global().GetVideo())
+    {
+        if (!hudTextureName.IsEmpty()) hudTexture.reset(video->LoadTexture(hudTextureName));
+        if (!visualTextureName.IsEmpty()) visualTexture.reset(video->LoadTexture(visualTextureName));
+    }
+    if (krCarNet* net = GetCarNet()) FindGateNodes(*net);
 }
 
 void krCheckpoint::BuildGateMesh()
