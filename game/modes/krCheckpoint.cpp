@@ -9,6 +9,7 @@
 #include "game/car/krNewCar.h"
 #include "game/modes/krHUDMapEntities.h"
 #include "game/modes/krRaceCar.h"
+#include "game/modes/krRacingPath.h"
 
 #include <algorithm>
 #include <utility>
@@ -166,7 +167,8 @@ void krCheckpoint::OnPreCache()
         if (!hudTextureName.IsEmpty()) hudTexture.reset(video->LoadTexture(hudTextureName));
         if (!visualTextureName.IsEmpty()) visualTexture.reset(video->LoadTexture(visualTextureName));
     }
-    if (krCarNet* net = GetCarNet()) FindGateNodes(*net);
+    if (krCarNet* net = GetCarNet())
+        krRacingPathBuilder(*this, *net, krEngine::Global().GetFrameCounter()).Build();
 }
 
 void krCheckpoint::BuildGateMesh()
