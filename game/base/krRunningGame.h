@@ -104,6 +104,8 @@ public:
     // Nothing is kept without a game.
     virtual krCreateCamera* GetScriptedCamera() const { return nullptr; }
     virtual void SetScriptedCamera(krCreateCamera* camera) { (void)camera; }
+    // Whether the game settings turn on the lights of cars that missions make.
+    virtual bool GetDefaultCarLights() const { return false; }
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

@@ -1,4 +1,5 @@
 #include "engine/net/krDeliveryGate.h"
+#include "game/base/krRespawnWire.h"
 #include "game/car/krNewCar.h"
 
 void DeclareCarDeliveryRules()
@@ -15,6 +16,7 @@ void DeclareCarDeliveryRules()
             rule(krNewCar::krCarData::ClassId, kCarStateWireSize, krDeliveryHostToClient),
             rule(krStuntFinished::ClassId, kStuntFinishedWireSize, krDeliveryHostToClient),
             rule(krDestroyCar::ClassId, kCarDestroyWireSize, krDeliveryHostToClient),
+            rule(krRespawnMessage::ClassId, kRespawnWireSize, krDeliveryHostToClient),
             rule(krRespawnCar::ClassId, kRespawnCarWireSize, both),
         };
         DeclareDeliveryRules(rules);

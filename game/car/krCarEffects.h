@@ -5,6 +5,12 @@
 
 class krAdvancedMesh;
 class krEffectSystem;
+class krNewCar;
 
 // Null (and the effect deleted) without a model or when its scene refuses it.
 krEffectSystem* AttachCarEffect(krAdvancedMesh* model, const krString& file);
+
+// The effects of a weapon or an action: the attached one on the car's model,
+// the placed one into the car's scene at the chassis; both told the car's id as
+// their "OwnerID". An empty name starts nothing.
+void StartCarEffects(krNewCar& car, const krString& attached, const krString& placed);

@@ -5,6 +5,7 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarOccupant.h"
+#include "game/car/krCarPeerRecords.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -109,8 +110,11 @@ void krNewCar::OnDelEntityListener(krEntityIdData* listener)
     EraseFirst(listeners, listener->entity);
 }
 
-void krNewCar::OnStuntFinished()
+void krNewCar::OnStuntFinished(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2)
 {
+    if (IsFromPeer(connection1, connection2) &&
+        !TakeHostRecord(GetEntityId(), u"krStuntFinished", payload, size, &DecodeStuntFinished))
+        return;
     CallScriptEvent("HUD_StuntFinished");
     // Announced, also when the script failed: the stunt is not finished twice.
     stuntFinished = 1;

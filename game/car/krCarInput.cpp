@@ -231,25 +231,7 @@ void krNewCar::FireWeapon(int32_t index)
 {
     if (index < 0 || size_t(index) >= settings->Weapons.size()) return;
     const krCarWeaponSettings& weapon = settings->Weapons[size_t(index)];
-    const krString owner = krString::Format(u"%d", GetEntityId());
-    krUpdateEffectVarData ownerVar{int32_t(HashStringW(u"OwnerID")), owner.CStr()};
-    if (!weapon.AttachedEffect.IsEmpty())
-        if (krEffectSystem* effect = AttachCarEffect(model, weapon.AttachedEffect))
-            krSendMessage<krUpdateEffectVar>(*effect, ownerVar);
-    if (!weapon.Effect.IsEmpty())
-    {
-        auto* effect = new krEffectSystem(weapon.Effect, true);
-        krScene* scene = GetOwnerScene();
-        if (scene && scene->AddEntity(effect) != 0)
-        {
-            krUpdateOrientationData placement;
-            placement.transform = chassisBody.GetTransform();
-            krSendMessage<krUpdateOrientation>(*effect, placement);
-            krSendMessage<krUpdateEffectVar>(*effect, ownerVar);
-        }
-        else
-            delete effect;
-    }
+    StartCarEffects(*this, weapon.AttachedEffect, weapon.Effect);
     weaponTime = std::max(weapon.AutoActivate, weapon.VisibleTime);
     if (std::find(std::begin(kRoadBoostWeapons), std::end(kRoadBoostWeapons), index) !=
         std::end(kRoadBoostWeapons))

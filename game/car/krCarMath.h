@@ -88,3 +88,17 @@ inline float SteerLock(const krWheelSettings& wheel, float speed)
 {
     return SteerLockAt(wheel.SteerAngle0, wheel.SteerAngle1, wheel.SteerVel0, wheel.SteerVel1, speed);
 }
+
+// A rotation from another machine made unit length: scaled by its largest
+// component first, so that no square overflows or vanishes on the way. False
+// (and q untouched) for one without any rotation in it.
+inline bool MakeUnitRotation(krQuaternion& q)
+{
+    const float largest = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), std::fabs(q.w)});
+    if (!(largest > 0.0f)) return false;
+    krQuaternion scaled{q.x / largest, q.y / largest, q.z / largest, q.w / largest};
+    const float length =
+        std::sqrt(scaled.x * scaled.x + scaled.y * scaled.y + scaled.z * scaled.z + scaled.w * scaled.w);
+    q = {scaled.x / length, scaled.y / length, scaled.z / length, scaled.w / length};
+    return true;
+}

@@ -2,7 +2,8 @@
 // What the car asks of a character in one of its seats: whether it was thrown
 // out, where its seat puts it, the throw itself, the extra jump and the weapon
 // animation, the camera settings that follow the thrown figure, and for scripts
-// its player's Steam user and its name. A seated character also takes the human
+// its player's Steam user and its name; after a respawn it is seated again or,
+// thrown out, stood at the car's place; a hit plays its reaction. A seated character also takes the human
 // driver's input that the car passes on to it once it is out (krHumanInput).
 // The characters implement it.
 #include "engine/core/base/krString.h"
@@ -34,4 +35,12 @@ public:
     virtual uint64_t GetSteamId() const = 0;
     // The name its definition gives its selected variant.
     virtual krString GetCharacterName() const = 0;
+    // Seconds the thrown figure has been nearly still.
+    virtual float GetStillTime() const = 0;
+    // Seats the figure in its car again.
+    virtual void ReturnToSeat() = 0;
+    // Stands the thrown figure at a place.
+    virtual void Reposition(const krVertex& position, const krMatrix33& rotation) = 0;
+    // Starts the hit animation unless one is running.
+    virtual void PlayHitReaction() = 0;
 };

@@ -13,13 +13,17 @@ namespace
 constexpr float kFullSteerAngle = 3.1415927f / 180.0f * 36.0f;
 } // namespace
 
+float krNewCar::GroundClearance() const
+{
+    // A car without wheels stands on its box.
+    const float radius = settings->Wheels.empty() ? 0.0f : settings->Wheels[0].Radius;
+    return chassisBox.GetHalfExtents().y - chassisBox.GetOffset().y + radius;
+}
+
 void krNewCar::PlaceAt(const krMatrix34& transform)
 {
-    // A car without wheels has no clearance to lift by; it is placed as given.
-    const float radius = settings->Wheels.empty() ? 0.0f : settings->Wheels[0].Radius;
-    const float raise = chassisBox.GetHalfExtents().y - chassisBox.GetOffset().y + radius;
     krMatrix34 placed = transform;
-    TranslateLocal(placed, {0.0f, raise, 0.0f, 0.0f});
+    TranslateLocal(placed, {0.0f, GroundClearance(), 0.0f, 0.0f});
     // A runtime wheel keeps one suspension value.
     for (size_t i = 0; i < wheels.size() && i < settings->Wheels.size(); ++i)
         wheels[i].compression = settings->Wheels[i].SuspensionTravel;

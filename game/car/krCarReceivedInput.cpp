@@ -11,6 +11,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -24,8 +25,6 @@ namespace
 // by jumping there rather than by correction.
 constexpr float kJumpDistanceSquared = 40000.0f;
 constexpr float kHeightWeight = 5.0f;
-// Seconds a respawned car passes through other cars.
-constexpr float kRespawnGhostTime = 2.0f;
 
 bool FromNetwork(int32_t connection1, int32_t connection2)
 {
@@ -106,18 +105,12 @@ void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t connection1
     std::optional<krCarState> decoded = DecodeCarState(BytesOf(received, size));
     if (!decoded) return;
     krCarState& state = *decoded;
-    krQuaternion& q = state.Orientation;
-    // Scaled by its largest component first, so that no square overflows or
-    // vanishes on the way to unit length.
-    const float largest = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), std::fabs(q.w)});
-    if (!(largest > 0.0f))
+    if (!MakeUnitRotation(state.Orientation))
     {
         krConsoleHub::Printf("^1Car %d: state without an orientation dropped", GetEntityId());
         return;
     }
-    q = {q.x / largest, q.y / largest, q.z / largest, q.w / largest};
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    q = {q.x / length, q.y / length, q.z / length, q.w / length};
+    const krQuaternion& q = state.Orientation;
 
     if (state.Respawned) ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
     const krVertex current = chassisBody.GetPosition();

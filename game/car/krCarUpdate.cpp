@@ -1,7 +1,7 @@
 // One fixed step of the car: bookkeeping, network input and state, the forces,
 // the jump and drift reports, the wheels' reset and the driver's launch. Steps
-// that belong to the car's later work (death and respawn, lights, sparks, car
-// sounds) keep their place as comments.
+// that belong to the car's later work (lights, sparks, car sounds) keep their
+// place as comments.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/audio/krSound.h"
 #include "engine/net/krNetSessionStandIn.h"
@@ -41,7 +41,7 @@ void krNewCar::Update(krUpdateData* step)
     if (!valid_ || !world) return;
     const float dt = step->stepTime;
     stepMultiplier = step->speedMultiplier;
-    // (The death check lands with the car's death handling.)
+    if (health == 0.0f && !dead) OnDeath(GetEntityId());
     groundedBlend = Approach(groundedBlend, allGrounded ? 1.0f : 0.01f, dt);
     bumpTime -= 5.0f * dt;
     impactOffset = impactOffset + Scaled(krVertex::Zero - impactOffset, std::clamp(5.0f * dt, 0.0f, 1.0f));
@@ -156,17 +156,19 @@ void krNewCar::RunTimers(float dt)
 
 void krNewCar::RunLaterSteps(const krUpdateData& step, const krMatrix34& frame)
 {
-    // In this order as they land: boost (here now), respawn check, damage
-    // stage, the three smoothings (here now), lights and sparks, the sweep box
-    // (here now), the destroy request, wrong way (here now), stunt end, car
-    // sounds and kill-move effects.
+    // In this order as they land: boost, respawn check, damage stage, the three
+    // smoothings, lights and sparks, the sweep box, the destroy request, wrong
+    // way, stunt end, car sounds and kill-move effects.
     const float dt = step.stepTime;
     UpdateBoost(dt);
+    CheckRespawn(dt);
     SmoothSteering(dt);
     SmoothHandbrake(dt);
     SmoothThrottle(dt);
     UpdateSweepBox(dt);
+    HandleDestroyRequest(dt);
     UpdateWrongWay(dt, frame.GetTranslation(), QuaternionOf(frame));
+    CheckStuntFinished();
 }
 
 void krNewCar::UpdateHorn()

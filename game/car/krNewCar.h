@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ class krTexture;
 class krTriMeshGeometry;
 struct krNetNode;
 struct krSubMesh;
+
+// Seconds a respawned car passes through other cars.
+inline constexpr float kRespawnGhostTime = 2.0f;
 
 // Where a wheel's stored contact is when none is pending.
 inline constexpr float kNoWheelContact = 1000000.0f;
@@ -180,7 +184,7 @@ public:
     static void DeclareMessages(krMessageDeclarer<krNewCar>& messages)
     {
         messages.Handle<krRespawnCar, &krNewCar::OnRespawnCar>();
-        messages.Reserve<krRespawnMessage>();
+        messages.Handle<krRespawnMessage, &krNewCar::OnRespawnMessage>();
         messages.Handle<krGameReset, &krNewCar::OnGameReset>();
         messages.Handle<krSceneAdd, &krNewCar::OnSceneAdd>();
         messages.Handle<krSceneDel, &krNewCar::OnSceneDel>();
@@ -194,8 +198,8 @@ public:
         messages.Handle<krCollisionCull, &krNewCar::OnCollisionCull>();
         messages.Handle<krCollision, &krNewCar::OnCollision>();
         messages.Handle<krContact, &krNewCar::OnContact>();
-        messages.Reserve<krPhysicsForce>();
-        messages.Reserve<krDamageMessage>();
+        messages.Handle<krPhysicsForce, &krNewCar::OnPhysicsForce>();
+        messages.Handle<krDamageMessage, &krNewCar::OnDamage>();
         messages.Reserve<krCamOrientation>();
         messages.Handle<krCamModeOverride, &krNewCar::OnCamModeOverride>();
         messages.Reserve<krCamMode>();
@@ -212,9 +216,9 @@ public:
         messages.Handle<krCarInput, &krNewCar::OnCarInput>();
         messages.Handle<krServerCarInput, &krNewCar::OnServerCarInput>();
         messages.Handle<krCarData, &krNewCar::OnCarData>();
-        messages.Reserve<krActionMessage>();
+        messages.Handle<krActionMessage, &krNewCar::OnActionMessage>();
         messages.Handle<krStuntFinished, &krNewCar::OnStuntFinished>();
-        messages.Reserve<krDestroyCar>();
+        messages.Handle<krDestroyCar, &krNewCar::OnDestroyCar>();
     }
 
     // The gearbox of the car's settings (krCarGearbox.h).
@@ -276,7 +280,8 @@ public:
     virtual void OnDelCheckpoint(krEntityIdData* checkpoint);
     virtual void OnAddEntityListener(krEntityIdData* listener);
     virtual void OnDelEntityListener(krEntityIdData* listener);
-    virtual void OnStuntFinished();
+    // From another machine only on a client, at its size.
+    virtual void OnStuntFinished(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2);
     // Releases the car to its scene, which deletes it.
     virtual void OnGameReset();
     // The checkpoint time runs down while checkpoints are to be passed.
@@ -328,8 +333,41 @@ public:
     void UpdateSpin(float dt);
     void UpdateDelay(float dt);
     void UpdateWrongWay(float dt, const krVertex& position, const krQuaternion& orientation);
-    // Asks for a respawn as soon as possible (krCarRespawnRequest.cpp).
+
+    // Damage (krCarDamage.cpp): the step's contact forces into damage to the
+    // car and to what it hit; damage messages through the game's rules into
+    // health, the amount applied and the health fraction lost written back.
+    virtual void OnPhysicsForce(krPhysicsForceData* report);
+    virtual void OnDamage(krDamageMessageData* damage);
+    // Damage from the car itself, unforced.
+    void DamageSelf(float amount);
+
+    // Death and respawn (krCarDeath.cpp, krCarRespawn.cpp,
+    // krCarRespawnPlacement.cpp): the update's death check calls OnDeath with
+    // the car's own id; CheckRespawn, HandleDestroyRequest and
+    // CheckStuntFinished run every step. Respawn puts the car (or only its
+    // thrown-out driver) at the record's place; from another machine the
+    // record counts only on a client, finite and with a rotation.
+    void OnDeath(int32_t killerId);
+    void CheckRespawn(float dt);
+    virtual void OnRespawnMessage(krRespawnMessageData* record, int32_t size, int32_t connection1,
+                                  int32_t connection2);
+    virtual void Respawn(const krRespawnMessageData& record);
+    // Asks for a respawn as soon as possible.
     void RequestRespawn();
+    void HandleDestroyRequest(float dt);
+    void CheckStuntFinished();
+    // The wreck and the hit reactions (krCarWreck.cpp). A wreck from another
+    // machine counts only on a client.
+    virtual void OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t connection1,
+                              int32_t connection2);
+    virtual void OnActionMessage(krActionMessageData* action);
+    // Shared by the death and the wreck: the wheels fly off, the people
+    // inside are thrown out near a player's camera.
+    void LoseWheels();
+    void ThrowOutOccupantsNearCamera();
+    // How far the chassis stands above the ground it is put on.
+    float GroundClearance() const;
 
     // The chassis box stretched along the step's travel.
     void UpdateSweepBox(float dt);
@@ -583,6 +621,18 @@ public:
     int32_t ownerConnection[2] = {};
 
 private:
+    // Damage's pieces (krCarDamage.cpp).
+    void RumblePads();
+    void StressDamageObject(const krGeometry* ownGeometry, const krGeometry* otherGeometry, float firstForce,
+                            float secondForce);
+    void PlayCrashSound(float amount);
+    // Respawn's pieces.
+    void TellKillListeners(int32_t killerId);
+    void RespawnByGameType();
+    std::optional<krRespawnMessageData> PlaceOnRoute();
+    std::optional<krRespawnMessageData> PlaceOnCarNet();
+    std::optional<krRespawnMessageData> PlaceOnRacingPath();
+
     // The road-following boost's steering and the boost sound (krCarBoost.cpp).
     void FollowRoad();
     void UpdateBoostSound(bool boosting);

@@ -41,6 +41,17 @@ void krAnimatedDriver::OnHumanInput(krHumanInputData* input)
     if (WatcherOf<krDriverInputWatcher>()) WatcherOf<krDriverInputWatcher>()(*this, *input);
 }
 
+void krAnimatedDriver::ReturnToSeat()
+{
+    launched = false;
+    ++seatings;
+}
+
+void krAnimatedDriver::Reposition(const krVertex& position, const krMatrix33& rotation)
+{
+    standing = krMatrix34::FromRotation(rotation, position);
+}
+
 void krAnimatedDriver::SaveCamera()
 {
     if (!cameraFileName.IsEmpty()) WriteCameraSettingsFile(cameraFileName, cameraSettings);

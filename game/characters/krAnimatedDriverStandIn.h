@@ -2,7 +2,8 @@
 // Stand-in for the driver figure until characters are built: a figure of a
 // character bound to a car, whose update, launch, weapon animation and the
 // driver's input it takes only tell their watchers; its extra jump marks it
-// jumping and launches it from its seat. Delete when krAnimatedDriver lands.
+// jumping and launches it from its seat; seating it again clears the launch and
+// a reposition or hit reaction is only kept. Delete when krAnimatedDriver lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 class krGameLayer;
+class krRunningGame;
 
 class krAnimatedDriver : public krMessageReceiver, public krCarOccupant
 {
@@ -39,6 +41,11 @@ public:
     void PlayWeaponAnimation(int32_t index) override;
     uint64_t GetSteamId() const override { return steamId; }
     krString GetCharacterName() const override { return characterName; }
+    float GetStillTime() const override { return stillTime; }
+    // Clears the launch.
+    void ReturnToSeat() override;
+    void Reposition(const krVertex& position, const krMatrix33& rotation) override;
+    void PlayHitReaction() override { ++hitReactions; }
     void OnHumanInput(krHumanInputData* input);
 
     krString characterName;
@@ -52,6 +59,14 @@ public:
     krCamMode cameraSettings;
     // Empty: SaveCamera writes nothing.
     krString cameraFileName;
+    // The car's seat it sits in, 0 the driver's.
+    int32_t seat = 0;
+    // Set by whoever moves the thrown figure.
+    float stillTime = 0.0f;
+    int32_t seatings = 0;
+    // Where the last reposition put the figure.
+    krMatrix34 standing = krMatrix34::Identity;
+    int32_t hitReactions = 0;
 };
 
 // A new driver figure of the character, bound to the car (null: none).
@@ -59,6 +74,16 @@ inline std::unique_ptr<krAnimatedDriver> LoadCharacter(krGameLayer*, const krStr
                                                        krMessageReceiver* car)
 {
     return std::make_unique<krAnimatedDriver>(name, car);
+}
+
+// A new figure of the character for the game's session, in the car's seat
+// (0 to 3).
+inline std::unique_ptr<krAnimatedDriver> LoadCharacter(krRunningGame*, const krString& name,
+                                                       krMessageReceiver* car, int32_t seat)
+{
+    auto figure = std::make_unique<krAnimatedDriver>(name, car);
+    figure->seat = seat;
+    return figure;
 }
 
 // Hear every figure's updates, launches, weapon animations and the input it

@@ -3,6 +3,7 @@
 #include "engine/core/base/krClassId.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateCamera.h"
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
@@ -58,7 +59,7 @@ struct RowSource
 constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krCreateAIDriver", nullptr},
     {"krCreateCamera", &Factory<krCreateCamera>},
-    {"krCreateCar", nullptr},
+    {"krCreateCar", &Factory<krCreateCar>},
     {"krCreateHumanDriver", nullptr},
     {"krCreateSound", &Factory<krCreateSound>},
     {"krDestroyAIDriver", nullptr},

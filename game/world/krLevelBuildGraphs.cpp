@@ -9,7 +9,8 @@
 #include "game/world/nets/krConnectionNet.h"
 #include "game/world/nets/krLevelNets.h"
 #include "game/world/nets/krRoadGraph.h"
-#include "game/world/objects/krLevelObjectStandIn.h"
+#include "game/world/objects/krTram.h"
+#include "game/world/objects/krTramSegment.h"
 
 #include <memory>
 
@@ -78,33 +79,20 @@ krVertex DirectionOf(const krVertex& from, const krVertex& to)
     return direction;
 }
 
-// A track follows another when its start lies within reach of the other's end.
-void JoinTramTracks(std::vector<krTramTrack>& tracks)
-{
-    for (size_t i = 0; i < tracks.size(); ++i)
-        for (size_t j = 0; j < tracks.size(); ++j)
-        {
-            if (i == j) continue;
-            if (DistanceSquared(tracks[j].start, tracks[i].end) >= 10.0f) continue;
-            tracks[j].hasPredecessor = true;
-            tracks[i].successors.push_back(&tracks[j]);
-        }
-}
-
-// Rear car, three centre cars, front car, end to end from the track's start.
+// Each route start gets a train: the rear car, three centre cars and the
+// front car, end to end from the start, the middle one with the sound.
 void PlaceTrams(const krLevelBuild& build)
 {
     static const char16_t* const kModels[5] = {u"Models\\Tram_Rear.KRM", u"Models\\Tram_Center.KRM",
                                                u"Models\\Tram_Center.KRM", u"Models\\Tram_Center.KRM",
                                                u"Models\\Tram_Front.KRM"};
-    const std::vector<krTramTrack>& tracks = build.world.tramTracks;
-    for (size_t j = 0; j < tracks.size(); ++j)
+    for (krTramSegment& segment : build.world.tramSegments)
     {
-        if (tracks[j].hasPredecessor) continue;
+        if (segment.hasPredecessor) continue;
         float offset = 0.0f;
         for (int k = 0; k < 5; ++k)
         {
-            auto* tram = new krTram(build.layer, krString(kModels[k]), int32_t(j), offset, k == 2);
+            auto* tram = new krTram(build.world, krString(kModels[k]), &segment, offset, k == 2);
             offset += tram->GetLength();
             krAddLevelEntity(build.scene, tram);
         }
@@ -115,6 +103,7 @@ void PlaceTrams(const krLevelBuild& build)
 void krBuildLevelMarkers(const krLevelBuild& build)
 {
     krWorldScene& world = build.world;
+    std::vector<std::pair<krVertex, krVertex>> tramTracks;
     for (const krLevelMarker& marker : build.data.markers)
         switch (krLevelMarkerKindOf(marker.name))
         {
@@ -122,14 +111,14 @@ void krBuildLevelMarkers(const krLevelBuild& build)
             AddAmbientSound(build, marker);
             break;
         case krLevelMarkerKind::TramTrack:
-            world.tramTracks.push_back(krTramTrack{marker.a, marker.b, DirectionOf(marker.a, marker.b), {}, false});
+            tramTracks.emplace_back(marker.a, marker.b);
             break;
         case krLevelMarkerKind::Marker:
-            world.markers.push_back(krWorldMarker{marker.name, marker.a, marker.b, DirectionOf(marker.a, marker.b)});
+            world.markers.push_back(
+                krWorldMarker{marker.name, marker.a, marker.b, DirectionOf(marker.a, marker.b)});
             break;
         }
-    // The successor pointers need the table at its final size.
-    JoinTramTracks(world.tramTracks);
+    world.tramSegments = krBuildTramSegments(tramTracks);
     PlaceTrams(build);
 }
 

@@ -7,7 +7,7 @@
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelRules.h"
 #include "game/world/objects/krWorldObject.h"
-#include "game/world/objects/krWorldObjectAnimatorStandIn.h"
+#include "game/world/objects/krWorldObjectAnimator.h"
 #include "game/world/objects/krWorldRender.h"
 
 #include <memory>
@@ -86,8 +86,8 @@ void FillCollision(krWorldMesh& mesh, const krLevelWorldMesh& source)
     if (!source.triangles.empty()) data.Build();
 }
 
-// An "Animated" node gets an animator with its commands "R0", "R1", ... up to
-// the first missing number; a command that does not parse is left out.
+// An "Animated" node gets an animator with its steps "R0", "R1", ... up to
+// the first missing number; a line that is no step is left out.
 void AddAnimator(const krLevelBuild& build, krWorldObjectBase* object, const krPropertyTable& properties)
 {
     if (!properties.Has(krString(u"Animated"))) return;
@@ -96,7 +96,7 @@ void AddAnimator(const krLevelBuild& build, krWorldObjectBase* object, const krP
     {
         const krString name = krString::Format(u"R%d", n);
         if (!properties.Has(name)) break;
-        animator->AddCommand(properties.GetByName(name).GetValue());
+        animator->AddStep(properties.GetByName(name).GetValue());
     }
     krAddLevelEntity(build.scene, animator);
 }

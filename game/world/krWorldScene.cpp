@@ -83,7 +83,7 @@ krWorldScene::~krWorldScene()
     // The racing scene, the world render, the HUD and the renderers are
     // entities of the game scene and go with it.
     markers.clear();
-    tramTracks.clear();
+    tramSegments.clear();
     // The only reference to it.
     delete worldGeometry;
     // The level build pointed it at this scene's grid.

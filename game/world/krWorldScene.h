@@ -11,6 +11,7 @@
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldStepper.h"
+#include "game/world/objects/krTramSegment.h"
 
 #include <cstdint>
 #include <map>
@@ -27,15 +28,6 @@ struct krWorldMarker
     krVertex target;
     // Normalised target - position, w 0.
     krVertex direction;
-};
-
-struct krTramTrack
-{
-    krVertex start;
-    krVertex end;
-    krVertex direction;
-    std::vector<krTramTrack*> successors;
-    bool hasPredecessor = false;
 };
 
 class krWorldScene : public krWorldStepper
@@ -98,7 +90,8 @@ public:
 
     krWorldGeometry* worldGeometry = nullptr;
     krShaderParams params;
-    std::vector<krTramTrack> tramTracks;
+    // Moved in whole once built: trams point into it.
+    std::vector<krTramSegment> tramSegments;
     krWorldRender* worldRender = nullptr;
     std::vector<krWorldMarker> markers;
     krMessageReceiver* hud = nullptr;

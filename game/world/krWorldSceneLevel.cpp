@@ -1,6 +1,8 @@
 #include "game/world/krWorldScene.h"
 #include "game/world/objects/krCollisionObject.h"
+#include "game/world/objects/krPhysicsPlatform.h"
 #include "game/world/objects/krWorldObjectKindsStandIn.h"
+#include "game/world/objects/krWreckingBall.h"
 
 #include <cmath>
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 // The video device over the headless graphics layer, keeping the debug lines,
-// the unindexed point lists and the indexed meshes of one colour it is given
-// instead of drawing them.
+// the point lists (indexed ones also as the points the indices pick) and the
+// indexed meshes of one colour it is given instead of drawing them.
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/video/d3d9/D3D9Video.h"
@@ -31,6 +31,10 @@ public:
              std::vector<krVertex>(positions + vertexRange.first,
                                    positions + vertexRange.first + vertexRange.count),
              colour, code});
+        List list{{}, colour, code};
+        for (int32_t i = indexRange.first; i < indexRange.first + indexRange.count; ++i)
+            list.points.push_back(positions[indices[i]]);
+        indexedLists.push_back(list);
     }
     struct Line
     {
@@ -53,4 +57,5 @@ public:
     std::vector<Line> lines;
     std::vector<List> lists;
     std::vector<Mesh> meshes;
+    std::vector<List> indexedLists;
 };

@@ -272,6 +272,15 @@ krLevelData DemoLevel()
     level.meshes.push_back(GroundMesh(10.0f));
     Place(level, kWorldObjectId, int32_t(level.meshes.size() - 1), Translation(60.0f, 0.05f, -60.0f),
           {{krString(u"SurfFriction0"), krString(u"0.5")}, {krString(u"SurfFriction1"), krString(u"0.5")}});
+    // A sign on the building's roof turning about its upright at a quarter
+    // turn in four seconds.
+    const int32_t sign = AddBuildingMesh(level, {6.0f, 3.0f, 0.5f});
+    Place(level, kWorldObjectId, sign, Translation(0.0f, 31.0f, 100.0f),
+          {{krString(u"Animated"), krString(u"1")}, {krString(u"R0"), krString(u"RotateY 4 90")}});
+    // A tram track of two joined pieces behind the building, two units up so
+    // that the cars' boxes stand on the ground.
+    level.markers.push_back(Marker(u"TRAM_WEST", {-300.0f, 2.0f, 200.0f}, {0.0f, 2.0f, 200.0f}));
+    level.markers.push_back(Marker(u"TRAM_EAST", {0.0f, 2.0f, 200.0f}, {300.0f, 2.0f, 200.0f}));
     return level;
 }
 

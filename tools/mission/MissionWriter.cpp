@@ -4,6 +4,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateCamera.h"
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
@@ -37,6 +38,7 @@
 #include "game/missions/logic/krTimeTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "tools/mission/CarMission.h"
 #include "tools/mission/RaceMission.h"
 
 namespace mission
@@ -118,8 +120,12 @@ std::vector<uint8_t> DemoMission()
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget; the
-    // course's first gate opens, and the shot over the start runs.
-    start->links = {remark, hold, key, AddDemoCourse(*scene), shot};
+    // cars on the grid are made and the course's first gate opens for them, and
+    // the shot over the start runs.
+    const std::vector<int32_t> cars = AddDemoCars(*scene, AddDemoCourse(*scene));
+    start->links = {remark, hold, key};
+    start->links.insert(start->links.end(), cars.begin(), cars.end());
+    start->links.push_back(shot);
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
@@ -187,6 +193,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krEndGame>("end game"),
             KindMission<krKeyTrigger>("key"),
             KindMission<krCreateChopper>("helicopter"),
+            KindMission<krCreateCar>("create car"),
             KindMission<krCreateSound>("create sound"),
             KindMission<krDestroySound>("destroy sound"),
             KindMission<krPlayMusic>("play music"),

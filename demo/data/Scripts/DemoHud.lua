@@ -1,13 +1,13 @@
 -- The demo's HUD script: a function for each event the cars and their human
 -- drivers raise, so that no event prints a missing function's error. The
--- cars' handles are kept as their drift reports come in; DemoCars() prints
--- each car.
+-- cars' handles are kept as their drift reports come in, and the first car
+-- reported is asked once to respawn; DemoCars() prints each car.
 demoCars = {}
 
 local function Ignore() end
 
 for _, event in ipairs({"HUD_StartJump", "HUD_UpdateJump", "HUD_SucceedJump", "HUD_FailJump",
-                        "HUD_CarDead", "HUD_CarKill", "HUD_Respawn", "HUD_StartWrongWay",
+                        "HUD_CarDead", "HUD_CarKill", "HUD_StartWrongWay",
                         "HUD_EndWrongWay", "HUD_DamageCar", "HUD_Damaged", "HUD_DestroyObject",
                         "KillMoveKill", "HUD_KillMoveStart", "HUD_StuntFinished", "HUD_CarCrash",
                         "HUD_SpeedCrashed", "HUD_CarPartLost", "HUD_StuntScore", "HUD_SetTempCar",
@@ -23,12 +23,20 @@ function HUD_OffroadUpdate(car, speed, averageSpeed, drift)
         end
     end
     table.insert(demoCars, car)
+    if #demoCars == 1 then
+        car:Respawn()
+    end
+end
+
+-- A car put back on its road: asked for, or stuck on its roof.
+function HUD_Respawn(car)
+    print("Demo: " .. car:GetType() .. " respawned")
 end
 
 function DemoCars()
     print("Demo: " .. #demoCars .. " cars reported to the HUD")
     for i, car in ipairs(demoCars) do
-        print(string.format("Demo: car %d is a %s of '%s' at %.2f", i, car:GetType(), car:GetName(),
-                            car:GetSpeed()))
+        print(string.format("Demo: car %d is a %s of '%s' at %.2f with %.0f health", i, car:GetType(),
+                            car:GetName(), car:GetSpeed(), car:GetHP()))
     end
 end

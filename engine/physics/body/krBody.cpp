@@ -188,10 +188,16 @@ dMass krBody::ReadMass() const
 
 bool krBody::WriteMass(dMass mass, const char* operation)
 {
-    if (!(mass.mass > 0) || !dIsPositiveDefinite(mass.I, 3))
+    // An infinite mass or inertia passes the library's checks and stops its
+    // step with a failed assertion.
+    bool finite = std::isfinite(mass.mass);
+    for (dReal entry : mass.I)
+        finite = finite && std::isfinite(entry);
+    if (!finite || !(mass.mass > 0) || !dIsPositiveDefinite(mass.I, 3))
     {
-        krConsoleHub::PrintfLevel1(
-            "^1Physics: %S refused: the mass must be above 0 and the inertia positive definite^7", operation);
+        krConsoleHub::PrintfLevel1("^1Physics: %S refused: the mass must be a finite number above 0 and the "
+                                   "inertia finite and positive definite^7",
+                                   operation);
         return false;
     }
     centerOfMass_ = VertexFromLibrary(mass.c);

@@ -11,8 +11,9 @@
 //
 // Mass and inertia: the library's solver never reads the centre of mass, and its
 // mass record must keep it at the origin; the wrapper keeps the centre itself
-// and writes the record centred. A mass of 0 or less, or an inertia that is not
-// positive definite, is refused with a console line and changes nothing.
+// and writes the record centred. A mass that is not a finite number above 0,
+// or an inertia that is not finite and positive definite, is refused with a
+// console line and changes nothing.
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"

@@ -5,12 +5,16 @@
 //
 // Controls and state also reach one test car through its handlers, as they
 // come from the network: controls on a server from the car's own player and
-// relayed on a client, state on a client. Whatever they hold, the car's
-// controls stay in range and its body and health finite.
+// relayed on a client, state on a client; the authority's respawn, wreck and
+// stunt-end records reach it on a server (which drops them) and on a client.
+// Whatever they hold, the car's controls stay in range and its body and health
+// finite.
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
+#include "game/base/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarPeerRecords.h"
 #include "game/car/krCarWireRecords.h"
 #include "game/car/krNewCar.h"
 #include "tools/car/CarWriter.h"
@@ -96,6 +100,18 @@ void Deliver(krNewCar& car, int32_t messageId, std::span<const uint8_t> payload,
     car.HandleMessage(messageId, buffer, int32_t(size), connection1, 0);
 }
 
+void CheckCar(const krNewCar& car)
+{
+    const krCarControls& c = car.controls;
+    FUZZ_CHECK(c.Throttle >= 0.0f && c.Throttle <= 1.0f && c.Brake >= 0.0f && c.Brake <= 1.0f);
+    FUZZ_CHECK(c.Steering >= -1.0f && c.Steering <= 1.0f && c.Gear >= -1 && c.Gear <= 6);
+    FUZZ_CHECK(Finite(car.chassisBody.GetPosition()) && Finite(car.chassisBody.GetLinearVelocity()) &&
+               Finite(car.chassisBody.GetAngularVelocity()));
+    FUZZ_CHECK(UnitQuaternion(car.chassisBody.GetQuaternion()));
+    FUZZ_CHECK(Finite(car.positionCorrection) && UnitQuaternion(car.orientationCorrection));
+    FUZZ_CHECK(car.health >= 0.0f && car.health <= car.settings->HP);
+}
+
 void ApplyToCar(bool state, std::span<const uint8_t> payload)
 {
     krNewCar& car = Car();
@@ -111,14 +127,19 @@ void ApplyToCar(bool state, std::span<const uint8_t> payload)
         Game().server = false;
         Deliver(car, krNewCar::krServerCarInput::ClassId, payload, 0);
     }
-    const krCarControls& c = car.controls;
-    FUZZ_CHECK(c.Throttle >= 0.0f && c.Throttle <= 1.0f && c.Brake >= 0.0f && c.Brake <= 1.0f);
-    FUZZ_CHECK(c.Steering >= -1.0f && c.Steering <= 1.0f && c.Gear >= -1 && c.Gear <= 6);
-    FUZZ_CHECK(Finite(car.chassisBody.GetPosition()) && Finite(car.chassisBody.GetLinearVelocity()) &&
-               Finite(car.chassisBody.GetAngularVelocity()));
-    FUZZ_CHECK(UnitQuaternion(car.chassisBody.GetQuaternion()));
-    FUZZ_CHECK(Finite(car.positionCorrection) && UnitQuaternion(car.orientationCorrection));
-    FUZZ_CHECK(car.health >= 0.0f && car.health <= car.settings->HP);
+    CheckCar(car);
+}
+
+// A record only the authority sends, from another player to a server, then
+// from the host to a client.
+void ApplyAuthorityRecord(int32_t messageId, std::span<const uint8_t> payload)
+{
+    krNewCar& car = Car();
+    Game().server = true;
+    Deliver(car, messageId, payload, 6);
+    Game().server = false;
+    Deliver(car, messageId, payload, 5);
+    CheckCar(car);
 }
 } // namespace
 
@@ -126,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     const std::span<const uint8_t> payload(data + 1, size - 1);
-    switch (data[0] % 4)
+    switch (data[0] % 6)
     {
     case 0:
         if (const std::optional<krCarControls> controls = DecodeCarControls(payload))
@@ -154,10 +175,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
         if (const std::optional<krCarDestroyRecord> record = DecodeCarDestroy(payload))
             FUZZ_CHECK(SameBytes(*DecodeCarDestroy(EncodeCarDestroy(*record)), *record));
+        ApplyAuthorityRecord(krDestroyCar::ClassId, payload);
         break;
-    default:
+    case 3:
         if (const std::optional<float> amount = DecodeRespawnCar(payload))
             FUZZ_CHECK(std::isfinite(*amount) && *amount >= 0.0f);
+        break;
+    case 4:
+        if (const std::optional<krRespawnMessageData> record = DecodeCarRespawn(payload))
+        {
+            // The w of position and velocity is carried, never read.
+            for (const krVertex& v : {record->position, record->velocity})
+                FUZZ_CHECK(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+            FUZZ_CHECK(UnitQuaternion(record->orientation));
+        }
+        ApplyAuthorityRecord(krRespawnMessage::ClassId, payload);
+        break;
+    default:
+        if (DecodeStuntFinished(payload)) FUZZ_CHECK(payload.size() == kStuntFinishedWireSize);
+        ApplyAuthorityRecord(krStuntFinished::ClassId, payload);
         break;
     }
     return 0;

@@ -1,6 +1,7 @@
 // Seeds of CarWireFuzz: each record as its encoder writes it, behind the byte
 // that picks it.
 #include "fuzz/support/SeedFolder.h"
+#include "game/base/krRespawnWire.h"
 #include "game/car/krCarWireRecords.h"
 
 #include <vector>
@@ -33,5 +34,12 @@ int main(int argc, char** argv)
     seeds.Add("state", Picked(1, EncodeCarState(state)));
     seeds.Add("destroy", Picked(2, EncodeCarDestroy({1, 1, 0})));
     seeds.Add("respawn", Picked(3, EncodeRespawnCar(250.0f)));
+    krRespawnMessageData place;
+    place.position = {120.0f, 4.0f, -35.0f, 0.0f};
+    place.orientation = {0.0f, 0.70710677f, 0.0f, 0.70710677f};
+    seeds.Add("placed", Picked(4, EncodeRespawnMessage(place)));
+    place.character = 1;
+    seeds.Add("driver placed", Picked(4, EncodeRespawnMessage(place)));
+    seeds.Add("stunt end", std::vector<uint8_t>{5, 0});
     return 0;
 }

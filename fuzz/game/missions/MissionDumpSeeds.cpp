@@ -1,10 +1,11 @@
 // Seeds of MissionDumpFuzz: missions of the game's mission writer (one per
-// node kind, the demo's and linked graphs, the race's), and the dump builder's
-// older and damaged dumps.
+// node kind, the demo's, the cars' and linked graphs, the race's), and the
+// dump builder's older and damaged dumps.
 #include "fuzz/game/missions/RaceDumpSeeds.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateCamera.h"
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krEndGame.h"
@@ -24,6 +25,7 @@
 #include "game/missions/logic/krStartTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "tools/mission/CarMission.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -59,7 +61,14 @@ int main(int argc, char** argv)
                                        .BasePart(1)
                                        .Reference(0)
                                        .Bytes());
-    for (const int32_t version : {45, 55, 62, 70})
+    seeds.Add("cars", mission::CarMission());
+    for (const int32_t version : {0, 2, 3, 8, 11, 26, 28, 30, 59, 60, 61, 79, 80, 86})
+        seeds.Add(
+            "car at version " + std::to_string(version),
+            mission::CarRecord(DumpBuilder().Header(version, 1).NewObject(0, krCreateCar::ClassId), version)
+                .BasePart(0)
+                .Bytes());
+    for (const int32_t version : {45, 55, 62, 65, 70, 86})
         seeds.Add("helicopter at version " + std::to_string(version),
                   mission::ChopperRecord(
                       DumpBuilder().Header(version, 1).NewObject(0, krCreateChopper::ClassId), version)
@@ -243,12 +252,9 @@ int main(int argc, char** argv)
         if (version >= 77) hud.String(u"0").String(u"0");
         seeds.Add("HUD at version " + std::to_string(version), hud.BasePart(0).Bytes());
     }
-    seeds.Add("script link at version 47", DumpBuilder()
-                                               .Header(47, 1)
-                                               .NewObject(0, krScriptLink::ClassId)
-                                               .String(u"Fuzz")
-                                               .BasePart(0)
-                                               .Bytes());
+    seeds.Add(
+        "script link at version 47",
+        DumpBuilder().Header(47, 1).NewObject(0, krScriptLink::ClassId).String(u"Fuzz").BasePart(0).Bytes());
     seeds.Add("merging script link", DumpBuilder()
                                          .Header(86, 1)
                                          .NewObject(0, krScriptLink::ClassId)

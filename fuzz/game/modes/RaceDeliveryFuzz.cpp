@@ -1,7 +1,9 @@
 // Packets from the host of a race, through the delivery gate, to a client's
-// copy of the course, with the course updated after each: whatever arrives,
-// only what the gate lets through reaches a node, a gate holds no more cars
-// than it was told of, and nothing is read past a payload.
+// copy of the course and a car node beside it, with the course updated after
+// each: whatever arrives, only what the gate lets through reaches a node, a
+// gate holds no more cars than it was told of, the car node builds at most one
+// car per announcement or firing under ids that were free, and nothing is read
+// past a payload.
 #include "fuzz/game/modes/RaceDeliveryPackets.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -13,10 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordingSink console;
     krConsoleHub::Global()->AddSink(&console);
     {
+        const ListedCarFolders folders({u"SkarFuzz"});
         RaceCoursePeer client;
         client.game.client = true;
-        const std::vector<int32_t> targets = fuzz::RaceDeliveryTargets(client);
+        krCreateCar* carNode = fuzz::AddCarNode(client);
+        const std::vector<int32_t> targets = fuzz::RaceDeliveryTargets(client, *carNode);
         std::map<int32_t, size_t> added;
+        size_t carsAsked = 0;
         ActingPeer acting(client.host);
         for (size_t at = 0; at + 3 <= size;)
         {
@@ -29,13 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // A firing opens the gate for its instigator, or for the at most two
             // cars the course's target node names.
             if (DeliverFromHost(client.scene, target, messageId, payload))
+            {
                 added[target] += messageId == krTriggerAddCheckpoint::ClassId ? 1
                                  : messageId == krTriggerMessage::ClassId     ? 2
                                                                               : 0;
+                if (target == carNode->GetEntityId()) ++carsAsked;
+            }
             client.UpdateCourse();
         }
         for (const krCheckpoint* gate : client.gates)
             FUZZ_CHECK(gate->activeCars.size() <= added[gate->GetEntityId()]);
+        FUZZ_CHECK(carNode->created.size() <= carsAsked);
+        for (const int32_t car : carNode->created)
+            FUZZ_CHECK(car > 0 && dynamic_cast<krNewCar*>(client.scene.GetEntity(car)) != nullptr);
     }
     krConsoleHub::Global()->RemoveSink(&console);
     return 0;

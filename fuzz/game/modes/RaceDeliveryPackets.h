@@ -2,8 +2,10 @@
 // The input of RaceDeliveryFuzz: packets one after the other, each a byte that
 // picks the target among the entities a course peer has, a byte that picks the
 // message, a byte with the payload's length and the payload.
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/modes/krRaceMessages.h"
+#include "tests/game/missions/actions/krCreateCarTestRig.h"
 #include "tests/game/modes/krRaceTestRig.h"
 
 #include <array>
@@ -14,13 +16,21 @@
 namespace fuzz
 {
 
-// The race's three, a firing, and two that the gate never lets through.
-inline constexpr std::array<int32_t, 6> kRaceDeliveryMessages = {
+// The race's three, a firing, two that the gate never lets through, and the
+// car node's announcement.
+inline constexpr std::array<int32_t, 7> kRaceDeliveryMessages = {
     krTriggerAddCheckpoint::ClassId, krTriggerDelCheckpoint::ClassId, krFinishMessage::ClassId,
-    krTriggerMessage::ClassId,       krTriggerDestroy::ClassId,       krGetTriggerTarget::ClassId};
+    krTriggerMessage::ClassId,       krTriggerDestroy::ClassId,       krGetTriggerTarget::ClassId,
+    krCreateCarMessage::ClassId};
 
-// The mission's nodes, the two cars and an id nobody has.
-inline std::vector<int32_t> RaceDeliveryTargets(RaceCoursePeer& peer)
+// A car node beside the course; every peer adds it after reading the course.
+inline krCreateCar* AddCarNode(RaceCoursePeer& peer)
+{
+    return peer.Add<krCreateCar>();
+}
+
+// The mission's nodes, the two cars, an id nobody has and the car node.
+inline std::vector<int32_t> RaceDeliveryTargets(RaceCoursePeer& peer, const krCreateCar& carNode)
 {
     std::vector<int32_t> targets;
     for (const krCheckpoint* gate : peer.gates)
@@ -29,6 +39,7 @@ inline std::vector<int32_t> RaceDeliveryTargets(RaceCoursePeer& peer)
     targets.push_back(RaceCoursePeer::kCarA);
     targets.push_back(RaceCoursePeer::kCarB);
     targets.push_back(0x7FFF0000);
+    targets.push_back(carNode.GetEntityId());
     return targets;
 }
 

@@ -10,9 +10,11 @@
 int main(int argc, char** argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
+    const ListedCarFolders folders({u"SkarFuzz"});
     RaceCoursePeer host;
     host.game.server = host.game.steam = true;
-    const std::vector<int32_t> targets = fuzz::RaceDeliveryTargets(host);
+    krCreateCar* carNode = fuzz::AddCarNode(host);
+    const std::vector<int32_t> targets = fuzz::RaceDeliveryTargets(host, *carNode);
     SteamSendRecorder steam;
     {
         ActingPeer acting(host.host);
@@ -41,5 +43,36 @@ int main(int argc, char** argv)
         race.insert(race.end(), one.begin(), one.end());
     }
     seeds.Add("two laps", race);
+
+    // The car node's announcement as the host sends it, a byte short and long,
+    // and ids a peer must not use: 0, taken (the first gate's), far beyond.
+    steam.packets.clear();
+    int32_t instigator = 9;
+    krSendMessage<krTriggerMessage>(*carNode, instigator);
+    const auto announcement = std::find_if(steam.packets.begin(), steam.packets.end(),
+                                           [](const SteamSendRecorder::Packet& packet)
+                                           { return packet.messageId == krCreateCarMessage::ClassId; });
+    if (announcement == steam.packets.end()) return 1;
+    const uint8_t target = uint8_t(targets.size() - 1);
+    const uint8_t message = uint8_t(fuzz::kRaceDeliveryMessages.size() - 1);
+    const std::vector<uint8_t>& payload = announcement->payload;
+    const auto add = [&](const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::vector<uint8_t> one;
+        fuzz::AppendRacePacket(one, target, message, bytes);
+        seeds.Add(name, one);
+    };
+    add("car announcement", payload);
+    add("car announcement a byte short", {payload.begin(), payload.end() - 1});
+    std::vector<uint8_t> longer = payload;
+    longer.push_back(0);
+    add("car announcement a byte long", longer);
+    for (const int32_t id : {0, targets[0], 0x7FFFFFFF})
+    {
+        std::vector<uint8_t> hostile = payload;
+        for (int i = 0; i < 4; ++i)
+            hostile[size_t(4 + i)] = uint8_t(uint32_t(id) >> (8 * i));
+        add("car announcement naming " + std::to_string(id), hostile);
+    }
     return 0;
 }

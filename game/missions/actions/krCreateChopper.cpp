@@ -12,21 +12,30 @@ constexpr int32_t kFirstWithoutAmmunition = 60;
 constexpr int32_t kFirstWithAmmunitionAgain = 65;
 // The second reserved word came with this version and went with the ammunition.
 constexpr int32_t kFirstWithReservedB = 51;
+// A new node's helicopter, as a new car node's car.
+constexpr float kNewNodeHitPoints = 1000.0f;
 
-void WriteVector(krSerializeSave& writer, const float (&values)[4])
+void WriteChopperVector(krSerializeSave& writer, const float (&values)[4])
 {
     for (const float value : values)
         writer.WriteFloat(value);
 }
 
-void ReadVector(krSerializeLoad& reader, float (&values)[4])
+void ReadChopperVector(krSerializeLoad& reader, float (&values)[4])
 {
     for (float& value : values)
         value = reader.ReadFloat();
 }
 } // namespace
 
-krCreateChopper::krCreateChopper() = default;
+krCreateChopper::krCreateChopper()
+{
+    // What neither a mission file nor the editor has given a value yet.
+    spawn.hitPoints = spawn.maxHitPoints = kNewNodeHitPoints;
+    spawn.ammunition = {};
+    spawn.reservedA = spawn.reservedB = 0;
+}
+
 krCreateChopper::~krCreateChopper() = default;
 
 void krCreateChopper::Write(krSerializeSave& writer)
@@ -36,9 +45,9 @@ void krCreateChopper::Write(krSerializeSave& writer)
     writer.WriteFloat(spawn.hitPoints);
     writer.WriteFloat(spawn.maxHitPoints);
     const krVertex& p = spawn.position;
-    WriteVector(writer, {p.x, p.y, p.z, p.w});
+    WriteChopperVector(writer, {p.x, p.y, p.z, p.w});
     const krQuaternion& q = spawn.orientation;
-    WriteVector(writer, {q.x, q.y, q.z, q.w});
+    WriteChopperVector(writer, {q.x, q.y, q.z, q.w});
     for (const int32_t count : spawn.ammunition)
         writer.WriteInt32(count);
     writer.WriteInt32(spawn.reservedB);
@@ -52,8 +61,8 @@ void krCreateChopper::Read(krSerializeLoad& reader)
     spawn.hitPoints = reader.ReadFloat();
     spawn.maxHitPoints = reader.ReadFloat();
     float p[4], q[4];
-    ReadVector(reader, p);
-    ReadVector(reader, q);
+    ReadChopperVector(reader, p);
+    ReadChopperVector(reader, q);
     spawn.position = {p[0], p[1], p[2], p[3]};
     spawn.orientation = {q[0], q[1], q[2], q[3]};
     const int32_t version = reader.dataVersion;

@@ -3,9 +3,11 @@
 // the spawn block, added to the node's scene, its id kept; then the firing
 // goes on with the node's own id (not replicated: every peer that is fired
 // makes its own). The pre-cache loads one helicopter that never enters a scene
-// and lives as long as the node; a second pre-cache replaces it.
+// and lives as long as the node; a second pre-cache deletes it and loads
+// another. A new node's helicopter has 1000 hit points of 1000 and no
+// ammunition.
 #include "game/helicopter/krChopperSpawn.h"
-#include "game/missions/actions/krCreateEntityBaseStandIn.h"
+#include "game/missions/actions/krCreateEntityBase.h"
 
 #include <memory>
 

@@ -4,6 +4,7 @@
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/replay/krReplayRecorder.h"
+#include "game/root/settings/krGameSettings.h"
 
 #include <cmath>
 #include <memory>
@@ -125,10 +126,7 @@ public:
         return layer ? layer->LevelNets.get() : nullptr;
     }
     krNetScene* GetScene() const override { return Context() ? Context()->GetScene() : nullptr; }
-    krGameOptions* GetGameOptions() const override
-    {
-        return Context() ? &Context()->gameOptions : nullptr;
-    }
+    krGameOptions* GetGameOptions() const override { return Context() ? &Context()->gameOptions : nullptr; }
     bool IsSinglePlayer() const override { return Context() && Context()->IsSinglePlayer(); }
     bool OwnsGame() const override { return Context() && Context()->OwnsGame(); }
     bool IsClient() const override { return Context() && Context()->IsClient(); }
@@ -179,6 +177,7 @@ public:
     {
         if (Context()) Context()->scriptedCamera = camera;
     }
+    bool GetDefaultCarLights() const override { return GameSettings().defaultCarLights; }
 
 protected:
     virtual krGameContext* Context() const = 0;

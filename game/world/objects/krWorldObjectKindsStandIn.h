@@ -1,9 +1,8 @@
 #pragma once
 // Stand-ins for the special level objects until their own issues build them:
-// destroyable objects, action objects, the ocean, stunt-score triggers,
-// wrecking balls, sea mines and physics platforms, each on the real world
-// object with the handlers the level's creators enter for it (counted). Delete
-// each when its class lands.
+// destroyable objects, action objects, the ocean, stunt-score triggers and
+// sea mines, each on the real world object with the handlers the level's
+// creators enter for it (counted). Delete each when its class lands.
 #include "engine/core/base/krString.h"
 #include "game/world/objects/krWorldObject.h"
 
@@ -16,9 +15,7 @@
         KR_CLASS(Name, krWorldObject)                                                                        \
     };
 
-KR_WORLD_OBJECT_STAND_IN(krWreckingBall)
 KR_WORLD_OBJECT_STAND_IN(krSeaMine)
-KR_WORLD_OBJECT_STAND_IN(krPhysicsPlatform)
 #undef KR_WORLD_OBJECT_STAND_IN
 
 class krDestroyableObject : public krWorldObject

@@ -71,6 +71,18 @@ TEST(PhysicsGuards, EndWithoutAnAbort)
          true},
         {"SetMass below 0", [](Scene& s) { s.body.SetMass(-2.0f); }, true},
         {"SetMass not a number", [nan](Scene& s) { s.body.SetMass(nan); }, true},
+        {"SetMass infinite", [](Scene& s) { s.body.SetMass(INFINITY); }, true},
+        {"sphere inertia too large for a float, then a push and a step",
+         [](Scene& s)
+         {
+             s.body.SetMass(50000.0f);
+             s.body.SetSphereInertia(7e22f);
+             EXPECT_TRUE(std::isfinite(MassOf(s.body).I[0]));
+             s.body.Enable();
+             s.body.AddTorque({0, 0, 4e11f, 0});
+             s.world.Step(1.0f / 60.0f);
+         },
+         true},
         {"sphere inertia of radius 0",
          [](Scene& s)
          {

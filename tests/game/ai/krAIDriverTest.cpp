@@ -257,6 +257,8 @@ TEST_F(AIDriverTest, ATargetIsVisibleOnlyWithNothingInTheWay)
 TEST_F(AIDriverTest, PursuitNearbyAndPathFollowingBeyondReplanningWhenPursuitEnds)
 {
     ASSERT_TRUE(Activate());
+    // The car stays where it is: its one respawn behind an unseen target is spent.
+    driver->respawnUsed = true;
     TargetStub* target = AddTarget(1, {0, 0, -400});
     driver->targetTimer = 0.0f;
     Step();

@@ -14,7 +14,7 @@
 namespace
 {
 // The session as the test sets it.
-class SessionGame : public CarTestGame
+class HealthSessionGame : public CarTestGame
 {
 public:
     bool IsSteamSession() const override { return steam; }
@@ -52,7 +52,7 @@ protected:
 
     // HP is 1000.
     CarRig rig;
-    SessionGame session;
+    HealthSessionGame session;
     std::unique_ptr<krNewCar> car;
     std::vector<Sent> sent;
 };

@@ -141,7 +141,8 @@ TEST(CarMessages, TheGateTakesTheCarsRecordsFromOtherMachines)
     const std::pair<int32_t, int32_t> rows[] = {
         {krNewCar::krCarInput::ClassId, 32}, {krNewCar::krServerCarInput::ClassId, 32},
         {krNewCar::krCarData::ClassId, 76},  {krStuntFinished::ClassId, 1},
-        {krDestroyCar::ClassId, 3},          {krRespawnCar::ClassId, 4}};
+        {krDestroyCar::ClassId, 3},          {krRespawnCar::ClassId, 4},
+        {krRespawnMessage::ClassId, 52}};
     for (const auto& [id, size] : rows)
     {
         const krDeliveryRule* rule = FindDeliveryRule(id);
@@ -150,6 +151,8 @@ TEST(CarMessages, TheGateTakesTheCarsRecordsFromOtherMachines)
         EXPECT_EQ(rule->maxSize, size);
     }
     EXPECT_EQ(FindDeliveryRule(krNewCar::krCarInput::ClassId)->directions, krDeliveryClientToHost);
-    EXPECT_EQ(FindDeliveryRule(krNewCar::krCarData::ClassId)->directions, krDeliveryHostToClient);
+    for (int32_t hostsDecision : {krNewCar::krCarData::ClassId, krRespawnMessage::ClassId,
+                                  krDestroyCar::ClassId, krStuntFinished::ClassId})
+        EXPECT_EQ(FindDeliveryRule(hostsDecision)->directions, krDeliveryHostToClient) << hostsDecision;
     EXPECT_EQ(FindDeliveryRule(krAddHealth::ClassId), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krTestRunningGame.h"
 
+#include <initializer_list>
 #include <lua5.1/lua.hpp>
 #include <string>
 #include <string_view>
@@ -65,8 +66,14 @@ public:
     {
         return kind == SessionKind::SteamClient || kind == SessionKind::DirectClient;
     }
+    float DistanceToNearestPlayerCamera(const krVertex& point) const override
+    {
+        return cameraDistance < 0.0f ? TestRunningGame::DistanceToNearestPlayerCamera(point) : cameraDistance;
+    }
 
     SessionKind kind = SessionKind::Single;
+    // How far every point is from the nearest player camera; below 0: no camera.
+    float cameraDistance = -1.0f;
     krNetScene* scene = nullptr;
     krLevelNets* nets = nullptr;
 
@@ -101,6 +108,18 @@ public:
         return DrivingRig::AddSceneCar(at, [&](krNewCar& car) { car.playerIndex = playerSlot; });
     }
 
+    // A car in the scene with 1000 health of 1000, in a race whose damage
+    // counts in full.
+    krNewCar& AddRaceCar(const krVertex& at)
+    {
+        session.options.damageMultiplier = 1.0f;
+        SetGameType(krGameTypeRace);
+        krNewCar& car = AddSceneCar(at);
+        car.settings->HP = 1000.0f;
+        car.health = 1000.0f;
+        return car;
+    }
+
     // The game type every car reads.
     void SetGameType(int32_t gameType)
     {
@@ -118,6 +137,18 @@ public:
         lua_settop(state, top);
         return result;
     }
+
+    // Each named script event appends its name and numbers to a list.
+    void RecordEvents(std::initializer_list<const char*> names)
+    {
+        Script("events = {}");
+        for (const char* name : names)
+            Script(std::string("function ") + name + "(car, ...) local line = {'" + name +
+                   "'} for _, n in ipairs({...}) do line[#line + 1] = string.format('%g', n) end "
+                   "table.insert(events, table.concat(line, ' ')) end");
+    }
+    // The events recorded since the last call, joined by ';'.
+    std::string Events() { return Script("local told = table.concat(events, ';') events = {} return told"); }
 
     krNetConnectionManager connections;
     SessionGame session;

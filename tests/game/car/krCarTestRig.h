@@ -30,10 +30,13 @@ public:
     krShaderParams* GetWorldParams() const override { return &params; }
     bool IsSteamSession() const override { return steamHost; }
     bool OwnsGame() const override { return steamHost; }
+    bool IsClient() const override { return client; }
     int32_t GetPlayerSlotCount() const override { return playerSlots; }
 
     // This machine hosts a Steam session.
     bool steamHost = false;
+    // This machine is a network client.
+    bool client = false;
     int32_t playerSlots = 0;
 
     mutable krPhysicsWorld world;

@@ -51,9 +51,10 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
     rig.cars[0]->killMoveTime = -1e6f;
     rig.Step(240);
     EXPECT_GT(owner.damaged, 0);
+    // A struck car wrecks itself in its next update.
     int32_t struck = 0;
     for (const auto& car : rig.cars)
-        struck += car->destroyRequested;
+        struck += car->destroyed;
     EXPECT_GT(struck, 0);
     ExpectFinite(rig);
 }

@@ -133,7 +133,11 @@ TEST(krMissionLoad, FilesWithoutAMissionAndHostileFiles)
     const std::vector<uint8_t> start = PreReadRig::Start(u"Maps\\Pre.KRW");
     const auto nameOfLength = [](int32_t length)
     {
-        return DumpBuilder().Header(86, 1).NewObject(0, krKeyTrigger::ClassId).Int32(0).StringLength(length, "ab")
+        return DumpBuilder()
+            .Header(86, 1)
+            .NewObject(0, krKeyTrigger::ClassId)
+            .Int32(0)
+            .StringLength(length, "ab")
             .BasePart(0)
             .Bytes();
     };
@@ -210,8 +214,8 @@ TEST(krMissionLoad, TheEditorsTestRunStartsTheLevelRenamedAndRebuilt)
     {
         void StartLevel(const krString& path, bool restart, bool rename, bool rebuild) override
         {
-            calls.push_back(std::u16string(path.View()) + u" " + char16_t(u'0' + restart) + char16_t(u'0' + rename) +
-                            char16_t(u'0' + rebuild));
+            calls.push_back(std::u16string(path.View()) + u" " + char16_t(u'0' + restart) +
+                            char16_t(u'0' + rename) + char16_t(u'0' + rebuild));
         }
         std::vector<std::u16string> calls;
     } game;
@@ -246,7 +250,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
         built.push_back(row.factory);
     }
     EXPECT_EQ(GetTriggerFactories(), built);
-    EXPECT_EQ(built.size(), 39u);
+    EXPECT_EQ(built.size(), 40u);
 
     const krTriggerClassRow* before = rows.data();
     RegisterTriggerClasses();
@@ -272,7 +276,8 @@ TEST(krTriggerClasses, EveryBuiltKindReadsBackAndAnUnbuiltOneStopsTheRead)
     reader.ReadDump(in, read, 1);
     ASSERT_EQ(read.size(), roots.size());
     for (size_t i = 0; i < read.size(); ++i)
-        EXPECT_EQ(scene.GetEntity(read[i])->GetClassId(), writer.scene.GetEntity(roots[i])->GetClassId()) << i;
+        EXPECT_EQ(scene.GetEntity(read[i])->GetClassId(), writer.scene.GetEntity(roots[i])->GetClassId())
+            << i;
     EXPECT_EQ(scene.GetEntityCount(), int32_t(roots.size()));
 
     for (const krTriggerClassRow& row : GetTriggerClassRows())
@@ -280,10 +285,12 @@ TEST(krTriggerClasses, EveryBuiltKindReadsBackAndAnUnbuiltOneStopsTheRead)
         if (row.factory) continue;
         MissionRig rig;
         ConsoleCapture console;
-        EXPECT_TRUE(rig.Load(DumpBuilder().Header(86, 1).NewObject(0, row.classId).BasePart(0).Bytes()).empty());
+        EXPECT_TRUE(
+            rig.Load(DumpBuilder().Header(86, 1).NewObject(0, row.classId).BasePart(0).Bytes()).empty());
         EXPECT_EQ(console.Lines().size(), 1u) << row.name;
-        EXPECT_EQ(console.Count(u"Unknown ClassID: " + std::u16string(krString::Format(u"%d", row.classId).View())),
-                  1)
+        EXPECT_EQ(
+            console.Count(u"Unknown ClassID: " + std::u16string(krString::Format(u"%d", row.classId).View())),
+            1)
             << row.name;
     }
 }

@@ -11,9 +11,9 @@
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krConnectionNet.h"
 #include "game/world/nets/krRoadGraph.h"
-#include "game/world/objects/krLevelObjectStandIn.h"
+#include "game/world/objects/krTram.h"
 #include "game/world/objects/krWorldObject.h"
-#include "game/world/objects/krWorldObjectAnimatorStandIn.h"
+#include "game/world/objects/krWorldObjectAnimator.h"
 #include "game/world/objects/krWorldRender.h"
 #include "game/world/vis/krVisGrid.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
@@ -167,8 +167,9 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
 
     const std::vector<krWorldObjectAnimator*> animators = level.Entities<krWorldObjectAnimator>();
     ASSERT_EQ(animators.size(), 1u);
-    EXPECT_EQ(animators[0]->object, render.objects[2]);
-    EXPECT_EQ(animators[0]->commands.size(), 1u);
+    EXPECT_EQ(animators[0]->target, render.objects[2]);
+    // "Rotate" alone is no step.
+    EXPECT_TRUE(animators[0]->steps.empty());
 
     // Visibility: every node, then the accepted route.
     ASSERT_NE(world.worldGeometry, nullptr);
@@ -196,9 +197,17 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     EXPECT_EQ(level.Entities<krFoliage>().size(), 1u);
     ASSERT_EQ(world.markers.size(), 2u);
     EXPECT_EQ(world.markers[1].name.ToUtf8(), "CAM1");
-    ASSERT_EQ(world.tramTracks.size(), 2u);
-    EXPECT_TRUE(world.tramTracks[1].hasPredecessor);
-    EXPECT_EQ(level.Entities<krTram>().size(), 5u);
+    ASSERT_EQ(world.tramSegments.size(), 2u);
+    EXPECT_TRUE(world.tramSegments[1].hasPredecessor);
+    const std::vector<krTram*> trams = level.Entities<krTram>();
+    ASSERT_EQ(trams.size(), 5u);
+    // Rear, three centre cars and front, end to end; only the middle one sounds.
+    for (size_t k = 0; k < trams.size(); ++k)
+    {
+        EXPECT_EQ(trams[k]->engineSound != nullptr, k == 2) << k;
+        EXPECT_EQ(trams[k]->startSegment, &world.tramSegments[0]);
+        EXPECT_EQ(trams[k]->startOffset, float(k)) << "cars of a model that is missing are one long";
+    }
     // The demo's sound, then this level's.
     const std::vector<krAmbientSound*> sounds = level.Entities<krAmbientSound>();
     ASSERT_EQ(sounds.size(), 2u);
@@ -326,20 +335,38 @@ TEST(LevelBuild, TramTracksJoinBelowASquaredGapOfTen)
     }
 }
 
-TEST(LevelBuild, AnimatorCommandsEndAtTheFirstMissingNumber)
+TEST(LevelBuild, AClosedTramLoopRunsNoTrainAndTracksWithoutLengthAreLeftOut)
+{
+    krLevelData data;
+    data.markers = {{krString(u"TRAM_A"), {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}},
+                    {krString(u"TRAM_B"), {10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 10.0f}},
+                    {krString(u"TRAM_C"), {10.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}},
+                    {krString(u"TRAM_D"), {50.0f, 0.0f, 0.0f}, {50.0f, 0.0f, 0.0f}},
+                    {krString(u"TRAM_E"), {50.0f, 0.0f, 0.0f}, {50.0f, 0.0f, 0.0f}}};
+    const LevelRig level(data);
+    EXPECT_EQ(level.World().tramSegments.size(), 3u);
+    EXPECT_TRUE(level.Entities<krTram>().empty());
+    EXPECT_EQ(level.rig.console.Count(u"2 tram track segments without a length left out"), 1);
+}
+
+TEST(LevelBuild, AnimatorStepsEndAtTheFirstMissingNumber)
 {
     krLevelData data = levelfile::GroundLevel();
     data.nodes.push_back(data.nodes[0]);
     data.nodes[0].properties = {{krString(u"Animated"), krString(u"1")},
-                                {krString(u"R0"), krString(u"Spin")},
-                                {krString(u"R2"), krString(u"Stop")}};
-    data.nodes[1].properties = {{krString(u"R0"), krString(u"Spin")}};
+                                {krString(u"R0"), krString(u"Wait 2")},
+                                {krString(u"R1"), krString(u"Spin 1 2 3")},
+                                {krString(u"R2"), krString(u"RotateY 4 90")},
+                                {krString(u"R4"), krString(u"Wait 1")}};
+    data.nodes[1].properties = {{krString(u"R0"), krString(u"Wait 2")}};
     const LevelRig level(data);
     const std::vector<krWorldObjectAnimator*> animators = level.Entities<krWorldObjectAnimator>();
     ASSERT_EQ(animators.size(), 1u);
-    EXPECT_EQ(animators[0]->object, level.Render().objects[0]);
-    ASSERT_EQ(animators[0]->commands.size(), 1u);
-    EXPECT_EQ(animators[0]->commands[0].ToUtf8(), "Spin");
+    EXPECT_EQ(animators[0]->target, level.Render().objects[0]);
+    // The unknown command is left out, the list ends before R4.
+    ASSERT_EQ(animators[0]->steps.size(), 2u);
+    EXPECT_EQ(animators[0]->steps[0].number1, 2.0f);
+    EXPECT_EQ(animators[0]->steps[1].stepType, krAnimatorStep::kRotateY);
 }
 
 TEST(LevelBuild, DebugFoliageReadsTheLayersAndLeavesThemOut)

@@ -2,9 +2,11 @@
 // mission writer. what: demo (the demo's mission), logic (a start node linked to
 // every logic kind), screen (HUD links, a screen image and an end game), events
 // (a volume with its event nodes), race (a start node, three gates and a
-// finish line), level<count> (a start node and that many helicopter nodes) or
-// linked (relays and a key trigger linked to each other).
+// finish line), cars (a start node, a car and a helicopter node),
+// level<count> (a start node and that many helicopter nodes) or linked (relays
+// and a key trigger linked to each other).
 #include "tools/common/WriteToolOutput.h"
+#include "tools/mission/CarMission.h"
 #include "tools/mission/MissionWriter.h"
 #include "tools/mission/RaceMission.h"
 
@@ -17,7 +19,7 @@ int main(int argc, char** argv)
     if (argc != 3)
     {
         std::fprintf(stderr,
-                     "usage: missionwrite <output> demo|logic|screen|events|race|level<count>|linked\n");
+                     "usage: missionwrite <output> demo|logic|screen|events|race|cars|level<count>|linked\n");
         return 2;
     }
     const std::string what = argv[2];
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
         bytes = mission::EventMission();
     else if (what == "race")
         bytes = mission::RaceMission();
+    else if (what == "cars")
+        bytes = mission::CarMission();
     else if (what == "linked")
         bytes = mission::LinkedMission();
     else if (what.rfind("level", 0) == 0 && what.size() > 5)

@@ -2,18 +2,24 @@
 // level is built as a windowless load builds it, every creatable class reads
 // every table (all numbers come out finite), then every object answers eight
 // visibility tests into a deliberately small batch set, a car's and a rock's
-// collision, and a game reset; the level goes with its layer.
+// collision, and a game reset; then the world runs a few steps (animators,
+// trams, platforms and balls move, and stay finite); the level goes with its
+// layer. The running game is the layer's, so balls and platforms get its
+// physics world.
 #include "engine/core/base/krClassId.h"
 #include "engine/core/io/krMemoryStream.h"
+#include "engine/net/krNetSessionStandIn.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelReader.h"
 #include "game/world/objects/krReflectionPass.h"
+#include "game/world/objects/krTram.h"
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/objects/krWorldRender.h"
 #include "game/world/vis/krVisGrid.h"
@@ -47,16 +53,32 @@ constexpr const char* kClasses[] = {"krWorldObject",  "krCollisionObject", "krDe
                                     "krActionObject", "krSkarvolTrigger",  "krWreckingBall",
                                     "krSeaMine",      "krOcean",           "krPhysicsPlatform"};
 
+// Answers with the physics world of the context's layer.
+class FuzzGame : public krNoRunningGame
+{
+public:
+    explicit FuzzGame(krGameContext& context) : context_(context) {}
+    krPhysicsWorld* GetPhysicsWorld() const override
+    {
+        return context_.gameLayer ? context_.gameLayer->PhysicsWorld : nullptr;
+    }
+
+private:
+    krGameContext& context_;
+};
+
 struct Rig
 {
     Rig()
     {
         engine.Init(nullptr, nullptr, nullptr);
         context.CreateNetSessions();
+        SetRunningGame(&game);
     }
     MemoryFileSystem files;
     krEngine engine;
     krGameContext context{engine};
+    FuzzGame game{context};
 };
 
 krPropertyTable TableOf(const krLevelProperties& properties)
@@ -150,6 +172,39 @@ void CollideAndReset(krWorldRender& render)
     }
 }
 
+bool IsFinite(const krMatrix34& matrix)
+{
+    for (const auto& row : matrix.m)
+        for (float value : row)
+            if (!std::isfinite(value)) return false;
+    return true;
+}
+
+bool IsFinitePlace(const krWorldObjectBase* object)
+{
+    return !object->transform ||
+           (IsFinite(*object->transform) && std::isfinite(object->boundsHalfSize.LengthSquared()) &&
+            std::isfinite(object->boundsCentre.LengthSquared()));
+}
+
+// What moves stays a number: objects' transforms and bounds (those the level
+// gave as numbers), trams' bogies.
+void RunSteps(krGameLayer& layer, krWorldRender& render)
+{
+    std::vector<krWorldObjectBase*> placed;
+    for (krWorldObjectBase* object : render.objects)
+        if (object && IsFinitePlace(object)) placed.push_back(object);
+    layer.World->Advance(0.1f);
+    for (krWorldObjectBase* object : placed)
+        FUZZ_CHECK(IsFinitePlace(object));
+    std::vector<krMessageReceiver*> entities;
+    layer.Scene->GetEntitiesHandling(entities, krUpdate::ClassId);
+    for (krMessageReceiver* entity : entities)
+        if (entity->IsKindOf(krTram::ClassId))
+            for (const krVertex& bogie : static_cast<krTram*>(entity)->bogiePosition)
+                FUZZ_CHECK(std::isfinite(bogie.x) && std::isfinite(bogie.y) && std::isfinite(bogie.z));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -169,6 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(render != nullptr && render->objects.size() == level->nodes.size());
     TestVisibility(*render);
     CollideAndReset(*render);
+    RunSteps(*rig.context.gameLayer, *render);
     rig.context.gameLayer.reset();
     return 0;
 }

@@ -42,6 +42,70 @@ TEST(krCreateChopper, AnswersItsOwnIdentityAndIsACreationNode)
     EXPECT_TRUE(rig.node->IsKindOf(krCreateEntityBase::ClassId));
     EXPECT_TRUE(rig.node->IsKindOf(krTrigger::ClassId));
     EXPECT_EQ(rig.node->spawn.orientation.w, 1.0f);
+    // What neither a file nor the editor has set yet.
+    const krCreateChopper fresh;
+    EXPECT_EQ(fresh.spawn.hitPoints, 1000.0f);
+    EXPECT_EQ(fresh.spawn.maxHitPoints, 1000.0f);
+    EXPECT_EQ(fresh.spawn.ammunition, (std::array<int32_t, 3>{}));
+    EXPECT_EQ(fresh.spawn.reservedA, 0);
+    EXPECT_EQ(fresh.spawn.reservedB, 0);
+}
+
+// Hears the deaths it listens for.
+class TestKillListener : public krMessageReceiver
+{
+    KR_CLASS(TestKillListener, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<TestKillListener>& messages)
+    {
+        messages.Handle<krEntityKilled, &TestKillListener::OnKilled>();
+    }
+    void OnKilled(krEntityKilledData* kill) { heard.push_back(*kill); }
+    std::vector<krEntityKilledData> heard;
+};
+
+TEST(krCreateChopper, AHelicopterTellsItsListenersOnceEachWhenKilled)
+{
+    ChopperRig rig;
+    rig.Fire();
+    auto* chopper = rig.Get<krChopper>(rig.node->created.at(0));
+    auto* listener = new TestKillListener;
+    const int32_t id = rig.scene.AddEntity(listener);
+    krEntityIdData asks{id};
+    krSendMessage<krAddEntityListener>(*chopper, asks);
+    krSendMessage<krAddEntityListener>(*chopper, asks);
+    krEntityIdData gone{0x7FFF0000};
+    krSendMessage<krAddEntityListener>(*chopper, gone);
+    chopper->Kill(42);
+    ASSERT_EQ(listener->heard.size(), 1u);
+    EXPECT_EQ(listener->heard[0].killer, 42);
+    EXPECT_EQ(listener->heard[0].killed, chopper->GetEntityId());
+    krSendMessage<krDelEntityListener>(*chopper, asks);
+    chopper->Kill(43);
+    EXPECT_EQ(listener->heard.size(), 1u);
+}
+
+TEST(krCreateChopper, EachDataVersionHoldsItsLength)
+{
+    struct Case
+    {
+        int32_t version;
+        size_t length; // without the type name
+    };
+    for (const Case c : {Case{86, 64}, Case{65, 64}, Case{62, 48}, Case{60, 48}, Case{55, 64}, Case{45, 60}})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(c.version, 1).NewObject(0, krCreateChopper::ClassId);
+        const size_t start = dump.Bytes().size();
+        EXPECT_EQ(mission::ChopperRecord(dump, c.version).Bytes().size() - start, c.length + 4) << c.version;
+        dump.BasePart(1).NewObject(1, TestRelay::ClassId).BasePart(0);
+        MissionRig rig;
+        const std::vector<int32_t> roots = rig.Load(dump.Bytes());
+        auto* node = rig.Get<krCreateChopper>(roots.at(0));
+        ASSERT_NE(node, nullptr) << c.version;
+        ASSERT_EQ(node->links.size(), 1u);
+        EXPECT_NE(rig.Get<TestRelay>(node->links[0]), nullptr) << "read exactly its bytes: " << c.version;
+    }
 }
 
 TEST(krCreateChopper, EachFiringPlacesAHelicopterEvenDisabledAndPassesItsOwnId)
@@ -113,8 +177,8 @@ TEST(krCreateChopper, ReadsTheFieldsItsVersionHolds)
         int32_t version;
         bool ammunition, reservedB;
     };
-    for (const Case c : {Case{62, false, false}, Case{55, true, true}, Case{70, true, true}, Case{45, true, false},
-                         Case{86, true, true}})
+    for (const Case c : {Case{62, false, false}, Case{55, true, true}, Case{70, true, true},
+                         Case{45, true, false}, Case{86, true, true}})
     {
         mission::DumpBuilder dump;
         mission::ChopperRecord(dump.Header(c.version, 1).NewObject(0, krCreateChopper::ClassId), c.version)
@@ -130,7 +194,8 @@ TEST(krCreateChopper, ReadsTheFieldsItsVersionHolds)
         EXPECT_EQ(spawn.maxHitPoints, 1000.0f);
         EXPECT_EQ(spawn.position.y, 2.0f);
         EXPECT_EQ(spawn.orientation.w, 1.0f);
-        EXPECT_EQ(spawn.ammunition, (c.ammunition ? std::array<int32_t, 3>{10, 20, 30} : std::array<int32_t, 3>{}))
+        EXPECT_EQ(spawn.ammunition,
+                  (c.ammunition ? std::array<int32_t, 3>{10, 20, 30} : std::array<int32_t, 3>{}))
             << c.version;
         EXPECT_EQ(spawn.reservedB, c.reservedB ? 9 : 0) << c.version;
         // The writer writes every field, at the current version.

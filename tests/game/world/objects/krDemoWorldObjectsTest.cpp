@@ -1,14 +1,19 @@
-// The demo level's world objects as the run loads them: the ground and the
-// building drawn through the instanced world render, the invisible wall and
-// the slippery patch colliding; and the demo and all-sections levels compile
-// their visibility.
+// The demo level's world objects as the run loads them: the ground, the
+// building and its sign drawn through the instanced world render, the
+// invisible wall and the slippery patch colliding, the sign turning and a
+// train on the tram track; and the demo and all-sections levels compile their
+// visibility.
 #include "game/world/objects/krCollisionObject.h"
+#include "game/world/objects/krTram.h"
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/vis/krVisCompile.h"
 #include "tests/game/world/vis/krVisPrecomputeRig.h"
 #include "tools/level/LevelFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace
 {
@@ -17,7 +22,7 @@ TEST(DemoWorldObjects, TheWallCollidesUnseenAndThePatchIsSlippery)
 {
     VisLevelRig level(levelfile::DemoLevel());
     krWorldRender& render = *level.rig.layer->World->worldRender;
-    ASSERT_EQ(render.objects.size(), 4u);
+    ASSERT_EQ(render.objects.size(), 5u);
     krWorldObjectBase& wall = *render.objects[2];
     EXPECT_EQ(wall.GetClassId(), krCollisionObject::ClassId);
     EXPECT_NE(wall.collisionGeometry.GetGeometryHandle(), nullptr);
@@ -28,12 +33,35 @@ TEST(DemoWorldObjects, TheWallCollidesUnseenAndThePatchIsSlippery)
     EXPECT_NE(patch.collisionGeometry.GetGeometryHandle(), nullptr);
 }
 
+TEST(DemoWorldObjects, TheSignTurnsAndATrainRunsOnTheTrack)
+{
+    VisLevelRig level(levelfile::DemoLevel());
+    krGameLayer& layer = *level.rig.layer;
+    krWorldObjectBase& sign = *layer.World->worldRender->objects[4];
+    const krVertex before = sign.boundsHalfSize;
+    std::vector<krMessageReceiver*> entities;
+    layer.Scene->GetEntitiesHandling(entities, 0);
+    std::vector<krTram*> trams;
+    for (krMessageReceiver* entity : entities)
+        if (entity->IsKindOf(krTram::ClassId)) trams.push_back(static_cast<krTram*>(entity));
+    ASSERT_EQ(trams.size(), 5u);
+    ASSERT_EQ(layer.World->tramSegments.size(), 2u);
+    const float start = trams[0]->bogiePosition[0].x;
+    // Two seconds (the stepper may run one step more): an eighth of a turn,
+    // and 444 units along the track.
+    layer.World->Advance(2.0f);
+    EXPECT_NEAR(sign.transform->m[0][2], std::sin(3.14159265f / 4.0f), 2e-2f);
+    EXPECT_GT(sign.boundsHalfSize.z, before.z);
+    EXPECT_NEAR(trams[0]->bogiePosition[0].x, start + 444.4f, krTram::kSpeed / 60.0f + 0.1f);
+    EXPECT_EQ(trams[0]->bogieSegment[0], &layer.World->tramSegments[1]) << "on the second piece, no jump";
+}
+
 TEST(DemoWorldObjects, TheGroundAndTheBuildingAreDrawnAsInstances)
 {
     VisLevelRig level(levelfile::DemoLevel(), true);
     krGameLayer& layer = *level.rig.layer;
     krWorldRender& render = *layer.World->worldRender;
-    ASSERT_EQ(render.vertexPools.size(), 2u);
+    ASSERT_EQ(render.vertexPools.size(), 3u);
     EXPECT_EQ(render.FreeInstanceBuffers(), 2u);
     level.rig.camera = new krEntityCamera(&layer);
     layer.Scene->AddEntity(level.rig.camera);
@@ -48,11 +76,12 @@ TEST(DemoWorldObjects, TheGroundAndTheBuildingAreDrawnAsInstances)
     level.rig.video->BeginScene();
     layer.Render();
     level.rig.video->EndScene();
-    // One instanced draw of each, with the pools bound for instancing.
+    // One instanced draw of each (the sign too), with the pools bound for
+    // instancing.
     size_t instanced = 0;
     for (const gfx::DrawRecord& draw : recorder.Draws())
         if (draw.state->streams[0].frequency & 0x40000000u) ++instanced;
-    EXPECT_EQ(instanced, 2u);
+    EXPECT_EQ(instanced, 3u);
     EXPECT_EQ(render.FreeInstanceBuffers(), 2u) << "every fill was released";
 }
 

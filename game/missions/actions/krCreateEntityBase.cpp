@@ -1,11 +1,15 @@
-#include "game/missions/actions/krCreateEntityBaseStandIn.h"
+#include "game/missions/actions/krCreateEntityBase.h"
 
 #include "engine/core/scene/krScene.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
 
 #include <vector>
 
 void krCreateEntityBase::DeclareMessages(krMessageDeclarer<krCreateEntityBase>& messages)
 {
+    messages.Handle<krSerializeSave, &krCreateEntityBase::OnSerializeSave>();
+    messages.Handle<krSerializeLoad, &krCreateEntityBase::OnSerializeLoad>();
     messages.Handle<krTriggerDestroy, &krCreateEntityBase::OnTriggerDestroy>();
     messages.Handle<krTriggerMessage, &krCreateEntityBase::OnFiring>();
     messages.Handle<krGetTriggerTarget, &krCreateEntityBase::OnTargetQuestion>();
@@ -20,11 +24,20 @@ void krCreateEntityBase::Destroy(void* data)
     krTrigger::Destroy(data);
 }
 
+void krCreateEntityBase::Write(krSerializeSave&) {}
+
+void krCreateEntityBase::Read(krSerializeLoad&) {}
+
 void krCreateEntityBase::OnTriggerMessage(int32_t) {}
 
 void krCreateEntityBase::GetTriggerTarget(krTriggerTargets& request)
 {
-    krScene* scene = GetOwnerScene();
+    AnswerTargets(GetOwnerScene(), created, request);
+}
+
+void krCreateEntityBase::AnswerTargets(const krScene* scene, std::vector<int32_t>& created,
+                                       krTriggerTargets& request)
+{
     std::erase_if(created, [scene](int32_t id) { return krScene::GetEntity(scene, id) == nullptr; });
     if (&request != &created) request = created;
 }
@@ -32,6 +45,16 @@ void krCreateEntityBase::GetTriggerTarget(krTriggerTargets& request)
 void krCreateEntityBase::OnTriggerPreCache() {}
 
 void krCreateEntityBase::OnTriggerRender(const krTriggerRenderData&) {}
+
+void krCreateEntityBase::OnSerializeSave(krSerializeSave* writer)
+{
+    Write(*writer);
+}
+
+void krCreateEntityBase::OnSerializeLoad(krSerializeLoad* reader)
+{
+    Read(*reader);
+}
 
 void krCreateEntityBase::OnTriggerDestroy()
 {

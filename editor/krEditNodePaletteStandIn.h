@@ -1,0 +1,27 @@
+#pragma once
+// Stand-in for the editor's palette until the editor shell is built: the
+// entries it lists, each a factory of a new editor node that the editor's
+// mission reader also uses for the run-time kind's class id. Delete when the
+// editor shell lands.
+#include "game/missions/krSerializeFactory.h"
+
+#include <span>
+
+class krEditNodeFactory : public krSerializeFactory
+{
+public:
+    krEditNodeFactory(const char16_t* label, int32_t classId, krMessageReceiver* (*make)())
+        : krSerializeFactory(classId), label(label), make_(make)
+    {
+    }
+    krMessageReceiver* Create() const override { return make_(); }
+
+    // What the palette shows.
+    const char16_t* const label;
+
+private:
+    krMessageReceiver* (*make_)();
+};
+
+// In the palette's order.
+std::span<const krEditNodeFactory* const> EditorPalette();

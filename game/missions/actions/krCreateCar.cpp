@@ -1,0 +1,182 @@
+#include "game/missions/actions/krCreateCar.h"
+
+#include "engine/core/base/krMessageNameRegistry.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krNewCar.h"
+#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/fx/krDecalCarShadowStandIn.h"
+#include "game/missions/actions/krCarFolderChoice.h"
+#include "game/missions/actions/krCreateEntityBase.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace
+{
+// How far beyond its own count a peer's announced id may lie: the host makes
+// entities of its own meanwhile, but never a million.
+constexpr int64_t kAnnouncedIdReach = 0x100000;
+
+bool HasSeat(const krNewCar& car, size_t seat)
+{
+    if (!car.settings) return false;
+    const krVertex& at = car.settings->DriverSeats[seat].Position;
+    return at.x != 0.0f || at.y != 0.0f || at.z != 0.0f;
+}
+} // namespace
+
+void krCreateCar::DeclareMessages(krMessageDeclarer<krCreateCar>& messages)
+{
+    messages.Handle<krTriggerPreCache, &krCreateCar::OnPreCacheMessage>();
+    messages.Handle<krTriggerDestroy, &krCreateCar::OnTriggerDestroy>();
+    messages.Handle<krTriggerMessage, &krCreateCar::OnFiring>();
+    messages.Handle<krCreateCarMessage, &krCreateCar::OnAnnouncement>();
+    messages.Handle<krGetTriggerTarget, &krCreateCar::OnTargetQuestion>();
+    messages.Handle<krTriggerOrientation, &krCreateCar::OnPoseQuestion>();
+    messages.Handle<krSerializeLoad, &krCreateCar::OnSerializeLoad>();
+    messages.Handle<krSerializeSave, &krCreateCar::OnSerializeSave>();
+}
+
+krCreateCar::krCreateCar()
+{
+    DeclareCreateCarDeliveryRules();
+}
+
+krCreateCar::~krCreateCar() = default;
+
+void krCreateCar::OnTriggerPreCache()
+{
+    krScene* scene = GetOwnerScene();
+    if (!krEngine::Global().GetVideo() || !scene || scene->FindEntityOfClass(krDecalCarShadow::ClassId))
+        return;
+    auto shadow = std::make_unique<krDecalCarShadow>(context);
+    if (scene->AddEntity(shadow.get())) (void)shadow.release();
+}
+
+void krCreateCar::OnTriggerMessage(int32_t instigator)
+{
+    krScene* scene = GetOwnerScene();
+    const std::optional<krString> folder = ChooseCarFolder(carName, krString(kOwnCarFolders));
+    if (!folder || !scene) return;
+    krCreateCarData ids{};
+    ids.instigator = instigator;
+    // Free ids only: a reserved id never names an entity already there.
+    ids.car = int32_t(scene->FreeId());
+    for (int32_t& seat : ids.seats)
+        seat = int32_t(scene->FreeId());
+    EnterMessageNameOnce<krCreateCarMessage>();
+    SendToPeers(context, GetEntityId(), krCreateCarMessage::ClassId, EncodeCreateCar(ids));
+    BuildCar(*folder, ids);
+    Fire(false);
+}
+
+void krCreateCar::OnCreateCarMessage(const krCreateCarData& announced)
+{
+    if (!AcceptsAnnouncedIds(announced))
+    {
+        krConsoleHub::Printf("^1Car announcement refused: ids %d, %d, %d, %d, %d", announced.car,
+                             announced.seats[0], announced.seats[1], announced.seats[2], announced.seats[3]);
+        return;
+    }
+    if (const std::optional<krString> folder = ChooseCarFolder(carName, krString(kAllCarFolders)))
+        BuildCar(*folder, announced);
+}
+
+void krCreateCar::GetTriggerTarget(krTriggerTargets& request)
+{
+    krCreateEntityBase::AnswerTargets(GetOwnerScene(), created, request);
+}
+
+void krCreateCar::GetOrientation(krTriggerOrientationData& pose)
+{
+    pose.position = position;
+    pose.orientation = orientation;
+}
+
+krNewCar* krCreateCar::BuildCar(const krString& folder, const krCreateCarData& ids)
+{
+    krScene* scene = GetOwnerScene();
+    auto car = std::make_unique<krNewCar>(folder, settings.Skin(), tuningFile, settings.Variants());
+    if (!scene || !scene->AddEntityWithId(car.get(), ids.car)) return nullptr;
+    krNewCar& made = *car.release();
+    made.headlightsOn = context && context->GetDefaultCarLights() ? 1 : 0;
+    made.PlaceAt(krMatrix34::FromRotation(orientation.ToMatrix(), position));
+    created.push_back(ids.car);
+    SeatCharacters(made, ids);
+    return &made;
+}
+
+void krCreateCar::SeatCharacters(krNewCar& car, const krCreateCarData& ids)
+{
+    krScene* scene = GetOwnerScene();
+    for (size_t seat = 0; seat < characterNames.size(); ++seat)
+    {
+        if (characterNames[seat].IsEmpty() || !HasSeat(car, seat)) continue;
+        std::unique_ptr<krAnimatedDriver> character =
+            LoadCharacter(context, characterNames[seat], &car, int32_t(seat));
+        if (!character || !scene->AddEntityWithId(character.get(), ids.seats[seat])) continue;
+        car.seats[seat] = character.release();
+    }
+}
+
+bool krCreateCar::AcceptsAnnouncedIds(const krCreateCarData& announced) const
+{
+    const krScene* scene = GetOwnerScene();
+    if (!scene) return false;
+    const int32_t ids[] = {announced.car, announced.seats[0], announced.seats[1], announced.seats[2],
+                           announced.seats[3]};
+    const int64_t reach = int64_t(scene->GetNextId()) + kAnnouncedIdReach;
+    for (size_t i = 0; i < std::size(ids); ++i)
+    {
+        const int32_t id = ids[i];
+        if (id <= 0 || int64_t(id) > reach || scene->GetEntity(id)) return false;
+        if (std::find(ids, ids + i, id) != ids + i) return false;
+    }
+    return true;
+}
+
+void krCreateCar::OnPreCacheMessage()
+{
+    OnTriggerPreCache();
+}
+
+void krCreateCar::OnTriggerDestroy()
+{
+    Destroy(nullptr);
+}
+
+void krCreateCar::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}
+
+void krCreateCar::OnAnnouncement(krCreateCarData* announced, int32_t size, int32_t, int32_t)
+{
+    if (size == int32_t(sizeof(krCreateCarData))) OnCreateCarMessage(*announced);
+}
+
+void krCreateCar::OnTargetQuestion(krTriggerTargets* request)
+{
+    GetTriggerTarget(*request);
+}
+
+void krCreateCar::OnPoseQuestion(krTriggerOrientationData* pose)
+{
+    GetOrientation(*pose);
+}
+
+void krCreateCar::OnSerializeLoad(krSerializeLoad* reader)
+{
+    Read(*reader);
+}
+
+void krCreateCar::OnSerializeSave(krSerializeSave* writer)
+{
+    Write(*writer);
+}

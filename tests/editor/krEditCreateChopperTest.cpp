@@ -1,0 +1,164 @@
+// The helicopter creation node in the mission editor: its identity, how it
+// shows in the graph, its pose from the editor's camera, its dialog, and the
+// missions saved from it.
+#include "editor/krEditCreateChopper.h"
+#include "editor/krCreateChopperDialogStandIn.h"
+#include "editor/krEditNodePaletteStandIn.h"
+#include "engine/core/base/krClassId.h"
+#include "tests/game/missions/krMissionTestKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Plays the user of the dialog while it lives.
+class DialogUser
+{
+public:
+    explicit DialogUser(krCreateChopperDialogAnswerer answerer)
+    {
+        SetCreateChopperDialogAnswerer(std::move(answerer));
+    }
+    ~DialogUser() { SetCreateChopperDialogAnswerer(nullptr); }
+};
+
+krEditCreateChopper* MakeFromPalette()
+{
+    for (const krEditNodeFactory* entry : EditorPalette())
+        if (std::u16string_view(entry->label) == u"Create Chopper")
+            return dynamic_cast<krEditCreateChopper*>(entry->Create());
+    return nullptr;
+}
+
+TEST(krEditCreateChopper, IsNamedAsTheEditorsNodeAndIdentifiedAsTheRunTimeKind)
+{
+    const krEditCreateChopper node;
+    EXPECT_EQ(node.GetClassName().View(), u"krEditCreateChopper");
+    EXPECT_EQ(node.GetClassId(), ComputeClassId("krCreateChopper"));
+    for (const int32_t kind : {krCreateChopper::ClassId, krCreateEntityBase::ClassId, krTrigger::ClassId})
+        EXPECT_TRUE(node.IsKindOf(kind));
+    ASSERT_EQ(node.textLines.lines.size(), 1u);
+    EXPECT_TRUE(node.textLines.lines[0].IsEmpty());
+    EXPECT_EQ(node.fillColor, 0xFF9B9Bu);
+    EXPECT_EQ(node.selectedFillColor, 0xFF9B00u);
+    ASSERT_EQ(node.linkStorages.size(), 1u);
+    EXPECT_EQ(node.linkStorages[0].links, &node.links);
+    EXPECT_EQ(node.linkStorages[0].kind, 0);
+    EXPECT_EQ(node.spawn.orientation.w, 1.0f);
+    EXPECT_EQ(node.precached, nullptr);
+}
+
+TEST(krEditCreateChopper, TheCameraGivesItsPoseAndTheShellFindsTheNode)
+{
+    MissionRig rig;
+    krEditCreateChopper* node = MakeFromPalette();
+    ASSERT_NE(node, nullptr);
+    rig.scene.AddEntity(node);
+    krTriggerSendOrientationData camera{};
+    camera.position = {1.0f, 2.0f, 3.0f, 4.0f};
+    camera.orientation = {0.0f, 0.6f, 0.0f, 0.8f};
+    camera.fov = 1.2f;
+    camera.keyState = 1;
+    ASSERT_EQ(krSendMessage<krTriggerSendOrientation>(*node, camera), 1);
+    EXPECT_EQ(node->spawn.position.w, 4.0f);
+    EXPECT_EQ(node->spawn.orientation.y, 0.6f);
+    EXPECT_EQ(node->spawn.orientation.w, 0.8f);
+
+    krEditTriggerNode* found = nullptr;
+    ASSERT_EQ(krSendMessage<krGetNodeMessage>(*node, found), 1);
+    EXPECT_EQ(found, static_cast<krEditTriggerNode*>(node));
+}
+
+TEST(krEditCreateChopper, TheDialogOpensWithTheValuesAndOnlyOkKeepsItsChanges)
+{
+    krEditCreateChopper node;
+    node.spawn.name = krString(u"Heli");
+    node.spawn.ammunition = {1, 2, 3};
+    krCreateChopperValues opened;
+    const auto edit = [&](krCreateChopperValues& values)
+    {
+        opened = values;
+        values.type = krString(u"Gunship");
+        values.hitPoints = 250.5f;
+        values.maxHitPoints = 500.25f;
+        values.ammunition = {7, 8, 9};
+    };
+    node.SetFillColor(0);
+    {
+        DialogUser user(
+            [&](krCreateChopperValues& values)
+            {
+                edit(values);
+                return kDialogCancel;
+            });
+        node.OpenSettings();
+    }
+    EXPECT_EQ(opened.type.View(), u"Heli");
+    EXPECT_EQ(opened.hitPoints, 1000.0f);
+    EXPECT_EQ(opened.ammunition, (std::array<int32_t, 3>{1, 2, 3}));
+    EXPECT_EQ(node.spawn.name.View(), u"Heli");
+    EXPECT_EQ(node.spawn.hitPoints, 1000.0f);
+    EXPECT_EQ(node.fillColor, 0u) << "Cancel changes nothing";
+
+    {
+        DialogUser user(
+            [&](krCreateChopperValues& values)
+            {
+                edit(values);
+                return kDialogOk;
+            });
+        node.OpenSettings();
+    }
+    EXPECT_EQ(node.spawn.name.View(), u"Gunship");
+    EXPECT_EQ(node.spawn.hitPoints, 250.5f);
+    EXPECT_EQ(node.spawn.maxHitPoints, 500.25f);
+    EXPECT_EQ(node.spawn.ammunition, (std::array<int32_t, 3>{7, 8, 9}));
+    EXPECT_EQ(node.textLines.lines.at(0).View(), u"Gunship");
+    EXPECT_EQ(node.fillColor, 0xFF9B9Bu);
+
+    // Without a window nobody answers: the dialog is cancelled.
+    node.OpenSettings();
+    EXPECT_EQ(node.spawn.name.View(), u"Gunship");
+}
+
+TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
+{
+    MissionRig editor;
+    auto* node = new krEditCreateChopper;
+    editor.scene.AddEntity(node);
+    node->spawn.name = krString(u"Heli");
+    node->spawn.hitPoints = 300.0f;
+    node->spawn.position = {5.0f, 6.0f, 7.0f, 0.0f};
+    node->spawn.ammunition = {4, 5, 6};
+    const std::vector<uint8_t> saved = editor.Save({node->GetEntityId()});
+    const int32_t id = krCreateChopper::ClassId;
+    const uint8_t classId[4] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
+    EXPECT_NE(std::search(saved.begin(), saved.end(), std::begin(classId), std::end(classId)), saved.end());
+
+    MissionRig game;
+    const std::vector<int32_t> roots = game.Load(saved);
+    auto* read = game.Get<krCreateChopper>(roots.at(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetClassName().View(), u"krCreateChopper");
+    EXPECT_EQ(read->spawn.name.View(), u"Heli");
+    EXPECT_EQ(read->spawn.hitPoints, 300.0f);
+    EXPECT_EQ(read->spawn.position.z, 7.0f);
+    EXPECT_EQ(read->spawn.ammunition, (std::array<int32_t, 3>{4, 5, 6}));
+
+    // The editor reads it back as its own node through the palette's factory.
+    krSerializeLoad reader;
+    MissionRig again;
+    reader.scene = &again.scene;
+    for (const krEditNodeFactory* entry : EditorPalette())
+        reader.AddFactory(*entry);
+    krMemoryReadStream in(saved, krString(u"Missions\\Edited.krScript"));
+    std::vector<int32_t> editorRoots;
+    reader.ReadDump(in, editorRoots, 1);
+    auto* edited = again.Get<krEditCreateChopper>(editorRoots.at(0));
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->spawn.ammunition, (std::array<int32_t, 3>{4, 5, 6}));
+    EXPECT_EQ(again.Save(editorRoots), saved);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// The bonus system beside a player's car: jumps, its own health, long boosts
+// and damage dealt, each shown on its HUD panel for two seconds.
+#include "game/car/krCarBonusSystem.h"
+#include "engine/menu/krIndexReferencesStandIn.h"
+#include "game/car/krCarBonusReceiver.h"
+#include "tests/game/car/krCarDrivingRig.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace
+{
+constexpr float kBonusStep = 0.05f;
+
+class BonusMeter : public krCarBonusReceiver
+{
+public:
+    void AddCarBonus(float amount) override { added.push_back(amount); }
+    float GetCarBonus() override { return 0.0f; }
+    std::vector<float> added;
+};
+
+class CarBonus : public ::testing::Test
+{
+protected:
+    CarBonus()
+    {
+        car.settings->HP = 1000.0f;
+        car.health = 1000.0f;
+        car.playerIndex = 0;
+        bonus = krCarBonusSystem::Create(&meter, &car).release();
+        rig.scene->AddEntity(bonus);
+        Clear();
+    }
+    ~CarBonus() override { Clear(); }
+
+    static void Clear()
+    {
+        for (int32_t index = 0; index < krCarBonusSystem::kPanelCount; ++index)
+            for (int32_t player = 0; player < 2; ++player)
+                ClearIndexReference(krString(krCarBonusSystem::PanelName(index, player)));
+    }
+    // The bonus system's steps, seconds long in all.
+    void Run(float seconds)
+    {
+        for (int32_t n = 0; n < int32_t(seconds / kBonusStep + 0.5f); ++n)
+        {
+            krUpdateData update{{kBonusStep, 1.0f / kBonusStep, 1}, n};
+            krSendMessage<krUpdate>(*bonus, update);
+        }
+    }
+    static std::optional<int32_t> Shown(const char16_t* name) { return FindIndexReference(krString(name)); }
+    void Jump(float length, float airTime)
+    {
+        car.chassisBody.SetPosition({0.0f, 5.0f, 0.0f, 0.0f});
+        car.inAir = 1;
+        Run(kBonusStep);
+        Run(airTime);
+        car.chassisBody.SetPosition({length * 0.6f, 5.0f, length * 0.8f, 0.0f});
+        car.inAir = 0;
+        Run(kBonusStep);
+    }
+
+    DrivingRig rig;
+    krNewCar& car = rig.AddSceneCar({0.0f, 5.0f, 0.0f, 0.0f});
+    BonusMeter meter;
+    krCarBonusSystem* bonus = nullptr;
+};
+} // namespace
+
+TEST_F(CarBonus, ALongJumpFillsTheMeterAndShowsItsScore)
+{
+    Jump(100.0f, 0.5f);
+    ASSERT_EQ(meter.added.size(), 1u);
+    EXPECT_NEAR(meter.added[0], 0.015f, 1e-6f);
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kJumpPanel), 7);
+    EXPECT_EQ(Shown(u"JumpPanel"), 1);
+    EXPECT_NEAR(bonus->jump.distance, 100.0f, 1e-3f);
+    Run(1.9f);
+    EXPECT_EQ(Shown(u"JumpPanel"), 1);
+    Run(0.2f);
+    EXPECT_EQ(Shown(u"JumpPanel"), 0);
+    // A panel keeps its value once hidden.
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kJumpPanel), 7);
+}
+
+TEST_F(CarBonus, ShortFlatOrFlippedJumpsGiveNothing)
+{
+    Jump(66.6f, 0.5f);
+    // Landing right after take-off.
+    car.chassisBody.SetPosition({0.0f, 5.0f, 0.0f, 0.0f});
+    car.inAir = 1;
+    Run(kBonusStep);
+    car.chassisBody.SetPosition({300.0f, 5.0f, 0.0f, 0.0f});
+    car.inAir = 0;
+    Run(kBonusStep);
+    // Turned past the horizontal in the air.
+    car.inAir = 1;
+    Run(kBonusStep);
+    car.chassisBody.SetQuaternion({1.0f, 0.0f, 0.0f, 0.0f});
+    Run(0.5f);
+    car.chassisBody.SetQuaternion(krQuaternion::Identity);
+    car.chassisBody.SetPosition({600.0f, 5.0f, 0.0f, 0.0f});
+    car.inAir = 0;
+    Run(kBonusStep);
+    EXPECT_TRUE(meter.added.empty());
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kJumpPanel), 0);
+    EXPECT_EQ(Shown(u"JumpPanel"), std::nullopt);
+}
+
+TEST_F(CarBonus, SmallHealthChangesAddUpUntilTheCarIsQuiet)
+{
+    Run(1.0f);
+    EXPECT_EQ(Shown(u"CarDamagePanel"), std::nullopt) << "the first steps show no change";
+    car.health = 994.0f;
+    Run(1.0f);
+    EXPECT_EQ(Shown(u"CarDamagePanel"), std::nullopt);
+    car.health = 988.0f;
+    Run(0.5f);
+    EXPECT_EQ(Shown(u"CarDamagePanel"), std::nullopt);
+    Run(0.1f);
+    EXPECT_EQ(Shown(u"CarDamagePanel"), 1);
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kCarDamagePanel), 99);
+    EXPECT_EQ(bonus->healthChange, 0.0f);
+    // Healing shows too.
+    car.health = 1000.0f;
+    Run(0.6f);
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kCarDamagePanel), 100);
+}
+
+TEST_F(CarBonus, ALongBoostAtSpeedHealsAndShowsItsLength)
+{
+    rig.game.options.boostHealing = true;
+    car.health = 500.0f;
+    car.chassisBody.SetLinearVelocity({60.0f, 0.0f, 0.0f, 0.0f});
+    car.boostTime = 1.0f;
+    Run(4.5f);
+    car.boostTime = 0.0f;
+    // A pause of less than half a second keeps the streak.
+    Run(0.4f);
+    EXPECT_EQ(Shown(u"SuperBoostPanel"), std::nullopt);
+    Run(0.2f);
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kSuperBoostPanel), 4);
+    EXPECT_EQ(Shown(u"SuperBoostPanel"), 1);
+    EXPECT_FLOAT_EQ(car.health, 750.0f);
+    EXPECT_EQ(bonus->boostStreakTime, 0.0f);
+}
+
+TEST_F(CarBonus, ShortOrSlowBoostsGiveNothing)
+{
+    car.chassisBody.SetLinearVelocity({60.0f, 0.0f, 0.0f, 0.0f});
+    // The held key counts while boost is left.
+    car.controls.Boost = 1;
+    car.boostAmount = 1.0f;
+    Run(2.9f);
+    car.controls.Boost = 0;
+    Run(1.0f);
+    car.controls.Boost = 1;
+    Run(4.5f);
+    car.controls.Boost = 0;
+    car.chassisBody.SetLinearVelocity({50.0f, 0.0f, 0.0f, 0.0f});
+    Run(1.0f);
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kSuperBoostPanel), 0);
+    EXPECT_EQ(bonus->boostStreakTime, 0.0f);
+    EXPECT_EQ(car.health, 1000.0f);
+}
+
+TEST_F(CarBonus, DamageDealtShowsAsAPercentageOnceQuiet)
+{
+    car.damageDealt = 0.004f;
+    Run(1.0f);
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kOtherCarDamagePanel), 0);
+    EXPECT_EQ(car.damageDealt, 0.0f);
+    car.damageDealt = 0.25f;
+    Run(0.6f);
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kOtherCarDamagePanel), 25);
+    EXPECT_EQ(Shown(u"OtherCarDamagePanel"), 1);
+}
+
+TEST_F(CarBonus, PanelsAreNamedForPlayersZeroAndOneOnly)
+{
+    for (int32_t player : {0, 1, 2})
+    {
+        SCOPED_TRACE(player);
+        Clear();
+        bonus->playerIndex = player;
+        car.damageDealt = 0.5f;
+        Run(0.6f);
+        EXPECT_EQ(Shown(u"OtherCarDamagePanel"), player == 0 ? std::optional<int32_t>(1) : std::nullopt);
+        EXPECT_EQ(Shown(u"OtherCarDamagePanel_p1"), player == 1 ? std::optional<int32_t>(1) : std::nullopt);
+    }
+    EXPECT_EQ(bonus->GetPanelValue(6), -1);
+    EXPECT_EQ(bonus->GetPanelValue(-1), -1);
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kDestructorPanel), 0);
+    EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kBonusComboPanel), 0);
+}
+
+TEST_F(CarBonus, LeavingTheSceneTakesEveryPanelOffTheHUD)
+{
+    SetIndexReference(krString(u"JumpPanel"), 1);
+    SetIndexReference(krString(u"BonusComboPanel_p1"), 0);
+    bonus->jump.jumping = true;
+    bonus->lastHealth = 5.0f;
+    rig.scene->DeleteEntity(bonus, true);
+    EXPECT_EQ(Shown(u"JumpPanel"), std::nullopt);
+    EXPECT_EQ(Shown(u"BonusComboPanel_p1"), std::nullopt);
+}
+
+TEST_F(CarBonus, ADriverWithoutACarGetsNone)
+{
+    EXPECT_EQ(krCarBonusSystem::Create(&meter, nullptr), nullptr);
+    EXPECT_EQ(krCarBonusSystem::Create(nullptr, &car), nullptr);
+    // Entering a scene starts the trackers afresh.
+    auto fresh = krCarBonusSystem::Create(&meter, &car);
+    fresh->lastHealth = 5.0f;
+    fresh->jump.jumping = true;
+    rig.scene->AddEntity(fresh.get());
+    EXPECT_EQ(fresh->lastHealth, -1.0f);
+    EXPECT_FALSE(fresh->jump.jumping);
+    rig.scene->DetachEntity(fresh.get(), true);
+}

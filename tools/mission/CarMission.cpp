@@ -1,0 +1,121 @@
+#include "tools/mission/CarMission.h"
+
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/missions/actions/krCarSettingsBlock.h"
+#include "game/missions/actions/krCreateCar.h"
+#include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/logic/krDummyTrigger.h"
+#include "game/missions/logic/krStartTrigger.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <string_view>
+
+namespace mission
+{
+
+namespace
+{
+
+template <class T> T* AddCarNode(krScene& scene, int32_t& id)
+{
+    auto* node = new T;
+    id = scene.AddEntity(node);
+    return node;
+}
+
+DumpBuilder& Floats(DumpBuilder& dump, std::initializer_list<float> values)
+{
+    for (const float value : values)
+        dump.Float(value);
+    return dump;
+}
+} // namespace
+
+std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate)
+{
+    // The first gate's pass box covers the whole of the loop's first side, so
+    // the grid stands on the last side, which runs along -z into the corner at
+    // (-60, -60) before that gate: two places 3 either side of its line, one
+    // row behind the other, outside the box.
+    const krVertex grid[] = {{-63.0f, 0.0f, -30.0f, 0.0f}, {-57.0f, 0.0f, -20.0f, 0.0f}};
+    std::vector<int32_t> ids;
+    for (const krVertex& place : grid)
+    {
+        auto* node = AddCarNode<krCreateCar>(scene, ids.emplace_back());
+        node->carName = krString(u"SkarDemo");
+        node->position = place;
+        // Half a turn about the vertical: forward (the car's z) along -z.
+        node->orientation = {0.0f, 1.0f, 0.0f, 0.0f};
+        node->links = {firstGate};
+    }
+    return ids;
+}
+
+std::vector<uint8_t> CarMission()
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t root = 0, car = 0, chopper = 0, relay = 0;
+    krStartTrigger* start = AddCarNode<krStartTrigger>(*scene, root);
+    krCreateCar* carNode = AddCarNode<krCreateCar>(*scene, car);
+    krCreateChopper* chopperNode = AddCarNode<krCreateChopper>(*scene, chopper);
+    AddCarNode<krDummyTrigger>(*scene, relay);
+    start->links = {car, chopper};
+    carNode->carName = krString(u"SkarOne");
+    carNode->position = {10.0f, 0.0f, 20.0f, 0.0f};
+    carNode->characterNames[0] = krString(u"Characters\\Player1");
+    carNode->settings.SetInt(krCarSettingsBlock::kSkin, 1);
+    carNode->settings.SetVariants({2, 0, 1});
+    carNode->links = {relay};
+    chopperNode->spawn.name = krString(u"Heli");
+    return SaveMission(*scene, {root});
+}
+
+std::vector<uint8_t> CarRecordSettings()
+{
+    krCarSettingsBlock block;
+    block.SetInt(krCarSettingsBlock::kSkin, 2);
+    block.SetVariants({4, 5, 6});
+    for (size_t i = 0; i < 4; ++i)
+        block.SetFloat(krCarSettingsBlock::kColour + 4 * i, i == 0 ? 0.5f : i == 1 ? 0.25f : 1.0f);
+    for (size_t i = krCarSettingsBlock::kReserved; i < krCarSettingsBlock::kSecondCount; ++i)
+        block.bytes[i] = uint8_t(i - krCarSettingsBlock::kReserved + 1);
+    block.SetInt(krCarSettingsBlock::kSecondCount, 2);
+    block.SetInt(krCarSettingsBlock::kSecondList, 7);
+    block.SetInt(krCarSettingsBlock::kSecondList + 4, 8);
+    return {block.bytes.begin(), block.bytes.end()};
+}
+
+DumpBuilder& CarRecord(DumpBuilder& dump, int32_t dataVersion)
+{
+    const bool fourComponents = dataVersion >= 80;
+    dump.String(u"SkarOne");
+    Floats(dump, {1.0f, 2.0f, 3.0f});
+    if (fourComponents) dump.Float(4.0f);
+    Floats(dump, {0.0f, 0.6f, 0.0f, 0.8f});
+    Floats(dump, {0.0f, 0.0f, 5.0f});
+    if (fourComponents) dump.Float(6.0f);
+    if (dataVersion < 3) return dump;
+    dump.Float(500.0f).Float(900.0f).Int8(1).Int8(1);
+    if (dataVersion < 8) return dump;
+    dump.String(u"Driver");
+    if (dataVersion < 11) return dump;
+    dump.Float(0.25f);
+    if (dataVersion < 26) return dump;
+    const std::vector<uint8_t> block = CarRecordSettings();
+    const std::string_view bytes(reinterpret_cast<const char*>(block.data()), block.size());
+    if (dataVersion >= 61)
+        dump.Raw(bytes);
+    else if (dataVersion >= 59)
+    {
+        dump.Raw(bytes.substr(0, krCarSettingsBlock::kReserved));
+        if (dataVersion >= 60) dump.Raw(bytes.substr(krCarSettingsBlock::kSecondCount));
+    }
+    else
+        dump.Int32(2);
+    if (dataVersion < 28) return dump;
+    dump.Int8(1);
+    if (dataVersion < 30) return dump;
+    return dump.Float(0.75f);
+}
+
+} // namespace mission
