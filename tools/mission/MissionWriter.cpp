@@ -38,6 +38,7 @@
 #include "game/missions/logic/krTimeTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "game/modes/krFinish.h"
 #include "tools/mission/CarMission.h"
 #include "tools/mission/RaceMission.h"
 
@@ -123,8 +124,11 @@ std::vector<uint8_t> DemoMission()
     // cars on the grid are made and the course's first gate opens for them, and
     // the shot over the start runs.
     const std::vector<int32_t> cars = AddDemoCars(*scene, AddDemoCourse(*scene));
-    start->links = {remark, hold, key};
+    // The grid's cars race: the note starts the race once they are made.
+    static_cast<krFinish*>(scene->FindEntityOfClass(krFinish::ClassId))->racerSources = cars;
+    start->links = {hold, key};
     start->links.insert(start->links.end(), cars.begin(), cars.end());
+    start->links.push_back(remark);
     start->links.push_back(shot);
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");

@@ -4,6 +4,8 @@
 #include "game/modes/krModeTriggerClasses.h"
 #include "tests/game/modes/krRacingPathRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tools/level/LevelFixtures.h"
+#include "tools/mission/RaceMission.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +420,50 @@ TEST(krRacingPath, TheSameCourseBuiltTwiceGivesTheSameRecords)
     }
     EXPECT_EQ(built[0], built[1]);
     EXPECT_GT(built[0].size(), 1u);
+}
+
+TEST(krRacingPath, TheDemoCourseFindsItsGateNodesOnTheDemoLevelsLoop)
+{
+    ForceGameType(1);
+    NetRaceRig rig(levelfile::DemoLevel().aiNet);
+    const int32_t first = mission::AddDemoCourse(rig.scene);
+    std::vector<krCheckpoint*> gates;
+    for (int32_t id = first; id < first + 4; ++id)
+    {
+        gates.push_back(rig.Get<krCheckpoint>(id));
+        gates.back()->context = &rig.game;
+    }
+    krFinish* finish = rig.Get<krFinish>(first + 4);
+    ASSERT_NE(finish, nullptr);
+    finish->context = &rig.game;
+    ConsoleCapture console;
+    for (krCheckpoint* gate : gates)
+        rig.PreCache(*gate);
+    EXPECT_EQ(console.Count(u"AI will fail here"), 0);
+    // Each gate stands in the middle of a side of the square loop and holds
+    // both of its corners, in the net's order; from each corner the path
+    // runs one side on, into the next gate's corners, the last gate's into
+    // the first's, past the finish line.
+    const struct
+    {
+        std::vector<uint32_t> corners;
+        Lines records;
+    } expected[] = {
+        {{0, 1}, {"n0 120.000 [1] CNG", "n1 0.000 [] CNE", "n1 120.000 [3] CNG", "n2 0.000 [] CNE"}},
+        {{1, 2}, {"n1 120.000 [1] CNG", "n2 0.000 [] CNE", "n2 120.000 [3] CNG", "n3 0.000 [] CNE"}},
+        {{2, 3}, {"n2 120.000 [1] CNG", "n3 0.000 [] CNE", "n3 120.000 [3] CNG", "n0 0.000 [] CNE"}},
+        {{0, 3}, {"n0 120.000 [1] CNG", "n1 0.000 [] CNE", "n3 120.000 [3] CNG", "n0 0.000 [] CNE"}},
+    };
+    for (size_t i = 0; i < gates.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        std::vector<krNetNode*> corners;
+        for (const uint32_t node : expected[i].corners)
+            corners.push_back(rig.Node(node));
+        EXPECT_EQ(gates[i]->gateNodes, corners);
+        EXPECT_EQ(rig.Records(*gates[i]), expected[i].records);
+    }
+    EXPECT_EQ(finish->startCheckpoint.checkpoint, gates.back()->GetEntityId());
 }
 
 } // namespace

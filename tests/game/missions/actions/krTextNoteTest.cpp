@@ -1,5 +1,6 @@
 #include "game/missions/actions/krTextNote.h"
 
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "tests/game/missions/krMissionTestKinds.h"
@@ -7,6 +8,9 @@
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -65,8 +69,13 @@ TEST(krTextNote, TheDemoStartsTheStandingsThroughANote)
     rig.scene.FindAllEntitiesOfClass(notes, krTextNote::ClassId);
     ASSERT_EQ(notes.size(), 1u);
     auto* note = static_cast<krTextNote*>(notes[0]);
+    // The note fires once the start has made the cars that race.
     const auto* start = rig.Get<krTrigger>(roots[0]);
-    EXPECT_EQ(start->links.front(), note->GetEntityId());
+    const auto noteAt = std::find(start->links.begin(), start->links.end(), note->GetEntityId());
+    ASSERT_NE(noteAt, start->links.end());
+    for (auto link = noteAt; link != start->links.end(); ++link)
+        EXPECT_FALSE(rig.scene.GetEntity(*link)->IsKindOf(krCreateCar::ClassId));
+    EXPECT_TRUE(rig.scene.GetEntity(*std::prev(noteAt))->IsKindOf(krCreateCar::ClassId));
     ASSERT_EQ(note->links.size(), 1u);
     const auto* variable = rig.Get<krEditorAddVariable>(note->links[0]);
     ASSERT_NE(variable, nullptr);
