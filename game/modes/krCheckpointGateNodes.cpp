@@ -30,10 +30,12 @@ void krCheckpoint::FindGateNodes(krCarNet& net)
 {
     if (!gateNodes.empty()) return;
     float best = kNoDistance;
+    // ToGateLocal's frame, made once for the whole net.
+    const krMatrix33 toGate = rotation.ToMatrix().Transposed();
     for (uint32_t i = 0; i < net.Nodes.GetCount(); ++i)
     {
         krNetNode& node = net.Nodes[i];
-        if (!InNodeBox(ToGateLocal(node.Position))) continue;
+        if (!InNodeBox(toGate * (node.Position - position))) continue;
         gateNodes.push_back(&node);
         const float distance = (node.Position - position).LengthSquared();
         if (distance < best)

@@ -48,6 +48,16 @@ bool AskPose(krMessageReceiver* entity, krOrientationData& pose)
     return entity && krSendMessage<krOrientation>(*entity, pose);
 }
 
+// One path finder for the builds of this thread: a query leaves it empty, so
+// a build finds what a fresh one would, without setting up a record store for
+// each checkpoint of the course.
+krPathFinder& BuildFinder(krCarNet& net)
+{
+    thread_local krPathFinder finder;
+    finder.net = &net;
+    return finder;
+}
+
 } // namespace
 
 void InsertSuccessor(krCarPath& path, int32_t into, int32_t index)
@@ -68,9 +78,8 @@ void InsertSuccessor(krCarPath& path, int32_t into, int32_t index)
 }
 
 krRacingPathBuilder::krRacingPathBuilder(krCheckpoint& owner, krCarNet& net, int32_t frame)
-    : owner_(owner), net_(net), frame_(frame)
+    : owner_(owner), net_(net), frame_(frame), finder_(BuildFinder(net))
 {
-    finder_.net = &net;
 }
 
 krCarPath& krRacingPathBuilder::Path()

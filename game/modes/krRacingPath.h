@@ -61,7 +61,7 @@ private:
     krCheckpoint& owner_;
     krCarNet& net_;
     int32_t frame_;
-    krPathFinder finder_;
+    krPathFinder& finder_;
 };
 
 // Puts the record's index into the successor list of record `into` at its
