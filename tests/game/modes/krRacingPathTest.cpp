@@ -422,6 +422,44 @@ TEST(krRacingPath, TheSameCourseBuiltTwiceGivesTheSameRecords)
     EXPECT_GT(built[0].size(), 1u);
 }
 
+TEST(krRacingPath, NetsOfAnyShapeGiveAPathAndAnEnd)
+{
+    ForceGameType(1);
+    const float nan = std::nanf("");
+    const struct
+    {
+        const char* name;
+        std::vector<krLevelCarNode> records;
+    } nets[] = {
+        {"a node that links to itself",
+         {NetRecord({0.0f, 0.0f, 0.0f}, {0, 1}), NetRecord({40.0f, 0.0f, 0.0f}, {1, 2}),
+          NetRecord({100.0f, 0.0f, 0.0f}, {1})}},
+        {"a node nowhere",
+         {NetRecord({0.0f, 0.0f, 0.0f}, {1}), NetRecord({nan, nan, nan}, {2, 0}),
+          NetRecord({100.0f, 0.0f, 0.0f}, {1})}},
+        {"the gates on one node", {NetRecord({0.0f, 0.0f, 0.0f}, {0})}},
+        {"no links", {NetRecord({0.0f, 0.0f, 0.0f}), NetRecord({100.0f, 0.0f, 0.0f})}},
+        {"no nodes", {}},
+    };
+    for (const auto& net : nets)
+    {
+        SCOPED_TRACE(net.name);
+        NetRaceRig rig(net.records);
+        krCheckpoint* first = rig.GateAt(0);
+        krCheckpoint* second = rig.Add<krCheckpoint>();
+        second->position = {100.0f, 0.0f, 0.0f, 0.0f};
+        second->size = 20.0f;
+        first->links = {second->GetEntityId(), first->GetEntityId()};
+        rig.PreCache(*first);
+        rig.PreCache(*second);
+        EXPECT_FALSE(first->gateNodes.empty());
+        EXPECT_LE(first->pathNodes->size(), 2 * rig.net->Nodes.GetCount() + 2);
+        for (const krCarPathNode& record : *first->pathNodes)
+            for (const int32_t successor : record.successors)
+                EXPECT_LT(size_t(successor), first->pathNodes->size());
+    }
+}
+
 TEST(krRacingPath, TheDemoCourseFindsItsGateNodesOnTheDemoLevelsLoop)
 {
     ForceGameType(1);
