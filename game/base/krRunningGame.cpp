@@ -10,6 +10,12 @@ float krNoRunningGame::DistanceToNearestPlayerCamera(const krVertex&) const
     return std::sqrt(kNoCameraDistanceSquared);
 }
 
+const std::vector<krPlayerVar>& krRunningGame::GetPlayerVars() const
+{
+    static const std::vector<krPlayerVar> none;
+    return none;
+}
+
 namespace
 {
 krNoRunningGame s_noGame;

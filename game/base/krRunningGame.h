@@ -7,9 +7,11 @@
 // before the root sets it) every question has the answer of no game: null,
 // false, -1.
 #include "engine/core/base/krString.h"
+#include "game/base/krPlayerVars.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class krCreateCamera;
 class krEntityCamera;
@@ -24,6 +26,7 @@ class krViewRay;
 class krWorldStepper;
 struct krGameOptions;
 struct krLevelNets;
+struct krPlayerSetup;
 struct krVertex;
 
 // The squared distance to the nearest player camera when there is none.
@@ -52,6 +55,13 @@ public:
     {
         return false;
     }
+    // The slot's car becomes that entity; false (nothing written) for a slot
+    // out of range.
+    virtual bool SetPlayerSlotCar(int32_t /*slot*/, int32_t /*car*/) { return false; }
+    // The players of the session in the game's order; null without a game.
+    virtual std::vector<krPlayerSetup>* GetPlayerSetups() const { return nullptr; }
+    // This peer's own Steam user; 0 without Steam or without a game.
+    virtual uint64_t GetLocalSteamId() const { return 0; }
     // The game's settings record of the player (64 bytes); null without a game
     // or for a player out of range.
     virtual const std::array<int32_t, 16>* GetPlayerSettings(int32_t /*player*/) const { return nullptr; }
@@ -106,6 +116,8 @@ public:
     virtual void SetScriptedCamera(krCreateCamera* camera) { (void)camera; }
     // Whether the game settings turn on the lights of cars that missions make.
     virtual bool GetDefaultCarLights() const { return false; }
+    // The game settings' player variables, in order; none without a game.
+    virtual const std::vector<krPlayerVar>& GetPlayerVars() const;
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

@@ -61,6 +61,17 @@ inline krVertex UnitOr(const krVertex& v, const krVertex& fallback)
     return length > 0.0f ? Scaled(v, 1.0f / length) : fallback;
 }
 
+// The squared distance from the point to the segment, its ends included.
+inline float SegmentDistanceSquared(const krVertex& p, const krVertex& a, const krVertex& b)
+{
+    const krVertex ab{b.x - a.x, b.y - a.y, b.z - a.z, 0.0f};
+    const krVertex ap{p.x - a.x, p.y - a.y, p.z - a.z, 0.0f};
+    const float length = Dot(ab, ab);
+    const float t = length > 0.0f ? std::clamp(Dot(ap, ab) / length, 0.0f, 1.0f) : 0.0f;
+    const krVertex nearest{a.x + ab.x * t, a.y + ab.y * t, a.z + ab.z * t, 0.0f};
+    return DistanceSquared(p, nearest);
+}
+
 // v in the frame of a rotation (its transpose applied).
 inline krVertex IntoFrame(const krMatrix33& rotation, const krVertex& v)
 {
@@ -69,6 +80,13 @@ inline krVertex IntoFrame(const krMatrix33& rotation, const krVertex& v)
 
 // The rotation's unit quaternion.
 inline krQuaternion QuaternionOf(const krMatrix34& m)
+{
+    krQuaternion q;
+    q.FromMatrix(m);
+    return q;
+}
+
+inline krQuaternion QuaternionOf(const krMatrix33& m)
 {
     krQuaternion q;
     q.FromMatrix(m);

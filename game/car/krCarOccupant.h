@@ -1,13 +1,15 @@
 #pragma once
 // What the car asks of a character in one of its seats: whether it was thrown
 // out, where its seat puts it, the throw itself, the extra jump and the weapon
-// animation, the camera settings that follow the thrown figure, and for scripts
-// its player's Steam user and its name; after a respawn it is seated again or,
-// thrown out, stood at the car's place; a hit plays its reaction. A seated character also takes the human
-// driver's input that the car passes on to it once it is out (krHumanInput).
+// animation, where the thrown figure is and the camera settings that follow it,
+// and for scripts its player's Steam user and its name; after a respawn it is
+// seated again or, thrown out, stood at the car's place; a hit plays its
+// reaction. A seated character also takes the human driver's input that the
+// car passes on to it once it is out (krHumanInput).
 // The characters implement it.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
+#include "engine/core/math/krVertex.h"
 
 #include <cstdint>
 
@@ -23,6 +25,10 @@ public:
     // The figure's transform in its seat.
     virtual krMatrix34 GetSeatTransform() const = 0;
     virtual void Launch(const krMatrix34& transform) = 0;
+    // The figure's world transform and velocity, which a camera follows once
+    // it is out.
+    virtual krMatrix34 GetTransform() const = 0;
+    virtual krVertex GetVelocity() const = 0;
     // The figure's own camera settings, edited in place by the camera editor.
     virtual krCamMode& GetCameraSettings() = 0;
     // Writes those settings to the figure's camera file.

@@ -209,13 +209,7 @@ void krNewCar::FillNodeMatrices(const krMatrix34& body, const krMatrix34& displa
 void krNewCar::SwitchBoostLight()
 {
     const bool boosting = IsBoosting();
-    krCarEffectVar& light = effectVars[krCarVarBoostLight];
-    const float value = boosting ? 1.0f : 0.0f;
-    if (light.value != value)
-    {
-        light.value = value;
-        if (model) model->SetEffectVar(light.id, krString::Format(u"%f", double(value)).CStr());
-    }
+    SetEffectVarSlot(krCarVarBoostLight, boosting ? 1.0f : 0.0f);
     for (krSubMesh* node : boostNodes)
         node->hidden = !boosting;
 }

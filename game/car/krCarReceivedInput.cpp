@@ -12,6 +12,7 @@
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarMath.h"
+#include "game/car/krCarPeerRecords.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -25,11 +26,6 @@ namespace
 // by jumping there rather than by correction.
 constexpr float kJumpDistanceSquared = 40000.0f;
 constexpr float kHeightWeight = 5.0f;
-
-bool FromNetwork(int32_t connection1, int32_t connection2)
-{
-    return connection1 != 0 || connection2 != 0;
-}
 
 // A Steam user rides in a connection pair low word first.
 uint64_t PairSteamId(int32_t connection1, int32_t connection2)
@@ -46,7 +42,7 @@ template <class Record> std::span<const uint8_t> BytesOf(const Record* record, i
 void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection1, int32_t connection2)
 {
     krCarControls record = *input;
-    if (FromNetwork(connection1, connection2))
+    if (IsFromPeer(connection1, connection2))
     {
         if (!RunningGame().OwnsGame()) return;
         const krRunningGame& game = RunningGame();
@@ -99,9 +95,11 @@ void krNewCar::TakeControls(const krCarControls& record)
     }
 }
 
-void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t connection1, int32_t connection2)
+void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t, int32_t)
 {
-    if (RunningGame().OwnsGame() || FromNetwork(connection1, connection2)) return;
+    // A machine that does not own the game is a client: what reaches it from
+    // the network came from the host.
+    if (RunningGame().OwnsGame()) return;
     std::optional<krCarState> decoded = DecodeCarState(BytesOf(received, size));
     if (!decoded) return;
     krCarState& state = *decoded;

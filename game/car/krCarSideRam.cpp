@@ -16,6 +16,7 @@ void krNewCar::UpdateSideRam(float dt)
         ramDirection = direction;
         ramTime = 0.0f;
         ramming = 1;
+        ramStarted = 1;
         // The settings' force is the ram's whole impulse.
         ramForce = s.RamForce / s.RamTimer * ramDirection;
         AttachCarEffect(model, krString(u"FX\\UniqueSideRamEffect.xml"));

@@ -1,7 +1,6 @@
-// One fixed step of the car: bookkeeping, network input and state, the forces,
-// the jump and drift reports, the wheels' reset and the driver's launch. Steps
-// that belong to the car's later work (lights, sparks, car sounds) keep their
-// place as comments.
+// One fixed step of the car: bookkeeping, sounds, network input and state, the
+// looks, the forces, the jump and drift reports, the wheels' reset and the
+// driver's launch.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/audio/krSound.h"
 #include "engine/net/krNetSessionStandIn.h"
@@ -54,7 +53,7 @@ void krNewCar::Update(krUpdateData* step)
     aliveTime += dt;
     TestCrash(velocity);
     forwardSpeed = -localVelocity.z;
-    // (The sound gearbox's rpm lands with the car's sounds.)
+    UpdateSoundRpm(engineRpmValues[0], speed * kKmhPerUnit, controls.Throttle);
     const float engineInputs[3] = {engineRpmValues[0], speed * kKmhPerUnit, controls.Throttle};
     engineSound.Update(dt, frame.GetTranslation(), velocity, engineInputs);
     collisionEffectLevel = std::max(0.0f, collisionEffectLevel - 10.0f * dt);
@@ -156,19 +155,24 @@ void krNewCar::RunTimers(float dt)
 
 void krNewCar::RunLaterSteps(const krUpdateData& step, const krMatrix34& frame)
 {
-    // In this order as they land: boost, respawn check, damage stage, the three
-    // smoothings, lights and sparks, the sweep box, the destroy request, wrong
-    // way, stunt end, car sounds and kill-move effects.
+    // In this order: boost, respawn check, damage stage, the three smoothings,
+    // lights and sparks, the sweep box, the destroy request, wrong way, stunt
+    // end, car sounds and kill-move effects.
     const float dt = step.stepTime;
     UpdateBoost(dt);
     CheckRespawn(dt);
+    UpdateDamageStage();
     SmoothSteering(dt);
     SmoothHandbrake(dt);
     SmoothThrottle(dt);
+    UpdateLights(dt);
+    UpdateSparks(dt);
     UpdateSweepBox(dt);
     HandleDestroyRequest(dt);
     UpdateWrongWay(dt, frame.GetTranslation(), QuaternionOf(frame));
     CheckStuntFinished();
+    UpdateCarSounds(dt, frame.GetTranslation(), chassisBody.GetLinearVelocity());
+    UpdateKillMoveEffects(dt);
 }
 
 void krNewCar::UpdateHorn()

@@ -3,6 +3,7 @@
 // asks for a respawn when the settings' time runs out.
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"
 
@@ -33,17 +34,6 @@ float FastInverseSqrt(float x)
     y = y * (1.5f - half * y * y);
     y = y * (1.5f - half * y * y);
     return y;
-}
-
-// The squared distance from the point to the segment, its ends included.
-float SegmentDistanceSquared(const krVertex& p, const krVertex& a, const krVertex& b)
-{
-    const krVertex ab{b.x - a.x, b.y - a.y, b.z - a.z, 0.0f};
-    const krVertex ap{p.x - a.x, p.y - a.y, p.z - a.z, 0.0f};
-    const float length = Dot(ab, ab);
-    const float t = length > 0.0f ? std::clamp(Dot(ap, ab) / length, 0.0f, 1.0f) : 0.0f;
-    const krVertex nearest{a.x + ab.x * t, a.y + ab.y * t, a.z + ab.z * t, 0.0f};
-    return DistanceSquared(p, nearest);
 }
 
 // The nearest segment between two enabled nodes of the track's lines.

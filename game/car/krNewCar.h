@@ -31,7 +31,7 @@
 #include "game/car/krCarRaceState.h"
 #include "game/car/krCarWireRecords.h"
 #include "game/car/krDamageObjectState.h"
-#include "game/car/krEngineSoundStandIn.h"
+#include "game/car/krEngineSound.h"
 
 #include <array>
 #include <atomic>
@@ -192,17 +192,17 @@ public:
         messages.Handle<krUpdate, &krNewCar::Update>();
         messages.Handle<krPreStepUpdate, &krNewCar::OnPreStepUpdate>();
         messages.Handle<krPostUpdate, &krNewCar::OnPostUpdate>();
-        messages.Reserve<krVisTest>();
+        messages.Handle<krVisTest, &krNewCar::VisTest>();
         messages.Handle<krPreRender, &krNewCar::OnPreRender>();
-        messages.Reserve<krRender>();
+        messages.Handle<krRender, &krNewCar::OnRender>();
         messages.Handle<krCollisionCull, &krNewCar::OnCollisionCull>();
         messages.Handle<krCollision, &krNewCar::OnCollision>();
         messages.Handle<krContact, &krNewCar::OnContact>();
         messages.Handle<krPhysicsForce, &krNewCar::OnPhysicsForce>();
         messages.Handle<krDamageMessage, &krNewCar::OnDamage>();
-        messages.Reserve<krCamOrientation>();
+        messages.Handle<krCamOrientation, &krNewCar::OnCamOrientation>();
         messages.Handle<krCamModeOverride, &krNewCar::OnCamModeOverride>();
-        messages.Reserve<krCamMode>();
+        messages.Handle<krCamMode, &krNewCar::OnCamMode>();
         messages.Handle<krCamEdit, &krNewCar::OnCamEdit>();
         messages.Handle<krCamSave, &krNewCar::OnCamSave>();
         messages.Handle<krOrientation, &krNewCar::OnOrientation>();
@@ -270,6 +270,29 @@ public:
     virtual void OnTargetMessage(krTargetMessageData* answer);
     virtual void OnGetHUDData(krHUDMarkerData* answer);
     virtual void OnGetGeometry(krGetGeometryData* answer);
+
+    // How the car looks to each viewer and what its model shows
+    // (krCarVisibility.cpp, krCarDamageStage.cpp, krCarLights.cpp).
+    virtual void VisTest(krVisTest* test);
+    void UpdateDamageStage();
+    void UpdateLights(float dt);
+    void UpdateSparks(float dt);
+    // Sends the model the variable of the slot when its value changed.
+    void SetEffectVarSlot(int32_t slot, float value);
+    // The car drawn for one viewer and pass, with the developer's drawings
+    // around it (krCarRender.cpp, krCarDebugOverlay.cpp).
+    virtual void OnRender(krRenderContext* render);
+    // What the model shows this viewer: the visibility test's flags on its
+    // nodes, the weapons' show objects hidden, the dents scaled by the damage.
+    void PrepareModelForViewer(const krRenderContext& render);
+    // The camera's questions (krCarCameraAnswers.cpp).
+    virtual void OnCamOrientation(krCamOrientationData* answer);
+    virtual void OnCamMode(krCamMode* answer);
+    // The sound gearbox and the car's sounds (krCarSounds.cpp), and what
+    // follows a kill move (krCarKillMoveEffects.cpp). kmh: the chassis speed.
+    void UpdateSoundRpm(float& rpm, float kmh, float throttle);
+    void UpdateCarSounds(float dt, const krVertex& position, const krVertex& velocity);
+    void UpdateKillMoveEffects(float dt);
 
     // Game-type rules, cameras, checkpoints, listeners and stunts
     // (krCarGameRules.cpp).
@@ -435,6 +458,8 @@ public:
     float shadowColour[4] = {};
     std::vector<std::unique_ptr<krTexture>> damageTextures;
     std::array<krCarDent, kCarDentCount> dents{};
+    // The dents scaled for the draw in progress, which the shader reads.
+    std::array<krCarDent, kCarDentCount> shownDents{};
     // Dents in use, at most kCarDentCount - 1.
     int32_t deformCount = 0;
     uint32_t deformsParam = 0;
@@ -557,12 +582,21 @@ public:
     uint8_t allowRespawnActionObject = 0;
 
     // Drivers, cameras and the session.
+    // The camera answer last given in full, given again while the input is locked.
     krCamOrientationData camOrientation;
     int32_t driverId = 0;
     int32_t playerIndex = -1;
     int32_t playerIndices[3] = {-1, -1, -1};
     krMessageReceiver* seats[4] = {};
     krString playerName;
+    // Written by the rush mode: the names of the seats' players, the car is a
+    // local player's, the player's AI values (the last is the difficulty the
+    // race drivers read) and the player's hit-point multiplier and the value
+    // after it.
+    std::array<krString, 4> occupantNames;
+    uint8_t localPlayerCar = 0;
+    float aiValues[3] = {1.0f, 1.0f, 1.0f};
+    float multipliers[2] = {1.0f, 1.0f};
     // Copied from the car's set-up record.
     uint8_t setupFlag = 0;
     uint8_t stuntFinished = 0;
@@ -602,6 +636,8 @@ public:
     // +1 to the left, -1 to the right.
     float ramDirection = 0.0f;
     krVertex ramStartPosition;
+    // A side ram has started since the car was made: the camera may hold.
+    uint8_t ramStarted = 0;
     float wrongWayTime = 0.0f;
     // The road nodes ahead, nearest first, and the track, which a race driver gives.
     std::vector<const krNetNode*> route;

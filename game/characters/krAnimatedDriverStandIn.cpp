@@ -22,6 +22,7 @@ void krAnimatedDriver::PostUpdate(const krStepData& step)
 void krAnimatedDriver::Launch(const krMatrix34& transform)
 {
     launched = true;
+    this->transform = transform;
     if (WatcherOf<krDriverLaunchWatcher>()) WatcherOf<krDriverLaunchWatcher>()(*this, transform);
 }
 

@@ -30,8 +30,10 @@ public:
     krAnimatedDriver(const krString& name, krMessageReceiver* car) : characterName(name), boundCar(car) {}
 
     void PostUpdate(const krStepData& step);
-    // Marks the figure launched.
+    // Marks the figure launched there.
     void Launch(const krMatrix34& transform) override;
+    krMatrix34 GetTransform() const override { return transform; }
+    krVertex GetVelocity() const override { return velocity; }
     bool IsLaunched() const override { return launched; }
     krMatrix34 GetSeatTransform() const override { return seatTransform; }
     krCamMode& GetCameraSettings() override { return cameraSettings; }
@@ -56,6 +58,9 @@ public:
     uint64_t steamId = 0;
     // Where its seat puts it; set by whoever seats it.
     krMatrix34 seatTransform = krMatrix34::Identity;
+    // Where the figure is and how it moves; its launch places it.
+    krMatrix34 transform = krMatrix34::Identity;
+    krVertex velocity;
     krCamMode cameraSettings;
     // Empty: SaveCamera writes nothing.
     krString cameraFileName;

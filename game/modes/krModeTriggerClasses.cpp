@@ -5,12 +5,19 @@
 #include "game/missions/krTriggerClasses.h"
 #include "game/modes/krCheckpoint.h"
 #include "game/modes/krFinish.h"
+#include "game/modes/krRushCreatePlayer.h"
+#include "game/modes/krRushEndGame.h"
+#include "game/modes/krRushStart.h"
 
 const std::vector<const krSerializeFactory*>& ModeTriggerFactories()
 {
     static const krTriggerClassFactory<krCheckpoint> checkpoint;
     static const krTriggerClassFactory<krFinish> finish;
-    static const std::vector<const krSerializeFactory*> factories{&checkpoint, &finish};
+    static const krTriggerClassFactory<krRushCreatePlayer> createPlayer;
+    static const krTriggerClassFactory<krRushEndGame> endGame;
+    static const krTriggerClassFactory<krRushStart> start;
+    static const std::vector<const krSerializeFactory*> factories{&checkpoint, &finish, &createPlayer,
+                                                                  &endGame, &start};
     return factories;
 }
 

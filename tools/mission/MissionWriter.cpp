@@ -41,6 +41,7 @@
 #include "game/modes/krFinish.h"
 #include "tools/mission/CarMission.h"
 #include "tools/mission/RaceMission.h"
+#include "tools/mission/RushMission.h"
 
 namespace mission
 {
@@ -91,12 +92,6 @@ std::vector<uint8_t> DemoMission()
     start->fastLoad = 1;
     auto* variable = Add<krEditorAddVariable>(*scene, begin);
     variable->scriptText = krString(u"FinishStart()");
-    // Until the rush start counts down and fires the standings, the start node
-    // does, through the note.
-    int32_t remark = 0;
-    krTextNote* note = Add<krTextNote>(*scene, remark);
-    note->text = krString(u"Starts the race standings");
-    note->links = {begin};
     krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
     // A shot down onto the start line (the course's first gate, at (0, 0, -60)
     // facing +x) from behind and above, in world poses, leaving the players'
@@ -121,15 +116,15 @@ std::vector<uint8_t> DemoMission()
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget; the
-    // cars on the grid are made and the course's first gate opens for them, and
-    // the shot over the start runs.
+    // rush players' cars are made on the grid and the course's first gate
+    // opens for them; the rush start gives them their drivers and counts
+    // down, then the shot over the start runs and the race starts.
     const std::vector<int32_t> cars = AddDemoCars(*scene, AddDemoCourse(*scene));
-    // The grid's cars race: the note starts the race once they are made.
-    static_cast<krFinish*>(scene->FindEntityOfClass(krFinish::ClassId))->racerSources = cars;
+    if (auto* finish = static_cast<krFinish*>(scene->FindEntityOfClass(krFinish::ClassId)))
+        finish->racerSources = cars;
     start->links = {hold, key};
-    start->links.insert(start->links.end(), cars.begin(), cars.end());
-    start->links.push_back(remark);
-    start->links.push_back(shot);
+    const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin});
+    start->links.insert(start->links.end(), field.begin(), field.end());
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};

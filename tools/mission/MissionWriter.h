@@ -22,14 +22,13 @@ std::unique_ptr<krNetScene> MakeMissionScene();
 std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roots, bool swap = false);
 
 // The demo's mission: a start node naming "Maps\World.KRW", loaded fast, that
-// disables the target "RaceEnd", whose firing ends the game on "End.krMenu"
-// with success, arms a key trigger waiting for any key, linked to a relay,
-// makes the two cars of the grid (AddDemoCars), for which the first gate of the
-// demo's course (AddDemoCourse) opens, then runs "FinishStart()" through a text
-// note and an add-variable node, the course's finish line taking its racers
-// from the grid's car nodes, and runs a three-second scripted camera shot over
-// the start, whose end a script line prints; and the target "Garage" where the
-// demo's garage shows its car.
+// runs "FinishStart()" through a text note and an add-variable node, disables
+// the target "RaceEnd", whose firing ends the game on "End.krMenu" with
+// success, arms a key trigger waiting for any key, linked to a relay, makes the
+// two cars of the grid (AddDemoCars), for which the first gate of the demo's
+// course (AddDemoCourse) opens, and runs a three-second scripted camera shot
+// over the start, whose end a script line prints; and the target "Garage"
+// where the demo's garage shows its car.
 std::vector<uint8_t> DemoMission();
 // A start node linked to one node of each logic kind, with values other than
 // the defaults; the count, delay and relay nodes linked on.

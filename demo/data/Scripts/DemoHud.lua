@@ -36,9 +36,38 @@ end
 function DemoCars()
     print("Demo: " .. #demoCars .. " cars reported to the HUD")
     for i, car in ipairs(demoCars) do
-        print(string.format("Demo: car %d is a %s of '%s' at %.2f with %.0f health", i, car:GetType(),
-                            car:GetName(), car:GetSpeed(), car:GetHP()))
+        print(string.format("Demo: car %d is a %s of '%s' at %.2f with %.0f health, engine sound at %.0f RPM", i,
+                            car:GetType(), car:GetName(), car:GetSpeed(), car:GetHP(), car:GetRPM()))
     end
+end
+
+-- The rush mode's field: "Player 1" is createspgame's player (record 0),
+-- "AI <n>" its n-th AI driver (record n), each alone in its car and driving
+-- it itself.
+function HUD_GetPlayerIndex(name)
+    if name == "Player 1" then
+        return 0
+    end
+    return tonumber(string.match(name, "^AI (%d+)$")) or -1
+end
+
+HUD_GetControllerIndex = HUD_GetPlayerIndex
+
+function HUD_GetCharacterIndex(name, seat)
+    if seat == 0 then
+        return HUD_GetPlayerIndex(name)
+    end
+    return -1
+end
+
+function HUD_AddCar(car, player)
+    print("Demo: HUD_AddCar('" .. car:GetName() .. "', " .. tostring(player) .. ")")
+end
+
+-- The rush start's countdown: 3, 2, 1, then 0 as the drivers go.
+HUD = {}
+function HUD:StartEvent(step)
+    print(string.format("Demo: HUD:StartEvent(%d)", step))
 end
 
 -- The race standings the finish line hands over on every update: each car's

@@ -2,6 +2,7 @@
 // node kind, the demo's, the cars' and linked graphs, the race's), and the
 // dump builder's older and damaged dumps.
 #include "fuzz/game/missions/RaceDumpSeeds.h"
+#include "fuzz/game/missions/RushDumpSeeds.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateCamera.h"
@@ -279,5 +280,6 @@ int main(int argc, char** argv)
         "missing links",
         DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(2).NullReference(1).Reference(5).Bytes());
     AddRaceDumpSeeds(seeds);
+    AddRushDumpSeeds(seeds);
     return 0;
 }

@@ -100,6 +100,18 @@ public:
         bound.driver = driver;
         return true;
     }
+    bool SetPlayerSlotCar(int32_t slot, int32_t car) override
+    {
+        krGameLayer* layer = Layer();
+        if (!layer || slot < 0 || size_t(slot) >= layer->PlayerSlots.size()) return false;
+        layer->PlayerSlots[size_t(slot)].car = car;
+        return true;
+    }
+    std::vector<krPlayerSetup>* GetPlayerSetups() const override
+    {
+        return Context() ? &Context()->playerSetups : nullptr;
+    }
+    uint64_t GetLocalSteamId() const override { return Context() ? Context()->localPlayerId : 0; }
     const std::array<int32_t, 16>* GetPlayerSettings(int32_t player) const override
     {
         if (!Context() || player < 0 || size_t(player) >= Context()->playerSettings.size()) return nullptr;
@@ -163,6 +175,10 @@ public:
         *context->pendingFlag = 1;
         context->pendingMission = missionPath;
         context->pendingRestart = true;
+    }
+    const std::vector<krPlayerVar>& GetPlayerVars() const override
+    {
+        return Context() ? GameSettings().playerVars : krRunningGame::GetPlayerVars();
     }
     krWorldStepper* GetWorld() const override
     {

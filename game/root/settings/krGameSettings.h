@@ -2,16 +2,10 @@
 // The program-wide defaults that the game settings files set for the level that
 // a new game layer runs: cars, world objects and AI drivers read them later.
 #include "engine/core/base/krString.h"
+#include "game/base/krPlayerVars.h"
 
 #include <cstdint>
 #include <vector>
-
-// A value the car sets on its model as an effect variable.
-struct krPlayerVar
-{
-    int32_t nameHash = 0;
-    krString value;
-};
 
 struct krGameSettings
 {

@@ -5,6 +5,7 @@
 #include "game/car/krCarScriptTypes.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarSlotGame.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +15,6 @@
 
 namespace
 {
-// Local players, each a camera and the seat its player sits in, in the
-// rig's world.
-class SlotGame : public TestRunningGame
-{
-public:
-    explicit SlotGame(const CarTestGame& rigGame) : rigGame_(rigGame) {}
-    krPhysicsWorld* GetPhysicsWorld() const override { return rigGame_.GetPhysicsWorld(); }
-    krShaderParams* GetWorldParams() const override { return rigGame_.GetWorldParams(); }
-    int32_t GetPlayerSlotCount() const override { return int32_t(slots.size()); }
-    int32_t FindPlayerByCamera(const krEntityCamera* camera) const override
-    {
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].first == camera) return int32_t(i);
-        return -1;
-    }
-    int32_t GetPlayerSeat(int32_t slot) const override
-    {
-        return slot >= 0 && size_t(slot) < slots.size() ? slots[size_t(slot)].second : -1;
-    }
-
-    std::vector<std::pair<const krEntityCamera*, int32_t>> slots;
-
-private:
-    const CarTestGame& rigGame_;
-};
-
 class CarGameRules : public ::testing::Test
 {
 protected:

@@ -4,56 +4,53 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
+#include <iterator>
 #include <vector>
 
 TEST(CarMessageMap, TheTableHoldsTheCarsMessagesInOrderOnce)
 {
     CarRig rig;
     rig.PutCar(TestCar());
-    // In table order, with whether the car answers it now: the other places
-    // are kept for the handlers to come.
-    const std::pair<int32_t, bool> table[] = {
-        {krRespawnCar::ClassId, true},
-        {krRespawnMessage::ClassId, false},
-        {krGameReset::ClassId, true},
-        {krSceneAdd::ClassId, true},
-        {krSceneDel::ClassId, true},
-        {krHumanInput::ClassId, true},
-        {krUpdate::ClassId, true},
-        {krPreStepUpdate::ClassId, true},
-        {krPostUpdate::ClassId, true},
-        {krVisTest::ClassId, false},
-        {krPreRender::ClassId, true},
-        {krRender::ClassId, false},
-        {krCollisionCull::ClassId, true},
-        {krCollision::ClassId, true},
-        {krContact::ClassId, true},
-        {krPhysicsForce::ClassId, false},
-        {krDamageMessage::ClassId, false},
-        {krCamOrientation::ClassId, false},
-        {krCamModeOverride::ClassId, true},
-        {krCamMode::ClassId, false},
-        {krCamEdit::ClassId, true},
-        {krCamSave::ClassId, true},
-        {krOrientation::ClassId, true},
-        {krTargetMessage::ClassId, true},
-        {krAddCheckpoint::ClassId, true},
-        {krDelCheckpoint::ClassId, true},
-        {krAddEntityListener::ClassId, true},
-        {krDelEntityListener::ClassId, true},
-        {krGetHUDData::ClassId, true},
-        {krGetGeometry::ClassId, true},
-        {krNewCar::krCarInput::ClassId, true},
-        {krNewCar::krServerCarInput::ClassId, true},
-        {krNewCar::krCarData::ClassId, true},
-        {krActionMessage::ClassId, false},
-        {krStuntFinished::ClassId, true},
-        {krDestroyCar::ClassId, false},
+    // In table order; the car answers every one of them.
+    const int32_t table[] = {
+        krRespawnCar::ClassId,
+        krRespawnMessage::ClassId,
+        krGameReset::ClassId,
+        krSceneAdd::ClassId,
+        krSceneDel::ClassId,
+        krHumanInput::ClassId,
+        krUpdate::ClassId,
+        krPreStepUpdate::ClassId,
+        krPostUpdate::ClassId,
+        krVisTest::ClassId,
+        krPreRender::ClassId,
+        krRender::ClassId,
+        krCollisionCull::ClassId,
+        krCollision::ClassId,
+        krContact::ClassId,
+        krPhysicsForce::ClassId,
+        krDamageMessage::ClassId,
+        krCamOrientation::ClassId,
+        krCamModeOverride::ClassId,
+        krCamMode::ClassId,
+        krCamEdit::ClassId,
+        krCamSave::ClassId,
+        krOrientation::ClassId,
+        krTargetMessage::ClassId,
+        krAddCheckpoint::ClassId,
+        krDelCheckpoint::ClassId,
+        krAddEntityListener::ClassId,
+        krDelEntityListener::ClassId,
+        krGetHUDData::ClassId,
+        krGetGeometry::ClassId,
+        krNewCar::krCarInput::ClassId,
+        krNewCar::krServerCarInput::ClassId,
+        krNewCar::krCarData::ClassId,
+        krActionMessage::ClassId,
+        krStuntFinished::ClassId,
+        krDestroyCar::ClassId,
     };
-    std::vector<int32_t> order;
-    for (const auto& [id, answered] : table)
-        order.push_back(id);
+    const std::vector<int32_t> order(std::begin(table), std::end(table));
     const auto declared = []
     {
         const std::span<const int32_t> ids = krNewCar::MessageMap().OwnIds();
@@ -63,8 +60,8 @@ TEST(CarMessageMap, TheTableHoldsTheCarsMessagesInOrderOnce)
     EXPECT_EQ(declared(), order);
     auto second = rig.Build();
     EXPECT_EQ(declared(), order);
-    for (const auto& [id, answered] : table)
-        EXPECT_TRUE(!answered || second->HandlesMessage(id) == 1) << id;
+    for (const int32_t id : table)
+        EXPECT_EQ(second->HandlesMessage(id), 1) << id;
 
     // A car message class no car handles.
     EXPECT_EQ(first->HandlesMessage(krAddHealth::ClassId), 0);

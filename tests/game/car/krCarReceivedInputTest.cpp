@@ -268,6 +268,14 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
     EXPECT_EQ(car.controls.Throttle, 0.5f);
 }
 
+TEST_F(ClientState, TheHostsStateArrivesOverTheConnection)
+{
+    car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+    SendState(car, State({300.0f, 1.0f, 0.0f, 0.0f}), 7);
+    EXPECT_EQ(car.chassisBody.GetPosition().x, 300.0f);
+    EXPECT_EQ(car.health, 400.0f);
+}
+
 TEST_F(ClientState, NearStateIsWorkedOffFarStateJumps)
 {
     car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});

@@ -9,7 +9,6 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "game/car/krEngineSoundStandIn.h"
 #include "game/car/krNewCar.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krRecordingAudio.h"
@@ -32,22 +31,29 @@ public:
     bool OwnsGame() const override { return steamHost; }
     bool IsClient() const override { return client; }
     int32_t GetPlayerSlotCount() const override { return playerSlots; }
+    bool IsSinglePlayer() const override { return singlePlayer; }
+    const std::vector<krPlayerVar>& GetPlayerVars() const override { return playerVars; }
 
     // This machine hosts a Steam session.
     bool steamHost = false;
     // This machine is a network client.
     bool client = false;
+    // Single player on this machine.
+    bool singlePlayer = false;
+    std::vector<krPlayerVar> playerVars;
     int32_t playerSlots = 0;
 
     mutable krPhysicsWorld world;
     mutable krShaderParams params;
 };
 
-// A silent sound that keeps what it was loaded from and its hearing range.
+// A silent sound that keeps what it was loaded from, its hearing range and its
+// volume.
 class RangedSound : public krNullSound
 {
 public:
     explicit RangedSound(const krString& from) : file(from) {}
+    void SetVolume(float volume) override { krVolumeNode::SetVolume(volume); }
     void SetMinMax(float minimum, float maximum) override
     {
         min = minimum;
@@ -90,14 +96,9 @@ public:
     CarRig()
     {
         if (SoundFactory.Loaders.empty()) AddDefaultSoundFolderAndLoaders();
-        SetEngineSoundWatcher(
-            [this](std::string_view call, const krString& file, float value) {
-                engineSound.push_back(std::string(call) + " " + file.ToUtf8() + " " + std::to_string(value));
-            });
     }
     ~CarRig()
     {
-        SetEngineSoundWatcher(nullptr);
         if (audio) krEngine::Global().ReleaseDevices();
         krVariables = savedVariables_;
     }
@@ -130,7 +131,6 @@ public:
     MemoryFileSystem files;
     ConsoleCapture console;
     CarSoundAudio* audio = nullptr;
-    std::vector<std::string> engineSound;
 
 private:
     krPropertyTable savedVariables_ = krVariables;

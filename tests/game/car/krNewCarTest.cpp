@@ -111,8 +111,14 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
     }
     EXPECT_EQ(car->volumeGroup.GetOwnVolume(), 0.0f);
     EXPECT_EQ(car->volumeGroup.GetParent(), &EffectsVolumeGroup());
-    EXPECT_EQ(rig.engineSound, (std::vector<std::string>{"Load Audio\\NewEngineSounds\\Default.XML 1.000000",
-                                                         "Start  0.000000"}));
+    // The engine sound of the settings, whose definition is missing here: it
+    // says so and keeps only its gear click, in the car's group.
+    EXPECT_EQ(car->engineSound.fileName.View(), u"Audio\\NewEngineSounds\\Default.XML");
+    EXPECT_EQ(car->engineSound.masterVolume, 1.0f);
+    EXPECT_TRUE(car->engineSound.layers.empty());
+    ASSERT_NE(car->engineSound.gearClick, nullptr);
+    EXPECT_EQ(car->engineSound.gearClick->GetParent(), &car->volumeGroup);
+    EXPECT_EQ(rig.console.Count(u"EngineSound error in Audio\\NewEngineSounds\\Default.XML"), 1);
 
     EXPECT_EQ(FindMessageName(krNewCar::krCarInput::ClassId).View(), u"krNewCar::krCarInput");
     EXPECT_EQ(FindMessageName(krCamOrientation::ClassId).View(), u"krCamOrientation");
@@ -134,7 +140,8 @@ TEST(NewCar, ItsSoundsGoWithIt)
         ASSERT_EQ(car->crashSounds.size(), 1u);
         ASSERT_EQ(car->crashSounds[0].size(), 1u);
         EXPECT_EQ(static_cast<RangedSound*>(car->crashSounds[0][0])->min, 10.0f);
-        EXPECT_EQ(audio.made.size(), 5u);
+        // With the engine sound's gear click.
+        EXPECT_EQ(audio.made.size(), 6u);
         EXPECT_EQ(EffectsVolumeGroup().GetChildren().size(), effects + 1);
     }
     EXPECT_TRUE(audio.made.empty());

@@ -1,9 +1,7 @@
 // The finish line's standings: progress, distance to go, the leader's trail
 // and the gaps the HUD script hears.
 #include "game/modes/krFinish.h"
-#include "tests/game/missions/actions/krCreateCarTestRig.h"
 #include "tests/game/modes/krRacingPathRig.h"
-#include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -293,27 +291,6 @@ TEST(krRaceStandings, BeforeTheStartAndAfterTheDecisionOnlyTheGapsArePublished)
     rig.Update(*rig.finish);
     EXPECT_EQ(rig.Updates(), 7);
     EXPECT_EQ(rig.finish->raceTime, 0.75f);
-}
-
-TEST(krRaceStandings, TheDemosRaceStartsWithTheGridsCarsAndTheHudScriptHearsThem)
-{
-    ForceGameType(1);
-    const ListedCarFolders folders({u"SkarDemo"});
-    RaceRig rig;
-    rig.host.RunUtf8(0, kStandingsScript);
-    const std::vector<int32_t> roots = rig.Load(mission::DemoMission());
-    // "FinishStart" finds the running game's finish line.
-    krRunningGame* before = SetRunningGame(&rig.game);
-    rig.Fire(*rig.scene.GetEntity(roots[0]), 0);
-    SetRunningGame(before);
-    auto* finish = static_cast<krFinish*>(rig.scene.FindEntityOfClass(krFinish::ClassId));
-    ASSERT_NE(finish, nullptr);
-    EXPECT_EQ(finish->started, 1);
-    ASSERT_EQ(finish->racers.size(), 2u);
-    rig.Update(*finish);
-    lua_getglobal(rig.host.GetState(), "updates");
-    EXPECT_EQ(lua_tonumber(rig.host.GetState(), -1), 2.0);
-    lua_pop(rig.host.GetState(), 1);
 }
 
 } // namespace

@@ -1,16 +1,10 @@
 #include "game/missions/actions/krTextNote.h"
 
-#include "game/missions/actions/krCreateCar.h"
-#include "game/missions/events/krEditorAddVariable.h"
-#include "game/modes/krModeTriggerClasses.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <iterator>
 
 namespace
 {
@@ -58,28 +52,6 @@ TEST(krTextNote, ItsRecordIsTheTextThenTheBasePart)
     MissionRig again;
     ASSERT_EQ(again.Load(rig.Save({note->GetEntityId()})).size(), 1u);
     EXPECT_TRUE(again.Get<krTextNote>(0x10000)->text.EqualsW(u"Two\r\nlines"));
-}
-
-TEST(krTextNote, TheDemoStartsTheStandingsThroughANote)
-{
-    MissionRig rig;
-    const std::vector<int32_t> roots = rig.Load(mission::DemoMission(), 1, ModeTriggerFactories());
-    ASSERT_FALSE(roots.empty());
-    std::vector<krMessageReceiver*> notes;
-    rig.scene.FindAllEntitiesOfClass(notes, krTextNote::ClassId);
-    ASSERT_EQ(notes.size(), 1u);
-    auto* note = static_cast<krTextNote*>(notes[0]);
-    // The note fires once the start has made the cars that race.
-    const auto* start = rig.Get<krTrigger>(roots[0]);
-    const auto noteAt = std::find(start->links.begin(), start->links.end(), note->GetEntityId());
-    ASSERT_NE(noteAt, start->links.end());
-    for (auto link = noteAt; link != start->links.end(); ++link)
-        EXPECT_FALSE(rig.scene.GetEntity(*link)->IsKindOf(krCreateCar::ClassId));
-    EXPECT_TRUE(rig.scene.GetEntity(*std::prev(noteAt))->IsKindOf(krCreateCar::ClassId));
-    ASSERT_EQ(note->links.size(), 1u);
-    const auto* variable = rig.Get<krEditorAddVariable>(note->links[0]);
-    ASSERT_NE(variable, nullptr);
-    EXPECT_TRUE(variable->scriptText.EqualsW(u"FinishStart()"));
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+// What follows a kill move: while it runs the music sinks to half the chosen
+// volume and a local player's picture turns cyan; in the second and a half
+// after it the music, the picture and, in a single-player game, the world's
+// speed come back.
+#include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krCarMath.h"
+#include "game/car/krNewCar.h"
+#include "game/fx/krNewLightingStandIn.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr float kRecovery = 1.5f;
+constexpr float kMusicRate = 4.0f;
+
+void Tint(krScene* scene, float red)
+{
+    krMessageReceiver* found = scene ? scene->FindEntityOfClass(krNewLighting::ClassId) : nullptr;
+    if (!found) return;
+    float* tint = static_cast<krNewLighting*>(found)->tint;
+    tint[0] = red;
+    tint[1] = tint[2] = tint[3] = 1.0f;
+}
+} // namespace
+
+void krNewCar::UpdateKillMoveEffects(float dt)
+{
+    float& clock = killMoveTime;
+    if (!(clock < kRecovery)) return;
+    const float full = CarVariable(u"MusicVolume", 0.0f);
+    const float half = 0.5f * full;
+    krVolumeGroup& music = MusicVolumeGroup();
+    // The driving player's own picture; none for other cars.
+    const bool local = playerIndex >= 0;
+    if (clock < 0.0f)
+    {
+        music.SetVolume(Approach(music.GetVolume(), half, kMusicRate * dt));
+        clock += dt;
+        if (local) Tint(GetOwnerScene(), 0.0f);
+        return;
+    }
+    clock += dt;
+    const float f = std::clamp(clock / kRecovery, 0.0f, 1.0f);
+    if (RunningGame().IsSinglePlayer()) krEngine::Global().SetTimeFactor(std::min(clock / 3.0f + 0.5f, 1.0f));
+    music.SetVolume(half + (full - half) * f);
+    if (local) Tint(GetOwnerScene(), f);
+}
