@@ -16,6 +16,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krDriver.h"
 #include "game/ai/krPathFinder.h"
+#include "game/ai/krSteeringHolder.h"
 #include "game/base/krPlayMessages.h"
 #include "game/car/krCarWireRecords.h"
 
@@ -113,8 +114,5 @@ private:
     void AskToRespawnBehindTarget(krNewCar& car);
     void LeaveStuck(krNewCar& car);
 
-    krSteeringBehaviours* steering_ = nullptr;
-    int32_t steeringId_ = 0;
-    // The steering is out of the scene and this driver's alone.
-    bool steeringHeld_ = false;
+    krSteeringHolder steering_{*this};
 };
