@@ -45,7 +45,7 @@ float HorizontalDistanceSquared(const krVertex& a, const krVertex& b)
 int32_t krSmartRaceDriver::NextOf(int32_t node) const
 {
     if (!path || node < 0 || size_t(node) >= path->size()) return -1;
-    const krCarPathNode* next = GetNextNode((*path)[size_t(node)], *path, 0);
+    const krCarPathNode* next = krCarPath::GetNextNode((*path)[size_t(node)], *path, 0);
     return next ? int32_t(next - path->data()) : -1;
 }
 
