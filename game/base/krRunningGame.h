@@ -65,6 +65,12 @@ public:
     // The game's settings record of the player (64 bytes); null without a game
     // or for a player out of range.
     virtual const std::array<int32_t, 16>* GetPlayerSettings(int32_t /*player*/) const { return nullptr; }
+    // The car entity id of each player record of the game, in order (0 for a
+    // record without a car); empty without a game.
+    virtual std::vector<int32_t> GetPlayerRecordCars() const { return {}; }
+    // The game settings' randomness of the race AI's path finding (20 when
+    // the settings give none).
+    virtual int32_t GetPathRandomizer() const { return 20; }
     // The root of kNoCameraDistanceSquared when no slot has a camera.
     virtual float DistanceToNearestPlayerCamera(const krVertex& point) const = 0;
 

@@ -331,6 +331,9 @@ public:
     virtual void ProcessInput(krHumanInputData* input);
     // Weapon entry index of the settings; nothing for one it lacks.
     void FireWeapon(int32_t index);
+    // Uses the car's item of that index as the player's item key does
+    // (krCarItems.cpp).
+    void UseItem(int32_t item);
     // Steers along the car net's road from the node nearest the last ground
     // contact for the seconds given.
     void StartRoadBoost(float duration);

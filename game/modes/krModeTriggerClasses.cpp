@@ -1,5 +1,6 @@
 #include "game/modes/krModeTriggerClasses.h"
 
+#include "game/ai/krCheckpointGoals.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krTriggerClasses.h"
 #include "game/modes/krCheckpoint.h"
@@ -20,10 +21,17 @@ const std::vector<const krSerializeFactory*>& ModeTriggerFactories()
     return factories;
 }
 
+const std::vector<krNetNode*>* CheckpointGoals(const krMessageReceiver& entity)
+{
+    return entity.IsKindOf(krCheckpoint::ClassId) ? &static_cast<const krCheckpoint&>(entity).gateNodes
+                                                  : nullptr;
+}
+
 void RegisterModeTriggerClasses()
 {
     static const bool registered = []
     {
+        SetCheckpointGoalLookup(&CheckpointGoals);
         for (const krSerializeFactory* factory : ModeTriggerFactories())
             for (const krTriggerClassRow& row : GetTriggerClassRows())
                 if (row.classId == factory->classId) SetTriggerClassFactory(row.name, factory);

@@ -3,16 +3,21 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateHumanDriver.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krDestroyAIDriver.h"
+#include "game/missions/actions/krDestroyEntity.h"
 #include "game/missions/actions/krDestroySound.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krHurtEntity.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
@@ -207,7 +212,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krTextNote>("text note"),
             KindMission<krScriptLink>("script link"),
             KindMission<krCreateHUD>("HUD"),
-            KindMission<krCreateCamera>("scripted camera")};
+            KindMission<krCreateCamera>("scripted camera"),
+            KindMission<krCreateAIDriver>("AI driver"),
+            KindMission<krCreateHumanDriver>("human driver"),
+            KindMission<krDestroyAIDriver>("destroy AI driver"),
+            KindMission<krDestroyEntity>("destroy entity"),
+            KindMission<krHurtEntity>("hurt entity")};
 }
 
 std::vector<uint8_t> EventMission()

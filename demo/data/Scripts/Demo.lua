@@ -87,9 +87,11 @@ function DemoFrames()
     DemoRaceEnd()
 end
 
--- The race is over: the mission's end target puts its end menu on top of the
--- program's menu (its name is printed as it is pushed) and enables the menu.
+-- The race is over: the standings are printed, and the mission's end target
+-- puts its end menu on top of the program's menu (its name is printed as it
+-- is pushed) and enables the menu.
 function DemoRaceEnd()
+    DemoStandings()
     createmenu("Demo")
     triggertarget("RaceEnd")
     print("Demo: triggertarget('RaceEnd') ended the race")

@@ -69,3 +69,26 @@ HUD = {}
 function HUD:StartEvent(step)
     print(string.format("Demo: HUD:StartEvent(%d)", step))
 end
+
+-- The race standings the finish line hands over on every update: each car's
+-- last passed-checkpoint count, distance to go and seconds behind the leader,
+-- printed by DemoStandings() when the race ends.
+demoStandings = {}
+
+function HUD_UpdateRaceData(car, progress, distanceToGo, gap)
+    for _, standing in ipairs(demoStandings) do
+        if standing.car == car then
+            standing.progress, standing.distanceToGo, standing.gap = progress, distanceToGo, gap
+            return
+        end
+    end
+    table.insert(demoStandings, {car = car, progress = progress, distanceToGo = distanceToGo, gap = gap})
+end
+
+function DemoStandings()
+    print("Demo: the standings of " .. #demoStandings .. " racers")
+    for i, standing in ipairs(demoStandings) do
+        print(string.format("Demo: racer %d has passed %d checkpoints, %.1f to go, %.2f s behind", i,
+                            standing.progress, standing.distanceToGo, standing.gap))
+    end
+end

@@ -117,6 +117,15 @@ public:
         if (!Context() || player < 0 || size_t(player) >= Context()->playerSettings.size()) return nullptr;
         return &Context()->playerSettings[size_t(player)];
     }
+    std::vector<int32_t> GetPlayerRecordCars() const override
+    {
+        std::vector<int32_t> cars;
+        if (Context())
+            for (const krPlayerSetup& record : Context()->playerSetups)
+                cars.push_back(record.carEntityId);
+        return cars;
+    }
+    int32_t GetPathRandomizer() const override { return GameSettings().pathRandomizer; }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();

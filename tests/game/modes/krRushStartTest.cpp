@@ -3,9 +3,10 @@
 // the countdown ends.
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetSessionStandIn.h"
-#include "game/ai/krDriversStandIn.h"
 #include "game/ai/krHumanDriver.h"
+#include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krRemoteDriver.h"
+#include "game/ai/krSmartRaceDriver.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/hud/krHUDMapStandIn.h"
 #include "tests/game/modes/krRushTestRig.h"
