@@ -91,7 +91,8 @@ void AddWheels(SettingsFile& file, const DemoCarScale& scale)
         file.Add("Accel", {{"Force", i > 2 ? "1" : "0"}});
         file.Add("Brake", {{"Force", Number(scale.brakeForce)}});
         file.Add("Friction", {{"Roll", Number(scale.rollFriction)}, {"Side", Number(scale.sideFriction)}});
-        file.Add("Slip", {{"Accel", Number(scale.throttleGrip)}});
+        // Without grip to keep, no Slip element, as the car was first written.
+        if (scale.throttleGrip > 0.0f) file.Add("Slip", {{"Accel", Number(scale.throttleGrip)}});
         if (i <= 2)
             file.Add("Steering", {{"Angle0", "30"}, {"Vel0", "50"}, {"Angle1", "10"}, {"Vel1", "150"}});
     }

@@ -100,21 +100,23 @@ struct DemoCarScale
     float rollFriction;
     float sideFriction;
     float brakeForce;
-    // The side grip kept at full throttle (0 leaves none).
+    // The side grip kept at full throttle (0 writes no Slip element, which
+    // leaves none).
     float throttleGrip;
 };
 // The world's scale: a unit is 1/20 m (gravity -196.2). The wheels' rays
 // start 0.15 m above their modelled centres and the wheels travel 0.4 m. A
-// wheel carries a quarter of 1500 * 196.2; a tyre holds about 0.9 of that
-// sideways and the brakes about 0.8, and the engine pulls a 1500 kg car at
-// about half a g in first gear.
+// wheel carries a quarter of 1500 * 196.2; a tyre holds about 3.4 of that
+// sideways, grip enough for the race drivers, who take bends at their corner
+// speed of 347 units a second, and the brakes about 0.8. The engine pulls a
+// 1500 kg car at about a third of a g in first gear.
 inline constexpr DemoCarScale kWorldScale{.unitsPerMetre = 20.0f,
                                           .suspensionMin = -2.0f,
                                           .suspensionMax = 6.0f,
                                           .suspensionCenter = 2.0f,
-                                          .torqueScalar = 400.0f,
+                                          .torqueScalar = 250.0f,
                                           .rollFriction = 1000.0f,
-                                          .sideFriction = 60000.0f,
+                                          .sideFriction = 250000.0f,
                                           .brakeForce = 60000.0f,
                                           .throttleGrip = 0.8f};
 // The numbers the demo car was first made with, a unit a metre and tyres that
