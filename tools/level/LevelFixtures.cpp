@@ -1,5 +1,7 @@
 #include "tools/level/LevelFixtures.h"
 
+#include "tools/level/DemoLoop.h"
+
 #include "engine/core/base/krClassId.h"
 #include "game/world/level/krLevelRules.h"
 
@@ -264,11 +266,15 @@ krLevelData DemoLevel()
 {
     krLevelData level = DemoBaseLevel();
     DrawGround(level, 0);
-    // An invisible wall between the AI's ring and the traffic's, along the
-    // ring's side behind the start.
+    // The race's road loop round everything else.
+    level.aiNet.clear();
+    for (int32_t i = 0; i < kDemoLoopNodes; ++i)
+        level.aiNet.push_back(CarNode(i, DemoLoopNode(i), (i + 1) % kDemoLoopNodes));
+    // An invisible wall inside the traffic's ring, along its side behind the
+    // start.
     level.meshes.push_back(BuildingMesh({40.0f, 1.5f, 0.5f}));
     Place(level, kCollisionObjectId, int32_t(level.meshes.size() - 1), Translation(0.0f, 0.0f, -70.0f), {});
-    // A slippery patch of 20 x 20 at the ring's corner, a little above the ground.
+    // A slippery patch of 20 x 20 inside the loop, a little above the ground.
     level.meshes.push_back(GroundMesh(10.0f));
     Place(level, kWorldObjectId, int32_t(level.meshes.size() - 1), Translation(60.0f, 0.05f, -60.0f),
           {{krString(u"SurfFriction0"), krString(u"0.5")}, {krString(u"SurfFriction1"), krString(u"0.5")}});

@@ -18,8 +18,9 @@ krLevelData GroundLevel(float half = 1000.0f);
 // and the ambient sound "Demo".
 krLevelData DemoBaseLevel();
 // The demo's world: the base with its ground drawn, an invisible wall (a
-// collision object) beside the track, a slippery patch (both frictions 0.5)
-// at a corner of the AI's ring, an animated sign on the building's roof and a
+// collision object) beside the traffic's ring, a slippery patch (both
+// frictions 0.5) inside the AI's road loop (DemoLoop.h, in place of the base's
+// ring), an animated sign on the building's roof and a
 // tram track of two joined pieces behind the building.
 krLevelData DemoLevel();
 // Every section with entries, on the demo's base: textures by name, from one description with

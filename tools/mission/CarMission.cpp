@@ -6,6 +6,7 @@
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/logic/krDummyTrigger.h"
 #include "game/missions/logic/krStartTrigger.h"
+#include "tools/level/DemoLoop.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <string_view>
@@ -33,14 +34,14 @@ DumpBuilder& Floats(DumpBuilder& dump, std::initializer_list<float> values)
 
 std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate)
 {
-    // The first gate's pass box covers the whole of the loop's first side, so
-    // the grid stands on the last side, which runs along -z into the corner at
-    // (-60, -60) before that gate: eight places in two rows of four abreast
-    // (the cars are 40 wide and about 85 long), the front row 40 behind the
-    // gate's side, the first place on the inside of the loop, outside the box.
+    // The grid stands on the loop's side that runs along -z into the node
+    // before the first gate, after the last gate: eight places in two rows of
+    // four abreast, 60 apart (the cars are 40 wide and about 85 long), the first place on
+    // the inside of the loop, the back row clear of the last gate's pass box.
+    const float side = levelfile::DemoLoopNode(levelfile::kDemoGridSide).x;
     krVertex grid[kDemoGridPlaces];
     for (size_t i = 0; i < kDemoGridPlaces; ++i)
-        grid[i] = {-35.0f - 50.0f * float(i % 4), 0.0f, -20.0f + 100.0f * float(i / 4), 0.0f};
+        grid[i] = {side + 90.0f - 60.0f * float(i % 4), 0.0f, -70.0f + 95.0f * float(i / 4), 0.0f};
     std::vector<int32_t> ids;
     for (const krVertex& place : grid)
     {

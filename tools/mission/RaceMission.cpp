@@ -5,7 +5,10 @@
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/modes/krCheckpoint.h"
 #include "game/modes/krFinish.h"
+#include "tools/level/DemoLoop.h"
 #include "tools/mission/MissionWriter.h"
+
+#include <cmath>
 
 namespace mission
 {
@@ -42,26 +45,22 @@ DumpBuilder& References(DumpBuilder& dump, const std::vector<int32_t>& indices)
 
 int32_t AddDemoCourse(krScene& scene)
 {
-    // The loop runs from (-60, -60) along +x, then +z, -x and -z; a gate's depth
-    // axis (its local z) points the way round.
-    struct Gate
-    {
-        krVertex position;
-        krQuaternion rotation;
-    };
-    const Gate gates[] = {
-        {{0.0f, 0.0f, -60.0f, 0.0f}, {0.0f, kQuarter, 0.0f, kQuarter}},
-        {{60.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},
-        {{0.0f, 0.0f, 60.0f, 0.0f}, {0.0f, -kQuarter, 0.0f, kQuarter}},
-        {{-60.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}},
-    };
+    // Evenly round the loop, from the first node past the grid's side; a
+    // gate's depth axis (its local z) points the way round.
+    constexpr int32_t kStep = levelfile::kDemoLoopNodes / kDemoGates;
     std::vector<krCheckpoint*> course;
     std::vector<int32_t> ids;
-    for (const Gate& gate : gates)
-        course.push_back(AddGate(scene, ids.emplace_back(), gate.position, gate.rotation, 20.0f));
+    for (int32_t gate = 0; gate < kDemoGates; ++gate)
+    {
+        const int32_t node = levelfile::kDemoGridSide + 3 + kStep * gate;
+        const krVertex heading = levelfile::DemoLoopHeading(node);
+        const float halfTurn = std::atan2(heading.x, heading.z) / 2.0f;
+        course.push_back(AddGate(scene, ids.emplace_back(), levelfile::DemoLoopNode(node),
+                                 {0.0f, std::sin(halfTurn), 0.0f, std::cos(halfTurn)}, kDemoGateSize));
+    }
     int32_t finishId = 0;
     krFinish* finish = NewNode<krFinish>(scene, finishId);
-    finish->lapCount = 2;
+    finish->lapCount = 3;
     finish->lapLinks = {ids.front()};
     for (size_t i = 0; i + 1 < course.size(); ++i)
         course[i]->links = {ids[i + 1]};

@@ -14,10 +14,13 @@ class krScene;
 namespace mission
 {
 
-// Four gates 20 wide round the middle of the sides of the demo level's road
-// loop (the AI's square net of half size 60), each facing the way round,
-// linked in turn; the last links to a finish line of 2 laps whose lap links
-// lead back to the first. Returns the first gate's id.
+// The demo course: kDemoGates gates kDemoGateSize wide evenly round the demo
+// level's road loop (tools/level/DemoLoop.h), on its nodes, the first two
+// nodes past the grid's side, each facing the way round, linked in turn; the last
+// links to a finish line of 3 laps whose lap links lead back to the first.
+// Returns the first gate's id; the others and the finish line follow it.
+inline constexpr int32_t kDemoGates = 6;
+inline constexpr float kDemoGateSize = 200.0f;
 int32_t AddDemoCourse(krScene& scene);
 // A start node linked to the first of three gates 40 wide along the x axis,
 // 100 apart, and a finish line after them whose lap links lead back to the

@@ -4,6 +4,7 @@
 #include "game/modes/krModeTriggerClasses.h"
 #include "tests/game/modes/krRacingPathRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tools/level/DemoLoop.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/mission/RaceMission.h"
 
@@ -466,41 +467,32 @@ TEST(krRacingPath, TheDemoCourseFindsItsGateNodesOnTheDemoLevelsLoop)
     NetRaceRig rig(levelfile::DemoLevel().aiNet);
     const int32_t first = mission::AddDemoCourse(rig.scene);
     std::vector<krCheckpoint*> gates;
-    for (int32_t id = first; id < first + 4; ++id)
+    for (int32_t id = first; id < first + mission::kDemoGates; ++id)
     {
         gates.push_back(rig.Get<krCheckpoint>(id));
         gates.back()->context = &rig.game;
     }
-    krFinish* finish = rig.Get<krFinish>(first + 4);
+    krFinish* finish = rig.Get<krFinish>(first + mission::kDemoGates);
     ASSERT_NE(finish, nullptr);
     finish->context = &rig.game;
     ConsoleCapture console;
     for (krCheckpoint* gate : gates)
         rig.PreCache(*gate);
     EXPECT_EQ(console.Count(u"AI will fail here"), 0);
-    // Each gate stands in the middle of a side of the square loop and holds
-    // both of its corners, in the net's order; from each corner the path
-    // runs one side on, into the next gate's corners, the last gate's into
-    // the first's, past the finish line.
-    const struct
-    {
-        std::vector<uint32_t> corners;
-        Lines records;
-    } expected[] = {
-        {{0, 1}, {"n0 120.000 [1] CNG", "n1 0.000 [] CNE", "n1 120.000 [3] CNG", "n2 0.000 [] CNE"}},
-        {{1, 2}, {"n1 120.000 [1] CNG", "n2 0.000 [] CNE", "n2 120.000 [3] CNG", "n3 0.000 [] CNE"}},
-        {{2, 3}, {"n2 120.000 [1] CNG", "n3 0.000 [] CNE", "n3 120.000 [3] CNG", "n0 0.000 [] CNE"}},
-        {{0, 3}, {"n0 120.000 [1] CNG", "n1 0.000 [] CNE", "n3 120.000 [3] CNG", "n0 0.000 [] CNE"}},
-    };
+    // Each gate stands on a node of the loop and holds only that node; from
+    // it the path runs on round the loop into the next gate's node, the last
+    // gate's into the first's, past the finish line.
+    constexpr int32_t kStep = levelfile::kDemoLoopNodes / mission::kDemoGates;
     for (size_t i = 0; i < gates.size(); ++i)
     {
         SCOPED_TRACE(i);
-        std::vector<krNetNode*> corners;
-        for (const uint32_t node : expected[i].corners)
-            corners.push_back(rig.Node(node));
-        EXPECT_EQ(gates[i]->gateNodes, corners);
-        EXPECT_EQ(rig.Records(*gates[i]), expected[i].records);
+        const uint32_t node =
+            uint32_t((levelfile::kDemoGridSide + 3 + kStep * int32_t(i)) % levelfile::kDemoLoopNodes);
+        EXPECT_EQ(gates[i]->gateNodes, std::vector<krNetNode*>{rig.Node(node)});
     }
+    // Four sides of 2 * 600 * sin(7.5 degrees) from the first gate's node on.
+    EXPECT_EQ(rig.Records(*gates[0]), (Lines{"n21 626.526 [1] CNG", "n22 469.894 [2] CN",
+                                             "n23 313.263 [3] CN", "n0 156.631 [4] CN", "n1 0.000 [] CNE"}));
     EXPECT_EQ(finish->startCheckpoint.checkpoint, gates.back()->GetEntityId());
 }
 

@@ -14,6 +14,7 @@
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/car/CarWriter.h"
+#include "tools/level/DemoLoop.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 #include "tools/mission/CarMission.h"
@@ -191,8 +192,8 @@ TEST(DemoCarOnLevel, TheMissionsCarsSettleApartOnTheGridFacingTheWayRound)
     ASSERT_EQ(cars.size(), mission::kDemoGridPlaces);
 
     demo.Run(3.0f);
-    // The grid stands on the loop's last side, from its node 3 into node 0.
-    const krVertex wayRound = demo.Along(3);
+    // The grid stands on the loop's side that runs along -z.
+    const krVertex wayRound = demo.Along(levelfile::kDemoGridSide);
     for (const krNewCar* car : cars)
     {
         ExpectAtRest(*car);
