@@ -1,6 +1,7 @@
 -- Packed into Data.bin at build time; Autoexec.lua runs it.
 note("Scripts\\Demo.lua was read from Data.bin")
 dofile("Scripts\\DemoHud.lua")
+dofile("Scripts\\DemoRace.lua")
 
 function LuaMain()
     note("LuaMain ran, before the engine started")
@@ -9,17 +10,6 @@ end
 -- The demo mission's rush start runs "FinishStart()" through its add-variable
 -- node when its countdown ends: the course's finish line registers it when
 -- the mission loads.
-
--- The course's events: a car passed a gate, a car reached the finish line.
--- A lap only prints: no car finishes the demo's race.
-function HUD_Checkpoint(car)
-    print("Demo: a car passed a checkpoint")
-end
-
-function HUD_Lap(car)
-    print("Demo: a car completed a lap")
-    return false
-end
 
 -- Once the mission has loaded: a garage on its target "Garage" shows the demo
 -- car with its last skin, leaving the camera alone.
@@ -32,7 +22,6 @@ end
 -- What the loaded level asks of its mission script every frame.
 function MenuKeyDown(key, pressed, down) end
 function MenuInput(dt) end
-function MenuUpdatePhysics(dt) end
 function OnUpdate(dt) end
 
 function GameInit()
@@ -56,17 +45,18 @@ function GameInit()
     -- session questions. Its level loads behind the load screen, also in a
     -- run without a window.
     var("TESTBUILD", "1")
-    -- A race: the rush start gives the AI players smart race drivers.
+    -- A race: the rush start gives every car a smart race driver, the
+    -- player's too, and the world makes one fixed step a frame, as fast as
+    -- frames are made.
     var("ForcedGameType", "1")
+    var("Automation", "1")
+    var("FixedFPS", "60")
     createspgame("Demo")
     printmlpstack()
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do
         print("Demo: " .. name .. "() is " .. tostring(_G[name]()))
     end
-    print("Demo: GameInit ran; frames are drawn until exit() is typed")
-    -- A hundredth of a second a frame: the world steps a few hundred times
-    -- before the run command asks for the count.
-    sleeptime(0.01)
+    print("Demo: GameInit ran; frames are drawn until the race is over")
     StartFPSCounting()
 end
 
@@ -84,17 +74,6 @@ function DemoFrames()
     print("Demo: paintnodes() wrote TrackImage.TGA")
     DemoCars()
     DemoTexDump()
-    DemoRaceEnd()
-end
-
--- The race is over: the standings are printed, and the mission's end target
--- puts its end menu on top of the program's menu (its name is printed as it
--- is pushed) and enables the menu.
-function DemoRaceEnd()
-    DemoStandings()
-    createmenu("Demo")
-    triggertarget("RaceEnd")
-    print("Demo: triggertarget('RaceEnd') ended the race")
 end
 
 -- After frames of the flip-book playing: paused on a frame, then the resource

@@ -1,7 +1,7 @@
 -- The demo's HUD script: a function for each event the cars and their human
 -- drivers raise, so that no event prints a missing function's error. The
--- cars' handles are kept as their drift reports come in, and the first car
--- reported is asked once to respawn; DemoCars() prints each car.
+-- cars' handles are kept as their drift reports come in; DemoCars() prints
+-- each car.
 demoCars = {}
 
 local function Ignore() end
@@ -23,9 +23,6 @@ function HUD_OffroadUpdate(car, speed, averageSpeed, drift)
         end
     end
     table.insert(demoCars, car)
-    if #demoCars == 1 then
-        car:Respawn()
-    end
 end
 
 -- A car put back on its road: asked for, or stuck on its roof.
@@ -58,37 +55,4 @@ function HUD_GetCharacterIndex(name, seat)
         return HUD_GetPlayerIndex(name)
     end
     return -1
-end
-
-function HUD_AddCar(car, player)
-    print("Demo: HUD_AddCar('" .. car:GetName() .. "', " .. tostring(player) .. ")")
-end
-
--- The rush start's countdown: 3, 2, 1, then 0 as the drivers go.
-HUD = {}
-function HUD:StartEvent(step)
-    print(string.format("Demo: HUD:StartEvent(%d)", step))
-end
-
--- The race standings the finish line hands over on every update: each car's
--- last passed-checkpoint count, distance to go and seconds behind the leader,
--- printed by DemoStandings() when the race ends.
-demoStandings = {}
-
-function HUD_UpdateRaceData(car, progress, distanceToGo, gap)
-    for _, standing in ipairs(demoStandings) do
-        if standing.car == car then
-            standing.progress, standing.distanceToGo, standing.gap = progress, distanceToGo, gap
-            return
-        end
-    end
-    table.insert(demoStandings, {car = car, progress = progress, distanceToGo = distanceToGo, gap = gap})
-end
-
-function DemoStandings()
-    print("Demo: the standings of " .. #demoStandings .. " racers")
-    for i, standing in ipairs(demoStandings) do
-        print(string.format("Demo: racer %d has passed %d checkpoints, %.1f to go, %.2f s behind", i,
-                            standing.progress, standing.distanceToGo, standing.gap))
-    end
 end

@@ -1,0 +1,110 @@
+-- The demo's race as its HUD script keeps it: the cars the rush start hands
+-- over, their laps and what the finish line reports on every step. The race
+-- clock runs from the drivers' start (the countdown's 0), summed from the
+-- world's steps. A car has finished at its lap number "DemoLaps" (3 unless the
+-- command line sets it, as the program's test does); once every car has, the
+-- standings are printed, the mission's end target ends the race and the
+-- program exits.
+demoLaps = tonumber(getvar("DemoLaps")) or 3
+demoRacers = {}
+demoFinishers = 0
+
+local function Racer(car)
+    for _, racer in ipairs(demoRacers) do
+        if racer.car == car then
+            return racer
+        end
+    end
+end
+
+-- In the order of the rush start's cars, the grid's.
+function HUD_AddCar(car, player)
+    table.insert(demoRacers, {car = car, label = string.format("%s %d", car:GetName(), #demoRacers + 1), laps = 0})
+    print("Demo: HUD_AddCar('" .. car:GetName() .. "', " .. tostring(player) .. ")")
+end
+
+-- The rush start's countdown: 3, 2, 1, then 0 as the drivers go (0 may come
+-- twice).
+HUD = {}
+function HUD:StartEvent(step)
+    print(string.format("Demo: HUD:StartEvent(%d)", step))
+    if step == 0 and not demoRaceTime then
+        demoRaceTime = 0
+    end
+end
+
+function MenuUpdatePhysics(dt)
+    if demoRaceTime then
+        demoRaceTime = demoRaceTime + dt
+    end
+end
+
+function HUD_Checkpoint(car) end
+
+-- True once the car has finished; a finished car's later passes change nothing.
+function HUD_Lap(car)
+    local racer = Racer(car)
+    if not racer then
+        return false
+    end
+    if racer.place then
+        return true
+    end
+    racer.laps = racer.laps + 1
+    if racer.laps < demoLaps then
+        print(string.format("Demo: %s finished lap %d", racer.label, racer.laps))
+        return false
+    end
+    demoFinishers = demoFinishers + 1
+    racer.place, racer.time = demoFinishers, demoRaceTime or 0
+    print(string.format("Demo: %s finished the race in place %d", racer.label, racer.place))
+    if demoFinishers == #demoRacers then
+        DemoRaceOver()
+    end
+    return true
+end
+
+-- Every step, for every racer: its passed-checkpoint count, distance to go
+-- and seconds behind the leader.
+function HUD_UpdateRaceData(car, progress, distanceToGo, gap)
+    local racer = Racer(car)
+    if racer then
+        racer.progress, racer.distanceToGo, racer.gap = progress, distanceToGo, gap
+    end
+end
+
+-- Finishers by place, then the others as far as they got.
+function DemoStandings()
+    local order = {}
+    for _, racer in ipairs(demoRacers) do
+        table.insert(order, racer)
+    end
+    table.sort(order, function(a, b)
+        if (a.place ~= nil) ~= (b.place ~= nil) then
+            return a.place ~= nil
+        end
+        if a.place then
+            return a.place < b.place
+        end
+        return (a.progress or 0) > (b.progress or 0)
+    end)
+    print("Demo: the standings of " .. #order .. " racers")
+    for i, racer in ipairs(order) do
+        if racer.place then
+            print(string.format("Demo: %d. %s, %d laps in %.2f s", i, racer.label, racer.laps, racer.time))
+        else
+            print(string.format("Demo: %d. %s, %d laps, %d checkpoints, %.1f to go", i, racer.label, racer.laps,
+                                racer.progress or 0, racer.distanceToGo or 0))
+        end
+    end
+end
+
+-- The mission's end target puts its end menu on top of the program's menu
+-- (its name is printed as it is pushed), then the program ends.
+function DemoRaceOver()
+    DemoStandings()
+    createmenu("Demo")
+    triggertarget("RaceEnd")
+    print("Demo: triggertarget('RaceEnd') ended the race")
+    exit()
+end
