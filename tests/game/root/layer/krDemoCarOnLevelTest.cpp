@@ -3,27 +3,13 @@
 // from the car writer's demo files and placed on the AI's road loop, or made
 // by the demo mission's car nodes on its grid. A car must settle on its four
 // wheels, then drive along the loop at the speeds the race drivers work with.
-#include "engine/core/math/krMathOrientation.h"
-#include "game/missions/krTriggerMessages.h"
-#include "game/modes/krModeTriggerClasses.h"
-#include "game/root/layer/krGameLayerAccess.h"
-#include "game/world/krWorldScene.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
-#include "tests/game/missions/actions/krCreateCarTestRig.h"
-#include "tests/game/root/layer/krGameLayerTestRig.h"
-#include "tests/support/krTestFileSystem.h"
-#include "tools/car/CarWriter.h"
+#include "tests/game/root/layer/krDemoLevelRig.h"
 #include "tools/level/DemoLoop.h"
-#include "tools/level/LevelFixtures.h"
-#include "tools/level/LevelWriter.h"
 #include "tools/mission/CarMission.h"
-#include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 namespace
 {
@@ -32,75 +18,6 @@ namespace
 // for a respawn); at the top limit they lift off.
 constexpr float kStuckSpeed = 85.0f;
 constexpr float kTopLimit = 833.3333f;
-
-class DemoLevelRig
-{
-public:
-    DemoLevelRig()
-    {
-        const std::vector<uint8_t> level = levelfile::WriteLevel(levelfile::DemoLevel()).bytes;
-        files.Put(u"Maps\\World.KRW", std::string(level.begin(), level.end()));
-        // The models of the car's archive lie loose in its folder: the memory
-        // files cannot be opened as an archive.
-        carfile::Car demoCar = carfile::DemoCar();
-        for (const auto& [name, bytes] : demoCar.archived)
-            files.Put(std::u16string(name.begin(), name.end()), bytes);
-        demoCar.archived.clear();
-        for (const auto& [name, bytes] : carfile::WriteCar(demoCar))
-            files.Put(name, bytes);
-        rig.layer->LoadStep();
-    }
-    ~DemoLevelRig() { SetRunningGame(previous_); }
-
-    krNewCar& AddCar()
-    {
-        auto* car = new krNewCar(krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
-        rig.layer->Scene->AddEntity(car);
-        rig.layer->Scene->FlushPendingAdds();
-        return *car;
-    }
-    std::vector<krNewCar*> Cars() const
-    {
-        std::vector<krMessageReceiver*> found;
-        rig.layer->Scene->FindAllEntitiesOfClass(found, krNewCar::ClassId);
-        std::vector<krNewCar*> cars;
-        for (krMessageReceiver* entity : found)
-            cars.push_back(static_cast<krNewCar*>(entity));
-        return cars;
-    }
-
-    // Node `from` of the AI's loop and the level way to the next node.
-    const krNetNode& Node(size_t index) const { return rig.layer->LevelNets->CarNet->Nodes[index]; }
-    krVertex Along(size_t from) const
-    {
-        const krNetNode& node = Node(from);
-        krVertex way = node.Links.at(0)->Position - node.Position;
-        way.y = way.w = 0.0f;
-        return way * (1.0f / way.Length());
-    }
-    // Puts the car on the ground at the node, facing the way round (a car
-    // looks along its -z).
-    void PlaceOnLoop(krNewCar& car, size_t node) const
-    {
-        const krMatrix33 facing = OrientationFromDirection(Along(node) * -1.0f);
-        car.PlaceAt(krMatrix34::FromRotation(facing, Node(node).Position));
-    }
-
-    void Run(float seconds)
-    {
-        krWorldScene& world = *rig.layer->World;
-        const float step = world.GetStepLength();
-        for (int32_t n = int32_t(std::lround(seconds / step)); n > 0; --n)
-            world.Advance(step);
-    }
-
-    LayerRig rig{true, false};
-    MemoryFileSystem files;
-
-private:
-    std::unique_ptr<krRunningGame> running_ = MakeContextRunningGame(rig.context);
-    krRunningGame* previous_ = SetRunningGame(running_.get());
-};
 
 int32_t WheelsOnGround(const krNewCar& car)
 {
@@ -171,24 +88,7 @@ TEST(DemoCarOnLevel, ItComesToRestOnItsWheelsThenDrivesAlongTheLoopAtRaceSpeeds)
 TEST(DemoCarOnLevel, TheMissionsCarsSettleApartOnTheGridFacingTheWayRound)
 {
     DemoLevelRig demo;
-    const ListedCarFolders folders({u"SkarDemo"});
-    const std::vector<uint8_t> mission = mission::DemoMission();
-    demo.files.Put(u"Scripts\\Demo.krScript", std::string(mission.begin(), mission.end()));
-    // The course's kinds, as the game registers them at start-up.
-    RegisterModeTriggerClasses();
-    std::vector<int32_t> roots;
-    demo.rig.context.ReadMission(krString(u"Scripts\\Demo.krScript"), roots);
-    ASSERT_FALSE(roots.empty());
-    // The grid's car nodes fired as the rush players' nodes fire them.
-    std::vector<krMessageReceiver*> nodes;
-    demo.rig.layer->Scene->FindAllEntitiesOfClass(nodes, krCreateCar::ClassId);
-    for (krMessageReceiver* node : nodes)
-    {
-        int32_t instigator = 0;
-        krSendMessage<krTriggerMessage>(*node, instigator);
-    }
-    demo.rig.layer->Scene->FlushPendingAdds();
-    const std::vector<krNewCar*> cars = demo.Cars();
+    const std::vector<krNewCar*> cars = demo.MakeGridCars();
     ASSERT_EQ(cars.size(), mission::kDemoGridPlaces);
 
     demo.Run(3.0f);
