@@ -13,12 +13,28 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace
 {
 
 constexpr float kSimulatedSeconds = 120.0f;
+
+// The demo's own HUD script and the empty per-frame functions of its mission
+// script, in place of the rig's recording ones.
+void LoadDemoScripts(DemoLevelRig& demo)
+{
+    std::ifstream file(RUVEX_SOURCE_DIR "/demo/data/Scripts/DemoHud.lua");
+    std::stringstream text;
+    text << file.rdbuf();
+    demo.rig.Run(text.str().c_str());
+    demo.rig.Run("function MenuKeyDown(key, pressed, down) end function MenuInput(dt) end "
+                 "function MenuUpdatePhysics(dt) end function OnUpdate(dt) end "
+                 "function HUD_Checkpoint(car) end function HUD_Lap(car) return false end "
+                 "function HUD_UpdateRaceData(car, progress, distanceToGo, gap) end");
+}
 
 // Drivers as the rush start gives them, driving from the first step.
 void AddRaceDrivers(const std::vector<krNewCar*>& cars)
@@ -38,6 +54,7 @@ void StepDemo(benchmark::State& state, bool withCars)
         DemoLevelRig demo;
         demo.rig.Set(u"MulticorePhysics", u"0");
         demo.rig.Set(u"ForcedGameType", u"1");
+        LoadDemoScripts(demo);
         std::vector<krNewCar*> cars;
         if (withCars)
         {
