@@ -36,10 +36,15 @@ void ApplyCreationValues(dWorldID world)
 
 } // namespace
 
+void krPhysicsWorld::ReseedSolver()
+{
+    solverSeed_ = static_cast<unsigned long>(RandomInt());
+}
+
 krPhysicsWorld::krPhysicsWorld()
 {
     EnsurePhysicsLibrary();
-    solverSeed_ = static_cast<unsigned long>(RandomInt());
+    ReseedSolver();
     odeWorld = dWorldCreate();
     ApplyCreationValues(odeWorld);
     contactGroup = dJointGroupCreate(0);

@@ -157,6 +157,10 @@ public:
     // step, then bodies with an invalid state are put back to their last valid
     // one, and bodies nearly still for over a second are disabled.
     void Step(float dt);
+    // Draws the solver's seed anew from the engine's generator, as making the
+    // world does: a level started again in a kept world steps as it did when
+    // the generator was seeded alike.
+    void ReseedSolver();
 
     // True while a threaded-mode pass runs: the wrappers defer their changes.
     bool DefersStateChanges() const { return defersStateChanges_; }

@@ -219,5 +219,8 @@ void krGameLayer::ResetWorld(std::vector<krMessageReceiver*>& resetSnapshot,
         entity->HandleMessage(krTriggerDestroy::ClassId, &unused, 1, 0, 0);
     }
     World->ClearVisibility();
+    // A replay restarts the level in this world with the generator seeded as
+    // the recording began: the solver takes its seed again as a new world would.
+    if (PhysicsWorld) PhysicsWorld->ReseedSolver();
     if (krAudio* audio = engine_.GetAudio()) audio->OnGameReset();
 }
