@@ -44,9 +44,12 @@
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "game/modes/krFinish.h"
+#include "game/modes/krRushStart.h"
 #include "tools/mission/CarMission.h"
 #include "tools/mission/RaceMission.h"
 #include "tools/mission/RushMission.h"
+
+#include <algorithm>
 
 namespace mission
 {
@@ -140,6 +143,26 @@ std::vector<uint8_t> DemoMission()
     garageTarget->name = krString(u"Garage");
     garageTarget->position = {0.0f, 0.0f, -25.0f, 0.0f};
     return SaveMission(*scene, {root, garage});
+}
+
+std::vector<uint8_t> ShortDemoRace(size_t cars)
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t root = 0, begin = 0, rush = 0;
+    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
+    start->map = krString(u"Maps\\World.KRW");
+    start->fastLoad = 1;
+    std::vector<int32_t> grid = AddDemoCars(*scene, AddDemoCourse(*scene));
+    grid.resize(std::min(cars, grid.size()));
+    if (auto* finish = static_cast<krFinish*>(scene->FindEntityOfClass(krFinish::ClassId)))
+        finish->racerSources = grid;
+    Add<krEditorAddVariable>(*scene, begin)->scriptText = krString(u"FinishStart()");
+    krRushStart* field = Add<krRushStart>(*scene, rush);
+    field->subjects = grid;
+    field->links = {begin};
+    start->links = grid;
+    start->links.push_back(rush);
+    return SaveMission(*scene, {root});
 }
 
 std::vector<uint8_t> LogicMission()

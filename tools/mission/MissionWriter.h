@@ -30,6 +30,10 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
 // over the start, whose end a script line prints; and the target "Garage"
 // where the demo's garage shows its car.
 std::vector<uint8_t> DemoMission();
+// A race on the demo level of the first `cars` places of the demo's grid and
+// its course, without players: the start node makes the cars, and a rush
+// start gives them drivers, counts down and runs "FinishStart()".
+std::vector<uint8_t> ShortDemoRace(size_t cars);
 // A start node linked to one node of each logic kind, with values other than
 // the defaults; the count, delay and relay nodes linked on.
 std::vector<uint8_t> LogicMission();
