@@ -20,6 +20,7 @@
 #include "game/root/layer/krGameLayerAccess.h"
 #include "game/root/replay/krReplayScript.h"
 #include "game/root/start/krGameStartCommands.h"
+#include "game/weapons/krWeaponsWorldMakers.h"
 
 namespace
 {
@@ -58,6 +59,7 @@ void RegisterGameModules()
     RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
+    RegisterWeaponsWorldMakers();
     RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);
     RegisterMenuKeys();

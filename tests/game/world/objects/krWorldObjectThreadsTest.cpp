@@ -1,0 +1,112 @@
+// Thrown-out drivers landing on a stunt-score trigger, and drivers and cars
+// falling into the ocean, with the collision pass on four workers: the
+// triangle-contact handlers keep their marks under the world's contact lock
+// and leave events and splashes to the main thread, so each scores and
+// splashes exactly once.
+#include "engine/physics/body/krBody.h"
+#include "game/fx/krEffectSystemStandIn.h"
+#include "game/world/objects/krOcean.h"
+#include "game/world/objects/krSkarvolTrigger.h"
+#include "tests/game/world/objects/krContactPartiesRig.h"
+#include "tests/game/world/objects/krWorldObjectRig.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// The object's mesh triangles as the level's static collision.
+void AddCollision(krWorldObjectBase& object, krPhysicsWorld& physics)
+{
+    krTriMeshGeometry& geometry = object.collisionGeometry;
+    geometry.SetData(object.mesh->triangles);
+    geometry.SetCategoryBits(1);
+    geometry.SetCollideBits(0);
+    geometry.receiver = &object;
+    geometry.SetTransform(*object.transform);
+    geometry.SetStatic();
+    physics.AddGeometry(&geometry);
+}
+
+// A falling body for the geometry, at the place.
+std::unique_ptr<krBody> Drop(krPhysicsWorld& physics, krGeometry& geometry, const krVertex& at)
+{
+    auto body = std::make_unique<krBody>();
+    body->Create(&physics);
+    body->SetGeometry(&geometry);
+    body->SetMass(1.0f);
+    body->SetSphereInertia(0.5f);
+    geometry.AddToWorld(&physics);
+    body->SetPosition(at);
+    body->Enable();
+    return body;
+}
+
+size_t CountEffects(const krScene& scene, const char16_t* file)
+{
+    std::vector<krMessageReceiver*> found;
+    scene.FindAllEntitiesOfClass(found, krEffectSystem::ClassId);
+    size_t count = 0;
+    for (krMessageReceiver* entity : found)
+        count += static_cast<krEffectSystem*>(entity)->GetFileName().EqualsW(file);
+    return count;
+}
+
+TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
+{
+    ContactGame game(true);
+    game.physics.SetGravity({0.0f, -20.0f, 0.0f, 0.0f});
+    WorldObjectRig objects;
+    krTriMeshData& ground = *objects.render.meshes[0].triangles;
+    ground.GetVertices() = {{-30, 0, -30, 0}, {30, 0, -30, 0}, {30, 0, 30, 0}, {-30, 0, 30, 0}};
+    ground.GetIndices() = {{{0, 2, 1}}, {{0, 3, 2}}};
+    ground.Build();
+    krSkarvolTrigger& trigger =
+        *objects.Place<krSkarvolTrigger>(-40.0f, ObjectParameters({{u"Score", u"5"}, {u"ExtraSteer", u"1"}}));
+    krOcean& sea = *objects.Place<krOcean>(40.0f);
+    AddCollision(trigger, game.physics);
+    AddCollision(sea, game.physics);
+
+    EventCar owner;
+    std::vector<krAnimatedDriver*> onTrigger, inSea;
+    std::vector<std::unique_ptr<krBody>> bodies;
+    std::vector<std::unique_ptr<EventCar>> cars;
+    for (int i = 0; i < 16; ++i)
+    {
+        const float x = float(i % 4) * 12.0f - 18.0f;
+        const float z = float(i / 4) * 12.0f - 18.0f;
+        for (float centre : {-40.0f, 40.0f})
+        {
+            auto* figure = Ragdoll(&owner).release();
+            objects.scene.AddEntity(figure);
+            (centre < 0.0f ? onTrigger : inSea).push_back(figure);
+            bodies.push_back(Drop(game.physics, figure->bone, {x, 1.0f, centre + z, 0.0f}));
+        }
+        auto& car = *cars.emplace_back(std::make_unique<EventCar>());
+        car.chassis.SetCollideBits(1);
+        bodies.push_back(Drop(game.physics, car.chassis, {x + 3.0f, 2.0f, 40.0f + z, 0.0f}));
+    }
+
+    for (int step = 0; step < 90; ++step)
+    {
+        game.physics.Collide();
+        game.physics.Step(1.0f / 60.0f);
+        game.physics.SendContactForces();
+    }
+
+    EXPECT_EQ(owner.Events("HUD_StuntScore").size(), onTrigger.size());
+    EXPECT_EQ(trigger.scoredEntities.size(), onTrigger.size());
+    for (const krAnimatedDriver* figure : onTrigger)
+        EXPECT_EQ(figure->steeringTimeLeft, 1.0f);
+    for (const krAnimatedDriver* figure : inSea)
+        EXPECT_EQ(figure->splashed, 1);
+    EXPECT_EQ(CountEffects(objects.scene, u"FX\\Plons_Character.xml"), inSea.size());
+    EXPECT_EQ(CountEffects(objects.scene, u"FX\\Plons.xml"), cars.size());
+    for (const auto& car : cars)
+        EXPECT_TRUE(car->inputLocked);
+}
+
+} // namespace
