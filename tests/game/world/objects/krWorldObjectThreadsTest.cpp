@@ -1,10 +1,12 @@
-// Thrown-out drivers landing on a stunt-score trigger, and drivers and cars
-// falling into the ocean, with the collision pass on four workers: the
-// triangle-contact handlers keep their marks under the world's contact lock
-// and leave events and splashes to the main thread, so each scores and
-// splashes exactly once.
+// Thrown-out drivers landing on a stunt-score trigger and on a destroyable
+// object, and drivers and cars falling into the ocean, with the collision pass
+// on four workers: the triangle-contact handlers keep their marks under the
+// world's contact lock and leave events and splashes to the main thread, so
+// each driver scores once on the trigger, only one scores on the object, and
+// everything splashes exactly once.
 #include "engine/physics/body/krBody.h"
 #include "game/fx/krEffectSystemStandIn.h"
+#include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krOcean.h"
 #include "game/world/objects/krSkarvolTrigger.h"
 #include "tests/game/world/objects/krContactPartiesRig.h"
@@ -67,10 +69,14 @@ TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
     krSkarvolTrigger& trigger =
         *objects.Place<krSkarvolTrigger>(-40.0f, ObjectParameters({{u"Score", u"5"}, {u"ExtraSteer", u"1"}}));
     krOcean& sea = *objects.Place<krOcean>(40.0f);
+    krDestroyableObject& sign =
+        *objects.Place<krDestroyableObject>(120.0f, ObjectParameters({{u"HP", u"1e9"}, {u"Score", u"9"}}));
     AddCollision(trigger, game.physics);
     AddCollision(sea, game.physics);
+    AddCollision(sign, game.physics);
 
     EventCar owner;
+    EventCar signOwner;
     std::vector<krAnimatedDriver*> onTrigger, inSea;
     std::vector<std::unique_ptr<krBody>> bodies;
     std::vector<std::unique_ptr<EventCar>> cars;
@@ -85,6 +91,9 @@ TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
             (centre < 0.0f ? onTrigger : inSea).push_back(figure);
             bodies.push_back(Drop(game.physics, figure->bone, {x, 1.0f, centre + z, 0.0f}));
         }
+        auto* onSign = Ragdoll(&signOwner).release();
+        objects.scene.AddEntity(onSign);
+        bodies.push_back(Drop(game.physics, onSign->bone, {x, 1.0f, 120.0f + z, 0.0f}));
         auto& car = *cars.emplace_back(std::make_unique<EventCar>());
         car.chassis.SetCollideBits(1);
         bodies.push_back(Drop(game.physics, car.chassis, {x + 3.0f, 2.0f, 40.0f + z, 0.0f}));
@@ -98,6 +107,7 @@ TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
     }
 
     EXPECT_EQ(owner.Events("HUD_StuntScore").size(), onTrigger.size());
+    EXPECT_EQ(signOwner.Events("HUD_StuntScore").size(), 1u) << "the object scores its first driver only";
     EXPECT_EQ(trigger.scoredEntities.size(), onTrigger.size());
     for (const krAnimatedDriver* figure : onTrigger)
         EXPECT_EQ(figure->steeringTimeLeft, 1.0f);
