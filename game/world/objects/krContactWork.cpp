@@ -3,6 +3,7 @@
 #include "engine/physics/geometry/krGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/base/krDamageMessages.h"
 
 namespace
 {
@@ -37,4 +38,17 @@ krContact ContactToKeep(const krContact& contact)
     const krGeometry* geometry = contact.geometry;
     if (geometry && geometry->world && geometry->world->DefersStateChanges()) kept.contact = nullptr;
     return kept;
+}
+
+void PassDamageOn(const krContact& contact, int32_t source, float amount)
+{
+    krMessageReceiver* target = contact.otherReceiver;
+    if (!target) return;
+    krDamageMessageData damage;
+    damage.source = source;
+    damage.amount = amount;
+    damage.kind = 1;
+    damage.contact = ContactToKeep(contact);
+    RunAfterContact(contact.geometry,
+                    [target, damage]() mutable { krSendMessage<krDamageMessage>(*target, damage); });
 }

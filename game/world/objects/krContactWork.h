@@ -6,6 +6,7 @@
 // the pass inside one.
 #include "platform/os/SpinLock.h"
 
+#include <cstdint>
 #include <functional>
 
 class krGeometry;
@@ -34,3 +35,7 @@ void RunAfterContact(const krGeometry* geometry, std::function<void()> work);
 // A copy of the contact for work that runs later: the library's record lives
 // only while a threaded pass offers it, so such a copy leaves it out.
 krContact ContactToKeep(const krContact& contact);
+
+// The damage world objects pass on to the other side of a contact (kind 1,
+// credited to the source, with a copy of the contact), through the queue.
+void PassDamageOn(const krContact& contact, int32_t source, float amount);

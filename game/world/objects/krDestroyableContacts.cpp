@@ -64,13 +64,7 @@ void krDestroyableObject::OnContact(krContact* contact)
         return;
     }
     if (contactCountdown < 0 || !allowDoingDamage) return;
-    krDamageMessageData damage;
-    damage.source = lastCarId;
-    damage.amount = kPassedDamage;
-    damage.kind = 1;
-    damage.contact = ContactToKeep(*contact);
-    RunAfterContact(contact->geometry,
-                    [other, damage]() mutable { krSendMessage<krDamageMessage>(*other, damage); });
+    PassDamageOn(*contact, lastCarId, kPassedDamage);
 }
 
 void krDestroyableObject::OnTriangleContact(krTriangleContactData* contact)

@@ -5,7 +5,6 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krContactCar.h"
-#include "game/base/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krContactWork.h"
@@ -108,13 +107,7 @@ void krSeaMine::OnContact(krContact* contact)
         explodeTimer = kArmedSeconds;
         return;
     }
-    krDamageMessageData damage;
-    damage.source = GetEntityId();
-    damage.amount = kPassedDamage;
-    damage.kind = 1;
-    damage.contact = ContactToKeep(*contact);
-    RunAfterContact(contact->geometry,
-                    [other, damage]() mutable { krSendMessage<krDamageMessage>(*other, damage); });
+    PassDamageOn(*contact, GetEntityId(), kPassedDamage);
 }
 
 void krSeaMine::OnVisTest(krVisTest* test)

@@ -15,6 +15,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/fx/krEffectSystemStandIn.h"
 #include "game/world/objects/krWorldObjectBase.h"
 #include "tests/support/krTestRunningGame.h"
 
@@ -144,6 +145,18 @@ inline bool OfferTriangle(krWorldObjectBase& object, krGeometry& other)
     krTriangleContactData contact = TriangleContact(object, other);
     krSendMessage<krTriangleContact>(object, contact);
     return contact.collide;
+}
+
+// The effects read from the file that the scene holds.
+inline std::vector<krEffectSystem*> EffectsOf(const krScene& scene, const char16_t* file)
+{
+    std::vector<krMessageReceiver*> found;
+    scene.FindAllEntitiesOfClass(found, krEffectSystem::ClassId);
+    std::vector<krEffectSystem*> effects;
+    for (krMessageReceiver* entity : found)
+        if (static_cast<krEffectSystem*>(entity)->GetFileName().EqualsW(file))
+            effects.push_back(static_cast<krEffectSystem*>(entity));
+    return effects;
 }
 
 // The script host while it lives; the test reads the global numbers its

@@ -19,18 +19,6 @@
 namespace
 {
 
-// The effects of the file in the scene, with their places.
-std::vector<krEffectSystem*> Effects(const krScene& scene, const char16_t* file)
-{
-    std::vector<krMessageReceiver*> found;
-    scene.FindAllEntitiesOfClass(found, krEffectSystem::ClassId);
-    std::vector<krEffectSystem*> effects;
-    for (krMessageReceiver* entity : found)
-        if (static_cast<krEffectSystem*>(entity)->GetFileName().EqualsW(file))
-            effects.push_back(static_cast<krEffectSystem*>(entity));
-    return effects;
-}
-
 TEST(krActionObject, TypeZeroDestroysTypeOneRespawnsAndNothingCollides)
 {
     WorldObjectRig rig;
@@ -105,7 +93,7 @@ TEST(krOcean, EachCarSplashesOnceUntilItsRespawnAndPlayersEarnTheAchievement)
     EXPECT_FALSE(OfferTriangle(sea, player->chassis));
     EXPECT_FALSE(OfferTriangle(sea, wheel));
     EXPECT_FALSE(OfferTriangle(sea, player->chassis));
-    std::vector<krEffectSystem*> splashes = Effects(rig.scene, u"FX\\Plons.xml");
+    std::vector<krEffectSystem*> splashes = EffectsOf(rig.scene, u"FX\\Plons.xml");
     ASSERT_EQ(splashes.size(), 1u);
     EXPECT_EQ(splashes[0]->transform.m[0][3], 3.0f) << "where the chassis met the water";
     EXPECT_EQ(splashes[0]->transform.m[2][3], 2.0f);
@@ -114,13 +102,13 @@ TEST(krOcean, EachCarSplashesOnceUntilItsRespawnAndPlayersEarnTheAchievement)
     EXPECT_EQ(scripts.Number("wet"), 1.0);
 
     OfferTriangle(sea, rival->chassis);
-    EXPECT_EQ(Effects(rig.scene, u"FX\\Plons.xml").size(), 2u);
+    EXPECT_EQ(EffectsOf(rig.scene, u"FX\\Plons.xml").size(), 2u);
     EXPECT_EQ(scripts.Number("wet"), 1.0) << "the rival is no player's car";
 
     // A respawn clears the lock; the next touch splashes again.
     player->inputLocked = false;
     OfferTriangle(sea, wheel);
-    EXPECT_EQ(Effects(rig.scene, u"FX\\Plons.xml").size(), 3u);
+    EXPECT_EQ(EffectsOf(rig.scene, u"FX\\Plons.xml").size(), 3u);
     EXPECT_EQ(scripts.Number("wet"), 2.0);
 }
 
@@ -133,7 +121,7 @@ TEST(krOcean, RagdollsAndDebrisSplashOnceAndEverythingElsePassesSilently)
     auto driver = Ragdoll(&car);
     EXPECT_FALSE(OfferTriangle(sea, driver->bone));
     EXPECT_FALSE(OfferTriangle(sea, driver->bone));
-    EXPECT_EQ(Effects(rig.scene, u"FX\\Plons_Character.xml").size(), 1u);
+    EXPECT_EQ(EffectsOf(rig.scene, u"FX\\Plons_Character.xml").size(), 1u);
     EXPECT_EQ(driver->splashed, 1);
 
     krDestroyableObject& crate = *rig.Place<krDestroyableObject>(5.0f, ObjectParameters({{u"HP", u"1"}}));
@@ -142,7 +130,7 @@ TEST(krOcean, RagdollsAndDebrisSplashOnceAndEverythingElsePassesSilently)
     debris.receiver = &crate;
     EXPECT_FALSE(OfferTriangle(sea, debris));
     EXPECT_FALSE(OfferTriangle(sea, debris));
-    EXPECT_EQ(Effects(rig.scene, u"FX\\Plons_Deco.xml").size(), 1u);
+    EXPECT_EQ(EffectsOf(rig.scene, u"FX\\Plons_Deco.xml").size(), 1u);
     EXPECT_TRUE(crate.splashed);
     krSignalData reset{};
     krSendMessage<krGameReset>(crate, reset);

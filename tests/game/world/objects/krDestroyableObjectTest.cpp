@@ -4,7 +4,7 @@
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/weapons/krNewExplosionStandIn.h"
 #include "tests/game/world/objects/krDestroyableRig.h"
-#include "tests/support/krRecordingAudio.h"
+#include "tests/support/krOneShotAudio.h"
 #include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +15,6 @@
 
 namespace
 {
-
-// Keeps the one-shots it is asked to play.
-class OneShotAudio : public krRecordingAudio
-{
-public:
-    struct OneShot
-    {
-        std::u16string file;
-        krVertex position;
-        float min, max, volume;
-    };
-    using krRecordingAudio::PlayTempSound;
-    void PlayTempSound(const krString& file, const krVertex& position, float min, float max, float volume,
-                       krSoundEvent*) override
-    {
-        oneShots.push_back({std::u16string(file.View()), position, min, max, volume});
-    }
-    std::vector<OneShot> oneShots;
-};
 
 const krPropertyTable kCrate = ObjectParameters({{u"HP", u"100"}, {u"Cost", u"25"}});
 
@@ -159,8 +140,8 @@ TEST(krDestroyableObject, BreakingSetsThePiecesGoingAndPlaysItsEffectsAndSound)
     MemoryFileSystem files;
     files.Put(u"Audio\\Crash1.WAV", "x");
     files.Put(u"Audio\\Crash2.WAV", "x");
-    auto device = std::make_unique<OneShotAudio>();
-    OneShotAudio& audio = *device;
+    auto device = std::make_unique<krOneShotAudio>();
+    krOneShotAudio& audio = *device;
     krEngine::Global().Init(nullptr, std::move(device), nullptr);
 
     DestroyableRig rig;

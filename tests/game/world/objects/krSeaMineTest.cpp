@@ -36,15 +36,7 @@ struct MineRig
         krSendMessage<krContact>(*mine, contact);
         return contact;
     }
-    int32_t Explosions() const
-    {
-        std::vector<krMessageReceiver*> effects;
-        objects.scene.FindAllEntitiesOfClass(effects, krEffectSystem::ClassId);
-        int32_t count = 0;
-        for (krMessageReceiver* effect : effects)
-            count += static_cast<krEffectSystem*>(effect)->GetFileName().EqualsW(u"FX\\SeaMineExplode.XML");
-        return count;
-    }
+    size_t Explosions() const { return EffectsOf(objects.scene, u"FX\\SeaMineExplode.XML").size(); }
 
     ContactGame game;
     ScriptRig scripts;
@@ -91,7 +83,7 @@ TEST(krSeaMine, ItExplodesOnceFifteenSecondsAfterTheLastCarContact)
     rig.Update(1.0f);
     EXPECT_TRUE(rig.mine->hidden);
     EXPECT_EQ(rig.scripts.Number("destroyed"), 1.0);
-    EXPECT_EQ(rig.Explosions(), 1);
+    EXPECT_EQ(rig.Explosions(), 1u);
     rig.Update(20.0f);
     EXPECT_EQ(rig.scripts.Number("destroyed"), 1.0);
 
@@ -132,7 +124,7 @@ TEST(krSeaMine, ATargetIsAWorldObjectWhoseFlagIsExactly0x20)
     EXPECT_TRUE(rig.mine->hidden);
     EXPECT_TRUE(rig.mine->succeeded);
     EXPECT_EQ(rig.scripts.Number("succeeded"), 1.0);
-    EXPECT_EQ(rig.Explosions(), 1);
+    EXPECT_EQ(rig.Explosions(), 1u);
     // A reset lets it succeed again.
     krSignalData reset{};
     krSendMessage<krGameReset>(*rig.mine, reset);

@@ -47,16 +47,6 @@ std::unique_ptr<krBody> Drop(krPhysicsWorld& physics, krGeometry& geometry, cons
     return body;
 }
 
-size_t CountEffects(const krScene& scene, const char16_t* file)
-{
-    std::vector<krMessageReceiver*> found;
-    scene.FindAllEntitiesOfClass(found, krEffectSystem::ClassId);
-    size_t count = 0;
-    for (krMessageReceiver* entity : found)
-        count += static_cast<krEffectSystem*>(entity)->GetFileName().EqualsW(file);
-    return count;
-}
-
 TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
 {
     ContactGame game(true);
@@ -113,8 +103,8 @@ TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
         EXPECT_EQ(figure->steeringTimeLeft, 1.0f);
     for (const krAnimatedDriver* figure : inSea)
         EXPECT_EQ(figure->splashed, 1);
-    EXPECT_EQ(CountEffects(objects.scene, u"FX\\Plons_Character.xml"), inSea.size());
-    EXPECT_EQ(CountEffects(objects.scene, u"FX\\Plons.xml"), cars.size());
+    EXPECT_EQ(EffectsOf(objects.scene, u"FX\\Plons_Character.xml").size(), inSea.size());
+    EXPECT_EQ(EffectsOf(objects.scene, u"FX\\Plons.xml").size(), cars.size());
     for (const auto& car : cars)
         EXPECT_TRUE(car->inputLocked);
 }
