@@ -70,23 +70,24 @@ TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
     std::vector<krAnimatedDriver*> onTrigger, inSea;
     std::vector<std::unique_ptr<krBody>> bodies;
     std::vector<std::unique_ptr<EventCar>> cars;
+    // Everything straddles the space's middle line x = 0, so each falling
+    // body is a job of its own and the workers meet the same objects at once.
     for (int i = 0; i < 16; ++i)
     {
-        const float x = float(i % 4) * 12.0f - 18.0f;
-        const float z = float(i / 4) * 12.0f - 18.0f;
+        const float z = float(i) * 2.4f - 18.0f;
         for (float centre : {-40.0f, 40.0f})
         {
             auto* figure = Ragdoll(&owner).release();
             objects.scene.AddEntity(figure);
             (centre < 0.0f ? onTrigger : inSea).push_back(figure);
-            bodies.push_back(Drop(game.physics, figure->bone, {x, 1.0f, centre + z, 0.0f}));
+            bodies.push_back(Drop(game.physics, figure->bone, {0.0f, 1.0f, centre + z, 0.0f}));
         }
         auto* onSign = Ragdoll(&signOwner).release();
         objects.scene.AddEntity(onSign);
-        bodies.push_back(Drop(game.physics, onSign->bone, {x, 1.0f, 120.0f + z, 0.0f}));
+        bodies.push_back(Drop(game.physics, onSign->bone, {0.0f, 1.0f, 120.0f + z, 0.0f}));
         auto& car = *cars.emplace_back(std::make_unique<EventCar>());
         car.chassis.SetCollideBits(1);
-        bodies.push_back(Drop(game.physics, car.chassis, {x + 3.0f, 2.0f, 40.0f + z, 0.0f}));
+        bodies.push_back(Drop(game.physics, car.chassis, {0.0f, 4.0f, 40.0f + z, 0.0f}));
     }
 
     for (int step = 0; step < 90; ++step)
