@@ -1,15 +1,21 @@
 // A car driving into destroyable objects on the rig's ground: a whole one
 // neither stops nor turns it, whatever its hit points, while an ordinary
 // object of the same shape stops it; the debris of a broken one is pushed
-// along and does not push back.
+// along and does not push back, and the demo's HUD script hears what it was
+// worth.
+#include "engine/app/lua/krLuaHost.h"
+#include "game/car/krCarScriptTypes.h"
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krWorldMesh.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace
 {
@@ -116,13 +122,25 @@ TEST(CarWorldObjects, AnOrdinaryObjectOfTheSameShapeStopsIt)
     EXPECT_LT(car.chassisBody.GetLinearVelocity().z, 5.0f);
 }
 
-TEST(CarWorldObjects, DebrisIsPushedAlongAndDoesNotPushBack)
+TEST(CarWorldObjects, DebrisIsPushedAlongAndDoesNotPushBackAndTheDemoHearsTheValue)
 {
+    krLuaHost host;
+    scriptHost = &host;
+    RegisterCarScriptType(host);
+    std::ifstream file(RUVEX_SOURCE_DIR "/demo/data/Scripts/DemoHud.lua");
+    std::stringstream script;
+    script << file.rdbuf();
+    host.RunUtf8(0, script.str().c_str());
+    ConsoleCapture console;
     DrivingRig rig;
     WallRig wall;
-    auto object = wall.Place<krDestroyableObject>(rig, ObjectParametersOf({{u"HP", u"10"}}));
+    auto object =
+        wall.Place<krDestroyableObject>(rig, ObjectParametersOf({{u"HP", u"10"}, {u"Cost", u"25"}}));
     krNewCar& car = Launch(rig);
     StepWith(rig, *object);
+    scriptHost = nullptr;
+    // The test car's files give it no type.
+    EXPECT_EQ(console.Count(u"Demo:  destroyed an object worth 25"), 1);
     ASSERT_TRUE(object->IsDestroyed());
     ASSERT_EQ(object->debrisPieces.size(), 1u);
     EXPECT_GT(object->debrisPieces[0].transform.m[2][3], 14.0f) << "pushed along";

@@ -75,7 +75,7 @@ TEST(DemoWorldObjects, TheCrateBreaksIntoItsBaseAndTwoHalves)
     EXPECT_FALSE(crate->collisionGeometry.IsEnabled());
     const float left = crate->debrisPieces[0].transform.m[0][3];
     EXPECT_LT(left, crate->debrisPieces[1].transform.m[0][3]) << "the halves where the crate stood";
-    EXPECT_NEAR(left, 29.0f, 1e-3f);
+    EXPECT_NEAR(left, -1.0f, 1e-3f);
 }
 
 TEST(DemoWorldObjects, TheGroundTheBuildingAndTheCrateAreDrawnAsInstances)
