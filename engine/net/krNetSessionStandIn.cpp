@@ -118,6 +118,24 @@ krNetConnection* krNetConnectionManager::FindConnection(int32_t connection1, int
     return nullptr;
 }
 
+krNetConnection* krNetConnectionManager::FindConnection(uint64_t playerId) const
+{
+    for (const std::unique_ptr<krNetConnection>& connection : connections_)
+        if (connection->playerId == playerId) return connection.get();
+    return nullptr;
+}
+
+krNetEntityRoute& krNetConnection::GetEntityRoute(int32_t entityId)
+{
+    return routes_[entityId];
+}
+
+const krNetEntityRoute* krNetConnection::FindEntityRoute(int32_t entityId) const
+{
+    const auto found = routes_.find(entityId);
+    return found == routes_.end() ? nullptr : &found->second;
+}
+
 krNetConnection& krNetConnectionManager::AddConnection(int32_t connection1, int32_t connection2)
 {
     return *connections_.emplace_back(std::make_unique<krNetConnection>(connection1, connection2));

@@ -7,6 +7,7 @@
 #include "engine/core/scene/krScene.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -71,6 +72,14 @@ private:
     krNetClientConnection* connection_ = nullptr;
 };
 
+// What a connection hands on for one entity: the messages of the listed ids
+// that arrive for it, to the receiver (an entity id, looked up on delivery).
+struct krNetEntityRoute
+{
+    int32_t receiver = 0;
+    std::vector<int32_t> acceptedMessages;
+};
+
 // One client of a hosted direct session, named by its id pair.
 class krNetConnection
 {
@@ -78,7 +87,16 @@ public:
     krNetConnection(int32_t connection1, int32_t connection2) : id{connection1, connection2} {}
     // Sends what is queued at once.
     void Flush();
+    // The entity's entry, made empty when missing.
+    krNetEntityRoute& GetEntityRoute(int32_t entityId);
+    // Null when the connection has no entry for the entity.
+    const krNetEntityRoute* FindEntityRoute(int32_t entityId) const;
     int32_t id[2];
+    // The player the peer announced.
+    uint64_t playerId = 0;
+
+private:
+    std::map<int32_t, krNetEntityRoute> routes_;
 };
 
 // The server side of a hosted direct session.
@@ -92,6 +110,8 @@ public:
     void FlushAll();
     // Null when no connection has the pair.
     krNetConnection* FindConnection(int32_t connection1, int32_t connection2) const;
+    // The first connection of that player; null when none.
+    krNetConnection* FindConnection(uint64_t playerId) const;
     // The stand-in's way to a connection: one more client.
     krNetConnection& AddConnection(int32_t connection1, int32_t connection2);
     // Closes every connection and forgets them all; nothing to do without any.

@@ -18,21 +18,11 @@ constexpr float kAvoidanceWeight = 2.5f;
 
 krAIDriver::krAIDriver() = default;
 
-krAIDriver::~krAIDriver()
-{
-    if (steeringHeld_)
-        delete steering_;
-    else if (GetSteering())
-        krScene::DeleteEntityById(GetOwnerScene(), steeringId_, true);
-    pathFinder.reset();
-}
+krAIDriver::~krAIDriver() = default;
 
 krSteeringBehaviours* krAIDriver::GetSteering() const
 {
-    if (steeringHeld_) return steering_;
-    if (!steering_) return nullptr;
-    const krMessageReceiver* inScene = krScene::GetEntity(GetOwnerScene(), steeringId_);
-    return inScene == steering_ ? steering_ : nullptr;
+    return steering_.Get();
 }
 
 bool krAIDriver::Activate(int32_t id)
@@ -43,14 +33,11 @@ bool krAIDriver::Activate(int32_t id)
     chosenTarget = 0;
     pathFinder = std::make_unique<krPathFinder>();
     pathFinder->net = carNet;
-    steering_ = new krSteeringBehaviours(this, 1);
-    steeringId_ = GetOwnerScene()->AddEntity(steering_);
-    // A scene that refuses it leaves it with the driver.
-    steeringHeld_ = steeringId_ == 0;
-    steering_->SeekOn();
-    steering_->ObstacleAvoidanceOn();
-    steering_->PursuitOff();
-    steering_->weights[krSteeringBehaviours::ObstacleAvoid] = kAvoidanceWeight;
+    krSteeringBehaviours& steering = steering_.Create(1);
+    steering.SeekOn();
+    steering.ObstacleAvoidanceOn();
+    steering.PursuitOff();
+    steering.weights[krSteeringBehaviours::ObstacleAvoid] = kAvoidanceWeight;
     Enable();
     return true;
 }
@@ -62,16 +49,8 @@ void krAIDriver::OnSceneAdd()
 
 void krAIDriver::OnSceneDel(uint8_t* flag)
 {
-    krSteeringBehaviours* steering = GetSteering();
-    if (!steering)
-    {
-        // The scene took it (its teardown reached it first): not ours to touch.
-        steering_ = nullptr;
-        return;
-    }
-    steering->ObstacleAvoidanceOff();
-    if (!steeringHeld_) steeringHeld_ = GetOwnerScene()->DetachEntity(steering, *flag != 0) != 0;
-    if (!steeringHeld_) steering_ = nullptr;
+    if (krSteeringBehaviours* steering = GetSteering()) steering->ObstacleAvoidanceOff();
+    steering_.Detach(*flag != 0);
 }
 
 void krAIDriver::OnUpdate(krUpdateData* step)

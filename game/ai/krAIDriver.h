@@ -16,6 +16,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krDriver.h"
 #include "game/ai/krPathFinder.h"
+#include "game/ai/krSteeringHolder.h"
 #include "game/base/krPlayMessages.h"
 #include "game/car/krCarWireRecords.h"
 
@@ -103,6 +104,13 @@ public:
     float stuckTotal = 0.0f;
     float stuckAllowance = 0.0f;
     float fullSpeedTime = 0.0f;
+    // The mission node that makes the driver hands these over; the driver's
+    // own steps do not read them.
+    float maxVelocity = 0.0f;
+    float maxAcceleration = 0.0f;
+    uint8_t weaponControl = 0;
+    uint8_t boostControl = 0;
+    uint8_t crushTraffic = 0;
 
 private:
     // The candidates a target list entry stands for.
@@ -113,8 +121,5 @@ private:
     void AskToRespawnBehindTarget(krNewCar& car);
     void LeaveStuck(krNewCar& car);
 
-    krSteeringBehaviours* steering_ = nullptr;
-    int32_t steeringId_ = 0;
-    // The steering is out of the scene and this driver's alone.
-    bool steeringHeld_ = false;
+    krSteeringHolder steering_{*this};
 };

@@ -55,9 +55,9 @@ float krDriver::GetCarBonus()
     return car ? car->bonusMeter : 0.0f;
 }
 
-bool krDriver::JoinGameScene(int32_t id)
+bool krDriver::JoinGameScene(int32_t id, const krRunningGame& game)
 {
-    krScene* scene = RunningGame().GetScene();
+    krScene* scene = game.GetScene();
     if (!scene) return false;
     return id != 0 ? scene->AddEntityWithId(this, id) : scene->AddEntity(this) != 0;
 }

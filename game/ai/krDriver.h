@@ -7,6 +7,7 @@
 // the game is reset.
 #include "engine/core/base/krClass.h"
 #include "game/base/krEntityMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/krCarBonusReceiver.h"
 
 #include <cstdint>
@@ -53,8 +54,8 @@ public:
     int32_t carId = 0;
 
 protected:
-    // Joins the running game's session scene under the id, or under the
-    // scene's next id for 0; false when there is no scene or it refuses.
-    bool JoinGameScene(int32_t id);
+    // Joins the game's session scene under the id, or under the scene's next
+    // id for 0; false when there is no scene or it refuses.
+    bool JoinGameScene(int32_t id, const krRunningGame& game = RunningGame());
     void OnGameReset();
 };

@@ -1,21 +1,24 @@
 #include "game/base/krCarPath.h"
 
-const krCarPathNode* GetNextNode(const krCarPathNode& node, const krCarPath& path, int32_t choice)
+namespace
 {
-    const auto count = int64_t(node.successors.size());
-    if (count == 0) return nullptr;
-    const int64_t picked = (int64_t(choice) % count + count) % count;
-    int64_t taken = 0;
-    for (int64_t j = picked; j > 0; --j)
-    {
-        const int32_t index = node.successors[size_t(j)];
-        if (index >= 0 && size_t(index) < path.size() &&
-            (path[size_t(index)].flags & krCarPathNode::kChoosable))
-        {
-            taken = j;
-            break;
-        }
-    }
-    const int32_t index = node.successors[size_t(taken)];
+const krCarPathNode* RecordAt(const krCarPath& path, int32_t index)
+{
     return index >= 0 && size_t(index) < path.size() ? &path[size_t(index)] : nullptr;
+}
+} // namespace
+
+const krCarPathNode* krCarPath::GetNextNode(const krCarPathNode& record, const krCarPath& path,
+                                            int32_t choice)
+{
+    const std::vector<int32_t>& successors = record.successors;
+    if (successors.empty()) return nullptr;
+    size_t taken = size_t(choice < 0 ? 0 : choice) % successors.size();
+    while (taken > 0)
+    {
+        const krCarPathNode* next = RecordAt(path, successors[taken]);
+        if (next && (next->flags & krCarPathNode::kChoosable)) break;
+        --taken;
+    }
+    return RecordAt(path, successors[taken]);
 }

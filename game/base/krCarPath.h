@@ -28,13 +28,18 @@ struct krCarPathNode
     uint8_t flags = kChoosable | kNetFlag;
 };
 
-using krCarPath = std::vector<krCarPathNode>;
+struct krCarPath : std::vector<krCarPathNode>
+{
+    using std::vector<krCarPathNode>::vector;
 
-// The successor of a record of the path that a choice number picks: the
-// choice modulo the successor count, stepped back to the nearest choosable
-// successor, else the first. Null for a record without successors or one
-// whose successor lies outside the path.
-const krCarPathNode* GetNextNode(const krCarPathNode& node, const krCarPath& path, int32_t choice);
+    // The successor of the record that a choice picks: the choice modulo the
+    // successor count, stepped back to the nearest choosable successor, the
+    // first when none is. Null for a record without successors (a car past the
+    // end of its path keeps its record) or a successor outside the path; a
+    // negative choice counts as 0.
+    static const krCarPathNode* GetNextNode(const krCarPathNode& record, const krCarPath& path,
+                                            int32_t choice);
+};
 
 // A checkpoint and its racing path, as a car that passed it or a race that
 // starts there holds them; the path is shared with the checkpoint, so it stays

@@ -1,15 +1,9 @@
 #include "game/base/krCarSetupFields.h"
 
-#include <algorithm>
-#include <cstring>
+#include "game/base/krWireBytes.h"
 
-namespace
-{
-constexpr size_t kSkinOffset = 0;
-constexpr size_t kManualGearOffset = 4;
-constexpr size_t kTuningOffset = 8;
-constexpr size_t kTuningUnits = 64;
-} // namespace
+#include <algorithm>
+#include <bit>
 
 krPlayerSetup DefaultPlayerSetup()
 {
@@ -19,41 +13,71 @@ krPlayerSetup DefaultPlayerSetup()
     return setup;
 }
 
-void InitCarSetup(krCarSetupBlock& setup, bool manualGear)
+void SetCarSetupInt(krCarSetupBlock& setup, size_t offset, int32_t value)
 {
-    setup = krCarSetupBlock{};
-    setup.bytes[kManualGearOffset] = manualGear ? 1 : 0;
-    SetCarSetupTuning(setup, krString(u"PC.XML"));
+    PutWireU32(setup.bytes.data() + offset, uint32_t(value));
+}
+
+int32_t GetCarSetupInt(const krCarSetupBlock& setup, size_t offset)
+{
+    return int32_t(GetWireU32(setup.bytes.data() + offset));
+}
+
+void SetCarSetupFloat(krCarSetupBlock& setup, size_t offset, float value)
+{
+    SetCarSetupInt(setup, offset, std::bit_cast<int32_t>(value));
+}
+
+float GetCarSetupFloat(const krCarSetupBlock& setup, size_t offset)
+{
+    return std::bit_cast<float>(GetCarSetupInt(setup, offset));
 }
 
 void SetCarSetupSkin(krCarSetupBlock& setup, int32_t skin)
 {
-    std::memcpy(setup.bytes.data() + kSkinOffset, &skin, sizeof(skin));
+    SetCarSetupInt(setup, krCarSetupLayout::kSettings, skin);
 }
 
 int32_t GetCarSetupSkin(const krCarSetupBlock& setup)
 {
-    int32_t skin = 0;
-    std::memcpy(&skin, setup.bytes.data() + kSkinOffset, sizeof(skin));
-    return skin;
+    return GetCarSetupInt(setup, krCarSetupLayout::kSettings);
 }
 
 bool IsCarSetupManualGear(const krCarSetupBlock& setup)
 {
-    return setup.bytes[kManualGearOffset] != 0;
+    return setup.bytes[krCarSetupLayout::kBuilderByte] != 0;
 }
 
 void SetCarSetupTuning(krCarSetupBlock& setup, const krString& tuning)
 {
-    char16_t units[kTuningUnits] = {};
-    const std::u16string_view text = tuning.View();
-    std::copy_n(text.begin(), std::min(text.size(), kTuningUnits - 1), units);
-    std::memcpy(setup.bytes.data() + kTuningOffset, units, sizeof(units));
+    WriteWideField(setup.bytes.data() + krCarSetupLayout::kTuning, krCarSetupLayout::kTuningUnits,
+                   tuning.View());
 }
 
 krString GetCarSetupTuning(const krCarSetupBlock& setup)
 {
-    char16_t units[kTuningUnits] = {};
-    std::memcpy(units, setup.bytes.data() + kTuningOffset, sizeof(units));
-    return krString(std::u16string_view(units, std::char_traits<char16_t>::length(units)));
+    return ReadWideField(setup.bytes.data() + krCarSetupLayout::kTuning, krCarSetupLayout::kTuningUnits);
+}
+
+void WriteWideField(uint8_t* at, size_t units, std::u16string_view text)
+{
+    std::fill_n(at, 2 * units, uint8_t(0));
+    const size_t kept = std::min(text.size(), units - 1);
+    for (size_t i = 0; i < kept; ++i)
+    {
+        at[2 * i] = uint8_t(text[i]);
+        at[2 * i + 1] = uint8_t(text[i] >> 8);
+    }
+}
+
+krString ReadWideField(const uint8_t* at, size_t units)
+{
+    std::u16string text;
+    for (size_t i = 0; i + 1 < units; ++i)
+    {
+        const char16_t unit = char16_t(at[2 * i] | (at[2 * i + 1] << 8));
+        if (unit == 0) break;
+        text.push_back(unit);
+    }
+    return krString(text);
 }

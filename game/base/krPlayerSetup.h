@@ -8,11 +8,13 @@
 #include <type_traits>
 
 // The player's car set-up as the game menus build it: a fixed layout of plain
-// words (its first int32 is the skin number). Replays store its first 512 bytes,
-// so it holds no pointer and no handle.
+// little-endian words whose first kRecordSize bytes are the record that travels
+// between peers (krCarSetupFields.h); the rest is zero. Replays store its first
+// 512 bytes, so it holds no pointer and no handle.
 struct krCarSetupBlock
 {
     static constexpr size_t kSize = 1024;
+    static constexpr size_t kRecordSize = 572;
     static constexpr size_t kReplayedSize = 512;
     std::array<uint8_t, kSize> bytes{};
 };
@@ -43,6 +45,8 @@ struct krPlayerSetup
     // The game layer's local player slot this record drives; -1 until the level
     // start gives it one.
     int32_t localSlot = -1;
+    // The car the player rides in, as the rush mode's player creation sets it.
+    int32_t carEntityId = 0;
     // The fourth is the AI difficulty, the eighth the hit-point multiplier.
     float factors[9] = {1, 1, 1, 1, 1, 5, 1, 1, 1};
     static constexpr int kDifficulty = 3;

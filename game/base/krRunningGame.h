@@ -26,6 +26,7 @@ class krViewRay;
 class krWorldStepper;
 struct krGameOptions;
 struct krLevelNets;
+struct krPlayerSetup;
 struct krVertex;
 
 // The squared distance to the nearest player camera when there is none.
@@ -54,9 +55,22 @@ public:
     {
         return false;
     }
+    // The slot's car becomes that entity; false (nothing written) for a slot
+    // out of range.
+    virtual bool SetPlayerSlotCar(int32_t /*slot*/, int32_t /*car*/) { return false; }
+    // The players of the session in the game's order; null without a game.
+    virtual std::vector<krPlayerSetup>* GetPlayerSetups() const { return nullptr; }
+    // This peer's own Steam user; 0 without Steam or without a game.
+    virtual uint64_t GetLocalSteamId() const { return 0; }
     // The game's settings record of the player (64 bytes); null without a game
     // or for a player out of range.
     virtual const std::array<int32_t, 16>* GetPlayerSettings(int32_t /*player*/) const { return nullptr; }
+    // The car entity id of each player record of the game, in order (0 for a
+    // record without a car); empty without a game.
+    virtual std::vector<int32_t> GetPlayerRecordCars() const { return {}; }
+    // The game settings' randomness of the race AI's path finding (20 when
+    // the settings give none).
+    virtual int32_t GetPathRandomizer() const { return 20; }
     // The root of kNoCameraDistanceSquared when no slot has a camera.
     virtual float DistanceToNearestPlayerCamera(const krVertex& point) const = 0;
 

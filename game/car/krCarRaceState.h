@@ -11,4 +11,6 @@ struct krCarRaceState
     krCheckpointPath lastCheckpoint;
     // Set by the finish line once the car's race is over.
     uint8_t finished = 0;
+    // Seconds behind the race's leader, from the finish line's standings.
+    float gap = 0.0f;
 };

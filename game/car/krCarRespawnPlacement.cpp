@@ -88,7 +88,7 @@ std::optional<krRespawnMessageData> krNewCar::PlaceOnRacingPath()
     const krCarPathNode* end = start;
     for (size_t step = 0; step < kRouteLookAhead; ++step)
     {
-        const krCarPathNode* next = GetNextNode(*end, *path, 0);
+        const krCarPathNode* next = krCarPath::GetNextNode(*end, *path, 0);
         if (!next) break;
         end = next;
     }

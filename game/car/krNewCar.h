@@ -338,6 +338,9 @@ public:
     virtual void ProcessInput(krHumanInputData* input);
     // Weapon entry index of the settings; nothing for one it lacks.
     void FireWeapon(int32_t index);
+    // Uses the car's item of that index as the player's item key does
+    // (krCarItems.cpp).
+    void UseItem(int32_t item);
     // Steers along the car net's road from the node nearest the last ground
     // contact for the seconds given.
     void StartRoadBoost(float duration);
@@ -596,6 +599,14 @@ public:
     int32_t playerIndices[3] = {-1, -1, -1};
     krMessageReceiver* seats[4] = {};
     krString playerName;
+    // Written by the rush mode: the names of the seats' players, the car is a
+    // local player's, the player's AI values (the last is the difficulty the
+    // race drivers read) and the player's hit-point multiplier and the value
+    // after it.
+    std::array<krString, 4> occupantNames;
+    uint8_t localPlayerCar = 0;
+    float aiValues[3] = {1.0f, 1.0f, 1.0f};
+    float multipliers[2] = {1.0f, 1.0f};
     // Copied from the car's set-up record.
     uint8_t setupFlag = 0;
     uint8_t stuntFinished = 0;

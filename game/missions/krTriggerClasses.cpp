@@ -2,16 +2,21 @@
 
 #include "engine/core/base/krClassId.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateHumanDriver.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krDestroyAIDriver.h"
+#include "game/missions/actions/krDestroyEntity.h"
 #include "game/missions/actions/krDestroySound.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krHurtEntity.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
@@ -57,13 +62,13 @@ struct RowSource
 };
 
 constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
-    {"krCreateAIDriver", nullptr},
+    {"krCreateAIDriver", &Factory<krCreateAIDriver>},
     {"krCreateCamera", &Factory<krCreateCamera>},
     {"krCreateCar", &Factory<krCreateCar>},
-    {"krCreateHumanDriver", nullptr},
+    {"krCreateHumanDriver", &Factory<krCreateHumanDriver>},
     {"krCreateSound", &Factory<krCreateSound>},
-    {"krDestroyAIDriver", nullptr},
-    {"krDestroyEntity", nullptr},
+    {"krDestroyAIDriver", &Factory<krDestroyAIDriver>},
+    {"krDestroyEntity", &Factory<krDestroyEntity>},
     {"krResetTrigger", &Factory<krResetTrigger>},
     {"krEnableTrigger", &Factory<krEnableTrigger>},
     {"krDisableTrigger", &Factory<krDisableTrigger>},
@@ -90,7 +95,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krShowModel", &Factory<krShowModel>},
     {"krScriptLink", &Factory<krScriptLink>},
     {"krScriptClean", &Factory<krScriptClean>},
-    {"krHurtEntity", nullptr},
+    {"krHurtEntity", &Factory<krHurtEntity>},
     {"krTextNote", &Factory<krTextNote>},
     {"krCompareTrigger", &Factory<krCompareTrigger>},
     {"krSpawnTraffic", nullptr},

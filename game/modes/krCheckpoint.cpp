@@ -9,6 +9,7 @@
 #include "game/car/krNewCar.h"
 #include "game/modes/krHUDMapEntities.h"
 #include "game/modes/krRaceCar.h"
+#include "game/modes/krRacingPath.h"
 
 #include <algorithm>
 #include <utility>
@@ -161,10 +162,13 @@ void krCheckpoint::OnSceneDel()
 void krCheckpoint::OnPreCache()
 {
     BuildGateMesh();
-    krVideo* video = krEngine::Global().GetVideo();
-    if (!video) return;
-    if (!hudTextureName.IsEmpty()) hudTexture.reset(video->LoadTexture(hudTextureName));
-    if (!visualTextureName.IsEmpty()) visualTexture.reset(video->LoadTexture(visualTextureName));
+    if (krVideo* video = krEngine::Global().GetVideo())
+    {
+        if (!hudTextureName.IsEmpty()) hudTexture.reset(video->LoadTexture(hudTextureName));
+        if (!visualTextureName.IsEmpty()) visualTexture.reset(video->LoadTexture(visualTextureName));
+    }
+    if (krCarNet* net = GetCarNet())
+        krRacingPathBuilder(*this, *net, krEngine::Global().GetFrameCounter()).Build();
 }
 
 void krCheckpoint::BuildGateMesh()

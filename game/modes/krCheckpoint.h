@@ -18,6 +18,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/ai/krPathFinder.h"
 #include "game/base/krCarPath.h"
 #include "game/base/krPlayMessages.h"
 #include "game/base/krVisibilityMessages.h"
@@ -30,6 +31,7 @@
 #include <vector>
 
 class krAdvancedMesh;
+class krCarNet;
 class krMesh;
 class krMeshInterface;
 class krTexture;
@@ -83,6 +85,17 @@ public:
     // still there.
     static void ReleaseTriggerRenderMeshes();
 
+    // The AI's car net of the running level; null without one.
+    krCarNet* GetCarNet() const;
+    // The net nodes in the node box, once: the first call fills gateNodes and
+    // closestGateNode, later calls keep them. Without a node in the box, the
+    // net's node nearest the gate stands in, with a console line.
+    void FindGateNodes(krCarNet& net);
+    // The node box holds the gate-frame point: across +-size/2, from 10 below
+    // the gate's centre to size/2 - 10 above it, +-75 deep, surface inside;
+    // the stored size, so -1 holds nothing.
+    bool InNodeBox(const krVertex& local) const;
+
     // The gate model, the node's own; in the scene under gateMeshId, 0 when not.
     krAdvancedMesh* gateMesh = nullptr;
     int32_t gateMeshId = 0;
@@ -110,6 +123,12 @@ public:
     float time = -1.0f;
     // Seconds of updates, for the spin.
     float age = 0.0f;
+    // The car-net nodes inside the gate, in net order, and the one nearest
+    // its centre; race drivers plan towards them.
+    std::vector<krNetNode*> gateNodes;
+    krNetNode* closestGateNode = nullptr;
+    // For each link, the net's path from the gate to the linked entity.
+    std::vector<krNetNodeList> linkPaths;
     // Saved; no effect.
     uint8_t sphereCheckPoint = 0;
     uint8_t planeCheckPoint = 0;

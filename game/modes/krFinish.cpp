@@ -9,6 +9,7 @@
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/modes/krRaceCar.h"
+#include "game/world/nets/krLevelNets.h"
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ void krFinish::DeclareMessages(krMessageDeclarer<krFinish>& messages)
     messages.Handle<krTriggerReset, &krFinish::OnResetMessage>();
     messages.Handle<krTriggerMessage, &krFinish::OnFiring>();
     messages.Handle<krFinishMessage, &krFinish::OnFinishMessageMessage>();
+    messages.Handle<krUpdate, &krFinish::OnUpdateMessage>();
     messages.Handle<krRender, &krFinish::OnRenderMessage>();
     messages.Handle<krOrientation, &krFinish::OnOrientationMessage>();
 }
@@ -47,6 +49,8 @@ int krFinish::FinishStartScript(lua_State*)
 
 void krFinish::Start()
 {
+    krLevelNets* nets = context ? context->GetLevelNets() : nullptr;
+    pathFinder.net = nets ? nets->CarNet : nullptr;
     raceTime = 0.0f;
     racers.clear();
     krScene* scene = GetOwnerScene();
@@ -132,6 +136,11 @@ void krFinish::OnFiring(int32_t* instigator)
 void krFinish::OnFinishMessageMessage(krEntityIdData* lap)
 {
     OnFinishMessage(*lap);
+}
+
+void krFinish::OnUpdateMessage(krUpdateData* step)
+{
+    OnUpdate(*step);
 }
 
 void krFinish::OnRenderMessage(krRenderContext* render)

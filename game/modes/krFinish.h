@@ -9,6 +9,7 @@
 // and its player's camera watches (mode 9). Every lap fires the lap links,
 // which lead to the first checkpoint(s) of the next lap.
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/ai/krPathFinder.h"
 #include "game/base/krCarPath.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/missions/krTrigger.h"
@@ -33,6 +34,16 @@ struct krFinishRacer
     float evalTimer = 0.0f;
 };
 
+// Where the leader stood at a moment of the race.
+struct krFinishTrailPoint
+{
+    float time = 0.0f;
+    int32_t progress = 0;
+    float distanceToGo = 0.0f;
+    // The leader's index in racers.
+    int32_t leader = 0;
+};
+
 class krFinish : public krTrigger
 {
     KR_CLASS(krFinish, krTrigger)
@@ -54,6 +65,10 @@ public:
     virtual void OnTriggerMessage(int32_t instigator);
     // Counts the lap.
     virtual void OnFinishMessage(const krEntityIdData& lap);
+    // The standings: each racer's progress and distance to go, measured every
+    // 0.2 s of the race, the leader's trail and the gaps behind it, handed to
+    // "HUD_UpdateRaceData" on every update.
+    virtual void OnUpdate(const krUpdateData& step);
     virtual void OnRender(const krRenderContext&) {}
     // The pose of the first lap link that has one (the first checkpoint of a
     // lap); the record stays as it was when none has.
@@ -65,9 +80,14 @@ public:
     void Start();
 
     std::vector<krFinishRacer> racers;
+    // From first to last, each point is level with or ahead of the one
+    // before. Never emptied: a later start keeps it.
+    std::vector<krFinishTrailPoint> leaderTrail;
     // Set once a "HUD_Lap" answer said a car has finished.
     uint8_t raceDecided = 0;
     float raceTime = 0.0f;
+    // Measures the distances to go; the start points it at the AI's car net.
+    krPathFinder pathFinder;
     // Saved; not used.
     std::vector<int32_t> extraLinks;
     std::vector<int32_t> lapLinks;
@@ -89,6 +109,11 @@ private:
     // The finished racer of index i: its driver by the game type, its
     // player's camera.
     void OnCarFinished(size_t index);
+    // The racer's progress and distance to go, from where its car stands.
+    void EvaluateRacer(krFinishRacer& racer);
+    void FollowLeader();
+    // Each racer's gap behind the trail, to the car and the HUD script.
+    void PublishStandings();
     // "FinishStart": the game's first finish line starts; nothing without a game.
     static int FinishStartScript(lua_State* state);
 
@@ -97,6 +122,7 @@ private:
     void OnResetMessage();
     void OnFiring(int32_t* instigator);
     void OnFinishMessageMessage(krEntityIdData* lap);
+    void OnUpdateMessage(krUpdateData* step);
     void OnRenderMessage(krRenderContext* render);
     void OnOrientationMessage(krOrientationData* record);
 

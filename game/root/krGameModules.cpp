@@ -11,6 +11,7 @@
 #include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krCarKeysStandIn.h"
 #include "game/menus/krMenuKeysStandIn.h"
+#include "game/menus/krMenuScriptFunctionsStandIn.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/missions/events/krActionTrigger.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
@@ -52,6 +53,7 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
     AddScriptRegistrar(&RegisterReplayScript);
+    AddScriptRegistrar(&RegisterMenuScriptFunctions);
     SetGameStartRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
     SetRunningGame(&RootRunningGame());

@@ -35,9 +35,11 @@ std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate)
 {
     // The first gate's pass box covers the whole of the loop's first side, so
     // the grid stands on the last side, which runs along -z into the corner at
-    // (-60, -60) before that gate: two places 3 either side of its line, one
-    // row behind the other, outside the box.
-    const krVertex grid[] = {{-63.0f, 0.0f, -30.0f, 0.0f}, {-57.0f, 0.0f, -20.0f, 0.0f}};
+    // (-60, -60) before that gate: eight places 3 either side of its line,
+    // each row 10 behind the one before, outside the box.
+    krVertex grid[kDemoGridPlaces];
+    for (size_t i = 0; i < kDemoGridPlaces; ++i)
+        grid[i] = {i % 2 == 0 ? -63.0f : -57.0f, 0.0f, -40.0f + 10.0f * float(i), 0.0f};
     std::vector<int32_t> ids;
     for (const krVertex& place : grid)
     {

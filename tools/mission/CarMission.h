@@ -3,6 +3,7 @@
 // record as older data versions hold it.
 #include "tools/mission/DumpBuilder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +12,9 @@ class krScene;
 namespace mission
 {
 
-// Two car nodes of the demo's car "SkarDemo" on the starting grid of the demo
+// The places of the demo's starting grid.
+inline constexpr size_t kDemoGridPlaces = 8;
+// Car nodes of the demo's car "SkarDemo" on the starting grid of the demo
 // level's road loop, side by side and staggered on the side before the first
 // gate, facing the way round, each linked to the gate given. Returns their ids.
 std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate);

@@ -3,16 +3,21 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateHumanDriver.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krCutSceneBars.h"
+#include "game/missions/actions/krDestroyAIDriver.h"
+#include "game/missions/actions/krDestroyEntity.h"
 #include "game/missions/actions/krDestroySound.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krHurtEntity.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
@@ -38,8 +43,10 @@
 #include "game/missions/logic/krTimeTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "game/modes/krFinish.h"
 #include "tools/mission/CarMission.h"
 #include "tools/mission/RaceMission.h"
+#include "tools/mission/RushMission.h"
 
 namespace mission
 {
@@ -90,12 +97,6 @@ std::vector<uint8_t> DemoMission()
     start->fastLoad = 1;
     auto* variable = Add<krEditorAddVariable>(*scene, begin);
     variable->scriptText = krString(u"FinishStart()");
-    // Until the rush start counts down and fires the standings, the start node
-    // does, through the note.
-    int32_t remark = 0;
-    krTextNote* note = Add<krTextNote>(*scene, remark);
-    note->text = krString(u"Starts the race standings");
-    note->links = {begin};
     krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
     // A shot down onto the start line (the course's first gate, at (0, 0, -60)
     // facing +x) from behind and above, in world poses, leaving the players'
@@ -120,12 +121,15 @@ std::vector<uint8_t> DemoMission()
     waiting->keyName = krString(u"Any");
     Add<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget; the
-    // cars on the grid are made and the course's first gate opens for them, and
-    // the shot over the start runs.
+    // rush players' cars are made on the grid and the course's first gate
+    // opens for them; the rush start gives them their drivers and counts
+    // down, then the shot over the start runs and the race starts.
     const std::vector<int32_t> cars = AddDemoCars(*scene, AddDemoCourse(*scene));
-    start->links = {remark, hold, key};
-    start->links.insert(start->links.end(), cars.begin(), cars.end());
-    start->links.push_back(shot);
+    if (auto* finish = static_cast<krFinish*>(scene->FindEntityOfClass(krFinish::ClassId)))
+        finish->racerSources = cars;
+    start->links = {hold, key};
+    const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin});
+    start->links.insert(start->links.end(), field.begin(), field.end());
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
     target->links = {end};
@@ -208,7 +212,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krTextNote>("text note"),
             KindMission<krScriptLink>("script link"),
             KindMission<krCreateHUD>("HUD"),
-            KindMission<krCreateCamera>("scripted camera")};
+            KindMission<krCreateCamera>("scripted camera"),
+            KindMission<krCreateAIDriver>("AI driver"),
+            KindMission<krCreateHumanDriver>("human driver"),
+            KindMission<krDestroyAIDriver>("destroy AI driver"),
+            KindMission<krDestroyEntity>("destroy entity"),
+            KindMission<krHurtEntity>("hurt entity")};
 }
 
 std::vector<uint8_t> EventMission()

@@ -1,20 +1,30 @@
-// World steps of 32 and of 128 cars on a generated city of 16 x 16 blocks,
-// each car driven by a krAIDriver that chases the car half the field away
-// across the city, beside the same cars in the same city without drivers
-// (goal: at most 1.25). Every run starts from a new city and times 120 steps
-// after a second of warming up, so both sides do the same steps. The race
-// drivers extend this program.
+// World steps of 32 and of 128 cars on a generated city of 16 x 16 blocks with
+// drivers on, beside the same cars in the same city without them (goal: at
+// most 1.25). The cars are driven by a krAIDriver that chases the car half the
+// field away across the city (its cars are the test car in its own metres
+// under metres' gravity, and without drivers they stand); by a race driver
+// roaming the city's net; or by a smart race driver following a racing path
+// round its own block (their cars are the test car built at the world's
+// scale, which their speeds are made for). Race drivers' cars really drive, and
+// moving cars cost the physics far more than standing ones, so without drivers
+// those cars replay the controls their drivers gave them in an earlier run of
+// the same city: the ratio is then what the drivers themselves cost. Every run
+// starts from a new city and times 120 steps after a second of warming up, so
+// both sides do the same steps.
 #include "benchmarks/support/PairedReporter.h"
+#include "engine/core/base/krClass.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/ai/krAIDriver.h"
+#include "game/ai/krNewRaceDriver.h"
+#include "game/ai/krSmartRaceDriver.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerAccess.h"
 #include "game/world/nets/krCarNet.h"
-#include "tests/game/car/krCarTestRig.h"
+#include "tests/game/ai/krRaceTrackRig.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
@@ -29,60 +39,151 @@ namespace
 constexpr int32_t kBlocks = 16;
 constexpr int32_t kWarmUpSteps = 60;
 constexpr int32_t kTimedSteps = 120;
+// The city's blocks repeat every kPitch; its first street line, south and west.
+constexpr float kPitch = 200.0f;
+constexpr float kFirstStreet = -0.5f * float(kBlocks) * kPitch;
+
+enum class Drivers
+{
+    None,
+    AI,
+    Race,
+    Smart,
+};
+
+// The controls of every car after each step, in step order.
+using ControlRecord = std::vector<std::vector<krCarControls>>;
+
+// Gives the cars, at each update, the controls recorded for that step, where
+// their drivers would have given them.
+class ControlReplay : public krMessageReceiver
+{
+    KR_CLASS(ControlReplay, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<ControlReplay>& messages)
+    {
+        messages.Handle<krUpdate, &ControlReplay::OnUpdate>();
+    }
+    ControlReplay(const ControlRecord& record, std::vector<krNewCar*> cars)
+        : record_(record), cars_(std::move(cars))
+    {
+    }
+
+private:
+    void OnUpdate(krUpdateData*)
+    {
+        if (step_ >= record_.size()) return;
+        for (size_t i = 0; i < cars_.size(); ++i)
+            cars_[i]->controls = record_[step_][i];
+        ++step_;
+    }
+    const ControlRecord& record_;
+    std::vector<krNewCar*> cars_;
+    size_t step_ = 0;
+};
+
+// The racing path round the block whose south-west corner is the street
+// node nearest the point: its corners and the nodes between, anticlockwise
+// seen from above, closed.
+std::shared_ptr<krCarPath> BlockLoop(const krCarNet& net, const krVertex& corner)
+{
+    constexpr float kStep = kPitch / 2.0f;
+    constexpr int32_t kOffsets[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
+    auto path = std::make_shared<krCarPath>(8);
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        const krVertex at{corner.x + kStep * float(kOffsets[i][0]), 0.0f,
+                          corner.z + kStep * float(kOffsets[i][1]), 0.0f};
+        (*path)[size_t(i)].position = net.Nodes[uint32_t(net.FindNearestNode(at))].Position;
+        (*path)[size_t(i)].successors = {(i + 1) % 8};
+    }
+    return path;
+}
 
 class CityDrive
 {
 public:
-    CityDrive(int32_t carCount, bool drivers)
+    // With a replay, no drivers: the cars take the recorded controls. With
+    // record, the controls after every step, warming up included, are kept.
+    CityDrive(int32_t carCount, Drivers drivers, bool worldScale, const ControlRecord* replay = nullptr,
+              bool record = false)
+        : recording(record), game_(CityLevel(), worldScale ? ScaledTestCar(kWorldScale) : TestCar(),
+                                   worldScale ? nullptr : u"-9.81")
     {
-        krVariables.Set(krString(u"WorldGravity"), krString(u"-9.81"));
-        SeedRandom(1);
-        const std::vector<uint8_t> bytes = levelfile::WriteLevel(levelfile::CityGridLevel(kBlocks)).bytes;
-        cars_.files.Put(u"Maps\\City.KRW", std::string(bytes.begin(), bytes.end()));
-        cars_.PutCar(TestCar());
-        engine_.Init(nullptr, nullptr, nullptr);
-        context_.CreateNetSessions();
-        context_.gameLayer = std::make_unique<krGameLayer>(&context_, krString(u"Maps\\City.KRW"),
-                                                           krString(u"Scripts\\City.krScript"), true);
-        context_.gameLayer->LoadStep();
-        game_ = MakeContextRunningGame(context_);
-        previous_ = SetRunningGame(game_.get());
-
-        krNetScene* scene = context_.GetScene();
-        const krCarNet& net = *context_.gameLayer->LevelNets->CarNet;
+        game_.Options().gameType = krGameTypeRace;
+        krNetScene* scene = game_.GetScene();
+        krCarNet& net = game_.Net();
         const uint32_t nodes = net.Nodes.GetCount();
         std::vector<int32_t> ids;
+        std::vector<std::shared_ptr<krCarPath>> loops;
         for (int32_t i = 0; i < carCount; ++i)
         {
-            auto* car = new krNewCar(krString(u"Test"), 0, krString(u"PC.XML"), {});
-            scene->AddEntity(car);
-            const krVertex at = net.Nodes[uint32_t(i) * (nodes / uint32_t(carCount))].Position;
-            car->chassisBody.SetPosition({at.x, at.y + 0.7f, at.z, 0.0f});
+            krNewCar* car = game_.AddCar();
+            if (worldScale)
+            {
+                // At a corner of its own block, the blocks of one colour of
+                // a chessboard, facing along the loop round it.
+                const int32_t row = i / (kBlocks / 2);
+                const int32_t column = 2 * (i % (kBlocks / 2)) + row % 2;
+                const krVertex corner{kFirstStreet + kPitch * float(column), 0.0f,
+                                      kFirstStreet + kPitch * float(row % kBlocks), 0.0f};
+                loops.push_back(BlockLoop(net, corner));
+                const krVertex at = (*loops.back())[0].position;
+                PlaceFacing(*car, at, (*loops.back())[1].position - at);
+                car->aiHandling = 1;
+            }
+            else
+            {
+                const krVertex at = net.Nodes[uint32_t(i) * (nodes / uint32_t(carCount))].Position;
+                car->chassisBody.SetPosition({at.x, at.y + 0.7f, at.z, 0.0f});
+            }
             ids.push_back(car->GetEntityId());
             cars.push_back(car);
             starts.push_back(car->chassisBody.GetPosition());
         }
-        if (drivers)
-            for (int32_t i = 0; i < carCount; ++i)
+        if (replay) scene->AddEntity(new ControlReplay(*replay, cars));
+        for (int32_t i = 0; i < carCount && drivers != Drivers::None && !replay; ++i)
+        {
+            krDriver* driver = nullptr;
+            bool activated = false;
+            if (drivers == Drivers::AI)
             {
-                auto* driver = new krAIDriver;
-                driver->carId = ids[size_t(i)];
-                driver->targets = {ids[size_t((i + carCount / 2) % carCount)]};
-                if (!driver->Activate(0)) delete driver;
+                auto* ai = new krAIDriver;
+                ai->carId = ids[size_t(i)];
+                ai->targets = {ids[size_t((i + carCount / 2) % carCount)]};
+                driver = ai;
+                activated = ai->Activate(0);
             }
+            else if (drivers == Drivers::Race)
+            {
+                auto* race = new krNewRaceDriver;
+                race->carId = ids[size_t(i)];
+                driver = race;
+                activated = race->Activate(&net, 0);
+            }
+            else
+            {
+                cars[size_t(i)]->race.lastCheckpoint.nodes = loops[size_t(i)];
+                auto* smart = new krSmartRaceDriver;
+                smart->carId = ids[size_t(i)];
+                driver = smart;
+                activated = smart->Activate(0);
+            }
+            if (!activated)
+                delete driver;
+            else
+                driver->Enable();
+        }
         for (int32_t i = 0; i < kWarmUpSteps; ++i)
             Step();
     }
-    ~CityDrive()
-    {
-        context_.gameLayer.reset();
-        SetRunningGame(previous_);
-    }
-
     void Step()
     {
-        krWorldScene& world = *context_.gameLayer->World;
-        world.Advance(world.GetStepLength());
+        game_.Step();
+        if (!recording) return;
+        recorded.emplace_back();
+        for (const krNewCar* car : cars)
+            recorded.back().push_back(car->controls);
     }
     // How far the cars got from their start on average, and how many fell
     // off the city.
@@ -102,21 +203,38 @@ public:
 
     std::vector<krNewCar*> cars;
     std::vector<krVertex> starts;
+    bool recording;
+    ControlRecord recorded;
 
 private:
-    CarRig cars_;
-    krEngine engine_;
-    krGameContext context_{engine_};
-    std::unique_ptr<krRunningGame> game_;
-    krRunningGame* previous_ = nullptr;
+    // The city, the generator seeded first.
+    static krLevelData CityLevel()
+    {
+        SeedRandom(1);
+        return levelfile::CityGridLevel(kBlocks);
+    }
+
+    LevelGame game_;
 };
 
-void WorldStep(benchmark::State& state, int32_t cars, bool drivers)
+// The controls the drivers give the cars in warming up and the timed steps.
+ControlRecord RecordDrivers(int32_t cars, Drivers drivers)
+{
+    CityDrive city(cars, drivers, true, nullptr, true);
+    for (int32_t i = 0; i < kTimedSteps; ++i)
+        city.Step();
+    return std::move(city.recorded);
+}
+
+// replayed: the drivers' controls replayed in place of the drivers.
+void WorldStep(benchmark::State& state, int32_t cars, Drivers drivers, bool worldScale, bool replayed)
 {
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto city = std::make_unique<CityDrive>(cars, drivers);
+        const ControlRecord record = replayed ? RecordDrivers(cars, drivers) : ControlRecord{};
+        auto city = std::make_unique<CityDrive>(cars, replayed ? Drivers::None : drivers, worldScale,
+                                                replayed ? &record : nullptr);
         state.ResumeTiming();
         for (int32_t i = 0; i < kTimedSteps; ++i)
             city->Step();
@@ -129,22 +247,33 @@ void WorldStep(benchmark::State& state, int32_t cars, bool drivers)
         double(kTimedSteps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(WorldStep, 32 on, 32, true)
-    ->Name("world step, 32 AI cars/ours")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
-BENCHMARK_CAPTURE(WorldStep, 32 off, 32, false)
-    ->Name("world step, 32 AI cars/baseline")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
-BENCHMARK_CAPTURE(WorldStep, 128 on, 128, true)
-    ->Name("world step, 128 AI cars/ours")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
-BENCHMARK_CAPTURE(WorldStep, 128 off, 128, false)
-    ->Name("world step, 128 AI cars/baseline")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
+// "world step, <count> <label>/ours" with the drivers, "/baseline" without.
+void RegisterCityStep(int32_t count, const std::string& label, Drivers drivers, bool worldScale)
+{
+    const std::string name = "world step, " + std::to_string(count) + " " + label;
+    for (const bool on : {true, false})
+        benchmark::RegisterBenchmark((name + (on ? "/ours" : "/baseline")).c_str(),
+                                     [=](benchmark::State& state)
+                                     {
+                                         // Cars at the world's scale drive: without drivers they
+                                         // replay their drivers' controls.
+                                         WorldStep(state, count, on || worldScale ? drivers : Drivers::None,
+                                                   worldScale, !on && worldScale);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(4);
+}
+
+const bool registered = []
+{
+    for (const int32_t count : {32, 128})
+    {
+        RegisterCityStep(count, "AI cars", Drivers::AI, false);
+        RegisterCityStep(count, "race drivers", Drivers::Race, true);
+        RegisterCityStep(count, "smart race drivers", Drivers::Smart, true);
+    }
+    return true;
+}();
 
 } // namespace
 

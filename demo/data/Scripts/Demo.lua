@@ -6,8 +6,9 @@ function LuaMain()
     note("LuaMain ran, before the engine started")
 end
 
--- The demo mission's start runs "FinishStart()" once through its add-variable
--- node: the course's finish line registers it when the mission loads.
+-- The demo mission's rush start runs "FinishStart()" through its add-variable
+-- node when its countdown ends: the course's finish line registers it when
+-- the mission loads.
 
 -- The course's events: a car passed a gate, a car reached the finish line.
 -- A lap only prints: no car finishes the demo's race.
@@ -55,6 +56,8 @@ function GameInit()
     -- session questions. Its level loads behind the load screen, also in a
     -- run without a window.
     var("TESTBUILD", "1")
+    -- A race: the rush start gives the AI players smart race drivers.
+    var("ForcedGameType", "1")
     createspgame("Demo")
     printmlpstack()
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do
@@ -84,9 +87,11 @@ function DemoFrames()
     DemoRaceEnd()
 end
 
--- The race is over: the mission's end target puts its end menu on top of the
--- program's menu (its name is printed as it is pushed) and enables the menu.
+-- The race is over: the standings are printed, and the mission's end target
+-- puts its end menu on top of the program's menu (its name is printed as it
+-- is pushed) and enables the menu.
 function DemoRaceEnd()
+    DemoStandings()
     createmenu("Demo")
     triggertarget("RaceEnd")
     print("Demo: triggertarget('RaceEnd') ended the race")

@@ -45,3 +45,55 @@ function DemoCars()
                             car:GetType(), car:GetName(), car:GetSpeed(), car:GetHP(), car:GetRPM()))
     end
 end
+
+-- The rush mode's field: "Player 1" is createspgame's player (record 0),
+-- "AI <n>" its n-th AI driver (record n), each alone in its car and driving
+-- it itself.
+function HUD_GetPlayerIndex(name)
+    if name == "Player 1" then
+        return 0
+    end
+    return tonumber(string.match(name, "^AI (%d+)$")) or -1
+end
+
+HUD_GetControllerIndex = HUD_GetPlayerIndex
+
+function HUD_GetCharacterIndex(name, seat)
+    if seat == 0 then
+        return HUD_GetPlayerIndex(name)
+    end
+    return -1
+end
+
+function HUD_AddCar(car, player)
+    print("Demo: HUD_AddCar('" .. car:GetName() .. "', " .. tostring(player) .. ")")
+end
+
+-- The rush start's countdown: 3, 2, 1, then 0 as the drivers go.
+HUD = {}
+function HUD:StartEvent(step)
+    print(string.format("Demo: HUD:StartEvent(%d)", step))
+end
+
+-- The race standings the finish line hands over on every update: each car's
+-- last passed-checkpoint count, distance to go and seconds behind the leader,
+-- printed by DemoStandings() when the race ends.
+demoStandings = {}
+
+function HUD_UpdateRaceData(car, progress, distanceToGo, gap)
+    for _, standing in ipairs(demoStandings) do
+        if standing.car == car then
+            standing.progress, standing.distanceToGo, standing.gap = progress, distanceToGo, gap
+            return
+        end
+    end
+    table.insert(demoStandings, {car = car, progress = progress, distanceToGo = distanceToGo, gap = gap})
+end
+
+function DemoStandings()
+    print("Demo: the standings of " .. #demoStandings .. " racers")
+    for i, standing in ipairs(demoStandings) do
+        print(string.format("Demo: racer %d has passed %d checkpoints, %.1f to go, %.2f s behind", i,
+                            standing.progress, standing.distanceToGo, standing.gap))
+    end
+end

@@ -2,11 +2,14 @@
 // node kind, the demo's, the cars' and linked graphs, the race's), and the
 // dump builder's older and damaged dumps.
 #include "fuzz/game/missions/RaceDumpSeeds.h"
+#include "fuzz/game/missions/RushDumpSeeds.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateHumanDriver.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
@@ -26,6 +29,7 @@
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "tools/mission/CarMission.h"
+#include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -269,6 +273,28 @@ int main(int argc, char** argv)
         if (version >= 71) variable.Int8(1);
         seeds.Add("add variable at version " + std::to_string(version), variable.BasePart(0).Bytes());
     }
+    // Driver nodes: the computer's before and after each change of its record
+    // (one target reference up to 4), the player's with one, two or counted
+    // references.
+    seeds.Add("drivers", mission::DriverMission());
+    for (const int32_t version : {2, 4, 5, 7, 8, 11, 19, 20})
+    {
+        DumpBuilder computer;
+        computer.Header(version, 1).NewObject(0, krCreateAIDriver::ClassId);
+        if (version < krCreateAIDriver::kCountedTargetsVersion)
+            computer.NullReference(1);
+        else
+            computer.Int32(0);
+        seeds.Add("AI driver at version " + std::to_string(version),
+                  mission::AIDriverSettings(computer, version).BasePart(0).Bytes());
+    }
+    for (const int32_t version : {1, 2, 8})
+    {
+        DumpBuilder player;
+        player.Header(version, 1).NewObject(0, krCreateHumanDriver::ClassId).NullReference(1);
+        if (version != 1) player.NullReference(2);
+        seeds.Add("human driver at version " + std::to_string(version), player.BasePart(0).Bytes());
+    }
     seeds.Add("swapped", DumpBuilder(true).Header(86, 1).NewObject(0, object).BasePart(0).Bytes());
     seeds.Add("format 4", DumpBuilder().Header(86, 0, 4).Bytes());
     seeds.Add("link count -1", DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(-1).Bytes());
@@ -279,5 +305,6 @@ int main(int argc, char** argv)
         "missing links",
         DumpBuilder().Header(86, 1).NewObject(0, object).BasePart(2).NullReference(1).Reference(5).Bytes());
     AddRaceDumpSeeds(seeds);
+    AddRushDumpSeeds(seeds);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Packets from the host of a race, through the delivery gate, to a client's
-// copy of the course and a car node beside it, with the course updated after
-// each: whatever arrives, only what the gate lets through reaches a node, a
+// copy of the course, a car node and a rush player node beside it, with the
+// course updated after each: whatever arrives, only what the gate lets through reaches a node, a
 // gate holds no more cars than it was told of, the car node builds at most one
 // car per announcement or firing under ids that were free, and nothing is read
 // past a payload.
@@ -16,21 +16,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     krConsoleHub::Global()->AddSink(&console);
     {
         const ListedCarFolders folders({u"SkarFuzz"});
+        RushGame rushGame;
         RaceCoursePeer client;
-        client.game.client = true;
+        client.game.client = rushGame.client = true;
         krCreateCar* carNode = fuzz::AddCarNode(client);
-        const std::vector<int32_t> targets = fuzz::RaceDeliveryTargets(client, *carNode);
+        krRushCreatePlayer* rushNode = fuzz::AddRushNode(client, rushGame, *carNode);
+        const std::vector<int32_t> targets = fuzz::RaceDeliveryTargets(client, *carNode, *rushNode);
         std::map<int32_t, size_t> added;
         size_t carsAsked = 0;
         ActingPeer acting(client.host);
-        for (size_t at = 0; at + 3 <= size;)
+        for (size_t at = 0; at + 4 <= size;)
         {
             const int32_t target = targets[data[at] % targets.size()];
             const int32_t messageId =
                 fuzz::kRaceDeliveryMessages[data[at + 1] % fuzz::kRaceDeliveryMessages.size()];
-            const size_t length = std::min<size_t>(data[at + 2], size - at - 3);
-            const std::vector<uint8_t> payload(data + at + 3, data + at + 3 + length);
-            at += 3 + length;
+            const size_t length = std::min<size_t>(size_t(data[at + 2] | data[at + 3] << 8), size - at - 4);
+            const std::vector<uint8_t> payload(data + at + 4, data + at + 4 + length);
+            at += 4 + length;
             // A firing opens the gate for its instigator, or for the at most two
             // cars the course's target node names.
             if (DeliverFromHost(client.scene, target, messageId, payload))

@@ -1,5 +1,6 @@
 // Seeds of RaceDeliveryFuzz: what the host of a race sends while two cars
-// drive two laps of the writer's course, as one input and one packet each.
+// drive two laps of the writer's course, as one input and one packet each;
+// the car node's announcement; the rush player node's messages.
 #include "fuzz/game/modes/RaceDeliveryPackets.h"
 #include "fuzz/support/SeedFolder.h"
 #include "tests/support/krSessionStandInRecorders.h"
@@ -11,10 +12,12 @@ int main(int argc, char** argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     const ListedCarFolders folders({u"SkarFuzz"});
+    RushGame rushGame;
     RaceCoursePeer host;
-    host.game.server = host.game.steam = true;
+    host.game.server = host.game.steam = rushGame.server = rushGame.steam = true;
     krCreateCar* carNode = fuzz::AddCarNode(host);
-    const std::vector<int32_t> targets = fuzz::RaceDeliveryTargets(host, *carNode);
+    krRushCreatePlayer* rushNode = fuzz::AddRushNode(host, rushGame, *carNode);
+    const std::vector<int32_t> targets = fuzz::RaceDeliveryTargets(host, *carNode, *rushNode);
     SteamSendRecorder steam;
     {
         ActingPeer acting(host.host);
@@ -53,8 +56,8 @@ int main(int argc, char** argv)
                                            [](const SteamSendRecorder::Packet& packet)
                                            { return packet.messageId == krCreateCarMessage::ClassId; });
     if (announcement == steam.packets.end()) return 1;
-    const uint8_t target = uint8_t(targets.size() - 1);
-    const uint8_t message = uint8_t(fuzz::kRaceDeliveryMessages.size() - 1);
+    const uint8_t target = uint8_t(targets.size() - 2);
+    const uint8_t message = fuzz::RaceDeliveryMessageIndex(krCreateCarMessage::ClassId);
     const std::vector<uint8_t>& payload = announcement->payload;
     const auto add = [&](const std::string& name, const std::vector<uint8_t>& bytes)
     {
@@ -74,5 +77,33 @@ int main(int argc, char** argv)
             hostile[size_t(4 + i)] = uint8_t(uint32_t(id) >> (8 * i));
         add("car announcement naming " + std::to_string(id), hostile);
     }
+
+    // The rush player node's choice, the car and the details, in the host's
+    // order, then each message a byte short and long.
+    steam.packets.clear();
+    {
+        ActingPeer acting(host.host);
+        host.Fire(*rushNode, 0);
+    }
+    std::vector<uint8_t> rush;
+    for (const SteamSendRecorder::Packet& packet : steam.packets)
+    {
+        const auto at = std::find(targets.begin(), targets.end(), packet.target) - targets.begin();
+        fuzz::AppendRacePacket(rush, uint8_t(at), fuzz::RaceDeliveryMessageIndex(packet.messageId),
+                               packet.payload);
+        if (packet.messageId == krCreateCarMessage::ClassId) continue;
+        const std::string name =
+            packet.messageId == krRushCreatePlayer1::ClassId ? "rush choice" : "rush details";
+        for (const int change : {-1, 1})
+        {
+            std::vector<uint8_t> bytes = packet.payload;
+            bytes.resize(bytes.size() + size_t(change));
+            std::vector<uint8_t> one;
+            fuzz::AppendRacePacket(one, uint8_t(at), fuzz::RaceDeliveryMessageIndex(packet.messageId), bytes);
+            seeds.Add(name + (change < 0 ? " a byte short" : " a byte long"), one);
+        }
+    }
+    if (steam.packets.size() != 3) return 1;
+    seeds.Add("rush player", rush);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "game/root/context/krSinglePlayerGame.h"
 
 #include "engine/core/config/krVariables.h"
-#include "game/base/krCarSetupFields.h"
+#include "game/menus/krCarSetupRecordStandIn.h"
 #include "game/root/context/krGameRoot.h"
 
 namespace
@@ -10,7 +10,8 @@ constexpr int32_t kAIDrivers = 32;
 
 bool ManualGearChosen()
 {
-    return krVariables.Has(krString(u"ManualGear")) && krVariables.GetByName(krString(u"ManualGear")).GetValue().ToInt() != 0;
+    return krVariables.Has(krString(u"ManualGear")) &&
+           krVariables.GetByName(krString(u"ManualGear")).GetValue().ToInt() != 0;
 }
 } // namespace
 
@@ -18,14 +19,14 @@ void CreateSinglePlayerGame(const krString& missionPath)
 {
     if (!GameRoot) GameRoot = new krGameRoot(nullptr, nullptr);
     krPlayerSetup& player = GameRoot->playerSetups.emplace_back(DefaultPlayerSetup());
-    InitCarSetup(player.carSetup, ManualGearChosen());
+    player.carSetup = krCarSetupRecord(ManualGearChosen() ? 1 : 0).block;
     for (int32_t i = 1; i <= kAIDrivers; ++i)
     {
         krPlayerSetup& driver = GameRoot->playerSetups.emplace_back(DefaultPlayerSetup());
         driver.name = krString(u"AI");
         driver.ai = true;
         driver.aiNumber = i;
-        InitCarSetup(driver.carSetup, false);
+        driver.carSetup = krCarSetupRecord(0).block;
     }
     GameRoot->Reset();
     GameRoot->StartLevel(missionPath, true, true, true);

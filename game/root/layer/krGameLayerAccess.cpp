@@ -100,11 +100,32 @@ public:
         bound.driver = driver;
         return true;
     }
+    bool SetPlayerSlotCar(int32_t slot, int32_t car) override
+    {
+        krGameLayer* layer = Layer();
+        if (!layer || slot < 0 || size_t(slot) >= layer->PlayerSlots.size()) return false;
+        layer->PlayerSlots[size_t(slot)].car = car;
+        return true;
+    }
+    std::vector<krPlayerSetup>* GetPlayerSetups() const override
+    {
+        return Context() ? &Context()->playerSetups : nullptr;
+    }
+    uint64_t GetLocalSteamId() const override { return Context() ? Context()->localPlayerId : 0; }
     const std::array<int32_t, 16>* GetPlayerSettings(int32_t player) const override
     {
         if (!Context() || player < 0 || size_t(player) >= Context()->playerSettings.size()) return nullptr;
         return &Context()->playerSettings[size_t(player)];
     }
+    std::vector<int32_t> GetPlayerRecordCars() const override
+    {
+        std::vector<int32_t> cars;
+        if (Context())
+            for (const krPlayerSetup& record : Context()->playerSetups)
+                cars.push_back(record.carEntityId);
+        return cars;
+    }
+    int32_t GetPathRandomizer() const override { return GameSettings().pathRandomizer; }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();

@@ -7,6 +7,7 @@
 #include "engine/net/krSteamIdValue.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krCarSetupFields.h"
+#include "game/menus/krCarSetupRecordStandIn.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/start/krGameStartCommands.h"
@@ -129,7 +130,7 @@ krPlayerSetup& AppendPlayer(lua_State* state, int table, krGameRoot& root, int32
     setup.ai = ai;
     setup.name = StringField(state, table, "Name");
     setup.car = StringField(state, table, "Car");
-    InitCarSetup(setup.carSetup, false);
+    setup.carSetup = krCarSetupRecord(0).block;
     SetCarSetupSkin(setup.carSetup, IntField(state, table, "Skin"));
     SetCarSetupTuning(setup.carSetup, StringField(state, table, "Tuning"));
     setup.character = StringField(state, table, "Character");

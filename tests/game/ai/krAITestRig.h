@@ -15,6 +15,8 @@
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -60,6 +62,13 @@ public:
     {
         return slot >= 0 && size_t(slot) < slots.size() ? slots[size_t(slot)].camera : nullptr;
     }
+    krMessageReceiver* GetPlayerCar(int32_t slot) const override
+    {
+        return slot >= 0 && size_t(slot) < slots.size() ? krScene::GetEntity(scene, slots[size_t(slot)].car)
+                                                        : nullptr;
+    }
+    std::vector<int32_t> GetPlayerRecordCars() const override { return recordCars; }
+    int32_t GetPathRandomizer() const override { return pathRandomizer; }
     bool BindPlayerSlot(int32_t slot, int32_t car, int32_t seat, int32_t driver) override
     {
         if (slot < 0 || size_t(slot) >= slots.size()) return false;
@@ -85,7 +94,25 @@ public:
     std::array<std::array<int32_t, 16>, 4> settings{};
     krCreateCamera* scriptedCamera = nullptr;
     int32_t scriptedCameraSets = 0;
+    // The car of each player record.
+    std::vector<int32_t> recordCars;
+    int32_t pathRandomizer = 20;
 };
+
+// With "ShowAIPath" on: what the driver draws in pass 23, after checking it
+// draws nothing in pass 22.
+inline std::vector<RecordingLines::Line> AIPathLines(krMessageReceiver& driver, RecordingLines& video)
+{
+    krVariables.Set(krString(u"ShowAIPath"), krString(u"1"));
+    video.lines.clear();
+    krRenderContext render;
+    render.pass = 22;
+    krSendMessage<krRender>(driver, render);
+    EXPECT_TRUE(video.lines.empty());
+    render.pass = 23;
+    krSendMessage<krRender>(driver, render);
+    return video.lines;
+}
 
 class AIRig
 {

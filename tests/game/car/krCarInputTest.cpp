@@ -241,6 +241,27 @@ TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
     EXPECT_EQ(figures.weapons.size(), 2u);
 }
 
+TEST_F(CarInput, UsingTheArmedItemFiresItAndMakesItTheLastWeapon)
+{
+    DriverFigureRecorder figures;
+    auto* driver = new krAnimatedDriver(krString(u"Player1"), &car);
+    rig.scene->AddEntity(driver);
+    car.seats[0] = driver;
+    car.settings->Weapons.resize(2);
+    car.weapon = 1;
+    car.UseItem(1);
+    EXPECT_EQ(figures.weapons, std::vector<int32_t>{1});
+    EXPECT_EQ(car.weapon, -1);
+    EXPECT_EQ(car.lastWeapon, 1);
+    // An item the settings lack is not used.
+    car.weapon = 2;
+    car.UseItem(2);
+    car.UseItem(-1);
+    EXPECT_EQ(figures.weapons.size(), 1u);
+    EXPECT_EQ(car.weapon, 2);
+    EXPECT_EQ(car.lastWeapon, 1);
+}
+
 TEST_F(CarInput, AnUnchangedRecordIsNotSentAgain)
 {
     rig.session.kind = SessionKind::SteamClient;

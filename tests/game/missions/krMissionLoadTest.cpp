@@ -250,7 +250,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
         built.push_back(row.factory);
     }
     EXPECT_EQ(GetTriggerFactories(), built);
-    EXPECT_EQ(built.size(), 40u);
+    EXPECT_EQ(built.size(), 45u);
 
     const krTriggerClassRow* before = rows.data();
     RegisterTriggerClasses();

@@ -1,8 +1,12 @@
-// The demo mission's start: its two car nodes make their cars on the grid, and
-// the first gate of the course opens for each.
+// The demo mission's start: its rush players' car nodes make their cars on the
+// grid, the first gate of the course opens for each, the rush start gives
+// them drivers, and when its countdown ends the shot over the start runs and
+// the race starts.
+#include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
+#include "game/missions/events/krEditorAddVariable.h"
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
-#include "tests/game/modes/krRaceTestRig.h"
+#include "tests/game/modes/krRushTestRig.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +14,23 @@
 namespace
 {
 
-TEST(krDemoGrid, TheStartMakesTwoCarsForWhichTheFirstGateOpensWhileTheyStandOutsideIt)
+TEST(krDemoGrid, TheStartMakesEightCarsForWhichTheFirstGateOpensWhileTheyStandOutsideIt)
 {
     const ListedCarFolders folders({u"SkarDemo"});
-    RaceRig rig;
+    RushRig rig;
+    rig.AddSlot();
     const std::vector<int32_t> roots = rig.Load(mission::DemoMission());
     ASSERT_EQ(roots.size(), 2u);
     std::vector<krMessageReceiver*> nodes;
     rig.scene.FindAllEntitiesOfClass(nodes, krCreateCar::ClassId);
-    ASSERT_EQ(nodes.size(), 2u);
+    ASSERT_EQ(nodes.size(), 8u);
+    std::vector<krMessageReceiver*> players;
+    rig.scene.FindAllEntitiesOfClass(players, krRushCreatePlayer::ClassId);
+    for (krMessageReceiver* player : players)
+        static_cast<krTrigger*>(player)->context = &rig.rush;
+    auto* start = static_cast<krRushStart*>(rig.scene.FindEntityOfClass(krRushStart::ClassId));
+    ASSERT_NE(start, nullptr);
+    start->context = &rig.rush;
     rig.Fire(*rig.scene.GetEntity(roots[0]), 0);
 
     std::vector<int32_t> cars;
@@ -33,6 +45,8 @@ TEST(krDemoGrid, TheStartMakesTwoCarsForWhichTheFirstGateOpensWhileTheyStandOuts
         ASSERT_NE(car, nullptr);
         EXPECT_EQ(car->settings->Name.View(), u"SkarDemo");
     }
+    EXPECT_EQ(rig.rush.players[0].carEntityId, cars[0]) << "Player 1 drives the first";
+    EXPECT_EQ(rig.rush.players[7].carEntityId, cars[7]);
     const auto* gate = rig.Get<krCheckpoint>(static_cast<krCreateCar*>(nodes[0])->links[0]);
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(gate->activeCars, cars);
@@ -42,6 +56,30 @@ TEST(krDemoGrid, TheStartMakesTwoCarsForWhichTheFirstGateOpensWhileTheyStandOuts
         EXPECT_FALSE(krCheckpoint::InPassBox(gate->ToGateLocal(place), gate->EffectiveSize()))
             << "a car starts before the gate, not in it";
     }
+    EXPECT_EQ(start->createdDrivers.size(), 8u);
+    EXPECT_EQ(start->countdown, 3.0f);
+}
+
+TEST(krDemoGrid, TheCountdownsEndStartsTheShotAndTheStandings)
+{
+    RushRig rig;
+    const std::vector<int32_t> roots = rig.Load(mission::DemoMission());
+    ASSERT_FALSE(roots.empty());
+    const auto* start = static_cast<krRushStart*>(rig.scene.FindEntityOfClass(krRushStart::ClassId));
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(start->links.size(), 2u);
+    EXPECT_NE(rig.Get<krCreateCamera>(start->links[0]), nullptr);
+    const auto* variable = rig.Get<krEditorAddVariable>(start->links[1]);
+    ASSERT_NE(variable, nullptr);
+    EXPECT_TRUE(variable->scriptText.EqualsW(u"FinishStart()"));
+    EXPECT_EQ(start->subjects.size(), 8u);
+    const auto* finish = static_cast<krFinish*>(rig.scene.FindEntityOfClass(krFinish::ClassId));
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->racerSources, start->subjects);
+    const auto* root = rig.Get<krTrigger>(roots[0]);
+    EXPECT_EQ(std::count(root->links.begin(), root->links.end(), start->GetEntityId()), 1);
+    EXPECT_EQ(std::count(root->links.begin(), root->links.end(), start->links[0]), 0)
+        << "the shot waits for the countdown";
 }
 
 } // namespace

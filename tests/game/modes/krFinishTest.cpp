@@ -1,8 +1,8 @@
 #include "game/modes/krFinish.h"
 
 #include "engine/core/config/krVariables.h"
-#include "game/ai/krDriversStandIn.h"
 #include "game/ai/krHumanDriver.h"
+#include "game/ai/krSmartRaceDriver.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 

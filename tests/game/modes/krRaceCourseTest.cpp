@@ -2,8 +2,8 @@
 // script hearing each pass and lap and ending the race at the second lap.
 #include "engine/core/config/krVariables.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/ai/krDriversStandIn.h"
 #include "game/ai/krHumanDriver.h"
+#include "game/ai/krSmartRaceDriver.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tools/mission/RaceMission.h"
 

@@ -106,9 +106,11 @@ public:
         return -1;
     }
     krGameOptions* GetGameOptions() const override { return &options; }
+    krLevelNets* GetLevelNets() const override { return nets; }
 
     std::vector<Slot> slots;
     mutable krGameOptions options;
+    krLevelNets* nets = nullptr;
 
 private:
     bool InRange(int32_t slot) const { return slot >= 0 && slot < int32_t(slots.size()); }

@@ -2,11 +2,13 @@
 // mission writer. what: demo (the demo's mission), logic (a start node linked to
 // every logic kind), screen (HUD links, a screen image and an end game), events
 // (a volume with its event nodes), race (a start node, three gates and a
-// finish line), cars (a start node, a car and a helicopter node),
+// finish line), cars (a start node, a car and a helicopter node), drivers
+// (cars given to the player and the computer, hurt and cleared away),
 // level<count> (a start node and that many helicopter nodes) or linked (relays
 // and a key trigger linked to each other).
 #include "tools/common/WriteToolOutput.h"
 #include "tools/mission/CarMission.h"
+#include "tools/mission/DriverMission.h"
 #include "tools/mission/MissionWriter.h"
 #include "tools/mission/RaceMission.h"
 
@@ -18,8 +20,9 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr,
-                     "usage: missionwrite <output> demo|logic|screen|events|race|cars|level<count>|linked\n");
+        std::fprintf(
+            stderr,
+            "usage: missionwrite <output> demo|logic|screen|events|race|cars|drivers|level<count>|linked\n");
         return 2;
     }
     const std::string what = argv[2];
@@ -36,6 +39,8 @@ int main(int argc, char** argv)
         bytes = mission::RaceMission();
     else if (what == "cars")
         bytes = mission::CarMission();
+    else if (what == "drivers")
+        bytes = mission::DriverMission();
     else if (what == "linked")
         bytes = mission::LinkedMission();
     else if (what.rfind("level", 0) == 0 && what.size() > 5)

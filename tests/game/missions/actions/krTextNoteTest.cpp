@@ -1,7 +1,5 @@
 #include "game/missions/actions/krTextNote.h"
 
-#include "game/missions/events/krEditorAddVariable.h"
-#include "game/modes/krModeTriggerClasses.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tools/mission/DumpBuilder.h"
@@ -54,23 +52,6 @@ TEST(krTextNote, ItsRecordIsTheTextThenTheBasePart)
     MissionRig again;
     ASSERT_EQ(again.Load(rig.Save({note->GetEntityId()})).size(), 1u);
     EXPECT_TRUE(again.Get<krTextNote>(0x10000)->text.EqualsW(u"Two\r\nlines"));
-}
-
-TEST(krTextNote, TheDemoStartsTheStandingsThroughANote)
-{
-    MissionRig rig;
-    const std::vector<int32_t> roots = rig.Load(mission::DemoMission(), 1, ModeTriggerFactories());
-    ASSERT_FALSE(roots.empty());
-    std::vector<krMessageReceiver*> notes;
-    rig.scene.FindAllEntitiesOfClass(notes, krTextNote::ClassId);
-    ASSERT_EQ(notes.size(), 1u);
-    auto* note = static_cast<krTextNote*>(notes[0]);
-    const auto* start = rig.Get<krTrigger>(roots[0]);
-    EXPECT_EQ(start->links.front(), note->GetEntityId());
-    ASSERT_EQ(note->links.size(), 1u);
-    const auto* variable = rig.Get<krEditorAddVariable>(note->links[0]);
-    ASSERT_NE(variable, nullptr);
-    EXPECT_TRUE(variable->scriptText.EqualsW(u"FinishStart()"));
 }
 
 } // namespace

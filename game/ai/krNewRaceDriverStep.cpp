@@ -1,0 +1,192 @@
+// One step of the race driver: the stunt drive, waiting out of action,
+// planning, the point to steer at, speed, advancing along the path or the net,
+// and the item.
+#include "engine/core/math/krRandom.h"
+#include "game/ai/krNewRaceDriver.h"
+#include "game/base/krGameOptions.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krCarOccupant.h"
+#include "game/car/krNewCar.h"
+#include "game/world/nets/krCarNet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// 2000 km/h in units a second: the stunt driver is thrown out above it.
+constexpr double kLaunchSpeed = 555.5555555555555;
+// Seconds out of action before the driver starts over from the nearest node.
+constexpr float kWaitLimit = 5.0f;
+constexpr float kRaceProbeSpeed = 100.0f;
+constexpr float kRoamStuckSpeed = 35.0f;
+constexpr float kPathStuckSpeed = 85.0f;
+// Corner and top speed limits, and the lower ones after a probe contact.
+constexpr float kCornerLimit = 208.33333f;
+constexpr float kTopLimit = 833.3333f;
+constexpr float kBlockedCornerLimit = 52.083332f;
+constexpr float kBlockedTopLimit = 104.166664f;
+// The last node of a path is reached within 50 units.
+constexpr float kLastNodeReachSquared = 2500.0f;
+} // namespace
+
+void krNewRaceDriver::OnUpdate(krUpdateData* step)
+{
+    krNewCar* car = GetNewCar();
+    if (!IsEnabled() || !net || !car || car->health == 0.0f) return;
+    const float dt = step->stepTime;
+    if (CurrentGameType(Game().GetGameOptions()) == krGameTypeStuntman)
+    {
+        DriveStunt(*car);
+        return;
+    }
+    if (car->destroyed || car->dead)
+    {
+        waitTime += dt;
+        if (waitTime > kWaitLimit)
+        {
+            OnRespawn();
+            replan = true;
+        }
+        return;
+    }
+    waitTime = 0.0f;
+
+    const krVertex position = car->chassisBody.GetPosition();
+    if (freeRoam && replan)
+    {
+        currentNode = NearestNode(position);
+        nextNode = currentNode ? currentNode->PickRandomLinkExcept(nullptr) : nullptr;
+        replan = false;
+    }
+    else if (!freeRoam && replan && !targets.empty())
+    {
+        // A nearest target that is gone or no checkpoint plans nothing.
+        if (PlanTo(NearestTarget(position), position)) replan = false;
+    }
+    if (!freeRoam && pathIndex + 1 >= int32_t(path.size()))
+    {
+        --pathIndex;
+        if (pathIndex < 0)
+        {
+            car->controls.Brake = 1.0f;
+            return;
+        }
+    }
+    const float speed = RaceSpeed(car->chassisBody.GetLinearVelocity());
+    if (path.empty()) freeRoam = true;
+    bool braking = true;
+    if (!ChooseSteerTarget(*car, position, dt, braking)) return;
+    car->controls = ControlSpeed(*car, speed, braking, dt);
+    if (Advance(position, speed)) UseItem(*car, dt);
+}
+
+void krNewRaceDriver::DriveStunt(krNewCar& car)
+{
+    car.controls = RaceControls(1.0f, 0.0f, 0.0f, car.GetBestGear(car.forwardSpeed), 0);
+    if (!(double(ExactSpeed(car.chassisBody.GetLinearVelocity())) > kLaunchSpeed)) return;
+    // Thrown again in every fast step, as designed.
+    if (auto* figure = dynamic_cast<krCarOccupant*>(car.seats[0])) figure->Launch(figure->GetSeatTransform());
+}
+
+bool krNewRaceDriver::ChooseSteerTarget(krNewCar& car, const krVertex& position, float dt, bool& braking)
+{
+    braking = true;
+    if (freeRoam)
+    {
+        probe.contact = false;
+        if (!currentNode)
+        {
+            currentNode = NearestNode(position);
+            nextNode = currentNode ? currentNode->PickRandomLinkExcept(nullptr) : nullptr;
+        }
+        // A net without nodes gives nothing to drive.
+        if (!currentNode || !nextNode) return false;
+        steerTarget = SegmentSteerTarget(position, currentNode->Position, nextNode->Position);
+        Hunt(position, dt);
+        return true;
+    }
+    const int32_t count = int32_t(path.size());
+    if (pathIndex + 1 < count)
+    {
+        pathIndex = std::max(pathIndex, 0);
+        if (count == 1)
+        {
+            car.controls.Brake = 1.0f;
+            return false;
+        }
+        const krNetNode& from = *path[size_t(pathIndex)];
+        const krNetNode& to = *path[size_t(pathIndex) + 1];
+        braking = from.Enabled || to.Enabled;
+        steerTarget = SegmentSteerTarget(position, from.Position, to.Position);
+    }
+    // Beyond the path the last steer target stands.
+    if (ExactSpeed(car.chassisBody.GetLinearVelocity()) < kRaceProbeSpeed && RandomInt() % 6 == 0)
+        probe.Run(car);
+    return true;
+}
+
+krCarControls krNewRaceDriver::ControlSpeed(krNewCar& car, float speed, bool braking, float dt)
+{
+    const krVertex position = car.chassisBody.GetPosition();
+    const float raw = car.SteerTowards((position - steerTarget).Normalized());
+    const float a = std::abs(raw);
+    if (recovery.Watch(car, speed, freeRoam ? kRoamStuckSpeed : kPathStuckSpeed, dt)) replan = true;
+    const float corner = probe.contact ? kBlockedCornerLimit : kCornerLimit;
+    const float top = probe.contact ? kBlockedTopLimit : kTopLimit;
+
+    krCarControls record = RaceControls(0.0f, 0.0f, std::clamp(raw, -1.0f, 1.0f), 0);
+    if (recovery.Reverse(record, 1.0f, dt)) return record;
+    record.Gear = car.GetBestGear(car.forwardSpeed);
+    if (speed < top)
+    {
+        if (braking && speed > corner)
+        {
+            record.Throttle = std::clamp(1.0f - 8.0f * a, 0.0f, 1.0f);
+            record.Brake = std::clamp(3.0f * (a - 0.25f), 0.0f, 1.0f);
+        }
+        else
+            record.Throttle = 1.0f;
+    }
+    else
+        record.Brake = std::clamp(0.5f * a, 0.0f, 1.0f);
+    return record;
+}
+
+bool krNewRaceDriver::Advance(const krVertex& position, float speed)
+{
+    if (freeRoam)
+    {
+        const float reach = 0.5f * speed + 100.0f;
+        if (DistanceSquared(position, nextNode->Position) < reach * reach)
+        {
+            krNetNode* after = nextNode->PickRandomLinkExcept(currentNode);
+            currentNode = nextNode;
+            nextNode = after;
+        }
+        return true;
+    }
+    const int32_t count = int32_t(path.size());
+    if (count < 2) return false;
+    if (pathIndex < 0 || pathIndex + 1 >= count) return true;
+    const float distance = DistanceSquared(position, path[size_t(pathIndex) + 1]->Position);
+    const float reach = 0.5f * speed + 50.0f;
+    const bool reached = pathIndex == count - 2 ? distance < kLastNodeReachSquared : distance < reach * reach;
+    if (reached)
+        ++pathIndex;
+    else if (pathIndex > 0 && std::sqrt(distance) - 2.55f * speed >
+                                  std::sqrt(DistanceSquared(position, path[size_t(pathIndex) - 1]->Position)))
+        --pathIndex;
+    return true;
+}
+
+void krNewRaceDriver::UseItem(krNewCar& car, float dt)
+{
+    if (car.weapon < 0) return;
+    if (itemTime < 0.0f)
+    {
+        car.UseItem(car.weapon);
+        itemTime = RandomFloat(kItemPauseMin, kItemPauseMax);
+    }
+    itemTime -= dt;
+}

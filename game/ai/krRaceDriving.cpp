@@ -1,0 +1,169 @@
+#include "game/ai/krRaceDriving.h"
+
+#include "engine/core/base/krMessageNameRegistry.h"
+#include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krPhysicsWorld.h"
+#include "game/ai/krFastLength.h"
+#include "game/camera/krCameraMessages.h"
+#include "game/car/krNewCar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kOffSegmentSquared = 22500.0f;
+constexpr uint32_t kProbeCategory = 0x10;
+constexpr uint32_t kProbeCollides = 0x202;
+constexpr float kProbeReach = 75.0f;
+constexpr float kSlowLimit = 4.0f;
+constexpr float kRespawnLimit = 10.0f;
+constexpr float kReverseLength = 1.5f;
+} // namespace
+
+float RaceSpeed(const krVertex& velocity)
+{
+    return std::min(krFastLength(velocity), kRaceSpeedCap);
+}
+
+float ExactSpeed(const krVertex& velocity)
+{
+    return std::sqrt(Dot(velocity, velocity));
+}
+
+krVertex AskPosition(krMessageReceiver* entity)
+{
+    EnterMessageNameOnce<krOrientation>();
+    krOrientationData record;
+    record.orientation = krQuaternion::Identity;
+    if (entity) krSendMessage<krOrientation>(*entity, record);
+    return record.position;
+}
+
+const krNewCar* AsNewCar(const krMessageReceiver* entity)
+{
+    return entity && entity->GetClassId() == krNewCar::ClassId ? static_cast<const krNewCar*>(entity)
+                                                               : nullptr;
+}
+
+krNewCar* SeatDriver(krMessageReceiver& driver, krMessageReceiver* car)
+{
+    if (!car || !car->IsKindOf(krNewCar::ClassId)) return nullptr;
+    auto* seated = static_cast<krNewCar*>(car);
+    seated->driverId = driver.GetEntityId();
+    return seated;
+}
+
+float PointSegmentDistanceSquared(const krVertex& p, const krVertex& a, const krVertex& d, float& t)
+{
+    const krVertex e = p - a;
+    const float k = Dot(d, e);
+    if (k <= 0.0f)
+    {
+        t = 0.0f;
+        return e.LengthSquared();
+    }
+    const float dd = Dot(d, d);
+    if (k >= dd)
+    {
+        t = 1.0f;
+        return (e - d).LengthSquared();
+    }
+    t = k / dd;
+    return (e - d * t).LengthSquared();
+}
+
+krVertex SegmentSteerTarget(const krVertex& p, const krVertex& a, const krVertex& b)
+{
+    const krVertex d = b - a;
+    float t = 0.0f;
+    if (!(PointSegmentDistanceSquared(p, a, d, t) > kOffSegmentSquared)) return {b.x, b.y, b.z, 0.0f};
+    const krVertex nearest = a + d * t;
+    return (nearest + b) * 0.5f;
+}
+
+krCarControls RaceControls(float throttle, float brake, float steering, int32_t gear, uint8_t analog)
+{
+    EnterMessageNameOnce<krNewCar::krCarInput>();
+    krCarControls record{};
+    record.Throttle = throttle;
+    record.Brake = brake;
+    record.Steering = steering;
+    std::fill(std::begin(record.AnalogControl), std::end(record.AnalogControl), analog);
+    record.Gear = gear;
+    return record;
+}
+
+krRaceProbe::krRaceProbe(krMessageReceiver* receiver) : box(krVertex::One)
+{
+    box.SetCategoryBits(kProbeCategory);
+    box.SetCollideBits(kProbeCollides);
+    box.flags |= krGeometry::Query;
+    box.Disable();
+    box.receiver = receiver;
+}
+
+void krRaceProbe::AddTo(krPhysicsWorld* world)
+{
+    if (world) world->AddGeometry(&box);
+}
+
+void krRaceProbe::Remove()
+{
+    if (box.world) box.world->RemoveGeometry(&box);
+}
+
+void krRaceProbe::Run(const krNewCar& car)
+{
+    contact = false;
+    const krVertex size = car.settings ? car.settings->ChassisHalfExtents : krVertex::Zero;
+    box.SetHalfExtents({size.x, size.y, size.z + kProbeReach, 0.0f});
+    box.SetOffset({0.0f, 0.0f, -kProbeReach, 0.0f});
+    box.SetPosition(car.chassisBody.GetPosition());
+    box.SetQuaternion(car.chassisBody.GetQuaternion());
+    box.Collide();
+}
+
+void krRaceProbe::OnContact(krContact& record, const krMessageReceiver* ownCar)
+{
+    if (record.otherReceiver != ownCar) contact = true;
+    record.createJoint = false;
+}
+
+bool krRaceRecovery::Watch(krNewCar& car, float speed, float stuckSpeed, float dt, bool overdue)
+{
+    if (!(speed < stuckSpeed))
+    {
+        slowTime = 0.0f;
+        respawnTime = 0.0f;
+        return false;
+    }
+    bool replan = false;
+    slowTime += dt;
+    if (respawnTime + dt > kRespawnLimit || overdue)
+    {
+        respawnTime = 0.0f;
+        car.RequestRespawn();
+        replan = true;
+    }
+    else
+        respawnTime += dt;
+    if (slowTime > kSlowLimit)
+    {
+        slowTime = 0.0f;
+        reverseTime = kReverseLength;
+        replan = true;
+    }
+    return replan;
+}
+
+bool krRaceRecovery::Reverse(krCarControls& controls, float throttle, float dt)
+{
+    if (!(reverseTime > 0.0f)) return false;
+    reverseTime -= dt;
+    controls.Throttle = throttle;
+    controls.Brake = 0.0f;
+    controls.Gear = -1;
+    controls.Steering = -controls.Steering;
+    return true;
+}

@@ -1,0 +1,62 @@
+#include "game/ai/krSmartRaceDriver.h"
+
+#include "engine/core/math/krQuaternion.h"
+#include "game/ai/krSteeringBehaviours.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krNewCar.h"
+
+namespace
+{
+constexpr float kSmartAvoidanceWeight = 1.0f;
+constexpr float kReferenceReach = 750.0f;
+} // namespace
+
+krSmartRaceDriver::krSmartRaceDriver(krRunningGame* game) : game_(game) {}
+
+krSmartRaceDriver::~krSmartRaceDriver() = default;
+
+krRunningGame& krSmartRaceDriver::Game() const
+{
+    return game_ ? *game_ : RunningGame();
+}
+
+bool krSmartRaceDriver::Activate(int32_t id)
+{
+    if (!JoinGameScene(id, Game())) return false;
+    SeatDriver(*this, GetCar());
+    krSteeringBehaviours& steering = steering_.Create(1);
+    steering.SeekOn();
+    steering.ObstacleAvoidanceOn();
+    steering.weights[krSteeringBehaviours::ObstacleAvoid] = kSmartAvoidanceWeight;
+    return true;
+}
+
+void krSmartRaceDriver::OnSceneAdd()
+{
+    probe.AddTo(Game().GetPhysicsWorld());
+    replan = true;
+}
+
+void krSmartRaceDriver::OnSceneDel(uint8_t* flag)
+{
+    probe.Remove();
+    steering_.Detach(*flag != 0);
+}
+
+void krSmartRaceDriver::OnReplan()
+{
+    replan = true;
+    currentNode = nextNode = -1;
+}
+
+void krSmartRaceDriver::OnContact(krContact* contact)
+{
+    probe.OnContact(*contact, GetCar());
+}
+
+krVertex krSmartRaceDriver::ReferencePoint(const krVertex& position, const krQuaternion& q)
+{
+    // The chassis rotation applied to (0, 0, -750), x and z only.
+    return {position.x - 2.0f * kReferenceReach * (q.x * q.z + q.w * q.y), position.y,
+            position.z - kReferenceReach * (1.0f - 2.0f * q.x * q.x - 2.0f * q.y * q.y), 0.0f};
+}

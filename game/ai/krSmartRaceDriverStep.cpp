@@ -1,0 +1,202 @@
+// One step of the smart race driver: the speed profile, the node pair on the
+// car's racing path, the steer target, the probe, steering by the behaviours,
+// speed, boost, the finished and hit rules, handing the controls over and
+// advancing along the path.
+#include "engine/core/math/krRandom.h"
+#include "engine/core/scene/krScene.h"
+#include "game/ai/krFastLength.h"
+#include "game/ai/krSmartRaceDriver.h"
+#include "game/ai/krSteeringBehaviours.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krNewCar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// Farther than about 31 units from the first local player the car catches up.
+constexpr float kCatchUpDistanceSquared = 1000.0f;
+constexpr float kCatchUpTop = 1666.6666f;
+constexpr float kCatchUpCorner = 694.4444f;
+constexpr float kCatchUpThrottle = 2.0f;
+constexpr float kTop = 833.3333f;
+constexpr float kCorner = 347.2222f;
+constexpr float kSmartStuckSpeed = 85.0f;
+constexpr float kSegmentLimit = 4.0f;
+constexpr float kSmartProbeSpeed = 200.0f;
+constexpr float kSmartProbeSpeedScale = 0.27f;
+constexpr float kBoostThrottle = 0.7f;
+constexpr float kBoostSteering = 0.4f;
+constexpr float kBoostDelay = 0.2f;
+constexpr float kWobble = 0.5f;
+constexpr float kNoNode = 1e18f;
+
+float HorizontalDistanceSquared(const krVertex& a, const krVertex& b)
+{
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+} // namespace
+
+int32_t krSmartRaceDriver::NextOf(int32_t node) const
+{
+    if (!path || node < 0 || size_t(node) >= path->size()) return -1;
+    const krCarPathNode* next = krCarPath::GetNextNode((*path)[size_t(node)], *path, 0);
+    return next ? int32_t(next - path->data()) : -1;
+}
+
+bool krSmartRaceDriver::ChooseNodes(const krNewCar& car)
+{
+    // The nodes index the path they were chosen on; a new path or a path
+    // that lost them needs a new pair.
+    if (path != car.race.lastCheckpoint.nodes || !path ||
+        size_t(std::max(currentNode, nextNode)) >= path->size())
+        currentNode = nextNode = -1;
+    path = car.race.lastCheckpoint.nodes;
+    const krVertex position = car.chassisBody.GetPosition();
+    krVertex reference;
+    if (currentNode < 0)
+        reference = ReferencePoint(position, car.chassisBody.GetQuaternion());
+    else if (nextNode < 0 || replan)
+        reference = position;
+    else
+        return true;
+    segmentTime = 0.0f;
+    replan = false;
+    currentNode = nextNode = -1;
+    if (!path) return false;
+    float best = kNoNode;
+    for (size_t i = 0; i < path->size(); ++i)
+    {
+        if (NextOf(int32_t(i)) < 0) continue;
+        const float distance = HorizontalDistanceSquared((*path)[i].position, reference);
+        if (distance < best)
+        {
+            best = distance;
+            currentNode = int32_t(i);
+        }
+    }
+    // A path where no node leads on offers nothing to drive.
+    if (currentNode < 0) return false;
+    nextNode = NextOf(currentNode);
+    return true;
+}
+
+void krSmartRaceDriver::OnUpdate(krUpdateData* step)
+{
+    krNewCar* car = GetNewCar();
+    if (!IsEnabled() || !car || car->health == 0.0f || car->destroyed) return;
+    const float dt = step->stepTime;
+    const krVertex position = car->chassisBody.GetPosition();
+    const float speed = RaceSpeed(car->chassisBody.GetLinearVelocity());
+    if (!ChooseNodes(*car)) return;
+
+    const krVertex& from = (*path)[size_t(currentNode)].position;
+    const krVertex& to = (*path)[size_t(nextNode)].position;
+    steerTarget = SegmentSteerTarget(position, from, to);
+
+    const float probeSpeed = kSmartProbeSpeedScale * ExactSpeed(car->chassisBody.GetLinearVelocity());
+    if (probeSpeed < kSmartProbeSpeed && RandomInt() % 6 == 0) probe.Run(*car);
+    if (!(probeSpeed < kSmartProbeSpeed)) probe.contact = false;
+
+    krCarControls record = Drive(*car, speed, dt);
+    // The car keeps the last record it was handed; an unchanged one is not sent.
+    if (std::memcmp(&record, &car->sentControls, sizeof(record)) != 0)
+    {
+        car->sentControls = record;
+        krSendMessage<krNewCar::krCarInput>(*car, record);
+    }
+    Advance(position, speed, dt);
+}
+
+krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
+{
+    const krVertex position = car.chassisBody.GetPosition();
+    // The speed profile: catching up while away from the first local player.
+    // The last of the AI values the rush mode gives the car: its difficulty.
+    throttleFactor = car.aiValues[2];
+    float top = kTop;
+    float corner = kCorner;
+    const krRunningGame& game = Game();
+    const krNewCar* leader = game.GetPlayerSlotCount() > 0 ? AsNewCar(game.GetPlayerCar(0)) : nullptr;
+    if (leader && DistanceSquared(position, leader->chassisBody.GetPosition()) > kCatchUpDistanceSquared &&
+        !car.playerWithinReach)
+    {
+        top = kCatchUpTop;
+        corner = kCatchUpCorner;
+        throttleFactor = kCatchUpThrottle;
+    }
+
+    krSteeringBehaviours* steering = GetSteering();
+    krVertex force;
+    if (steering)
+    {
+        steering->seekTarget = steerTarget;
+        force = steering->Calculate();
+    }
+    const krVertex toCar{0.0f, 0.0f, 0.0f, 0.0f};
+    const float steer = car.SteerTowards(toCar - force.Normalized());
+    const float a = std::abs(car.SteerTowards(toCar - (steerTarget - position).Normalized()));
+    krCarControls record = RaceControls(0.0f, 0.0f, std::clamp(steer, -1.0f, 1.0f), 0);
+
+    if (recovery.Watch(car, speed, kSmartStuckSpeed, dt, segmentTime > kSegmentLimit)) replan = true;
+    if (!recovery.Reverse(record, std::max(throttleFactor, 1.0f), dt))
+    {
+        record.Gear = car.GetBestGear(car.forwardSpeed);
+        if (speed < top)
+        {
+            if (speed > corner)
+            {
+                record.Throttle = std::clamp(1.0f - 4.0f * a, 0.0f, 1.0f) * throttleFactor;
+                record.Brake = std::clamp(a - 0.25f, 0.0f, 1.0f);
+            }
+            else
+                record.Throttle = std::max(throttleFactor, 1.0f);
+        }
+        else
+            record.Brake = std::clamp(0.5f * a, 0.0f, 1.0f);
+    }
+
+    // Boost from the step after the conditions have held for 0.2 s.
+    if (record.Throttle >= kBoostThrottle && record.Gear > 0 && record.Steering > -kBoostSteering &&
+        record.Steering < kBoostSteering && car.allGrounded)
+    {
+        record.Boost = boostTime > kBoostDelay ? 1 : 0;
+        boostTime += dt;
+    }
+    else
+        boostTime = 0.0f;
+
+    if (car.race.finished) record.Throttle *= 0.5f;
+
+    if (car.bumpTime > 0.0f)
+    {
+        // Drawn once a wobble.
+        if (wobbleSteer == 0.0f) wobbleSteer = RandomInt() % 2 == 0 ? -kWobble : kWobble;
+        record.Steering = std::clamp(record.Steering + wobbleSteer, -1.0f, 1.0f);
+    }
+    else
+        wobbleSteer = 0.0f;
+    return record;
+}
+
+void krSmartRaceDriver::Advance(const krVertex& position, float speed, float dt)
+{
+    segmentTime += dt;
+    const float reach = 0.5f * speed + 50.0f;
+    if (!(HorizontalDistanceSquared(position, (*path)[size_t(nextNode)].position) < reach * reach)) return;
+    const int32_t after = NextOf(nextNode);
+    if (after < 0)
+    {
+        // The end of an open path: the next step chooses again.
+        replan = true;
+        return;
+    }
+    segmentTime = 0.0f;
+    currentNode = nextNode;
+    nextNode = after;
+}

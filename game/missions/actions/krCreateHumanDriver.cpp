@@ -1,0 +1,99 @@
+#include "game/missions/actions/krCreateHumanDriver.h"
+
+#include "engine/core/scene/krScene.h"
+#include "game/ai/krHumanDriver.h"
+#include "game/base/krRunningGame.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+#include "game/missions/krTriggerNesting.h"
+
+#include <memory>
+#include <vector>
+
+void krCreateHumanDriver::DeclareMessages(krMessageDeclarer<krCreateHumanDriver>& messages)
+{
+    messages.Handle<krTriggerMessage, &krCreateHumanDriver::OnFiring>();
+    messages.Handle<krGetTriggerTarget, &krCreateHumanDriver::OnTargetQuestion>();
+    messages.Handle<krTriggerReset, &krCreateHumanDriver::OnTriggerReset>();
+}
+
+void krCreateHumanDriver::Write(krSerializeSave& writer)
+{
+    writer.WriteReferenceList(targetLinks);
+    krTrigger::Write(writer);
+}
+
+void krCreateHumanDriver::Read(krSerializeLoad& reader)
+{
+    if (reader.dataVersion >= kCountedTargetsVersion)
+        reader.ReadReferenceList(targetLinks);
+    else
+        for (int32_t i = 0, count = reader.dataVersion == 1 ? 1 : 2; i < count; ++i)
+        {
+            int32_t id = 0;
+            reader.ReadReference(id);
+            targetLinks.push_back(id);
+        }
+    krTrigger::Read(reader);
+}
+
+void krCreateHumanDriver::OnTriggerReset()
+{
+    if (krMessageReceiver* driver = krScene::GetEntity(GetOwnerScene(), driverId)) driver->Release(true);
+}
+
+void krCreateHumanDriver::OnTriggerMessage(int32_t instigator)
+{
+    if (!enabled) return;
+    krScene* scene = GetOwnerScene();
+    const krTriggerFiringScope scope(scene, GetEntityId());
+    if (!scope.Entered()) return;
+    // Every target is asked; the first car found is driven.
+    int32_t carId = 0;
+    for (const int32_t target : std::vector<int32_t>(targetLinks))
+        if (const int32_t car = CarNamedBy(target); carId == 0) carId = car;
+    if (carId == 0) carId = CarNamedBy(instigator);
+    if (carId != 0) PutPlayerInto(carId);
+    Fire(false);
+}
+
+int32_t krCreateHumanDriver::CarNamedBy(int32_t id) const
+{
+    krScene* scene = GetOwnerScene();
+    const krTriggerTargets answer = TriggerTargetsOf(scene, id);
+    return !answer.empty() && krScene::GetEntity(scene, answer.back()) ? answer.back() : 0;
+}
+
+void krCreateHumanDriver::PutPlayerInto(int32_t carId)
+{
+    // Without a local player (a dedicated server) there is no one to put in.
+    krScene* scene = GetOwnerScene();
+    if (!context || context->GetPlayerSlotCount() < 1 || !scene) return;
+    auto driver = std::make_unique<krHumanDriver>(0, 0);
+    driver->enabled = 1;
+    driver->carId = carId;
+    const int32_t id = scene->AddEntity(driver.get());
+    if (id == 0) return;
+    krHumanDriver& added = *driver.release();
+    added.BindPlayerSlot();
+    driverId = id;
+    if (krEntityCamera* camera = context->GetPlayerCamera(0)) SettleCamera(*camera);
+}
+
+void krCreateHumanDriver::GetTriggerTarget(krTriggerTargets& request)
+{
+    if (krMessageReceiver* car = context ? context->GetPlayerCar(0) : nullptr)
+        request.push_back(car->GetEntityId());
+}
+
+void krCreateHumanDriver::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}
+
+void krCreateHumanDriver::OnTargetQuestion(krTriggerTargets* request)
+{
+    GetTriggerTarget(*request);
+}

@@ -1,0 +1,62 @@
+#include "game/missions/actions/krHurtEntity.h"
+
+#include "engine/core/scene/krScene.h"
+#include "game/base/krDamageMessages.h"
+#include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krSerializeLoad.h"
+#include "game/missions/krSerializeSave.h"
+#include "game/missions/krTriggerNesting.h"
+
+void krHurtEntity::DeclareMessages(krMessageDeclarer<krHurtEntity>& messages)
+{
+    messages.Handle<krTriggerMessage, &krHurtEntity::OnFiring>();
+}
+
+void krHurtEntity::Write(krSerializeSave& writer)
+{
+    writer.WriteReferenceList(targetLinks);
+    writer.WriteReference(sourceLink);
+    writer.WriteInt32(damageType);
+    writer.WriteFloat(damage);
+    krTrigger::Write(writer);
+}
+
+void krHurtEntity::Read(krSerializeLoad& reader)
+{
+    reader.ReadReferenceList(targetLinks);
+    reader.ReadReference(sourceLink);
+    damageType = reader.ReadInt32();
+    damage = reader.ReadFloat();
+    krTrigger::Read(reader);
+}
+
+void krHurtEntity::OnTriggerMessage(int32_t instigator)
+{
+    if (!enabled) return;
+    krScene* scene = GetOwnerScene();
+    // A receiver that removes entities, this node among them, only detaches
+    // them until the action is over.
+    const krTriggerFiringScope scope(scene, GetEntityId());
+    if (!scope.Entered()) return;
+    const krTriggerTargets sources = TriggerTargetsOf(scene, sourceLink);
+    krDamageMessageData record{};
+    record.source = sources.empty() ? 0 : sources.back();
+    record.amount = damage;
+    record.kind = damageType;
+    record.unconditional = 1;
+    const std::vector<int32_t> targets = targetLinks.empty() ? std::vector<int32_t>{instigator} : targetLinks;
+    for (const int32_t target : targets)
+    {
+        krTriggerTargets answer;
+        if (!AskTriggerTargets(scene, target, answer)) continue;
+        for (const int32_t id : answer)
+            if (krMessageReceiver* entity = krScene::GetEntity(scene, id))
+                krSendMessage<krDamageMessage>(*entity, record);
+    }
+    Fire(false);
+}
+
+void krHurtEntity::OnFiring(int32_t* instigator)
+{
+    OnTriggerMessage(*instigator);
+}

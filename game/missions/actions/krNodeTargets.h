@@ -1,0 +1,20 @@
+#pragma once
+// How the action nodes ask the nodes they link to for the entities those
+// stand for, and take an answered id as a car. Main thread only.
+#include "game/base/krTriggerTargetQuery.h"
+
+#include <cstdint>
+
+class krNewCar;
+class krScene;
+
+// Sends krGetTriggerTarget with answer as it is to the entity of that id in
+// the scene, which replaces or appends. False when the entity is missing or
+// does not handle the question.
+bool AskTriggerTargets(krScene* scene, int32_t id, krTriggerTargets& answer);
+// The answer of the entity of that id to an empty list; empty when the entity
+// is missing, does not answer or stands for nothing.
+krTriggerTargets TriggerTargetsOf(krScene* scene, int32_t id);
+// The car of that id in the scene; null when the entity is missing or is no
+// car, so that a node never writes a car's fields into another entity.
+krNewCar* FindNewCar(const krScene* scene, int32_t id);

@@ -1,0 +1,194 @@
+#include "game/modes/krPoliceManager.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/lua/krScriptCommand.h"
+#include "engine/app/scripttypes/krScriptType.h"
+#include "engine/menu/krMenuFunc.h"
+#include "game/ai/krFastLength.h"
+#include "game/ai/krHumanDriver.h"
+#include "game/base/krRunningGame.h"
+#include "game/car/krNewCar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr size_t kUnitsPerLoad = 3;
+
+// The spawn thresholds: above each level, as long as fewer units than the
+// count beside it are in play.
+constexpr struct
+{
+    float level;
+    size_t below;
+} kSpawnSteps[] = {{3.0f, 1}, {6.0f, 2}, {9.9f, 3}};
+
+void RunMissionLine(const char* format, int32_t unit)
+{
+    if (scriptHost) scriptHost->Runf(0, format, unit);
+}
+
+void Spawn(std::vector<krPoliceUnit>& units)
+{
+    const auto free =
+        std::find_if(units.begin(), units.end(), [](const krPoliceUnit& unit) { return !unit.spawned; });
+    if (free == units.end()) return;
+    free->spawned = 1;
+    free->nearby = 0;
+    RunMissionLine("triggertarget('SpawnPolice%i')", int32_t(free - units.begin()));
+}
+
+void Remove(std::vector<krPoliceUnit>& units, size_t index)
+{
+    if (units[index].spawned) RunMissionLine("triggertarget('RemovePolice%i')", int32_t(index));
+    units[index] = {};
+}
+
+lua_Number CheckNumber(lua_State* state, int index)
+{
+    if (!lua_isnumber(state, index)) ScriptTypeError(state, index, "number");
+    return lua_tonumber(state, index);
+}
+
+int PoliceAttentionIncrease(lua_State* state)
+{
+    IncreasePoliceAttention(float(CheckNumber(state, 1)));
+    return 0;
+}
+
+int PoliceNearby(lua_State* state)
+{
+    const int32_t unit = ScriptNumberToInt(CheckNumber(state, 1));
+    const bool nearby = CheckNumber(state, 2) != 0;
+    SetPoliceNearby(unit, nearby);
+    return 0;
+}
+
+int PoliceReset(lua_State* state)
+{
+    ResetPolice(ScriptNumberToInt(CheckNumber(state, 1)));
+    return 0;
+}
+
+constexpr krScriptCommand kPoliceCommands[] = {
+    {"policeattentionincrease", &PoliceAttentionIncrease},
+    {"policenearby", &PoliceNearby},
+    {"policereset", &PoliceReset},
+};
+
+// The speed of the human player's car of slot 0; nothing without one.
+bool PlayerSpeed(float& speed)
+{
+    krMessageReceiver* driver = RunningGame().GetPlayerDriver(0);
+    if (!driver || driver->GetClassId() != krHumanDriver::ClassId) return false;
+    const krNewCar* car = static_cast<krHumanDriver*>(driver)->GetNewCar();
+    if (!car) return false;
+    speed = krFastLength(car->chassisBody.GetLinearVelocity());
+    return true;
+}
+} // namespace
+
+krPoliceState& PoliceState()
+{
+    static krPoliceState state;
+    return state;
+}
+
+void krPoliceManager::DeclareMessages(krMessageDeclarer<krPoliceManager>& messages)
+{
+    messages.Handle<krGameMenuUpdate, &krPoliceManager::OnMenuUpdate>();
+    messages.Handle<krMenuValue, &krPoliceManager::OnMenuValue>();
+}
+
+void krPoliceManager::Update(float dt)
+{
+    krPoliceState& police = PoliceState();
+    if (police.attention > 0.0f) police.attention -= attentionDecay;
+    if (float speed = 0.0f; PlayerSpeed(speed)) speedFactor = std::max(0.0f, 1.0f - speed / 1000.0f * 2.0f);
+    const bool near = std::any_of(police.units.begin(), police.units.end(),
+                                  [](const krPoliceUnit& unit) { return unit.nearby != 0; });
+    if (near)
+    {
+        if (police.failTimer > police.failTimerMax)
+        {
+            police.failTimer = 0.0f;
+            if (scriptHost) scriptHost->Runf(0, "triggertarget('MissionFailed')");
+        }
+        else
+            police.failTimer += dt * speedFactor;
+    }
+    else if (police.failTimer > 0.0f)
+        police.failTimer -= dt * timerCoolDown;
+    else
+        police.failTimer = 0.0f;
+}
+
+void krPoliceManager::GetValue(krMenuValueData& value)
+{
+    const krPoliceState& police = PoliceState();
+    const krProperty& mode = value.properties.Get(u"Mode");
+    value.value = mode.IsPresent() && mode.GetInt(0) == 1 ? police.failTimer / police.failTimerMax
+                                                          : police.attention / police.attentionMax;
+}
+
+void krPoliceManager::OnMenuUpdate(krGameMenuUpdateData* update)
+{
+    Update(update->dt);
+}
+
+void krPoliceManager::OnMenuValue(krMenuValueData* value)
+{
+    GetValue(*value);
+}
+
+krPoliceManager& LoadPoliceManager(krLuaHost& host)
+{
+    static std::vector<std::unique_ptr<krPoliceManager>> managers;
+    krPoliceManager& manager = *managers.emplace_back(std::make_unique<krPoliceManager>());
+    krPoliceState& police = PoliceState();
+    police.units.resize(police.units.size() + kUnitsPerLoad);
+    police.attention = 0.0f;
+    police.attentionMax = 10.0f;
+    police.failTimer = 0.0f;
+    police.failTimerMax = 10.0f;
+    RegisterMenuFunc(&manager);
+    RegisterScriptCommands(host, kPoliceCommands);
+    return manager;
+}
+
+void IncreasePoliceAttention(float amount)
+{
+    if (!std::isfinite(amount)) return;
+    krPoliceState& police = PoliceState();
+    police.attention = std::min(police.attention + amount, police.attentionMax);
+    for (const auto& step : kSpawnSteps)
+    {
+        const size_t spawned =
+            size_t(std::count_if(police.units.begin(), police.units.end(),
+                                 [](const krPoliceUnit& unit) { return unit.spawned != 0; }));
+        if (police.attention > step.level && spawned < step.below) Spawn(police.units);
+    }
+}
+
+void SetPoliceNearby(int32_t unit, bool nearby)
+{
+    std::vector<krPoliceUnit>& units = PoliceState().units;
+    if (unit < 0 || size_t(unit) >= units.size() || !units[size_t(unit)].spawned) return;
+    units[size_t(unit)].nearby = nearby ? 1 : 0;
+}
+
+void ResetPolice(int32_t unit)
+{
+    krPoliceState& police = PoliceState();
+    if (unit == -1)
+    {
+        police.attention = 0.0f;
+        police.failTimer = 0.0f;
+        for (size_t i = 0; i < police.units.size(); ++i)
+            Remove(police.units, i);
+    }
+    else if (unit >= 0 && size_t(unit) < police.units.size())
+        Remove(police.units, size_t(unit));
+}

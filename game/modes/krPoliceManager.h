@@ -1,0 +1,66 @@
+#pragma once
+// Police pursuit: one attention level for the whole program that mission
+// scripts raise and that decays with every menu update, police units that the
+// manager asks the mission to spawn as the level passes 3, 6 and 9.9 (through
+// the mission's targets "SpawnPolice<i>", "RemovePolice<i>"), and a timer that
+// runs while a unit is near the player, slower the faster the player drives,
+// and fails the mission ("MissionFailed") once past its limit. The manager is
+// a menu function: HUD elements that name it update it and show its value.
+// loadtheheavyfunctions makes it and adds the commands policeattentionincrease,
+// policenearby and policereset. Main thread only.
+#include "engine/menu/krMenuFunctionStandIn.h"
+#include "engine/menu/krMenuQueryStandIn.h"
+
+#include <cstdint>
+#include <vector>
+
+class krLuaHost;
+
+struct krPoliceUnit
+{
+    uint8_t spawned = 0;
+    uint8_t nearby = 0;
+};
+
+// Shared by every manager; lives until the program ends.
+struct krPoliceState
+{
+    float attention = 0.0f;
+    float attentionMax = 10.0f;
+    float failTimer = 0.0f;
+    float failTimerMax = 10.0f;
+    std::vector<krPoliceUnit> units;
+};
+krPoliceState& PoliceState();
+
+class krPoliceManager : public krMenuFunction
+{
+    KR_CLASS(krPoliceManager, krMenuFunction)
+public:
+    static void DeclareMessages(krMessageDeclarer<krPoliceManager>& messages);
+
+    // The decay per update, the timer's drive from the player's speed and its
+    // cool-down rate.
+    virtual void Update(float dt);
+    // "Mode" 1: the timer's share of its limit; otherwise the level's.
+    virtual void GetValue(krMenuValueData& value);
+
+    float attentionDecay = 0.005f;
+    float speedFactor = 1.0f;
+    float timerCoolDown = 1.0f;
+
+private:
+    void OnMenuUpdate(krGameMenuUpdateData* update);
+    void OnMenuValue(krMenuValueData* value);
+};
+
+// loadtheheavyfunctions: a new manager, kept until the program ends and
+// registered as its class's menu function, three more units, the level and
+// the timer from 0, and the three commands in the host.
+krPoliceManager& LoadPoliceManager(krLuaHost& host);
+
+// The commands' work. A non-finite amount changes nothing; units out of range
+// are ignored; index -1 resets everything.
+void IncreasePoliceAttention(float amount);
+void SetPoliceNearby(int32_t unit, bool nearby);
+void ResetPolice(int32_t unit);

@@ -1,0 +1,137 @@
+// The rush start's drivers for the cars of its subjects.
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/ai/krHumanDriver.h"
+#include "game/ai/krNewRaceDriver.h"
+#include "game/ai/krRemoteDriver.h"
+#include "game/ai/krSmartRaceDriver.h"
+#include "game/base/krGameOptions.h"
+#include "game/base/krRunningGame.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/car/krCarMessageClasses.h"
+#include "game/car/krNewCar.h"
+#include "game/modes/krHUDMapEntities.h"
+#include "game/modes/krRushScript.h"
+#include "game/modes/krRushStart.h"
+#include "game/world/nets/krLevelNets.h"
+
+#include <memory>
+
+namespace
+{
+bool IsVariableSet(const char16_t* name)
+{
+    return krVariables.Get(name).GetInt(0) != 0;
+}
+
+bool DrivesSmartly(int32_t gameType)
+{
+    return gameType == krGameTypeRace || gameType == krGameTypeNightshift || gameType == krGameTypeSpeed ||
+           gameType == krGameTypeOffroad;
+}
+} // namespace
+
+void krRushStart::SetUpCar(krNewCar& car)
+{
+    const int32_t seat = FindLocalSeat(car);
+    car.localPlayerCar = seat >= 0 ? 1 : 0;
+    if (seat >= 0) krConsoleHub::Printf("LocalIndex = %d", seat);
+    const bool aiCar = car.aiHandling != 0;
+    car.chassisBody.Enable();
+    // A player's car on a machine without player slots (a dedicated host)
+    // goes to the AI, as with "Automation".
+    const bool playerSlots = context && context->GetPlayerSlotCount() > 0;
+    if (seat < 0)
+        AddRemoteDriver(car);
+    else if (!aiCar && !IsVariableSet(u"Automation") && playerSlots)
+        AddHumanDriver(car, seat);
+    else
+        AddRaceDriver(car);
+}
+
+int32_t krRushStart::FindLocalSeat(const krNewCar& car) const
+{
+    const bool multiplayer =
+        context && (context->IsSteamSession() || context->IsServer() || context->IsClient());
+    if (!multiplayer) return 0;
+    const uint64_t own = context->GetLocalSteamId();
+    int32_t seat = -1;
+    // The highest matching seat counts.
+    for (int32_t j = 0; j < 4; ++j)
+        if (car.occupantSteamIds[j] == own) seat = j;
+    return seat;
+}
+
+void krRushStart::AddHumanDriver(krNewCar& car, int32_t seat)
+{
+    const int32_t carId = car.GetEntityId();
+    const int32_t found = context->FindPlayerByCar(carId);
+    const int32_t slot = found >= 0 ? found : 0;
+    auto driver = std::make_unique<krHumanDriver>(slot, seat);
+    driver->carId = carId;
+    krScene* scene = GetOwnerScene();
+    if (!scene || !scene->AddEntity(driver.get())) return;
+    krHumanDriver& made = *driver.release();
+    TellHudAddCar(carId, true);
+    made.BindPlayerSlot();
+    if (krEntityCamera* camera = context->GetPlayerCamera(slot)) SettleCamera(*camera);
+    Keep(made);
+    if (IsVariableSet(u"HUDMapShowPlayer")) ShowOnMap(carId);
+}
+
+void krRushStart::AddRaceDriver(krNewCar& car)
+{
+    const int32_t carId = car.GetEntityId();
+    if (DrivesSmartly(CurrentGameType(context ? context->GetGameOptions() : nullptr)))
+    {
+        auto driver = std::make_unique<krSmartRaceDriver>(context);
+        driver->carId = carId;
+        if (driver->Activate(0)) Keep(*driver.release());
+    }
+    else
+    {
+        auto driver = std::make_unique<krNewRaceDriver>(context);
+        driver->carId = carId;
+        krLevelNets* nets = context ? context->GetLevelNets() : nullptr;
+        if (driver->Activate(nets ? nets->CarNet : nullptr, 0)) Keep(*driver.release());
+    }
+    // A player's car that the AI drives is still the player's.
+    const bool playerCar = car.aiHandling == 0;
+    TellHudAddCar(carId, playerCar);
+    ShowOnMap(carId);
+    if (playerCar && context)
+        if (krEntityCamera* camera = context->GetPlayerCamera(0)) camera->targetId = carId;
+}
+
+void krRushStart::AddRemoteDriver(krNewCar& car)
+{
+    auto driver = std::make_unique<krRemoteDriver>();
+    if (driver->Activate(0)) Keep(*driver.release());
+    TellHudAddCar(car.GetEntityId(), false);
+    RouteCarInput(car);
+    ShowOnMap(car.GetEntityId());
+}
+
+void krRushStart::Keep(krDriver& driver)
+{
+    driver.Disable();
+    createdDrivers.push_back(driver.GetEntityId());
+}
+
+void krRushStart::RouteCarInput(const krNewCar& car) const
+{
+    if (!context || context->IsSteamSession()) return;
+    krNetConnectionManager* server = context->GetNetServer();
+    krNetConnection* connection = server ? server->FindConnection(car.occupantSteamIds[0]) : nullptr;
+    if (!connection) return;
+    krNetEntityRoute& route = connection->GetEntityRoute(car.GetEntityId());
+    route.receiver = car.GetEntityId();
+    route.acceptedMessages.push_back(krCarInput::ClassId);
+}
+
+void krRushStart::ShowOnMap(int32_t carId) const
+{
+    if (krHUDMapEntities* map = krHUDMapEntities::Find(GetOwnerScene())) map->AddOnce(carId);
+}

@@ -1,0 +1,276 @@
+// The rush start: a driver for every car of its subjects by who drives it and
+// the game type, the HUD told of each car, the map, and the drivers held until
+// the countdown ends.
+#include "engine/core/config/krVariables.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/ai/krHumanDriver.h"
+#include "game/ai/krNewRaceDriver.h"
+#include "game/ai/krRemoteDriver.h"
+#include "game/ai/krSmartRaceDriver.h"
+#include "game/car/krCarMessageClasses.h"
+#include "game/hud/krHUDMapStandIn.h"
+#include "tests/game/modes/krRushTestRig.h"
+#include "tests/support/krConsoleTestSink.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+void SetVariable(const char16_t* name, const char16_t* value)
+{
+    krVariables.Set(krString(name), krString(value), true);
+}
+
+struct Field : RushRig
+{
+    Field()
+    {
+        SetVariable(u"Automation", u"0");
+        SetVariable(u"HUDMapShowPlayer", u"0");
+        SetVariable(u"ForcedGameType", u"1");
+        subject = Add<TestTargets>();
+        start = Add<krRushStart>();
+        start->subjects = {subject->GetEntityId()};
+        relay = Add<TestRelay>();
+        start->links = {relay->GetEntityId()};
+    }
+    TestRaceCar* RaceCar(bool ai, std::array<uint64_t, 4> occupants = {})
+    {
+        TestRaceCar* car = Car();
+        car->aiHandling = ai ? 1 : 0;
+        std::copy(occupants.begin(), occupants.end(), car->occupantSteamIds);
+        subject->ids.push_back(car->GetEntityId());
+        return car;
+    }
+    // The class of each driver made, in order.
+    std::vector<std::string> Drivers()
+    {
+        std::vector<std::string> classes;
+        for (const int32_t id : start->createdDrivers)
+        {
+            krMessageReceiver* driver = scene.GetEntity(id);
+            classes.push_back(driver ? driver->GetClassName().ToUtf8() : "gone");
+        }
+        return classes;
+    }
+    krDriver* Driver(size_t index)
+    {
+        return dynamic_cast<krDriver*>(scene.GetEntity(start->createdDrivers.at(index)));
+    }
+    std::vector<std::string> AddCars()
+    {
+        std::vector<std::string> calls;
+        for (const std::string& line : Heard())
+            if (line.starts_with("AddCar")) calls.push_back(line);
+        return calls;
+    }
+    static std::string AddCar(const krNewCar* car, bool player)
+    {
+        return "AddCar " + std::to_string(car->GetEntityId()) + (player ? " true" : " false");
+    }
+    void Start() { Fire(*start, 9); }
+
+    TestTargets* subject = nullptr;
+    krRushStart* start = nullptr;
+    TestRelay* relay = nullptr;
+};
+
+TEST(krRushStart, ASinglePlayerGameGivesThePlayerAHumanDriverAndTheOpponentsRaceDriversHeldUntilZero)
+{
+    Field field;
+    krEntityCamera& camera = field.AddSlot();
+    TestRaceCar* player = field.RaceCar(false);
+    TestRaceCar* opponent = field.RaceCar(true);
+    ConsoleCapture console;
+    field.Start();
+    EXPECT_EQ(console.Count(u"LocalIndex = 0"), 2) << "every car is local";
+    EXPECT_EQ(field.start->countdown, 3.0f);
+    EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krHumanDriver", "krSmartRaceDriver"}));
+    EXPECT_EQ(field.AddCars(),
+              (std::vector<std::string>{Field::AddCar(player, true), Field::AddCar(opponent, false)}));
+    EXPECT_EQ(player->localPlayerCar, 1);
+    EXPECT_EQ(field.rush.slots[0].car, player->GetEntityId()) << "the player's slot is bound";
+    EXPECT_EQ(camera.targetId, player->GetEntityId());
+    EXPECT_EQ(opponent->driverId, field.start->createdDrivers[1]);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_FALSE(field.Driver(i)->IsEnabled()) << i;
+    EXPECT_TRUE(field.relay->heard.empty()) << "the links wait for the countdown";
+
+    for (int update = 0; update < 12; ++update)
+        field.Update(*field.start, 0.25f);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(field.Driver(i)->IsEnabled()) << i;
+    EXPECT_EQ(field.relay->heard, std::vector<int32_t>{field.start->GetEntityId()});
+}
+
+TEST(krRushStart, LocalAICarsGetSmartRaceDriversInTheRacingTypesAndRaceDriversOtherwise)
+{
+    const struct
+    {
+        const char16_t* forced;
+        int32_t gameType;
+        const char* driver;
+    } cases[] = {{u"1", 1, "krSmartRaceDriver"}, {u"6", 6, "krSmartRaceDriver"},
+                 {u"7", 7, "krSmartRaceDriver"}, {u"8", 8, "krSmartRaceDriver"},
+                 {u"2", 2, "krNewRaceDriver"},   {u"3", 3, "krNewRaceDriver"}};
+    for (const auto& c : cases)
+    {
+        Field field;
+        SetVariable(u"ForcedGameType", c.forced);
+        field.RaceCar(true);
+        field.Start();
+        EXPECT_EQ(field.Drivers(), std::vector<std::string>{c.driver}) << c.gameType;
+        EXPECT_EQ(field.rush.options.gameType, c.gameType) << "the forced type is written into the game";
+    }
+}
+
+TEST(krRushStart, AutomationAndAGameWithoutPlayerSlotsHandThePlayersCarToARaceDriver)
+{
+    for (const bool automation : {true, false})
+    {
+        Field field;
+        if (automation) SetVariable(u"Automation", u"1");
+        krEntityCamera* camera = automation ? &field.AddSlot() : nullptr;
+        TestRaceCar* player = field.RaceCar(false);
+        ConsoleCapture console;
+        field.Start();
+        SetVariable(u"Automation", u"0");
+        EXPECT_EQ(field.Drivers(), std::vector<std::string>{"krSmartRaceDriver"}) << automation;
+        EXPECT_EQ(field.AddCars(), std::vector<std::string>{Field::AddCar(player, true)});
+        if (camera)
+        {
+            EXPECT_EQ(camera->targetId, player->GetEntityId()) << "slot 0's camera follows it";
+        }
+        EXPECT_EQ(console.Lines().size(), 1u) << "only the local index is printed";
+    }
+}
+
+TEST(krRushStart, InANetworkedGameTheHighestSeatOfThisMachinesUserMakesTheCarLocal)
+{
+    Field field;
+    field.rush.client = field.rush.steam = true;
+    field.rush.ownSteamId = 42;
+    field.AddSlot();
+    TestRaceCar* mine = field.RaceCar(false, {7, 42, 9, 42});
+    TestRaceCar* theirs = field.RaceCar(false, {7, 8, 9, 10});
+    ConsoleCapture console;
+    field.Start();
+    EXPECT_EQ(console.Count(u"LocalIndex = 3"), 1);
+    EXPECT_EQ(console.Count(u"LocalIndex"), 1);
+    EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krHumanDriver", "krRemoteDriver"}));
+    EXPECT_EQ(static_cast<krHumanDriver*>(field.Driver(0))->seatIndex, 3);
+    EXPECT_EQ(mine->localPlayerCar, 1);
+    EXPECT_EQ(theirs->localPlayerCar, 0);
+    EXPECT_EQ(field.AddCars(),
+              (std::vector<std::string>{Field::AddCar(mine, true), Field::AddCar(theirs, false)}));
+}
+
+TEST(krRushStart, ADirectHostTakesARemoteCarsInputFromItsDriversConnectionOnly)
+{
+    for (const bool steam : {false, true})
+    {
+        Field field;
+        krNetConnectionManager server;
+        server.AddConnection(5, 0).playerId = 7;
+        krNetConnection& other = server.AddConnection(6, 0);
+        other.playerId = 8;
+        field.rush.server = true;
+        field.rush.steam = steam;
+        field.rush.netServer = &server;
+        field.rush.ownSteamId = 1;
+        TestRaceCar* driven = field.RaceCar(false, {7, 0, 0, 0});
+        TestRaceCar* unknown = field.RaceCar(false, {99, 0, 0, 0});
+        field.Start();
+        EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krRemoteDriver", "krRemoteDriver"}));
+        const krNetEntityRoute* route = server.FindConnection(5, 0)->FindEntityRoute(driven->GetEntityId());
+        if (steam)
+        {
+            EXPECT_EQ(route, nullptr) << "a Steam host routes nothing";
+            continue;
+        }
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->receiver, driven->GetEntityId());
+        EXPECT_EQ(route->acceptedMessages, std::vector<int32_t>{krCarInput::ClassId});
+        EXPECT_EQ(other.FindEntityRoute(driven->GetEntityId()), nullptr);
+        EXPECT_EQ(other.FindEntityRoute(unknown->GetEntityId()), nullptr);
+    }
+}
+
+TEST(krRushStart, TheMapShowsEveryCarOnceAndThePlayersOnlyWhenAsked)
+{
+    for (const bool showPlayer : {false, true})
+    {
+        Field field;
+        SetVariable(u"HUDMapShowPlayer", showPlayer ? u"1" : u"0");
+        auto* map = new krHUDMap(nullptr);
+        field.scene.AddEntity(map);
+        field.AddSlot();
+        TestRaceCar* player = field.RaceCar(false);
+        TestRaceCar* opponent = field.RaceCar(true);
+        map->AddOnce(opponent->GetEntityId());
+        field.Start();
+        SetVariable(u"HUDMapShowPlayer", u"0");
+        const std::vector<int32_t> shown =
+            showPlayer ? std::vector<int32_t>{opponent->GetEntityId(), player->GetEntityId()}
+                       : std::vector<int32_t>{opponent->GetEntityId()};
+        EXPECT_EQ(map->GetShownIds(), shown) << showPlayer;
+    }
+}
+
+TEST(krRushStart, ASecondFiringMakesNewDriversAndLeavesTheFirstOnesHeld)
+{
+    Field field;
+    TestRaceCar* opponent = field.RaceCar(true);
+    field.subject->ids.push_back(opponent->GetEntityId());
+    field.Start();
+    const std::vector<int32_t> first = field.start->createdDrivers;
+    EXPECT_EQ(first.size(), 2u) << "a car answered twice is set up twice";
+    for (int update = 0; update < 4; ++update)
+        field.Update(*field.start, 0.25f);
+    field.Start();
+    EXPECT_EQ(field.start->countdown, 3.0f);
+    EXPECT_EQ(field.start->createdDrivers.size(), 2u);
+    for (int update = 0; update < 12; ++update)
+        field.Update(*field.start, 0.25f);
+    for (const int32_t id : first)
+        EXPECT_FALSE(dynamic_cast<krDriver*>(field.scene.GetEntity(id))->IsEnabled());
+    EXPECT_TRUE(field.Driver(0)->IsEnabled());
+    EXPECT_EQ(field.relay->heard.size(), 1u);
+}
+
+TEST(krRushStart, DisabledItDoesNothingAndWithoutSubjectsItStillCountsDownAndFires)
+{
+    Field disabled;
+    disabled.RaceCar(true);
+    disabled.start->enabled = 0;
+    disabled.Start();
+    EXPECT_EQ(disabled.start->countdown, -1.0f);
+    EXPECT_TRUE(disabled.start->createdDrivers.empty());
+
+    Field empty;
+    empty.start->subjects = {0, 0x7FFF0000, empty.relay->GetEntityId()};
+    empty.Start();
+    EXPECT_TRUE(empty.start->createdDrivers.empty());
+    for (int update = 0; update < 12; ++update)
+        empty.Update(*empty.start, 0.25f);
+    EXPECT_EQ(empty.relay->heard, std::vector<int32_t>{empty.start->GetEntityId()});
+}
+
+TEST(krRushStart, DriversGoneBeforeZeroAndEntitiesThatAreNoCarsAreLeftAlone)
+{
+    Field field;
+    TestRaceCar* opponent = field.RaceCar(true);
+    TestProp* prop = field.Entity<TestProp>();
+    field.subject->ids.push_back(prop->GetEntityId());
+    field.subject->ids.push_back(0x7FFF0000);
+    field.Start();
+    ASSERT_EQ(field.start->createdDrivers.size(), 1u) << "only the car gets a driver";
+    field.scene.DeleteEntityById(field.start->createdDrivers[0], true);
+    for (int update = 0; update < 12; ++update)
+        field.Update(*field.start, 0.25f);
+    EXPECT_EQ(field.relay->heard.size(), 1u);
+    EXPECT_EQ(opponent->driverId, field.start->createdDrivers[0]);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "tools/mission/RushMission.h"
+
+#include "engine/net/krNetSessionStandIn.h"
+#include "game/modes/krRushCreatePlayer.h"
+#include "game/modes/krRushEndGame.h"
+#include "game/modes/krRushStart.h"
+#include "tools/mission/MissionWriter.h"
+
+namespace mission
+{
+
+namespace
+{
+template <class T> std::pair<std::string, std::vector<uint8_t>> RushKindMission(const char* name)
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    const int32_t id = scene->AddEntity(new T);
+    return {name, SaveMission(*scene, {id})};
+}
+} // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> RushKindMissions()
+{
+    return {RushKindMission<krRushCreatePlayer>("rush player"), RushKindMission<krRushEndGame>("rush end"),
+            RushKindMission<krRushStart>("rush start")};
+}
+
+DumpBuilder& RushCreatePlayerRecord(DumpBuilder& dump, int32_t dataVersion)
+{
+    dump.String(u"Racer").Int8(0);
+    if (dataVersion >= 24) dump.Int8(0);
+    if (dataVersion >= 32) dump.Int32(7);
+    return dump;
+}
+
+std::vector<int32_t> AddDemoRushField(krScene& scene, const std::vector<int32_t>& carNodes,
+                                      const std::vector<int32_t>& raceLinks)
+{
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < carNodes.size(); ++i)
+    {
+        auto* player = new krRushCreatePlayer;
+        ids.push_back(scene.AddEntity(player));
+        player->name = i == 0 ? krString(u"Player 1") : krString::Format(u"AI %d", int32_t(i));
+        player->links = {carNodes[i]};
+    }
+    auto* start = new krRushStart;
+    ids.push_back(scene.AddEntity(start));
+    start->subjects = carNodes;
+    start->links = raceLinks;
+    return ids;
+}
+
+} // namespace mission
