@@ -6,6 +6,7 @@
 // 1/60 s a second: real time, 1.0) and the ratio (goal: at least 100). The
 // baseline is the same level stepped as long with a mission that makes no
 // cars, so the pair's ratio is what the cars cost.
+#include "benchmarks/support/CarTravel.h"
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
@@ -26,7 +27,6 @@
 #include "tools/mission/MissionWriter.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -40,9 +40,9 @@ constexpr int32_t kSteps = int32_t(kSimulatedSeconds * 60.0);
 // Real time: the world owes sixty steps of 1/60 s every wall-clock second.
 constexpr double kBudget = 1.0;
 constexpr double kGoal = 100.0;
-// Below its grid place by this much (a car is a few units tall), a car fell
-// through the level.
-constexpr float kFallen = 100.0f;
+// Below this (the demo's ground is at 0 and a car a few units tall), a car
+// fell through the level.
+constexpr float kFloor = -100.0f;
 
 // The demo's player records by name ("Player 1" is record 0, "AI <n>" record
 // n), each alone in its car; the race's events are heard and dropped, and the
@@ -133,17 +133,8 @@ public:
     // fell through the level.
     void Report(benchmark::State& state) const
     {
-        double moved = 0.0;
-        int32_t fallen = 0;
-        for (size_t i = 0; i < cars.size(); ++i)
-        {
-            const krVertex at = cars[i]->chassisBody.GetPosition();
-            moved += std::sqrt(double(DistanceSquared(at, starts[i])));
-            fallen += at.y < starts[i].y - kFallen ? 1 : 0;
-        }
         state.counters["cars"] = double(cars.size());
-        state.counters["moved"] = cars.empty() ? 0.0 : moved / double(cars.size());
-        state.counters["fallen"] = fallen;
+        ReportCarTravel(state, cars, starts, kFloor);
     }
 
     std::vector<krNewCar*> cars;
