@@ -13,3 +13,11 @@ int32_t CurrentGameType(krGameOptions* options)
     }
     return options ? options->gameType : krGameTypeNone;
 }
+
+int32_t PeekGameType(const krGameOptions* options)
+{
+    // The text itself: the property's number cache is written on first use.
+    const krProperty& forced = krVariables.Get(u"ForcedGameType");
+    if (forced.IsPresent()) return forced.GetValue().ToInt();
+    return options ? options->gameType : krGameTypeNone;
+}

@@ -28,3 +28,5 @@ struct krGameOptions
 // "ForcedGameType" when it is set, which then also becomes the options' type;
 // otherwise the options' type (none without options).
 int32_t CurrentGameType(krGameOptions* options);
+// The same read only, for handlers on collision workers: nothing is written.
+int32_t PeekGameType(const krGameOptions* options);

@@ -18,7 +18,7 @@
 #include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/krEffectSystemStandIn.h"
-#include "game/world/objects/krWorldObjectKindsStandIn.h"
+#include "game/world/objects/krDestroyableObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -22,6 +22,7 @@
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krCarWheelSurfaces.h"
+#include "game/base/krContactCar.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
@@ -154,7 +155,7 @@ KR_MESSAGE_CLASS(krDestroyCar, krCarDestroyRecord)
 KR_MESSAGE_CLASS(krAddHealth, void)
 KR_MESSAGE_CLASS(krRespawnCar, float)
 
-class krNewCar : public krMessageReceiver, public krCarWheelSurfaces
+class krNewCar : public krMessageReceiver, public krCarWheelSurfaces, public krContactCar
 {
     KR_CLASS(krNewCar, krMessageReceiver)
 public:
@@ -162,6 +163,12 @@ public:
     bool ApplyWheelSurface(const krGeometry* geometry, const krWheelSurface& surface,
                            int32_t smokeIndex) override;
     void ApplyWheelSlowdown(float slowdown, float slowdownThreshold) override;
+    // What world objects ask of the car (krCarWorldObjects.cpp).
+    void RaiseCarEvent(const char* name, std::initializer_list<double> numbers) override;
+    bool LockDriverInput() override;
+    bool AllowsActionObjectRespawn() const override;
+    void RequestActionRespawn() override;
+    bool IsAiHandled() const override;
 
     // The message classes of the car's records.
     struct krCarInput;

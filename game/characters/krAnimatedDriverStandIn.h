@@ -3,12 +3,16 @@
 // character bound to a car, whose update, launch, weapon animation and the
 // driver's input it takes only tell their watchers; its extra jump marks it
 // jumping and launches it from its seat; seating it again clears the launch and
-// a reposition or hit reaction is only kept. Delete when krAnimatedDriver lands.
+// a reposition or hit reaction is only kept. Its ragdoll is one bone of the
+// ragdoll category, put into a world by whoever throws it; world objects give
+// it steering time and mark its splash. Delete when krAnimatedDriver lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
 #include "game/base/krPlayMessages.h"
+#include "game/base/krThrownDriver.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/krCarOccupant.h"
 
@@ -18,7 +22,7 @@
 class krGameLayer;
 class krRunningGame;
 
-class krAnimatedDriver : public krMessageReceiver, public krCarOccupant
+class krAnimatedDriver : public krMessageReceiver, public krCarOccupant, public krThrownDriver
 {
     KR_CLASS(krAnimatedDriver, krMessageReceiver)
 public:
@@ -27,7 +31,26 @@ public:
         messages.Handle<krHumanInput, &krAnimatedDriver::OnHumanInput>();
     }
 
-    krAnimatedDriver(const krString& name, krMessageReceiver* car) : characterName(name), boundCar(car) {}
+    krAnimatedDriver(const krString& name, krMessageReceiver* car) : characterName(name), boundCar(car)
+    {
+        bone.SetCategoryBits(kRagdollCategory);
+        bone.SetCollideBits(kBoneCollides);
+        bone.receiver = this;
+    }
+    // The bone leaves any world it is in as it goes.
+    ~krAnimatedDriver() override
+    {
+        if (bone.world) bone.RemoveFromWorld(bone.world);
+    }
+
+    void AddSteeringTime(float seconds) override { steeringTimeLeft += seconds; }
+    bool MarkSplashed() override
+    {
+        if (splashed) return false;
+        splashed = 1;
+        return true;
+    }
+    krMessageReceiver* GetDriversCar() const override { return boundCar; }
 
     void PostUpdate(const krStepData& step);
     // Marks the figure launched there.
@@ -72,6 +95,13 @@ public:
     // Where the last reposition put the figure.
     krMatrix34 standing = krMatrix34::Identity;
     int32_t hitReactions = 0;
+    // The ragdoll's one bone: it meets the level's static objects.
+    static constexpr uint32_t kBoneCollides = 0x1;
+    krSphereGeometry bone{0.5f};
+    // Seconds of steering left in the air.
+    float steeringTimeLeft = 0.0f;
+    // Set at its first splash into water.
+    uint8_t splashed = 0;
 };
 
 // A new driver figure of the character, bound to the car (null: none).

@@ -229,6 +229,7 @@ void krEffectSystem::OnUpdateOrientation(krUpdateOrientationData* data)
 
 void krEffectSystem::ForwardMessage(krUpdateEffectVarData* data)
 {
+    if (data->variableId == EffectVarOwnerId() && data->value) ownerId = WStrToInt(data->value);
     for (const Child& child : children)
         krSendMessage<krUpdateEffectVar>(*child.entity, *data);
     for (const TimedPart& record : std::vector<TimedPart>(timedParts))

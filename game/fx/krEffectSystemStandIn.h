@@ -78,6 +78,9 @@ public:
     // From the attachment point; its creator may set it before placing the effect.
     krMatrix34 localOffset = krMatrix34::Identity;
     int32_t orientationUpdates = 0;
+    // The entity that owns it: the decimal text of the variable "OwnerID";
+    // 0 until that is set.
+    int32_t ownerId = 0;
 
 private:
     void Load();

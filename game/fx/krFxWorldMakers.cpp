@@ -29,6 +29,14 @@ void RegisterFxWorldMakers()
         effect->ReadOffset(offset);
         return effect;
     };
+    makers.pieceEffect = [](const krString& fileName, const krPropertyTable& node,
+                            const krMatrix34* offset) -> krMessageReceiver*
+    {
+        auto* effect = new krEffectSystem(fileName, false);
+        effect->ReadOffset(node);
+        if (offset) effect->localOffset = *offset;
+        return effect;
+    };
     makers.streetLight = []() -> krWorldObjectPlugin* { return new krLightPlugin(); };
     makers.trafficLight = []() -> krWorldObjectPlugin* { return new krTripleLightPlugin(); };
 }

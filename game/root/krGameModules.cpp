@@ -21,6 +21,7 @@
 #include "game/root/layer/krGameLayerAccess.h"
 #include "game/root/replay/krReplayScript.h"
 #include "game/root/start/krGameStartCommands.h"
+#include "game/weapons/krWeaponsWorldMakers.h"
 
 namespace
 {
@@ -60,6 +61,7 @@ void RegisterGameModules()
     RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
+    RegisterWeaponsWorldMakers();
     RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);
     RegisterMenuKeys();

@@ -4,6 +4,7 @@
 // light plug-ins of world objects. Those rungs register their makers at
 // start-up; a maker left empty makes nothing, so a world built without them
 // simply lacks those entities.
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
@@ -14,6 +15,8 @@ class krShaderParams;
 class krString;
 class krWorldObjectPlugin;
 struct krLevelFoliage;
+struct krMatrix34;
+struct krVertex;
 
 struct krWorldEntityMakers
 {
@@ -31,6 +34,16 @@ struct krWorldEntityMakers
     // The effect a world object carries: read from the file, offset by the
     // table's "OffsetX", "OffsetY" and "OffsetZ".
     std::function<krMessageReceiver*(const krString& fileName, const krPropertyTable& offset)> attachedEffect;
+    // The effect of a destroyable object's piece: as attachedEffect, its local
+    // offset then replaced by offset when one is given.
+    std::function<krMessageReceiver*(const krString& fileName, const krPropertyTable& node,
+                                     const krMatrix34* offset)>
+        pieceEffect;
+    // The weapons' explosion of the named effect at the point; the two ids
+    // (what was struck, what caused it) are not kept.
+    std::function<krMessageReceiver*(const krVertex& position, int32_t struckId, int32_t causeId,
+                                     const krString& effectName)>
+        explosion;
     // The world objects' "StreetLight" and "TrafficLight" plug-ins.
     std::function<krWorldObjectPlugin*()> streetLight;
     std::function<krWorldObjectPlugin*()> trafficLight;

@@ -1,7 +1,11 @@
 #include "game/world/krWorldScene.h"
+#include "game/world/objects/krActionObject.h"
 #include "game/world/objects/krCollisionObject.h"
+#include "game/world/objects/krDestroyableObject.h"
+#include "game/world/objects/krOcean.h"
 #include "game/world/objects/krPhysicsPlatform.h"
-#include "game/world/objects/krWorldObjectKindsStandIn.h"
+#include "game/world/objects/krSeaMine.h"
+#include "game/world/objects/krSkarvolTrigger.h"
 #include "game/world/objects/krWreckingBall.h"
 
 #include <cmath>

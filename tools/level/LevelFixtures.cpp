@@ -16,6 +16,7 @@ namespace
 
 const int32_t kWorldObjectId = ComputeClassId("krWorldObject");
 const int32_t kCollisionObjectId = ComputeClassId("krCollisionObject");
+const int32_t kDestroyableObjectId = ComputeClassId("krDestroyableObject");
 
 krBox MakeBox(const krVertex& center, const krVertex& half)
 {
@@ -155,6 +156,30 @@ int32_t AddBuildingMesh(krLevelData& level, const krVertex& half)
     return int32_t(level.meshes.size() - 1);
 }
 
+// A crate of the half size standing on y 0, with its destroyed look: its base
+// stays as a ruin and its two halves fly off as debris, each drawn as the
+// whole crate. Drawn from a pool of its own; its mesh index.
+int32_t AddCrateMesh(krLevelData& level, const krVertex& half)
+{
+    const int32_t index = AddBuildingMesh(level, half);
+    krLevelWorldMesh& crate = level.meshes[size_t(index)];
+    const krLevelMeshNode whole = crate.variants[0].levels[0].nodes[0];
+    krLevelDetailLevel& pieces = crate.variants.emplace_back().levels.emplace_back();
+    krLevelMeshNode base = whole;
+    base.name = krString(u"RUIN_Base");
+    pieces.nodes.push_back(base);
+    for (float side : {-0.5f, 0.5f})
+    {
+        krLevelMeshNode piece = whole;
+        piece.name = krString(side < 0.0f ? u"HalfLeft" : u"HalfRight");
+        piece.transform = Translation(side * half.x, half.y, 0.0f);
+        piece.box = MakeBox({side * half.x, half.y, 0.0f}, {0.5f * half.x, half.y, half.z});
+        piece.properties = {{krString(u"Mass"), krString(u"20")}};
+        pieces.nodes.push_back(piece);
+    }
+    return index;
+}
+
 // The ground square drawn from a pool of its own.
 void DrawGround(krLevelData& level, int32_t groundMesh)
 {
@@ -283,6 +308,14 @@ krLevelData DemoLevel()
     const int32_t sign = AddBuildingMesh(level, {6.0f, 3.0f, 0.5f});
     Place(level, kWorldObjectId, sign, Translation(0.0f, 31.0f, 100.0f),
           {{krString(u"Animated"), krString(u"1")}, {krString(u"R0"), krString(u"RotateY 4 90")}});
+    // A crate on the AI cars' line, in the course's first gate, which every
+    // car drives through: a car breaks it, its explosion plays and its value
+    // reaches the HUD.
+    const int32_t crate = AddCrateMesh(level, {2.0f, 1.5f, 2.0f});
+    Place(level, kDestroyableObjectId, crate, Translation(0.0f, 0.0f, -60.0f),
+          {{krString(u"HP"), krString(u"50")},
+           {krString(u"Cost"), krString(u"25")},
+           {krString(u"ExplodeEffect"), krString(u"FX\\CrateExplode.XML")}});
     // A tram track of two joined pieces behind the building, two units up so
     // that the cars' boxes stand on the ground.
     level.markers.push_back(Marker(u"TRAM_WEST", {-300.0f, 2.0f, 200.0f}, {0.0f, 2.0f, 200.0f}));

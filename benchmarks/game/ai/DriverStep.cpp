@@ -11,6 +11,7 @@
 // the same city: the ratio is then what the drivers themselves cost. Every run
 // starts from a new city and times 120 steps after a second of warming up, so
 // both sides do the same steps.
+#include "benchmarks/support/CarTravel.h"
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/base/krClass.h"
 #include "engine/core/config/krVariables.h"
@@ -28,7 +29,6 @@
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,19 +187,7 @@ public:
     }
     // How far the cars got from their start on average, and how many fell
     // off the city.
-    void Report(benchmark::State& state) const
-    {
-        double moved = 0.0;
-        int32_t fallen = 0;
-        for (size_t i = 0; i < cars.size(); ++i)
-        {
-            const krVertex at = cars[i]->chassisBody.GetPosition();
-            moved += std::sqrt(double(DistanceSquared(at, starts[i])));
-            fallen += at.y < -10.0f ? 1 : 0;
-        }
-        state.counters["moved"] = moved / double(cars.size());
-        state.counters["fallen"] = fallen;
-    }
+    void Report(benchmark::State& state) const { ReportCarTravel(state, cars, starts, -10.0f); }
 
     std::vector<krNewCar*> cars;
     std::vector<krVertex> starts;

@@ -8,7 +8,7 @@ local function Ignore() end
 
 for _, event in ipairs({"HUD_StartJump", "HUD_UpdateJump", "HUD_SucceedJump", "HUD_FailJump",
                         "HUD_CarDead", "HUD_CarKill", "HUD_StartWrongWay",
-                        "HUD_EndWrongWay", "HUD_DamageCar", "HUD_Damaged", "HUD_DestroyObject",
+                        "HUD_EndWrongWay", "HUD_DamageCar", "HUD_Damaged",
                         "KillMoveKill", "HUD_KillMoveStart", "HUD_StuntFinished", "HUD_CarCrash",
                         "HUD_SpeedCrashed", "HUD_CarPartLost", "HUD_StuntScore", "HUD_SetTempCar",
                         "HUD_UpdateKillMove", "HUD_CameraChanged"}) do
@@ -23,6 +23,11 @@ function HUD_OffroadUpdate(car, speed, averageSpeed, drift)
         end
     end
     table.insert(demoCars, car)
+end
+
+-- A car broke one of the level's destroyable objects.
+function HUD_DestroyObject(car, cost)
+    print("Demo: " .. car:GetType() .. " destroyed an object worth " .. cost)
 end
 
 -- A car put back on its road: asked for, or stuck on its roof.

@@ -4,10 +4,38 @@
 #include "engine/physics/library/krGeometryTransform.h"
 #include "platform/os/SpinLock.h"
 
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
 namespace
 {
 
 os::SpinLock s_narrowPhaseLock{os::LockRank::TriangleMesh};
+
+// The library's sphere test against triangles whose shared edge passes
+// through the sphere's centre gives a depth that is not a number, which would
+// stop its step; such points are left out.
+bool IsFinitePoint(const dContactGeom& point)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(point.pos[i]) || !std::isfinite(point.normal[i])) return false;
+    return std::isfinite(point.depth);
+}
+
+int KeepFinitePoints(int count, dContactGeom* contacts, int stride)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(contacts);
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* point = reinterpret_cast<dContactGeom*>(bytes + size_t(i) * size_t(stride));
+        if (!IsFinitePoint(*point)) continue;
+        if (kept != i) *reinterpret_cast<dContactGeom*>(bytes + size_t(kept) * size_t(stride)) = *point;
+        ++kept;
+    }
+    return kept;
+}
 
 bool NeedsNarrowPhaseLock(dGeomID geometry)
 {
@@ -36,7 +64,7 @@ int CollideLibraryPair(dGeomID first, dGeomID second, int maxContacts, dContactG
     if (maxContacts > 0xFFFF) maxContacts = 0xFFFF;
     if (IsUnbuiltMesh(first) || IsUnbuiltMesh(second)) return 0;
     if (!NeedsNarrowPhaseLock(first) && !NeedsNarrowPhaseLock(second))
-        return dCollide(first, second, maxContacts, contacts, stride);
+        return KeepFinitePoints(dCollide(first, second, maxContacts, contacts, stride), contacts, stride);
     os::SpinLockGuard guard(s_narrowPhaseLock);
-    return dCollide(first, second, maxContacts, contacts, stride);
+    return KeepFinitePoints(dCollide(first, second, maxContacts, contacts, stride), contacts, stride);
 }

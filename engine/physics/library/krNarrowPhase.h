@@ -12,5 +12,6 @@
 
 // dCollide with these guards: no contacts when fewer than one is asked for, for
 // a missing geometry, or when either side is a triangle mesh (also inside a
-// transform) whose data is not built.
+// transform) whose data is not built; points whose place, normal or depth is
+// not a finite number are left out.
 int CollideLibraryPair(dGeomID first, dGeomID second, int maxContacts, dContactGeom* contacts, int stride);

@@ -21,6 +21,13 @@ bool krScriptConditionHolds(const krString& chunk)
     return holds;
 }
 
+krString krMountedName(const krString& name, const char* what)
+{
+    if (name.IsEmpty() || IsNameInsideMounts(name)) return name;
+    krConsoleHub::Printf("%s %ls is outside the data folders", what, name);
+    return {};
+}
+
 krWorldObject::~krWorldObject()
 {
     if (attachedEntity && attachedEntityId == 0) delete attachedEntity;
@@ -74,11 +81,7 @@ void krWorldObject::CreateAttachedEntity(const krPropertyTable& table)
     if (!table.Get(u"Entity").GetValue().EqualsW(u"krEffectSystem")) return;
     const krString& fileName = table.Get(u"FileName").GetValue();
     // Level data names effects only inside the mounts.
-    if (fileName.Length() != 0 && !IsNameInsideMounts(fileName))
-    {
-        krConsoleHub::Printf("Effect name %ls is outside the data folders", fileName);
-        return;
-    }
+    if (!fileName.IsEmpty() && krMountedName(fileName, "Effect name").IsEmpty()) return;
     const krWorldEntityMakers& makers = WorldEntityMakers();
     if (!makers.attachedEffect) return;
     attachedEntity = makers.attachedEffect(fileName, table);
@@ -110,6 +113,23 @@ void krWorldObject::ReleaseAttachedEntity()
     // Otherwise the scene has let it go already.
     attachedEntity = nullptr;
     attachedEntityId = 0;
+}
+
+void krWorldObject::AddToOwnerScene(krMessageReceiver* entity)
+{
+    if (!entity) return;
+    krScene* scene = GetOwnerScene();
+    if (!scene || scene->AddEntity(entity) == 0) delete entity;
+}
+
+void krWorldObject::PlayEffect(const krString& fileName, bool loadFlag, const krMatrix34& placement)
+{
+    krMessageReceiver* effect = MakeWorldEntity(WorldEntityMakers().effect, fileName, loadFlag);
+    if (!effect) return;
+    krUpdateOrientationData orientation{};
+    orientation.transform = placement;
+    krSendMessage<krUpdateOrientation>(*effect, orientation);
+    AddToOwnerScene(effect);
 }
 
 void krWorldObject::OnLevelLoaded()

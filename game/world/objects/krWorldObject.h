@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+struct krWorldMeshNode;
+
 class krWorldObject : public krWorldObjectBase
 {
     KR_CLASS(krWorldObject, krWorldObjectBase)
@@ -68,6 +70,9 @@ public:
     // level and draw list (0 normal, 1 shadow) in the current batch set; an
     // index the mesh or the set lacks submits nothing.
     void SubmitInstances(int32_t variant, int32_t level, int32_t passList);
+    // The same for one node drawn at the placement.
+    static void SubmitNodeInstances(const krWorldMeshNode& node, int32_t passList,
+                                    const krMatrix34* placement);
     // "Entity" "krEffectSystem" with "FileName", when "Lua:EntityCondition"
     // (if any) holds; the effect is not yet in a scene.
     void CreateAttachedEntity(const krPropertyTable& parameters);
@@ -89,12 +94,24 @@ public:
     // Neither drawn nor touched.
     bool hidden = false;
 
+protected:
+    // Out of its scene (or deleted when no scene took it); the link cleared.
+    void ReleaseAttachedEntity();
+    // Into the object's scene; one that no scene takes is deleted.
+    void AddToOwnerScene(krMessageReceiver* entity);
+    // The effect file's effect placed by the transform, playing in the
+    // object's scene.
+    void PlayEffect(const krString& fileName, bool loadFlag, const krMatrix34& placement);
+
 private:
     void ReadPlugin(const krPropertyTable& parameters);
     // Placed at the object's transform and added to its scene.
     void PlaceAttachedEntity();
-    void ReleaseAttachedEntity();
 };
+
+// The name, when it lies inside the mounts (level data names files only
+// there); empty, with a console line that starts with what, otherwise.
+krString krMountedName(const krString& name, const char* what);
 
 // Whether the script chunk's one result is true: a chunk that fails, a host
 // that is missing and a precompiled chunk count as false.

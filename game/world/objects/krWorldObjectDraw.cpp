@@ -41,14 +41,22 @@ void krWorldObject::SubmitInstances(int32_t variant, int32_t level, int32_t pass
     const krWorldMeshVariant& levels = mesh->variants[size_t(variant)];
     if (level < 0 || size_t(level) >= levels.size()) return;
     for (const krWorldMeshNode& node : levels[size_t(level)])
-        for (const krWorldDrawEntry& entry : node.drawLists[passList])
-        {
-            if (uint32_t(entry.poolIndex) >= set->columns.GetCount()) continue;
-            krArray<krVisGridRow>& materials = set->columns[uint32_t(entry.poolIndex)].rows;
-            if (uint32_t(entry.materialIndex) >= materials.GetCount()) continue;
-            krVisGridRow& batches = materials[uint32_t(entry.materialIndex)];
-            if (uint32_t(entry.itemIndex) >= batches.GetCount()) continue;
-            batches[uint32_t(entry.itemIndex)].transforms.push_back(transform);
-            ++set->instanceCount;
-        }
+        SubmitNodeInstances(node, passList, transform);
+}
+
+void krWorldObject::SubmitNodeInstances(const krWorldMeshNode& node, int32_t passList,
+                                        const krMatrix34* placement)
+{
+    krVisGrid* set = CurrentVisGrid;
+    if (!set || !placement || passList < 0 || passList > 1) return;
+    for (const krWorldDrawEntry& entry : node.drawLists[passList])
+    {
+        if (uint32_t(entry.poolIndex) >= set->columns.GetCount()) continue;
+        krArray<krVisGridRow>& materials = set->columns[uint32_t(entry.poolIndex)].rows;
+        if (uint32_t(entry.materialIndex) >= materials.GetCount()) continue;
+        krVisGridRow& batches = materials[uint32_t(entry.materialIndex)];
+        if (uint32_t(entry.itemIndex) >= batches.GetCount()) continue;
+        batches[uint32_t(entry.itemIndex)].transforms.push_back(placement);
+        ++set->instanceCount;
+    }
 }

@@ -45,6 +45,37 @@ void BuildMesh(const std::vector<krMeshTriangle>& triangles)
               0);
 }
 
+TEST(PhysicsGuards, ASphereCentredOnATriangleEdgeGetsNoPointThatIsNotANumber)
+{
+    krPhysicsWorld world;
+    krTriMeshGeometry mesh(nullptr);
+    mesh.GetData()->GetVertices() = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    mesh.GetData()->GetIndices() = {{{0, 2, 1}}, {{0, 3, 2}}};
+    mesh.GetData()->Build();
+    krBody body(&world);
+    krSphereGeometry sphere(0.5f);
+    body.SetGeometry(&sphere);
+    // On the edge the two triangles share.
+    body.SetPosition({1.0f, 0.0f, 1.0f, 0.0f});
+    dContactGeom contacts[8];
+    const int count = CollideLibraryPair(sphere.GetGeometryHandle(), mesh.GetGeometryHandle(), 8, contacts,
+                                         sizeof(dContactGeom));
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(std::isfinite(contacts[i].depth));
+    // A joint of such points would have stopped the step.
+    for (int i = 0; i < count; ++i)
+    {
+        dContact joint{};
+        joint.geom = contacts[i];
+        joint.surface.mu = 1.0;
+        dJointAttach(dJointCreateContact(world.odeWorld, nullptr, &joint), body.GetBodyHandle(), nullptr);
+    }
+    body.Enable();
+    world.Step(1.0f / 60.0f);
+    EXPECT_TRUE(std::isfinite(body.GetPosition().y));
+    body.SetGeometry(nullptr);
+}
+
 TEST(PhysicsGuards, EndWithoutAnAbort)
 {
     const float nan = std::nanf("");

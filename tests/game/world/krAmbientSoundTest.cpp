@@ -6,7 +6,7 @@
 #include "engine/runtime/krEngine.h"
 #include "platform/audio/RecordingSink.h"
 #include "tests/support/krConsoleTestSink.h"
-#include "tests/support/krRecordingAudio.h"
+#include "tests/support/krOneShotAudio.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/sound/SoundWriter.h"
 
@@ -26,28 +26,7 @@ std::string Wav(double seconds)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Records the one-shots asked for and the events it was told to forget.
-class OneShotAudio : public krRecordingAudio
-{
-public:
-    struct OneShot
-    {
-        std::u16string file;
-        krVertex position;
-        float min, max, volume;
-        krSoundEvent* event;
-    };
-    using krRecordingAudio::PlayTempSound;
-    void PlayTempSound(const krString& file, const krVertex& position, float min, float max, float volume,
-                       krSoundEvent* event) override
-    {
-        oneShots.push_back({std::u16string(file.View()), position, min, max, volume, event});
-    }
-    void ForgetEvent(krSoundEvent* event) override { forgotten.push_back(event); }
-
-    std::vector<OneShot> oneShots;
-    std::vector<krSoundEvent*> forgotten;
-};
+using OneShotAudio = krOneShotAudio;
 
 // Asks once per try: a second look could see a one-shot that a slow loader
 // finished meanwhile.

@@ -6,9 +6,13 @@
 #include "game/camera/krCamera.h"
 #include "game/world/krDamageScale.h"
 #include "game/world/krWorldParams.h"
+#include "game/world/objects/krActionObject.h"
 #include "game/world/objects/krCollisionObject.h"
+#include "game/world/objects/krDestroyableObject.h"
+#include "game/world/objects/krOcean.h"
 #include "game/world/objects/krPhysicsPlatform.h"
-#include "game/world/objects/krWorldObjectKindsStandIn.h"
+#include "game/world/objects/krSeaMine.h"
+#include "game/world/objects/krSkarvolTrigger.h"
 #include "game/world/objects/krWorldRender.h"
 #include "game/world/objects/krWreckingBall.h"
 #include "game/world/vis/krVisGrid.h"
@@ -395,7 +399,7 @@ TEST(krWorldScene, TheCreatorsMakeTheNineLevelClassesWithTheirMaps)
     krPropertyTable properties;
     properties.Set(krString(u"Type"), krString(u"4"));
     ocean->ReadParameters(properties);
-    EXPECT_EQ(static_cast<krOcean&>(*ocean).type, 4);
+    EXPECT_EQ(static_cast<krOcean&>(*ocean).actionType, 4);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The world objects over the node tables of a level the reader accepts: the
 // level is built as a windowless load builds it, every creatable class reads
-// every table (all numbers come out finite), then every object answers eight
-// visibility tests into a deliberately small batch set, a car's and a rock's
-// collision, and a game reset; then the world runs a few steps (animators,
+// every table (all numbers come out finite), then what takes damage breaks,
+// every object answers eight visibility tests into a deliberately small batch
+// set, a car's, a rock's and a stray bone's collision, triangle contact,
+// contact and cull, and a game reset; then the world runs a few steps (animators,
 // trams, platforms and balls move, and stay finite); the level goes with its
 // layer. The running game is the layer's, so balls and platforms get its
 // physics world.
@@ -12,6 +13,7 @@
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "game/base/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/root/context/krGameContext.h"
@@ -118,6 +120,21 @@ krVisGrid SmallBatchSet()
     return set;
 }
 
+// Every object that takes damage takes enough to break, from nobody, and
+// one update; destroyables then draw their pieces.
+void Break(krWorldRender& render)
+{
+    for (krWorldObjectBase* object : render.objects)
+    {
+        if (!object || !object->HandlesMessage(krDamageMessage::ClassId)) continue;
+        krDamageMessageData damage;
+        damage.amount = 1e6f;
+        object->HandleMessage(krDamageMessage::ClassId, &damage, int32_t(sizeof(damage)), 0, 0);
+        krUpdateData update{{1.0f / 60.0f, 60.0f, 1}, 0};
+        object->HandleMessage(krUpdate::ClassId, &update, int32_t(sizeof(update)), 0, 0);
+    }
+}
+
 void TestVisibility(krWorldRender& render)
 {
     krVisGrid set = SmallBatchSet();
@@ -159,13 +176,28 @@ void CollideAndReset(krWorldRender& render)
     krSphereGeometry wheel(1.0f);
     wheel.receiver = &car;
     krSphereGeometry rock(1.0f);
+    // Of the ragdolls' category, without a receiver.
+    krSphereGeometry bone(1.0f);
+    bone.SetCategoryBits(0x20000);
     for (krWorldObjectBase* object : render.objects)
     {
         if (!object) continue;
-        for (krGeometry* other : {static_cast<krGeometry*>(&wheel), static_cast<krGeometry*>(&rock)})
+        for (krGeometry* other : {static_cast<krGeometry*>(&wheel), static_cast<krGeometry*>(&rock),
+                                  static_cast<krGeometry*>(&bone)})
         {
             krCollisionData collision{&object->collisionGeometry, other, true};
             object->HandleMessage(krCollision::ClassId, &collision, int32_t(sizeof(collision)), 0, 0);
+            krTriangleContactData triangle{
+                &object->collisionGeometry, other, object, other->receiver, 0, true};
+            object->HandleMessage(krTriangleContact::ClassId, &triangle, int32_t(sizeof(triangle)), 0, 0);
+            krContact contact;
+            contact.geometry = &object->collisionGeometry;
+            contact.otherGeometry = other;
+            contact.receiver = object;
+            contact.otherReceiver = other->receiver;
+            object->HandleMessage(krContact::ClassId, &contact, int32_t(sizeof(contact)), 0, 0);
+            krCollisionCullData cull{&object->collisionGeometry, other, true};
+            object->HandleMessage(krCollisionCull::ClassId, &cull, int32_t(sizeof(cull)), 0, 0);
         }
         uint8_t reset = 0;
         object->HandleMessage(krGameReset::ClassId, &reset, 1, 0, 0);
@@ -222,6 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rig.context.gameLayer->LoadStep();
     krWorldRender* render = rig.context.gameLayer->World->worldRender;
     FUZZ_CHECK(render != nullptr && render->objects.size() == level->nodes.size());
+    Break(*render);
     TestVisibility(*render);
     CollideAndReset(*render);
     RunSteps(*rig.context.gameLayer, *render);

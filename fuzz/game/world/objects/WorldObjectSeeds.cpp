@@ -2,7 +2,8 @@
 // the demo with hostile numbers, plug-ins and effects in its tables, and the
 // demo with hostile moving objects: animator lines, balls and platforms with
 // hostile numbers, and tram tracks that loop, join without length or pile up
-// on one point.
+// on one point; and the demo with hostile destroyables, mines, action
+// objects, oceans and a stunt trigger.
 #include "engine/core/base/krClassId.h"
 #include "fuzz/support/SeedFolder.h"
 #include "tools/level/LevelFixtures.h"
@@ -89,6 +90,78 @@ krLevelData HostileMovingObjects()
             {krString(u"TRAM_SHORT"), {500.0f + float(i) * 0.2f, 0, 0}, {500.2f + float(i) * 0.2f, 0, 0}});
     return level;
 }
+// Destroyables broken into nodes of every name, on meshes without a variant,
+// without a detail level in the last one or with an empty node list, with
+// hostile sounds, hit points, flags and effects; action objects and an ocean
+// of an unknown type; sea mines and a stunt trigger with a script.
+krLevelData HostileDestroyables()
+{
+    krLevelData level = levelfile::DemoLevel();
+    const krLevelWorldMesh building = level.meshes[1];
+    const krLevelMeshNode intact = building.variants[0].levels[0].nodes[0];
+    const std::u16string longName(10000, u'x');
+    krLevelWorldMesh broken = building;
+    krLevelDetailLevel& pieces = broken.variants.emplace_back().levels.emplace_back();
+    int32_t n = 0;
+    for (const char16_t* name : {u"RUIN", u"", longName.c_str(), u"ruin_x", u"Ruin01", u"MyRuin"})
+    {
+        krLevelMeshNode node = intact;
+        node.name = krString(name);
+        node.properties = {{krString(u"Entity"), krString(u"EffectSystem")},
+                           {krString(u"FileName"), krString(n % 2 ? u"FX\\Dust.xml" : u"..\\Dust.xml")},
+                           {krString(u"PosOffset"), krString(n % 3 ? u"BoxCenter" : u"")},
+                           {krString(u"Mass"), krString(n % 2 ? u"nan" : u"-1")}};
+        pieces.nodes.push_back(node);
+        ++n;
+    }
+    krLevelWorldMesh noVariant = building;
+    noVariant.variants.clear();
+    krLevelWorldMesh noLevel = building;
+    noLevel.variants.emplace_back();
+    krLevelWorldMesh emptyList = building;
+    emptyList.variants.emplace_back().levels.emplace_back();
+    const int32_t first = int32_t(level.meshes.size());
+    for (const krLevelWorldMesh* mesh : {&broken, &noVariant, &noLevel, &emptyList})
+        level.meshes.push_back(*mesh);
+
+    const std::vector<krLevelProperties> tables = {
+        {{krString(u"HP"), krString(u"nan")}},
+        {{krString(u"HP"), krString(u"-1")}, {krString(u"SND"), krString(u"*")}},
+        {{krString(u"HP"), krString(u"5")}, {krString(u"SND"), krString(u"..\\*")}},
+        {{krString(u"SND"), krString(u"/tmp/*")}, {krString(u"ExplodeEffect"), krString(u"..\\Boom.xml")}},
+        {{krString(u"HP"), krString(u"1")},
+         {krString(u"OnCollideFlag"), krString(u"-1")},
+         {krString(u"Lua:OnCollide"), krString(u"Chain")},
+         {krString(u"AllowDoingDamage"), krString(u"1")},
+         {krString(u"FallThrough"), krString(u"1")},
+         {krString(u"ExplodeEffect"), krString(u"FX\\Boom.xml")}}};
+    float x = -400.0f;
+    const auto place = [&](const char* kind, int32_t mesh, const krLevelProperties& properties)
+    {
+        krLevelNode node;
+        node.classId = ComputeClassId(kind);
+        node.mesh = mesh;
+        node.transform = krMatrix34::Identity;
+        node.transform.m[0][3] = x;
+        node.transform.m[2][3] = -300.0f;
+        node.properties = properties;
+        level.nodes.push_back(node);
+        level.matrices.push_back(node.transform);
+        x += 30.0f;
+    };
+    for (int32_t mesh = first; mesh < first + 4; ++mesh)
+        for (const krLevelProperties& table : tables)
+            place("krDestroyableObject", mesh, table);
+    for (const char* kind : {"krActionObject", "krOcean"})
+        for (const char16_t* type : {u"99", u"0", u"-1"})
+            place(kind, first, {{krString(u"Type"), krString(type)}});
+    for (int32_t mesh = first; mesh < first + 4; ++mesh)
+        place("krSeaMine", mesh, {});
+    place("krSkarvolTrigger", first,
+          {{krString(u"Lua:OnCharacterCollide"), krString(u"x = 1")},
+           {krString(u"FallThrough"), krString(u"1")}});
+    return level;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,5 +172,6 @@ int main(int argc, char** argv)
     seeds.Add("city-40.KRW", levelfile::WriteLevel(levelfile::CityLevel(40)).bytes);
     seeds.Add("hostile-tables.KRW", levelfile::WriteLevel(HostileTables()).bytes);
     seeds.Add("hostile-moving.KRW", levelfile::WriteLevel(HostileMovingObjects()).bytes);
+    seeds.Add("hostile-destroyables.KRW", levelfile::WriteLevel(HostileDestroyables()).bytes);
     return 0;
 }

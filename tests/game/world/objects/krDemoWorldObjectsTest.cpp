@@ -1,9 +1,10 @@
 // The demo level's world objects as the run loads them: the ground, the
 // building and its sign drawn through the instanced world render, the
-// invisible wall and the slippery patch colliding, the sign turning and a
-// train on the tram track; and the demo and all-sections levels compile their
-// visibility.
+// invisible wall and the slippery patch colliding, the sign turning, a train
+// on the tram track and the crate breaking; and the demo and all-sections
+// levels compile their visibility.
 #include "game/world/objects/krCollisionObject.h"
+#include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krTram.h"
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/vis/krVisCompile.h"
@@ -22,7 +23,7 @@ TEST(DemoWorldObjects, TheWallCollidesUnseenAndThePatchIsSlippery)
 {
     VisLevelRig level(levelfile::DemoLevel());
     krWorldRender& render = *level.rig.layer->World->worldRender;
-    ASSERT_EQ(render.objects.size(), 5u);
+    ASSERT_EQ(render.objects.size(), 6u);
     krWorldObjectBase& wall = *render.objects[2];
     EXPECT_EQ(wall.GetClassId(), krCollisionObject::ClassId);
     EXPECT_NE(wall.collisionGeometry.GetGeometryHandle(), nullptr);
@@ -56,12 +57,33 @@ TEST(DemoWorldObjects, TheSignTurnsAndATrainRunsOnTheTrack)
     EXPECT_EQ(trams[0]->bogieSegment[0], &layer.World->tramSegments[1]) << "on the second piece, no jump";
 }
 
-TEST(DemoWorldObjects, TheGroundAndTheBuildingAreDrawnAsInstances)
+TEST(DemoWorldObjects, TheCrateBreaksIntoItsBaseAndTwoHalves)
+{
+    VisLevelRig level(levelfile::DemoLevel());
+    krWorldRender& render = *level.rig.layer->World->worldRender;
+    auto* crate = dynamic_cast<krDestroyableObject*>(render.objects[5]);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->hitPoints, 50.0f);
+    EXPECT_EQ(crate->cost, 25.0f);
+    EXPECT_EQ(crate->explodeEffect.View(), u"FX\\CrateExplode.XML");
+    ASSERT_EQ(crate->ruinPieces.size(), 1u);
+    ASSERT_EQ(crate->debrisPieces.size(), 2u);
+    krDamageMessageData damage;
+    damage.amount = 100000.0f;
+    krSendMessage<krDamageMessage>(*crate, damage);
+    EXPECT_EQ(damage.destroyed, 1);
+    EXPECT_FALSE(crate->collisionGeometry.IsEnabled());
+    const float left = crate->debrisPieces[0].transform.m[0][3];
+    EXPECT_LT(left, crate->debrisPieces[1].transform.m[0][3]) << "the halves where the crate stood";
+    EXPECT_NEAR(left, -1.0f, 1e-3f);
+}
+
+TEST(DemoWorldObjects, TheGroundTheBuildingAndTheCrateAreDrawnAsInstances)
 {
     VisLevelRig level(levelfile::DemoLevel(), true);
     krGameLayer& layer = *level.rig.layer;
     krWorldRender& render = *layer.World->worldRender;
-    ASSERT_EQ(render.vertexPools.size(), 3u);
+    ASSERT_EQ(render.vertexPools.size(), 4u);
     EXPECT_EQ(render.FreeInstanceBuffers(), 2u);
     level.rig.camera = new krEntityCamera(&layer);
     layer.Scene->AddEntity(level.rig.camera);
@@ -76,12 +98,12 @@ TEST(DemoWorldObjects, TheGroundAndTheBuildingAreDrawnAsInstances)
     level.rig.video->BeginScene();
     layer.Render();
     level.rig.video->EndScene();
-    // One instanced draw of each (the sign too), with the pools bound for
-    // instancing.
+    // One instanced draw of each (the sign and the crate too), with the pools
+    // bound for instancing.
     size_t instanced = 0;
     for (const gfx::DrawRecord& draw : recorder.Draws())
         if (draw.state->streams[0].frequency & 0x40000000u) ++instanced;
-    EXPECT_EQ(instanced, 3u);
+    EXPECT_EQ(instanced, 4u);
     EXPECT_EQ(render.FreeInstanceBuffers(), 2u) << "every fill was released";
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// What world objects ask of a driver figure whose ragdoll touches them (its
+// bones carry kRagdollCategory): the figure implements it; world objects find
+// it on a receiver whose class is exactly the figure's.
+#include "engine/core/base/krClassId.h"
+
+#include <cstdint>
+
+class krMessageReceiver;
+
+class krThrownDriver
+{
+public:
+    static constexpr int32_t kDriverClassId = ComputeClassId("krAnimatedDriver");
+    static constexpr uint32_t kRagdollCategory = 0x20000;
+
+    // Seconds more of steering in the air. Under the world's contact lock.
+    virtual void AddSteeringTime(float seconds) = 0;
+    // Sets the mark of its first splash into water; false when it was set
+    // already. Under the world's contact lock.
+    virtual bool MarkSplashed() = 0;
+    // The car the figure belongs to; null when none.
+    virtual krMessageReceiver* GetDriversCar() const = 0;
+
+protected:
+    ~krThrownDriver() = default;
+};
+
+// The receiver's figure interface when the receiver is a driver figure, else
+// null.
+krThrownDriver* AsThrownDriver(krMessageReceiver* receiver);

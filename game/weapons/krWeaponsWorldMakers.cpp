@@ -1,0 +1,11 @@
+#include "game/weapons/krWeaponsWorldMakers.h"
+
+#include "game/weapons/krNewExplosionStandIn.h"
+#include "game/world/krWorldEntityMakers.h"
+
+void RegisterWeaponsWorldMakers()
+{
+    WorldEntityMakers().explosion = [](const krVertex& position, int32_t struckId, int32_t causeId,
+                                       const krString& effectName) -> krMessageReceiver*
+    { return new krNewExplosion(position, struckId, causeId, effectName); };
+}

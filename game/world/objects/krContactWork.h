@@ -1,0 +1,41 @@
+#pragma once
+// How the world objects' collision handlers meet the threads of the collision
+// pass: they keep their own state under the world's contact lock and hand what
+// touches scenes, scripts, effects, sounds and other entities to the world's
+// main-thread queue, which runs it at once outside a threaded pass and after
+// the pass inside one.
+#include "platform/os/SpinLock.h"
+
+#include <cstdint>
+#include <functional>
+
+class krGeometry;
+struct krContact;
+
+// The contact lock of the geometry's world, for triangle-contact handlers,
+// which the pass calls without it (after the narrow-phase lock, as the
+// program's lock order has it). A geometry in no world shares one lock of
+// the same rank with every other.
+class krContactLockHold
+{
+public:
+    explicit krContactLockHold(const krGeometry* geometry);
+    ~krContactLockHold();
+    krContactLockHold(const krContactLockHold&) = delete;
+    krContactLockHold& operator=(const krContactLockHold&) = delete;
+
+private:
+    os::SpinLock& lock_;
+};
+
+// Through the queue of the geometry's world; at once for a geometry in no
+// world.
+void RunAfterContact(const krGeometry* geometry, std::function<void()> work);
+
+// A copy of the contact for work that runs later: the library's record lives
+// only while a threaded pass offers it, so such a copy leaves it out.
+krContact ContactToKeep(const krContact& contact);
+
+// The damage world objects pass on to the other side of a contact (kind 1,
+// credited to the source, with a copy of the contact), through the queue.
+void PassDamageOn(const krContact& contact, int32_t source, float amount);
