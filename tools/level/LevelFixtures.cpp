@@ -308,11 +308,12 @@ krLevelData DemoLevel()
     const int32_t sign = AddBuildingMesh(level, {6.0f, 3.0f, 0.5f});
     Place(level, kWorldObjectId, sign, Translation(0.0f, 31.0f, 100.0f),
           {{krString(u"Animated"), krString(u"1")}, {krString(u"R0"), krString(u"RotateY 4 90")}});
-    // A crate on the AI cars' line, in the course's first gate, which every
-    // car drives through: a car breaks it, its explosion plays and its value
-    // reaches the HUD.
-    const int32_t crate = AddCrateMesh(level, {2.0f, 1.5f, 2.0f});
-    Place(level, kDestroyableObjectId, crate, Translation(0.0f, 0.0f, -60.0f),
+    // A crate a metre wide on the loop, in the course's first gate, which
+    // every car drives through: a car breaks it, its explosion plays and its
+    // value reaches the HUD.
+    const int32_t crate = AddCrateMesh(level, {10.0f, 7.5f, 10.0f});
+    const krVertex firstGate = DemoLoopNode(kDemoGridSide + 3);
+    Place(level, kDestroyableObjectId, crate, Translation(firstGate.x, 0.0f, firstGate.z),
           {{krString(u"HP"), krString(u"50")},
            {krString(u"Cost"), krString(u"25")},
            {krString(u"ExplodeEffect"), krString(u"FX\\CrateExplode.XML")}});

@@ -17,9 +17,13 @@ local function Racer(car)
     end
 end
 
--- In the order of the rush start's cars, the grid's.
+-- In the order of the rush start's cars, the grid's; each labelled as the
+-- mission names its racer ("Player 1", "AI 1" to "AI 7").
+local demoNameCounts = {}
 function HUD_AddCar(car, player)
-    table.insert(demoRacers, {car = car, label = string.format("%s %d", car:GetName(), #demoRacers + 1), laps = 0})
+    local name = car:GetName()
+    demoNameCounts[name] = (demoNameCounts[name] or 0) + 1
+    table.insert(demoRacers, {car = car, label = string.format("%s %d", name, demoNameCounts[name]), laps = 0})
     print("Demo: HUD_AddCar('" .. car:GetName() .. "', " .. tostring(player) .. ")")
 end
 

@@ -9,6 +9,7 @@
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/vis/krVisCompile.h"
 #include "tests/game/world/vis/krVisPrecomputeRig.h"
+#include "tools/level/DemoLoop.h"
 #include "tools/level/LevelFixtures.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,10 @@ TEST(DemoWorldObjects, TheCrateBreaksIntoItsBaseAndTwoHalves)
     EXPECT_FALSE(crate->collisionGeometry.IsEnabled());
     const float left = crate->debrisPieces[0].transform.m[0][3];
     EXPECT_LT(left, crate->debrisPieces[1].transform.m[0][3]) << "the halves where the crate stood";
-    EXPECT_NEAR(left, -1.0f, 1e-3f);
+    // The crate, 20 units wide, stands in the first gate, a quarter of its
+    // width either side of its middle.
+    const float middle = levelfile::DemoLoopNode(levelfile::kDemoGridSide + 3).x;
+    EXPECT_NEAR(left, middle - 5.0f, 1e-2f);
 }
 
 TEST(DemoWorldObjects, TheGroundTheBuildingAndTheCrateAreDrawnAsInstances)
@@ -88,7 +92,8 @@ TEST(DemoWorldObjects, TheGroundTheBuildingAndTheCrateAreDrawnAsInstances)
     level.rig.camera = new krEntityCamera(&layer);
     layer.Scene->AddEntity(level.rig.camera);
     level.rig.camera->orientation = krQuaternion{0.0f, 1.0f, 0.0f, 0.0f};
-    level.rig.camera->position = {0.0f, 20.0f, -200.0f, 0.0f};
+    // Behind the crate in the first gate, looking along +z at the building.
+    level.rig.camera->position = {-250.0f, 40.0f, -700.0f, 0.0f};
     level.rig.camera->Update();
     krPlayerSlot slot;
     slot.camera = level.rig.camera;
