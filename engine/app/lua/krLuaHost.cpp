@@ -258,13 +258,66 @@ void krLuaHost::RunLine(int results, std::string_view text)
     if (!state_) return;
     if (IsPrecompiledChunk(text))
         krConsoleHub::Printf(hub_, "^6line: %s", kPrecompiledRefusal);
-    else if (luaL_loadbuffer(state_, text.data(), text.size(), "line") != 0 ||
-             lua_pcall(state_, 0, results, 0) != 0)
+    else if (!LoadLine(text) || lua_pcall(state_, 0, results, 0) != 0)
         ReportError();
     else
         return;
     // The line is printed as it stands, never used as a format.
     hub_->Print(0, krString::FromUtf8Bytes(text.data(), text.size()));
+}
+
+namespace
+{
+// Lines up to this length are kept compiled, at most this many at once; the
+// per-frame lines differ only in a few arguments, so they repeat.
+constexpr size_t kCachedLineLength = 160;
+constexpr int kCachedLines = 256;
+
+struct LineToCache
+{
+    krLuaHost* host;
+    std::string_view text;
+};
+} // namespace
+
+// Protected, as it may allocate: makes sure the line's function is in the
+// cache, or raises the compiler's message.
+int krLuaHost::CacheLine(lua_State* state)
+{
+    const auto& line = *static_cast<const LineToCache*>(lua_touserdata(state, 1));
+    krLuaHost& host = *line.host;
+    if (host.lineCache_ == LUA_NOREF || host.cachedLines_ >= kCachedLines)
+    {
+        luaL_unref(state, LUA_REGISTRYINDEX, host.lineCache_);
+        host.lineCache_ = LUA_NOREF;
+        lua_newtable(state);
+        host.lineCache_ = luaL_ref(state, LUA_REGISTRYINDEX);
+        host.cachedLines_ = 0;
+    }
+    lua_rawgeti(state, LUA_REGISTRYINDEX, host.lineCache_);
+    lua_pushlstring(state, line.text.data(), line.text.size());
+    lua_pushvalue(state, -1);
+    lua_rawget(state, -3);
+    if (!lua_isnil(state, -1)) return 0;
+    lua_pop(state, 1);
+    if (luaL_loadbuffer(state, line.text.data(), line.text.size(), "line") != 0) return lua_error(state);
+    lua_rawset(state, -3);
+    ++host.cachedLines_;
+    return 0;
+}
+
+bool krLuaHost::LoadLine(std::string_view text)
+{
+    if (text.size() > kCachedLineLength)
+        return luaL_loadbuffer(state_, text.data(), text.size(), "line") == 0;
+    LineToCache line{this, text};
+    if (lua_cpcall(state_, &CacheLine, &line) != 0) return false;
+    // The text is a key of the cache now, so pushing it allocates nothing.
+    lua_rawgeti(state_, LUA_REGISTRYINDEX, lineCache_);
+    lua_pushlstring(state_, text.data(), text.size());
+    lua_rawget(state_, -2);
+    lua_remove(state_, -2);
+    return true;
 }
 
 bool krLuaHost::Call(int arguments, int results)

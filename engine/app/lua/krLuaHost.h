@@ -87,8 +87,11 @@ private:
     static int OpenState(lua_State* state);
     static int CallGlobalProtected(lua_State* state);
 
+    static int CacheLine(lua_State* state);
+
     bool CreatePool(size_t poolSize);
     void RunLine(int results, std::string_view text);
+    bool LoadLine(std::string_view text);
     void RunFileAs(const krString& name, const char* chunkName);
 
     krConsoleHub* hub_;
@@ -97,6 +100,9 @@ private:
     void* pool_ = nullptr;
     lua_State* state_ = nullptr;
     int globalCaller_ = LUA_NOREF;
+    // Short lines compiled once: the game runs the same few every frame.
+    int lineCache_ = LUA_NOREF;
+    int cachedLines_ = 0;
 };
 
 // The program's host, made at start-up: new krLuaHost(GetLuaPoolSize()).

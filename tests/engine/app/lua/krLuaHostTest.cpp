@@ -54,6 +54,29 @@ TEST_F(LuaHostTest, AllLineFormsRunTheSameWay)
     EXPECT_TRUE(TakeLines().empty());
 }
 
+TEST_F(LuaHostTest, ALineRunAgainActsAgainOnTheGlobalsOfItsTime)
+{
+    // Short lines are kept compiled; running one again must be as running it anew.
+    host.RunUtf8(0, "n = 0 function step() n = n + 1 end");
+    for (int i = 0; i < 3; ++i)
+        host.RunUtf8(0, "step()");
+    EXPECT_EQ(GlobalText("n"), "3");
+    host.RunUtf8(0, "function step() n = n * 10 end");
+    host.RunUtf8(0, "step()");
+    EXPECT_EQ(GlobalText("n"), "30");
+    host.RunUtf8(0, "n = nil");
+    for (int i = 0; i < 2; ++i)
+        host.RunUtf8(0, "x = = 1");
+    EXPECT_EQ(TakeLines().size(), 4u) << "a line that does not compile fails every time";
+    // More distinct lines than are kept, then the first again.
+    for (int i = 0; i < 1000; ++i)
+        host.Runf(0, "v = %d", i);
+    EXPECT_EQ(GlobalText("v"), "999");
+    host.Runf(0, "v = %d", 0);
+    EXPECT_EQ(GlobalText("v"), "0");
+    EXPECT_EQ(lua_gettop(host.GetState()), 0);
+}
+
 TEST_F(LuaHostTest, AFailingFormattedLineIsPrintedAsItStands)
 {
     host.Runf(0, "error('%s')", "100%");
