@@ -268,7 +268,10 @@ krLevelData GroundLevel(float half)
 krLevelData DemoBaseLevel()
 {
     const krVertex half{10.0f, 15.0f, 10.0f};
-    krLevelData level = GroundLevel(1000.0f);
+    // Far wider than the road loop: a car the race drivers run wide of a bend
+    // at speed must find ground to come back on, as nothing puts back an
+    // upright car that falls off the world.
+    krLevelData level = GroundLevel(3000.0f);
     level.textures.push_back(InFileTexture(u"Building"));
     AddBuildingMesh(level, half);
     const krMatrix34 place = Translation(0.0f, 0.0f, 100.0f);
