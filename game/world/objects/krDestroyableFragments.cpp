@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -63,14 +64,8 @@ krMessageReceiver* krDestroyableObject::MakeNodeEffect(const krWorldMeshNode& no
 
 void krDestroyableObject::ReleaseRuinEffect(krRuinPiece& piece)
 {
-    if (!piece.effect) return;
-    if (piece.effectId == 0)
-        piece.effect->Release(true);
-    else if (krScene* scene = GetOwnerScene(); krScene::GetEntity(scene, piece.effectId) == piece.effect)
-        scene->DeleteEntityById(piece.effectId, true);
-    // Otherwise its scene has let it go already.
-    piece.effect = nullptr;
-    piece.effectId = 0;
+    krScene::DeleteKeptEntity(GetOwnerScene(), std::exchange(piece.effect, nullptr),
+                              std::exchange(piece.effectId, 0));
 }
 
 void krDestroyableObject::BuildRuins()

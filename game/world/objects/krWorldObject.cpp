@@ -9,6 +9,7 @@
 #include "game/world/objects/krWorldRender.h"
 
 #include <cmath>
+#include <utility>
 
 bool krScriptConditionHolds(const krString& chunk)
 {
@@ -105,14 +106,8 @@ void krWorldObject::PlaceAttachedEntity()
 
 void krWorldObject::ReleaseAttachedEntity()
 {
-    if (!attachedEntity) return;
-    if (attachedEntityId == 0)
-        attachedEntity->Release(true);
-    else if (krScene* scene = GetOwnerScene(); krScene::GetEntity(scene, attachedEntityId) == attachedEntity)
-        scene->DeleteEntityById(attachedEntityId, true);
-    // Otherwise the scene has let it go already.
-    attachedEntity = nullptr;
-    attachedEntityId = 0;
+    krScene::DeleteKeptEntity(GetOwnerScene(), std::exchange(attachedEntity, nullptr),
+                              std::exchange(attachedEntityId, 0));
 }
 
 void krWorldObject::AddToOwnerScene(krMessageReceiver* entity)
