@@ -117,14 +117,19 @@ void krWorldObject::AddToOwnerScene(krMessageReceiver* entity)
     if (!scene || scene->AddEntity(entity) == 0) delete entity;
 }
 
-void krWorldObject::PlayEffect(const krString& fileName, bool loadFlag, const krMatrix34& placement)
+void krPlayWorldEffect(krScene* scene, const krString& fileName, bool loadFlag, const krMatrix34& placement)
 {
     krMessageReceiver* effect = MakeWorldEntity(WorldEntityMakers().effect, fileName, loadFlag);
     if (!effect) return;
     krUpdateOrientationData orientation{};
     orientation.transform = placement;
     krSendMessage<krUpdateOrientation>(*effect, orientation);
-    AddToOwnerScene(effect);
+    if (!scene || scene->AddEntity(effect) == 0) delete effect;
+}
+
+void krWorldObject::PlayEffect(const krString& fileName, bool loadFlag, const krMatrix34& placement)
+{
+    krPlayWorldEffect(GetOwnerScene(), fileName, loadFlag, placement);
 }
 
 void krWorldObject::OnLevelLoaded()

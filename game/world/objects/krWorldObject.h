@@ -113,6 +113,10 @@ private:
 // there); empty, with a console line that starts with what, otherwise.
 krString krMountedName(const krString& name, const char* what);
 
+// The effect file's effect placed by the transform, playing in the scene; one
+// the scene does not take (or no scene) is deleted.
+void krPlayWorldEffect(krScene* scene, const krString& fileName, bool loadFlag, const krMatrix34& placement);
+
 // Whether the script chunk's one result is true: a chunk that fails, a host
 // that is missing and a precompiled chunk count as false.
 bool krScriptConditionHolds(const krString& chunk);

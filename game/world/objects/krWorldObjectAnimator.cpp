@@ -1,14 +1,11 @@
 #include "game/world/objects/krWorldObjectAnimator.h"
 
-#include "engine/core/console/krConsoleHub.h"
-#include "engine/core/io/krFile.h"
 #include "engine/core/math/krBoxTransform.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/mesh/krMeshEntityMessages.h"
-#include "game/world/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldMesh.h"
+#include "game/world/objects/krWorldObject.h"
 #include "game/world/objects/krWorldObjectBase.h"
 
 #include <cmath>
@@ -95,11 +92,9 @@ bool krWorldObjectAnimator::AddStep(const krString& line)
 {
     krAnimatorStep step;
     if (!ParseAnimatorStep(line, step)) return false;
-    if (step.stepType == krAnimatorStep::kSpawnEffect && !IsNameInsideMounts(step.effectName))
-    {
-        krConsoleHub::Printf("Effect name %ls is outside the data folders", step.effectName);
+    if (step.stepType == krAnimatorStep::kSpawnEffect &&
+        krMountedName(step.effectName, "Effect name").IsEmpty())
         return false;
-    }
     steps.push_back(step);
     return true;
 }
@@ -134,16 +129,10 @@ void krWorldObjectAnimator::NextStep()
 
 void krWorldObjectAnimator::SpawnEffect(const krAnimatorStep& step)
 {
-    krMessageReceiver* effect = MakeWorldEntity(WorldEntityMakers().effect, step.effectName, true);
-    if (!effect) return;
-    krUpdateOrientationData placement{};
     const krMatrix34 offset =
         krMatrix34::FromRotation(krMatrix33::Identity, {step.number1, step.number2, step.number3});
-    placement.transform = target && target->transform ? *target->transform * offset : offset;
-    effect->HandleMessage(krUpdateOrientation::ClassId, &placement, int32_t(sizeof(placement)), 0, 0);
-    krScene* scene = GetOwnerScene();
-    // An effect no scene takes is not kept.
-    if (!scene || scene->AddEntity(effect) == 0) delete effect;
+    krPlayWorldEffect(GetOwnerScene(), step.effectName, true,
+                      target && target->transform ? *target->transform * offset : offset);
 }
 
 void krWorldObjectAnimator::Turn(const krAnimatorStep& step, float dt)
