@@ -23,17 +23,11 @@ void RegisterFxWorldMakers()
     { return new krFoliage(layer, params, record); };
     makers.effect = [](const krString& fileName, bool loadFlag) -> krMessageReceiver*
     { return new krEffectSystem(fileName, loadFlag); };
-    makers.attachedEffect = [](const krString& fileName, const krPropertyTable& offset) -> krMessageReceiver*
+    makers.attachedEffect = [](const krString& fileName, const krPropertyTable& table,
+                               const krMatrix34* offset) -> krMessageReceiver*
     {
         auto* effect = new krEffectSystem(fileName, false);
-        effect->ReadOffset(offset);
-        return effect;
-    };
-    makers.pieceEffect = [](const krString& fileName, const krPropertyTable& node,
-                            const krMatrix34* offset) -> krMessageReceiver*
-    {
-        auto* effect = new krEffectSystem(fileName, false);
-        effect->ReadOffset(node);
+        effect->ReadOffset(table);
         if (offset) effect->localOffset = *offset;
         return effect;
     };

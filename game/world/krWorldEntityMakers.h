@@ -31,14 +31,12 @@ struct krWorldEntityMakers
         foliage;
     // An effect read from its file.
     std::function<krMessageReceiver*(const krString& fileName, bool loadFlag)> effect;
-    // The effect a world object carries: read from the file, offset by the
-    // table's "OffsetX", "OffsetY" and "OffsetZ".
-    std::function<krMessageReceiver*(const krString& fileName, const krPropertyTable& offset)> attachedEffect;
-    // The effect of a destroyable object's piece: as attachedEffect, its local
-    // offset then replaced by offset when one is given.
-    std::function<krMessageReceiver*(const krString& fileName, const krPropertyTable& node,
+    // The effect a world object or a destroyable object's piece carries: read
+    // from the file, offset by the table's "OffsetX", "OffsetY" and "OffsetZ",
+    // or by offset when one is given.
+    std::function<krMessageReceiver*(const krString& fileName, const krPropertyTable& table,
                                      const krMatrix34* offset)>
-        pieceEffect;
+        attachedEffect;
     // The weapons' explosion of the named effect at the point; the two ids
     // (what was struck, what caused it) are not kept.
     std::function<krMessageReceiver*(const krVertex& position, int32_t struckId, int32_t causeId,

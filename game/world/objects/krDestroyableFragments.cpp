@@ -55,11 +55,11 @@ krMessageReceiver* krDestroyableObject::MakeNodeEffect(const krWorldMeshNode& no
     const krString& fileName = table.Get(u"FileName").GetValue();
     if (!fileName.IsEmpty() && krMountedName(fileName, "Effect name").IsEmpty()) return nullptr;
     const krWorldEntityMakers& makers = WorldEntityMakers();
-    if (!makers.pieceEffect) return nullptr;
+    if (!makers.attachedEffect) return nullptr;
     if (!table.Get(u"PosOffset").GetValue().EqualsW(u"BoxCenter"))
-        return makers.pieceEffect(fileName, table, nullptr);
+        return makers.attachedEffect(fileName, table, nullptr);
     const krMatrix34 atBoxCentre = krMatrix34::FromRotation(krMatrix33::Identity, node.boxCentre);
-    return makers.pieceEffect(fileName, table, &atBoxCentre);
+    return makers.attachedEffect(fileName, table, &atBoxCentre);
 }
 
 void krDestroyableObject::ReleaseRuinEffect(krRuinPiece& piece)

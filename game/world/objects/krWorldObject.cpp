@@ -85,7 +85,7 @@ void krWorldObject::CreateAttachedEntity(const krPropertyTable& table)
     if (!fileName.IsEmpty() && krMountedName(fileName, "Effect name").IsEmpty()) return;
     const krWorldEntityMakers& makers = WorldEntityMakers();
     if (!makers.attachedEffect) return;
-    attachedEntity = makers.attachedEffect(fileName, table);
+    attachedEntity = makers.attachedEffect(fileName, table, nullptr);
     attachedEntityId = 0;
     if (attachedEntity && &table != &parameters) parameters = table;
 }
