@@ -88,10 +88,7 @@ void krTram::AdvanceBogie(krVertex& position, float distance, int32_t& random, i
     // Segments far shorter than the reach would be passed without end.
     for (int32_t hop = 0; hop < kMostHops; ++hop)
     {
-        const float dx = segment->endPoint.x - position.x;
-        const float dy = segment->endPoint.y - position.y;
-        const float dz = segment->endPoint.z - position.z;
-        const float s2 = dx * dx + dy * dy + dz * dz;
+        const float s2 = DistanceSquared(segment->endPoint, position);
         const bool reachesEnd = s2 - kTramEndReach <= d * d;
         const float moved = reachesEnd ? 1.0f / krFastInverseSqrt(s2) : d;
         position.x += segment->direction.x * moved;

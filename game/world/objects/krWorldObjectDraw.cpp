@@ -4,15 +4,6 @@
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/vis/krVisGrid.h"
 
-namespace
-{
-float SquaredDistance(const krVertex& a, const krVertex& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-} // namespace
-
 void krWorldObject::OnVisTest(krVisTest* test)
 {
     if (hidden || !mesh || mesh->variants.empty() || !test->camera) return;
@@ -25,7 +16,7 @@ void krWorldObject::OnVisTest(krVisTest* test)
     const int32_t passList = test->passKey >= kFirstShadowPass ? 1 : 0;
     const size_t levels = mesh->variants[0].size();
     int32_t level = int32_t(levels) - 1;
-    const float distanceSquared = SquaredDistance(boundsCentre, camera.position);
+    const float distanceSquared = DistanceSquared(boundsCentre, camera.position);
     if (levels > 1 && camera.distanceLod == 1 && distanceSquared <= lodDistSquared) level = 0;
     if (!ReflectionPassActive || distanceSquared < kReflectionCutSquared) SubmitInstances(0, level, passList);
     // Visible, but drawn by the world render rather than on its own.
