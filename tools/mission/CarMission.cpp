@@ -17,13 +17,6 @@ namespace mission
 namespace
 {
 
-template <class T> T* AddCarNode(krScene& scene, int32_t& id)
-{
-    auto* node = new T;
-    id = scene.AddEntity(node);
-    return node;
-}
-
 DumpBuilder& Floats(DumpBuilder& dump, std::initializer_list<float> values)
 {
     for (const float value : values)
@@ -45,7 +38,7 @@ std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate)
     std::vector<int32_t> ids;
     for (const krVertex& place : grid)
     {
-        auto* node = AddCarNode<krCreateCar>(scene, ids.emplace_back());
+        auto* node = AddNode<krCreateCar>(scene, ids.emplace_back());
         node->carName = krString(u"SkarDemo");
         node->position = place;
         // Unturned: a car looks along its -z, the way round.
@@ -59,10 +52,10 @@ std::vector<uint8_t> CarMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t root = 0, car = 0, chopper = 0, relay = 0;
-    krStartTrigger* start = AddCarNode<krStartTrigger>(*scene, root);
-    krCreateCar* carNode = AddCarNode<krCreateCar>(*scene, car);
-    krCreateChopper* chopperNode = AddCarNode<krCreateChopper>(*scene, chopper);
-    AddCarNode<krDummyTrigger>(*scene, relay);
+    krStartTrigger* start = AddNode<krStartTrigger>(*scene, root);
+    krCreateCar* carNode = AddNode<krCreateCar>(*scene, car);
+    krCreateChopper* chopperNode = AddNode<krCreateChopper>(*scene, chopper);
+    AddNode<krDummyTrigger>(*scene, relay);
     start->links = {car, chopper};
     carNode->carName = krString(u"SkarOne");
     carNode->position = {10.0f, 0.0f, 20.0f, 0.0f};

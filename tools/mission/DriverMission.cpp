@@ -15,31 +15,21 @@
 namespace mission
 {
 
-namespace
-{
-template <class T> T* AddDriverNode(krScene& scene, int32_t& id)
-{
-    auto* node = new T;
-    id = scene.AddEntity(node);
-    return node;
-}
-} // namespace
-
 std::vector<uint8_t> DriverMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t root = 0, playerCar = 0, botCar = 0, human = 0, bot = 0, goal = 0, hurt = 0;
     int32_t cleanUp = 0, destroyDriver = 0, destroy = 0;
-    krStartTrigger* start = AddDriverNode<krStartTrigger>(*scene, root);
-    krCreateCar* first = AddDriverNode<krCreateCar>(*scene, playerCar);
-    krCreateCar* second = AddDriverNode<krCreateCar>(*scene, botCar);
-    AddDriverNode<krCreateHumanDriver>(*scene, human);
-    krCreateAIDriver* computer = AddDriverNode<krCreateAIDriver>(*scene, bot);
-    krTriggerTarget* target = AddDriverNode<krTriggerTarget>(*scene, goal);
-    krHurtEntity* damage = AddDriverNode<krHurtEntity>(*scene, hurt);
-    krDummyTrigger* relay = AddDriverNode<krDummyTrigger>(*scene, cleanUp);
-    krDestroyAIDriver* unseat = AddDriverNode<krDestroyAIDriver>(*scene, destroyDriver);
-    krDestroyEntity* remove = AddDriverNode<krDestroyEntity>(*scene, destroy);
+    krStartTrigger* start = AddNode<krStartTrigger>(*scene, root);
+    krCreateCar* first = AddNode<krCreateCar>(*scene, playerCar);
+    krCreateCar* second = AddNode<krCreateCar>(*scene, botCar);
+    AddNode<krCreateHumanDriver>(*scene, human);
+    krCreateAIDriver* computer = AddNode<krCreateAIDriver>(*scene, bot);
+    krTriggerTarget* target = AddNode<krTriggerTarget>(*scene, goal);
+    krHurtEntity* damage = AddNode<krHurtEntity>(*scene, hurt);
+    krDummyTrigger* relay = AddNode<krDummyTrigger>(*scene, cleanUp);
+    krDestroyAIDriver* unseat = AddNode<krDestroyAIDriver>(*scene, destroyDriver);
+    krDestroyEntity* remove = AddNode<krDestroyEntity>(*scene, destroy);
     start->links = {playerCar, botCar};
     first->carName = krString(u"SkarOne");
     first->links = {human};

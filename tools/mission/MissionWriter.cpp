@@ -58,18 +58,11 @@ namespace
 {
 constexpr uint32_t kFirstMissionId = 0x10000;
 
-template <class T> T* Add(krScene& scene, int32_t& id)
-{
-    auto* node = new T;
-    id = scene.AddEntity(node);
-    return node;
-}
-
 template <class T> std::pair<std::string, std::vector<uint8_t>> KindMission(const char* name)
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t id = 0;
-    Add<T>(*scene, id);
+    AddNode<T>(*scene, id);
     return {name, SaveMission(*scene, {id})};
 }
 } // namespace
@@ -95,17 +88,17 @@ std::vector<uint8_t> DemoMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t root = 0, begin = 0, garage = 0, hold = 0, raceEnd = 0, end = 0, key = 0, relay = 0;
-    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
+    krStartTrigger* start = AddNode<krStartTrigger>(*scene, root);
     start->map = krString(u"Maps\\World.KRW");
     start->fastLoad = 1;
-    auto* variable = Add<krEditorAddVariable>(*scene, begin);
+    auto* variable = AddNode<krEditorAddVariable>(*scene, begin);
     variable->scriptText = krString(u"FinishStart()");
-    krDisableTrigger* disable = Add<krDisableTrigger>(*scene, hold);
+    krDisableTrigger* disable = AddNode<krDisableTrigger>(*scene, hold);
     // A shot down onto the start line (the course's first gate, at (0, 0, -60)
     // facing +x) from behind and above, in world poses, leaving the players'
     // camera modes alone; the note after it says when it is over.
     int32_t shot = 0, shotEnd = 0;
-    auto* camera = Add<krCreateCamera>(*scene, shot);
+    auto* camera = AddNode<krCreateCamera>(*scene, shot);
     camera->track.start.position = {-40.0f, 30.0f, -60.0f, 0.0f};
     camera->track.end.position = {-15.0f, 8.0f, -60.0f, 0.0f};
     // Turned from the camera's -z to +x, then tilted down.
@@ -115,14 +108,14 @@ std::vector<uint8_t> DemoMission()
     for (float& time : camera->track.blendTime)
         time = 3.0f;
     camera->track.smoothStart[krCameraTrack::Position] = camera->track.smoothEnd[krCameraTrack::Position] = 1;
-    auto* shotNote = Add<krEditorAddVariable>(*scene, shotEnd);
+    auto* shotNote = AddNode<krEditorAddVariable>(*scene, shotEnd);
     shotNote->scriptText = krString(u"print(\"Demo: the scripted camera's shot over the start ended\")");
     camera->links = {shotEnd};
-    krTriggerTarget* target = Add<krTriggerTarget>(*scene, raceEnd);
-    krEndGame* endGame = Add<krEndGame>(*scene, end);
-    krKeyTrigger* waiting = Add<krKeyTrigger>(*scene, key);
+    krTriggerTarget* target = AddNode<krTriggerTarget>(*scene, raceEnd);
+    krEndGame* endGame = AddNode<krEndGame>(*scene, end);
+    krKeyTrigger* waiting = AddNode<krKeyTrigger>(*scene, key);
     waiting->keyName = krString(u"Any");
-    Add<krDummyTrigger>(*scene, relay);
+    AddNode<krDummyTrigger>(*scene, relay);
     // The end target waits, disabled, for the script's triggertarget; the
     // rush players' cars are made on the grid and the course's first gate
     // opens for them; the rush start gives them their drivers and counts
@@ -139,7 +132,7 @@ std::vector<uint8_t> DemoMission()
     endGame->success = 1;
     endGame->menuName = krString(u"End.krMenu");
     waiting->links = {relay};
-    auto* garageTarget = Add<krTriggerTarget>(*scene, garage);
+    auto* garageTarget = AddNode<krTriggerTarget>(*scene, garage);
     garageTarget->name = krString(u"Garage");
     garageTarget->position = {0.0f, 0.0f, -25.0f, 0.0f};
     return SaveMission(*scene, {root, garage});
@@ -149,15 +142,15 @@ std::vector<uint8_t> ShortDemoRace(size_t cars)
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t root = 0, begin = 0, rush = 0;
-    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
+    krStartTrigger* start = AddNode<krStartTrigger>(*scene, root);
     start->map = krString(u"Maps\\World.KRW");
     start->fastLoad = 1;
     std::vector<int32_t> grid = AddDemoCars(*scene, AddDemoCourse(*scene));
     grid.resize(std::min(cars, grid.size()));
     if (auto* finish = static_cast<krFinish*>(scene->FindEntityOfClass(krFinish::ClassId)))
         finish->racerSources = grid;
-    Add<krEditorAddVariable>(*scene, begin)->scriptText = krString(u"FinishStart()");
-    krRushStart* field = Add<krRushStart>(*scene, rush);
+    AddNode<krEditorAddVariable>(*scene, begin)->scriptText = krString(u"FinishStart()");
+    krRushStart* field = AddNode<krRushStart>(*scene, rush);
     field->subjects = grid;
     field->links = {begin};
     start->links = grid;
@@ -169,14 +162,14 @@ std::vector<uint8_t> LogicMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t root = 0, count = 0, delay = 0, enable = 0, disable = 0, relay = 0, time = 0, random = 0;
-    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
-    krCountTrigger* counter = Add<krCountTrigger>(*scene, count);
-    krDelayTrigger* delayed = Add<krDelayTrigger>(*scene, delay);
-    Add<krEnableTrigger>(*scene, enable)->links = {count};
-    Add<krDisableTrigger>(*scene, disable)->links = {count, disable};
-    krDummyTrigger* relayed = Add<krDummyTrigger>(*scene, relay);
-    krTimeTrigger* timer = Add<krTimeTrigger>(*scene, time);
-    krRandomTrigger* chooser = Add<krRandomTrigger>(*scene, random);
+    krStartTrigger* start = AddNode<krStartTrigger>(*scene, root);
+    krCountTrigger* counter = AddNode<krCountTrigger>(*scene, count);
+    krDelayTrigger* delayed = AddNode<krDelayTrigger>(*scene, delay);
+    AddNode<krEnableTrigger>(*scene, enable)->links = {count};
+    AddNode<krDisableTrigger>(*scene, disable)->links = {count, disable};
+    krDummyTrigger* relayed = AddNode<krDummyTrigger>(*scene, relay);
+    krTimeTrigger* timer = AddNode<krTimeTrigger>(*scene, time);
+    krRandomTrigger* chooser = AddNode<krRandomTrigger>(*scene, random);
     start->links = {count, delay, enable, disable, relay, time, random};
     start->teams = {krMissionTeam{1, 4, {krString(u"Van"), krString(u"Bus")}}};
     start->forcedCars[2] = {krString(u"Truck"), 3};
@@ -248,16 +241,16 @@ std::vector<uint8_t> EventMission()
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t root = 0, volume = 0, enter = 0, leave = 0, near = 0, killed = 0, damage = 0, building = 0;
     int32_t player = 0, relay = 0;
-    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
-    krVolumeTrigger* sphere = Add<krVolumeTrigger>(*scene, volume);
-    krEnterEvent* entered = Add<krEnterEvent>(*scene, enter);
-    krLeaveEvent* left = Add<krLeaveEvent>(*scene, leave);
-    krNearEvent* nearby = Add<krNearEvent>(*scene, near);
-    krEntityKilledEvent* death = Add<krEntityKilledEvent>(*scene, killed);
-    krDamageTrigger* hurt = Add<krDamageTrigger>(*scene, damage);
-    krBuildingTrigger* tower = Add<krBuildingTrigger>(*scene, building);
-    krPlayerCarTrigger* watcher = Add<krPlayerCarTrigger>(*scene, player);
-    Add<krDummyTrigger>(*scene, relay);
+    krStartTrigger* start = AddNode<krStartTrigger>(*scene, root);
+    krVolumeTrigger* sphere = AddNode<krVolumeTrigger>(*scene, volume);
+    krEnterEvent* entered = AddNode<krEnterEvent>(*scene, enter);
+    krLeaveEvent* left = AddNode<krLeaveEvent>(*scene, leave);
+    krNearEvent* nearby = AddNode<krNearEvent>(*scene, near);
+    krEntityKilledEvent* death = AddNode<krEntityKilledEvent>(*scene, killed);
+    krDamageTrigger* hurt = AddNode<krDamageTrigger>(*scene, damage);
+    krBuildingTrigger* tower = AddNode<krBuildingTrigger>(*scene, building);
+    krPlayerCarTrigger* watcher = AddNode<krPlayerCarTrigger>(*scene, player);
+    AddNode<krDummyTrigger>(*scene, relay);
     start->links = {volume, building};
     sphere->offset = {50.0f, 0.0f, 50.0f, 0.0f};
     sphere->radius = 5.0f;
@@ -283,18 +276,18 @@ std::vector<uint8_t> ScreenMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t root = 0, count = 0, text = 0, arrow = 0, custom = 0, image = 0, end = 0;
-    krStartTrigger* start = Add<krStartTrigger>(*scene, root);
-    Add<krCountTrigger>(*scene, count)->target = 3;
-    krHUDLink* slot = Add<krHUDLink>(*scene, text);
+    krStartTrigger* start = AddNode<krStartTrigger>(*scene, root);
+    AddNode<krCountTrigger>(*scene, count)->target = 3;
+    krHUDLink* slot = AddNode<krHUDLink>(*scene, text);
     slot->kind = krHUDLink::kSpace2;
     slot->mode = 2;
     slot->targetLinks = {count};
     slot->color = {1.0f, 0.5f, 0.25f, 0.75f};
     slot->image = krString(u"Marker.KRT");
-    Add<krHUDLink>(*scene, arrow)->kind = krHUDLink::kArrow;
-    krHUDLink* named = Add<krHUDLink>(*scene, custom);
-    krScreenImage* picture = Add<krScreenImage>(*scene, image);
-    krEndGame* endGame = Add<krEndGame>(*scene, end);
+    AddNode<krHUDLink>(*scene, arrow)->kind = krHUDLink::kArrow;
+    krHUDLink* named = AddNode<krHUDLink>(*scene, custom);
+    krScreenImage* picture = AddNode<krScreenImage>(*scene, image);
+    krEndGame* endGame = AddNode<krEndGame>(*scene, end);
     named->kind = krHUDLink::kCustom;
     named->name = krString(u"LapText");
     named->links = {image};
@@ -316,20 +309,21 @@ std::vector<uint8_t> LevelMission(const LevelStart& values, int32_t choppers, in
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     std::vector<int32_t> roots(1);
-    krStartTrigger* start = Add<krStartTrigger>(*scene, roots[0]);
+    krStartTrigger* start = AddNode<krStartTrigger>(*scene, roots[0]);
     start->map = values.map;
     start->loadScreen = values.loadScreen;
     start->textureDir = values.textureDir;
     start->fastLoad = values.fastLoad;
     start->loadScreenInput = values.loadScreenInput;
     for (int32_t i = 1; i <= choppers; ++i)
-        Add<krCreateChopper>(*scene, roots.emplace_back())->spawn.name = krString::Format(u"Chopper%d", i);
+        AddNode<krCreateChopper>(*scene, roots.emplace_back())->spawn.name =
+            krString::Format(u"Chopper%d", i);
     for (int32_t i = 0; i < keyTriggers; ++i)
     {
-        krKeyTrigger* key = Add<krKeyTrigger>(*scene, roots.emplace_back());
+        krKeyTrigger* key = AddNode<krKeyTrigger>(*scene, roots.emplace_back());
         key->keyName = krString::Format(u"MenuKeys[%d]", i);
         key->links.resize(1);
-        Add<krCountTrigger>(*scene, key->links[0]);
+        AddNode<krCountTrigger>(*scene, key->links[0]);
     }
     return SaveMission(*scene, roots);
 }
@@ -338,10 +332,10 @@ std::vector<uint8_t> LinkedMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t first = 0, second = 0, third = 0, looped = 0;
-    krDummyTrigger* head = Add<krDummyTrigger>(*scene, first);
-    krDummyTrigger* middle = Add<krDummyTrigger>(*scene, second);
-    krKeyTrigger* tail = Add<krKeyTrigger>(*scene, third);
-    krDummyTrigger* self = Add<krDummyTrigger>(*scene, looped);
+    krDummyTrigger* head = AddNode<krDummyTrigger>(*scene, first);
+    krDummyTrigger* middle = AddNode<krDummyTrigger>(*scene, second);
+    krKeyTrigger* tail = AddNode<krKeyTrigger>(*scene, third);
+    krDummyTrigger* self = AddNode<krDummyTrigger>(*scene, looped);
     head->links = {second, looped, 0x7FFF0000};
     middle->links = {third, third};
     tail->links = {first};

@@ -2,6 +2,7 @@
 // Missions as the game saves them: nodes built in a plain scene and written by
 // the mission writer (krSerializeSave), for the demo, tests and fuzz seeds.
 #include "engine/core/base/krString.h"
+#include "engine/core/scene/krScene.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <cstdint>
@@ -11,13 +12,19 @@
 #include <vector>
 
 class krNetScene;
-class krScene;
 
 namespace mission
 {
 
 // A scene that numbers its entities from 0x10000, as a level's mission does.
 std::unique_ptr<krNetScene> MakeMissionScene();
+// A new node of that kind in the scene, which owns it; id is set to its id.
+template <class T> T* AddNode(krScene& scene, int32_t& id)
+{
+    auto* node = new T;
+    id = scene.AddEntity(node);
+    return node;
+}
 // The dump of what the roots reach, byte-reversed with swap.
 std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roots, bool swap = false);
 

@@ -17,17 +17,10 @@ namespace
 {
 constexpr float kQuarter = 0.70710677f;
 
-template <class T> T* NewNode(krScene& scene, int32_t& id)
-{
-    auto* node = new T;
-    id = scene.AddEntity(node);
-    return node;
-}
-
 krCheckpoint* AddGate(krScene& scene, int32_t& id, const krVertex& position, const krQuaternion& rotation,
                       float size)
 {
-    krCheckpoint* gate = NewNode<krCheckpoint>(scene, id);
+    krCheckpoint* gate = AddNode<krCheckpoint>(scene, id);
     gate->position = position;
     gate->rotation = rotation;
     gate->size = size;
@@ -59,7 +52,7 @@ int32_t AddDemoCourse(krScene& scene)
                                  {0.0f, std::sin(halfTurn), 0.0f, std::cos(halfTurn)}, kDemoGateSize));
     }
     int32_t finishId = 0;
-    krFinish* finish = NewNode<krFinish>(scene, finishId);
+    krFinish* finish = AddNode<krFinish>(scene, finishId);
     finish->lapCount = 3;
     finish->lapLinks = {ids.front()};
     for (size_t i = 0; i + 1 < course.size(); ++i)
@@ -72,13 +65,13 @@ std::vector<uint8_t> RaceMission()
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t root = 0, first = 0, second = 0, third = 0, finishId = 0, racers = 0;
-    krStartTrigger* start = NewNode<krStartTrigger>(*scene, root);
+    krStartTrigger* start = AddNode<krStartTrigger>(*scene, root);
     krCheckpoint* gate1 = AddGate(*scene, first, {0.0f, 0.0f, 0.0f, 0.0f}, {}, 40.0f);
     krCheckpoint* gate2 =
         AddGate(*scene, second, {100.0f, 0.0f, 0.0f, 0.0f}, {0.0f, kQuarter, 0.0f, kQuarter}, 40.0f);
     krCheckpoint* gate3 = AddGate(*scene, third, {200.0f, 0.0f, 0.0f, 0.0f}, {}, 40.0f);
-    krFinish* finish = NewNode<krFinish>(*scene, finishId);
-    krTriggerTarget* target = NewNode<krTriggerTarget>(*scene, racers);
+    krFinish* finish = AddNode<krFinish>(*scene, finishId);
+    krTriggerTarget* target = AddNode<krTriggerTarget>(*scene, racers);
     start->links = {first};
     gate1->links = {second};
     gate2->links = {third};
@@ -100,10 +93,10 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> RaceKindMissions()
     std::vector<std::pair<std::string, std::vector<uint8_t>>> missions;
     const std::unique_ptr<krNetScene> checkpointScene = MakeMissionScene();
     int32_t id = 0;
-    NewNode<krCheckpoint>(*checkpointScene, id);
+    AddNode<krCheckpoint>(*checkpointScene, id);
     missions.emplace_back("checkpoint", SaveMission(*checkpointScene, {id}));
     const std::unique_ptr<krNetScene> finishScene = MakeMissionScene();
-    NewNode<krFinish>(*finishScene, id);
+    AddNode<krFinish>(*finishScene, id);
     missions.emplace_back("finish", SaveMission(*finishScene, {id}));
     return missions;
 }

@@ -3,6 +3,8 @@
 // it: 316 little-endian bytes (skin, the variant count and 32 variant indices,
 // a colour, reserved bytes, a second count and list), kept as stored, so that
 // mission files, their byte-reversed copies and peers carry them unchanged.
+#include "game/base/krCarSetupFields.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +12,8 @@
 
 struct krCarSettingsBlock
 {
-    static constexpr size_t kSize = 316;
+    // The set-up record that travels between peers starts with this block.
+    static constexpr size_t kSize = krCarSetupLayout::kSettingsSize;
     // Where the fields start.
     static constexpr size_t kSkin = 0;
     static constexpr size_t kVariantCount = 4;
