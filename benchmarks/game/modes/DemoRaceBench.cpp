@@ -7,7 +7,6 @@
 // second against the fixed-step budget of real time (sixty steps a second):
 // goal at least 100 times real time.
 #include "benchmarks/support/PairedReporter.h"
-#include "engine/core/config/krVariables.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "tests/game/root/layer/krDemoLevelRig.h"
 
