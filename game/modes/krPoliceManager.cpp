@@ -46,29 +46,23 @@ void Remove(std::vector<krPoliceUnit>& units, size_t index)
     units[index] = {};
 }
 
-lua_Number CheckNumber(lua_State* state, int index)
-{
-    if (!lua_isnumber(state, index)) ScriptTypeError(state, index, "number");
-    return lua_tonumber(state, index);
-}
-
 int PoliceAttentionIncrease(lua_State* state)
 {
-    IncreasePoliceAttention(float(CheckNumber(state, 1)));
+    IncreasePoliceAttention(CheckScriptFloat(state, 1));
     return 0;
 }
 
 int PoliceNearby(lua_State* state)
 {
-    const int32_t unit = ScriptNumberToInt(CheckNumber(state, 1));
-    const bool nearby = CheckNumber(state, 2) != 0;
+    const int32_t unit = CheckScriptInt(state, 1);
+    const bool nearby = CheckScriptFloat(state, 2) != 0.0f;
     SetPoliceNearby(unit, nearby);
     return 0;
 }
 
 int PoliceReset(lua_State* state)
 {
-    ResetPolice(ScriptNumberToInt(CheckNumber(state, 1)));
+    ResetPolice(CheckScriptInt(state, 1));
     return 0;
 }
 

@@ -1,18 +1,10 @@
 #include "game/modes/krRaceMessages.h"
 
 #include "engine/net/krDeliveryGate.h"
+#include "game/base/krWireBytes.h"
 #include "game/missions/krTriggerCommon.h"
 
 #include <bit>
-
-namespace
-{
-void PutInt(uint8_t* at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = uint8_t(value >> (8 * i));
-}
-} // namespace
 
 void DeclareRaceDeliveryRules()
 {
@@ -35,15 +27,15 @@ void DeclareRaceDeliveryRules()
 std::array<uint8_t, 8> EncodeCheckpointCar(const krCheckpointCarData& record)
 {
     std::array<uint8_t, 8> bytes{};
-    PutInt(bytes.data(), uint32_t(record.car));
-    PutInt(bytes.data() + 4, std::bit_cast<uint32_t>(record.time));
+    PutWireU32(bytes.data(), uint32_t(record.car));
+    PutWireU32(bytes.data() + 4, std::bit_cast<uint32_t>(record.time));
     return bytes;
 }
 
 std::array<uint8_t, 4> EncodeEntityId(const krEntityIdData& record)
 {
     std::array<uint8_t, 4> bytes{};
-    PutInt(bytes.data(), uint32_t(record.entity));
+    PutWireU32(bytes.data(), uint32_t(record.entity));
     return bytes;
 }
 

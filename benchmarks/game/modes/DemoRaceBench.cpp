@@ -7,7 +7,6 @@
 // second against the fixed-step budget of real time (sixty steps a second):
 // goal at least 100 times real time.
 #include "benchmarks/support/PairedReporter.h"
-#include "engine/core/config/krVariables.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "tests/game/root/layer/krDemoLevelRig.h"
 
@@ -67,9 +66,9 @@ void StepDemo(benchmark::State& state, bool withCars)
         state.SetIterationTime(wall);
         const double rate = double(kSimulatedSeconds) / wall;
         state.counters["cars"] = double(cars.size());
+        // Against the fixed-step budget of 60 steps of 1/60 s per wall-clock
+        // second, this is also the multiple of real time.
         state.counters["sim s per wall s"] = rate;
-        // The fixed-step budget: 60 steps of 1/60 s per wall-clock second.
-        state.counters["x real time"] = rate / 1.0;
         float travelled = 0.0f;
         for (const krNewCar* car : cars)
             travelled += car->chassisBody.GetPosition().Length();

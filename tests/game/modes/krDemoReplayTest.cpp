@@ -16,10 +16,8 @@
 #include "game/root/replay/krReplayRecorder.h"
 #include "game/world/krWorldScene.h"
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
+#include "tests/game/root/layer/krDemoLevelFiles.h"
 #include "tests/game/root/replay/krReplayTestRig.h"
-#include "tools/car/CarWriter.h"
-#include "tools/level/LevelFixtures.h"
-#include "tools/level/LevelWriter.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
@@ -93,14 +91,7 @@ public:
         rig.Set(u"ForcedGameType", u"1");
         rig.Set(u"Automation", u"1");
         rig.Set(u"MulticorePhysics", u"0");
-        const std::vector<uint8_t> level = levelfile::WriteLevel(levelfile::DemoLevel()).bytes;
-        rig.files.Put(u"Maps\\World.KRW", std::string(level.begin(), level.end()));
-        carfile::Car car = carfile::DemoCar();
-        for (const auto& [name, bytes] : car.archived)
-            rig.files.Put(std::u16string(name.begin(), name.end()), bytes);
-        car.archived.clear();
-        for (const auto& [name, bytes] : carfile::WriteCar(car))
-            rig.files.Put(name, bytes);
+        PutDemoLevelAndCar(rig.files);
         host.RunUtf8(0, kHudScript);
         host.RunUtf8(0, kRunStart);
         const std::vector<uint8_t> mission = mission::ShortDemoRace(3);

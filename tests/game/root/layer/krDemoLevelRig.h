@@ -10,11 +10,9 @@
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
+#include "tests/game/root/layer/krDemoLevelFiles.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krTestFileSystem.h"
-#include "tools/car/CarWriter.h"
-#include "tools/level/LevelFixtures.h"
-#include "tools/level/LevelWriter.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <cmath>
@@ -27,16 +25,7 @@ class DemoLevelRig
 public:
     DemoLevelRig()
     {
-        const std::vector<uint8_t> level = levelfile::WriteLevel(levelfile::DemoLevel()).bytes;
-        files.Put(u"Maps\\World.KRW", std::string(level.begin(), level.end()));
-        // The models of the car's archive lie loose in its folder: the memory
-        // files cannot be opened as an archive.
-        carfile::Car demoCar = carfile::DemoCar();
-        for (const auto& [name, bytes] : demoCar.archived)
-            files.Put(std::u16string(name.begin(), name.end()), bytes);
-        demoCar.archived.clear();
-        for (const auto& [name, bytes] : carfile::WriteCar(demoCar))
-            files.Put(name, bytes);
+        PutDemoLevelAndCar(files);
         rig.layer->LoadStep();
     }
     ~DemoLevelRig() { SetRunningGame(previous_); }
