@@ -168,7 +168,7 @@ void PublishControls(krNewCar& car)
     car.sentControls = car.controls;
     if (game.IsSteamSession() && !game.OwnsGame())
         BroadcastP2PPacket(car.GetEntityId(), krNewCar::krCarInput::ClassId, EncodeCarControls(car.controls));
-    else if (game.IsSteamSession() || game.IsSinglePlayer())
+    else
     {
         krCarControls record = car.controls;
         krSendMessage<krNewCar::krCarInput>(car, record);

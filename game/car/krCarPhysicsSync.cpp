@@ -4,6 +4,7 @@
 // the visual spin of a hit car). Also the chassis box stretched along the
 // step's travel, and the chassis state sent to the other machines.
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
@@ -16,7 +17,6 @@
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -29,16 +29,6 @@ constexpr float kHangBelowTravel = 2.0f;
 constexpr float kWobbleAngle = 0.1f;
 // What a chassis too flat for the sweep box keeps of its half height.
 constexpr float kFlattestSweepHalf = 0.01f;
-
-// 1 / sqrt(x) by the bit trick and two Newton steps.
-float FastInverseSqrt(float x)
-{
-    const float half = 0.5f * x;
-    float y = std::bit_cast<float>(0x5F375A86u - (std::bit_cast<uint32_t>(x) >> 1));
-    y = y * (1.5f - half * y * y);
-    y = y * (1.5f - half * y * y);
-    return y;
-}
 
 void SetTranslation(krMatrix34& m, const krVertex& t)
 {
@@ -159,7 +149,7 @@ void krNewCar::SpinBody(krMatrix34& body)
     const float lengthSquared = axis.LengthSquared();
     // No axis to turn about: the body is drawn unturned.
     if (!(lengthSquared > 0.0f)) return;
-    axis = Scaled(axis, FastInverseSqrt(lengthSquared));
+    axis = Scaled(axis, krFastInverseSqrt(lengthSquared));
     const float half = std::numbers::pi_v<float> * bodySpinAmount;
     const float s = std::sin(half);
     const krQuaternion q{axis.x * s, axis.y * s, axis.z * s, std::cos(half)};

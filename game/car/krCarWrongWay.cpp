@@ -1,6 +1,7 @@
 // Going the wrong way: in the racing games the car counts how long it has
 // faced away from its route or been far from its track, tells the HUD, and
 // asks for a respawn when the settings' time runs out.
+#include "engine/core/math/krFastInverseSqrt.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarMath.h"
@@ -8,7 +9,6 @@
 #include "game/world/nets/krNetNode.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 namespace
@@ -24,16 +24,6 @@ constexpr size_t kTargetAhead = 3;
 bool CountsWrongWayIn(int32_t gameType)
 {
     return gameType == krGameTypeRace || gameType == krGameTypeNightshift || gameType == krGameTypeSpeed;
-}
-
-// The inverse square root by the bit trick, with two Newton steps.
-float FastInverseSqrt(float x)
-{
-    const float half = 0.5f * x;
-    float y = std::bit_cast<float>(0x5F375A86 - (std::bit_cast<int32_t>(x) >> 1));
-    y = y * (1.5f - half * y * y);
-    y = y * (1.5f - half * y * y);
-    return y;
 }
 
 // The nearest segment between two enabled nodes of the track's lines.
@@ -83,7 +73,7 @@ void krNewCar::UpdateWrongWay(float dt, const krVertex& p, const krQuaternion& q
     const krVertex backward{2.0f * (q.x * q.z + q.y * q.w), 2.0f * (q.y * q.z - q.x * q.w),
                             1.0f - 2.0f * q.x * q.x - 2.0f * q.y * q.y, 0.0f};
     const krVertex away{p.x - target->Position.x, p.y - target->Position.y, p.z - target->Position.z, 0.0f};
-    const float cosine = Dot(away, backward) * FastInverseSqrt(Dot(away, away));
+    const float cosine = Dot(away, backward) * krFastInverseSqrt(Dot(away, away));
     if (cosine >= 0.0f)
         wrongWayTime = 0.0f;
     else if (!inAir)

@@ -91,13 +91,13 @@ bool UnitQuaternion(const krQuaternion& q)
 }
 
 // The payload handed over as a delivery from the network hands it: the bytes
-// in a buffer of their own.
+// in a buffer of their own, of exactly their size, so that a handler reading
+// past them is caught.
 void Deliver(krNewCar& car, int32_t messageId, std::span<const uint8_t> payload, int32_t connection1)
 {
-    alignas(16) uint8_t buffer[256] = {};
-    const size_t size = std::min(payload.size(), sizeof(buffer));
-    std::copy_n(payload.begin(), size, buffer);
-    car.HandleMessage(messageId, buffer, int32_t(size), connection1, 0);
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[std::max<size_t>(payload.size(), 1)]);
+    std::copy(payload.begin(), payload.end(), buffer.get());
+    car.HandleMessage(messageId, buffer.get(), int32_t(payload.size()), connection1, 0);
 }
 
 void CheckCar(const krNewCar& car)
