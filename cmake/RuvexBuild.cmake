@@ -2,9 +2,13 @@
 # the one-static-library-per-folder convention, and the fuzz harnesses.
 
 find_program(RUVEX_CCACHE ccache)
-if(RUVEX_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${RUVEX_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${RUVEX_CCACHE})
+find_program(RUVEX_ENV env)
+if(RUVEX_CCACHE AND RUVEX_ENV)
+  # Paths below the source root are hashed relative to it and the build folder is not
+  # hashed, so a clone of the same commit in another folder (CI's) hits the cache.
+  set(launcher ${RUVEX_ENV} CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true ${RUVEX_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
 set(THREADS_PREFER_PTHREAD_FLAG ON)
@@ -12,6 +16,10 @@ find_package(Threads REQUIRED)
 
 add_library(ruvex_options INTERFACE)
 target_compile_options(ruvex_options INTERFACE -Wall -Wextra -ffp-contract=off)
+# __FILE__ and the debug information name sources relative to the root: unity batches
+# include their sources by absolute path, which would otherwise tie every object to
+# the folder of its clone.
+target_compile_options(ruvex_options INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 # Every target links ruvex_options: the program, tools, tests, benchmarks and fuzz harnesses alike.
 if(RUVEX_WERROR)
   target_compile_options(ruvex_options INTERFACE -Werror)
@@ -32,6 +40,14 @@ elseif(RUVEX_SANITIZE)
   # Position-dependent programs: the sanitizers' check records need no run-time
   # relocations, a quarter of every test program's size.
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined -no-pie)
+endif()
+
+# krSourceRootPath() for tests and benchmarks (tests/support/krSourceRoot.h): one small
+# generated unit instead of a definition on every command line.
+if(RUVEX_TESTS OR RUVEX_BENCHMARKS)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/krSourceRoot.cpp.in ${PROJECT_BINARY_DIR}/generated/krSourceRoot.cpp @ONLY)
+  add_library(ruvex_source_root STATIC ${PROJECT_BINARY_DIR}/generated/krSourceRoot.cpp)
+  target_link_libraries(ruvex_source_root PUBLIC ruvex_options)
 endif()
 
 # The .cpp files directly in the calling folder and in each of the named parts
@@ -103,7 +119,7 @@ function(ruvex_tests)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ruvex_source_root)
   # As for the libraries: the sanitizers' code generation for GoogleTest's
   # templates, paid once per batch instead of once per file, is most of the time.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${RUVEX_UNITY_BUILD})
@@ -139,7 +155,7 @@ function(ruvex_benchmarks)
     get_filename_component(stem ${source} NAME_WE)
     add_executable(${prefix}_${stem} ${source})
     target_link_libraries(${prefix}_${stem} PRIVATE ${ARG_DEPS} ruvex_benchmarks_support)
-    target_compile_definitions(${prefix}_${stem} PRIVATE RUVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${prefix}_${stem} PRIVATE ruvex_source_root)
   endforeach()
 endfunction()
 

@@ -8,6 +8,7 @@
 #include "platform/gfximage/DeviceImage.h"
 #include "platform/gfximage/ImageDecoder.h"
 #include "platform/gfximage/ImageEncoder.h"
+#include "tests/support/krSourceRoot.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +45,7 @@ inline std::vector<uint32_t> SurfacePixels(const gfx::Surface& s)
 // compared on surfaces without it.
 inline std::string CompareWithGolden(const gfx::Surface& surface, const std::string& path, int tolerance = 0)
 {
-    const std::string file = std::string(RUVEX_SOURCE_DIR) + "/" + path;
+    const std::string file = krSourcePath(path);
     const char* write = std::getenv("RUVEX_WRITE_GOLDENS");
     if (write && std::string(write) == "1")
     {

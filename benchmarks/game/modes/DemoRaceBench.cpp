@@ -9,6 +9,7 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "tests/game/root/layer/krDemoLevelRig.h"
+#include "tests/support/krSourceRoot.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,7 +26,7 @@ constexpr float kSimulatedSeconds = 120.0f;
 // script, in place of the rig's recording ones.
 void LoadDemoScripts(DemoLevelRig& demo)
 {
-    std::ifstream file(RUVEX_SOURCE_DIR "/demo/data/Scripts/DemoHud.lua");
+    std::ifstream file(krSourcePath("demo/data/Scripts/DemoHud.lua"));
     std::stringstream text;
     text << file.rdbuf();
     demo.rig.Run(text.str().c_str());

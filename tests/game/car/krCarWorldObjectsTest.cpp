@@ -9,6 +9,7 @@
 #include "game/world/objects/krWorldMesh.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST(CarWorldObjects, DebrisIsPushedAlongAndDoesNotPushBackAndTheDemoHearsTheVal
     krLuaHost host;
     scriptHost = &host;
     RegisterCarScriptType(host);
-    std::ifstream file(RUVEX_SOURCE_DIR "/demo/data/Scripts/DemoHud.lua");
+    std::ifstream file(krSourcePath("demo/data/Scripts/DemoHud.lua"));
     std::stringstream script;
     script << file.rdbuf();
     host.RunUtf8(0, script.str().c_str());

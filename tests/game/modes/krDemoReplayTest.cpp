@@ -18,6 +18,7 @@
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
 #include "tests/game/root/layer/krDemoLevelFiles.h"
 #include "tests/game/root/replay/krReplayTestRig.h"
+#include "tests/support/krSourceRoot.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
@@ -215,7 +216,7 @@ TEST(krDemoReplay, ARecordedShortRacePlaysBackStepForStepAndMatchesItsGolden)
     ASSERT_EQ(played.notes.size(), recorded.notes.size());
 
     const std::string golden = "finishes " + recorded.finishes + "\nhash " + Hash(recorded.notes) + "\n";
-    const std::string path = RUVEX_SOURCE_DIR "/tests/game/modes/golden/DemoReplay.txt";
+    const std::string path = krSourcePath("tests/game/modes/golden/DemoReplay.txt");
     if (const char* write = std::getenv("RUVEX_WRITE_GOLDENS"); write && std::string(write) == "1")
         std::ofstream(path) << golden;
     std::stringstream kept;

@@ -5,6 +5,7 @@
 // Make it before the device, which loads the line shader when it opens.
 #include "engine/core/config/krResourceFactory.h"
 #include "tests/engine/video/shaders/krShaderTestFiles.h"
+#include "tests/support/krSourceRoot.h"
 
 #include <fstream>
 #include <sstream>
@@ -24,7 +25,7 @@ inline constexpr const char* kRepositoryShaderFiles[] = {"Sprite/krSprite_Solid.
 
 inline std::string ReadRepositoryShaderFile(const std::string& name)
 {
-    std::ifstream in(std::string(RUVEX_SOURCE_DIR) + "/demo/data/Shaders/" + name, std::ios::binary);
+    std::ifstream in(krSourcePath("demo/data/Shaders/" + name), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
