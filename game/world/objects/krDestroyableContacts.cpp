@@ -44,12 +44,17 @@ void krDestroyableObject::OnContact(krContact* contact)
         onCollideFired = true;
         const double flag = double(object->onReceiveCollideFlag);
         RunAfterContact(contact->geometry,
-                        [this, object, flag, carId = destroyingCarId]
+                        [self = krQueuedEntity(this), hit = krQueuedEntity(object), flag,
+                         carId = destroyingCarId]
                         {
-                            krMessageReceiver* breaker = krScene::GetEntity(GetOwnerScene(), carId);
+                            // Either may have been deleted while the work waited.
+                            const krDestroyableObject* destroyable = self.Get<krDestroyableObject>();
+                            if (!destroyable) return;
+                            krMessageReceiver* breaker = krScene::GetEntity(destroyable->GetOwnerScene(), carId);
                             if (krContactCar* car = AsContactCar(breaker))
-                                car->RaiseCarEvent(onCollideFunction.ToUtf8().c_str(), {flag});
-                            if (!object->attachedEntity) return;
+                                car->RaiseCarEvent(destroyable->onCollideFunction.ToUtf8().c_str(), {flag});
+                            const krWorldObject* object = hit.Get<krWorldObject>();
+                            if (!object || !object->attachedEntity) return;
                             krUpdateEffectVarData lit{int32_t(krString(u"Lit").Hash()), u"1"};
                             krSendMessage<krUpdateEffectVar>(*object->attachedEntity, lit);
                         });

@@ -54,10 +54,13 @@ void krOcean::Splash(const krTriangleContactData& contact, const char16_t* effec
 {
     const krVertex at = contact.otherGeometry->GetPosition();
     RunAfterContact(contact.geometry,
-                    [this, at, effectFile, playerCar]
+                    [self = krQueuedEntity(this), at, effectFile, playerCar]
                     {
+                        // The ocean may have been deleted while the work waited.
+                        krOcean* ocean = self.Get<krOcean>();
+                        if (!ocean) return;
                         if (playerCar && scriptHost) scriptHost->RunUtf8(0, "Steam_SetAchievement('Wet')");
-                        PlayEffect(krString(effectFile), true,
+                        ocean->PlayEffect(krString(effectFile), true,
                                    krMatrix34::FromRotation(krMatrix33::Identity, {at.x, at.y, at.z, 0.0f}));
                     });
 }
