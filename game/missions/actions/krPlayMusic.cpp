@@ -12,6 +12,7 @@
 #include "platform/os/UserFolders.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace
@@ -19,6 +20,15 @@ namespace
 constexpr int32_t kImmediateStop = 69;
 // Older records carry a name that was never meant to play.
 constexpr int32_t kMusicName = 85;
+
+// A disk path in the engine's spelling, '\' between the names, which debug mode
+// does not take for a misspelt data name.
+krString EngineSpelling(const std::string& diskPath)
+{
+    std::u16string text(krString::FromUtf8(diskPath.c_str()).View());
+    std::replace(text.begin(), text.end(), u'/', u'\\');
+    return krString(std::u16string_view(text));
+}
 } // namespace
 
 // Nodes may go after static destruction has begun: the lists are never destroyed.
@@ -124,7 +134,7 @@ void krPlayMusic::PlayCurrentTrack()
         else if (choice.Equals(krString(u"User")))
         {
             const std::string folder = os::GetUserMusicFolder();
-            if (!folder.empty()) ScanMusicFolder(krString::FromUtf8(folder.c_str()));
+            if (!folder.empty()) ScanMusicFolder(EngineSpelling(folder));
             if (playlist.empty()) ScanMusicFolder(krString(u"Music"));
         }
         else
