@@ -10,6 +10,7 @@
 #include "game/base/krFiringRecorder.h"
 #include "game/base/krKeyControl.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/krWireBytes.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -129,9 +130,8 @@ void krKeyTrigger::OnKeyTriggerFire(float stamp, int32_t connection1, int32_t co
 
 void krKeyTrigger::CopyToPeers(float stamp) const
 {
-    const uint32_t bits = std::bit_cast<uint32_t>(stamp);
-    const std::array<uint8_t, 4> payload = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16),
-                                            uint8_t(bits >> 24)};
+    std::array<uint8_t, 4> payload{};
+    PutWireU32(payload.data(), std::bit_cast<uint32_t>(stamp));
     if (context->IsSteamSession())
         BroadcastP2PPacket(GetEntityId(), krKeyTriggerFire::ClassId, payload);
     else if (krNetScene* scene = context->GetScene())
