@@ -32,9 +32,11 @@ bool IsRunaway(const krVertex& v)
 }
 } // namespace
 
-bool krNewCar::SwingDamagePart(krDamageObjectState& part, const krDamageObjectSettings& s, float dt, float speed)
+bool krNewCar::SwingDamagePart(krDamageObjectState& part, const krDamageObjectSettings& s, float dt,
+                               float speed)
 {
-    const bool near = RunningGame().DistanceToNearestPlayerCamera(part.geometry->GetPosition()) < kSwingDistance;
+    const bool near =
+        RunningGame().DistanceToNearestPlayerCamera(part.geometry->GetPosition()) < kSwingDistance;
     part.geometry->SetCollideBits(near ? kNearMask : kFarMask);
     if (near)
         part.partBody->Enable();

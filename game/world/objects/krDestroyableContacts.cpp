@@ -43,21 +43,21 @@ void krDestroyableObject::OnContact(krContact* contact)
     {
         onCollideFired = true;
         const double flag = double(object->onReceiveCollideFlag);
-        RunAfterContact(contact->geometry,
-                        [self = krQueuedEntity(this), hit = krQueuedEntity(object), flag,
-                         carId = destroyingCarId]
-                        {
-                            // Either may have been deleted while the work waited.
-                            const krDestroyableObject* destroyable = self.Get<krDestroyableObject>();
-                            if (!destroyable) return;
-                            krMessageReceiver* breaker = krScene::GetEntity(destroyable->GetOwnerScene(), carId);
-                            if (krContactCar* car = AsContactCar(breaker))
-                                car->RaiseCarEvent(destroyable->onCollideFunction.ToUtf8().c_str(), {flag});
-                            const krWorldObject* object = hit.Get<krWorldObject>();
-                            if (!object || !object->attachedEntity) return;
-                            krUpdateEffectVarData lit{int32_t(krString(u"Lit").Hash()), u"1"};
-                            krSendMessage<krUpdateEffectVar>(*object->attachedEntity, lit);
-                        });
+        RunAfterContact(
+            contact->geometry,
+            [self = krQueuedEntity(this), hit = krQueuedEntity(object), flag, carId = destroyingCarId]
+            {
+                // Either may have been deleted while the work waited.
+                const krDestroyableObject* destroyable = self.Get<krDestroyableObject>();
+                if (!destroyable) return;
+                krMessageReceiver* breaker = krScene::GetEntity(destroyable->GetOwnerScene(), carId);
+                if (krContactCar* car = AsContactCar(breaker))
+                    car->RaiseCarEvent(destroyable->onCollideFunction.ToUtf8().c_str(), {flag});
+                const krWorldObject* object = hit.Get<krWorldObject>();
+                if (!object || !object->attachedEntity) return;
+                krUpdateEffectVarData lit{int32_t(krString(u"Lit").Hash()), u"1"};
+                krSendMessage<krUpdateEffectVar>(*object->attachedEntity, lit);
+            });
     }
     if (other->GetClassId() == krContactCar::kCarClassId)
     {

@@ -60,7 +60,8 @@ void krOcean::Splash(const krTriangleContactData& contact, const char16_t* effec
                         krOcean* ocean = self.Get<krOcean>();
                         if (!ocean) return;
                         if (playerCar && scriptHost) scriptHost->RunUtf8(0, "Steam_SetAchievement('Wet')");
-                        ocean->PlayEffect(krString(effectFile), true,
-                                   krMatrix34::FromRotation(krMatrix33::Identity, {at.x, at.y, at.z, 0.0f}));
+                        ocean->PlayEffect(
+                            krString(effectFile), true,
+                            krMatrix34::FromRotation(krMatrix33::Identity, {at.x, at.y, at.z, 0.0f}));
                     });
 }

@@ -7,8 +7,8 @@
 #include "game/car/krCarMessageClasses.h"
 #include "game/fx/krEffectSystemStandIn.h"
 #include "tests/game/car/krCarSessionRig.h"
-#include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
