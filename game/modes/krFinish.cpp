@@ -6,6 +6,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
+#include "game/missions/actions/krNodeTargets.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/modes/krRaceCar.h"
@@ -56,10 +57,7 @@ void krFinish::Start()
     krScene* scene = GetOwnerScene();
     for (const int32_t source : std::vector<int32_t>(racerSources))
     {
-        krTriggerTargets cars;
-        if (krMessageReceiver* entity = krScene::GetEntity(scene, source))
-            krSendMessage<krGetTriggerTarget>(*entity, cars);
-        for (const int32_t id : cars)
+        for (const int32_t id : TriggerTargetsOf(scene, source))
         {
             // A car named by two sources races once: twice, it would count
             // each lap twice.

@@ -4,6 +4,7 @@
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krMenuFunc.h"
+#include "game/missions/actions/krNodeTargets.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/modes/krRaceCar.h"
@@ -49,13 +50,8 @@ void krRushStart::OnTriggerMessage(int32_t instigator)
     const krHeldScene held(scene);
     for (const int32_t subject : std::vector<int32_t>(subjects))
     {
-        krTriggerTargets cars;
-        if (krMessageReceiver* entity = krScene::GetEntity(scene, subject))
-        {
-            EnterMessageNameOnce<krGetTriggerTarget>();
-            krSendMessage<krGetTriggerTarget>(*entity, cars);
-        }
-        for (const int32_t id : cars)
+        EnterMessageNameOnce<krGetTriggerTarget>();
+        for (const int32_t id : TriggerTargetsOf(scene, subject))
             if (krNewCar* car = FindRaceCar(scene, id)) SetUpCar(*car);
     }
 }

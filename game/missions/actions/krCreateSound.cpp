@@ -6,6 +6,7 @@
 #include "engine/devices/audio/krAudio.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/missions/actions/krNodeTargets.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -79,9 +80,8 @@ bool krCreateSound::PlaceOnTarget(krVertex& placed) const
 {
     if (target == 0) return false;
     krScene* scene = GetOwnerScene();
-    krMessageReceiver* node = krScene::GetEntity(scene, target);
     krTriggerTargets answer;
-    if (!node || !krSendMessage<krGetTriggerTarget>(*node, answer) || answer.empty()) return false;
+    if (!AskTriggerTargets(scene, target, answer) || answer.empty()) return false;
     krMessageReceiver* entity = krScene::GetEntity(scene, answer.back());
     krOrientationData pose{};
     if (!entity || !krSendMessage<krOrientation>(*entity, pose)) return false;

@@ -19,6 +19,7 @@
 #include "game/camera/krCamera.h"
 #include "game/missions/actions/krHUDLinkText.h"
 #include "game/missions/actions/krHUDMapLinks.h"
+#include "game/missions/actions/krNodeTargets.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/world/krCameraConstants.h"
@@ -198,11 +199,7 @@ std::optional<krVertex> krHUDLink::NearestTarget(const krVertex& from)
     std::optional<krVertex> nearest;
     for (size_t i = 0; i < targets.size(); ++i)
     {
-        krMessageReceiver* node = krScene::GetEntity(scene, targets[i]);
-        if (!node) continue;
-        krTriggerTargets answer;
-        krSendMessage<krGetTriggerTarget>(*node, answer);
-        for (int32_t id : answer)
+        for (int32_t id : TriggerTargetsOf(scene, targets[i]))
         {
             krMessageReceiver* entity = krScene::GetEntity(scene, id);
             krTargetMessageData record;

@@ -7,6 +7,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/missions/actions/krNodeTargets.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -149,10 +150,7 @@ void krShowModel::OnTriggerMessage(int32_t instigator)
 
 std::vector<int32_t> krShowModel::TargetsOf(int32_t link) const
 {
-    krTriggerTargets targets;
-    if (krMessageReceiver* node = krScene::GetEntity(GetOwnerScene(), link))
-        krSendMessage<krGetTriggerTarget>(*node, targets);
-    return targets;
+    return TriggerTargetsOf(GetOwnerScene(), link);
 }
 
 krShowModel::Standing krShowModel::PlaceTarget(int32_t id, krMatrix34& placement) const
