@@ -26,6 +26,8 @@ bool PreReadMission(const krString& path, std::span<const krSerializeFactory* co
         for (const krSerializeFactory* factory : factories)
             reader.AddFactory(*factory);
         reader.ReadDump(path, roots, 0);
+        // The reader has said so, naming the file; no level is loaded for it.
+        if (reader.Failed()) return false;
     }
     for (const int32_t id : roots)
     {

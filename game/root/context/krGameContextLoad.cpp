@@ -62,7 +62,8 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
     using krContextLoad::Mode;
     if (!LoadMissionScript(missionPath))
     {
-        krConsoleHub::Printf("Failed loading %ls", missionPath);
+        // A damaged file has had its line from the reader already.
+        if (!FileExists(missionPath)) krConsoleHub::Printf("Failed loading %ls", missionPath);
         return {};
     }
     // The start node has just set the level settings; a nested load may set them again.
