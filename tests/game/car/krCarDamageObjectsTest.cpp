@@ -244,8 +244,9 @@ TEST_F(CarDamageObjects, PartsOnTheCarCollideWiderWhileItTouchesADestroyable)
 {
     krNewCar& car = AddCar();
     krDamageObjectState& part = car.damageObjects[0];
-    car.partCollideFlag = 0;
-    car.MoveDamageParts(1.0f / 60.0f, 60.0f, 0.0f);
+    // Every step sees to it, and the box starts out wide.
+    EXPECT_EQ(part.geometry->GetCollideBits(), 5u);
+    rig.Step(1);
     EXPECT_EQ(part.geometry->GetCollideBits(), 4u);
     car.partCollideFlag = 1;
     car.MoveDamageParts(1.0f / 60.0f, 60.0f, 0.0f);
