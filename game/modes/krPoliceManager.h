@@ -51,7 +51,6 @@ public:
 
 private:
     void OnMenuUpdate(krGameMenuUpdateData* update);
-    void OnMenuValue(krMenuValueData* value);
 };
 
 // loadtheheavyfunctions: a new manager, kept until the program ends and

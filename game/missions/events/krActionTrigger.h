@@ -103,14 +103,6 @@ private:
     void SpawnEffect(const krString& fileName, const Touch& touch);
     void SendToWorldOwner(int32_t messageId);
 
-    void OnSceneAddMessage();
-    void OnSceneDelMessage();
-    void OnUpdateMessage(krUpdateData* step);
-    void OnRenderMessage(krRenderContext* render);
-    void OnUpdateOrientationMessage(krUpdateOrientationData* placement);
-    void OnUpdateEffectVarMessage(krUpdateEffectVarData* variable);
-    void OnCollisionMessage(krCollisionData* collision);
-
     krSphereGeometry sphere_{1.0f};
 };
 

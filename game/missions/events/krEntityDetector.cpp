@@ -15,10 +15,10 @@ constexpr uint32_t kEveryCategory = 0xFFFFFFFF;
 
 void krEntityDetector::DeclareMessages(krMessageDeclarer<krEntityDetector>& messages)
 {
-    messages.Handle<krOrientation, &krEntityDetector::OnOrientationMessage>();
-    messages.Handle<krTargetMessage, &krEntityDetector::OnTargetQuestion>();
-    messages.Handle<krGetGeometry, &krEntityDetector::OnGeometryQuestion>();
-    messages.Handle<krUpdate, &krEntityDetector::OnUpdateMessage>();
+    messages.Handle<krOrientation, &krEntityDetector::OnOrientation>();
+    messages.Handle<krTargetMessage, &krEntityDetector::OnTargetMessage>();
+    messages.Handle<krGetGeometry, &krEntityDetector::OnGetGeometry>();
+    messages.Handle<krUpdate, &krEntityDetector::OnUpdate>();
     messages.Handle<krGameReset, &krEntityDetector::OnGameReset>();
 }
 
@@ -132,26 +132,6 @@ void krEntityDetector::OnGetGeometry(krGetGeometryData& answer)
 void krEntityDetector::Destroy()
 {
     Release(true);
-}
-
-void krEntityDetector::OnOrientationMessage(krOrientationData* pose)
-{
-    OnOrientation(*pose);
-}
-
-void krEntityDetector::OnTargetQuestion(krTargetMessageData* target)
-{
-    OnTargetMessage(*target);
-}
-
-void krEntityDetector::OnGeometryQuestion(krGetGeometryData* answer)
-{
-    OnGetGeometry(*answer);
-}
-
-void krEntityDetector::OnUpdateMessage()
-{
-    OnUpdate();
 }
 
 void krEntityDetector::OnGameReset()

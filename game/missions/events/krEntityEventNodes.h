@@ -63,8 +63,8 @@ public:
     int32_t killerMustBePlayer1 = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
     bool KillerIsPlayerOne(int32_t killer) const;
-    void OnKilledMessage(krEntityKilledData* kill);
 };
 
 class krDamageTrigger : public krEntityWatchEvent
@@ -81,7 +81,7 @@ public:
     float threshold = 0.0f; // "Treshold"
 
 private:
-    void OnDamagedMessage(krEntityDamagedData* damage);
+    template <class Fields> void ListFields(Fields& fields);
 };
 
 class krBuildingTrigger : public krTrigger
@@ -101,7 +101,5 @@ public:
     krString buildingName; // "Name (start)"; nothing reads it
 
 private:
-    void OnFiring(int32_t* instigator);
-    void OnTargetQuestion(krTriggerTargets* request);
-    void OnPreCacheMessage();
+    template <class Fields> void ListFields(Fields& fields);
 };

@@ -35,6 +35,8 @@ protected:
     }
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     void OnVolumeMessage(krVolumeData* event);
     void OnTargetQuestion(krTriggerTargets* request);
 };
@@ -91,9 +93,5 @@ public:
     float number = 0.0f;
 
 private:
-    void OnUpdateMessage(krUpdateData* step);
-    void OnFiring(int32_t* instigator);
-    void OnEnterMessage(krVolumeData* event);
-    void OnNearMessage(krVolumeData* event);
-    void OnLeaveMessage(krVolumeData* event);
+    template <class Fields> void ListFields(Fields& fields);
 };
