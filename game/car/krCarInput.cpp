@@ -3,7 +3,6 @@
 // publishes when they changed; and the weapons the car fires.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/menu/krMenuFunc.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krKeyControl.h"
@@ -27,14 +26,6 @@ constexpr int32_t kCarFireBindings = 3;
 // Entries of the settings' weapons that are road-following boosts.
 constexpr int32_t kRoadBoostWeapons[] = {4, 6};
 const krVertex kAtRestHeading{0.0f, 0.0f, -1.0f, 0.0f};
-
-// A player's key binding by its options name; null when none answers.
-const krKeyBinding* FindBinding(const krString& name)
-{
-    krMessageReceiver* function = FindMenuFuncByName(name);
-    if (!function || function->GetClassId() != krKeyControl::ClassId) return nullptr;
-    return &static_cast<krKeyControl*>(function)->binding;
-}
 
 // One player's bindings as the car asks them; a binding nobody registered is
 // never held or pressed.
@@ -60,13 +51,13 @@ public:
     }
     const krKeyBinding* Fire(int32_t index) const
     {
-        return FindBinding(krString::Format(u"%ls[%d][%d]", u"FireKeys", index, player_));
+        return krKeyControl::Find(krString::Format(u"%ls[%d][%d]", u"FireKeys", index, player_));
     }
 
 private:
     const krKeyBinding* Action(const char16_t* action) const
     {
-        return FindBinding(krString::Format(u"%ls[%d]", action, player_));
+        return krKeyControl::Find(krString::Format(u"%ls[%d]", action, player_));
     }
 
     int32_t player_;

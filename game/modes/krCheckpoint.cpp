@@ -6,6 +6,7 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krHUDMapEntities.h"
 #include "game/modes/krRaceCar.h"
@@ -90,7 +91,7 @@ void krCheckpoint::PassCar(const krEntityIdData& pass)
     if (!entity) return;
     // Every peer records the pass, so a car that finishes on a client follows
     // the path it last passed onto.
-    krNewCar* car = FindRaceCar(GetOwnerScene(), pass.entity);
+    krNewCar* car = FindCar(GetOwnerScene(), pass.entity);
     if (car) car->race.lastCheckpoint = GetPath();
     krEntityIdData passed{GetEntityId()};
     krSendMessage<krDelCheckpoint>(*entity, passed);

@@ -5,6 +5,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
@@ -67,7 +68,7 @@ void krFinish::Start()
             const auto same = [id](const krFinishRacer& racer) { return racer.car == id; };
             if (std::any_of(racers.begin(), racers.end(), same)) continue;
             racers.push_back({id});
-            if (krNewCar* car = FindRaceCar(scene, id)) car->race.lastCheckpoint = startCheckpoint;
+            if (krNewCar* car = FindCar(scene, id)) car->race.lastCheckpoint = startCheckpoint;
         }
     }
     started = 1;

@@ -4,6 +4,7 @@
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krMenuFunc.h"
+#include "game/car/krCarLookup.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
@@ -64,7 +65,7 @@ void krRushStart::OnTriggerMessage(int32_t instigator)
             krSendMessage<krGetTriggerTarget>(*entity, cars);
         }
         for (const int32_t id : cars)
-            if (krNewCar* car = FindRaceCar(scene, id)) SetUpCar(*car);
+            if (krNewCar* car = FindCar(scene, id)) SetUpCar(*car);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krAIDriver.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krCreateEntityBase.h"
 #include "game/missions/actions/krNodeTargets.h"
@@ -78,7 +79,7 @@ void krCreateAIDriver::OnTriggerMessage(int32_t instigator)
         // Drivers exist only where the game runs.
         if (!context || !context->OwnsGame()) return;
         if (followPath) continue;
-        if (krNewCar* car = FindNewCar(scene, carId)) DriveCar(*car, carId);
+        if (krNewCar* car = FindCar(scene, carId)) DriveCar(*car, carId);
     }
     Fire(false);
 }

@@ -1,6 +1,7 @@
 #include "game/missions/actions/krDestroyAIDriver.h"
 
 #include "engine/core/scene/krScene.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krNodeTargets.h"
 #include "game/missions/krNodeFields.h"
@@ -45,7 +46,7 @@ void krDestroyAIDriver::OnTriggerMessage(int32_t instigator)
     {
         if (!AskTriggerTargets(scene, link, answer)) continue;
         for (const int32_t id : krTriggerTargets(answer))
-            if (krNewCar* car = FindNewCar(scene, id)) RemoveDriver(*car);
+            if (krNewCar* car = FindCar(scene, id)) RemoveDriver(*car);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/krVideoTypes.h"
+#include "game/base/krCollisionCategories.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ void krActionTrigger::DeclareMessages(krMessageDeclarer<krActionTrigger>& messag
 
 krActionTrigger::krActionTrigger()
 {
-    sphere_.SetCategoryBits(kCategory);
+    sphere_.SetCategoryBits(krCollisionCategory::kProbe);
     sphere_.SetCollideBits(kCollides);
     // Tested against bodies at rest too, and always reported.
     sphere_.flags |= krGeometry::Query;

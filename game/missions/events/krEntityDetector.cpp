@@ -5,12 +5,11 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
 
 namespace
 {
-constexpr uint32_t kDetectorCategory = 0x10;
-constexpr uint32_t kEveryCategory = 0xFFFFFFFF;
 } // namespace
 
 void krEntityDetector::DeclareMessages(krMessageDeclarer<krEntityDetector>& messages)
@@ -33,8 +32,8 @@ krEntityDetector::krEntityDetector(krRunningGame* game, int32_t followId, const 
     sphere_->SetPosition(position);
     sphere_->SetRadius(radius);
     sphere_->flags |= krGeometry::Quiet | krGeometry::Query;
-    sphere_->SetCategoryBits(kDetectorCategory);
-    sphere_->SetCollideBits(kEveryCategory);
+    sphere_->SetCategoryBits(krCollisionCategory::kProbe);
+    sphere_->SetCollideBits(krCollisionCategory::kEvery);
     sphere_->Disable();
     world_ = game ? game->GetPhysicsWorld() : nullptr;
     sphere_->AddToWorld(world_);

@@ -3,7 +3,6 @@
 #include "engine/core/base/krStringCaseFold.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/input/krInput.h"
-#include "engine/menu/krMenuFunc.h"
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
@@ -113,12 +112,11 @@ bool krKeyTrigger::AnyKeyWentDown() const
 
 bool krKeyTrigger::BindingHolds() const
 {
-    krMessageReceiver* function = FindMenuFuncByName(keyName);
-    if (!function || function->GetClassId() != krKeyControl::ClassId) return false;
-    const krKeyBinding& binding = static_cast<krKeyControl*>(function)->binding;
-    if (keyMode == kWentDown) return binding.WasPressed();
-    if (keyMode == kWentUp) return binding.WasReleased();
-    return binding.IsDown();
+    const krKeyBinding* binding = krKeyControl::Find(keyName);
+    if (!binding) return false;
+    if (keyMode == kWentDown) return binding->WasPressed();
+    if (keyMode == kWentUp) return binding->WasReleased();
+    return binding->IsDown();
 }
 
 void krKeyTrigger::OnKeyTriggerFire(float stamp, int32_t connection1, int32_t connection2)
