@@ -1,5 +1,6 @@
 #include "game/missions/krTrigger.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/scene/krScene.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
@@ -19,6 +20,7 @@ void krTrigger::DeclareMessages(krMessageDeclarer<krTrigger>& messages)
 
 krTrigger::krTrigger()
 {
+    KR_ASSERT_MAIN_THREAD();
     DeclareTriggerDeliveryRules();
     localFire = localFireOnLoad;
 }
