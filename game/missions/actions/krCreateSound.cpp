@@ -23,7 +23,7 @@ void krCreateSound::DeclareMessages(krMessageDeclarer<krCreateSound>& messages)
     messages.Handle<krTriggerDestroy, &krCreateSound::OnDestroyMessage>();
     messages.Handle<krUpdate, &krCreateSound::OnUpdate>();
     messages.Handle<krTriggerMessage, &krCreateSound::OnTriggerMessage>();
-    messages.Handle<krGetTriggerSound, &krCreateSound::OnSoundQuestion>();
+    messages.Handle<krGetTriggerSound, &krCreateSound::OnGetTriggerSound>();
 }
 
 krCreateSound::~krCreateSound()
@@ -137,9 +137,4 @@ void krCreateSound::OnGetTriggerSound(krSound*& out)
 void krCreateSound::OnDestroyMessage(uint8_t* data)
 {
     Destroy(data);
-}
-
-void krCreateSound::OnSoundQuestion(krSound** out)
-{
-    OnGetTriggerSound(*out);
 }

@@ -50,5 +50,4 @@ private:
     void ReleaseHeldSound();
 
     void OnDestroyMessage(uint8_t* data);
-    void OnSoundQuestion(krSound** out);
 };

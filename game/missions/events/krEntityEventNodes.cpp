@@ -60,16 +60,6 @@ bool krEntityWatchEvent::ReadyToFire() const
     return checkAll == 0 || (checkAll == 1 && watched.empty());
 }
 
-void krEntityWatchEvent::OnFiring(int32_t* instigator)
-{
-    WatchInstigator(*instigator);
-}
-
-void krEntityWatchEvent::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
-}
-
 void krEntityKilledEvent::DeclareMessages(krMessageDeclarer<krEntityKilledEvent>& messages)
 {
     DeclareWatchMessages(messages);

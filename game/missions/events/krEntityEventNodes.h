@@ -34,8 +34,8 @@ public:
 protected:
     template <class Kind> static void DeclareWatchMessages(krMessageDeclarer<Kind>& messages)
     {
-        messages.template Handle<krTriggerMessage, &krEntityWatchEvent::OnFiring>();
-        messages.template Handle<krGetTriggerTarget, &krEntityWatchEvent::OnTargetQuestion>();
+        messages.template Handle<krTriggerMessage, &krEntityWatchEvent::WatchInstigator>();
+        messages.template Handle<krGetTriggerTarget, &krEntityWatchEvent::GetTriggerTarget>();
     }
     // The entry off the list and the target; false when the check does not let
     // the node fire yet.
@@ -43,10 +43,6 @@ protected:
     bool ReadyToFire() const;
     // True when the entity takes listeners.
     bool SendListener(krMessageReceiver& entity);
-
-private:
-    void OnFiring(int32_t* instigator);
-    void OnTargetQuestion(krTriggerTargets* request);
 };
 
 class krEntityKilledEvent : public krEntityWatchEvent

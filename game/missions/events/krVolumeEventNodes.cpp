@@ -44,16 +44,6 @@ void krVolumeEventNode::Read(krSerializeLoad& reader)
     krTrigger::Read(reader);
 }
 
-void krVolumeEventNode::OnVolumeMessage(krVolumeData* event)
-{
-    OnVolumeEvent(*event);
-}
-
-void krVolumeEventNode::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
-}
-
 void krPlayerCarTrigger::DeclareMessages(krMessageDeclarer<krPlayerCarTrigger>& messages)
 {
     messages.Handle<krUpdate, &krPlayerCarTrigger::OnUpdate>();

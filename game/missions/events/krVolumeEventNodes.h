@@ -30,15 +30,12 @@ public:
 protected:
     template <class Kind, class Message> static void DeclareVolumeMessages(krMessageDeclarer<Kind>& messages)
     {
-        messages.template Handle<Message, &krVolumeEventNode::OnVolumeMessage>();
-        messages.template Handle<krGetTriggerTarget, &krVolumeEventNode::OnTargetQuestion>();
+        messages.template Handle<Message, &krVolumeEventNode::OnVolumeEvent>();
+        messages.template Handle<krGetTriggerTarget, &krVolumeEventNode::GetTriggerTarget>();
     }
 
 private:
     template <class Fields> void ListFields(Fields& fields);
-
-    void OnVolumeMessage(krVolumeData* event);
-    void OnTargetQuestion(krTriggerTargets* request);
 };
 
 class krEnterEvent : public krVolumeEventNode

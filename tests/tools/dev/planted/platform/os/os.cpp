@@ -2,4 +2,7 @@
 #include <cstdio>
 
 // platform/ may print.
-void Say() { printf("fine\n"); }
+void Say()
+{
+    printf("fine\n");
+}
