@@ -5,7 +5,6 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
-#include "engine/menu/krMenuFunc.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krKeyControl.h"
@@ -34,14 +33,6 @@ const krVertex kAtRestHeading{0.0f, 0.0f, -1.0f, 0.0f};
 constexpr int32_t kPlaceAtCheckpointKey = 23;
 const krVertex kPastCheckpoint{0.0f, 0.0f, -30.0f, 0.0f};
 
-// A player's key binding by its options name; null when none answers.
-const krKeyBinding* FindBinding(const krString& name)
-{
-    krMessageReceiver* function = FindMenuFuncByName(name);
-    if (!function || function->GetClassId() != krKeyControl::ClassId) return nullptr;
-    return &static_cast<krKeyControl*>(function)->binding;
-}
-
 // One player's bindings as the car asks them; a binding nobody registered is
 // never held or pressed.
 class PlayerKeys
@@ -66,13 +57,13 @@ public:
     }
     const krKeyBinding* Fire(int32_t index) const
     {
-        return FindBinding(krString::Format(u"%ls[%d][%d]", u"FireKeys", index, player_));
+        return krKeyControl::Find(krString::Format(u"%ls[%d][%d]", u"FireKeys", index, player_));
     }
 
 private:
     const krKeyBinding* Action(const char16_t* action) const
     {
-        return FindBinding(krString::Format(u"%ls[%d]", action, player_));
+        return krKeyControl::Find(krString::Format(u"%ls[%d]", action, player_));
     }
 
     int32_t player_;

@@ -1,5 +1,6 @@
 #include "game/missions/krMissionLoad.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
@@ -11,6 +12,7 @@
 
 bool LoadMissionScript(const krString& path)
 {
+    KR_ASSERT_MAIN_THREAD();
     RegisterTriggerClasses();
     return PreReadMission(path, GetTriggerFactories());
 }

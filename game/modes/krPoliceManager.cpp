@@ -93,7 +93,7 @@ krPoliceState& PoliceState()
 void krPoliceManager::DeclareMessages(krMessageDeclarer<krPoliceManager>& messages)
 {
     messages.Handle<krGameMenuUpdate, &krPoliceManager::OnMenuUpdate>();
-    messages.Handle<krMenuValue, &krPoliceManager::OnMenuValue>();
+    messages.Handle<krMenuValue, &krPoliceManager::GetValue>();
 }
 
 void krPoliceManager::Update(float dt)
@@ -130,11 +130,6 @@ void krPoliceManager::GetValue(krMenuValueData& value)
 void krPoliceManager::OnMenuUpdate(krGameMenuUpdateData* update)
 {
     Update(update->dt);
-}
-
-void krPoliceManager::OnMenuValue(krMenuValueData* value)
-{
-    GetValue(*value);
 }
 
 krPoliceManager& LoadPoliceManager(krLuaHost& host)

@@ -54,7 +54,6 @@ public:
 
 private:
     void OnMenuUpdate(krGameMenuUpdateData* update);
-    void OnMenuValue(krMenuValueData* value);
 };
 
 // loadtheheavyfunctions: the manager (one object, kept until the program ends,

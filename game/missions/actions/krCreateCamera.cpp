@@ -62,11 +62,11 @@ private:
 
 void krCreateCamera::DeclareMessages(krMessageDeclarer<krCreateCamera>& messages)
 {
-    messages.Handle<krTriggerReset, &krCreateCamera::OnReset>();
+    messages.Handle<krTriggerReset, &krCreateCamera::Reset>();
     messages.Handle<krTriggerDestroy, &krCreateCamera::OnDestroy>();
-    messages.Handle<krTriggerMessage, &krCreateCamera::OnFiring>();
-    messages.Handle<krUpdate, &krCreateCamera::OnUpdateMessage>();
-    messages.Handle<krTriggerOrientation, &krCreateCamera::OnOrientationQuestion>();
+    messages.Handle<krTriggerMessage, &krCreateCamera::OnTriggerMessage>();
+    messages.Handle<krUpdate, &krCreateCamera::OnUpdate>();
+    messages.Handle<krTriggerOrientation, &krCreateCamera::GetOrientation>();
     messages.Handle<krTriggerRender, &krCreateCamera::OnRender>();
 }
 
@@ -223,29 +223,9 @@ void krCreateCamera::OnTriggerRender()
     video->DrawLine(track.start.position, track.end.position, krColor{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
-void krCreateCamera::OnReset()
-{
-    Reset();
-}
-
 void krCreateCamera::OnDestroy()
 {
     Destroy(nullptr);
-}
-
-void krCreateCamera::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krCreateCamera::OnUpdateMessage(krUpdateData* step)
-{
-    OnUpdate(*step);
-}
-
-void krCreateCamera::OnOrientationQuestion(krTriggerOrientationData* pose)
-{
-    GetOrientation(*pose);
 }
 
 void krCreateCamera::OnRender()

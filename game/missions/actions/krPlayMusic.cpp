@@ -7,6 +7,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/runtime/krEngine.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "platform/os/UserFolders.h"
@@ -40,11 +41,11 @@ krPlayMusic::TrackKeys krPlayMusic::trackKeys;
 
 void krPlayMusic::DeclareMessages(krMessageDeclarer<krPlayMusic>& messages)
 {
-    messages.Handle<krUserInput, &krPlayMusic::OnUserInputMessage>();
-    messages.Handle<krUpdate, &krPlayMusic::OnUpdateMessage>();
+    messages.Handle<krUserInput, &krPlayMusic::OnUserInput>();
+    messages.Handle<krUpdate, &krPlayMusic::OnUpdate>();
     messages.Handle<krTriggerDestroy, &krPlayMusic::OnDestroyMessage>();
-    messages.Handle<krTriggerReset, &krPlayMusic::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krPlayMusic::OnFiring>();
+    messages.Handle<krTriggerReset, &krPlayMusic::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krPlayMusic::OnTriggerMessage>();
 }
 
 krPlayMusic::~krPlayMusic()
@@ -85,19 +86,24 @@ void krPlayMusic::Destroy(void* data)
     krTrigger::Destroy(data);
 }
 
+template <class Fields> void krPlayMusic::ListFields(Fields& fields)
+{
+    fields.String(musicName);
+    fields.Float(volume);
+    fields.Int8(immediateStop, kImmediateStop);
+}
+
 void krPlayMusic::Write(krSerializeSave& writer)
 {
-    writer.WriteString(musicName);
-    writer.WriteFloat(volume);
-    writer.WriteInt8(immediateStop);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krPlayMusic::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(musicName);
-    volume = reader.ReadFloat();
-    if (reader.dataVersion >= kImmediateStop) immediateStop = uint8_t(reader.ReadInt8());
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     if (reader.dataVersion < kMusicName) musicName = krString();
     krTrigger::Read(reader);
 }
@@ -234,27 +240,7 @@ void krPlayMusic::OnTriggerReset()
     StopMusic();
 }
 
-void krPlayMusic::OnUserInputMessage()
-{
-    OnUserInput();
-}
-
-void krPlayMusic::OnUpdateMessage(krUpdateData* update)
-{
-    OnUpdate(*update);
-}
-
 void krPlayMusic::OnDestroyMessage(uint8_t* data)
 {
     Destroy(data);
-}
-
-void krPlayMusic::OnResetMessage()
-{
-    OnTriggerReset();
-}
-
-void krPlayMusic::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

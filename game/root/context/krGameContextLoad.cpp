@@ -1,3 +1,4 @@
+#include "engine/core/base/krAssert.h"
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
@@ -59,6 +60,7 @@ bool krGameContext::StartLevel(const krString& missionPath, bool restart, bool r
 std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool restart, bool rename,
                                               bool rebuild)
 {
+    KR_ASSERT_MAIN_THREAD();
     using krContextLoad::Mode;
     if (!LoadMissionScript(missionPath))
     {

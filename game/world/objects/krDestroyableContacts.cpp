@@ -6,6 +6,7 @@
 // but the triangle's fall-through.
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/geometry/krGeometry.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
@@ -74,7 +75,7 @@ void krDestroyableObject::OnContact(krContact* contact)
 
 void krDestroyableObject::OnTriangleContact(krTriangleContactData* contact)
 {
-    if (!(contact->otherGeometry->GetCategoryBits() & krThrownDriver::kRagdollCategory)) return;
+    if (!(contact->otherGeometry->GetCategoryBits() & krCollisionCategory::kRagdollBone)) return;
     krMessageReceiver* other = contact->otherGeometry->GetReceiver(0);
     krContactCar* car = nullptr;
     {

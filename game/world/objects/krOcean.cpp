@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/physics/geometry/krGeometry.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krThrownDriver.h"
@@ -25,7 +26,7 @@ void krOcean::OnTriangleContact(krTriangleContactData* contact)
         }
         if (first) Splash(*contact, u"FX\\Plons.xml", RunningGame().IsPlayerCar(other->GetEntityId()));
     }
-    else if (category & krThrownDriver::kRagdollCategory)
+    else if (category & krCollisionCategory::kRagdollBone)
     {
         krThrownDriver* driver = AsThrownDriver(other);
         if (!driver) return;
@@ -36,7 +37,7 @@ void krOcean::OnTriangleContact(krTriangleContactData* contact)
         }
         if (first) Splash(*contact, u"FX\\Plons_Character.xml", false);
     }
-    else if (category & kBodyCategory)
+    else if (category & krCollisionCategory::kBody)
     {
         if (other->GetClassId() != krDestroyableObject::ClassId) return;
         auto& object = static_cast<krDestroyableObject&>(*other);
