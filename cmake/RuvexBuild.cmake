@@ -28,6 +28,16 @@ target_link_libraries(ruvex_options INTERFACE Threads::Threads)
 # Debug information is most of every test, benchmark and harness program; compressed, a
 # sanitizer build needs a fraction of the disk.
 target_link_options(ruvex_options INTERFACE -Wl,--compress-debug-sections=zlib)
+# lld links the many sanitizer-linked programs on every core, in a fraction of ld's time.
+find_program(RUVEX_LLD ld.lld)
+if(RUVEX_LLD)
+  target_link_options(ruvex_options INTERFACE -fuse-ld=lld)
+endif()
+if(RUVEX_SANITIZE OR RUVEX_TSAN)
+  # Sanitizer reports need line tables and function names, nothing more.
+  set(CMAKE_C_FLAGS_DEBUG -g1)
+  set(CMAKE_CXX_FLAGS_DEBUG -g1)
+endif()
 if(RUVEX_TSAN)
   target_compile_options(ruvex_options INTERFACE -O1 -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(ruvex_options INTERFACE -fsanitize=thread)

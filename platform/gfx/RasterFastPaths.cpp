@@ -431,7 +431,7 @@ void BlendTexelRows(uint8_t* out, size_t pitch, const uint8_t* const* runs, int3
     for (int32_t r = 0; r < rows; ++r, out += pitch)
     {
         const uint8_t* run = runs[r];
-        const auto source = [run, orMask, colour](int32_t i, bool single)
+        const auto source = [=](int32_t i, bool single) // the colour only where a tint reads it
         {
             const U16x8 texels = RunPair(run, i, single, Skip ? U16x8{} : orMask); // rows that skip have no mask
             if constexpr (T == Tint::Multiply)

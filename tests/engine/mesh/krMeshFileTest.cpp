@@ -345,10 +345,10 @@ std::vector<HostileCase> HostileCases()
         {"lights", [](MeshLayout& s, int32_t v) { s.lightCount = v; }},
         {"markers", [](MeshLayout& s, int32_t v) { s.markerCount = v; }},
     };
-    for (const auto& [name, set] : counts)
+    for (const auto& count : counts)
         for (int32_t value : {-1, 0x7FFFFFFF})
-            cases.push_back({name,
-                             [set, value](MeshLayout& s)
+            cases.push_back({count.first,
+                             [set = count.second, value](MeshLayout& s)
                              {
                                  set(s, value);
                                  return Written(s);

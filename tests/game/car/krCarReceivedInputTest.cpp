@@ -31,7 +31,7 @@ public:
     krDamageMessageData last;
 
 private:
-    void OnDamage(krDamageMessageData* damage)
+    void OnDamage(krDamageMessageData* damage) override
     {
         ++hits;
         last = *damage;

@@ -324,6 +324,7 @@ TEST(krCheckpoint, TheHUDIconAnswersTheSlotsWhoseCarIsActiveOrEverySlotWhenAlway
 
 TEST(krCheckpoint, TheHUDMapListsAGateOnceFromItsFiringOrItsArrivalAndLosesItOnAReset)
 {
+    TestTexture icon; // outlives the gate, which releases its handle to it
     RaceRig rig;
     auto* map = new krHUDMap(nullptr);
     rig.scene.AddEntity(map);
@@ -331,7 +332,6 @@ TEST(krCheckpoint, TheHUDMapListsAGateOnceFromItsFiringOrItsArrivalAndLosesItOnA
     TestRaceCar* car = rig.Car();
     rig.Fire(*gate, car->GetEntityId());
     EXPECT_TRUE(map->GetShownIds().empty()) << "no icon loaded";
-    TestTexture icon;
     gate->hudTexture.reset(icon.Handle());
     rig.Fire(*gate, car->GetEntityId());
     rig.Fire(*gate, car->GetEntityId());

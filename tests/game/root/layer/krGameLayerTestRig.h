@@ -45,22 +45,22 @@ public:
         messages.Handle<krOrientation, &LayerTestCar::OnOrientation>();
         messages.Handle<krRespawnMessage, &LayerTestCar::OnRespawn>();
         messages.Handle<krDamageMessage, &LayerTestCar::OnDamage>();
-        messages.Handle<krCamSave, &LayerTestCar::OnCamSave>();
+        messages.Handle<krCamSave, &LayerTestCar::CountCamSave>();
     }
 
-    void OnCamEdit(krCamEditData* edit)
+    void OnCamEdit(krCamEditData* edit) override
     {
         editedModes.push_back(edit->index);
         edit->settings = &settings;
     }
-    void OnOrientation(krOrientationData* pose)
+    void OnOrientation(krOrientationData* pose) override
     {
         pose->position = position;
         pose->orientation = orientation;
     }
     void OnRespawn(krRespawnMessageData* record) { respawns.push_back(*record); }
-    void OnDamage(krDamageMessageData* record) { damages.push_back(*record); }
-    void OnCamSave(krSignalData*) { ++camSaves; }
+    void OnDamage(krDamageMessageData* record) override { damages.push_back(*record); }
+    void CountCamSave(krSignalData*) { ++camSaves; }
 
     krCamMode settings;
     krVertex position;
