@@ -19,6 +19,11 @@ constexpr float kProbeReach = 75.0f;
 constexpr float kSlowLimit = 4.0f;
 constexpr float kRespawnLimit = 10.0f;
 constexpr float kReverseLength = 1.5f;
+// Off course: this far below the segment, falling this fast with no wheel on
+// the ground, or this far from the segment (x, y and z).
+constexpr float kBelowCourse = 150.0f;
+constexpr float kFallingSpeed = 150.0f;
+constexpr float kOffSegmentFarSquared = 1500.0f * 1500.0f;
 } // namespace
 
 float RaceSpeed(const krVertex& velocity)
@@ -94,6 +99,13 @@ krCarControls RaceControls(float throttle, float brake, float steering, int32_t 
     return record;
 }
 
+void BrakeOnly(krNewCar& car)
+{
+    krCarControls record = car.controls;
+    record.Brake = 1.0f;
+    car.TakeControls(record);
+}
+
 krRaceProbe::krRaceProbe(krMessageReceiver* receiver) : box(krVertex::One)
 {
     box.SetCategoryBits(kProbeCategory);
@@ -155,6 +167,28 @@ bool krRaceRecovery::Watch(krNewCar& car, float speed, float stuckSpeed, float d
         replan = true;
     }
     return replan;
+}
+
+bool IsOffCourse(const krNewCar& car, const krVertex& a, const krVertex& b)
+{
+    const krVertex position = car.chassisBody.GetPosition();
+    if (position.y < std::min(a.y, b.y) - kBelowCourse) return true;
+    bool grounded = false;
+    for (const auto& wheel : car.wheels)
+        grounded = grounded || wheel.touched != 0;
+    if (!grounded && car.chassisBody.GetLinearVelocity().y < -kFallingSpeed) return true;
+    float t = 0.0f;
+    return PointSegmentDistanceSquared(position, a, b - a, t) > kOffSegmentFarSquared;
+}
+
+bool krRaceRecovery::WatchCourse(krNewCar& car, bool offCourse, float dt)
+{
+    offCourseTime = offCourse ? offCourseTime + dt : 0.0f;
+    if (!(offCourseTime > kSlowLimit)) return false;
+    offCourseTime = 0.0f;
+    slowTime = respawnTime = reverseTime = 0.0f;
+    car.RequestRespawn();
+    return true;
 }
 
 bool krRaceRecovery::Reverse(krCarControls& controls, float throttle, float dt)

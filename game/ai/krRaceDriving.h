@@ -40,6 +40,8 @@ krVertex SegmentSteerTarget(const krVertex& p, const krVertex& a, const krVertex
 
 // The controls the race drivers write: everything not given is 0.
 krCarControls RaceControls(float throttle, float brake, float steering, int32_t gear, uint8_t analog = 1);
+// Hands the car its own controls again with only the brake full on.
+void BrakeOnly(krNewCar& car);
 
 // A box ahead of the car that finds obstacles when collided on demand; it
 // pushes nothing and the collision passes never test it.
@@ -63,13 +65,22 @@ public:
     bool contact = false;
 };
 
+// Whether the car has lost the course it drives along the segment from a to
+// b: it lies well below the segment, falls with no wheel on the ground, or
+// strays far from the segment. Speed alone never shows such a car stuck.
+bool IsOffCourse(const krNewCar& car, const krVertex& a, const krVertex& b);
+
 // Getting out of trouble: a few seconds slow start a short reverse, longer
-// asks for a respawn.
+// asks for a respawn; a car off its course for as long as a slow one takes
+// to reverse asks for the respawn at once.
 struct krRaceRecovery
 {
     // One step at the speed against the stuck speed; overdue asks for the
     // respawn at once while slow. True when the driver is to plan again.
     bool Watch(krNewCar& car, float speed, float stuckSpeed, float dt, bool overdue = false);
+    // One step of the car on (false) or off (true) its course; true when it
+    // asked for the respawn and the driver is to plan again.
+    bool WatchCourse(krNewCar& car, bool offCourse, float dt);
     // While a reverse runs: counts it down and turns the controls into it,
     // with this throttle. False otherwise.
     bool Reverse(krCarControls& controls, float throttle, float dt);
@@ -77,4 +88,5 @@ struct krRaceRecovery
     float slowTime = 0.0f;
     float reverseTime = 0.0f;
     float respawnTime = 0.0f;
+    float offCourseTime = 0.0f;
 };

@@ -16,10 +16,10 @@
 
 namespace
 {
-// Farther than about 31 units from the first local player the car catches up.
+// Farther than about 31 units from the first local player the car catches up:
+// harder throttle, the same corner and top limits. Limits of twice these,
+// beyond the measured speed's cap, would never let it brake for a corner.
 constexpr float kCatchUpDistanceSquared = 1000.0f;
-constexpr float kCatchUpTop = 1666.6666f;
-constexpr float kCatchUpCorner = 694.4444f;
 constexpr float kCatchUpThrottle = 2.0f;
 constexpr float kTop = 833.3333f;
 constexpr float kCorner = 347.2222f;
@@ -119,17 +119,11 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     // The speed profile: catching up while away from the first local player.
     // The last of the AI values the rush mode gives the car: its difficulty.
     throttleFactor = car.aiValues[2];
-    float top = kTop;
-    float corner = kCorner;
     const krRunningGame& game = Game();
     const krNewCar* leader = game.GetPlayerSlotCount() > 0 ? AsNewCar(game.GetPlayerCar(0)) : nullptr;
     if (leader && DistanceSquared(position, leader->chassisBody.GetPosition()) > kCatchUpDistanceSquared &&
         !car.playerWithinReach)
-    {
-        top = kCatchUpTop;
-        corner = kCatchUpCorner;
         throttleFactor = kCatchUpThrottle;
-    }
 
     krSteeringBehaviours* steering = GetSteering();
     krVertex force;
@@ -144,12 +138,15 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     krCarControls record = RaceControls(0.0f, 0.0f, std::clamp(steer, -1.0f, 1.0f), 0);
 
     if (recovery.Watch(car, speed, kSmartStuckSpeed, dt, segmentTime > kSegmentLimit)) replan = true;
+    const bool offCourse =
+        IsOffCourse(car, (*path)[size_t(currentNode)].position, (*path)[size_t(nextNode)].position);
+    if (recovery.WatchCourse(car, offCourse, dt)) replan = true;
     if (!recovery.Reverse(record, std::max(throttleFactor, 1.0f), dt))
     {
         record.Gear = car.GetBestGear(car.forwardSpeed);
-        if (speed < top)
+        if (speed < kTop)
         {
-            if (speed > corner)
+            if (speed > kCorner)
             {
                 record.Throttle = std::clamp(1.0f - 4.0f * a, 0.0f, 1.0f) * throttleFactor;
                 record.Brake = std::clamp(a - 0.25f, 0.0f, 1.0f);
