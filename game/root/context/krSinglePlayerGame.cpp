@@ -7,6 +7,8 @@
 namespace
 {
 constexpr int32_t kAIDrivers = 32;
+// The human player's own name, in place of the records' default.
+constexpr const char16_t* kHumanPlayerName = u"Racer";
 
 bool ManualGearChosen()
 {
@@ -19,6 +21,7 @@ void CreateSinglePlayerGame(const krString& missionPath)
 {
     if (!GameRoot) GameRoot = new krGameRoot(nullptr, nullptr);
     krPlayerSetup& player = GameRoot->playerSetups.emplace_back(DefaultPlayerSetup());
+    player.name = krString(kHumanPlayerName);
     player.carSetup = krCarSetupRecord(ManualGearChosen() ? 1 : 0).block;
     for (int32_t i = 1; i <= kAIDrivers; ++i)
     {
