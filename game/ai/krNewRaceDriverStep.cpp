@@ -163,7 +163,10 @@ void krNewRaceDriver::WatchCourse(krNewCar& car, float dt)
         from = path[size_t(pathIndex)];
         to = path[size_t(pathIndex) + 1];
     }
-    const bool offCourse = from && to && IsOffCourse(car, from->Position, to->Position);
+    const krVertex position = car.chassisBody.GetPosition();
+    const bool offCourse = from && to &&
+                           (IsBelowOrFalling(car, std::min(from->Position.y, to->Position.y)) ||
+                            IsFarFrom(position, from->Position, to->Position));
     if (recovery.WatchCourse(car, offCourse, dt)) replan = true;
 }
 

@@ -19,11 +19,11 @@ constexpr float kProbeReach = 75.0f;
 constexpr float kSlowLimit = 4.0f;
 constexpr float kRespawnLimit = 10.0f;
 constexpr float kReverseLength = 1.5f;
-// Off course: this far below the segment, falling this fast with no wheel on
-// the ground, or this far from the segment (x, y and z).
+// Off course: this far below it, falling this fast with no wheel on the
+// ground, or this far from it (x, y and z): about the width of the road.
 constexpr float kBelowCourse = 150.0f;
 constexpr float kFallingSpeed = 150.0f;
-constexpr float kOffSegmentFarSquared = 1500.0f * 1500.0f;
+constexpr float kFarSquared = 400.0f * 400.0f;
 } // namespace
 
 float RaceSpeed(const krVertex& velocity)
@@ -169,16 +169,19 @@ bool krRaceRecovery::Watch(krNewCar& car, float speed, float stuckSpeed, float d
     return replan;
 }
 
-bool IsOffCourse(const krNewCar& car, const krVertex& a, const krVertex& b)
+bool IsBelowOrFalling(const krNewCar& car, float courseHeight)
 {
-    const krVertex position = car.chassisBody.GetPosition();
-    if (position.y < std::min(a.y, b.y) - kBelowCourse) return true;
+    if (car.chassisBody.GetPosition().y < courseHeight - kBelowCourse) return true;
     bool grounded = false;
     for (const auto& wheel : car.wheels)
         grounded = grounded || wheel.touched != 0;
-    if (!grounded && car.chassisBody.GetLinearVelocity().y < -kFallingSpeed) return true;
+    return !grounded && car.chassisBody.GetLinearVelocity().y < -kFallingSpeed;
+}
+
+bool IsFarFrom(const krVertex& p, const krVertex& a, const krVertex& b)
+{
     float t = 0.0f;
-    return PointSegmentDistanceSquared(position, a, b - a, t) > kOffSegmentFarSquared;
+    return PointSegmentDistanceSquared(p, a, b - a, t) > kFarSquared;
 }
 
 bool krRaceRecovery::WatchCourse(krNewCar& car, bool offCourse, float dt)

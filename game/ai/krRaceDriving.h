@@ -65,10 +65,11 @@ public:
     bool contact = false;
 };
 
-// Whether the car has lost the course it drives along the segment from a to
-// b: it lies well below the segment, falls with no wheel on the ground, or
-// strays far from the segment. Speed alone never shows such a car stuck.
-bool IsOffCourse(const krNewCar& car, const krVertex& a, const krVertex& b);
+// Signs that a car has lost its course, which speed alone never shows: it
+// lies well below the course's height there or falls with no wheel on the
+// ground; or p lies far from the segment from a to b.
+bool IsBelowOrFalling(const krNewCar& car, float courseHeight);
+bool IsFarFrom(const krVertex& p, const krVertex& a, const krVertex& b);
 
 // Getting out of trouble: a few seconds slow start a short reverse, longer
 // asks for a respawn; a car off its course for as long as a slow one takes

@@ -23,6 +23,9 @@ constexpr float kCatchUpDistanceSquared = 1000.0f;
 constexpr float kCatchUpThrottle = 2.0f;
 constexpr float kTop = 833.3333f;
 constexpr float kCorner = 347.2222f;
+// A target beyond full lock is turned to below this speed: faster, the car
+// at full lock held the corner speed and never came round.
+constexpr float kTurnBackSpeed = 150.0f;
 constexpr float kSmartStuckSpeed = 85.0f;
 constexpr float kSegmentLimit = 4.0f;
 constexpr float kSmartProbeSpeed = 200.0f;
@@ -138,13 +141,16 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     krCarControls record = RaceControls(0.0f, 0.0f, std::clamp(steer, -1.0f, 1.0f), 0);
 
     if (recovery.Watch(car, speed, kSmartStuckSpeed, dt, segmentTime > kSegmentLimit)) replan = true;
-    const bool offCourse =
-        IsOffCourse(car, (*path)[size_t(currentNode)].position, (*path)[size_t(nextNode)].position);
-    if (recovery.WatchCourse(car, offCourse, dt)) replan = true;
+    const float height =
+        std::min((*path)[size_t(currentNode)].position.y, (*path)[size_t(nextNode)].position.y);
+    if (recovery.WatchCourse(car, IsBelowOrFalling(car, height) || IsAwayFromPath(position), dt))
+        replan = true;
     if (!recovery.Reverse(record, std::max(throttleFactor, 1.0f), dt))
     {
         record.Gear = car.GetBestGear(car.forwardSpeed);
-        if (speed < kTop)
+        if (a > 1.0f && speed > kTurnBackSpeed)
+            record.Brake = std::clamp(a - 1.0f, 0.0f, 1.0f);
+        else if (speed < kTop)
         {
             if (speed > kCorner)
             {
@@ -179,6 +185,20 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     else
         wobbleSteer = 0.0f;
     return record;
+}
+
+bool krSmartRaceDriver::IsAwayFromPath(const krVertex& position) const
+{
+    // Most steps the car is near its own segment.
+    if (!IsFarFrom(position, (*path)[size_t(currentNode)].position, (*path)[size_t(nextNode)].position))
+        return false;
+    for (size_t i = 0; i < path->size(); ++i)
+    {
+        const int32_t next = NextOf(int32_t(i));
+        if (next >= 0 && !IsFarFrom(position, (*path)[i].position, (*path)[size_t(next)].position))
+            return false;
+    }
+    return true;
 }
 
 void krSmartRaceDriver::Advance(const krVertex& position, float speed, float dt)
