@@ -92,11 +92,14 @@ function DemoStandings()
     end)
     print("Demo: the standings of " .. #order .. " racers")
     for i, racer in ipairs(order) do
+        -- What the race's crashes left of each car's health.
+        local health = racer.car:GetHP()
         if racer.place then
-            print(string.format("Demo: %d. %s, %d laps in %.2f s", i, racer.label, racer.laps, racer.time))
+            print(string.format("Demo: %d. %s, %d laps in %.2f s, %.0f health", i, racer.label, racer.laps,
+                                racer.time, health))
         else
-            print(string.format("Demo: %d. %s, %d laps, %d checkpoints, %.1f to go", i, racer.label, racer.laps,
-                                racer.progress or 0, racer.distanceToGo or 0))
+            print(string.format("Demo: %d. %s, %d laps, %d checkpoints, %.1f to go, %.0f health", i, racer.label,
+                                racer.laps, racer.progress or 0, racer.distanceToGo or 0, health))
         end
     end
 end

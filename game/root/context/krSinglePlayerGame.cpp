@@ -32,5 +32,8 @@ void CreateSinglePlayerGame(const krString& missionPath)
         driver.carSetup = krCarSetupRecord(0).block;
     }
     GameRoot->Reset();
+    // Damage counts in full until a start table says otherwise: with the
+    // options' zero, no car of such a game was ever damaged or wrecked.
+    GameRoot->gameOptions.damageMultiplier = 1.0f;
     GameRoot->StartLevel(missionPath, true, true, true);
 }

@@ -75,6 +75,8 @@ public:
         rig.Set(u"ForcedGameType", u"1");
         rig.Set(u"Automation", u"1");
         rig.Set(u"MulticorePhysics", u"0");
+        // Damage in full, as in the demo's game.
+        rig.context.gameOptions.damageMultiplier = 1.0f;
         PutDemoLevelAndCar(rig.files);
         host.RunUtf8(0, kHudScript);
         host.RunUtf8(0, kRunStart);
