@@ -67,7 +67,15 @@ inline constexpr const char* kRunStart = "notes = {} finished = {} finishOrder =
 class DemoRaceRig
 {
 public:
-    explicit DemoRaceRig(size_t carCount) : carCount_(carCount)
+    // The short race of so many cars of the grid, with the noting HUD script.
+    explicit DemoRaceRig(size_t carCount)
+        : DemoRaceRig(mission::ShortDemoRace(carCount), kHudScript, carCount)
+    {
+        host.RunUtf8(0, kRunStart);
+    }
+    // The mission given, with that HUD script, finished when so many cars have.
+    DemoRaceRig(const std::vector<uint8_t>& mission, const std::string& hudScript, size_t carCount)
+        : carCount_(carCount)
     {
         scriptHost = &host;
         RegisterCarScriptType(host);
@@ -78,9 +86,7 @@ public:
         // Damage in full, as in the demo's game.
         rig.context.gameOptions.damageMultiplier = 1.0f;
         PutDemoLevelAndCar(rig.files);
-        host.RunUtf8(0, kHudScript);
-        host.RunUtf8(0, kRunStart);
-        const std::vector<uint8_t> mission = mission::ShortDemoRace(carCount);
+        host.RunUtf8(0, hudScript.c_str());
         rig.files.Put(kRaceMission, std::string(mission.begin(), mission.end()));
     }
     ~DemoRaceRig()
