@@ -93,7 +93,7 @@ void krAIDriver::OnUpdate(krUpdateData* step)
         steering->ObstacleAvoidanceOn();
         replan = true;
     }
-    car->controls = DriveWithForce(steering->Calculate(), *car, dt);
+    car->TakeControls(DriveWithForce(steering->Calculate(), *car, dt));
 }
 
 void krAIDriver::OnRender(krRenderContext*)

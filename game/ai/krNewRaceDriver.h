@@ -103,6 +103,8 @@ private:
     bool ChooseSteerTarget(krNewCar& car, const krVertex& position, float dt, bool& braking);
     void Hunt(const krVertex& position, float dt);
     krCarControls ControlSpeed(krNewCar& car, float speed, bool braking, float dt);
+    // The car off the segment it drives for too long asks for a respawn.
+    void WatchCourse(krNewCar& car, float dt);
     // False when the step ends here.
     bool Advance(const krVertex& position, float speed);
     void UseItem(krNewCar& car, float dt);

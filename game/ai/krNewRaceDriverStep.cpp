@@ -69,7 +69,7 @@ void krNewRaceDriver::OnUpdate(krUpdateData* step)
         --pathIndex;
         if (pathIndex < 0)
         {
-            car->controls.Brake = 1.0f;
+            BrakeOnly(*car);
             return;
         }
     }
@@ -77,13 +77,14 @@ void krNewRaceDriver::OnUpdate(krUpdateData* step)
     if (path.empty()) freeRoam = true;
     bool braking = true;
     if (!ChooseSteerTarget(*car, position, dt, braking)) return;
-    car->controls = ControlSpeed(*car, speed, braking, dt);
+    WatchCourse(*car, dt);
+    car->TakeControls(ControlSpeed(*car, speed, braking, dt));
     if (Advance(position, speed)) UseItem(*car, dt);
 }
 
 void krNewRaceDriver::DriveStunt(krNewCar& car)
 {
-    car.controls = RaceControls(1.0f, 0.0f, 0.0f, car.GetBestGear(car.forwardSpeed), 0);
+    car.TakeControls(RaceControls(1.0f, 0.0f, 0.0f, car.GetBestGear(car.forwardSpeed), 0));
     if (!(double(ExactSpeed(car.chassisBody.GetLinearVelocity())) > kLaunchSpeed)) return;
     // Thrown again in every fast step, as designed.
     if (auto* figure = dynamic_cast<krCarOccupant*>(car.seats[0])) figure->Launch(figure->GetSeatTransform());
@@ -112,7 +113,7 @@ bool krNewRaceDriver::ChooseSteerTarget(krNewCar& car, const krVertex& position,
         pathIndex = std::max(pathIndex, 0);
         if (count == 1)
         {
-            car.controls.Brake = 1.0f;
+            BrakeOnly(car);
             return false;
         }
         const krNetNode& from = *path[size_t(pathIndex)];
@@ -151,6 +152,22 @@ krCarControls krNewRaceDriver::ControlSpeed(krNewCar& car, float speed, bool bra
     else
         record.Brake = std::clamp(0.5f * a, 0.0f, 1.0f);
     return record;
+}
+
+void krNewRaceDriver::WatchCourse(krNewCar& car, float dt)
+{
+    const krNetNode* from = freeRoam ? currentNode : nullptr;
+    const krNetNode* to = freeRoam ? nextNode : nullptr;
+    if (!freeRoam && pathIndex >= 0 && size_t(pathIndex) + 1 < path.size())
+    {
+        from = path[size_t(pathIndex)];
+        to = path[size_t(pathIndex) + 1];
+    }
+    const krVertex position = car.chassisBody.GetPosition();
+    const bool offCourse = from && to &&
+                           (IsBelowOrFalling(car, std::min(from->Position.y, to->Position.y)) ||
+                            IsFarFrom(position, from->Position, to->Position));
+    if (recovery.WatchCourse(car, offCourse, dt)) replan = true;
 }
 
 bool krNewRaceDriver::Advance(const krVertex& position, float speed)

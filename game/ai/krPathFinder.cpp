@@ -96,9 +96,6 @@ bool krPathFinder::Search(std::span<const krNetNode* const> goals, const krNetNo
     {
         krPathRecord* current = TakeNextRecord();
         if (Expand(*current, goals)) return true;
-        for (krPathRecord* record : setAside_)
-            heap_.Push(record);
-        setAside_.clear();
     }
     return false;
 }
@@ -113,6 +110,10 @@ krPathRecord* krPathFinder::TakeNextRecord()
     }
     krPathRecord* current = heap_.Pop();
     current->closed = true;
+    // Back before the expansion, so that its new records queue behind them.
+    for (krPathRecord* record : setAside_)
+        heap_.Push(record);
+    setAside_.clear();
     return current;
 }
 

@@ -20,6 +20,11 @@ constexpr float kProbeReach = 75.0f;
 constexpr float kSlowLimit = 4.0f;
 constexpr float kRespawnLimit = 10.0f;
 constexpr float kReverseLength = 1.5f;
+// Off course: this far below it, falling this fast with no wheel on the
+// ground, or this far from it (x, y and z): about the width of the road.
+constexpr float kBelowCourse = 150.0f;
+constexpr float kFallingSpeed = 150.0f;
+constexpr float kFarSquared = 400.0f * 400.0f;
 } // namespace
 
 float RaceSpeed(const krVertex& velocity)
@@ -89,6 +94,13 @@ krCarControls RaceControls(float throttle, float brake, float steering, int32_t 
     return record;
 }
 
+void BrakeOnly(krNewCar& car)
+{
+    krCarControls record = car.controls;
+    record.Brake = 1.0f;
+    car.TakeControls(record);
+}
+
 krRaceProbe::krRaceProbe(krMessageReceiver* receiver) : box(krVertex::One)
 {
     box.SetCategoryBits(krCollisionCategory::kProbe);
@@ -150,6 +162,31 @@ bool krRaceRecovery::Watch(krNewCar& car, float speed, float stuckSpeed, float d
         replan = true;
     }
     return replan;
+}
+
+bool IsBelowOrFalling(const krNewCar& car, float courseHeight)
+{
+    if (car.chassisBody.GetPosition().y < courseHeight - kBelowCourse) return true;
+    bool grounded = false;
+    for (const auto& wheel : car.wheels)
+        grounded = grounded || wheel.touched != 0;
+    return !grounded && car.chassisBody.GetLinearVelocity().y < -kFallingSpeed;
+}
+
+bool IsFarFrom(const krVertex& p, const krVertex& a, const krVertex& b)
+{
+    float t = 0.0f;
+    return PointSegmentDistanceSquared(p, a, b - a, t) > kFarSquared;
+}
+
+bool krRaceRecovery::WatchCourse(krNewCar& car, bool offCourse, float dt)
+{
+    offCourseTime = offCourse ? offCourseTime + dt : 0.0f;
+    if (!(offCourseTime > kSlowLimit)) return false;
+    offCourseTime = 0.0f;
+    slowTime = respawnTime = reverseTime = 0.0f;
+    car.RequestRespawn();
+    return true;
 }
 
 bool krRaceRecovery::Reverse(krCarControls& controls, float throttle, float dt)

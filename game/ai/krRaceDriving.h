@@ -38,6 +38,8 @@ krVertex SegmentSteerTarget(const krVertex& p, const krVertex& a, const krVertex
 
 // The controls the race drivers write: everything not given is 0.
 krCarControls RaceControls(float throttle, float brake, float steering, int32_t gear, uint8_t analog = 1);
+// Hands the car its own controls again with only the brake full on.
+void BrakeOnly(krNewCar& car);
 
 // A box ahead of the car that finds obstacles when collided on demand; it
 // pushes nothing and the collision passes never test it.
@@ -61,13 +63,23 @@ public:
     bool contact = false;
 };
 
+// Signs that a car has lost its course, which speed alone never shows: it
+// lies well below the course's height there or falls with no wheel on the
+// ground; or p lies far from the segment from a to b.
+bool IsBelowOrFalling(const krNewCar& car, float courseHeight);
+bool IsFarFrom(const krVertex& p, const krVertex& a, const krVertex& b);
+
 // Getting out of trouble: a few seconds slow start a short reverse, longer
-// asks for a respawn.
+// asks for a respawn; a car off its course for as long as a slow one takes
+// to reverse asks for the respawn at once.
 struct krRaceRecovery
 {
     // One step at the speed against the stuck speed; overdue asks for the
     // respawn at once while slow. True when the driver is to plan again.
     bool Watch(krNewCar& car, float speed, float stuckSpeed, float dt, bool overdue = false);
+    // One step of the car on (false) or off (true) its course; true when it
+    // asked for the respawn and the driver is to plan again.
+    bool WatchCourse(krNewCar& car, bool offCourse, float dt);
     // While a reverse runs: counts it down and turns the controls into it,
     // with this throttle. False otherwise.
     bool Reverse(krCarControls& controls, float throttle, float dt);
@@ -75,4 +87,5 @@ struct krRaceRecovery
     float slowTime = 0.0f;
     float reverseTime = 0.0f;
     float respawnTime = 0.0f;
+    float offCourseTime = 0.0f;
 };

@@ -92,6 +92,8 @@ private:
     void Advance(const krVertex& position, float speed, float dt);
     // The index of the node's first successor on path; -1 for none.
     int32_t NextOf(int32_t node) const;
+    // Far from every segment of the path.
+    bool IsAwayFromPath(const krVertex& position) const;
 
     krSteeringHolder steering_{*this};
     krRunningGame* game_;

@@ -17,13 +17,16 @@
 
 namespace
 {
-// Farther than about 31 units from the first local player the car catches up.
+// Farther than about 31 units from the first local player the car catches up:
+// harder throttle, the same corner and top limits. Limits of twice these,
+// beyond the measured speed's cap, would never let it brake for a corner.
 constexpr float kCatchUpDistanceSquared = 1000.0f;
-constexpr float kCatchUpTop = 1666.6666f;
-constexpr float kCatchUpCorner = 694.4444f;
 constexpr float kCatchUpThrottle = 2.0f;
 constexpr float kTop = 833.3333f;
 constexpr float kCorner = 347.2222f;
+// A target beyond full lock is turned to below this speed: faster, the car
+// at full lock held the corner speed and never came round.
+constexpr float kTurnBackSpeed = 150.0f;
 constexpr float kSmartStuckSpeed = 85.0f;
 constexpr float kSegmentLimit = 4.0f;
 constexpr float kSmartProbeSpeed = 200.0f;
@@ -120,17 +123,11 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     // The speed profile: catching up while away from the first local player.
     // The last of the AI values the rush mode gives the car: its difficulty.
     throttleFactor = car.aiValues[2];
-    float top = kTop;
-    float corner = kCorner;
     const krRunningGame& game = Game();
     const krNewCar* leader = game.GetPlayerSlotCount() > 0 ? AsNewCar(game.GetPlayerCar(0)) : nullptr;
     if (leader && DistanceSquared(position, leader->chassisBody.GetPosition()) > kCatchUpDistanceSquared &&
         !car.playerWithinReach)
-    {
-        top = kCatchUpTop;
-        corner = kCatchUpCorner;
         throttleFactor = kCatchUpThrottle;
-    }
 
     krSteeringBehaviours* steering = GetSteering();
     krVertex force;
@@ -145,12 +142,18 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     krCarControls record = RaceControls(0.0f, 0.0f, std::clamp(steer, -1.0f, 1.0f), 0);
 
     if (recovery.Watch(car, speed, kSmartStuckSpeed, dt, segmentTime > kSegmentLimit)) replan = true;
+    const float height =
+        std::min((*path)[size_t(currentNode)].position.y, (*path)[size_t(nextNode)].position.y);
+    if (recovery.WatchCourse(car, IsBelowOrFalling(car, height) || IsAwayFromPath(position), dt))
+        replan = true;
     if (!recovery.Reverse(record, std::max(throttleFactor, 1.0f), dt))
     {
         record.Gear = car.GetBestGear(car.forwardSpeed);
-        if (speed < top)
+        if (a > 1.0f && speed > kTurnBackSpeed)
+            record.Brake = std::clamp(a - 1.0f, 0.0f, 1.0f);
+        else if (speed < kTop)
         {
-            if (speed > corner)
+            if (speed > kCorner)
             {
                 record.Throttle = std::clamp(1.0f - 4.0f * a, 0.0f, 1.0f) * throttleFactor;
                 record.Brake = std::clamp(a - 0.25f, 0.0f, 1.0f);
@@ -183,6 +186,20 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     else
         wobbleSteer = 0.0f;
     return record;
+}
+
+bool krSmartRaceDriver::IsAwayFromPath(const krVertex& position) const
+{
+    // Most steps the car is near its own segment.
+    if (!IsFarFrom(position, (*path)[size_t(currentNode)].position, (*path)[size_t(nextNode)].position))
+        return false;
+    for (size_t i = 0; i < path->size(); ++i)
+    {
+        const int32_t next = NextOf(int32_t(i));
+        if (next >= 0 && !IsFarFrom(position, (*path)[i].position, (*path)[size_t(next)].position))
+            return false;
+    }
+    return true;
 }
 
 void krSmartRaceDriver::Advance(const krVertex& position, float speed, float dt)

@@ -116,6 +116,7 @@ void krEntityCamera::OnUserInput(krUserInputData*)
 void krEntityCamera::OnFinalUpdate(krStepData* step)
 {
     blurRequest = 0.0f;
+    stepVariables_ = krCameraVariables::Read();
     // Two passes a step smooth at twice the step rate.
     UpdatePass(step->stepTime);
     UpdatePass(step->stepTime);

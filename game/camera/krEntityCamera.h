@@ -10,6 +10,7 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/camera/krCameraVariables.h"
 
 #include <cstdint>
 #include <memory>
@@ -115,6 +116,7 @@ public:
     bool spectatorRay = true;
 
 private:
+    krCameraVariables stepVariables_;
     // One pass of the update.
     void UpdatePass(float dt);
     void UpdateViewport();

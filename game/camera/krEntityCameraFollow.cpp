@@ -1,6 +1,5 @@
 // One pass of the entity camera's update: the target's wishes, then the
 // spectator or the following pose, then the free pose and the listener.
-#include "engine/core/config/krVariables.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/physics/world/krPhysicsWorld.h"
@@ -21,8 +20,6 @@ constexpr float kSpectatorHeight = 75.0f;
 constexpr float kSpectatorEyeHeight = 10.0f;
 constexpr float kRayStart = 20.0f;
 constexpr float kRayOvershoot = 5.0f;
-// "ModeLerp" when unset: a new mode's offsets take effect at once.
-constexpr float kInstantModeLerp = 10000.0f;
 
 float Clamp01(float value)
 {
@@ -108,7 +105,7 @@ void krEntityCamera::UpdateViewport()
     if (!video || !active) return;
     const int32_t screen[4] = {0, 0, video->Width, video->Height};
     SetViewport(screen);
-    const float ratio = krVariables.Get(u"AspectRatio").GetFloat(0.0f);
+    const float ratio = stepVariables_.aspectRatio;
     aspect = ratio != 0.0f ? ratio : float(video->Width) / float(video->Height);
 }
 
@@ -147,9 +144,8 @@ void krEntityCamera::FollowPose(const krCamOrientationData& answer, const krCamM
         settings.offset.z = -settings.offset.z;
         settings.lookOffset.z = -settings.lookOffset.z;
     }
-    settings.offset.z += krVariables.Get(u"FOVPos").GetFloat(0.0f) * at(&krCamModeValues::FOV) -
-                         krVariables.Get(u"FOVPosBase").GetFloat(0.0f);
-    const float modeLerp = krVariables.Get(u"ModeLerp").GetFloat(kInstantModeLerp);
+    settings.offset.z += stepVariables_.fovPos * at(&krCamModeValues::FOV) - stepVariables_.fovPosBase;
+    const float modeLerp = stepVariables_.modeLerp;
     smoothedOffset = Approach(smoothedOffset, settings.offset, modeLerp);
     smoothedLookOffset = Approach(smoothedLookOffset, settings.lookOffset, modeLerp);
 

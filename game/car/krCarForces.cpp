@@ -127,9 +127,11 @@ void krNewCar::ApplyForces(const krUpdateData& step)
     }
 
     const float speedSquared = f.speed * f.speed;
-    const krVertex drag{-s.AeroFriction.x * f.local.x * speedSquared,
-                        -s.AeroFriction.y * f.local.y * speedSquared,
-                        -s.AeroFriction.z * f.local.z * speedSquared, 0.0f};
+    // The settings hold the file's friction negated: negating it again would
+    // push the car along its motion.
+    const krVertex drag{s.AeroFriction.x * f.local.x * speedSquared,
+                        s.AeroFriction.y * f.local.y * speedSquared,
+                        s.AeroFriction.z * f.local.z * speedSquared, 0.0f};
     const float linearFactor = killCrashTimer > 0.0f ? CarVariable(u"KillCrashLFric", 0.5f) : 1.0f;
     chassisBody.AddForce(Scaled(f.r * drag, linearFactor));
 

@@ -176,9 +176,11 @@ void krNewCar::LoadLooks()
     if (!settings->Skins.empty())
     {
         const krCarSettingsSkin& skinUsed = settings->Skins[size_t(skinIndex)];
-        if (video)
-        {
+        // A resource the skin does not name is not asked for.
+        if (video && !skinUsed.ShadowShader.IsEmpty())
             shadowShader.reset(video->LoadShader(skinUsed.ShadowShader, krPropertyTable()));
+        if (video && !skinUsed.ShadowTexture.IsEmpty())
+        {
             krTexture* texture = video->LoadTexture(skinUsed.ShadowTexture);
             if (texture != shadowTexture.get()) shadowTexture.reset(texture);
         }
@@ -189,7 +191,8 @@ void krNewCar::LoadLooks()
     damageTextures.resize(settings->DamageRanges.size());
     if (!video) return;
     for (size_t i = 0; i < damageTextures.size(); ++i)
-        damageTextures[i].reset(video->LoadTexture(settings->DamageRanges[i].HUDTexture));
+        if (!settings->DamageRanges[i].HUDTexture.IsEmpty())
+            damageTextures[i].reset(video->LoadTexture(settings->DamageRanges[i].HUDTexture));
 }
 
 void krNewCar::MakeWheels()
@@ -266,6 +269,13 @@ bool krNewCar::CheckUsable(bool settingsRead)
         reason = "no Wheel";
     else if (s.FakeGears.empty())
         reason = "no FakeGear";
+    else if (!(s.HP > 0.0f) || !std::isfinite(s.HP))
+    {
+        // Such a car would die on its first step and never finish a race.
+        krConsoleHub::Printf("^1Car %ls cannot be built: HP %g in %ls is not above 0", s.Name, double(s.HP),
+                             s.reading.healthFile);
+        return false;
+    }
     else
         for (const krWheelSettings& wheel : s.Wheels)
             if (!(wheel.Radius > 0.0f) || !std::isfinite(wheel.Radius))

@@ -358,6 +358,10 @@ public:
     virtual void OnServerCarInput(krCarControls* input, int32_t size, int32_t connection1,
                                   int32_t connection2);
     virtual void OnCarData(krCarState* state, int32_t size, int32_t connection1, int32_t connection2);
+    // The one way controls reach the car, whoever drives it: the respawn
+    // request is taken out of them and the input counts as received
+    // (krCarReceivedInput.cpp).
+    void TakeControls(const krCarControls& record);
     // The kill move (krCarKillMove.cpp): its start, and its rules for each
     // contact the car is offered.
     void StartKillMove();
@@ -690,8 +694,6 @@ private:
     void UpdateBoostSound(bool boosting);
     // A kill move's hit on the other car, on the main thread (krCarKillMove.cpp).
     void KillHit(krNewCar& victim);
-    // The controls a message brought, taken in (krCarReceivedInput.cpp).
-    void TakeControls(const krCarControls& record);
 
     // The steps of the update that belong to later work keep their place here.
     void RunLaterSteps(const krUpdateData& step, const krMatrix34& frame);

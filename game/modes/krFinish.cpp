@@ -37,7 +37,12 @@ void krFinish::DeclareMessages(krMessageDeclarer<krFinish>& messages)
 krFinish::krFinish()
 {
     DeclareRaceDeliveryRules();
-    if (scriptHost) scriptHost->Register(&krFinish::FinishStartScript, "FinishStart");
+    if (scriptHost) RegisterFinishStart(*scriptHost);
+}
+
+void krFinish::RegisterFinishStart(krLuaHost& host)
+{
+    host.Register(&krFinish::FinishStartScript, "FinishStart");
 }
 
 krFinish::~krFinish() = default;
@@ -70,6 +75,17 @@ void krFinish::Start()
         }
     }
     started = 1;
+    raceOver_ = false;
+    EndWhenAllFinished();
+}
+
+void krFinish::EndWhenAllFinished()
+{
+    const auto finished = [](const krFinishRacer& racer) { return racer.finished != 0; };
+    if (raceOver_ || !std::all_of(racers.begin(), racers.end(), finished)) return;
+    raceOver_ = true;
+    raceDecided = 1;
+    Fire(false);
 }
 
 void krFinish::OnTriggerReset()

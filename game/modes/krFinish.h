@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+class krLuaHost;
 class krNewCar;
 struct lua_State;
 
@@ -49,6 +50,11 @@ class krFinish : public krTrigger
     KR_CLASS(krFinish, krTrigger)
 public:
     static void DeclareMessages(krMessageDeclarer<krFinish>& messages);
+    // "FinishStart": the game's first finish line starts; nothing without a
+    // game or a finish line. Registered at start-up too, so that a script
+    // may call it before any finish line is built.
+    static int FinishStartScript(lua_State* state);
+    static void RegisterFinishStart(krLuaHost& host);
 
     krFinish();
     ~krFinish() override;
@@ -78,6 +84,10 @@ public:
     // the start checkpoint's racing path; the clock from 0. A race that was
     // decided stays decided.
     void Start();
+    // Once every racer has finished, the race is over and the node fires its
+    // links, once a start. A field without cars (none could be built) has
+    // finished at its start, so such a race ends rather than running forever.
+    void EndWhenAllFinished();
 
     std::vector<krFinishRacer> racers;
     // From first to last, each point is level with or ahead of the one
@@ -116,9 +126,8 @@ private:
     void FollowLeader();
     // Each racer's gap behind the trail, to the car and the HUD script.
     void PublishStandings();
-    // "FinishStart": the game's first finish line starts; nothing without a game.
-    static int FinishStartScript(lua_State* state);
 
     // Set while the question goes round the lap links, which may lead back here.
     bool forwarding_ = false;
+    bool raceOver_ = false;
 };

@@ -38,6 +38,7 @@ void krFinish::OnFinishMessage(const krEntityIdData& lap)
         FireListFrom(lap.entity, lapLinks, false);
         if (finished) OnCarFinished(i);
     }
+    EndWhenAllFinished();
 }
 
 bool krFinish::AskHudLap(const krNewCar& car)

@@ -16,6 +16,7 @@
 #include "game/missions/events/krActionTrigger.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/logic/krVolumeTrigger.h"
+#include "game/modes/krFinish.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayerAccess.h"
@@ -54,6 +55,7 @@ void RegisterGameModules()
     AddScriptRegistrar(&RegisterCarScriptTypes);
     AddScriptRegistrar(&RegisterReplayScript);
     AddScriptRegistrar(&RegisterMenuScriptFunctions);
+    AddScriptRegistrar(&krFinish::RegisterFinishStart);
     SetGameStartRegistrar(&RegisterGameStartCommands);
     SetGameAccess(&GameLayerAccess());
     SetRunningGame(&RootRunningGame());

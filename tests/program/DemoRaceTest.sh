@@ -23,7 +23,7 @@ fail() {
 finishers=$(grep -c "finished the race in place" "$folder/out.txt" || true)
 [ "$finishers" -eq 8 ] || fail "$finishers cars finished, not 8"
 grep -q "^Demo: the standings of 8 racers$" "$folder/out.txt" || fail "no standings"
-grep -q "^Demo: 8\. .*, 1 laps in " "$folder/out.txt" || fail "the last place is missing"
+grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the last place is missing"
 [ "$(tail -2 "$folder/out.txt")" = $'Cleaning up..\nShutting down...' ] || fail "the run did not end in order"
 ! grep -q '\^6' "$folder/out.txt" || fail "an error line was printed"
 ! grep -q "AI will fail here" "$folder/out.txt" || fail "a gate has no node of the AI's net"

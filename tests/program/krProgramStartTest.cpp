@@ -74,6 +74,8 @@ function GameInit()
     dofile("Scripts\\Only.lua")
     closekrx("Test")
     dofile("Scripts\\Only.lua")
+    FinishStart()
+    print("FinishStart returned")
     exit()
 end
 )");
@@ -90,6 +92,8 @@ end
     EXPECT_EQ(console.Count(u"Only from the archive"), 1);
     EXPECT_EQ(console.Count(u"Scripts\\Only.lua not found"), 1);
     EXPECT_EQ(console.Count(u"Shutting down..."), 1);
+    // The race start is there before any finish line: without one it does nothing.
+    EXPECT_EQ(console.Count(u"FinishStart returned"), 1);
 }
 
 } // namespace

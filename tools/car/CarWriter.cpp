@@ -340,8 +340,14 @@ Car DemoCar(const DemoCarScale& scale)
     const char* ratios[] = {"3", "0", "3.5", "2.2", "1.6", "1.25", "1.05", "0.9"};
     for (int gear = -1; gear <= 6; ++gear)
         pc.Add("Gear", {{"Index", std::to_string(gear)}, {"Ratio", ratios[gear + 1]}});
-    pc.Add("Physics",
-           {{"SteeringAttack", "5"}, {"SteeringRelease", "5"}, {"AccelAttack", "5"}, {"AccelRelease", "5"}});
+    const float drag = scale.aeroFriction;
+    pc.Add("Physics", {{"SteeringAttack", "5"},
+                       {"SteeringRelease", "5"},
+                       {"AccelAttack", "5"},
+                       {"AccelRelease", "5"},
+                       {"AeroFrictionX", Number(2.0f * drag)},
+                       {"AeroFrictionY", Number(2.0f * drag)},
+                       {"AeroFrictionZ", Number(drag)}});
     pc.Add("Handbrake", {{"Attack", "5"}, {"Release", "5"}});
     AddWheels(pc, scale);
     pc.Add("Skin", {{"Name", "Red"}});

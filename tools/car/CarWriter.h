@@ -103,13 +103,17 @@ struct DemoCarScale
     // The side grip kept at full throttle (0 writes no Slip element, which
     // leaves none).
     float throttleGrip;
+    // Air drag ahead; twice that sideways and upwards.
+    float aeroFriction;
 };
 // The world's scale: a unit is 1/20 m (gravity -196.2). The wheels' rays
 // start 0.15 m above their modelled centres and the wheels travel 0.4 m. A
 // wheel carries a quarter of 1500 * 196.2; a tyre holds about 3.4 of that
 // sideways, grip enough for the race drivers, who take bends at their corner
 // speed of 347 units a second, and the brakes about 0.8. The engine pulls a
-// 1500 kg car at about a third of a g in first gear.
+// 1500 kg car at about a third of a g in first gear. Air drag, growing with
+// the cube of speed, holds it back by about 2900 at 400 units a second, as
+// much as a car of that size meets at 20 m/s.
 inline constexpr DemoCarScale kWorldScale{.unitsPerMetre = 20.0f,
                                           .suspensionMin = -2.0f,
                                           .suspensionMax = 6.0f,
@@ -118,9 +122,11 @@ inline constexpr DemoCarScale kWorldScale{.unitsPerMetre = 20.0f,
                                           .rollFriction = 1000.0f,
                                           .sideFriction = 250000.0f,
                                           .brakeForce = 60000.0f,
-                                          .throttleGrip = 0.8f};
-// The numbers the demo car was first made with, a unit a metre and tyres that
-// hardly grip: the car tests' own ground under -9.81 is built for them.
+                                          .throttleGrip = 0.8f,
+                                          .aeroFriction = 4.5e-5f};
+// The numbers the demo car was first made with, a unit a metre, tyres that
+// hardly grip and no air drag: the car tests' own ground under -9.81 is built
+// for them.
 inline constexpr DemoCarScale kMetreScale{.unitsPerMetre = 1.0f,
                                           .suspensionMin = 0.1f,
                                           .suspensionMax = 0.5f,
@@ -129,7 +135,8 @@ inline constexpr DemoCarScale kMetreScale{.unitsPerMetre = 1.0f,
                                           .rollFriction = 1.0f,
                                           .sideFriction = 1.2f,
                                           .brakeForce = 1.0f,
-                                          .throttleGrip = 0.0f};
+                                          .throttleGrip = 0.0f,
+                                          .aeroFriction = 0.0f};
 
 // The demo's car "SkarDemo": what a race needs, its cameras from the shared
 // camera files, its model file and definition files for the catalogue; at the

@@ -121,8 +121,15 @@ std::vector<uint8_t> DemoMission()
     // opens for them; the rush start gives them their drivers and counts
     // down, then the shot over the start runs and the race starts.
     const std::vector<int32_t> cars = AddDemoCars(*scene, AddDemoCourse(*scene));
+    // Once every car has finished (also when none could be built), the script
+    // ends the race.
+    int32_t over = 0;
+    AddNode<krEditorAddVariable>(*scene, over)->scriptText = krString(u"DemoRaceOver()");
     if (auto* finish = static_cast<krFinish*>(scene->FindEntityOfClass(krFinish::ClassId)))
+    {
         finish->racerSources = cars;
+        finish->links = {over};
+    }
     start->links = {hold, key};
     const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin});
     start->links.insert(start->links.end(), field.begin(), field.end());

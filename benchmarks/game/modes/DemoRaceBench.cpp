@@ -1,103 +1,125 @@
-// The demo race as the game steps it, windowless and on one core
-// ("MulticorePhysics" off): the demo level loaded by a game layer, the demo
-// mission's eight cars made on its grid, each driven by a race driver, and
-// the world stepped for 120 simulated seconds at the fixed step of 1/60 s.
-// Printed beside it: the same level stepped as long without cars, what the
-// cars cost. The figure that matters is simulated seconds per wall-clock
+// The demo's whole race as the run command races it, windowless and on one
+// core ("MulticorePhysics" off): the demo mission started by a game context,
+// its eight cars made on the grid, the rush start's countdown, three laps
+// through the course's gates with the race drivers, the finish line's
+// standings and the demo's own HUD scripts, the game layer updated a fixed
+// step of 1/60 s a frame until the finish line ends the race. Printed beside
+// it: the same mission without players stepped as long, what the race costs
+// on top of the world. The figure that matters is simulated seconds per wall-clock
 // second against the fixed-step budget of real time (sixty steps a second):
 // goal at least 100 times real time.
 #include "benchmarks/support/PairedReporter.h"
-#include "game/ai/krSmartRaceDriver.h"
-#include "tests/game/root/layer/krDemoLevelRig.h"
+#include "engine/core/math/krRandom.h"
+#include "game/root/context/krSinglePlayerGame.h"
+#include "game/root/layer/krGameLayer.h"
+#include "tests/game/modes/krDemoRaceRig.h"
 #include "tests/support/krSourceRoot.h"
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 namespace
 {
 
-constexpr float kSimulatedSeconds = 120.0f;
+constexpr size_t kDemoCars = 8;
+constexpr float kStep = 1.0f / 60.0f;
+// More than three laps take; the race ends before.
+constexpr int kFrameLimit = 60 * 60 * 4;
 
-// The demo's own HUD script and the empty per-frame functions of its mission
-// script, in place of the rig's recording ones.
-void LoadDemoScripts(DemoLevelRig& demo)
+std::string SourceText(const char* path)
 {
-    std::ifstream file(krSourcePath("demo/data/Scripts/DemoHud.lua"));
+    std::ifstream file(krSourcePath(path));
     std::stringstream text;
     text << file.rdbuf();
-    demo.rig.Run(text.str().c_str());
-    demo.rig.Run("function MenuKeyDown(key, pressed, down) end function MenuInput(dt) end "
-                 "function MenuUpdatePhysics(dt) end function OnUpdate(dt) end "
-                 "function HUD_Checkpoint(car) end function HUD_Lap(car) return false end "
-                 "function HUD_UpdateRaceData(car, progress, distanceToGo, gap) end");
+    return text.str();
 }
 
-// Drivers as the rush start gives them, driving from the first step.
-void AddRaceDrivers(const std::vector<krNewCar*>& cars)
+// The demo's HUD and race scripts; the race's end keeps the standings and
+// notes the end where the program would push its end menu and exit.
+std::string DemoScripts()
 {
-    for (krNewCar* car : cars)
-    {
-        auto driver = std::make_unique<krSmartRaceDriver>(&RunningGame());
-        driver->carId = car->GetEntityId();
-        if (driver->Activate(0)) driver.release();
-    }
+    return "getvar = getvar or function() return nil end\n" + SourceText("demo/data/Scripts/DemoHud.lua") +
+           "\n" + SourceText("demo/data/Scripts/DemoRace.lua") +
+           "\nfunction PrepareScript() end function MenuKeyDown(key, pressed, down) end"
+           " function MenuInput(dt) end function OnUpdate(dt) end"
+           " function DemoRaceOver() DemoStandings() demoRaceOver = true end";
 }
 
-void StepDemo(benchmark::State& state, bool withCars)
+bool RaceOver(krLuaHost& host)
 {
-    for (auto _ : state)
-    {
-        DemoLevelRig demo;
-        demo.rig.Set(u"MulticorePhysics", u"0");
-        demo.rig.Set(u"ForcedGameType", u"1");
-        LoadDemoScripts(demo);
-        std::vector<krNewCar*> cars;
-        if (withCars)
-        {
-            cars = demo.MakeGridCars();
-            AddRaceDrivers(cars);
-        }
-        const auto begin = std::chrono::steady_clock::now();
-        demo.Run(kSimulatedSeconds);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        state.SetIterationTime(wall);
-        const double rate = double(kSimulatedSeconds) / wall;
-        state.counters["cars"] = double(cars.size());
-        // Against the fixed-step budget of 60 steps of 1/60 s per wall-clock
-        // second, this is also the multiple of real time.
-        state.counters["sim s per wall s"] = rate;
-        float travelled = 0.0f;
-        for (const krNewCar* car : cars)
-            travelled += car->chassisBody.GetPosition().Length();
-        if (!cars.empty())
-            state.counters["mean distance from centre"] = double(travelled) / double(cars.size());
-        std::printf(
-            "%s: %.1f simulated s per wall-clock s; budget 1.0 (real time); ratio %.1fx (goal 100x)\n",
-            withCars ? "demo race, 8 AI cars" : "demo level, no cars", rate, rate);
-    }
+    lua_State* state = host.GetState();
+    lua_getglobal(state, "demoRaceOver");
+    const bool over = lua_toboolean(state, -1);
+    lua_pop(state, 1);
+    return over;
+}
+
+// The race's length in simulated seconds, for the baseline to step as long.
+double raceSeconds = 66.0;
+
+// The demo mission raced by the listed players, a fixed step a frame until
+// the race is over (or, for frames given, that many frames).
+struct RaceFigures
+{
+    size_t cars;
+    double simulated;
+    double wall;
+    bool over;
+};
+
+RaceFigures RaceDemo(bool withPlayers, int frameCount)
+{
+    demorace::DemoRaceRig demo(mission::DemoMission(), DemoScripts(), kDemoCars);
+    demo.rig.Set(u"FixedFPS", u"60");
+    if (withPlayers) AppendSinglePlayerSetups(demo.rig.context.playerSetups);
+    SeedRandom(7);
+    const auto begin = std::chrono::steady_clock::now();
+    demo.Start();
+    krGameLayer* layer = demo.rig.Layer();
+    int frames = 0;
+    for (; layer && frames < frameCount && (!withPlayers || !RaceOver(demo.host)); ++frames)
+        layer->Update(kStep);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return {demo.Cars().size(), double(frames) * double(kStep), wall, RaceOver(demo.host)};
 }
 
 void Ours(benchmark::State& state)
 {
-    StepDemo(state, true);
+    for (auto _ : state)
+    {
+        const RaceFigures race = RaceDemo(true, kFrameLimit);
+        state.SetIterationTime(race.wall);
+        raceSeconds = race.simulated;
+        const double rate = race.simulated / race.wall;
+        state.counters["cars"] = double(race.cars);
+        state.counters["simulated s"] = race.simulated;
+        state.counters["sim s per wall s"] = rate;
+        std::printf(
+            "whole demo race, %zu cars: %.1f simulated s in %.2f wall s, %.1f simulated s per wall-clock "
+            "s; budget 1.0 (real time); ratio %.1fx (goal 100x)%s\n",
+            race.cars, race.simulated, race.wall, rate, rate, race.over ? "" : "; THE RACE DID NOT END");
+    }
 }
 
+// The same mission and level without players, stepped as long as the race
+// lasted: what the world costs without the cars.
 void Baseline(benchmark::State& state)
 {
-    StepDemo(state, false);
+    for (auto _ : state)
+    {
+        const RaceFigures empty = RaceDemo(false, int(raceSeconds / double(kStep)));
+        state.SetIterationTime(empty.wall);
+        state.counters["sim s per wall s"] = empty.simulated / empty.wall;
+        std::printf("demo mission without players: %.1f simulated s per wall-clock s\n",
+                    empty.simulated / empty.wall);
+    }
 }
 
-BENCHMARK(Ours)
-    ->Name("demo race, 120 simulated s/ours")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours)->Name("whole demo race/ours")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline)
-    ->Name("demo race, 120 simulated s/baseline")
+    ->Name("whole demo race/baseline")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -1,28 +1,18 @@
 -- The demo's HUD script: a function for each event the cars and their human
--- drivers raise, so that no event prints a missing function's error. The
--- cars' handles are kept as their drift reports come in; DemoCars() prints
--- each car.
-demoCars = {}
+-- drivers raise, so that no event prints a missing function's error. DemoCars()
+-- prints each car of the race (DemoRace.lua keeps them as the rush start hands
+-- them over).
 
 local function Ignore() end
 
-for _, event in ipairs({"HUD_StartJump", "HUD_UpdateJump", "HUD_SucceedJump", "HUD_FailJump",
+-- Every car reports its drift every step: nothing to do with it here.
+for _, event in ipairs({"HUD_OffroadUpdate", "HUD_StartJump", "HUD_UpdateJump", "HUD_SucceedJump", "HUD_FailJump",
                         "HUD_CarDead", "HUD_CarKill", "HUD_StartWrongWay",
                         "HUD_EndWrongWay", "HUD_DamageCar", "HUD_Damaged",
                         "KillMoveKill", "HUD_KillMoveStart", "HUD_StuntFinished", "HUD_CarCrash",
                         "HUD_SpeedCrashed", "HUD_CarPartLost", "HUD_StuntScore", "HUD_SetTempCar",
                         "HUD_UpdateKillMove", "HUD_CameraChanged"}) do
     _G[event] = Ignore
-end
-
--- Every step, for every car: a handle compares equal to any other of its car.
-function HUD_OffroadUpdate(car, speed, averageSpeed, drift)
-    for _, known in ipairs(demoCars) do
-        if known == car then
-            return
-        end
-    end
-    table.insert(demoCars, car)
 end
 
 -- A car broke one of the level's destroyable objects.
@@ -36,8 +26,9 @@ function HUD_Respawn(car)
 end
 
 function DemoCars()
-    print("Demo: " .. #demoCars .. " cars reported to the HUD")
-    for i, car in ipairs(demoCars) do
+    print("Demo: " .. #demoRacers .. " cars reported to the HUD")
+    for i, racer in ipairs(demoRacers) do
+        local car = racer.car
         print(string.format("Demo: car %d is a %s of '%s' at %.2f with %.0f health, engine sound at %.0f RPM", i,
                             car:GetType(), car:GetName(), car:GetSpeed(), car:GetHP(), car:GetRPM()))
     end

@@ -4,7 +4,8 @@
 -- world's steps. A car has finished at its lap number "DemoLaps" (3 unless the
 -- command line sets it, as the program's test does); once every car has, the
 -- standings are printed, the mission's end target ends the race and the
--- program exits.
+-- program exits: the finish line runs "DemoRaceOver()" once its whole field has
+-- finished, at once when no car could be built.
 demoLaps = tonumber(getvar("DemoLaps")) or 3
 demoRacers = {}
 demoFinishers = 0
@@ -62,9 +63,6 @@ function HUD_Lap(car)
     demoFinishers = demoFinishers + 1
     racer.place, racer.time = demoFinishers, demoRaceTime or 0
     print(string.format("Demo: %s finished the race in place %d", racer.label, racer.place))
-    if demoFinishers == #demoRacers then
-        DemoRaceOver()
-    end
     return true
 end
 
@@ -94,11 +92,14 @@ function DemoStandings()
     end)
     print("Demo: the standings of " .. #order .. " racers")
     for i, racer in ipairs(order) do
+        -- What the race's crashes left of each car's health.
+        local health = racer.car:GetHP()
         if racer.place then
-            print(string.format("Demo: %d. %s, %d laps in %.2f s", i, racer.label, racer.laps, racer.time))
+            print(string.format("Demo: %d. %s, %d laps in %.2f s, %.0f health", i, racer.label, racer.laps,
+                                racer.time, health))
         else
-            print(string.format("Demo: %d. %s, %d laps, %d checkpoints, %.1f to go", i, racer.label, racer.laps,
-                                racer.progress or 0, racer.distanceToGo or 0))
+            print(string.format("Demo: %d. %s, %d laps, %d checkpoints, %.1f to go, %.0f health", i, racer.label,
+                                racer.laps, racer.progress or 0, racer.distanceToGo or 0, health))
         end
     end
 end

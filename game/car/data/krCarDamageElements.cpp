@@ -19,6 +19,7 @@ constexpr Attribute<S> kDamageModel[] = {
 
 void DamageModel(S& settings, Attributes attributes)
 {
+    settings.reading.healthFile = settings.reading.file;
     Apply(attributes, kDamageModel, settings);
 }
 

@@ -25,6 +25,7 @@ bool krCarSettings::ReadFile(const krString& path)
     reading.includeDepth = 0;
     reading.includes = 0;
     reading.toldDepth = reading.toldIncludes = false;
+    reading.healthFile = path;
     if (!ReadElementsOf(path)) return false;
     Complete();
     return true;

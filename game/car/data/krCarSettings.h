@@ -77,6 +77,9 @@ struct krCarSettingsReading
     bool toldIncludes = false;
     // The file being read, for the console lines.
     krString file;
+    // Where the car's health was given: the file of the last DamageModel
+    // element, else the top-level file.
+    krString healthFile;
 };
 
 class krCarSettings : public krCarActions

@@ -103,7 +103,8 @@ krNewCar* krCreateCar::BuildCar(const krString& folder, const krCreateCarData& i
 {
     krScene* scene = GetOwnerScene();
     auto car = std::make_unique<krNewCar>(folder, settings.Skin(), tuningFile, settings.Variants());
-    if (!scene || !scene->AddEntityWithId(car.get(), ids.car)) return nullptr;
+    // A car that cannot be built has said why; it is left out of the game.
+    if (!car->IsValid() || !scene || !scene->AddEntityWithId(car.get(), ids.car)) return nullptr;
     krNewCar& made = *car.release();
     made.headlightsOn = context && context->GetDefaultCarLights() ? 1 : 0;
     made.PlaceAt(krMatrix34::FromRotation(orientation.ToMatrix(), position));

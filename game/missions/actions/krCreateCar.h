@@ -74,7 +74,7 @@ private:
     template <class Fields> void ListFields(Fields& fields);
 
     // The car of the folder under the ids given, placed, lit and seated; null
-    // when the scene refused it.
+    // when it cannot be built or the scene refused it.
     krNewCar* BuildCar(const krString& folder, const krCreateCarData& ids);
     void SeatCharacters(krNewCar& car, const krCreateCarData& ids);
     // An announcement names ids this peer may use: positive, distinct, free and

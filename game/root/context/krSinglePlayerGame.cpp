@@ -7,6 +7,8 @@
 namespace
 {
 constexpr int32_t kAIDrivers = 32;
+// The human player's own name, in place of the records' default.
+constexpr const char16_t* kHumanPlayerName = u"Racer";
 
 bool ManualGearChosen()
 {
@@ -15,19 +17,28 @@ bool ManualGearChosen()
 }
 } // namespace
 
-void CreateSinglePlayerGame(const krString& missionPath)
+void AppendSinglePlayerSetups(std::vector<krPlayerSetup>& setups)
 {
-    if (!GameRoot) GameRoot = new krGameRoot(nullptr, nullptr);
-    krPlayerSetup& player = GameRoot->playerSetups.emplace_back(DefaultPlayerSetup());
+    krPlayerSetup& player = setups.emplace_back(DefaultPlayerSetup());
+    player.name = krString(kHumanPlayerName);
     player.carSetup = krCarSetupRecord(ManualGearChosen() ? 1 : 0).block;
     for (int32_t i = 1; i <= kAIDrivers; ++i)
     {
-        krPlayerSetup& driver = GameRoot->playerSetups.emplace_back(DefaultPlayerSetup());
+        krPlayerSetup& driver = setups.emplace_back(DefaultPlayerSetup());
         driver.name = krString(u"AI");
         driver.ai = true;
         driver.aiNumber = i;
         driver.carSetup = krCarSetupRecord(0).block;
     }
+}
+
+void CreateSinglePlayerGame(const krString& missionPath)
+{
+    if (!GameRoot) GameRoot = new krGameRoot(nullptr, nullptr);
+    AppendSinglePlayerSetups(GameRoot->playerSetups);
     GameRoot->Reset();
+    // Damage counts in full until a start table says otherwise: with the
+    // options' zero, no car of such a game was ever damaged or wrecked.
+    GameRoot->gameOptions.damageMultiplier = 1.0f;
     GameRoot->StartLevel(missionPath, true, true, true);
 }

@@ -3,5 +3,10 @@
 // the local player and 32 AI drivers join its list, and the mission starts.
 // Until the mission triggers are built this lives with the game root.
 #include "engine/core/base/krString.h"
+#include "game/base/krPlayerSetup.h"
+
+#include <vector>
 
 void CreateSinglePlayerGame(const krString& missionPath);
+// The local player, then 32 AI drivers, as a single-player game lists them.
+void AppendSinglePlayerSetups(std::vector<krPlayerSetup>& setups);

@@ -286,6 +286,15 @@ TEST_F(AIDriverTest, PursuitNearbyAndPathFollowingBeyondReplanningWhenPursuitEnd
     EXPECT_EQ(steering->seekTarget.z, -200.0f) << "set before this step's plan";
 }
 
+TEST_F(AIDriverTest, ItsControlsReachTheCarThroughTheCarsOneEntry)
+{
+    ASSERT_TRUE(Activate());
+    AddTarget(1, {0, 0, -3000});
+    rig.car->inputReceived = 0;
+    Step();
+    EXPECT_EQ(rig.car->inputReceived, 1);
+}
+
 TEST_F(AIDriverTest, WaypointsAdvanceWithinThreeHundredAndAOneNodePathLeavesTheWaypoint)
 {
     ASSERT_TRUE(Activate());

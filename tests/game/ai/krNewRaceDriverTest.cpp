@@ -138,6 +138,36 @@ TEST_F(RaceDriverTest, WithoutTargetsItRoamsAndInTheStuntTypeItNeitherPlansNorRo
     EXPECT_EQ(rig.car->driverId, stunt->GetEntityId());
 }
 
+TEST_F(RaceDriverTest, EveryRecordReachesTheCarThroughItsOneEntryWhichTakesTheRespawnRequestOut)
+{
+    // Driving, braking on a path too short and the stunt drive each hand over.
+    const struct
+    {
+        const char* name;
+        std::initializer_list<uint32_t> path;
+        int32_t gameType;
+    } cases[] = {{"driving", {1, 2, 3}, krGameTypeRace},
+                 {"braking", {1}, krGameTypeRace},
+                 {"stunt", {1, 2, 3}, krGameTypeStuntman}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Follow(c.path);
+        SetGameType(c.gameType);
+        rig.car->inputReceived = 0;
+        Step();
+        EXPECT_EQ(rig.car->inputReceived, 1);
+    }
+
+    // A record that asks for a respawn: the request is taken, the controls keep none.
+    krCarControls record = RaceControls(1.0f, 0.0f, 0.0f, 1);
+    record.Respawn = 1;
+    rig.car->respawnRequest = 0;
+    rig.car->TakeControls(record);
+    EXPECT_EQ(rig.car->respawnRequest, 1);
+    EXPECT_EQ(rig.car->controls.Respawn, 0);
+}
+
 TEST_F(RaceDriverTest, MoreThan150UnitsOffItsSegmentTheCarSteersHalfwayBackToIt)
 {
     Follow({1, 2, 3});

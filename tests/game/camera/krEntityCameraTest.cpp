@@ -209,6 +209,25 @@ TEST_F(EntityCamera, TheWorldOffsetSettlesTenTimesFasterUpAndDown)
     ExpectNear(camera.smoothedWorldOffset, {0.39f, 3.0f, 0.39f, 0.0f}, 1e-5f);
 }
 
+TEST_F(EntityCamera, AVariableThatIsNoFiniteNumberCountsAsItsDefault)
+{
+    krEntityCamera& camera = *rig.camera;
+    rig.target->settings.offset = {0.0f, 0.0f, 8.0f, 0.0f};
+    const krPropertyTable unset = krVariables;
+    for (const char16_t* name : {u"ModeLerp", u"FOVPos", u"FOVPosBase"})
+        for (const char16_t* value : {u"nan", u"inf", u"-inf"})
+        {
+            SCOPED_TRACE(testing::Message() << krString(name).ToUtf8() << " = " << krString(value).ToUtf8());
+            Set(name, value);
+            rig.Step();
+            // As unset: the offset is taken at once and nothing is pulled back.
+            EXPECT_EQ(camera.smoothedOffset.z, 8.0f);
+            EXPECT_TRUE(std::isfinite(camera.position.x) && std::isfinite(camera.position.y) &&
+                        std::isfinite(camera.position.z));
+            krVariables = unset;
+        }
+}
+
 TEST_F(EntityCamera, SettlingIs200PassesOfASecond)
 {
     krEntityCamera& camera = *rig.camera;

@@ -33,12 +33,15 @@ protected:
 };
 } // namespace
 
-TEST_F(CarForces, DragGrowsWithTheCubeOfSpeed)
+TEST_F(CarForces, DragGrowsWithTheCubeOfSpeedAgainstTheMotion)
 {
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -10.0f, 0.0f});
+    // As the reader stores "AeroFrictionX" 0.001, "AeroFrictionY" 0.002 and
+    // "AeroFrictionZ" 0.0005: negated.
+    car.settings->AeroFriction = {-0.001f, -0.002f, -0.0005f, 0.0f};
+    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -50.0f, 0.0f});
     Apply();
     const krVertex force = car.chassisBody.GetForce();
-    EXPECT_FLOAT_EQ(force.z, car.settings->AeroFriction.z * 10.0f * 100.0f);
+    EXPECT_FLOAT_EQ(force.z, 62.5f) << "0.0005 * 50 * 50^2, backwards";
     EXPECT_EQ(force.x, 0.0f);
     EXPECT_EQ(car.driveForceExcess, 0.0f);
 }

@@ -73,6 +73,19 @@ const HostileCar kHostileCars[] = {
          car.files["PC.XML"].Add("DamageModel", {{"Count", "-3"}});
      },
      true, u"DamageModel Count -3 taken as 1"},
+    // A car of no health would die on its first step and never finish.
+    {"HP 0",
+     [](carfile::Car& car) {
+         car.files["PC.XML"].Add("DamageModel", {{"HP", "0"}});
+     },
+     false, u"Car Test cannot be built: HP 0 in Vehicles\\Test\\PC.XML is not above 0"},
+    {"HP below 0",
+     [](carfile::Car& car) {
+         car.files["PC.XML"].Add("DamageModel", {{"HP", "-5"}});
+     },
+     false, u"HP -5 in Vehicles\\Test\\PC.XML is not above 0"},
+    {"no health given", [](carfile::Car& car) { RemoveElements(car, "DamageModel"); }, false,
+     u"HP 0 in Vehicles\\Test\\PC.XML is not above 0"},
 };
 } // namespace
 

@@ -96,6 +96,27 @@ TEST(krFinish, EachLapAsksTheHUDAndFiresTheLapLinksAndTheSecondFinishesTheCar)
     EXPECT_EQ(rig.Heard().size(), 3u) << "a finished car is asked again at its next pass";
 }
 
+TEST(krFinish, TheRaceEndsOnceTheWholeFieldHasFinishedAtOnceForAFieldWithoutCars)
+{
+    FinishRig rig;
+    TestRelay* end = rig.Add<TestRelay>();
+    rig.finish->links = {end->GetEntityId()};
+    // No source names a car (none could be built): over at the start.
+    rig.finish->Start();
+    EXPECT_EQ(end->heard.size(), 1u);
+    EXPECT_EQ(rig.finish->raceDecided, 1);
+
+    // Two cars: the links fire once, when the second has finished.
+    TestRaceCar* a = rig.Car();
+    TestRaceCar* b = rig.Car();
+    rig.sources->ids = {a->GetEntityId(), b->GetEntityId()};
+    rig.finish->Start();
+    for (const TestRaceCar* car : {a, a, b, b, a})
+        rig.Lap(*car);
+    EXPECT_EQ(end->heard.size(), 2u);
+    EXPECT_EQ(rig.finish->racers[1].finished, 1);
+}
+
 TEST(krFinish, AFailingHUDScriptCountsTheLapWithoutFinishingAndLeavesTheStackAlone)
 {
     FinishRig rig;

@@ -127,6 +127,31 @@ TEST(krCreateCar, WithoutACarFolderNothingIsBuiltAnnouncedOrFired)
     EXPECT_EQ(rig.console.Count(u"No car folders match Vehicles\\Skar*."), 1);
 }
 
+TEST(krCreateCar, ACarThatCannotBeBuiltIsLeftOutWithItsLine)
+{
+    // A folder without files, and one whose settings file breaks off.
+    const struct
+    {
+        const char* what;
+        const char16_t* settings;
+    } cases[] = {{"no files", nullptr}, {"a truncated PC.XML", u"<Skin Name=\"Red\"/><Wheel Name=\"W"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem files;
+        if (c.settings)
+        {
+            const std::u16string text = c.settings;
+            files.Put(u"Vehicles\\SkarOne\\PC.XML", std::string(text.begin(), text.end()));
+        }
+        CarNodeRig rig({u"SkarOne"}, false);
+        rig.Fire();
+        EXPECT_TRUE(rig.node->created.empty());
+        EXPECT_EQ(rig.scene.FindEntityOfClass(krNewCar::ClassId), nullptr);
+        EXPECT_EQ(rig.console.Count(u"Car SkarOne cannot be built"), 1);
+    }
+}
+
 TEST(krCreateCar, EachFiringMakesACarEvenDisabledAndTheAnswerKeepsThoseStillThere)
 {
     CarNodeRig rig;
@@ -176,7 +201,7 @@ TEST(krCreateCar, TheCarStandsAtTheNodesPoseLitAsTheSettingsSayWithItsSeatsTaken
 {
     CarRig cars;
     cars.PutCar(OneSeatCar());
-    CarNodeRig rig({u"SkarDemo"});
+    CarNodeRig rig({u"SkarDemo"}, false);
     krCreateCar& node = *rig.node;
     node.carName = krString(u"SkarDemo");
     node.position = {10.0f, 5.0f, -3.0f, 0.0f};
@@ -282,7 +307,8 @@ TEST(krCreateCar, TheHostsAnnouncementBuildsTheCarOnAPeerUnderTheSameIds)
     ASSERT_EQ(client.node->created, host.node->created);
     EXPECT_EQ(client.FolderOf(car), u"Truck") << "the peers choose among every car folder";
     EXPECT_TRUE(client.relay->heard.empty()) << "firings reach the peers by replication";
-    EXPECT_EQ(client.scene.GetNextId(), uint32_t(car + 1)) << "the counter passes the car's id";
+    EXPECT_EQ(client.scene.GetNextId(), uint32_t(car + 2))
+        << "the counter passes the car's and its driver's ids";
 
     // A direct session's host broadcasts it on the reliable channel.
     host.game.steam = false;

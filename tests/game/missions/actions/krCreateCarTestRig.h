@@ -4,27 +4,44 @@
 // default the test sets.
 #include "engine/core/io/krFilePattern.h"
 #include "engine/core/io/krFileSystem.h"
+#include "engine/core/io/krMemoryStream.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tools/car/CarWriter.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 // Lists the names it holds as folders under any folder, whatever their
 // letters, as an archive could (the patterns' "*." keeps nothing out), in
-// case-insensitive order when asked.
+// case-insensitive order when asked. Unless the test has the cars' files
+// itself, each folder holds a car that can be built: the car writer's demo
+// car under the folder's name.
 class ListedCarFolders : public krFileSystem
 {
 public:
-    explicit ListedCarFolders(std::vector<std::u16string> names) : names(std::move(names))
+    explicit ListedCarFolders(std::vector<std::u16string> names, bool withCars = true)
+        : names(std::move(names))
     {
+        if (withCars)
+            for (const std::u16string& name : this->names)
+                PutBuildableCar(name);
         MountFirst(this);
     }
 
-    std::unique_ptr<krReadStream> OpenRead(const krString&) override { return nullptr; }
+    bool Exists(const krString& name) override { return carFiles_.count(std::u16string(name.View())) != 0; }
+    bool CanRead(const krString& name) override { return Exists(name); }
+    std::unique_ptr<krReadStream> OpenRead(const krString& name) override
+    {
+        const auto it = carFiles_.find(std::u16string(name.View()));
+        if (it == carFiles_.end()) return nullptr;
+        return std::make_unique<krMemoryReadStream>(
+            std::vector<uint8_t>(it->second.begin(), it->second.end()), name);
+    }
     std::unique_ptr<krWriteStream> OpenWrite(const krString&, int32_t) override { return nullptr; }
     bool ListFiles(std::vector<krString>& list, const krString& pattern, bool, bool sorted) override
     {
@@ -39,6 +56,28 @@ public:
     }
 
     std::vector<std::u16string> names;
+
+private:
+    void PutBuildableCar(const std::u16string& folder)
+    {
+        carfile::Car car = carfile::DemoCar(carfile::kMetreScale);
+        const std::string demoFolder = "Vehicles\\" + car.name + "\\";
+        car.name = std::string(folder.begin(), folder.end());
+        // The models of the archive lie loose in the folder: memory files
+        // cannot be opened as an archive.
+        for (const auto& [name, bytes] : car.archived)
+        {
+            const std::string loose = "Vehicles\\" + car.name + "\\" + name.substr(demoFolder.size());
+            carFiles_[std::u16string(loose.begin(), loose.end())] = bytes;
+        }
+        car.archived.clear();
+        car.modelFile.clear();
+        for (const auto& [name, bytes] : carfile::WriteCar(car))
+            carFiles_[name] = bytes;
+    }
+
+    // Read only: what the game writes goes elsewhere.
+    std::map<std::u16string, std::string> carFiles_;
 };
 
 class CarNodeGame : public TestGame
@@ -50,8 +89,10 @@ public:
 
 struct CarNodeRig
 {
-    explicit CarNodeRig(std::vector<std::u16string> folders = {u"SkarOne", u"skarTwo", u"SkarThree"})
-        : folders(std::move(folders))
+    // withCars: the listed folders hold buildable cars (else the test puts its own).
+    explicit CarNodeRig(std::vector<std::u16string> folders = {u"SkarOne", u"skarTwo", u"SkarThree"},
+                        bool withCars = true)
+        : folders(std::move(folders), withCars)
     {
         scene.SetNextEntityId(0x10000);
         game.scene = &scene;

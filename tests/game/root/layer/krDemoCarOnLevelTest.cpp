@@ -111,3 +111,11 @@ TEST(DemoCarOnLevel, TheMissionsCarsSettleApartOnTheGridFacingTheWayRound)
 }
 
 } // namespace
+
+TEST(DemoCarOnLevel, ItAsksTheVideoDeviceForNoResourceItsFilesDoNotName)
+{
+    DemoLevelRig demo(true);
+    const int before = demo.rig.console.Count(u"not found!");
+    demo.AddCar();
+    EXPECT_EQ(demo.rig.console.Count(u"not found!"), before);
+}

@@ -23,7 +23,8 @@
 class DemoLevelRig
 {
 public:
-    DemoLevelRig()
+    // withVideo: the layer's engine has the test video device.
+    explicit DemoLevelRig(bool withVideo = false) : rig(true, false, withVideo)
     {
         PutDemoLevelAndCar(files);
         rig.layer->LoadStep();
@@ -68,7 +69,7 @@ public:
     // fired, as the rush players' nodes fire them: the cars they made.
     std::vector<krNewCar*> MakeGridCars()
     {
-        const ListedCarFolders folders({u"SkarDemo"});
+        const ListedCarFolders folders({u"SkarDemo"}, false);
         const std::vector<uint8_t> mission = mission::DemoMission();
         files.Put(u"Scripts\\Demo.krScript", std::string(mission.begin(), mission.end()));
         // The course's kinds, as the game registers them at start-up.
@@ -95,7 +96,7 @@ public:
             world.Advance(step);
     }
 
-    LayerRig rig{true, false};
+    LayerRig rig;
     MemoryFileSystem files;
 
 private:

@@ -299,6 +299,9 @@ TEST(GameStartCommands, CreateSPGameMakesTheRootOnceAndStartsTheMission)
     EXPECT_EQ(GameRoot, made);
     ASSERT_EQ(made->playerSetups.size(), 66u);
     EXPECT_FALSE(made->playerSetups[0].ai);
+    EXPECT_EQ(made->playerSetups[0].name.View(), u"Racer") << "the records' default name is replaced";
+    EXPECT_EQ(made->playerSetups[1].name.View(), u"AI");
+    EXPECT_EQ(made->gameOptions.damageMultiplier, 1.0f) << "cars take damage";
     EXPECT_TRUE(IsCarSetupManualGear(made->playerSetups[0].carSetup));
     EXPECT_EQ(made->playerSetups[32].aiNumber, 32);
     EXPECT_TRUE(made->playerSetups[32].ai);
