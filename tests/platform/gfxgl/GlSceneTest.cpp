@@ -1,0 +1,168 @@
+#include "GlTestSupport.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace gltest;
+using gfx::RenderState;
+using gfx::TextureStageState;
+
+namespace
+{
+
+// Channels may differ by this much: GL shades in floats where the CPU uses 8-bit steps.
+constexpr int kTolerance = 3;
+
+using Scene = std::function<void(Canvas&)>;
+
+void ExpectSameOnBoth(const Scene& scene, const char* name)
+{
+    Canvas cpu(Backend::Cpu), gl(Backend::Gl);
+    scene(cpu);
+    scene(gl);
+    ASSERT_NE(gl.gl, nullptr);
+    EXPECT_EQ(gl.gl->Declined(), 0u) << name;
+    EXPECT_GT(gl.gl->Drawn(), 0u) << name;
+    EXPECT_EQ(Differences(gl.Pixels(), cpu.Pixels(), gl.BackBuffer().Width(), kTolerance), "") << name;
+}
+
+gfx::Ref<gfx::Texture> Checker(Canvas& c, uint32_t size)
+{
+    gfx::Ref<gfx::Texture> t;
+    EXPECT_EQ(c->CreateTexture(size, size, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, t),
+              gfx::Result::Ok);
+    gfx::LockedRect r;
+    t->LockRect(0, r, nullptr, 0);
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x)
+        {
+            const uint32_t v = ((x / 2 + y / 2) & 1) ? 0xFFFF8040u : 0x80204080u;
+            std::memcpy(static_cast<uint8_t*>(r.bits) + y * uint32_t(r.pitch) + x * 4, &v, 4);
+        }
+    t->UnlockRect(0);
+    return t;
+}
+
+gfx::Matrix4 Perspective()
+{
+    // Looking down +z, depth 1..100 to 0..1, for a canvas twice as wide as high.
+    gfx::Matrix4 m;
+    const float zf = 100.0f, zn = 1.0f;
+    m.m[0] = 0.5f, m.m[5] = 1.0f, m.m[10] = zf / (zf - zn), m.m[11] = 1.0f, m.m[14] = -zn * zf / (zf - zn),
+    m.m[15] = 0.0f;
+    return m;
+}
+
+} // namespace
+
+// Pre-transformed triangles, rectangles and lines as the 2D code draws them.
+TEST(GlScene, ScreenSpaceDrawsMatchTheCpu)
+{
+    ExpectSameOnBoth(
+        [](Canvas& c)
+        {
+            c.Draw(gfx::PrimitiveType::TriangleList, 1,
+                   {{4, 2, 0.5f, 1, 0xFFFF0000u, 0, 0},
+                    {40, 6, 0.5f, 1, 0xFF00FF00u, 0, 0},
+                    {12, 28, 0.5f, 1, 0xFF0000FFu, 0, 0}});
+            c.Rect(44.5f, 3.5f, 60, 14, 0xFFFFFF00u);
+            c.Draw(gfx::PrimitiveType::LineList, 2,
+                   {{30, 20, 0.5f, 1, 0xFFFFFFFFu, 0, 0},
+                    {62, 30, 0.5f, 1, 0xFFFFFFFFu, 0, 0},
+                    {30, 30, 0.5f, 1, 0xFF00FFFFu, 0, 0},
+                    {62, 17, 0.5f, 1, 0xFF00FFFFu, 0, 0}});
+        },
+        "triangles, rectangle and lines");
+}
+
+// Texture stages, blending, alpha test and depth, one case each, as the sprite and text code set them.
+TEST(GlScene, StagesBlendingAndDepthMatchTheCpu)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Canvas&)> set;
+    };
+    const Case cases[] = {
+        {"modulated texture",
+         [](Canvas& c)
+         {
+             c->SetTextureStageState(0, TextureStageState::ColorOp, uint32_t(gfx::TextureOp::Modulate));
+             c->SetTextureStageState(0, TextureStageState::ColorArg1, gfx::TextureArg::Texture);
+             c->SetTextureStageState(0, TextureStageState::ColorArg2, gfx::TextureArg::Diffuse);
+         }},
+        {"alpha blended",
+         [](Canvas& c)
+         {
+             c->SetRenderState(RenderState::AlphaBlendEnable, 1);
+             c->SetRenderState(RenderState::SrcBlend, uint32_t(gfx::Blend::SrcAlpha));
+             c->SetRenderState(RenderState::DestBlend, uint32_t(gfx::Blend::InvSrcAlpha));
+             c->SetTextureStageState(0, TextureStageState::AlphaOp, uint32_t(gfx::TextureOp::Modulate));
+         }},
+        {"alpha tested",
+         [](Canvas& c)
+         {
+             c->SetRenderState(RenderState::AlphaTestEnable, 1);
+             c->SetRenderState(RenderState::AlphaRef, 0x90);
+             c->SetRenderState(RenderState::AlphaFunc, uint32_t(gfx::CompareFunc::GreaterEqual));
+         }},
+        {"texture factor added",
+         [](Canvas& c)
+         {
+             c->SetRenderState(RenderState::TextureFactor, 0xFF204060u);
+             c->SetTextureStageState(0, TextureStageState::ColorOp, uint32_t(gfx::TextureOp::Add));
+             c->SetTextureStageState(0, TextureStageState::ColorArg2, gfx::TextureArg::TFactor);
+         }},
+        {"depth tested",
+         [](Canvas& c)
+         {
+             c->SetRenderState(RenderState::ZEnable, 1);
+             c->SetRenderState(RenderState::ZFunc, uint32_t(gfx::CompareFunc::Less));
+             c.Rect(0, 0, 64, 16, 0xFF808080u, 0.25f);
+         }},
+    };
+    for (const Case& k : cases)
+        ExpectSameOnBoth(
+            [&k](Canvas& c)
+            {
+                gfx::Ref<gfx::Texture> t = Checker(c, 8);
+                c->SetTexture(0, t.Get());
+                c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
+                c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(gfx::TextureFilter::Point));
+                k.set(c);
+                // Edges off the pixel centres: no texel is sampled exactly on its border.
+                c.Rect(2.25f, 2.25f, 62.25f, 30.25f, 0xC0FFFFFFu);
+                c->SetTexture(0, nullptr);
+            },
+            k.name);
+}
+
+// An indexed mesh from buffers through world, view and projection, with culling and depth.
+TEST(GlScene, TransformedMeshMatchesTheCpu)
+{
+    ExpectSameOnBoth(
+        [](Canvas& c)
+        {
+            const MeshVertex v[] = {{-2, -1, 4, 0xFFFF0000u, 0, 0},
+                                    {2, -1, 4, 0xFF00FF00u, 1, 0},
+                                    {-2, 1, 6, 0xFF0000FFu, 0, 1},
+                                    {2, 1, 6, 0xFFFFFFFFu, 1, 1},
+                                    {0, 0, 3, 0xFFFF00FFu, 0, 0}};
+            const uint16_t indices[] = {0, 2, 1, 1, 2, 3, 0, 1, 4};
+            gfx::Ref<gfx::VertexBuffer> vb;
+            gfx::Ref<gfx::IndexBuffer> ib;
+            c->CreateVertexBuffer(sizeof v, 0, gfx::Pool::Managed, vb);
+            c->CreateIndexBuffer(sizeof indices, 0, gfx::Format::Index16, gfx::Pool::Managed, ib);
+            std::memcpy(vb->Bytes(), v, sizeof v);
+            std::memcpy(ib->Bytes(), indices, sizeof indices);
+            c->SetTransform(gfx::TransformType::Projection, Perspective());
+            c->SetRenderState(RenderState::ZEnable, 1);
+            c->SetRenderState(RenderState::CullMode, uint32_t(gfx::CullMode::CounterClockwise));
+            c->SetVertexDeclaration(c.mesh.Get());
+            c->SetStreamSource(0, vb.Get(), 0, sizeof(MeshVertex));
+            c->SetIndices(ib.Get());
+            EXPECT_EQ(c->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 5, 0, 3),
+                      gfx::Result::Ok);
+        },
+        "mesh");
+}

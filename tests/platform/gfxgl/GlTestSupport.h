@@ -1,0 +1,154 @@
+#pragma once
+// Devices on the OpenGL backend and on the CPU rasteriser side by side: one
+// scene drawn by both and compared, pixels read back as the device's bytes.
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Factory.h"
+#include "platform/gfxgl/GlBackend.h"
+#include "platform/gfxgl/GlInstall.h"
+#include "tests/support/krGoldenImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gltest
+{
+
+enum class Backend
+{
+    Cpu,
+    Gl,
+};
+
+// Screen position, 1/w, colour word and one coordinate pair: 28 bytes.
+struct TlVertex
+{
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v;
+};
+
+inline const gfx::VertexElement kTlLayout[] = {
+    {0, 0, uint8_t(gfx::DeclType::Float4), 0, uint8_t(gfx::DeclUsage::PositionT), 0},
+    {0, 16, uint8_t(gfx::DeclType::Color), 0, uint8_t(gfx::DeclUsage::Color), 0},
+    {0, 20, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::TexCoord), 0},
+    gfx::kDeclEnd,
+};
+
+// Position, colour word, one coordinate pair: 24 bytes.
+struct MeshVertex
+{
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+
+inline const gfx::VertexElement kMeshLayout[] = {
+    {0, 0, uint8_t(gfx::DeclType::Float3), 0, uint8_t(gfx::DeclUsage::Position), 0},
+    {0, 12, uint8_t(gfx::DeclType::Color), 0, uint8_t(gfx::DeclUsage::Color), 0},
+    {0, 16, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::TexCoord), 0},
+    gfx::kDeclEnd,
+};
+
+// A device of either backend, its back buffer the canvas, inside a scene.
+struct Canvas
+{
+    gfx::Ref<gfx::Factory> factory;
+    gfx::Ref<gfx::Device> device;
+    gfx::Ref<gfx::VertexDeclaration> tl, mesh;
+    gfxgl::GlBackend* gl = nullptr; // owned by the device
+
+    explicit Canvas(Backend backend, uint32_t width = 64, uint32_t height = 32,
+                    gfx::Format format = gfx::Format::X8R8G8B8)
+        : factory(gfx::Factory::Create())
+    {
+        factory->SetRasterThreads(1);
+        factory->Adapters()[0].desktopMode.width = std::max(width, 128u);
+        factory->Adapters()[0].desktopMode.height = std::max(height, 128u);
+        if (backend == Backend::Gl)
+        {
+            std::string why;
+            gfxgl::GlContext* context = gfxgl::GlContext::Shared(why);
+            EXPECT_NE(context, nullptr) << why;
+            if (context)
+                factory->SetBackendMaker(
+                    [this, context]
+                    {
+                        auto made = std::make_unique<gfxgl::GlBackend>(*context);
+                        gl = made.get();
+                        return made;
+                    });
+        }
+        gfx::PresentParameters p;
+        p.backBufferWidth = width;
+        p.backBufferHeight = height;
+        p.backBufferFormat = format;
+        p.windowed = true;
+        p.enableAutoDepthStencil = true;
+        p.autoDepthStencilFormat = gfx::Format::D24S8;
+        p.presentationInterval = gfx::PresentInterval::Immediate;
+        EXPECT_EQ(factory->CreateDevice(0, gfx::DeviceType::Hal, nullptr,
+                                        gfx::CreateFlags::HardwareVertexProcessing, p, device),
+                  gfx::Result::Ok);
+        device->CreateVertexDeclaration(kTlLayout, tl);
+        device->CreateVertexDeclaration(kMeshLayout, mesh);
+        device->SetRenderState(gfx::RenderState::Lighting, 0);
+        device->SetRenderState(gfx::RenderState::CullMode, uint32_t(gfx::CullMode::None));
+        device->BeginScene();
+        device->Clear(0, nullptr, gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, 0xFF000000u, 1.0f, 0);
+    }
+
+    gfx::Device* operator->() const { return device.Get(); }
+    gfx::Surface& BackBuffer() const
+    {
+        gfx::Ref<gfx::Surface> bb;
+        device->GetBackBuffer(0, 0, bb);
+        return *bb; // the device keeps it alive
+    }
+    std::vector<uint32_t> Pixels() const { return SurfacePixels(BackBuffer()); }
+    uint32_t Pixel(uint32_t x, uint32_t y) const { return Pixels()[size_t(y) * BackBuffer().Width() + x]; }
+
+    void Draw(gfx::PrimitiveType type, uint32_t count, const std::vector<TlVertex>& v)
+    {
+        device->SetVertexDeclaration(tl.Get());
+        EXPECT_EQ(device->DrawPrimitiveUP(type, count, v.data(), sizeof(TlVertex)), gfx::Result::Ok);
+    }
+    void Rect(float left, float top, float right, float bottom, uint32_t colour, float z = 0.5f)
+    {
+        Draw(gfx::PrimitiveType::TriangleStrip, 2,
+             {{left, top, z, 1, colour, 0, 0},
+              {right, top, z, 1, colour, 1, 0},
+              {left, bottom, z, 1, colour, 0, 1},
+              {right, bottom, z, 1, colour, 1, 1}});
+    }
+};
+
+// Where two pictures of one size differ by more than `tolerance` in a channel.
+inline std::string Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t width,
+                               int tolerance)
+{
+    if (a.size() != b.size()) return "sizes differ";
+    std::string out;
+    size_t shown = 0, count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            const int d = int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF);
+            if (std::abs(d) <= tolerance) continue;
+            ++count;
+            if (shown++ < 8)
+            {
+                char line[96];
+                std::snprintf(line, sizeof line, "(%zu,%zu) %08X vs %08X\n", i % width, i / width, a[i],
+                              b[i]);
+                out += line;
+            }
+            break;
+        }
+    return count ? std::to_string(count) + " pixels differ:\n" + out : "";
+}
+
+} // namespace gltest
