@@ -59,6 +59,8 @@ struct DrawCall
     const PixelShader* pixelShader = nullptr;
     const ConstantRegisters* vertexConstants = nullptr;
     const ConstantRegisters* pixelConstants = nullptr;
+    // Every sampler slot's texture (SamplerSlot numbering), for draws with programs.
+    std::array<const BaseTexture*, kSamplerSlots> samplerTextures{};
 };
 
 class Rasterizer final : private PrimitiveSink

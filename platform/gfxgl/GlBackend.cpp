@@ -37,11 +37,13 @@ void DrawRange(const GlDrawRange& range)
 
 } // namespace
 
-GlBackend::GlBackend(const GlContext& context)
-    : context_(context), mirrors_(context.S3tc()), samplers_(context.MaxAnisotropy())
+GlBackend::GlBackend(const GlContext& context, LineSink report)
+    : context_(context), report_(std::move(report)), mirrors_(context.S3tc()),
+      samplers_(context.MaxAnisotropy())
 {
     context_.MakeCurrent();
     glGenFramebuffers(1, &framebuffer_);
+    glGenBuffers(2, constantBuffers_);
     vertices_ = std::make_unique<GlVertices>();
 }
 
@@ -49,6 +51,7 @@ GlBackend::~GlBackend()
 {
     context_.MakeCurrent();
     glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteBuffers(2, constantBuffers_);
 }
 
 bool GlBackend::BindTargets(gfx::Surface* color, gfx::Surface* depth)
@@ -77,7 +80,8 @@ bool GlBackend::BindTargets(gfx::Surface* color, gfx::Surface* depth)
 
 bool GlBackend::Draw(const gfx::raster::DrawCall& call)
 {
-    const bool drawn = !call.vertexShader && !call.pixelShader && DrawFixedFunction(call);
+    const bool programs = call.vertexShader || call.pixelShader;
+    const bool drawn = programs ? DrawWithPrograms(call) : DrawFixedFunction(call);
     ++(drawn ? drawn_ : declined_);
     return drawn;
 }

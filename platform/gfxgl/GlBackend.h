@@ -8,15 +8,23 @@
 #include "platform/gfxgl/GlMirrors.h"
 #include "platform/gfxgl/GlPipeline.h"
 #include "platform/gfxgl/GlPrograms.h"
+#include "platform/gfxgl/GlShaderTranslation.h"
 #include "platform/gfxgl/GlVertices.h"
+
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace gfxgl
 {
 
+// Where the backend's console lines go (a program that cannot be translated).
+using LineSink = std::function<void(const std::string& line)>;
+
 class GlBackend final : public gfx::DrawBackend
 {
 public:
-    explicit GlBackend(const GlContext& context);
+    explicit GlBackend(const GlContext& context, LineSink report = {});
     ~GlBackend() override;
 
     bool Draw(const gfx::raster::DrawCall& call) override;
@@ -39,7 +47,28 @@ private:
     bool BindTextures(const gfx::raster::DrawCall& call, uint32_t stages, uint32_t program);
     void Submit(const gfx::raster::DrawCall& call, const GlDrawRange& range);
 
+    // Draws with shader programs (GlProgramDraws.cpp).
+    bool DrawWithPrograms(const gfx::raster::DrawCall& call);
+    // The GLSL of a program, translated once; null (and one line) when it cannot be.
+    const TranslatedProgram* Translated(const gfx::Shader& shader);
+    const GlProgram* Linked(const TranslatedProgram& vertex, const TranslatedProgram& pixel);
+    void LoadConstants(const TranslatedProgram& program, const gfx::ConstantRegisters& registers,
+                       uint32_t binding);
+    void BindProgramTextures(const gfx::raster::DrawCall& call, const TranslatedProgram& program,
+                             bool vertex);
+
+    struct Translation
+    {
+        gfx::ShaderCodePtr code; // keeps the key alive
+        TranslatedProgram program;
+    };
+    std::unordered_map<const gfx::ShaderCode*, Translation> translations_;
+    std::unordered_set<uint32_t> preparedPrograms_;
+    uint32_t constantBuffers_[2] = {};
+    std::vector<uint8_t> constantBytes_;
+
     const GlContext& context_;
+    LineSink report_;
     GlMirrors mirrors_;
     GlPrograms programs_;
     GlSamplers samplers_;

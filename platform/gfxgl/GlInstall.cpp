@@ -8,7 +8,8 @@
 namespace gfxgl
 {
 
-BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting, const ContextSource& source)
+BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting, LineSink report,
+                            const ContextSource& source)
 {
     std::string lower(setting);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -18,7 +19,7 @@ BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting, con
     std::string why;
     GlContext* context = source(why);
     if (!context) return {false, "Graphics: no OpenGL context (" + why + "); drawing on the CPU rasteriser."};
-    factory.SetBackendMaker([context] { return std::make_unique<GlBackend>(*context); });
+    factory.SetBackendMaker([context, report] { return std::make_unique<GlBackend>(*context, report); });
     return {true, {}};
 }
 

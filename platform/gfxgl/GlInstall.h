@@ -3,6 +3,7 @@
 // default of the "GraphicsBackend" setting) or the CPU rasteriser ("cpu"),
 // which also takes over when no GL context can be made.
 #include "platform/gfx/Factory.h"
+#include "platform/gfxgl/GlBackend.h"
 #include "platform/gfxgl/GlContext.h"
 
 #include <functional>
@@ -21,8 +22,9 @@ struct BackendChoice
     std::string line;
 };
 
-// Sets the factory's backend maker for the devices it creates from now on.
-BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting,
+// Sets the factory's backend maker for the devices it creates from now on;
+// their backends give their console lines to `report`.
+BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting, LineSink report = {},
                             const ContextSource& source = GlContext::Shared);
 
 } // namespace gfxgl

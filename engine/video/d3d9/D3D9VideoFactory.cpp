@@ -29,7 +29,8 @@ gfx::Ref<gfx::Factory> CreateGraphicsFactory()
     // CPU rasteriser, which also takes over where no GL context can be made.
     const krProperty& backend = krVariables.Get(u"GraphicsBackend");
     const gfxgl::BackendChoice choice =
-        gfxgl::ChooseBackend(*factory, backend.IsPresent() ? backend.GetValue().ToUtf8() : "gl");
+        gfxgl::ChooseBackend(*factory, backend.IsPresent() ? backend.GetValue().ToUtf8() : "gl",
+                             [](const std::string& line) { krConsoleHub::Printf("%s", line.c_str()); });
     if (!choice.line.empty()) krConsoleHub::Printf("%s", choice.line.c_str());
     return factory;
 }

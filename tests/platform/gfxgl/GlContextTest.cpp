@@ -34,7 +34,7 @@ TEST(GlContext, SettingChoosesTheBackend)
 TEST(GlContext, WithoutAContextTheCpuDrawsAndOneLineSaysSo)
 {
     Canvas canvas(Backend::Cpu);
-    const gfxgl::BackendChoice choice = gfxgl::ChooseBackend(*canvas.factory, "gl",
+    const gfxgl::BackendChoice choice = gfxgl::ChooseBackend(*canvas.factory, "gl", {},
                                                              [](std::string& why) -> gfxgl::GlContext*
                                                              {
                                                                  why = "none here";
