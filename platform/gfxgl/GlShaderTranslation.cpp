@@ -111,6 +111,9 @@ bool UsageOf(const std::string& name, uint8_t& usage)
     return false;
 }
 
+constexpr uint32_t kPositionVarying = 31;
+constexpr const char* kVertexPosition = "ruvexPosition";
+
 using ResourceList = std::pair<const spvc_reflected_resource*, size_t>;
 
 ResourceList Resources(spvc_resources resources, spvc_resource_type type)
@@ -157,13 +160,24 @@ void PlaceStageIo(spvc_compiler compiler, spvc_resources resources, const gfx::S
                     out.inputs.push_back(input);
                 }
             }
+            else if (vertex && name == "POSITION" && index == 0)
+            {
+                // D3D9's position output is a varying to glslang; main hands it to GL.
+                location = kPositionVarying;
+                spvc_compiler_set_name(compiler, list[i].id, kVertexPosition);
+            }
             else if (!vertex && type == SPVC_RESOURCE_TYPE_STAGE_OUTPUT)
             {
                 location = index; // COLORn: the render target
                 if (name == "COLOR" && index == 0) spvc_compiler_set_name(compiler, list[i].id, kPixelColor);
             }
             else
+            {
+                // GLSL 3.30 matches the stages' values by name: the semantic's.
                 location = VaryingLocation(name, index, nextVarying);
+                const std::string varying = "ruvexVarying_" + name + std::to_string(index);
+                spvc_compiler_set_name(compiler, list[i].id, varying.c_str());
+            }
             spvc_compiler_set_decoration(compiler, list[i].id, SpvDecorationLocation, location);
         }
     }
@@ -242,10 +256,13 @@ bool AddClipFixup(std::string& glsl, bool clipControl)
     const size_t version = glsl.find('\n');
     if (main == std::string::npos || end == std::string::npos || end < main || version == std::string::npos)
         return false;
-    glsl.insert(end, std::string("    gl_Position = vec4(gl_Position.x + gl_Position.w * ruvexHalfPixel.x, "
-                                 "-gl_Position.y + gl_Position.w * ruvexHalfPixel.y, ") +
-                         (clipControl ? "gl_Position.z" : "2.0 * gl_Position.z - gl_Position.w") +
-                         ", gl_Position.w);\n");
+    if (glsl.find(kVertexPosition) != std::string::npos)
+        glsl.insert(end, std::string("    gl_Position = ") + kVertexPosition + ";\n");
+    glsl.insert(glsl.rfind('}'),
+                std::string("    gl_Position = vec4(gl_Position.x + gl_Position.w * ruvexHalfPixel.x, "
+                            "-gl_Position.y + gl_Position.w * ruvexHalfPixel.y, ") +
+                    (clipControl ? "gl_Position.z" : "2.0 * gl_Position.z - gl_Position.w") +
+                    ", gl_Position.w);\n");
     glsl.insert(version + 1, "uniform vec2 ruvexHalfPixel;\n");
     return true;
 }

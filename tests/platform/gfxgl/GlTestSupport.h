@@ -60,6 +60,7 @@ struct Canvas
     gfx::Ref<gfx::Device> device;
     gfx::Ref<gfx::VertexDeclaration> tl, mesh;
     gfxgl::GlBackend* gl = nullptr; // owned by the device
+    std::vector<std::string> lines; // what the backend reported
 
     explicit Canvas(Backend backend, uint32_t width = 64, uint32_t height = 32,
                     gfx::Format format = gfx::Format::X8R8G8B8)
@@ -77,7 +78,8 @@ struct Canvas
                 factory->SetBackendMaker(
                     [this, context]
                     {
-                        auto made = std::make_unique<gfxgl::GlBackend>(*context);
+                        auto made = std::make_unique<gfxgl::GlBackend>(
+                            *context, [this](const std::string& line) { lines.push_back(line); });
                         gl = made.get();
                         return made;
                     });

@@ -1,0 +1,208 @@
+#include "GlTestSupport.h"
+
+#include "platform/gfxshader/ShaderCompiler.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace gltest;
+
+namespace
+{
+
+// The demo's kind of programs: a transform by one matrix, a texture tinted by
+// the vertex colour and a constant colour.
+constexpr const char* kVertexProgram = R"(
+float4x4 WorldViewProj;
+struct VsIn { float3 pos : POSITION; float4 colour : COLOR0; float2 uv : TEXCOORD0; };
+struct VsOut { float4 pos : POSITION; float4 colour : COLOR0; float2 uv : TEXCOORD0; };
+VsOut main(VsIn i)
+{
+    VsOut o;
+    o.pos = mul(float4(i.pos, 1), WorldViewProj);
+    o.colour = i.colour;
+    o.uv = i.uv;
+    return o;
+}
+)";
+
+constexpr const char* kPixelProgram = R"(
+sampler2D Diffuse : register(s0);
+float4 Tint;
+float4 main(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR
+{
+    return tex2D(Diffuse, uv) * colour * Tint;
+}
+)";
+
+gfx::ShaderCodePtr Compile(const char* source, const char* target)
+{
+    const gfx::ShaderCompileResult r = gfx::CompileShader(source, {}, nullptr, "main", target);
+    EXPECT_NE(r.code, nullptr) << r.messages;
+    return r.code;
+}
+
+gfx::Matrix4 Multiply(const gfx::Matrix4& a, const gfx::Matrix4& b)
+{
+    gfx::Matrix4 out;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[r * 4 + k] * b.m[k * 4 + c];
+            out.m[r * 4 + c] = sum;
+        }
+    return out;
+}
+
+// Turned a little about y and moved, then looked at through a perspective.
+gfx::Matrix4 WorldViewProj()
+{
+    gfx::Matrix4 world, projection;
+    const float c = 0.9f, s = 0.43589f;
+    world.m[0] = c, world.m[2] = -s, world.m[8] = s, world.m[10] = c;
+    world.m[12] = 0.3f, world.m[13] = -0.2f, world.m[14] = 1.0f;
+    const float zf = 100.0f, zn = 1.0f;
+    projection.m[0] = 0.5f, projection.m[5] = 1.0f, projection.m[10] = zf / (zf - zn),
+    projection.m[11] = 1.0f;
+    projection.m[14] = -zn * zf / (zf - zn), projection.m[15] = 0.0f;
+    return Multiply(world, projection);
+}
+
+struct Mesh
+{
+    gfx::Ref<gfx::VertexBuffer> vertices;
+    gfx::Ref<gfx::IndexBuffer> indices;
+    gfx::Ref<gfx::Texture> texture;
+};
+
+Mesh MakeMesh(Canvas& c)
+{
+    const MeshVertex v[] = {{-2, -1, 4, 0xFFFF8080u, 0, 0},
+                            {2, -1, 4, 0xFF80FF80u, 1, 0},
+                            {-2, 1, 6, 0xFF8080FFu, 0, 1},
+                            {2, 1, 6, 0xFFFFFFFFu, 1, 1},
+                            {0, 0, 3, 0xFFFFFF00u, 0.5f, 0.5f}};
+    const uint16_t indices[] = {0, 2, 1, 1, 2, 3, 0, 1, 4};
+    Mesh m;
+    c->CreateVertexBuffer(sizeof v, 0, gfx::Pool::Managed, m.vertices);
+    c->CreateIndexBuffer(sizeof indices, 0, gfx::Format::Index16, gfx::Pool::Managed, m.indices);
+    std::memcpy(m.vertices->Bytes(), v, sizeof v);
+    std::memcpy(m.indices->Bytes(), indices, sizeof indices);
+    c->CreateTexture(4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, m.texture);
+    uint8_t* texels = m.texture->Level(0)->Bytes();
+    for (uint32_t i = 0; i < 16; ++i)
+    {
+        const uint32_t v = (i + i / 4) & 1 ? 0xFFFFFFFFu : 0xFF808080u;
+        std::memcpy(texels + 4 * i, &v, 4);
+    }
+    c->SetTexture(0, m.texture.Get());
+    c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
+    c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(gfx::TextureFilter::Point));
+    c->SetRenderState(gfx::RenderState::ZEnable, 1);
+    c->SetRenderState(gfx::RenderState::CullMode, uint32_t(gfx::CullMode::CounterClockwise));
+    c->SetVertexDeclaration(c.mesh.Get());
+    c->SetStreamSource(0, m.vertices.Get(), 0, sizeof(MeshVertex));
+    c->SetIndices(m.indices.Get());
+    return m;
+}
+
+void DrawMesh(Canvas& c)
+{
+    EXPECT_EQ(c->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 5, 0, 3), gfx::Result::Ok);
+}
+
+// The programs on the device, with the matrix in its registers as the video code
+// puts it (one column a register) and the tint.
+void UsePrograms(Canvas& c, gfx::Ref<gfx::VertexShader>& vs, gfx::Ref<gfx::PixelShader>& ps, float tint)
+{
+    ASSERT_EQ(c->CreateVertexShader(Compile(kVertexProgram, "vs_2_0"), vs), gfx::Result::Ok);
+    ASSERT_EQ(c->CreatePixelShader(Compile(kPixelProgram, "ps_2_0"), ps), gfx::Result::Ok);
+    c->SetVertexShader(vs.Get());
+    c->SetPixelShader(ps.Get());
+    const gfx::Matrix4 m = WorldViewProj();
+    float columns[16];
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            columns[r * 4 + k] = m.m[k * 4 + r];
+    const gfx::ShaderConstant* matrix = nullptr;
+    for (const gfx::ShaderConstant& k : vs->Code().constants)
+        if (k.name == "WorldViewProj") matrix = &k;
+    ASSERT_NE(matrix, nullptr);
+    c->SetVertexShaderConstantF(matrix->registerIndex, columns, 4);
+    const float colour[4] = {tint, tint, tint, 1.0f};
+    c->SetPixelShaderConstantF(ps->Code().constants.back().registerIndex, colour, 1);
+}
+
+} // namespace
+
+// The programs draw what the fixed-function pipeline draws for the same
+// transform and stages on the CPU; the picture is kept as a golden image.
+TEST(GlShader, ShaderSceneMatchesTheFixedFunctionPictureAndItsGolden)
+{
+    Canvas cpu(Backend::Cpu), gl(Backend::Gl);
+    {
+        Mesh mesh = MakeMesh(cpu);
+        cpu->SetTransform(gfx::TransformType::World, WorldViewProj());
+        DrawMesh(cpu);
+    }
+    Mesh mesh = MakeMesh(gl);
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    UsePrograms(gl, vs, ps, 1.0f);
+    DrawMesh(gl);
+    EXPECT_EQ(gl.gl->Drawn(), 1u);
+    EXPECT_EQ(Differences(gl.Pixels(), cpu.Pixels(), 64, 3), "");
+    EXPECT_EQ(CompareWithGolden(gl.BackBuffer(), "tests/platform/gfxgl/golden/shader_mesh.png", 2), "");
+}
+
+// Programs that cannot run give one line each and draw nothing; nothing breaks.
+TEST(GlShader, HostileProgramsAreReportedAndSkipped)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(gfx::ShaderCode&)> spoil;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a body that does not compile", [](gfx::ShaderCode& c) { c.source += "\nfloat4 broken( { return"; },
+         true},
+        {"an entry point it lacks", [](gfx::ShaderCode& c) { c.entryPoint = "nowhere"; }, true},
+        {"registers past the device's",
+         [](gfx::ShaderCode& c)
+         {
+             for (gfx::ShaderConstant& k : c.constants)
+                 k.registerIndex = 0xFFFFFFF0u, k.registerCount = 64;
+         },
+         false},
+    };
+    for (const Case& k : cases)
+    {
+        Canvas gl(Backend::Gl);
+        Mesh mesh = MakeMesh(gl);
+        gfx::Ref<gfx::VertexShader> vs;
+        gfx::Ref<gfx::PixelShader> ps;
+        UsePrograms(gl, vs, ps, 1.0f);
+        auto spoilt = std::make_shared<gfx::ShaderCode>(ps->Code());
+        k.spoil(*spoilt);
+        gfx::Ref<gfx::PixelShader> bad;
+        ASSERT_EQ(gl->CreatePixelShader(spoilt, bad), gfx::Result::Ok);
+        gl->SetPixelShader(bad.Get());
+        DrawMesh(gl);
+        DrawMesh(gl);
+        EXPECT_EQ(gl.lines.size(), k.reported ? 1u : 0u) << k.name << ": once for both draws";
+        if (k.reported && !gl.lines.empty())
+        {
+            EXPECT_NE(gl.lines[0].find("pixel program \""), std::string::npos) << gl.lines[0];
+        }
+        EXPECT_EQ(gl.gl->Drawn(), k.reported ? 0u : 2u) << k.name;
+        const std::vector<uint32_t> pixels = gl.Pixels();
+        if (k.reported)
+        {
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF000000u), ptrdiff_t(pixels.size()))
+                << k.name;
+        }
+    }
+}
