@@ -7,6 +7,7 @@
 // the rasteriser, after the backend gave back what that draw touches.
 #include "platform/gfx/Types.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,9 @@ public:
     virtual void BeforeAccess(const Surface& surface) = 0;
     virtual void Forget(const Surface& surface) = 0;
     virtual void Forget(const BaseTexture& texture) = 0;
+    // Draws made while a counter is open add the samples that pass to it.
+    virtual void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
+    virtual void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
 };
 
 // Makes the backend of a new device; null leaves the device on the rasteriser.

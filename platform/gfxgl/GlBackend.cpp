@@ -6,6 +6,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace gfxgl
 {
 namespace
@@ -44,6 +46,7 @@ GlBackend::GlBackend(const GlContext& context, LineSink report)
     context_.MakeCurrent();
     glGenFramebuffers(1, &framebuffer_);
     glGenBuffers(2, constantBuffers_);
+    glGenQueries(1, &samplesQuery_);
     vertices_ = std::make_unique<GlVertices>();
 }
 
@@ -52,6 +55,7 @@ GlBackend::~GlBackend()
     context_.MakeCurrent();
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteBuffers(2, constantBuffers_);
+    glDeleteQueries(1, &samplesQuery_);
 }
 
 bool GlBackend::BindTargets(gfx::Surface* color, gfx::Surface* depth)
@@ -112,6 +116,8 @@ void GlBackend::Submit(const gfx::raster::DrawCall& call, const GlDrawRange& ran
     const gfx::FormatInfo* depth = call.depth ? &gfx::GetFormatInfo(call.depth->GetFormat()) : nullptr;
     ApplyRenderStates(*call.state, depth ? depth->depthBits : 0, depth && depth->hasStencil,
                       IsPretransformed(*call.elements));
+    // Occlusion queries count what passes; the result is waited for at once.
+    if (!counters_.empty()) glBeginQuery(GL_SAMPLES_PASSED, samplesQuery_);
     DrawRange(range);
     const bool lines =
         call.type == gfx::PrimitiveType::LineList || call.type == gfx::PrimitiveType::LineStrip;
@@ -120,6 +126,14 @@ void GlBackend::Submit(const gfx::raster::DrawCall& call, const GlDrawRange& ran
         GlDrawRange ends;
         vertices_->BindLineEnds(call, range, ends);
         DrawRange(ends);
+    }
+    if (!counters_.empty())
+    {
+        glEndQuery(GL_SAMPLES_PASSED);
+        uint32_t samples = 0;
+        glGetQueryObjectuiv(samplesQuery_, GL_QUERY_RESULT, &samples);
+        for (const auto& c : counters_)
+            c->fetch_add(samples, std::memory_order_relaxed);
     }
     if (call.target) mirrors_.NoteDrawn(*call.target);
     if (call.depth) mirrors_.NoteDrawn(*call.depth);
@@ -218,6 +232,17 @@ void GlBackend::Forget(const gfx::BaseTexture& texture)
 {
     context_.MakeCurrent();
     mirrors_.Forget(&texture);
+}
+
+void GlBackend::OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter)
+{
+    CloseCounter(counter);
+    counters_.push_back(counter);
+}
+
+void GlBackend::CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter)
+{
+    counters_.erase(std::remove(counters_.begin(), counters_.end(), counter), counters_.end());
 }
 
 } // namespace gfxgl

@@ -34,6 +34,8 @@ public:
     void BeforeAccess(const gfx::Surface& surface) override;
     void Forget(const gfx::Surface& surface) override;
     void Forget(const gfx::BaseTexture& texture) override;
+    void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
+    void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
 
     // Draws drawn here, and those left to the CPU or skipped.
     uint64_t Drawn() const { return drawn_; }
@@ -74,6 +76,8 @@ private:
     GlSamplers samplers_;
     std::unique_ptr<GlVertices> vertices_;
     uint32_t framebuffer_ = 0;
+    uint32_t samplesQuery_ = 0;
+    std::vector<std::shared_ptr<std::atomic<uint64_t>>> counters_;
     uint64_t drawn_ = 0;
     uint64_t declined_ = 0;
 };

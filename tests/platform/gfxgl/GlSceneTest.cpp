@@ -10,39 +10,6 @@ using gfx::TextureStageState;
 namespace
 {
 
-// Channels may differ by this much: GL shades in floats where the CPU uses 8-bit steps.
-constexpr int kTolerance = 3;
-
-using Scene = std::function<void(Canvas&)>;
-
-void ExpectSameOnBoth(const Scene& scene, const char* name)
-{
-    Canvas cpu(Backend::Cpu), gl(Backend::Gl);
-    scene(cpu);
-    scene(gl);
-    ASSERT_NE(gl.gl, nullptr);
-    EXPECT_EQ(gl.gl->Declined(), 0u) << name;
-    EXPECT_GT(gl.gl->Drawn(), 0u) << name;
-    EXPECT_EQ(Differences(gl.Pixels(), cpu.Pixels(), gl.BackBuffer().Width(), kTolerance), "") << name;
-}
-
-gfx::Ref<gfx::Texture> Checker(Canvas& c, uint32_t size)
-{
-    gfx::Ref<gfx::Texture> t;
-    EXPECT_EQ(c->CreateTexture(size, size, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, t),
-              gfx::Result::Ok);
-    gfx::LockedRect r;
-    t->LockRect(0, r, nullptr, 0);
-    for (uint32_t y = 0; y < size; ++y)
-        for (uint32_t x = 0; x < size; ++x)
-        {
-            const uint32_t v = ((x / 2 + y / 2) & 1) ? 0xFFFF8040u : 0x80204080u;
-            std::memcpy(static_cast<uint8_t*>(r.bits) + y * uint32_t(r.pitch) + x * 4, &v, 4);
-        }
-    t->UnlockRect(0);
-    return t;
-}
-
 gfx::Matrix4 Perspective()
 {
     // Looking down +z, depth 1..100 to 0..1, for a canvas twice as wide as high.

@@ -1,8 +1,10 @@
 #pragma once
 // Devices on the OpenGL backend and on the CPU rasteriser side by side: one
 // scene drawn by both and compared, pixels read back as the device's bytes.
+#include "platform/gfx/ColorCodec.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Factory.h"
+#include "platform/gfx/FormatInfo.h"
 #include "platform/gfxgl/GlBackend.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/support/krGoldenImage.h"
@@ -151,6 +153,41 @@ inline std::string Differences(const std::vector<uint32_t>& a, const std::vector
             break;
         }
     return count ? std::to_string(count) + " pixels differ:\n" + out : "";
+}
+
+// Channels may differ by this much: GL shades in floats where the CPU uses 8-bit steps.
+constexpr int kTolerance = 3;
+
+// Draws a scene on a CPU and a GL device and compares the pictures; every draw
+// must have gone through GL.
+inline void ExpectSameOnBoth(const std::function<void(Canvas&)>& scene, const std::string& name,
+                             int tolerance = kTolerance)
+{
+    Canvas cpu(Backend::Cpu), gl(Backend::Gl);
+    scene(cpu);
+    scene(gl);
+    ASSERT_NE(gl.gl, nullptr);
+    EXPECT_EQ(gl.gl->Declined(), 0u) << name;
+    EXPECT_GT(gl.gl->Drawn(), 0u) << name;
+    EXPECT_EQ(Differences(gl.Pixels(), cpu.Pixels(), gl.BackBuffer().Width(), tolerance), "") << name;
+}
+
+// An 8x8 A8R8G8B8 checker of 2x2 cells, half of them translucent.
+inline gfx::Ref<gfx::Texture> Checker(Canvas& c, uint32_t size = 8,
+                                      gfx::Format format = gfx::Format::A8R8G8B8)
+{
+    gfx::Ref<gfx::Texture> t;
+    EXPECT_EQ(c->CreateTexture(size, size, 1, 0, format, gfx::Pool::Managed, t), gfx::Result::Ok);
+    gfx::Surface& level = *t->Level(0);
+    uint8_t* bytes = level.Bytes();
+    const uint32_t pixel = gfx::GetFormatInfo(format).bytesPerPixel;
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x)
+        {
+            const gfx::ColorValue c = gfx::ArgbToColor(((x / 2 + y / 2) & 1) ? 0xFFFF8040u : 0x80204080u);
+            gfx::EncodeColor(format, c, bytes + y * level.Pitch() + x * pixel);
+        }
+    return t;
 }
 
 } // namespace gltest
