@@ -46,21 +46,23 @@ std::vector<float> DecodeRows(gfx::Format format, const uint8_t* bytes, uint32_t
 
 // The unused bits of X formats as the CPU leaves them (the byte of 32-bit
 // formats set, the bit of X1R5G5B5 clear), whatever alpha GL wrote.
+template <class Word>
+void MaskRows(uint8_t* bytes, uint32_t pitch, uint32_t width, uint32_t height, Word keep, Word set)
+{
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        Word* row = reinterpret_cast<Word*>(bytes + size_t(y) * pitch); // rows start on whole words
+        for (uint32_t x = 0; x < width; ++x)
+            row[x] = Word((row[x] & keep) | set);
+    }
+}
+
 void SetUnusedBits(gfx::Format format, uint8_t* bytes, uint32_t pitch, uint32_t width, uint32_t height)
 {
-    uint32_t bits = 0, keep = ~0u, size = 0;
-    if (format == gfx::Format::X8R8G8B8 || format == gfx::Format::X8B8G8R8) bits = 0xFF000000u, size = 4;
-    if (format == gfx::Format::X1R5G5B5) keep = 0x7FFFu, size = 2;
-    if (!size) return;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-        {
-            uint8_t* p = bytes + size_t(y) * pitch + size_t(x) * size;
-            uint32_t v = 0;
-            std::memcpy(&v, p, size);
-            v = (v & keep) | bits;
-            std::memcpy(p, &v, size);
-        }
+    if (format == gfx::Format::X8R8G8B8 || format == gfx::Format::X8B8G8R8)
+        MaskRows<uint32_t>(bytes, pitch, width, height, 0xFFFFFFFFu, 0xFF000000u);
+    else if (format == gfx::Format::X1R5G5B5)
+        MaskRows<uint16_t>(bytes, pitch, width, height, 0x7FFF, 0);
 }
 
 } // namespace
