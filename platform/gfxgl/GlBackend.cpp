@@ -31,10 +31,10 @@ gfx::Matrix4 Multiply(const gfx::Matrix4& a, const gfx::Matrix4& b)
 void DrawRange(const GlDrawRange& range)
 {
     if (range.indexed)
-        glDrawElementsBaseVertex(range.mode, int32_t(range.count), range.indexType, nullptr,
-                                 range.baseVertex);
+        glDrawElementsInstancedBaseVertex(range.mode, int32_t(range.count), range.indexType, nullptr,
+                                          int32_t(range.instances), range.baseVertex);
     else
-        glDrawArrays(range.mode, 0, int32_t(range.count));
+        glDrawArraysInstanced(range.mode, 0, int32_t(range.count), int32_t(range.instances));
 }
 
 } // namespace

@@ -202,16 +202,19 @@ bool PixelSource(const gfx::raster::DrawCall& call, FixedFunctionProgram& out)
     return true;
 }
 
-bool NeedsTheCpu(const gfx::PipelineState& s, bool pretransformed)
+bool NeedsTheCpu(const gfx::raster::DrawCall& call, bool pretransformed)
 {
     using gfx::RenderState;
+    const gfx::PipelineState& s = *call.state;
     if (!pretransformed && s.Get(RenderState::Lighting)) return true;
     if (s.Get(RenderState::FogEnable) || s.Get(RenderState::VertexBlend) ||
         s.Get(RenderState::IndexedVertexBlendEnable) || s.Get(RenderState::ClipPlaneEnable) ||
-        s.Get(RenderState::PointSpriteEnable) || s.Get(RenderState::PointScaleEnable) ||
         s.Get(RenderState::SrgbWriteEnable))
         return true;
-    return false;
+    // Point states matter to points only.
+    return call.type == gfx::PrimitiveType::PointList &&
+           (s.Get(RenderState::PointSpriteEnable) || s.Get(RenderState::PointScaleEnable) ||
+            gfx::BitsFloat(s.Get(RenderState::PointSize)) > 1.0f);
 }
 
 } // namespace
@@ -242,10 +245,7 @@ int32_t FixedFunctionLocation(const gfx::VertexElement& e)
 bool WriteFixedFunction(const gfx::raster::DrawCall& call, bool clipControl, FixedFunctionProgram& out)
 {
     out.pretransformed = IsPretransformed(*call.elements);
-    if (NeedsTheCpu(*call.state, out.pretransformed)) return false;
-    if (call.type == gfx::PrimitiveType::PointList &&
-        gfx::BitsFloat(call.state->Get(gfx::RenderState::PointSize)) > 1.0f)
-        return false;
+    if (NeedsTheCpu(call, out.pretransformed)) return false;
     out.sampledStages = 0;
     if (!PixelSource(call, out)) return false;
     out.vertex = VertexSource(out.pretransformed, clipControl);

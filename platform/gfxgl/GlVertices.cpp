@@ -149,10 +149,19 @@ void GlVertices::SetDefault(int32_t location, float x, float y, float z, float w
 bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator& locate, GlDrawRange& out)
 {
     const gfx::PipelineState& state = *call.state;
-    for (const gfx::StreamBinding& b : state.streams)
-        if (b.frequency != 1 && b.frequency != 0) return false; // instancing stays on the CPU
     const bool gathered = !call.vertexList.empty();
     const uint32_t vertices = gathered ? uint32_t(call.vertexList.size()) : call.vertexCount;
+    // Instancing: stream 0 says how many instances an indexed draw makes;
+    // streams of instance data advance once every `divisor` instances.
+    const uint32_t frequency0 = state.streams[0].frequency;
+    out.instances = call.indices && !gathered && (frequency0 & gfx::StreamSource::IndexedData)
+                        ? std::max(1u, frequency0 & 0x3FFFFFFFu)
+                        : 1;
+    const auto divisorOf = [&](uint32_t stream) -> uint32_t
+    {
+        const uint32_t f = state.streams[stream].frequency;
+        return out.instances > 1 && (f & gfx::StreamSource::InstanceData) ? std::max(1u, f & 0x3FFFFFFFu) : 0;
+    };
 
     // Each stream the elements read is packed at its own offset of one buffer.
     struct Packed
@@ -184,12 +193,14 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
             if (other.stream == e.stream && FormatOf(gfx::DeclType(other.type), f))
                 reach = std::max(reach, uint32_t(other.offset) + f.bytes);
         p.stride = s.stride ? s.stride : reach;
-        const uint64_t first = gathered ? 0 : call.firstVertex;
-        if (vertices == 0) continue;
-        if (!gathered)
+        const uint32_t divisor = divisorOf(e.stream);
+        const uint64_t first = gathered || divisor ? 0 : call.firstVertex;
+        const uint32_t count = divisor ? (out.instances + divisor - 1) / divisor : vertices;
+        if (count == 0) continue;
+        if (!gathered || divisor)
         {
-            if (first + vertices > s.vertexLimit) return false;
-            const size_t bytes = size_t(vertices - 1) * s.stride + reach;
+            if (first + count > s.vertexLimit) return false;
+            const size_t bytes = size_t(count - 1) * s.stride + reach;
             const uint8_t* from = s.bytes + size_t(first) * s.stride;
             staging_.insert(staging_.end(), from, from + bytes);
         }
@@ -208,7 +219,12 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size()), staging_.data(), GL_STREAM_DRAW);
     for (size_t i = 0; i < enabled_.size(); ++i)
-        if (enabled_[i]) glDisableVertexAttribArray(uint32_t(i)), enabled_[i] = 0;
+        if (enabled_[i])
+        {
+            glDisableVertexAttribArray(uint32_t(i));
+            glVertexAttribDivisor(uint32_t(i), 0);
+            enabled_[i] = 0;
+        }
     for (const auto& [e, f] : reads)
     {
         const auto location = uint32_t(locate(*e));
@@ -216,6 +232,7 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
         const auto* pointer = reinterpret_cast<const void*>(p.offset + e->offset);
         glVertexAttribPointer(location, f.size, f.type, f.normalized ? GL_TRUE : GL_FALSE, int32_t(p.stride),
                               pointer);
+        glVertexAttribDivisor(location, divisorOf(e->stream));
         glEnableVertexAttribArray(location);
         if (enabled_.size() <= location) enabled_.resize(location + 1);
         enabled_[location] = 1;

@@ -22,6 +22,7 @@ struct GlDrawRange
     bool indexed = false;
     uint32_t indexType = 0;
     int32_t baseVertex = 0;
+    uint32_t instances = 1;
 };
 
 class GlVertices

@@ -80,6 +80,12 @@ TEST(GlScene, StagesBlendingAndDepthMatchTheCpu)
              c->SetTextureStageState(0, TextureStageState::ColorOp, uint32_t(gfx::TextureOp::Add));
              c->SetTextureStageState(0, TextureStageState::ColorArg2, gfx::TextureArg::TFactor);
          }},
+        {"point states, which triangles ignore",
+         [](Canvas& c)
+         {
+             c->SetRenderState(RenderState::PointSpriteEnable, 1);
+             c->SetRenderState(RenderState::PointScaleEnable, 1);
+         }},
         {"depth tested",
          [](Canvas& c)
          {
