@@ -13,21 +13,6 @@ namespace gfxgl
 namespace
 {
 
-// Row vectors, as the device multiplies them.
-gfx::Matrix4 Multiply(const gfx::Matrix4& a, const gfx::Matrix4& b)
-{
-    gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.m[r * 4 + k] * b.m[k * 4 + c];
-            out.m[r * 4 + c] = sum;
-        }
-    return out;
-}
-
 void DrawRange(const GlDrawRange& range)
 {
     if (range.indexed)

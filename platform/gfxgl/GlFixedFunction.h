@@ -36,4 +36,7 @@ int32_t FixedFunctionLocation(const gfx::VertexElement& element);
 
 bool IsPretransformed(const std::vector<gfx::VertexElement>& elements);
 
+// a x b for row vectors, as the device multiplies its transforms.
+gfx::Matrix4 Multiply(const gfx::Matrix4& a, const gfx::Matrix4& b);
+
 } // namespace gfxgl

@@ -7,21 +7,6 @@ using namespace gltest;
 using gfx::RenderState;
 using gfx::TextureStageState;
 
-namespace
-{
-
-gfx::Matrix4 Perspective()
-{
-    // Looking down +z, depth 1..100 to 0..1, for a canvas twice as wide as high.
-    gfx::Matrix4 m;
-    const float zf = 100.0f, zn = 1.0f;
-    m.m[0] = 0.5f, m.m[5] = 1.0f, m.m[10] = zf / (zf - zn), m.m[11] = 1.0f, m.m[14] = -zn * zf / (zf - zn),
-    m.m[15] = 0.0f;
-    return m;
-}
-
-} // namespace
-
 // Pre-transformed triangles, rectangles and lines as the 2D code draws them.
 TEST(GlScene, ScreenSpaceDrawsMatchTheCpu)
 {
@@ -116,26 +101,11 @@ TEST(GlScene, TransformedMeshMatchesTheCpu)
     ExpectSameOnBoth(
         [](Canvas& c)
         {
-            const MeshVertex v[] = {{-2, -1, 4, 0xFFFF0000u, 0, 0},
-                                    {2, -1, 4, 0xFF00FF00u, 1, 0},
-                                    {-2, 1, 6, 0xFF0000FFu, 0, 1},
-                                    {2, 1, 6, 0xFFFFFFFFu, 1, 1},
-                                    {0, 0, 3, 0xFFFF00FFu, 0, 0}};
-            const uint16_t indices[] = {0, 2, 1, 1, 2, 3, 0, 1, 4};
-            gfx::Ref<gfx::VertexBuffer> vb;
-            gfx::Ref<gfx::IndexBuffer> ib;
-            c->CreateVertexBuffer(sizeof v, 0, gfx::Pool::Managed, vb);
-            c->CreateIndexBuffer(sizeof indices, 0, gfx::Format::Index16, gfx::Pool::Managed, ib);
-            std::memcpy(vb->Bytes(), v, sizeof v);
-            std::memcpy(ib->Bytes(), indices, sizeof indices);
+            Mesh mesh = MakeMesh(c);
+            c->SetTexture(
+                0, nullptr); // vertex colours alone: texels meet the CPU's exactly only off their borders
             c->SetTransform(gfx::TransformType::Projection, Perspective());
-            c->SetRenderState(RenderState::ZEnable, 1);
-            c->SetRenderState(RenderState::CullMode, uint32_t(gfx::CullMode::CounterClockwise));
-            c->SetVertexDeclaration(c.mesh.Get());
-            c->SetStreamSource(0, vb.Get(), 0, sizeof(MeshVertex));
-            c->SetIndices(ib.Get());
-            EXPECT_EQ(c->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 5, 0, 3),
-                      gfx::Result::Ok);
+            DrawMesh(c);
         },
         "mesh");
 }

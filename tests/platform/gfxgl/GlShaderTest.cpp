@@ -42,75 +42,14 @@ gfx::ShaderCodePtr Compile(const char* source, const char* target)
     return r.code;
 }
 
-gfx::Matrix4 Multiply(const gfx::Matrix4& a, const gfx::Matrix4& b)
-{
-    gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.m[r * 4 + k] * b.m[k * 4 + c];
-            out.m[r * 4 + c] = sum;
-        }
-    return out;
-}
-
 // Turned a little about y and moved, then looked at through a perspective.
 gfx::Matrix4 WorldViewProj()
 {
-    gfx::Matrix4 world, projection;
+    gfx::Matrix4 world;
     const float c = 0.9f, s = 0.43589f;
     world.m[0] = c, world.m[2] = -s, world.m[8] = s, world.m[10] = c;
     world.m[12] = 0.3f, world.m[13] = -0.2f, world.m[14] = 1.0f;
-    const float zf = 100.0f, zn = 1.0f;
-    projection.m[0] = 0.5f, projection.m[5] = 1.0f, projection.m[10] = zf / (zf - zn),
-    projection.m[11] = 1.0f;
-    projection.m[14] = -zn * zf / (zf - zn), projection.m[15] = 0.0f;
-    return Multiply(world, projection);
-}
-
-struct Mesh
-{
-    gfx::Ref<gfx::VertexBuffer> vertices;
-    gfx::Ref<gfx::IndexBuffer> indices;
-    gfx::Ref<gfx::Texture> texture;
-};
-
-Mesh MakeMesh(Canvas& c)
-{
-    const MeshVertex v[] = {{-2, -1, 4, 0xFFFF8080u, 0, 0},
-                            {2, -1, 4, 0xFF80FF80u, 1, 0},
-                            {-2, 1, 6, 0xFF8080FFu, 0, 1},
-                            {2, 1, 6, 0xFFFFFFFFu, 1, 1},
-                            {0, 0, 3, 0xFFFFFF00u, 0.5f, 0.5f}};
-    const uint16_t indices[] = {0, 2, 1, 1, 2, 3, 0, 1, 4};
-    Mesh m;
-    c->CreateVertexBuffer(sizeof v, 0, gfx::Pool::Managed, m.vertices);
-    c->CreateIndexBuffer(sizeof indices, 0, gfx::Format::Index16, gfx::Pool::Managed, m.indices);
-    std::memcpy(m.vertices->Bytes(), v, sizeof v);
-    std::memcpy(m.indices->Bytes(), indices, sizeof indices);
-    c->CreateTexture(4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, m.texture);
-    uint8_t* texels = m.texture->Level(0)->Bytes();
-    for (uint32_t i = 0; i < 16; ++i)
-    {
-        const uint32_t v = (i + i / 4) & 1 ? 0xFFFFFFFFu : 0xFF808080u;
-        std::memcpy(texels + 4 * i, &v, 4);
-    }
-    c->SetTexture(0, m.texture.Get());
-    c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
-    c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(gfx::TextureFilter::Point));
-    c->SetRenderState(gfx::RenderState::ZEnable, 1);
-    c->SetRenderState(gfx::RenderState::CullMode, uint32_t(gfx::CullMode::CounterClockwise));
-    c->SetVertexDeclaration(c.mesh.Get());
-    c->SetStreamSource(0, m.vertices.Get(), 0, sizeof(MeshVertex));
-    c->SetIndices(m.indices.Get());
-    return m;
-}
-
-void DrawMesh(Canvas& c)
-{
-    EXPECT_EQ(c->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 5, 0, 3), gfx::Result::Ok);
+    return gfxgl::Multiply(world, Perspective());
 }
 
 // The programs on the device, with the matrix in its registers as the video code

@@ -8,10 +8,12 @@
 #include "platform/gfxgl/GlBackend.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/support/krGoldenImage.h"
+#include "tests/support/krScreenVertex.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,20 +27,8 @@ enum class Backend
     Gl,
 };
 
-// Screen position, 1/w, colour word and one coordinate pair: 28 bytes.
-struct TlVertex
-{
-    float x, y, z, rhw;
-    uint32_t colour;
-    float u, v;
-};
-
-inline const gfx::VertexElement kTlLayout[] = {
-    {0, 0, uint8_t(gfx::DeclType::Float4), 0, uint8_t(gfx::DeclUsage::PositionT), 0},
-    {0, 16, uint8_t(gfx::DeclType::Color), 0, uint8_t(gfx::DeclUsage::Color), 0},
-    {0, 20, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::TexCoord), 0},
-    gfx::kDeclEnd,
-};
+using gfxtest::kTlLayout;
+using gfxtest::TlVertex;
 
 // Position, colour word, one coordinate pair: 24 bytes.
 struct MeshVertex
@@ -188,6 +178,60 @@ inline gfx::Ref<gfx::Texture> Checker(Canvas& c, uint32_t size = 8,
             gfx::EncodeColor(format, c, bytes + y * level.Pitch() + x * pixel);
         }
     return t;
+}
+
+// Looking down +z, depth 1..100 to 0..1, for a canvas twice as wide as high.
+inline gfx::Matrix4 Perspective()
+{
+    gfx::Matrix4 m;
+    const float zf = 100.0f, zn = 1.0f;
+    m.m[0] = 0.5f, m.m[5] = 1.0f, m.m[10] = zf / (zf - zn), m.m[11] = 1.0f;
+    m.m[14] = -zn * zf / (zf - zn), m.m[15] = 0.0f;
+    return m;
+}
+
+// Five vertices, three triangles (one facing away) and a 4x4 texture, bound with depth and culling.
+struct Mesh
+{
+    gfx::Ref<gfx::VertexBuffer> vertices;
+    gfx::Ref<gfx::IndexBuffer> indices;
+    gfx::Ref<gfx::Texture> texture;
+};
+
+inline Mesh MakeMesh(Canvas& c)
+{
+    const MeshVertex v[] = {{-2, -1, 4, 0xFFFF8080u, 0, 0},
+                            {2, -1, 4, 0xFF80FF80u, 1, 0},
+                            {-2, 1, 6, 0xFF8080FFu, 0, 1},
+                            {2, 1, 6, 0xFFFFFFFFu, 1, 1},
+                            {0, 0, 3, 0xFFFFFF00u, 0.5f, 0.5f}};
+    const uint16_t indices[] = {0, 2, 1, 1, 2, 3, 0, 1, 4};
+    Mesh m;
+    c->CreateVertexBuffer(sizeof v, 0, gfx::Pool::Managed, m.vertices);
+    c->CreateIndexBuffer(sizeof indices, 0, gfx::Format::Index16, gfx::Pool::Managed, m.indices);
+    std::memcpy(m.vertices->Bytes(), v, sizeof v);
+    std::memcpy(m.indices->Bytes(), indices, sizeof indices);
+    c->CreateTexture(4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, m.texture);
+    uint8_t* texels = m.texture->Level(0)->Bytes();
+    for (uint32_t i = 0; i < 16; ++i)
+    {
+        const uint32_t v = (i + i / 4) & 1 ? 0xFFFFFFFFu : 0xFF808080u;
+        std::memcpy(texels + 4 * i, &v, 4);
+    }
+    c->SetTexture(0, m.texture.Get());
+    c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
+    c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(gfx::TextureFilter::Point));
+    c->SetRenderState(gfx::RenderState::ZEnable, 1);
+    c->SetRenderState(gfx::RenderState::CullMode, uint32_t(gfx::CullMode::CounterClockwise));
+    c->SetVertexDeclaration(c.mesh.Get());
+    c->SetStreamSource(0, m.vertices.Get(), 0, sizeof(MeshVertex));
+    c->SetIndices(m.indices.Get());
+    return m;
+}
+
+inline void DrawMesh(Canvas& c)
+{
+    EXPECT_EQ(c->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 5, 0, 3), gfx::Result::Ok);
 }
 
 } // namespace gltest
