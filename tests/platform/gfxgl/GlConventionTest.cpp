@@ -92,6 +92,37 @@ Case Sampled(const char* name, gfx::Format format, std::function<void(Canvas&)> 
             }};
 }
 
+// An 8x8 texture of 4x4 blocks, each two 5:6:5 end colours and its indices,
+// drawn one to one at the top left.
+Case Blocks(const char* name, gfx::Format format)
+{
+    return {name, [=](Canvas& c)
+            {
+                gfx::Ref<gfx::Texture> t;
+                ASSERT_EQ(c->CreateTexture(8, 8, 1, 0, format, gfx::Pool::Managed, t), gfx::Result::Ok);
+                gfx::Surface& level = *t->Level(0);
+                uint8_t* bytes = level.Bytes();
+                const size_t blockBytes = format == gfx::Format::DXT1 ? 8 : 16;
+                for (size_t b = 0; b < level.ByteSize() / blockBytes; ++b)
+                {
+                    uint8_t* block = bytes + b * blockBytes;
+                    std::memset(block, int(0x37 * (b + 1)), blockBytes); // alpha part of DXT3 and DXT5
+                    uint8_t* colour = block + blockBytes - 8;
+                    const uint16_t ends[2] = {uint16_t(0xF800 >> b), uint16_t(0x07E0 | b)};
+                    std::memcpy(colour, ends, 4);
+                    const uint32_t indices = 0x1B1BE4E4u ^ uint32_t(b * 0x01010101u);
+                    std::memcpy(colour + 4, &indices, 4);
+                }
+                c->SetTexture(0, t.Get());
+                c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
+                c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(gfx::TextureFilter::Point));
+                c->SetTextureStageState(0, gfx::TextureStageState::AlphaOp,
+                                        uint32_t(gfx::TextureOp::SelectArg1));
+                c.Rect(0, 0, 8, 8, 0xFFFFFFFFu);
+                c->SetTexture(0, nullptr);
+            }};
+}
+
 std::function<void(Canvas&)> Address(gfx::TextureAddress mode)
 {
     return [mode](Canvas& c)
@@ -179,7 +210,8 @@ TEST(GlConvention, TextureFormatsAndAddressModes)
          Sampled("mirror", Format::A8R8G8B8, Address(A::Mirror)),
          Sampled("clamp", Format::A8R8G8B8, Address(A::Clamp)),
          Sampled("border", Format::A8R8G8B8, Address(A::Border)),
-         Sampled("mirror once", Format::A8R8G8B8, Address(A::MirrorOnce))});
+         Sampled("mirror once", Format::A8R8G8B8, Address(A::MirrorOnce)), Blocks("DXT1", Format::DXT1),
+         Blocks("DXT3", Format::DXT3), Blocks("DXT5", Format::DXT5)});
 }
 
 // Occlusion queries count what GL drew.
