@@ -228,3 +228,88 @@ TEST(GlConvention, OcclusionQueriesCountSamples)
     EXPECT_EQ(pixels, 50u);
     EXPECT_EQ(gl.gl->Drawn(), 1u);
 }
+
+namespace
+{
+
+// Screen position, 1/w, colour and three coordinates: what cube and volume textures read.
+struct DirectionVertex
+{
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v, w;
+};
+
+const gfx::VertexElement kDirectionLayout[] = {
+    {0, 0, uint8_t(gfx::DeclType::Float4), 0, uint8_t(gfx::DeclUsage::PositionT), 0},
+    {0, 16, uint8_t(gfx::DeclType::Color), 0, uint8_t(gfx::DeclUsage::Color), 0},
+    {0, 20, uint8_t(gfx::DeclType::Float3), 0, uint8_t(gfx::DeclUsage::TexCoord), 0},
+    gfx::kDeclEnd,
+};
+
+// A rectangle whose coordinates sweep from `from` to `to` across it.
+void Sweep(Canvas& c, const float from[3], const float to[3])
+{
+    gfx::Ref<gfx::VertexDeclaration> layout;
+    c->CreateVertexDeclaration(kDirectionLayout, layout);
+    c->SetVertexDeclaration(layout.Get());
+    c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
+    c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(gfx::TextureFilter::Point));
+    const DirectionVertex v[] = {{0.25f, 0.25f, 0.5f, 1, 0xFFFFFFFFu, from[0], from[1], from[2]},
+                                 {64.25f, 0.25f, 0.5f, 1, 0xFFFFFFFFu, to[0], from[1], from[2]},
+                                 {0.25f, 32.25f, 0.5f, 1, 0xFFFFFFFFu, from[0], to[1], to[2]},
+                                 {64.25f, 32.25f, 0.5f, 1, 0xFFFFFFFFu, to[0], to[1], to[2]}};
+    EXPECT_EQ(c->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, v, sizeof v[0]), gfx::Result::Ok);
+}
+
+} // namespace
+
+// Cube faces chosen by the major axis, and volume slices by w.
+TEST(GlConvention, CubeAndVolumeTextures)
+{
+    ExpectEveryCase(
+        {{"cube",
+          [](Canvas& c)
+          {
+              gfx::Ref<gfx::CubeTexture> cube;
+              ASSERT_EQ(c->CreateCubeTexture(4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, cube),
+                        gfx::Result::Ok);
+              for (uint32_t face = 0; face < 6; ++face)
+              {
+                  gfx::Surface& level = *cube->Level(gfx::CubeFace(face), 0);
+                  uint8_t* bytes = level.Bytes();
+                  for (uint32_t i = 0; i < 16; ++i)
+                  {
+                      const uint32_t v =
+                          0xFF000000u | (face * 40) << 16 | (i / 8 * 120) << 8 | (255 - face * 40);
+                      std::memcpy(bytes + (i / 4) * level.Pitch() + (i % 4) * 4, &v, 4);
+                  }
+              }
+              c->SetTexture(0, cube.Get());
+              const float from[3] = {-1.0f, -0.7f, 0.6f}, to[3] = {1.0f, 0.8f, -0.5f};
+              Sweep(c, from, to);
+              c->SetTexture(0, nullptr);
+          }},
+         {"volume", [](Canvas& c)
+          {
+              gfx::Ref<gfx::VolumeTexture> volume;
+              ASSERT_EQ(
+                  c->CreateVolumeTexture(4, 4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, volume),
+                  gfx::Result::Ok);
+              gfx::LockedBox box;
+              ASSERT_EQ(volume->LockBox(0, box, nullptr, 0), gfx::Result::Ok);
+              for (uint32_t i = 0; i < 64; ++i)
+              {
+                  const uint32_t v = 0xFF000000u | (i / 16 * 60) << 16 | (i % 16 * 15) << 8 | 0x40;
+                  std::memcpy(box.bits + (i / 16) * uint32_t(box.slicePitch) +
+                                  (i / 4 % 4) * uint32_t(box.rowPitch) + (i % 4) * 4,
+                              &v, 4);
+              }
+              volume->UnlockBox(0);
+              c->SetTexture(0, volume.Get());
+              // Texel borders fall between pixel centres.
+              const float from[3] = {0.03f, 0.07f, 0.12f}, to[3] = {0.93f, 0.97f, 0.92f};
+              Sweep(c, from, to);
+              c->SetTexture(0, nullptr);
+          }}});
+}
