@@ -129,7 +129,7 @@ bool GlBackend::DrawFixedFunction(const gfx::raster::DrawCall& call)
     FixedFunctionProgram ff;
     if (!WriteFixedFunction(call, context_.ClipControl(), ff)) return false;
     context_.MakeCurrent();
-    const GlProgram& program = programs_.Get(ff.vertex, ff.pixel);
+    const GlProgram& program = context_.Programs().Get(ff.vertex, ff.pixel);
     if (!program.name) return false; // our own text: the CPU draws it rather than nothing
     glUseProgram(program.name);
     if (!BindTargets(call.target, call.depth) || !BindTextures(call, ff.sampledStages, program.name))

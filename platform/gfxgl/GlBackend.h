@@ -72,7 +72,6 @@ private:
     const GlContext& context_;
     LineSink report_;
     GlMirrors mirrors_;
-    GlPrograms programs_;
     GlSamplers samplers_;
     std::unique_ptr<GlVertices> vertices_;
     uint32_t framebuffer_ = 0;

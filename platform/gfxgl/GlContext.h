@@ -3,6 +3,8 @@
 // which needs no display (llvmpipe in CI, the GPU's driver on a desktop). Every
 // device's backend draws through it into framebuffer objects, on the thread
 // that made it.
+#include "platform/gfxgl/GlPrograms.h"
+
 #include <string>
 
 namespace gfxgl
@@ -21,6 +23,8 @@ public:
     bool ClipControl() const { return clipControl_; }
     bool S3tc() const { return s3tc_; }
     float MaxAnisotropy() const { return maxAnisotropy_; }
+    // Linked programs live as long as the context: every device's backend shares them.
+    GlPrograms& Programs() const { return programs_; }
 
 private:
     GlContext() = default;
@@ -32,6 +36,7 @@ private:
     bool clipControl_ = false;
     bool s3tc_ = false;
     float maxAnisotropy_ = 1.0f;
+    mutable GlPrograms programs_;
 };
 
 } // namespace gfxgl

@@ -38,7 +38,7 @@ const TranslatedProgram* GlBackend::Translated(const gfx::Shader& shader)
 const GlProgram* GlBackend::Linked(const TranslatedProgram& vertex, const TranslatedProgram& pixel)
 {
     bool fresh = false;
-    const GlProgram& p = programs_.Get(vertex.glsl, pixel.glsl, &fresh);
+    const GlProgram& p = context_.Programs().Get(vertex.glsl, pixel.glsl, &fresh);
     if (!p.name)
     {
         if (fresh && report_)
