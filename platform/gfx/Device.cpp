@@ -1,4 +1,5 @@
 #include "platform/gfx/Device.h"
+#include "platform/gfx/DrawBackend.h"
 
 #include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/Factory.h"
@@ -59,6 +60,7 @@ Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t
     caps_.adapterOrdinal = adapter;
     core_ = std::make_shared<DeviceCore>(factory_->FailuresPtr(), a.videoMemoryBytes, a.systemMemoryBytes);
     core_->raster = std::make_unique<raster::Rasterizer>(factory_->RasterThreads());
+    if (const DrawBackendMaker& maker = factory_->BackendMaker()) core_->backend = maker();
     core_->recorder.SetEnabled(factory_->Recording());
 }
 
@@ -70,6 +72,8 @@ Device::~Device()
     backBuffer_.Reset();
     autoDepth_.Reset();
     // Objects the caller still holds outlive the queue; it has nothing left.
+    // Their bytes must hold what the backend drew before it goes.
+    core_->backend.reset();
     core_->raster.reset();
 }
 

@@ -1,10 +1,35 @@
 #include "platform/gfx/DeviceCore.h"
 
+#include "platform/gfx/DrawBackend.h"
 #include "platform/gfx/Rasterizer.h"
 #include "platform/gfx/Texture.h"
 
 namespace gfx
 {
+
+namespace
+{
+
+// Only 2D and cube levels can be drawn into.
+void GiveBackLevels(DrawBackend& backend, const BaseTexture& texture)
+{
+    const uint32_t levels = texture.Params().levels;
+    if (texture.GetType() == ResourceType::Texture)
+    {
+        const auto& t = static_cast<const Texture&>(texture);
+        for (uint32_t l = 0; l < levels; ++l)
+            if (const Surface* s = t.Level(l)) backend.BeforeAccess(*s);
+    }
+    else if (texture.GetType() == ResourceType::CubeTexture)
+    {
+        const auto& t = static_cast<const CubeTexture&>(texture);
+        for (uint32_t face = 0; face < 6; ++face)
+            for (uint32_t l = 0; l < levels; ++l)
+                if (const Surface* s = t.Level(CubeFace(face), l)) backend.BeforeAccess(*s);
+    }
+}
+
+} // namespace
 
 uint64_t NextObjectId()
 {
@@ -22,6 +47,7 @@ DeviceCore::~DeviceCore() = default;
 
 void DeviceCore::BeforeAccess(const Surface& surface, bool write)
 {
+    if (backend) backend->BeforeAccess(surface);
     if (!raster || !raster->Pending()) return;
     const uint64_t batch = raster->Batch();
     const BaseTexture* texture = surface.Container();
@@ -36,6 +62,7 @@ void DeviceCore::BeforeSampledWrite(const BaseTexture& texture)
 
 void DeviceCore::BeforeDestroy(const Surface& surface)
 {
+    if (backend) backend->Forget(surface);
     if (raster && raster->Pending() && surface.DrawBatch() == raster->Batch()) raster->Finish();
 }
 
@@ -43,6 +70,16 @@ void DeviceCore::BeforeDestroy(const BaseTexture& texture)
 {
     BeforeSampledWrite(texture);
     if (raster) raster->ForgetTexture(texture.Id());
+    if (backend) backend->Forget(texture);
+}
+
+void DeviceCore::BeforeCpuDraw(const raster::DrawCall& call)
+{
+    if (!backend) return;
+    for (const Surface* s : {call.target, call.depth})
+        if (s) backend->BeforeAccess(*s);
+    for (const BaseTexture* t : call.textures)
+        if (t) GiveBackLevels(*backend, *t);
 }
 
 Result DeviceCore::CheckBudget(Pool pool, uint64_t bytes) const

@@ -16,12 +16,14 @@ namespace gfx
 {
 
 class BaseTexture;
+class DrawBackend;
 class Surface;
 
 namespace raster
 {
 class Rasterizer;
-}
+struct DrawCall;
+} // namespace raster
 
 // Serial ids of device objects: unique for the process, never 0.
 uint64_t NextObjectId();
@@ -56,12 +58,16 @@ public:
 
     // The draws queued for the device's worker threads (set by the device).
     std::unique_ptr<raster::Rasterizer> raster;
+    // Executes draws in place of the queue where it can (null: the queue alone).
+    std::unique_ptr<DrawBackend> backend;
     // Finish the queued draws that the access depends on: reading a surface
     // waits for draws into it; writing also for draws that sample its texture.
     void BeforeAccess(const Surface& surface, bool write);
     void BeforeSampledWrite(const BaseTexture& texture);
     void BeforeDestroy(const Surface& surface);
     void BeforeDestroy(const BaseTexture& texture);
+    // The CPU is about to draw into or sample these: the backend gives them back.
+    void BeforeCpuDraw(const raster::DrawCall& call);
 
 private:
     uint64_t videoBudget_;

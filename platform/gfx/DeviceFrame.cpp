@@ -1,6 +1,7 @@
 #include "platform/gfx/ColorCodec.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/DrawBackend.h"
 #include "platform/gfx/FormatInfo.h"
 #include "platform/gfx/Rasterizer.h"
 #include "platform/gfx/SurfaceOps.h"
@@ -91,12 +92,24 @@ Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint
         for (uint32_t i = 0; i < std::max(rectCount, 1u); ++i)
         {
             const Rect area = rectCount ? Intersect(view, rects[i]) : view;
+            DrawBackend* backend = core_->backend.get();
             if (flags & ClearFlags::Target)
                 for (auto& rt : renderTargets_)
-                    if (rt) queue.ClearColor(*rt, Intersect(area, WholeRect(*rt)), argb);
-            if (flags & (ClearFlags::ZBuffer | ClearFlags::Stencil))
-                queue.ClearDepth(*ds, Intersect(area, WholeRect(*ds)), flags & ClearFlags::ZBuffer, z,
-                                 flags & ClearFlags::Stencil, stencil);
+                {
+                    if (!rt) continue;
+                    const Rect rtArea = Intersect(area, WholeRect(*rt));
+                    if (backend && backend->ClearColor(*rt, rtArea, argb)) continue;
+                    if (backend) backend->BeforeAccess(*rt);
+                    queue.ClearColor(*rt, rtArea, argb);
+                }
+            const bool depth = flags & ClearFlags::ZBuffer, stencils = flags & ClearFlags::Stencil;
+            const Rect dsArea = ds ? Intersect(area, WholeRect(*ds)) : Rect{};
+            if ((depth || stencils) &&
+                !(backend && backend->ClearDepth(*ds, dsArea, depth, z, stencils, stencil)))
+            {
+                if (backend) backend->BeforeAccess(*ds);
+                queue.ClearDepth(*ds, dsArea, depth, z, stencils, stencil);
+            }
         }
     }
     return Log(Call::Clear, r, {flags, argb, stencil, FloatBits(z), rectCount});

@@ -1,6 +1,7 @@
 #include "platform/gfx/ColorCodec.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/DrawBackend.h"
 #include "platform/gfx/FormatInfo.h"
 #include "platform/gfx/Rasterizer.h"
 #include "platform/window/Window.h"
@@ -42,8 +43,9 @@ void Device::FinishDraws()
 void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t elementCount,
                        RasterSource source)
 {
-    // Shader programs do not run here: their draws stay recorded only.
-    if (vertexShader_ || pixelShader_) return;
+    // Without a backend, draws with shader programs stay recorded only.
+    const bool programs = vertexShader_ || pixelShader_;
+    if (programs && !core_->backend) return;
     const PipelineState& s = state_.Read();
     raster::DrawCall call;
     call.type = type;
@@ -108,6 +110,16 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
     call.target = renderTargets_[0].Get();
     call.depth = depthStencil_.Get();
     call.maxPointSize = caps_.maxPointSize;
+    call.vertexShader = vertexShader_.Get();
+    call.pixelShader = pixelShader_.Get();
+    call.vertexConstants = &vsConstants_.Read();
+    call.pixelConstants = &psConstants_.Read();
+    if (programs)
+        for (uint32_t i = 0; i < kSamplerSlots; ++i)
+            call.samplerTextures[i] = textures_[i].Get();
+    if (core_->backend && core_->backend->Draw(call)) return;
+    if (programs) return;
+    core_->BeforeCpuDraw(call);
     core_->raster->Draw(call);
 }
 

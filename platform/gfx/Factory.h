@@ -4,6 +4,7 @@
 // adapters are plain data (AdapterConfig) that tests may change before creating a
 // device; the failure injector it owns is shared with every device it creates.
 #include "platform/gfx/Adapter.h"
+#include "platform/gfx/DrawBackend.h"
 #include "platform/gfx/Failures.h"
 #include "platform/gfx/RefCounted.h"
 #include "platform/gfx/Result.h"
@@ -36,6 +37,10 @@ public:
     // snapshot for every draw, so a long run switches it off.
     void SetRecording(bool on) { recording_ = on; }
     bool Recording() const { return recording_; }
+    // What executes the draws of the devices created from now on (none: the
+    // CPU rasteriser).
+    void SetBackendMaker(DrawBackendMaker maker) { backendMaker_ = std::move(maker); }
+    const DrawBackendMaker& BackendMaker() const { return backendMaker_; }
 
     uint32_t GetAdapterCount() const { return uint32_t(adapters_.size()); }
     Result GetAdapterIdentifier(uint32_t adapter, AdapterIdentifier& out) const;
@@ -73,6 +78,7 @@ private:
     std::shared_ptr<FailureInjector> failures_ = std::make_shared<FailureInjector>();
     uint32_t rasterThreads_ = 0;
     bool recording_ = true;
+    DrawBackendMaker backendMaker_;
 };
 
 bool IsDisplayFormat(Format format);

@@ -1,6 +1,7 @@
 #include "platform/gfx/Query.h"
 
 #include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/DrawBackend.h"
 #include "platform/gfx/Rasterizer.h"
 
 #include <algorithm>
@@ -14,23 +15,28 @@ Query::Query(std::shared_ptr<DeviceCore> core, QueryType type) : DeviceChild(std
 Query::~Query()
 {
     if (counter_ && Core().raster) Core().raster->CloseCounter(counter_);
+    if (counter_ && Core().backend) Core().backend->CloseCounter(counter_);
 }
 
 Result Query::Issue(uint32_t flags)
 {
     Result r = Result::Ok;
     raster::Rasterizer* raster = Core().raster.get();
+    DrawBackend* backend = Core().backend.get();
     if (flags == IssueFlags::Begin && type_ == QueryType::Occlusion)
     {
         if (raster && counter_) raster->CloseCounter(counter_);
+        if (backend && counter_) backend->CloseCounter(counter_);
         // A fresh counter: draws of an earlier round may still be queued.
         counter_ = std::make_shared<std::atomic<uint64_t>>(0);
         if (raster) raster->OpenCounter(counter_);
+        if (backend) backend->OpenCounter(counter_);
         phase_ = Phase::Building;
     }
     else if (flags == IssueFlags::End)
     {
         if (raster && counter_) raster->CloseCounter(counter_);
+        if (backend && counter_) backend->CloseCounter(counter_);
         scripted_ = type_ == QueryType::Occlusion ? Core().failures->TakeOcclusion() : OcclusionResult{0, 1};
         phase_ = Phase::Issued;
     }

@@ -10,6 +10,7 @@
 #include "platform/gfx/RasterShade.h"
 #include "platform/gfx/RasterVertices.h"
 #include "platform/gfx/RasterWorkers.h"
+#include "platform/gfx/Shaders.h"
 #include "platform/gfx/Texture.h"
 
 #include <memory>
@@ -53,6 +54,13 @@ struct DrawCall
     Surface* target = nullptr;
     Surface* depth = nullptr;
     float maxPointSize = 64.0f;
+    // Programs and their registers; the rasteriser runs only draws without.
+    const VertexShader* vertexShader = nullptr;
+    const PixelShader* pixelShader = nullptr;
+    const ConstantRegisters* vertexConstants = nullptr;
+    const ConstantRegisters* pixelConstants = nullptr;
+    // Every sampler slot's texture (SamplerSlot numbering), for draws with programs.
+    std::array<const BaseTexture*, kSamplerSlots> samplerTextures{};
 };
 
 class Rasterizer final : private PrimitiveSink

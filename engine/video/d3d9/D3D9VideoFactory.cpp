@@ -1,5 +1,8 @@
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/textures/krTextureLoader.h"
+#include "platform/gfxgl/GlInstall.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
@@ -22,6 +25,13 @@ gfx::Ref<gfx::Factory> CreateGraphicsFactory()
         adapter.caps.maxTextureWidth = std::max(adapter.caps.maxTextureWidth, mode.width);
         adapter.caps.maxTextureHeight = std::max(adapter.caps.maxTextureHeight, mode.height);
     }
+    // "GraphicsBackend": "gl" (the default) draws through OpenGL, "cpu" on the
+    // CPU rasteriser, which also takes over where no GL context can be made.
+    const krProperty& backend = krVariables.Get(u"GraphicsBackend");
+    const gfxgl::BackendChoice choice =
+        gfxgl::ChooseBackend(*factory, backend.IsPresent() ? backend.GetValue().ToUtf8() : "gl",
+                             [](const std::string& line) { krConsoleHub::Printf("%s", line.c_str()); });
+    if (!choice.line.empty()) krConsoleHub::Printf("%s", choice.line.c_str());
     return factory;
 }
 

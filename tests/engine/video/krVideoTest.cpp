@@ -1,3 +1,4 @@
+#include "engine/core/config/krVariables.h"
 #include "engine/video/krOcclusionQuery.h"
 #include "platform/window/ScriptedWindowSystem.h"
 #include "tests/support/krVideoTestRig.h"
@@ -124,3 +125,22 @@ TEST(krVideo, TheStartUpDeviceKeepsNoLogOfItsFrames)
 }
 
 } // namespace
+
+TEST(krVideo, GraphicsBackendChoosesWhatDrawsTheStartUpDevice)
+{
+    os::ScriptedWindowSystem windows;
+    os::WindowSystem* before = os::SetWindowSystem(&windows);
+    struct Case
+    {
+        const char16_t* setting;
+        bool gl;
+    };
+    for (const Case& c : {Case{u"gl", true}, Case{u"cpu", false}})
+    {
+        krVariables.Set(krString(u"GraphicsBackend"), krString(c.setting));
+        std::unique_ptr<krVideo> video = krVideo::Create();
+        EXPECT_EQ(bool(static_cast<D3D9Video&>(*video).Direct3D->BackendMaker()), c.gl);
+    }
+    krVariables.Set(krString(u"GraphicsBackend"), krString(u"gl"));
+    os::SetWindowSystem(before);
+}

@@ -4,6 +4,7 @@
 // by a function, and golden images.
 #include "TestDevice.h"
 #include "tests/support/krGoldenImage.h"
+#include "tests/support/krScreenVertex.h"
 
 #include <cstring>
 #include <functional>
@@ -16,20 +17,8 @@ namespace rastertest
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// Screen position, 1/w, colour word and one coordinate pair: 28 bytes.
-struct TlVertex
-{
-    float x, y, z, rhw;
-    uint32_t colour;
-    float u, v;
-};
-
-inline const gfx::VertexElement kTlLayout[] = {
-    {0, 0, uint8_t(gfx::DeclType::Float4), 0, uint8_t(gfx::DeclUsage::PositionT), 0},
-    {0, 16, uint8_t(gfx::DeclType::Color), 0, uint8_t(gfx::DeclUsage::Color), 0},
-    {0, 20, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::TexCoord), 0},
-    gfx::kDeclEnd,
-};
+using gfxtest::kTlLayout;
+using gfxtest::TlVertex;
 
 // The sprite layout: position x, y; colour as four floats; u, v. 32 bytes.
 struct SpriteVertex

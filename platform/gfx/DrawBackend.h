@@ -1,0 +1,47 @@
+#pragma once
+// A backend that executes the device's draws and clears in place of the CPU
+// rasteriser (the OpenGL backend lives on a rung above). The device's bytes stay
+// the truth: whatever the backend draws into a surface it brings back before
+// anyone reads or writes the surface's bytes, and it uploads a surface again
+// once its content version has moved on. A draw or clear it declines goes to
+// the rasteriser, after the backend gave back what that draw touches.
+#include "platform/gfx/Types.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace gfx
+{
+
+class BaseTexture;
+class Surface;
+namespace raster
+{
+struct DrawCall;
+}
+
+class DrawBackend
+{
+public:
+    virtual ~DrawBackend() = default;
+
+    // True when the backend drew the draw (shader draws included).
+    virtual bool Draw(const raster::DrawCall& call) = 0;
+    virtual bool ClearColor(Surface& target, const Rect& rect, uint32_t argb) = 0;
+    virtual bool ClearDepth(Surface& depth, const Rect& rect, bool clearDepth, float z, bool clearStencil,
+                            uint32_t stencil) = 0;
+    // The surface's bytes are about to be read or written: they must hold what
+    // the backend drew into it.
+    virtual void BeforeAccess(const Surface& surface) = 0;
+    virtual void Forget(const Surface& surface) = 0;
+    virtual void Forget(const BaseTexture& texture) = 0;
+    // Draws made while a counter is open add the samples that pass to it.
+    virtual void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
+    virtual void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
+};
+
+// Makes the backend of a new device; null leaves the device on the rasteriser.
+using DrawBackendMaker = std::function<std::unique_ptr<DrawBackend>()>;
+
+} // namespace gfx

@@ -1,0 +1,233 @@
+#include "platform/gfxgl/GlBackend.h"
+
+#include "platform/gfx/ColorCodec.h"
+#include "platform/gfx/FormatInfo.h"
+#include "platform/gfx/SurfaceOps.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace gfxgl
+{
+namespace
+{
+
+void DrawRange(const GlDrawRange& range)
+{
+    if (range.indexed)
+        glDrawElementsInstancedBaseVertex(range.mode, int32_t(range.count), range.indexType, nullptr,
+                                          int32_t(range.instances), range.baseVertex);
+    else
+        glDrawArraysInstanced(range.mode, 0, int32_t(range.count), int32_t(range.instances));
+}
+
+} // namespace
+
+GlBackend::GlBackend(const GlContext& context, LineSink report)
+    : context_(context), report_(std::move(report)), mirrors_(context.S3tc()),
+      samplers_(context.MaxAnisotropy())
+{
+    context_.MakeCurrent();
+    glGenFramebuffers(1, &framebuffer_);
+    glGenBuffers(2, constantBuffers_);
+    glGenQueries(1, &samplesQuery_);
+    vertices_ = std::make_unique<GlVertices>();
+}
+
+GlBackend::~GlBackend()
+{
+    context_.MakeCurrent();
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteBuffers(2, constantBuffers_);
+    glDeleteQueries(1, &samplesQuery_);
+}
+
+bool GlBackend::BindTargets(gfx::Surface* color, gfx::Surface* depth)
+{
+    GlPlace colorPlace, depthPlace;
+    if (color &&
+        (!mirrors_.SyncSurface(*color, colorPlace) || colorPlace.format->storage == GlStorage::Depth))
+        return false;
+    if (depth &&
+        (!mirrors_.SyncSurface(*depth, depthPlace) || depthPlace.format->storage != GlStorage::Depth))
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                           color ? colorPlace.imageTarget : GL_TEXTURE_2D, colorPlace.texture,
+                           int32_t(colorPlace.level));
+    // One attachment point at a time: the other is emptied.
+    const bool stencil = depth && depthPlace.format->stencil;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, stencil ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT,
+                           GL_TEXTURE_2D, 0, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                           depth ? depthPlace.imageTarget : GL_TEXTURE_2D, depthPlace.texture,
+                           int32_t(depthPlace.level));
+    glDrawBuffer(color ? GL_COLOR_ATTACHMENT0 : GL_NONE);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool GlBackend::Draw(const gfx::raster::DrawCall& call)
+{
+    const bool programs = call.vertexShader || call.pixelShader;
+    const bool drawn = programs ? DrawWithPrograms(call) : DrawFixedFunction(call);
+    ++(drawn ? drawn_ : declined_);
+    return drawn;
+}
+
+bool GlBackend::BindTextures(const gfx::raster::DrawCall& call, uint32_t stages, uint32_t program)
+{
+    for (uint32_t i = 0; i < gfx::kTextureStages; ++i)
+    {
+        if (!(stages & (1u << i))) continue;
+        const gfx::BaseTexture& t = *call.textures[i];
+        // Drawing into what the draw samples is left to the CPU, which copies it first.
+        for (const gfx::Surface* s : {call.target, call.depth})
+            if (s && s->Container() == &t) return false;
+        // Uploads bind on the active unit: the texture's own.
+        glActiveTexture(GL_TEXTURE0 + i);
+        GlPlace place;
+        if (!mirrors_.SyncTexture(t, place)) return false;
+        ApplyFirstLevel(*call.state, i, t, place.target, place.texture);
+        samplers_.Bind(*call.state, i, i);
+        glUniform1i(glGetUniformLocation(program, ("uSampler" + std::to_string(i)).c_str()), int32_t(i));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
+void GlBackend::Submit(const gfx::raster::DrawCall& call, const GlDrawRange& range)
+{
+    const gfx::FormatInfo* depth = call.depth ? &gfx::GetFormatInfo(call.depth->GetFormat()) : nullptr;
+    ApplyRenderStates(*call.state, depth ? depth->depthBits : 0, depth && depth->hasStencil,
+                      IsPretransformed(*call.elements));
+    // Occlusion queries count what passes; the result is waited for at once.
+    if (!counters_.empty()) glBeginQuery(GL_SAMPLES_PASSED, samplesQuery_);
+    DrawRange(range);
+    const bool lines =
+        call.type == gfx::PrimitiveType::LineList || call.type == gfx::PrimitiveType::LineStrip;
+    if (lines && call.state->Get(gfx::RenderState::LastPixel))
+    {
+        GlDrawRange ends;
+        vertices_->BindLineEnds(call, range, ends);
+        DrawRange(ends);
+    }
+    if (!counters_.empty())
+    {
+        glEndQuery(GL_SAMPLES_PASSED);
+        uint32_t samples = 0;
+        glGetQueryObjectuiv(samplesQuery_, GL_QUERY_RESULT, &samples);
+        for (const auto& c : counters_)
+            c->fetch_add(samples, std::memory_order_relaxed);
+    }
+    if (call.target) mirrors_.NoteDrawn(*call.target);
+    if (call.depth) mirrors_.NoteDrawn(*call.depth);
+}
+
+bool GlBackend::DrawFixedFunction(const gfx::raster::DrawCall& call)
+{
+    FixedFunctionProgram ff;
+    if (!WriteFixedFunction(call, context_.ClipControl(), ff)) return false;
+    context_.MakeCurrent();
+    const GlProgram& program = context_.Programs().Get(ff.vertex, ff.pixel);
+    if (!program.name) return false; // our own text: the CPU draws it rather than nothing
+    glUseProgram(program.name);
+    if (!BindTargets(call.target, call.depth) || !BindTextures(call, ff.sampledStages, program.name))
+        return false;
+    GlDrawRange range;
+    vertices_->SetDefault(kDiffuseLocation, 1, 1, 1, 1);
+    vertices_->SetDefault(kSpecularLocation, 0, 0, 0, 0);
+    for (int32_t i = 0; i < 8; ++i)
+        vertices_->SetDefault(kFirstTexCoordLocation + i, 0, 0, 0, 1);
+    if (!vertices_->Bind(call, FixedFunctionLocation, range)) return false;
+
+    const gfx::PipelineState& s = *call.state;
+    const gfx::Matrix4 wvp =
+        Multiply(Multiply(s.Transform(gfx::TransformType::World), s.Transform(gfx::TransformType::View)),
+                 s.Transform(gfx::TransformType::Projection));
+    const uint32_t p = program.name;
+    glUniformMatrix4fv(glGetUniformLocation(p, "uTransform"), 1, GL_FALSE, wvp.m);
+    const gfx::Viewport& vp = s.viewport;
+    glUniform4f(glGetUniformLocation(p, "uViewport"), float(vp.x), float(vp.y), float(std::max(vp.width, 1u)),
+                float(std::max(vp.height, 1u)));
+    glUniform2f(glGetUniformLocation(p, "uHalfPixel"), 1.0f / float(std::max(vp.width, 1u)),
+                1.0f / float(std::max(vp.height, 1u)));
+    const gfx::ColorValue factor = gfx::ArgbToColor(s.Get(gfx::RenderState::TextureFactor));
+    glUniform4f(glGetUniformLocation(p, "uFactor"), factor.r, factor.g, factor.b, factor.a);
+    float constants[4 * gfx::kTextureStages];
+    for (uint32_t i = 0; i < gfx::kTextureStages; ++i)
+    {
+        const gfx::ColorValue c = gfx::ArgbToColor(s.Get(i, gfx::TextureStageState::Constant));
+        constants[4 * i] = c.r, constants[4 * i + 1] = c.g, constants[4 * i + 2] = c.b,
+                      constants[4 * i + 3] = c.a;
+    }
+    glUniform4fv(glGetUniformLocation(p, "uConstant"), int32_t(gfx::kTextureStages), constants);
+    glUniform1f(glGetUniformLocation(p, "uAlphaRef"), float(s.Get(gfx::RenderState::AlphaRef) & 0xFF));
+    Submit(call, range);
+    return true;
+}
+
+bool GlBackend::ClearColor(gfx::Surface& target, const gfx::Rect& rect, uint32_t argb)
+{
+    if (gfx::IsEmpty(rect)) return true;
+    context_.MakeCurrent();
+    if (!BindTargets(&target, nullptr)) return false;
+    const gfx::ColorValue c = gfx::ArgbToColor(argb);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    mirrors_.NoteDrawn(target);
+    return true;
+}
+
+bool GlBackend::ClearDepth(gfx::Surface& depth, const gfx::Rect& rect, bool clearDepth, float z,
+                           bool clearStencil, uint32_t stencil)
+{
+    if (gfx::IsEmpty(rect)) return true;
+    context_.MakeCurrent();
+    if (!BindTargets(nullptr, &depth)) return false;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFFFFFFFFu);
+    glClearDepth(z);
+    glClearStencil(int32_t(stencil & 0xFF));
+    glClear((clearDepth ? GL_DEPTH_BUFFER_BIT : 0u) | (clearStencil ? GL_STENCIL_BUFFER_BIT : 0u));
+    mirrors_.NoteDrawn(depth);
+    return true;
+}
+
+void GlBackend::BeforeAccess(const gfx::Surface& surface)
+{
+    context_.MakeCurrent();
+    mirrors_.GiveBack(surface);
+}
+
+void GlBackend::Forget(const gfx::Surface& surface)
+{
+    // Levels go with their texture.
+    if (surface.Container()) return;
+    context_.MakeCurrent();
+    mirrors_.Forget(&surface);
+}
+
+void GlBackend::Forget(const gfx::BaseTexture& texture)
+{
+    context_.MakeCurrent();
+    mirrors_.Forget(&texture);
+}
+
+void GlBackend::OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter)
+{
+    CloseCounter(counter);
+    counters_.push_back(counter);
+}
+
+void GlBackend::CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter)
+{
+    counters_.erase(std::remove(counters_.begin(), counters_.end(), counter), counters_.end());
+}
+
+} // namespace gfxgl

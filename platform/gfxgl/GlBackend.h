@@ -1,0 +1,84 @@
+#pragma once
+// The device's draws and clears on OpenGL: render targets are framebuffer
+// objects over the GL copies of the device's surfaces (GlMirrors), which come
+// back to the device's bytes whenever something reads them.
+#include "platform/gfx/DrawBackend.h"
+#include "platform/gfxgl/GlContext.h"
+#include "platform/gfxgl/GlFixedFunction.h"
+#include "platform/gfxgl/GlMirrors.h"
+#include "platform/gfxgl/GlPipeline.h"
+#include "platform/gfxgl/GlPrograms.h"
+#include "platform/gfxgl/GlShaderTranslation.h"
+#include "platform/gfxgl/GlVertices.h"
+
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace gfxgl
+{
+
+// Where the backend's console lines go (a program that cannot be translated).
+using LineSink = std::function<void(const std::string& line)>;
+
+class GlBackend final : public gfx::DrawBackend
+{
+public:
+    explicit GlBackend(const GlContext& context, LineSink report = {});
+    ~GlBackend() override;
+
+    bool Draw(const gfx::raster::DrawCall& call) override;
+    bool ClearColor(gfx::Surface& target, const gfx::Rect& rect, uint32_t argb) override;
+    bool ClearDepth(gfx::Surface& depth, const gfx::Rect& rect, bool clearDepth, float z, bool clearStencil,
+                    uint32_t stencil) override;
+    void BeforeAccess(const gfx::Surface& surface) override;
+    void Forget(const gfx::Surface& surface) override;
+    void Forget(const gfx::BaseTexture& texture) override;
+    void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
+    void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
+
+    // Draws drawn here, and those left to the CPU or skipped.
+    uint64_t Drawn() const { return drawn_; }
+    uint64_t Declined() const { return declined_; }
+
+private:
+    // Makes the framebuffer draw into these (either may be null); false when GL cannot.
+    bool BindTargets(gfx::Surface* color, gfx::Surface* depth);
+    bool DrawFixedFunction(const gfx::raster::DrawCall& call);
+    // Binds the textures of the stages in `stages` to the units of their numbers.
+    bool BindTextures(const gfx::raster::DrawCall& call, uint32_t stages, uint32_t program);
+    void Submit(const gfx::raster::DrawCall& call, const GlDrawRange& range);
+
+    // Draws with shader programs (GlProgramDraws.cpp).
+    bool DrawWithPrograms(const gfx::raster::DrawCall& call);
+    // The GLSL of a program, translated once; null (and one line) when it cannot be.
+    const TranslatedProgram* Translated(const gfx::Shader& shader);
+    const GlProgram* Linked(const TranslatedProgram& vertex, const TranslatedProgram& pixel);
+    void LoadConstants(const TranslatedProgram& program, const gfx::ConstantRegisters& registers,
+                       uint32_t binding);
+    void BindProgramTextures(const gfx::raster::DrawCall& call, const TranslatedProgram& program,
+                             bool vertex);
+
+    struct Translation
+    {
+        gfx::ShaderCodePtr code; // keeps the key alive
+        TranslatedProgram program;
+    };
+    std::unordered_map<const gfx::ShaderCode*, Translation> translations_;
+    std::unordered_set<uint32_t> preparedPrograms_;
+    uint32_t constantBuffers_[2] = {};
+    std::vector<uint8_t> constantBytes_;
+
+    const GlContext& context_;
+    LineSink report_;
+    GlMirrors mirrors_;
+    GlSamplers samplers_;
+    std::unique_ptr<GlVertices> vertices_;
+    uint32_t framebuffer_ = 0;
+    uint32_t samplesQuery_ = 0;
+    std::vector<std::shared_ptr<std::atomic<uint64_t>>> counters_;
+    uint64_t drawn_ = 0;
+    uint64_t declined_ = 0;
+};
+
+} // namespace gfxgl

@@ -1,0 +1,30 @@
+#pragma once
+// The choice of what draws: OpenGL through the process's context ("gl", the
+// default of the "GraphicsBackend" setting) or the CPU rasteriser ("cpu"),
+// which also takes over when no GL context can be made.
+#include "platform/gfx/Factory.h"
+#include "platform/gfxgl/GlBackend.h"
+#include "platform/gfxgl/GlContext.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace gfxgl
+{
+
+using ContextSource = std::function<GlContext*(std::string& why)>;
+
+struct BackendChoice
+{
+    bool gl = false;
+    // The console line of a fall-back to the CPU; empty otherwise.
+    std::string line;
+};
+
+// Sets the factory's backend maker for the devices it creates from now on;
+// their backends give their console lines to `report`.
+BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting, LineSink report = {},
+                            const ContextSource& source = GlContext::Shared);
+
+} // namespace gfxgl

@@ -1,0 +1,153 @@
+#include "platform/gfx/FormatInfo.h"
+#include "platform/gfxgl/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfxgl
+{
+namespace
+{
+
+constexpr uint32_t kVertexBinding = 0, kPixelBinding = 1;
+
+std::string ProgramName(const gfx::ShaderCode& code)
+{
+    return (code.stage == gfx::ShaderStage::Vertex ? "vertex program \"" : "pixel program \"") +
+           code.entryPoint + "\" (" + code.target + ")";
+}
+
+} // namespace
+
+const TranslatedProgram* GlBackend::Translated(const gfx::Shader& shader)
+{
+    auto it = translations_.find(&shader.Code());
+    if (it == translations_.end())
+    {
+        Translation t{shader.CodePtr(), TranslateProgram(shader.Code(), context_.ClipControl())};
+        if (!t.program.ok && report_)
+            report_("Graphics: cannot translate the " + ProgramName(shader.Code()) + ": " + t.program.error +
+                    "; its draws are skipped.");
+        it = translations_.emplace(&shader.Code(), std::move(t)).first;
+    }
+    return it->second.program.ok ? &it->second.program : nullptr;
+}
+
+const GlProgram* GlBackend::Linked(const TranslatedProgram& vertex, const TranslatedProgram& pixel)
+{
+    bool fresh = false;
+    const GlProgram& p = context_.Programs().Get(vertex.glsl, pixel.glsl, &fresh);
+    if (!p.name)
+    {
+        if (fresh && report_)
+        {
+            const std::string log = p.log.substr(0, p.log.find('\n'));
+            report_("Graphics: the translated programs do not link: " + log + "; their draws are skipped.");
+        }
+        return nullptr;
+    }
+    if (preparedPrograms_.insert(p.name).second)
+    {
+        glUseProgram(p.name);
+        for (const auto& [program, unit, binding, block] :
+             {std::tuple{&vertex, kVertexSamplerUnit, kVertexBinding, kVertexConstantBlock},
+              std::tuple{&pixel, 0u, kPixelBinding, kPixelConstantBlock}})
+        {
+            for (const TranslatedSampler& s : program->samplers)
+                glUniform1i(glGetUniformLocation(p.name, s.name.c_str()), int32_t(unit + s.reg));
+            const uint32_t index = glGetUniformBlockIndex(p.name, block);
+            if (index != GL_INVALID_INDEX) glUniformBlockBinding(p.name, index, binding);
+        }
+    }
+    return &p;
+}
+
+void GlBackend::LoadConstants(const TranslatedProgram& program, const gfx::ConstantRegisters& registers,
+                              uint32_t binding)
+{
+    if (program.blockSize == 0) return;
+    // Each register is one 16-byte row of the block, from the constant's first on.
+    constantBytes_.assign(program.blockSize, 0);
+    for (const TranslatedConstant& c : program.constants)
+        for (uint32_t k = 0; k < c.registerCount && 16 * k < c.size; ++k)
+        {
+            const uint64_t reg = uint64_t(c.firstRegister) + k;
+            const uint64_t at = uint64_t(c.offset) + 16 * k;
+            if (reg >= registers.f.size() || at >= constantBytes_.size()) break;
+            const size_t bytes =
+                size_t(std::min<uint64_t>({16, c.size - 16 * k, constantBytes_.size() - at}));
+            std::memcpy(constantBytes_.data() + at, registers.f[reg].data(), bytes);
+        }
+    glBindBuffer(GL_UNIFORM_BUFFER, constantBuffers_[binding]);
+    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(constantBytes_.size()), constantBytes_.data(), GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, binding, constantBuffers_[binding]);
+}
+
+void GlBackend::BindProgramTextures(const gfx::raster::DrawCall& call, const TranslatedProgram& program,
+                                    bool vertex)
+{
+    for (const TranslatedSampler& s : program.samplers)
+    {
+        const uint32_t limit = vertex ? gfx::kVertexSamplers : gfx::kPixelSamplers;
+        if (s.reg >= limit) continue;
+        const uint32_t number = vertex ? gfx::kVertexSampler0 + s.reg : s.reg;
+        const int slot = gfx::SamplerSlot(number);
+        glActiveTexture(GL_TEXTURE0 + (vertex ? kVertexSamplerUnit : 0) + s.reg);
+        const gfx::BaseTexture* t = slot >= 0 ? call.samplerTextures[size_t(slot)] : nullptr;
+        GlPlace place;
+        if (t && mirrors_.SyncTexture(*t, place))
+        {
+            ApplyFirstLevel(*call.state, number, *t, place.target, place.texture);
+            samplers_.Bind(*call.state, number, (vertex ? kVertexSamplerUnit : 0) + s.reg);
+            continue;
+        }
+        // Nothing bound reads black, whatever an earlier draw left on the unit.
+        for (uint32_t target : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D})
+            glBindTexture(target, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+bool GlBackend::DrawWithPrograms(const gfx::raster::DrawCall& call)
+{
+    // A program with the fixed-function pipeline on the other side is not drawn.
+    if (!call.vertexShader || !call.pixelShader) return false;
+    context_.MakeCurrent();
+    const TranslatedProgram* vertex = Translated(*call.vertexShader);
+    const TranslatedProgram* pixel = Translated(*call.pixelShader);
+    const GlProgram* program = vertex && pixel ? Linked(*vertex, *pixel) : nullptr;
+    if (!program) return false;
+    for (const gfx::BaseTexture* t : call.samplerTextures)
+        for (const gfx::Surface* s : {call.target, call.depth})
+            if (t && s && s->Container() == t) return false; // drawing into what it samples
+    if (!BindTargets(call.target, call.depth)) return false;
+    glUseProgram(program->name);
+    BindProgramTextures(call, *vertex, true);
+    BindProgramTextures(call, *pixel, false);
+    for (const TranslatedInput& input : vertex->inputs)
+        vertices_->SetDefault(int32_t(input.location), 0, 0, 0, 1);
+    GlDrawRange range;
+    const auto locate = [vertex](const gfx::VertexElement& e) -> int32_t
+    {
+        for (const TranslatedInput& input : vertex->inputs)
+            if (input.usage == e.usage && input.usageIndex == e.usageIndex) return int32_t(input.location);
+        return -1;
+    };
+    if (!vertices_->Bind(call, locate, range)) return false;
+    if (call.vertexConstants) LoadConstants(*vertex, *call.vertexConstants, kVertexBinding);
+    if (call.pixelConstants) LoadConstants(*pixel, *call.pixelConstants, kPixelBinding);
+    const gfx::Viewport& vp = call.state->viewport;
+    glUniform2f(glGetUniformLocation(program->name, "ruvexHalfPixel"), 1.0f / float(std::max(vp.width, 1u)),
+                1.0f / float(std::max(vp.height, 1u)));
+    const bool alphaTest = call.state->Get(gfx::RenderState::AlphaTestEnable);
+    glUniform1i(glGetUniformLocation(program->name, "ruvexAlphaFunc"),
+                alphaTest ? int32_t(call.state->Get(gfx::RenderState::AlphaFunc)) : 8);
+    glUniform1f(glGetUniformLocation(program->name, "ruvexAlphaRef"),
+                float(call.state->Get(gfx::RenderState::AlphaRef) & 0xFF));
+    Submit(call, range);
+    return true;
+}
+
+} // namespace gfxgl

@@ -1,0 +1,256 @@
+#include "platform/gfxgl/GlVertices.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfxgl
+{
+namespace
+{
+
+struct AttributeFormat
+{
+    int32_t size; // components, or GL_BGRA for colour words
+    uint32_t type;
+    bool normalized;
+    uint32_t bytes;
+};
+
+bool FormatOf(gfx::DeclType type, AttributeFormat& out)
+{
+    using gfx::DeclType;
+    switch (type)
+    {
+    case DeclType::Float1:
+    case DeclType::Float2:
+    case DeclType::Float3:
+    case DeclType::Float4:
+    {
+        const int32_t n = int32_t(type) - int32_t(DeclType::Float1) + 1;
+        out = {n, GL_FLOAT, false, uint32_t(4 * n)};
+        return true;
+    }
+    case DeclType::Color: // A8R8G8B8 words: blue first in memory
+        out = {GL_BGRA, GL_UNSIGNED_BYTE, true, 4};
+        return true;
+    case DeclType::UByte4:
+        out = {4, GL_UNSIGNED_BYTE, false, 4};
+        return true;
+    case DeclType::UByte4N:
+        out = {4, GL_UNSIGNED_BYTE, true, 4};
+        return true;
+    case DeclType::Short2:
+        out = {2, GL_SHORT, false, 4};
+        return true;
+    case DeclType::Short4:
+        out = {4, GL_SHORT, false, 8};
+        return true;
+    case DeclType::Short2N:
+        out = {2, GL_SHORT, true, 4};
+        return true;
+    case DeclType::Short4N:
+        out = {4, GL_SHORT, true, 8};
+        return true;
+    case DeclType::UShort2N:
+        out = {2, GL_UNSIGNED_SHORT, true, 4};
+        return true;
+    case DeclType::UShort4N:
+        out = {4, GL_UNSIGNED_SHORT, true, 8};
+        return true;
+    case DeclType::Float16x2:
+        out = {2, GL_HALF_FLOAT, false, 4};
+        return true;
+    case DeclType::Float16x4:
+        out = {4, GL_HALF_FLOAT, false, 8};
+        return true;
+    default:
+        return false; // the 10-bit packings
+    }
+}
+
+uint32_t ModeOf(gfx::PrimitiveType type)
+{
+    switch (type)
+    {
+    case gfx::PrimitiveType::PointList:
+        return GL_POINTS;
+    case gfx::PrimitiveType::LineList:
+        return GL_LINES;
+    case gfx::PrimitiveType::LineStrip:
+        return GL_LINE_STRIP;
+    case gfx::PrimitiveType::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case gfx::PrimitiveType::TriangleFan:
+        return GL_TRIANGLE_FAN;
+    case gfx::PrimitiveType::TriangleList:
+        break;
+    }
+    return GL_TRIANGLES;
+}
+
+} // namespace
+
+uint32_t ElementCount(gfx::PrimitiveType type, uint32_t count)
+{
+    switch (type)
+    {
+    case gfx::PrimitiveType::PointList:
+        return count;
+    case gfx::PrimitiveType::LineList:
+        return 2 * count;
+    case gfx::PrimitiveType::LineStrip:
+        return count + 1;
+    case gfx::PrimitiveType::TriangleList:
+        return 3 * count;
+    case gfx::PrimitiveType::TriangleStrip:
+    case gfx::PrimitiveType::TriangleFan:
+        return count + 2;
+    }
+    return 0;
+}
+
+GlVertices::GlVertices()
+{
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+}
+
+GlVertices::~GlVertices()
+{
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+}
+
+void GlVertices::BindLineEnds(const gfx::raster::DrawCall& call, const GlDrawRange& lines, GlDrawRange& out)
+{
+    std::vector<uint32_t> ends;
+    if (call.type == gfx::PrimitiveType::LineList)
+        for (uint32_t k = 1; k < lines.count; k += 2)
+            ends.push_back(k);
+    else if (lines.count > 0)
+        ends.push_back(lines.count - 1);
+    if (lines.indexed)
+        for (uint32_t& e : ends)
+            e = gfx::ReadIndex(call.indices, call.indexSize, e);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ends.size() * 4), ends.data(), GL_STREAM_DRAW);
+    out = {GL_POINTS, uint32_t(ends.size()), true, GL_UNSIGNED_INT, lines.indexed ? lines.baseVertex : 0};
+}
+
+void GlVertices::SetDefault(int32_t location, float x, float y, float z, float w)
+{
+    glVertexAttrib4f(uint32_t(location), x, y, z, w);
+}
+
+bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator& locate, GlDrawRange& out)
+{
+    const gfx::PipelineState& state = *call.state;
+    const bool gathered = !call.vertexList.empty();
+    const uint32_t vertices = gathered ? uint32_t(call.vertexList.size()) : call.vertexCount;
+    // Instancing: stream 0 says how many instances an indexed draw makes;
+    // streams of instance data advance once every `divisor` instances.
+    const uint32_t frequency0 = state.streams[0].frequency;
+    out.instances = call.indices && !gathered && (frequency0 & gfx::StreamSource::IndexedData)
+                        ? std::max(1u, frequency0 & 0x3FFFFFFFu)
+                        : 1;
+    const auto divisorOf = [&](uint32_t stream) -> uint32_t
+    {
+        const uint32_t f = state.streams[stream].frequency;
+        return out.instances > 1 && (f & gfx::StreamSource::InstanceData) ? std::max(1u, f & 0x3FFFFFFFu) : 0;
+    };
+
+    // Each stream the elements read is packed at its own offset of one buffer.
+    struct Packed
+    {
+        size_t offset = 0;
+        uint32_t stride = 0;
+        bool used = false;
+    };
+    std::array<Packed, gfx::kMaxStreams> packed{};
+    staging_.clear();
+    std::vector<std::pair<const gfx::VertexElement*, AttributeFormat>> reads;
+    for (const gfx::VertexElement& e : *call.elements)
+    {
+        if (e.stream == 0xFF || e.stream >= gfx::kMaxStreams) break;
+        const int32_t location = locate(e);
+        if (location < 0) continue;
+        AttributeFormat f;
+        if (!FormatOf(gfx::DeclType(e.type), f)) return false;
+        const gfx::raster::StreamSource& s = call.streams[e.stream];
+        if (!s.bytes) return false;
+        reads.push_back({&e, f});
+        Packed& p = packed[e.stream];
+        if (p.used) continue;
+        p.used = true;
+        p.offset = staging_.size();
+        // The element bytes each vertex reaches, at the stream's stride (at least 1).
+        uint32_t reach = 0;
+        for (const gfx::VertexElement& other : *call.elements)
+            if (other.stream == e.stream && FormatOf(gfx::DeclType(other.type), f))
+                reach = std::max(reach, uint32_t(other.offset) + f.bytes);
+        p.stride = s.stride ? s.stride : reach;
+        const uint32_t divisor = divisorOf(e.stream);
+        const uint64_t first = gathered || divisor ? 0 : call.firstVertex;
+        const uint32_t count = divisor ? (out.instances + divisor - 1) / divisor : vertices;
+        if (count == 0) continue;
+        if (!gathered || divisor)
+        {
+            if (first + count > s.vertexLimit) return false;
+            const size_t bytes = size_t(count - 1) * s.stride + reach;
+            const uint8_t* from = s.bytes + size_t(first) * s.stride;
+            staging_.insert(staging_.end(), from, from + bytes);
+        }
+        else
+            for (uint32_t v : call.vertexList)
+            {
+                if (v >= s.vertexLimit) return false;
+                const uint8_t* from = s.bytes + size_t(v) * s.stride;
+                staging_.insert(staging_.end(), from, from + reach);
+                staging_.resize(staging_.size() + (p.stride - reach));
+            }
+        staging_.resize((staging_.size() + 15) & ~size_t(15));
+    }
+
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size()), staging_.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < enabled_.size(); ++i)
+        if (enabled_[i])
+        {
+            glDisableVertexAttribArray(uint32_t(i));
+            glVertexAttribDivisor(uint32_t(i), 0);
+            enabled_[i] = 0;
+        }
+    for (const auto& [e, f] : reads)
+    {
+        const auto location = uint32_t(locate(*e));
+        const Packed& p = packed[e->stream];
+        const auto* pointer = reinterpret_cast<const void*>(p.offset + e->offset);
+        glVertexAttribPointer(location, f.size, f.type, f.normalized ? GL_TRUE : GL_FALSE, int32_t(p.stride),
+                              pointer);
+        glVertexAttribDivisor(location, divisorOf(e->stream));
+        glEnableVertexAttribArray(location);
+        if (enabled_.size() <= location) enabled_.resize(location + 1);
+        enabled_[location] = 1;
+    }
+
+    const uint32_t elements = ElementCount(call.type, call.primitiveCount);
+    out.mode = ModeOf(call.type);
+    out.count = elements;
+    out.indexed = call.indices != nullptr && !gathered;
+    if (out.indexed)
+    {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(elements) * call.indexSize), call.indices,
+                     GL_STREAM_DRAW);
+        out.indexType = call.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+        out.baseVertex = int32_t(call.indexBias - int64_t(call.firstVertex));
+    }
+    return true;
+}
+
+} // namespace gfxgl

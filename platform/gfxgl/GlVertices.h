@@ -1,0 +1,55 @@
+#pragma once
+// The vertices and indices of one draw in GL buffers: the streams the
+// declaration reads, copied for the vertex range the draw reaches (or gathered
+// for a list of far-apart vertices), each element at the attribute location
+// the caller's program reads it from.
+#include "platform/gfx/Buffers.h"
+#include "platform/gfx/Rasterizer.h"
+
+#include <functional>
+#include <vector>
+
+namespace gfxgl
+{
+
+// Where an element is read (-1: not read by the program).
+using AttributeLocator = std::function<int32_t(const gfx::VertexElement& element)>;
+
+struct GlDrawRange
+{
+    uint32_t mode = 0;  // GL_TRIANGLES ...
+    uint32_t count = 0; // vertices or indices
+    bool indexed = false;
+    uint32_t indexType = 0;
+    int32_t baseVertex = 0;
+    uint32_t instances = 1;
+};
+
+class GlVertices
+{
+public:
+    GlVertices();
+    ~GlVertices();
+    GlVertices(const GlVertices&) = delete;
+    GlVertices& operator=(const GlVertices&) = delete;
+
+    // False for what this backend does not draw (instancing, element types GL lacks).
+    bool Bind(const gfx::raster::DrawCall& call, const AttributeLocator& locate, GlDrawRange& out);
+    // The end point of each line of a bound line draw, as points: GL leaves
+    // out the last pixel that the device draws (LastPixel).
+    void BindLineEnds(const gfx::raster::DrawCall& call, const GlDrawRange& lines, GlDrawRange& out);
+    // Attribute locations set to constants in place of a missing element.
+    void SetDefault(int32_t location, float x, float y, float z, float w);
+
+private:
+    uint32_t vertexArray_ = 0;
+    uint32_t vertexBuffer_ = 0;
+    uint32_t indexBuffer_ = 0;
+    std::vector<uint8_t> staging_;
+    std::vector<uint8_t> enabled_;
+};
+
+// Vertices or indices that `count` primitives of a type take.
+uint32_t ElementCount(gfx::PrimitiveType type, uint32_t count);
+
+} // namespace gfxgl

@@ -1,0 +1,315 @@
+#include "GlTestSupport.h"
+
+#include <cstring>
+
+using namespace gltest;
+using gfx::RenderState;
+
+namespace
+{
+
+struct Case
+{
+    const char* name;
+    std::function<void(Canvas&)> draw;
+};
+
+void ExpectEveryCase(const std::vector<Case>& cases)
+{
+    for (const Case& k : cases)
+        ExpectSameOnBoth(k.draw, k.name);
+}
+
+void Set(Canvas& c, RenderState s, uint32_t v)
+{
+    c->SetRenderState(s, v);
+}
+
+// One triangle wound each way: clockwise on screen on the left, counter-clockwise on the right.
+void TwoWindings(Canvas& c)
+{
+    c.Draw(gfx::PrimitiveType::TriangleList, 2,
+           {{2, 2, 0.5f, 1, 0xFFFF0000u, 0, 0},
+            {30, 2, 0.5f, 1, 0xFFFF0000u, 0, 0},
+            {2, 30, 0.5f, 1, 0xFFFF0000u, 0, 0},
+            {34, 2, 0.5f, 1, 0xFF00FF00u, 0, 0},
+            {34, 30, 0.5f, 1, 0xFF00FF00u, 0, 0},
+            {62, 2, 0.5f, 1, 0xFF00FF00u, 0, 0}});
+}
+
+// Two overlapping rectangles, the second through the states the case set.
+Case Overlap(const char* name, std::function<void(Canvas&)> states)
+{
+    return {name, [states](Canvas& c)
+            {
+                c.Rect(4, 4, 40, 24, 0x80C08040u, 0.5f);
+                states(c);
+                c.Rect(20.25f, 10.25f, 60.25f, 30.25f, 0x6040A0E0u, 0.5f);
+            }};
+}
+
+Case Blend(const char* name, gfx::Blend src, gfx::Blend dest, gfx::BlendOp op = gfx::BlendOp::Add)
+{
+    return Overlap(name,
+                   [=](Canvas& c)
+                   {
+                       Set(c, RenderState::AlphaBlendEnable, 1);
+                       Set(c, RenderState::SrcBlend, uint32_t(src));
+                       Set(c, RenderState::DestBlend, uint32_t(dest));
+                       Set(c, RenderState::BlendOp, uint32_t(op));
+                       Set(c, RenderState::BlendFactor, 0x80402010u);
+                   });
+}
+
+Case Depth(const char* name, gfx::CompareFunc func, float z)
+{
+    return {name, [=](Canvas& c)
+            {
+                Set(c, RenderState::ZEnable, 1);
+                c.Rect(4, 4, 40, 24, 0xFF808080u, 0.5f);
+                Set(c, RenderState::ZFunc, uint32_t(func));
+                c.Rect(20.25f, 10.25f, 60.25f, 30.25f, 0xFF2060C0u, z);
+            }};
+}
+
+// A texture over the canvas with coordinates from -1 to 2.
+Case Sampled(const char* name, gfx::Format format, std::function<void(Canvas&)> states)
+{
+    return {name, [=](Canvas& c)
+            {
+                gfx::Ref<gfx::Texture> t = Checker(c, 8, format);
+                c->SetTexture(0, t.Get());
+                c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
+                c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(gfx::TextureFilter::Point));
+                states(c);
+                const float l = 0.25f, r = 64.25f, t0 = 0.25f, b = 32.25f;
+                c.Draw(gfx::PrimitiveType::TriangleStrip, 2,
+                       {{l, t0, 0.5f, 1, 0xFFFFFFFFu, -1, -1},
+                        {r, t0, 0.5f, 1, 0xFFFFFFFFu, 2, -1},
+                        {l, b, 0.5f, 1, 0xFFFFFFFFu, -1, 2},
+                        {r, b, 0.5f, 1, 0xFFFFFFFFu, 2, 2}});
+                c->SetTexture(0, nullptr);
+            }};
+}
+
+// An 8x8 texture of 4x4 blocks, each two 5:6:5 end colours and its indices,
+// drawn one to one at the top left.
+Case Blocks(const char* name, gfx::Format format)
+{
+    return {name, [=](Canvas& c)
+            {
+                gfx::Ref<gfx::Texture> t;
+                ASSERT_EQ(c->CreateTexture(8, 8, 1, 0, format, gfx::Pool::Managed, t), gfx::Result::Ok);
+                gfx::Surface& level = *t->Level(0);
+                uint8_t* bytes = level.Bytes();
+                const size_t blockBytes = format == gfx::Format::DXT1 ? 8 : 16;
+                for (size_t b = 0; b < level.ByteSize() / blockBytes; ++b)
+                {
+                    uint8_t* block = bytes + b * blockBytes;
+                    std::memset(block, int(0x37 * (b + 1)), blockBytes); // alpha part of DXT3 and DXT5
+                    uint8_t* colour = block + blockBytes - 8;
+                    const uint16_t ends[2] = {uint16_t(0xF800 >> b), uint16_t(0x07E0 | b)};
+                    std::memcpy(colour, ends, 4);
+                    const uint32_t indices = 0x1B1BE4E4u ^ uint32_t(b * 0x01010101u);
+                    std::memcpy(colour + 4, &indices, 4);
+                }
+                c->SetTexture(0, t.Get());
+                c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
+                c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(gfx::TextureFilter::Point));
+                c->SetTextureStageState(0, gfx::TextureStageState::AlphaOp,
+                                        uint32_t(gfx::TextureOp::SelectArg1));
+                c.Rect(0, 0, 8, 8, 0xFFFFFFFFu);
+                c->SetTexture(0, nullptr);
+            }};
+}
+
+std::function<void(Canvas&)> Address(gfx::TextureAddress mode)
+{
+    return [mode](Canvas& c)
+    {
+        c->SetSamplerState(0, gfx::SamplerState::AddressU, uint32_t(mode));
+        c->SetSamplerState(0, gfx::SamplerState::AddressV, uint32_t(mode));
+        c->SetSamplerState(0, gfx::SamplerState::BorderColor, 0xFF10E020u);
+    };
+}
+
+void NoStates(Canvas&) {}
+
+} // namespace
+
+// D3D's clockwise front faces: each cull mode removes the triangle GL must remove.
+TEST(GlConvention, CullModes)
+{
+    ExpectEveryCase(
+        {{"none", TwoWindings},
+         {"clockwise", [](Canvas& c) { Set(c, RenderState::CullMode, 2), TwoWindings(c); }},
+         {"counter-clockwise", [](Canvas& c) { Set(c, RenderState::CullMode, 3), TwoWindings(c); }}});
+}
+
+TEST(GlConvention, BlendFactorsAndOperations)
+{
+    using B = gfx::Blend;
+    ExpectEveryCase(
+        {Blend("src alpha", B::SrcAlpha, B::InvSrcAlpha), Blend("additive", B::One, B::One),
+         Blend("colours", B::SrcColor, B::InvSrcColor), Blend("modulate", B::DestColor, B::Zero),
+         Blend("both src alpha", B::BothSrcAlpha, B::Zero),
+         Blend("blend factor", B::BlendFactor, B::InvBlendFactor),
+         Blend("subtract", B::One, B::One, gfx::BlendOp::Subtract),
+         Blend("reverse subtract", B::One, B::One, gfx::BlendOp::RevSubtract),
+         Blend("min", B::One, B::One, gfx::BlendOp::Min), Blend("max", B::One, B::One, gfx::BlendOp::Max),
+         Overlap("red and alpha only", [](Canvas& c) { Set(c, RenderState::ColorWriteEnable, 0x9); })});
+}
+
+// Depth runs 0..1 from the viewport on, whatever the context's clip space.
+TEST(GlConvention, DepthTestsAndRange)
+{
+    using F = gfx::CompareFunc;
+    ExpectEveryCase({Depth("less, nearer", F::Less, 0.25f), Depth("less, farther", F::Less, 0.75f),
+                     Depth("greater", F::Greater, 0.75f), Depth("equal", F::Equal, 0.5f),
+                     Depth("never", F::Never, 0.25f), Depth("always", F::Always, 0.75f)});
+}
+
+TEST(GlConvention, StencilWritesAndTests)
+{
+    ExpectEveryCase({{"replace then equal",
+                      [](Canvas& c)
+                      {
+                          Set(c, RenderState::StencilEnable, 1);
+                          Set(c, RenderState::StencilFunc, uint32_t(gfx::CompareFunc::Always));
+                          Set(c, RenderState::StencilPass, uint32_t(gfx::StencilOp::Replace));
+                          Set(c, RenderState::StencilRef, 5);
+                          c.Rect(4, 4, 40, 24, 0xFF404040u);
+                          Set(c, RenderState::StencilFunc, uint32_t(gfx::CompareFunc::Equal));
+                          Set(c, RenderState::StencilPass, uint32_t(gfx::StencilOp::Keep));
+                          c.Rect(20.25f, 10.25f, 60.25f, 30.25f, 0xFFE0A020u);
+                      }},
+                     {"increment twice, test greater", [](Canvas& c)
+                      {
+                          Set(c, RenderState::StencilEnable, 1);
+                          Set(c, RenderState::StencilFunc, uint32_t(gfx::CompareFunc::Always));
+                          Set(c, RenderState::StencilPass, uint32_t(gfx::StencilOp::IncrSat));
+                          c.Rect(4, 4, 40, 24, 0xFF404040u);
+                          c.Rect(10, 8, 30, 30, 0xFF606060u);
+                          Set(c, RenderState::StencilFunc, uint32_t(gfx::CompareFunc::Less));
+                          Set(c, RenderState::StencilRef, 1);
+                          c.Rect(0, 0, 64, 32, 0xFF20E0E0u);
+                      }}});
+}
+
+// Rows top first in memory, and each format read as the CPU reads it.
+TEST(GlConvention, TextureFormatsAndAddressModes)
+{
+    using gfx::Format;
+    using A = gfx::TextureAddress;
+    ExpectEveryCase(
+        {Sampled("A8R8G8B8", Format::A8R8G8B8, NoStates), Sampled("X8R8G8B8", Format::X8R8G8B8, NoStates),
+         Sampled("R5G6B5", Format::R5G6B5, NoStates), Sampled("A1R5G5B5", Format::A1R5G5B5, NoStates),
+         Sampled("A4R4G4B4", Format::A4R4G4B4, NoStates), Sampled("L8", Format::L8, NoStates),
+         Sampled("A8", Format::A8, NoStates), Sampled("A8L8", Format::A8L8, NoStates),
+         Sampled("wrap", Format::A8R8G8B8, Address(A::Wrap)),
+         Sampled("mirror", Format::A8R8G8B8, Address(A::Mirror)),
+         Sampled("clamp", Format::A8R8G8B8, Address(A::Clamp)),
+         Sampled("border", Format::A8R8G8B8, Address(A::Border)),
+         Sampled("mirror once", Format::A8R8G8B8, Address(A::MirrorOnce)), Blocks("DXT1", Format::DXT1),
+         Blocks("DXT3", Format::DXT3), Blocks("DXT5", Format::DXT5)});
+}
+
+// Occlusion queries count what GL drew.
+TEST(GlConvention, OcclusionQueriesCountSamples)
+{
+    Canvas gl(Backend::Gl);
+    gfx::Ref<gfx::Query> query;
+    ASSERT_EQ(gl->CreateQuery(gfx::QueryType::Occlusion, &query), gfx::Result::Ok);
+    query->Issue(gfx::IssueFlags::Begin);
+    gl.Rect(4, 4, 14, 9, 0xFFFFFFFFu);
+    query->Issue(gfx::IssueFlags::End);
+    uint32_t pixels = 0;
+    ASSERT_EQ(query->GetData(&pixels, 4, gfx::GetDataFlags::Flush), gfx::Result::Ok);
+    EXPECT_EQ(pixels, 50u);
+    EXPECT_EQ(gl.gl->Drawn(), 1u);
+}
+
+namespace
+{
+
+// Screen position, 1/w, colour and three coordinates: what cube and volume textures read.
+struct DirectionVertex
+{
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v, w;
+};
+
+const gfx::VertexElement kDirectionLayout[] = {
+    {0, 0, uint8_t(gfx::DeclType::Float4), 0, uint8_t(gfx::DeclUsage::PositionT), 0},
+    {0, 16, uint8_t(gfx::DeclType::Color), 0, uint8_t(gfx::DeclUsage::Color), 0},
+    {0, 20, uint8_t(gfx::DeclType::Float3), 0, uint8_t(gfx::DeclUsage::TexCoord), 0},
+    gfx::kDeclEnd,
+};
+
+// A rectangle whose coordinates sweep from `from` to `to` across it.
+void Sweep(Canvas& c, const float from[3], const float to[3])
+{
+    gfx::Ref<gfx::VertexDeclaration> layout;
+    c->CreateVertexDeclaration(kDirectionLayout, layout);
+    c->SetVertexDeclaration(layout.Get());
+    c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
+    c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(gfx::TextureFilter::Point));
+    const DirectionVertex v[] = {{0.25f, 0.25f, 0.5f, 1, 0xFFFFFFFFu, from[0], from[1], from[2]},
+                                 {64.25f, 0.25f, 0.5f, 1, 0xFFFFFFFFu, to[0], from[1], from[2]},
+                                 {0.25f, 32.25f, 0.5f, 1, 0xFFFFFFFFu, from[0], to[1], to[2]},
+                                 {64.25f, 32.25f, 0.5f, 1, 0xFFFFFFFFu, to[0], to[1], to[2]}};
+    EXPECT_EQ(c->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, v, sizeof v[0]), gfx::Result::Ok);
+}
+
+} // namespace
+
+// Cube faces chosen by the major axis, and volume slices by w.
+TEST(GlConvention, CubeAndVolumeTextures)
+{
+    ExpectEveryCase(
+        {{"cube",
+          [](Canvas& c)
+          {
+              gfx::Ref<gfx::CubeTexture> cube;
+              ASSERT_EQ(c->CreateCubeTexture(4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, cube),
+                        gfx::Result::Ok);
+              for (uint32_t face = 0; face < 6; ++face)
+              {
+                  gfx::Surface& level = *cube->Level(gfx::CubeFace(face), 0);
+                  uint8_t* bytes = level.Bytes();
+                  for (uint32_t i = 0; i < 16; ++i)
+                  {
+                      const uint32_t v =
+                          0xFF000000u | (face * 40) << 16 | (i / 8 * 120) << 8 | (255 - face * 40);
+                      std::memcpy(bytes + (i / 4) * level.Pitch() + (i % 4) * 4, &v, 4);
+                  }
+              }
+              c->SetTexture(0, cube.Get());
+              const float from[3] = {-1.0f, -0.7f, 0.6f}, to[3] = {1.0f, 0.8f, -0.5f};
+              Sweep(c, from, to);
+              c->SetTexture(0, nullptr);
+          }},
+         {"volume", [](Canvas& c)
+          {
+              gfx::Ref<gfx::VolumeTexture> volume;
+              ASSERT_EQ(
+                  c->CreateVolumeTexture(4, 4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, volume),
+                  gfx::Result::Ok);
+              gfx::LockedBox box;
+              ASSERT_EQ(volume->LockBox(0, box, nullptr, 0), gfx::Result::Ok);
+              for (uint32_t i = 0; i < 64; ++i)
+              {
+                  const uint32_t v = 0xFF000000u | (i / 16 * 60) << 16 | (i % 16 * 15) << 8 | 0x40;
+                  std::memcpy(box.bits + (i / 16) * uint32_t(box.slicePitch) +
+                                  (i / 4 % 4) * uint32_t(box.rowPitch) + (i % 4) * 4,
+                              &v, 4);
+              }
+              volume->UnlockBox(0);
+              c->SetTexture(0, volume.Get());
+              // Texel borders fall between pixel centres.
+              const float from[3] = {0.03f, 0.07f, 0.12f}, to[3] = {0.93f, 0.97f, 0.92f};
+              Sweep(c, from, to);
+              c->SetTexture(0, nullptr);
+          }}});
+}

@@ -1,0 +1,200 @@
+#include "GlTestSupport.h"
+
+#include "platform/gfxshader/ShaderCompiler.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace gltest;
+
+namespace
+{
+
+// The demo's kind of programs: a transform by one matrix, a texture tinted by
+// the vertex colour and a constant colour.
+constexpr const char* kVertexProgram = R"(
+float4x4 WorldViewProj;
+struct VsIn { float3 pos : POSITION; float4 colour : COLOR0; float2 uv : TEXCOORD0; };
+struct VsOut { float4 pos : POSITION; float4 colour : COLOR0; float2 uv : TEXCOORD0; };
+VsOut main(VsIn i)
+{
+    VsOut o;
+    o.pos = mul(float4(i.pos, 1), WorldViewProj);
+    o.colour = i.colour;
+    o.uv = i.uv;
+    return o;
+}
+)";
+
+constexpr const char* kPixelProgram = R"(
+sampler2D Diffuse : register(s0);
+float4 Tint;
+float4 main(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR
+{
+    return tex2D(Diffuse, uv) * colour * Tint;
+}
+)";
+
+gfx::ShaderCodePtr Compile(const char* source, const char* target)
+{
+    const gfx::ShaderCompileResult r = gfx::CompileShader(source, {}, nullptr, "main", target);
+    EXPECT_NE(r.code, nullptr) << r.messages;
+    return r.code;
+}
+
+// Turned a little about y and moved, then looked at through a perspective.
+gfx::Matrix4 WorldViewProj()
+{
+    gfx::Matrix4 world;
+    const float c = 0.9f, s = 0.43589f;
+    world.m[0] = c, world.m[2] = -s, world.m[8] = s, world.m[10] = c;
+    world.m[12] = 0.3f, world.m[13] = -0.2f, world.m[14] = 1.0f;
+    return gfxgl::Multiply(world, Perspective());
+}
+
+// The programs on the device, with the matrix in its registers as the video code
+// puts it (one column a register) and the tint.
+void UsePrograms(Canvas& c, gfx::Ref<gfx::VertexShader>& vs, gfx::Ref<gfx::PixelShader>& ps, float tint)
+{
+    ASSERT_EQ(c->CreateVertexShader(Compile(kVertexProgram, "vs_2_0"), vs), gfx::Result::Ok);
+    ASSERT_EQ(c->CreatePixelShader(Compile(kPixelProgram, "ps_2_0"), ps), gfx::Result::Ok);
+    c->SetVertexShader(vs.Get());
+    c->SetPixelShader(ps.Get());
+    const gfx::Matrix4 m = WorldViewProj();
+    float columns[16];
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            columns[r * 4 + k] = m.m[k * 4 + r];
+    const gfx::ShaderConstant* matrix = nullptr;
+    for (const gfx::ShaderConstant& k : vs->Code().constants)
+        if (k.name == "WorldViewProj") matrix = &k;
+    ASSERT_NE(matrix, nullptr);
+    c->SetVertexShaderConstantF(matrix->registerIndex, columns, 4);
+    const float colour[4] = {tint, tint, tint, 1.0f};
+    c->SetPixelShaderConstantF(ps->Code().constants.back().registerIndex, colour, 1);
+}
+
+} // namespace
+
+// The programs draw what the fixed-function pipeline draws for the same
+// transform and stages on the CPU; the picture is kept as a golden image.
+TEST(GlShader, ShaderSceneMatchesTheFixedFunctionPictureAndItsGolden)
+{
+    Canvas cpu(Backend::Cpu), gl(Backend::Gl);
+    {
+        Mesh mesh = MakeMesh(cpu);
+        cpu->SetTransform(gfx::TransformType::World, WorldViewProj());
+        DrawMesh(cpu);
+    }
+    Mesh mesh = MakeMesh(gl);
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    UsePrograms(gl, vs, ps, 1.0f);
+    DrawMesh(gl);
+    EXPECT_EQ(gl.gl->Drawn(), 1u);
+    EXPECT_EQ(Differences(gl.Pixels(), cpu.Pixels(), 64, 3), "");
+    EXPECT_EQ(CompareWithGolden(gl.BackBuffer(), "tests/platform/gfxgl/golden/shader_mesh.png", 2), "");
+}
+
+// Programs that cannot run give one line each and draw nothing; nothing breaks.
+TEST(GlShader, HostileProgramsAreReportedAndSkipped)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(gfx::ShaderCode&)> spoil;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a body that does not compile", [](gfx::ShaderCode& c) { c.source += "\nfloat4 broken( { return"; },
+         true},
+        {"an entry point it lacks", [](gfx::ShaderCode& c) { c.entryPoint = "nowhere"; }, true},
+        {"registers past the device's",
+         [](gfx::ShaderCode& c)
+         {
+             for (gfx::ShaderConstant& k : c.constants)
+                 k.registerIndex = 0xFFFFFFF0u, k.registerCount = 64;
+         },
+         false},
+    };
+    for (const Case& k : cases)
+    {
+        Canvas gl(Backend::Gl);
+        Mesh mesh = MakeMesh(gl);
+        gfx::Ref<gfx::VertexShader> vs;
+        gfx::Ref<gfx::PixelShader> ps;
+        UsePrograms(gl, vs, ps, 1.0f);
+        auto spoilt = std::make_shared<gfx::ShaderCode>(ps->Code());
+        k.spoil(*spoilt);
+        gfx::Ref<gfx::PixelShader> bad;
+        ASSERT_EQ(gl->CreatePixelShader(spoilt, bad), gfx::Result::Ok);
+        gl->SetPixelShader(bad.Get());
+        DrawMesh(gl);
+        DrawMesh(gl);
+        EXPECT_EQ(gl.lines.size(), k.reported ? 1u : 0u) << k.name << ": once for both draws";
+        if (k.reported && !gl.lines.empty())
+        {
+            EXPECT_NE(gl.lines[0].find("pixel program \""), std::string::npos) << gl.lines[0];
+        }
+        EXPECT_EQ(gl.gl->Drawn(), k.reported ? 0u : 2u) << k.name;
+        const std::vector<uint32_t> pixels = gl.Pixels();
+        if (k.reported)
+        {
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF000000u), ptrdiff_t(pixels.size()))
+                << k.name;
+        }
+    }
+}
+
+// Geometry instancing: stream 0 names the instances of an indexed draw, stream 1
+// holds an offset an instance that the vertex program adds.
+TEST(GlShader, InstancesReadTheirOwnData)
+{
+    Canvas gl(Backend::Gl);
+    constexpr const char* kInstanced = R"(
+float4 main(float2 pos : POSITION, float2 offset : TEXCOORD1, out float4 colour : COLOR0) : POSITION
+{
+    colour = float4(1, 1, 1, 1);
+    return float4(pos + offset, 0.5, 1);
+}
+)";
+    constexpr const char* kWhite = "float4 main(float4 c : COLOR0) : COLOR { return c; }";
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    ASSERT_EQ(gl->CreateVertexShader(Compile(kInstanced, "vs_3_0"), vs), gfx::Result::Ok);
+    ASSERT_EQ(gl->CreatePixelShader(Compile(kWhite, "ps_3_0"), ps), gfx::Result::Ok);
+    const gfx::VertexElement layout[] = {
+        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
+        {1, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::TexCoord), 1},
+        gfx::kDeclEnd,
+    };
+    gfx::Ref<gfx::VertexDeclaration> declaration;
+    ASSERT_EQ(gl->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
+    // A small square near the top left corner of clip space, and where its three instances go.
+    const float square[] = {-1.0f, 1.0f, -0.75f, 1.0f, -1.0f, 0.5f, -0.75f, 0.5f};
+    const float offsets[] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, -1.0f};
+    const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+    gfx::Ref<gfx::VertexBuffer> vb, instances;
+    gfx::Ref<gfx::IndexBuffer> ib;
+    gl->CreateVertexBuffer(sizeof square, 0, gfx::Pool::Managed, vb);
+    gl->CreateVertexBuffer(sizeof offsets, 0, gfx::Pool::Managed, instances);
+    gl->CreateIndexBuffer(sizeof indices, 0, gfx::Format::Index16, gfx::Pool::Managed, ib);
+    std::memcpy(vb->Bytes(), square, sizeof square);
+    std::memcpy(instances->Bytes(), offsets, sizeof offsets);
+    std::memcpy(ib->Bytes(), indices, sizeof indices);
+    gl->SetVertexShader(vs.Get());
+    gl->SetPixelShader(ps.Get());
+    gl->SetVertexDeclaration(declaration.Get());
+    gl->SetStreamSource(0, vb.Get(), 0, 8);
+    gl->SetStreamSource(1, instances.Get(), 0, 8);
+    gl->SetStreamSourceFreq(0, gfx::StreamSource::IndexedData | 3);
+    gl->SetStreamSourceFreq(1, gfx::StreamSource::InstanceData | 1);
+    gl->SetIndices(ib.Get());
+    ASSERT_EQ(gl->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 4, 0, 2), gfx::Result::Ok);
+    EXPECT_EQ(gl.gl->Drawn(), 1u);
+    // Instance 0 at the top left, 1 half the width to the right, 2 below that.
+    EXPECT_EQ(gl.Pixel(2, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(gl.Pixel(34, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(gl.Pixel(34, 18), 0xFFFFFFFFu);
+    EXPECT_EQ(gl.Pixel(2, 18), 0xFF000000u);
+}
