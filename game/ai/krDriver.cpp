@@ -4,6 +4,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -37,8 +38,7 @@ krMessageReceiver* krDriver::GetCar() const
 
 krNewCar* krDriver::GetNewCar() const
 {
-    krMessageReceiver* car = GetCar();
-    return car && car->GetClassId() == krNewCar::ClassId ? static_cast<krNewCar*>(car) : nullptr;
+    return AsNewCar(GetCar());
 }
 
 void krDriver::AddCarBonus(float amount)

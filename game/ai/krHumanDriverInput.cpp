@@ -4,7 +4,6 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/input/krInput.h"
-#include "engine/menu/krMenuFunc.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/base/krKeyControl.h"
 #include "game/base/krRunningGame.h"
@@ -34,9 +33,7 @@ bool ScriptMenuOpen()
 // The player's binding of the action, null when it is not registered.
 const krKeyBinding* PlayerBinding(const char16_t* action, int32_t player)
 {
-    krMessageReceiver* function = FindMenuFuncByName(krString::Format(u"%ls[%d]", action, player));
-    if (!function || function->GetClassId() != krKeyControl::ClassId) return nullptr;
-    return &static_cast<krKeyControl*>(function)->binding;
+    return krKeyControl::Find(krString::Format(u"%ls[%d]", action, player));
 }
 
 void TellCameraChanged(int32_t mode)

@@ -6,6 +6,7 @@
 #include "game/ai/krNewRaceDriver.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"
 

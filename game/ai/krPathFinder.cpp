@@ -1,5 +1,6 @@
 #include "game/ai/krPathFinder.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krRandom.h"
 #include "game/world/nets/krCarNet.h"
@@ -48,6 +49,7 @@ float krPathFinder::DistanceToGoals(std::span<const krNetNode* const> goals, con
 float krPathFinder::FindPath(std::span<const krNetNode* const> goals, const krNetNode* start,
                              krNetNodeList& path)
 {
+    KR_ASSERT_MAIN_THREAD();
     path.clear();
     const bool found = Search(goals, start);
     if (found)
@@ -77,6 +79,7 @@ float krPathFinder::FindPathToPoint(const krVertex& point, const krNetNode* star
 
 float krPathFinder::GetPathCost(std::span<const krNetNode* const> goals, const krNetNode* start)
 {
+    KR_ASSERT_MAIN_THREAD();
     const bool found = Search(goals, start);
     Clear();
     return found ? result.f : kNoPath;

@@ -4,7 +4,9 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krFastLength.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -13,8 +15,7 @@
 namespace
 {
 constexpr float kOffSegmentSquared = 22500.0f;
-constexpr uint32_t kProbeCategory = 0x10;
-constexpr uint32_t kProbeCollides = 0x202;
+constexpr uint32_t kProbeCollides = krCollisionCategory::kCar | krCollisionCategory::kTram;
 constexpr float kProbeReach = 75.0f;
 constexpr float kSlowLimit = 4.0f;
 constexpr float kRespawnLimit = 10.0f;
@@ -40,16 +41,10 @@ krVertex AskPosition(krMessageReceiver* entity)
     return record.position;
 }
 
-const krNewCar* AsNewCar(const krMessageReceiver* entity)
-{
-    return entity && entity->GetClassId() == krNewCar::ClassId ? static_cast<const krNewCar*>(entity)
-                                                               : nullptr;
-}
-
 krNewCar* SeatDriver(krMessageReceiver& driver, krMessageReceiver* car)
 {
-    if (!car || !car->IsKindOf(krNewCar::ClassId)) return nullptr;
-    auto* seated = static_cast<krNewCar*>(car);
+    krNewCar* seated = AsNewCar(car);
+    if (!seated) return nullptr;
     seated->driverId = driver.GetEntityId();
     return seated;
 }
@@ -96,7 +91,7 @@ krCarControls RaceControls(float throttle, float brake, float steering, int32_t 
 
 krRaceProbe::krRaceProbe(krMessageReceiver* receiver) : box(krVertex::One)
 {
-    box.SetCategoryBits(kProbeCategory);
+    box.SetCategoryBits(krCollisionCategory::kProbe);
     box.SetCollideBits(kProbeCollides);
     box.flags |= krGeometry::Query;
     box.Disable();

@@ -24,8 +24,6 @@ float ExactSpeed(const krVertex& velocity);
 // does not answer.
 krVertex AskPosition(krMessageReceiver* entity);
 
-// The entity when it is a car, else null.
-const krNewCar* AsNewCar(const krMessageReceiver* entity);
 // The driver becomes the driver of its car, a krNewCar or any kind of it;
 // that car, else null.
 krNewCar* SeatDriver(krMessageReceiver& driver, krMessageReceiver* car);

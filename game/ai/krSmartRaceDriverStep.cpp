@@ -8,6 +8,7 @@
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/ai/krSteeringBehaviours.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>

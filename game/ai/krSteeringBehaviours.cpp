@@ -5,6 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krDriver.h"
 #include "game/ai/krFastLength.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 
 namespace
@@ -63,8 +64,7 @@ void krSteeringBehaviours::SendToWorld(krGeometry& geometry) const
 
 krNewCar* krSteeringBehaviours::GetCar() const
 {
-    krMessageReceiver* car = driver ? krScene::GetEntity(driver->GetOwnerScene(), carId) : nullptr;
-    return car && car->GetClassId() == krNewCar::ClassId ? static_cast<krNewCar*>(car) : nullptr;
+    return driver ? FindCar(driver->GetOwnerScene(), carId) : nullptr;
 }
 
 void krSteeringBehaviours::ObstacleAvoidanceOn()

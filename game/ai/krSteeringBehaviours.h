@@ -18,6 +18,7 @@
 #include "engine/physics/geometry/krRayGeometry.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krCollisionCategories.h"
 #include "platform/os/SpinLock.h"
 
 #include <array>
@@ -52,10 +53,10 @@ public:
     static constexpr float kMaxForce = 1200.0f;
     static constexpr float kFeelerLength = 100.0f;
     // Sensor collision bits: category, and what the box looks for.
-    static constexpr uint32_t kSensorCategory = 0x10;
-    static constexpr uint32_t kSensorCollides = 0x200;
+    static constexpr uint32_t kSensorCategory = krCollisionCategory::kProbe;
+    static constexpr uint32_t kSensorCollides = krCollisionCategory::kCar;
     static constexpr uint32_t kObstacleCategories = 0x200 | 0x800;
-    static constexpr uint32_t kFeelerCollides = 0x1;
+    static constexpr uint32_t kFeelerCollides = krCollisionCategory::kWorld;
     // The render pass of the display.
     static constexpr int32_t kDisplayPass = 28;
 

@@ -7,6 +7,7 @@
 // key; mission key nodes, drivers and cars find them through the menu-function
 // registry.
 #include "engine/core/base/krClass.h"
+#include "engine/core/base/krString.h"
 
 class krKeyBinding
 {
@@ -27,6 +28,9 @@ class krKeyControl : public krMessageReceiver
     KR_CLASS(krKeyControl, krMessageReceiver)
 public:
     explicit krKeyControl(const krKeyBinding& binding) : binding(binding) {}
+
+    // The binding registered under that name; null when no key control is.
+    static const krKeyBinding* Find(const krString& name);
 
     const krKeyBinding& binding;
 };

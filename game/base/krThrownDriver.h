@@ -1,6 +1,6 @@
 #pragma once
 // What world objects ask of a driver figure whose ragdoll touches them (its
-// bones carry kRagdollCategory): the figure implements it; world objects find
+// bones carry krCollisionCategory::kRagdollBone): the figure implements it; world objects find
 // it on a receiver whose class is exactly the figure's.
 #include "engine/core/base/krClassId.h"
 
@@ -12,7 +12,6 @@ class krThrownDriver
 {
 public:
     static constexpr int32_t kDriverClassId = ComputeClassId("krAnimatedDriver");
-    static constexpr uint32_t kRagdollCategory = 0x20000;
 
     // Seconds more of steering in the air. Under the world's contact lock.
     virtual void AddSteeringTime(float seconds) = 0;

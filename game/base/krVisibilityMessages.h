@@ -1,6 +1,6 @@
 #pragma once
 // The game's visibility messages. The racing scene's passes ask each entity
-// with krVisTest whether and how to draw it (krRacingScene.h); the
+// with krVisTest whether and how to draw it (game/world/krRacingScene.h); the
 // visibility precomputation draws with krVisRender.
 #include "engine/core/base/krClass.h"
 
@@ -8,9 +8,28 @@
 #include <vector>
 
 class krCamera;
-class krRacingScene;
 class krVisNode;
+class krVisSampleNode;
 struct krMatrix34;
+struct krVertex;
+
+// The racing scene's visibility object as the exchange reads it (implemented
+// by the racing scene).
+class krVisibilityObject
+{
+public:
+    // The last entry of the viewer node stack; null when it is empty.
+    virtual krVisNode* TopViewerNode() const = 0;
+    // The object node is in the visible-node list of the viewer's entry for
+    // the pass key.
+    virtual bool ViewerSees(const krVisNode& viewer, int32_t passKey, const krVisNode* object) const = 0;
+    // The nearest node, the height difference counting four times; ties go to
+    // the lower index; null when there is none.
+    virtual krVisSampleNode* FindNearestVisNode(const krVertex& position, bool activeOnly) const = 0;
+
+protected:
+    ~krVisibilityObject() = default;
+};
 
 // The record of one exchange over one entity list: the sender's fields stay,
 // the three answers are reset before each entity. The record is the message
@@ -28,7 +47,7 @@ struct krVisTest
     // Answer: one flag per drawable part, 1 = visible. Only cars fill it, and
     // leave it empty when they answer invisible or not drawn.
     std::vector<uint8_t> partFlags;
-    krRacingScene* visibility = nullptr; // the scene running the pass; never null
+    krVisibilityObject* visibility = nullptr; // the scene running the pass; never null
     // Selects each node's entry; shadow passes use 0xABCD plus the map's index.
     int32_t passKey = 0;
     int32_t marking = 0; // handlers neither read nor write it

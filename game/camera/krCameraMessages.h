@@ -6,12 +6,14 @@
 // back; a result of 0 means the target did not answer. The records hold the
 // asking camera's address and never leave the process.
 #include "engine/core/base/krClass.h"
+#include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 
 #include <cstdint>
 
 class krEntityCamera;
+struct krCamModeOverride;
 
 // Any entity's motion state.
 struct krOrientationData
@@ -54,6 +56,7 @@ struct krCamModeOverrideData
     uint8_t reposition = 1;
     uint8_t useRay = 1;
     float fov = 0.0f;
+    [[no_unique_address]] krMessageNameEntry<krCamModeOverride> entered = {};
 };
 
 // One end of a camera mode's blend.
@@ -118,6 +121,7 @@ struct krCamMode
     float rumble = 0.0f;
     // For the renderer, through the camera.
     float blurRequest = 0.0f;
+    [[no_unique_address]] krMessageNameEntry<krCamMode> entered = {};
 };
 
 KR_MESSAGE_CLASS(krOrientation, krOrientationData)

@@ -27,6 +27,15 @@ void ReadVector(krReadStream& stream, float (&values)[4], bool withW)
         values[i] = stream.ReadFloat();
 }
 
+// The magic and the version, in a file long enough for the fields that the
+// version holds; a file cut inside its fields is as good as missing.
+bool ReadHeader(krReadStream& stream, bool& withW)
+{
+    if (stream.GetSize() < kSmallestFile || !HasMagic(stream)) return false;
+    withW = stream.ReadInt32() > kLastShortVectorVersion;
+    return stream.GetSize() >= (withW ? kLongFileSize : kShortFileSize);
+}
+
 void WriteMagic(krWriteStream& stream)
 {
     stream.Write(kMagic, int32_t(sizeof(kMagic)));
@@ -37,14 +46,8 @@ krCamMode& ReadCameraSettingsFile(krCamMode& out, const krString& path, bool rep
 {
     out = krCamMode();
     const std::unique_ptr<krReadStream> stream = OpenFileRead(path);
-    if (stream->GetSize() < kSmallestFile || !HasMagic(*stream))
-    {
-        if (reportMissing) krConsoleHub::Printf("%ls is missing!", path);
-        return out;
-    }
-    const bool withW = stream->ReadInt32() > kLastShortVectorVersion;
-    // A file cut inside its fields is as good as missing.
-    if (stream->GetSize() < (withW ? kLongFileSize : kShortFileSize))
+    bool withW = false;
+    if (!ReadHeader(*stream, withW))
     {
         if (reportMissing) krConsoleHub::Printf("%ls is missing!", path);
         return out;

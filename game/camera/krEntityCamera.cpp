@@ -1,20 +1,21 @@
 #include "game/camera/krEntityCamera.h"
 
 #include "engine/app/program/krAppSettings.h"
+#include "engine/core/base/krAssert.h"
 #include "engine/core/math/krMath.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/camera/krCameraOwner.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr uint32_t kViewRayCategory = 16;
-constexpr uint32_t kViewRayCollides = 1;
+constexpr uint32_t kViewRayCollides = krCollisionCategory::kWorld;
 constexpr float kViewRayLength = 1.0f;
 constexpr float kFarClip = 3000000.0f;
 // A windowless level load still makes a camera per local player.
@@ -40,7 +41,7 @@ krEntityCamera::krEntityCamera(krCameraOwner* owner) : owner_(owner), viewRay_(k
 {
     storedSettings.Attached = 1;
     distanceLod = 1;
-    viewRay_.SetCategoryBits(kViewRayCategory);
+    viewRay_.SetCategoryBits(krCollisionCategory::kProbe);
     viewRay_.SetCollideBits(kViewRayCollides);
     viewRay_.SetParams(false, false);
     viewRay_.receiver = this;
@@ -83,6 +84,7 @@ krInput* krEntityCamera::GetInput() const
 
 void krEntityCamera::Update()
 {
+    KR_ASSERT_MAIN_THREAD();
     if (mode == kFreeCameraMode)
     {
         static const int32_t lookBackKey = KeyCode(u"KRK_B");

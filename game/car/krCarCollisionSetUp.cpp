@@ -8,6 +8,7 @@
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
@@ -15,12 +16,10 @@
 
 namespace
 {
-constexpr uint32_t kChassisCategory = 0x204;
-constexpr uint32_t kChassisCollides = 0xA0005;
-constexpr uint32_t kRayCategory = 0x40000;
-constexpr uint32_t kRayCollides = 0x1;
-constexpr uint32_t kTrunkCategory = 0x2000;
-constexpr uint32_t kTrunkCollides = 0x20000;
+constexpr uint32_t kChassisCollides = krCollisionCategory::kWorld | krCollisionCategory::kBody |
+                                      krCollisionCategory::kRagdollBone | krCollisionCategory::kDamagePart;
+constexpr uint32_t kRayCollides = krCollisionCategory::kWorld;
+constexpr uint32_t kTrunkCollides = krCollisionCategory::kRagdollBone;
 // The car's own mark on its chassis body.
 constexpr uint8_t kChassisBodyFlag = 0x1;
 constexpr float kLoudSoundVolume = 3.0f;
@@ -46,7 +45,7 @@ void krNewCar::OnSceneAdd(uint8_t*)
     chassisBody.SetBoxInertia(s.BoxHalfExtents);
 
     chassisBox.receiver = this;
-    chassisBox.SetCategoryBits(kChassisCategory);
+    chassisBox.SetCategoryBits(krCollisionCategory::kChassis);
     chassisBox.SetCollideBits(kChassisCollides);
     chassisBox.SetOffset(ModelOffset());
     chassisBox.SetHalfExtents(s.ChassisHalfExtents);
@@ -58,7 +57,7 @@ void krNewCar::OnSceneAdd(uint8_t*)
         krRayGeometry& ray = *wheels[i].ray;
         ray.receiver = this;
         ray.flags |= krGeometry::Query;
-        ray.SetCategoryBits(kRayCategory);
+        ray.SetCategoryBits(krCollisionCategory::kWheelRay);
         ray.SetCollideBits(kRayCollides);
         ray.Set(krVertex::Zero, {0.0f, -1.0f, 0.0f, 0.0f});
         const krWheelSettings& wheel = s.Wheels[i];
@@ -117,7 +116,7 @@ void krNewCar::MakeTrunk()
     // The geometry holds the data from here on.
     --data->referenceCount;
     trunkGeometry->receiver = this;
-    trunkGeometry->SetCategoryBits(kTrunkCategory);
+    trunkGeometry->SetCategoryBits(krCollisionCategory::kTrunk);
     trunkGeometry->SetCollideBits(kTrunkCollides);
     trunkGeometry->flags |= krGeometry::Query;
     trunkGeometry->AddToWorld(world);

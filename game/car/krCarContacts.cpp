@@ -12,9 +12,12 @@
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krDamageMessages.h"
+#include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/krEffectSystemStandIn.h"
@@ -27,11 +30,9 @@
 
 namespace
 {
-constexpr uint32_t kDestroyableBit = 0x1;
-constexpr uint32_t kTramBit = 0x2;
-constexpr uint32_t kCarBit = 0x200;
-constexpr uint32_t kWheelSphereCategory = 0x10;
-constexpr uint32_t kGhostPassesMask = 0xC0206;
+constexpr uint32_t kGhostPassesMask = krCollisionCategory::kTram | krCollisionCategory::kBody |
+                                      krCollisionCategory::kCar | krCollisionCategory::kWheelRay |
+                                      krCollisionCategory::kDamagePart;
 constexpr float kSteepNormal = 0.707f;
 constexpr float kDentSpeed = 50.0f;
 constexpr float kDestroyDamage = 100000.0f;
@@ -56,7 +57,8 @@ void RaiseAtLeast(std::atomic<float>& value, float least)
 // Game types in which a hit's point stays where the physics found it.
 bool KeepsContactPoint(int32_t gameType)
 {
-    return gameType == 3 || gameType == 4 || gameType == 5;
+    return gameType == krGameTypeBigbattle || gameType == krGameTypeBattle ||
+           gameType == krGameTypeMonsterTrucks;
 }
 
 // What a damage message to a destroyable did, known once it ran.
@@ -80,7 +82,7 @@ void krNewCar::OnCollisionCull(krCollisionCullData* cull)
     if (ghostTime.load(std::memory_order_relaxed) > 0.0f && (other->GetCategoryBits() & kGhostPassesMask) &&
         otherReceiver != this)
     {
-        if (cull->geometry == &chassisBox && (other->GetCategoryBits() & kCarBit))
+        if (cull->geometry == &chassisBox && (other->GetCategoryBits() & krCollisionCategory::kCar))
             RaiseAtLeast(ghostTime, 0.1f);
         cull->collide = false;
     }
@@ -89,7 +91,8 @@ void krNewCar::OnCollisionCull(krCollisionCullData* cull)
 void krNewCar::OnCollision(krCollisionData* collision)
 {
     if (FilterDamageObjectCollision(*collision)) return;
-    if (collision->geometry == &chassisBox && (collision->otherGeometry->GetCategoryBits() & kDestroyableBit))
+    if (collision->geometry == &chassisBox &&
+        (collision->otherGeometry->GetCategoryBits() & krCollisionCategory::kWorld))
         partCollideFlag = 1;
 }
 
@@ -97,7 +100,7 @@ void krNewCar::OnContact(krContact* contact)
 {
     if (!contact->geometry || !contact->otherGeometry) return;
     const uint32_t otherBits = contact->otherGeometry->GetCategoryBits();
-    if (otherBits == kWheelSphereCategory)
+    if (otherBits == krCollisionCategory::kProbe)
     {
         contact->createJoint = false;
         return;
@@ -111,21 +114,22 @@ void krNewCar::OnContact(krContact* contact)
         }
     if (!contact->body) contact->body = &chassisBody;
 
-    auto* otherCar = dynamic_cast<krNewCar*>(contact->otherReceiver);
+    auto* otherCar = AsNewCar(contact->otherReceiver);
     if (!KeepsContactPoint(CurrentGameType()))
     {
-        if (otherBits & kDestroyableBit)
+        if (otherBits & krCollisionCategory::kWorld)
             MoveToward(contact->position, contact->body->GetPosition(), CarVariable(u"ContactLerp", 0.7f));
-        else if (!aiHandling && (otherBits & kCarBit) && otherCar && otherCar->aiHandling)
+        else if (!aiHandling && (otherBits & krCollisionCategory::kCar) && otherCar && otherCar->aiHandling)
             MoveToward(contact->position, contact->body->GetPosition(), CarVariable(u"CarContactLerp", 1.0f));
     }
     SetChassisSurface(*contact, localNormal);
     AddDent(*contact);
-    if ((otherBits & kDestroyableBit) && !DamageDestroyable(*contact)) contact->createJoint = false;
+    if ((otherBits & krCollisionCategory::kWorld) && !DamageDestroyable(*contact))
+        contact->createJoint = false;
     KillMoveContact(*contact);
     // A kill move may have left the car's own body out.
     if (contact->body) PlaceCollisionEffect(*contact);
-    if (contact->geometry == &chassisBox && (otherBits & kTramBit) &&
+    if (contact->geometry == &chassisBox && (otherBits & krCollisionCategory::kTram) &&
         RunningGame().IsPlayerCar(GetEntityId()))
         world->RunOnMainThread(
             []
@@ -140,14 +144,14 @@ void krNewCar::SetChassisSurface(krContact& contact, const krVertex& localNormal
     contact.mu = localNormal.y > kSteepNormal ? 0.0f : (aiHandling ? s.ContactFrictionAI : s.ContactFriction);
     NoteDamageObjectContact(contact);
     contact.softErp = s.ContactERP;
-    if (CurrentGameType() != 2) contact.softCfm = s.ContactCFM;
-    if (!(contact.otherGeometry->GetCategoryBits() & kCarBit)) return;
+    if (CurrentGameType() != krGameTypeStuntman) contact.softCfm = s.ContactCFM;
+    if (!(contact.otherGeometry->GetCategoryBits() & krCollisionCategory::kCar)) return;
     contact.softCfm = s.CarCarContactCFM;
     contact.softErp = s.CarCarContactERP;
     contact.mu = s.CarCarContactFriction;
     if (contact.geometry != &chassisBox) contact.softCfm = s.CarCarContactCFM / 10.0f;
     contact.averageSoftCfm = 1;
-    auto* otherCar = dynamic_cast<krNewCar*>(contact.otherReceiver);
+    auto* otherCar = AsNewCar(contact.otherReceiver);
     if (otherCar && otherCar->carContactTime < 0.0f) carContactTime = 0.5f;
 }
 
@@ -242,7 +246,8 @@ void krNewCar::OnWheelContact(krContact& contact, size_t i, const krVertex& loca
     krCarWheel& wheel = wheels[i];
     const krWheelSettings& wd = settings->Wheels[i];
     contact.body = &chassisBody;
-    if ((contact.otherGeometry->GetCategoryBits() & kDestroyableBit) && !DamageDestroyable(contact))
+    if ((contact.otherGeometry->GetCategoryBits() & krCollisionCategory::kWorld) &&
+        !DamageDestroyable(contact))
     {
         contact.createJoint = false;
         return;
@@ -312,14 +317,15 @@ void krNewCar::SetWheelSlip(krContact& contact, size_t i, float moving, const kr
     if (aiHandling)
     {
         const int32_t gameType = CurrentGameType();
-        fastAi = gameType != 3 && gameType != 4 && gameType != 8;
-        if (fastAi && gameType != 7)
+        fastAi =
+            gameType != krGameTypeBigbattle && gameType != krGameTypeBattle && gameType != krGameTypeOffroad;
+        if (fastAi && gameType != krGameTypeNightshift)
         {
             playerWithinReach = 0;
             krRunningGame& game = RunningGame();
             for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
             {
-                auto* player = dynamic_cast<krNewCar*>(game.GetPlayerCar(slot));
+                auto* player = AsNewCar(game.GetPlayerCar(slot));
                 if (player && player->raceProgress + 1.0f > raceProgress) playerWithinReach = 1;
             }
             fastAi = !playerWithinReach;

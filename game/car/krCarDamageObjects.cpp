@@ -7,6 +7,7 @@
 #include "engine/mesh/krSubMesh.h"
 #include "engine/physics/joint/krJointKinds.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/krEffectSystemStandIn.h"
@@ -17,8 +18,7 @@
 
 namespace
 {
-constexpr uint32_t kPartCategory = 0x80000;
-constexpr uint32_t kPartCollides = 0x5;
+constexpr uint32_t kPartCollides = krCollisionCategory::kWorld | krCollisionCategory::kBody;
 constexpr float kLeastHalfExtent = 1.0f;
 // A new car keeps its damage objects this long, whatever its health.
 constexpr float kUnbreakableAge = 1.0f;
@@ -115,7 +115,7 @@ void krDamageObjectState::SetUpGeometry(krNewCar& car, size_t index)
     }
     geometry = std::make_unique<krBoxGeometry>(krVertex{1.0f, 1.0f, 1.0f, 0.0f});
     geometry->receiver = &car;
-    geometry->SetCategoryBits(kPartCategory);
+    geometry->SetCategoryBits(krCollisionCategory::kDamagePart);
     geometry->SetCollideBits(kPartCollides);
     // So that it can hang on a body later.
     geometry->SetOffset(krVertex::Zero);
@@ -191,6 +191,9 @@ void krDamageObjectState::Restore(krNewCar& car, size_t /*index*/)
     chassisProxy.reset();
     partBody.reset();
     jointLoad = 0.0f;
+    // A part that breaks again starts without the stress it had.
+    stress = 0.0f;
+    restTime = 0.0f;
 }
 
 void krNewCar::SetUpDamageObjects()

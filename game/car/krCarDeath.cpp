@@ -3,6 +3,7 @@
 // player's camera near, the people inside are thrown out. The wheels' flight
 // and the throw are shared with the wreck.
 #include "engine/core/scene/krScene.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
@@ -15,7 +16,8 @@ namespace
 {
 // Seconds a wheel that came off flies.
 constexpr float kWheelFlightTime = 5.0f;
-constexpr uint32_t kLooseWheelCollides = 0x000A0004;
+constexpr uint32_t kLooseWheelCollides =
+    krCollisionCategory::kBody | krCollisionCategory::kRagdollBone | krCollisionCategory::kDamagePart;
 // The people in a car are thrown out only this near a player's camera.
 constexpr float kThrowDistance = 500.0f;
 } // namespace

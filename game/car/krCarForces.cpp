@@ -1,7 +1,8 @@
 // The forces the car puts on its chassis each step: downforce, drive and boost
 // at the touching wheels, aerodynamic drag, angular friction, the yaw limit, and
-// the body's make-believe lean. Single precision, in this order; the tyres'
-// grip comes from the wheel contacts instead.
+// the body's make-believe lean, then the broken parts' own physics. Single
+// precision, in this order; the tyres' grip comes from the wheel contacts
+// instead.
 #include "engine/core/console/krConsoleHub.h"
 #include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
@@ -164,5 +165,5 @@ void krNewCar::ApplyForces(const krUpdateData& step)
         prevLocalVelocity = f.local;
         rollLean += (controls.Steering - rollLean) * std::clamp(2.0f * dt, 0.0f, 1.0f);
     }
-    // (The damage parts' physics lands with the damage objects.)
+    MoveDamageParts(dt, step.stepsPerSecond, f.speed);
 }

@@ -1,13 +1,15 @@
 // A local player's controls: the human driver's input message once per world
 // step turns the player's key bindings into the car's controls, which the car
 // publishes when they changed; and the weapons the car fires.
+#include "engine/app/program/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/menu/krMenuFunc.h"
+#include "engine/devices/input/krInput.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krKeyControl.h"
 #include "game/base/krRunningGame.h"
+#include "game/camera/krCameraMessages.h"
 #include "game/car/krCarEffects.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
@@ -27,14 +29,9 @@ constexpr int32_t kCarFireBindings = 3;
 // Entries of the settings' weapons that are road-following boosts.
 constexpr int32_t kRoadBoostWeapons[] = {4, 6};
 const krVertex kAtRestHeading{0.0f, 0.0f, -1.0f, 0.0f};
-
-// A player's key binding by its options name; null when none answers.
-const krKeyBinding* FindBinding(const krString& name)
-{
-    krMessageReceiver* function = FindMenuFuncByName(name);
-    if (!function || function->GetClassId() != krKeyControl::ClassId) return nullptr;
-    return &static_cast<krKeyControl*>(function)->binding;
-}
+// In developer mode this raw key puts the car just past its next checkpoint.
+constexpr int32_t kPlaceAtCheckpointKey = 23;
+const krVertex kPastCheckpoint{0.0f, 0.0f, -30.0f, 0.0f};
 
 // One player's bindings as the car asks them; a binding nobody registered is
 // never held or pressed.
@@ -60,13 +57,13 @@ public:
     }
     const krKeyBinding* Fire(int32_t index) const
     {
-        return FindBinding(krString::Format(u"%ls[%d][%d]", u"FireKeys", index, player_));
+        return krKeyControl::Find(krString::Format(u"%ls[%d][%d]", u"FireKeys", index, player_));
     }
 
 private:
     const krKeyBinding* Action(const char16_t* action) const
     {
-        return FindBinding(krString::Format(u"%ls[%d]", action, player_));
+        return krKeyControl::Find(krString::Format(u"%ls[%d]", action, player_));
     }
 
     int32_t player_;
@@ -156,6 +153,22 @@ void ReadDriverKeys(krNewCar& car, const PlayerKeys& keys)
     if (keys.WasPressed(u"ToggleLightsKey")) car.headlightsOn = car.headlightsOn ? 0 : 1;
 }
 
+void PlaceAtFirstCheckpoint(krNewCar& car)
+{
+    if (!krAppSettings::Global().debugMode || car.checkpointTargets.empty()) return;
+    krInput* input = RunningGame().GetInput();
+    if (!input || !input->WasPressed(kPlaceAtCheckpointKey)) return;
+    krScene* scene = car.GetOwnerScene();
+    krMessageReceiver* checkpoint = scene ? scene->GetEntity(car.checkpointTargets.front()) : nullptr;
+    krOrientationData pose;
+    pose.orientation = krQuaternion::Identity;
+    if (!checkpoint || !krSendMessage<krOrientation>(*checkpoint, pose)) return;
+    krRespawnMessageData place;
+    place.orientation = pose.orientation;
+    place.position = pose.position + pose.orientation.ToMatrix() * kPastCheckpoint;
+    car.Respawn(place);
+}
+
 // To the session when the controls changed: a Steam peer that is not the host
 // sends them to the host; the host and a game without a session take them as
 // any car does; in a direct session the car's update sends them, and finds
@@ -222,8 +235,7 @@ void krNewCar::ProcessInput(krHumanInputData* payload)
         for (size_t entry = 0; entry < settings->Weapons.size(); ++entry)
             FireWeapon(int32_t(entry));
 
-    // (Placing the car at its first checkpoint with the developer key comes
-    // with the respawn.)
+    PlaceAtFirstCheckpoint(*this);
     PublishControls(*this);
 }
 

@@ -10,6 +10,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarEffects.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void krNewCar::KillMoveContact(krContact& contact)
     // The other body takes the whole push.
     if (contact.otherBody && killMoveTime < kKillMoveOver) contact.body = nullptr;
     if (!(killMoveTime < 0.0f)) return;
-    auto* victim = dynamic_cast<krNewCar*>(contact.otherReceiver);
+    auto* victim = AsNewCar(contact.otherReceiver);
     if (!victim || !world) return;
     world->RunOnMainThread([this, victim] { KillHit(*victim); });
 }

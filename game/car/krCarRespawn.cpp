@@ -5,6 +5,7 @@
 // what the other machines take from the authority), the kill move's flip, and
 // the end of a stunt.
 #include "engine/net/krSteamLayer.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
@@ -30,7 +31,8 @@ constexpr float kStuckSlowSpeed = 100.0f;
 constexpr float kLyingUpY = 0.1f;
 // Damage no car survives, as the stunt game's own end.
 constexpr float kStuntEndDamage = 1e13f;
-constexpr uint32_t kWheelCollides = 0x000A0004;
+constexpr uint32_t kWheelCollides =
+    krCollisionCategory::kBody | krCollisionCategory::kRagdollBone | krCollisionCategory::kDamagePart;
 constexpr float kFlipForce = 3e7f * 0.70710677f;
 constexpr float kKillCrashTime = 2.0f;
 constexpr float kStillForStuntEnd = 1.0f;

@@ -6,13 +6,14 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamIdValue.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 
 krNewCar* FindScriptCar(int32_t carId)
 {
     if (carId == 0) return nullptr;
-    return dynamic_cast<krNewCar*>(krScene::GetEntity(RunningGame().GetScene(), carId));
+    return FindCar(RunningGame().GetScene(), carId);
 }
 
 // Named: every script type has its Construct, Collect and kMethods, and a unity

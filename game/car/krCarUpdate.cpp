@@ -5,6 +5,7 @@
 #include "engine/devices/audio/krSound.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
+#include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krTurretMessages.h"
 #include "game/car/krCarMath.h"
@@ -26,7 +27,7 @@ constexpr float kAiCrashWeight = 1.5f;
 // Crashes wreck cars only in the race, speed and night-shift games.
 bool CrashesWreckIn(int32_t gameType)
 {
-    return gameType == 1 || gameType == 6 || gameType == 7;
+    return gameType == krGameTypeRace || gameType == krGameTypeSpeed || gameType == krGameTypeNightshift;
 }
 
 bool Upright(const krMatrix34& frame)

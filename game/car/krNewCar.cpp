@@ -13,6 +13,7 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/data/krCarGearbox.h"
@@ -205,8 +206,9 @@ void krNewCar::MakeWheels()
         wheel.sphere = std::make_unique<krSphereGeometry>(1.0f);
         wheel.sphere->receiver = this;
         wheel.sphere->flags |= krGeometry::Query;
-        wheel.sphere->SetCategoryBits(0x10);
-        wheel.sphere->SetCollideBits(0xA0004);
+        wheel.sphere->SetCategoryBits(krCollisionCategory::kProbe);
+        wheel.sphere->SetCollideBits(krCollisionCategory::kBody | krCollisionCategory::kRagdollBone |
+                                     krCollisionCategory::kDamagePart);
         if (sized) wheel.sphere->SetRadius(radius);
         wheel.body = std::make_unique<krBody>();
         if (!world) continue;

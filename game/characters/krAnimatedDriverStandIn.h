@@ -11,6 +11,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krPlayMessages.h"
 #include "game/base/krThrownDriver.h"
 #include "game/camera/krCameraMessages.h"
@@ -33,7 +34,7 @@ public:
 
     krAnimatedDriver(const krString& name, krMessageReceiver* car) : characterName(name), boundCar(car)
     {
-        bone.SetCategoryBits(kRagdollCategory);
+        bone.SetCategoryBits(krCollisionCategory::kRagdollBone);
         bone.SetCollideBits(kBoneCollides);
         bone.receiver = this;
     }
@@ -96,7 +97,7 @@ public:
     krMatrix34 standing = krMatrix34::Identity;
     int32_t hitReactions = 0;
     // The ragdoll's one bone: it meets the level's static objects.
-    static constexpr uint32_t kBoneCollides = 0x1;
+    static constexpr uint32_t kBoneCollides = krCollisionCategory::kWorld;
     krSphereGeometry bone{0.5f};
     // Seconds of steering left in the air.
     float steeringTimeLeft = 0.0f;

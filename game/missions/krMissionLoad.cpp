@@ -1,5 +1,6 @@
 #include "game/missions/krMissionLoad.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
@@ -11,6 +12,7 @@
 
 bool LoadMissionScript(const krString& path)
 {
+    KR_ASSERT_MAIN_THREAD();
     RegisterTriggerClasses();
     return PreReadMission(path, GetTriggerFactories());
 }
@@ -26,6 +28,8 @@ bool PreReadMission(const krString& path, std::span<const krSerializeFactory* co
         for (const krSerializeFactory* factory : factories)
             reader.AddFactory(*factory);
         reader.ReadDump(path, roots, 0);
+        // The reader has said so, naming the file; no level is loaded for it.
+        if (reader.Failed()) return false;
     }
     for (const int32_t id : roots)
     {

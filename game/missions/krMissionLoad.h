@@ -8,9 +8,9 @@
 class krSerializeFactory;
 class krString;
 
-// False when the file does not exist; otherwise the start node (if the file
-// holds one) has published the level settings. Reads with the registry's
-// factories.
+// False when the file does not exist or is damaged (the reader's line names
+// it); otherwise the start node (if the file holds one) has published the level
+// settings. Reads with the registry's factories.
 bool LoadMissionScript(const krString& path);
 // The same with the factories given. Only the dump's first root is read (a
 // start node read here leaves its base part, so what follows it cannot be), and

@@ -1,5 +1,6 @@
 #include "game/missions/krSerializeLoad.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFieldReader.h"
 #include "engine/core/io/krFile.h"
@@ -31,6 +32,7 @@ void krSerializeLoad::ReadDump(const krString& name, std::vector<int32_t>& roots
 
 void krSerializeLoad::ReadDump(krReadStream& stream, std::vector<int32_t>& roots, uint8_t flag)
 {
+    KR_ASSERT_MAIN_THREAD();
     loadFlag = flag;
     if (stream.GetSize() < kMinDumpSize) return;
     for (const char magic : {'K', 'R', '2'})

@@ -1,5 +1,6 @@
 #include "game/missions/krSerializeSave.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krMemoryStream.h"
@@ -40,6 +41,7 @@ bool krSerializeSave::WriteDumpList(const krString& name, const std::vector<int3
 
 bool krSerializeSave::WriteDumpTo(krWriteStream& stream, const std::vector<int32_t>& roots)
 {
+    KR_ASSERT_MAIN_THREAD();
     indices_.clear();
     nextIndex_ = 0;
     nesting_ = 0;

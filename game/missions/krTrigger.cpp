@@ -1,6 +1,8 @@
 #include "game/missions/krTrigger.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/scene/krScene.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -12,12 +14,13 @@ void krTrigger::DeclareMessages(krMessageDeclarer<krTrigger>& messages)
     messages.Handle<krTriggerEnable, &krTrigger::OnTriggerEnable>();
     messages.Handle<krTriggerDisable, &krTrigger::OnTriggerDisable>();
     messages.Handle<krTriggerEnabled, &krTrigger::OnTriggerEnabled>();
-    messages.Handle<krSerializeLoad, &krTrigger::OnSerializeLoad>();
-    messages.Handle<krSerializeSave, &krTrigger::OnSerializeSave>();
+    messages.Handle<krSerializeLoad, &krTrigger::Read>();
+    messages.Handle<krSerializeSave, &krTrigger::Write>();
 }
 
 krTrigger::krTrigger()
 {
+    KR_ASSERT_MAIN_THREAD();
     DeclareTriggerDeliveryRules();
     localFire = localFireOnLoad;
 }
@@ -44,19 +47,23 @@ void krTrigger::IsEnabled(uint8_t* answer)
     *answer = enabled;
 }
 
+template <class Fields> void krTrigger::ListFields(Fields& fields)
+{
+    fields.Int32s(editorRect);
+    fields.References(links);
+}
+
 void krTrigger::Write(krSerializeSave& writer)
 {
-    for (const int32_t side : editorRect)
-        writer.WriteInt32(side);
-    writer.WriteReferenceList(links);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
 }
 
 void krTrigger::Read(krSerializeLoad& reader)
 {
     context = reader.context;
-    for (int32_t& side : editorRect)
-        side = reader.ReadInt32();
-    reader.ReadReferenceList(links);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
 }
 
 bool krTrigger::Fire(bool force)
@@ -107,14 +114,4 @@ void krTrigger::OnTriggerDisable()
 void krTrigger::OnTriggerEnabled(uint8_t* answer)
 {
     IsEnabled(answer);
-}
-
-void krTrigger::OnSerializeLoad(krSerializeLoad* reader)
-{
-    Read(*reader);
-}
-
-void krTrigger::OnSerializeSave(krSerializeSave* writer)
-{
-    Write(*writer);
 }

@@ -57,11 +57,11 @@ protected:
     void SendToLinks(int32_t messageId, void* payload, int32_t size);
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // Their byte carries nothing.
     void OnTriggerDestroy();
     void OnTriggerEnable();
     void OnTriggerDisable();
     void OnTriggerEnabled(uint8_t* enabled);
-    void OnSerializeLoad(krSerializeLoad* reader);
-    void OnSerializeSave(krSerializeSave* writer);
 };

@@ -5,6 +5,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/krWireBytes.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/missions/krTriggerNesting.h"
 
@@ -109,8 +110,7 @@ void SendToPeers(const krRunningGame* game, int32_t nodeId, int32_t messageId,
 void krTriggerCommon::ReplicateTriggerFire(int32_t nodeId, int32_t instigator) const
 {
     if (clientScriptDepth > 0) return;
-    const uint32_t value = uint32_t(instigator);
-    const std::array<uint8_t, 4> payload = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
-                                            uint8_t(value >> 24)};
+    std::array<uint8_t, 4> payload{};
+    PutWireU32(payload.data(), uint32_t(instigator));
     SendToPeers(context, nodeId, krTriggerMessage::ClassId, payload);
 }

@@ -6,6 +6,7 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krHUDMapEntities.h"
 #include "game/modes/krRaceCar.h"
@@ -25,22 +26,22 @@ void RemoveFirst(std::vector<int32_t>& ids, int32_t id)
 
 void krCheckpoint::DeclareMessages(krMessageDeclarer<krCheckpoint>& messages)
 {
-    messages.Handle<krTriggerPreCache, &krCheckpoint::OnPreCacheMessage>();
-    messages.Handle<krGetTriggerTarget, &krCheckpoint::OnTargetsMessage>();
-    messages.Handle<krOrientation, &krCheckpoint::OnOrientationMessage>();
-    messages.Handle<krTriggerOrientation, &krCheckpoint::OnTriggerOrientationMessage>();
-    messages.Handle<krTriggerAlternateMessage, &krCheckpoint::OnAlternateMessage>();
-    messages.Handle<krTriggerMessage, &krCheckpoint::OnFiring>();
-    messages.Handle<krGameReset, &krCheckpoint::OnGameResetMessage>();
-    messages.Handle<krSceneAdd, &krCheckpoint::OnSceneAddMessage>();
-    messages.Handle<krSceneDel, &krCheckpoint::OnSceneDelMessage>();
-    messages.Handle<krUpdate, &krCheckpoint::OnUpdateMessage>();
-    messages.Handle<krVisTest, &krCheckpoint::OnVisTestMessage>();
-    messages.Handle<krRender, &krCheckpoint::OnRenderMessage>();
-    messages.Handle<krTriggerRender, &krCheckpoint::OnTriggerRenderMessage>();
-    messages.Handle<krTriggerAddCheckpoint, &krCheckpoint::OnAddCarMessage>();
-    messages.Handle<krTriggerDelCheckpoint, &krCheckpoint::OnPassCarMessage>();
-    messages.Handle<krGetHUDData, &krCheckpoint::OnHUDDataMessage>();
+    messages.Handle<krTriggerPreCache, &krCheckpoint::OnPreCache>();
+    messages.Handle<krGetTriggerTarget, &krCheckpoint::GetTriggerTarget>();
+    messages.Handle<krOrientation, &krCheckpoint::GetOrientation>();
+    messages.Handle<krTriggerOrientation, &krCheckpoint::GetTriggerOrientation>();
+    messages.Handle<krTriggerAlternateMessage, &krCheckpoint::RemoveCar>();
+    messages.Handle<krTriggerMessage, &krCheckpoint::OnTriggerMessage>();
+    messages.Handle<krGameReset, &krCheckpoint::OnGameReset>();
+    messages.Handle<krSceneAdd, &krCheckpoint::OnSceneAdd>();
+    messages.Handle<krSceneDel, &krCheckpoint::OnSceneDel>();
+    messages.Handle<krUpdate, &krCheckpoint::OnUpdate>();
+    messages.Handle<krVisTest, &krCheckpoint::OnVisTest>();
+    messages.Handle<krRender, &krCheckpoint::OnRender>();
+    messages.Handle<krTriggerRender, &krCheckpoint::OnTriggerRender>();
+    messages.Handle<krTriggerAddCheckpoint, &krCheckpoint::AddCar>();
+    messages.Handle<krTriggerDelCheckpoint, &krCheckpoint::PassCar>();
+    messages.Handle<krGetHUDData, &krCheckpoint::GetHUDData>();
 }
 
 krCheckpoint::krCheckpoint()
@@ -90,7 +91,7 @@ void krCheckpoint::PassCar(const krEntityIdData& pass)
     if (!entity) return;
     // Every peer records the pass, so a car that finishes on a client follows
     // the path it last passed onto.
-    krNewCar* car = FindRaceCar(GetOwnerScene(), pass.entity);
+    krNewCar* car = FindCar(GetOwnerScene(), pass.entity);
     if (car) car->race.lastCheckpoint = GetPath();
     krEntityIdData passed{GetEntityId()};
     krSendMessage<krDelCheckpoint>(*entity, passed);
@@ -183,84 +184,4 @@ void krCheckpoint::DeleteGateMesh()
 {
     krScene::DeleteKeptEntity(GetOwnerScene(), std::exchange(gateMesh, nullptr),
                               std::exchange(gateMeshId, 0));
-}
-
-void krCheckpoint::OnPreCacheMessage()
-{
-    OnPreCache();
-}
-
-void krCheckpoint::OnTargetsMessage(krTriggerTargets* targets)
-{
-    GetTriggerTarget(*targets);
-}
-
-void krCheckpoint::OnOrientationMessage(krOrientationData* record)
-{
-    GetOrientation(*record);
-}
-
-void krCheckpoint::OnTriggerOrientationMessage(krTriggerOrientationData* record)
-{
-    GetTriggerOrientation(*record);
-}
-
-void krCheckpoint::OnAlternateMessage(int32_t* instigator)
-{
-    RemoveCar(*instigator);
-}
-
-void krCheckpoint::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krCheckpoint::OnGameResetMessage()
-{
-    OnGameReset();
-}
-
-void krCheckpoint::OnSceneAddMessage()
-{
-    OnSceneAdd();
-}
-
-void krCheckpoint::OnSceneDelMessage()
-{
-    OnSceneDel();
-}
-
-void krCheckpoint::OnUpdateMessage(krUpdateData* step)
-{
-    OnUpdate(*step);
-}
-
-void krCheckpoint::OnVisTestMessage(krVisTest* test)
-{
-    OnVisTest(*test);
-}
-
-void krCheckpoint::OnRenderMessage(krRenderContext* render)
-{
-    OnRender(*render);
-}
-
-void krCheckpoint::OnTriggerRenderMessage(krTriggerRenderData* pass)
-{
-    OnTriggerRender(*pass);
-}
-
-void krCheckpoint::OnAddCarMessage(krCheckpointCarData* car)
-{
-    AddCar(*car);
-}
-
-void krCheckpoint::OnPassCarMessage(krEntityIdData* pass)
-{
-    PassCar(*pass);
-}
-
-void krCheckpoint::OnHUDDataMessage(krHUDMarkerData* record)
-{
-    GetHUDData(*record);
 }

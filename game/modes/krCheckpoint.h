@@ -134,6 +134,8 @@ public:
     uint8_t planeCheckPoint = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // The gate is wanted by a local player's car whose race is not over.
     bool HasLocalRacingCar() const;
     void ShowGate(bool wanted);
@@ -142,21 +144,4 @@ private:
     void DeleteGateMesh();
     void DetectPasses();
     void PlaceGate();
-
-    void OnPreCacheMessage();
-    void OnTargetsMessage(krTriggerTargets* targets);
-    void OnOrientationMessage(krOrientationData* record);
-    void OnTriggerOrientationMessage(krTriggerOrientationData* record);
-    void OnAlternateMessage(int32_t* instigator);
-    void OnFiring(int32_t* instigator);
-    void OnGameResetMessage();
-    void OnSceneAddMessage();
-    void OnSceneDelMessage();
-    void OnUpdateMessage(krUpdateData* step);
-    void OnVisTestMessage(krVisTest* test);
-    void OnRenderMessage(krRenderContext* render);
-    void OnTriggerRenderMessage(krTriggerRenderData* pass);
-    void OnAddCarMessage(krCheckpointCarData* car);
-    void OnPassCarMessage(krEntityIdData* pass);
-    void OnHUDDataMessage(krHUDMarkerData* record);
 };

@@ -1,6 +1,7 @@
 // The checkpoint's record in a mission dump, ahead of the base part. Writers
 // write the current layout; readers take what older data versions held and
 // leave the rest at the defaults.
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/modes/krCheckpoint.h"
@@ -18,52 +19,42 @@ constexpr int32_t kTimeFrom = 82;
 constexpr int32_t kOwnMeshFrom = 86;
 } // namespace
 
+template <class Fields> void krCheckpoint::ListFields(Fields& fields)
+{
+    fields.XYZW(position, kFullPositionFrom);
+    fields.XYZW(rotation);
+    fields.Float(size, kSizeFrom);
+    fields.String(meshName);
+    fields.String(soundName);
+    fields.String(hudTextureName);
+    fields.String(visualTextureName, kVisualFrom);
+    fields.Int8(alwaysVisible);
+    fields.Int8(rotate, kRotateFrom);
+    fields.Int8(sphereCheckPoint, kShapeFlagsFrom);
+    fields.Int8(planeCheckPoint, kShapeFlagsFrom);
+    // Two bytes the oldest files hold and nothing reads.
+    if constexpr (Fields::kReading)
+        if (fields.Version() <= kTwoExtraBytesUpTo)
+        {
+            fields.reader.ReadInt8();
+            fields.reader.ReadInt8();
+        }
+    fields.Float(time, kTimeFrom);
+    fields.References(alternateLinks);
+}
+
 void krCheckpoint::Write(krSerializeSave& writer)
 {
-    for (const float value : {position.x, position.y, position.z, position.w, rotation.x, rotation.y,
-                              rotation.z, rotation.w, size})
-        writer.WriteFloat(value);
-    for (const krString* text : {&meshName, &soundName, &hudTextureName, &visualTextureName})
-        writer.WriteString(*text);
-    for (const uint8_t flag : {alwaysVisible, rotate, sphereCheckPoint, planeCheckPoint})
-        writer.WriteInt8(flag);
-    writer.WriteFloat(time);
-    writer.WriteReferenceList(alternateLinks);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCheckpoint::Read(krSerializeLoad& reader)
 {
-    const int32_t version = reader.dataVersion;
-    position.x = reader.ReadFloat();
-    position.y = reader.ReadFloat();
-    position.z = reader.ReadFloat();
-    if (version >= kFullPositionFrom) position.w = reader.ReadFloat();
-    rotation.x = reader.ReadFloat();
-    rotation.y = reader.ReadFloat();
-    rotation.z = reader.ReadFloat();
-    rotation.w = reader.ReadFloat();
-    if (version >= kSizeFrom) size = reader.ReadFloat();
-    reader.ReadString(meshName);
-    if (version < kOwnMeshFrom) meshName = krString(u"Checkpoint.KRM");
-    reader.ReadString(soundName);
-    reader.ReadString(hudTextureName);
-    if (version >= kVisualFrom) reader.ReadString(visualTextureName);
-    alwaysVisible = uint8_t(reader.ReadInt8());
-    if (version >= kRotateFrom) rotate = uint8_t(reader.ReadInt8());
-    if (version >= kShapeFlagsFrom)
-    {
-        sphereCheckPoint = uint8_t(reader.ReadInt8());
-        planeCheckPoint = uint8_t(reader.ReadInt8());
-    }
-    else
-        sphereCheckPoint = 1;
-    if (version <= kTwoExtraBytesUpTo)
-    {
-        reader.ReadInt8();
-        reader.ReadInt8();
-    }
-    if (version >= kTimeFrom) time = reader.ReadFloat();
-    reader.ReadReferenceList(alternateLinks);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
+    if (reader.dataVersion < kOwnMeshFrom) meshName = krString(u"Checkpoint.KRM");
+    if (reader.dataVersion < kShapeFlagsFrom) sphereCheckPoint = 1;
     krTrigger::Read(reader);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krCheckpoint.h"
 #include "game/modes/krRaceCar.h"
@@ -46,7 +47,7 @@ bool krCheckpoint::HasLocalRacingCar() const
     if (!context) return false;
     for (const int32_t id : activeCars)
     {
-        const krNewCar* car = FindRaceCar(GetOwnerScene(), id);
+        const krNewCar* car = FindCar(GetOwnerScene(), id);
         if (car && !car->race.finished && context->IsPlayerCar(id)) return true;
     }
     return false;
@@ -79,7 +80,7 @@ void krCheckpoint::DetectPasses()
     for (size_t i = 0; i < activeCars.size(); ++i)
     {
         const int32_t id = activeCars[i];
-        krNewCar* car = FindRaceCar(GetOwnerScene(), id);
+        krNewCar* car = FindCar(GetOwnerScene(), id);
         if (!car) continue;
         krOrientationData pose{};
         if (!krSendMessage<krOrientation>(*car, pose)) continue;

@@ -5,7 +5,10 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
+#include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/modes/krRaceCar.h"
@@ -21,14 +24,14 @@ constexpr int32_t kLookAheadFrom = 45;
 
 void krFinish::DeclareMessages(krMessageDeclarer<krFinish>& messages)
 {
-    messages.Handle<krTriggerPreCache, &krFinish::OnPreCacheMessage>();
-    messages.Handle<krGetTriggerTarget, &krFinish::OnTargetsMessage>();
-    messages.Handle<krTriggerReset, &krFinish::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krFinish::OnFiring>();
-    messages.Handle<krFinishMessage, &krFinish::OnFinishMessageMessage>();
-    messages.Handle<krUpdate, &krFinish::OnUpdateMessage>();
-    messages.Handle<krRender, &krFinish::OnRenderMessage>();
-    messages.Handle<krOrientation, &krFinish::OnOrientationMessage>();
+    messages.Handle<krTriggerPreCache, &krFinish::OnPreCache>();
+    messages.Handle<krGetTriggerTarget, &krFinish::GetTriggerTarget>();
+    messages.Handle<krTriggerReset, &krFinish::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krFinish::OnTriggerMessage>();
+    messages.Handle<krFinishMessage, &krFinish::OnFinishMessage>();
+    messages.Handle<krUpdate, &krFinish::OnUpdate>();
+    messages.Handle<krRender, &krFinish::OnRender>();
+    messages.Handle<krOrientation, &krFinish::GetOrientation>();
 }
 
 krFinish::krFinish()
@@ -56,17 +59,14 @@ void krFinish::Start()
     krScene* scene = GetOwnerScene();
     for (const int32_t source : std::vector<int32_t>(racerSources))
     {
-        krTriggerTargets cars;
-        if (krMessageReceiver* entity = krScene::GetEntity(scene, source))
-            krSendMessage<krGetTriggerTarget>(*entity, cars);
-        for (const int32_t id : cars)
+        for (const int32_t id : TriggerTargetsOf(scene, source))
         {
             // A car named by two sources races once: twice, it would count
             // each lap twice.
             const auto same = [id](const krFinishRacer& racer) { return racer.car == id; };
             if (std::any_of(racers.begin(), racers.end(), same)) continue;
             racers.push_back({id});
-            if (krNewCar* car = FindRaceCar(scene, id)) car->race.lastCheckpoint = startCheckpoint;
+            if (krNewCar* car = FindCar(scene, id)) car->race.lastCheckpoint = startCheckpoint;
         }
     }
     started = 1;
@@ -93,62 +93,26 @@ void krFinish::Destroy(void* data)
     krTrigger::Destroy(data);
 }
 
+template <class Fields> void krFinish::ListFields(Fields& fields)
+{
+    fields.Int32(lapCount);
+    fields.Int32(trackDirection, kTrackDirectionFrom);
+    fields.Float(aiLookAheadTime, kLookAheadFrom);
+    fields.References(extraLinks);
+    fields.References(lapLinks);
+    fields.References(racerSources);
+}
+
 void krFinish::Write(krSerializeSave& writer)
 {
-    writer.WriteInt32(lapCount);
-    writer.WriteInt32(trackDirection);
-    writer.WriteFloat(aiLookAheadTime);
-    for (const std::vector<int32_t>* list : {&extraLinks, &lapLinks, &racerSources})
-        writer.WriteReferenceList(*list);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krFinish::Read(krSerializeLoad& reader)
 {
-    lapCount = reader.ReadInt32();
-    if (reader.dataVersion >= kTrackDirectionFrom) trackDirection = reader.ReadInt32();
-    if (reader.dataVersion >= kLookAheadFrom) aiLookAheadTime = reader.ReadFloat();
-    for (std::vector<int32_t>* list : {&extraLinks, &lapLinks, &racerSources})
-        reader.ReadReferenceList(*list);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
-}
-
-void krFinish::OnPreCacheMessage()
-{
-    OnPreCache();
-}
-
-void krFinish::OnTargetsMessage(krTriggerTargets* targets)
-{
-    GetTriggerTarget(*targets);
-}
-
-void krFinish::OnResetMessage()
-{
-    OnTriggerReset();
-}
-
-void krFinish::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krFinish::OnFinishMessageMessage(krEntityIdData* lap)
-{
-    OnFinishMessage(*lap);
-}
-
-void krFinish::OnUpdateMessage(krUpdateData* step)
-{
-    OnUpdate(*step);
-}
-
-void krFinish::OnRenderMessage(krRenderContext* render)
-{
-    OnRender(*render);
-}
-
-void krFinish::OnOrientationMessage(krOrientationData* record)
-{
-    GetOrientation(*record);
 }

@@ -104,6 +104,8 @@ public:
     krCheckpointPath startCheckpoint;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // "HUD_Lap" with the car: true when the script's answer is.
     static bool AskHudLap(const krNewCar& car);
     // The finished racer of index i: its driver by the game type, its
@@ -116,15 +118,6 @@ private:
     void PublishStandings();
     // "FinishStart": the game's first finish line starts; nothing without a game.
     static int FinishStartScript(lua_State* state);
-
-    void OnPreCacheMessage();
-    void OnTargetsMessage(krTriggerTargets* targets);
-    void OnResetMessage();
-    void OnFiring(int32_t* instigator);
-    void OnFinishMessageMessage(krEntityIdData* lap);
-    void OnUpdateMessage(krUpdateData* step);
-    void OnRenderMessage(krRenderContext* render);
-    void OnOrientationMessage(krOrientationData* record);
 
     // Set while the question goes round the lap links, which may lead back here.
     bool forwarding_ = false;

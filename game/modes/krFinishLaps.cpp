@@ -8,6 +8,7 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krFinish.h"
@@ -24,7 +25,7 @@ void krFinish::OnFinishMessage(const krEntityIdData& lap)
     for (size_t i = 0; i < racers.size(); ++i)
     {
         if (racers[i].car != lap.entity) continue;
-        krNewCar* car = FindRaceCar(GetOwnerScene(), lap.entity);
+        krNewCar* car = FindCar(GetOwnerScene(), lap.entity);
         // A wrecked car counts no lap.
         if (!car || car->health == 0.0f) continue;
         const bool finished = AskHudLap(*car);
@@ -56,7 +57,7 @@ void krFinish::OnCarFinished(size_t index)
     if (index >= racers.size()) return;
     const int32_t carId = racers[index].car;
     krScene* scene = GetOwnerScene();
-    krNewCar* car = FindRaceCar(scene, carId);
+    krNewCar* car = FindCar(scene, carId);
     if (!car) return;
     if (krMessageReceiver* driver = krScene::GetEntity(scene, car->driverId))
     {

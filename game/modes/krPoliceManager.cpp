@@ -93,7 +93,7 @@ krPoliceState& PoliceState()
 void krPoliceManager::DeclareMessages(krMessageDeclarer<krPoliceManager>& messages)
 {
     messages.Handle<krGameMenuUpdate, &krPoliceManager::OnMenuUpdate>();
-    messages.Handle<krMenuValue, &krPoliceManager::OnMenuValue>();
+    messages.Handle<krMenuValue, &krPoliceManager::GetValue>();
 }
 
 void krPoliceManager::Update(float dt)
@@ -132,15 +132,15 @@ void krPoliceManager::OnMenuUpdate(krGameMenuUpdateData* update)
     Update(update->dt);
 }
 
-void krPoliceManager::OnMenuValue(krMenuValueData* value)
-{
-    GetValue(*value);
-}
-
 krPoliceManager& LoadPoliceManager(krLuaHost& host)
 {
-    static std::vector<std::unique_ptr<krPoliceManager>> managers;
-    krPoliceManager& manager = *managers.emplace_back(std::make_unique<krPoliceManager>());
+    // One object serves every load: menu items may still hold the one an
+    // earlier load registered, and a new object per load would pile up.
+    static const std::unique_ptr<krPoliceManager> kept = std::make_unique<krPoliceManager>();
+    krPoliceManager& manager = *kept;
+    manager.attentionDecay = krPoliceManager::kAttentionDecay;
+    manager.speedFactor = krPoliceManager::kSpeedFactor;
+    manager.timerCoolDown = krPoliceManager::kTimerCoolDown;
     krPoliceState& police = PoliceState();
     police.units.resize(police.units.size() + kUnitsPerLoad);
     police.attention = 0.0f;

@@ -45,18 +45,21 @@ public:
     // "Mode" 1: the timer's share of its limit; otherwise the level's.
     virtual void GetValue(krMenuValueData& value);
 
-    float attentionDecay = 0.005f;
-    float speedFactor = 1.0f;
-    float timerCoolDown = 1.0f;
+    static constexpr float kAttentionDecay = 0.005f;
+    static constexpr float kSpeedFactor = 1.0f;
+    static constexpr float kTimerCoolDown = 1.0f;
+    float attentionDecay = kAttentionDecay;
+    float speedFactor = kSpeedFactor;
+    float timerCoolDown = kTimerCoolDown;
 
 private:
     void OnMenuUpdate(krGameMenuUpdateData* update);
-    void OnMenuValue(krMenuValueData* value);
 };
 
-// loadtheheavyfunctions: a new manager, kept until the program ends and
-// registered as its class's menu function, three more units, the level and
-// the timer from 0, and the three commands in the host.
+// loadtheheavyfunctions: the manager (one object, kept until the program ends,
+// its settings back at their defaults) registered as its class's menu
+// function, three more units, the level and the timer from 0, and the three
+// commands in the host.
 krPoliceManager& LoadPoliceManager(krLuaHost& host);
 
 // The commands' work. A non-finite amount changes nothing; units out of range

@@ -6,6 +6,7 @@
 #include "game/ai/krFastLength.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krCheckpoint.h"
 #include "game/modes/krFinish.h"
@@ -61,7 +62,7 @@ void krFinish::OnUpdate(const krUpdateData& step)
 void krFinish::EvaluateRacer(krFinishRacer& racer)
 {
     krScene* scene = GetOwnerScene();
-    krNewCar* car = FindRaceCar(scene, racer.car);
+    krNewCar* car = FindCar(scene, racer.car);
     if (!car || !pathFinder.net) return;
     krOrientationData pose{};
     krSendMessage<krOrientation>(*car, pose);
@@ -140,7 +141,7 @@ void krFinish::PublishStandings()
             gap = leaderTrail.back().time - leaderTrail[j].time;
         }
         racers[i].gap = gap;
-        krNewCar* car = FindRaceCar(scene, racers[i].car);
+        krNewCar* car = FindCar(scene, racers[i].car);
         if (!car) continue;
         car->race.gap = gap;
         car->CallScriptEventThreeNumbers("HUD_UpdateRaceData", racers[i].progress, racers[i].distanceToGo,

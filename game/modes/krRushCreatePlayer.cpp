@@ -4,6 +4,7 @@
 #include "engine/core/scene/krHeldScene.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/modes/krRushScript.h"
@@ -19,9 +20,9 @@ constexpr int32_t kAINameFrom = 32;
 
 void krRushCreatePlayer::DeclareMessages(krMessageDeclarer<krRushCreatePlayer>& messages)
 {
-    messages.Handle<krGetTriggerTarget, &krRushCreatePlayer::OnTargetsMessage>();
-    messages.Handle<krTriggerReset, &krRushCreatePlayer::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krRushCreatePlayer::OnFiring>();
+    messages.Handle<krGetTriggerTarget, &krRushCreatePlayer::AnswerTarget>();
+    messages.Handle<krTriggerReset, &krRushCreatePlayer::Reset>();
+    messages.Handle<krTriggerMessage, &krRushCreatePlayer::OnTrigger>();
     messages.Handle<krRushCreatePlayer1, &krRushCreatePlayer::OnCarChoiceMessage>();
     messages.Handle<krRushCreatePlayer2, &krRushCreatePlayer::OnPlayerDetailsMessage>();
 }
@@ -33,21 +34,25 @@ krRushCreatePlayer::krRushCreatePlayer()
 
 krRushCreatePlayer::~krRushCreatePlayer() = default;
 
+template <class Fields> void krRushCreatePlayer::ListFields(Fields& fields)
+{
+    fields.String(name);
+    fields.Int8(allowAI);
+    fields.Int8(allowCarselect, kAllowCarselectFrom);
+    fields.Int32(aiName, kAINameFrom);
+}
+
 void krRushCreatePlayer::Write(krSerializeSave& writer)
 {
-    writer.WriteString(name);
-    writer.WriteInt8(allowAI);
-    writer.WriteInt8(allowCarselect);
-    writer.WriteInt32(aiName);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krRushCreatePlayer::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(name);
-    allowAI = uint8_t(reader.ReadInt8());
-    if (reader.dataVersion >= kAllowCarselectFrom) allowCarselect = uint8_t(reader.ReadInt8());
-    if (reader.dataVersion >= kAINameFrom) aiName = reader.ReadInt32();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -128,21 +133,6 @@ krRushPlayerDetails krRushCreatePlayer::BuildPlayerDetails(const krPlayerSetup& 
         details.occupantNumbers[seat] = occupant.aiNumber;
     }
     return details;
-}
-
-void krRushCreatePlayer::OnTargetsMessage(krTriggerTargets* targets)
-{
-    AnswerTarget(*targets);
-}
-
-void krRushCreatePlayer::OnResetMessage()
-{
-    Reset();
-}
-
-void krRushCreatePlayer::OnFiring(int32_t* instigator)
-{
-    OnTrigger(*instigator);
 }
 
 void krRushCreatePlayer::OnCarChoiceMessage(krRushCarChoiceBytes* payload, int32_t size, int32_t, int32_t)

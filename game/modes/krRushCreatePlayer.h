@@ -45,6 +45,8 @@ public:
     int32_t aiName = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // The game's player records, empty without a game.
     std::vector<krPlayerSetup>* PlayerSetups() const;
     // The message to this node, then to its copies on the other peers.
@@ -57,9 +59,6 @@ private:
     // The newest car the links answer with; 0 when none.
     int32_t AskLinksForCar();
 
-    void OnTargetsMessage(krTriggerTargets* targets);
-    void OnResetMessage();
-    void OnFiring(int32_t* instigator);
     // Payloads of another size are dropped.
     void OnCarChoiceMessage(krRushCarChoiceBytes* payload, int32_t size, int32_t connection1,
                             int32_t connection2);

@@ -5,6 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krCarFolderChoice.h"
 #include "game/missions/actions/krCreateCar.h"
@@ -68,7 +69,7 @@ void krRushCreatePlayer::OnPlayerDetails(const krRushPlayerDetails& details)
     const krHeldScene held(scene);
     const int32_t carId = AskLinksForCar();
     // Details go into a car only.
-    krNewCar* car = FindRaceCar(scene, carId);
+    krNewCar* car = FindCar(scene, carId);
     if (!car) return;
     const krPlayerSetup& record = (*setups)[size_t(player)];
     std::copy_n(details.occupantIds, 4, car->occupantSteamIds);

@@ -44,5 +44,5 @@ public:
     std::vector<krString> earnedCars;
 
 private:
-    void OnDeadSequenceMessage(krDeadSequenceData* sequence);
+    template <class Fields> void ListFields(Fields& fields);
 };

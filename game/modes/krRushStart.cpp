@@ -4,15 +4,18 @@
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krMenuFunc.h"
+#include "game/car/krCarLookup.h"
+#include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/modes/krRaceCar.h"
 
 void krRushStart::DeclareMessages(krMessageDeclarer<krRushStart>& messages)
 {
-    messages.Handle<krTriggerMessage, &krRushStart::OnFiring>();
-    messages.Handle<krRushStartMessage, &krRushStart::OnRushStartMessageMessage>();
-    messages.Handle<krUpdate, &krRushStart::OnUpdateMessage>();
+    messages.Handle<krTriggerMessage, &krRushStart::OnTriggerMessage>();
+    messages.Handle<krRushStartMessage, &krRushStart::OnRushStartMessage>();
+    messages.Handle<krUpdate, &krRushStart::RunCountdown>();
 }
 
 krRushStart::krRushStart() = default;
@@ -25,15 +28,22 @@ void krRushStart::Destroy(void* data)
     krTrigger::Destroy(data);
 }
 
+template <class Fields> void krRushStart::ListFields(Fields& fields)
+{
+    fields.References(subjects);
+}
+
 void krRushStart::Write(krSerializeSave& writer)
 {
-    writer.WriteReferenceList(subjects);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krRushStart::Read(krSerializeLoad& reader)
 {
-    reader.ReadReferenceList(subjects);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -49,14 +59,9 @@ void krRushStart::OnTriggerMessage(int32_t instigator)
     const krHeldScene held(scene);
     for (const int32_t subject : std::vector<int32_t>(subjects))
     {
-        krTriggerTargets cars;
-        if (krMessageReceiver* entity = krScene::GetEntity(scene, subject))
-        {
-            EnterMessageNameOnce<krGetTriggerTarget>();
-            krSendMessage<krGetTriggerTarget>(*entity, cars);
-        }
-        for (const int32_t id : cars)
-            if (krNewCar* car = FindRaceCar(scene, id)) SetUpCar(*car);
+        EnterMessageNameOnce<krGetTriggerTarget>();
+        for (const int32_t id : TriggerTargetsOf(scene, subject))
+            if (krNewCar* car = FindCar(scene, id)) SetUpCar(*car);
     }
 }
 
@@ -64,19 +69,4 @@ void krRushStart::OnRushStartMessage(float value)
 {
     countdown = value;
     startDone_ = false;
-}
-
-void krRushStart::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krRushStart::OnRushStartMessageMessage(float* value)
-{
-    OnRushStartMessage(*value);
-}
-
-void krRushStart::OnUpdateMessage(krUpdateData* step)
-{
-    RunCountdown(*step);
 }

@@ -52,6 +52,8 @@ public:
     std::vector<int32_t> subjects;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // The car's driver, its HUD and map entries (krRushStartCars.cpp).
     void SetUpCar(krNewCar& car);
     // The seat of the car this machine's player sits in; -1 for another
@@ -70,10 +72,6 @@ private:
     void RunStep(int32_t k) const;
     // The drivers go and the links fire.
     void StartRace();
-
-    void OnFiring(int32_t* instigator);
-    void OnRushStartMessageMessage(float* value);
-    void OnUpdateMessage(krUpdateData* step);
 
     // Step 0 and the start have run for the countdown that runs.
     bool startDone_ = false;

@@ -2,6 +2,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldGeometry.h"
 #include "game/world/krWorldScene.h"
@@ -128,7 +129,7 @@ void AddCollision(const krLevelBuild& build, krWorldObjectBase& object)
     if (triangles->GetIndices().empty()) return;
     krTriMeshGeometry& geometry = object.collisionGeometry;
     geometry.SetData(triangles);
-    geometry.SetCategoryBits(1);
+    geometry.SetCategoryBits(krCollisionCategory::kWorld);
     geometry.SetCollideBits(0);
     geometry.receiver = &object;
     geometry.SetTransform(*object.transform);

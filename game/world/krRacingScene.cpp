@@ -129,6 +129,17 @@ void krRacingScene::RemoveLevelObject(krMessageReceiver* entity)
     EraseFirst(levelObjects, entity);
 }
 
+krVisNode* krRacingScene::TopViewerNode() const
+{
+    return viewerNodes.empty() ? nullptr : viewerNodes.back();
+}
+
+bool krRacingScene::ViewerSees(const krVisNode& viewer, int32_t passKey, const krVisNode* object) const
+{
+    const std::vector<krVisNode*>& nodes = viewer.FindEntry(passKey).visibleNodes;
+    return std::find(nodes.begin(), nodes.end(), object) != nodes.end();
+}
+
 krVisSampleNode* krRacingScene::FindNearestVisNode(const krVertex& position, bool activeOnly) const
 {
     krVisSampleNode* best = nullptr;

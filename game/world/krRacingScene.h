@@ -8,6 +8,7 @@
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/world/vis/krVisProbe.h"
 #include "game/world/vis/krVisSampleNode.h"
 #include "game/world/vis/krVisSceneListener.h"
@@ -24,7 +25,6 @@ class krGameLayer;
 class krReadStream;
 class krWorldScene;
 class krWriteStream;
-
 
 struct krVisLine
 {
@@ -52,7 +52,7 @@ struct krRacingSceneLinks
     krVisProbe probe{};
 };
 
-class krRacingScene : public krMessageReceiver, public krVisSceneListener
+class krRacingScene : public krMessageReceiver, public krVisSceneListener, public krVisibilityObject
 {
     KR_CLASS(krRacingScene, krMessageReceiver)
 public:
@@ -97,9 +97,9 @@ public:
                                const std::vector<krMessageReceiver*>* candidates, std::vector<int32_t>* marks,
                                int32_t markValue, int32_t extra, bool mark, bool append) override;
 
-    // The nearest node, the height difference counting four times; ties go to
-    // the lower index; null when there is none.
-    krVisSampleNode* FindNearestVisNode(const krVertex& position, bool activeOnly) const;
+    krVisNode* TopViewerNode() const override;
+    bool ViewerSees(const krVisNode& viewer, int32_t passKey, const krVisNode* object) const override;
+    krVisSampleNode* FindNearestVisNode(const krVertex& position, bool activeOnly) const override;
     // krRender: in the debug pass, with the show flag set and a video device,
     // a line above every node and short ones above what the nearest sees.
     void DrawVisNodes(krRenderContext* render, int32_t size, int32_t connection1, int32_t connection2);

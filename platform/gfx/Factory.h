@@ -27,7 +27,7 @@ public:
     std::vector<AdapterConfig>& Adapters() { return adapters_; }
     FailureInjector& Failures() { return *failures_; }
     // Worker threads that shade the draws of the devices created from now on
-    // (0: one per core).
+    // (0: one per core; at most four a core and 64).
     void SetRasterThreads(uint32_t threads) { rasterThreads_ = threads; }
     uint32_t RasterThreads() const { return rasterThreads_; }
     const std::shared_ptr<FailureInjector>& FailuresPtr() const { return failures_; }

@@ -1,14 +1,21 @@
 #include "platform/gfx/RasterWorkers.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace gfx::raster
 {
 
-Workers::Workers(uint32_t threads)
-    : count_(threads ? threads : std::max(1u, std::thread::hardware_concurrency()))
+namespace
 {
+uint32_t Cores()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
 }
+} // namespace
+
+// More workers than four a core only cost memory and start-up time.
+Workers::Workers(uint32_t threads) : count_(std::min({threads ? threads : Cores(), 4 * Cores(), 64u})) {}
 
 Workers::~Workers()
 {

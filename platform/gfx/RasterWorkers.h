@@ -19,7 +19,8 @@ namespace gfx::raster
 class Workers
 {
 public:
-    // `threads` runs at once, the caller included; 0 means one per core.
+    // `threads` runs at once, the caller included; 0 means one per core. At
+    // most four a core and 64 run.
     explicit Workers(uint32_t threads);
     ~Workers();
     Workers(const Workers&) = delete;

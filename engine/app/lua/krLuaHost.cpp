@@ -134,6 +134,7 @@ int krLuaHost::OpenState(lua_State* state)
         lua_pushcfunction(state, open);
         lua_call(state, 0, 0);
     }
+    lua_register(state, "pcall", &NamingProtectedCall);
     OpenScriptBuffers(state);
     lua_pushcfunction(state, &CallGlobalProtected);
     host->globalCaller_ = luaL_ref(state, LUA_REGISTRYINDEX);

@@ -41,3 +41,35 @@ int ScriptTypeError(lua_State* state, int index, const char* expected)
         lua_pushfstring(state, "%s expected, got %s", expected, luaL_typename(state, index));
     return ScriptArgumentError(state, index, message);
 }
+
+int NamingProtectedCall(lua_State* state)
+{
+    luaL_checkany(state, 1);
+    const int arguments = lua_gettop(state) - 1;
+    // The callee's registered name (or nil) goes below it, out of the call.
+    if (!lua_iscfunction(state, 1) || !lua_getupvalue(state, 1, 1) || lua_type(state, -1) != LUA_TSTRING)
+    {
+        lua_settop(state, arguments + 1);
+        lua_pushnil(state);
+    }
+    lua_insert(state, 1);
+    if (lua_pcall(state, arguments, LUA_MULTRET, 0) == 0)
+    {
+        lua_pushboolean(state, 1);
+        lua_replace(state, 1);
+        return lua_gettop(state);
+    }
+    // Stack: name, message.
+    const char* message = lua_tostring(state, 2);
+    if (lua_type(state, 1) == LUA_TSTRING && lua_type(state, 2) == LUA_TSTRING &&
+        std::strncmp(message, "bad argument #", 14) == 0)
+    {
+        lua_pushfstring(state, "to '%s' (", lua_tostring(state, 1));
+        luaL_gsub(state, message, "to '?' (", lua_tostring(state, -1));
+        lua_replace(state, 2);
+        lua_settop(state, 2);
+    }
+    lua_pushboolean(state, 0);
+    lua_replace(state, 1);
+    return 2;
+}

@@ -29,3 +29,8 @@ void PushNamedScriptFunction(lua_State* state, lua_CFunction function, const cha
 // stands in for "?". They do not return.
 int ScriptArgumentError(lua_State* state, int index, const char* message);
 int ScriptTypeError(lua_State* state, int index, const char* expected);
+
+// The base library's pcall, except that an argument error of a registered
+// command that it calls directly names the command, as a call from script does
+// (the library's own checks find no name for a function that pcall called).
+int NamingProtectedCall(lua_State* state);

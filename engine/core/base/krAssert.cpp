@@ -1,8 +1,10 @@
 #include "engine/core/base/krAssert.h"
 
+#include "platform/os/Terminal.h"
+
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace
@@ -34,8 +36,9 @@ void krCheckFailed(const char* expression, const char* file, int line)
         handler(expression, file, line);
         return;
     }
-    std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, expression);
-    std::fflush(stderr);
+    constexpr int kStandardError = 2;
+    os::WriteAll(kStandardError,
+                 std::string(file) + ":" + std::to_string(line) + ": check failed: " + expression + "\n");
     std::abort();
 }
 

@@ -14,11 +14,13 @@
 //       virtual void OnUpdate(krUpdateData* update);
 //   };
 //
-// A handler takes (), (Payload*) or (Payload*, int32_t size, int32_t connection1,
-// int32_t connection2). A class's table is built once, the first time it is
-// needed, from its base's table and its own declarations; a class's own handler
-// for a message replaces its base's, and when a class declares a message twice
-// the first declaration counts.
+// A handler takes (), (Payload*), (Payload&) or (const Payload&) (a virtual
+// handler registers directly, without a forwarder), each of the last three
+// optionally followed by (int32_t size, int32_t connection1, int32_t connection2).
+// A class's table is built once, the first time it is needed, from its base's
+// table and its own declarations; a class's own handler for a message replaces
+// its base's, and when a class declares a message twice the first declaration
+// counts.
 #include "engine/core/base/krClassId.h"
 #include "engine/core/base/krMessageMap.h"
 #include "engine/core/base/krMessageReceiver.h"
@@ -26,6 +28,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
 
 namespace krClassDetail
@@ -38,6 +41,36 @@ template <class Payload> bool PayloadFits(const void* data, int32_t size)
     else
         return data != nullptr && size >= int32_t(sizeof(Payload)) &&
                reinterpret_cast<uintptr_t>(data) % alignof(Payload) == 0;
+}
+
+// A handler's parameter types.
+template <class Method> struct HandlerParameters;
+template <class R, class K, class... A> struct HandlerParameters<R (K::*)(A...)>
+{
+    using Types = std::tuple<A...>;
+};
+template <class R, class K, class... A> struct HandlerParameters<R (K::*)(A...) noexcept>
+{
+    using Types = std::tuple<A...>;
+};
+template <class R, class K, class... A> struct HandlerParameters<R (K::*)(A...) const>
+{
+    using Types = std::tuple<A...>;
+};
+
+// Whether the handler takes the record by pointer rather than by reference or
+// value; decided by its declared type, so a (bool) handler of an int32_t record
+// gets the value, not the pointer's truth.
+template <class Payload, class Method> constexpr bool TakesPointer()
+{
+    using Types = typename HandlerParameters<Method>::Types;
+    if constexpr (std::tuple_size_v<Types> == 0)
+        return false;
+    else
+    {
+        using First = std::tuple_element_t<0, Types>;
+        return std::is_pointer_v<First> && std::is_convertible_v<Payload*, First>;
+    }
 }
 
 template <class C, class M, auto Handler>
@@ -57,13 +90,24 @@ int32_t Invoke(krMessageReceiver* receiver, int32_t /*messageId*/, void* data, i
         // A record shorter than its type (or misaligned) would be read out of bounds.
         if (!PayloadFits<Payload>(data, size)) return 0;
         Payload* payload = static_cast<Payload*>(data);
-        if constexpr (std::is_invocable_v<Method, C*, Payload*>)
-            (self->*Handler)(payload);
+        constexpr bool full = std::tuple_size_v<typename HandlerParameters<Method>::Types> == 4;
+        if constexpr (TakesPointer<Payload, Method>())
+        {
+            if constexpr (full)
+                (self->*Handler)(payload, size, connection1, connection2);
+            else
+                (self->*Handler)(payload);
+        }
         else
         {
-            static_assert(std::is_invocable_v<Method, C*, Payload*, int32_t, int32_t, int32_t>,
-                          "a handler takes (), (Payload*) or (Payload*, size, connection1, connection2)");
-            (self->*Handler)(payload, size, connection1, connection2);
+            static_assert(std::is_invocable_v<Method, C*, Payload&> ||
+                              std::is_invocable_v<Method, C*, Payload&, int32_t, int32_t, int32_t>,
+                          "a handler takes (), (Payload*), (Payload&), (const Payload&) or one of the last "
+                          "three followed by (size, connection1, connection2)");
+            if constexpr (full)
+                (self->*Handler)(*payload, size, connection1, connection2);
+            else
+                (self->*Handler)(*payload);
         }
         return 1;
     }

@@ -18,3 +18,11 @@ template <class M> void EnterMessageNameOnce()
     static std::once_flag entered;
     std::call_once(entered, [] { RegisterMessageName(M::ClassId, M::ClassName()); });
 }
+
+// A member that enters M when its record is built, for records that stay
+// aggregates; give it a default member initializer so that brace lists may
+// leave it out.
+template <class M> struct krMessageNameEntry
+{
+    krMessageNameEntry() { EnterMessageNameOnce<M>(); }
+};

@@ -4,9 +4,9 @@
 #include "engine/devices/audio/XA2Sound.h"
 #include "platform/audio/NullSink.h"
 #include "platform/audio/SdlSink.h"
+#include "platform/os/Terminal.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -253,9 +253,9 @@ size_t XA2Audio::CachedSampleCount()
 
 void XA2Audio::PrintStats()
 {
-    std::printf("XA2Audio\n");
-    std::printf("Num TempSounds: %d\n", int(TempSoundCount()));
-    std::printf("Num LoadedSamples: %d\n", int(CachedSampleCount()));
-    std::printf("Num ReleasedVoices: %d\n", int(ReleasedVoiceCount()));
-    std::fflush(stdout);
+    // Standard output, not the engine console.
+    const os::TerminalEnds standard;
+    os::WriteAll(standard.output, "XA2Audio\nNum TempSounds: " + std::to_string(TempSoundCount()) +
+                                      "\nNum LoadedSamples: " + std::to_string(CachedSampleCount()) +
+                                      "\nNum ReleasedVoices: " + std::to_string(ReleasedVoiceCount()) + "\n");
 }

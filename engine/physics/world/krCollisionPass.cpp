@@ -109,6 +109,8 @@ void krPhysicsWorld::NearCallback(void* data, dGeomID o1, dGeomID o2)
 int32_t krPhysicsWorld::CollidePair(krGeometry* first, krGeometry* second)
 {
     if (!first || !second) return 0;
+    // Neither can be a space to descend into: the world's space is our own
+    // tree rather than a library geometry, and every krGeometry wraps a shape.
     dContact contacts[PairContacts];
     const int32_t count = CollideLibraryPair(first->GetGeometryHandle(), second->GetGeometryHandle(),
                                              PairContacts, &contacts[0].geom, int(sizeof(dContact)));

@@ -183,7 +183,8 @@ bool D3D9Video::OpenDevice(gfx::PresentParameters& params, uint32_t vertexProces
             break;
         }
     }
-    // "RasterThreads" shades the device's draws on that many workers (0: one per core).
+    // "RasterThreads" shades the device's draws on that many workers (0: one per
+    // core; at most four a core and 64).
     if (const krProperty& threads = krVariables.Get(u"RasterThreads"); threads.IsPresent())
         Direct3D->SetRasterThreads(uint32_t(std::max(threads.GetInt(0), 0)));
     const uint32_t behavior = vertexProcessing | gfx::CreateFlags::PureDevice;

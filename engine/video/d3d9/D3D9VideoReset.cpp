@@ -17,6 +17,7 @@ void D3D9Video::ResetDevice(gfx::PresentParameters& params)
     UnbindForReset();
     ReleaseDeviceObjects();
     if (gfx::Failed(Device->Reset(params))) krConsoleHub::PrintfLevel1("D3D9Video: Reset failed!");
+    RecreateQueryObjects();
     Width = int32_t(params.backBufferWidth);
     Height = int32_t(params.backBufferHeight);
     RecreateDeviceObjects();
@@ -75,7 +76,6 @@ void D3D9Video::RecreateDeviceObjects()
         surface->RecreateDeviceObject();
     for (D3D9RenderTargetSurface* surface : RenderTargets)
         surface->RecreateDeviceObject();
-    RecreateQueryObjects();
 }
 
 void D3D9Video::ReapplyGammaRamp()

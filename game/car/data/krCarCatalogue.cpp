@@ -2,37 +2,22 @@
 
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
+#include "game/car/data/krCarCatalogueStore.h"
 
-#include <atomic>
-#include <memory>
-#include <mutex>
-#include <vector>
-
-namespace
+krCarCatalogueStore& CarCatalogueStore()
 {
-struct Catalogue
-{
-    std::mutex build;
-    std::vector<std::unique_ptr<krCarDescription>> entries;
-    // Published after the entries exist.
-    std::atomic<int32_t> count{0};
-};
-
-Catalogue& TheCatalogue()
-{
-    static Catalogue catalogue;
+    static krCarCatalogueStore catalogue;
     return catalogue;
 }
-} // namespace
 
 int32_t krCarCatalogue::GetCount() const
 {
-    return TheCatalogue().count.load(std::memory_order_acquire);
+    return CarCatalogueStore().count.load(std::memory_order_acquire);
 }
 
 krCarDescription& krCarCatalogue::GetEntry(int32_t index) const
 {
-    return *TheCatalogue().entries[size_t(index)];
+    return *CarCatalogueStore().entries[size_t(index)];
 }
 
 const krCarCatalogue& CarCatalogue()
@@ -43,7 +28,7 @@ const krCarCatalogue& CarCatalogue()
 
 void ListCarModels()
 {
-    Catalogue& catalogue = TheCatalogue();
+    krCarCatalogueStore& catalogue = CarCatalogueStore();
     if (catalogue.count.load(std::memory_order_acquire) > 0) return;
     const std::lock_guard<std::mutex> lock(catalogue.build);
     if (catalogue.count.load(std::memory_order_relaxed) > 0) return;
@@ -63,12 +48,4 @@ int32_t FindCarIndex(const krString& name, bool randomFallback)
     for (int32_t i = 0; i < count; ++i)
         if (catalogue.GetEntry(i).NameHash == hash) return i;
     return randomFallback && count > 0 ? RandomInt() % count : -1;
-}
-
-void ClearCarCatalogueForTests()
-{
-    Catalogue& catalogue = TheCatalogue();
-    const std::lock_guard<std::mutex> lock(catalogue.build);
-    catalogue.count.store(0, std::memory_order_release);
-    catalogue.entries.clear();
 }

@@ -26,6 +26,3 @@ void ListCarModels();
 // The first entry of that name (case counts), else a random one when asked
 // (none in an empty catalogue), else -1.
 int32_t FindCarIndex(const krString& name, bool randomFallback);
-
-// Empties the catalogue, so that a test can build it again from its own files.
-void ClearCarCatalogueForTests();

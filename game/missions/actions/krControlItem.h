@@ -24,5 +24,5 @@ public:
     uint8_t reservedFlag = 0;
 
 private:
-    void OnFiring(int32_t* instigator);
+    template <class Fields> void ListFields(Fields& fields);
 };

@@ -3,9 +3,11 @@
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krAIDriver.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krCreateEntityBase.h"
 #include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTriggerNesting.h"
@@ -14,66 +16,47 @@
 
 void krCreateAIDriver::DeclareMessages(krMessageDeclarer<krCreateAIDriver>& messages)
 {
-    messages.Handle<krTriggerMessage, &krCreateAIDriver::OnFiring>();
-    messages.Handle<krGetTriggerTarget, &krCreateAIDriver::OnTargetQuestion>();
+    messages.Handle<krTriggerMessage, &krCreateAIDriver::OnTriggerMessage>();
+    messages.Handle<krGetTriggerTarget, &krCreateAIDriver::GetTriggerTarget>();
+}
+
+template <class Fields> void krCreateAIDriver::ListFields(Fields& fields)
+{
+    // Older files name one target, or none.
+    if constexpr (Fields::kReading)
+        if (!fields.Has(kCountedTargetsVersion))
+            if (const int32_t single = fields.SingleReference()) targetLinks.push_back(single);
+    fields.References(targetLinks, kCountedTargetsVersion);
+    fields.Int32(weaponLevel);
+    fields.Int8(spawnNearTarget);
+    fields.Int8(spawnRockets);
+    fields.Int8(hornOn);
+    fields.Int8(followPath);
+    fields.String(firstPathNode);
+    fields.Int8(respawnNearTarget, kSettingsVersion);
+    fields.Int8(lightsOn, kSettingsVersion);
+    fields.Int8(nonAggressive, kSettingsVersion);
+    fields.Float(maxVelocity, kSettingsVersion);
+    fields.Float(maxAcceleration, kSettingsVersion);
+    fields.References(pathLinks);
+    fields.Int8(weaponControl, kControlsVersion);
+    fields.Int8(boostControl, kControlsVersion);
+    fields.Int8(crushTraffic, kCrushTrafficVersion);
+    fields.String(driverName, kDriverNameVersion);
+    fields.Float(priority, kPriorityVersion);
 }
 
 void krCreateAIDriver::Write(krSerializeSave& writer)
 {
-    writer.WriteReferenceList(targetLinks);
-    writer.WriteInt32(weaponLevel);
-    writer.WriteInt8(spawnNearTarget);
-    writer.WriteInt8(spawnRockets);
-    writer.WriteInt8(hornOn);
-    writer.WriteInt8(followPath);
-    writer.WriteString(firstPathNode);
-    writer.WriteInt8(respawnNearTarget);
-    writer.WriteInt8(lightsOn);
-    writer.WriteInt8(nonAggressive);
-    writer.WriteFloat(maxVelocity);
-    writer.WriteFloat(maxAcceleration);
-    writer.WriteReferenceList(pathLinks);
-    writer.WriteInt8(weaponControl);
-    writer.WriteInt8(boostControl);
-    writer.WriteInt8(crushTraffic);
-    writer.WriteString(driverName);
-    writer.WriteFloat(priority);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCreateAIDriver::Read(krSerializeLoad& reader)
 {
-    const int32_t version = reader.dataVersion;
-    if (version >= kCountedTargetsVersion)
-        reader.ReadReferenceList(targetLinks);
-    else
-    {
-        int32_t single = 0;
-        if (reader.ReadReference(single) != 0) targetLinks.push_back(single);
-    }
-    weaponLevel = reader.ReadInt32();
-    spawnNearTarget = uint8_t(reader.ReadInt8());
-    spawnRockets = uint8_t(reader.ReadInt8());
-    hornOn = uint8_t(reader.ReadInt8());
-    followPath = uint8_t(reader.ReadInt8());
-    reader.ReadString(firstPathNode);
-    if (version >= kSettingsVersion)
-    {
-        respawnNearTarget = uint8_t(reader.ReadInt8());
-        lightsOn = uint8_t(reader.ReadInt8());
-        nonAggressive = uint8_t(reader.ReadInt8());
-        maxVelocity = reader.ReadFloat();
-        maxAcceleration = reader.ReadFloat();
-    }
-    reader.ReadReferenceList(pathLinks);
-    if (version >= kControlsVersion)
-    {
-        weaponControl = uint8_t(reader.ReadInt8());
-        boostControl = uint8_t(reader.ReadInt8());
-    }
-    if (version >= kCrushTrafficVersion) crushTraffic = uint8_t(reader.ReadInt8());
-    if (version >= kDriverNameVersion) reader.ReadString(driverName);
-    if (version >= kPriorityVersion) priority = reader.ReadFloat();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -96,7 +79,7 @@ void krCreateAIDriver::OnTriggerMessage(int32_t instigator)
         // Drivers exist only where the game runs.
         if (!context || !context->OwnsGame()) return;
         if (followPath) continue;
-        if (krNewCar* car = FindNewCar(scene, carId)) DriveCar(*car, carId);
+        if (krNewCar* car = FindCar(scene, carId)) DriveCar(*car, carId);
     }
     Fire(false);
 }
@@ -122,14 +105,4 @@ void krCreateAIDriver::DriveCar(krNewCar& car, int32_t carId)
 void krCreateAIDriver::GetTriggerTarget(krTriggerTargets& request)
 {
     krCreateEntityBase::AnswerTargets(GetOwnerScene(), drivenCars, request);
-}
-
-void krCreateAIDriver::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krCreateAIDriver::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
 }

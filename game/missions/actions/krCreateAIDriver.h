@@ -61,9 +61,8 @@ public:
     float priority = 0.5f;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // Releases the car's recorded driver and activates a new AI driver on it.
     void DriveCar(krNewCar& car, int32_t carId);
-
-    void OnFiring(int32_t* instigator);
-    void OnTargetQuestion(krTriggerTargets* request);
 };

@@ -9,6 +9,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/missions/actions/krNodeTargets.h"
 #include "game/world/krWorldStepper.h"
 
 namespace
@@ -24,11 +25,10 @@ template <class Visit> void ForEachPlayerCamera(const krRunningGame* game, Visit
         if (krEntityCamera* camera = game->GetPlayerCamera(slot)) visit(*camera);
 }
 
-// The last entity the receiver stands for, 0 when it names none.
-int32_t LastTarget(krMessageReceiver& receiver)
+// The last entity the node of that id stands for, 0 when it names none.
+int32_t LastTarget(krScene* scene, int32_t id)
 {
-    krTriggerTargets ids;
-    krSendMessage<krGetTriggerTarget>(receiver, ids);
+    const krTriggerTargets ids = TriggerTargetsOf(scene, id);
     return ids.empty() ? 0 : ids.back();
 }
 
@@ -62,11 +62,11 @@ private:
 
 void krCreateCamera::DeclareMessages(krMessageDeclarer<krCreateCamera>& messages)
 {
-    messages.Handle<krTriggerReset, &krCreateCamera::OnReset>();
+    messages.Handle<krTriggerReset, &krCreateCamera::Reset>();
     messages.Handle<krTriggerDestroy, &krCreateCamera::OnDestroy>();
-    messages.Handle<krTriggerMessage, &krCreateCamera::OnFiring>();
-    messages.Handle<krUpdate, &krCreateCamera::OnUpdateMessage>();
-    messages.Handle<krTriggerOrientation, &krCreateCamera::OnOrientationQuestion>();
+    messages.Handle<krTriggerMessage, &krCreateCamera::OnTriggerMessage>();
+    messages.Handle<krUpdate, &krCreateCamera::OnUpdate>();
+    messages.Handle<krTriggerOrientation, &krCreateCamera::GetOrientation>();
     messages.Handle<krTriggerRender, &krCreateCamera::OnRender>();
 }
 
@@ -112,10 +112,7 @@ void krCreateCamera::OnTriggerMessage(int32_t instigator)
     if (mode != kKeepModes)
     {
         krTriggerTargets ids;
-        krMessageReceiver* asked = krScene::GetEntity(scene, target);
-        if (!asked || !krSendMessage<krGetTriggerTarget>(*asked, ids))
-            if (krMessageReceiver* instigatorEntity = krScene::GetEntity(scene, instigator))
-                krSendMessage<krGetTriggerTarget>(*instigatorEntity, ids);
+        if (!AskTriggerTargets(scene, target, ids)) AskTriggerTargets(scene, instigator, ids);
         const int32_t followed = ids.empty() ? 0 : ids.back();
         ForEachPlayerCamera(context,
                             [this, followed](krEntityCamera& camera)
@@ -158,7 +155,7 @@ void krCreateCamera::ReferenceFrame(krVertex& position, krQuaternion& orientatio
     krMessageReceiver* entity = krScene::GetEntity(scene, target);
     bool answered = entity && krSendMessage<krOrientation>(*entity, frame);
     if (!answered && entity)
-        if (krMessageReceiver* followed = krScene::GetEntity(scene, LastTarget(*entity)))
+        if (krMessageReceiver* followed = krScene::GetEntity(scene, LastTarget(scene, target)))
         {
             frame = krOrientationData{};
             frame.orientation = krQuaternion::Identity;
@@ -226,29 +223,9 @@ void krCreateCamera::OnTriggerRender()
     video->DrawLine(track.start.position, track.end.position, krColor{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
-void krCreateCamera::OnReset()
-{
-    Reset();
-}
-
 void krCreateCamera::OnDestroy()
 {
     Destroy(nullptr);
-}
-
-void krCreateCamera::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krCreateCamera::OnUpdateMessage(krUpdateData* step)
-{
-    OnUpdate(*step);
-}
-
-void krCreateCamera::OnOrientationQuestion(krTriggerOrientationData* pose)
-{
-    GetOrientation(*pose);
 }
 
 void krCreateCamera::OnRender()

@@ -58,6 +58,8 @@ public:
     int32_t activationScriptDepth = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // Entities that leave the node's scene leave its samples, which would
     // otherwise point at them.
     class SampleWatch : public krSceneListener
@@ -91,10 +93,6 @@ private:
     // this node's.
     void ClearGameState(krRunningGame* game);
 
-    void OnReset();
     void OnDestroy();
-    void OnFiring(int32_t* instigator);
-    void OnUpdateMessage(krUpdateData* step);
-    void OnOrientationQuestion(krTriggerOrientationData* pose);
     void OnRender();
 };

@@ -5,10 +5,13 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/actions/krCreateCamera.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldStepper.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -19,26 +22,6 @@ constexpr int32_t kFirstOldCamera = 38;
 constexpr int32_t kFirstWithStamp = 39;
 constexpr int32_t kFirstWithSamples = 43;
 
-void WritePose(krSerializeSave& writer, const krCameraPose& pose)
-{
-    for (const float value : {pose.position.x, pose.position.y, pose.position.z, pose.position.w})
-        writer.WriteFloat(value);
-    for (const float value : {pose.orientation.x, pose.orientation.y, pose.orientation.z, pose.orientation.w})
-        writer.WriteFloat(value);
-    writer.WriteFloat(pose.fov);
-}
-
-void ReadPose(krSerializeLoad& reader, krCameraPose& pose, int32_t version)
-{
-    pose.position.x = reader.ReadFloat();
-    pose.position.y = reader.ReadFloat();
-    pose.position.z = reader.ReadFloat();
-    if (version >= kFirstWithFourFloatPositions) pose.position.w = reader.ReadFloat();
-    for (float* value : {&pose.orientation.x, &pose.orientation.y, &pose.orientation.z, &pose.orientation.w})
-        *value = reader.ReadFloat();
-    pose.fov = reader.ReadFloat();
-}
-
 krRacingScene* RacingSceneOf(const krRunningGame* game)
 {
     krWorldStepper* world = game ? game->GetWorld() : nullptr;
@@ -46,43 +29,47 @@ krRacingScene* RacingSceneOf(const krRunningGame* game)
 }
 } // namespace
 
+template <class Fields> void krCreateCamera::ListFields(Fields& fields)
+{
+    fields.Reference(target);
+    fields.Int32(mode);
+    for (krCameraPose* pose : {&track.start, &track.end})
+    {
+        fields.XYZW(pose->position, kFirstWithFourFloatPositions);
+        fields.XYZW(pose->orientation);
+        fields.Float(pose->fov);
+    }
+    fields.Floats(track.blendTime);
+    fields.Int32s(track.smoothStart);
+    // Older files ease the end as they ease the start.
+    if constexpr (Fields::kReading)
+        if (!fields.Has(kFirstWithSmoothEnd)) std::ranges::copy(track.smoothStart, track.smoothEnd);
+    fields.Int32s(track.smoothEnd, kFirstWithSmoothEnd);
+    fields.Int32(visStamp, kFirstWithStamp);
+    // The samples in the visibility records' own format, left out of the
+    // byte-swapped copy.
+    if constexpr (Fields::kReading)
+    {
+        if (fields.Has(kFirstWithSamples))
+            ReadSamples(fields.reader);
+        else if (fields.Has(kFirstOldCamera))
+            krConsoleHub::Printf("Old Camera");
+    }
+    else if (!fields.writer.swapBytes)
+        if (krWriteStream* out = fields.writer.GetStream()) samples.SaveVisNode(*out);
+}
+
 void krCreateCamera::Write(krSerializeSave& writer)
 {
-    writer.WriteReference(target);
-    writer.WriteInt32(mode);
-    WritePose(writer, track.start);
-    WritePose(writer, track.end);
-    for (const float time : track.blendTime)
-        writer.WriteFloat(time);
-    for (const int32_t flag : track.smoothStart)
-        writer.WriteInt32(flag);
-    for (const int32_t flag : track.smoothEnd)
-        writer.WriteInt32(flag);
-    writer.WriteInt32(visStamp);
-    if (!writer.swapBytes)
-        if (krWriteStream* out = writer.GetStream()) samples.SaveVisNode(*out);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCreateCamera::Read(krSerializeLoad& reader)
 {
-    const int32_t version = reader.dataVersion;
-    reader.ReadReference(target);
-    mode = reader.ReadInt32();
-    ReadPose(reader, track.start, version);
-    ReadPose(reader, track.end, version);
-    for (float& time : track.blendTime)
-        time = reader.ReadFloat();
-    for (int32_t& flag : track.smoothStart)
-        flag = reader.ReadInt32();
-    for (int32_t channel = 0; channel < krCameraTrack::ChannelCount; ++channel)
-        track.smoothEnd[channel] =
-            version >= kFirstWithSmoothEnd ? reader.ReadInt32() : track.smoothStart[channel];
-    if (version >= kFirstWithStamp) visStamp = reader.ReadInt32();
-    if (version >= kFirstWithSamples)
-        ReadSamples(reader);
-    else if (version >= kFirstOldCamera)
-        krConsoleHub::Printf("Old Camera");
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 

@@ -33,14 +33,14 @@ bool HasSeat(const krNewCar& car, size_t seat)
 
 void krCreateCar::DeclareMessages(krMessageDeclarer<krCreateCar>& messages)
 {
-    messages.Handle<krTriggerPreCache, &krCreateCar::OnPreCacheMessage>();
+    messages.Handle<krTriggerPreCache, &krCreateCar::OnTriggerPreCache>();
     messages.Handle<krTriggerDestroy, &krCreateCar::OnTriggerDestroy>();
-    messages.Handle<krTriggerMessage, &krCreateCar::OnFiring>();
+    messages.Handle<krTriggerMessage, &krCreateCar::OnTriggerMessage>();
     messages.Handle<krCreateCarMessage, &krCreateCar::OnAnnouncement>();
-    messages.Handle<krGetTriggerTarget, &krCreateCar::OnTargetQuestion>();
-    messages.Handle<krTriggerOrientation, &krCreateCar::OnPoseQuestion>();
-    messages.Handle<krSerializeLoad, &krCreateCar::OnSerializeLoad>();
-    messages.Handle<krSerializeSave, &krCreateCar::OnSerializeSave>();
+    messages.Handle<krGetTriggerTarget, &krCreateCar::GetTriggerTarget>();
+    messages.Handle<krTriggerOrientation, &krCreateCar::GetOrientation>();
+    messages.Handle<krSerializeLoad, &krCreateCar::Read>();
+    messages.Handle<krSerializeSave, &krCreateCar::Write>();
 }
 
 krCreateCar::krCreateCar()
@@ -141,42 +141,12 @@ bool krCreateCar::AcceptsAnnouncedIds(const krCreateCarData& announced) const
     return true;
 }
 
-void krCreateCar::OnPreCacheMessage()
-{
-    OnTriggerPreCache();
-}
-
 void krCreateCar::OnTriggerDestroy()
 {
     Destroy(nullptr);
 }
 
-void krCreateCar::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
 void krCreateCar::OnAnnouncement(krCreateCarData* announced, int32_t size, int32_t, int32_t)
 {
     if (size == int32_t(sizeof(krCreateCarData))) OnCreateCarMessage(*announced);
-}
-
-void krCreateCar::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
-}
-
-void krCreateCar::OnPoseQuestion(krTriggerOrientationData* pose)
-{
-    GetOrientation(*pose);
-}
-
-void krCreateCar::OnSerializeLoad(krSerializeLoad* reader)
-{
-    Read(*reader);
-}
-
-void krCreateCar::OnSerializeSave(krSerializeSave* writer)
-{
-    Write(*writer);
 }

@@ -71,6 +71,8 @@ public:
     int32_t playerIndex = -1;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // The car of the folder under the ids given, placed, lit and seated; null
     // when the scene refused it.
     krNewCar* BuildCar(const krString& folder, const krCreateCarData& ids);
@@ -79,13 +81,7 @@ private:
     // not far beyond the scene's own count.
     bool AcceptsAnnouncedIds(const krCreateCarData& announced) const;
 
-    void OnPreCacheMessage();
     // Its byte carries nothing.
     void OnTriggerDestroy();
-    void OnFiring(int32_t* instigator);
     void OnAnnouncement(krCreateCarData* announced, int32_t size, int32_t connection1, int32_t connection2);
-    void OnTargetQuestion(krTriggerTargets* request);
-    void OnPoseQuestion(krTriggerOrientationData* pose);
-    void OnSerializeLoad(krSerializeLoad* reader);
-    void OnSerializeSave(krSerializeSave* writer);
 };

@@ -3,6 +3,7 @@
 // and leave the rest at the defaults. The set-up block travels as its stored
 // bytes, also in the byte-reversed copy.
 #include "game/missions/actions/krCreateCar.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -25,72 +26,50 @@ constexpr int32_t kFourComponentPositionsFrom = 80;
 constexpr int32_t kVariantBytes = int32_t(krCarSettingsBlock::kReserved);
 // The second count and list.
 constexpr int32_t kSecondListBytes = int32_t(krCarSettingsBlock::kSize - krCarSettingsBlock::kSecondCount);
-
-void WriteCarVector(krSerializeSave& writer, const krVertex& v)
-{
-    for (const float value : {v.x, v.y, v.z, v.w})
-        writer.WriteFloat(value);
-}
-
-// w is in the file from that version on; before, it keeps its value.
-void ReadCarVector(krSerializeLoad& reader, krVertex& v)
-{
-    v.x = reader.ReadFloat();
-    v.y = reader.ReadFloat();
-    v.z = reader.ReadFloat();
-    if (reader.dataVersion >= kFourComponentPositionsFrom) v.w = reader.ReadFloat();
-}
 } // namespace
+
+template <class Fields> void krCreateCar::ListFields(Fields& fields)
+{
+    fields.String(carName);
+    fields.XYZW(position, kFourComponentPositionsFrom);
+    fields.XYZW(orientation);
+    fields.XYZW(velocity, kFourComponentPositionsFrom);
+    fields.Float(hitPoints, kHitPointsFrom);
+    fields.Float(maxHitPoints, kHitPointsFrom);
+    fields.Int8(horn, kHitPointsFrom);
+    fields.Int8(lights, kHitPointsFrom);
+    fields.String(characterNames[0], kDriverFrom);
+    fields.Float(priority, kPriorityFrom);
+    fields.Bytes(settings.bytes, kWholeSettingsFrom);
+    // Older files hold the set-up block in parts, or its skin alone.
+    if constexpr (Fields::kReading)
+    {
+        krSerializeLoad& reader = fields.reader;
+        if (!fields.Has(kVariantsFrom))
+        {
+            if (fields.Has(kSkinFrom)) settings.SetInt(krCarSettingsBlock::kSkin, reader.ReadInt32());
+        }
+        else if (!fields.Has(kWholeSettingsFrom))
+        {
+            reader.ReadBytes(settings.bytes.data(), kVariantBytes);
+            if (fields.Has(kSecondListFrom))
+                reader.ReadBytes(settings.bytes.data() + krCarSettingsBlock::kSecondCount, kSecondListBytes);
+        }
+    }
+    fields.Int8(playerCar, kPlayerCarFrom);
+    fields.Float(boost, kBoostFrom);
+}
 
 void krCreateCar::Write(krSerializeSave& writer)
 {
-    writer.WriteString(carName);
-    WriteCarVector(writer, position);
-    for (const float value : {orientation.x, orientation.y, orientation.z, orientation.w})
-        writer.WriteFloat(value);
-    WriteCarVector(writer, velocity);
-    writer.WriteFloat(hitPoints);
-    writer.WriteFloat(maxHitPoints);
-    writer.WriteInt8(horn);
-    writer.WriteInt8(lights);
-    writer.WriteString(characterNames[0]);
-    writer.WriteFloat(priority);
-    writer.WriteBytes(settings.bytes.data(), int32_t(settings.bytes.size()));
-    writer.WriteInt8(playerCar);
-    writer.WriteFloat(boost);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCreateCar::Read(krSerializeLoad& reader)
 {
-    const int32_t version = reader.dataVersion;
-    reader.ReadString(carName);
-    ReadCarVector(reader, position);
-    orientation.x = reader.ReadFloat();
-    orientation.y = reader.ReadFloat();
-    orientation.z = reader.ReadFloat();
-    orientation.w = reader.ReadFloat();
-    ReadCarVector(reader, velocity);
-    if (version >= kHitPointsFrom)
-    {
-        hitPoints = reader.ReadFloat();
-        maxHitPoints = reader.ReadFloat();
-        horn = uint8_t(reader.ReadInt8());
-        lights = uint8_t(reader.ReadInt8());
-    }
-    if (version >= kDriverFrom) reader.ReadString(characterNames[0]);
-    if (version >= kPriorityFrom) priority = reader.ReadFloat();
-    if (version >= kWholeSettingsFrom)
-        reader.ReadBytes(settings.bytes.data(), int32_t(settings.bytes.size()));
-    else if (version >= kVariantsFrom)
-    {
-        reader.ReadBytes(settings.bytes.data(), kVariantBytes);
-        if (version >= kSecondListFrom)
-            reader.ReadBytes(settings.bytes.data() + krCarSettingsBlock::kSecondCount, kSecondListBytes);
-    }
-    else if (version >= kSkinFrom)
-        settings.SetInt(krCarSettingsBlock::kSkin, reader.ReadInt32());
-    if (version >= kPlayerCarFrom) playerCar = uint8_t(reader.ReadInt8());
-    if (version >= kBoostFrom) boost = reader.ReadFloat();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene/krScene.h"
 #include "game/helicopter/krChopperStandIn.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -14,18 +15,6 @@ constexpr int32_t kFirstWithAmmunitionAgain = 65;
 constexpr int32_t kFirstWithReservedB = 51;
 // A new node's helicopter, as a new car node's car.
 constexpr float kNewNodeHitPoints = 1000.0f;
-
-void WriteChopperVector(krSerializeSave& writer, const float (&values)[4])
-{
-    for (const float value : values)
-        writer.WriteFloat(value);
-}
-
-void ReadChopperVector(krSerializeLoad& reader, float (&values)[4])
-{
-    for (float& value : values)
-        value = reader.ReadFloat();
-}
 } // namespace
 
 krCreateChopper::krCreateChopper()
@@ -38,40 +27,33 @@ krCreateChopper::krCreateChopper()
 
 krCreateChopper::~krCreateChopper() = default;
 
+template <class Fields> void krCreateChopper::ListFields(Fields& fields)
+{
+    fields.String(spawn.name);
+    fields.Int32(spawn.reservedA);
+    fields.Float(spawn.hitPoints);
+    fields.Float(spawn.maxHitPoints);
+    fields.XYZW(spawn.position);
+    fields.XYZW(spawn.orientation);
+    // Versions kFirstWithoutAmmunition up to kFirstWithAmmunitionAgain went
+    // without the ammunition and the second reserved word.
+    const bool current = fields.Has(kFirstWithAmmunitionAgain);
+    const bool beforeGap = !fields.Has(kFirstWithoutAmmunition);
+    if (current || beforeGap) fields.Int32s(spawn.ammunition);
+    if (current || (beforeGap && fields.Has(kFirstWithReservedB))) fields.Int32(spawn.reservedB);
+}
+
 void krCreateChopper::Write(krSerializeSave& writer)
 {
-    writer.WriteString(spawn.name);
-    writer.WriteInt32(spawn.reservedA);
-    writer.WriteFloat(spawn.hitPoints);
-    writer.WriteFloat(spawn.maxHitPoints);
-    const krVertex& p = spawn.position;
-    WriteChopperVector(writer, {p.x, p.y, p.z, p.w});
-    const krQuaternion& q = spawn.orientation;
-    WriteChopperVector(writer, {q.x, q.y, q.z, q.w});
-    for (const int32_t count : spawn.ammunition)
-        writer.WriteInt32(count);
-    writer.WriteInt32(spawn.reservedB);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCreateChopper::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(spawn.name);
-    spawn.reservedA = reader.ReadInt32();
-    spawn.hitPoints = reader.ReadFloat();
-    spawn.maxHitPoints = reader.ReadFloat();
-    float p[4], q[4];
-    ReadChopperVector(reader, p);
-    ReadChopperVector(reader, q);
-    spawn.position = {p[0], p[1], p[2], p[3]};
-    spawn.orientation = {q[0], q[1], q[2], q[3]};
-    const int32_t version = reader.dataVersion;
-    const bool current = version >= kFirstWithAmmunitionAgain;
-    if (current || version < kFirstWithoutAmmunition)
-        for (int32_t& count : spawn.ammunition)
-            count = reader.ReadInt32();
-    if (current || (version >= kFirstWithReservedB && version < kFirstWithoutAmmunition))
-        spawn.reservedB = reader.ReadInt32();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 

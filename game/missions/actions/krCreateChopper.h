@@ -27,4 +27,7 @@ public:
 
     krChopperSpawn spawn;
     std::unique_ptr<krChopper> precached;
+
+private:
+    template <class Fields> void ListFields(Fields& fields);
 };

@@ -8,13 +8,13 @@
 
 void krCreateEntityBase::DeclareMessages(krMessageDeclarer<krCreateEntityBase>& messages)
 {
-    messages.Handle<krSerializeSave, &krCreateEntityBase::OnSerializeSave>();
-    messages.Handle<krSerializeLoad, &krCreateEntityBase::OnSerializeLoad>();
+    messages.Handle<krSerializeSave, &krCreateEntityBase::Write>();
+    messages.Handle<krSerializeLoad, &krCreateEntityBase::Read>();
     messages.Handle<krTriggerDestroy, &krCreateEntityBase::OnTriggerDestroy>();
-    messages.Handle<krTriggerMessage, &krCreateEntityBase::OnFiring>();
-    messages.Handle<krGetTriggerTarget, &krCreateEntityBase::OnTargetQuestion>();
-    messages.Handle<krTriggerPreCache, &krCreateEntityBase::OnPreCache>();
-    messages.Handle<krTriggerRender, &krCreateEntityBase::OnRenderRequest>();
+    messages.Handle<krTriggerMessage, &krCreateEntityBase::OnTriggerMessage>();
+    messages.Handle<krGetTriggerTarget, &krCreateEntityBase::GetTriggerTarget>();
+    messages.Handle<krTriggerPreCache, &krCreateEntityBase::OnTriggerPreCache>();
+    messages.Handle<krTriggerRender, &krCreateEntityBase::OnTriggerRender>();
 }
 
 void krCreateEntityBase::Destroy(void* data)
@@ -46,37 +46,7 @@ void krCreateEntityBase::OnTriggerPreCache() {}
 
 void krCreateEntityBase::OnTriggerRender(const krTriggerRenderData&) {}
 
-void krCreateEntityBase::OnSerializeSave(krSerializeSave* writer)
-{
-    Write(*writer);
-}
-
-void krCreateEntityBase::OnSerializeLoad(krSerializeLoad* reader)
-{
-    Read(*reader);
-}
-
 void krCreateEntityBase::OnTriggerDestroy()
 {
     Destroy(nullptr);
-}
-
-void krCreateEntityBase::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krCreateEntityBase::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
-}
-
-void krCreateEntityBase::OnPreCache()
-{
-    OnTriggerPreCache();
-}
-
-void krCreateEntityBase::OnRenderRequest(krTriggerRenderData* pass)
-{
-    OnTriggerRender(*pass);
 }

@@ -39,12 +39,6 @@ public:
     std::vector<int32_t> created;
 
 private:
-    void OnSerializeSave(krSerializeSave* writer);
-    void OnSerializeLoad(krSerializeLoad* reader);
     // Its byte carries nothing.
     void OnTriggerDestroy();
-    void OnFiring(int32_t* instigator);
-    void OnTargetQuestion(krTriggerTargets* request);
-    void OnPreCache();
-    void OnRenderRequest(krTriggerRenderData* pass);
 };

@@ -5,6 +5,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTriggerNesting.h"
@@ -14,28 +15,32 @@
 
 void krCreateHumanDriver::DeclareMessages(krMessageDeclarer<krCreateHumanDriver>& messages)
 {
-    messages.Handle<krTriggerMessage, &krCreateHumanDriver::OnFiring>();
-    messages.Handle<krGetTriggerTarget, &krCreateHumanDriver::OnTargetQuestion>();
+    messages.Handle<krTriggerMessage, &krCreateHumanDriver::OnTriggerMessage>();
+    messages.Handle<krGetTriggerTarget, &krCreateHumanDriver::GetTriggerTarget>();
     messages.Handle<krTriggerReset, &krCreateHumanDriver::OnTriggerReset>();
+}
+
+template <class Fields> void krCreateHumanDriver::ListFields(Fields& fields)
+{
+    // Older files hold a fixed number of targets: one in version 1, two after.
+    if constexpr (Fields::kReading)
+        if (!fields.Has(kCountedTargetsVersion))
+            for (int32_t i = 0, count = fields.Version() == 1 ? 1 : 2; i < count; ++i)
+                targetLinks.push_back(fields.SingleReference());
+    fields.References(targetLinks, kCountedTargetsVersion);
 }
 
 void krCreateHumanDriver::Write(krSerializeSave& writer)
 {
-    writer.WriteReferenceList(targetLinks);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCreateHumanDriver::Read(krSerializeLoad& reader)
 {
-    if (reader.dataVersion >= kCountedTargetsVersion)
-        reader.ReadReferenceList(targetLinks);
-    else
-        for (int32_t i = 0, count = reader.dataVersion == 1 ? 1 : 2; i < count; ++i)
-        {
-            int32_t id = 0;
-            reader.ReadReference(id);
-            targetLinks.push_back(id);
-        }
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -86,14 +91,4 @@ void krCreateHumanDriver::GetTriggerTarget(krTriggerTargets& request)
 {
     if (krMessageReceiver* car = context ? context->GetPlayerCar(0) : nullptr)
         request.push_back(car->GetEntityId());
-}
-
-void krCreateHumanDriver::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krCreateHumanDriver::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
 }

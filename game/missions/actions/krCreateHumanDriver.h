@@ -32,11 +32,10 @@ public:
     std::vector<int32_t> targetLinks;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // The car the entity of that id names: the last id of its answer, when
     // that entity is in the scene; 0 otherwise.
     int32_t CarNamedBy(int32_t id) const;
     void PutPlayerInto(int32_t carId);
-
-    void OnFiring(int32_t* instigator);
-    void OnTargetQuestion(krTriggerTargets* request);
 };

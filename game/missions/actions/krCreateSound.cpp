@@ -6,6 +6,8 @@
 #include "engine/devices/audio/krAudio.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -20,9 +22,9 @@ constexpr int32_t kSpecialVolume = 21;
 void krCreateSound::DeclareMessages(krMessageDeclarer<krCreateSound>& messages)
 {
     messages.Handle<krTriggerDestroy, &krCreateSound::OnDestroyMessage>();
-    messages.Handle<krUpdate, &krCreateSound::OnUpdateMessage>();
-    messages.Handle<krTriggerMessage, &krCreateSound::OnFiring>();
-    messages.Handle<krGetTriggerSound, &krCreateSound::OnSoundQuestion>();
+    messages.Handle<krUpdate, &krCreateSound::OnUpdate>();
+    messages.Handle<krTriggerMessage, &krCreateSound::OnTriggerMessage>();
+    messages.Handle<krGetTriggerSound, &krCreateSound::OnGetTriggerSound>();
 }
 
 krCreateSound::~krCreateSound()
@@ -43,35 +45,29 @@ void krCreateSound::Destroy(void* data)
     krTrigger::Destroy(data);
 }
 
+template <class Fields> void krCreateSound::ListFields(Fields& fields)
+{
+    fields.Reference(target);
+    fields.String(fileName);
+    fields.Int8(spatial);
+    fields.XYZW(position, kFullPosition);
+    fields.Float(minDistance);
+    fields.Float(maxDistance);
+    fields.Int8(looped);
+    fields.Int8(specialVolume, kSpecialVolume);
+}
+
 void krCreateSound::Write(krSerializeSave& writer)
 {
-    writer.WriteReference(target);
-    writer.WriteString(fileName);
-    writer.WriteInt8(spatial);
-    writer.WriteFloat(position.x);
-    writer.WriteFloat(position.y);
-    writer.WriteFloat(position.z);
-    writer.WriteFloat(position.w);
-    writer.WriteFloat(minDistance);
-    writer.WriteFloat(maxDistance);
-    writer.WriteInt8(looped);
-    writer.WriteInt8(specialVolume);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCreateSound::Read(krSerializeLoad& reader)
 {
-    reader.ReadReference(target);
-    reader.ReadString(fileName);
-    spatial = uint8_t(reader.ReadInt8());
-    position.x = reader.ReadFloat();
-    position.y = reader.ReadFloat();
-    position.z = reader.ReadFloat();
-    if (reader.dataVersion >= kFullPosition) position.w = reader.ReadFloat();
-    minDistance = reader.ReadFloat();
-    maxDistance = reader.ReadFloat();
-    looped = uint8_t(reader.ReadInt8());
-    if (reader.dataVersion >= kSpecialVolume) specialVolume = uint8_t(reader.ReadInt8());
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -79,9 +75,8 @@ bool krCreateSound::PlaceOnTarget(krVertex& placed) const
 {
     if (target == 0) return false;
     krScene* scene = GetOwnerScene();
-    krMessageReceiver* node = krScene::GetEntity(scene, target);
     krTriggerTargets answer;
-    if (!node || !krSendMessage<krGetTriggerTarget>(*node, answer) || answer.empty()) return false;
+    if (!AskTriggerTargets(scene, target, answer) || answer.empty()) return false;
     krMessageReceiver* entity = krScene::GetEntity(scene, answer.back());
     krOrientationData pose{};
     if (!entity || !krSendMessage<krOrientation>(*entity, pose)) return false;
@@ -142,19 +137,4 @@ void krCreateSound::OnGetTriggerSound(krSound*& out)
 void krCreateSound::OnDestroyMessage(uint8_t* data)
 {
     Destroy(data);
-}
-
-void krCreateSound::OnUpdateMessage()
-{
-    OnUpdate();
-}
-
-void krCreateSound::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krCreateSound::OnSoundQuestion(krSound** out)
-{
-    OnGetTriggerSound(*out);
 }

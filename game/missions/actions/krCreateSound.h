@@ -42,13 +42,12 @@ public:
     krSound* sound = nullptr;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // The offset placed on the last entity of the target's answer; false when
     // any of them does not answer.
     bool PlaceOnTarget(krVertex& placed) const;
     void ReleaseHeldSound();
 
     void OnDestroyMessage(uint8_t* data);
-    void OnUpdateMessage();
-    void OnFiring(int32_t* instigator);
-    void OnSoundQuestion(krSound** out);
 };

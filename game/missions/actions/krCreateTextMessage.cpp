@@ -1,26 +1,32 @@
 #include "game/missions/actions/krCreateTextMessage.h"
 
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
 void krCreateTextMessage::DeclareMessages(krMessageDeclarer<krCreateTextMessage>& messages)
 {
-    messages.Handle<krTriggerMessage, &krCreateTextMessage::OnFiring>();
+    messages.Handle<krTriggerMessage, &krCreateTextMessage::OnTriggerMessage>();
+}
+
+template <class Fields> void krCreateTextMessage::ListFields(Fields& fields)
+{
+    fields.String(iconName);
+    fields.Int32(textKey);
+    fields.Int8(absolute);
 }
 
 void krCreateTextMessage::Write(krSerializeSave& writer)
 {
-    writer.WriteString(iconName);
-    writer.WriteInt32(textKey);
-    writer.WriteInt8(absolute);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCreateTextMessage::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(iconName);
-    textKey = reader.ReadInt32();
-    absolute = uint8_t(reader.ReadInt8());
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -29,9 +35,4 @@ void krCreateTextMessage::OnTriggerMessage(int32_t instigator)
     if (!enabled) return;
     ReplicateTriggerFire(GetEntityId(), instigator);
     FireFrom(instigator, false);
-}
-
-void krCreateTextMessage::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

@@ -19,5 +19,5 @@ public:
     uint8_t absolute = 1;
 
 private:
-    void OnFiring(int32_t* instigator);
+    template <class Fields> void ListFields(Fields& fields);
 };

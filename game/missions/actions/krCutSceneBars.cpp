@@ -2,8 +2,8 @@
 
 void krCutSceneBars::DeclareMessages(krMessageDeclarer<krCutSceneBars>& messages)
 {
-    messages.Handle<krTriggerReset, &krCutSceneBars::OnReset>();
-    messages.Handle<krTriggerMessage, &krCutSceneBars::OnFiring>();
+    messages.Handle<krTriggerReset, &krCutSceneBars::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krCutSceneBars::OnTriggerMessage>();
 }
 
 void krCutSceneBars::OnTriggerReset()
@@ -17,14 +17,4 @@ void krCutSceneBars::OnTriggerMessage(int32_t instigator)
     ReplicateTriggerFire(GetEntityId(), instigator);
     barsShown = 1;
     Fire(false);
-}
-
-void krCutSceneBars::OnReset()
-{
-    OnTriggerReset();
-}
-
-void krCutSceneBars::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

@@ -14,8 +14,4 @@ public:
     virtual void OnTriggerMessage(int32_t instigator);
 
     uint8_t barsShown = 0;
-
-private:
-    void OnReset();
-    void OnFiring(int32_t* instigator);
 };

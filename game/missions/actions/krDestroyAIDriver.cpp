@@ -1,26 +1,35 @@
 #include "game/missions/actions/krDestroyAIDriver.h"
 
 #include "engine/core/scene/krScene.h"
+#include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTriggerNesting.h"
 
 void krDestroyAIDriver::DeclareMessages(krMessageDeclarer<krDestroyAIDriver>& messages)
 {
-    messages.Handle<krTriggerMessage, &krDestroyAIDriver::OnFiring>();
+    messages.Handle<krTriggerMessage, &krDestroyAIDriver::OnTriggerMessage>();
+}
+
+template <class Fields> void krDestroyAIDriver::ListFields(Fields& fields)
+{
+    fields.Int8(keepCar);
 }
 
 void krDestroyAIDriver::Write(krSerializeSave& writer)
 {
-    writer.WriteInt8(keepCar);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krDestroyAIDriver::Read(krSerializeLoad& reader)
 {
-    keepCar = uint8_t(reader.ReadInt8());
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -37,7 +46,7 @@ void krDestroyAIDriver::OnTriggerMessage(int32_t instigator)
     {
         if (!AskTriggerTargets(scene, link, answer)) continue;
         for (const int32_t id : krTriggerTargets(answer))
-            if (krNewCar* car = FindNewCar(scene, id)) RemoveDriver(*car);
+            if (krNewCar* car = FindCar(scene, id)) RemoveDriver(*car);
     }
 }
 
@@ -54,9 +63,4 @@ void krDestroyAIDriver::RemoveDriver(krNewCar& car)
         car.driverId = 0;
         driver->Release(true);
     }
-}
-
-void krDestroyAIDriver::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

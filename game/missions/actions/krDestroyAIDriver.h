@@ -26,7 +26,7 @@ public:
     uint8_t keepCar = 0;
 
 private:
-    void RemoveDriver(krNewCar& car);
+    template <class Fields> void ListFields(Fields& fields);
 
-    void OnFiring(int32_t* instigator);
+    void RemoveDriver(krNewCar& car);
 };

@@ -6,7 +6,7 @@
 
 void krDestroyEntity::DeclareMessages(krMessageDeclarer<krDestroyEntity>& messages)
 {
-    messages.Handle<krTriggerMessage, &krDestroyEntity::OnFiring>();
+    messages.Handle<krTriggerMessage, &krDestroyEntity::OnTriggerMessage>();
 }
 
 void krDestroyEntity::OnTriggerMessage(int32_t instigator)
@@ -25,9 +25,4 @@ void krDestroyEntity::OnTriggerMessage(int32_t instigator)
         for (const int32_t id : answer)
             krScene::DeleteEntityById(scene, id, false);
     }
-}
-
-void krDestroyEntity::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

@@ -15,7 +15,4 @@ public:
     static void DeclareMessages(krMessageDeclarer<krDestroyEntity>& messages);
 
     virtual void OnTriggerMessage(int32_t instigator);
-
-private:
-    void OnFiring(int32_t* instigator);
 };

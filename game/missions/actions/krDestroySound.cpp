@@ -7,7 +7,7 @@
 
 void krDestroySound::DeclareMessages(krMessageDeclarer<krDestroySound>& messages)
 {
-    messages.Handle<krTriggerMessage, &krDestroySound::OnFiring>();
+    messages.Handle<krTriggerMessage, &krDestroySound::OnTriggerMessage>();
 }
 
 void krDestroySound::OnTriggerMessage(int32_t instigator)
@@ -21,9 +21,4 @@ void krDestroySound::OnTriggerMessage(int32_t instigator)
         if (!node || !krSendMessage<krGetTriggerSound>(*node, sound) || !sound) continue;
         if (krAudio* audio = krEngine::Global().GetAudio()) audio->ReleaseSound(sound);
     }
-}
-
-void krDestroySound::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

@@ -11,7 +11,4 @@ public:
     static void DeclareMessages(krMessageDeclarer<krDestroySound>& messages);
 
     virtual void OnTriggerMessage(int32_t instigator);
-
-private:
-    void OnFiring(int32_t* instigator);
 };

@@ -5,6 +5,7 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -17,22 +18,27 @@ constexpr int32_t kMenuNameVersion = 49;
 
 void krEndGame::DeclareMessages(krMessageDeclarer<krEndGame>& messages)
 {
-    messages.Handle<krTriggerMessage, &krEndGame::OnFiring>();
+    messages.Handle<krTriggerMessage, &krEndGame::OnTriggerMessage>();
+}
+
+template <class Fields> void krEndGame::ListFields(Fields& fields)
+{
+    fields.Int8(success);
+    fields.Int8(silent);
+    fields.String(menuName, kMenuNameVersion);
 }
 
 void krEndGame::Write(krSerializeSave& writer)
 {
-    writer.WriteInt8(success);
-    writer.WriteInt8(silent);
-    writer.WriteString(menuName);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krEndGame::Read(krSerializeLoad& reader)
 {
-    success = uint8_t(reader.ReadInt8());
-    silent = uint8_t(reader.ReadInt8());
-    if (reader.dataVersion >= kMenuNameVersion) reader.ReadString(menuName);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -47,9 +53,4 @@ void krEndGame::OnTriggerMessage(int32_t instigator)
     menu->enabled = success != 0;
     if (pushOnto) PushMenuFile(menuName, *menu);
     FireFrom(instigator, false);
-}
-
-void krEndGame::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

@@ -26,5 +26,5 @@ public:
     krString menuName;
 
 private:
-    void OnFiring(int32_t* instigator);
+    template <class Fields> void ListFields(Fields& fields);
 };

@@ -1,28 +1,34 @@
 #include "game/missions/actions/krGiveItem.h"
 
 #include "game/missions/actions/krReservedFlag.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
 void krGiveItem::DeclareMessages(krMessageDeclarer<krGiveItem>& messages)
 {
-    messages.Handle<krTriggerMessage, &krGiveItem::OnFiring>();
+    messages.Handle<krTriggerMessage, &krGiveItem::OnTriggerMessage>();
     messages.Handle<krGetTriggerTarget, &krGiveItem::OnTargetQuestion>();
+}
+
+template <class Fields> void krGiveItem::ListFields(Fields& fields)
+{
+    fields.References(targetLinks);
+    fields.Int32(item);
+    fields.Int8(reservedFlag, kReservedFlagFrom);
 }
 
 void krGiveItem::Write(krSerializeSave& writer)
 {
-    writer.WriteReferenceList(targetLinks);
-    writer.WriteInt32(item);
-    writer.WriteInt8(reservedFlag);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krGiveItem::Read(krSerializeLoad& reader)
 {
-    reader.ReadReferenceList(targetLinks);
-    item = reader.ReadInt32();
-    ReadReservedFlag(reader, reservedFlag);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -38,11 +44,6 @@ void krGiveItem::GetTriggerTarget(krTriggerTargets& request, int32_t size)
     // the nesting cap ends it, and the asker keeps what was gathered.
     SendToTriggerList(GetOwnerScene(), targetLinks, krGetTriggerTarget::ClassId, &request, size,
                       GetEntityId());
-}
-
-void krGiveItem::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }
 
 void krGiveItem::OnTargetQuestion(krTriggerTargets* request, int32_t size, int32_t, int32_t)

@@ -25,6 +25,7 @@ public:
     uint8_t reservedFlag = 0;
 
 private:
-    void OnFiring(int32_t* instigator);
+    template <class Fields> void ListFields(Fields& fields);
+
     void OnTargetQuestion(krTriggerTargets* request, int32_t size, int32_t connection1, int32_t connection2);
 };

@@ -19,6 +19,8 @@
 #include "game/camera/krCamera.h"
 #include "game/missions/actions/krHUDLinkText.h"
 #include "game/missions/actions/krHUDMapLinks.h"
+#include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/world/krCameraConstants.h"
@@ -60,14 +62,14 @@ krQuaternion QuaternionOfDirection(const krVertex& direction)
 
 void krHUDLink::DeclareMessages(krMessageDeclarer<krHUDLink>& messages)
 {
-    messages.Handle<krGameReset, &krHUDLink::OnGameResetMessage>();
-    messages.Handle<krTriggerPreCache, &krHUDLink::OnPreCacheMessage>();
-    messages.Handle<krTriggerReset, &krHUDLink::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krHUDLink::OnFiring>();
-    messages.Handle<krRender, &krHUDLink::OnRenderMessage>();
-    messages.Handle<krMenuColor, &krHUDLink::OnMenuColor>();
-    messages.Handle<krMenuText, &krHUDLink::OnMenuText>();
-    messages.Handle<krMenuImage, &krHUDLink::OnMenuImage>();
+    messages.Handle<krGameReset, &krHUDLink::OnGameReset>();
+    messages.Handle<krTriggerPreCache, &krHUDLink::OnPreCache>();
+    messages.Handle<krTriggerReset, &krHUDLink::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krHUDLink::OnTriggerMessage>();
+    messages.Handle<krRender, &krHUDLink::OnRender>();
+    messages.Handle<krMenuColor, &krHUDLink::GetMenuColor>();
+    messages.Handle<krMenuText, &krHUDLink::GetMenuText>();
+    messages.Handle<krMenuImage, &krHUDLink::GetMenuImage>();
 }
 
 krHUDLink::krHUDLink() = default;
@@ -78,29 +80,27 @@ krHUDLink::~krHUDLink()
     if (onMap) onMap->RemoveLink(this);
 }
 
+template <class Fields> void krHUDLink::ListFields(Fields& fields)
+{
+    fields.String(image);
+    fields.RGBA(color);
+    fields.Int32(kind);
+    fields.Int32(mode);
+    fields.String(name, kNameVersion);
+    fields.References(targetLinks);
+}
+
 void krHUDLink::Write(krSerializeSave& writer)
 {
-    writer.WriteString(image);
-    for (float channel : {color.r, color.g, color.b, color.a})
-        writer.WriteFloat(channel);
-    writer.WriteInt32(kind);
-    writer.WriteInt32(mode);
-    writer.WriteString(name);
-    writer.WriteReferenceList(targetLinks);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krHUDLink::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(image);
-    color.r = reader.ReadFloat();
-    color.g = reader.ReadFloat();
-    color.b = reader.ReadFloat();
-    color.a = reader.ReadFloat();
-    kind = reader.ReadInt32();
-    mode = reader.ReadInt32();
-    if (reader.dataVersion >= kNameVersion) reader.ReadString(name);
-    reader.ReadReferenceList(targetLinks);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -198,11 +198,7 @@ std::optional<krVertex> krHUDLink::NearestTarget(const krVertex& from)
     std::optional<krVertex> nearest;
     for (size_t i = 0; i < targets.size(); ++i)
     {
-        krMessageReceiver* node = krScene::GetEntity(scene, targets[i]);
-        if (!node) continue;
-        krTriggerTargets answer;
-        krSendMessage<krGetTriggerTarget>(*node, answer);
-        for (int32_t id : answer)
+        for (int32_t id : TriggerTargetsOf(scene, targets[i]))
         {
             krMessageReceiver* entity = krScene::GetEntity(scene, id);
             krTargetMessageData record;
@@ -290,44 +286,4 @@ void krHUDLink::GetMenuImage(krMenuImageData& record)
     krVideo* video = krEngine::Global().GetVideo();
     if (!texture.Get() && video) texture.Reset(video->LoadTexture(krString(u"MissingHUDMap.krt")));
     record.texture = texture.Get();
-}
-
-void krHUDLink::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krHUDLink::OnResetMessage()
-{
-    OnTriggerReset();
-}
-
-void krHUDLink::OnGameResetMessage()
-{
-    OnGameReset();
-}
-
-void krHUDLink::OnPreCacheMessage()
-{
-    OnPreCache();
-}
-
-void krHUDLink::OnRenderMessage(krRenderContext* render)
-{
-    OnRender(*render);
-}
-
-void krHUDLink::OnMenuColor(krMenuColorData* record)
-{
-    GetMenuColor(*record);
-}
-
-void krHUDLink::OnMenuText(krMenuTextData* record)
-{
-    GetMenuText(*record);
-}
-
-void krHUDLink::OnMenuImage(krMenuImageData* record)
-{
-    GetMenuImage(*record);
 }

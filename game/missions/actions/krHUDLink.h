@@ -81,14 +81,7 @@ public:
     krHUDMapLinks* onMap = nullptr;
 
 private:
-    void OnFiring(int32_t* instigator);
-    void OnResetMessage();
-    void OnGameResetMessage();
-    void OnPreCacheMessage();
-    void OnRenderMessage(krRenderContext* render);
-    void OnMenuColor(krMenuColorData* record);
-    void OnMenuText(krMenuTextData* record);
-    void OnMenuImage(krMenuImageData* record);
+    template <class Fields> void ListFields(Fields& fields);
 
     void DrawTexts();
     void DrawArrow(const krCamera& camera);

@@ -3,30 +3,35 @@
 #include "engine/core/scene/krScene.h"
 #include "game/base/krDamageMessages.h"
 #include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTriggerNesting.h"
 
 void krHurtEntity::DeclareMessages(krMessageDeclarer<krHurtEntity>& messages)
 {
-    messages.Handle<krTriggerMessage, &krHurtEntity::OnFiring>();
+    messages.Handle<krTriggerMessage, &krHurtEntity::OnTriggerMessage>();
+}
+
+template <class Fields> void krHurtEntity::ListFields(Fields& fields)
+{
+    fields.References(targetLinks);
+    fields.Reference(sourceLink);
+    fields.Int32(damageType);
+    fields.Float(damage);
 }
 
 void krHurtEntity::Write(krSerializeSave& writer)
 {
-    writer.WriteReferenceList(targetLinks);
-    writer.WriteReference(sourceLink);
-    writer.WriteInt32(damageType);
-    writer.WriteFloat(damage);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krHurtEntity::Read(krSerializeLoad& reader)
 {
-    reader.ReadReferenceList(targetLinks);
-    reader.ReadReference(sourceLink);
-    damageType = reader.ReadInt32();
-    damage = reader.ReadFloat();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -54,9 +59,4 @@ void krHurtEntity::OnTriggerMessage(int32_t instigator)
                 krSendMessage<krDamageMessage>(*entity, record);
     }
     Fire(false);
-}
-
-void krHurtEntity::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

@@ -36,5 +36,5 @@ public:
     float damage = 0.0f;
 
 private:
-    void OnFiring(int32_t* instigator);
+    template <class Fields> void ListFields(Fields& fields);
 };

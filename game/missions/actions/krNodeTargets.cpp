@@ -15,8 +15,3 @@ krTriggerTargets TriggerTargetsOf(krScene* scene, int32_t id)
     AskTriggerTargets(scene, id, answer);
     return answer;
 }
-
-krNewCar* FindNewCar(const krScene* scene, int32_t id)
-{
-    return dynamic_cast<krNewCar*>(krScene::GetEntity(scene, id));
-}

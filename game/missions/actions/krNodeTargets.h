@@ -1,11 +1,10 @@
 #pragma once
 // How the action nodes ask the nodes they link to for the entities those
-// stand for, and take an answered id as a car. Main thread only.
+// stand for (an answered id is taken as a car with FindCar). Main thread only.
 #include "game/base/krTriggerTargetQuery.h"
 
 #include <cstdint>
 
-class krNewCar;
 class krScene;
 
 // Sends krGetTriggerTarget with answer as it is to the entity of that id in
@@ -15,6 +14,3 @@ bool AskTriggerTargets(krScene* scene, int32_t id, krTriggerTargets& answer);
 // The answer of the entity of that id to an empty list; empty when the entity
 // is missing, does not answer or stands for nothing.
 krTriggerTargets TriggerTargetsOf(krScene* scene, int32_t id);
-// The car of that id in the scene; null when the entity is missing or is no
-// car, so that a node never writes a car's fields into another entity.
-krNewCar* FindNewCar(const krScene* scene, int32_t id);

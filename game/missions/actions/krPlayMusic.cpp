@@ -7,11 +7,13 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/runtime/krEngine.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "platform/os/UserFolders.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace
@@ -19,6 +21,15 @@ namespace
 constexpr int32_t kImmediateStop = 69;
 // Older records carry a name that was never meant to play.
 constexpr int32_t kMusicName = 85;
+
+// A disk path in the engine's spelling, '\' between the names, which debug mode
+// does not take for a misspelt data name.
+krString EngineSpelling(const std::string& diskPath)
+{
+    std::u16string text(krString::FromUtf8(diskPath.c_str()).View());
+    std::replace(text.begin(), text.end(), u'/', u'\\');
+    return krString(std::u16string_view(text));
+}
 } // namespace
 
 // Nodes may go after static destruction has begun: the lists are never destroyed.
@@ -30,11 +41,11 @@ krPlayMusic::TrackKeys krPlayMusic::trackKeys;
 
 void krPlayMusic::DeclareMessages(krMessageDeclarer<krPlayMusic>& messages)
 {
-    messages.Handle<krUserInput, &krPlayMusic::OnUserInputMessage>();
-    messages.Handle<krUpdate, &krPlayMusic::OnUpdateMessage>();
+    messages.Handle<krUserInput, &krPlayMusic::OnUserInput>();
+    messages.Handle<krUpdate, &krPlayMusic::OnUpdate>();
     messages.Handle<krTriggerDestroy, &krPlayMusic::OnDestroyMessage>();
-    messages.Handle<krTriggerReset, &krPlayMusic::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krPlayMusic::OnFiring>();
+    messages.Handle<krTriggerReset, &krPlayMusic::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krPlayMusic::OnTriggerMessage>();
 }
 
 krPlayMusic::~krPlayMusic()
@@ -75,19 +86,24 @@ void krPlayMusic::Destroy(void* data)
     krTrigger::Destroy(data);
 }
 
+template <class Fields> void krPlayMusic::ListFields(Fields& fields)
+{
+    fields.String(musicName);
+    fields.Float(volume);
+    fields.Int8(immediateStop, kImmediateStop);
+}
+
 void krPlayMusic::Write(krSerializeSave& writer)
 {
-    writer.WriteString(musicName);
-    writer.WriteFloat(volume);
-    writer.WriteInt8(immediateStop);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krPlayMusic::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(musicName);
-    volume = reader.ReadFloat();
-    if (reader.dataVersion >= kImmediateStop) immediateStop = uint8_t(reader.ReadInt8());
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     if (reader.dataVersion < kMusicName) musicName = krString();
     krTrigger::Read(reader);
 }
@@ -124,7 +140,7 @@ void krPlayMusic::PlayCurrentTrack()
         else if (choice.Equals(krString(u"User")))
         {
             const std::string folder = os::GetUserMusicFolder();
-            if (!folder.empty()) ScanMusicFolder(krString::FromUtf8(folder.c_str()));
+            if (!folder.empty()) ScanMusicFolder(EngineSpelling(folder));
             if (playlist.empty()) ScanMusicFolder(krString(u"Music"));
         }
         else
@@ -224,27 +240,7 @@ void krPlayMusic::OnTriggerReset()
     StopMusic();
 }
 
-void krPlayMusic::OnUserInputMessage()
-{
-    OnUserInput();
-}
-
-void krPlayMusic::OnUpdateMessage(krUpdateData* update)
-{
-    OnUpdate(*update);
-}
-
 void krPlayMusic::OnDestroyMessage(uint8_t* data)
 {
     Destroy(data);
-}
-
-void krPlayMusic::OnResetMessage()
-{
-    OnTriggerReset();
-}
-
-void krPlayMusic::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

@@ -68,14 +68,11 @@ public:
     krSound* music = nullptr;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
     static void ScanTree(const krString& folder, int32_t depth, std::vector<os::FileIdentity>& entered);
     static void StepTrack(int32_t step);
     static void Unlist(krPlayMusic* node);
     void StopMusic();
 
-    void OnUserInputMessage();
-    void OnUpdateMessage(krUpdateData* update);
     void OnDestroyMessage(uint8_t* data);
-    void OnResetMessage();
-    void OnFiring(int32_t* instigator);
 };

@@ -2,6 +2,4 @@
 // The byte the item nodes keep from data version 17 on; nothing reads it.
 #include <cstdint>
 
-class krSerializeLoad;
-
-void ReadReservedFlag(krSerializeLoad& reader, uint8_t& flag);
+inline constexpr int32_t kReservedFlagFrom = 17;

@@ -7,6 +7,7 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/base/krHUD.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -20,11 +21,11 @@ constexpr float kResetLead = 0.001f;
 
 void krScreenImage::DeclareMessages(krMessageDeclarer<krScreenImage>& messages)
 {
-    messages.Handle<krTriggerPreCache, &krScreenImage::OnPreCacheMessage>();
-    messages.Handle<krTriggerReset, &krScreenImage::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krScreenImage::OnFiring>();
+    messages.Handle<krTriggerPreCache, &krScreenImage::OnPreCache>();
+    messages.Handle<krTriggerReset, &krScreenImage::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krScreenImage::OnTriggerMessage>();
     messages.Handle<krUpdate, &krScreenImage::OnUpdateMessage>();
-    messages.Handle<krRender, &krScreenImage::OnRenderMessage>();
+    messages.Handle<krRender, &krScreenImage::OnRender>();
 }
 
 krScreenImage::krScreenImage() = default;
@@ -34,38 +35,32 @@ krScreenImage::~krScreenImage()
     if (krHUD* hud = krHUD::GetCurrent(); hud && menu) hud->RemoveElement(menu.get());
 }
 
+template <class Fields> void krScreenImage::ListFields(Fields& fields)
+{
+    fields.Float(fadeIn);
+    fields.Float(wait);
+    fields.Float(fadeOut);
+    fields.RGBA(color);
+    fields.String(imageName);
+    fields.String(shaderName);
+    // One version of the file went without them.
+    if (fields.Version() != kNoReservedVersion) fields.Int32s(reserved);
+    fields.Int8(linkFxVolume, kFxVolumeVersion);
+}
+
 void krScreenImage::Write(krSerializeSave& writer)
 {
-    writer.WriteFloat(fadeIn);
-    writer.WriteFloat(wait);
-    writer.WriteFloat(fadeOut);
-    for (float channel : {color.r, color.g, color.b, color.a})
-        writer.WriteFloat(channel);
-    writer.WriteString(imageName);
-    writer.WriteString(shaderName);
-    for (int32_t value : reserved)
-        writer.WriteInt32(value);
-    writer.WriteInt8(linkFxVolume);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krScreenImage::Read(krSerializeLoad& reader)
 {
-    fadeIn = reader.ReadFloat();
-    wait = reader.ReadFloat();
-    fadeOut = reader.ReadFloat();
-    color.r = reader.ReadFloat();
-    color.g = reader.ReadFloat();
-    color.b = reader.ReadFloat();
-    color.a = reader.ReadFloat();
-    reader.ReadString(imageName);
-    reader.ReadString(shaderName);
-    if (reader.dataVersion != kNoReservedVersion)
-        for (int32_t& value : reserved)
-            value = reader.ReadInt32();
-    if (reader.dataVersion >= kFxVolumeVersion) linkFxVolume = uint8_t(reader.ReadInt8());
-    krTrigger::Read(reader);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     elapsed = fadeIn + wait + fadeOut;
+    krTrigger::Read(reader);
 }
 
 void krScreenImage::OnPreCache()
@@ -152,7 +147,8 @@ void krScreenImage::Draw(float opacity)
     krSpriteRenderer* sprites = engine.GetSpriteRenderer();
     krColor colour = color;
     colour.a *= opacity;
-    const float screen[4] = {0.0f, 0.0f, video ? float(video->Width) : 0.0f, video ? float(video->Height) : 0.0f};
+    const float screen[4] = {0.0f, 0.0f, video ? float(video->Width) : 0.0f,
+                             video ? float(video->Height) : 0.0f};
     if (sprites) sprites->SetClipRect(nullptr, screen, 0.0f, 1.0f);
     if (krTexture* image = texture.Get())
     {
@@ -171,27 +167,7 @@ void krScreenImage::HideMenu()
     if (krHUD* hud = krHUD::GetCurrent(); hud && menu) hud->RemoveElement(menu.get());
 }
 
-void krScreenImage::OnPreCacheMessage()
-{
-    OnPreCache();
-}
-
-void krScreenImage::OnResetMessage()
-{
-    OnTriggerReset();
-}
-
-void krScreenImage::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
 void krScreenImage::OnUpdateMessage(krUpdateData* step)
 {
     OnUpdate(step->stepTime);
-}
-
-void krScreenImage::OnRenderMessage(krRenderContext* render)
-{
-    OnRender(*render);
 }

@@ -54,11 +54,9 @@ public:
     uint8_t linkFxVolume = 1;
 
 private:
-    void OnPreCacheMessage();
-    void OnResetMessage();
-    void OnFiring(int32_t* instigator);
+    template <class Fields> void ListFields(Fields& fields);
+
     void OnUpdateMessage(krUpdateData* step);
-    void OnRenderMessage(krRenderContext* render);
 
     // Takes the menu off the HUD, which shows it no more.
     void HideMenu();

@@ -1,24 +1,31 @@
 #include "game/missions/actions/krScriptClean.h"
 
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
 void krScriptClean::DeclareMessages(krMessageDeclarer<krScriptClean>& messages)
 {
-    messages.Handle<krTriggerMessage, &krScriptClean::OnFiring>();
+    messages.Handle<krTriggerMessage, &krScriptClean::OnTriggerMessage>();
+}
+
+template <class Fields> void krScriptClean::ListFields(Fields& fields)
+{
+    fields.Int8(cleanWorld);
+    fields.Int8(extraFlag);
 }
 
 void krScriptClean::Write(krSerializeSave& writer)
 {
-    writer.WriteInt8(cleanWorld);
-    writer.WriteInt8(extraFlag);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krScriptClean::Read(krSerializeLoad& reader)
 {
-    cleanWorld = uint8_t(reader.ReadInt8());
-    extraFlag = uint8_t(reader.ReadInt8());
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -27,9 +34,4 @@ void krScriptClean::OnTriggerMessage(int32_t instigator)
     if (!enabled) return;
     ReplicateTriggerFire(GetEntityId(), instigator);
     Fire(false);
-}
-
-void krScriptClean::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

@@ -18,5 +18,5 @@ public:
     uint8_t extraFlag = 1;
 
 private:
-    void OnFiring(int32_t* instigator);
+    template <class Fields> void ListFields(Fields& fields);
 };

@@ -7,6 +7,8 @@
 #include "game/base/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/missions/actions/krNodeTargets.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -36,17 +38,17 @@ krRenderContext RenderOf(const krTriggerRenderData& pass)
 
 void krShowModel::DeclareMessages(krMessageDeclarer<krShowModel>& messages)
 {
-    messages.Handle<krSceneAdd, &krShowModel::OnSceneAddMessage>();
-    messages.Handle<krSceneDel, &krShowModel::OnSceneDelMessage>();
-    messages.Handle<krTriggerPreCache, &krShowModel::OnPreCacheMessage>();
+    messages.Handle<krSceneAdd, &krShowModel::OnSceneAdd>();
+    messages.Handle<krSceneDel, &krShowModel::OnSceneDel>();
+    messages.Handle<krTriggerPreCache, &krShowModel::OnPreCache>();
     messages.Handle<krTriggerDestroy, &krShowModel::OnDestroyMessage>();
-    messages.Handle<krTriggerReset, &krShowModel::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krShowModel::OnFiring>();
-    messages.Handle<krUpdate, &krShowModel::OnUpdateMessage>();
-    messages.Handle<krRender, &krShowModel::OnRenderMessage>();
-    messages.Handle<krTriggerOrientation, &krShowModel::OnOrientationQuestion>();
-    messages.Handle<krTriggerRender, &krShowModel::OnTriggerRenderMessage>();
-    messages.Handle<krOrientationMessage, &krShowModel::OnOrientationMove>();
+    messages.Handle<krTriggerReset, &krShowModel::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krShowModel::OnTriggerMessage>();
+    messages.Handle<krUpdate, &krShowModel::OnUpdate>();
+    messages.Handle<krRender, &krShowModel::OnRender>();
+    messages.Handle<krTriggerOrientation, &krShowModel::GetOrientation>();
+    messages.Handle<krTriggerRender, &krShowModel::OnTriggerRender>();
+    messages.Handle<krOrientationMessage, &krShowModel::OnOrientationMessage>();
 }
 
 krShowModel::krShowModel() : modelName(u"Models\\Arrow.KRM") {}
@@ -61,38 +63,30 @@ krMatrix34 krShowModel::OwnPlacement() const
     return Placement(rotation, position);
 }
 
+template <class Fields> void krShowModel::ListFields(Fields& fields)
+{
+    fields.String(modelName);
+    fields.Int8(collision);
+    // Older files name one target, or none.
+    if constexpr (Fields::kReading)
+        if (!fields.Has(kCountedTargets))
+            if (const int32_t single = fields.SingleReference()) targetLinks.push_back(single);
+    fields.References(targetLinks, kCountedTargets);
+    fields.XYZW(position, kFullPosition);
+    fields.XYZW(rotation);
+}
+
 void krShowModel::Write(krSerializeSave& writer)
 {
-    writer.WriteString(modelName);
-    writer.WriteInt8(collision);
-    writer.WriteReferenceList(targetLinks);
-    for (const float value : {position.x, position.y, position.z, position.w})
-        writer.WriteFloat(value);
-    for (const float value : {rotation.x, rotation.y, rotation.z, rotation.w})
-        writer.WriteFloat(value);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krShowModel::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(modelName);
-    collision = uint8_t(reader.ReadInt8());
-    if (reader.dataVersion >= kCountedTargets)
-        reader.ReadReferenceList(targetLinks);
-    else
-    {
-        int32_t single = 0;
-        reader.ReadReference(single);
-        if (single != 0) targetLinks.push_back(single);
-    }
-    position.x = reader.ReadFloat();
-    position.y = reader.ReadFloat();
-    position.z = reader.ReadFloat();
-    if (reader.dataVersion >= kFullPosition) position.w = reader.ReadFloat();
-    rotation.x = reader.ReadFloat();
-    rotation.y = reader.ReadFloat();
-    rotation.z = reader.ReadFloat();
-    rotation.w = reader.ReadFloat();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -149,10 +143,7 @@ void krShowModel::OnTriggerMessage(int32_t instigator)
 
 std::vector<int32_t> krShowModel::TargetsOf(int32_t link) const
 {
-    krTriggerTargets targets;
-    if (krMessageReceiver* node = krScene::GetEntity(GetOwnerScene(), link))
-        krSendMessage<krGetTriggerTarget>(*node, targets);
-    return targets;
+    return TriggerTargetsOf(GetOwnerScene(), link);
 }
 
 krShowModel::Standing krShowModel::PlaceTarget(int32_t id, krMatrix34& placement) const
@@ -278,57 +269,7 @@ void krShowModel::OnOrientationMessage(const krOrientationMessageData& record)
     rotation = record.rotation * rotation;
 }
 
-void krShowModel::OnSceneAddMessage()
-{
-    OnSceneAdd();
-}
-
-void krShowModel::OnSceneDelMessage()
-{
-    OnSceneDel();
-}
-
-void krShowModel::OnPreCacheMessage()
-{
-    OnPreCache();
-}
-
 void krShowModel::OnDestroyMessage(uint8_t* data)
 {
     Destroy(data);
-}
-
-void krShowModel::OnResetMessage()
-{
-    OnTriggerReset();
-}
-
-void krShowModel::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krShowModel::OnUpdateMessage()
-{
-    OnUpdate();
-}
-
-void krShowModel::OnRenderMessage(krRenderContext* render)
-{
-    OnRender(*render);
-}
-
-void krShowModel::OnOrientationQuestion(krTriggerOrientationData* record)
-{
-    GetOrientation(*record);
-}
-
-void krShowModel::OnTriggerRenderMessage(krTriggerRenderData* pass)
-{
-    OnTriggerRender(*pass);
-}
-
-void krShowModel::OnOrientationMove(krOrientationMessageData* record)
-{
-    OnOrientationMessage(*record);
 }

@@ -51,6 +51,7 @@ public:
     uint8_t shown = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
     enum class Standing
     {
         PassedOver,
@@ -68,15 +69,5 @@ private:
     void TakeModelOut();
     void DeleteModel();
 
-    void OnSceneAddMessage();
-    void OnSceneDelMessage();
-    void OnPreCacheMessage();
     void OnDestroyMessage(uint8_t* data);
-    void OnResetMessage();
-    void OnFiring(int32_t* instigator);
-    void OnUpdateMessage();
-    void OnRenderMessage(krRenderContext* render);
-    void OnOrientationQuestion(krTriggerOrientationData* record);
-    void OnTriggerRenderMessage(krTriggerRenderData* pass);
-    void OnOrientationMove(krOrientationMessageData* record);
 };

@@ -17,5 +17,5 @@ public:
     krString text{u"Text"};
 
 private:
-    void OnFiring(int32_t* instigator);
+    template <class Fields> void ListFields(Fields& fields);
 };

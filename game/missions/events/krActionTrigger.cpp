@@ -7,23 +7,24 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/krVideoTypes.h"
+#include "game/base/krCollisionCategories.h"
 
 #include <algorithm>
 
 void krActionTrigger::DeclareMessages(krMessageDeclarer<krActionTrigger>& messages)
 {
-    messages.Handle<krSceneAdd, &krActionTrigger::OnSceneAddMessage>();
-    messages.Handle<krSceneDel, &krActionTrigger::OnSceneDelMessage>();
-    messages.Handle<krUpdate, &krActionTrigger::OnUpdateMessage>();
-    messages.Handle<krRender, &krActionTrigger::OnRenderMessage>();
-    messages.Handle<krUpdateOrientation, &krActionTrigger::OnUpdateOrientationMessage>();
-    messages.Handle<krUpdateEffectVar, &krActionTrigger::OnUpdateEffectVarMessage>();
-    messages.Handle<krCollision, &krActionTrigger::OnCollisionMessage>();
+    messages.Handle<krSceneAdd, &krActionTrigger::OnSceneAdd>();
+    messages.Handle<krSceneDel, &krActionTrigger::OnSceneDel>();
+    messages.Handle<krUpdate, &krActionTrigger::OnUpdate>();
+    messages.Handle<krRender, &krActionTrigger::OnRender>();
+    messages.Handle<krUpdateOrientation, &krActionTrigger::OnUpdateOrientation>();
+    messages.Handle<krUpdateEffectVar, &krActionTrigger::OnUpdateEffectVar>();
+    messages.Handle<krCollision, &krActionTrigger::OnCollision>();
 }
 
 krActionTrigger::krActionTrigger()
 {
-    sphere_.SetCategoryBits(kCategory);
+    sphere_.SetCategoryBits(krCollisionCategory::kProbe);
     sphere_.SetCollideBits(kCollides);
     // Tested against bodies at rest too, and always reported.
     sphere_.flags |= krGeometry::Query;
@@ -91,39 +92,4 @@ void krActionTrigger::OnUpdateEffectVar(const krUpdateEffectVarData& variable)
     const char16_t* text = variable.value ? variable.value : u"";
     ownerIdText = krString(text);
     ownerId = WStrToInt(text);
-}
-
-void krActionTrigger::OnSceneAddMessage()
-{
-    OnSceneAdd();
-}
-
-void krActionTrigger::OnSceneDelMessage()
-{
-    OnSceneDel();
-}
-
-void krActionTrigger::OnUpdateMessage(krUpdateData* step)
-{
-    OnUpdate(*step);
-}
-
-void krActionTrigger::OnRenderMessage(krRenderContext* render)
-{
-    OnRender(*render);
-}
-
-void krActionTrigger::OnUpdateOrientationMessage(krUpdateOrientationData* placement)
-{
-    OnUpdateOrientation(*placement);
-}
-
-void krActionTrigger::OnUpdateEffectVarMessage(krUpdateEffectVarData* variable)
-{
-    OnUpdateEffectVar(*variable);
-}
-
-void krActionTrigger::OnCollisionMessage(krCollisionData* collision)
-{
-    OnCollision(*collision);
 }

@@ -20,6 +20,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/fx/krXmlElementHandler.h"
 
 #include <cstdint>
@@ -39,8 +40,7 @@ public:
     static constexpr int32_t kNoAction = -1;
     // The render pass and style in which effect parts draw their debug shapes.
     static constexpr int32_t kDebugPass = 26;
-    static constexpr uint32_t kCategory = 0x10;
-    static constexpr uint32_t kCollides = 0x204;
+    static constexpr uint32_t kCollides = krCollisionCategory::kCar | krCollisionCategory::kBody;
 
     struct ActionEntry
     {
@@ -102,14 +102,6 @@ private:
     void Act(krMessageReceiver& touched, const Touch& touch);
     void SpawnEffect(const krString& fileName, const Touch& touch);
     void SendToWorldOwner(int32_t messageId);
-
-    void OnSceneAddMessage();
-    void OnSceneDelMessage();
-    void OnUpdateMessage(krUpdateData* step);
-    void OnRenderMessage(krRenderContext* render);
-    void OnUpdateOrientationMessage(krUpdateOrientationData* placement);
-    void OnUpdateEffectVarMessage(krUpdateEffectVarData* variable);
-    void OnCollisionMessage(krCollisionData* collision);
 
     krSphereGeometry sphere_{1.0f};
 };

@@ -3,6 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/menu/krMenuStandIn.h"
 #include "game/base/krHUD.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -17,11 +18,11 @@ constexpr int32_t kKeysVersion = 77;
 
 void krCreateHUD::DeclareMessages(krMessageDeclarer<krCreateHUD>& messages)
 {
-    messages.Handle<krGameReset, &krCreateHUD::OnGameResetMessage>();
-    messages.Handle<krTriggerPreCache, &krCreateHUD::OnPreCacheMessage>();
-    messages.Handle<krTriggerReset, &krCreateHUD::OnTriggerResetMessage>();
-    messages.Handle<krTriggerMessage, &krCreateHUD::OnFiring>();
-    messages.Handle<krUpdate, &krCreateHUD::OnUpdateMessage>();
+    messages.Handle<krGameReset, &krCreateHUD::OnGameReset>();
+    messages.Handle<krTriggerPreCache, &krCreateHUD::OnPreCache>();
+    messages.Handle<krTriggerReset, &krCreateHUD::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krCreateHUD::OnTriggerMessage>();
+    messages.Handle<krUpdate, &krCreateHUD::OnUpdate>();
 }
 
 krCreateHUD::krCreateHUD() = default;
@@ -31,31 +32,30 @@ krCreateHUD::~krCreateHUD()
     TakeMenuOff();
 }
 
+template <class Fields> void krCreateHUD::ListFields(Fields& fields)
+{
+    fields.String(menuFile);
+    // Older files hold four words the keys replaced.
+    if constexpr (Fields::kReading)
+        if (!fields.Has(kKeysVersion)) fields.Int32s(legacyWords);
+    fields.Float(showTime);
+    fields.Float(fadeTime);
+    fields.Int8(cacheMenu, kCacheFlagVersion);
+    fields.String(textKey, kKeysVersion);
+    fields.String(imageKey, kKeysVersion);
+}
+
 void krCreateHUD::Write(krSerializeSave& writer)
 {
-    writer.WriteString(menuFile);
-    writer.WriteFloat(showTime);
-    writer.WriteFloat(fadeTime);
-    writer.WriteInt8(cacheMenu);
-    writer.WriteString(textKey);
-    writer.WriteString(imageKey);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCreateHUD::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(menuFile);
-    if (reader.dataVersion < kKeysVersion)
-        for (int32_t& word : legacyWords)
-            word = reader.ReadInt32();
-    showTime = reader.ReadFloat();
-    fadeTime = reader.ReadFloat();
-    if (reader.dataVersion >= kCacheFlagVersion) cacheMenu = uint8_t(reader.ReadInt8());
-    if (reader.dataVersion >= kKeysVersion)
-    {
-        reader.ReadString(textKey);
-        reader.ReadString(imageKey);
-    }
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -146,29 +146,4 @@ void krCreateHUD::OnTriggerReset()
 void krCreateHUD::OnGameReset()
 {
     if (cacheMenu) TakeMenuOff();
-}
-
-void krCreateHUD::OnTriggerResetMessage()
-{
-    OnTriggerReset();
-}
-
-void krCreateHUD::OnGameResetMessage()
-{
-    OnGameReset();
-}
-
-void krCreateHUD::OnPreCacheMessage()
-{
-    OnPreCache();
-}
-
-void krCreateHUD::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krCreateHUD::OnUpdateMessage(krUpdateData* step)
-{
-    OnUpdate(*step);
 }

@@ -48,16 +48,12 @@ public:
     uint8_t cacheMenu = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // Runs menuFile as a chunk and takes a string result as the new name.
     void ResolveMenuFile();
     void TakeMenuOff();
     void EndShow();
-
-    void OnTriggerResetMessage();
-    void OnGameResetMessage();
-    void OnPreCacheMessage();
-    void OnFiring(int32_t* instigator);
-    void OnUpdateMessage(krUpdateData* step);
 
     std::unique_ptr<krMenu> menu_;
     // The menu is on the HUD for this node's show.

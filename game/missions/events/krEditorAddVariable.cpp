@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -14,22 +15,27 @@ constexpr int32_t kResultFlagVersion = 81;
 
 void krEditorAddVariable::DeclareMessages(krMessageDeclarer<krEditorAddVariable>& messages)
 {
-    messages.Handle<krTriggerMessage, &krEditorAddVariable::OnFiring>();
+    messages.Handle<krTriggerMessage, &krEditorAddVariable::OnTrigger>();
+}
+
+template <class Fields> void krEditorAddVariable::ListFields(Fields& fields)
+{
+    fields.String(scriptText);
+    fields.Int8(saveConfig, kSaveConfigVersion);
+    fields.Int8(resultMustBeTrue, kResultFlagVersion);
 }
 
 void krEditorAddVariable::Write(krSerializeSave& writer)
 {
-    writer.WriteString(scriptText);
-    writer.WriteInt8(saveConfig);
-    writer.WriteInt8(resultMustBeTrue);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krEditorAddVariable::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(scriptText);
-    if (reader.dataVersion >= kSaveConfigVersion) saveConfig = uint8_t(reader.ReadInt8());
-    if (reader.dataVersion >= kResultFlagVersion) resultMustBeTrue = uint8_t(reader.ReadInt8());
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -51,9 +57,4 @@ void krEditorAddVariable::RunScriptText() const
     const krString text = scriptText;
     scriptHost->RunString(1, text);
     lua_settop(state, top);
-}
-
-void krEditorAddVariable::OnFiring(int32_t* instigator)
-{
-    OnTrigger(*instigator);
 }

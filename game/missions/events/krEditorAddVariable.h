@@ -20,6 +20,7 @@ public:
     uint8_t resultMustBeTrue = 0; // kept in the record; the firing does not look at it
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     void RunScriptText() const;
-    void OnFiring(int32_t* instigator);
 };

@@ -5,20 +5,19 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
 
 namespace
 {
-constexpr uint32_t kDetectorCategory = 0x10;
-constexpr uint32_t kEveryCategory = 0xFFFFFFFF;
 } // namespace
 
 void krEntityDetector::DeclareMessages(krMessageDeclarer<krEntityDetector>& messages)
 {
-    messages.Handle<krOrientation, &krEntityDetector::OnOrientationMessage>();
-    messages.Handle<krTargetMessage, &krEntityDetector::OnTargetQuestion>();
-    messages.Handle<krGetGeometry, &krEntityDetector::OnGeometryQuestion>();
-    messages.Handle<krUpdate, &krEntityDetector::OnUpdateMessage>();
+    messages.Handle<krOrientation, &krEntityDetector::OnOrientation>();
+    messages.Handle<krTargetMessage, &krEntityDetector::OnTargetMessage>();
+    messages.Handle<krGetGeometry, &krEntityDetector::OnGetGeometry>();
+    messages.Handle<krUpdate, &krEntityDetector::OnUpdate>();
     messages.Handle<krGameReset, &krEntityDetector::OnGameReset>();
 }
 
@@ -33,8 +32,8 @@ krEntityDetector::krEntityDetector(krRunningGame* game, int32_t followId, const 
     sphere_->SetPosition(position);
     sphere_->SetRadius(radius);
     sphere_->flags |= krGeometry::Quiet | krGeometry::Query;
-    sphere_->SetCategoryBits(kDetectorCategory);
-    sphere_->SetCollideBits(kEveryCategory);
+    sphere_->SetCategoryBits(krCollisionCategory::kProbe);
+    sphere_->SetCollideBits(krCollisionCategory::kEvery);
     sphere_->Disable();
     world_ = game ? game->GetPhysicsWorld() : nullptr;
     sphere_->AddToWorld(world_);
@@ -132,26 +131,6 @@ void krEntityDetector::OnGetGeometry(krGetGeometryData& answer)
 void krEntityDetector::Destroy()
 {
     Release(true);
-}
-
-void krEntityDetector::OnOrientationMessage(krOrientationData* pose)
-{
-    OnOrientation(*pose);
-}
-
-void krEntityDetector::OnTargetQuestion(krTargetMessageData* target)
-{
-    OnTargetMessage(*target);
-}
-
-void krEntityDetector::OnGeometryQuestion(krGetGeometryData* answer)
-{
-    OnGetGeometry(*answer);
-}
-
-void krEntityDetector::OnUpdateMessage()
-{
-    OnUpdate();
 }
 
 void krEntityDetector::OnGameReset()

@@ -73,10 +73,6 @@ private:
     bool TestWatched(krScene& scene);
     void Report(krScene& scene, const WatchEntry& entry);
 
-    void OnOrientationMessage(krOrientationData* pose);
-    void OnTargetQuestion(krTargetMessageData* target);
-    void OnGeometryQuestion(krGetGeometryData* answer);
-    void OnUpdateMessage();
     void OnGameReset();
 
     std::unique_ptr<krSphereGeometry> sphere_;

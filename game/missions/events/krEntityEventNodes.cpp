@@ -2,6 +2,7 @@
 
 #include "engine/core/scene/krScene.h"
 #include "game/base/krRunningGame.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -59,20 +60,10 @@ bool krEntityWatchEvent::ReadyToFire() const
     return checkAll == 0 || (checkAll == 1 && watched.empty());
 }
 
-void krEntityWatchEvent::OnFiring(int32_t* instigator)
-{
-    WatchInstigator(*instigator);
-}
-
-void krEntityWatchEvent::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
-}
-
 void krEntityKilledEvent::DeclareMessages(krMessageDeclarer<krEntityKilledEvent>& messages)
 {
     DeclareWatchMessages(messages);
-    messages.Handle<krEntityKilled, &krEntityKilledEvent::OnKilledMessage>();
+    messages.Handle<krEntityKilled, &krEntityKilledEvent::OnEntityKilled>();
 }
 
 // Only a player car that exists and is the killer passes: without player
@@ -91,31 +82,31 @@ void krEntityKilledEvent::OnEntityKilled(const krEntityKilledData& kill)
     if (ReadyToFire()) Fire(false);
 }
 
+template <class Fields> void krEntityKilledEvent::ListFields(Fields& fields)
+{
+    fields.Int32(referMode);
+    fields.Int32(checkAll);
+    fields.Int32(killerMustBePlayer1, kPlayerOneTestVersion);
+}
+
 void krEntityKilledEvent::Write(krSerializeSave& writer)
 {
-    writer.WriteInt32(referMode);
-    writer.WriteInt32(checkAll);
-    if (writer.dataVersion >= kPlayerOneTestVersion) writer.WriteInt32(killerMustBePlayer1);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krEntityKilledEvent::Read(krSerializeLoad& reader)
 {
-    referMode = reader.ReadInt32();
-    checkAll = reader.ReadInt32();
-    if (reader.dataVersion >= kPlayerOneTestVersion) killerMustBePlayer1 = reader.ReadInt32();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
-}
-
-void krEntityKilledEvent::OnKilledMessage(krEntityKilledData* kill)
-{
-    OnEntityKilled(*kill);
 }
 
 void krDamageTrigger::DeclareMessages(krMessageDeclarer<krDamageTrigger>& messages)
 {
     DeclareWatchMessages(messages);
-    messages.Handle<krEntityDamaged, &krDamageTrigger::OnDamagedMessage>();
+    messages.Handle<krEntityDamaged, &krDamageTrigger::OnEntityDamaged>();
 }
 
 void krDamageTrigger::OnEntityDamaged(const krEntityDamagedData& damage)
@@ -126,32 +117,32 @@ void krDamageTrigger::OnEntityDamaged(const krEntityDamagedData& damage)
     if (ReadyToFire()) Fire(false);
 }
 
+template <class Fields> void krDamageTrigger::ListFields(Fields& fields)
+{
+    fields.Int32(referMode);
+    fields.Int32(checkAll);
+    fields.Float(threshold);
+}
+
 void krDamageTrigger::Write(krSerializeSave& writer)
 {
-    writer.WriteInt32(referMode);
-    writer.WriteInt32(checkAll);
-    writer.WriteFloat(threshold);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krDamageTrigger::Read(krSerializeLoad& reader)
 {
-    referMode = reader.ReadInt32();
-    checkAll = reader.ReadInt32();
-    threshold = reader.ReadFloat();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
-}
-
-void krDamageTrigger::OnDamagedMessage(krEntityDamagedData* damage)
-{
-    OnEntityDamaged(*damage);
 }
 
 void krBuildingTrigger::DeclareMessages(krMessageDeclarer<krBuildingTrigger>& messages)
 {
-    messages.Handle<krTriggerMessage, &krBuildingTrigger::OnFiring>();
-    messages.Handle<krGetTriggerTarget, &krBuildingTrigger::OnTargetQuestion>();
-    messages.Handle<krTriggerPreCache, &krBuildingTrigger::OnPreCacheMessage>();
+    messages.Handle<krTriggerMessage, &krBuildingTrigger::OnTriggerMessage>();
+    messages.Handle<krGetTriggerTarget, &krBuildingTrigger::GetTriggerTarget>();
+    messages.Handle<krTriggerPreCache, &krBuildingTrigger::OnPreCache>();
 }
 
 void krBuildingTrigger::OnTriggerMessage(int32_t)
@@ -166,29 +157,21 @@ void krBuildingTrigger::GetTriggerTarget(krTriggerTargets& request)
 
 void krBuildingTrigger::OnPreCache() {}
 
+template <class Fields> void krBuildingTrigger::ListFields(Fields& fields)
+{
+    fields.String(buildingName);
+}
+
 void krBuildingTrigger::Write(krSerializeSave& writer)
 {
-    writer.WriteString(buildingName);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krBuildingTrigger::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(buildingName);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
-}
-
-void krBuildingTrigger::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krBuildingTrigger::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
-}
-
-void krBuildingTrigger::OnPreCacheMessage()
-{
-    OnPreCache();
 }

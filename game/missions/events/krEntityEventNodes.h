@@ -34,8 +34,8 @@ public:
 protected:
     template <class Kind> static void DeclareWatchMessages(krMessageDeclarer<Kind>& messages)
     {
-        messages.template Handle<krTriggerMessage, &krEntityWatchEvent::OnFiring>();
-        messages.template Handle<krGetTriggerTarget, &krEntityWatchEvent::OnTargetQuestion>();
+        messages.template Handle<krTriggerMessage, &krEntityWatchEvent::WatchInstigator>();
+        messages.template Handle<krGetTriggerTarget, &krEntityWatchEvent::GetTriggerTarget>();
     }
     // The entry off the list and the target; false when the check does not let
     // the node fire yet.
@@ -43,10 +43,6 @@ protected:
     bool ReadyToFire() const;
     // True when the entity takes listeners.
     bool SendListener(krMessageReceiver& entity);
-
-private:
-    void OnFiring(int32_t* instigator);
-    void OnTargetQuestion(krTriggerTargets* request);
 };
 
 class krEntityKilledEvent : public krEntityWatchEvent
@@ -63,8 +59,8 @@ public:
     int32_t killerMustBePlayer1 = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
     bool KillerIsPlayerOne(int32_t killer) const;
-    void OnKilledMessage(krEntityKilledData* kill);
 };
 
 class krDamageTrigger : public krEntityWatchEvent
@@ -81,7 +77,7 @@ public:
     float threshold = 0.0f; // "Treshold"
 
 private:
-    void OnDamagedMessage(krEntityDamagedData* damage);
+    template <class Fields> void ListFields(Fields& fields);
 };
 
 class krBuildingTrigger : public krTrigger
@@ -101,7 +97,5 @@ public:
     krString buildingName; // "Name (start)"; nothing reads it
 
 private:
-    void OnFiring(int32_t* instigator);
-    void OnTargetQuestion(krTriggerTargets* request);
-    void OnPreCacheMessage();
+    template <class Fields> void ListFields(Fields& fields);
 };

@@ -4,6 +4,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/scene/krScene.h"
 #include "game/base/krRunningGame.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTriggerClasses.h"
@@ -17,21 +18,27 @@ constexpr int32_t kModeVersion = 48;
 
 void krScriptLink::DeclareMessages(krMessageDeclarer<krScriptLink>& messages)
 {
-    messages.Handle<krTriggerPreCache, &krScriptLink::OnPreCacheMessage>();
-    messages.Handle<krTriggerMessage, &krScriptLink::OnFiring>();
+    messages.Handle<krTriggerPreCache, &krScriptLink::OnTriggerPreCache>();
+    messages.Handle<krTriggerMessage, &krScriptLink::OnTriggerMessage>();
+}
+
+template <class Fields> void krScriptLink::ListFields(Fields& fields)
+{
+    fields.String(scriptName);
+    fields.Int8(cleanOldScript, kModeVersion);
 }
 
 void krScriptLink::Write(krSerializeSave& writer)
 {
-    writer.WriteString(scriptName);
-    writer.WriteInt8(cleanOldScript);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krScriptLink::Read(krSerializeLoad& reader)
 {
-    reader.ReadString(scriptName);
-    if (reader.dataVersion >= kModeVersion) cleanOldScript = uint8_t(reader.ReadInt8());
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -104,14 +111,4 @@ void krScriptLink::OnTriggerMessage(int32_t instigator)
             int32_t payload = instigator;
             entity->HandleMessage(krTriggerMessage::ClassId, &payload, int32_t(sizeof(payload)), 0, 0);
         }
-}
-
-void krScriptLink::OnPreCacheMessage()
-{
-    OnTriggerPreCache();
-}
-
-void krScriptLink::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }

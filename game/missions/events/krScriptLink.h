@@ -38,11 +38,9 @@ public:
     uint8_t madeByMerge = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
     bool NameIsSafe() const;
     // The file to merge: in Scripts, else beside the running mission.
     krString MergePath() const;
     void MarkMergedLinks(const std::vector<int32_t>& created) const;
-
-    void OnPreCacheMessage();
-    void OnFiring(int32_t* instigator);
 };

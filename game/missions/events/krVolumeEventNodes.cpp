@@ -1,5 +1,6 @@
 #include "game/missions/events/krVolumeEventNodes.h"
 
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -24,35 +25,32 @@ void krVolumeEventNode::GetTriggerTarget(krTriggerTargets& request)
     if (target != 0) request.push_back(target);
 }
 
+template <class Fields> void krVolumeEventNode::ListFields(Fields& fields)
+{
+    fields.Int32(referMode);
+}
+
 void krVolumeEventNode::Write(krSerializeSave& writer)
 {
-    writer.WriteInt32(referMode);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krVolumeEventNode::Read(krSerializeLoad& reader)
 {
-    referMode = reader.ReadInt32();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
-}
-
-void krVolumeEventNode::OnVolumeMessage(krVolumeData* event)
-{
-    OnVolumeEvent(*event);
-}
-
-void krVolumeEventNode::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
 }
 
 void krPlayerCarTrigger::DeclareMessages(krMessageDeclarer<krPlayerCarTrigger>& messages)
 {
-    messages.Handle<krUpdate, &krPlayerCarTrigger::OnUpdateMessage>();
-    messages.Handle<krTriggerMessage, &krPlayerCarTrigger::OnFiring>();
-    messages.Handle<krVolumeEnter, &krPlayerCarTrigger::OnEnterMessage>();
-    messages.Handle<krVolumeNear, &krPlayerCarTrigger::OnNearMessage>();
-    messages.Handle<krVolumeLeave, &krPlayerCarTrigger::OnLeaveMessage>();
+    messages.Handle<krUpdate, &krPlayerCarTrigger::OnUpdate>();
+    messages.Handle<krTriggerMessage, &krPlayerCarTrigger::OnTriggerMessage>();
+    messages.Handle<krVolumeEnter, &krPlayerCarTrigger::OnVolumeEnter>();
+    messages.Handle<krVolumeNear, &krPlayerCarTrigger::OnVolumeNear>();
+    messages.Handle<krVolumeLeave, &krPlayerCarTrigger::OnVolumeLeave>();
 }
 
 void krPlayerCarTrigger::OnUpdate(krUpdateData&) {}
@@ -68,43 +66,22 @@ void krPlayerCarTrigger::OnVolumeNear(krVolumeData&) {}
 
 void krPlayerCarTrigger::OnVolumeLeave(krVolumeData&) {}
 
+template <class Fields> void krPlayerCarTrigger::ListFields(Fields& fields)
+{
+    fields.Int32s(editorRect);
+    fields.Float(number, kPlayerCarNumberVersion);
+}
+
 void krPlayerCarTrigger::Write(krSerializeSave& writer)
 {
-    for (const int32_t side : editorRect)
-        writer.WriteInt32(side);
-    writer.WriteFloat(number);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krPlayerCarTrigger::Read(krSerializeLoad& reader)
 {
-    for (int32_t& side : editorRect)
-        side = reader.ReadInt32();
-    if (reader.dataVersion >= kPlayerCarNumberVersion) number = reader.ReadFloat();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
-}
-
-void krPlayerCarTrigger::OnUpdateMessage(krUpdateData* step)
-{
-    OnUpdate(*step);
-}
-
-void krPlayerCarTrigger::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krPlayerCarTrigger::OnEnterMessage(krVolumeData* event)
-{
-    OnVolumeEnter(*event);
-}
-
-void krPlayerCarTrigger::OnNearMessage(krVolumeData* event)
-{
-    OnVolumeNear(*event);
-}
-
-void krPlayerCarTrigger::OnLeaveMessage(krVolumeData* event)
-{
-    OnVolumeLeave(*event);
 }

@@ -30,13 +30,12 @@ public:
 protected:
     template <class Kind, class Message> static void DeclareVolumeMessages(krMessageDeclarer<Kind>& messages)
     {
-        messages.template Handle<Message, &krVolumeEventNode::OnVolumeMessage>();
-        messages.template Handle<krGetTriggerTarget, &krVolumeEventNode::OnTargetQuestion>();
+        messages.template Handle<Message, &krVolumeEventNode::OnVolumeEvent>();
+        messages.template Handle<krGetTriggerTarget, &krVolumeEventNode::GetTriggerTarget>();
     }
 
 private:
-    void OnVolumeMessage(krVolumeData* event);
-    void OnTargetQuestion(krTriggerTargets* request);
+    template <class Fields> void ListFields(Fields& fields);
 };
 
 class krEnterEvent : public krVolumeEventNode
@@ -91,9 +90,5 @@ public:
     float number = 0.0f;
 
 private:
-    void OnUpdateMessage(krUpdateData* step);
-    void OnFiring(int32_t* instigator);
-    void OnEnterMessage(krVolumeData* event);
-    void OnNearMessage(krVolumeData* event);
-    void OnLeaveMessage(krVolumeData* event);
+    template <class Fields> void ListFields(Fields& fields);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene/krScene.h"
 #include "game/base/krRunningGame.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -15,25 +16,29 @@ constexpr int32_t kAlternateLinks = 6;
 
 void krCompareTrigger::DeclareMessages(krMessageDeclarer<krCompareTrigger>& messages)
 {
-    messages.Handle<krTriggerMessage, &krCompareTrigger::OnFiring>();
-    messages.Handle<krTriggerReset, &krCompareTrigger::OnReset>();
+    messages.Handle<krTriggerMessage, &krCompareTrigger::OnTriggerMessage>();
+    messages.Handle<krTriggerReset, &krCompareTrigger::OnTriggerReset>();
+}
+
+template <class Fields> void krCompareTrigger::ListFields(Fields& fields)
+{
+    fields.Int32(operation);
+    fields.References(subjectLinks);
+    fields.References(targetLinks);
+    fields.References(alternateLinks, kAlternateLinks);
 }
 
 void krCompareTrigger::Write(krSerializeSave& writer)
 {
-    writer.WriteInt32(operation);
-    writer.WriteReferenceList(subjectLinks);
-    writer.WriteReferenceList(targetLinks);
-    writer.WriteReferenceList(alternateLinks);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCompareTrigger::Read(krSerializeLoad& reader)
 {
-    operation = reader.ReadInt32();
-    reader.ReadReferenceList(subjectLinks);
-    reader.ReadReferenceList(targetLinks);
-    if (reader.dataVersion >= kAlternateLinks) reader.ReadReferenceList(alternateLinks);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -70,16 +75,6 @@ void krCompareTrigger::OnTriggerMessage(int32_t instigator)
         Fire(false);
     else
         FireList(alternateLinks, false);
-}
-
-void krCompareTrigger::OnReset()
-{
-    OnTriggerReset();
-}
-
-void krCompareTrigger::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }
 
 krString CompareOperationText(int32_t operation)

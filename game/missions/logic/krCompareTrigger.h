@@ -38,11 +38,10 @@ public:
     std::vector<int32_t> alternateLinks;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // The targets of every entity of the list, in order.
     std::vector<int32_t> TargetsOf(const std::vector<int32_t>& ids) const;
-
-    void OnReset();
-    void OnFiring(int32_t* instigator);
 };
 
 // The editor's text of an operation: "!=" for 1, "==" for any other value.

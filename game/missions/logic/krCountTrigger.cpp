@@ -1,5 +1,6 @@
 #include "game/missions/logic/krCountTrigger.h"
 
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -13,25 +14,30 @@ constexpr int32_t kOperationCount = int32_t(std::size(kOperationTexts));
 
 void krCountTrigger::DeclareMessages(krMessageDeclarer<krCountTrigger>& messages)
 {
-    messages.Handle<krTriggerReset, &krCountTrigger::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krCountTrigger::OnTriggerMessage>();
-    messages.Handle<krTriggerText, &krCountTrigger::OnTextMessage>();
+    messages.Handle<krTriggerReset, &krCountTrigger::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krCountTrigger::OnTrigger>();
+    messages.Handle<krTriggerText, &krCountTrigger::OnTriggerText>();
+}
+
+template <class Fields> void krCountTrigger::ListFields(Fields& fields)
+{
+    fields.Int32(startCount);
+    fields.Int32(target);
+    fields.Int32(operation);
 }
 
 void krCountTrigger::Write(krSerializeSave& writer)
 {
-    writer.WriteInt32(startCount);
-    writer.WriteInt32(target);
-    writer.WriteInt32(operation);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krCountTrigger::Read(krSerializeLoad& reader)
 {
-    startCount = reader.ReadInt32();
-    target = reader.ReadInt32();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     count = startCount;
-    operation = reader.ReadInt32();
     krTrigger::Read(reader);
 }
 
@@ -96,21 +102,6 @@ void krCountTrigger::OnTriggerText(krTriggerTextData& request)
     default:
         break;
     }
-}
-
-void krCountTrigger::OnResetMessage()
-{
-    OnTriggerReset();
-}
-
-void krCountTrigger::OnTriggerMessage(int32_t* instigator)
-{
-    OnTrigger(*instigator);
-}
-
-void krCountTrigger::OnTextMessage(krTriggerTextData* request)
-{
-    OnTriggerText(*request);
 }
 
 krString CountOperationText(int32_t operation)

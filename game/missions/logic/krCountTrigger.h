@@ -40,9 +40,7 @@ public:
     int32_t operation = kLess;
 
 private:
-    void OnResetMessage();
-    void OnTriggerMessage(int32_t* instigator);
-    void OnTextMessage(krTriggerTextData* request);
+    template <class Fields> void ListFields(Fields& fields);
 };
 
 // The editor's text of an operation; "==" for any other value.

@@ -2,18 +2,8 @@
 
 void krDelayTrigger::DeclareMessages(krMessageDeclarer<krDelayTrigger>& messages)
 {
-    messages.Handle<krTriggerMessage, &krDelayTrigger::OnTriggerMessage>();
-    messages.Handle<krTriggerDelay, &krDelayTrigger::OnDelayMessage>();
-}
-
-void krDelayTrigger::OnTriggerMessage(int32_t* instigator)
-{
-    OnTrigger(*instigator);
-}
-
-void krDelayTrigger::OnDelayMessage()
-{
-    OnTriggerDelay();
+    messages.Handle<krTriggerMessage, &krDelayTrigger::OnTrigger>();
+    messages.Handle<krTriggerDelay, &krDelayTrigger::OnTriggerDelay>();
 }
 
 bool krDelayTrigger::OnTrigger(int32_t instigator)

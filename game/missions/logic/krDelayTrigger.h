@@ -13,8 +13,4 @@ public:
     virtual bool OnTrigger(int32_t instigator);
     // Its presence in the message map is the answer.
     virtual void OnTriggerDelay() {}
-
-private:
-    void OnTriggerMessage(int32_t* instigator);
-    void OnDelayMessage();
 };

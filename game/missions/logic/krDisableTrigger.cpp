@@ -4,12 +4,7 @@
 
 void krDisableTrigger::DeclareMessages(krMessageDeclarer<krDisableTrigger>& messages)
 {
-    messages.Handle<krTriggerMessage, &krDisableTrigger::OnTriggerMessage>();
-}
-
-void krDisableTrigger::OnTriggerMessage(int32_t* instigator)
-{
-    OnTrigger(*instigator);
+    messages.Handle<krTriggerMessage, &krDisableTrigger::OnTrigger>();
 }
 
 void krDisableTrigger::OnTrigger(int32_t instigator)

@@ -11,7 +11,4 @@ public:
     static void DeclareMessages(krMessageDeclarer<krDisableTrigger>& messages);
 
     virtual void OnTrigger(int32_t instigator);
-
-private:
-    void OnTriggerMessage(int32_t* instigator);
 };

@@ -3,17 +3,12 @@
 void krDummyTrigger::DeclareMessages(krMessageDeclarer<krDummyTrigger>& messages)
 {
     messages.Handle<krTriggerReset, &krDummyTrigger::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krDummyTrigger::OnTriggerMessage>();
+    messages.Handle<krTriggerMessage, &krDummyTrigger::OnTrigger>();
 }
 
 void krDummyTrigger::OnResetMessage(uint8_t* payload, int32_t size, int32_t, int32_t)
 {
     OnTriggerReset(payload, size);
-}
-
-void krDummyTrigger::OnTriggerMessage(int32_t* instigator)
-{
-    OnTrigger(*instigator);
 }
 
 void krDummyTrigger::OnTriggerReset(void* payload, int32_t)

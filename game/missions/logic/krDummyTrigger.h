@@ -15,5 +15,4 @@ public:
 
 private:
     void OnResetMessage(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2);
-    void OnTriggerMessage(int32_t* instigator);
 };

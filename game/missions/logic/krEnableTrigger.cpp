@@ -4,12 +4,7 @@
 
 void krEnableTrigger::DeclareMessages(krMessageDeclarer<krEnableTrigger>& messages)
 {
-    messages.Handle<krTriggerMessage, &krEnableTrigger::OnTriggerMessage>();
-}
-
-void krEnableTrigger::OnTriggerMessage(int32_t* instigator)
-{
-    OnTrigger(*instigator);
+    messages.Handle<krTriggerMessage, &krEnableTrigger::OnTrigger>();
 }
 
 void krEnableTrigger::OnTrigger(int32_t instigator)

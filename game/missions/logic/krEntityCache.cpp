@@ -7,9 +7,9 @@
 
 void krEntityCache::DeclareMessages(krMessageDeclarer<krEntityCache>& messages)
 {
-    messages.Handle<krGetTriggerTarget, &krEntityCache::OnTargetQuestion>();
-    messages.Handle<krTriggerReset, &krEntityCache::OnReset>();
-    messages.Handle<krTriggerMessage, &krEntityCache::OnFiring>();
+    messages.Handle<krGetTriggerTarget, &krEntityCache::GetTriggerTarget>();
+    messages.Handle<krTriggerReset, &krEntityCache::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krEntityCache::OnTriggerMessage>();
     messages.Handle<krRemoveEntityMessage, &krEntityCache::OnRemove>();
 }
 
@@ -51,21 +51,6 @@ void krEntityCache::OnRemoveEntity(int32_t entityId)
 {
     const auto found = std::find(entities.begin(), entities.end(), entityId);
     if (found != entities.end()) entities.erase(found);
-}
-
-void krEntityCache::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
-}
-
-void krEntityCache::OnReset()
-{
-    OnTriggerReset();
-}
-
-void krEntityCache::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
 }
 
 void krEntityCache::OnRemove(krEntityIdData* removed)

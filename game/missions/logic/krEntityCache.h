@@ -34,8 +34,5 @@ private:
     // Said once until the next reset.
     bool reportedFull_ = false;
 
-    void OnTargetQuestion(krTriggerTargets* request);
-    void OnReset();
-    void OnFiring(int32_t* instigator);
     void OnRemove(krEntityIdData* removed);
 };

@@ -3,13 +3,14 @@
 #include "engine/core/base/krStringCaseFold.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/input/krInput.h"
-#include "engine/menu/krMenuFunc.h"
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krFiringRecorder.h"
 #include "game/base/krKeyControl.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/krWireBytes.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -42,9 +43,9 @@ void DeclareKeyTriggerDeliveryRule()
 
 void krKeyTrigger::DeclareMessages(krMessageDeclarer<krKeyTrigger>& messages)
 {
-    messages.Handle<krUserInput, &krKeyTrigger::OnUserInputMessage>();
-    messages.Handle<krTriggerReset, &krKeyTrigger::OnResetMessage>();
-    messages.Handle<krTriggerMessage, &krKeyTrigger::OnFiring>();
+    messages.Handle<krUserInput, &krKeyTrigger::OnUserInput>();
+    messages.Handle<krTriggerReset, &krKeyTrigger::OnTriggerReset>();
+    messages.Handle<krTriggerMessage, &krKeyTrigger::OnTrigger>();
     messages.Handle<krKeyTriggerFire, &krKeyTrigger::OnFireMessage>();
 }
 
@@ -53,21 +54,28 @@ krKeyTrigger::krKeyTrigger()
     DeclareKeyTriggerDeliveryRule();
 }
 
+template <class Fields> void krKeyTrigger::ListFields(Fields& fields)
+{
+    fields.Int32(keyMode);
+    fields.String(keyName, kKeyName);
+    // Older files hold a counted list of key codes instead.
+    if constexpr (Fields::kReading)
+        if (!fields.Has(kKeyName))
+            for (int32_t i = fields.reader.ReadCount(); i > 0; --i)
+                fields.reader.ReadInt32();
+}
+
 void krKeyTrigger::Write(krSerializeSave& writer)
 {
-    writer.WriteInt32(keyMode);
-    writer.WriteString(keyName);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krKeyTrigger::Read(krSerializeLoad& reader)
 {
-    keyMode = reader.ReadInt32();
-    if (reader.dataVersion >= kKeyName)
-        reader.ReadString(keyName);
-    else
-        for (int32_t i = reader.ReadCount(); i > 0; --i)
-            reader.ReadInt32();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -105,12 +113,11 @@ bool krKeyTrigger::AnyKeyWentDown() const
 
 bool krKeyTrigger::BindingHolds() const
 {
-    krMessageReceiver* function = FindMenuFuncByName(keyName);
-    if (!function || function->GetClassId() != krKeyControl::ClassId) return false;
-    const krKeyBinding& binding = static_cast<krKeyControl*>(function)->binding;
-    if (keyMode == kWentDown) return binding.WasPressed();
-    if (keyMode == kWentUp) return binding.WasReleased();
-    return binding.IsDown();
+    const krKeyBinding* binding = krKeyControl::Find(keyName);
+    if (!binding) return false;
+    if (keyMode == kWentDown) return binding->WasPressed();
+    if (keyMode == kWentUp) return binding->WasReleased();
+    return binding->IsDown();
 }
 
 void krKeyTrigger::OnKeyTriggerFire(float stamp, int32_t connection1, int32_t connection2)
@@ -123,34 +130,18 @@ void krKeyTrigger::OnKeyTriggerFire(float stamp, int32_t connection1, int32_t co
     armed = 0;
     if (host) CopyToPeers(stamp);
     if (krFiringRecorder* recorder = context ? context->GetReplayRecorder() : nullptr)
-        recorder->RecordMessage(stamp, GetEntityId(), krKeyTriggerFire::ClassId, &stamp, int32_t(sizeof(stamp)),
-                                0, 0);
+        recorder->RecordMessage(stamp, GetEntityId(), krKeyTriggerFire::ClassId, &stamp,
+                                int32_t(sizeof(stamp)), 0, 0);
 }
 
 void krKeyTrigger::CopyToPeers(float stamp) const
 {
-    const uint32_t bits = std::bit_cast<uint32_t>(stamp);
-    const std::array<uint8_t, 4> payload = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16),
-                                            uint8_t(bits >> 24)};
+    std::array<uint8_t, 4> payload{};
+    PutWireU32(payload.data(), std::bit_cast<uint32_t>(stamp));
     if (context->IsSteamSession())
         BroadcastP2PPacket(GetEntityId(), krKeyTriggerFire::ClassId, payload);
     else if (krNetScene* scene = context->GetScene())
         scene->BroadcastReliable(GetEntityId(), krKeyTriggerFire::ClassId, payload);
-}
-
-void krKeyTrigger::OnUserInputMessage()
-{
-    OnUserInput();
-}
-
-void krKeyTrigger::OnResetMessage()
-{
-    OnTriggerReset();
-}
-
-void krKeyTrigger::OnFiring()
-{
-    OnTrigger();
 }
 
 void krKeyTrigger::OnFireMessage(float* stamp, int32_t size, int32_t connection1, int32_t connection2)

@@ -41,12 +41,10 @@ public:
     int32_t keyMode = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
     bool AnyKeyWentDown() const;
     bool BindingHolds() const;
     void CopyToPeers(float stamp) const;
 
-    void OnUserInputMessage();
-    void OnResetMessage();
-    void OnFiring();
     void OnFireMessage(float* stamp, int32_t size, int32_t connection1, int32_t connection2);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTriggerNesting.h"
@@ -28,19 +29,26 @@ bool IsEnabledNode(krMessageReceiver& entity)
 
 void krRandomTrigger::DeclareMessages(krMessageDeclarer<krRandomTrigger>& messages)
 {
-    messages.Handle<krTriggerMessage, &krRandomTrigger::OnTriggerMessage>();
+    messages.Handle<krTriggerMessage, &krRandomTrigger::OnTrigger>();
     messages.Handle<krGetTriggerTarget, &krRandomTrigger::OnTargetMessage>();
+}
+
+template <class Fields> void krRandomTrigger::ListFields(Fields& fields)
+{
+    fields.Int32(count);
 }
 
 void krRandomTrigger::Write(krSerializeSave& writer)
 {
-    writer.WriteInt32(count);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krRandomTrigger::Read(krSerializeLoad& reader)
 {
-    count = reader.ReadInt32();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -71,11 +79,6 @@ void krRandomTrigger::GetTriggerTarget(krTriggerTargets& request, int32_t size)
     for (int32_t i = 0; i < count && !candidates.empty(); ++i)
         if (krMessageReceiver* entity = krScene::GetEntity(scene, TakeRandom(candidates)))
             entity->HandleMessage(krGetTriggerTarget::ClassId, &request, size, 0, 0);
-}
-
-void krRandomTrigger::OnTriggerMessage(int32_t* instigator)
-{
-    OnTrigger(*instigator);
 }
 
 void krRandomTrigger::OnTargetMessage(krTriggerTargets* request, int32_t size, int32_t, int32_t)

@@ -21,6 +21,7 @@ public:
     int32_t count = 1;
 
 private:
-    void OnTriggerMessage(int32_t* instigator);
+    template <class Fields> void ListFields(Fields& fields);
+
     void OnTargetMessage(krTriggerTargets* request, int32_t size, int32_t connection1, int32_t connection2);
 };

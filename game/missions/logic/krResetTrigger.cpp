@@ -2,12 +2,7 @@
 
 void krResetTrigger::DeclareMessages(krMessageDeclarer<krResetTrigger>& messages)
 {
-    messages.Handle<krTriggerMessage, &krResetTrigger::OnFiring>();
-}
-
-void krResetTrigger::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
+    messages.Handle<krTriggerMessage, &krResetTrigger::OnTriggerMessage>();
 }
 
 void krResetTrigger::OnTriggerMessage(int32_t instigator)

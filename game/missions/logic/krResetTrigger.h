@@ -10,7 +10,4 @@ public:
     static void DeclareMessages(krMessageDeclarer<krResetTrigger>& messages);
 
     virtual void OnTriggerMessage(int32_t instigator);
-
-private:
-    void OnFiring(int32_t* instigator);
 };

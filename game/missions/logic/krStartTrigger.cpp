@@ -1,6 +1,7 @@
 #include "game/missions/logic/krStartTrigger.h"
 
 #include "game/base/krLevelSettings.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -24,7 +25,6 @@ constexpr int32_t kWithoutRushPart = 35;
 
 // A team record in a dump: team, name and car count, then the cars.
 constexpr int32_t kTeamRecordBytes = 12;
-constexpr int32_t kStringBytes = 4;
 } // namespace
 
 void krStartTrigger::DeclareMessages(krMessageDeclarer<krStartTrigger>& messages)
@@ -32,62 +32,53 @@ void krStartTrigger::DeclareMessages(krMessageDeclarer<krStartTrigger>& messages
     messages.Handle<krTriggerMessage, &krStartTrigger::OnTriggerMessage>();
 }
 
+template <class Fields> void krStartTrigger::ListFields(Fields& fields)
+{
+    fields.Int8(pauseOnStart, kPauseOnStart);
+    fields.Int8(allowStart, kMissionInfo);
+    fields.Int32(name, kMissionInfo);
+    fields.Int32(description, kMissionInfo);
+    fields.String(internalName, kMissionInfo);
+    fields.String(imageName, kMissionInfo);
+    fields.String(map, kMap);
+    fields.Int8(fastLoad, kFastLoad);
+    fields.String(loadScreen, kLoadScreen);
+    fields.Int8(loadScreenInput, kLoadScreenInput);
+    fields.String(textureDir, kTextureDir);
+    fields.Int8(multiplay, kTeams);
+    fields.Count(teams, kTeamRecordBytes, kTeams);
+    if (fields.Has(kTeams))
+        for (krMissionTeam& team : teams)
+        {
+            fields.Int32(team.team);
+            fields.Int32(team.name);
+            fields.Strings(team.cars);
+        }
+    // One version ends the node's own part after the teams.
+    if (fields.Version() == kWithoutRushPart) return;
+    fields.Int32(respect, kRushValues);
+    fields.Int32(money, kRushValues);
+    fields.Int32(contacts, kRushValues);
+    fields.Int32(aiMode, kAiMode);
+    fields.Int8(playOnce, kPlayOnce);
+    for (krForcedCar& forced : forcedCars)
+    {
+        fields.String(forced.car, kForcedCars);
+        fields.Int32(forced.color, kForcedCars);
+    }
+}
+
 void krStartTrigger::Write(krSerializeSave& writer)
 {
-    writer.WriteInt8(pauseOnStart);
-    writer.WriteInt8(allowStart);
-    writer.WriteInt32(name);
-    writer.WriteInt32(description);
-    writer.WriteString(internalName);
-    writer.WriteString(imageName);
-    writer.WriteString(map);
-    writer.WriteInt8(fastLoad);
-    writer.WriteString(loadScreen);
-    writer.WriteInt8(loadScreenInput);
-    writer.WriteString(textureDir);
-    writer.WriteInt8(multiplay);
-    writer.WriteInt32(int32_t(teams.size()));
-    for (const krMissionTeam& team : teams)
-    {
-        writer.WriteInt32(team.team);
-        writer.WriteInt32(team.name);
-        writer.WriteInt32(int32_t(team.cars.size()));
-        for (const krString& car : team.cars)
-            writer.WriteString(car);
-    }
-    writer.WriteInt32(respect);
-    writer.WriteInt32(money);
-    writer.WriteInt32(contacts);
-    writer.WriteInt32(aiMode);
-    writer.WriteInt8(playOnce);
-    for (const krForcedCar& forced : forcedCars)
-    {
-        writer.WriteString(forced.car);
-        writer.WriteInt32(forced.color);
-    }
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krStartTrigger::Read(krSerializeLoad& reader)
 {
-    const int32_t version = reader.dataVersion;
-    if (version >= kPauseOnStart) pauseOnStart = uint8_t(reader.ReadInt8());
-    if (version >= kMissionInfo)
-    {
-        allowStart = uint8_t(reader.ReadInt8());
-        name = reader.ReadInt32();
-        description = reader.ReadInt32();
-        reader.ReadString(internalName);
-        reader.ReadString(imageName);
-    }
-    if (version >= kMap) reader.ReadString(map);
-    if (version >= kFastLoad) fastLoad = uint8_t(reader.ReadInt8());
-    if (version >= kLoadScreen) reader.ReadString(loadScreen);
-    if (version >= kLoadScreenInput) loadScreenInput = uint8_t(reader.ReadInt8());
-    if (version >= kTextureDir) reader.ReadString(textureDir);
-    if (version >= kTeams) ReadTeams(reader);
-    if (version != kWithoutRushPart) ReadRushValues(reader);
-
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     if (reader.loadFlag == 0)
     {
         // The pre-read: the rest of the record (the base part) stays unread.
@@ -95,40 +86,6 @@ void krStartTrigger::Read(krSerializeLoad& reader)
         return;
     }
     krTrigger::Read(reader);
-}
-
-void krStartTrigger::ReadTeams(krSerializeLoad& reader)
-{
-    multiplay = uint8_t(reader.ReadInt8());
-    // Counts are checked against the bytes left before anything is sized.
-    teams.assign(size_t(reader.ReadCount(kTeamRecordBytes)), krMissionTeam{});
-    for (krMissionTeam& team : teams)
-    {
-        team.team = reader.ReadInt32();
-        team.name = reader.ReadInt32();
-        team.cars.assign(size_t(reader.ReadCount(kStringBytes)), krString());
-        for (krString& car : team.cars)
-            reader.ReadString(car);
-    }
-}
-
-void krStartTrigger::ReadRushValues(krSerializeLoad& reader)
-{
-    const int32_t version = reader.dataVersion;
-    if (version >= kRushValues)
-    {
-        respect = reader.ReadInt32();
-        money = reader.ReadInt32();
-        contacts = reader.ReadInt32();
-    }
-    if (version >= kAiMode) aiMode = reader.ReadInt32();
-    if (version >= kPlayOnce) playOnce = uint8_t(reader.ReadInt8());
-    if (version >= kForcedCars)
-        for (krForcedCar& forced : forcedCars)
-        {
-            reader.ReadString(forced.car);
-            forced.color = reader.ReadInt32();
-        }
 }
 
 void krStartTrigger::OnTrigger(const int32_t* payload)

@@ -58,7 +58,7 @@ public:
     uint8_t fastLoad = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     void OnTriggerMessage(int32_t* payload);
-    void ReadTeams(krSerializeLoad& reader);
-    void ReadRushValues(krSerializeLoad& reader);
 };

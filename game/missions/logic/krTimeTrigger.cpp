@@ -1,5 +1,6 @@
 #include "game/missions/logic/krTimeTrigger.h"
 
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -24,21 +25,28 @@ krString MinutesAndSeconds(float value)
 
 void krTimeTrigger::DeclareMessages(krMessageDeclarer<krTimeTrigger>& messages)
 {
-    messages.Handle<krTriggerReset, &krTimeTrigger::OnResetMessage>();
+    messages.Handle<krTriggerReset, &krTimeTrigger::Reset>();
     messages.Handle<krUpdate, &krTimeTrigger::OnUpdateMessage>();
-    messages.Handle<krTriggerMessage, &krTimeTrigger::OnTriggerMessage>();
-    messages.Handle<krTriggerText, &krTimeTrigger::OnTextMessage>();
+    messages.Handle<krTriggerMessage, &krTimeTrigger::OnTrigger>();
+    messages.Handle<krTriggerText, &krTimeTrigger::GetTimeText>();
+}
+
+template <class Fields> void krTimeTrigger::ListFields(Fields& fields)
+{
+    fields.Float(time);
 }
 
 void krTimeTrigger::Write(krSerializeSave& writer)
 {
-    writer.WriteFloat(time);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krTimeTrigger::Read(krSerializeLoad& reader)
 {
-    time = reader.ReadFloat();
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     // A length that is not a finite positive number counts as none: one step.
     if (!std::isfinite(time) || time < 0.0f) time = 0.0f;
     krTrigger::Read(reader);
@@ -106,23 +114,8 @@ void krTimeTrigger::GetTimeText(krTriggerTextData& request) const
     }
 }
 
-void krTimeTrigger::OnResetMessage()
-{
-    Reset();
-}
-
 void krTimeTrigger::OnUpdateMessage(krUpdateData* step)
 {
     // Every step reaches every time trigger; a stopped one is done here.
     if (remaining > 0.0f) Update(*step);
-}
-
-void krTimeTrigger::OnTriggerMessage(int32_t* instigator)
-{
-    OnTrigger(*instigator);
-}
-
-void krTimeTrigger::OnTextMessage(krTriggerTextData* request)
-{
-    GetTimeText(*request);
 }

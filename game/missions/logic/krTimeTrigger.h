@@ -26,8 +26,7 @@ public:
     float time = 0.0f;
 
 private:
-    void OnResetMessage();
+    template <class Fields> void ListFields(Fields& fields);
+
     void OnUpdateMessage(krUpdateData* step);
-    void OnTriggerMessage(int32_t* instigator);
-    void OnTextMessage(krTriggerTextData* request);
 };

@@ -6,6 +6,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "game/base/krTargetAttachment.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
@@ -28,14 +29,14 @@ constexpr float kMarkerLength = 10.0f;
 
 void krTriggerTarget::DeclareMessages(krMessageDeclarer<krTriggerTarget>& messages)
 {
-    messages.Handle<krTriggerMessage, &krTriggerTarget::OnFiring>();
-    messages.Handle<krGetTriggerTarget, &krTriggerTarget::OnTargetQuestion>();
+    messages.Handle<krTriggerMessage, &krTriggerTarget::OnTriggerMessage>();
+    messages.Handle<krGetTriggerTarget, &krTriggerTarget::GetTriggerTarget>();
     messages.Handle<krUpdate, &krTriggerTarget::OnUpdateMessage>();
     messages.Handle<krRender, &krTriggerTarget::OnRenderMessage>();
-    messages.Handle<krTriggerOrientation, &krTriggerTarget::OnOrientationQuestion>();
-    messages.Handle<krTriggerRender, &krTriggerTarget::OnTriggerRenderMessage>();
-    messages.Handle<krOrientation, &krTriggerTarget::OnOrientationMessage>();
-    messages.Handle<krTargetMessage, &krTriggerTarget::OnTargetRecord>();
+    messages.Handle<krTriggerOrientation, &krTriggerTarget::GetOrientation>();
+    messages.Handle<krTriggerRender, &krTriggerTarget::OnTriggerRender>();
+    messages.Handle<krOrientation, &krTriggerTarget::OnOrientation>();
+    messages.Handle<krTargetMessage, &krTriggerTarget::OnTargetMessage>();
 }
 
 krTriggerTarget::krTriggerTarget()
@@ -56,28 +57,25 @@ krTriggerTarget::~krTriggerTarget()
     if (current == this) current = nullptr;
 }
 
+template <class Fields> void krTriggerTarget::ListFields(Fields& fields)
+{
+    fields.XYZW(position, kFullPosition);
+    fields.XYZW(orientation, kOrientation, kOrientation);
+    fields.Reference(parentEntity);
+    fields.String(name, kName);
+}
+
 void krTriggerTarget::Write(krSerializeSave& writer)
 {
-    for (const float value : {position.x, position.y, position.z, position.w})
-        writer.WriteFloat(value);
-    for (const float value : {orientation.x, orientation.y, orientation.z, orientation.w})
-        writer.WriteFloat(value);
-    writer.WriteReference(parentEntity);
-    writer.WriteString(name);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
     krTrigger::Write(writer);
 }
 
 void krTriggerTarget::Read(krSerializeLoad& reader)
 {
-    const int32_t version = reader.dataVersion;
-    position.x = reader.ReadFloat();
-    position.y = reader.ReadFloat();
-    position.z = reader.ReadFloat();
-    if (version >= kFullPosition) position.w = reader.ReadFloat();
-    if (version >= kOrientation)
-        orientation = {reader.ReadFloat(), reader.ReadFloat(), reader.ReadFloat(), reader.ReadFloat()};
-    reader.ReadReference(parentEntity);
-    if (version >= kName) reader.ReadString(name);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
     krTrigger::Read(reader);
 }
 
@@ -205,16 +203,6 @@ int krTriggerTarget::TriggerTargetScript(lua_State* state)
     return 0;
 }
 
-void krTriggerTarget::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krTriggerTarget::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
-}
-
 void krTriggerTarget::OnUpdateMessage(krUpdateData* step, int32_t size, int32_t, int32_t)
 {
     OnUpdate(*step, size);
@@ -223,24 +211,4 @@ void krTriggerTarget::OnUpdateMessage(krUpdateData* step, int32_t size, int32_t,
 void krTriggerTarget::OnRenderMessage(krRenderContext* render, int32_t size, int32_t, int32_t)
 {
     OnRender(*render, size);
-}
-
-void krTriggerTarget::OnOrientationQuestion(krTriggerOrientationData* record)
-{
-    GetOrientation(*record);
-}
-
-void krTriggerTarget::OnTriggerRenderMessage(krTriggerRenderData* pass)
-{
-    OnTriggerRender(*pass);
-}
-
-void krTriggerTarget::OnOrientationMessage(krOrientationData* record)
-{
-    OnOrientation(*record);
-}
-
-void krTriggerTarget::OnTargetRecord(krTargetMessageData* record)
-{
-    OnTargetMessage(*record);
 }

@@ -57,6 +57,8 @@ public:
     krHandle attachedObject = 0;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // The parent entity when it is in the scene and answers the message.
     krMessageReceiver* Parent(int32_t messageId) const;
     // Own position placed on the parent's pose.
@@ -64,12 +66,6 @@ private:
     // Sends the message to the attached object, as the current target.
     void Forward(int32_t messageId, void* payload, int32_t size);
 
-    void OnFiring(int32_t* instigator);
-    void OnTargetQuestion(krTriggerTargets* request);
     void OnUpdateMessage(krUpdateData* step, int32_t size, int32_t connection1, int32_t connection2);
     void OnRenderMessage(krRenderContext* render, int32_t size, int32_t connection1, int32_t connection2);
-    void OnOrientationQuestion(krTriggerOrientationData* record);
-    void OnTriggerRenderMessage(krTriggerRenderData* pass);
-    void OnOrientationMessage(krOrientationData* record);
-    void OnTargetRecord(krTargetMessageData* record);
 };

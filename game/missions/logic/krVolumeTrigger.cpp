@@ -5,6 +5,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/events/krEntityDetector.h"
+#include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTriggerNesting.h"
@@ -27,15 +28,15 @@ krMesh*& VolumeSphere()
 
 void krVolumeTrigger::DeclareMessages(krMessageDeclarer<krVolumeTrigger>& messages)
 {
-    messages.Handle<krTriggerMessage, &krVolumeTrigger::OnFiring>();
-    messages.Handle<krVolumeEnter, &krVolumeTrigger::OnEnterMessage>();
-    messages.Handle<krVolumeLeave, &krVolumeTrigger::OnLeaveMessage>();
-    messages.Handle<krGetTriggerTarget, &krVolumeTrigger::OnTargetQuestion>();
-    messages.Handle<krTriggerOrientation, &krVolumeTrigger::OnOrientationQuestion>();
-    messages.Handle<krTriggerRender, &krVolumeTrigger::OnTriggerRenderMessage>();
-    messages.Handle<krTriggerDestroy, &krVolumeTrigger::OnDestroyMessage>();
-    messages.Handle<krSerializeSave, &krVolumeTrigger::OnSerializeSave>();
-    messages.Handle<krSerializeLoad, &krVolumeTrigger::OnSerializeLoad>();
+    messages.Handle<krTriggerMessage, &krVolumeTrigger::OnTriggerMessage>();
+    messages.Handle<krVolumeEnter, &krVolumeTrigger::OnVolumeEnter>();
+    messages.Handle<krVolumeLeave, &krVolumeTrigger::OnVolumeLeave>();
+    messages.Handle<krGetTriggerTarget, &krVolumeTrigger::GetTriggerTarget>();
+    messages.Handle<krTriggerOrientation, &krVolumeTrigger::GetOrientation>();
+    messages.Handle<krTriggerRender, &krVolumeTrigger::OnTriggerRender>();
+    messages.Handle<krTriggerDestroy, &krVolumeTrigger::Destroy>();
+    messages.Handle<krSerializeSave, &krVolumeTrigger::Write>();
+    messages.Handle<krSerializeLoad, &krVolumeTrigger::Read>();
 }
 
 krVolumeTrigger::~krVolumeTrigger() = default;
@@ -153,76 +154,27 @@ void krVolumeTrigger::OnVolumeLeave(krVolumeData& event)
     Relay(leaveLinks, krVolumeLeave::ClassId, event);
 }
 
+template <class Fields> void krVolumeTrigger::ListFields(Fields& fields)
+{
+    fields.Int32(volumeType);
+    fields.XYZW(offset, kFullOffset);
+    fields.Float(radius);
+    fields.Int8(autoDestroy);
+    // The base part's fields, without its reading.
+    fields.Int32s(editorRect);
+    for (std::vector<int32_t>* list : {&enterLinks, &leaveLinks, &subjectLinks, &targetLinks})
+        fields.References(*list);
+}
+
 void krVolumeTrigger::Write(krSerializeSave& writer)
 {
-    writer.WriteInt32(volumeType);
-    for (const float value : {offset.x, offset.y, offset.z, offset.w})
-        writer.WriteFloat(value);
-    writer.WriteFloat(radius);
-    writer.WriteInt8(autoDestroy);
-    for (const int32_t side : editorRect)
-        writer.WriteInt32(side);
-    for (const std::vector<int32_t>* links : {&enterLinks, &leaveLinks, &subjectLinks, &targetLinks})
-        writer.WriteReferenceList(*links);
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
 }
 
 void krVolumeTrigger::Read(krSerializeLoad& reader)
 {
     context = reader.context;
-    volumeType = reader.ReadInt32();
-    offset.x = reader.ReadFloat();
-    offset.y = reader.ReadFloat();
-    offset.z = reader.ReadFloat();
-    if (reader.dataVersion >= kFullOffset) offset.w = reader.ReadFloat();
-    radius = reader.ReadFloat();
-    autoDestroy = uint8_t(reader.ReadInt8());
-    for (int32_t& side : editorRect)
-        side = reader.ReadInt32();
-    for (std::vector<int32_t>* links : {&enterLinks, &leaveLinks, &subjectLinks, &targetLinks})
-        reader.ReadReferenceList(*links);
-}
-
-void krVolumeTrigger::OnDestroyMessage()
-{
-    Destroy();
-}
-
-void krVolumeTrigger::OnFiring(int32_t* instigator)
-{
-    OnTriggerMessage(*instigator);
-}
-
-void krVolumeTrigger::OnEnterMessage(krVolumeData* event)
-{
-    OnVolumeEnter(*event);
-}
-
-void krVolumeTrigger::OnLeaveMessage(krVolumeData* event)
-{
-    OnVolumeLeave(*event);
-}
-
-void krVolumeTrigger::OnTargetQuestion(krTriggerTargets* request)
-{
-    GetTriggerTarget(*request);
-}
-
-void krVolumeTrigger::OnOrientationQuestion(krTriggerOrientationData* record)
-{
-    GetOrientation(*record);
-}
-
-void krVolumeTrigger::OnTriggerRenderMessage(krTriggerRenderData* pass)
-{
-    OnTriggerRender(*pass);
-}
-
-void krVolumeTrigger::OnSerializeSave(krSerializeSave* writer)
-{
-    Write(*writer);
-}
-
-void krVolumeTrigger::OnSerializeLoad(krSerializeLoad* reader)
-{
-    Read(*reader);
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
 }

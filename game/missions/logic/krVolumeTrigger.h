@@ -60,18 +60,10 @@ public:
     std::vector<int32_t> detectors;
 
 private:
+    template <class Fields> void ListFields(Fields& fields);
+
     // Appends what the entity answers to a target question.
     void AskTargets(int32_t entityId, krTriggerTargets& into) const;
     void AddDetector(int32_t anchor, const std::vector<int32_t>& watched);
     void Relay(const std::vector<int32_t>& links, int32_t messageId, krVolumeData& event);
-
-    void OnDestroyMessage();
-    void OnFiring(int32_t* instigator);
-    void OnEnterMessage(krVolumeData* event);
-    void OnLeaveMessage(krVolumeData* event);
-    void OnTargetQuestion(krTriggerTargets* request);
-    void OnOrientationQuestion(krTriggerOrientationData* record);
-    void OnTriggerRenderMessage(krTriggerRenderData* pass);
-    void OnSerializeSave(krSerializeSave* writer);
-    void OnSerializeLoad(krSerializeLoad* reader);
 };

@@ -1,3 +1,4 @@
+#include "engine/core/base/krAssert.h"
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
@@ -59,10 +60,12 @@ bool krGameContext::StartLevel(const krString& missionPath, bool restart, bool r
 std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool restart, bool rename,
                                               bool rebuild)
 {
+    KR_ASSERT_MAIN_THREAD();
     using krContextLoad::Mode;
     if (!LoadMissionScript(missionPath))
     {
-        krConsoleHub::Printf("Failed loading %ls", missionPath);
+        // A damaged file has had its line from the reader already.
+        if (!FileExists(missionPath)) krConsoleHub::Printf("Failed loading %ls", missionPath);
         return {};
     }
     // The start node has just set the level settings; a nested load may set them again.

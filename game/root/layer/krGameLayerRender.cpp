@@ -1,5 +1,6 @@
 #include "editor/krMissionEditorStandIn.h"
 #include "engine/app/program/krAppSettings.h"
+#include "engine/core/base/krAssert.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
@@ -45,6 +46,7 @@ bool krGameLayer::IsCovered() const
 
 void krGameLayer::Render()
 {
+    KR_ASSERT_MAIN_THREAD();
     krVideo* video = engine_.GetVideo();
     if (video)
     {

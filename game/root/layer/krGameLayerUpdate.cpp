@@ -1,5 +1,6 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krAppSettings.h"
+#include "engine/core/base/krAssert.h"
 #include "engine/core/base/krTimer.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
@@ -83,6 +84,7 @@ float krGameLayer::AdjustFrameTime(float dt)
 
 void krGameLayer::Update(float dt)
 {
+    KR_ASSERT_MAIN_THREAD();
     TellGameLayerWatcher("Update", dt);
     // Without a window nobody looks at it, so nothing pauses.
     krEngineWindow* window = engine_.GetWindow();

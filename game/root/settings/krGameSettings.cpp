@@ -4,6 +4,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krGameOptions.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/settings/krGameSettingsFile.h"
@@ -27,7 +28,7 @@ const char16_t* GameTypeName(int32_t gameType)
 {
     static constexpr std::array<const char16_t*, 8> kNames{
         u"Race", u"Stuntman", u"Bigbattle", u"Battle", u"MonsterTrucks", u"Speed", u"Nightshift", u"Offroad"};
-    if (gameType < 1 || gameType > int32_t(kNames.size())) return u"None";
+    if (gameType < krGameTypeRace || gameType > int32_t(kNames.size())) return u"None";
     return kNames[size_t(gameType - 1)];
 }
 

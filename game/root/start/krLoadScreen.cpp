@@ -2,6 +2,7 @@
 
 #include "engine/app/commands/krEngineCommandsList.h"
 #include "engine/app/lua/krLuaHost.h"
+#include "engine/core/base/krAssert.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
@@ -91,6 +92,7 @@ void krLoadScreen::OnRemoved()
 
 void krLoadScreen::Update(float dt)
 {
+    KR_ASSERT_MAIN_THREAD();
     time_ += dt;
     if (menu_) menu_->Update(dt, 0);
     SetCover(std::min(GetCover() + dt, 1.0f));
@@ -172,6 +174,7 @@ void krLoadScreen::Finish()
 
 void krLoadScreen::Render()
 {
+    KR_ASSERT_MAIN_THREAD();
     if (menu_)
     {
         const float origin[2] = {0.0f, 0.0f};

@@ -10,6 +10,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
+#include "game/base/krCollisionCategories.h"
 
 #include <cstdint>
 
@@ -24,8 +25,8 @@ class krBoxBody
 public:
     // Category 4 (world-object bodies); collides with the level's static
     // objects (1) and other such bodies (4).
-    static constexpr uint32_t kCategory = 4;
-    static constexpr uint32_t kCollides = 5;
+    static constexpr uint32_t kCategory = krCollisionCategory::kBody;
+    static constexpr uint32_t kCollides = krCollisionCategory::kWorld | krCollisionCategory::kBody;
 
     krBoxBody();
     // The source is ignored: whoever copies records copies the fields itself.

@@ -4,6 +4,7 @@
 // touches scenes, scripts, effects, sounds and other entities to the world's
 // main-thread queue, which runs it at once outside a threaded pass and after
 // the pass inside one.
+#include "engine/core/scene/krScene.h"
 #include "platform/os/SpinLock.h"
 
 #include <cstdint>
@@ -31,6 +32,24 @@ private:
 // Through the queue of the geometry's world; at once for a geometry in no
 // world.
 void RunAfterContact(const krGeometry* geometry, std::function<void()> work);
+
+// An entity as queued work holds it: by its scene and id, so that work for an
+// entity deleted before the queue runs finds nothing. Taken on any thread,
+// looked up on the main thread.
+class krQueuedEntity
+{
+public:
+    explicit krQueuedEntity(const krMessageReceiver* entity)
+        : scene_(entity ? entity->GetOwnerScene() : nullptr), id_(entity ? entity->GetEntityId() : 0)
+    {
+    }
+    // Null once the entity is gone, or when it is no T.
+    template <class T> T* Get() const { return dynamic_cast<T*>(krScene::GetEntity(scene_, id_)); }
+
+private:
+    krScene* scene_;
+    int32_t id_;
+};
 
 // A copy of the contact for work that runs later: the library's record lives
 // only while a threaded pass offers it, so such a copy leaves it out.

@@ -6,6 +6,7 @@
 // but the triangle's fall-through.
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/geometry/krGeometry.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
@@ -43,16 +44,21 @@ void krDestroyableObject::OnContact(krContact* contact)
     {
         onCollideFired = true;
         const double flag = double(object->onReceiveCollideFlag);
-        RunAfterContact(contact->geometry,
-                        [this, object, flag, carId = destroyingCarId]
-                        {
-                            krMessageReceiver* breaker = krScene::GetEntity(GetOwnerScene(), carId);
-                            if (krContactCar* car = AsContactCar(breaker))
-                                car->RaiseCarEvent(onCollideFunction.ToUtf8().c_str(), {flag});
-                            if (!object->attachedEntity) return;
-                            krUpdateEffectVarData lit{int32_t(krString(u"Lit").Hash()), u"1"};
-                            krSendMessage<krUpdateEffectVar>(*object->attachedEntity, lit);
-                        });
+        RunAfterContact(
+            contact->geometry,
+            [self = krQueuedEntity(this), hit = krQueuedEntity(object), flag, carId = destroyingCarId]
+            {
+                // Either may have been deleted while the work waited.
+                const krDestroyableObject* destroyable = self.Get<krDestroyableObject>();
+                if (!destroyable) return;
+                krMessageReceiver* breaker = krScene::GetEntity(destroyable->GetOwnerScene(), carId);
+                if (krContactCar* car = AsContactCar(breaker))
+                    car->RaiseCarEvent(destroyable->onCollideFunction.ToUtf8().c_str(), {flag});
+                const krWorldObject* object = hit.Get<krWorldObject>();
+                if (!object || !object->attachedEntity) return;
+                krUpdateEffectVarData lit{int32_t(krString(u"Lit").Hash()), u"1"};
+                krSendMessage<krUpdateEffectVar>(*object->attachedEntity, lit);
+            });
     }
     if (other->GetClassId() == krContactCar::kCarClassId)
     {
@@ -69,7 +75,7 @@ void krDestroyableObject::OnContact(krContact* contact)
 
 void krDestroyableObject::OnTriangleContact(krTriangleContactData* contact)
 {
-    if (!(contact->otherGeometry->GetCategoryBits() & krThrownDriver::kRagdollCategory)) return;
+    if (!(contact->otherGeometry->GetCategoryBits() & krCollisionCategory::kRagdollBone)) return;
     krMessageReceiver* other = contact->otherGeometry->GetReceiver(0);
     krContactCar* car = nullptr;
     {

@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/physics/geometry/krGeometry.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krThrownDriver.h"
@@ -25,7 +26,7 @@ void krOcean::OnTriangleContact(krTriangleContactData* contact)
         }
         if (first) Splash(*contact, u"FX\\Plons.xml", RunningGame().IsPlayerCar(other->GetEntityId()));
     }
-    else if (category & krThrownDriver::kRagdollCategory)
+    else if (category & krCollisionCategory::kRagdollBone)
     {
         krThrownDriver* driver = AsThrownDriver(other);
         if (!driver) return;
@@ -36,7 +37,7 @@ void krOcean::OnTriangleContact(krTriangleContactData* contact)
         }
         if (first) Splash(*contact, u"FX\\Plons_Character.xml", false);
     }
-    else if (category & kBodyCategory)
+    else if (category & krCollisionCategory::kBody)
     {
         if (other->GetClassId() != krDestroyableObject::ClassId) return;
         auto& object = static_cast<krDestroyableObject&>(*other);
@@ -54,10 +55,14 @@ void krOcean::Splash(const krTriangleContactData& contact, const char16_t* effec
 {
     const krVertex at = contact.otherGeometry->GetPosition();
     RunAfterContact(contact.geometry,
-                    [this, at, effectFile, playerCar]
+                    [self = krQueuedEntity(this), at, effectFile, playerCar]
                     {
+                        // The ocean may have been deleted while the work waited.
+                        krOcean* ocean = self.Get<krOcean>();
+                        if (!ocean) return;
                         if (playerCar && scriptHost) scriptHost->RunUtf8(0, "Steam_SetAchievement('Wet')");
-                        PlayEffect(krString(effectFile), true,
-                                   krMatrix34::FromRotation(krMatrix33::Identity, {at.x, at.y, at.z, 0.0f}));
+                        ocean->PlayEffect(
+                            krString(effectFile), true,
+                            krMatrix34::FromRotation(krMatrix33::Identity, {at.x, at.y, at.z, 0.0f}));
                     });
 }

@@ -5,6 +5,7 @@
 // car that splashes down loses its driver's control until it respawns, and a
 // local player's car earns the "Wet" achievement.
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/world/objects/krActionObject.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@ public:
     // A car's chassis box (0x204) and the rays of its wheels.
     static constexpr uint32_t kCarCategories = 0x40200;
     // The box bodies of world objects, debris among them.
-    static constexpr uint32_t kBodyCategory = 0x4;
 
     static void DeclareMessages(krMessageDeclarer<krOcean>& messages)
     {

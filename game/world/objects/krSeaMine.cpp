@@ -96,10 +96,13 @@ void krSeaMine::OnContact(krContact* contact)
         succeeded = true;
         hidden = true;
         RunAfterContact(contact->geometry,
-                        [this]
+                        [self = krQueuedEntity(this)]
                         {
+                            // The mine may have been deleted while the work waited.
+                            krSeaMine* mine = self.Get<krSeaMine>();
+                            if (!mine) return;
                             RunScript("SeaMineSuccess()");
-                            Explode();
+                            mine->Explode();
                         });
     }
     if (other->GetClassId() == krContactCar::kCarClassId)

@@ -10,6 +10,7 @@
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <cstdint>
@@ -26,8 +27,8 @@ public:
     static constexpr float kDefaultFriction = 1e12f;
     static constexpr float kPassedDamage = 1000.0f;
     // World-object bodies, meeting the level's static objects and each other.
-    static constexpr uint32_t kCategory = 4;
-    static constexpr uint32_t kCollides = 5;
+    static constexpr uint32_t kCategory = krCollisionCategory::kBody;
+    static constexpr uint32_t kCollides = krCollisionCategory::kWorld | krCollisionCategory::kBody;
 
     static void DeclareMessages(krMessageDeclarer<krSeaMine>& messages)
     {

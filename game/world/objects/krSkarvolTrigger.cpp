@@ -3,6 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/physics/geometry/krGeometry.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krThrownDriver.h"
 #include "game/world/objects/krContactWork.h"
@@ -28,7 +29,7 @@ void krSkarvolTrigger::OnGameReset()
 void krSkarvolTrigger::OnTriangleContact(krTriangleContactData* contact)
 {
     const uint32_t category = contact->otherGeometry->GetCategoryBits();
-    if (category & krThrownDriver::kRagdollCategory)
+    if (category & krCollisionCategory::kRagdollBone)
     {
         krMessageReceiver* other = contact->otherGeometry->GetReceiver(0);
         // Only a driver figure scores; anything else of the category (or a
@@ -59,7 +60,7 @@ void krSkarvolTrigger::OnTriangleContact(krTriangleContactData* contact)
         }
         contact->collide = !fallThrough;
     }
-    else if (category & kProbeCategory)
+    else if (category & krCollisionCategory::kProbe)
         contact->collide = !fallThrough;
 }
 

@@ -8,6 +8,7 @@
 // them as with any world object.
 #include "engine/core/base/krString.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krEntityMessages.h"
 #include "game/world/objects/krWorldObject.h"
 
@@ -19,7 +20,6 @@ class krSkarvolTrigger : public krWorldObject
     KR_CLASS(krSkarvolTrigger, krWorldObject)
 public:
     // Ray queries, sensor shapes and the spheres of the cars' wheels.
-    static constexpr uint32_t kProbeCategory = 0x10;
 
     static void DeclareMessages(krMessageDeclarer<krSkarvolTrigger>& messages)
     {

@@ -8,6 +8,7 @@
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/objects/krTramSegment.h"
 
@@ -41,7 +42,7 @@ krTram::krTram(krWorldScene& world, const krString& model, krTramSegment* startS
     if (HasBox(mesh.get())) box.SetHalfExtents(mesh->GetBounds().halfExtents);
     box.receiver = this;
     box.SetStatic();
-    box.SetCategoryBits(kCategory);
+    box.SetCategoryBits(krCollisionCategory::kTram);
     box.SetCollideBits(kCollides);
     physicsWorld_->AddGeometry(&box);
     if (engineSound) StartEngineSound();

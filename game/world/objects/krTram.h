@@ -13,6 +13,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krVisibilityMessages.h"
 
@@ -42,9 +43,8 @@ public:
     static constexpr float kSoundFar = 1000.0f;
     // The pass that draws the debug shapes.
     static constexpr int32_t kDebugPass = 23;
-    static constexpr uint32_t kCategory = 2;
     // Cars' chassis boxes and the world objects' bodies.
-    static constexpr uint32_t kCollides = 0x204;
+    static constexpr uint32_t kCollides = krCollisionCategory::kCar | krCollisionCategory::kBody;
 
     static void DeclareMessages(krMessageDeclarer<krTram>& messages)
     {

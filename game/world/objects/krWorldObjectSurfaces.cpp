@@ -1,16 +1,13 @@
-#include "engine/core/base/krClassId.h"
 #include "engine/physics/geometry/krGeometry.h"
+#include "game/base/krContactCar.h"
 #include "game/world/objects/krWorldObject.h"
 
 namespace
 {
-// The car's class, which sits on a higher rung.
-constexpr int32_t kCarClassId = ComputeClassId("krNewCar");
-
 krCarWheelSurfaces* CarOf(const krGeometry* geometry)
 {
     krMessageReceiver* receiver = geometry ? geometry->receiver : nullptr;
-    if (!receiver || !receiver->IsKindOf(kCarClassId)) return nullptr;
+    if (!receiver || !receiver->IsKindOf(krContactCar::kCarClassId)) return nullptr;
     return dynamic_cast<krCarWheelSurfaces*>(receiver);
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/joint/krJointKinds.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <memory>
@@ -25,8 +26,8 @@ public:
     static constexpr float kDefaultTorque = 4e11f;
     // The ball's sphere meets what collides with world-object bodies (cars,
     // ragdolls) and those bodies themselves.
-    static constexpr uint32_t kCategory = 4;
-    static constexpr uint32_t kCollides = 4;
+    static constexpr uint32_t kCategory = krCollisionCategory::kBody;
+    static constexpr uint32_t kCollides = krCollisionCategory::kBody;
 
     static void DeclareMessages(krMessageDeclarer<krWreckingBall>& messages)
     {

@@ -1,5 +1,6 @@
 #include "game/camera/krCameraSettingsFile.h"
 
+#include "engine/core/base/krMessageNameRegistry.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 
@@ -219,6 +220,10 @@ TEST(CameraMessages, NamesIdsAndDefaults)
     EXPECT_EQ(orientation.flag, 0);
     const krCamModeOverrideData wanted;
     EXPECT_EQ(wanted.jumpAlways + wanted.reposition * 2 + wanted.useRay * 4, 6);
+    // Building any of the records enters its message class's name.
+    EXPECT_EQ(FindMessageName(krCamMode::ClassId).View(), u"krCamMode");
+    EXPECT_EQ(FindMessageName(krCamModeOverride::ClassId).View(), u"krCamModeOverride");
+    EXPECT_EQ(FindMessageName(krCamOrientation::ClassId).View(), u"krCamOrientation");
 }
 
 } // namespace

@@ -56,6 +56,18 @@ TEST(krCamera, TheDefaultCameraLooksDownNegativeZ)
     EXPECT_FLOAT_EQ(eye.distance, 0.0f);
 }
 
+TEST(krCamera, ABoxThatOnlyTouchesAPlaneFromOutsideIsNotVisible)
+{
+    krCamera camera = MakeCamera();
+    // Every plane faces +x: the last through the origin, the others far behind it.
+    const krVertex facing{1.0f, 0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 6; ++i)
+        camera.planes[i] = {facing, i == 5 ? 0.0f : -100.0f, facing};
+    const krVertex half{1.0f, 1.0f, 1.0f, 0.0f};
+    EXPECT_EQ(camera.IsBoxVisible({{-1.0f, 0.0f, 0.0f, 0.0f}, half}), 0);
+    EXPECT_EQ(camera.IsBoxVisible({{-0.5f, 0.0f, 0.0f, 0.0f}, half}), 1);
+}
+
 TEST(krCamera, TheViewMatrixTurnsScalesAndMovesThePoint)
 {
     // A quarter turn about y, position (1, 2, 3), scale 2 on x.

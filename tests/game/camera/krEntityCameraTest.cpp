@@ -154,6 +154,11 @@ TEST_F(EntityCamera, TheSpectatorJumpsOnlyWhenTheTargetIsFarOrOnEveryUpdateWhenA
     ExpectNear(ViewDirection(camera), {-1.0f, 0.0f, 0.0f, 0.0f});
     EXPECT_TRUE(camera.entityVisible);
 
+    // Exactly 750 away is not yet too far.
+    camera.position = {750.0f, 0.0f, 0.0f, 0.0f};
+    rig.Step();
+    ExpectNear(camera.position, {750.0f, 0.0f, 0.0f, 0.0f});
+
     camera.position = {800.0f, 0.0f, 0.0f, 0.0f};
     rig.Step();
     ExpectNear(camera.position, {0.0f, 75.0f, 500.0f, 0.0f});
@@ -189,6 +194,19 @@ TEST_F(EntityCamera, ModeLerpMovesTheOffsetHalfWayEachPass)
     Set(u"ModeLerp", u"0.5");
     rig.Step();
     EXPECT_EQ(camera.smoothedOffset.z, 2.0f);
+}
+
+TEST_F(EntityCamera, TheWorldOffsetSettlesTenTimesFasterUpAndDown)
+{
+    krEntityCamera& camera = *rig.camera;
+    krCamMode& settings = rig.target->settings;
+    settings.offset = {4.0f, 4.0f, 4.0f, 0.0f};
+    settings.Data[0].LocalLerp = settings.Data[1].LocalLerp = 0.05f;
+    camera.smoothedWorldOffset = krVertex::Zero;
+    // Two passes: 0.05 of the way across and along, then 0.05 of the rest; a
+    // half and then a half of the rest up.
+    rig.Step();
+    ExpectNear(camera.smoothedWorldOffset, {0.39f, 3.0f, 0.39f, 0.0f}, 1e-5f);
 }
 
 TEST_F(EntityCamera, SettlingIs200PassesOfASecond)

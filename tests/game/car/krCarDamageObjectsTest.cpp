@@ -23,6 +23,8 @@ class CarDamageObjects : public ::testing::Test
 protected:
     CarDamageObjects()
     {
+        // Hanging parts swing only near a player's camera.
+        rig.game.cameraDistance = 0.0f;
         scriptHost = &host;
         RegisterCarScriptType(host);
         host.RunUtf8(0, "lost = 0 function HUD_CarPartLost(c) lost = lost + 1 end");
@@ -182,6 +184,119 @@ TEST_F(CarDamageObjects, AHangingPartGoesWithItsCarAndAFlyingOneStaysBehind)
     EXPECT_NEAR((proxy - chassis).Length(), 0.0f, 1e-4f);
 }
 
+TEST_F(CarDamageObjects, AHangingPartSwingsOnlyNearACameraAndTearsOffAtItsStressOrSpeed)
+{
+    const auto hang = [this](float destroyVelocity, bool universal)
+    {
+        krNewCar& car = AddCar(
+            [&](krDamageObjectSettings& bumper)
+            {
+                bumper.Hinges[0].Axis = kAxisX;
+                if (universal) bumper.Hinges[1].Axis = kAxisY;
+                bumper.AeroFriction0 = 1.0f;
+                bumper.AeroFriction1 = 2.0f;
+                bumper.TorqueLimit = 300.0f;
+                bumper.DestroyVelocity = destroyVelocity;
+            });
+        car.health = 200.0f;
+        rig.Step(1);
+        EXPECT_TRUE(car.damageObjects[0].IsHanging());
+        return &car;
+    };
+    krNewCar& hinged = *hang(50.0f, false);
+    krDamageObjectState& part = hinged.damageObjects[0];
+    rig.game.cameraDistance = 500.0f;
+    hinged.MoveDamageParts(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(part.geometry->GetCollideBits(), 0u);
+    EXPECT_FALSE(part.partBody->IsEnabled());
+    rig.game.cameraDistance = 499.0f;
+    hinged.MoveDamageParts(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(part.geometry->GetCollideBits(), 5u);
+    EXPECT_TRUE(part.partBody->IsEnabled());
+
+    // The wind of 10 units a second is a torque of 10: 0.5 s gives a stress of 50.
+    hinged.forwardSpeed = 10.0f;
+    part.stress = 0.0f;
+    for (int step = 0; step < 5; ++step)
+        hinged.MoveDamageParts(0.5f, 2.0f, 0.0f);
+    EXPECT_FLOAT_EQ(part.stress, 250.0f);
+    EXPECT_TRUE(part.IsHanging());
+    hinged.MoveDamageParts(0.5f, 2.0f, 0.0f);
+    EXPECT_TRUE(part.IsFlying()) << "torn off at the stress of 300";
+
+    // The speed tears a hinge off, not a universal joint.
+    for (const bool universal : {false, true})
+    {
+        krNewCar& car = *hang(50.0f, universal);
+        car.MoveDamageParts(0.0f, 0.0f, 49.9f);
+        EXPECT_TRUE(car.damageObjects[0].IsHanging());
+        car.MoveDamageParts(0.0f, 0.0f, 50.0f);
+        EXPECT_EQ(car.damageObjects[0].IsFlying(), !universal) << universal;
+    }
+    // Both axes of a universal joint stress it: 0.5 s of 10 and 20.
+    krNewCar& universal = *hang(50.0f, true);
+    universal.forwardSpeed = 10.0f;
+    universal.MoveDamageParts(0.5f, 2.0f, 0.0f);
+    EXPECT_FLOAT_EQ(universal.damageObjects[0].stress, 250.0f);
+}
+
+TEST_F(CarDamageObjects, PartsOnTheCarCollideWiderWhileItTouchesADestroyable)
+{
+    krNewCar& car = AddCar();
+    krDamageObjectState& part = car.damageObjects[0];
+    // Every step sees to it, and the box starts out wide.
+    EXPECT_EQ(part.geometry->GetCollideBits(), 5u);
+    rig.Step(1);
+    EXPECT_EQ(part.geometry->GetCollideBits(), 4u);
+    car.partCollideFlag = 1;
+    car.MoveDamageParts(1.0f / 60.0f, 60.0f, 0.0f);
+    EXPECT_EQ(part.geometry->GetCollideBits(), 5u);
+}
+
+TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawayStops)
+{
+    krNewCar& car = AddCar();
+    car.health = 200.0f;
+    rig.Step(1);
+    krDamageObjectState& part = car.damageObjects[0];
+    ASSERT_TRUE(part.IsFlying());
+    krBody& body = *part.partBody;
+    const auto step = [&](const krVertex& velocity)
+    {
+        body.SetLinearVelocity(velocity);
+        car.MoveDamageParts(0.25f, 4.0f, 0.0f);
+    };
+
+    // Moving at 10 it never rests.
+    for (int i = 0; i < 10; ++i)
+        step({10.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(body.IsEnabled());
+    EXPECT_EQ(part.geometry->GetCollideBits(), 5u);
+    // Slower, a second is not yet enough; more is.
+    for (int i = 0; i < 4; ++i)
+        step({9.9f, 0.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(body.IsEnabled());
+    // Its spin is damped meanwhile.
+    body.SetAngularVelocity({0.0f, 1.0f, 0.0f, 0.0f});
+    const krVertex before = body.GetTorque();
+    car.MoveDamageParts(0.0f, 4.0f, 0.0f);
+    EXPECT_NEAR(body.GetTorque().y - before.y, -0.2f * body.GetMass() * 4.0f, 1e-3f);
+    step({9.9f, 0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(body.IsEnabled());
+    EXPECT_EQ(part.geometry->GetCollideBits(), 0u);
+
+    // A runaway body stops at once, its box with it.
+    krNewCar& other = AddCar();
+    other.health = 200.0f;
+    rig.Step(1);
+    krDamageObjectState& runaway = other.damageObjects[0];
+    ASSERT_TRUE(runaway.IsFlying());
+    runaway.partBody->SetLinearVelocity({0.0f, -10000.0f, 0.0f, 0.0f});
+    other.MoveDamageParts(0.25f, 4.0f, 0.0f);
+    EXPECT_FALSE(runaway.partBody->IsEnabled());
+    EXPECT_FALSE(runaway.geometry->IsEnabled());
+}
+
 TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
 {
     krNewCar& car = AddCar([](krDamageObjectSettings& bumper) { bumper.HideOnBreak = true; });
@@ -199,7 +314,13 @@ TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
     car.health = 449.0f;
     rig.Step(1);
     EXPECT_TRUE(part.IsHidden());
+    // Nor on a wrecked car, whatever its health.
     car.health = 450.0f;
+    car.destroyed = 1;
+    krUpdateData update{{1.0f / 60.0f, 60.0f, 1}, 0};
+    krSendMessage<krUpdate>(car, update);
+    EXPECT_TRUE(part.IsHidden());
+    car.destroyed = 0;
     rig.Step(1);
     EXPECT_TRUE(part.IsIntact());
     EXPECT_FALSE(part.subMesh->hidden);

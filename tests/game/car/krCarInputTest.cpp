@@ -1,5 +1,6 @@
 // A human player's keys into the car's controls, and where the controls go in
 // each kind of game.
+#include "engine/app/program/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/net/krSteamLayer.h"
@@ -7,6 +8,7 @@
 #include "game/fx/krEffectSystemStandIn.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +348,66 @@ TEST_F(CarInput, PublishingByKindOfGame)
 namespace
 {
 // A child of an effect that keeps the effect variables it is told.
+// Tells where it stands, as a checkpoint does.
+class StandingMarker : public krMessageReceiver
+{
+    KR_CLASS(StandingMarker, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<StandingMarker>& messages)
+    {
+        messages.Handle<krOrientation, &StandingMarker::OnOrientation>();
+    }
+    krOrientationData pose;
+
+private:
+    void OnOrientation(krOrientationData* answer) { *answer = pose; }
+};
+
+class OneKeyPressed : public HeldKeysInput
+{
+public:
+    bool WasPressed(int32_t code) override { return code == pressed; }
+    int32_t pressed = -1;
+};
+
+TEST_F(CarInput, TheDeveloperKeyPutsTheCarPastItsFirstCheckpoint)
+{
+    OneKeyPressed input;
+    rig.session.input = &input;
+    auto* checkpoint = new StandingMarker;
+    checkpoint->pose.position = {100.0f, 2.0f, 50.0f, 0.0f};
+    // A quarter turn about up: its forward, -Z, becomes -X.
+    checkpoint->pose.orientation = krQuaternion{0.0f, 0.70710678f, 0.0f, 0.70710678f};
+    rig.scene->AddEntity(checkpoint);
+    bool& debugMode = krAppSettings::Global().debugMode;
+    const bool debugBefore = debugMode;
+
+    struct Case
+    {
+        bool debug;
+        int32_t key;
+        bool listed;
+        bool placed;
+    } cases[] = {
+        {false, 23, true, false}, {true, 22, true, false}, {true, 23, false, false}, {true, 23, true, true}};
+    for (const Case& c : cases)
+    {
+        debugMode = c.debug;
+        input.pressed = c.key;
+        car.checkpointTargets.clear();
+        if (c.listed) car.checkpointTargets = {checkpoint->GetEntityId(), 0};
+        car.respawned = 0;
+        car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+        Input();
+        EXPECT_EQ(car.respawned, c.placed ? 1 : 0) << c.debug << c.key << c.listed;
+        const krVertex at = car.chassisBody.GetPosition();
+        EXPECT_NEAR(at.x, c.placed ? 70.0f : 0.0f, 1e-3f);
+        EXPECT_NEAR(at.z, c.placed ? 50.0f : 0.0f, 1e-3f);
+    }
+    debugMode = debugBefore;
+    rig.session.input = nullptr;
+}
+
 class EffectVarListener : public krMessageReceiver
 {
     KR_CLASS(EffectVarListener, krMessageReceiver)

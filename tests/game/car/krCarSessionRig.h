@@ -70,12 +70,14 @@ public:
     {
         return cameraDistance < 0.0f ? TestRunningGame::DistanceToNearestPlayerCamera(point) : cameraDistance;
     }
+    krInput* GetInput() const override { return input; }
 
     SessionKind kind = SessionKind::Single;
     // How far every point is from the nearest player camera; below 0: no camera.
     float cameraDistance = -1.0f;
     krNetScene* scene = nullptr;
     krLevelNets* nets = nullptr;
+    krInput* input = nullptr;
 
 private:
     const CarTestGame& world_;

@@ -33,6 +33,10 @@ public:
     int32_t GetPlayerSlotCount() const override { return playerSlots; }
     bool IsSinglePlayer() const override { return singlePlayer; }
     const std::vector<krPlayerVar>& GetPlayerVars() const override { return playerVars; }
+    float DistanceToNearestPlayerCamera(const krVertex& point) const override
+    {
+        return cameraDistance < 0.0f ? TestRunningGame::DistanceToNearestPlayerCamera(point) : cameraDistance;
+    }
 
     // This machine hosts a Steam session.
     bool steamHost = false;
@@ -42,6 +46,8 @@ public:
     bool singlePlayer = false;
     std::vector<krPlayerVar> playerVars;
     int32_t playerSlots = 0;
+    // How far every point is from the nearest player camera; below 0: no camera.
+    float cameraDistance = -1.0f;
 
     mutable krPhysicsWorld world;
     mutable krShaderParams params;

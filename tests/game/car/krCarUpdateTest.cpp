@@ -108,6 +108,28 @@ TEST_F(CarUpdate, CrashesWreckOnlyInRacingGames)
               int32_t(car.destroyHistory.size()) + 3);
 }
 
+TEST_F(CarUpdate, ACrashCountsOnlyOnceTheHistoryIsFull)
+{
+    int32_t crashes = 0;
+    SetSteamSendWatcher([&crashes](uint64_t steamId, int32_t, int32_t messageId, std::span<const uint8_t>)
+                        { crashes += steamId == 0 && messageId == krDestroyCar::ClassId ? 1 : 0; });
+    rig.game.steamHost = true;
+    car.settings->DestroyThresholdSq = 1.0f;
+    krVariables.Set(krString(u"ForcedGameType"), krString(u"1"));
+    const auto step = [this](float speed)
+    {
+        car.chassisBody.SetLinearVelocity({speed, 0.0f, 0.0f, 0.0f});
+        Step(true);
+    };
+    for (size_t n = 0; n < car.destroyHistory.size(); ++n)
+        step(0.0f);
+    step(100.0f);
+    EXPECT_EQ(crashes, 0) << "no sample is old enough yet";
+    step(100.0f);
+    EXPECT_EQ(crashes, 1);
+    SetSteamSendWatcher(nullptr);
+}
+
 TEST_F(CarUpdate, TurretsAreAimedAndFiredByTheFireButtons)
 {
     krTurret turret;

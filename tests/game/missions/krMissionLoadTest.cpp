@@ -146,6 +146,7 @@ TEST(krMissionLoad, FilesWithoutAMissionAndHostileFiles)
         const char* name;
         std::vector<uint8_t> bytes;
         const char16_t* line; // null: no line
+        bool read = true;     // false: damaged, which the pre-read reports
     };
     const Case cases[] = {
         {"0 bytes", {}, nullptr},
@@ -153,17 +154,18 @@ TEST(krMissionLoad, FilesWithoutAMissionAndHostileFiles)
         {"wrong magic", DumpBuilder().Raw("KR3").Int32(0).Int32(5).Int32(86).Int32(1).Bytes(), nullptr},
         {"format 4", DumpBuilder().Raw("KR2").Int32(0).Int32(4).Int32(86).Int32(1).Bytes(),
          u"Scripts\\Pre.krScript is not a serialisation dump"},
-        {"root count -1", DumpBuilder().Header(86, -1).Bytes(), u"Reading error in Scripts\\Pre.krScript"},
-        {"root count 0x7FFFFFFF", DumpBuilder().Header(86, 0x7FFFFFFF).Bytes(), u"Reading error"},
+        {"root count -1", DumpBuilder().Header(86, -1).Bytes(), u"Reading error in Scripts\\Pre.krScript",
+         false},
+        {"root count 0x7FFFFFFF", DumpBuilder().Header(86, 0x7FFFFFFF).Bytes(), u"Reading error", false},
         {"unknown class", DumpBuilder().Header(86, 1).NewObject(0, 4711).BasePart(0).Bytes(),
-         u"Unknown ClassID: 4711, while reading Scripts\\Pre.krScript"},
-        {"name length -1", nameOfLength(-1), u"Reading error"},
-        {"name length 0x7FFFFFFF", nameOfLength(0x7FFFFFFF), u"Reading error"},
+         u"Unknown ClassID: 4711, while reading Scripts\\Pre.krScript", false},
+        {"name length -1", nameOfLength(-1), u"Reading error", false},
+        {"name length 0x7FFFFFFF", nameOfLength(0x7FFFFFFF), u"Reading error", false},
     };
     for (const Case& c : cases)
     {
         ConsoleCapture console;
-        EXPECT_TRUE(rig.PreRead(c.bytes)) << c.name;
+        EXPECT_EQ(rig.PreRead(c.bytes), c.read) << c.name;
         EXPECT_TRUE(TestStart::Heard().empty()) << c.name;
         EXPECT_EQ(console.Lines().size(), c.line ? 1u : 0u) << c.name;
         if (c.line)

@@ -198,8 +198,10 @@ TEST(krPoliceManager, ASecondLoadAddsThreeUnitsAndResetsLevelAndTimer)
     Police rig;
     rig.Run("policeattentionincrease(4)");
     PoliceState().failTimer = 3.0f;
+    rig.manager.speedFactor = 2.0f;
     krPoliceManager& second = LoadPoliceManager(rig.host);
-    EXPECT_NE(&second, &rig.manager);
+    EXPECT_EQ(&second, &rig.manager) << "loads do not pile up managers";
+    EXPECT_EQ(second.speedFactor, 1.0f);
     EXPECT_EQ(PoliceState().units.size(), 6u);
     EXPECT_EQ(PoliceState().units[0].spawned, 1) << "the units themselves stay";
     EXPECT_EQ(PoliceState().attention, 0.0f);

@@ -1,6 +1,7 @@
 #include "game/world/krWorldScene.h"
 #include "engine/core/scene/krListenerList.h"
 #include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
@@ -24,7 +25,10 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -32,11 +36,12 @@ namespace
 // A world set up without rendering over its own scene.
 struct WorldRig
 {
-    WorldRig()
+    explicit WorldRig(const std::function<void(krWorldStepTargets&)>& more = {})
     {
         krWorldStepTargets targets;
         targets.sessionScene = [this] { return &scene; };
         targets.gameScene = &gameScene;
+        if (more) more(targets);
         world = std::make_unique<krWorldScene>(nullptr, true, targets);
         world->SetUp(true);
     }
@@ -163,6 +168,26 @@ TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScaleDamage(c.amount, c.kind, c.row), c.expected) << c.kind << " " << c.row;
+}
+
+TEST(krWorldScene, EveryStepServesTheNetworkAlsoWhilePaused)
+{
+    krEngine engine;
+    std::vector<std::string> calls;
+    WorldRig rig(
+        [&](krWorldStepTargets& targets)
+        {
+            targets.engine = &engine;
+            targets.receiveNetwork = [&calls] { calls.emplace_back("receive"); };
+            targets.flushNetwork = [&calls] { calls.emplace_back("flush"); };
+            targets.advanceRecording = [&calls](float) { calls.emplace_back("step"); };
+        });
+    for (bool paused : {false, true})
+    {
+        engine.SetFlag(krEngineFlag::InternalPause, paused);
+        EXPECT_EQ(rig.world->Advance(rig.world->GetStepLength()), 1);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"receive", "step", "flush", "receive", "flush"}));
 }
 
 TEST(krWorldScene, PassesCarryTheirIndexAndBitToEveryListedEntity)

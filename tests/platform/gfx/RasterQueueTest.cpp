@@ -5,8 +5,10 @@
 
 #include "platform/window/ScriptedWindowSystem.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
+#include <thread>
 
 using namespace gfx;
 using rastertest::Canvas;
@@ -99,6 +101,13 @@ TEST(RasterQueue, AnyWorkerCountGivesTheSameImage)
     four->SetRasterThreads(3);
     DrawScene(four, 7);
     EXPECT_TRUE(one.Pixels() == four.Pixels());
+}
+
+TEST(RasterQueue, WorkersStopAtFourACoreAndSixtyFour)
+{
+    Canvas many(16, 16, 100000);
+    const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_EQ(many->RasterThreads(), std::min(4 * cores, 64u));
 }
 
 TEST(RasterQueue, ReadsWaitForTheDrawsBeforeThem)

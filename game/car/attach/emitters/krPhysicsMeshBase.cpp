@@ -5,6 +5,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/geometry/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/krEffectSystemStandIn.h"
@@ -120,7 +121,7 @@ void krPhysicsMeshBase::StepPhysics(float dt)
     if (RemainingPhysicsTime <= 0.0f)
     {
         // Frozen: still in the world for the other categories, no longer moving.
-        geometry_->SetCollideBits(geometry_->GetCollideBits() & ~0x1u);
+        geometry_->SetCollideBits(geometry_->GetCollideBits() & ~krCollisionCategory::kWorld);
         body_.Disable();
         return;
     }

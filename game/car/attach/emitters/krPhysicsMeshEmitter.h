@@ -9,6 +9,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/mesh/krMesh.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/car/attach/emitters/krHomingMesh.h"
 #include "game/car/attach/emitters/krPhysicsMesh.h"
 #include "game/fx/krEntityEmitterStandIn.h"
@@ -40,8 +41,8 @@ public:
     float TtlMax = 0.0f;
     krVertex RollMin{1.0f, 1.0f, 1.0f, 0.0f};
     krVertex RollMax{1.0f, 1.0f, 1.0f, 0.0f};
-    uint32_t CategoryBits = 0x10;
-    uint32_t CollideBits = 0x1;
+    uint32_t CategoryBits = krCollisionCategory::kProbe;
+    uint32_t CollideBits = krCollisionCategory::kWorld;
     std::vector<krString> HitEffects;
     std::vector<krString> ContactEffects;
     float ContactEffectDelay = 0.0f;

@@ -60,4 +60,17 @@ TEST_F(LuaHostTest, ArgumentErrorsNameTheCommandAlsoWhereTheCallDoesNot)
                      u"twice('x')"}));
 }
 
+TEST_F(LuaHostTest, ThroughPcallArgumentErrorsNameTheCommandAsADirectCallDoes)
+{
+    const krScriptCommand commands[] = {{"twice", &Twice}, {"add", &Add}};
+    RegisterScriptCommands(host, commands);
+    host.RunUtf8(0, "print(pcall(twice, 'x'))");
+    host.RunUtf8(0, "print(pcall(add, 1))");
+    host.RunUtf8(0, "print(pcall(add, 1, 2))");
+    host.RunUtf8(0, "print(pcall(error, 'to \\'?\\' (kept)'))");
+    EXPECT_EQ(TakeLines(), (Lines{u"false\tbad argument #1 to 'twice' (number expected, got string)",
+                                  u"false\tbad argument #2 to 'add' (number expected, got no value)",
+                                  u"true\t3", u"false\tto '?' (kept)"}));
+}
+
 } // namespace

@@ -113,6 +113,58 @@ TEST(krMessageMap, PayloadShorterThanItsRecordRunsNothing)
     EXPECT_EQ(base.log, (std::vector<int32_t>{-1}));
 }
 
+namespace
+{
+KR_MESSAGE_CLASS(TestFlag, int32_t)
+
+// Handlers by reference and by value register without forwarders; a derived
+// class's override of a virtual one runs.
+class ByReference : public krMessageReceiver
+{
+    KR_CLASS(ByReference, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<ByReference>& messages)
+    {
+        messages.Handle<TestPing, &ByReference::OnPing>();
+        messages.Handle<TestPong, &ByReference::OnPong>();
+        messages.Handle<krUpdate, &ByReference::OnUpdate>();
+        messages.Handle<TestFlag, &ByReference::OnFlag>();
+    }
+    virtual void OnPing(int32_t& value) { value += 100; }
+    virtual void OnPong(const int32_t& value) { log.push_back(value); }
+    void OnUpdate(const krUpdateData& update, int32_t size, int32_t connection1, int32_t connection2)
+    {
+        log.insert(log.end(), {update.stepCounter, size, connection1, connection2});
+    }
+    // Takes the record's value, never the truth of its address.
+    void OnFlag(bool set) { log.push_back(set ? 1 : 0); }
+    std::vector<int32_t> log;
+};
+
+class ByReferenceOverrider : public ByReference
+{
+public:
+    void OnPong(const int32_t& value) override { log.push_back(-value); }
+};
+} // namespace
+
+TEST(krMessageMap, ReferenceAndValueHandlersGetTheRecord)
+{
+    ByReferenceOverrider receiver;
+    int32_t ping = 1;
+    int32_t pong = 7;
+    int32_t flag = 0;
+    krUpdateData update{{0.5f, 2.0f, 1}, 41};
+    EXPECT_EQ(krSendMessage<TestPing>(receiver, ping), 1);
+    EXPECT_EQ(ping, 101);
+    EXPECT_EQ(krSendMessage<TestPong>(receiver, pong), 1);
+    EXPECT_EQ(krSendMessage<krUpdate>(receiver, update, 3, 4), 1);
+    EXPECT_EQ(krSendMessage<TestFlag>(receiver, flag), 1);
+    EXPECT_EQ(receiver.log, (std::vector<int32_t>{-7, 41, 16, 3, 4, 0}));
+    EXPECT_EQ(receiver.HandleMessage(TestPong::ClassId, nullptr, 4, 0, 0), 0);
+    EXPECT_EQ(receiver.HandleMessage(krUpdate::ClassId, &update, 12, 0, 0), 0);
+}
+
 TEST(krMessageMap, UnknownZeroAndNegativeIdsRunNothing)
 {
     Silent silent;

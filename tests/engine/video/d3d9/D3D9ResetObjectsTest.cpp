@@ -1,6 +1,7 @@
 #include "engine/video/d3d9/D3D9DepthStencilSurface.h"
 #include "engine/video/d3d9/D3D9IndexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
+#include "engine/video/krOcclusionQuery.h"
 #include "tests/engine/video/d3d9/D3D9TestObjects.h"
 #include "tests/support/krConsoleTestSink.h"
 
@@ -74,6 +75,28 @@ TEST_F(ResetObjectsTest, DefaultPoolObjectsAreMadeAgainWithTheirOffsetsBackAtZer
     EXPECT_EQ(surface.Surface->Multisample(), gfx::Samples(2));
     EXPECT_TRUE(video.Streams.empty());
     EXPECT_EQ(video.BoundIndexBuffer, nullptr);
+}
+
+TEST_F(ResetObjectsTest, OcclusionQueriesComeBackBeforeTheOtherDeviceObjects)
+{
+    krOcclusionQuery query;
+    video.CreateQuery(&query);
+    std::unique_ptr<krVertexBuffer> vertices(video.CreateVertexBuffer(16, 8, true, true));
+    const int32_t size[2] = {32, 32};
+    std::unique_ptr<krTexture> depth(video.CreateDepthStencil(size, 11, true, nullptr, 0, 0));
+    const std::initializer_list<Call> kinds = {Call::Reset, Call::CreateQuery, Call::CreateVertexBuffer,
+                                               Call::CreateDepthStencilSurface};
+    const size_t before = RecordedCalls(video, kinds).size();
+
+    CreateTestRenderer(video, window, 800, 600);
+    const std::vector<gfx::CallRecord> calls = RecordedCalls(video, kinds);
+    ASSERT_EQ(calls.size(), before + 4);
+    EXPECT_EQ(calls[before].call, Call::Reset);
+    EXPECT_EQ(calls[before + 1].call, Call::CreateQuery);
+    EXPECT_EQ(calls[before + 2].call, Call::CreateVertexBuffer);
+    EXPECT_EQ(calls[before + 3].call, Call::CreateDepthStencilSurface);
+    EXPECT_NE(query.DeviceQuery, nullptr);
+    video.ReleaseQuery(&query);
 }
 
 TEST_F(ResetObjectsTest, TheDeviceDeletesWhatIsStillListedWhenItGoes)

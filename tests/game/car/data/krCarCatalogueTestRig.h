@@ -4,12 +4,22 @@
 // catalogue empty before and after the test.
 #include "engine/core/io/krFilePattern.h"
 #include "game/car/data/krCarCatalogue.h"
+#include "game/car/data/krCarCatalogueStore.h"
 #include "tests/game/car/data/krCarSettingsTestRig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+
+// Empties the catalogue, so that a test can build it again from its own files.
+inline void ClearCarCatalogueForTests()
+{
+    krCarCatalogueStore& catalogue = CarCatalogueStore();
+    const std::lock_guard<std::mutex> lock(catalogue.build);
+    catalogue.count.store(0, std::memory_order_release);
+    catalogue.entries.clear();
+}
 
 // In-memory files listed by their bare names, or with the pattern's folder.
 class ListedFiles : public MemoryFileSystem

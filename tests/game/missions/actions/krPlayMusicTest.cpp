@@ -2,15 +2,18 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
+#include "engine/core/io/krFile.h"
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/math/krRandom.h"
 #include "tests/game/missions/actions/krMissionTestAudio.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/platform/os/FileTestFolder.h"
+#include "tests/support/krConsoleTestSink.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -177,8 +180,17 @@ TEST(krPlayMusic, TheUserFolderFallsBackToTheGamesAndAFolderWithoutMusicGivesOne
     krPlayMusic::RescanAllPlaylists();
     EXPECT_EQ(MusicRig::Playlist(), kGameMusic) << "an empty one";
     rig.folder.Write("home/Music/Mine.mp3", "mp3");
-    krPlayMusic::RescanAllPlaylists();
-    EXPECT_EQ(MusicRig::Playlist(), (std::vector<std::u16string>{rig.Disk("home/Music") + u"\\Mine.mp3"}));
+    {
+        // Named in the engine's spelling, the user's folder is no misspelt name to debug mode.
+        ConsoleCapture console;
+        SetFileDebugMode(true);
+        krPlayMusic::RescanAllPlaylists();
+        SetFileDebugMode(false);
+        EXPECT_EQ(console.Count(u"invalid filename"), 0);
+    }
+    std::u16string mine = rig.Disk("home/Music/Mine.mp3");
+    std::replace(mine.begin(), mine.end(), u'/', u'\\');
+    EXPECT_EQ(MusicRig::Playlist(), std::vector<std::u16string>{mine});
 
     std::filesystem::create_directories(rig.folder.Path("Quiet"));
     rig.folder.Write("Quiet/readme.txt", "text");

@@ -71,6 +71,7 @@ TEST(krCountTrigger, PassesOnTheFiringsItsComparisonAllows)
     EXPECT_EQ(PassedOn(0, 2, krCountTrigger::kGreater, 6), (std::vector<int32_t>{4, 5, 6}));
     EXPECT_EQ(PassedOn(0, 3, krCountTrigger::kDivisible, 8), (std::vector<int32_t>{1, 4, 7}));
     EXPECT_TRUE(PassedOn(5, 3, krCountTrigger::kLessOrEqual, 6).empty());
+    EXPECT_EQ(PassedOn(1, 3, krCountTrigger::kLessOrEqual, 5), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(PassedOn(2, 3, krCountTrigger::kGreaterOrEqual, 3), (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(PassedOn(0, 1, krCountTrigger::kNotEqual, 3), (std::vector<int32_t>{1, 3}));
     EXPECT_TRUE(PassedOn(0, 0, krCountTrigger::kDivisible, 4).empty()) << "no division by 0";

@@ -101,6 +101,10 @@ std::vector<uint8_t> OlderStart(int32_t version)
     if (version >= 20) dump.Int8(1);
     if (version >= 13) dump.Int8(1).Int32(7).Int32(8).String(u"Internal").String(u"Image");
     if (version >= 36) dump.String(u"Maps\\Old.KRW");
+    if (version >= 68) dump.Int8(1);
+    if (version >= 40) dump.String(u"Menu\\Old.krMenu");
+    if (version >= 79) dump.Int8(1);
+    if (version >= 64) dump.String(u"OldTextures");
     if (version >= 18) dump.Int8(1).Int32(1).Int32(2).Int32(9).Int32(1).String(u"Van");
     if (version >= 25 && version != 35) dump.Int32(100).Int32(200).Int32(300);
     if (version >= 27 && version != 35) dump.Int32(4);
@@ -122,12 +126,15 @@ TEST(krStartTrigger, ReadsTheFieldsItsVersionHolds)
         int32_t respect, aiMode;
         uint8_t playOnce;
         const char16_t* forcedCar;
+        uint8_t loadScreenInput = 0;
     };
     const Case cases[] = {
         {12, 0, 0, u"Maps\\World.KRW", 0, 0, 2, 1, u""},
         {19, 0, 1, u"Maps\\World.KRW", 1, 0, 2, 1, u""},
         {35, 1, 1, u"Maps\\World.KRW", 1, 0, 2, 1, u""},
         {36, 1, 1, u"Maps\\Old.KRW", 1, 100, 4, 0, u"Bus"},
+        {78, 1, 1, u"Maps\\Old.KRW", 1, 100, 4, 0, u"Bus", 0},
+        {79, 1, 1, u"Maps\\Old.KRW", 1, 100, 4, 0, u"Bus", 1},
     };
     for (const Case& c : cases)
     {
@@ -148,8 +155,11 @@ TEST(krStartTrigger, ReadsTheFieldsItsVersionHolds)
             EXPECT_EQ(start->teams[0].name, 9);
             EXPECT_EQ(start->teams[0].cars.size(), 1u);
         }
-        EXPECT_EQ(start->loadScreen.View(), u"Menu\\Loading.krMenu") << "below version 40";
-        EXPECT_EQ(start->textureDir.View(), u"Textures") << "below version 64";
+        EXPECT_EQ(start->loadScreenInput, c.loadScreenInput) << c.version;
+        EXPECT_EQ(start->fastLoad, c.version >= 68 ? 1 : 0) << c.version;
+        EXPECT_EQ(start->loadScreen.View(), c.version >= 40 ? u"Menu\\Old.krMenu" : u"Menu\\Loading.krMenu")
+            << c.version;
+        EXPECT_EQ(start->textureDir.View(), c.version >= 64 ? u"OldTextures" : u"Textures") << c.version;
     }
 }
 

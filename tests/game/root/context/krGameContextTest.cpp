@@ -56,6 +56,17 @@ TEST(krGameContext, AMissingMissionIsReportedAndChangesNothing)
     EXPECT_EQ(TextureFactory.GetFolders().size(), folders.size());
 }
 
+TEST(krGameContext, AMissionCutShortGetsOneLineNamingItAndLoadsNothing)
+{
+    ContextRig rig;
+    const std::vector<uint8_t> whole = mission::LevelMission();
+    rig.files.Put(kRaceMission, mission::AsText(mission::Cut(whole, whole.size() / 2)));
+    EXPECT_TRUE(rig.context.LoadLevel(krString(kRaceMission), true, true, true).empty());
+    EXPECT_EQ(rig.Layer(), nullptr);
+    EXPECT_EQ(rig.console.Lines().size(), 1u);
+    EXPECT_EQ(rig.console.Count(u"Reading error in " + kRaceMission), 1);
+}
+
 TEST(krGameContext, ANewWorldLoadsAtOnceWithoutVideoAndTheMissionTakesItsIds)
 {
     ContextRig rig;

@@ -1,6 +1,7 @@
 // The objects whose triangles act on what touches them: action objects, the
 // ocean and stunt-score triggers.
 #include "engine/core/base/krClassId.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/objects/krActionObject.h"
@@ -218,7 +219,7 @@ TEST(krSkarvolTrigger, FallThroughLetsRagdollsAndProbesPassButNotChassis)
     // A geometry of the ragdoll category that is no driver figure scores nothing.
     Listener stranger;
     krSphereGeometry bone(1.0f);
-    bone.SetCategoryBits(krThrownDriver::kRagdollCategory);
+    bone.SetCategoryBits(krCollisionCategory::kRagdollBone);
     bone.receiver = &stranger;
     EXPECT_FALSE(OfferTriangle(trigger, bone));
     EXPECT_TRUE(trigger.scoredEntities.size() == 1u);

@@ -1,6 +1,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krFile.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/weapons/krNewExplosionStandIn.h"
 #include "tests/game/world/objects/krDestroyableRig.h"
@@ -237,7 +238,7 @@ TEST(krDestroyableObject, AThrownOutDriverScoresOnceUntilAReset)
     EXPECT_TRUE(OfferTriangle(sign, car.chassis));
     DestroyableRig::Reset(sign);
     krSphereGeometry stray(1.0f);
-    stray.SetCategoryBits(krThrownDriver::kRagdollCategory);
+    stray.SetCategoryBits(krCollisionCategory::kRagdollBone);
     EXPECT_FALSE(OfferTriangle(sign, stray)) << "falls through without scoring";
     EXPECT_FALSE(sign.stuntScored);
     EXPECT_FALSE(OfferTriangle(sign, driver->bone));

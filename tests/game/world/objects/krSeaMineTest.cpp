@@ -6,8 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
+
+// A pass as a threaded one runs it: the world queues what handlers leave for
+// the main thread until the pass ends. It offers no pairs; the test acts.
+class QueueingPass : public krCollisionSpace
+{
+public:
+    void Add(dGeomID, bool) override {}
+    void Remove(dGeomID) override {}
+    bool Contains(dGeomID) const override { return false; }
+    void Dirty(dGeomID) override {}
+    void Collide(void*, dNearCallback*) override { during(); }
+    void Collide2(void*, dGeomID, dNearCallback*) override {}
+    int GetBlockDepth(dGeomID) const override { return 0; }
+    bool IsMulticore() const override { return true; }
+
+    std::function<void()> during;
+};
 
 struct MineRig
 {
@@ -131,6 +150,27 @@ TEST(krSeaMine, ATargetIsAWorldObjectWhoseFlagIsExactly0x20)
     EXPECT_FALSE(rig.mine->hidden);
     EXPECT_FALSE(rig.mine->succeeded);
     EXPECT_EQ(rig.mine->explodeTimer, krSeaMine::kIdleSeconds);
+}
+
+TEST(krSeaMine, ItsQueuedWorkSkipsAMineDeletedBeforeTheQueueRuns)
+{
+    MineRig rig;
+    auto* pass = new QueueingPass;
+    rig.game.physics.space.reset(pass);
+    krWorldObject& target = *rig.objects.Place(60.0f, ObjectParameters({{u"OnReceiveCollideFlag", u"32"}}));
+    krSphereGeometry targetShape(1.0f);
+    targetShape.receiver = &target;
+    pass->during = [&rig, &targetShape]
+    {
+        // Work queued first deletes the mine before the mine's own runs.
+        krSeaMine* mine = rig.mine;
+        rig.game.physics.RunOnMainThread([&rig, mine] { rig.objects.scene.DeleteEntity(mine, true); });
+        rig.Touch(targetShape);
+        rig.mine = nullptr;
+    };
+    rig.game.physics.Collide();
+    EXPECT_EQ(rig.scripts.Number("succeeded"), 0.0);
+    EXPECT_EQ(rig.Explosions(), 0u);
 }
 
 TEST(krSeaMine, ItsContactsTakeTheMineFriction)

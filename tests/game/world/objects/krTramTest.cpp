@@ -5,6 +5,7 @@
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krCollisionCategories.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/objects/krTramSegment.h"
@@ -228,7 +229,7 @@ TEST_F(krTramTest, ACarStandsOneLengthAheadOfItsOffsetWithItsBoxInTheWorld)
     EXPECT_EQ(car->bogiePosition[1].x, 14.0f);
     EXPECT_EQ(car->bogieLaps[0], 0);
     EXPECT_EQ(car->box.GetHalfExtents().z, 2.0f);
-    EXPECT_EQ(car->box.GetCategoryBits(), krTram::kCategory);
+    EXPECT_EQ(car->box.GetCategoryBits(), krCollisionCategory::kTram);
     EXPECT_EQ(car->box.GetCollideBits(), krTram::kCollides);
     EXPECT_TRUE(car->box.IsStatic());
     EXPECT_EQ(car->box.receiver, car);
