@@ -11,6 +11,10 @@ if(RUVEX_CCACHE AND RUVEX_ENV)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
+# Sixteen sources a batch: each batch parses the shared headers once, and that parsing is
+# much of what a sanitizer build pays besides code generation.
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 

@@ -5,13 +5,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-constexpr int32_t kTriangleList = 4;
-
-} // namespace
-
 uint32_t krBlockPassMask(const krShader* block, int32_t style)
 {
     if (!block || !block->StyleTable) return 0;
@@ -158,5 +151,5 @@ void krMesh::DrawBatch(const krMeshBatch& batch, krShader* block, krShader* own,
         block->SetParent(own);
     video->SetShader(block, pass, style);
     video->DrawIndexedRange({batch.indexStart, batch.indexCount}, {batch.firstVertex, batch.vertexCount},
-                            kTriangleList);
+                            krTriangleList);
 }

@@ -20,7 +20,7 @@ namespace
 {
 constexpr float kEvaluationPeriod = 0.2f;
 // The distance to go of a car with no checkpoint to go to.
-constexpr float kNoDistance = 1e11f;
+constexpr float kNoDistanceToGo = 1e11f;
 // Closer than this, two distances to go of one leader add no trail point.
 constexpr double kTrailStep = 0.001;
 
@@ -71,7 +71,7 @@ void krFinish::EvaluateRacer(krFinishRacer& racer)
     const float along = pathFinder.net->FindNearestSegment(pose.position, from, to);
     // A net without a road leaves the standings as they were.
     if (!from || !to) return;
-    float best = kNoDistance;
+    float best = kNoDistanceToGo;
     for (const int32_t id : std::vector<int32_t>(car->checkpointTargets))
     {
         krMessageReceiver* entity = krScene::GetEntity(scene, id);

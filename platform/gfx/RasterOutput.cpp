@@ -12,8 +12,6 @@ namespace gfx::raster
 namespace
 {
 
-const U16x8 kAlphaLanes{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
-
 // pass[i] stays set where a[i] `func` b[i]; one loop per function.
 template <class T> void Compare(uint8_t func, const T* a, const T* b, int32_t n, uint8_t* pass)
 {

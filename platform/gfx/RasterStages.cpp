@@ -10,8 +10,6 @@ namespace gfx::raster
 namespace
 {
 
-const U16x8 kAlphaLanes{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
-
 // The stage's coordinates at one pixel, after perspective and projection.
 void CoordsAt(const Primitive& p, const Stage& st, double px, double py, float out[3])
 {

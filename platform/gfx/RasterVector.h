@@ -23,6 +23,9 @@ constexpr int kLaneGreen = 1;
 constexpr int kLaneRed = 2;
 constexpr int kLaneAlpha = 3;
 
+// The alpha lanes of a pixel pair, as a selection mask.
+inline const U16x8 kAlphaLanes{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+
 inline U16x8 Splat16(uint16_t v)
 {
     return U16x8{v, v, v, v, v, v, v, v};

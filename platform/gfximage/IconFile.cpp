@@ -139,7 +139,7 @@ ImageResult DecodeBitmap(std::span<const uint8_t> dib, Image& picture)
     return {};
 }
 
-ImageResult DecodePng(std::span<const uint8_t> file, Image& picture)
+ImageResult DecodeIconPng(std::span<const uint8_t> file, Image& picture)
 {
     // Its size first: an icon's picture is small, whatever the file claims.
     ImageInfo info;
@@ -177,7 +177,7 @@ ImageResult DecodeIconFromMemory(std::span<const uint8_t> file, uint32_t edge, I
     ImageFileType type;
     const bool png = DetectImageFileType(chosen.bytes, type) && type == ImageFileType::Png;
     Image decoded;
-    if (ImageResult result = png ? DecodePng(chosen.bytes, decoded) : DecodeBitmap(chosen.bytes, decoded);
+    if (ImageResult result = png ? DecodeIconPng(chosen.bytes, decoded) : DecodeBitmap(chosen.bytes, decoded);
         !result)
         return result;
     picture = decoded.width == edge && decoded.height == edge ? std::move(decoded) : Scaled(decoded, edge);

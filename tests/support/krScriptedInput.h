@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+// The engine's key number of the first mouse button.
+constexpr int32_t kMouse0 = 256;
+
 class RecordingInputHost : public krInputHost
 {
 public:

@@ -16,7 +16,6 @@
 namespace
 {
 constexpr int32_t kVertexBytes = 32;
-constexpr int32_t kTriangleList = 4;
 constexpr int32_t kWhiteSize = 8;
 constexpr int32_t kEllipseQuads = 8;
 constexpr int32_t kFormatA8R8G8B8 = 0;
@@ -254,7 +253,7 @@ void krSpriteRenderer::FlushBatch(Batch& batch)
     video_->SetVertexFormat(format_);
     batch.shader->SetValidation(false);
     video_->SetShader(batch.shader, 0, 0);
-    video_->DrawIndexedRange({0, 6 * n}, {0, 4 * n}, kTriangleList);
+    video_->DrawIndexedRange({0, 6 * n}, {0, 4 * n}, krTriangleList);
 }
 
 void krSpriteRenderer::DrawQuad(krTexture* texture, const float source[4], const float destination[4],

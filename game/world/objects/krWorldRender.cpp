@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr int32_t kTriangleList = 4;
 // krVertexBuffer::SetFrequency's modes.
 constexpr int32_t kPlainData = 0;
 constexpr int32_t kIndexedData = 1;
@@ -278,5 +277,5 @@ void krWorldRender::DrawItem(const krWorldDrawEntry& item, krWorldVertexPool& po
     pool.vertexBuffer->SetFrequency(kIndexedData, instances);
     pool.vertexBuffer->SetFirstVertex(item.baseVertex);
     buffer.VertexBuffer->SetFirstVertex(firstInstance);
-    video_->DrawIndexed(0, {item.startIndex, item.indexCount}, kTriangleList);
+    video_->DrawIndexed(0, {item.startIndex, item.indexCount}, krTriangleList);
 }

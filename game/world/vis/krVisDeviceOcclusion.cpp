@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr int32_t kTriangleList = 4;
 
 uint32_t ParamId(const char16_t* name)
 {
@@ -97,7 +96,7 @@ void krVisDeviceOcclusion::DrawPiece(const krVisPiece& piece, int32_t style)
     video_.SetInstanceStreams(1, nullptr);
     video_.SetIndexBuffer(pool.indexBuffer);
     video_.SetVertexFormat(pool.vertexFormat);
-    video_.DrawIndexed(entry.baseVertex, krRange{entry.startIndex, entry.indexCount}, kTriangleList);
+    video_.DrawIndexed(entry.baseVertex, krRange{entry.startIndex, entry.indexCount}, krTriangleList);
 }
 
 void krVisDeviceOcclusion::DrawItem(const krVisItem& item)

@@ -361,8 +361,12 @@ std::vector<krLevelCarNode> RandomNet(uint32_t seed, int32_t count)
     std::uniform_real_distribution<float> across(0.0f, 600.0f), up(0.0f, 30.0f);
     std::vector<krLevelCarNode> records;
     for (int32_t i = 0; i < count; ++i)
-        records.push_back(
-            NetRecord({across(random), up(random), across(random)}, {}, true, random() % 5 != 0));
+    {
+        // One draw after the other: the order of a call's arguments is the compiler's choice.
+        const bool enabled = random() % 5 != 0;
+        const float x = across(random), y = up(random), z = across(random);
+        records.push_back(NetRecord({x, y, z}, {}, true, enabled));
+    }
     for (int32_t i = 0; i < count; ++i)
     {
         std::vector<std::pair<float, int32_t>> near;

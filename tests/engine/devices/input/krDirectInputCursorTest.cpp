@@ -7,7 +7,6 @@
 namespace
 {
 
-constexpr int32_t kMouse0 = 256;
 
 class DirectInputCursorTest : public ::testing::Test
 {

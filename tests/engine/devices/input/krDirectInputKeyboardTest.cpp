@@ -11,7 +11,6 @@ using input::Result;
 
 constexpr int32_t kKeyA = 30;
 constexpr int32_t kKeyB = 48;
-constexpr int32_t kMouse0 = 256;
 
 TEST(DirectInputKeyboard, AKeyPressedAndReleasedInOneFrameIsBothAndNotDown)
 {

@@ -65,9 +65,9 @@ TEST(krCullRules, FollowTheTableOfFlagsAndBodies)
 
 // Two overlapping spheres, each with a logging receiver and optionally an
 // enabled body, in a level's world.
-struct Pair : TestLevel
+struct SpherePair : TestLevel
 {
-    explicit Pair(bool firstBody = true, bool secondBody = false)
+    explicit SpherePair(bool firstBody = true, bool secondBody = false)
     {
         a.receiver = &ra;
         b.receiver = &rb;
@@ -78,7 +78,7 @@ struct Pair : TestLevel
         world.AddGeometry(&a);
         world.AddGeometry(&b);
     }
-    ~Pair()
+    ~SpherePair()
     {
         world.RemoveGeometry(&a);
         world.RemoveGeometry(&b);
@@ -109,7 +109,7 @@ struct Pair : TestLevel
 
 TEST(krCollisionPass, TwoQuietGeometriesNeverHearOfEachOther)
 {
-    Pair pair(true, true);
+    SpherePair pair(true, true);
     pair.a.flags |= krGeometry::Quiet;
     pair.b.flags |= krGeometry::Quiet;
     pair.world.Collide();
@@ -120,7 +120,7 @@ TEST(krCollisionPass, TwoQuietGeometriesNeverHearOfEachOther)
 
 TEST(krCollisionPass, CullGoesToBothReceiversAndAFirstRefusalEndsThePair)
 {
-    Pair pair;
+    SpherePair pair;
     pair.ra.onCull = [](krCollisionCullData& cull) { cull.collide = false; };
     pair.Near();
     EXPECT_EQ(pair.log, (Log{"cull A"}));
@@ -149,7 +149,7 @@ TEST(krCollisionPass, CullGoesToBothReceiversAndAFirstRefusalEndsThePair)
 
 TEST(krCollisionPass, QuietGeometriesHearOfTheirCollisionsTheirPlainPartnersDoNot)
 {
-    Pair quietFirst;
+    SpherePair quietFirst;
     quietFirst.a.flags |= krGeometry::Quiet;
     EXPECT_EQ(quietFirst.Near(), 1);
     EXPECT_EQ(Log(quietFirst.log.begin(), quietFirst.log.begin() + 3),
@@ -158,14 +158,14 @@ TEST(krCollisionPass, QuietGeometriesHearOfTheirCollisionsTheirPlainPartnersDoNo
     EXPECT_EQ(quietFirst.world.contactJoints[0].GetBody1(), quietFirst.bodyA.get());
     EXPECT_EQ(quietFirst.world.contactJoints[0].GetBody2(), nullptr);
 
-    Pair quietSecond(false, true);
+    SpherePair quietSecond(false, true);
     quietSecond.b.flags |= krGeometry::Quiet;
     quietSecond.Near();
     EXPECT_EQ(std::count(quietSecond.log.begin(), quietSecond.log.end(), "collision A"), 0);
     EXPECT_EQ(std::count(quietSecond.log.begin(), quietSecond.log.end(), "collision B"), 1);
 
     // A query partner of a quiet geometry hears of it too.
-    Pair query(true, false);
+    SpherePair query(true, false);
     query.a.flags |= krGeometry::Quiet;
     query.b.flags |= krGeometry::Query;
     query.Near();
@@ -175,7 +175,7 @@ TEST(krCollisionPass, QuietGeometriesHearOfTheirCollisionsTheirPlainPartnersDoNo
 
 TEST(krCollisionPass, ARefusedCollisionOffersNoContacts)
 {
-    Pair pair(true, true);
+    SpherePair pair(true, true);
     pair.ra.onCollision = [](krCollisionData& collision) { collision.accept = false; };
     EXPECT_EQ(pair.world.CollidePair(&pair.a, &pair.b), 0);
     EXPECT_EQ(pair.log, (Log{"collision A"}));
@@ -351,7 +351,7 @@ TEST(krCollisionPass, WrappersDeletedByHandlersAreNotReachedAgain)
 TEST(krCollisionPassDeathTest, ATestStartedUnderTheContactLockStops)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    Pair pair(true, true);
+    SpherePair pair(true, true);
     pair.ra.onContact = [&](krContact&) { krPhysicsWorld::CollideGeometries(&pair.world, &pair.a, &pair.b); };
     EXPECT_DEATH(pair.world.CollidePair(&pair.a, &pair.b), "Lock order broken");
 }

@@ -1,5 +1,6 @@
 #include "game/car/data/krCarXmlFile.h"
 #include "tests/game/car/data/krCarSettingsTestRig.h"
+#include "tests/support/krSourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ TEST(CarSettingsHostile, NumbersReadInTheCLocale)
 TEST(CarSettingsHostile, NumbersIgnoreACommaLocale)
 {
 #ifdef RUVEX_TEST_LOCALES
-    setenv("LOCPATH", RUVEX_TEST_LOCALES, 1);
+    setenv("LOCPATH", krBuildPath("tests/locales").c_str(), 1);
 #endif
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "xx_XX.UTF-8"))

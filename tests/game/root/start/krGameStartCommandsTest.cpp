@@ -13,6 +13,7 @@
 #include "tools/krx/KrxWriter.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
+#include "tests/support/krSourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST(GameStartCommands, ForcedGameTypeAndMissingAIEntries)
 TEST(GameStartCommands, PhysicsStepIgnoresACommaLocale)
 {
 #ifdef RUVEX_TEST_LOCALES
-    setenv("LOCPATH", RUVEX_TEST_LOCALES, 1);
+    setenv("LOCPATH", krBuildPath("tests/locales").c_str(), 1);
 #endif
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     CommandRig rig;
