@@ -43,7 +43,9 @@ if(RUVEX_SANITIZE OR RUVEX_TSAN)
   set(CMAKE_CXX_FLAGS_DEBUG -g1)
 endif()
 if(RUVEX_TSAN)
-  target_compile_options(ruvex_options INTERFACE -O1 -fsanitize=thread -fno-omit-frame-pointer)
+  # -O0 as for the other sanitizers: the threaded tests run a few seconds longer, the build
+  # of nearly every library under ThreadSanitizer takes a fifth less.
+  target_compile_options(ruvex_options INTERFACE -O0 -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(ruvex_options INTERFACE -fsanitize=thread)
 elseif(RUVEX_SANITIZE)
   # -O0: the tests run as fast as at -O1 and the build takes about half the time.
