@@ -6,14 +6,14 @@ find_program(RUVEX_ENV env)
 if(RUVEX_CCACHE AND RUVEX_ENV)
   # Paths below the source root are hashed relative to it and the build folder is not
   # hashed, so a clone of the same commit in another folder (CI's) hits the cache.
-  set(launcher ${RUVEX_ENV} CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true ${RUVEX_CCACHE})
+  # Depend mode: a miss costs no extra preprocessor run (a fifth of a sanitizer build); hits
+  # come from the sources and the headers the last compile read, which is why the batches
+  # below name their sources relative to the root.
+  set(launcher ${RUVEX_ENV} CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true CCACHE_DEPEND=true
+      ${RUVEX_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
-
-# Sixteen sources a batch: each batch parses the shared headers once, and that parsing is
-# much of what a sanitizer build pays besides code generation.
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
@@ -77,6 +77,41 @@ function(ruvex_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# ruvex_unity_sources(<out> <target> <sources>...): with RUVEX_UNITY_BUILD, the sources in
+# batches of sixteen, each a generated file that includes them by their path from the root,
+# so that a batch reads the same in every clone; else the sources themselves. One compiler
+# run per batch parses the shared headers once, much of what a sanitizer build pays besides
+# code generation.
+function(ruvex_unity_sources out target)
+  if(NOT RUVEX_UNITY_BUILD)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(batches)
+  set(content "")
+  set(count 0)
+  set(index 0)
+  foreach(source ${ARGN})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL 16)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${content}" @ONLY)
+      list(APPEND batches ${batch})
+      set(content "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}" @ONLY)
+    list(APPEND batches ${batch})
+  endif()
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
 if(RUVEX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "RUVEX_FUZZ needs clang; tools/dev/fuzz configures it")
@@ -87,12 +122,14 @@ if(RUVEX_FUZZ)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# ruvex_library([PARTS <sub-folders>...] [DEPS <targets>...])
+# ruvex_library([PARTS <sub-folders>...] [SEPARATE <files>...] [DEPS <targets>...])
 # Builds every .cpp in the calling folder (and its PARTS) into the static library
 # named after the folder path ("engine/core" -> ruvex_engine_core). Headers are
 # included by their path from the source root, e.g. "engine/core/base/krString.h".
+# SEPARATE names files (relative to the folder) compiled on their own, outside the
+# batches, for options of their own.
 function(ruvex_library)
-  cmake_parse_arguments(ARG "" "" "PARTS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PARTS;SEPARATE;DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "ruvex_${rel}")
   ruvex_collect_sources(sources ${ARG_PARTS})
@@ -103,9 +140,10 @@ function(ruvex_library)
     target_link_libraries(${name} INTERFACE ruvex_options ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
-  # One compiler run per batch of sources parses the shared headers once.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${RUVEX_UNITY_BUILD})
+  list(TRANSFORM ARG_SEPARATE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  list(REMOVE_ITEM sources ${ARG_SEPARATE})
+  ruvex_unity_sources(batches ${name} ${sources})
+  add_library(${name} STATIC ${batches} ${ARG_SEPARATE})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ruvex_options ${ARG_DEPS})
 endfunction()
@@ -133,12 +171,12 @@ function(ruvex_tests)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  ruvex_unity_sources(batches ${name} ${sources})
+  add_executable(${name} ${batches})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_link_libraries(${name} PRIVATE ruvex_source_root)
-  # As for the libraries: the sanitizers' code generation for GoogleTest's
+  # Batches as for the libraries: the sanitizers' code generation for GoogleTest's
   # templates, paid once per batch instead of once per file, is most of the time.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${RUVEX_UNITY_BUILD})
   # GCC takes the files a unity source includes for headers and warns about
   # fixtures in anonymous namespaces, which are right in a test file.
   if(RUVEX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
