@@ -242,14 +242,24 @@ function(ruvex_fuzz name)
   if(ARG_SEEDS)
     set(seeds ${PROJECT_BINARY_DIR}/fuzz/seeds/${name})
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds.stamp)
-    add_executable(${name}_seeds ${ARG_SEEDS})
-    target_link_libraries(${name}_seeds PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
+    if(RUVEX_FUZZ)
+      add_executable(${name}_seeds ${ARG_SEEDS})
+      target_link_libraries(${name}_seeds PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
+      set(writer ${name}_seeds)
+      set(writer_target ${name}_seeds)
+    else()
+      # One program less to link: the replay harness writes its own seeds.
+      target_sources(${name} PRIVATE ${ARG_SEEDS})
+      set_source_files_properties(${ARG_SEEDS} PROPERTIES COMPILE_DEFINITIONS RUVEX_SEEDS_IN_HARNESS)
+      set(writer ${name} --write-seeds)
+      set(writer_target ${name})
+    endif()
     add_custom_command(
       OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
-      COMMAND ${name}_seeds ${seeds}
+      COMMAND ${writer} ${seeds}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS ${name}_seeds
+      DEPENDS ${writer_target}
       COMMENT "Writing the seeds of ${name}")
     add_custom_target(${name}_seed_corpus ALL DEPENDS ${stamp})
     add_dependencies(ruvex_fuzzers ${name}_seed_corpus)

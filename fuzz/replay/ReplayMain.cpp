@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// The harness's seed generator (fuzz/support/SeedFolder.h); NoSeeds.cpp where it has none.
+int WriteFuzzSeeds(int argc, char** argv);
 
 namespace
 {
@@ -34,6 +37,7 @@ bool CollectInputs(const fs::path& path, std::vector<fs::path>& inputs)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string_view(argv[1]) == "--write-seeds") return WriteFuzzSeeds(argc - 1, argv + 1);
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i)
         if (!CollectInputs(argv[i], inputs))

@@ -6,6 +6,14 @@
 #include <span>
 #include <string_view>
 
+// A seed generator's entry: a program of its own beside a libFuzzer harness; in the replay
+// build a mode of the harness ("--write-seeds <folder>"), which saves a program a harness.
+#ifdef RUVEX_SEEDS_IN_HARNESS
+#define FUZZ_SEEDS_MAIN(argc, argv) int WriteFuzzSeeds(int argc, char** argv)
+#else
+#define FUZZ_SEEDS_MAIN(argc, argv) int main(int argc, char** argv)
+#endif
+
 namespace fuzz
 {
 

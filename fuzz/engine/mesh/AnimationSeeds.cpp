@@ -2,7 +2,7 @@
 #include "fuzz/support/SeedFolder.h"
 #include "tools/skeleton/SkeletonFixtures.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     const skeleton::SkeletonLayout body = skeleton::TreeSkeleton(5);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     for (int32_t version = 2; version <= 4; ++version)

@@ -3,7 +3,7 @@
 #include "fuzz/support/SeedFolder.h"
 #include "game/base/krRespawnWire.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     krRespawnMessageData teleport;

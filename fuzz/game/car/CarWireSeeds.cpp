@@ -16,7 +16,7 @@ template <size_t N> std::vector<uint8_t> Picked(uint8_t kind, const std::array<u
 }
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     krCarControls controls;

@@ -3,7 +3,7 @@
 #include "fuzz/support/SeedFolder.h"
 #include "tools/sound/EngineSoundWriter.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     using namespace enginesound;
     const fuzz::SeedFolder seeds(argc, argv);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     const std::string every = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     const ListedCarFolders folders({u"SkarFuzz"});

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     flatxml::Document world("Settings");

@@ -14,7 +14,7 @@ std::vector<uint8_t> Picked(uint8_t pick, std::vector<uint8_t> payload)
 }
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("ping", Picked(0, {0}));

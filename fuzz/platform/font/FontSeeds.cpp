@@ -17,7 +17,7 @@ std::vector<uint8_t> Input(uint8_t size, uint8_t request, const std::vector<uint
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     using fonttest::TrueTypeStyle;
     const fuzz::SeedFolder seeds(argc, argv);

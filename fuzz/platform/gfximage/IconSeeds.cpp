@@ -23,7 +23,7 @@ gfx::Image Picture(uint32_t edge)
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     using gfxtest::IconCoding;
     const fuzz::SeedFolder seeds(argc, argv);

@@ -147,7 +147,7 @@ void AddWritten(const fuzz::SeedFolder& seeds)
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     AddEncoded(seeds);

@@ -128,7 +128,7 @@ float4 main() : COLOR { return Big[0] + Other; }
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("vertex",

@@ -36,7 +36,7 @@ std::string SoundOnlyWav()
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     const std::string folder = argv[1];

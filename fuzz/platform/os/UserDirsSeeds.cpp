@@ -3,7 +3,7 @@
 // escapes, comments, blanks around the sign, and a file without the entry.
 #include "fuzz/support/SeedFolder.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("home-relative", "# the desktop keeps this file\n"

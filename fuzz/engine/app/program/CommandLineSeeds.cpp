@@ -2,7 +2,7 @@
 // write them.
 #include "fuzz/support/SeedFolder.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("window", "RESX=1280 RESY=720 RandomSeed=7");

@@ -27,7 +27,7 @@ std::string Written(fuzz::ScriptFuzzFiles& files, fuzz::ScriptFuzzHost& script, 
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     fuzz::ScriptFuzzFiles files;

@@ -60,7 +60,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     using Kind = fuzz::FormatArgKind;

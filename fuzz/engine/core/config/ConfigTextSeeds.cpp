@@ -21,7 +21,7 @@ std::string Input(std::string_view text, const std::vector<std::pair<std::string
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("settings", Input("; display\r\nResX 1024\r\nResY 768\r\nName  two  spaces \t\r\nAlone\r\n"

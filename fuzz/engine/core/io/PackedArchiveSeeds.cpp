@@ -39,7 +39,7 @@ std::vector<uint8_t> Written(int32_t count, const std::vector<krx::Record>& reco
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("empty.krx", Packed({}));

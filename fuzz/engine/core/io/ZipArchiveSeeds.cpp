@@ -103,7 +103,7 @@ std::string Text(size_t count, unsigned seed)
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     const std::string password(krGetDefaultDataPassword());

@@ -3,7 +3,7 @@
 #include "fuzz/support/SeedFolder.h"
 #include "tools/sound/SoundFixtures.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     for (const auto& list : {sound::WavFixtures(), sound::OggFixtures(), sound::Mp3Fixtures()})

@@ -2,7 +2,7 @@
 // attribute the reader knows, in the forms the game's files use.
 #include "fuzz/support/SeedFolder.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add(

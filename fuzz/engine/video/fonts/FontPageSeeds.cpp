@@ -26,7 +26,7 @@ krFontPage SeedPage(int32_t width, int32_t height, int32_t pitch, size_t texels,
 }
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("dxt3.KRF", EncodeFontPage(SeedPage(64, 16, 256, 256 * 4, BuildCharacterSets(7))));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("sprite_vertex", "<Root Lighting='0'>\n  <Stage TexCoordSource='0'/>\n</Root>\n");

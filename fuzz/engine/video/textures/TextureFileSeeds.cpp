@@ -3,7 +3,7 @@
 #include "fuzz/support/SeedFolder.h"
 #include "tools/krt/KrtWriter.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     const gfx::Image picture = krt::DrawPattern(8, 8, 2, 0xFFFF0000u, 0xFF00FF00u);

@@ -3,7 +3,7 @@
 #include "fuzz/support/SeedFolder.h"
 #include "tools/car/CarWriter.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("demo", carfile::DemoCar().files.at("Skins.XML").Text());

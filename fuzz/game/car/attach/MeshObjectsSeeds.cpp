@@ -27,7 +27,7 @@ meshfile::MeshLayout Model(const std::vector<std::string>& nodeProperties)
 
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("every-kind.KRM", meshfile::WriteMesh(Model({

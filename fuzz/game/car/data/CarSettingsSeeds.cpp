@@ -13,7 +13,7 @@ std::string Joined(const carfile::SettingsFile& top, const std::string& included
 }
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     const carfile::Car every = carfile::EveryElementCar();

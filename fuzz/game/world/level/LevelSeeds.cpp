@@ -5,7 +5,7 @@
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("empty.KRW", levelfile::WriteLevel(levelfile::MinimalLevel()).bytes);

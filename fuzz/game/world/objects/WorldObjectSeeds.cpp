@@ -164,7 +164,7 @@ krLevelData HostileDestroyables()
 }
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     seeds.Add("demo.KRW", levelfile::WriteLevel(levelfile::DemoLevel()).bytes);

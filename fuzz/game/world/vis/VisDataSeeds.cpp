@@ -18,7 +18,7 @@ std::vector<uint8_t> Saved(const krRacingScene& scene)
 }
 } // namespace
 
-int main(int argc, char** argv)
+FUZZ_SEEDS_MAIN(argc, argv)
 {
     const fuzz::SeedFolder seeds(argc, argv);
     krCarNet net(krBox{}, nullptr);
