@@ -21,7 +21,7 @@ inline constexpr uint32_t kTrunk = 0x2000;
 // The bones of a thrown-out driver ragdoll.
 inline constexpr uint32_t kRagdollBone = 0x20000;
 inline constexpr uint32_t kWheelRay = 0x40000;
-// The boxes of a car's detached damage parts.
+// The boxes of a car's detached damage objects.
 inline constexpr uint32_t kDamagePart = 0x80000;
 inline constexpr uint32_t kEvery = 0xFFFFFFFF;
 } // namespace krCollisionCategory

@@ -191,7 +191,7 @@ void krDamageObjectState::Restore(krNewCar& car, size_t /*index*/)
     chassisProxy.reset();
     partBody.reset();
     jointLoad = 0.0f;
-    // A part that breaks again starts without the stress it had.
+    // An object that breaks again starts without the stress it had.
     stress = 0.0f;
     restTime = 0.0f;
 }

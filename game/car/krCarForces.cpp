@@ -1,6 +1,6 @@
 // The forces the car puts on its chassis each step: downforce, drive and boost
 // at the touching wheels, aerodynamic drag, angular friction, the yaw limit, and
-// the body's make-believe lean, then the broken parts' own physics. Single
+// the body's make-believe lean, then the damage objects' own physics. Single
 // precision, in this order; the tyres' grip comes from the wheel contacts
 // instead.
 #include "engine/core/console/krConsoleHub.h"
@@ -167,5 +167,5 @@ void krNewCar::ApplyForces(const krUpdateData& step)
         prevLocalVelocity = f.local;
         rollLean += (controls.Steering - rollLean) * std::clamp(2.0f * dt, 0.0f, 1.0f);
     }
-    MoveDamageParts(dt, step.stepsPerSecond, f.speed);
+    MoveDamageObjects(dt, step.stepsPerSecond, f.speed);
 }

@@ -50,9 +50,9 @@ struct krDamageObjectState
     uint32_t spare = 0;
     // Cleared each step, set while the box touches something.
     uint32_t stepMarker = 0;
-    // A hanging part's sum of its wind torque squared over time; torn off at
+    // A hanging object's sum of its wind torque squared over time; torn off at
     // the settings' TorqueLimit.
     float stress = 0.0f;
-    // How long a free part has moved slower than it would to keep going.
+    // How long a free object has moved slower than it would to keep going.
     float restTime = 0.0f;
 };

@@ -326,11 +326,11 @@ public:
     void RemoveDamageObjects();
     void UpdateDamageObjects();
     void FollowDamageObjects(const krMatrix34& body, float dt);
-    // Each step's physics of the parts (krCarDamageParts.cpp): speed is the
+    // Each step's physics of the damage objects (krCarDamageObjectPhysics.cpp): speed is the
     // chassis speed; invDt 1 / dt.
-    void MoveDamageParts(float dt, float invDt, float speed);
-    // True when the hanging part is to be torn off.
-    bool SwingDamagePart(krDamageObjectState& part, const krDamageObjectSettings& s, float dt, float speed);
+    void MoveDamageObjects(float dt, float invDt, float speed);
+    // True when the hanging object is to be torn off.
+    bool SwingDamageObject(krDamageObjectState& part, const krDamageObjectSettings& s, float dt, float speed);
     void SettleFreeDamagePart(krDamageObjectState& part, float dt, float invDt);
     // shown: the model's frame as drawn (the body with its lean).
     krMatrix34 DamageObjectNode(size_t index, const krMatrix34& shown) const;

@@ -41,7 +41,7 @@ template <class Fields> void krCreateCar::ListFields(Fields& fields)
     fields.String(characterNames[0], kDriverFrom);
     fields.Float(priority, kPriorityFrom);
     fields.Bytes(settings.bytes, kWholeSettingsFrom);
-    // Older files hold the set-up block in parts, or its skin alone.
+    // Older files hold the set-up block split in two, or its skin alone.
     if constexpr (Fields::kReading)
     {
         krSerializeLoad& reader = fields.reader;

@@ -20,7 +20,7 @@ constexpr int32_t kRushValues = 25;
 constexpr int32_t kAiMode = 27;
 constexpr int32_t kPlayOnce = 31;
 constexpr int32_t kForcedCars = 33;
-// Dumps of this version end the node's own part after the teams.
+// Dumps of this version end the node's own fields after the teams.
 constexpr int32_t kWithoutRushPart = 35;
 
 // A team record in a dump: team, name and car count, then the cars.
@@ -54,7 +54,7 @@ template <class Fields> void krStartTrigger::ListFields(Fields& fields)
             fields.Int32(team.name);
             fields.Strings(team.cars);
         }
-    // One version ends the node's own part after the teams.
+    // One version ends the node's own fields after the teams.
     if (fields.Version() == kWithoutRushPart) return;
     fields.Int32(respect, kRushValues);
     fields.Int32(money, kRushValues);

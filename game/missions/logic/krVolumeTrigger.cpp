@@ -160,7 +160,7 @@ template <class Fields> void krVolumeTrigger::ListFields(Fields& fields)
     fields.XYZW(offset, kFullOffset);
     fields.Float(radius);
     fields.Int8(autoDestroy);
-    // The base part's fields, without its reading.
+    // The base class's fields, without its reading.
     fields.Int32s(editorRect);
     for (std::vector<int32_t>* list : {&enterLinks, &leaveLinks, &subjectLinks, &targetLinks})
         fields.References(*list);

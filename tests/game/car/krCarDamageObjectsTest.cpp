@@ -23,7 +23,7 @@ class CarDamageObjects : public ::testing::Test
 protected:
     CarDamageObjects()
     {
-        // Hanging parts swing only near a player's camera.
+        // Hanging objects swing only near a player's camera.
         rig.game.cameraDistance = 0.0f;
         scriptHost = &host;
         RegisterCarScriptType(host);
@@ -206,11 +206,11 @@ TEST_F(CarDamageObjects, AHangingPartSwingsOnlyNearACameraAndTearsOffAtItsStress
     krNewCar& hinged = *hang(50.0f, false);
     krDamageObjectState& part = hinged.damageObjects[0];
     rig.game.cameraDistance = 500.0f;
-    hinged.MoveDamageParts(0.0f, 0.0f, 0.0f);
+    hinged.MoveDamageObjects(0.0f, 0.0f, 0.0f);
     EXPECT_EQ(part.geometry->GetCollideBits(), 0u);
     EXPECT_FALSE(part.partBody->IsEnabled());
     rig.game.cameraDistance = 499.0f;
-    hinged.MoveDamageParts(0.0f, 0.0f, 0.0f);
+    hinged.MoveDamageObjects(0.0f, 0.0f, 0.0f);
     EXPECT_EQ(part.geometry->GetCollideBits(), 5u);
     EXPECT_TRUE(part.partBody->IsEnabled());
 
@@ -218,25 +218,25 @@ TEST_F(CarDamageObjects, AHangingPartSwingsOnlyNearACameraAndTearsOffAtItsStress
     hinged.forwardSpeed = 10.0f;
     part.stress = 0.0f;
     for (int step = 0; step < 5; ++step)
-        hinged.MoveDamageParts(0.5f, 2.0f, 0.0f);
+        hinged.MoveDamageObjects(0.5f, 2.0f, 0.0f);
     EXPECT_FLOAT_EQ(part.stress, 250.0f);
     EXPECT_TRUE(part.IsHanging());
-    hinged.MoveDamageParts(0.5f, 2.0f, 0.0f);
+    hinged.MoveDamageObjects(0.5f, 2.0f, 0.0f);
     EXPECT_TRUE(part.IsFlying()) << "torn off at the stress of 300";
 
     // The speed tears a hinge off, not a universal joint.
     for (const bool universal : {false, true})
     {
         krNewCar& car = *hang(50.0f, universal);
-        car.MoveDamageParts(0.0f, 0.0f, 49.9f);
+        car.MoveDamageObjects(0.0f, 0.0f, 49.9f);
         EXPECT_TRUE(car.damageObjects[0].IsHanging());
-        car.MoveDamageParts(0.0f, 0.0f, 50.0f);
+        car.MoveDamageObjects(0.0f, 0.0f, 50.0f);
         EXPECT_EQ(car.damageObjects[0].IsFlying(), !universal) << universal;
     }
     // Both axes of a universal joint stress it: 0.5 s of 10 and 20.
     krNewCar& universal = *hang(50.0f, true);
     universal.forwardSpeed = 10.0f;
-    universal.MoveDamageParts(0.5f, 2.0f, 0.0f);
+    universal.MoveDamageObjects(0.5f, 2.0f, 0.0f);
     EXPECT_FLOAT_EQ(universal.damageObjects[0].stress, 250.0f);
 }
 
@@ -249,7 +249,7 @@ TEST_F(CarDamageObjects, PartsOnTheCarCollideWiderWhileItTouchesADestroyable)
     rig.Step(1);
     EXPECT_EQ(part.geometry->GetCollideBits(), 4u);
     car.partCollideFlag = 1;
-    car.MoveDamageParts(1.0f / 60.0f, 60.0f, 0.0f);
+    car.MoveDamageObjects(1.0f / 60.0f, 60.0f, 0.0f);
     EXPECT_EQ(part.geometry->GetCollideBits(), 5u);
 }
 
@@ -264,7 +264,7 @@ TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawa
     const auto step = [&](const krVertex& velocity)
     {
         body.SetLinearVelocity(velocity);
-        car.MoveDamageParts(0.25f, 4.0f, 0.0f);
+        car.MoveDamageObjects(0.25f, 4.0f, 0.0f);
     };
 
     // Moving at 10 it never rests.
@@ -279,7 +279,7 @@ TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawa
     // Its spin is damped meanwhile.
     body.SetAngularVelocity({0.0f, 1.0f, 0.0f, 0.0f});
     const krVertex before = body.GetTorque();
-    car.MoveDamageParts(0.0f, 4.0f, 0.0f);
+    car.MoveDamageObjects(0.0f, 4.0f, 0.0f);
     EXPECT_NEAR(body.GetTorque().y - before.y, -0.2f * body.GetMass() * 4.0f, 1e-3f);
     step({9.9f, 0.0f, 0.0f, 0.0f});
     EXPECT_FALSE(body.IsEnabled());
@@ -292,7 +292,7 @@ TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawa
     krDamageObjectState& runaway = other.damageObjects[0];
     ASSERT_TRUE(runaway.IsFlying());
     runaway.partBody->SetLinearVelocity({0.0f, -10000.0f, 0.0f, 0.0f});
-    other.MoveDamageParts(0.25f, 4.0f, 0.0f);
+    other.MoveDamageObjects(0.25f, 4.0f, 0.0f);
     EXPECT_FALSE(runaway.partBody->IsEnabled());
     EXPECT_FALSE(runaway.geometry->IsEnabled());
 }

@@ -77,7 +77,7 @@ TEST(krDemoReplay, ARecordedShortRacePlaysBackStepForStepAndMatchesItsGolden)
     ASSERT_NE(recorder, nullptr);
     const RaceRun recorded = RunNoted(demo);
     ASSERT_EQ(demo.Cars().size(), kReplayCars);
-    // Air drag takes part in the race the golden keeps (stored negated).
+    // Air drag acts in the race the golden keeps (stored negated).
     EXPECT_LT(demo.Cars()[0]->settings->AeroFriction.z, 0.0f);
     ASSERT_EQ(demo.FinishedCount(), int(kReplayCars)) << "every car finished its lap";
     EXPECT_EQ(demo.rig.console.Count(u"^6"), 0);

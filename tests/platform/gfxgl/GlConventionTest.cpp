@@ -106,7 +106,7 @@ Case Blocks(const char* name, gfx::Format format)
                 for (size_t b = 0; b < level.ByteSize() / blockBytes; ++b)
                 {
                     uint8_t* block = bytes + b * blockBytes;
-                    std::memset(block, int(0x37 * (b + 1)), blockBytes); // alpha part of DXT3 and DXT5
+                    std::memset(block, int(0x37 * (b + 1)), blockBytes); // alpha block of DXT3 and DXT5
                     uint8_t* colour = block + blockBytes - 8;
                     const uint16_t ends[2] = {uint16_t(0xF800 >> b), uint16_t(0x07E0 | b)};
                     std::memcpy(colour, ends, 4);

@@ -1,7 +1,7 @@
-// The physics of the car's broken-off parts each step: a hanging part swings
+// The physics of the car's damage objects each step: a hanging object swings
 // in the wind of the car's speed and tears off once the stress of that wind or
-// the speed itself is too much; parts on the car collide wider while the car
-// touches a destroyable; a torn-off part comes to rest and stays still.
+// the speed itself is too much; objects on the car collide wider while the car
+// touches a destroyable; a torn-off object comes to rest and stays still.
 #include "engine/physics/joint/krJointKinds.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
@@ -10,14 +10,14 @@
 
 namespace
 {
-// Only a part this near a player's camera swings: far off its body sleeps.
+// Only an object this near a player's camera swings: far off, its body sleeps.
 constexpr float kSwingDistance = 500.0f;
 constexpr uint32_t kNearMask = 5;
 constexpr uint32_t kFarMask = 0;
-// A part on the car collides wider while the car touches a destroyable.
+// An object on the car collides wider while the car touches a destroyable.
 constexpr uint32_t kWideMask = 5;
 constexpr uint32_t kNarrowMask = 4;
-// A free part faster than this in any axis has gone wrong and is stopped.
+// A free object faster than this in any axis has gone wrong and is stopped.
 constexpr float kRunawaySpeed = 10000.0f;
 constexpr float kMovingSpeed = 10.0f;
 constexpr float kRestSeconds = 1.0f;
@@ -32,7 +32,7 @@ bool IsRunaway(const krVertex& v)
 }
 } // namespace
 
-bool krNewCar::SwingDamagePart(krDamageObjectState& part, const krDamageObjectSettings& s, float dt,
+bool krNewCar::SwingDamageObject(krDamageObjectState& part, const krDamageObjectSettings& s, float dt,
                                float speed)
 {
     const bool near =
@@ -85,7 +85,7 @@ void krNewCar::SettleFreeDamagePart(krDamageObjectState& part, float dt, float i
     part.geometry->SetCollideBits(kWideMask);
 }
 
-void krNewCar::MoveDamageParts(float dt, float invDt, float speed)
+void krNewCar::MoveDamageObjects(float dt, float invDt, float speed)
 {
     for (size_t i = 0; i < damageObjects.size(); ++i)
     {
@@ -94,7 +94,7 @@ void krNewCar::MoveDamageParts(float dt, float invDt, float speed)
         if (part.IsHanging())
         {
             // Whichever limit comes first tears it off, once: then it is free.
-            if (SwingDamagePart(part, settings->DamageObjects[i], dt, speed)) part.Destroy(*this, i);
+            if (SwingDamageObject(part, settings->DamageObjects[i], dt, speed)) part.Destroy(*this, i);
         }
         else if (!part.IsFlying())
             part.geometry->SetCollideBits(partCollideFlag ? kWideMask : kNarrowMask);
