@@ -50,7 +50,7 @@ GammaRamp IdentityRamp()
 
 } // namespace
 
-Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t behavior)
+Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t behavior, os::Window* window)
     : factory_(std::move(factory)), adapter_(adapter), type_(type), behavior_(behavior),
       state_(PipelineState::Defaults(false)), vsConstants_({}), psConstants_({}), gamma_(IdentityRamp())
 {
@@ -60,7 +60,7 @@ Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t
     caps_.adapterOrdinal = adapter;
     core_ = std::make_shared<DeviceCore>(factory_->FailuresPtr(), a.videoMemoryBytes, a.systemMemoryBytes);
     core_->raster = std::make_unique<raster::Rasterizer>(factory_->RasterThreads());
-    if (const DrawBackendMaker& maker = factory_->BackendMaker()) core_->backend = maker();
+    if (const DrawBackendMaker& maker = factory_->BackendMaker()) core_->backend = maker(window);
     core_->recorder.SetEnabled(factory_->Recording());
 }
 

@@ -199,7 +199,7 @@ public:
 
 private:
     friend class Factory;
-    Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t behavior);
+    Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t behavior, os::Window* window);
     ~Device() override;
 
     // Life (Device.cpp).

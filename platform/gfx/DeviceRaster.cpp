@@ -128,6 +128,7 @@ void Device::ShowInWindow()
     os::Window* window = params_.deviceWindow;
     if (!window) return;
     const Surface& bb = *backBuffer_;
+    if (core_->backend && core_->backend->Present(bb, window)) return;
     const Format f = bb.GetFormat();
     os::WindowImage image{bb.Bytes(), int(bb.Width()), int(bb.Height()), int(bb.Pitch())};
     std::vector<uint32_t> converted;

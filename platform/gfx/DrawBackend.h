@@ -11,6 +11,11 @@
 #include <functional>
 #include <memory>
 
+namespace os
+{
+class Window;
+}
+
 namespace gfx
 {
 
@@ -39,9 +44,13 @@ public:
     // Draws made while a counter is open add the samples that pass to it.
     virtual void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
     virtual void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
+    // Shows the back buffer in the window itself (a buffer swap); false leaves
+    // the device to show its bytes.
+    virtual bool Present(const Surface& /*backBuffer*/, os::Window* /*window*/) { return false; }
 };
 
-// Makes the backend of a new device; null leaves the device on the rasteriser.
-using DrawBackendMaker = std::function<std::unique_ptr<DrawBackend>()>;
+// Makes the backend of a new device for the window it presents in (may be
+// null); null leaves the device on the rasteriser.
+using DrawBackendMaker = std::function<std::unique_ptr<DrawBackend>(os::Window* window)>;
 
 } // namespace gfx

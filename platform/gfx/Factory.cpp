@@ -129,7 +129,8 @@ Result Factory::CreateDevice(uint32_t adapter, DeviceType type, WindowHandle foc
     Result injected = failures_->TakeCreate(CreateKind::Device);
     if (Failed(injected)) return injected;
 
-    Ref<Device> device = Ref<Device>::Adopt(new Device(Ref<Factory>(this), adapter, type, behaviorFlags));
+    Ref<Device> device =
+        Ref<Device>::Adopt(new Device(Ref<Factory>(this), adapter, type, behaviorFlags, params.deviceWindow));
     Result r = device->CheckPresentParameters(params);
     if (Succeeded(r)) r = device->BuildSwapChain(params);
     if (Failed(r)) return r;

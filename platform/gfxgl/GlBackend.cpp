@@ -35,10 +35,17 @@ GlBackend::GlBackend(const GlContext& context, LineSink report)
     vertices_ = std::make_unique<GlVertices>();
 }
 
+GlBackend::GlBackend(std::unique_ptr<GlContext> windowContext, LineSink report)
+    : GlBackend(*windowContext, std::move(report))
+{
+    ownContext_ = std::move(windowContext);
+}
+
 GlBackend::~GlBackend()
 {
     context_.MakeCurrent();
     glDeleteFramebuffers(1, &framebuffer_);
+    if (presentFramebuffer_) glDeleteFramebuffers(1, &presentFramebuffer_);
     glDeleteBuffers(2, constantBuffers_);
     glDeleteQueries(1, &samplesQuery_);
 }
@@ -228,6 +235,37 @@ void GlBackend::OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counte
 void GlBackend::CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter)
 {
     counters_.erase(std::remove(counters_.begin(), counters_.end(), counter), counters_.end());
+}
+
+} // namespace gfxgl
+
+namespace gfxgl
+{
+
+bool GlBackend::Present(const gfx::Surface& backBuffer, os::Window* window)
+{
+    if (!ownContext_ || !window || window != ownContext_->Window()) return false;
+    context_.MakeCurrent();
+    GlPlace place;
+    if (!mirrors_.SyncSurface(backBuffer, place) || place.format->storage == GlStorage::Depth) return false;
+    if (!presentFramebuffer_) glGenFramebuffers(1, &presentFramebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFramebuffer_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, place.imageTarget, place.texture,
+                           int32_t(place.level));
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int width = 0, height = 0;
+    ownContext_->DrawableSize(width, height);
+    const auto w = int32_t(backBuffer.Width()), h = int32_t(backBuffer.Height());
+    const bool sameSize = w == width && h == height;
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Rows are top first here and bottom first in the window: the blit turns them over.
+    glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
+    ownContext_->Swap();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 } // namespace gfxgl

@@ -25,6 +25,8 @@ class GlBackend final : public gfx::DrawBackend
 {
 public:
     explicit GlBackend(const GlContext& context, LineSink report = {});
+    // Draws through a window's own context, and presents with its buffer swap.
+    explicit GlBackend(std::unique_ptr<GlContext> windowContext, LineSink report = {});
     ~GlBackend() override;
 
     bool Draw(const gfx::raster::DrawCall& call) override;
@@ -36,6 +38,7 @@ public:
     void Forget(const gfx::BaseTexture& texture) override;
     void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
+    bool Present(const gfx::Surface& backBuffer, os::Window* window) override;
 
     // Draws drawn here, and those left to the CPU or skipped.
     uint64_t Drawn() const { return drawn_; }
@@ -69,12 +72,15 @@ private:
     uint32_t constantBuffers_[2] = {};
     std::vector<uint8_t> constantBytes_;
 
+    // Declared first: the GL objects below go while it is still there.
+    std::unique_ptr<GlContext> ownContext_;
     const GlContext& context_;
     LineSink report_;
     GlMirrors mirrors_;
     GlSamplers samplers_;
     std::unique_ptr<GlVertices> vertices_;
     uint32_t framebuffer_ = 0;
+    uint32_t presentFramebuffer_ = 0;
     uint32_t samplesQuery_ = 0;
     std::vector<std::shared_ptr<std::atomic<uint64_t>>> counters_;
     uint64_t drawn_ = 0;

@@ -8,6 +8,14 @@
 namespace gfxgl
 {
 
+std::unique_ptr<GlBackend> MakeBackend(const GlContext& shared, os::Window* window, LineSink report)
+{
+    std::string unused; // a window without a context of its own is no fault
+    if (std::unique_ptr<GlContext> own = window ? GlContext::ForWindow(*window, unused) : nullptr)
+        return std::make_unique<GlBackend>(std::move(own), std::move(report));
+    return std::make_unique<GlBackend>(shared, std::move(report));
+}
+
 BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting, LineSink report,
                             const ContextSource& source)
 {
@@ -19,7 +27,8 @@ BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting, Lin
     std::string why;
     GlContext* context = source(why);
     if (!context) return {false, "Graphics: no OpenGL context (" + why + "); drawing on the CPU rasteriser."};
-    factory.SetBackendMaker([context, report] { return std::make_unique<GlBackend>(*context, report); });
+    factory.SetBackendMaker([context, report](os::Window* window) -> std::unique_ptr<gfx::DrawBackend>
+                            { return MakeBackend(*context, window, report); });
     return {true, {}};
 }
 

@@ -22,6 +22,11 @@ struct BackendChoice
     std::string line;
 };
 
+// The backend of a device presenting in `window` (may be null): a window that
+// offers its own context presents with a buffer swap; the others draw through
+// the shared context and show the pictures read back.
+std::unique_ptr<GlBackend> MakeBackend(const GlContext& shared, os::Window* window, LineSink report);
+
 // Sets the factory's backend maker for the devices it creates from now on;
 // their backends give their console lines to `report`.
 BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting, LineSink report = {},

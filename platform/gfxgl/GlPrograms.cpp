@@ -69,8 +69,14 @@ GlProgram Link(const std::string& vertex, const std::string& pixel)
 
 GlPrograms::~GlPrograms()
 {
+    Clear();
+}
+
+void GlPrograms::Clear()
+{
     for (auto& [key, p] : programs_)
         if (p.name) glDeleteProgram(p.name);
+    programs_.clear();
 }
 
 const GlProgram& GlPrograms::Get(const std::string& vertex, const std::string& pixel, bool* fresh)

@@ -24,6 +24,8 @@ public:
 
     // `fresh` tells whether it was built by this call.
     const GlProgram& Get(const std::string& vertex, const std::string& pixel, bool* fresh = nullptr);
+    // Deletes every program (the context must be current).
+    void Clear();
 
 private:
     std::unordered_map<std::string, GlProgram> programs_;

@@ -25,6 +25,11 @@ bool ScriptedWindow::ShowImage(const WindowImage& image)
     return true;
 }
 
+std::unique_ptr<WindowGlContext> ScriptedWindow::MakeGlContext(std::string& why)
+{
+    return glContextMaker_ ? glContextMaker_() : Window::MakeGlContext(why);
+}
+
 bool ScriptedWindowSystem::RegisterWindowClass(const WindowClass& windowClass)
 {
     ++registerCalls_;

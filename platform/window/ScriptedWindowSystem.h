@@ -4,6 +4,8 @@
 // back what the code under test did to its windows.
 #include "platform/window/WindowSystem.h"
 
+#include <functional>
+
 namespace os
 {
 
@@ -23,6 +25,10 @@ public:
     // Keeps a copy.
     void SetIcon(const WindowIcon& icon) override { icon_ = icon; }
     const WindowIcon& GetIcon() const { return icon_; }
+    // The test's own GL context for the window; without one the window has none.
+    using GlContextMaker = std::function<std::unique_ptr<WindowGlContext>()>;
+    void SetGlContextMaker(GlContextMaker maker) { glContextMaker_ = std::move(maker); }
+    std::unique_ptr<WindowGlContext> MakeGlContext(std::string& why) override;
 
     bool IsShown() const { return shown_; }
     int GetMoveCount() const { return moveCount_; }
@@ -45,6 +51,7 @@ private:
     int shownHeight_ = 0;
     int showCount_ = 0;
     WindowIcon icon_;
+    GlContextMaker glContextMaker_;
 };
 
 class ScriptedWindowSystem : public WindowSystem

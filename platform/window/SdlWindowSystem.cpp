@@ -84,6 +84,8 @@ bool SdlWindowSystem::StartVideo()
     // The program handles its own stop signals (service mode); SDL must not
     // turn them into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Window contexts through EGL, as the graphics layer's headless one is made.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error_ = SDL_GetError();
@@ -107,8 +109,13 @@ std::unique_ptr<Window> SdlWindowSystem::CreateNativeWindow(const WindowCreateIn
     if ((info.style & kStyleCaption) != kStyleCaption) flags |= SDL_WINDOW_BORDERLESS;
     if (info.style & kStyleThickFrame) flags |= SDL_WINDOW_RESIZABLE;
     if (info.exStyle & kExStyleTopmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    SDL_Window* native = SDL_CreateWindow(info.title.c_str(), client.left, client.top,
-                                          std::max(client.Width(), 1), std::max(client.Height(), 1), flags);
+    const int width = std::max(client.Width(), 1), height = std::max(client.Height(), 1);
+    // On a display the window can take a GL context; without a GL library it is made without.
+    SDL_Window* native = nullptr;
+    if (!focusFromEvents_)
+        native = SDL_CreateWindow(info.title.c_str(), client.left, client.top, width, height,
+                                  flags | SDL_WINDOW_OPENGL);
+    if (!native) native = SDL_CreateWindow(info.title.c_str(), client.left, client.top, width, height, flags);
     if (!native)
     {
         error_ = SDL_GetError();

@@ -3,8 +3,10 @@
 // the class it was made with; its owner deletes it, which also drops the
 // messages still queued for it.
 #include "platform/window/WindowFrame.h"
+#include "platform/window/WindowGlContext.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,9 @@ public:
     // Shows the picture over the client area, scaled when the sizes differ;
     // false for an empty picture or where nothing can be shown.
     virtual bool ShowImage(const WindowImage& image);
+    // An OpenGL 3.3 core context of the client area; null, with the reason in
+    // `why`, where the window has no GL surface (headless drivers, tests).
+    virtual std::unique_ptr<WindowGlContext> MakeGlContext(std::string& why);
     // The icon the system shows for the window; a backend that cannot show
     // one ignores it.
     virtual void SetIcon(const WindowIcon& /*icon*/) {}

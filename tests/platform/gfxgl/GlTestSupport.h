@@ -55,7 +55,7 @@ struct Canvas
     std::vector<std::string> lines; // what the backend reported
 
     explicit Canvas(Backend backend, uint32_t width = 64, uint32_t height = 32,
-                    gfx::Format format = gfx::Format::X8R8G8B8)
+                    gfx::Format format = gfx::Format::X8R8G8B8, os::Window* window = nullptr)
         : factory(gfx::Factory::Create())
     {
         factory->SetRasterThreads(1);
@@ -68,10 +68,10 @@ struct Canvas
             EXPECT_NE(context, nullptr) << why;
             if (context)
                 factory->SetBackendMaker(
-                    [this, context]
+                    [this, context](os::Window* w)
                     {
-                        auto made = std::make_unique<gfxgl::GlBackend>(
-                            *context, [this](const std::string& line) { lines.push_back(line); });
+                        auto made = gfxgl::MakeBackend(
+                            *context, w, [this](const std::string& line) { lines.push_back(line); });
                         gl = made.get();
                         return made;
                     });
@@ -81,6 +81,7 @@ struct Canvas
         p.backBufferHeight = height;
         p.backBufferFormat = format;
         p.windowed = true;
+        p.deviceWindow = window;
         p.enableAutoDepthStencil = true;
         p.autoDepthStencilFormat = gfx::Format::D24S8;
         p.presentationInterval = gfx::PresentInterval::Immediate;
