@@ -216,7 +216,9 @@ void Device::ResetStates()
     const uint32_t vertexRegisters =
         softwareCapable ? std::max(caps_.maxVertexShaderConst, kSoftwareVertexShaderConstants)
                         : caps_.maxVertexShaderConst;
+    vsConstants_.Write() = {};
     vsConstants_.Write().f.assign(vertexRegisters, {});
+    psConstants_.Write() = {};
     psConstants_.Write().f.assign(caps_.maxPixelShaderConst, {});
     gamma_ = IdentityRamp();
 }

@@ -129,6 +129,15 @@ public:
     Result GetVertexShaderConstantF(uint32_t first, float* data, uint32_t count) const;
     Result SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count);
     Result GetPixelShaderConstantF(uint32_t first, float* data, uint32_t count) const;
+    // Integer registers take four values each, boolean registers one.
+    Result SetVertexShaderConstantI(uint32_t first, const int32_t* data, uint32_t count);
+    Result GetVertexShaderConstantI(uint32_t first, int32_t* data, uint32_t count) const;
+    Result SetPixelShaderConstantI(uint32_t first, const int32_t* data, uint32_t count);
+    Result GetPixelShaderConstantI(uint32_t first, int32_t* data, uint32_t count) const;
+    Result SetVertexShaderConstantB(uint32_t first, const int32_t* data, uint32_t count);
+    Result GetVertexShaderConstantB(uint32_t first, int32_t* data, uint32_t count) const;
+    Result SetPixelShaderConstantB(uint32_t first, const int32_t* data, uint32_t count);
+    Result GetPixelShaderConstantB(uint32_t first, int32_t* data, uint32_t count) const;
     uint32_t VertexConstantCount() const { return uint32_t(vsConstants_.Read().f.size()); }
     uint32_t PixelConstantCount() const { return uint32_t(psConstants_.Read().f.size()); }
     Result SetTransform(TransformType type, const Matrix4& matrix);

@@ -17,6 +17,9 @@ namespace gfx
 constexpr uint32_t kMaxStreams = 16;
 constexpr uint32_t kMaxRenderTargets = 4;
 constexpr uint32_t kMaxClipPlanes = 6;
+// Integer and boolean registers of either shader kind.
+constexpr uint32_t kIntConstantRegisters = 16;
+constexpr uint32_t kBoolConstantRegisters = 16;
 
 struct StreamBinding
 {
@@ -72,6 +75,8 @@ struct PipelineState
 struct ConstantRegisters
 {
     std::vector<std::array<float, 4>> f;
+    std::array<std::array<int32_t, 4>, kIntConstantRegisters> i{};
+    std::array<int32_t, kBoolConstantRegisters> b{}; // as set; a program reads non-zero as true
 };
 
 // What a draw saw.

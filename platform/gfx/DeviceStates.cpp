@@ -175,21 +175,24 @@ Result Device::GetPixelShader(Ref<PixelShader>& out) const
 namespace
 {
 
-Result WriteRegisters(SharedBlock<ConstantRegisters>& bank, uint32_t first, const float* data, uint32_t count)
+// Rows of one kind of register lie one after another, each `sizeof row` bytes of values.
+template <class Rows, class Value>
+Result WriteRegisters(SharedBlock<ConstantRegisters>& bank, Rows ConstantRegisters::*rows, uint32_t first,
+                      const Value* data, uint32_t count)
 {
-    if (!data || !RangeFits(first, count, bank.Read().f.size())) return Result::InvalidCall;
-    auto& f = bank.Write().f;
-    for (uint32_t i = 0; i < count; ++i)
-        std::copy_n(data + 4 * i, 4, f[first + i].begin());
+    if (!data || !RangeFits(first, count, std::size(bank.Read().*rows))) return Result::InvalidCall;
+    auto& r = bank.Write().*rows;
+    if (count) std::memcpy(&r[first], data, sizeof r[0] * count);
     return Result::Ok;
 }
 
-Result ReadRegisters(const SharedBlock<ConstantRegisters>& bank, uint32_t first, float* data, uint32_t count)
+template <class Rows, class Value>
+Result ReadRegisters(const SharedBlock<ConstantRegisters>& bank, Rows ConstantRegisters::*rows,
+                     uint32_t first, Value* data, uint32_t count)
 {
-    const auto& f = bank.Read().f;
-    if (!data || !RangeFits(first, count, f.size())) return Result::InvalidCall;
-    for (uint32_t i = 0; i < count; ++i)
-        std::copy_n(f[first + i].begin(), 4, data + 4 * i);
+    const auto& r = bank.Read().*rows;
+    if (!data || !RangeFits(first, count, std::size(r))) return Result::InvalidCall;
+    if (count) std::memcpy(data, &r[first], sizeof r[0] * count);
     return Result::Ok;
 }
 
@@ -197,24 +200,68 @@ Result ReadRegisters(const SharedBlock<ConstantRegisters>& bank, uint32_t first,
 
 Result Device::SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count)
 {
-    return Log(Call::SetVertexShaderConstantF, WriteRegisters(vsConstants_, first, data, count),
-               {first, count});
+    return Log(Call::SetVertexShaderConstantF,
+               WriteRegisters(vsConstants_, &ConstantRegisters::f, first, data, count), {first, count});
 }
 
 Result Device::GetVertexShaderConstantF(uint32_t first, float* data, uint32_t count) const
 {
-    return ReadRegisters(vsConstants_, first, data, count);
+    return ReadRegisters(vsConstants_, &ConstantRegisters::f, first, data, count);
 }
 
 Result Device::SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count)
 {
-    return Log(Call::SetPixelShaderConstantF, WriteRegisters(psConstants_, first, data, count),
-               {first, count});
+    return Log(Call::SetPixelShaderConstantF,
+               WriteRegisters(psConstants_, &ConstantRegisters::f, first, data, count), {first, count});
 }
 
 Result Device::GetPixelShaderConstantF(uint32_t first, float* data, uint32_t count) const
 {
-    return ReadRegisters(psConstants_, first, data, count);
+    return ReadRegisters(psConstants_, &ConstantRegisters::f, first, data, count);
+}
+
+Result Device::SetVertexShaderConstantI(uint32_t first, const int32_t* data, uint32_t count)
+{
+    return Log(Call::SetVertexShaderConstantI,
+               WriteRegisters(vsConstants_, &ConstantRegisters::i, first, data, count), {first, count});
+}
+
+Result Device::GetVertexShaderConstantI(uint32_t first, int32_t* data, uint32_t count) const
+{
+    return ReadRegisters(vsConstants_, &ConstantRegisters::i, first, data, count);
+}
+
+Result Device::SetVertexShaderConstantB(uint32_t first, const int32_t* data, uint32_t count)
+{
+    return Log(Call::SetVertexShaderConstantB,
+               WriteRegisters(vsConstants_, &ConstantRegisters::b, first, data, count), {first, count});
+}
+
+Result Device::GetVertexShaderConstantB(uint32_t first, int32_t* data, uint32_t count) const
+{
+    return ReadRegisters(vsConstants_, &ConstantRegisters::b, first, data, count);
+}
+
+Result Device::SetPixelShaderConstantI(uint32_t first, const int32_t* data, uint32_t count)
+{
+    return Log(Call::SetPixelShaderConstantI,
+               WriteRegisters(psConstants_, &ConstantRegisters::i, first, data, count), {first, count});
+}
+
+Result Device::GetPixelShaderConstantI(uint32_t first, int32_t* data, uint32_t count) const
+{
+    return ReadRegisters(psConstants_, &ConstantRegisters::i, first, data, count);
+}
+
+Result Device::SetPixelShaderConstantB(uint32_t first, const int32_t* data, uint32_t count)
+{
+    return Log(Call::SetPixelShaderConstantB,
+               WriteRegisters(psConstants_, &ConstantRegisters::b, first, data, count), {first, count});
+}
+
+Result Device::GetPixelShaderConstantB(uint32_t first, int32_t* data, uint32_t count) const
+{
+    return ReadRegisters(psConstants_, &ConstantRegisters::b, first, data, count);
 }
 
 Result Device::SetTransform(TransformType type, const Matrix4& matrix)

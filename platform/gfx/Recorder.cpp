@@ -63,6 +63,10 @@ const char* CallName(Call call)
         "UnlockBuffer",
         "QueryIssue",
         "QueryGetData",
+        "SetVertexShaderConstantI",
+        "SetPixelShaderConstantI",
+        "SetVertexShaderConstantB",
+        "SetPixelShaderConstantB",
     };
     static_assert(std::size(names) == size_t(Call::Count));
     return call < Call::Count ? names[size_t(call)] : "?";

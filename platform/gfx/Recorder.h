@@ -74,6 +74,10 @@ enum class Call : uint16_t
     UnlockBuffer,                // obj
     QueryIssue,                  // flags; obj
     QueryGetData,                // flags; obj
+    SetVertexShaderConstantI,    // first register, count
+    SetPixelShaderConstantI,     // first register, count
+    SetVertexShaderConstantB,    // first register, count
+    SetPixelShaderConstantB,     // first register, count
     Count,
 };
 

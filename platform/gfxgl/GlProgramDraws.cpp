@@ -68,17 +68,27 @@ void GlBackend::LoadConstants(const TranslatedProgram& program, const gfx::Const
                               uint32_t binding)
 {
     if (program.blockSize == 0) return;
-    // Each register is one 16-byte row of the block, from the constant's first on.
+    // Each register is one 16-byte row of the block, from the constant's first
+    // on; a boolean register fills the first word of its row with 0 or 1.
     constantBytes_.assign(program.blockSize, 0);
     for (const TranslatedConstant& c : program.constants)
         for (uint32_t k = 0; k < c.registerCount && 16 * k < c.size; ++k)
         {
             const uint64_t reg = uint64_t(c.firstRegister) + k;
             const uint64_t at = uint64_t(c.offset) + 16 * k;
-            if (reg >= registers.f.size() || at >= constantBytes_.size()) break;
+            const void* row = nullptr;
+            uint32_t truth = 0;
+            size_t rowBytes = 16;
+            if (c.set == gfx::RegisterSet::Float4 && reg < registers.f.size())
+                row = registers.f[reg].data();
+            else if (c.set == gfx::RegisterSet::Int4 && reg < registers.i.size())
+                row = registers.i[reg].data();
+            else if (c.set == gfx::RegisterSet::Bool && reg < registers.b.size())
+                truth = registers.b[reg] != 0, row = &truth, rowBytes = 4;
+            if (!row || at >= constantBytes_.size()) break;
             const size_t bytes =
-                size_t(std::min<uint64_t>({16, c.size - 16 * k, constantBytes_.size() - at}));
-            std::memcpy(constantBytes_.data() + at, registers.f[reg].data(), bytes);
+                size_t(std::min<uint64_t>({rowBytes, c.size - 16 * k, constantBytes_.size() - at}));
+            std::memcpy(constantBytes_.data() + at, row, bytes);
         }
     glBindBuffer(GL_UNIFORM_BUFFER, constantBuffers_[binding]);
     glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(constantBytes_.size()), constantBytes_.data(), GL_STREAM_DRAW);

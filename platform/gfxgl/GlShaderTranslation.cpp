@@ -201,14 +201,17 @@ void PlaceConstants(spvc_compiler compiler, spvc_resources resources, const gfx:
         for (unsigned m = 0; m < spvc_type_get_num_member_types(block); ++m)
         {
             const char* name = spvc_compiler_get_member_name(compiler, list[i].base_type_id, m);
-            const gfx::ShaderConstant* c =
-                name ? FindConstant(code, name, gfx::RegisterSet::Float4) : nullptr;
-            if (!c) continue; // integer and boolean registers, and what the table lacks, read 0
+            const gfx::ShaderConstant* c = nullptr;
+            for (gfx::RegisterSet set :
+                 {gfx::RegisterSet::Float4, gfx::RegisterSet::Int4, gfx::RegisterSet::Bool})
+                if (!c && name) c = FindConstant(code, name, set);
+            if (!c) continue; // what the table lacks reads 0
             unsigned offset = 0;
             size_t memberSize = 0;
             spvc_compiler_type_struct_member_offset(compiler, block, m, &offset);
             spvc_compiler_get_declared_struct_member_size(compiler, block, m, &memberSize);
-            out.constants.push_back({offset, uint32_t(memberSize), c->registerIndex, c->registerCount});
+            out.constants.push_back(
+                {offset, uint32_t(memberSize), c->registerIndex, c->registerCount, c->registerSet});
         }
     }
 }

@@ -27,6 +27,7 @@ struct TranslatedConstant
     uint32_t size = 0;   // bytes the member takes
     uint32_t firstRegister = 0;
     uint32_t registerCount = 0;
+    gfx::RegisterSet set = gfx::RegisterSet::Float4; // Float4, Int4 or Bool
 };
 
 struct TranslatedSampler

@@ -149,6 +149,44 @@ TEST(DeviceStates, ConstantsAreDeviceRegistersThatSurviveProgramChanges)
     EXPECT_EQ(sm2->SetPixelShaderConstantF(32, world, 1), Result::InvalidCall);
 }
 
+TEST(DeviceStates, IntegerAndBooleanRegistersAreKeptPerShaderKind)
+{
+    TestDevice d;
+    const int32_t counts[8] = {1, 2, 3, 4, -5, 6, 7, 8};
+    const int32_t truths[3] = {1, 0, 7};
+    ASSERT_EQ(d->SetVertexShaderConstantI(14, counts, 2), Result::Ok);
+    ASSERT_EQ(d->SetPixelShaderConstantB(13, truths, 3), Result::Ok);
+    int32_t back[8] = {};
+    ASSERT_EQ(d->GetVertexShaderConstantI(14, back, 2), Result::Ok);
+    EXPECT_EQ(back[4], -5);
+    ASSERT_EQ(d->GetPixelShaderConstantI(14, back, 2), Result::Ok);
+    EXPECT_EQ(back[4], 0) << "the pixel registers are their own";
+    ASSERT_EQ(d->GetPixelShaderConstantB(13, back, 3), Result::Ok);
+    EXPECT_EQ(back[2], 7) << "kept as set";
+    ASSERT_EQ(d->GetVertexShaderConstantB(13, back, 3), Result::Ok);
+    EXPECT_EQ(back[2], 0);
+    EXPECT_EQ(d.Log().Count(Call::SetVertexShaderConstantI), 1u);
+    EXPECT_EQ(d.Log().Count(Call::SetPixelShaderConstantB), 1u);
+
+    struct Case
+    {
+        uint32_t first, count;
+        bool nullData;
+    };
+    for (const Case& c :
+         {Case{15, 2, false}, Case{16, 1, false}, Case{0xFFFFFFFF, 2, false}, Case{0, 1, true}})
+    {
+        const std::string name = std::to_string(c.first) + "+" + std::to_string(c.count);
+        const int32_t* data = c.nullData ? nullptr : counts;
+        EXPECT_EQ(d->SetVertexShaderConstantI(c.first, data, c.count), Result::InvalidCall) << name;
+        EXPECT_EQ(d->SetPixelShaderConstantB(c.first, data, c.count), Result::InvalidCall) << name;
+    }
+    PresentParameters p = Windowed();
+    ASSERT_EQ(d->Reset(p), Result::Ok);
+    ASSERT_EQ(d->GetVertexShaderConstantI(14, back, 2), Result::Ok);
+    EXPECT_EQ(back[4], 0) << "a reset clears them";
+}
+
 TEST(DeviceStates, SoftwareVertexProcessingFollowsTheDeviceKind)
 {
     TestDevice hw;

@@ -198,3 +198,72 @@ float4 main(float2 pos : POSITION, float2 offset : TEXCOORD1, out float4 colour 
     EXPECT_EQ(gl.Pixel(34, 18), 0xFFFFFFFFu);
     EXPECT_EQ(gl.Pixel(2, 18), 0xFF000000u);
 }
+
+// Integer and boolean registers reach the members of the same names: a loop
+// count in the vertex program, switches and a level in the pixel program.
+TEST(GlShader, IntegerAndBooleanRegistersReachThePrograms)
+{
+    constexpr const char* kShifted = R"(
+int Shift : register(i2);
+float4 main(float2 pos : POSITION) : POSITION
+{
+    float x = pos.x;
+    for (int k = 0; k < Shift; ++k) x += 0.25;
+    return float4(x, pos.y, 0.5, 1);
+}
+)";
+    constexpr const char* kSwitched = R"(
+bool UseRed : register(b3);
+bool UseBlue : register(b5);
+int4 Levels : register(i1);
+float4 main() : COLOR
+{
+    float4 c = float4(0, float(Levels.y) / 255.0, 0, 1);
+    if (UseRed) c.r = 1;
+    if (UseBlue) c.b = 1;
+    return c;
+}
+)";
+    struct Case
+    {
+        int32_t shift;
+        int32_t red, blue;
+        int32_t level;
+        uint32_t x;      // a column the quad covers
+        uint32_t colour; // drawn there
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 8, 0xFF000000u},    // registers never set read 0
+        {2, 1, 0, 128, 24, 0xFFFF8000u}, // shifted by two steps of 8 columns
+        {1, 7, 1, 255, 20, 0xFFFFFFFFu}, // any non-zero boolean is true
+    };
+    const float quad[] = {-1.0f, 1.0f, -0.5f, 1.0f, -1.0f, -1.0f, -0.5f, -1.0f};
+    const gfx::VertexElement layout[] = {
+        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
+        gfx::kDeclEnd,
+    };
+    for (const Case& k : cases)
+    {
+        Canvas gl(Backend::Gl);
+        gfx::Ref<gfx::VertexShader> vs;
+        gfx::Ref<gfx::PixelShader> ps;
+        gfx::Ref<gfx::VertexDeclaration> declaration;
+        ASSERT_EQ(gl->CreateVertexShader(Compile(kShifted, "vs_3_0"), vs), gfx::Result::Ok);
+        ASSERT_EQ(gl->CreatePixelShader(Compile(kSwitched, "ps_3_0"), ps), gfx::Result::Ok);
+        ASSERT_EQ(gl->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
+        gl->Clear(0, nullptr, gfx::ClearFlags::Target, 0xFF808080u, 1.0f, 0);
+        gl->SetVertexShader(vs.Get());
+        gl->SetPixelShader(ps.Get());
+        gl->SetVertexDeclaration(declaration.Get());
+        const int32_t shift[4] = {k.shift, 0, 0, 0}, levels[4] = {0, k.level, 0, 0};
+        if (k.shift) gl->SetVertexShaderConstantI(2, shift, 1);
+        if (k.level) gl->SetPixelShaderConstantI(1, levels, 1);
+        const int32_t switches[3] = {k.red, 0, k.blue};
+        if (k.red || k.blue) gl->SetPixelShaderConstantB(3, switches, 3);
+        ASSERT_EQ(gl->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, 8), gfx::Result::Ok);
+        EXPECT_EQ(gl.gl->Drawn(), 1u);
+        EXPECT_TRUE(gl.lines.empty()) << gl.lines.front();
+        EXPECT_EQ(gl.Pixel(k.x, 16), k.colour) << "shift " << k.shift;
+        EXPECT_EQ(gl.Pixel(k.x + 16, 16), 0xFF808080u) << "shift " << k.shift;
+    }
+}
