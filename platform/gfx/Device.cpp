@@ -1,5 +1,6 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DrawBackend.h"
+#include "platform/gfx/SurfaceOps.h"
 
 #include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/Factory.h"
@@ -209,6 +210,7 @@ void Device::ResetStates()
     depthStencil_ = autoDepth_;
     s.depthStencil = autoDepth_ ? autoDepth_->Id() : 0;
     s.viewport = {0, 0, params_.backBufferWidth, params_.backBufferHeight, 0.0f, 1.0f};
+    s.scissor = WholeRect(*backBuffer_);
     s.softwareVertexProcessing = (behavior_ & CreateFlags::SoftwareVertexProcessing) != 0;
 
     const bool softwareCapable =

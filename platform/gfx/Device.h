@@ -70,6 +70,9 @@ public:
                  uint32_t stencil);
     Result SetViewport(const Viewport& viewport);
     Viewport GetViewport() const { return state_.Read().viewport; }
+    // Any rectangle is taken; one that is empty or off the target lets no draw through.
+    Result SetScissorRect(const Rect* rect);
+    Result GetScissorRect(Rect* rect) const;
     Result ValidateDevice(uint32_t* passes);
     Result EvictManagedResources();
     void SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp& ramp);

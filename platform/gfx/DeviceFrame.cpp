@@ -125,6 +125,22 @@ Result Device::SetViewport(const Viewport& v)
     return Log(Call::SetViewport, r, {v.x, v.y, v.width, v.height});
 }
 
+Result Device::SetScissorRect(const Rect* rect)
+{
+    Result r = rect ? Result::Ok : Result::InvalidCall;
+    if (rect) WriteState().scissor = *rect;
+    return Log(Call::SetScissorRect, r,
+               {rect ? uint32_t(rect->left) : 0, rect ? uint32_t(rect->top) : 0,
+                rect ? uint32_t(rect->right) : 0, rect ? uint32_t(rect->bottom) : 0});
+}
+
+Result Device::GetScissorRect(Rect* rect) const
+{
+    if (!rect) return Result::InvalidCall;
+    *rect = state_.Read().scissor;
+    return Result::Ok;
+}
+
 Result Device::ValidateDevice(uint32_t* passes)
 {
     Result r = Result::InvalidCall;

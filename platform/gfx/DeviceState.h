@@ -46,6 +46,8 @@ struct PipelineState
     std::array<uint64_t, kMaxRenderTargets> renderTargets{};
     uint64_t depthStencil = 0;
     Viewport viewport;
+    // Where draws may write while ScissorTestEnable is set.
+    Rect scissor;
     Material material;
     std::array<Plane, kMaxClipPlanes> clipPlanes{};
     std::array<Matrix4, kTransformSlots> transforms{};

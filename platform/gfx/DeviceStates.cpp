@@ -1,5 +1,6 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/SurfaceOps.h"
 
 #include <algorithm>
 #include <cstring>
@@ -311,8 +312,12 @@ Result Device::SetRenderTarget(uint32_t index, Surface* surface)
     {
         PipelineState& s = WriteState();
         s.renderTargets[index] = Bind(renderTargets_[index], surface);
-        // A new first target brings a viewport that covers it.
-        if (index == 0) s.viewport = {0, 0, surface->Width(), surface->Height(), 0.0f, 1.0f};
+        // A new first target brings a viewport and a scissor rectangle that cover it.
+        if (index == 0)
+        {
+            s.viewport = {0, 0, surface->Width(), surface->Height(), 0.0f, 1.0f};
+            s.scissor = WholeRect(*surface);
+        }
     }
     return Log(Call::SetRenderTarget, r, {index}, surface ? surface->Id() : 0);
 }

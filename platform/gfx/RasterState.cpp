@@ -379,6 +379,7 @@ std::shared_ptr<Program> ResolveProgram(const DrawCall& call, const std::vector<
     Rect scissor{int32_t(v.x), int32_t(v.y), int32_t(v.x + v.width), int32_t(v.y + v.height)};
     if (call.target) scissor = Intersect(scissor, WholeRect(*call.target));
     if (p->depth.Active()) scissor = Intersect(scissor, WholeRect(*call.depth));
+    if (s.Get(RenderState::ScissorTestEnable)) scissor = Intersect(scissor, s.scissor);
     p->scissor = scissor;
     if (IsEmpty(scissor)) return nullptr;
 

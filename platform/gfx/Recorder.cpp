@@ -67,6 +67,7 @@ const char* CallName(Call call)
         "SetPixelShaderConstantI",
         "SetVertexShaderConstantB",
         "SetPixelShaderConstantB",
+        "SetScissorRect",
     };
     static_assert(std::size(names) == size_t(Call::Count));
     return call < Call::Count ? names[size_t(call)] : "?";

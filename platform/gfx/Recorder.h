@@ -78,6 +78,7 @@ enum class Call : uint16_t
     SetPixelShaderConstantI,     // first register, count
     SetVertexShaderConstantB,    // first register, count
     SetPixelShaderConstantB,     // first register, count
+    SetScissorRect,              // left, top, right, bottom
     Count,
 };
 

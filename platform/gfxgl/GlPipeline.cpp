@@ -120,7 +120,15 @@ void ApplyRenderStates(const gfx::PipelineState& s, uint32_t depthBits, bool ste
         glDepthRange(0.0, 1.0);
     else
         glDepthRange(vp.minZ, vp.maxZ);
-    glDisable(GL_SCISSOR_TEST);
+    if (s.Get(RenderState::ScissorTestEnable))
+    {
+        // Rows run top first here as on the device: its rectangle is GL's.
+        const gfx::Rect& r = s.scissor;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.left, r.top, std::max(r.right - r.left, 0), std::max(r.bottom - r.top, 0));
+    }
+    else
+        glDisable(GL_SCISSOR_TEST);
 
     const bool depth = depthBits && s.Get(RenderState::ZEnable);
     if (depth)

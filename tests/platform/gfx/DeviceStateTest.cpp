@@ -187,6 +187,36 @@ TEST(DeviceStates, IntegerAndBooleanRegistersAreKeptPerShaderKind)
     EXPECT_EQ(back[4], 0) << "a reset clears them";
 }
 
+TEST(DeviceStates, ScissorRectangleCoversTheFirstTargetUntilSet)
+{
+    TestDevice d;
+    Rect r{};
+    ASSERT_EQ(d->GetScissorRect(&r), Result::Ok);
+    Ref<Surface> bb;
+    d->GetBackBuffer(0, 0, bb);
+    EXPECT_EQ(r, (Rect{0, 0, int32_t(bb->Width()), int32_t(bb->Height())})) << "a new device";
+    const Rect set{-4, 3, 2, 1}; // taken as it is: it lets nothing through
+    ASSERT_EQ(d->SetScissorRect(&set), Result::Ok);
+    ASSERT_EQ(d->GetScissorRect(&r), Result::Ok);
+    EXPECT_EQ(r, set);
+    EXPECT_EQ(d->SetScissorRect(nullptr), Result::InvalidCall);
+    EXPECT_EQ(d->GetScissorRect(nullptr), Result::InvalidCall);
+    EXPECT_EQ(d.Log().Count(Call::SetScissorRect), 2u);
+    Ref<Surface> target;
+    ASSERT_EQ(d->CreateRenderTarget(16, 8, Format::A8R8G8B8, MultisampleType::None, 0, false, target),
+              Result::Ok);
+    ASSERT_EQ(d->SetRenderTarget(0, target.Get()), Result::Ok);
+    d->GetScissorRect(&r);
+    EXPECT_EQ(r, (Rect{0, 0, 16, 8})) << "a new first target";
+    d->SetScissorRect(&set);
+    PresentParameters p = Windowed();
+    target.Reset();
+    bb.Reset();
+    ASSERT_EQ(d->Reset(p), Result::Ok);
+    d->GetScissorRect(&r);
+    EXPECT_EQ(r, (Rect{0, 0, int32_t(p.backBufferWidth), int32_t(p.backBufferHeight)})) << "a reset";
+}
+
 TEST(DeviceStates, SoftwareVertexProcessingFollowsTheDeviceKind)
 {
     TestDevice hw;

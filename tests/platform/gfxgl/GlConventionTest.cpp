@@ -313,3 +313,41 @@ TEST(GlConvention, CubeAndVolumeTextures)
               c->SetTexture(0, nullptr);
           }}});
 }
+
+namespace
+{
+
+// A rectangle over the whole canvas through the scissor rectangle, tested or not.
+Case Scissored(const char* name, gfx::Rect rect, bool enabled, gfx::Viewport viewport = {0, 0, 64, 32, 0, 1})
+{
+    return {name, [=](Canvas& c)
+            {
+                c->SetViewport(viewport);
+                c->SetScissorRect(&rect);
+                Set(c, RenderState::ScissorTestEnable, enabled ? 1 : 0);
+                c.Rect(0, 0, 64, 32, 0xFF40C080u);
+            }};
+}
+
+} // namespace
+
+TEST(GlConvention, ScissorRectangles)
+{
+    const std::vector<Case> cases = {
+        Scissored("inside", {10, 6, 40, 20}, true),
+        Scissored("set but not tested", {10, 6, 40, 20}, false),
+        Scissored("off the target", {70, 40, 90, 50}, true),
+        Scissored("turned inside out", {40, 20, 10, 6}, true),
+        Scissored("partly outside", {50, -5, 80, 10}, true),
+        Scissored("beside a smaller viewport", {0, 0, 20, 20}, true, {8, 8, 32, 16, 0, 1}),
+    };
+    ExpectEveryCase(cases);
+    // Both could ignore it alike: the CPU's picture says what is drawn.
+    Canvas cpu(Backend::Cpu);
+    cases[0].draw(cpu);
+    EXPECT_EQ(cpu.Pixel(10, 6), 0xFF40C080u);
+    EXPECT_EQ(cpu.Pixel(39, 19), 0xFF40C080u);
+    EXPECT_EQ(cpu.Pixel(9, 6), 0xFF000000u);
+    EXPECT_EQ(cpu.Pixel(40, 19), 0xFF000000u);
+    EXPECT_EQ(cpu.Pixel(39, 20), 0xFF000000u);
+}
