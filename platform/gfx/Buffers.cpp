@@ -13,6 +13,11 @@ Buffer::Buffer(std::shared_ptr<DeviceCore> core, ResourceType type, Format forma
 {
 }
 
+Buffer::~Buffer()
+{
+    Core().BeforeDestroy(*this);
+}
+
 BufferDesc Buffer::GetDesc() const
 {
     BufferDesc d;
@@ -35,8 +40,12 @@ Result Buffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags)
     {
         // Old contents are gone after a discard; make that visible.
         if ((flags & LockFlags::Discard) && (GetUsage() & Usage::Dynamic) && lockCount_ == 0)
+        {
             std::fill(bytes_.begin(), bytes_.end(), kDiscardedByte);
+            NoteChange(0, length);
+        }
         ++lockCount_;
+        NoteChange(offset, offset + size);
         *data = bytes_.data() + offset;
     }
     if (data && r != Result::Ok) *data = nullptr;
@@ -44,10 +53,27 @@ Result Buffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags)
     return r;
 }
 
+void Buffer::NoteChange(uint32_t first, uint32_t end)
+{
+    ++version_;
+    if (first >= end) return;
+    if (changedFirst_ >= changedEnd_)
+        changedFirst_ = first, changedEnd_ = end;
+    else
+        changedFirst_ = std::min(changedFirst_, first), changedEnd_ = std::max(changedEnd_, end);
+}
+
+std::pair<uint32_t, uint32_t> Buffer::TakeChangedRange() const
+{
+    const std::pair<uint32_t, uint32_t> range{changedFirst_, changedEnd_};
+    changedFirst_ = changedEnd_ = 0;
+    return range;
+}
+
 Result Buffer::Unlock()
 {
     Result r = lockCount_ ? Result::Ok : Result::InvalidCall;
-    if (lockCount_) --lockCount_;
+    if (lockCount_) --lockCount_, ++version_;
     Core().recorder.Add({Call::UnlockBuffer, r, Id(), 0, {}});
     return r;
 }

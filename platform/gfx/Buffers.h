@@ -7,6 +7,7 @@
 #include "platform/gfx/Resource.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace gfx
@@ -28,13 +29,25 @@ class Buffer : public Resource
 {
 public:
     BufferDesc GetDesc() const;
+    ~Buffer() override;
     uint32_t Length() const { return uint32_t(bytes_.size()); }
-    uint8_t* Bytes() { return bytes_.data(); }
+    // Writable access counts as a change of all the bytes.
+    uint8_t* Bytes()
+    {
+        NoteChange(0, Length());
+        return bytes_.data();
+    }
     const uint8_t* Bytes() const { return bytes_.data(); }
 
     Result Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
     Result Unlock();
     bool IsLocked() const { return lockCount_ > 0; }
+    // Moves on with every writable access, lock and unlock: a copy of the bytes
+    // made at one version is behind once it differs.
+    uint64_t ContentVersion() const { return version_; }
+    // The bytes changed since the last call, as [first, end) (empty: none):
+    // what a copy of the buffer kept up to date must take again.
+    std::pair<uint32_t, uint32_t> TakeChangedRange() const;
 
 protected:
     Buffer(std::shared_ptr<DeviceCore> core, ResourceType type, Format format, uint32_t length,
@@ -43,7 +56,11 @@ protected:
 
 private:
     Format format_;
+    void NoteChange(uint32_t first, uint32_t end);
+
     uint32_t lockCount_ = 0;
+    uint64_t version_ = 0;
+    mutable uint32_t changedFirst_ = 0, changedEnd_ = 0;
     std::vector<uint8_t> bytes_;
 };
 

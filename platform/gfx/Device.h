@@ -254,6 +254,8 @@ private:
         uint32_t firstVertex = 0;
         uint32_t vertexCount = 0;
         const uint8_t* indices = nullptr;
+        const IndexBuffer* indexBuffer = nullptr; // null: user memory
+        uint32_t indexOffset = 0;
         uint32_t indexSize = 2;
         int64_t indexBias = 0;
         // The lowest and highest vertex the indices reach, when known.

@@ -1,4 +1,5 @@
 #include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/Buffers.h"
 
 #include "platform/gfx/DrawBackend.h"
 #include "platform/gfx/Rasterizer.h"
@@ -71,6 +72,11 @@ void DeviceCore::BeforeDestroy(const BaseTexture& texture)
     BeforeSampledWrite(texture);
     if (raster) raster->ForgetTexture(texture.Id());
     if (backend) backend->Forget(texture);
+}
+
+void DeviceCore::BeforeDestroy(const Buffer& buffer)
+{
+    if (backend) backend->Forget(buffer);
 }
 
 void DeviceCore::BeforeCpuDraw(const raster::DrawCall& call)

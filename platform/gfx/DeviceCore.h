@@ -16,6 +16,7 @@ namespace gfx
 {
 
 class BaseTexture;
+class Buffer;
 class DrawBackend;
 class Surface;
 
@@ -66,6 +67,7 @@ public:
     void BeforeSampledWrite(const BaseTexture& texture);
     void BeforeDestroy(const Surface& surface);
     void BeforeDestroy(const BaseTexture& texture);
+    void BeforeDestroy(const Buffer& buffer);
     // The CPU is about to draw into or sample these: the backend gives them back.
     void BeforeCpuDraw(const raster::DrawCall& call);
 

@@ -162,6 +162,8 @@ Result Device::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
         const IndexBuffer& ib = *indices_;
         RasterSource source;
         source.indices = ib.Bytes() + size_t(startIndex) * ib.IndexSize();
+        source.indexBuffer = &ib;
+        source.indexOffset = startIndex * ib.IndexSize();
         source.indexSize = ib.IndexSize();
         source.indexBias = baseVertex;
         source.rangeKnown = true;

@@ -69,11 +69,15 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
         const VertexBuffer* buffer = streams_[stream].Get();
         if (!buffer || !declaration_->UsesStream(stream)) continue;
         const StreamBinding& b = s.streams[stream];
+        out.buffer = buffer;
+        out.bufferOffset = b.offset;
         out.bytes = buffer->Bytes() + b.offset;
         out.stride = b.stride;
         out.vertexLimit = VertexLimit(buffer->Length(), b.offset, b.stride, minStride);
     }
     call.indices = source.indices;
+    call.indexBuffer = source.indexBuffer;
+    call.indexOffset = source.indexOffset;
     call.indexSize = source.indexSize;
     call.indexBias = source.indexBias;
     call.firstVertex = source.firstVertex;
@@ -102,6 +106,7 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
                 call.vertexList[i] = uint32_t(int64_t(index) + source.indexBias);
             }
             call.indices = nullptr;
+            call.indexBuffer = nullptr;
             call.vertexCount = elementCount;
         }
     }

@@ -20,6 +20,7 @@ namespace gfx
 {
 
 class BaseTexture;
+class Buffer;
 class Surface;
 namespace raster
 {
@@ -41,6 +42,7 @@ public:
     virtual void BeforeAccess(const Surface& surface) = 0;
     virtual void Forget(const Surface& surface) = 0;
     virtual void Forget(const BaseTexture& texture) = 0;
+    virtual void Forget(const Buffer& buffer) = 0;
     // Draws made while a counter is open add the samples that pass to it.
     virtual void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
     virtual void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;

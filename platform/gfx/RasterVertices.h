@@ -14,6 +14,11 @@
 #include <type_traits>
 #include <vector>
 
+namespace gfx
+{
+class Buffer;
+}
+
 namespace gfx::raster
 {
 
@@ -21,6 +26,9 @@ namespace gfx::raster
 // least `minStride` bytes there when it lies below `vertexLimit`.
 struct StreamSource
 {
+    // The vertex buffer the bytes lie in, and where in it they begin (null: user memory).
+    const Buffer* buffer = nullptr;
+    uint32_t bufferOffset = 0;
     const uint8_t* bytes = nullptr;
     uint32_t stride = 0;
     uint64_t vertexLimit = 0;
@@ -59,8 +67,8 @@ struct StageCoords
     int32_t count = 0;    // components written
     int32_t element = -1; // texture coordinate element, -1 for generated or missing
     uint32_t generation = 0;
-    int32_t transformCount = 0;        // 0: no transform
-    std::array<double, 16> transform;  // read only with a count
+    int32_t transformCount = 0;       // 0: no transform
+    std::array<double, 16> transform; // read only with a count
 };
 
 // What the vertex stage reads and writes for one declaration, one program

@@ -5,6 +5,7 @@
 // lock, a copy, a read-back, a present, a query result, a draw that samples it)
 // or the queue grows large. Then the worker threads take whole tiles, each tile
 // in draw order, so the pixels never depend on the number of workers.
+#include "platform/gfx/Buffers.h"
 #include "platform/gfx/RasterClipper.h"
 #include "platform/gfx/RasterSetup.h"
 #include "platform/gfx/RasterShade.h"
@@ -45,6 +46,9 @@ struct DrawCall
     // Indices (null: the vertices in order); the vertex of an index is
     // index + indexBias.
     const uint8_t* indices = nullptr;
+    // The index buffer the indices lie in, and where in it they begin (null: user memory).
+    const IndexBuffer* indexBuffer = nullptr;
+    uint32_t indexOffset = 0;
     uint32_t indexSize = 2;
     int64_t indexBias = 0;
     // Instead of a range: the vertex of each element in turn (a few indices

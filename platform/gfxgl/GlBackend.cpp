@@ -16,10 +16,12 @@ namespace
 void DrawRange(const GlDrawRange& range)
 {
     if (range.indexed)
-        glDrawElementsInstancedBaseVertex(range.mode, int32_t(range.count), range.indexType, nullptr,
+        glDrawElementsInstancedBaseVertex(range.mode, int32_t(range.count), range.indexType,
+                                          reinterpret_cast<const void*>(range.indexOffset),
                                           int32_t(range.instances), range.baseVertex);
     else
-        glDrawArraysInstanced(range.mode, 0, int32_t(range.count), int32_t(range.instances));
+        glDrawArraysInstanced(range.mode, int32_t(range.first), int32_t(range.count),
+                              int32_t(range.instances));
 }
 
 } // namespace
@@ -218,6 +220,12 @@ void GlBackend::Forget(const gfx::Surface& surface)
     if (surface.Container()) return;
     context_.MakeCurrent();
     mirrors_.Forget(&surface);
+}
+
+void GlBackend::Forget(const gfx::Buffer& buffer)
+{
+    context_.MakeCurrent();
+    vertices_->Forget(buffer);
 }
 
 void GlBackend::Forget(const gfx::BaseTexture& texture)

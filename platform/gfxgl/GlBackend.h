@@ -36,6 +36,7 @@ public:
     void BeforeAccess(const gfx::Surface& surface) override;
     void Forget(const gfx::Surface& surface) override;
     void Forget(const gfx::BaseTexture& texture) override;
+    void Forget(const gfx::Buffer& buffer) override;
     void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     bool Present(const gfx::Surface& backBuffer, os::Window* window) override;
@@ -43,6 +44,7 @@ public:
     // Draws drawn here, and those left to the CPU or skipped.
     uint64_t Drawn() const { return drawn_; }
     uint64_t Declined() const { return declined_; }
+    const GlVertices& Vertices() const { return *vertices_; }
 
 private:
     // Makes the framebuffer draw into these (either may be null); false when GL cannot.

@@ -90,6 +90,19 @@ uint32_t ModeOf(gfx::PrimitiveType type)
     return GL_TRIANGLES;
 }
 
+uint32_t DivisorOf(const gfx::PipelineState& state, uint32_t stream, uint32_t instances)
+{
+    const uint32_t f = state.streams[stream].frequency;
+    return instances > 1 && (f & gfx::StreamSource::InstanceData) ? std::max(1u, f & 0x3FFFFFFFu) : 0;
+}
+
+struct AttributeRead
+{
+    const gfx::VertexElement* element;
+    AttributeFormat format;
+    uint32_t location;
+};
+
 } // namespace
 
 uint32_t ElementCount(gfx::PrimitiveType type, uint32_t count)
@@ -123,6 +136,37 @@ GlVertices::~GlVertices()
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    for (auto& [buffer, m] : mirrors_)
+        glDeleteBuffers(1, &m.name);
+}
+
+void GlVertices::Forget(const gfx::Buffer& buffer)
+{
+    auto it = mirrors_.find(&buffer);
+    if (it == mirrors_.end()) return;
+    glDeleteBuffers(1, &it->second.name);
+    mirrors_.erase(it);
+}
+
+void GlVertices::BindMirror(const gfx::Buffer& buffer, uint32_t target)
+{
+    BufferMirror& m = mirrors_[&buffer];
+    if (!m.name) glGenBuffers(1, &m.name);
+    glBindBuffer(target, m.name);
+    if (m.version == buffer.ContentVersion()) return;
+    const auto [first, end] = buffer.TakeChangedRange();
+    if (m.size != buffer.Length())
+    {
+        glBufferData(target, GLsizeiptr(buffer.Length()), buffer.Bytes(), GL_DYNAMIC_DRAW);
+        m.size = buffer.Length();
+        mirroredBytes_ += m.size;
+    }
+    else if (first < end && end <= m.size)
+    {
+        glBufferSubData(target, GLintptr(first), GLsizeiptr(end - first), buffer.Bytes() + first);
+        mirroredBytes_ += end - first;
+    }
+    m.version = buffer.ContentVersion();
 }
 
 void GlVertices::BindLineEnds(const gfx::raster::DrawCall& call, const GlDrawRange& lines, GlDrawRange& out)
@@ -138,7 +182,12 @@ void GlVertices::BindLineEnds(const gfx::raster::DrawCall& call, const GlDrawRan
             e = gfx::ReadIndex(call.indices, call.indexSize, e);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ends.size() * 4), ends.data(), GL_STREAM_DRAW);
-    out = {GL_POINTS, uint32_t(ends.size()), true, GL_UNSIGNED_INT, lines.indexed ? lines.baseVertex : 0};
+    out = {};
+    out.mode = GL_POINTS;
+    out.count = uint32_t(ends.size());
+    out.indexed = true;
+    out.indexType = GL_UNSIGNED_INT;
+    out.baseVertex = lines.indexed ? lines.baseVertex : int32_t(lines.first);
 }
 
 void GlVertices::SetDefault(int32_t location, float x, float y, float z, float w)
@@ -157,22 +206,11 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
     out.instances = call.indices && !gathered && (frequency0 & gfx::StreamSource::IndexedData)
                         ? std::max(1u, frequency0 & 0x3FFFFFFFu)
                         : 1;
-    const auto divisorOf = [&](uint32_t stream) -> uint32_t
-    {
-        const uint32_t f = state.streams[stream].frequency;
-        return out.instances > 1 && (f & gfx::StreamSource::InstanceData) ? std::max(1u, f & 0x3FFFFFFFu) : 0;
-    };
 
-    // Each stream the elements read is packed at its own offset of one buffer.
-    struct Packed
-    {
-        size_t offset = 0;
-        uint32_t stride = 0;
-        bool used = false;
-    };
-    std::array<Packed, gfx::kMaxStreams> packed{};
-    staging_.clear();
-    std::vector<std::pair<const gfx::VertexElement*, AttributeFormat>> reads;
+    std::vector<AttributeRead> reads;
+    // Drawn in place when every stream the program reads lies in a device
+    // buffer: vertex numbers are then the buffers' own.
+    bool inPlace = !gathered;
     for (const gfx::VertexElement& e : *call.elements)
     {
         if (e.stream == 0xFF || e.stream >= gfx::kMaxStreams) break;
@@ -182,24 +220,49 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
         if (!FormatOf(gfx::DeclType(e.type), f)) return false;
         const gfx::raster::StreamSource& s = call.streams[e.stream];
         if (!s.bytes) return false;
-        reads.push_back({&e, f});
-        Packed& p = packed[e.stream];
+        reads.push_back({&e, f, uint32_t(location)});
+        if (!s.buffer || s.stride == 0) inPlace = false;
+    }
+
+    // Where each stream's first vertex lies in GL (in its own buffer, or the staging one).
+    struct Placed
+    {
+        size_t offset = 0;
+        uint32_t stride = 0;
+        bool used = false;
+    };
+    std::array<Placed, gfx::kMaxStreams> placed{};
+    staging_.clear();
+    for (const AttributeRead& read : reads)
+    {
+        const gfx::VertexElement& e = *read.element;
+        Placed& p = placed[e.stream];
         if (p.used) continue;
         p.used = true;
-        p.offset = staging_.size();
+        const gfx::raster::StreamSource& s = call.streams[e.stream];
         // The element bytes each vertex reaches, at the stream's stride (at least 1).
         uint32_t reach = 0;
         for (const gfx::VertexElement& other : *call.elements)
+        {
+            AttributeFormat f;
             if (other.stream == e.stream && FormatOf(gfx::DeclType(other.type), f))
                 reach = std::max(reach, uint32_t(other.offset) + f.bytes);
-        p.stride = s.stride ? s.stride : reach;
-        const uint32_t divisor = divisorOf(e.stream);
+        }
+        const uint32_t divisor = DivisorOf(state, e.stream, out.instances);
         const uint64_t first = gathered || divisor ? 0 : call.firstVertex;
         const uint32_t count = divisor ? (out.instances + divisor - 1) / divisor : vertices;
+        if ((!gathered || divisor) && count > 0 && first + count > s.vertexLimit) return false;
+        if (inPlace)
+        {
+            p.offset = s.bufferOffset;
+            p.stride = s.stride;
+            continue;
+        }
+        p.offset = staging_.size();
+        p.stride = s.stride ? s.stride : reach;
         if (count == 0) continue;
         if (!gathered || divisor)
         {
-            if (first + count > s.vertexLimit) return false;
             const size_t bytes = size_t(count - 1) * s.stride + reach;
             const uint8_t* from = s.bytes + size_t(first) * s.stride;
             staging_.insert(staging_.end(), from, from + bytes);
@@ -216,8 +279,12 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
     }
 
     glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size()), staging_.data(), GL_STREAM_DRAW);
+    if (!inPlace)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size()), staging_.data(), GL_STREAM_DRAW);
+        stagedBytes_ += staging_.size();
+    }
     for (size_t i = 0; i < enabled_.size(); ++i)
         if (enabled_[i])
         {
@@ -225,30 +292,43 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
             glVertexAttribDivisor(uint32_t(i), 0);
             enabled_[i] = 0;
         }
-    for (const auto& [e, f] : reads)
+    for (const AttributeRead& read : reads)
     {
-        const auto location = uint32_t(locate(*e));
-        const Packed& p = packed[e->stream];
-        const auto* pointer = reinterpret_cast<const void*>(p.offset + e->offset);
-        glVertexAttribPointer(location, f.size, f.type, f.normalized ? GL_TRUE : GL_FALSE, int32_t(p.stride),
-                              pointer);
-        glVertexAttribDivisor(location, divisorOf(e->stream));
-        glEnableVertexAttribArray(location);
-        if (enabled_.size() <= location) enabled_.resize(location + 1);
-        enabled_[location] = 1;
+        const gfx::VertexElement& e = *read.element;
+        const AttributeFormat& f = read.format;
+        const Placed& p = placed[e.stream];
+        if (inPlace) BindMirror(*call.streams[e.stream].buffer, GL_ARRAY_BUFFER);
+        const auto* pointer = reinterpret_cast<const void*>(p.offset + e.offset);
+        glVertexAttribPointer(read.location, f.size, f.type, f.normalized ? GL_TRUE : GL_FALSE,
+                              int32_t(p.stride), pointer);
+        glVertexAttribDivisor(read.location, DivisorOf(state, e.stream, out.instances));
+        glEnableVertexAttribArray(read.location);
+        if (enabled_.size() <= read.location) enabled_.resize(read.location + 1);
+        enabled_[read.location] = 1;
     }
 
     const uint32_t elements = ElementCount(call.type, call.primitiveCount);
     out.mode = ModeOf(call.type);
     out.count = elements;
+    out.first = inPlace ? call.firstVertex : 0;
     out.indexed = call.indices != nullptr && !gathered;
     if (out.indexed)
     {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(elements) * call.indexSize), call.indices,
-                     GL_STREAM_DRAW);
+        if (call.indexBuffer)
+        {
+            BindMirror(*call.indexBuffer, GL_ELEMENT_ARRAY_BUFFER);
+            out.indexOffset = call.indexOffset;
+        }
+        else
+        {
+            const size_t bytes = size_t(elements) * call.indexSize;
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes), call.indices, GL_STREAM_DRAW);
+            stagedBytes_ += bytes;
+            out.indexOffset = 0;
+        }
         out.indexType = call.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-        out.baseVertex = int32_t(call.indexBias - int64_t(call.firstVertex));
+        out.baseVertex = int32_t(call.indexBias - (inPlace ? 0 : int64_t(call.firstVertex)));
     }
     return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The vertices and indices of one draw in GL buffers: the streams the
-// declaration reads, copied for the vertex range the draw reaches (or gathered
-// for a list of far-apart vertices), each element at the attribute location
-// the caller's program reads it from.
+// The vertices and indices of one draw in GL buffers, each element at the
+// attribute location the caller's program reads it from. Device buffers have
+// GL copies kept by content version (only the bytes changed since are sent
+// again); user memory, and vertices gathered from far apart, are copied for
+// the draw.
 #include "platform/gfx/Buffers.h"
 #include "platform/gfx/Rasterizer.h"
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace gfxgl
@@ -18,9 +20,11 @@ using AttributeLocator = std::function<int32_t(const gfx::VertexElement& element
 struct GlDrawRange
 {
     uint32_t mode = 0;  // GL_TRIANGLES ...
+    uint32_t first = 0; // the first vertex (not indexed)
     uint32_t count = 0; // vertices or indices
     bool indexed = false;
     uint32_t indexType = 0;
+    uintptr_t indexOffset = 0; // bytes into the bound index buffer
     int32_t baseVertex = 0;
     uint32_t instances = 1;
 };
@@ -40,13 +44,29 @@ public:
     void BindLineEnds(const gfx::raster::DrawCall& call, const GlDrawRange& lines, GlDrawRange& out);
     // Attribute locations set to constants in place of a missing element.
     void SetDefault(int32_t location, float x, float y, float z, float w);
+    void Forget(const gfx::Buffer& buffer);
+    // Bytes sent to GL for device buffers, and for draws' own copies.
+    uint64_t MirroredBytes() const { return mirroredBytes_; }
+    uint64_t StagedBytes() const { return stagedBytes_; }
 
 private:
+    struct BufferMirror
+    {
+        uint32_t name = 0;
+        uint32_t size = 0;
+        uint64_t version = ~uint64_t(0);
+    };
+    // Binds the GL copy of a device buffer to `target`, brought up to its bytes.
+    void BindMirror(const gfx::Buffer& buffer, uint32_t target);
+
     uint32_t vertexArray_ = 0;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
     std::vector<uint8_t> staging_;
     std::vector<uint8_t> enabled_;
+    std::unordered_map<const gfx::Buffer*, BufferMirror> mirrors_;
+    uint64_t mirroredBytes_ = 0;
+    uint64_t stagedBytes_ = 0;
 };
 
 // Vertices or indices that `count` primitives of a type take.

@@ -110,3 +110,66 @@ TEST(GlMirror, BytesChangedOnTheCpuAreUploadedByVersion)
     EXPECT_EQ(canvas.Pixel(1, 1), 0xFF00FF00u);
     EXPECT_EQ(canvas.Pixel(10, 6), 0xFF0000FFu);
 }
+
+// Vertex and index buffers are copied to GL once and then by the bytes that
+// changed; user memory is copied for each draw.
+TEST(GlMirror, BuffersAreUploadedByVersionAndChangedRange)
+{
+    Canvas canvas(Backend::Gl, 16, 8);
+    const gfxtest::TlVertex quad[] = {{0, 0, 0.5f, 1, 0xFFFF0000u, 0, 0},
+                                      {8, 0, 0.5f, 1, 0xFFFF0000u, 0, 0},
+                                      {0, 8, 0.5f, 1, 0xFFFF0000u, 0, 0},
+                                      {8, 8, 0.5f, 1, 0xFFFF0000u, 0, 0}};
+    const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+    gfx::Ref<gfx::VertexBuffer> vb;
+    gfx::Ref<gfx::IndexBuffer> ib;
+    ASSERT_EQ(canvas->CreateVertexBuffer(sizeof quad, 0, gfx::Pool::Managed, vb), gfx::Result::Ok);
+    ASSERT_EQ(canvas->CreateIndexBuffer(sizeof indices, 0, Format::Index16, gfx::Pool::Managed, ib),
+              gfx::Result::Ok);
+    std::memcpy(vb->Bytes(), quad, sizeof quad);
+    std::memcpy(ib->Bytes(), indices, sizeof indices);
+    canvas->SetVertexDeclaration(canvas.tl.Get());
+    canvas->SetStreamSource(0, vb.Get(), 0, sizeof(gfxtest::TlVertex));
+    canvas->SetIndices(ib.Get());
+    const gfxgl::GlVertices& gl = canvas.gl->Vertices();
+    const auto draw = [&](int32_t baseVertex = 0)
+    {
+        EXPECT_EQ(canvas->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, baseVertex, 0, 4, 0, 2),
+                  gfx::Result::Ok);
+    };
+    draw();
+    EXPECT_EQ(gl.MirroredBytes(), sizeof quad + sizeof indices);
+    draw();
+    EXPECT_EQ(gl.MirroredBytes(), sizeof quad + sizeof indices) << "nothing changed";
+    EXPECT_EQ(canvas.Pixel(4, 4), 0xFFFF0000u);
+
+    // A locked range goes again, and only that: the colours of the four vertices.
+    void* locked = nullptr;
+    const uint32_t stride = sizeof(gfxtest::TlVertex);
+    const uint32_t colours = offsetof(gfxtest::TlVertex, colour), span = 3 * stride + 4;
+    ASSERT_EQ(vb->Lock(colours, span, &locked, 0), gfx::Result::Ok);
+    const uint32_t green = 0xFF00FF00u;
+    for (uint32_t i = 0; i < 4; ++i)
+        std::memcpy(static_cast<uint8_t*>(locked) + i * stride, &green, 4);
+    vb->Unlock();
+    draw();
+    EXPECT_EQ(gl.MirroredBytes(), sizeof quad + sizeof indices + span);
+    EXPECT_EQ(canvas.Pixel(4, 4), 0xFF00FF00u);
+    EXPECT_EQ(gl.StagedBytes(), 0u);
+    canvas.Rect(8, 0, 16, 8, 0xFF0000FFu); // user memory
+    EXPECT_GT(gl.StagedBytes(), 0u);
+    EXPECT_EQ(canvas.Pixel(12, 4), 0xFF0000FFu);
+
+    // A buffer made where a released one was gets its own copy.
+    canvas->SetStreamSource(0, nullptr, 0, 0);
+    vb.Reset();
+    gfx::Ref<gfx::VertexBuffer> fresh;
+    ASSERT_EQ(canvas->CreateVertexBuffer(sizeof quad, 0, gfx::Pool::Managed, fresh), gfx::Result::Ok);
+    auto* v = reinterpret_cast<gfxtest::TlVertex*>(fresh->Bytes());
+    std::copy(std::begin(quad), std::end(quad), v);
+    for (int i = 0; i < 4; ++i)
+        v[i].colour = 0xFFFFFFFFu, v[i].x += 8;
+    canvas->SetStreamSource(0, fresh.Get(), 0, sizeof(gfxtest::TlVertex));
+    draw();
+    EXPECT_EQ(canvas.Pixel(12, 4), 0xFFFFFFFFu);
+}
