@@ -62,6 +62,10 @@ bool GlBackend::BindTargets(gfx::Surface* color, gfx::Surface* depth)
         (!mirrors_.SyncSurface(*depth, depthPlace) || depthPlace.format->storage != GlStorage::Depth))
         return false;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    // The framebuffer keeps its attachments from the draw before when they are the same images.
+    const BoundTargets images{color ? colorPlace.texture : 0u, colorPlace.imageTarget, colorPlace.level,
+                              depth ? depthPlace.texture : 0u, depthPlace.imageTarget, depthPlace.level};
+    if (boundTargets_ && *boundTargets_ == images) return boundComplete_;
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
                            color ? colorPlace.imageTarget : GL_TEXTURE_2D, colorPlace.texture,
                            int32_t(colorPlace.level));
@@ -73,7 +77,9 @@ bool GlBackend::BindTargets(gfx::Surface* color, gfx::Surface* depth)
                            depth ? depthPlace.imageTarget : GL_TEXTURE_2D, depthPlace.texture,
                            int32_t(depthPlace.level));
     glDrawBuffer(color ? GL_COLOR_ATTACHMENT0 : GL_NONE);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    boundTargets_ = images;
+    boundComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return boundComplete_;
 }
 
 bool GlBackend::Draw(const gfx::raster::DrawCall& call)
@@ -220,6 +226,7 @@ void GlBackend::Forget(const gfx::Surface& surface)
     if (surface.Container()) return;
     context_.MakeCurrent();
     mirrors_.Forget(&surface);
+    boundTargets_.reset(); // its name may come back for another texture
 }
 
 void GlBackend::Forget(const gfx::Buffer& buffer)
@@ -232,6 +239,7 @@ void GlBackend::Forget(const gfx::BaseTexture& texture)
 {
     context_.MakeCurrent();
     mirrors_.Forget(&texture);
+    boundTargets_.reset();
 }
 
 void GlBackend::OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter)

@@ -11,7 +11,9 @@
 #include "platform/gfxgl/GlShaderTranslation.h"
 #include "platform/gfxgl/GlVertices.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -82,6 +84,10 @@ private:
     GlSamplers samplers_;
     std::unique_ptr<GlVertices> vertices_;
     uint32_t framebuffer_ = 0;
+    // The images attached to the framebuffer: texture, image target and level of colour and depth.
+    using BoundTargets = std::array<uint32_t, 6>;
+    std::optional<BoundTargets> boundTargets_;
+    bool boundComplete_ = false;
     uint32_t presentFramebuffer_ = 0;
     uint32_t samplesQuery_ = 0;
     std::vector<std::shared_ptr<std::atomic<uint64_t>>> counters_;

@@ -91,7 +91,7 @@ void GlBackend::LoadConstants(const TranslatedProgram& program, const gfx::Const
             std::memcpy(constantBytes_.data() + at, row, bytes);
         }
     glBindBuffer(GL_UNIFORM_BUFFER, constantBuffers_[binding]);
-    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(constantBytes_.size()), constantBytes_.data(), GL_STREAM_DRAW);
+    StreamBufferData(GL_UNIFORM_BUFFER, constantBytes_.size(), constantBytes_.data());
     glBindBufferBase(GL_UNIFORM_BUFFER, binding, constantBuffers_[binding]);
 }
 

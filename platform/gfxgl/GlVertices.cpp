@@ -105,6 +105,12 @@ struct AttributeRead
 
 } // namespace
 
+void StreamBufferData(uint32_t target, size_t bytes, const void* data)
+{
+    glBufferData(target, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
 uint32_t ElementCount(gfx::PrimitiveType type, uint32_t count)
 {
     switch (type)
@@ -181,7 +187,7 @@ void GlVertices::BindLineEnds(const gfx::raster::DrawCall& call, const GlDrawRan
         for (uint32_t& e : ends)
             e = gfx::ReadIndex(call.indices, call.indexSize, e);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ends.size() * 4), ends.data(), GL_STREAM_DRAW);
+    StreamBufferData(GL_ELEMENT_ARRAY_BUFFER, ends.size() * 4, ends.data());
     out = {};
     out.mode = GL_POINTS;
     out.count = uint32_t(ends.size());
@@ -282,7 +288,7 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
     if (!inPlace)
     {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size()), staging_.data(), GL_STREAM_DRAW);
+        StreamBufferData(GL_ARRAY_BUFFER, staging_.size(), staging_.data());
         stagedBytes_ += staging_.size();
     }
     for (size_t i = 0; i < enabled_.size(); ++i)
@@ -323,7 +329,7 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
         {
             const size_t bytes = size_t(elements) * call.indexSize;
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes), call.indices, GL_STREAM_DRAW);
+            StreamBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, call.indices);
             stagedBytes_ += bytes;
             out.indexOffset = 0;
         }

@@ -69,6 +69,11 @@ private:
     uint64_t stagedBytes_ = 0;
 };
 
+// Fills the buffer bound to `target` with bytes for one draw. The old storage
+// is let go first, so that a driver still drawing from it (llvmpipe's scene)
+// is not waited for.
+void StreamBufferData(uint32_t target, size_t bytes, const void* data);
+
 // Vertices or indices that `count` primitives of a type take.
 uint32_t ElementCount(gfx::PrimitiveType type, uint32_t count);
 
