@@ -238,6 +238,9 @@ private:
     Result Admit(CreateKind kind, Pool pool, uint64_t bytes) const;
     const FormatSupport& Formats() const;
 
+    // Copies (DeviceCopy.cpp): through the backend where it holds the source, else on the CPU.
+    Result Copy(const Surface& source, const Rect& sr, Surface& dest, const Rect& dr, TextureFilter filter);
+
     // Draws (DeviceDraw.cpp).
     Result CheckStreams(uint32_t firstVertex, uint32_t vertexCount) const;
     // Also gives the lowest and highest vertex the indices reach.

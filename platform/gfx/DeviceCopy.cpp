@@ -1,6 +1,7 @@
 #include "platform/gfx/ColorCodec.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/DrawBackend.h"
 #include "platform/gfx/FormatInfo.h"
 #include "platform/gfx/SurfaceOps.h"
 
@@ -28,6 +29,13 @@ bool SameShape(const Surface& a, const Surface& b)
 
 } // namespace
 
+Result Device::Copy(const Surface& source, const Rect& sr, Surface& dest, const Rect& dr,
+                    TextureFilter filter)
+{
+    if (core_->backend && core_->backend->Copy(source, sr, dest, dr, filter)) return Result::Ok;
+    return CopyRect(source, sr, dest, dr, filter);
+}
+
 Result Device::StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
                            TextureFilter filter)
 {
@@ -46,7 +54,7 @@ Result Device::StretchRect(Surface* source, const Rect* sourceRect, Surface* des
         if (IsDepthFormat(source->GetFormat()) || IsDepthFormat(dest->GetFormat()))
             valid = valid && !inScene_ && source->GetFormat() == dest->GetFormat() &&
                     sr.Width() == dr.Width() && sr.Height() == dr.Height();
-        if (valid) r = level_ == CooperativeLevel::Ok ? CopyRect(*source, sr, *dest, dr, filter) : Result::Ok;
+        if (valid) r = level_ == CooperativeLevel::Ok ? Copy(*source, sr, *dest, dr, filter) : Result::Ok;
     }
     return Log(Call::StretchRect, r, {uint32_t(filter)}, IdOf(source), IdOf(dest));
 }
@@ -72,9 +80,9 @@ Result Device::GetRenderTargetData(Surface* renderTarget, Surface* dest)
     if (renderTarget && dest && (renderTarget->GetUsage() & Usage::RenderTarget) &&
         renderTarget->Multisample() == MultisampleType::None && dest->GetPool() == Pool::SystemMem &&
         SameShape(*renderTarget, *dest))
-        r = level_ != CooperativeLevel::Ok ? Result::DeviceLost
-                                           : CopyRect(*renderTarget, WholeRect(*renderTarget), *dest,
-                                                      WholeRect(*dest), TextureFilter::None);
+        r = level_ != CooperativeLevel::Ok
+                ? Result::DeviceLost
+                : Copy(*renderTarget, WholeRect(*renderTarget), *dest, WholeRect(*dest), TextureFilter::None);
     return Log(Call::GetRenderTargetData, r, {}, IdOf(renderTarget), IdOf(dest));
 }
 

@@ -37,6 +37,11 @@ public:
     virtual bool ClearColor(Surface& target, const Rect& rect, uint32_t argb) = 0;
     virtual bool ClearDepth(Surface& depth, const Rect& rect, bool clearDepth, float z, bool clearStencil,
                             uint32_t stencil) = 0;
+    // A validated copy (StretchRect, GetRenderTargetData) that the backend
+    // makes itself, where it holds the source's newest pixels; false leaves it
+    // to the CPU.
+    virtual bool Copy(const Surface& source, const Rect& sourceRect, Surface& dest, const Rect& destRect,
+                      TextureFilter filter) = 0;
     // The surface's bytes are about to be read or written: they must hold what
     // the backend drew into it.
     virtual void BeforeAccess(const Surface& surface) = 0;

@@ -48,6 +48,7 @@ GlBackend::~GlBackend()
     context_.MakeCurrent();
     glDeleteFramebuffers(1, &framebuffer_);
     if (presentFramebuffer_) glDeleteFramebuffers(1, &presentFramebuffer_);
+    if (copyFramebuffers_[0]) glDeleteFramebuffers(2, copyFramebuffers_);
     glDeleteBuffers(2, constantBuffers_);
     glDeleteQueries(1, &samplesQuery_);
 }
@@ -211,6 +212,42 @@ bool GlBackend::ClearDepth(gfx::Surface& depth, const gfx::Rect& rect, bool clea
     glClearStencil(int32_t(stencil & 0xFF));
     glClear((clearDepth ? GL_DEPTH_BUFFER_BIT : 0u) | (clearStencil ? GL_STENCIL_BUFFER_BIT : 0u));
     mirrors_.NoteDrawn(depth);
+    return true;
+}
+
+bool GlBackend::Copy(const gfx::Surface& source, const gfx::Rect& sr, gfx::Surface& dest, const gfx::Rect& dr,
+                     gfx::TextureFilter filter)
+{
+    // Pixels the CPU holds are copied on the CPU, without a trip through GL.
+    const bool scaled = sr.Width() != dr.Width() || sr.Height() != dr.Height();
+    const bool linear = scaled && filter == gfx::TextureFilter::Linear;
+    // A linear blit reads past the edges of a part of the source; the CPU keeps inside it.
+    if (!mirrors_.HoldsNewest(source) ||
+        !BlitsColour(source.GetFormat(), dest.GetFormat(), context_.S3tc()) ||
+        (linear && sr != gfx::WholeRect(source)))
+        return false;
+    context_.MakeCurrent();
+    GlPlace from, to;
+    if (!mirrors_.SyncSurface(source, from) || !mirrors_.SyncSurface(dest, to)) return false;
+    if (!copyFramebuffers_[0]) glGenFramebuffers(2, copyFramebuffers_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffers_[0]);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, from.imageTarget, from.texture,
+                           int32_t(from.level));
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffers_[1]);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, to.imageTarget, to.texture,
+                           int32_t(to.level));
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Rows run top first in both: the rectangles are GL's as they stand.
+    glBlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom,
+                      GL_COLOR_BUFFER_BIT, linear ? GL_LINEAR : GL_NEAREST);
+    // Deleted textures stay alive while attached to a framebuffer that is not bound.
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, from.imageTarget, 0, 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, to.imageTarget, 0, 0);
+    mirrors_.NoteDrawn(dest);
+    ++blits_;
     return true;
 }
 

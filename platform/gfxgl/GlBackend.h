@@ -35,6 +35,8 @@ public:
     bool ClearColor(gfx::Surface& target, const gfx::Rect& rect, uint32_t argb) override;
     bool ClearDepth(gfx::Surface& depth, const gfx::Rect& rect, bool clearDepth, float z, bool clearStencil,
                     uint32_t stencil) override;
+    bool Copy(const gfx::Surface& source, const gfx::Rect& sourceRect, gfx::Surface& dest,
+              const gfx::Rect& destRect, gfx::TextureFilter filter) override;
     void BeforeAccess(const gfx::Surface& surface) override;
     void Forget(const gfx::Surface& surface) override;
     void Forget(const gfx::BaseTexture& texture) override;
@@ -46,6 +48,8 @@ public:
     // Draws drawn here, and those left to the CPU or skipped.
     uint64_t Drawn() const { return drawn_; }
     uint64_t Declined() const { return declined_; }
+    // Copies made with framebuffer blits.
+    uint64_t Blits() const { return blits_; }
     const GlVertices& Vertices() const { return *vertices_; }
 
 private:
@@ -89,6 +93,8 @@ private:
     std::optional<BoundTargets> boundTargets_;
     bool boundComplete_ = false;
     uint32_t presentFramebuffer_ = 0;
+    uint32_t copyFramebuffers_[2] = {}; // read, draw
+    uint64_t blits_ = 0;
     uint32_t samplesQuery_ = 0;
     std::vector<std::shared_ptr<std::atomic<uint64_t>>> counters_;
     uint64_t drawn_ = 0;

@@ -33,6 +33,18 @@ constexpr GlFormat kConverted{GL_RGBA32F, GL_RGBA, GL_FLOAT, GlStorage::Converte
 
 } // namespace
 
+bool BlitsColour(gfx::Format from, gfx::Format to, bool s3tc)
+{
+    const GlFormat* source = FindGlFormat(from, s3tc);
+    const GlFormat* dest = FindGlFormat(to, s3tc);
+    const auto colour = [](const GlFormat* f)
+    { return f && (f->storage == GlStorage::Direct || f->storage == GlStorage::Converted); };
+    if (!colour(source) || !colour(dest)) return false;
+    const bool alphaUnread = !gfx::GetFormatInfo(to).hasAlpha;
+    return (source->swizzle == kRgba || (source->swizzle == kOpaque && alphaUnread)) &&
+           (dest->swizzle == kRgba || dest->swizzle == kOpaque);
+}
+
 const GlFormat* FindGlFormat(gfx::Format format, bool s3tc)
 {
     using gfx::Format;

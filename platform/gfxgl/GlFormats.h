@@ -30,6 +30,12 @@ struct GlFormat
     std::array<int32_t, 4> swizzle{};
 };
 
+// A framebuffer blit from one format to the other copies colours as the
+// device converts them: the source's channels are its colours (an unused
+// alpha only where the destination has none), and the destination at most
+// shows its alpha as one.
+bool BlitsColour(gfx::Format from, gfx::Format to, bool s3tc);
+
 // Null for formats GL cannot hold (no bytes, palettes, or S3TC without the extension).
 const GlFormat* FindGlFormat(gfx::Format format, bool s3tc);
 

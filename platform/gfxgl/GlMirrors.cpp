@@ -232,6 +232,13 @@ void GlMirrors::NoteDrawn(const gfx::Surface& s)
     m->drawn[image] = 1;
 }
 
+bool GlMirrors::HoldsNewest(const gfx::Surface& s)
+{
+    size_t image = 0;
+    const Mirror* m = Find(s, image);
+    return m && m->drawn[image];
+}
+
 void GlMirrors::GiveBack(const gfx::Surface& s)
 {
     size_t image = 0;

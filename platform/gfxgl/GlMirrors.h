@@ -38,6 +38,8 @@ public:
     // GL drew into the surface: its bytes are behind until read back.
     void NoteDrawn(const gfx::Surface& surface);
     void GiveBack(const gfx::Surface& surface);
+    // GL holds newer pixels of the surface than its bytes.
+    bool HoldsNewest(const gfx::Surface& surface);
     void Forget(const void* owner);
 
 private:

@@ -351,3 +351,69 @@ TEST(GlConvention, ScissorRectangles)
     EXPECT_EQ(cpu.Pixel(40, 19), 0xFF000000u);
     EXPECT_EQ(cpu.Pixel(39, 20), 0xFF000000u);
 }
+
+namespace
+{
+
+// Squares of four colours at the top left, copied to a render target of
+// `format` and back over the whole back buffer.
+Case Stretched(const char* name, gfx::Rect from, gfx::Rect to, gfx::TextureFilter filter,
+               gfx::Format format = gfx::Format::X8R8G8B8)
+{
+    return {name, [=](Canvas& c)
+            {
+                c.Rect(0, 0, 8, 4, 0xFFFF0000u);
+                c.Rect(8, 0, 16, 4, 0xFF00FF00u);
+                c.Rect(0, 4, 8, 8, 0xFF0000FFu);
+                c.Rect(8, 4, 16, 8, 0xFFFFFFFFu);
+                c.Rect(16, 8, 64, 32, 0xFF804020u);
+                gfx::Ref<gfx::Surface> target;
+                ASSERT_EQ(c->CreateRenderTarget(64, 32, format, gfx::MultisampleType::None, 0, false, target),
+                          gfx::Result::Ok);
+                c->ColorFill(target.Get(), nullptr, 0xFF202020u);
+                gfx::Surface& bb = c.BackBuffer();
+                ASSERT_EQ(c->StretchRect(&bb, &from, target.Get(), &to, filter), gfx::Result::Ok);
+                ASSERT_EQ(c->StretchRect(target.Get(), nullptr, &bb, nullptr, gfx::TextureFilter::None),
+                          gfx::Result::Ok);
+            }};
+}
+
+} // namespace
+
+// Copies between surfaces GL drew are framebuffer blits; they agree with the CPU's copies.
+TEST(GlConvention, StretchRectBlits)
+{
+    using F = gfx::TextureFilter;
+    ExpectEveryCase({
+        Stretched("same size", {0, 0, 32, 16}, {8, 8, 40, 24}, F::None),
+        Stretched("point stretch", {0, 0, 16, 8}, {0, 0, 64, 32}, F::Point),
+        Stretched("shrink", {0, 0, 64, 32}, {0, 0, 16, 8}, F::Point),
+        Stretched("into 5:6:5", {0, 0, 32, 16}, {0, 0, 32, 16}, F::None, gfx::Format::R5G6B5),
+        // The back buffer's unused alpha must become opaque: the CPU copies it.
+        Stretched("into alpha", {0, 0, 32, 16}, {0, 0, 32, 16}, F::None, gfx::Format::A8R8G8B8),
+    });
+    // Linear filtering of a part of the source stays on the CPU; of the whole, GL agrees.
+    ExpectSameOnBoth(Stretched("linear stretch", {0, 0, 16, 8}, {0, 0, 64, 32}, F::Linear).draw, "linear");
+    ExpectSameOnBoth(Stretched("linear shrink", {0, 0, 64, 32}, {0, 0, 32, 16}, F::Linear).draw, "shrink");
+
+    Canvas gl(Backend::Gl);
+    Stretched("counted", {0, 0, 16, 8}, {0, 0, 64, 32}, F::Point).draw(gl);
+    EXPECT_EQ(gl.gl->Blits(), 2u);
+    // The back buffer GL drew comes to system memory without a trip through its bytes.
+    gfx::Ref<gfx::Surface> copy;
+    ASSERT_EQ(gl->CreateOffscreenPlainSurface(64, 32, gfx::Format::X8R8G8B8, gfx::Pool::SystemMem, copy),
+              gfx::Result::Ok);
+    gl.Rect(0, 0, 4, 4, 0xFF00FFFFu);
+    ASSERT_EQ(gl->GetRenderTargetData(&gl.BackBuffer(), copy.Get()), gfx::Result::Ok);
+    EXPECT_EQ(gl.gl->Blits(), 3u);
+    EXPECT_EQ(SurfacePixels(*copy)[0], 0xFF00FFFFu);
+    EXPECT_EQ(SurfacePixels(*copy)[63 + 31 * 64], 0xFFFFFFFFu);
+    // Pixels the CPU holds are copied on the CPU.
+    gfx::Ref<gfx::Surface> plain;
+    ASSERT_EQ(gl->CreateOffscreenPlainSurface(64, 32, gfx::Format::X8R8G8B8, gfx::Pool::Default, plain),
+              gfx::Result::Ok);
+    gl->ColorFill(plain.Get(), nullptr, 0xFF123456u);
+    ASSERT_EQ(gl->StretchRect(plain.Get(), nullptr, &gl.BackBuffer(), nullptr, F::None), gfx::Result::Ok);
+    EXPECT_EQ(gl.gl->Blits(), 3u);
+    EXPECT_EQ(gl.Pixel(5, 5), 0xFF123456u);
+}
