@@ -51,6 +51,12 @@ public:
     // Draws made while a counter is open add the samples that pass to it.
     virtual void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
     virtual void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
+    // A fence behind everything the backend was given so far (0: it keeps
+    // none), whether the work before it is done (`flush` first sends what
+    // waits to be sent), and its end.
+    virtual uint64_t InsertFence() = 0;
+    virtual bool FenceDone(uint64_t fence, bool flush) = 0;
+    virtual void ForgetFence(uint64_t fence) = 0;
     // Shows the back buffer in the window itself (a buffer swap); false leaves
     // the device to show its bytes.
     virtual bool Present(const Surface& /*backBuffer*/, os::Window* /*window*/) { return false; }

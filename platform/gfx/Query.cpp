@@ -16,6 +16,7 @@ Query::~Query()
 {
     if (counter_ && Core().raster) Core().raster->CloseCounter(counter_);
     if (counter_ && Core().backend) Core().backend->CloseCounter(counter_);
+    if (fence_ && Core().backend) Core().backend->ForgetFence(fence_);
 }
 
 Result Query::Issue(uint32_t flags)
@@ -38,6 +39,12 @@ Result Query::Issue(uint32_t flags)
         if (raster && counter_) raster->CloseCounter(counter_);
         if (backend && counter_) backend->CloseCounter(counter_);
         scripted_ = type_ == QueryType::Occlusion ? Core().failures->TakeOcclusion() : OcclusionResult{0, 1};
+        // An event is signalled once the backend has done the work issued before it.
+        if (type_ == QueryType::Event && backend)
+        {
+            if (fence_) backend->ForgetFence(fence_);
+            fence_ = backend->InsertFence();
+        }
         phase_ = Phase::Issued;
     }
     else
@@ -58,6 +65,8 @@ Result Query::GetData(void* data, uint32_t size, uint32_t flags)
         --scripted_->notReadyPolls;
         r = Result::False;
     }
+    else if (fence_ && Core().backend && !Core().backend->FenceDone(fence_, flags & GetDataFlags::Flush))
+        r = Result::False;
     else
     {
         uint32_t pixels = scripted_ ? scripted_->pixels : 0;

@@ -57,6 +57,7 @@ private:
     Phase phase_ = Phase::Idle;
     std::optional<OcclusionResult> scripted_;
     std::shared_ptr<std::atomic<uint64_t>> counter_;
+    uint64_t fence_ = 0; // of the backend, for an event
 };
 
 } // namespace gfx

@@ -46,6 +46,8 @@ GlBackend::GlBackend(std::unique_ptr<GlContext> windowContext, LineSink report)
 GlBackend::~GlBackend()
 {
     context_.MakeCurrent();
+    for (auto& [number, sync] : fences_)
+        if (sync) glDeleteSync(static_cast<GLsync>(sync));
     glDeleteFramebuffers(1, &framebuffer_);
     if (presentFramebuffer_) glDeleteFramebuffers(1, &presentFramebuffer_);
     if (copyFramebuffers_[0]) glDeleteFramebuffers(2, copyFramebuffers_);
@@ -213,6 +215,40 @@ bool GlBackend::ClearDepth(gfx::Surface& depth, const gfx::Rect& rect, bool clea
     glClear((clearDepth ? GL_DEPTH_BUFFER_BIT : 0u) | (clearStencil ? GL_STENCIL_BUFFER_BIT : 0u));
     mirrors_.NoteDrawn(depth);
     return true;
+}
+
+uint64_t GlBackend::InsertFence()
+{
+    context_.MakeCurrent();
+    GLsync sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!sync) return 0;
+    fences_[++lastFence_] = sync;
+    return lastFence_;
+}
+
+bool GlBackend::FenceDone(uint64_t fence, bool flush)
+{
+    auto it = fences_.find(fence);
+    if (it == fences_.end() || !it->second) return true;
+    context_.MakeCurrent();
+    auto* sync = static_cast<GLsync>(it->second);
+    const uint32_t status = glClientWaitSync(sync, flush ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
+    if (status == GL_TIMEOUT_EXPIRED) return false;
+    glDeleteSync(sync); // signalled, or failed: nothing left to wait for
+    it->second = nullptr;
+    return true;
+}
+
+void GlBackend::ForgetFence(uint64_t fence)
+{
+    auto it = fences_.find(fence);
+    if (it == fences_.end()) return;
+    if (it->second)
+    {
+        context_.MakeCurrent();
+        glDeleteSync(static_cast<GLsync>(it->second));
+    }
+    fences_.erase(it);
 }
 
 bool GlBackend::Copy(const gfx::Surface& source, const gfx::Rect& sr, gfx::Surface& dest, const gfx::Rect& dr,

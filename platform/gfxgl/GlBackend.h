@@ -44,6 +44,9 @@ public:
     void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     bool Present(const gfx::Surface& backBuffer, os::Window* window) override;
+    uint64_t InsertFence() override;
+    bool FenceDone(uint64_t fence, bool flush) override;
+    void ForgetFence(uint64_t fence) override;
 
     // Draws drawn here, and those left to the CPU or skipped.
     uint64_t Drawn() const { return drawn_; }
@@ -95,6 +98,9 @@ private:
     uint32_t presentFramebuffer_ = 0;
     uint32_t copyFramebuffers_[2] = {}; // read, draw
     uint64_t blits_ = 0;
+    // Fences by number; a done one is kept as null until forgotten.
+    std::unordered_map<uint64_t, void*> fences_;
+    uint64_t lastFence_ = 0;
     uint32_t samplesQuery_ = 0;
     std::vector<std::shared_ptr<std::atomic<uint64_t>>> counters_;
     uint64_t drawn_ = 0;

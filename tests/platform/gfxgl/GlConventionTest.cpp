@@ -229,6 +229,32 @@ TEST(GlConvention, OcclusionQueriesCountSamples)
     EXPECT_EQ(gl.gl->Drawn(), 1u);
 }
 
+// An event is signalled once GL has done the draws before it; a flushing poll gets there.
+TEST(GlConvention, EventQueriesWaitForTheirFence)
+{
+    Canvas gl(Backend::Gl, 512, 512);
+    gfx::Ref<gfx::Query> event, forgotten;
+    ASSERT_EQ(gl->CreateQuery(gfx::QueryType::Event, &event), gfx::Result::Ok);
+    ASSERT_EQ(gl->CreateQuery(gfx::QueryType::Event, &forgotten), gfx::Result::Ok);
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 0; i < 20; ++i)
+            gl.Rect(0, 0, 512, 512, 0xFF000000u | uint32_t(i * 0x010203));
+        ASSERT_EQ(event->Issue(gfx::IssueFlags::End), gfx::Result::Ok);
+        forgotten->Issue(gfx::IssueFlags::End);
+        uint32_t done = 0;
+        int polls = 0;
+        gfx::Result r = gfx::Result::False;
+        while (r == gfx::Result::False && ++polls < 1000000)
+            r = event->GetData(&done, 4, gfx::GetDataFlags::Flush);
+        EXPECT_EQ(r, gfx::Result::Ok) << "round " << round;
+        EXPECT_EQ(done, 1u);
+        EXPECT_EQ(event->GetData(&done, 4, 0), gfx::Result::Ok) << "stays signalled";
+    }
+    forgotten.Reset(); // its fence goes with it
+    EXPECT_EQ(gl.Pixel(5, 5), 0xFF000000u | uint32_t(19 * 0x010203));
+}
+
 namespace
 {
 
