@@ -195,6 +195,17 @@ void PlaceConstants(spvc_compiler compiler, spvc_resources resources, const gfx:
                                vertex ? kVertexConstantBlock : kPixelConstantBlock);
         spvc_compiler_set_name(compiler, list[i].id, vertex ? "ruvexVertexRegisters" : "ruvexPixelRegisters");
         const spvc_type block = spvc_compiler_get_type_handle(compiler, list[i].base_type_id);
+        // Each member on rows of its own, in their order: glslang places a
+        // member with register(cN) at row N and the others from row 0, so
+        // that they could overlap.
+        uint32_t row = 0;
+        for (unsigned m = 0; m < spvc_type_get_num_member_types(block); ++m)
+        {
+            size_t memberSize = 0;
+            spvc_compiler_get_declared_struct_member_size(compiler, block, m, &memberSize);
+            spvc_compiler_set_member_decoration(compiler, list[i].base_type_id, m, SpvDecorationOffset, row);
+            row = uint32_t((row + memberSize + 15) & ~size_t(15));
+        }
         size_t size = 0;
         spvc_compiler_get_declared_struct_size(compiler, block, &size);
         out.blockSize = uint32_t(size);
@@ -232,22 +243,36 @@ void PlaceSamplers(spvc_compiler compiler, spvc_resources resources, const gfx::
     }
 }
 
+// Where declarations may go: after the #version and #extension lines.
+size_t AfterDirectives(const std::string& glsl)
+{
+    size_t at = 0;
+    while (at < glsl.size() &&
+           (glsl.compare(at, 8, "#version") == 0 || glsl.compare(at, 10, "#extension") == 0))
+    {
+        const size_t end = glsl.find('\n', at);
+        if (end == std::string::npos) return std::string::npos;
+        at = end + 1;
+    }
+    return at == 0 ? std::string::npos : at;
+}
+
 // Core GL has no alpha test: the pixel program discards what it would reject.
 bool AddAlphaTest(std::string& glsl)
 {
     const size_t end = glsl.rfind('}');
-    const size_t version = glsl.find('\n');
+    const size_t declarations = AfterDirectives(glsl);
     if (glsl.find(kPixelColor) == std::string::npos) return true; // writes no colour
-    if (end == std::string::npos || version == std::string::npos) return false;
+    if (end == std::string::npos || declarations == std::string::npos || end < declarations) return false;
     glsl.insert(end, std::string("    if (!ruvexAlphaKeeps(") + kPixelColor + ".a)) discard;\n");
-    glsl.insert(version + 1, "uniform int ruvexAlphaFunc;\nuniform float ruvexAlphaRef;\n"
-                             "bool ruvexAlphaKeeps(float alpha) {\n"
-                             "  float a = floor(clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);\n"
-                             "  switch (ruvexAlphaFunc) {\n"
-                             "  case 1: return false;\n  case 2: return a < ruvexAlphaRef;\n"
-                             "  case 3: return a == ruvexAlphaRef;\n  case 4: return a <= ruvexAlphaRef;\n"
-                             "  case 5: return a > ruvexAlphaRef;\n  case 6: return a != ruvexAlphaRef;\n"
-                             "  case 7: return a >= ruvexAlphaRef;\n  default: return true;\n  }\n}\n");
+    glsl.insert(declarations, "uniform int ruvexAlphaFunc;\nuniform float ruvexAlphaRef;\n"
+                              "bool ruvexAlphaKeeps(float alpha) {\n"
+                              "  float a = floor(clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);\n"
+                              "  switch (ruvexAlphaFunc) {\n"
+                              "  case 1: return false;\n  case 2: return a < ruvexAlphaRef;\n"
+                              "  case 3: return a == ruvexAlphaRef;\n  case 4: return a <= ruvexAlphaRef;\n"
+                              "  case 5: return a > ruvexAlphaRef;\n  case 6: return a != ruvexAlphaRef;\n"
+                              "  case 7: return a >= ruvexAlphaRef;\n  default: return true;\n  }\n}\n");
     return true;
 }
 
@@ -256,8 +281,9 @@ bool AddClipFixup(std::string& glsl, bool clipControl)
 {
     const size_t main = glsl.find("void main()");
     const size_t end = glsl.rfind('}');
-    const size_t version = glsl.find('\n');
-    if (main == std::string::npos || end == std::string::npos || end < main || version == std::string::npos)
+    const size_t declarations = AfterDirectives(glsl);
+    if (main == std::string::npos || end == std::string::npos || end < main ||
+        declarations == std::string::npos || main < declarations)
         return false;
     if (glsl.find(kVertexPosition) != std::string::npos)
         glsl.insert(end, std::string("    gl_Position = ") + kVertexPosition + ";\n");
@@ -266,7 +292,7 @@ bool AddClipFixup(std::string& glsl, bool clipControl)
                             "-gl_Position.y + gl_Position.w * ruvexHalfPixel.y, ") +
                     (clipControl ? "gl_Position.z" : "2.0 * gl_Position.z - gl_Position.w") +
                     ", gl_Position.w);\n");
-    glsl.insert(version + 1, "uniform vec2 ruvexHalfPixel;\n");
+    glsl.insert(declarations, "uniform vec2 ruvexHalfPixel;\n");
     return true;
 }
 

@@ -267,3 +267,47 @@ float4 main() : COLOR
         EXPECT_EQ(gl.Pixel(k.x + 16, 16), 0xFF808080u) << "shift " << k.shift;
     }
 }
+
+// A constant bound to a register beside ones placed by the compiler: each
+// keeps its own rows in the uniform block (glslang alone lays them over each
+// other) and the program still compiles with the extension that places them.
+TEST(GlShader, ConstantsWithExplicitRegistersKeepTheirOwnRows)
+{
+    constexpr const char* kPlaced = R"(
+float4 Offsets[2];
+float4 Fog : register(c0);
+float Strength;
+float4 main() : COLOR
+{
+    return Offsets[1] * Strength + Fog;
+}
+)";
+    constexpr const char* kScreen =
+        "float4 main(float2 pos : POSITION) : POSITION { return float4(pos, 0.5, 1); }";
+    Canvas gl(Backend::Gl);
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    ASSERT_EQ(gl->CreateVertexShader(Compile(kScreen, "vs_3_0"), vs), gfx::Result::Ok);
+    ASSERT_EQ(gl->CreatePixelShader(Compile(kPlaced, "ps_3_0"), ps), gfx::Result::Ok);
+    gl->SetVertexShader(vs.Get());
+    gl->SetPixelShader(ps.Get());
+    for (const gfx::ShaderConstant& k : ps->Code().constants)
+    {
+        const float fog[4] = {0.25f, 0, 0, 0}, offsets[8] = {9, 9, 9, 9, 0, 0.5f, 0, 1},
+                    strength[4] = {1, 0, 0, 0};
+        const float* value = k.name == "Fog" ? fog : k.name == "Offsets" ? offsets : strength;
+        gl->SetPixelShaderConstantF(k.registerIndex, value, k.registerCount);
+    }
+    const float quad[] = {-1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, -1.0f};
+    const gfx::VertexElement layout[] = {
+        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
+        gfx::kDeclEnd,
+    };
+    gfx::Ref<gfx::VertexDeclaration> declaration;
+    ASSERT_EQ(gl->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
+    gl->SetVertexDeclaration(declaration.Get());
+    ASSERT_EQ(gl->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, 8), gfx::Result::Ok);
+    EXPECT_TRUE(gl.lines.empty()) << gl.lines.front();
+    EXPECT_EQ(gl.gl->Drawn(), 1u);
+    EXPECT_EQ(Differences({gl.Pixel(32, 16)}, {0xFF408000u}, 1, 1), "");
+}
