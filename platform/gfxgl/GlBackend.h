@@ -80,6 +80,7 @@ private:
     };
     std::unordered_map<const gfx::ShaderCode*, Translation> translations_;
     std::unordered_set<uint32_t> preparedPrograms_;
+    bool saidVertexOnly_ = false, saidPixelOnly_ = false;
     uint32_t constantBuffers_[2] = {};
     std::vector<uint8_t> constantBytes_;
 

@@ -122,8 +122,19 @@ void GlBackend::BindProgramTextures(const gfx::raster::DrawCall& call, const Tra
 
 bool GlBackend::DrawWithPrograms(const gfx::raster::DrawCall& call)
 {
-    // A program with the fixed-function pipeline on the other side is not drawn.
-    if (!call.vertexShader || !call.pixelShader) return false;
+    // A program with the fixed-function pipeline on the other side is not
+    // drawn; one line for each side says so.
+    if (!call.vertexShader || !call.pixelShader)
+    {
+        bool& said = call.vertexShader ? saidVertexOnly_ : saidPixelOnly_;
+        if (!said && report_)
+            report_(
+                call.vertexShader
+                    ? "Graphics: draws with a vertex program and the fixed-function pixel stages are skipped."
+                    : "Graphics: draws with a pixel program and fixed-function vertices are skipped.");
+        said = true;
+        return false;
+    }
     context_.MakeCurrent();
     const TranslatedProgram* vertex = Translated(*call.vertexShader);
     const TranslatedProgram* pixel = Translated(*call.pixelShader);

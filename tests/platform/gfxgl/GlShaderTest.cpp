@@ -311,3 +311,28 @@ float4 main() : COLOR
     EXPECT_EQ(gl.gl->Drawn(), 1u);
     EXPECT_EQ(Differences({gl.Pixel(32, 16)}, {0xFF408000u}, 1, 1), "");
 }
+
+// A program with the fixed-function pipeline on its other side is skipped,
+// with one line for each side however often it comes.
+TEST(GlShader, HalfProgrammedDrawsAreSkippedWithOneLineEach)
+{
+    Canvas gl(Backend::Gl);
+    Mesh mesh = MakeMesh(gl);
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    UsePrograms(gl, vs, ps, 1.0f);
+    gl->SetPixelShader(nullptr);
+    DrawMesh(gl);
+    DrawMesh(gl);
+    ASSERT_EQ(gl.lines.size(), 1u);
+    EXPECT_NE(gl.lines[0].find("vertex program and the fixed-function pixel stages"), std::string::npos);
+    gl->SetVertexShader(nullptr);
+    gl->SetPixelShader(ps.Get());
+    DrawMesh(gl);
+    DrawMesh(gl);
+    ASSERT_EQ(gl.lines.size(), 2u);
+    EXPECT_NE(gl.lines[1].find("pixel program and fixed-function vertices"), std::string::npos);
+    EXPECT_EQ(gl.gl->Drawn(), 0u);
+    const std::vector<uint32_t> pixels = gl.Pixels();
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF000000u), ptrdiff_t(pixels.size()));
+}
