@@ -1,6 +1,7 @@
 #include "platform/gfxgl/GlShaderTranslation.h"
 
 #include "platform/gfx/VertexDeclaration.h"
+#include "platform/gfxgl/GlVaryings.h"
 
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
@@ -175,7 +176,7 @@ void PlaceStageIo(spvc_compiler compiler, spvc_resources resources, const gfx::S
             {
                 // GLSL 3.30 matches the stages' values by name: the semantic's.
                 location = VaryingLocation(name, index, nextVarying);
-                const std::string varying = "ruvexVarying_" + name + std::to_string(index);
+                const std::string varying = kVaryingPrefix + name + std::to_string(index);
                 spvc_compiler_set_name(compiler, list[i].id, varying.c_str());
             }
             spvc_compiler_set_decoration(compiler, list[i].id, SpvDecorationLocation, location);
@@ -331,7 +332,8 @@ bool ToGlsl(const std::vector<uint32_t>& spirv, const gfx::ShaderCode& code, boo
     }
     out.glsl = glsl;
     const bool vertex = code.stage == gfx::ShaderStage::Vertex;
-    if (vertex ? !AddClipFixup(out.glsl, clipControl) : !AddAlphaTest(out.glsl))
+    if (!WidenVaryings(out.glsl, vertex) ||
+        (vertex ? !AddClipFixup(out.glsl, clipControl) : !AddAlphaTest(out.glsl)))
     {
         out.error = "the GLSL has no main function";
         return false;

@@ -336,3 +336,43 @@ TEST(GlShader, HalfProgrammedDrawsAreSkippedWithOneLineEach)
     const std::vector<uint32_t> pixels = gl.Pixels();
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF000000u), ptrdiff_t(pixels.size()));
 }
+
+// Values between the programs link whatever width each side declares: a
+// narrower output reads on with 0 and a w of 1, a narrower input takes its share.
+TEST(GlShader, ValuesOfDifferentWidthsPassBetweenThePrograms)
+{
+    constexpr const char* kNarrow = R"(
+void main(float2 pos : POSITION, out float4 position : POSITION, out float2 uv : TEXCOORD0,
+          out float3 extra : TEXCOORD1)
+{
+    position = float4(pos, 0.5, 1);
+    uv = float2(0.25, 0.5);
+    extra = float3(0.75, 9, 9);
+}
+)";
+    constexpr const char* kWide = R"(
+float4 main(float4 uv : TEXCOORD0, float extra : TEXCOORD1) : COLOR
+{
+    return float4(uv.x, uv.y, extra * uv.w, 1 - uv.z);
+}
+)";
+    Canvas gl(Backend::Gl);
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    ASSERT_EQ(gl->CreateVertexShader(Compile(kNarrow, "vs_3_0"), vs), gfx::Result::Ok);
+    ASSERT_EQ(gl->CreatePixelShader(Compile(kWide, "ps_3_0"), ps), gfx::Result::Ok);
+    gl->SetVertexShader(vs.Get());
+    gl->SetPixelShader(ps.Get());
+    const float quad[] = {-1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, -1.0f};
+    const gfx::VertexElement layout[] = {
+        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
+        gfx::kDeclEnd,
+    };
+    gfx::Ref<gfx::VertexDeclaration> declaration;
+    ASSERT_EQ(gl->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
+    gl->SetVertexDeclaration(declaration.Get());
+    ASSERT_EQ(gl->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, 8), gfx::Result::Ok);
+    EXPECT_TRUE(gl.lines.empty()) << gl.lines.front();
+    EXPECT_EQ(gl.gl->Drawn(), 1u);
+    EXPECT_EQ(Differences({gl.Pixel(32, 16)}, {0xFF4080BFu}, 1, 1), "");
+}
