@@ -443,3 +443,139 @@ TEST(GlConvention, StretchRectBlits)
     EXPECT_EQ(gl.gl->Blits(), 3u);
     EXPECT_EQ(gl.Pixel(5, 5), 0xFF123456u);
 }
+
+namespace
+{
+
+// A rectangle whose depth runs from 0.3 at the left to 0.7 at the right, then
+// the same rectangle again through a depth bias and the less test.
+Case Biased(const char* name, float bias, float slope)
+{
+    return {name, [=](Canvas& c)
+            {
+                Set(c, RenderState::ZEnable, 1);
+                const auto sloped = [&c](uint32_t colour)
+                {
+                    c.Draw(gfx::PrimitiveType::TriangleStrip, 2,
+                           {{4, 4, 0.3f, 1, colour, 0, 0},
+                            {60, 4, 0.7f, 1, colour, 0, 0},
+                            {4, 28, 0.3f, 1, colour, 0, 0},
+                            {60, 28, 0.7f, 1, colour, 0, 0}});
+                };
+                sloped(0xFF808080u);
+                Set(c, RenderState::ZFunc, uint32_t(gfx::CompareFunc::Less));
+                Set(c, RenderState::DepthBias, gfx::FloatBits(bias));
+                Set(c, RenderState::SlopeScaleDepthBias, gfx::FloatBits(slope));
+                sloped(0xFF20C040u);
+            }};
+}
+
+// A 32x32 texture of six levels, each its own colour with a darker checker.
+gfx::Ref<gfx::Texture> LevelColours(Canvas& c)
+{
+    gfx::Ref<gfx::Texture> t;
+    EXPECT_EQ(c->CreateTexture(32, 32, 6, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, t), gfx::Result::Ok);
+    const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
+    for (uint32_t level = 0; t && level < 6; ++level)
+    {
+        gfx::Surface& s = *t->Level(level);
+        uint8_t* bytes = s.Bytes();
+        for (uint32_t y = 0; y < s.Height(); ++y)
+            for (uint32_t x = 0; x < s.Width(); ++x)
+            {
+                const uint32_t v = (x + y) & 1 ? colours[level] : colours[level] & 0xFF7F7F7Fu;
+                std::memcpy(bytes + y * s.Pitch() + x * 4, &v, 4);
+            }
+    }
+    return t;
+}
+
+// The level colours drawn on `size` pixels a side (level log2(32 / size)) through the filters.
+Case Minified(const char* name, float size, gfx::TextureFilter min, gfx::TextureFilter mip)
+{
+    return {name, [=](Canvas& c)
+            {
+                gfx::Ref<gfx::Texture> t = LevelColours(c);
+                c->SetTexture(0, t.Get());
+                c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Point));
+                c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(min));
+                c->SetSamplerState(0, gfx::SamplerState::MipFilter, uint32_t(mip));
+                c->SetSamplerState(0, gfx::SamplerState::MaxAnisotropy, 8);
+                c.Draw(gfx::PrimitiveType::TriangleStrip, 2,
+                       {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0},
+                        {size, 0, 0.5f, 1, 0xFFFFFFFFu, 1, 0},
+                        {0, size, 0.5f, 1, 0xFFFFFFFFu, 0, 1},
+                        {size, size, 0.5f, 1, 0xFFFFFFFFu, 1, 1}});
+                c->SetTexture(0, nullptr);
+            }};
+}
+
+std::function<void(Canvas&)> Filters(gfx::TextureFilter mag, gfx::TextureFilter min)
+{
+    return [=](Canvas& c)
+    {
+        c->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(mag));
+        c->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(min));
+        c->SetSamplerState(0, gfx::SamplerState::MaxAnisotropy, 4);
+    };
+}
+
+} // namespace
+
+// The bias moves the second rectangle in front of the first or behind it, by
+// a constant and by the rectangle's depth slope, alike on both backends.
+TEST(GlConvention, DepthBias)
+{
+    const std::vector<Case> cases = {Biased("none", 0, 0), Biased("nearer", -0.001f, 0),
+                                     Biased("farther", 0.001f, 0), Biased("slope nearer", 0, -2.0f),
+                                     Biased("slope farther", 0, 2.0f)};
+    ExpectEveryCase(cases);
+    Canvas none(Backend::Cpu), nearer(Backend::Cpu);
+    cases[0].draw(none);
+    cases[1].draw(nearer);
+    EXPECT_EQ(none.Pixel(30, 16), 0xFF808080u);
+    EXPECT_EQ(nearer.Pixel(30, 16), 0xFF20C040u);
+}
+
+// Magnification and minification filters, and the mip filters between levels.
+TEST(GlConvention, Filters)
+{
+    using F = gfx::TextureFilter;
+    ExpectEveryCase({Sampled("linear magnification", gfx::Format::A8R8G8B8, Filters(F::Linear, F::Point)),
+                     Minified("point level", 8, F::Point, F::Point),
+                     Minified("linear within a level", 8, F::Linear, F::Point),
+                     Minified("no mips", 8, F::Point, F::None)});
+}
+
+// The CPU filters anisotropic as linear: a receding floor, drawn through
+// anisotropy, is kept as a golden image, beside the same floor drawn linearly.
+TEST(GlConvention, AnisotropyOnARecedingFloor)
+{
+    std::vector<uint32_t> pictures[2];
+    for (uint32_t anisotropy : {1u, 8u})
+    {
+        Canvas gl(Backend::Gl);
+        gfx::Ref<gfx::Texture> t = LevelColours(gl);
+        gl->SetTexture(0, t.Get());
+        const auto filter = anisotropy > 1 ? gfx::TextureFilter::Anisotropic : gfx::TextureFilter::Linear;
+        gl->SetSamplerState(0, gfx::SamplerState::MagFilter, uint32_t(gfx::TextureFilter::Linear));
+        gl->SetSamplerState(0, gfx::SamplerState::MinFilter, uint32_t(filter));
+        gl->SetSamplerState(0, gfx::SamplerState::MipFilter, uint32_t(gfx::TextureFilter::Linear));
+        gl->SetSamplerState(0, gfx::SamplerState::MaxAnisotropy, anisotropy);
+        // Far at the top (1/w of 1/8), near at the bottom; the texture repeats 8 times across.
+        gl.Draw(gfx::PrimitiveType::TriangleStrip, 2,
+                {{24, 0, 0.5f, 0.125f, 0xFFFFFFFFu, 0, 0},
+                 {40, 0, 0.5f, 0.125f, 0xFFFFFFFFu, 8, 0},
+                 {0, 32, 0.5f, 1, 0xFFFFFFFFu, 0, 16},
+                 {64, 32, 0.5f, 1, 0xFFFFFFFFu, 8, 16}});
+        EXPECT_EQ(gl.gl->Drawn(), 1u);
+        pictures[anisotropy > 1] = gl.Pixels();
+        if (anisotropy > 1)
+        {
+            EXPECT_EQ(
+                CompareWithGolden(gl.BackBuffer(), "tests/platform/gfxgl/golden/anisotropic_floor.png", 2),
+                "");
+        }
+    }
+    EXPECT_NE(Differences(pictures[0], pictures[1], 64, 8), "") << "anisotropy changes the far rows";
+}
