@@ -6,6 +6,7 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "platform/font/FontLibrary.h"
+#include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGoldenImage.h"
@@ -29,7 +30,8 @@ constexpr int32_t kScreen[2] = {200, 100};
 class SpriteCanvas
 {
 public:
-    SpriteCanvas() : video(MakeTestVideo())
+    // On the CPU rasteriser, or with `gl` on the OpenGL backend, which it then names.
+    explicit SpriteCanvas(gfxgl::GlBackend** gl = nullptr) : video(MakeVideo(gl))
     {
         CreateTestRenderer(*video, window, kScreen[0], kScreen[1]);
         sprites = std::make_unique<krSpriteRenderer>(video.get());
@@ -75,6 +77,24 @@ public:
                                  tolerance);
     }
 
+    static std::unique_ptr<D3D9Video> MakeVideo(gfxgl::GlBackend** gl)
+    {
+        GlobalShaderDefines().clear();
+        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+        std::string why;
+        gfxgl::GlContext* context = gl ? gfxgl::GlContext::Shared(why) : nullptr;
+        EXPECT_TRUE(!gl || context) << why;
+        if (context)
+            factory->SetBackendMaker(
+                [gl, context](os::Window* window) -> std::unique_ptr<gfx::DrawBackend>
+                {
+                    auto made = gfxgl::MakeBackend(*context, window, {});
+                    *gl = made.get();
+                    return made;
+                });
+        return std::make_unique<D3D9Video>(factory);
+    }
+
     ShaderTestMount mount;
     std::unique_ptr<D3D9Video> video;
     TestVideoWindow window;
@@ -82,9 +102,8 @@ public:
     std::vector<std::unique_ptr<krTexture>> textures;
 };
 
-TEST(krSpriteGolden, TheFiveShadersOverACheckerBackground)
+void FiveShaders(SpriteCanvas& c)
 {
-    SpriteCanvas c;
     c.Checker();
     for (int i = 0; i < 5; ++i)
     {
@@ -93,6 +112,12 @@ TEST(krSpriteGolden, TheFiveShadersOverACheckerBackground)
         const krColor colour = i == 2 ? krColor{0.5f, 0.25f, 0, 0.5f} : krColor{1, 0.5f, 0, 0.5f};
         c.sprites->DrawRect(rect, colour, c.Shader(krSpriteShader(i)));
     }
+}
+
+TEST(krSpriteGolden, TheFiveShadersOverACheckerBackground)
+{
+    SpriteCanvas c;
+    FiveShaders(c);
     EXPECT_EQ(c.Golden("sprite_shaders"), "");
 }
 
@@ -121,9 +146,8 @@ TEST(krSpriteGolden, DrawImageCoversItsRectangleTexelForTexel)
     EXPECT_EQ(CompareWithGolden(surface, "tests/engine/video/sprites/golden/sprite_image.png"), "");
 }
 
-TEST(krSpriteGolden, NestedAndNegativeClipRectanglesThroughTheClipStack)
+void ClipStack(SpriteCanvas& c)
 {
-    SpriteCanvas c;
     const float outer[4] = {20, 20, 120, 90}, inner[4] = {10, 10, 50, 50}, negative[4] = {-20, 0, 50, 50};
     const float everything[4] = {-100, -100, 300, 300}, small[4] = {20, 0, 40, 20};
     c.sprites->PushClipRect(nullptr, outer, 0, 1);
@@ -135,12 +159,17 @@ TEST(krSpriteGolden, NestedAndNegativeClipRectanglesThroughTheClipStack)
     c.sprites->DrawRect(small, {0, 0.6f, 0, 1}, c.Shader(krSpriteShader::Solid));
     c.sprites->PopClipRect();
     c.sprites->PopClipRect();
+}
+
+TEST(krSpriteGolden, NestedAndNegativeClipRectanglesThroughTheClipStack)
+{
+    SpriteCanvas c;
+    ClipStack(c);
     EXPECT_EQ(c.Golden("sprite_clip"), "");
 }
 
-TEST(krSpriteGolden, TextInAUserFont)
+void GridText(SpriteCanvas& c)
 {
-    SpriteCanvas c;
     std::shared_ptr<krFont> font = MakeGridFont(c.video.get());
     const float at[2] = {4, 10};
     c.sprites->DrawText(krString(u"^aGrid ^bred ^egrid"), font.get(), at, {0, 0, 0, 1},
@@ -148,7 +177,36 @@ TEST(krSpriteGolden, TextInAUserFont)
     const float block[4] = {4, 40, 196, 100};
     c.sprites->DrawTextBlock(krString(u"^aa b c d e f g h i j k l m n o p q r s t u v w x y z"), font.get(),
                              block, 3, {0, 0, 0, 1}, c.Shader(krSpriteShader::Alpha));
+}
+
+TEST(krSpriteGolden, TextInAUserFont)
+{
+    SpriteCanvas c;
+    GridText(c);
     EXPECT_EQ(c.Golden("sprite_text_grid"), "");
+}
+
+// The HUD's kind of drawing (solid and blended sprites over a checker, the clip
+// stack, text) drawn through OpenGL agrees with the CPU rasteriser's pictures
+// within a step of 3 a channel, every draw through GL.
+TEST(krSpriteGolden, TheSameFramesThroughOpenGl)
+{
+    struct Scene
+    {
+        const char* golden;
+        void (*draw)(SpriteCanvas&);
+    };
+    for (const Scene& scene : {Scene{"sprite_shaders", FiveShaders}, Scene{"sprite_clip", ClipStack},
+                               Scene{"sprite_text_grid", GridText}})
+    {
+        gfxgl::GlBackend* gl = nullptr;
+        SpriteCanvas c(&gl);
+        ASSERT_NE(gl, nullptr);
+        scene.draw(c);
+        EXPECT_EQ(c.Golden(scene.golden, 3), "") << scene.golden;
+        EXPECT_GT(gl->Drawn(), 0u) << scene.golden;
+        EXPECT_EQ(gl->Declined(), 0u) << scene.golden;
+    }
 }
 
 TEST(krSpriteGolden, TextInDejaVuSans)
