@@ -323,7 +323,7 @@ std::vector<uint8_t> LevelMission(const LevelStart& values, int32_t choppers, in
     start->fastLoad = values.fastLoad;
     start->loadScreenInput = values.loadScreenInput;
     for (int32_t i = 1; i <= choppers; ++i)
-        AddNode<krCreateChopper>(*scene, roots.emplace_back())->spawn.name =
+        AddNode<krCreateChopper>(*scene, roots.emplace_back())->spawn.type =
             krString::Format(u"Chopper%d", i);
     for (int32_t i = 0; i < keyTriggers; ++i)
     {
