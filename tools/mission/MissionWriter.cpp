@@ -130,7 +130,12 @@ std::vector<uint8_t> DemoMission()
         finish->racerSources = cars;
         finish->links = {over};
     }
-    start->links = {hold, key};
+    // The helicopter "Demo" beside the start line, made when the mission starts.
+    int32_t chopper = 0;
+    krCreateChopper* chopperNode = AddNode<krCreateChopper>(*scene, chopper);
+    chopperNode->spawn.type = krString(u"Demo");
+    chopperNode->spawn.position = {-40.0f, 40.0f, -140.0f, 0.0f};
+    start->links = {hold, key, chopper};
     const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin});
     start->links.insert(start->links.end(), field.begin(), field.end());
     disable->links = {raceEnd};
