@@ -62,16 +62,27 @@ void krChopper::DeclareMessages(krMessageDeclarer<krChopper>& messages)
 {
     messages.Handle<krGameReset, &krChopper::OnGameReset>();
     messages.Handle<krRespawnMessage, &krChopper::OnRespawn>();
+    messages.Handle<krHumanInput, &krChopper::OnHumanInput>();
     messages.Handle<krCamOrientation, &krChopper::OnCamOrientation>();
     messages.Handle<krCamModeOverride, &krChopper::OnCamModeOverride>();
     messages.Handle<krCamMode, &krChopper::OnCamMode>();
     messages.Handle<krCamEdit, &krChopper::OnCamEdit>();
     messages.Handle<krCamSave, &krChopper::OnCamSave>();
+    messages.Handle<krChopperInput, &krChopper::OnChopperInput>();
     messages.Handle<krSceneAdd, &krChopper::OnSceneAdd>();
     messages.Handle<krSceneDel, &krChopper::OnSceneDel>();
+    messages.Handle<krUpdate, &krChopper::OnUpdate>();
+    messages.Handle<krOrientation, &krChopper::OnOrientation>();
+    messages.Handle<krTargetMessage, &krChopper::OnTargetMessage>();
+    messages.Handle<krAITarget, &krChopper::OnAITarget>();
+    messages.Handle<krDamageMessage, &krChopper::OnDamageMessage>();
     messages.Handle<krContact, &krChopper::OnContact>();
+    messages.Handle<krVisTest, &krChopper::OnVisTest>();
+    messages.Handle<krRender, &krChopper::OnRender>();
     messages.Handle<krAddEntityListener, &krChopper::OnAddEntityListener>();
     messages.Handle<krDelEntityListener, &krChopper::OnDelEntityListener>();
+    messages.Handle<krGetGeometry, &krChopper::OnGetGeometry>();
+    messages.Handle<krCollision, &krChopper::OnCollision>();
 }
 
 std::unique_ptr<krChopper> krChopper::Create(krRunningGame* gameLayer, const krChopperSpawnInfo& record)

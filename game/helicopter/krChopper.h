@@ -7,12 +7,17 @@
 // shapes into the physics world and starts the engine sound, the exit undoes
 // both. Main thread only.
 #include "engine/core/base/krClass.h"
+#include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/geometry/krRayGeometry.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/helicopter/krChopperInput.h"
 #include "game/helicopter/krChopperSpawnInfo.h"
@@ -21,13 +26,19 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class krMesh;
+class krEntityCamera;
 class krRunningGame;
 class krSound;
 struct krChopperDefinition;
 struct krContact;
+
+// The virtual screen the aiming cursor lives on: "VirtualRTx" by "VirtualRTy"
+// (800 by 600 when unset).
+krVertex ChopperVirtualScreen();
 
 class krChopper : public krMessageReceiver
 {
@@ -64,6 +75,45 @@ public:
     void OnContact();
     void OnAddEntityListener(krEntityIdData* listener);
     void OnDelEntityListener(krEntityIdData* listener);
+
+    // Nothing while dead; else the local player's controls, sent to itself
+    // as krChopperInput when they differ from input.
+    void OnHumanInput();
+    // Dropped while "INTPause" is set; else kept in input, with one shot of
+    // weapon groups 2 and 4 where asked and ammunition is left.
+    void OnChopperInput(krChopperInputData* next);
+    // Dropped while dead and for amounts that are no number; else scaled by
+    // "Game_Difficulty" and the helicopter's row of the damage factors (0
+    // for a type outside it), never above maxHealth; kills at 0 or below.
+    void OnDamageMessage(krDamageMessageData* damage);
+    // The hull against the level: crash damage by the speed, at most every
+    // half second, applied on the main thread.
+    void OnCollision(krCollisionData* collision);
+    // While dead: the wreck sinks with an explosion every half second until
+    // its timer runs out or it is low enough; then wreckDone.
+    void UpdateDestruction(float dt);
+    // One frame: the rotors turn, the wreck's sequence runs, then the living
+    // or the dead flight.
+    void OnUpdate(krUpdateData* update);
+    void OnAITarget(krAITargetData* target);
+    // The controls towards aiTargetId, sent to itself as krChopperInput.
+    void RunAIPilot();
+    void OnOrientation(krOrientationData* answer);
+    void OnTargetMessage(krTargetMessageData* answer);
+    void OnGetGeometry(krGetGeometryData* answer);
+    // Sets the visible flag when the hull's box is in the viewer's view; never
+    // clears it.
+    void OnVisTest(krVisTest* test);
+    // The body as the display orientation turns it, until the wreck is done.
+    void OnRender(krRenderContext* render);
+
+    // Fades velocity by clamp(dt, 0, 1), moves by rotation times
+    // localVelocity plus velocity, places and collides the hull, then pushes
+    // up below the floor (50) and down above the ceiling (the level's top plus
+    // 500, at most 1000; no ceiling without a world), into both velocities.
+    void MotionStep(float dt, const krMatrix33& rotation);
+    // R(orientation) times localVelocity, plus velocity; w 0.
+    krVertex WorldVelocity() const;
 
     // The shapes in the order the physics world gets them.
     std::array<krGeometry*, 6> Geometries();
@@ -132,4 +182,26 @@ private:
     void FitHull();
     void SetUpGeometries();
     void SendToWorldOwner(int32_t messageId, krGeometry* geometry);
+    void SpinRotors();
+    void FlyAlive(float dt);
+    void FlyDead(float dt);
+    // aimDirection through aimCursor from the player's camera; kept without one.
+    void Aim(const krEntityCamera* camera);
+    // The target, the aim point and the gun, to every turret.
+    void OrderTurrets(const krEntityCamera* camera);
+    // displayOrientation: orientation pitched by the thrust, rolled by the
+    // strafe and the turn.
+    void Tilt(float thrust, float strafe);
+    // Health 0, an explosion, the listeners of now told, the hull off.
+    void Kill(int32_t killer);
+    // An explosion effect where the hull is, added to the scene.
+    void Explode();
+    void Crash();
+    // One shot of the group from its best turret; true when it fired.
+    bool FireGroup(int32_t group);
+    // The world vector (0, amount, 0) into velocity and, in the helicopter's
+    // axes, into localVelocity.
+    void PushVertically(float amount);
+    // The height the ceiling stands above; none without a world.
+    std::optional<float> LevelTop() const;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The controls of a helicopter for one frame, which a player's keys or the AI
 // pilot send the helicopter itself (36 bytes; never sent between machines).
+#include "engine/core/base/krClass.h"
+
 #include <cstdint>
 
 struct krChopperInputData
@@ -24,3 +26,15 @@ struct krChopperInputData
     uint8_t padding[3] = {};
 };
 static_assert(sizeof(krChopperInputData) == 36);
+
+KR_MESSAGE_CLASS(krChopperInput, krChopperInputData)
+
+// The aim point of a turret group: the point (w 0), then the group mask; the
+// helicopter's orders to its turrets.
+struct krTurretPosAimData
+{
+    float point[4] = {};
+    int32_t mask = 0;
+};
+static_assert(sizeof(krTurretPosAimData) == 20);
+KR_MESSAGE_CLASS(krTurretPosAim, krTurretPosAimData)
