@@ -13,20 +13,20 @@ void krEditCreateChopper::DeclareMessages(krMessageDeclarer<krEditCreateChopper>
 krEditCreateChopper::krEditCreateChopper()
 {
     textLines.SetCount(1);
-    textLines.SetLine(0, spawn.name);
+    textLines.SetLine(0, spawn.type);
     ShowColours();
     AddLinkStorage(&links, 0);
 }
 
 void krEditCreateChopper::OnSettings()
 {
-    krCreateChopperDialog dialog({spawn.name, spawn.hitPoints, spawn.maxHitPoints, spawn.ammunition});
+    krCreateChopperDialog dialog({spawn.type, spawn.hp, spawn.maxHp, spawn.ammo});
     if (dialog.DoModal() != kDialogOk) return;
-    spawn.name = dialog.values.type;
-    spawn.hitPoints = dialog.values.hitPoints;
-    spawn.maxHitPoints = dialog.values.maxHitPoints;
-    spawn.ammunition = dialog.values.ammunition;
-    textLines.SetLine(0, spawn.name);
+    spawn.type = dialog.values.type;
+    spawn.hp = dialog.values.hitPoints;
+    spawn.maxHp = dialog.values.maxHitPoints;
+    spawn.ammo = dialog.values.ammunition;
+    textLines.SetLine(0, spawn.type);
     ShowColours();
 }
 

@@ -52,4 +52,6 @@ struct krSubMesh : krSubMeshFields
     int32_t instanceIndex = 0;
     bool enabled = true;
     bool useOverride = false;
+    // A word for the owner's own use, such as which rotor the piece is.
+    int32_t tag = 0;
 };

@@ -73,8 +73,8 @@ TEST(krEditCreateChopper, TheCameraGivesItsPoseAndTheShellFindsTheNode)
 TEST(krEditCreateChopper, TheDialogOpensWithTheValuesAndOnlyOkKeepsItsChanges)
 {
     krEditCreateChopper node;
-    node.spawn.name = krString(u"Heli");
-    node.spawn.ammunition = {1, 2, 3};
+    node.spawn.type = krString(u"Heli");
+    node.spawn.ammo = {1, 2, 3};
     krCreateChopperValues opened;
     const auto edit = [&](krCreateChopperValues& values)
     {
@@ -97,8 +97,8 @@ TEST(krEditCreateChopper, TheDialogOpensWithTheValuesAndOnlyOkKeepsItsChanges)
     EXPECT_EQ(opened.type.View(), u"Heli");
     EXPECT_EQ(opened.hitPoints, 1000.0f);
     EXPECT_EQ(opened.ammunition, (std::array<int32_t, 3>{1, 2, 3}));
-    EXPECT_EQ(node.spawn.name.View(), u"Heli");
-    EXPECT_EQ(node.spawn.hitPoints, 1000.0f);
+    EXPECT_EQ(node.spawn.type.View(), u"Heli");
+    EXPECT_EQ(node.spawn.hp, 1000.0f);
     EXPECT_EQ(node.fillColor, 0u) << "Cancel changes nothing";
 
     {
@@ -110,16 +110,16 @@ TEST(krEditCreateChopper, TheDialogOpensWithTheValuesAndOnlyOkKeepsItsChanges)
             });
         node.OpenSettings();
     }
-    EXPECT_EQ(node.spawn.name.View(), u"Gunship");
-    EXPECT_EQ(node.spawn.hitPoints, 250.5f);
-    EXPECT_EQ(node.spawn.maxHitPoints, 500.25f);
-    EXPECT_EQ(node.spawn.ammunition, (std::array<int32_t, 3>{7, 8, 9}));
+    EXPECT_EQ(node.spawn.type.View(), u"Gunship");
+    EXPECT_EQ(node.spawn.hp, 250.5f);
+    EXPECT_EQ(node.spawn.maxHp, 500.25f);
+    EXPECT_EQ(node.spawn.ammo, (std::array<int32_t, 3>{7, 8, 9}));
     EXPECT_EQ(node.textLines.lines.at(0).View(), u"Gunship");
     EXPECT_EQ(node.fillColor, 0xFF9B9Bu);
 
     // Without a window nobody answers: the dialog is cancelled.
     node.OpenSettings();
-    EXPECT_EQ(node.spawn.name.View(), u"Gunship");
+    EXPECT_EQ(node.spawn.type.View(), u"Gunship");
 }
 
 TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
@@ -127,10 +127,10 @@ TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
     MissionRig editor;
     auto* node = new krEditCreateChopper;
     editor.scene.AddEntity(node);
-    node->spawn.name = krString(u"Heli");
-    node->spawn.hitPoints = 300.0f;
+    node->spawn.type = krString(u"Heli");
+    node->spawn.hp = 300.0f;
     node->spawn.position = {5.0f, 6.0f, 7.0f, 0.0f};
-    node->spawn.ammunition = {4, 5, 6};
+    node->spawn.ammo = {4, 5, 6};
     const std::vector<uint8_t> saved = editor.Save({node->GetEntityId()});
     const int32_t id = krCreateChopper::ClassId;
     const uint8_t classId[4] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
@@ -141,10 +141,10 @@ TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
     auto* read = game.Get<krCreateChopper>(roots.at(0));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetClassName().View(), u"krCreateChopper");
-    EXPECT_EQ(read->spawn.name.View(), u"Heli");
-    EXPECT_EQ(read->spawn.hitPoints, 300.0f);
+    EXPECT_EQ(read->spawn.type.View(), u"Heli");
+    EXPECT_EQ(read->spawn.hp, 300.0f);
     EXPECT_EQ(read->spawn.position.z, 7.0f);
-    EXPECT_EQ(read->spawn.ammunition, (std::array<int32_t, 3>{4, 5, 6}));
+    EXPECT_EQ(read->spawn.ammo, (std::array<int32_t, 3>{4, 5, 6}));
 
     // The editor reads it back as its own node through the palette's factory.
     krSerializeLoad reader;
@@ -157,7 +157,7 @@ TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
     reader.ReadDump(in, editorRoots, 1);
     auto* edited = again.Get<krEditCreateChopper>(editorRoots.at(0));
     ASSERT_NE(edited, nullptr);
-    EXPECT_EQ(edited->spawn.ammunition, (std::array<int32_t, 3>{4, 5, 6}));
+    EXPECT_EQ(edited->spawn.ammo, (std::array<int32_t, 3>{4, 5, 6}));
     EXPECT_EQ(again.Save(editorRoots), saved);
 }
 

@@ -4,13 +4,15 @@
 # runs to the end by itself, one lap ("DemoLaps=1") on a small window to keep
 # the run short, its random numbers seeded. The program must end with status 0 after eight cars have finished, the standings
 # and the shutdown lines printed, no error line ("^6", a failed script) and no
-# gate left without the AI's net, and leave the race's replay below "Replays"
-# in the write folder (the working folder here).
+# gate left without the AI's net, the helicopter beside the start made from
+# its folder, and leave the race's replay below "Replays" in the write folder
+# (the working folder here).
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$2
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-cp -r "$demo/Autoexec.lua" "$demo/Data.bin" "$demo/KRD" "$demo/Maps" "$demo/Movies" "$demo/Vehicles" "$folder/"
+cp -r "$demo/Autoexec.lua" "$demo/Data.bin" "$demo/KRD" "$demo/Maps" "$demo/Movies" "$demo/Vehicles" "$demo/Choppers" \
+  "$folder/"
 
 status=0
 (cd "$folder" && "$ruvex" DemoLaps=1 RandomSeed=3 RESX=320 RESY=200 </dev/null >"$folder/out.txt" 2>&1) || status=$?
@@ -27,5 +29,6 @@ grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the las
 [ "$(tail -2 "$folder/out.txt")" = $'Cleaning up..\nShutting down...' ] || fail "the run did not end in order"
 ! grep -q '\^6' "$folder/out.txt" || fail "an error line was printed"
 ! grep -q "AI will fail here" "$folder/out.txt" || fail "a gate has no node of the AI's net"
+! grep -q "Cannot find Choppers" "$folder/out.txt" || fail "the helicopter's folder was not found"
 ls "$folder"/Replays/* >/dev/null 2>&1 || fail "no replay was left below Replays"
 echo "the demo race ran to its end: 8 finishers, a replay"

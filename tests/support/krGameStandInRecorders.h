@@ -5,7 +5,6 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
 #include "game/fx/krNewLightingStandIn.h"
-#include "game/helicopter/krChopperStandIn.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/support/krStandInRecorders.h"
 
@@ -14,19 +13,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// The definition names of the helicopters loaded, oldest first.
-class ChopperLoadRecorder : StandInRecorder
-{
-public:
-    ChopperLoadRecorder()
-    {
-        SetChopperLoadWatcher([this](const krString& name) { names.emplace_back(name.View()); });
-    }
-    ~ChopperLoadRecorder() { SetChopperLoadWatcher(nullptr); }
-
-    std::vector<std::u16string> names;
-};
 
 // The polls of the direct-session connections: "server 0.500000 0", ...
 class NetPollRecorder : StandInRecorder

@@ -248,4 +248,33 @@ MeshLayout BoxMesh(const krVertex& half, const std::string& shader)
     return layout;
 }
 
+MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shader)
+{
+    MeshLayout layout;
+    layout.materials.push_back({shader, {}, {}});
+    for (const Piece& piece : pieces)
+    {
+        const MeshLayout box = BoxMesh(piece.halfExtents, shader);
+        const int32_t set = int32_t(layout.bufferSets.size());
+        layout.bufferSets.push_back(box.bufferSets[0]);
+        Geometry geometry = box.geometries[0];
+        geometry.groups[0].bufferSet = set;
+        layout.geometries.push_back(geometry);
+        SubMesh sub;
+        sub.name = piece.name;
+        sub.position = piece.centre;
+        sub.geometry = int32_t(layout.geometries.size()) - 1;
+        layout.subMeshes.push_back(sub);
+    }
+    return layout;
+}
+
+MeshLayout ChopperMesh(const std::string& shader)
+{
+    return PiecesMesh({{"CHOPPER_body", {0.0f, 3.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 8.0f, 0.0f}},
+                       {"Heli blades [main]", {0.0f, 6.5f, 0.0f, 0.0f}, {12.0f, 0.2f, 12.0f, 0.0f}},
+                       {"Heli blades [back]", {0.5f, 4.0f, 14.0f, 0.0f}, {0.1f, 2.0f, 2.0f, 0.0f}}},
+                      shader);
+}
+
 } // namespace meshfile

@@ -160,4 +160,20 @@ MeshLayout GridMesh(int32_t side);
 // "Box" drawn with the shader.
 MeshLayout BoxMesh(const krVertex& half, const std::string& shader);
 
+// A named box of a model made of pieces.
+struct Piece
+{
+    std::string name;
+    krVertex centre;
+    krVertex halfExtents;
+};
+
+// One sub-mesh per piece, in order, each drawn as a box of its own size and
+// place with the shader.
+MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shader);
+
+// The demo's helicopter: a body "CHOPPER_body" with the main and tail rotors
+// "Heli blades [main]" and "Heli blades [back]" above and behind it.
+MeshLayout ChopperMesh(const std::string& shader);
+
 } // namespace meshfile

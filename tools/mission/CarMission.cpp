@@ -63,7 +63,7 @@ std::vector<uint8_t> CarMission()
     carNode->settings.SetInt(krCarSettingsBlock::kSkin, 1);
     carNode->settings.SetVariants({2, 0, 1});
     carNode->links = {relay};
-    chopperNode->spawn.name = krString(u"Heli");
+    chopperNode->spawn.type = krString(u"Heli");
     return SaveMission(*scene, {root});
 }
 

@@ -130,7 +130,12 @@ std::vector<uint8_t> DemoMission()
         finish->racerSources = cars;
         finish->links = {over};
     }
-    start->links = {hold, key};
+    // The helicopter "Demo" beside the start line, made when the mission starts.
+    int32_t chopper = 0;
+    krCreateChopper* chopperNode = AddNode<krCreateChopper>(*scene, chopper);
+    chopperNode->spawn.type = krString(u"Demo");
+    chopperNode->spawn.position = {-40.0f, 40.0f, -140.0f, 0.0f};
+    start->links = {hold, key, chopper};
     const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin});
     start->links.insert(start->links.end(), field.begin(), field.end());
     disable->links = {raceEnd};
@@ -323,7 +328,7 @@ std::vector<uint8_t> LevelMission(const LevelStart& values, int32_t choppers, in
     start->fastLoad = values.fastLoad;
     start->loadScreenInput = values.loadScreenInput;
     for (int32_t i = 1; i <= choppers; ++i)
-        AddNode<krCreateChopper>(*scene, roots.emplace_back())->spawn.name =
+        AddNode<krCreateChopper>(*scene, roots.emplace_back())->spawn.type =
             krString::Format(u"Chopper%d", i);
     for (int32_t i = 0; i < keyTriggers; ++i)
     {

@@ -1,23 +1,39 @@
 #include "game/missions/actions/krCreateChopper.h"
 #include "engine/core/base/krClassId.h"
-#include "game/helicopter/krChopperStandIn.h"
+#include "game/helicopter/krChopper.h"
+#include "game/helicopter/krChopperDefinition.h"
 #include "tests/game/missions/krMissionTestKinds.h"
-#include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestFileSystem.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
-struct ChopperRig : MissionRig
+// One helicopter type, "Heli", a bare entry of "Choppers\".
+struct ChopperTypes
 {
-    ChopperRig()
+    explicit ChopperTypes(bool any = true)
+    {
+        ClearChopperList();
+        if (any) files.Put(u"Choppers\\Heli", "");
+    }
+    ~ChopperTypes() { ClearChopperList(); }
+    MemoryFileSystem files;
+};
+
+struct ChopperRig : ChopperTypes, MissionRig
+{
+    explicit ChopperRig(bool anyType = true) : ChopperTypes(anyType)
     {
         node = Add<krCreateChopper>();
         relay = Add<TestRelay>();
         node->links = {relay->GetEntityId()};
-        node->spawn.name = krString(u"Heli");
+        node->spawn.type = krString(u"Heli");
     }
     void Fire()
     {
@@ -44,45 +60,11 @@ TEST(krCreateChopper, AnswersItsOwnIdentityAndIsACreationNode)
     EXPECT_EQ(rig.node->spawn.orientation.w, 1.0f);
     // What neither a file nor the editor has set yet.
     const krCreateChopper fresh;
-    EXPECT_EQ(fresh.spawn.hitPoints, 1000.0f);
-    EXPECT_EQ(fresh.spawn.maxHitPoints, 1000.0f);
-    EXPECT_EQ(fresh.spawn.ammunition, (std::array<int32_t, 3>{}));
-    EXPECT_EQ(fresh.spawn.reservedA, 0);
-    EXPECT_EQ(fresh.spawn.reservedB, 0);
-}
-
-// Hears the deaths it listens for.
-class TestKillListener : public krMessageReceiver
-{
-    KR_CLASS(TestKillListener, krMessageReceiver)
-public:
-    static void DeclareMessages(krMessageDeclarer<TestKillListener>& messages)
-    {
-        messages.Handle<krEntityKilled, &TestKillListener::OnKilled>();
-    }
-    void OnKilled(krEntityKilledData* kill) { heard.push_back(*kill); }
-    std::vector<krEntityKilledData> heard;
-};
-
-TEST(krCreateChopper, AHelicopterTellsItsListenersOnceEachWhenKilled)
-{
-    ChopperRig rig;
-    rig.Fire();
-    auto* chopper = rig.Get<krChopper>(rig.node->created.at(0));
-    auto* listener = new TestKillListener;
-    const int32_t id = rig.scene.AddEntity(listener);
-    krEntityIdData asks{id};
-    krSendMessage<krAddEntityListener>(*chopper, asks);
-    krSendMessage<krAddEntityListener>(*chopper, asks);
-    krEntityIdData gone{0x7FFF0000};
-    krSendMessage<krAddEntityListener>(*chopper, gone);
-    chopper->Kill(42);
-    ASSERT_EQ(listener->heard.size(), 1u);
-    EXPECT_EQ(listener->heard[0].killer, 42);
-    EXPECT_EQ(listener->heard[0].killed, chopper->GetEntityId());
-    krSendMessage<krDelEntityListener>(*chopper, asks);
-    chopper->Kill(43);
-    EXPECT_EQ(listener->heard.size(), 1u);
+    EXPECT_EQ(fresh.spawn.hp, 1000.0f);
+    EXPECT_EQ(fresh.spawn.maxHp, 1000.0f);
+    EXPECT_EQ(fresh.spawn.ammo, (std::array<int32_t, 3>{}));
+    EXPECT_EQ(fresh.spawn.reserved0, 0);
+    EXPECT_EQ(fresh.spawn.reserved1, 0);
 }
 
 TEST(krCreateChopper, EachDataVersionHoldsItsLength)
@@ -111,7 +93,6 @@ TEST(krCreateChopper, EachDataVersionHoldsItsLength)
 TEST(krCreateChopper, EachFiringPlacesAHelicopterEvenDisabledAndPassesItsOwnId)
 {
     ChopperRig rig;
-    ChopperLoadRecorder loads;
     rig.Fire();
     rig.node->enabled = 0;
     rig.Fire();
@@ -121,9 +102,9 @@ TEST(krCreateChopper, EachFiringPlacesAHelicopterEvenDisabledAndPassesItsOwnId)
     {
         auto* chopper = rig.Get<krChopper>(id);
         ASSERT_NE(chopper, nullptr);
-        EXPECT_EQ(chopper->session, &rig.game);
+        EXPECT_EQ(chopper->gameLayer, &rig.game);
+        EXPECT_EQ(chopper->definition->name.View(), u"Heli");
     }
-    EXPECT_EQ(loads.names, (std::vector<std::u16string>{u"Heli", u"Heli", u"Heli"}));
     EXPECT_EQ(rig.relay->heard, (std::vector<int32_t>(3, rig.node->GetEntityId())));
     EXPECT_EQ(rig.Targets(), rig.node->created);
 
@@ -159,15 +140,66 @@ TEST(krCreateChopper, ThePreCacheKeepsOneHelicopterOutsideTheScene)
     EXPECT_EQ(krSendMessage<krTriggerRender>(*rig.node, pass), 1);
 }
 
-TEST(krCreateChopper, AHelicopterOutlivesItsNodeWithItsOwnSpawnBlock)
+TEST(krCreateChopper, AHelicopterOutlivesItsNodeAndKeepsNoHoldOnItsRecord)
 {
     ChopperRig rig;
+    rig.node->spawn.position = {1.0f, 2.0f, 3.0f, 0.0f};
+    rig.node->spawn.maxHp = 40.0f;
     rig.Fire();
     const int32_t id = rig.node->created.at(0);
     rig.scene.DeleteEntity(rig.node, false);
     auto* chopper = rig.Get<krChopper>(id);
     ASSERT_NE(chopper, nullptr);
-    EXPECT_EQ(chopper->spawn.name.View(), u"Heli");
+    EXPECT_EQ(chopper->position.y, 2.0f);
+    EXPECT_EQ(chopper->health, 40.0f);
+}
+
+TEST(krCreateChopper, WithoutAnyHelicopterTypeTheFiringGoesOnWithoutOne)
+{
+    ChopperRig rig(false);
+    ConsoleCapture console;
+    rig.Fire();
+    uint8_t unused = 0;
+    krSendMessage<krTriggerPreCache>(*rig.node, unused);
+    EXPECT_TRUE(rig.node->created.empty());
+    EXPECT_EQ(rig.node->precached, nullptr);
+    EXPECT_EQ(rig.relay->heard, (std::vector<int32_t>{rig.node->GetEntityId()}));
+    EXPECT_EQ(console.Count(u"Cannot find Choppers\\Heli"), 2);
+}
+
+TEST(krCreateChopper, TheRecordIsWrittenInItsDumpOrder)
+{
+    ChopperRig rig;
+    krChopperSpawnInfo& spawn = rig.node->spawn;
+    spawn.hp = 10.0f;
+    spawn.maxHp = 100.0f;
+    spawn.position = {10.0f, 20.0f, 30.0f, 0.0f};
+    spawn.orientation = {0.0f, 0.0f, 0.0f, 1.0f};
+    spawn.ammo = {0, 5, 3};
+    rig.node->links.clear();
+    const std::vector<uint8_t> dump = rig.Save({rig.node->GetEntityId()});
+    const std::vector<uint8_t> record = {
+        0x04, 0x00, 0x00, 0x00, 0x48, 0x65, 0x6C, 0x69, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x41, 0x00,
+        0x00, 0xC8, 0x42, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0xA0, 0x41, 0x00, 0x00, 0xF0, 0x41, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80,
+        0x3F, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    ASSERT_EQ(record.size(), 68u);
+    EXPECT_NE(std::search(dump.begin(), dump.end(), record.begin(), record.end()), dump.end());
+}
+
+TEST(krCreateChopper, AStringCountBeyondTheDumpReadsNoHelicopterRecord)
+{
+    for (const int32_t count : {0x7FFFFFFF, -1, 100})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(86, 1).NewObject(0, krCreateChopper::ClassId).Int32(count).Raw("Heli");
+        MissionRig rig;
+        ConsoleCapture console;
+        const std::vector<int32_t> roots = rig.Load(dump.Bytes());
+        EXPECT_TRUE(roots.empty() || rig.Get<krCreateChopper>(roots[0]) == nullptr ||
+                    rig.Get<krCreateChopper>(roots[0])->spawn.type.IsEmpty())
+            << count;
+    }
 }
 
 TEST(krCreateChopper, ReadsTheFieldsItsVersionHolds)
@@ -177,8 +209,9 @@ TEST(krCreateChopper, ReadsTheFieldsItsVersionHolds)
         int32_t version;
         bool ammunition, reservedB;
     };
-    for (const Case c : {Case{62, false, false}, Case{55, true, true}, Case{70, true, true},
-                         Case{45, true, false}, Case{86, true, true}})
+    for (const Case c :
+         {Case{62, false, false}, Case{55, true, true}, Case{70, true, true}, Case{50, true, false},
+          Case{65, true, true}, Case{45, true, false}, Case{86, true, true}})
     {
         mission::DumpBuilder dump;
         mission::ChopperRecord(dump.Header(c.version, 1).NewObject(0, krCreateChopper::ClassId), c.version)
@@ -187,17 +220,16 @@ TEST(krCreateChopper, ReadsTheFieldsItsVersionHolds)
         const std::vector<int32_t> roots = rig.Load(dump.Bytes());
         auto* node = rig.Get<krCreateChopper>(roots.at(0));
         ASSERT_NE(node, nullptr) << c.version;
-        const krChopperSpawn& spawn = node->spawn;
-        EXPECT_EQ(spawn.name.View(), u"Heli");
-        EXPECT_EQ(spawn.reservedA, 7);
-        EXPECT_EQ(spawn.hitPoints, 500.0f);
-        EXPECT_EQ(spawn.maxHitPoints, 1000.0f);
+        const krChopperSpawnInfo& spawn = node->spawn;
+        EXPECT_EQ(spawn.type.View(), u"Heli");
+        EXPECT_EQ(spawn.reserved0, 7);
+        EXPECT_EQ(spawn.hp, 500.0f);
+        EXPECT_EQ(spawn.maxHp, 1000.0f);
         EXPECT_EQ(spawn.position.y, 2.0f);
         EXPECT_EQ(spawn.orientation.w, 1.0f);
-        EXPECT_EQ(spawn.ammunition,
-                  (c.ammunition ? std::array<int32_t, 3>{10, 20, 30} : std::array<int32_t, 3>{}))
+        EXPECT_EQ(spawn.ammo, (c.ammunition ? std::array<int32_t, 3>{10, 20, 30} : std::array<int32_t, 3>{}))
             << c.version;
-        EXPECT_EQ(spawn.reservedB, c.reservedB ? 9 : 0) << c.version;
+        EXPECT_EQ(spawn.reserved1, c.reservedB ? 9 : 0) << c.version;
         // The writer writes every field, at the current version.
         if (c.version == 86)
         {

@@ -71,7 +71,6 @@ TEST(krGameContext, ANewWorldLoadsAtOnceWithoutVideoAndTheMissionTakesItsIds)
 {
     ContextRig rig;
     GameLayerRecorder layerCalls;
-    ChopperLoadRecorder loads;
     mission::LevelStart race;
     race.textureDir = krString(u"Textures\\Race");
     rig.AddMission(kRaceMission, race, 1);
@@ -87,7 +86,10 @@ TEST(krGameContext, ANewWorldLoadsAtOnceWithoutVideoAndTheMissionTakesItsIds)
     EXPECT_EQ(rig.Scene()->GetNextEntityId(), krGameContext::kFirstHostId);
     EXPECT_EQ(TextureFactory.GetFolders().front().View(), u"Textures\\Race");
     // The helicopter node loaded its helicopter; nobody fired it yet.
-    EXPECT_EQ(loads.names, std::vector<std::u16string>{u"Chopper1"});
+    const auto* node = dynamic_cast<krCreateChopper*>(rig.Scene()->GetEntity(0x10001));
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->precached, nullptr);
+    EXPECT_EQ(node->precached->definition->name.View(), u"Chopper1");
     EXPECT_EQ(rig.Firings(0x10001), 0);
     EXPECT_EQ(layerCalls.Count("LoadStep"), 1u);
 }

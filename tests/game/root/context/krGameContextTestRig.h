@@ -6,7 +6,8 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
-#include "game/helicopter/krChopperStandIn.h"
+#include "game/helicopter/krChopper.h"
+#include "game/helicopter/krChopperDefinition.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/logic/krStartTrigger.h"
 #include "game/root/context/krGameContext.h"
@@ -19,10 +20,18 @@
 #include <map>
 #include <string>
 
-// In-memory files that the mounts' existence test sees, as it sees files on disk.
+// In-memory files that the mounts' existence test sees, as it sees files on disk,
+// with the helicopter type "Chopper1" that the missions' helicopter nodes name.
 class GameFiles : public MemoryFileSystem
 {
 public:
+    GameFiles()
+    {
+        ClearChopperList();
+        Put(u"Choppers\\Chopper1", "");
+        Put(u"Choppers\\Chopper1\\Properties.XML", "<Chopper/>");
+    }
+    ~GameFiles() { ClearChopperList(); }
     bool Exists(const krString& name) override { return Has(std::u16string(name.View())); }
 };
 

@@ -1,0 +1,89 @@
+// The camera records of a helicopter type: each "Camera" element of its
+// "Properties.XML" appends one, placed by the numbered camera file and tuned
+// by the element's attributes; the camera editor's save writes the placements
+// back. Unlike the cars' cameras, "WorldLerp" leaves "WorldYLerp" alone, and
+// the values after "RotateLerp" are not read.
+#include "engine/core/console/krConsoleHub.h"
+#include "game/camera/krCameraSettingsFile.h"
+#include "game/car/data/krCarAttributes.h"
+#include "game/helicopter/krChopperDefinition.h"
+
+#include <algorithm>
+
+namespace
+{
+using namespace krCarXml;
+using ChopperCameraEnd = krCamModeValues;
+
+// One value of both blend ends: the key of Data[0], then that of Data[1].
+struct ChopperCameraValue
+{
+    const char* keys[2];
+    float ChopperCameraEnd::*field;
+    float (*convert)(const char* value);
+};
+
+// In the order the keys are tried.
+constexpr ChopperCameraValue kChopperCameraValues[] = {
+    {{"FOV0", "FOV1"}, &ChopperCameraEnd::FOV, &ToDegrees},
+    {{"LocalLerp0", "LocalLerp1"}, &ChopperCameraEnd::LocalLerp, &ToFloat},
+    {{"WorldLerp0", "WorldLerp1"}, &ChopperCameraEnd::WorldLerp, &ToFloat},
+    {{"WorldYLerp0", "WorldYLerp1"}, &ChopperCameraEnd::WorldYLerp, &ToFloat},
+    {{"TargetLerp0", "TargetLerp1"}, &ChopperCameraEnd::TargetLerp, &ToFloat},
+    {{"RotLerp0", "RotLerp1"}, &ChopperCameraEnd::RotLerp, &ToFloat},
+    {{"PosRumbleMult0", "PosRumbleMult1"}, &ChopperCameraEnd::PosRumbleMult, &ToFloat},
+    {{"RotRumbleMult0", "RotRumbleMult1"}, &ChopperCameraEnd::RotRumbleMult, &ToFloat},
+    {{"RumbleLerp0", "RumbleLerp1"}, &ChopperCameraEnd::RumbleLerp, &ToFloat},
+    {{"PosShock0", "PosShock1"}, &ChopperCameraEnd::PosShock, &ToFloat},
+    {{"RotShock0", "RotShock1"}, &ChopperCameraEnd::RotShock, &ToFloat},
+    {{"ShockLerp0", "ShockLerp1"}, &ChopperCameraEnd::ShockLerp, &ToFloat},
+    {{"RotateAngle0", "RotateAngle1"}, &ChopperCameraEnd::RotateAngle, &ToFloat},
+    {{"RotateLerp0", "RotateLerp1"}, &ChopperCameraEnd::RotateLerp, &ToFloat},
+};
+
+constexpr Attribute<krCamMode> kChopperCameraFlags[] = {
+    {"EntityVisible", &Set<&krCamMode::EntityVisible, &ToBool>},
+    {"Attached", &Set<&krCamMode::Attached, &ToBool>},
+    {"Vel0", &Set<&krCamMode::Vel0, &ToCameraSpeed>},
+    {"Vel1", &Set<&krCamMode::Vel1, &ToCameraSpeed>},
+};
+
+void ApplyChopperCameraValue(krCamMode& camera, const char* key, const char* value)
+{
+    for (const ChopperCameraValue& entry : kChopperCameraValues)
+        for (int end = 0; end < 2; ++end)
+            if (StrEqualNoCase(key, entry.keys[end]))
+            {
+                const float stored = entry.convert(value);
+                camera.Data[end].*entry.field = stored;
+                if (entry.field == &ChopperCameraEnd::WorldYLerp)
+                    krConsoleHub::Printf("Camera.Data[%d].WorldYLerp = %f", end, double(stored));
+                return;
+            }
+}
+
+krString ChopperCameraPath(const krChopperDefinition& definition, size_t number)
+{
+    return krString::Format(u"%ls\\%d.CAM", definition.folder, int32_t(number));
+}
+} // namespace
+
+void ReadChopperPropertiesElement(krChopperDefinition& definition, const char* element,
+                                  const char** attributes)
+{
+    if (!StrEqualNoCase(element, "Camera")) return;
+    krCamMode& camera = definition.cameras.emplace_back();
+    ReadCameraSettingsFile(camera, ChopperCameraPath(definition, definition.cameras.size()), true);
+    for (; attributes[0]; attributes += 2)
+        if (const Attribute<krCamMode>* flag = FindAttribute(kChopperCameraFlags, attributes[0]))
+            flag->apply(camera, attributes[1]);
+        else
+            ApplyChopperCameraValue(camera, attributes[0], attributes[1]);
+}
+
+void SaveChopperCameras(const krChopperDefinition& definition)
+{
+    const size_t count = std::min<size_t>(definition.cameras.size(), 4);
+    for (size_t i = 0; i < count; ++i)
+        WriteCameraSettingsFile(ChopperCameraPath(definition, i + 1), definition.cameras[i]);
+}
