@@ -266,7 +266,8 @@ bool GlBackend::Copy(const gfx::Surface& source, const gfx::Rect& sr, gfx::Surfa
     // Pixels the CPU holds are copied on the CPU, without a trip through GL.
     const bool scaled = sr.Width() != dr.Width() || sr.Height() != dr.Height();
     const bool linear = scaled && filter == gfx::TextureFilter::Linear;
-    // A linear blit reads past the edges of a part of the source; the CPU keeps inside it.
+    // A linear blit reads past the edges of a source rectangle smaller than the surface; the CPU keeps inside
+    // it.
     if (!mirrors_.HoldsNewest(source) ||
         !BlitsColour(source.GetFormat(), dest.GetFormat(), context_.S3tc()) ||
         (linear && sr != gfx::WholeRect(source)))

@@ -433,7 +433,7 @@ TEST(GlConvention, StretchRectBlits)
         // The back buffer's unused alpha must become opaque: the CPU copies it.
         Stretched("into alpha", {0, 0, 32, 16}, {0, 0, 32, 16}, F::None, gfx::Format::A8R8G8B8),
     });
-    // Linear filtering of a part of the source stays on the CPU; of the whole, GL agrees.
+    // Linear filtering of a smaller source rectangle stays on the CPU; of the whole surface, GL agrees.
     ExpectSameOnBoth(Stretched("linear stretch", {0, 0, 16, 8}, {0, 0, 64, 32}, F::Linear).draw, "linear");
     ExpectSameOnBoth(Stretched("linear shrink", {0, 0, 64, 32}, {0, 0, 32, 16}, F::Linear).draw, "shrink");
 
