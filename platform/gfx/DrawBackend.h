@@ -51,6 +51,8 @@ public:
     // Draws made while a counter is open add the samples that pass to it.
     virtual void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
     virtual void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
+    // A counter is about to be read: every draw made so far has added to it.
+    virtual void SettleCounters() = 0;
     // A fence behind everything the backend was given so far (0: it keeps
     // none), whether the work before it is done (`flush` first sends what
     // waits to be sent), and its end.

@@ -73,6 +73,7 @@ Result Query::GetData(void* data, uint32_t size, uint32_t flags)
         if (!scripted_ && counter_)
         {
             if (Core().raster) Core().raster->Finish();
+            if (Core().backend) Core().backend->SettleCounters();
             pixels = uint32_t(std::min<uint64_t>(counter_->load(), 0xFFFFFFFFu));
         }
         if (data) std::memcpy(data, &pixels, sizeof pixels);

@@ -33,7 +33,6 @@ GlBackend::GlBackend(const GlContext& context, LineSink report)
     context_.MakeCurrent();
     glGenFramebuffers(1, &framebuffer_);
     glGenBuffers(2, constantBuffers_);
-    glGenQueries(1, &samplesQuery_);
     vertices_ = std::make_unique<GlVertices>();
 }
 
@@ -52,7 +51,9 @@ GlBackend::~GlBackend()
     if (presentFramebuffer_) glDeleteFramebuffers(1, &presentFramebuffer_);
     if (copyFramebuffers_[0]) glDeleteFramebuffers(2, copyFramebuffers_);
     glDeleteBuffers(2, constantBuffers_);
-    glDeleteQueries(1, &samplesQuery_);
+    for (const PendingSamples& p : pendingSamples_)
+        glDeleteQueries(1, &p.query);
+    if (!freeQueries_.empty()) glDeleteQueries(int32_t(freeQueries_.size()), freeQueries_.data());
 }
 
 bool GlBackend::BindTargets(gfx::Surface* color, gfx::Surface* depth)
@@ -119,8 +120,17 @@ void GlBackend::Submit(const gfx::raster::DrawCall& call, const GlDrawRange& ran
     const gfx::FormatInfo* depth = call.depth ? &gfx::GetFormatInfo(call.depth->GetFormat()) : nullptr;
     ApplyRenderStates(*call.state, depth ? depth->depthBits : 0, depth && depth->hasStencil,
                       IsPretransformed(*call.elements));
-    // Occlusion queries count what passes; the result is waited for at once.
-    if (!counters_.empty()) glBeginQuery(GL_SAMPLES_PASSED, samplesQuery_);
+    // Occlusion queries count what passes; the results are collected when a
+    // counter is read, so that a draw waits for no other.
+    uint32_t samplesQuery = 0;
+    if (!counters_.empty())
+    {
+        if (freeQueries_.empty())
+            glGenQueries(1, &samplesQuery);
+        else
+            samplesQuery = freeQueries_.back(), freeQueries_.pop_back();
+        glBeginQuery(GL_SAMPLES_PASSED, samplesQuery);
+    }
     DrawRange(range);
     const bool lines =
         call.type == gfx::PrimitiveType::LineList || call.type == gfx::PrimitiveType::LineStrip;
@@ -130,13 +140,12 @@ void GlBackend::Submit(const gfx::raster::DrawCall& call, const GlDrawRange& ran
         vertices_->BindLineEnds(call, range, ends);
         DrawRange(ends);
     }
-    if (!counters_.empty())
+    if (samplesQuery)
     {
         glEndQuery(GL_SAMPLES_PASSED);
-        uint32_t samples = 0;
-        glGetQueryObjectuiv(samplesQuery_, GL_QUERY_RESULT, &samples);
-        for (const auto& c : counters_)
-            c->fetch_add(samples, std::memory_order_relaxed);
+        pendingSamples_.push_back({samplesQuery, counters_});
+        // Counters nobody reads leave no endless list behind.
+        if (pendingSamples_.size() >= kMostPendingSamples) SettleCounters();
     }
     if (call.target) mirrors_.NoteDrawn(*call.target);
     if (call.depth) mirrors_.NoteDrawn(*call.depth);
@@ -257,7 +266,8 @@ bool GlBackend::Copy(const gfx::Surface& source, const gfx::Rect& sr, gfx::Surfa
     // Pixels the CPU holds are copied on the CPU, without a trip through GL.
     const bool scaled = sr.Width() != dr.Width() || sr.Height() != dr.Height();
     const bool linear = scaled && filter == gfx::TextureFilter::Linear;
-    // A linear blit reads past the edges of a part of the source; the CPU keeps inside it.
+    // A linear blit reads past the edges of a source rectangle smaller than the surface; the CPU keeps inside
+    // it.
     if (!mirrors_.HoldsNewest(source) ||
         !BlitsColour(source.GetFormat(), dest.GetFormat(), context_.S3tc()) ||
         (linear && sr != gfx::WholeRect(source)))
@@ -319,6 +329,21 @@ void GlBackend::OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counte
 {
     CloseCounter(counter);
     counters_.push_back(counter);
+}
+
+void GlBackend::SettleCounters()
+{
+    if (pendingSamples_.empty()) return;
+    context_.MakeCurrent();
+    for (const PendingSamples& p : pendingSamples_)
+    {
+        uint32_t samples = 0;
+        glGetQueryObjectuiv(p.query, GL_QUERY_RESULT, &samples);
+        for (const auto& c : p.counters)
+            c->fetch_add(samples, std::memory_order_relaxed);
+        freeQueries_.push_back(p.query);
+    }
+    pendingSamples_.clear();
 }
 
 void GlBackend::CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter)

@@ -43,6 +43,7 @@ public:
     void Forget(const gfx::Buffer& buffer) override;
     void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
+    void SettleCounters() override;
     bool Present(const gfx::Surface& backBuffer, os::Window* window) override;
     uint64_t InsertFence() override;
     bool FenceDone(uint64_t fence, bool flush) override;
@@ -102,8 +103,17 @@ private:
     // Fences by number; a done one is kept as null until forgotten.
     std::unordered_map<uint64_t, void*> fences_;
     uint64_t lastFence_ = 0;
-    uint32_t samplesQuery_ = 0;
-    std::vector<std::shared_ptr<std::atomic<uint64_t>>> counters_;
+    using Counter = std::shared_ptr<std::atomic<uint64_t>>;
+    std::vector<Counter> counters_;
+    // Sample counts of draws not yet added to the counters open while they were drawn.
+    struct PendingSamples
+    {
+        uint32_t query;
+        std::vector<Counter> counters;
+    };
+    static constexpr size_t kMostPendingSamples = 256;
+    std::vector<PendingSamples> pendingSamples_;
+    std::vector<uint32_t> freeQueries_;
     uint64_t drawn_ = 0;
     uint64_t declined_ = 0;
 };

@@ -227,6 +227,21 @@ TEST(GlConvention, OcclusionQueriesCountSamples)
     ASSERT_EQ(query->GetData(&pixels, 4, gfx::GetDataFlags::Flush), gfx::Result::Ok);
     EXPECT_EQ(pixels, 50u);
     EXPECT_EQ(gl.gl->Drawn(), 1u);
+
+    // Overlapping queries over more draws than the backend keeps waiting.
+    gfx::Ref<gfx::Query> outer;
+    ASSERT_EQ(gl->CreateQuery(gfx::QueryType::Occlusion, &outer), gfx::Result::Ok);
+    outer->Issue(gfx::IssueFlags::Begin);
+    query->Issue(gfx::IssueFlags::Begin);
+    for (int i = 0; i < 300; ++i)
+        gl.Rect(0, 0, 2, 2, 0xFFFFFFFFu);
+    query->Issue(gfx::IssueFlags::End);
+    gl.Rect(0, 0, 3, 3, 0xFFFFFFFFu);
+    outer->Issue(gfx::IssueFlags::End);
+    ASSERT_EQ(query->GetData(&pixels, 4, gfx::GetDataFlags::Flush), gfx::Result::Ok);
+    EXPECT_EQ(pixels, 1200u);
+    ASSERT_EQ(outer->GetData(&pixels, 4, gfx::GetDataFlags::Flush), gfx::Result::Ok);
+    EXPECT_EQ(pixels, 1209u);
 }
 
 // An event is signalled once GL has done the draws before it; a flushing poll gets there.
@@ -418,7 +433,7 @@ TEST(GlConvention, StretchRectBlits)
         // The back buffer's unused alpha must become opaque: the CPU copies it.
         Stretched("into alpha", {0, 0, 32, 16}, {0, 0, 32, 16}, F::None, gfx::Format::A8R8G8B8),
     });
-    // Linear filtering of a part of the source stays on the CPU; of the whole, GL agrees.
+    // Linear filtering of a smaller source rectangle stays on the CPU; of the whole surface, GL agrees.
     ExpectSameOnBoth(Stretched("linear stretch", {0, 0, 16, 8}, {0, 0, 64, 32}, F::Linear).draw, "linear");
     ExpectSameOnBoth(Stretched("linear shrink", {0, 0, 64, 32}, {0, 0, 32, 16}, F::Linear).draw, "shrink");
 

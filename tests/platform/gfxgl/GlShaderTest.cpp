@@ -74,6 +74,21 @@ void UsePrograms(Canvas& c, gfx::Ref<gfx::VertexShader>& vs, gfx::Ref<gfx::Pixel
     c->SetPixelShaderConstantF(ps->Code().constants.back().registerIndex, colour, 1);
 }
 
+// A rectangle over the whole height of clip space, from `left` to `right`,
+// of two-float positions.
+void DrawClipQuad(Canvas& c, float left = -1.0f, float right = 1.0f)
+{
+    const float quad[] = {left, 1.0f, right, 1.0f, left, -1.0f, right, -1.0f};
+    const gfx::VertexElement layout[] = {
+        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
+        gfx::kDeclEnd,
+    };
+    gfx::Ref<gfx::VertexDeclaration> declaration;
+    ASSERT_EQ(c->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
+    c->SetVertexDeclaration(declaration.Get());
+    EXPECT_EQ(c->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, 8), gfx::Result::Ok);
+}
+
 } // namespace
 
 // The programs draw what the fixed-function pipeline draws for the same
@@ -237,30 +252,22 @@ float4 main() : COLOR
         {2, 1, 0, 128, 24, 0xFFFF8000u}, // shifted by two steps of 8 columns
         {1, 7, 1, 255, 20, 0xFFFFFFFFu}, // any non-zero boolean is true
     };
-    const float quad[] = {-1.0f, 1.0f, -0.5f, 1.0f, -1.0f, -1.0f, -0.5f, -1.0f};
-    const gfx::VertexElement layout[] = {
-        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
-        gfx::kDeclEnd,
-    };
     for (const Case& k : cases)
     {
         Canvas gl(Backend::Gl);
         gfx::Ref<gfx::VertexShader> vs;
         gfx::Ref<gfx::PixelShader> ps;
-        gfx::Ref<gfx::VertexDeclaration> declaration;
         ASSERT_EQ(gl->CreateVertexShader(Compile(kShifted, "vs_3_0"), vs), gfx::Result::Ok);
         ASSERT_EQ(gl->CreatePixelShader(Compile(kSwitched, "ps_3_0"), ps), gfx::Result::Ok);
-        ASSERT_EQ(gl->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
         gl->Clear(0, nullptr, gfx::ClearFlags::Target, 0xFF808080u, 1.0f, 0);
         gl->SetVertexShader(vs.Get());
         gl->SetPixelShader(ps.Get());
-        gl->SetVertexDeclaration(declaration.Get());
         const int32_t shift[4] = {k.shift, 0, 0, 0}, levels[4] = {0, k.level, 0, 0};
         if (k.shift) gl->SetVertexShaderConstantI(2, shift, 1);
         if (k.level) gl->SetPixelShaderConstantI(1, levels, 1);
         const int32_t switches[3] = {k.red, 0, k.blue};
         if (k.red || k.blue) gl->SetPixelShaderConstantB(3, switches, 3);
-        ASSERT_EQ(gl->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, 8), gfx::Result::Ok);
+        DrawClipQuad(gl, -1.0f, -0.5f);
         EXPECT_EQ(gl.gl->Drawn(), 1u);
         EXPECT_TRUE(gl.lines.empty()) << gl.lines.front();
         EXPECT_EQ(gl.Pixel(k.x, 16), k.colour) << "shift " << k.shift;
@@ -298,15 +305,7 @@ float4 main() : COLOR
         const float* value = k.name == "Fog" ? fog : k.name == "Offsets" ? offsets : strength;
         gl->SetPixelShaderConstantF(k.registerIndex, value, k.registerCount);
     }
-    const float quad[] = {-1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, -1.0f};
-    const gfx::VertexElement layout[] = {
-        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
-        gfx::kDeclEnd,
-    };
-    gfx::Ref<gfx::VertexDeclaration> declaration;
-    ASSERT_EQ(gl->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
-    gl->SetVertexDeclaration(declaration.Get());
-    ASSERT_EQ(gl->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, 8), gfx::Result::Ok);
+    DrawClipQuad(gl);
     EXPECT_TRUE(gl.lines.empty()) << gl.lines.front();
     EXPECT_EQ(gl.gl->Drawn(), 1u);
     EXPECT_EQ(Differences({gl.Pixel(32, 16)}, {0xFF408000u}, 1, 1), "");
@@ -363,15 +362,7 @@ float4 main(float4 uv : TEXCOORD0, float extra : TEXCOORD1) : COLOR
     ASSERT_EQ(gl->CreatePixelShader(Compile(kWide, "ps_3_0"), ps), gfx::Result::Ok);
     gl->SetVertexShader(vs.Get());
     gl->SetPixelShader(ps.Get());
-    const float quad[] = {-1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, -1.0f};
-    const gfx::VertexElement layout[] = {
-        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
-        gfx::kDeclEnd,
-    };
-    gfx::Ref<gfx::VertexDeclaration> declaration;
-    ASSERT_EQ(gl->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
-    gl->SetVertexDeclaration(declaration.Get());
-    ASSERT_EQ(gl->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, 8), gfx::Result::Ok);
+    DrawClipQuad(gl);
     EXPECT_TRUE(gl.lines.empty()) << gl.lines.front();
     EXPECT_EQ(gl.gl->Drawn(), 1u);
     EXPECT_EQ(Differences({gl.Pixel(32, 16)}, {0xFF4080BFu}, 1, 1), "");
