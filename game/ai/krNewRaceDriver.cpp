@@ -139,6 +139,8 @@ void krNewRaceDriver::OnDelTarget(krEntityIdData* target)
 void krNewRaceDriver::OnRespawn()
 {
     replan = true;
+    // The car stands still where it was put: its stuck clocks start again.
+    recovery = {};
     const krNewCar* car = GetNewCar();
     if (!car) return;
     path.clear();

@@ -49,6 +49,13 @@ void krSmartRaceDriver::OnReplan()
     currentNode = nextNode = -1;
 }
 
+void krSmartRaceDriver::OnRespawn()
+{
+    OnReplan();
+    chooseAtCar = true;
+    recovery = {};
+}
+
 void krSmartRaceDriver::OnContact(krContact* contact)
 {
     probe.OnContact(*contact, GetCar());

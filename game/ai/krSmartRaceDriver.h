@@ -35,7 +35,7 @@ public:
         messages.Handle<krSceneDel, &krSmartRaceDriver::OnSceneDel>();
         messages.Handle<krUpdate, &krSmartRaceDriver::OnUpdate>();
         messages.Handle<krRender, &krSmartRaceDriver::OnRender>();
-        messages.Handle<krRespawnMessage, &krSmartRaceDriver::OnReplan>();
+        messages.Handle<krRespawnMessage, &krSmartRaceDriver::OnRespawn>();
         messages.Handle<krAddTarget, &krSmartRaceDriver::OnReplan>();
         messages.Handle<krDelTarget, &krSmartRaceDriver::OnReplan>();
         messages.Handle<krContact, &krSmartRaceDriver::OnContact>();
@@ -59,6 +59,9 @@ public:
     virtual void OnRender(krRenderContext* render);
     // The node pair is thrown away; the next step chooses again.
     virtual void OnReplan();
+    // The car was put back on its path: it chooses its nodes from where it
+    // stands, and its stuck clocks start again with it at rest.
+    virtual void OnRespawn();
     virtual void OnContact(krContact* contact);
 
     // The steering while the driver has it; null once the scene deleted it.
@@ -72,6 +75,8 @@ public:
     krVertex steerTarget;
     krRaceRecovery recovery;
     bool replan = false;
+    // The next choice of nodes starts at the car, not ahead of it.
+    bool chooseAtCar = false;
     // The segment being driven: indices into path, the racing path the car
     // carried when they were chosen (-1: none).
     std::shared_ptr<const krCarPath> path;

@@ -63,14 +63,16 @@ bool krSmartRaceDriver::ChooseNodes(const krNewCar& car)
     path = car.race.lastCheckpoint.nodes;
     const krVertex position = car.chassisBody.GetPosition();
     krVertex reference;
-    if (currentNode < 0)
+    // Just put back on the path, a point far ahead would pick a node near the
+    // gate and the car would cut across to it, off the road.
+    if (currentNode < 0 && !chooseAtCar)
         reference = ReferencePoint(position, car.chassisBody.GetQuaternion());
     else if (nextNode < 0 || replan)
         reference = position;
     else
         return true;
     segmentTime = 0.0f;
-    replan = false;
+    replan = chooseAtCar = false;
     currentNode = nextNode = -1;
     if (!path) return false;
     float best = kNoNode;

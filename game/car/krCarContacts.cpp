@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 namespace
 {
@@ -61,12 +60,23 @@ bool KeepsContactPoint(int32_t gameType)
            gameType == krGameTypeMonsterTrucks;
 }
 
-// What a damage message to a destroyable did, known once it ran.
-struct DestroyOutcome
+// The destroying damage to what the car touched, and the car's reward for a
+// destroyable it breaks. True when the touched geometry is gone.
+bool DeliverDestroyDamage(krNewCar& car, krMessageReceiver& target, krGeometry& geometry,
+                          krDamageMessageData& damage)
 {
-    bool ran = false;
-    bool geometryGone = false;
-};
+    krSendMessage<krDamageMessage>(target, damage);
+    const bool geometryGone = !geometry.IsEnabled();
+    if (!geometryGone || !damage.destroyed) return geometryGone;
+    auto* object = dynamic_cast<krDestroyableObject*>(&target);
+    if (!object) return geometryGone;
+    car.CallScriptEventNumber("HUD_DestroyObject", object->cost);
+    car.boostAmount = std::min(car.boostAmount + 0.01f, 1.0f);
+    car.boostGainPulse = 1.0f;
+    car.bonusMeter = std::min(car.bonusMeter + 0.01f, 1.0f);
+    car.bonusGainPulse = 1.0f;
+    return geometryGone;
+}
 } // namespace
 
 void krNewCar::OnCollisionCull(krCollisionCullData* cull)
@@ -199,25 +209,15 @@ bool krNewCar::DamageDestroyable(krContact& contact)
     damage.amount = kDestroyDamage;
     damage.kind = 1;
     damage.contact = contact;
-    // The library's record lives only while the pass offers it.
-    if (world->DefersStateChanges()) damage.contact.contact = nullptr;
-    auto outcome = std::make_shared<DestroyOutcome>();
-    world->RunOnMainThread(
-        [this, target, geometry, damage, outcome]() mutable
-        {
-            krSendMessage<krDamageMessage>(*target, damage);
-            outcome->ran = true;
-            outcome->geometryGone = !geometry->IsEnabled();
-            auto* object = dynamic_cast<krDestroyableObject*>(target);
-            if (!outcome->geometryGone || !damage.destroyed || !object) return;
-            CallScriptEventNumber("HUD_DestroyObject", object->cost);
-            boostAmount = std::min(boostAmount + 0.01f, 1.0f);
-            boostGainPulse = 1.0f;
-            bonusMeter = std::min(bonusMeter + 0.01f, 1.0f);
-            bonusGainPulse = 1.0f;
-        });
-    // Handled later, the contact stays: the object's own contacts are one-sided.
-    return !(outcome->ran && outcome->geometryGone);
+    // Delivered at once, a geometry it removed takes the contact along. Every
+    // wheel on the road comes here each step: no closure is made for it.
+    if (!world->DefersStateChanges()) return !DeliverDestroyDamage(*this, *target, *geometry, damage);
+    // The library's record lives only while the pass offers it; handled
+    // later, the contact stays: the object's own contacts are one-sided.
+    damage.contact.contact = nullptr;
+    world->RunOnMainThread([this, target, geometry, damage]() mutable
+                           { DeliverDestroyDamage(*this, *target, *geometry, damage); });
+    return true;
 }
 
 void krNewCar::PlaceCollisionEffect(const krContact& contact)

@@ -98,7 +98,15 @@ void krNewCar::RespawnByGameType()
         record = PlaceOnRacingPath();
         break;
     default:
-        record = route.size() > 1 ? PlaceOnRoute() : PlaceOnCarNet();
+        // A car racing through gates goes back onto the course to its next
+        // gate, where its driver steers. The route reaches that gate from
+        // wherever the car ended up: past a missed gate it runs a whole lap
+        // on, away from the course the driver follows, which then counts the
+        // car off course again at once.
+        if (race.lastCheckpoint.nodes && !race.lastCheckpoint.nodes->empty())
+            record = PlaceOnRacingPath();
+        else
+            record = route.size() > 1 ? PlaceOnRoute() : PlaceOnCarNet();
         break;
     }
     // A net without nodes has no place to give this step.

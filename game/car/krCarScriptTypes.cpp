@@ -138,12 +138,15 @@ int Respawn(lua_State* state)
     return 0;
 }
 
-// A gone car's handle equals an empty one.
+// A gone car's handle equals an empty one. Ids are unique: equal ids name the
+// same car (or none), and a car found under one id is never found under
+// another, so only a first id that names no car needs the second looked up
+// (scripts compare cars in every step's events).
 int Equals(lua_State* state)
 {
-    const krNewCar* a = CheckCar(state);
-    const krNewCar* b = FindScriptCar(CheckCarId(state, 2));
-    lua_pushboolean(state, a == b);
+    const int32_t a = CheckCarId(state, 1);
+    const int32_t b = CheckCarId(state, 2);
+    lua_pushboolean(state, a == b || (!FindScriptCar(a) && !FindScriptCar(b)));
     return 1;
 }
 

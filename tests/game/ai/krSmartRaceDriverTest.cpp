@@ -288,6 +288,30 @@ TEST_F(SmartDriverTest, TargetMessagesAndRespawnsThrowTheNodePairAway)
     EXPECT_EQ(driver->currentNode, -1);
 }
 
+TEST_F(SmartDriverTest, PutBackOnItsPathItDrivesOnFromWhereItStandsWithItsStuckClocksAtZero)
+{
+    ASSERT_TRUE(Activate());
+    rig.Place({}, krQuaternion::Identity);
+    Step();
+    // Slow for almost the reverse's four seconds.
+    driver->recovery.slowTime = 3.9f;
+    driver->recovery.respawnTime = 9.9f;
+    driver->recovery.offCourseTime = 3.9f;
+    krRespawnMessageData place{};
+    krSendMessage<krRespawnMessage>(*driver, place);
+    Step();
+    // 750 units ahead would give record 1, past the segment it stands on.
+    EXPECT_EQ(driver->currentNode, 0);
+    EXPECT_EQ(driver->nextNode, 1);
+    EXPECT_EQ(rig.car->controls.Gear, 1) << "no reverse from standing";
+    EXPECT_EQ(rig.car->respawnCountdown, 0.0f);
+    EXPECT_FLOAT_EQ(driver->recovery.slowTime, 0.0625f);
+    // The next loss of its nodes looks ahead again.
+    driver->OnReplan();
+    Step();
+    EXPECT_EQ(driver->currentNode, 1);
+}
+
 TEST_F(SmartDriverTest, SlowForFourSecondsItReversesAndOnAnOverdueSegmentItAsksForARespawn)
 {
     ASSERT_TRUE(Activate());

@@ -358,6 +358,29 @@ TEST_F(CarDeath, TheRacingGamesPutTheCarOnItsRacingPathAndSpeedRefills)
     EXPECT_EQ(car.chassisBody.GetPosition().x, 7.0f);
 }
 
+TEST_F(CarDeath, ARaceCarRacingToAGateGoesBackOnItsPathNotOnItsRoute)
+{
+    // Past a gate it missed, the car's route runs a lap on to that gate; its
+    // racing path leads along the course to it, where its driver steers.
+    auto path = std::make_shared<krCarPath>(3);
+    for (size_t i = 0; i < 3; ++i)
+        (*path)[i].position = {0.0f, 0.0f, -100.0f * float(i), 0.0f};
+    (*path)[0].successors = {1};
+    (*path)[1].successors = {2};
+    car.race.lastCheckpoint.nodes = path;
+    krNetNode ahead[2];
+    ahead[0].Position = {900.0f, 0.0f, 0.0f, 0.0f};
+    ahead[1].Position = {950.0f, 0.0f, 0.0f, 0.0f};
+    car.route = {&ahead[0], &ahead[1]};
+    car.takeoffPosition = {400.0f, 0.0f, -250.0f, 0.0f};
+    car.respawnCountdown = 5.0f;
+    car.CheckRespawn(kTick);
+    const krVertex at = car.chassisBody.GetPosition();
+    EXPECT_FLOAT_EQ(at.x, 0.0f);
+    EXPECT_FLOAT_EQ(at.z, -100.0f) << "the nearest record that leads on";
+    EXPECT_NEAR(-car.chassisBody.GetRotation().GetColumn(2).z, -1.0f, 1e-5f) << "towards the gate";
+}
+
 TEST_F(CarDeath, AStuntCarIsDestroyedInsteadOfPutBack)
 {
     rig.SetGameType(krGameTypeStuntman);

@@ -1,9 +1,8 @@
 // The demo's race with other seeds, as a new player meets it: every car of
-// the first half of the grid must finish its lap, none in more than twice the
-// winner's time. A car that leaves the course, lost or falling, is put back on
-// it by its driver's respawn rather than left there for the rest of the race.
-// Half the grid and two seeds keep the test short under the sanitizers; the
-// race benchmark races the whole grid with more seeds.
+// the grid must finish its lap, none in more than twice the winner's time. A
+// car that leaves the course, lost or falling, or that misses a gate, is put
+// back on the course to its next gate rather than left there, or put where
+// its driver counts it off course again.
 #include "engine/core/math/krRandom.h"
 #include "tests/game/modes/krDemoRaceRig.h"
 
@@ -11,11 +10,11 @@
 
 namespace
 {
-constexpr size_t kGridCars = 4;
+constexpr size_t kGridCars = 8;
 
 TEST(krDemoSeededRaces, EveryCarFinishesWithinTwiceTheWinnersTime)
 {
-    for (const uint32_t seed : {4u, 23u})
+    for (const uint32_t seed : {4u, 7u, 11u, 23u})
     {
         SCOPED_TRACE(testing::Message() << "RandomSeed " << seed);
         demorace::DemoRaceRig demo(kGridCars);
