@@ -13,6 +13,7 @@
 #include "game/root/context/krGameContext.h"
 #include "game/root/replay/krReplay.h"
 #include "game/root/replay/krReplayRecorder.h"
+#include "game/world/viscompiler/krVisCommands.h"
 
 krGameLayer* CurrentGameLayer = nullptr;
 krViewRay* SharedViewRay = nullptr;
@@ -85,6 +86,7 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.sessionScene = [this] { return Context->GetScene(); };
     targets.gameScene = &Scene;
     targets.worldFile = [this] { return WorldFile; };
+    targets.visCommands = [](krRacingScene& scene) { RegisterVisCommands(scene); };
     targets.storeLevelNets = [this](std::unique_ptr<krLevelNets> nets) { LevelNets = std::move(nets); };
     targets.trafficNet = [this]() -> const krCarNet* { return LevelNets ? LevelNets->TrafficNet : nullptr; };
     targets.carNet = [this](int32_t which) -> const krCarNet*
