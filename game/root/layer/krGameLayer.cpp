@@ -10,9 +10,7 @@
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/krTriggerMessages.h"
-#include "game/root/context/krGameContext.h"
-#include "game/root/replay/krReplay.h"
-#include "game/root/replay/krReplayRecorder.h"
+#include "game/root/layer/krLayerSession.h"
 #include "game/world/viscompiler/krVisCommands.h"
 
 krGameLayer* CurrentGameLayer = nullptr;
@@ -53,7 +51,7 @@ void SetGameLayerWatcher(krGameLayerWatcher watcher)
     GameLayerWatcher() = std::move(watcher);
 }
 
-krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, const krString& missionPath,
+krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, const krString& missionPath,
                          bool fastLoad)
     : Context(context), MissionName(missionPath), WorldFile(worldFile), engine_(context->GetEngine())
 {
@@ -107,24 +105,14 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.updateListeners = &UpdateListeners;
     targets.finalUpdateListeners = &FinalUpdateListeners;
     targets.scheduler = Scheduler.get();
-    targets.receiveNetwork = [this]
-    {
-        if (Context->udpServer) Context->udpServer->ReceiveAll();
-        if (Context->udpClient) Context->udpClient->Receive();
-    };
-    targets.flushNetwork = [this]
-    {
-        if (Context->udpServer) Context->udpServer->FlushAll();
-    };
+    targets.receiveNetwork = [this] { Context->ReceiveNetwork(); };
+    targets.flushNetwork = [this] { Context->FlushNetwork(); };
     targets.advancePlayback = [this](float stepLength)
     {
-        if (Context->replayPlayer) Context->replayPlayer->Advance(stepLength);
+        Context->AdvanceReplay(stepLength);
         TellGameLayerWatcher("Step", stepLength);
     };
-    targets.advanceRecording = [this](float stepLength)
-    {
-        if (Context->replayRecorder) Context->replayRecorder->AddTime(stepLength);
-    };
+    targets.advanceRecording = [this](float stepLength) { Context->AdvanceRecording(stepLength); };
     World = std::make_unique<krWorldScene>(this, noRender, targets);
     WorldParams = &World->params;
     PhysicsWorld = &World->physicsWorld;
@@ -135,7 +123,7 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     Paused = false;
     DriverLaunched = false;
     LevelNets.reset();
-    Context->wiiDecalRenderer = nullptr;
+    Context->ForgetDecalRenderer();
 }
 
 krGameLayer::~krGameLayer()
@@ -149,8 +137,7 @@ krGameLayer::~krGameLayer()
         Scene->GetEntitiesHandling(entities, 0);
         std::vector<int32_t> ids;
         for (krMessageReceiver* entity : entities)
-            if (entity != Context->replayPlayer && entity != Context->replayRecorder)
-                ids.push_back(entity->GetEntityId());
+            if (!Context->IsReplayEntity(entity)) ids.push_back(entity->GetEntityId());
         for (int32_t id : ids)
             Scene->DeleteEntityById(id, true);
         for (krListenerList* list :

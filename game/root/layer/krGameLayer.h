@@ -22,7 +22,7 @@
 class krCarNet;
 class krEngine;
 class krEntityCamera;
-class krGameContext;
+class krLayerSession;
 class krMessageReceiver;
 class krNetScene;
 class krPhysicsWorld;
@@ -56,7 +56,7 @@ class krGameLayer : public krMLP, public krCameraOwner
 public:
     // The world is built without rendering when the engine has no video device;
     // the fast-load flag only chooses how the context loads.
-    krGameLayer(krGameContext* context, const krString& worldFile, const krString& missionPath,
+    krGameLayer(krLayerSession* context, const krString& worldFile, const krString& missionPath,
                 bool fastLoad);
     // Clears the scene, leaves the engine's stack and, when current, leaves
     // the engine without a current process.
@@ -103,7 +103,8 @@ public:
     krEntityCamera* FirstCamera() const { return GetPlayerCamera(0); }
     krMessageReceiver* FirstCar() const { return GetPlayerCar(0); }
 
-    krGameContext* Context;
+    // The session that owns the layer.
+    krLayerSession* Context;
     krString MissionName;
     krString WorldFile;
     std::vector<krString> LoadedMissions;

@@ -1,4 +1,4 @@
-#include "game/root/layer/krGameLayerAccess.h"
+#include "game/root/context/krGameLayerAccess.h"
 
 #include "engine/runtime/krEngine.h"
 #include "game/root/context/krGameRoot.h"
@@ -125,7 +125,10 @@ public:
                 cars.push_back(record.carEntityId);
         return cars;
     }
-    int32_t GetPathRandomizer() const override { return GameSettings().pathRandomizer; }
+    int32_t GetPathRandomizer() const override
+    {
+        return Context() ? Context()->gameSettings.pathRandomizer : krGameSettings().pathRandomizer;
+    }
     float DistanceToNearestPlayerCamera(const krVertex& point) const override
     {
         const krGameLayer* layer = Layer();
@@ -187,7 +190,7 @@ public:
     }
     const std::vector<krPlayerVar>& GetPlayerVars() const override
     {
-        return Context() ? GameSettings().playerVars : krRunningGame::GetPlayerVars();
+        return Context() ? Context()->gameSettings.playerVars : krRunningGame::GetPlayerVars();
     }
     krWorldStepper* GetWorld() const override
     {
@@ -202,7 +205,10 @@ public:
     {
         if (Context()) Context()->scriptedCamera = camera;
     }
-    bool GetDefaultCarLights() const override { return GameSettings().defaultCarLights; }
+    bool GetDefaultCarLights() const override
+    {
+        return Context() && Context()->gameSettings.defaultCarLights;
+    }
 
 protected:
     virtual krGameContext* Context() const = 0;

@@ -9,8 +9,8 @@
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/missions/krTrigger.h"
 #include "game/root/context/krGameContext.h"
+#include "game/root/context/krLoadScreen.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/root/start/krLoadScreen.h"
 
 namespace
 {

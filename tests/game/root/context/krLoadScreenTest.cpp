@@ -1,4 +1,4 @@
-#include "game/root/start/krLoadScreen.h"
+#include "game/root/context/krLoadScreen.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/menu/krMenuFunc.h"

@@ -1,4 +1,4 @@
-#include "game/root/start/krLoadScreen.h"
+#include "game/root/context/krLoadScreen.h"
 
 #include "engine/app/commands/krEngineCommandsList.h"
 #include "engine/app/lua/krLuaHost.h"
