@@ -1,11 +1,11 @@
-#include "game/missions/krMissionLoad.h"
+#include "game/missions/registry/krMissionLoad.h"
 
 #include "engine/core/base/krAssert.h"
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krSerializeLoad.h"
-#include "game/missions/krTriggerClasses.h"
+#include "game/missions/registry/krTriggerClasses.h"
 #include "game/missions/logic/krStartTrigger.h"
 
 #include <vector>

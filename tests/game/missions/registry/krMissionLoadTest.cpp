@@ -1,4 +1,4 @@
-#include "game/missions/krMissionLoad.h"
+#include "game/missions/registry/krMissionLoad.h"
 #include "engine/core/base/krClassId.h"
 #include "game/base/krLevelSettings.h"
 #include "game/missions/actions/krCreateChopper.h"

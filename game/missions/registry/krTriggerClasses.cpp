@@ -1,4 +1,4 @@
-#include "game/missions/krTriggerClasses.h"
+#include "game/missions/registry/krTriggerClasses.h"
 
 #include "engine/core/base/krClassId.h"
 #include "game/missions/actions/krControlItem.h"
