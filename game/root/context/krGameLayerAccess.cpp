@@ -170,7 +170,7 @@ public:
         return Context() ? Context()->replayRecorder : nullptr;
     }
     krInput* GetInput() const override { return Context() ? Context()->GetEngine().GetInput() : nullptr; }
-    krViewRay* GetViewRay() const override { return Layer() ? SharedViewRay : nullptr; }
+    krViewRay* GetViewRay() const override { return Layer() ? Layer()->ViewRay.get() : nullptr; }
     void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild) override
     {
         if (Context()) Context()->StartLevel(missionPath, restart, rename, rebuild);

@@ -14,7 +14,6 @@
 #include "game/world/viscompiler/krVisCommands.h"
 
 krGameLayer* CurrentGameLayer = nullptr;
-krViewRay* SharedViewRay = nullptr;
 krTimeDemoStats TimeDemoStats;
 bool LensFlareEditMode = false;
 bool MissionEditorMode = false;
@@ -30,13 +29,14 @@ krGameLayerWatcher& GameLayerWatcher()
     return watcher;
 }
 
-bool CastSharedViewRay(const krVertex& start, const krVertex& direction, float length, krVisRayHit& hit)
+bool CastViewRay(krViewRay* ray, const krVertex& start, const krVertex& direction, float length,
+                 krVisRayHit& hit)
 {
-    if (!SharedViewRay) return false;
-    SharedViewRay->Set(start, direction);
-    SharedViewRay->targetGeometry = nullptr;
-    if (!SharedViewRay->Cast(length)) return false;
-    hit = {SharedViewRay->hitPosition, SharedViewRay->hitNormal, SharedViewRay->closestDistance};
+    if (!ray) return false;
+    ray->Set(start, direction);
+    ray->targetGeometry = nullptr;
+    if (!ray->Cast(length)) return false;
+    hit = {ray->hitPosition, ray->hitNormal, ray->closestDistance};
     return true;
 }
 } // namespace
@@ -93,7 +93,9 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
         return which == 0 ? LevelNets->TrafficNet : LevelNets->CarNet;
     };
     targets.playerCamera = [this]() -> const krCamera* { return GetPlayerCamera(0); };
-    targets.viewProbe = &CastSharedViewRay;
+    targets.viewProbe =
+        [this](const krVertex& start, const krVertex& direction, float length, krVisRayHit& hit)
+    { return CastViewRay(ViewRay.get(), start, direction, length, hit); };
     targets.isPlayerCamera = [this](const krCamera* camera)
     {
         return camera && camera->IsKindOf(krEntityCamera::ClassId) &&
@@ -118,8 +120,7 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
     PhysicsWorld = &World->physicsWorld;
     World->SetUp(noRender);
 
-    delete SharedViewRay;
-    SharedViewRay = new krViewRay();
+    ViewRay = std::make_unique<krViewRay>();
     Paused = false;
     DriverLaunched = false;
     LevelNets.reset();
@@ -147,8 +148,7 @@ krGameLayer::~krGameLayer()
     }
     World.reset();
     LevelNets.reset();
-    delete SharedViewRay;
-    SharedViewRay = nullptr;
+    ViewRay.reset();
     engine_.RemoveMLP(this);
     if (engine_.GetCurrentMLP() == this) engine_.SetMLP(nullptr, true);
     if (krAudio* audio = engine_.GetAudio()) audio->OnGameReset();

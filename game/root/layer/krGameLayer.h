@@ -128,6 +128,8 @@ public:
     bool Paused = false;
     float TimeMultiplier = 1.0f;
     std::unique_ptr<krScheduler> Scheduler;
+    // The layer's ray query, made once its world is set up.
+    std::unique_ptr<krViewRay> ViewRay;
 
 private:
     // Time demo, fixed rate and cap: the frame time the world is given.
@@ -146,8 +148,6 @@ private:
 
 // The most recently constructed layer; cleared by its destruction.
 extern krGameLayer* CurrentGameLayer;
-// The layer's ray query; made by the layer, deleted with it.
-extern krViewRay* SharedViewRay;
 extern krTimeDemoStats TimeDemoStats;
 // Developer switches of the console commands.
 extern bool LensFlareEditMode;
