@@ -6,7 +6,7 @@
 #include "game/fx/krLightingRenderersStandIn.h"
 #include "game/fx/krNewLightingStandIn.h"
 #include "game/fx/krNewReflectionStandIn.h"
-#include "game/world/krWorldEntityMakers.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 
 void RegisterFxWorldMakers()
 {

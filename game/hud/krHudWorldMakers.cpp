@@ -2,7 +2,7 @@
 
 #include "game/hud/krHUDMapStandIn.h"
 #include "game/hud/krHUDStandIn.h"
-#include "game/world/krWorldEntityMakers.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 
 void RegisterHudWorldMakers()
 {

@@ -24,6 +24,14 @@ void krSerializeLoad::AddFactory(const krSerializeFactory& factory)
     factories_.try_emplace(uint32_t(factory.classId), &factory);
 }
 
+std::vector<const krSerializeFactory*> krSerializeLoad::GetFactories() const
+{
+    std::vector<const krSerializeFactory*> factories;
+    for (const auto& [classId, factory] : factories_)
+        factories.push_back(factory);
+    return factories;
+}
+
 void krSerializeLoad::ReadDump(const krString& name, std::vector<int32_t>& roots, uint8_t flag)
 {
     const std::unique_ptr<krReadStream> stream = OpenFileRead(name);

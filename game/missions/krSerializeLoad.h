@@ -41,6 +41,8 @@ public:
 
     // The first factory for a class id counts; the reader does not own it.
     void AddFactory(const krSerializeFactory& factory);
+    // The factories that count, one per class id, by class id.
+    std::vector<const krSerializeFactory*> GetFactories() const;
 
     // Reads the file into scene and sets roots to the entity ids of its roots
     // (with flag 0, the pre-read's, of its first root only).

@@ -2,7 +2,7 @@
 
 #include "game/ai/krCheckpointGoals.h"
 #include "game/missions/krSerializeFactory.h"
-#include "game/missions/krTriggerClasses.h"
+#include "game/missions/registry/krTriggerClasses.h"
 #include "game/modes/krCheckpoint.h"
 #include "game/modes/krFinish.h"
 #include "game/modes/krRushCreatePlayer.h"

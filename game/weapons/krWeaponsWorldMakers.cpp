@@ -1,7 +1,7 @@
 #include "game/weapons/krWeaponsWorldMakers.h"
 
 #include "game/weapons/krNewExplosionStandIn.h"
-#include "game/world/krWorldEntityMakers.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 
 void RegisterWeaponsWorldMakers()
 {

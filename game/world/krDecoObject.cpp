@@ -15,7 +15,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/mesh/krSkeleton.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krWorldEntityMakers.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/nets/krConnectionNet.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/world/krLevelBuild.h"
-#include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelRules.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krConnectionNet.h"
 #include "game/world/nets/krLevelNets.h"
@@ -92,7 +92,8 @@ void PlaceTrams(const krLevelBuild& build)
         float offset = 0.0f;
         for (int k = 0; k < 5; ++k)
         {
-            auto* tram = new krTram(build.world, krString(kModels[k]), &segment, offset, k == 2);
+            auto* tram = new krTram(build.world.GetLayer(), build.world.physicsWorld, build.world.params,
+                                    krString(kModels[k]), &segment, offset, k == 2);
             offset += tram->GetLength();
             krAddLevelEntity(build.scene, tram);
         }

@@ -105,7 +105,7 @@ void AddAnimator(const krLevelBuild& build, krWorldObjectBase* object, const krP
 krWorldObjectBase* MakeObject(const krLevelBuild& build, const krLevelNode& source, size_t index)
 {
     krWorldRender& render = build.render;
-    krWorldObjectBase* object = krWorldScene::CreateWorldObject(source.classId);
+    krWorldObjectBase* object = krWorldScene::CreateWorldObject(source.classId, &build.world.params);
     if (!object) object = new krWorldObject();
     if (source.parent != -1) object->parentObject = render.objects[size_t(source.parent)];
     object->transform = &render.transforms[size_t(source.matrixIndex)];

@@ -9,7 +9,6 @@
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/nets/krCarNet.h"
-#include "game/world/vis/krVisCommands.h"
 #include "game/world/vis/krVisibleSet.h"
 
 #include <algorithm>
@@ -65,7 +64,6 @@ krRacingScene::krRacingScene(krGameLayer* layer, krRacingSceneLinks links)
 krRacingScene::~krRacingScene()
 {
     // The viewer stack and the lists point into the nodes; they go first.
-    krForgetVisCommandScene(this);
     viewerNodes.clear();
     visNodes.clear();
     retiredVisNodes.clear();

@@ -5,6 +5,7 @@
 // camera queries of the world scene. As an entity it handles krRender only,
 // which is how its debug view of the nodes is drawn. Main thread only.
 #include "engine/core/base/krClass.h"
+#include "engine/core/base/krWeakHandle.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -52,7 +53,10 @@ struct krRacingSceneLinks
     krVisProbe probe{};
 };
 
-class krRacingScene : public krMessageReceiver, public krVisSceneListener, public krVisibilityObject
+class krRacingScene : public krMessageReceiver,
+                      public krVisSceneListener,
+                      public krVisibilityObject,
+                      public krWeakTarget<krRacingScene>
 {
     KR_CLASS(krRacingScene, krMessageReceiver)
 public:
@@ -75,9 +79,6 @@ public:
     void EntityDestroyed(krMessageReceiver* entity) override;
     // The scene replays its entities after this.
     void Reset() override;
-    // With the debug switch on, the placement and compile commands; they work
-    // on the racing scene that registered last while it lives.
-    void RegisterVisCommands() override;
     void LoadVisData(const krString& name) override;
     // LoadVisData's reading; name only for messages. A file that is not a
     // visibility file of version 5 to 10, or whose counts, indices or ranges do

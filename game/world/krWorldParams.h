@@ -1,11 +1,8 @@
 #pragma once
-// The shader parameter block of the world being played, reached program-wide:
-// renderers and objects set the per-object matrices ("World", "PrevWorld")
-// and read the camera constants of the pass through these entries without a
-// way to the game layer. The world scene points them at its block while it
-// lives; null without a world.
+// The entries of the world's shader parameter block that renderers and
+// objects set (the per-object matrices "World", "PrevWorld") and read (the
+// camera constants of the pass). The world scene holds them for its block.
 class krShaderParamEntry;
-class krShaderParams;
 
 struct krWorldParamEntries
 {
@@ -19,6 +16,3 @@ struct krWorldParamEntries
     krShaderParamEntry* viewRot = nullptr;
     krShaderParamEntry* invViewRot = nullptr;
 };
-
-extern krShaderParams* WorldShaderParams;
-extern krWorldParamEntries WorldParamEntries;

@@ -7,17 +7,15 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krCameraConstants.h"
-#include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldGeometry.h"
 #include "game/world/krWorldParams.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
 #include <memory>
 #include <utility>
 
 krVisGrid* CurrentVisGrid = nullptr;
-krShaderParams* WorldShaderParams = nullptr;
-krWorldParamEntries WorldParamEntries;
 
 namespace
 {
@@ -67,8 +65,7 @@ krWorldScene::krWorldScene(krGameLayer* layer, bool noRender, const krWorldStepT
     for (const krWorldParam& param : kWorldParams)
         params.AddParam(krString(param.name), param.type, param.local, param.type != krShaderParamFloat);
     params.SetFloat(krShaderParams::IdOf(krString(u"DeformCount")), 0.0f);
-    WorldShaderParams = &params;
-    WorldParamEntries = {
+    paramEntries = {
         OwnEntry(params, u"World"),   OwnEntry(params, u"PrevWorld"), OwnEntry(params, u"View"),
         OwnEntry(params, u"Proj"),    OwnEntry(params, u"ViewProj"),  OwnEntry(params, u"CamPos"),
         OwnEntry(params, u"ViewPos"), OwnEntry(params, u"ViewRot"),   OwnEntry(params, u"InvViewRot")};
@@ -88,12 +85,6 @@ krWorldScene::~krWorldScene()
     delete worldGeometry;
     // The level build pointed it at this scene's grid.
     if (CurrentVisGrid == &mainVisibleSet.grid) CurrentVisGrid = nullptr;
-    // A newer world keeps its own.
-    if (WorldShaderParams == &params)
-    {
-        WorldShaderParams = nullptr;
-        WorldParamEntries = {};
-    }
 }
 
 void krWorldScene::CreateScene(bool noRender)

@@ -10,6 +10,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/world/krRacingScene.h"
+#include "game/world/krWorldParams.h"
 #include "game/world/krWorldStepper.h"
 #include "game/world/objects/krTramSegment.h"
 
@@ -82,14 +83,16 @@ public:
                        krVertex& direction, int32_t start) const;
 
     // A new level object of the class, or null for a class the level has no
-    // creator for or when memory runs out.
-    static krWorldObjectBase* CreateWorldObject(int32_t classId);
+    // creator for or when memory runs out. Models that draw under the world's
+    // constants take worldParams.
+    static krWorldObjectBase* CreateWorldObject(int32_t classId, krShaderParams* worldParams = nullptr);
 
     bool IsNoRender() const { return noRender_; }
     krWorldRender* GetWorldRender() const { return worldRender; }
 
     krWorldGeometry* worldGeometry = nullptr;
     krShaderParams params;
+    krWorldParamEntries paramEntries;
     // Moved in whole once built: trams point into it.
     std::vector<krTramSegment> tramSegments;
     krWorldRender* worldRender = nullptr;

@@ -3,9 +3,9 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krResourceVideo.h"
 #include "game/world/krLevelBuild.h"
-#include "game/world/krWorldEntityMakers.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelReader.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
 namespace
@@ -46,7 +46,7 @@ void krWorldScene::BuildSceneFromLevel()
     krBuildLevelRoutes(build);
 
     if (!racingScene) return;
-    racingScene->RegisterVisCommands();
+    if (targets_.visCommands) targets_.visCommands(*racingScene);
     const krString visFile = VisDataFile(worldFile);
     if (FileExists(visFile)) racingScene->LoadVisData(visFile.CStr());
 }

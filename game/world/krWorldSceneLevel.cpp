@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <new>
+#include <type_traits>
 
 int32_t krWorldScene::FindMarker(const krString& prefix, krString& name, krVertex& position, krVertex& target,
                                  krVertex& direction, int32_t start) const
@@ -39,15 +40,19 @@ int32_t krWorldScene::FindMarker(const krString& prefix, krString& name, krVerte
 
 namespace
 {
-template <class T> krWorldObjectBase* Create()
+template <class T> krWorldObjectBase* Create(krShaderParams* worldParams)
 {
-    return new (std::nothrow) T();
+    // Objects whose models draw under the world's constants take them.
+    if constexpr (std::is_constructible_v<T, krShaderParams*>)
+        return new (std::nothrow) T(worldParams);
+    else
+        return new (std::nothrow) T();
 }
 
 struct krWorldObjectCreator
 {
     int32_t classId;
-    krWorldObjectBase* (*create)();
+    krWorldObjectBase* (*create)(krShaderParams* worldParams);
 };
 
 constexpr krWorldObjectCreator kCreators[] = {
@@ -63,9 +68,9 @@ constexpr krWorldObjectCreator kCreators[] = {
 };
 } // namespace
 
-krWorldObjectBase* krWorldScene::CreateWorldObject(int32_t classId)
+krWorldObjectBase* krWorldScene::CreateWorldObject(int32_t classId, krShaderParams* worldParams)
 {
     for (const krWorldObjectCreator& creator : kCreators)
-        if (creator.classId == classId) return creator.create();
+        if (creator.classId == classId) return creator.create(worldParams);
     return nullptr;
 }

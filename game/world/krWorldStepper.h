@@ -48,6 +48,8 @@ struct krWorldStepTargets
     // recorder's clock, after the scheduler's tick.
     std::function<void(float stepLength)> advancePlayback;
     std::function<void(float stepLength)> advanceRecording;
+    // Once the level is built: the developer's commands on its racing scene.
+    std::function<void(krRacingScene& scene)> visCommands;
     // The level file the world is built from.
     std::function<krString()> worldFile;
     // Takes the level's car nets once the build has made them.

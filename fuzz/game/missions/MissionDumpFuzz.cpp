@@ -11,7 +11,7 @@
 #include "game/missions/events/krScriptLink.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
-#include "game/missions/krTriggerClasses.h"
+#include "game/missions/registry/krTriggerClasses.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "tools/mission/MissionWriter.h"
 

@@ -1,7 +1,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
-#include "game/car/attach/krAttachFileNames.h"
+#include "game/car/attach/files/krAttachFileNames.h"
 #include "game/car/attach/krMeshObjectFactories.h"
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/car/attach/krMeshObjectRotator.h"

@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/camera/krCamera.h"
-#include "game/car/attach/krAttachFileNames.h"
+#include "game/car/attach/files/krAttachFileNames.h"
 
 namespace
 {

@@ -7,7 +7,6 @@
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
-#include "game/missions/krTriggerClasses.h"
 #include "game/missions/krTriggerNesting.h"
 
 namespace
@@ -40,6 +39,7 @@ void krScriptLink::Read(krSerializeLoad& reader)
     krNodeFieldReader fields(reader);
     ListFields(fields);
     krTrigger::Read(reader);
+    factories = reader.GetFactories();
 }
 
 krString krScriptLink::ScriptPath() const
@@ -84,7 +84,7 @@ void krScriptLink::OnTriggerPreCache()
     krSerializeLoad reader;
     reader.scene = GetOwnerScene();
     reader.context = context;
-    for (const krSerializeFactory* factory : GetTriggerFactories())
+    for (const krSerializeFactory* factory : factories)
         reader.AddFactory(*factory);
     reader.ReadDump(MergePath(), linkedRoots, 1);
     std::vector<int32_t> created;

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+class krSerializeFactory;
+
 class krScriptLink : public krTrigger
 {
     KR_CLASS(krScriptLink, krTrigger)
@@ -36,6 +38,8 @@ public:
     uint8_t cleanOldScript = 1; // "Clean old script"
     // Set on the nodes a merge read makes. Not saved.
     uint8_t madeByMerge = 0;
+    // The kinds the linked file may hold: those of the reader that read the link.
+    std::vector<const krSerializeFactory*> factories;
 
 private:
     template <class Fields> void ListFields(Fields& fields);

@@ -7,10 +7,10 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krLevelSettings.h"
+#include "game/root/context/krLoadScreen.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/replay/krReplay.h"
 #include "game/root/replay/krReplayRecorder.h"
-#include "game/root/start/krLoadScreen.h"
 
 namespace
 {
@@ -106,6 +106,53 @@ void krGameContext::ReleaseReplay()
     if (replayRecorder) replayRecorder->Release(true);
     replayPlayer = nullptr;
     replayRecorder = nullptr;
+}
+
+void krGameContext::ReceiveNetwork()
+{
+    if (udpServer) udpServer->ReceiveAll();
+    if (udpClient) udpClient->Receive();
+}
+
+void krGameContext::FlushNetwork()
+{
+    if (udpServer) udpServer->FlushAll();
+}
+
+void krGameContext::AdvanceReplay(float stepLength)
+{
+    if (replayPlayer) replayPlayer->Advance(stepLength);
+}
+
+void krGameContext::AdvanceRecording(float stepLength)
+{
+    if (replayRecorder) replayRecorder->AddTime(stepLength);
+}
+
+void krGameContext::SetReplayedCounts(int32_t laps, int32_t reserved)
+{
+    lapCount = laps;
+    reservedValue = reserved;
+}
+
+void krGameContext::LeaveNetworkGame()
+{
+    if (serverScene) serverScene->SetConnectionManager(nullptr);
+    if (clientScene) clientScene->SetConnection(nullptr);
+    udpServer.reset();
+    udpClient.reset();
+    serverScene = nullptr;
+    clientScene = nullptr;
+}
+
+void krGameContext::ForgetReplayRecorder(const krReplayRecorder* recorder)
+{
+    if (replayRecorder == recorder) replayRecorder = nullptr;
+}
+
+bool krGameContext::IsReplayEntity(const krMessageReceiver* entity) const
+{
+    return entity == replayPlayer || entity == replayRecorder;
 }
 
 krNetScene* krGameContext::GetScene()

@@ -10,6 +10,9 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
+#include "game/root/layer/krLayerSession.h"
+#include "game/root/replay/krReplaySession.h"
+#include "game/root/settings/krGameSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +32,7 @@ class krNetScene;
 class krReplay;
 class krReplayRecorder;
 
-class krGameContext : public krMessageReceiver
+class krGameContext : public krMessageReceiver, public krLayerSession, public krReplaySession
 {
     KR_CLASS(krGameContext, krMessageReceiver)
 public:
@@ -48,12 +51,12 @@ public:
     // Builds the session scenes for the connections held; the scenes they
     // replace are freed once the new ones exist.
     virtual void CreateNetSessions();
-    virtual void PollNetwork(float dt, bool flag);
+    void PollNetwork(float dt, bool flag) override;
     // Once per frame: carries out a requested deferred load.
-    virtual void ProcessPendingLoad(float dt);
+    void ProcessPendingLoad(float dt) override;
     // Releases the replay player and recorder.
     virtual void ReleaseReplay();
-    virtual krNetScene* GetScene();
+    krNetScene* GetScene() override;
 
     // LoadLevel, then the level start; true when the mission was read now
     // (false both for a failed load and when the loading screen took over).
@@ -62,7 +65,8 @@ public:
     // read in this call (it does not exist, or the loading screen will read it).
     std::vector<int32_t> LoadLevel(const krString& missionPath, bool restart, bool rename, bool rebuild);
     // A level made of several mission scripts; an empty list loads nothing.
-    void LoadMissionList(const std::vector<krString>& missionPaths, bool restart, bool rename, bool rebuild);
+    void LoadMissionList(const std::vector<krString>& missionPaths, bool restart, bool rename,
+                         bool rebuild) override;
     // The second half of a load: player slots, the mission's start, the level's
     // script and its first update. Nothing for an empty list.
     void LoadFoliageAndMenuScript(std::vector<int32_t> rootIds);
@@ -86,7 +90,7 @@ public:
     void ReleaseLoadScreen(krLoadScreen* screen);
 
     // Neither a Steam session nor a direct one.
-    bool IsSinglePlayer() const;
+    bool IsSinglePlayer() const override;
     // This peer runs the mission: the host of a Steam session, a direct
     // session's server, or a single-player game.
     bool OwnsGame() const;
@@ -94,7 +98,28 @@ public:
     bool IsClient() const;
     // The host of a Steam session, or a direct session's server.
     bool IsServer() const;
-    krEngine& GetEngine() const { return engine_; }
+    krEngine& GetEngine() const override { return engine_; }
+
+    // What the game layer asks of its session.
+    void ReceiveNetwork() override;
+    void FlushNetwork() override;
+    void AdvanceReplay(float stepLength) override;
+    void AdvanceRecording(float stepLength) override;
+    bool IsPlayingReplay() const override { return replayPlayer != nullptr; }
+    bool IsReplayEntity(const krMessageReceiver* entity) const override;
+    bool HasActiveScriptCamera() const override { return activeScriptCamera != nullptr; }
+    void ForgetDecalRenderer() override { wiiDecalRenderer = nullptr; }
+
+    // What the replay recorder and player use of their session.
+    krGameLayer* GetGameLayer() const override { return gameLayer.get(); }
+    std::vector<krPlayerSetup>& GetPlayerSetups() override { return playerSetups; }
+    int32_t GetLapCount() const override { return lapCount; }
+    int32_t GetReservedValue() const override { return reservedValue; }
+    void SetReplayedCounts(int32_t laps, int32_t reserved) override;
+    void LeaveNetworkGame() override;
+    krReplay* GetReplayPlayer() const override { return replayPlayer; }
+    void SetReplayPlayer(krReplay* player) override { replayPlayer = player; }
+    void ForgetReplayRecorder(const krReplayRecorder* recorder) override;
 
     // A requested deferred load: the mission, its restart flag, and the
     // program-wide flag that says one waits.
@@ -109,6 +134,8 @@ public:
     // copies into the player's car.
     std::array<std::array<int32_t, 16>, 4> playerSettings{};
     krGameOptions gameOptions;
+    // What the level's settings files set; read at each level load.
+    krGameSettings gameSettings;
     std::unique_ptr<krGameLayer> gameLayer;
     std::unique_ptr<krNetConnectionManager> udpServer;
     std::unique_ptr<krNetClientConnection> udpClient;

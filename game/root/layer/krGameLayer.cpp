@@ -10,12 +10,10 @@
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/krTriggerMessages.h"
-#include "game/root/context/krGameContext.h"
-#include "game/root/replay/krReplay.h"
-#include "game/root/replay/krReplayRecorder.h"
+#include "game/root/layer/krLayerSession.h"
+#include "game/world/viscompiler/krVisCommands.h"
 
 krGameLayer* CurrentGameLayer = nullptr;
-krViewRay* SharedViewRay = nullptr;
 krTimeDemoStats TimeDemoStats;
 bool LensFlareEditMode = false;
 bool MissionEditorMode = false;
@@ -31,13 +29,14 @@ krGameLayerWatcher& GameLayerWatcher()
     return watcher;
 }
 
-bool CastSharedViewRay(const krVertex& start, const krVertex& direction, float length, krVisRayHit& hit)
+bool CastViewRay(krViewRay* ray, const krVertex& start, const krVertex& direction, float length,
+                 krVisRayHit& hit)
 {
-    if (!SharedViewRay) return false;
-    SharedViewRay->Set(start, direction);
-    SharedViewRay->targetGeometry = nullptr;
-    if (!SharedViewRay->Cast(length)) return false;
-    hit = {SharedViewRay->hitPosition, SharedViewRay->hitNormal, SharedViewRay->closestDistance};
+    if (!ray) return false;
+    ray->Set(start, direction);
+    ray->targetGeometry = nullptr;
+    if (!ray->Cast(length)) return false;
+    hit = {ray->hitPosition, ray->hitNormal, ray->closestDistance};
     return true;
 }
 } // namespace
@@ -52,7 +51,7 @@ void SetGameLayerWatcher(krGameLayerWatcher watcher)
     GameLayerWatcher() = std::move(watcher);
 }
 
-krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, const krString& missionPath,
+krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, const krString& missionPath,
                          bool fastLoad)
     : Context(context), MissionName(missionPath), WorldFile(worldFile), engine_(context->GetEngine())
 {
@@ -85,6 +84,7 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.sessionScene = [this] { return Context->GetScene(); };
     targets.gameScene = &Scene;
     targets.worldFile = [this] { return WorldFile; };
+    targets.visCommands = [](krRacingScene& scene) { RegisterVisCommands(scene); };
     targets.storeLevelNets = [this](std::unique_ptr<krLevelNets> nets) { LevelNets = std::move(nets); };
     targets.trafficNet = [this]() -> const krCarNet* { return LevelNets ? LevelNets->TrafficNet : nullptr; };
     targets.carNet = [this](int32_t which) -> const krCarNet*
@@ -93,7 +93,9 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
         return which == 0 ? LevelNets->TrafficNet : LevelNets->CarNet;
     };
     targets.playerCamera = [this]() -> const krCamera* { return GetPlayerCamera(0); };
-    targets.viewProbe = &CastSharedViewRay;
+    targets.viewProbe =
+        [this](const krVertex& start, const krVertex& direction, float length, krVisRayHit& hit)
+    { return CastViewRay(ViewRay.get(), start, direction, length, hit); };
     targets.isPlayerCamera = [this](const krCamera* camera)
     {
         return camera && camera->IsKindOf(krEntityCamera::ClassId) &&
@@ -105,35 +107,24 @@ krGameLayer::krGameLayer(krGameContext* context, const krString& worldFile, cons
     targets.updateListeners = &UpdateListeners;
     targets.finalUpdateListeners = &FinalUpdateListeners;
     targets.scheduler = Scheduler.get();
-    targets.receiveNetwork = [this]
-    {
-        if (Context->udpServer) Context->udpServer->ReceiveAll();
-        if (Context->udpClient) Context->udpClient->Receive();
-    };
-    targets.flushNetwork = [this]
-    {
-        if (Context->udpServer) Context->udpServer->FlushAll();
-    };
+    targets.receiveNetwork = [this] { Context->ReceiveNetwork(); };
+    targets.flushNetwork = [this] { Context->FlushNetwork(); };
     targets.advancePlayback = [this](float stepLength)
     {
-        if (Context->replayPlayer) Context->replayPlayer->Advance(stepLength);
+        Context->AdvanceReplay(stepLength);
         TellGameLayerWatcher("Step", stepLength);
     };
-    targets.advanceRecording = [this](float stepLength)
-    {
-        if (Context->replayRecorder) Context->replayRecorder->AddTime(stepLength);
-    };
+    targets.advanceRecording = [this](float stepLength) { Context->AdvanceRecording(stepLength); };
     World = std::make_unique<krWorldScene>(this, noRender, targets);
     WorldParams = &World->params;
     PhysicsWorld = &World->physicsWorld;
     World->SetUp(noRender);
 
-    delete SharedViewRay;
-    SharedViewRay = new krViewRay();
+    ViewRay = std::make_unique<krViewRay>();
     Paused = false;
     DriverLaunched = false;
     LevelNets.reset();
-    Context->wiiDecalRenderer = nullptr;
+    Context->ForgetDecalRenderer();
 }
 
 krGameLayer::~krGameLayer()
@@ -147,8 +138,7 @@ krGameLayer::~krGameLayer()
         Scene->GetEntitiesHandling(entities, 0);
         std::vector<int32_t> ids;
         for (krMessageReceiver* entity : entities)
-            if (entity != Context->replayPlayer && entity != Context->replayRecorder)
-                ids.push_back(entity->GetEntityId());
+            if (!Context->IsReplayEntity(entity)) ids.push_back(entity->GetEntityId());
         for (int32_t id : ids)
             Scene->DeleteEntityById(id, true);
         for (krListenerList* list :
@@ -158,8 +148,7 @@ krGameLayer::~krGameLayer()
     }
     World.reset();
     LevelNets.reset();
-    delete SharedViewRay;
-    SharedViewRay = nullptr;
+    ViewRay.reset();
     engine_.RemoveMLP(this);
     if (engine_.GetCurrentMLP() == this) engine_.SetMLP(nullptr, true);
     if (krAudio* audio = engine_.GetAudio()) audio->OnGameReset();

@@ -22,7 +22,7 @@
 class krCarNet;
 class krEngine;
 class krEntityCamera;
-class krGameContext;
+class krLayerSession;
 class krMessageReceiver;
 class krNetScene;
 class krPhysicsWorld;
@@ -56,7 +56,7 @@ class krGameLayer : public krMLP, public krCameraOwner
 public:
     // The world is built without rendering when the engine has no video device;
     // the fast-load flag only chooses how the context loads.
-    krGameLayer(krGameContext* context, const krString& worldFile, const krString& missionPath,
+    krGameLayer(krLayerSession* context, const krString& worldFile, const krString& missionPath,
                 bool fastLoad);
     // Clears the scene, leaves the engine's stack and, when current, leaves
     // the engine without a current process.
@@ -103,7 +103,8 @@ public:
     krEntityCamera* FirstCamera() const { return GetPlayerCamera(0); }
     krMessageReceiver* FirstCar() const { return GetPlayerCar(0); }
 
-    krGameContext* Context;
+    // The session that owns the layer.
+    krLayerSession* Context;
     krString MissionName;
     krString WorldFile;
     std::vector<krString> LoadedMissions;
@@ -127,6 +128,8 @@ public:
     bool Paused = false;
     float TimeMultiplier = 1.0f;
     std::unique_ptr<krScheduler> Scheduler;
+    // The layer's ray query, made once its world is set up.
+    std::unique_ptr<krViewRay> ViewRay;
 
 private:
     // Time demo, fixed rate and cap: the frame time the world is given.
@@ -145,8 +148,6 @@ private:
 
 // The most recently constructed layer; cleared by its destruction.
 extern krGameLayer* CurrentGameLayer;
-// The layer's ray query; made by the layer, deleted with it.
-extern krViewRay* SharedViewRay;
 extern krTimeDemoStats TimeDemoStats;
 // Developer switches of the console commands.
 extern bool LensFlareEditMode;

@@ -103,15 +103,15 @@ void krGameLayer::PlaceSelection(float dt)
     if (input.IsDown(GameKeyCode(u"KRK_BACKSPACE")))
     {
         krTriggerSendOrientationData drop{p, qc, camera.fov, insert};
-        if (SharedViewRay)
+        if (ViewRay)
         {
-            SharedViewRay->Set(p, krVertex{0.0f, -1.0f, 0.0f, 0.0f});
-            SharedViewRay->targetGeometry = nullptr;
-            if (SharedViewRay->Cast(kDropLength))
+            ViewRay->Set(p, krVertex{0.0f, -1.0f, 0.0f, 0.0f});
+            ViewRay->targetGeometry = nullptr;
+            if (ViewRay->Cast(kDropLength))
             {
-                drop.position = SharedViewRay->hitPosition;
-                const krMatrix33 m = OrientationFromTwoVectors(RotationRow(camera.freeOrientation, 2),
-                                                               SharedViewRay->hitNormal);
+                drop.position = ViewRay->hitPosition;
+                const krMatrix33 m =
+                    OrientationFromTwoVectors(RotationRow(camera.freeOrientation, 2), ViewRay->hitNormal);
                 drop.orientation.FromMatrix(m);
             }
         }

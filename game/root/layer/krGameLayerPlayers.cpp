@@ -1,8 +1,8 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
+#include "game/root/layer/krLayerSession.h"
 
 #include <cmath>
 
@@ -86,7 +86,7 @@ int32_t krGameLayer::GetWorldStepCount() const
 
 bool krGameLayer::HasActiveScriptCamera() const
 {
-    return Context && Context->activeScriptCamera;
+    return Context && Context->HasActiveScriptCamera();
 }
 
 bool krGameLayer::IsCameraEditOn() const

@@ -10,8 +10,8 @@
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krPlayMusic.h"
-#include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
+#include "game/root/layer/krLayerSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +77,7 @@ float krGameLayer::AdjustFrameTime(float dt)
     const int32_t fixedFPS = krVariables.Get(u"FixedFPS").GetInt(0);
     if (fixedFPS > 0) dt = 1.0f / float(fixedFPS);
 
-    if (Context->IsSinglePlayer() && !Context->replayPlayer)
+    if (Context->IsSinglePlayer() && !Context->IsPlayingReplay())
         dt = std::min(dt, krVariables.Get(u"TargetFramerate").GetFloat(0.1f));
     return dt;
 }

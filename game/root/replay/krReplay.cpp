@@ -8,8 +8,8 @@
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krPlayMusic.h"
-#include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
+#include "game/root/replay/krReplaySession.h"
 
 #include <algorithm>
 
@@ -45,7 +45,7 @@ void krReplay::DeclareMessages(krMessageDeclarer<krReplay>& messages)
     messages.Handle<krUpdate, &krReplay::OnUpdate>();
 }
 
-krReplay::krReplay(const krString& fileName, krGameContext* context) : context_(context)
+krReplay::krReplay(const krString& fileName, krReplaySession* context) : context_(context)
 {
     const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
     std::optional<krReplayContents> contents = ReadReplayFile(bytes, fileName);
@@ -53,9 +53,8 @@ krReplay::krReplay(const krString& fileName, krGameContext* context) : context_(
     scripts_ = std::move(contents->scripts);
     events_ = std::move(contents->events);
     endTime_ = contents->endTime;
-    context_->lapCount = contents->lapCount;
-    context_->reservedValue = contents->reservedValue;
-    ApplyReplayPlayers(contents->players, context_->playerSetups);
+    context_->SetReplayedCounts(contents->lapCount, contents->reservedValue);
+    ApplyReplayPlayers(contents->players, context_->GetPlayerSetups());
     LoopAtEnd = true;
 }
 
@@ -84,8 +83,9 @@ void krReplay::SwitchCameras()
 {
     int32_t mode = RandomInt() % 9;
     if (mode >= 5) mode = 9;
-    if (!context_->gameLayer) return;
-    for (krPlayerSlot& slot : context_->gameLayer->PlayerSlots)
+    krGameLayer* layer = context_->GetGameLayer();
+    if (!layer) return;
+    for (krPlayerSlot& slot : layer->PlayerSlots)
         if (slot.camera) slot.camera->SetCameraMode(mode);
 }
 
@@ -114,8 +114,8 @@ void krReplay::SeekTo(float time)
     const float target = std::min(time, endTime_);
     if (clock_ > target) Restart();
     // The world clock itself: no pause rule or frame-time override applies.
-    if (context_->gameLayer && context_->gameLayer->World)
-        context_->gameLayer->World->Advance(target - clock_);
+    krGameLayer* layer = context_->GetGameLayer();
+    if (layer && layer->World) layer->World->Advance(target - clock_);
     context_->GetEngine().RestartFrameTimer();
 }
 
@@ -131,15 +131,15 @@ void krReplay::OnUserInput()
 
 namespace
 {
-krGameContext* replayScriptContext = nullptr;
+krReplaySession* replayScriptContext = nullptr;
 }
 
-void SetReplayScriptContext(krGameContext* context)
+void SetReplayScriptContext(krReplaySession* context)
 {
     replayScriptContext = context;
 }
 
-krGameContext* GetReplayScriptContext()
+krReplaySession* GetReplayScriptContext()
 {
     return replayScriptContext;
 }

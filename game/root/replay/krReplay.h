@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-class krGameContext;
+class krReplaySession;
 
 class krReplay : public krMessageReceiver
 {
@@ -24,7 +24,7 @@ public:
     // Reads the whole file and restores its set-up into the context. A file
     // that is not a replay, or does not fit, gives an empty player and leaves
     // the context as it was.
-    krReplay(const krString& fileName, krGameContext* context);
+    krReplay(const krString& fileName, krReplaySession* context);
 
     // Delivers the events that are due, then moves the clock up to the end time.
     // Nothing while a restart reloads the level.
@@ -51,7 +51,7 @@ private:
     void OnUpdate() {}
     void SwitchCameras();
 
-    krGameContext* context_;
+    krReplaySession* context_;
     std::vector<krString> scripts_;
     std::vector<krReplayEvent> events_;
     size_t nextEvent_ = 0;
@@ -65,5 +65,5 @@ private:
 
 // The script global "seek" works on this context's player; the game root sets
 // it (null: "seek" does nothing).
-void SetReplayScriptContext(krGameContext* context);
-krGameContext* GetReplayScriptContext();
+void SetReplayScriptContext(krReplaySession* context);
+krReplaySession* GetReplayScriptContext();

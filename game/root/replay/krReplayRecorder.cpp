@@ -3,11 +3,10 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krWriteStream.h"
-#include "engine/net/krNetSessionStandIn.h"
-#include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/replay/krReplay.h"
 #include "game/root/replay/krReplayFormat.h"
+#include "game/root/replay/krReplaySession.h"
 
 #include <bit>
 #include <cstring>
@@ -36,7 +35,7 @@ void krReplayRecorder::DeclareMessages(krMessageDeclarer<krReplayRecorder>& mess
     messages.Handle<krUpdate, &krReplayRecorder::OnUpdate>();
 }
 
-krReplayRecorder::krReplayRecorder(const krString& fileName, const krString&, krGameContext* context)
+krReplayRecorder::krReplayRecorder(const krString& fileName, const krString&, krReplaySession* context)
     : context_(context), fileName_(fileName), stream_(OpenFileWrite(fileName, -1))
 {
     stream_->Write(fmt::kMagic, 3);
@@ -68,14 +67,16 @@ void krReplayRecorder::WriteReplayHeader()
     // A recorder that joined no scene yet still keeps the layout readers expect.
     if (!idWritten_) WriteRecorderId();
     const std::vector<krString> none;
-    const std::vector<krString>& scripts = context_->gameLayer ? context_->gameLayer->LoadedMissions : none;
+    const krGameLayer* layer = context_->GetGameLayer();
+    const std::vector<krString>& scripts = layer ? layer->LoadedMissions : none;
     stream_->WriteInt32(int32_t(scripts.size()));
     for (const krString& script : scripts)
         stream_->WriteString(script);
-    stream_->WriteInt32(context_->lapCount);
-    stream_->WriteInt32(context_->reservedValue);
-    stream_->WriteInt32(int32_t(context_->playerSetups.size()));
-    for (const krPlayerSetup& setup : context_->playerSetups)
+    stream_->WriteInt32(context_->GetLapCount());
+    stream_->WriteInt32(context_->GetReservedValue());
+    const std::vector<krPlayerSetup>& setups = context_->GetPlayerSetups();
+    stream_->WriteInt32(int32_t(setups.size()));
+    for (const krPlayerSetup& setup : setups)
     {
         stream_->WriteWideString(setup.name);
         stream_->WriteString(setup.car);
@@ -112,24 +113,18 @@ void krReplayRecorder::Close()
     if (!headerWritten_) WriteReplayHeader();
     stream_->WriteFloat(time_);
     stream_.reset();
-    if (context_ && context_->replayRecorder == this) context_->replayRecorder = nullptr;
+    if (context_) context_->ForgetReplayRecorder(this);
 }
 
 krReplay* krReplayRecorder::Finish()
 {
-    krGameContext* context = context_;
+    krReplaySession* context = context_;
     const krString fileName = fileName_;
     Close();
     Release(true);
-    // Playback runs without a network game.
-    if (context->serverScene) context->serverScene->SetConnectionManager(nullptr);
-    if (context->clientScene) context->clientScene->SetConnection(nullptr);
-    context->udpServer.reset();
-    context->udpClient.reset();
-    context->serverScene = nullptr;
-    context->clientScene = nullptr;
+    context->LeaveNetworkGame();
     auto* player = new krReplay(fileName, context);
-    context->replayPlayer = player;
+    context->SetReplayPlayer(player);
     player->Restart();
     return player;
 }

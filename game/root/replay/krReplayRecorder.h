@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-class krGameContext;
+class krReplaySession;
 class krReplay;
 class krWriteStream;
 
@@ -23,7 +23,7 @@ public:
 
     // Opens the file and writes the preamble; a file that no file system takes
     // drops every write. The mission name is not used.
-    krReplayRecorder(const krString& fileName, const krString& missionName, krGameContext* context);
+    krReplayRecorder(const krString& fileName, const krString& missionName, krReplaySession* context);
     // Closes the recording when it is still open.
     ~krReplayRecorder() override;
 
@@ -45,7 +45,7 @@ private:
     // Header when still due, end record, file closed, the context's slot cleared.
     void Close();
 
-    krGameContext* context_;
+    krReplaySession* context_;
     krString fileName_;
     std::unique_ptr<krWriteStream> stream_;
     bool autoFlush_ = false;

@@ -1,6 +1,7 @@
 #pragma once
-// The program-wide defaults that the game settings files set for the level that
-// a new game layer runs: cars, world objects and AI drivers read them later.
+// The defaults that the game settings files set for the level that a new game
+// layer runs: cars, world objects and AI drivers read them later through the
+// running game. The game context holds them.
 #include "engine/core/base/krString.h"
 #include "game/base/krPlayerVars.h"
 
@@ -18,8 +19,6 @@ struct krGameSettings
     // For AI race drivers.
     int32_t pathRandomizer = 20;
 };
-
-krGameSettings& GameSettings();
 
 // "Race" for 1 up to "Offroad" for 8; "None" for any other value.
 const char16_t* GameTypeName(int32_t gameType);

@@ -5,7 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krWorldEntityMakers.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krWorldMesh.h"
 

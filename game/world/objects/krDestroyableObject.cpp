@@ -11,7 +11,7 @@
 #include "game/base/krContactCar.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
-#include "game/world/krWorldEntityMakers.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
 krDestroyableObject::~krDestroyableObject()

@@ -9,7 +9,6 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/world/krWorldScene.h"
 #include "game/world/objects/krTramSegment.h"
 
 #include <cstdlib>
@@ -31,12 +30,12 @@ bool HasBox(const krMesh* mesh)
 
 } // namespace
 
-krTram::krTram(krWorldScene& world, const krString& model, krTramSegment* startSegment, float startOffset,
-               bool engineSound)
-    : gameLayer(world.GetLayer()), mesh(std::make_unique<krMesh>(model, krString(), 1)),
-      startSegment(startSegment), startOffset(startOffset), physicsWorld_(&world.physicsWorld)
+krTram::krTram(krGameLayer* layer, krPhysicsWorld& physics, krShaderParams& worldParams,
+               const krString& model, krTramSegment* startSegment, float startOffset, bool engineSound)
+    : gameLayer(layer), mesh(std::make_unique<krMesh>(model, krString(), 1)), startSegment(startSegment),
+      startOffset(startOffset), physicsWorld_(&physics)
 {
-    mesh->SetParent(&world.params);
+    mesh->SetParent(&worldParams);
     krSignalData reset{};
     HandleMessage(krGameReset::ClassId, &reset, int32_t(sizeof(reset)), 0, 0);
     if (HasBox(mesh.get())) box.SetHalfExtents(mesh->GetBounds().halfExtents);

@@ -26,7 +26,7 @@ class krMesh;
 class krPhysicsWorld;
 class krSound;
 class krVisSampleNode;
-class krWorldScene;
+class krShaderParams;
 struct krTramSegment;
 
 class krTram : public krMessageReceiver
@@ -57,8 +57,8 @@ public:
     // The model from its file under the world's shader constants, the bogies
     // placed by a reset, the box in the world's physics world and, with
     // engineSound, the looping "TramEngine.WAV" started at a random place.
-    krTram(krWorldScene& world, const krString& model, krTramSegment* startSegment, float startOffset,
-           bool engineSound);
+    krTram(krGameLayer* layer, krPhysicsWorld& physics, krShaderParams& worldParams, const krString& model,
+           krTramSegment* startSegment, float startOffset, bool engineSound);
     // The sound leaves its group and goes back; the box leaves the world.
     ~krTram() override;
     krTram(const krTram&) = delete;

@@ -5,7 +5,6 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/krVideoTypes.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krRacingScene.h"
 #include "game/world/objects/krTram.h"
 #include "game/world/vis/krVisSampleNode.h"
 

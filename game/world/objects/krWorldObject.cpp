@@ -5,7 +5,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "game/world/krWorldEntityMakers.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
 #include <cmath>

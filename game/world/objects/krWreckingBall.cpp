@@ -7,16 +7,15 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krWorldParams.h"
 #include "game/world/objects/krReflectionPass.h"
 #include "game/world/objects/krWorldHinge.h"
-#include "game/world/vis/krVisPrecompute.h"
+#include "game/world/vis/krVisComputePass.h"
 
 #include <cmath>
 
 const char16_t* const krWreckingBall::kModelName = u"Models\\ZiruzIdiza.KRM";
 
-krWreckingBall::krWreckingBall()
+krWreckingBall::krWreckingBall(krShaderParams* worldParams)
 {
     krPhysicsWorld* world = RunningGame().GetPhysicsWorld();
     if (world)
@@ -29,7 +28,7 @@ krWreckingBall::krWreckingBall()
     const bool found = mesh->GetSubMeshCount() > 0;
     if (found)
     {
-        if (WorldShaderParams) mesh->SetParent(WorldShaderParams);
+        if (worldParams) mesh->SetParent(worldParams);
         model = std::move(mesh);
     }
     if (const krSubMesh* ball = model ? model->FindSubMesh(krString(u"Ball")) : nullptr)

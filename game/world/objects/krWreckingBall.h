@@ -17,6 +17,7 @@
 #include <memory>
 
 class krMesh;
+class krShaderParams;
 
 class krWreckingBall : public krWorldObject
 {
@@ -39,13 +40,14 @@ public:
         messages.Handle<krGameReset, &krWreckingBall::OnGameReset>();
     }
 
-    // The model "Models\ZiruzIdiza.KRM" under the world's shader constants;
+    // The model "Models\ZiruzIdiza.KRM" under the world's shader constants
+    // (worldParams; none: the model has no parent block);
     // its sub-mesh "Ball" sizes the sphere (its z half extent) and places the
     // ball (its centre). A model that is missing is not kept (nothing is
     // drawn); a model or "Ball" that is missing gives radius 1 and centre 0,
     // with one console line. The body and the hinge belong to the running
     // game's physics world; without one the ball never moves.
-    krWreckingBall();
+    explicit krWreckingBall(krShaderParams* worldParams = nullptr);
     // The sphere leaves the body, then hinge, sphere, body and model go.
     ~krWreckingBall() override;
 

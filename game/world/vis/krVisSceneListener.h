@@ -25,7 +25,6 @@ public:
     virtual void EntityDetached(krMessageReceiver* entity) = 0;
     // Only the entity's address may be used: it is being destroyed.
     virtual void EntityDestroyed(krMessageReceiver* entity) = 0;
-    virtual void RegisterVisCommands() = 0;
     // Reads the level's visibility file.
     virtual void LoadVisData(const krString&) {}
     virtual void AddLevelObject(krMessageReceiver* entity) = 0;

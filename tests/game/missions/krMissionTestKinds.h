@@ -9,7 +9,7 @@
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTrigger.h"
-#include "game/missions/krTriggerClasses.h"
+#include "game/missions/registry/krTriggerClasses.h"
 #include "tests/support/krStandInRecorders.h"
 #include "tools/mission/MissionWriter.h"
 

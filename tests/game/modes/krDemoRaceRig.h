@@ -7,7 +7,7 @@
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krModeTriggerClasses.h"
-#include "game/root/layer/krGameLayerAccess.h"
+#include "game/root/context/krGameLayerAccess.h"
 #include "game/world/krWorldScene.h"
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
 #include "tests/game/root/layer/krDemoLevelFiles.h"

@@ -99,7 +99,7 @@ TEST(krWorldScene, TheBlockHoldsItsParametersAndNoTextureWithoutRendering)
     EXPECT_EQ(ShaderParamValue(params, u"DeformCount"), std::vector<float>{0.0f});
 }
 
-TEST(krWorldScene, TheProgramReachesTheBlockOfTheLatestWorldAndItsEntriesWhileItLives)
+TEST(krWorldScene, ItsEntriesAreThoseOfItsOwnBlock)
 {
     const auto entryOf = [](const krShaderParams& params, const char16_t* name)
     {
@@ -107,12 +107,10 @@ TEST(krWorldScene, TheProgramReachesTheBlockOfTheLatestWorldAndItsEntriesWhileIt
         params.FindById(krShaderParams::IdOf(krString(name)), &entry);
         return entry;
     };
-    auto older = std::make_unique<WorldRig>();
     {
         WorldRig rig;
         krShaderParams& params = rig.world->params;
-        EXPECT_EQ(WorldShaderParams, &params);
-        const krWorldParamEntries& e = WorldParamEntries;
+        const krWorldParamEntries& e = rig.world->paramEntries;
         const std::pair<krShaderParamEntry*, const char16_t*> entries[] = {
             {e.world, u"World"},     {e.prevWorld, u"PrevWorld"}, {e.view, u"View"},
             {e.proj, u"Proj"},       {e.viewProj, u"ViewProj"},   {e.camPos, u"CamPos"},
@@ -121,16 +119,9 @@ TEST(krWorldScene, TheProgramReachesTheBlockOfTheLatestWorldAndItsEntriesWhileIt
             EXPECT_EQ(entry, entryOf(params, name)) << std::string(name, name + 4);
         // What a renderer sets through an entry is the block's value.
         const krMatrix34 placed = krMatrix34::Identity;
-        WorldParamEntries.world->SetData(&placed, int32_t(sizeof(placed)));
+        e.world->SetData(&placed, int32_t(sizeof(placed)));
         EXPECT_EQ(ShaderParamValue(params, u"World").at(0), 1.0f);
-
-        // The older world going keeps the newer one's.
-        older.reset();
-        EXPECT_EQ(WorldShaderParams, &params);
     }
-    EXPECT_EQ(WorldShaderParams, nullptr);
-    EXPECT_EQ(WorldParamEntries.world, nullptr);
-    EXPECT_EQ(WorldParamEntries.invViewRot, nullptr);
 }
 
 TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)

@@ -3,8 +3,8 @@
 // it, and a ground of small triangles filled; each beside one copy of the
 // buffer's 4 MB.
 #include "benchmarks/support/PairedReporter.h"
-#include "game/world/vis/krVisDepthRaster.h"
-#include "game/world/vis/krVisUnitBox.h"
+#include "game/world/viscompiler/krVisDepthRaster.h"
+#include "game/world/viscompiler/krVisUnitBox.h"
 
 #include <cstring>
 #include <random>

@@ -5,7 +5,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/geometry/krGeometry.h"
-#include "game/car/attach/krAttachFileNames.h"
+#include "game/car/attach/files/krAttachFileNames.h"
 #include "game/fx/krMeshContainerStandIn.h"
 #include "platform/os/NumberText.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/base/krClassId.h"
 #include "game/base/krEntityMessages.h"
-#include "game/missions/krTriggerClasses.h"
+#include "game/missions/registry/krTriggerClasses.h"
 #include "tests/game/missions/events/krEventTestRig.h"
 
 #include <gtest/gtest.h>

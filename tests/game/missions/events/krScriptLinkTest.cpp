@@ -46,6 +46,7 @@ struct LinkRig : MissionRig
         node->context = &links;
         node->scriptName = krString(name);
         node->cleanOldScript = clean;
+        node->factories = Factories();
         next = Add<TestRelay>();
         node->links = {next->GetEntityId()};
     }

@@ -1,6 +1,6 @@
 #include "engine/core/scene/krScheduler.h"
 #include "engine/net/krDeliveryGate.h"
-#include "game/root/layer/krGameLayerAccess.h"
+#include "game/root/context/krGameLayerAccess.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 
 #include <gtest/gtest.h>

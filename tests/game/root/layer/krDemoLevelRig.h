@@ -5,7 +5,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/modes/krModeTriggerClasses.h"
-#include "game/root/layer/krGameLayerAccess.h"
+#include "game/root/context/krGameLayerAccess.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"

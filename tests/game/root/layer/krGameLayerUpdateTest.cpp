@@ -220,11 +220,18 @@ TEST(krGameLayerUpdate, DeletingTheCurrentLayerLeavesNoCurrentProcess)
     LayerRig rig;
     EXPECT_EQ(rig.engine.GetCurrentMLP(), rig.layer);
     EXPECT_EQ(CurrentGameLayer, rig.layer);
-    EXPECT_NE(SharedViewRay, nullptr);
     rig.context.gameLayer.reset();
     EXPECT_EQ(rig.engine.GetCurrentMLP(), nullptr);
     EXPECT_EQ(CurrentGameLayer, nullptr);
-    EXPECT_EQ(SharedViewRay, nullptr);
+}
+
+TEST(krGameLayerUpdate, ALayerThatReplacesAnotherKeepsItsViewRay)
+{
+    LayerRig rig;
+    // The new layer is made before the old one goes, as a level load does.
+    rig.context.gameLayer = std::make_unique<krGameLayer>(&rig.context, krString(u"Maps\\World.KRW"),
+                                                          krString(u"Scripts\\Race.krScript"), false);
+    EXPECT_NE(rig.context.gameLayer->ViewRay, nullptr);
 }
 
 TEST(krGameLayerUpdate, TheLayerIsNamedAndBuildsItsWorld)

@@ -52,10 +52,10 @@ TEST_F(GameSettingsTest, TheWorldTheMissionAndTheGameTypeAreReadInThatOrder)
     EXPECT_EQ(loading, (std::vector<std::u16string>{u"Loading " + kWorldFile, u"Loading " + kMissionFile,
                                                     u"Loading " + kRaceFile}));
     EXPECT_EQ(WorldSurfaceDefaults.tireSmokeIndex, 3);
-    EXPECT_EQ(GameSettings().pathRandomizer, 5);
-    ASSERT_EQ(GameSettings().playerVars.size(), 2u);
-    EXPECT_EQ(GameSettings().playerVars[0].nameHash, int32_t(HashStringA("GLOW")));
-    EXPECT_EQ(GameSettings().playerVars[1].value.View(), u"2");
+    EXPECT_EQ(rig.context.gameSettings.pathRandomizer, 5);
+    ASSERT_EQ(rig.context.gameSettings.playerVars.size(), 2u);
+    EXPECT_EQ(rig.context.gameSettings.playerVars[0].nameHash, int32_t(HashStringA("GLOW")));
+    EXPECT_EQ(rig.context.gameSettings.playerVars[1].value.View(), u"2");
 }
 
 TEST_F(GameSettingsTest, EveryElementTakesEffect)
@@ -90,10 +90,10 @@ TEST_F(GameSettingsTest, EveryElementTakesEffect)
     EXPECT_EQ(WorldSurfaceDefaults.tireSmokeIndex, 7);
     EXPECT_FLOAT_EQ(WorldSurfaceDefaults.friction0, 0.5f);
     EXPECT_FLOAT_EQ(WorldSurfaceDefaults.friction1, 20.0f);
-    EXPECT_TRUE(GameSettings().defaultCarLights);
+    EXPECT_TRUE(rig.context.gameSettings.defaultCarLights);
     EXPECT_EQ(rig.CountOf(krRain::ClassId), 1u);
     EXPECT_EQ(rig.CountOf(krLensDrops::ClassId), 1u);
-    EXPECT_EQ(GameSettings().pathRandomizer, -4);
+    EXPECT_EQ(rig.context.gameSettings.pathRandomizer, -4);
 }
 
 TEST_F(GameSettingsTest, ListsAccumulateAndTheFirstReplacementOfANameStays)
@@ -116,7 +116,7 @@ TEST_F(GameSettingsTest, AForcedGameTypeChoosesTheFileAndStays)
     rig.files.Put(u"GameSettings\\GameTypes\\Battle.xml", "<S><CarLights Default='1'/></S>");
     rig.Set(u"ForcedGameType", u"4");
     Load();
-    EXPECT_TRUE(GameSettings().defaultCarLights);
+    EXPECT_TRUE(rig.context.gameSettings.defaultCarLights);
     EXPECT_EQ(rig.context.gameOptions.gameType, krGameTypeBattle);
     EXPECT_EQ(std::u16string(GameTypeName(9)), u"None");
     EXPECT_EQ(std::u16string(GameTypeName(8)), u"Offroad");
@@ -202,7 +202,7 @@ TEST_F(GameSettingsTest, HostileFilesAreReportedAndTheNextFileIsRead)
         hostile.context.LoadLevel(krString(kRaceMission), true, true, true);
         EXPECT_EQ(hostile.console.Count(u"Reading error in " + kWorldFile), 1) << c.what;
         EXPECT_EQ(WorldSurfaceDefaults.tireSmokeIndex, c.tireSmoke) << c.what;
-        EXPECT_TRUE(GameSettings().playerVars.empty()) << c.what;
+        EXPECT_TRUE(rig.context.gameSettings.playerVars.empty()) << c.what;
         EXPECT_EQ(hostile.CountOf(krLensDrops::ClassId), 1u) << c.what;
     }
 }

@@ -7,7 +7,7 @@
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krTram.h"
 #include "game/world/objects/krWorldObject.h"
-#include "game/world/vis/krVisCompile.h"
+#include "game/world/viscompiler/krVisCompile.h"
 #include "tests/game/world/vis/krVisPrecomputeRig.h"
 #include "tools/level/DemoLoop.h"
 #include "tools/level/LevelFixtures.h"

@@ -81,7 +81,8 @@ protected:
     krTram* Car(krTramSegment* start, float offset, bool sound = false,
                 const char16_t* model = u"Models\\Car.KRM")
     {
-        auto* tram = new krTram(world, krString(model), start, offset, sound);
+        auto* tram = new krTram(world.GetLayer(), world.physicsWorld, world.params, krString(model), start,
+                                offset, sound);
         scene.AddEntity(tram);
         return tram;
     }

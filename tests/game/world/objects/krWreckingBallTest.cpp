@@ -1,9 +1,9 @@
 #include "game/world/objects/krWreckingBall.h"
 #include "engine/mesh/krMesh.h"
+#include "engine/video/shaders/krShaderParams.h"
 #include "game/fx/krEffectSystemStandIn.h"
-#include "game/world/krWorldParams.h"
 #include "game/world/objects/krReflectionPass.h"
-#include "game/world/vis/krVisPrecompute.h"
+#include "game/world/vis/krVisComputePass.h"
 #include "tests/game/world/objects/krSwingingObjectsRig.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,10 @@ TEST(krWreckingBall, TheModelSizesAndHangsTheBallAndTheParametersHaveTheirDefaul
     SwingingObjectsRig rig;
     auto* ball = rig.objects.Place<krWreckingBall>(30.0f);
     ASSERT_NE(ball->model, nullptr);
-    EXPECT_EQ(ball->model->GetParent(), WorldShaderParams);
+    EXPECT_EQ(ball->model->GetParent(), nullptr) << "placed without a world";
+    krShaderParams worldParams;
+    const krWreckingBall built(&worldParams);
+    EXPECT_EQ(built.model->GetParent(), &worldParams);
     EXPECT_FLOAT_EQ(ball->ballShape.GetRadius(), 2.0f);
     EXPECT_EQ(ball->ballCentre.y, -10.0f);
     EXPECT_EQ(ball->torque, 4e11f);

@@ -1,4 +1,4 @@
-#include "game/world/vis/krVisCommands.h"
+#include "game/world/viscompiler/krVisCommands.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krAppSettings.h"
 #include "engine/core/io/krFileSystem.h"
@@ -20,7 +20,7 @@ struct VisCommandRig : VisPlacementRig
     {
         krAppSettings::Global().debugMode = debug;
         scriptHost = &host;
-        scene->RegisterVisCommands();
+        RegisterVisCommands(*scene);
     }
     ~VisCommandRig()
     {
@@ -86,11 +86,12 @@ TEST(krVisCommands, UnusableArgumentsAndMissingPartsAreRefusedWithALine)
         VisCommandRig rig;
         rig.AddNode({0, 10, 0, 0}, 50.0f, 1);
         rig.scene->rangeEnd = 1;
-        if (!c.level) krForgetVisCommandScene(rig.scene.get());
+        // The scene the commands were registered on is gone.
+        if (!c.level) rig.scene.reset();
         ConsoleCapture console;
         rig.Run(c.line);
         EXPECT_EQ(console.Count(c.message), 1) << c.line;
-        EXPECT_EQ(rig.Count(), 1u) << c.line;
+        if (c.level) EXPECT_EQ(rig.Count(), 1u) << c.line;
         EXPECT_FALSE(files.Has(u"Maps\\World.KRV")) << c.line;
     }
 }

@@ -1,8 +1,8 @@
-#include "game/world/vis/krVisCompile.h"
+#include "game/world/viscompiler/krVisCompile.h"
 
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/runtime/krResourceVideo.h"
-#include "game/world/vis/krVisCompilePanel.h"
+#include "game/world/viscompiler/krVisCompilePanel.h"
 #include "tests/game/world/vis/krVisPrecomputeRig.h"
 #include "tests/support/krConsoleTestSink.h"
 

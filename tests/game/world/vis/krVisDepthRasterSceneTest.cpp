@@ -1,5 +1,5 @@
-#include "game/world/vis/krVisDepthRaster.h"
-#include "game/world/vis/krVisUnitBox.h"
+#include "game/world/viscompiler/krVisDepthRaster.h"
+#include "game/world/viscompiler/krVisUnitBox.h"
 #include "tests/game/world/vis/krVisRasterTestSupport.h"
 
 #include <gtest/gtest.h>

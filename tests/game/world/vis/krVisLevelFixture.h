@@ -4,7 +4,7 @@
 // transform, and an optional traffic net.
 #include "engine/core/base/krClassId.h"
 #include "game/world/level/krLevelData.h"
-#include "game/world/vis/krVisUnitBox.h"
+#include "game/world/viscompiler/krVisUnitBox.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/world/vis/krVisPlacement.h"
+#include "game/world/viscompiler/krVisPlacement.h"
 #include "tests/game/world/vis/krVisPlacementRig.h"
 #include "tests/support/krConsoleTestSink.h"
 

@@ -7,7 +7,7 @@
 #include "game/world/nets/krCarNet.h"
 #include "game/world/objects/krWorldObjectBase.h"
 #include "game/world/objects/krWorldRender.h"
-#include "game/world/vis/krVisPrecompute.h"
+#include "game/world/viscompiler/krVisPrecompute.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/game/world/vis/krVisLevelFixture.h"
 #include "tests/support/krTestFileSystem.h"

@@ -1,11 +1,11 @@
-#include "game/world/vis/krVisPrecompute.h"
+#include "game/world/viscompiler/krVisPrecompute.h"
 
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/nets/krCarNet.h"
-#include "game/world/vis/krVisCpuOcclusion.h"
-#include "game/world/vis/krVisLevelGeometry.h"
-#include "game/world/vis/krVisSession.h"
+#include "game/world/viscompiler/krVisCpuOcclusion.h"
+#include "game/world/viscompiler/krVisLevelGeometry.h"
+#include "game/world/viscompiler/krVisSession.h"
 #include "tests/game/world/vis/krVisPrecomputeRig.h"
 #include "tests/support/krConsoleTestSink.h"
 

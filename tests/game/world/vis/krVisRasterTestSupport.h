@@ -1,6 +1,6 @@
 #pragma once
 // Meshes and transforms for the visibility rasteriser's tests.
-#include "game/world/vis/krVisDepthRaster.h"
+#include "game/world/viscompiler/krVisDepthRaster.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,0 +1,34 @@
+#pragma once
+// What the game layer asks of the session that builds and owns it (the game
+// context): its engine and scene, its network and replay clocks and the
+// session's mode. Main thread only.
+class krEngine;
+class krMessageReceiver;
+class krNetScene;
+
+class krLayerSession
+{
+public:
+    virtual krEngine& GetEngine() const = 0;
+    virtual krNetScene* GetScene() = 0;
+    // The direct session's connections receive and dispatch; the server sends
+    // its queued reliable output.
+    virtual void ReceiveNetwork() = 0;
+    virtual void FlushNetwork() = 0;
+    // The replay being played, and the recorder's clock, move on by a step.
+    virtual void AdvanceReplay(float stepLength) = 0;
+    virtual void AdvanceRecording(float stepLength) = 0;
+    virtual bool IsPlayingReplay() const = 0;
+    // The replay player and recorder outlive the level's entities.
+    virtual bool IsReplayEntity(const krMessageReceiver* entity) const = 0;
+    virtual bool HasActiveScriptCamera() const = 0;
+    virtual bool IsSinglePlayer() const = 0;
+    virtual void PollNetwork(float dt, bool flag) = 0;
+    // Carries out a requested deferred load.
+    virtual void ProcessPendingLoad(float dt) = 0;
+    // A new world was built: the decal renderer of the old one went with it.
+    virtual void ForgetDecalRenderer() = 0;
+
+protected:
+    ~krLayerSession() = default;
+};

@@ -1,7 +1,0 @@
-#include "game/world/krWorldEntityMakers.h"
-
-krWorldEntityMakers& WorldEntityMakers()
-{
-    static krWorldEntityMakers makers;
-    return makers;
-}

@@ -1,0 +1,7 @@
+#include "game/world/makers/krWorldEntityMakers.h"
+
+krWorldEntityMakers& WorldEntityMakers()
+{
+    static krWorldEntityMakers makers;
+    return makers;
+}
