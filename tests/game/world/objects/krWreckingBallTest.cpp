@@ -1,6 +1,6 @@
 #include "game/world/objects/krWreckingBall.h"
 #include "engine/mesh/krMesh.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/world/krWorldParams.h"
 #include "game/world/objects/krReflectionPass.h"
 #include "game/world/vis/krVisPrecompute.h"
