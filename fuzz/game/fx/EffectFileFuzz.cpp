@@ -10,6 +10,8 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "game/fx/krLightEffectParts.h"
+#include "game/fx/particles/krParticleEffectParts.h"
 #include "tests/support/krTestRunningGame.h"
 
 #include <string_view>
@@ -27,6 +29,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    RegisterLightEffectParts();
+    RegisterParticleEffectParts();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzz::FuzzFiles files;
     files.Put(u"FX\\Fuzz.xml", text);
@@ -56,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         render.pass = 26;
         for (int step = 0; step < 60; ++step)
         {
+            krUpdateData update{};
+            update.stepTime = 1.0f / 60.0f;
+            update.stepsPerSecond = 60.0f;
+            update.speedMultiplier = 1;
+            scene.Broadcast<krUpdate>(update);
             krStepData post{1.0f / 60.0f, 60.0f, 1};
             scene.Broadcast<krPostUpdate>(post);
             scene.Broadcast<krRender>(render);

@@ -35,6 +35,25 @@ FUZZ_SEEDS_MAIN(argc, argv)
                   .Add({"Null", {{"Start", "abc"}, {"TTL", "inf"}}, {}})
                   .Add(fxfile::VarController({{"TTL", "nan"}}, {{"Fade", "nan", "1e40", "-inf"}}))
                   .Text());
+    seeds.Add(
+        "particles",
+        EffectFile()
+            .Add({"ParticleContainer",
+                  {{"Name", "Smoke"}, {"MaxParticles", "65"}, {"Texture", "Smoke.KRT"}},
+                  {}})
+            .Add({"ParticleEmitter",
+                  {{"Container", "Smoke"}, {"SpawnFreq0", "30"}, {"SpawnFreq1", "60"}, {"AmountVar", "Fade"}},
+                  {{"Pos", {{"Emitter", "Sphere"}, {"Min", "1"}, {"Max", "2"}, {"AxisX", "1"}}, {}},
+                   {"Vel", {{"Emitter", "Cone"}, {"ConeMin", "1"}, {"Max", "3"}, {"WorldSpace", "1"}}, {}},
+                   {"TTL", {{"Min", "0.1"}, {"Max", "0.5"}}, {}},
+                   {"Size", {{"x", "1"}, {"y", "1"}}, {}},
+                   {"Fade", {{"Curve", "2"}}, {}}}})
+            .Add(fxfile::VarController({{"Repeat", "0.5"}}, {{"Fade", "0", "3", "0.5"}}))
+            .Add({"particleemitter",
+                  {{"container", "smoke"}, {"spawnfreq0", "1e9"}},
+                  {{"pos", {{"emitter", "spider"}, {"count", "0"}}, {}},
+                   {"vel", {{"emitter", "spider"}, {"count", "-2"}}, {}}}})
+            .Text());
     std::string deep = "<FX>";
     for (int i = 0; i < 300; ++i)
         deep += "<CameraRumble>";
