@@ -140,6 +140,15 @@ public:
                                  const krColor& /*colour*/, int32_t /*code*/)
     {
     }
+    // A debug shape: user indices into user vertices (x, y, z of each), in one
+    // colour; code is a krPrimitive. Each range is {first, count}.
+    void DrawIndexedColored(const uint32_t* indices, krRange indexRange, const krVertex* vertices,
+                            krRange vertexRange, const krColor& colour, int32_t code)
+    {
+        if (!indices || !vertices || indexRange.first < 0 || indexRange.count <= 0) return;
+        DrawUserIndexed(indices + indexRange.first, {0, indexRange.count}, vertices, vertexRange, colour,
+                        code);
+    }
     virtual void DrawUserColoured(const krVertex* /*positions*/, const krColor* /*colours*/,
                                   krRange /*range*/, int32_t /*code*/)
     {

@@ -12,7 +12,7 @@
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 
 namespace
 {

@@ -20,7 +20,7 @@
 #include "game/car/krCarLookup.h"
 #include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krDestroyableObject.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "game/base/krCollisionCategories.h"
 #include "game/car/krCarMath.h"
 #include "game/car/krNewCar.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/car/krNewCar.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 
 krEffectSystem* AttachCarEffect(krAdvancedMesh* model, const krString& file)
 {

@@ -13,7 +13,7 @@
 #include "game/car/krCarEffects.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
 

@@ -4,7 +4,8 @@
 // effect variable that dims it), follows its placement, fades between its two
 // colours over its lifetime and switches itself off when that ends. The
 // operations SetType, Enable, Disable and ApplySettings stand for the light
-// object's; nothing is lit and no shadow is drawn.
+// object's; nothing is lit and no shadow is drawn. As an effect file's Light
+// element it reads nothing of its own yet and copies itself.
 // Delete with krEffectLightStandIn.cpp when krEffectLight lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krColor.h"
@@ -12,12 +13,13 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
+#include "game/fx/core/krXmlElementHandler.h"
 #include "game/fx/krFastLighting.h"
 
 #include <cstdint>
 #include <optional>
 
-class krEffectLight : public krMessageReceiver, public krFastLight
+class krEffectLight : public krMessageReceiver, public krFastLight, public krXmlElementHandler
 {
     KR_CLASS(krEffectLight, krMessageReceiver)
 public:
@@ -36,6 +38,13 @@ public:
 
     // White, omni, on, living practically for ever.
     krEffectLight();
+
+    int32_t OnStartElement(krXmlParseContext& context, const char*, const char**) override
+    {
+        context.Push(this);
+        return 1;
+    }
+    krMessageReceiver* Clone() override { return new krEffectLight(*this); }
 
     void SetType(int32_t kind);
     void Enable() { enabled = true; }

@@ -1,7 +1,8 @@
 #include "game/fx/krFxWorldMakers.h"
 
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/fx/krEnvironmentStandIn.h"
+#include "game/fx/krLightEffectParts.h"
 #include "game/fx/krLightPluginStandIn.h"
 #include "game/fx/krLightingRenderersStandIn.h"
 #include "game/fx/krNewLightingStandIn.h"
@@ -10,6 +11,7 @@
 
 void RegisterFxWorldMakers()
 {
+    RegisterLightEffectParts();
     krWorldEntityMakers& makers = WorldEntityMakers();
     makers.renderUtils = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
     { return new krRenderUtils(layer, params); };

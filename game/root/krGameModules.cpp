@@ -7,6 +7,7 @@
 #include "game/car/attach/krLuaGarage.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/fx/krFxWorldMakers.h"
+#include "game/fx/particles/krParticleEffectParts.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krCarKeysStandIn.h"
@@ -63,6 +64,7 @@ void RegisterGameModules()
     RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
+    RegisterParticleEffectParts();
     RegisterWeaponsWorldMakers();
     RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);

@@ -5,7 +5,7 @@
 // keeps neither id it is given. Delete when krNewExplosion lands.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 
 #include <cstdint>
 
@@ -15,8 +15,10 @@ class krNewExplosion : public krEffectSystem
 public:
     krNewExplosion(const krVertex& position, int32_t /*struckId*/, int32_t /*causeId*/,
                    const krString& effectName)
-        : krEffectSystem(effectName, true)
+        : krEffectSystem(Empty{})
     {
+        SetName(effectName);
+        Load(true);
         krUpdateOrientationData placement{};
         placement.transform = krMatrix34::FromRotation(krMatrix33::Identity, position);
         krSendMessage<krUpdateOrientation>(*this, placement);

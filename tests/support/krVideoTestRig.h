@@ -36,6 +36,16 @@ inline void CreateTestRenderer(krVideo& video, krVideoWindow& window, int32_t wi
     video.CreateRenderer(&window, size, 1);
 }
 
+// Ends the scene, lets the draws finish and returns the back buffer (the device keeps it).
+inline const gfx::Surface& FinishedBackBuffer(D3D9Video& video)
+{
+    video.EndScene();
+    video.GetDevice()->FinishDraws();
+    gfx::Ref<gfx::Surface> back;
+    video.GetDevice()->GetBackBuffer(0, 0, back);
+    return *back;
+}
+
 // The calls of those kinds in the device's record, oldest first.
 inline std::vector<gfx::CallRecord> RecordedCalls(const D3D9Video& video,
                                                   std::initializer_list<gfx::Call> kinds)

@@ -7,7 +7,7 @@
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/missions/events/krActionTrigger.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
@@ -74,10 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scene.AddEntity(new Car(owner.world));
     auto* effect = new krEffectSystem(krString(u"FX\\Fuzz.xml"), true);
     for (const krEffectSystem::TimedPart& record : effect->timedParts)
-    {
-        FUZZ_CHECK(record.part && record.part->IsKindOf(krActionTrigger::ClassId));
-        CheckPart(*static_cast<krActionTrigger*>(record.part));
-    }
+        if (record.part && record.part->IsKindOf(krActionTrigger::ClassId))
+            CheckPart(*static_cast<krActionTrigger*>(record.part));
     krUpdateEffectVarData ownerText{EffectVarOwnerId(), u"7"};
     krSendMessage<krUpdateEffectVar>(*effect, ownerText);
     scene.AddEntity(effect);

@@ -5,8 +5,8 @@
 #include "game/car/attach/krMeshObjectFactories.h"
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/car/attach/krMeshObjectRotator.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/fx/krEffectSoundStandIn.h"
-#include "game/fx/krEffectSystemStandIn.h"
 #include "game/weapons/krTurretStandIn.h"
 
 #include <memory>

@@ -21,7 +21,7 @@
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/fx/krXmlElementHandler.h"
+#include "game/fx/core/krXmlElementHandler.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // The action trigger's elements of an effect file, its copies and its place
 // among the effect parts.
 #include "engine/video/shaders/krXmlAttributes.h"
-#include "game/fx/krEffectPartMakers.h"
+#include "game/fx/core/krEffectPartMakers.h"
 #include "game/missions/events/krActionTrigger.h"
 
 #include <cmath>

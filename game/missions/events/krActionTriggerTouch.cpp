@@ -3,7 +3,7 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krPlayMessages.h"
 #include "game/base/krRunningGame.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/missions/events/krActionTrigger.h"
 
 #include <algorithm>

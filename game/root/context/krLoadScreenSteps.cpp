@@ -6,7 +6,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krSessionMessages.h"
 #include "game/car/data/krCarCatalogue.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectCache.h"
 #include "game/missions/krTrigger.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krLoadScreen.h"
@@ -16,44 +16,13 @@ namespace
 {
 constexpr int32_t kGlobalEffectStep = 6;
 constexpr int32_t kMissionStep = 1;
-
-// "Misc\<level file less its extension>.xml", else the shared one.
-krString GlobalEffectFile(const krString& levelFile)
-{
-    const std::u16string_view name = levelFile.View();
-    const krString stem(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
-    const krString levelEffects = krString::Format(u"Misc\\%ls.xml", stem);
-    return FileExists(levelEffects) ? levelEffects : krString(u"Misc\\GlobalFX.xml");
-}
-
-// Every "FX\*.xml" in name order, made once as the cached definitions; the
-// global effect owns them, outside the scene.
-void PreloadEffects(krEffectSystem& global)
-{
-    krStringArray names;
-    ListFiles(names, krString(u"FX\\*.xml"), true, true);
-    for (const krString& name : names)
-    {
-        auto* effect = new krEffectSystem(name, true);
-        EffectCache().Insert(name.Hash(), effect);
-        global.children.push_back({effect, 0});
-    }
-}
 } // namespace
 
 void krLoadScreen::RunGlobalStep(int32_t index)
 {
     krGameLayer* layer = context_->gameLayer.get();
     if (index != kGlobalEffectStep || !layer || !layer->Scene) return;
-    EffectCache().Clear();
-    EffectCache().preloadRequested = false;
-    auto* global = new krEffectSystem(GlobalEffectFile(layer->WorldFile), false);
-    if (layer->Scene->AddEntity(global) == 0)
-    {
-        delete global;
-        return;
-    }
-    if (EffectCache().preloadRequested) PreloadEffects(*global);
+    StartGlobalEffect(*layer->Scene, layer->WorldFile);
 }
 
 void krLoadScreen::RunMissionStep(int32_t index)

@@ -5,7 +5,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/car/krCarMessageClasses.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krHeldKeysInput.h"
@@ -437,16 +437,15 @@ TEST_F(CarInput, AFiredWeaponsEffectsKnowTheirOwner)
         dynamic_cast<krEffectSystem*>(rig.scene->GetEntity(int32_t(rig.scene->GetNextEntityId()) - 1));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->GetFileName().View(), u"FX\\Gun.xml");
-    EXPECT_EQ(effect->orientationUpdates, 1);
     EXPECT_EQ(effect->transform.GetTranslation().x, 3.0f);
 
     // An effect passes the owner on to what it made.
     EffectVarListener child;
-    effect->children.push_back({&child, 0});
+    effect->timedParts.push_back({&child, 0, nullptr, 0.0f, 0.0f, 1.0f, 1.0f});
     const krString owner = krString::Format(u"%d", car.GetEntityId());
     krUpdateEffectVarData var{int32_t(HashStringW(u"OwnerID")), owner.CStr()};
     krSendMessage<krUpdateEffectVar>(*effect, var);
-    effect->children.clear();
+    effect->timedParts.pop_back();
     ASSERT_EQ(child.vars.size(), 1u);
     EXPECT_EQ(child.vars[0].second, owner.View());
 }

@@ -4,7 +4,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "game/base/krRespawnWire.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "tests/game/car/krCarSessionRig.h"
 
 #include <gtest/gtest.h>

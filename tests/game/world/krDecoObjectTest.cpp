@@ -8,7 +8,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krCamera.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/world/nets/krConnectionNet.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krGameWorldMakers.h"
@@ -111,7 +111,7 @@ TEST_F(krDecoObjectTest, TheAnimationFileChoosesTheSkinnedModelAndItsEffect)
     ASSERT_NE(animated.GetEffect(), nullptr);
     const auto& effect = static_cast<const krEffectSystem&>(*animated.GetEffect());
     EXPECT_EQ(effect.GetFileName().View(), u"FX\\B.xml");
-    EXPECT_FALSE(effect.GetLoadFlag());
+    EXPECT_FALSE(effect.GetAutoRelease());
     EXPECT_TRUE(animated.HandlesMessage(krPreRender::ClassId));
     EXPECT_TRUE(animated.HandlesMessage(krOcclusionData::ClassId));
     krRenderPhaseData phase{};
@@ -246,7 +246,8 @@ public:
 
 TEST_F(krDecoObjectTest, TheProxyLapLeavesTheObjectAndTheGeneratorAsTheyWere)
 {
-    auto net = Net({{0, 0, -20}, {0, 0, -30}, {5, 0, -30}, {0, 0, -40}}, {0, 5, 5, 5}, {{1}, {2, 3}, {1}, {}});
+    auto net =
+        Net({{0, 0, -20}, {0, 0, -30}, {5, 0, -30}, {0, 0, -40}}, {0, 5, 5, 5}, {{1}, {2, 3}, {1}, {}});
     auto deco = Deco(*net, {0, 1, 2, 3});
     for (int i = 0; i < 7; ++i)
         Update(*deco, 0.1f);
@@ -358,8 +359,10 @@ TEST_F(krDecoObjectTest, ModelAndEffectJoinTheSceneAndGoWithTheObject)
         scene.AddEntity(animated);
         EXPECT_EQ(scene.GetEntityCount(), 4);
         EXPECT_EQ(plain->GetStaticModel()->GetOwnerScene(), &scene);
+        auto* effect = static_cast<krEffectSystem*>(animated->GetEffect());
+        effect->transform = krMatrix34{};
         Update(*animated, 0.1f);
-        EXPECT_EQ(static_cast<krEffectSystem*>(animated->GetEffect())->orientationUpdates, 1);
+        EXPECT_EQ(effect->transform.m[1][1], 1.0f) << "placed";
         scene.DeleteEntity(animated, false);
         EXPECT_EQ(scene.GetEntityCount(), 2) << "the effect went with its object";
         // The teardown deletes the model before the object hears of it.

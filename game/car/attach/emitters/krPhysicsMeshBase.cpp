@@ -8,7 +8,7 @@
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 
 namespace
 {

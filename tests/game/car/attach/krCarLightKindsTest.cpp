@@ -1,8 +1,8 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/car/attach/krMeshObjectMesh.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/fx/krEffectLightStandIn.h"
 #include "game/fx/krEffectSoundStandIn.h"
-#include "game/fx/krEffectSystemStandIn.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/support/krShaderParamValue.h"
 
@@ -132,7 +132,8 @@ TEST_F(krCarLightKindsTest, LightNamesJoinTheGroupOfTheirFirstMatchingPrefix)
 
 TEST_F(krCarLightKindsTest, ALightNodeLivesForItsTtlAndALightRecordStaysOn)
 {
-    meshfile::MeshLayout layout = ModelLayout({{{"ENTITY", "Light"}}, {{"ENTITY", "Light"}, {"TTL", "0.05"}}});
+    meshfile::MeshLayout layout =
+        ModelLayout({{{"ENTITY", "Light"}}, {{"ENTITY", "Light"}, {"TTL", "0.05"}}});
     layout.lights = {LightRecord("HeadLight")};
     const auto model = Model(layout);
     const std::vector<krEffectLight*> lights = SubEntitiesOf<krEffectLight>(*model);
@@ -155,7 +156,8 @@ TEST_F(krCarLightKindsTest, LightModelsLoadTheirFileAtTheRecordFacingTheTarget)
     PutModel(u"Models\\RearLight.KRM", lamp);
     PutModel(u"Models\\HeadLight.KRM", lamp);
     meshfile::MeshLayout layout = ModelLayout({});
-    layout.helpers = {{"RearLight", {1, 2, 3, 0}, {1, 2, 3, 0}}, {"HeadLight_02", {0, 1, 0, 0}, {4, 1, 0, 0}}};
+    layout.helpers = {{"RearLight", {1, 2, 3, 0}, {1, 2, 3, 0}},
+                      {"HeadLight_02", {0, 1, 0, 0}, {4, 1, 0, 0}}};
     const auto model = Model(layout);
     const std::vector<krMeshObjectMesh*> models = SubEntitiesOf<krMeshObjectMesh>(*model);
     ASSERT_EQ(models.size(), 2u);
@@ -187,16 +189,16 @@ TEST_F(krCarLightKindsTest, LightModelsLoadTheirFileAtTheRecordFacingTheTarget)
 TEST_F(krCarLightKindsTest, ASoundTakesEveryNodeSettingAndZeroForMissingOnes)
 {
     const auto model = Model(ModelLayout({{{"ENTITY", "Sound"},
-                                         {"Container", "Engine"},
-                                         {"OffsetX", "1"},
-                                         {"OffsetY", "2"},
-                                         {"OffsetZ", "-3"},
-                                         {"TTL", "4.5"},
-                                         {"Looping", "7"},
-                                         {"Volume", "0.5"},
-                                         {"Min", "10"},
-                                         {"Max", "200"}},
-                                        {{"ENTITY", "Sound"}}}));
+                                           {"Container", "Engine"},
+                                           {"OffsetX", "1"},
+                                           {"OffsetY", "2"},
+                                           {"OffsetZ", "-3"},
+                                           {"TTL", "4.5"},
+                                           {"Looping", "7"},
+                                           {"Volume", "0.5"},
+                                           {"Min", "10"},
+                                           {"Max", "200"}},
+                                          {{"ENTITY", "Sound"}}}));
     const std::vector<krEffectSound*> sounds = SubEntitiesOf<krEffectSound>(*model);
     ASSERT_EQ(sounds.size(), 2u);
     const krEffectSound& full = *sounds[0];
@@ -238,7 +240,7 @@ TEST_F(krCarLightKindsTest, EffectsSitAtTheirOffsetOrAtTheNodesBoxCentre)
     {
         EXPECT_TRUE(effect->GetFileName().EqualsW(u"Exhaust"));
         // Kept until the model deletes it.
-        EXPECT_FALSE(effect->GetLoadFlag());
+        EXPECT_FALSE(effect->GetAutoRelease());
     }
     EXPECT_EQ(effects[0]->localOffset.m[0][3], 1.0f);
     EXPECT_EQ(effects[0]->localOffset.m[2][3], 2.0f);
@@ -252,7 +254,7 @@ TEST_F(krCarLightKindsTest, EffectsSitAtTheirOffsetOrAtTheNodesBoxCentre)
 TEST_F(krCarLightKindsTest, FileNamesOutsideTheMountsAreRefused)
 {
     const auto model = Model(ModelLayout({{{"ENTITY", "Mesh"}, {"FileName", "..\\Secret.KRM"}},
-                                        {{"ENTITY", "EffectSystem"}, {"FileName", "/etc/passwd"}}}));
+                                          {{"ENTITY", "EffectSystem"}, {"FileName", "/etc/passwd"}}}));
     EXPECT_TRUE(model->GetSubEntities().empty());
     EXPECT_EQ(console.Count(u"is not a data file name"), 2);
 }

@@ -72,12 +72,8 @@ public:
     }
     const gfx::Surface& Finish()
     {
-        video->EndScene();
         finished_ = true;
-        video->GetDevice()->FinishDraws();
-        gfx::Ref<gfx::Surface> back;
-        video->GetDevice()->GetBackBuffer(0, 0, back);
-        return *back; // the device keeps it
+        return FinishedBackBuffer(*video);
     }
 
     ShaderTestMount mount;

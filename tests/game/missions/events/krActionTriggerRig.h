@@ -10,8 +10,9 @@
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "game/base/krPlayMessages.h"
-#include "game/fx/krEffectPartMakers.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectCache.h"
+#include "game/fx/core/krEffectPartMakers.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/missions/events/krActionTrigger.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krTestRunningGame.h"
@@ -106,7 +107,8 @@ struct ActionRig
     explicit ActionRig(int32_t threads = 0) : owner(threads)
     {
         RegisterActionTriggerElement();
-        RegisterEffectPartMaker("VarEar", &VarEar::Make);
+        // The ear fills the effect files' Sound row while no effect sound does.
+        RegisterEffectPartMaker("Sound", &VarEar::Make);
         scene.SetNextEntityId(0x20000);
         scene.SetSceneReceiver(&owner);
     }

@@ -34,7 +34,7 @@ std::vector<int32_t> Codes(const krActionTrigger& part)
 
 const std::string kHitAndSpark = R"(<FX><ActionTrigger Start="0" Radius="3" Type="Hit">
     <Action Type="SpawnEffect" Filename="FX\Spark.xml"/></ActionTrigger></FX>)";
-const std::string kSpark = R"(<FX><VarEar Start="0"/></FX>)";
+const std::string kSpark = R"(<FX><Sound Start="0"/></FX>)";
 } // namespace
 
 TEST(krActionTrigger, ReadsItsElementTheOffsetAndTheActionsInFileOrder)
@@ -95,7 +95,7 @@ TEST(krActionTrigger, HostileEffectFilesGiveDefaultsOrStopWithALine)
     EXPECT_EQ(part->GetSphere().GetRadius(), 1.0f);
     EXPECT_EQ(part->posOffset.x, 0.0f);
     EXPECT_EQ(part->posOffset.y, 0.0f);
-    EXPECT_EQ(numbers->timedParts[0].timeToLive, krEffectSystem::kDefaultTimeToLive);
+    EXPECT_EQ(numbers->timedParts[0].timeToLive, krEffectSystem::kUnlimited);
 
     const krEffectSystem* big =
         rig.Spawn("Big.xml", "<FX><ActionTrigger Type=\"" + std::string(1 << 20, 'x') + "\"/></FX>");

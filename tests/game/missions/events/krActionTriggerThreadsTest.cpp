@@ -11,7 +11,7 @@ TEST(ActionTriggerThreads, TouchesOnWorkersActAfterThePassAsWithoutThem)
     for (const int32_t threads : {0, 4})
     {
         ActionRig rig(threads);
-        rig.files.Put(u"FX\\Spark.xml", R"(<FX><VarEar Start="0"/></FX>)");
+        rig.files.Put(u"FX\\Spark.xml", R"(<FX><Sound Start="0"/></FX>)");
         std::vector<TouchCar*> cars;
         for (int32_t i = 0; i < 12; ++i)
             cars.push_back(rig.Car({float(i % 4) * 2.0f - 3.0f, 0.0f, float(i / 4) * 2.0f - 2.0f, 0.0f}));

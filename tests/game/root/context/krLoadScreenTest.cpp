@@ -7,7 +7,8 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectCache.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
@@ -322,13 +323,13 @@ TEST(krLoadScreen, TheLevelsGlobalEffectPreloadsEveryEffectInNameOrder)
         ASSERT_EQ(found.size(), 1u);
         const auto& global = static_cast<const krEffectSystem&>(*found.front());
         EXPECT_EQ(global.GetFileName().View(), u"Misc\\Maps\\World.xml");
-        EXPECT_FALSE(global.GetLoadFlag());
+        EXPECT_FALSE(global.GetAutoRelease());
         std::vector<std::u16string> children;
-        for (const krEffectSystem::Child& child : global.children)
+        for (const krEffectSystem::PermanentPart& child : global.permanentParts)
         {
-            const auto& effect = static_cast<const krEffectSystem&>(*child.entity);
+            const auto& effect = static_cast<const krEffectSystem&>(*child.part);
             children.emplace_back(effect.GetFileName().View());
-            EXPECT_TRUE(effect.GetLoadFlag());
+            EXPECT_TRUE(effect.GetAutoRelease());
             EXPECT_EQ(child.entityId, 0);
             EXPECT_EQ(EffectCache().entries.at(effect.GetFileName().Hash()), &effect);
         }

@@ -1,6 +1,6 @@
 #include "game/world/objects/krBoxBody.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
 
 #include <gtest/gtest.h>
@@ -134,9 +134,9 @@ TEST(krBoxBody, TheAttachedEffectFollowsAndLeavesWithTheBody)
     const int32_t id = box->attachedEntityId;
     ASSERT_NE(id, 0);
     EXPECT_EQ(rig.objects.scene.GetEntity(id), effect);
-    EXPECT_EQ(effect->orientationUpdates, 1);
+    effect->transform = krMatrix34{};
     box->Step(0.1f);
-    EXPECT_EQ(effect->orientationUpdates, 2);
+    EXPECT_EQ(effect->transform.m[1][1], 1.0f) << "placed again";
     box.reset();
     EXPECT_EQ(rig.objects.scene.GetEntity(id), nullptr);
 

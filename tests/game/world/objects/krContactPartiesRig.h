@@ -15,7 +15,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krWorldObjectBase.h"
 #include "tests/support/krTestRunningGame.h"
 

@@ -2,7 +2,7 @@
 // ocean and stunt-score triggers.
 #include "engine/core/base/krClassId.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/objects/krActionObject.h"
 #include "game/world/objects/krDestroyableObject.h"

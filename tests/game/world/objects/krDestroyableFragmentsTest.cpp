@@ -1,4 +1,4 @@
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "tests/game/world/objects/krDestroyableRig.h"
 
 #include <gtest/gtest.h>
@@ -96,8 +96,8 @@ TEST(krDestroyableFragments, APieceEffectAtBoxCenterIgnoresTheOffsets)
     EXPECT_EQ(centred->localOffset.m[0][3], 3.0f) << "the box centre";
     EXPECT_EQ(centred->localOffset.m[1][3], 1.0f);
     EXPECT_EQ(debris->localOffset.m[0][3], 6.0f);
-    EXPECT_EQ(centred->orientationUpdates, 1) << "ruin effects are placed when made";
-    EXPECT_EQ(debris->orientationUpdates, 0) << "debris places its own when it moves";
+    EXPECT_NE(centred->transform.m[0][3], 0.0f) << "ruin effects are placed when made";
+    EXPECT_EQ(debris->transform.m[0][3], 0.0f) << "debris places its own when it moves";
 
     // Effects named outside the data folders are not made.
     rig.Node(0).parameters.Set(krString(u"FileName"), krString(u"..\\Smoke.xml"));

@@ -2,7 +2,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krNewExplosionStandIn.h"
 #include "tests/game/world/objects/krDestroyableRig.h"
 #include "tests/support/krOneShotAudio.h"

@@ -1,6 +1,6 @@
 #include "game/world/objects/krSeaMine.h"
 #include "engine/core/config/krVariables.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "tests/game/world/objects/krContactPartiesRig.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
 

@@ -2,7 +2,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krEntityMessages.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
 
 #include <gtest/gtest.h>
@@ -201,8 +201,7 @@ TEST(krWorldObjectAnimator, SpawnsComeEveryHalfSecondAtTheObjectsPoint)
     std::vector<krEffectSystem*> effects = rig.Effects();
     ASSERT_EQ(effects.size(), 1u) << "the first in the first update";
     EXPECT_EQ(effects[0]->GetFileName().ToUtf8(), "FX\\Puff.xml");
-    EXPECT_TRUE(effects[0]->GetLoadFlag());
-    EXPECT_EQ(effects[0]->orientationUpdates, 1);
+    EXPECT_TRUE(effects[0]->GetAutoRelease());
     EXPECT_NEAR(effects[0]->transform.m[0][3], 0.0f, 1e-6f);
     EXPECT_NEAR(effects[0]->transform.m[2][3], 4.0f, 1e-6f);
     EXPECT_NEAR(effects[0]->transform.m[0][2], 1.0f, 1e-6f) << "with the object's rotation";

@@ -1,6 +1,6 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/math/krRandom.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/fx/krLightPluginStandIn.h"
 #include "game/world/objects/krCollisionObject.h"
 #include "game/world/objects/krWorldSurfaceDefaults.h"
@@ -193,7 +193,6 @@ TEST_F(AttachedEffectTest, TheLevelLoadPlacesTheEffectAndAResetMakesItAgain)
     EXPECT_EQ(effect->GetOwnerScene(), nullptr) << "not before the level is loaded";
     object->OnLevelLoaded();
     EXPECT_EQ(effect->GetOwnerScene(), &rig.scene);
-    EXPECT_EQ(effect->orientationUpdates, 1);
     EXPECT_EQ(effect->transform.m[2][3], 5.0f);
     auto* plugin = static_cast<krLightPluginStandIn*>(object->GetPlugin());
     EXPECT_EQ(plugin->attaches, 1);

@@ -5,7 +5,7 @@
 // each driver scores once on the trigger, only one scores on the object, and
 // everything splashes exactly once.
 #include "engine/physics/body/krBody.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krOcean.h"
 #include "game/world/objects/krSkarvolTrigger.h"

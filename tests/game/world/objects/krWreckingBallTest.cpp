@@ -1,7 +1,7 @@
 #include "game/world/objects/krWreckingBall.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krReflectionPass.h"
 #include "game/world/vis/krVisComputePass.h"
 #include "tests/game/world/objects/krSwingingObjectsRig.h"

@@ -4,11 +4,11 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krRandom.h"
 #include "game/car/attach/emitters/krPhysicsMeshEmitter.h"
-#include "tests/support/krBareCar.h"
-#include "game/fx/krEffectSystemStandIn.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/fx/krMeshContainerStandIn.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/game/car/attach/emitters/RockContainer.h"
+#include "tests/support/krBareCar.h"
 #include "tests/support/krTestWorldOwner.h"
 
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "game/fx/krEffectPartMakers.h"
+#include "game/fx/core/krEffectPartMakers.h"
 
 #include "engine/core/base/krString.h"
 

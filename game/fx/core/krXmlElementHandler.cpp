@@ -1,4 +1,4 @@
-#include "game/fx/krXmlElementHandler.h"
+#include "game/fx/core/krXmlElementHandler.h"
 
 #include "engine/video/shaders/krXmlElements.h"
 

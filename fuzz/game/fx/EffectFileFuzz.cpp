@@ -1,0 +1,75 @@
+// Effect files from the fuzzer: the effect reads the file, a definition of it
+// serves a cached spawn, and both enter a scene beside a local player's
+// camera and run 60 steps with the debug views on; every timing stays as
+// read and nothing outlives its scene.
+#include "engine/core/config/krVariables.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzFiles.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/fx/core/krEffectCache.h"
+#include "game/fx/core/krEffectSystem.h"
+#include "game/fx/krLightEffectParts.h"
+#include "game/fx/particles/krParticleEffectParts.h"
+#include "tests/support/krTestRunningGame.h"
+
+#include <string_view>
+
+namespace
+{
+class OneCameraGame : public TestRunningGame
+{
+public:
+    int32_t GetPlayerSlotCount() const override { return 1; }
+    krEntityCamera* GetPlayerCamera(int32_t slot) const override { return slot == 0 ? &camera : nullptr; }
+    mutable krEntityCamera camera{nullptr};
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    RegisterLightEffectParts();
+    RegisterParticleEffectParts();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    fuzz::FuzzFiles files;
+    files.Put(u"FX\\Fuzz.xml", text);
+    OneCameraGame game;
+    krVariables.Set(krString(u"ShowRumble"), krString(u"1"));
+    EffectCache().Clear();
+    {
+        krNetScene scene;
+        auto* definition = new krEffectSystem(krString(u"FX\\Fuzz.xml"), true);
+        for (const krEffectSystem::TimedPart& record : definition->timedParts)
+            FUZZ_CHECK(record.prototype == nullptr || record.part != nullptr);
+        EffectCache().Insert(definition->GetFileName().Hash(), definition);
+        auto* cached = new krEffectSystem(krString(u"FX\\Fuzz.xml"), true);
+        FUZZ_CHECK(cached->timedParts.size() == definition->timedParts.size() &&
+                   cached->permanentParts.empty());
+        EffectCache().Clear();
+        for (krEffectSystem* effect : {definition, cached})
+        {
+            krUpdateEffectVarData owner{EffectVarOwnerId(), u"7"};
+            krSendMessage<krUpdateEffectVar>(*effect, owner);
+            krUpdateOrientationData placement{};
+            placement.transform = krMatrix34::FromRotation(krMatrix33::Identity, {3.0f, 4.0f, 0.0f, 0.0f});
+            krSendMessage<krUpdateOrientation>(*effect, placement);
+            scene.AddEntity(effect);
+        }
+        krRenderContext render;
+        render.pass = 26;
+        for (int step = 0; step < 60; ++step)
+        {
+            krUpdateData update{};
+            update.stepTime = 1.0f / 60.0f;
+            update.stepsPerSecond = 60.0f;
+            update.speedMultiplier = 1;
+            scene.Broadcast<krUpdate>(update);
+            krStepData post{1.0f / 60.0f, 60.0f, 1};
+            scene.Broadcast<krPostUpdate>(post);
+            scene.Broadcast<krRender>(render);
+        }
+    }
+    krVariables.Set(krString(u"ShowRumble"), krString(u"0"));
+    return 0;
+}

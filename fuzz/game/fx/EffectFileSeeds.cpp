@@ -1,0 +1,63 @@
+// Seeds of EffectFileFuzz, written with the tests' effect-file writer: every
+// element the effects read in several letter cases, timing and ramps at
+// their edges, a self-naming destroy effect, and files nested too deep,
+// cut short or not numbers.
+#include "fuzz/support/SeedFolder.h"
+#include "tools/fx/EffectFileWriter.h"
+
+#include <string>
+
+FUZZ_SEEDS_MAIN(argc, argv)
+{
+    using fxfile::EffectFile;
+    const fuzz::SeedFolder seeds(argc, argv);
+    const std::string every =
+        EffectFile("Effect")
+            .Add({"LightContainer", {{"Name", "Lamps"}}, {}})
+            .Add(fxfile::CameraRumble({{"Start0", "0"}, {"Start1", "0.1"}, {"TTL", "0.5"}}, 2, 10, 1, 5))
+            .Add(fxfile::VarController({{"Start", "0"}, {"TTL", "1"}, {"Repeat", "0.5"}},
+                                       {{"Fade", "0", "10", "0.25"}, {"OwnerID", "3", "3", "0"}}))
+            .Add({"Light", {{"Start", "0.05"}}, {}})
+            .Add({"MotionBlur", {{"TTL", "0.1"}}, {}})
+            .Add({"Null", {{"Start", "0.2"}, {"TTL", "0.2"}}, {}})
+            .Add({"Wrapper", {}, {{"cameraRUMBLE", {{"ttl", "0.3"}}, {{"rumble", {{"posrange", "4"}}, {}}}}}})
+            .Add(fxfile::DestroyEffect("FX\\Fuzz*.xml"))
+            .Add({"PreloadFX", {}, {}})
+            .Text();
+    seeds.Add("every element", every);
+    seeds.Add("edges", EffectFile()
+                           .Add({"Null", {{"Start0", "3"}, {"Start1", "1"}, {"TTL", "-1"}}, {}})
+                           .Add(fxfile::VarController({{"Repeat", "0"}}, {{"Fade", "1", "2", "0"}}))
+                           .Add(fxfile::CameraRumble({{"TTL", "0"}}, 1, 0, 1, -3))
+                           .Text());
+    seeds.Add("not numbers",
+              EffectFile()
+                  .Add({"Null", {{"Start", "abc"}, {"TTL", "inf"}}, {}})
+                  .Add(fxfile::VarController({{"TTL", "nan"}}, {{"Fade", "nan", "1e40", "-inf"}}))
+                  .Text());
+    seeds.Add(
+        "particles",
+        EffectFile()
+            .Add({"ParticleContainer",
+                  {{"Name", "Smoke"}, {"MaxParticles", "65"}, {"Texture", "Smoke.KRT"}},
+                  {}})
+            .Add({"ParticleEmitter",
+                  {{"Container", "Smoke"}, {"SpawnFreq0", "30"}, {"SpawnFreq1", "60"}, {"AmountVar", "Fade"}},
+                  {{"Pos", {{"Emitter", "Sphere"}, {"Min", "1"}, {"Max", "2"}, {"AxisX", "1"}}, {}},
+                   {"Vel", {{"Emitter", "Cone"}, {"ConeMin", "1"}, {"Max", "3"}, {"WorldSpace", "1"}}, {}},
+                   {"TTL", {{"Min", "0.1"}, {"Max", "0.5"}}, {}},
+                   {"Size", {{"x", "1"}, {"y", "1"}}, {}},
+                   {"Fade", {{"Curve", "2"}}, {}}}})
+            .Add(fxfile::VarController({{"Repeat", "0.5"}}, {{"Fade", "0", "3", "0.5"}}))
+            .Add({"particleemitter",
+                  {{"container", "smoke"}, {"spawnfreq0", "1e9"}},
+                  {{"pos", {{"emitter", "spider"}, {"count", "0"}}, {}},
+                   {"vel", {{"emitter", "spider"}, {"count", "-2"}}, {}}}})
+            .Text());
+    std::string deep = "<FX>";
+    for (int i = 0; i < 300; ++i)
+        deep += "<CameraRumble>";
+    seeds.Add("deep", deep);
+    seeds.Add("cut", every.substr(0, every.size() / 2));
+    return 0;
+}

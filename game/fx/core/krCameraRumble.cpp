@@ -1,0 +1,85 @@
+#include "game/fx/core/krCameraRumble.h"
+
+#include "engine/core/config/krVariables.h"
+#include "engine/core/math/krFastInverseSqrt.h"
+#include "engine/core/math/krMathIcosphere.h"
+#include "engine/runtime/krEngine.h"
+#include "engine/video/krVideo.h"
+#include "game/base/krRunningGame.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/fx/core/krEffectFileNumbers.h"
+
+#include <algorithm>
+#include <vector>
+
+int32_t krCameraRumble::OnStartElement(krXmlParseContext& context, const char* name, const char** attributes)
+{
+    context.Push(this);
+    const bool rumble = StrEqualNoCase(name, "Rumble");
+    const bool own = StrEqualNoCase(name, "CameraRumble");
+    for (; (rumble || own) && attributes[0]; attributes += 2)
+    {
+        const char* key = attributes[0];
+        const char* value = attributes[1];
+        if (own && StrEqualNoCase(key, "TTL"))
+            ReadEffectFloat(value, timeToLive);
+        else if (rumble && StrEqualNoCase(key, "PosIntensity"))
+            ReadEffectFloat(value, posIntensity);
+        else if (rumble && StrEqualNoCase(key, "PosRange"))
+            ReadEffectFloat(value, posRange);
+        else if (rumble && StrEqualNoCase(key, "RotIntensity"))
+            ReadEffectFloat(value, rotIntensity);
+        else if (rumble && StrEqualNoCase(key, "RotRange"))
+            ReadEffectFloat(value, rotRange);
+    }
+    return 1;
+}
+
+float krCameraRumble::Distance(float squared)
+{
+    return squared <= 1e-5f ? 0.0f : 1.0f / krFastInverseSqrt(squared);
+}
+
+void krCameraRumble::OnManualUpdate(krManualUpdateData* update)
+{
+    const float dt = update->stepTime;
+    timeToLive -= dt;
+    if (!(timeToLive > 0.0f)) return;
+    // Without a game there are no slots, and nothing shakes.
+    const krRunningGame& game = RunningGame();
+    for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
+    {
+        krEntityCamera* camera = game.GetPlayerCamera(slot);
+        if (!camera) continue;
+        const float dx = camera->position.x - position.x;
+        const float dy = camera->position.y - position.y;
+        const float dz = camera->position.z - position.z;
+        const float d = Distance(dx * dx + dy * dy + dz * dz);
+        if (d <= posRange && posRange > 0.0f)
+            camera->effectRumblePosition += posIntensity * dt * d / posRange;
+        if (d <= rotRange && rotRange > 0.0f)
+            camera->effectRumbleRotation += rotIntensity * dt * d / rotRange;
+    }
+}
+
+void krCameraRumble::OnRender(krRenderContext* render)
+{
+    if (render->pass != kDebugPass || render->style != 0) return;
+    if (krVariables.Get(u"ShowRumble").GetInt(0) == 0) return;
+    krVideo* video = krEngine::Global().GetVideo();
+    if (!video) return;
+    std::vector<krVertex> vertices;
+    std::vector<int32_t> indices;
+    BuildIcosphere(vertices, indices, 1);
+    const float radius = std::max(posRange, rotRange);
+    for (krVertex& v : vertices)
+        v = {v.x * radius + position.x, v.y * radius + position.y, v.z * radius + position.z, 0.0f};
+    const std::vector<uint32_t> list(indices.begin(), indices.end());
+    video->DrawIndexedColored(list.data(), {0, int32_t(list.size())}, vertices.data(),
+                              {0, int32_t(vertices.size())}, krColor::Green, krTriangleList);
+}
+
+void krCameraRumble::OnUpdateOrientation(krUpdateOrientationData* data)
+{
+    position = {data->transform.m[0][3], data->transform.m[1][3], data->transform.m[2][3], 0.0f};
+}

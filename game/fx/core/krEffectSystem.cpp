@@ -1,0 +1,214 @@
+#include "game/fx/core/krEffectSystem.h"
+
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/math/krRandom.h"
+#include "game/fx/core/krEffectCache.h"
+#include "game/fx/core/krEffectStartDelays.h"
+#include "game/fx/core/krVarController.h"
+
+#include <algorithm>
+
+krEffectSystem::krEffectSystem(const krString& path, bool autoRelease) : name_(path)
+{
+    Load(autoRelease);
+}
+
+krEffectSystem::~krEffectSystem()
+{
+    // No spawn may copy a definition that went with its owner.
+    if (ownsDefinitions_) EffectCache().Clear();
+    std::erase_if(EffectCache().entries, [this](const auto& entry) { return entry.second == this; });
+    for (TimedPart& record : timedParts)
+        DeletePart(record, true);
+    // Parts in a scene are that scene's to delete.
+    for (const PermanentPart& permanent : permanentParts)
+        if (permanent.entityId == 0 && permanent.part) permanent.part->Release(true);
+}
+
+void krEffectSystem::ReadOffset(const krPropertyTable& properties)
+{
+    localOffset =
+        krMatrix34::FromRotation(krMatrix33::Identity, {properties.Get(u"OffsetX").GetFloat(0.0f),
+                                                        properties.Get(u"OffsetY").GetFloat(0.0f),
+                                                        properties.Get(u"OffsetZ").GetFloat(0.0f), 0.0f});
+}
+
+void krEffectSystem::AdoptDefinition(krEffectSystem* definition)
+{
+    permanentParts.push_back({definition, 0});
+    ownsDefinitions_ = true;
+}
+
+krMessageReceiver* krEffectSystem::Clone()
+{
+    auto* copy = new krEffectSystem(Empty{});
+    copy->name_ = name_;
+    copy->autoRelease_ = autoRelease_;
+    copy->chainDepth_ = chainDepth_;
+    copy->CopyDefinition(*this);
+    return copy;
+}
+
+void krEffectSystem::CopyDefinition(const krEffectSystem& definition)
+{
+    timedParts.reserve(definition.timedParts.size());
+    for (const TimedPart& source : definition.timedParts)
+    {
+        TimedPart record;
+        record.part = source.prototype ? source.prototype->Clone() : nullptr;
+        BindPart(record.part);
+        record.start0 = source.start0;
+        record.start1 = source.start1;
+        record.timeToLive = source.timeToLive;
+        timedParts.push_back(record);
+    }
+    destroyEffects = definition.destroyEffects;
+}
+
+void krEffectSystem::BindPart(krMessageReceiver* part)
+{
+    if (part && part->IsKindOf(krVarController::ClassId)) static_cast<krVarController*>(part)->SetOwner(this);
+}
+
+void krEffectSystem::StartPart(TimedPart& record)
+{
+    krScene* scene = GetOwnerScene();
+    if (!record.part || !scene || record.entityId != 0) return;
+    krMessageReceiver* part = record.part;
+    const int32_t id = scene->AddEntity(part);
+    // The part's entry may have moved the records; find its record again.
+    for (TimedPart& moved : timedParts)
+        if (moved.part == part && moved.entityId == 0)
+        {
+            moved.entityId = id;
+            return;
+        }
+}
+
+krMessageReceiver* krEffectSystem::PartOf(const TimedPart& record) const
+{
+    return record.entityId != 0 ? krScene::GetEntity(GetOwnerScene(), record.entityId) : record.part;
+}
+
+void krEffectSystem::DeletePart(TimedPart& record, bool quiet)
+{
+    if (record.entityId != 0)
+        krScene::DeleteEntityById(GetOwnerScene(), record.entityId, quiet);
+    else
+        delete record.part;
+    record.part = nullptr;
+    record.entityId = 0;
+}
+
+void krEffectSystem::OnSceneAdd()
+{
+    krScene* scene = GetOwnerScene();
+    for (size_t i = 0; i < permanentParts.size(); ++i)
+        if (permanentParts[i].part && permanentParts[i].entityId == 0 && scene)
+        {
+            const int32_t id = scene->AddEntity(permanentParts[i].part);
+            if (i < permanentParts.size()) permanentParts[i].entityId = id;
+        }
+    krEffectStartDelays delays(transform);
+    for (TimedPart& record : timedParts)
+        record.countdown = delays.Next(record.start0, record.start1);
+    for (size_t i = 0; i < timedParts.size(); ++i)
+        if (timedParts[i].countdown <= 0.0f) StartPart(timedParts[i]);
+}
+
+void krEffectSystem::OnPostUpdate(krStepData* step)
+{
+    if (timedParts.empty() && !permanentParts.empty()) return;
+    const float dt = step->stepTime;
+    for (size_t i = 0; i < timedParts.size();)
+    {
+        TimedPart& record = timedParts[i];
+        if (record.countdown > 0.0f)
+        {
+            record.countdown -= dt;
+            if (record.countdown <= 0.0f) StartPart(record);
+        }
+        else if (record.timeToLive > 0.0f)
+        {
+            record.timeToLive -= dt;
+            krManualUpdateData update{dt};
+            if (record.entityId != 0)
+                if (krMessageReceiver* part = PartOf(record)) krSendMessage<krManualUpdate>(*part, update);
+        }
+        else
+        {
+            DeletePart(record, true);
+            timedParts.erase(timedParts.begin() + ptrdiff_t(i));
+            continue;
+        }
+        ++i;
+    }
+    if (autoRelease_ && timedParts.empty()) Release(false);
+}
+
+void krEffectSystem::SetTransform(krUpdateOrientationData* data)
+{
+    transform = data->transform * localOffset;
+    velocity = data->velocity;
+    angularVelocity = data->angularVelocity;
+    krUpdateOrientationData placed{transform, velocity, angularVelocity};
+    for (size_t i = 0; i < timedParts.size(); ++i)
+        if (timedParts[i].timeToLive > 0.0f)
+            if (krMessageReceiver* part = PartOf(timedParts[i]))
+                krSendMessage<krUpdateOrientation>(*part, placed);
+}
+
+void krEffectSystem::ForwardMessage(krUpdateEffectVarData* data)
+{
+    const krUpdateEffectVarData forwarded = *data;
+    for (size_t i = 0; i < timedParts.size(); ++i)
+        if (timedParts[i].timeToLive > 0.0f)
+            if (krMessageReceiver* part = PartOf(timedParts[i]))
+            {
+                krUpdateEffectVarData copy = forwarded;
+                krSendMessage<krUpdateEffectVar>(*part, copy);
+            }
+    if (forwarded.variableId == EffectVarOwnerId()) ownerId = WStrToInt(forwarded.value);
+}
+
+void krEffectSystem::OnSceneDel(uint8_t quiet)
+{
+    // Parts that are effects leave loudly, so their own destroy effects start.
+    std::vector<TimedPart> parts;
+    parts.swap(timedParts);
+    for (TimedPart& record : parts)
+        DeletePart(record, false);
+    if (!destroyEffects.empty() && quiet == 0) StartDestroyEffect();
+}
+
+void krEffectSystem::StartDestroyEffect()
+{
+    const krString path = destroyEffects[size_t(RandomInt()) % destroyEffects.size()];
+    if (chainDepth_ >= kMaxChainDepth)
+    {
+        krConsoleHub::Printf("^1Destroy effect %ls not started: effects started by effects %d deep", path,
+                             kMaxChainDepth);
+        return;
+    }
+    krScene* scene = GetOwnerScene();
+    if (!scene) return;
+    auto* effect = new krEffectSystem(path, true);
+    effect->chainDepth_ = chainDepth_ + 1;
+    if (ownerId != 0)
+    {
+        const krString owner = krString::Format(u"%d", ownerId);
+        krUpdateEffectVarData variable{EffectVarOwnerId(), owner.CStr()};
+        krSendMessage<krUpdateEffectVar>(*effect, variable);
+    }
+    krUpdateOrientationData placement{transform, velocity, angularVelocity};
+    krSendMessage<krUpdateOrientation>(*effect, placement);
+    // A scene being torn down refuses it.
+    if (scene->AddEntity(effect) == 0) delete effect;
+}
+
+void krEffectSystem::OnGameReset()
+{
+    destroyEffects.clear();
+    if (autoRelease_) Release(true);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// An effect: a scene entity built from an effect file (or copied from its
+// cached definition) that owns its parts and plays them on a timeline.
+// Containers (permanent parts) enter the scene with the effect; each timed
+// part enters when its start delay has run out, gets the step time while its
+// time to live lasts and is then released. The effect hands its placement and
+// its variables to its parts, releases itself when it auto-releases and has
+// no timed part left, and may start a destroy effect when it is deleted.
+//
+// Start an effect by constructing it from a path, sending it "OwnerID" and
+// its placement, and adding it to the world scene.
+#include "engine/core/base/krClass.h"
+#include "engine/core/base/krString.h"
+#include "engine/core/math/krMatrix.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/mesh/krMeshEntityMessages.h"
+#include "game/base/krEntityMessages.h"
+#include "game/fx/core/krXmlElementHandler.h"
+
+#include <cstdint>
+#include <vector>
+
+class krPropertyTable;
+
+class krEffectSystem : public krMessageReceiver, public krXmlElementHandler
+{
+    KR_CLASS(krEffectSystem, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krEffectSystem>& messages)
+    {
+        messages.Handle<krGameReset, &krEffectSystem::OnGameReset>();
+        messages.Handle<krSceneAdd, &krEffectSystem::OnSceneAdd>();
+        messages.Handle<krSceneDel, &krEffectSystem::OnSceneDel>();
+        messages.Handle<krPostUpdate, &krEffectSystem::OnPostUpdate>();
+        using Placement = void (krEffectSystem::*)(krUpdateOrientationData*);
+        messages.Handle<krUpdateOrientation, static_cast<Placement>(&krEffectSystem::SetTransform)>();
+        messages.Handle<krUpdateEffectVar, &krEffectSystem::ForwardMessage>();
+    }
+
+    // Effect files larger than this are not read.
+    static constexpr int32_t kMaxFileBytes = 16 << 20;
+    // The time to live of a timed part that names none.
+    static constexpr float kUnlimited = 1e14f;
+    // Destroy effects of destroy effects (and effects started by parts of
+    // effects) stop at this depth, so a file that names itself ends.
+    static constexpr int32_t kMaxChainDepth = 8;
+
+    // A part that stays with the effect: a container, or a preloaded definition.
+    struct PermanentPart
+    {
+        krMessageReceiver* part = nullptr;
+        // 0 while it is in no scene.
+        int32_t entityId = 0;
+    };
+    // A timed part. The effect owns the part until it enters the scene, which
+    // then does; a started part is reached through the scene by its id only,
+    // so one that left on its own is never touched.
+    struct TimedPart
+    {
+        // None for a Null record.
+        krMessageReceiver* part = nullptr;
+        // 0 while the part is not in the scene.
+        int32_t entityId = 0;
+        // Set in records read from a file: what a cached spawn clones.
+        krXmlElementHandler* prototype = nullptr;
+        float start0 = 0.0f;
+        float start1 = 0.0f;
+        float timeToLive = kUnlimited;
+        float countdown = 0.0f;
+    };
+
+    // The spawn constructor: the effect of that file, not yet in a scene.
+    krEffectSystem(const krString& path, bool autoRelease);
+    ~krEffectSystem() override;
+
+    // Fills the part lists from the cached definition of the name, else from
+    // its file ("MP_" in front when the game has more than 4 player slots).
+    void Load(bool autoRelease);
+    // "OffsetX", "OffsetY", "OffsetZ" (0 when absent) become the local offset.
+    void ReadOffset(const krPropertyTable& properties);
+
+    // The element dispatcher.
+    int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
+    // A plain effect with a fresh clone of each timed prototype and the
+    // destroy-effect list; no permanent parts.
+    krMessageReceiver* Clone() override;
+
+    virtual void OnGameReset();
+    virtual void OnSceneAdd();
+    virtual void OnSceneDel(uint8_t quiet);
+    virtual void OnPostUpdate(krStepData* step);
+    virtual void SetTransform(krUpdateOrientationData* data);
+    // The world transform alone, as the next start delays are seeded from it;
+    // the parts hear of a placement only through krUpdateOrientation.
+    void SetTransform(const krMatrix34& matrix) { transform = matrix; }
+    virtual void ForwardMessage(krUpdateEffectVarData* data);
+
+    const krString& GetFileName() const { return name_; }
+    bool GetAutoRelease() const { return autoRelease_; }
+    // How many effects started this one (0 for one that no effect started).
+    int32_t GetChainDepth() const { return chainDepth_; }
+    // For effects started by a part of another effect: one deeper than it.
+    void SetChainDepth(int32_t depth) { chainDepth_ = depth; }
+    // Takes a preloaded definition as a permanent part that never enters a
+    // scene; the cache is emptied when this effect goes.
+    void AdoptDefinition(krEffectSystem* definition);
+
+    std::vector<PermanentPart> permanentParts;
+    std::vector<TimedPart> timedParts;
+    // Paths of the destroy effects to choose from.
+    std::vector<krString> destroyEffects;
+    // The entity that caused the effect ("OwnerID"); 0 for none.
+    int32_t ownerId = 0;
+    krMatrix34 localOffset = krMatrix34::Identity;
+    krMatrix34 transform = krMatrix34::Identity;
+    krVertex velocity;
+    krVertex angularVelocity;
+
+protected:
+    struct Empty
+    {
+    };
+    // ConstructEmpty: no name, no parts; derived effects set the name and Load.
+    explicit krEffectSystem(Empty) {}
+    void SetName(const krString& name) { name_ = name; }
+
+private:
+    // From the definition's records: clones of its prototypes.
+    void CopyDefinition(const krEffectSystem& definition);
+    void ReadFile();
+    void StartPart(TimedPart& record);
+    // The part of a record, waiting or started; null when it has none or has gone.
+    krMessageReceiver* PartOf(const TimedPart& record) const;
+    void DeletePart(TimedPart& record, bool quiet);
+    void StartDestroyEffect();
+    // Binds what a copied controller drives to this effect.
+    void BindPart(krMessageReceiver* part);
+
+    krString name_;
+    bool autoRelease_ = false;
+    int32_t chainDepth_ = 0;
+    bool ownsDefinitions_ = false;
+};

@@ -1,0 +1,20 @@
+#include "game/fx/particles/krParticleEffectParts.h"
+
+#include "game/fx/core/krEffectPartMakers.h"
+#include "game/fx/particles/krParticleContainer.h"
+#include "game/fx/particles/krParticleEmitter.h"
+
+namespace
+{
+template <class Part> krEffectPart MakePoolEffectPart()
+{
+    auto* part = new Part;
+    return {part, part};
+}
+} // namespace
+
+void RegisterParticleEffectParts()
+{
+    RegisterEffectPartMaker("ParticleContainer", &MakePoolEffectPart<krParticleContainer>);
+    RegisterEffectPartMaker("ParticleEmitter", &MakePoolEffectPart<krParticleEmitter>);
+}

@@ -1,0 +1,290 @@
+// Effect files: the dispatcher's rows in their order, timing attributes,
+// the "MP_" twins, the definition cache and preloading, the level's global
+// effect, and hostile files.
+#include "game/fx/core/krCameraRumble.h"
+#include "game/fx/core/krVarController.h"
+#include "tests/game/fx/core/krEffectTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+
+namespace
+{
+using fxfile::EffectFile;
+
+// The rows that make a part, in the dispatcher's order.
+constexpr std::array<const char*, 23> kPartRows = {"ParticleContainer",
+                                                   "QuadContainer",
+                                                   "MeshContainer",
+                                                   "SoundContainer",
+                                                   "TextureContainer",
+                                                   "ShaderContainer",
+                                                   "DecalContainer",
+                                                   "ScreenParticleContainer",
+                                                   "SparkContainer",
+                                                   "LightContainer",
+                                                   "CameraRumble",
+                                                   "ForceField_Box",
+                                                   "ForceField",
+                                                   "ActionTrigger",
+                                                   "MotionBlur",
+                                                   "Sound",
+                                                   "Light",
+                                                   "ParticleEmitter",
+                                                   "QuadEmitter",
+                                                   "ScreenParticleEmitter",
+                                                   "Emitter",
+                                                   "ExplodingMesh",
+                                                   "VarController"};
+
+template <size_t Row> krEffectPart MakeRowProbe()
+{
+    auto* part = new PartEar;
+    part->row = int32_t(Row);
+    return {part, part};
+}
+
+template <size_t... Rows> void RegisterRowProbes(std::index_sequence<Rows...>, bool on)
+{
+    (RegisterEffectPartMaker(kPartRows[Rows], on ? &MakeRowProbe<Rows> : nullptr), ...);
+}
+
+struct RowProbes
+{
+    RowProbes() { RegisterRowProbes(std::make_index_sequence<kPartRows.size()>(), true); }
+    ~RowProbes() { RegisterRowProbes(std::make_index_sequence<kPartRows.size()>(), false); }
+};
+
+int32_t RowOf(const krMessageReceiver* part)
+{
+    return part && part->IsKindOf(PartEar::ClassId) ? static_cast<const PartEar*>(part)->row : -1;
+}
+
+TEST(krEffectFileTest, TheDispatcherComparesItsRowsInOrderInAnyLetterCase)
+{
+    EffectRig rig;
+    const RowProbes probes;
+    rig.Put("FX\\Rows.xml", EffectFile("Anything")
+                                .Add({"particlecontainer", {}, {}})
+                                .Add({"LIGHTCONTAINER", {}, {}})
+                                .Add({"forcefield_box", {}, {}})
+                                .Add({"ForceField", {}, {}})
+                                .Add({"sparkEmitter", {}, {}})
+                                .Add({"ParticleEmitter", {}, {{"Size", {}, {}}}})
+                                .Add({"Wrapper", {}, {{"quademitter", {}, {}}}})
+                                .Add({"ScreenParticleEmitter", {}, {}})
+                                .Add({"MeshEmitter", {}, {}})
+                                .Add({"DestroyEffect", {{"FileName", "FX\\None*.xml"}}, {}})
+                                .Add({"explodingmesh", {}, {}})
+                                .Add({"VARCONTROLLER", {}, {}})
+                                .Add({"null", {{"TTL", "2"}}, {}})
+                                .Add({"Emitters", {}, {}})
+                                .Add({"PreloadFX", {}, {}})
+                                .Text());
+    krEffectSystem effect(krString(u"FX\\Rows.xml"), true);
+    ASSERT_EQ(effect.permanentParts.size(), 2u);
+    EXPECT_EQ(RowOf(effect.permanentParts[0].part), 0);
+    EXPECT_EQ(RowOf(effect.permanentParts[1].part), 9);
+    const std::vector<int32_t> expected = {11, 12, 20, 17, 18, 19, 20, 21, 22, -1};
+    ASSERT_EQ(effect.timedParts.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(RowOf(effect.timedParts[i].part), expected[i]) << i;
+    EXPECT_EQ(effect.timedParts.back().timeToLive, 2.0f);
+    // An element inside a part goes to the part.
+    EXPECT_EQ(static_cast<PartEar*>(effect.timedParts[3].part)->elements,
+              (std::vector<std::string>{"ParticleEmitter", "Size"}));
+    EXPECT_TRUE(EffectCache().preloadRequested);
+}
+
+TEST(krEffectFileTest, RowsOfThisFolderMakeTheirClassesAndOthersAreTransparent)
+{
+    EffectRig rig;
+    rig.Put("FX\\Own.xml", EffectFile()
+                               .Add({"CameraRumble", {{"Start", "0"}}, {}})
+                               .Add({"ParticleContainer", {{"Name", "Smoke"}}, {}})
+                               .Add({"ParticleEmitter", {}, {}})
+                               .Add({"Varcontroller", {}, {}})
+                               .Text());
+    krEffectSystem effect(krString(u"FX\\Own.xml"), true);
+    EXPECT_TRUE(effect.permanentParts.empty());
+    ASSERT_EQ(effect.timedParts.size(), 2u);
+    EXPECT_TRUE(effect.timedParts[0].part->IsKindOf(krCameraRumble::ClassId));
+    ASSERT_TRUE(effect.timedParts[1].part->IsKindOf(krVarController::ClassId));
+    EXPECT_EQ(static_cast<krVarController*>(effect.timedParts[1].part)->GetOwner(), &effect);
+}
+
+TEST(krEffectFileTest, TimingAttributesApplyInTheOrderTheyStand)
+{
+    EffectRig rig;
+    rig.Put(
+        "FX\\Timing.xml",
+        EffectFile()
+            .Add({"Null", {{"Start0", "1"}, {"Start", "2"}, {"Start1", "5"}, {"TTL", "3"}, {"ttl", "4"}}, {}})
+            .Add({"Null", {{"START", "1"}, {"start0", "0.5"}}, {}})
+            .Add({"Null", {{"Start0", "abc"}, {"Start1", "inf"}, {"TTL", "nan"}, {"Start", "1e40"}}, {}})
+            .Text());
+    krEffectSystem effect(krString(u"FX\\Timing.xml"), true);
+    ASSERT_EQ(effect.timedParts.size(), 3u);
+    EXPECT_EQ(effect.timedParts[0].start0, 2.0f);
+    EXPECT_EQ(effect.timedParts[0].start1, 5.0f);
+    EXPECT_EQ(effect.timedParts[0].timeToLive, 4.0f);
+    EXPECT_EQ(effect.timedParts[1].start0, 0.5f);
+    EXPECT_EQ(effect.timedParts[1].start1, 1.0f);
+    // Text reads as 0; what is no finite number leaves the value as it was.
+    EXPECT_EQ(effect.timedParts[2].start0, 0.0f);
+    EXPECT_EQ(effect.timedParts[2].start1, 0.0f);
+    EXPECT_EQ(effect.timedParts[2].timeToLive, krEffectSystem::kUnlimited);
+}
+
+TEST(krEffectFileTest, WithMoreThanFourSlotsTheMPTwinIsRead)
+{
+    EffectRig rig;
+    rig.game.slots = 5;
+    rig.Put("MP_FX\\Sparks.xml", EffectFile().Add({"Sound", {}, {}}).Text());
+    rig.Put("FX\\Sparks.xml", EffectFile().Text());
+    rig.Put("FX\\Lone.xml", EffectFile().Add({"Sound", {}, {}}).Text());
+    EXPECT_EQ(krEffectSystem(krString(u"FX\\Sparks.xml"), true).timedParts.size(), 1u);
+    EXPECT_TRUE(krEffectSystem(krString(u"FX\\Lone.xml"), true).timedParts.empty());
+    EXPECT_EQ(rig.console.Count(u"FX\\Lone.xml not found"), 1);
+    EXPECT_EQ(rig.console.Count(u"MP_"), 0);
+    rig.game.slots = 4;
+    EXPECT_EQ(krEffectSystem(krString(u"FX\\Lone.xml"), true).timedParts.size(), 1u);
+}
+
+TEST(krEffectFileTest, CachedAndParsedSpawnsOfOneFileAreAlike)
+{
+    EffectRig rig;
+    const std::string ten = []
+    {
+        EffectFile file;
+        file.Add({"LightContainer", {{"Name", "Lamps"}}, {}}).Add(fxfile::DestroyEffect("FX\\Ten.xml"));
+        for (int i = 0; i < 4; ++i)
+            file.Add({"Sound", {{"Start0", std::to_string(i)}, {"Start1", "5"}, {"TTL", "2"}}, {}});
+        file.Add(fxfile::VarController({{"Start", "0"}}, {{"Fade", "0", "1", "1"}}));
+        file.Add(fxfile::CameraRumble({{"TTL", "1"}}, 1, 2, 3, 4));
+        file.Add({"Null", {{"TTL", "1"}}, {}});
+        return file.Text();
+    }();
+    rig.Put("Misc\\GlobalFX.xml", EffectFile().Add({"PreloadFX", {}, {}}).Text());
+    rig.Put("FX\\Ten.xml", ten);
+    const krEffectSystem parsed(krString(u"FX\\Ten.xml"), true);
+    krEffectSystem* global = StartGlobalEffect(rig.scene, krString(u"Level.lvl"));
+    ASSERT_NE(global, nullptr);
+    EXPECT_TRUE(global->GetFileName().EqualsW(u"Misc\\GlobalFX.xml"));
+    ASSERT_EQ(global->permanentParts.size(), 1u);
+    EXPECT_EQ(global->permanentParts[0].entityId, 0);
+    const int opens = rig.files.Opens(u"FX\\Ten.xml");
+    const krEffectSystem cached(krString(u"fx\\TEN.xml"), true);
+    EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens);
+    EXPECT_EQ(parsed.permanentParts.size(), 1u);
+    EXPECT_TRUE(cached.permanentParts.empty());
+    ASSERT_EQ(cached.timedParts.size(), parsed.timedParts.size());
+    for (size_t i = 0; i < parsed.timedParts.size(); ++i)
+    {
+        const krEffectSystem::TimedPart& a = parsed.timedParts[i];
+        const krEffectSystem::TimedPart& b = cached.timedParts[i];
+        EXPECT_EQ(a.start0, b.start0);
+        EXPECT_EQ(a.start1, b.start1);
+        EXPECT_EQ(a.timeToLive, b.timeToLive);
+        EXPECT_EQ(a.part ? a.part->GetClassId() : 0, b.part ? b.part->GetClassId() : 0);
+        EXPECT_TRUE(a.part != b.part || !a.part);
+        EXPECT_EQ(b.prototype, nullptr);
+    }
+    ASSERT_EQ(cached.destroyEffects.size(), 1u);
+    EXPECT_TRUE(cached.destroyEffects[0].EqualsW(parsed.destroyEffects.at(0).CStr()));
+    // The copied controller drives the new effect.
+    EXPECT_EQ(static_cast<krVarController*>(cached.timedParts[4].part)->GetOwner(), &cached);
+    // The cache goes with the global effect that owns the definitions.
+    rig.scene.DeleteEntityById(global->GetEntityId(), true);
+    EXPECT_TRUE(EffectCache().entries.empty());
+    const krEffectSystem after(krString(u"FX\\Ten.xml"), true);
+    EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens + 1);
+}
+
+TEST(krEffectFileTest, TheLevelsOwnEffectFileDropsOnlyARealExtension)
+{
+    EffectRig rig;
+    rig.Put("Misc\\Harbour.xml", EffectFile().Text());
+    rig.Put("Misc\\Dock.xml", EffectFile().Text());
+    rig.Put("Misc\\ab.xml", EffectFile().Text());
+    EXPECT_TRUE(GlobalEffectFile(krString(u"Harbour.lvl")).EqualsW(u"Misc\\Harbour.xml"));
+    EXPECT_TRUE(GlobalEffectFile(krString(u"Dock")).EqualsW(u"Misc\\Dock.xml"));
+    EXPECT_TRUE(GlobalEffectFile(krString(u"ab")).EqualsW(u"Misc\\ab.xml"));
+    EXPECT_TRUE(GlobalEffectFile(krString(u"Elsewhere")).EqualsW(u"Misc\\GlobalFX.xml"));
+    // Without PreloadFX nothing is cached.
+    rig.Put("FX\\A.xml", EffectFile().Text());
+    ASSERT_NE(StartGlobalEffect(rig.scene, krString(u"Dock")), nullptr);
+    EXPECT_TRUE(EffectCache().entries.empty());
+}
+
+TEST(krEffectFileTest, DestroyEffectNamesOutsideTheMountsAreRefused)
+{
+    EffectRig rig;
+    rig.Put("FX\\Out.xml", EffectFile()
+                               .Add(fxfile::DestroyEffect("..\\FX\\Out.xml"))
+                               .Add(fxfile::DestroyEffect("/etc/*.xml"))
+                               .Add(fxfile::DestroyEffect("FX\\Out.xml"))
+                               .Text());
+    const krEffectSystem effect(krString(u"FX\\Out.xml"), true);
+    EXPECT_EQ(effect.destroyEffects.size(), 1u);
+    EXPECT_EQ(rig.console.Count(u"is not a data file name"), 2);
+}
+
+// Whatever the file, spawning and stepping it ends without a crash or a hang.
+TEST(krEffectFileTest, HostileFilesGiveALineOrAHarmlessEffect)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char16_t* line; // null: none expected
+    };
+    std::string deep = "<FX>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "<Null>";
+    const std::vector<Case> cases = {
+        {"empty", "", u"Effect reading error"},
+        {"malformed", "<FX><Null TTL=\"1\"></FX>", u"Effect reading error"},
+        {"too big", std::string(16 << 20, ' ') + "<FX/>", u"Effect reading error"},
+        {"deep", deep, u"Effect reading error"},
+        {"entities", "<!DOCTYPE FX [<!ENTITY a \"b\">]><FX/>", u"Effect reading error"},
+        {"numbers",
+         EffectFile()
+             .Add({"Null", {{"Start", "abc"}, {"TTL", "inf"}}, {}})
+             .Add({"Null", {{"Start0", "nan"}, {"Start1", "1e40"}, {"TTL", "1e40"}}, {}})
+             .Add(fxfile::CameraRumble({{"TTL", "nan"}}, 1, 2, 3, 4))
+             .Text(),
+         nullptr},
+        {"reversed", EffectFile().Add({"Null", {{"Start0", "3"}, {"Start1", "1"}, {"TTL", "1"}}, {}}).Text(),
+         nullptr},
+        {"dead", EffectFile().Add({"Sound", {{"TTL", "-1"}}, {}}).Text(), nullptr},
+        {"self", EffectFile().Add(fxfile::DestroyEffect("FX\\Hostile.xml")).Text(), u"not started"},
+        {"ramp", EffectFile().Add(fxfile::VarController({{"Repeat", "0"}}, {{"Fade", "1", "2", "0"}})).Text(),
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        EffectRig rig;
+        rig.Put("FX\\Hostile.xml", c.text);
+        krEffectSystem* effect = rig.Spawn("FX\\Hostile.xml", {1.0f, 2.0f, 3.0f, 0.0f});
+        if (c.text.find("Start0=\"3\"") != std::string::npos)
+        {
+            EXPECT_GE(effect->timedParts[0].countdown, 1.0f);
+            EXPECT_LE(effect->timedParts[0].countdown, 3.0f);
+        }
+        for (int step = 0; step < 60; ++step)
+            rig.Step();
+        if (c.line) EXPECT_EQ(rig.console.Count(c.line), 1) << c.name;
+        EXPECT_EQ(rig.console.Count(u"nan"), 0) << c.name;
+    }
+    EffectRig rig;
+    rig.game.slots = 5;
+    rig.Put("FX\\Twinless.xml", EffectFile().Add({"Sound", {}, {}}).Text());
+    rig.Spawn("FX\\Twinless.xml");
+    rig.Step();
+    EXPECT_TRUE(rig.Effects().empty());
+    EXPECT_EQ(rig.console.Count(u"FX\\Twinless.xml not found"), 1);
+}
+} // namespace

@@ -1,0 +1,205 @@
+// Particle containers and emitters: the pool's ring and clock, the spawn
+// accumulator step by step, the record an emitter fills, the distance gate
+// and amount variable, and hostile settings.
+#include "game/fx/particles/krParticleEmitter.h"
+#include "game/fx/particles/krParticleContainer.h"
+#include "game/fx/particles/krParticleEffectParts.h"
+#include "tests/game/fx/core/krEffectTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Pools = krContainerRegistry<krParticleContainer>;
+
+struct ParticleRig : EffectRig
+{
+    ParticleRig()
+    {
+        RegisterParticleEffectParts();
+        game.AddCamera({});
+    }
+    // The global effect's pool "Smoke" of that many particles, in the scene.
+    krParticleContainer* Pool(int32_t count)
+    {
+        Put("FX\\Pool.xml",
+            "<FX><ParticleContainer Name=\"Smoke\" MaxParticles=\"" + std::to_string(count) + "\"/></FX>");
+        krEffectSystem* global = Spawn("FX\\Pool.xml", {}, false);
+        return static_cast<krParticleContainer*>(global->permanentParts.at(0).part);
+    }
+    // One world step: the pools advance, then the effects post-update.
+    void WorldStep(float dt)
+    {
+        krUpdateData update{};
+        update.stepTime = dt;
+        update.stepsPerSecond = 1.0f / dt;
+        update.speedMultiplier = 1;
+        scene.Broadcast<krUpdate>(update);
+        Step(dt);
+    }
+};
+
+size_t Live(const krParticleContainer& pool)
+{
+    return pool.GetRing().Size();
+}
+
+TEST(krParticleEmitterTest, TenPerSecondSpawnInEverySixthStep)
+{
+    ParticleRig rig;
+    krParticleContainer* pool = rig.Pool(65);
+    rig.Put("FX\\Puff.xml", R"(<FX><ParticleEmitter Container="Smoke" SpawnFreq0="10" SpawnFreq1="10">)"
+                            R"(<TTL Min="1" Max="1"/><Size x="1" y="1"/></ParticleEmitter></FX>)");
+    rig.Spawn("FX\\Puff.xml");
+    std::vector<int> steps;
+    const float dt = 1.0f / 60.0f;
+    for (int step = 1; step <= 60; ++step)
+    {
+        const size_t before = Live(*pool);
+        rig.WorldStep(dt);
+        if (Live(*pool) > before) steps.push_back(step);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{1, 7, 13, 19, 25, 31, 37, 43, 49, 55}));
+}
+
+TEST(krParticleEmitterTest, ThePoolHoldsOneLessThanItsSlotsAndRetiresByTicks)
+{
+    ParticleRig rig;
+    krParticleContainer* pool = rig.Pool(500);
+    krParticleRecord record;
+    record.lifeTicks = 240;
+    record.size[0] = 3.0f;
+    record.size[1] = 4.0f;
+    for (int i = 0; i < 600; ++i)
+        pool->AddParticle(record);
+    EXPECT_EQ(Live(*pool), 499u);
+    pool->GetRing().ForEach([](const krParticleRecord& p) { EXPECT_EQ(p.boundingRadius, 5.0f); });
+    struct Clock
+    {
+        int32_t multiplier;
+        int32_t ticks;
+    };
+    // A multiplier of 0 or less counts as 1; above 8 the clock stands still.
+    for (const Clock c : {Clock{1, 8}, Clock{2, 4}, Clock{0, 8}, Clock{-3, 8}, Clock{9, 0}})
+    {
+        krParticleContainer fresh;
+        krUpdateData update{};
+        update.speedMultiplier = c.multiplier;
+        krSendMessage<krUpdate>(fresh, update);
+        EXPECT_EQ(fresh.GetClock(), c.ticks) << c.multiplier;
+    }
+    // Born at tick 0 with 240 ticks: alive while the clock is at most 240.
+    for (int step = 0; step < 30; ++step)
+        rig.WorldStep(1.0f / 60.0f);
+    EXPECT_EQ(Live(*pool), 499u);
+    rig.WorldStep(1.0f / 60.0f);
+    EXPECT_EQ(Live(*pool), 0u);
+}
+
+TEST(krParticleEmitterTest, TheRecordCarriesTheEmittersSettingsAndDrawsInOrder)
+{
+    ParticleRig rig;
+    krParticleContainer* pool = rig.Pool(8);
+    rig.Put(
+        "FX\\Full.xml",
+        R"(<FX><ParticleEmitter Container="Smoke"><Pos Emitter="Sphere" Min="2" Max="2" OffsetY="1"/>)"
+        R"(<Vel Emitter="Sphere" Min="5" Max="5"/><Gravity y="-9"/><Color0 r="0.5"/><Fade Curve="2"/>)"
+        R"(<Roll Start0="1" Start1="1" Speed0="2" Speed1="2"/><TTL Min="0.5" Max="0.5"/>)"
+        R"(<Size x="1" y="2"/><Grow Start0="3" Start1="3" Speed0="4" Speed1="4"/></ParticleEmitter></FX>)");
+    rig.Spawn("FX\\Full.xml", {10.0f, 0.0f, 0.0f, 0.0f});
+    SeedRandom(1);
+    rig.WorldStep(0.25f);
+    ASSERT_EQ(Live(*pool), 1u);
+    pool->GetRing().ForEach(
+        [](const krParticleRecord& p)
+        {
+            EXPECT_NEAR(p.localPosition[0], 1.9601682f, 1e-5f);
+            EXPECT_NEAR(p.localPosition[1], 1.015410948f, 1e-5f);
+            EXPECT_NEAR(p.worldPosition[0], 11.9601682f, 1e-5f);
+            EXPECT_NEAR(p.velocity[0], 4.9003992f, 1e-5f);
+            EXPECT_EQ(p.gravity[1], -9.0f);
+            EXPECT_EQ(p.colour0[0], 0.5f);
+            EXPECT_EQ(p.colour1[0], 1.0f);
+            EXPECT_EQ(p.textureExtent[0], 1.0f);
+            EXPECT_EQ(p.fadeCurve, 2.5f);
+            EXPECT_EQ(p.rollStart, 1.0f);
+            EXPECT_EQ(p.rollSpeed, 2.0f);
+            EXPECT_EQ(p.lifeTicks, 240);
+            EXPECT_EQ(p.growStart, 3.0f);
+            EXPECT_EQ(p.growSpeed, 4.0f);
+            EXPECT_EQ(p.size[1], 2.0f);
+        });
+}
+
+TEST(krParticleEmitterTest, NothingSpawnsWithoutAPlayerNearOrAnAmount)
+{
+    ParticleRig rig;
+    krParticleContainer* pool = rig.Pool(8);
+    rig.Put("FX\\Gated.xml",
+            R"(<FX><ParticleEmitter Container="Smoke" MaxSpawnDistance="50"/>)"
+            R"(<ParticleEmitter Container="Smoke" AmountVar="Puff"><TTL Min="100" Max="100"/>)"
+            R"(</ParticleEmitter></FX>)");
+    krEffectSystem* effect = rig.Spawn("FX\\Gated.xml", {50.0f, 0.0f, 0.0f, 0.0f});
+    for (int step = 0; step < 8; ++step)
+        rig.WorldStep(0.25f);
+    EXPECT_EQ(Live(*pool), 0u);
+    krUpdateEffectVarData puff{int32_t(krString(u"Puff").Hash()), u"2"};
+    krSendMessage<krUpdateEffectVar>(*effect, puff);
+    rig.WorldStep(0.25f);
+    EXPECT_EQ(Live(*pool), 1u);
+    rig.game.slots = 0;
+    for (int step = 0; step < 8; ++step)
+        rig.WorldStep(0.25f);
+    EXPECT_EQ(Live(*pool), 1u) << "no player, no spawn";
+}
+
+TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
+{
+    struct Case
+    {
+        std::string attributes;
+        const char16_t* line; // null: none
+    };
+    const std::vector<Case> cases = {
+        {R"(MaxParticles="-1")", u"refused"},
+        {R"(MaxParticles="0")", nullptr},
+        {R"(MaxParticles="1")", nullptr},
+        {R"(MaxParticles="abc")", nullptr},
+        {R"(MaxParticles="4294967296")", u"refused"},
+        {R"(MaxParticles="9" SpawnFreq0="-5")", u"no rate"},
+        {R"(MaxParticles="9" SpawnFreq1="inf")", u"no rate"},
+        {R"(MaxParticles="9" SpawnFreq0="1e-30" SpawnFreq1="1e30")", nullptr},
+        {R"(MaxParticles="9" AmountVar="A")", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleRig rig;
+        rig.Put("FX\\Hostile.xml", "<FX><ParticleContainer Name=\"P\" " + c.attributes +
+                                       "/><ParticleEmitter Container=\"P\" " + c.attributes +
+                                       "><TTL Min=\"-1\" Max=\"1e20\"/><Pos Emitter=\"Spider\" Count=\"0\"/>"
+                                       "</ParticleEmitter></FX>");
+        krEffectSystem* effect = rig.Spawn("FX\\Hostile.xml");
+        for (const char16_t* amount : {u"inf", u"1e9", u"nan"})
+        {
+            krUpdateEffectVarData variable{int32_t(krString(u"A").Hash()), amount};
+            krSendMessage<krUpdateEffectVar>(*effect, variable);
+            rig.WorldStep(1.0f / 60.0f);
+        }
+        const auto* pool = static_cast<krParticleContainer*>(effect->permanentParts.at(0).part);
+        EXPECT_LE(Live(*pool), pool->GetRing().Capacity()) << c.attributes;
+        if (c.line) EXPECT_GE(rig.console.Count(c.line), 1) << c.attributes;
+    }
+}
+
+TEST(krParticleEmitterTest, AnEmitterWithoutItsContainerSaysSo)
+{
+    ParticleRig rig;
+    rig.Put("FX\\Lost.xml", R"(<FX><ParticleEmitter Container="Nowhere"/></FX>)");
+    rig.Spawn("FX\\Lost.xml");
+    rig.WorldStep(0.25f);
+    EXPECT_EQ(rig.console.Count(u"ParticleContainer Nowhere not found"), 1);
+}
+} // namespace
