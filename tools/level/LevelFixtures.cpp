@@ -290,6 +290,19 @@ krLevelData DemoBaseLevel()
     return level;
 }
 
+std::vector<krLevelCarNode> DemoTrafficRoad()
+{
+    // The junction J forks to A1 and B1, whose roads merge at M; M leads back
+    // to J by N1 and N2.
+    std::vector<krLevelCarNode> road = {
+        CarNode(0, {1200.0f, 0.0f, -600.0f}, 1), CarNode(1, {1200.0f, 0.0f, -200.0f}, 2),
+        CarNode(2, {1200.0f, 0.0f, 200.0f}, 5),  CarNode(3, {1400.0f, 0.0f, -200.0f}, 4),
+        CarNode(4, {1400.0f, 0.0f, 200.0f}, 5),  CarNode(5, {1200.0f, 0.0f, 600.0f}, 6),
+        CarNode(6, {1000.0f, 0.0f, 300.0f}, 7),  CarNode(7, {1000.0f, 0.0f, -300.0f}, 0)};
+    road[0].links.push_back(3);
+    return road;
+}
+
 krLevelData DemoLevel()
 {
     krLevelData level = DemoBaseLevel();
@@ -298,7 +311,8 @@ krLevelData DemoLevel()
     level.aiNet.clear();
     for (int32_t i = 0; i < kDemoLoopNodes; ++i)
         level.aiNet.push_back(CarNode(i, DemoLoopNode(i), (i + 1) % kDemoLoopNodes));
-    // An invisible wall inside the traffic's ring, along its side behind the
+    level.trafficNet = DemoTrafficRoad();
+    // An invisible wall along the side of the old traffic ring behind the
     // start.
     level.meshes.push_back(BuildingMesh({40.0f, 1.5f, 0.5f}));
     Place(level, kCollisionObjectId, int32_t(level.meshes.size() - 1), Translation(0.0f, 0.0f, -70.0f), {});

@@ -23,6 +23,7 @@
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
 #include "game/missions/actions/krTextNote.h"
+#include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/events/krCreateHUD.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/events/krEntityEventNodes.h"
@@ -131,7 +132,10 @@ std::vector<uint8_t> DemoMission()
         finish->links = {over};
     }
     start->links = {hold, key};
-    const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin});
+    // The race start sets the traffic going on the traffic road too.
+    int32_t traffic = 0;
+    AddNode<krTrafficManager>(*scene, traffic);
+    const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin, traffic});
     start->links.insert(start->links.end(), field.begin(), field.end());
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
