@@ -2,6 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/mesh/krMesh.h"
+#include "game/car/data/krCarArchive.h"
 #include "game/car/data/krCarCatalogue.h"
 
 #include <cmath>
@@ -54,6 +55,9 @@ std::vector<krTrafficModel> LoadTrafficModels()
         const krCarDescription& car = catalogue.GetEntry(i);
         if (car.TrafficMultiplier <= 0) continue;
         krTrafficModel model;
+        // The car's meshes lie in its archive, as the car finds them; loaded
+        // without it they would be shared empty.
+        const std::unique_ptr<krFastTableFS> archive = MountCarArchive(car.Name);
         for (const krCarChassisModel& entry : car.ChassisModels)
         {
             krTrafficModelPart& part = model.parts.emplace_back();

@@ -500,6 +500,39 @@ krLevelData CityGridLevel(int32_t blocks, uint32_t seed)
     return level;
 }
 
+std::vector<krLevelCarNode> CityTrafficLanes(int32_t blocks)
+{
+    constexpr float kPitch = 200.0f;
+    constexpr float kLaneOffset = 10.0f;
+    constexpr int32_t kNodesPerBlock = 4;
+    const float first = -0.5f * float(blocks) * kPitch;
+    const int32_t laneNodes = blocks * kNodesPerBlock + 1;
+    std::vector<krLevelCarNode> lanes;
+    // Along x (across false) and along z, each street's way out and way back.
+    for (const bool across : {false, true})
+        for (int32_t line = 0; line <= blocks; ++line)
+        {
+            const int32_t out = int32_t(lanes.size());
+            const int32_t back = out + laneNodes;
+            for (const int32_t way : {1, -1})
+                for (int32_t k = 0; k < laneNodes; ++k)
+                {
+                    const float along =
+                        first + kPitch / float(kNodesPerBlock) * float(way > 0 ? k : laneNodes - 1 - k);
+                    const float street = first + kPitch * float(line) + kLaneOffset * float(way);
+                    const int32_t number = int32_t(lanes.size());
+                    const bool last = k == laneNodes - 1;
+                    lanes.push_back(CarNode(
+                        number, across ? krVertex{street, 0.0f, along} : krVertex{along, 0.0f, street},
+                        last ? (way > 0 ? back : out) : number + 1));
+                    // A lane's end also turns back onto its own start: a
+                    // junction, so the lanes are routes and not one ring.
+                    if (last) lanes.back().links.push_back(way > 0 ? out : back);
+                }
+        }
+    return lanes;
+}
+
 krLevelData NetLevel(NetShape shape)
 {
     std::vector<krLevelCarNode> net;

@@ -41,6 +41,10 @@ krLevelData CityLevel(int32_t nodeCount);
 // both car nets every 100 units, a "VIS" marker at a corner of every crossing
 // and a start marker on the first street.
 krLevelData CityGridLevel(int32_t blocks, uint32_t seed = 1);
+// Traffic lanes for that city: each street line a lane each way 10 units off
+// its middle, with nodes every quarter pitch; a lane's end leads onto the
+// start of the lane back and of its own.
+std::vector<krLevelCarNode> CityTrafficLanes(int32_t blocks);
 
 // The ground level with both car nets of one shape, every node a track node
 // and enabled: a ring of 16 nodes on a circle of radius 1000, each linked to
