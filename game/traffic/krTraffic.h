@@ -19,6 +19,9 @@ class krCarNet;
 class krMessageReceiver;
 class krPhysicsWorld;
 class krPropertyTable;
+class krShaderParams;
+struct krQuaternion;
+struct krRenderContext;
 
 class krTraffic
 {
@@ -57,6 +60,14 @@ public:
     // following) and its next state.
     void RunState(krTrafficCar& car, bool blocked, float dt) const;
 
+    // Each car's visibleMask: bit j when the camera of slot j (null: none) is
+    // within the draw distance and sees the car's centre, with a margin. The
+    // world's parameters become the models' meshes' parent.
+    void MarkVisible(const std::vector<const krCamera*>& slotCameras, krShaderParams* worldParams);
+    // The cars slot sees when the pass's mask meets the models' style masks
+    // (no car for slot -1), their wheels turned; every wreck in every pass.
+    void Draw(const krRenderContext& pass, int32_t slot);
+
     // A car on a route is nearer the point than the largest model is big; says
     // how near once per call that finds a car.
     bool IsNearTrafficCar(const krVertex& point) const;
@@ -65,6 +76,8 @@ public:
     int32_t collCarPoolSize = 0;
     int64_t frameCount = 0;
     uint32_t randomState = 0;
+    // The passes the models draw in for the last pass's style.
+    uint32_t styleMask = 0;
     std::vector<krTrafficModel> models;
     std::vector<krTrafficCar> cars;
     std::vector<krTrafficCar*> freeCars;
@@ -96,6 +109,8 @@ private:
 // The transform of a car at the position heading that way: its model looks
 // along -z, so the rotation faces -heading with the world up.
 krMatrix34 TrafficCarTransform(const krVertex& position, const krVertex& heading);
+// The rotation of a wheel spun by the angle about the model's x axis.
+krQuaternion TrafficWheelRotation(float angle);
 // The variable as a pool size: fallback when missing, 0 for less than 0 or
 // no number, at most kMostPoolRecords (said in a console line).
 int32_t TrafficPoolSize(const krPropertyTable& variables, const char16_t* name, int32_t fallback);

@@ -2,8 +2,8 @@
 // The running game the traffic sees in tests, fuzz harnesses and benchmarks:
 // a physics world with gravity and a space over a wide box, a traffic net
 // made from positions and links, local player slots that each have a camera
-// looking along a heading (a box of a view: 1 to 1500 ahead, 500 to each
-// side and up and down) and, when given, a car; and whether this peer is a
+// looking along a heading (a box of a view: 1 to 1500 ahead unless asked,
+// 500 to each side and up and down) and, when given, a car; and whether this peer is a
 // network client. Models for the traffic are boxes on empty meshes.
 // Header-only; set while it lives.
 #include "engine/mesh/krMesh.h"
@@ -71,8 +71,9 @@ public:
     TrafficTestGame& operator=(const TrafficTestGame&) = delete;
 
     // A slot whose camera stands at eye looking along the unit horizontal
-    // heading; the slot's car is car (may be null).
-    krEntityCamera& AddPlayer(const krVertex& eye, const krVertex& heading, krMessageReceiver* car = nullptr)
+    // heading, seeing up to reach ahead; the slot's car is car (may be null).
+    krEntityCamera& AddPlayer(const krVertex& eye, const krVertex& heading, krMessageReceiver* car = nullptr,
+                              float reach = 1500.0f)
     {
         auto camera = std::make_unique<krEntityCamera>(nullptr);
         camera->position = eye;
@@ -82,7 +83,7 @@ public:
         };
         const auto back = [](const krVertex& v) { return krVertex{-v.x, -v.y, -v.z, 0.0f}; };
         camera->planes[0] = plane(heading, -1.0f);
-        camera->planes[1] = plane(back(heading), 1500.0f);
+        camera->planes[1] = plane(back(heading), reach);
         camera->planes[2] = plane(side, 500.0f);
         camera->planes[3] = plane(back(side), 500.0f);
         camera->planes[4] = plane(krVertex::UnitY, 500.0f);
