@@ -17,6 +17,8 @@ inline constexpr uint32_t kProbe = 0x10;
 // A car's chassis box carries it with kBody ("Car").
 inline constexpr uint32_t kCar = 0x200;
 inline constexpr uint32_t kChassis = kCar | kBody;
+// The traffic's cars; they carry it with kBody.
+inline constexpr uint32_t kTraffic = 0x800;
 inline constexpr uint32_t kTrunk = 0x2000;
 // The bones of a thrown-out driver ragdoll.
 inline constexpr uint32_t kRagdollBone = 0x20000;

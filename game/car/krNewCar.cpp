@@ -16,6 +16,7 @@
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
+#include "game/car/data/krCarArchive.h"
 #include "game/car/data/krCarGearbox.h"
 
 #include <algorithm>
@@ -63,15 +64,6 @@ int32_t SkinIndexOf(int32_t skin, size_t skinCount)
     return remainder < 0 ? remainder + count : remainder;
 }
 
-// The archive of the car's files, mounted first while the car loads them.
-std::unique_ptr<krFastTableFS> MountCarArchive(const krString& name)
-{
-    const krString archiveName = krString::Format(u"KRD\\Vehicles\\%ls.KRX", name);
-    if (!FileExists(archiveName)) return nullptr;
-    std::unique_ptr<krFastTableFS> archive = krFastTableFS::Open(archiveName);
-    if (archive) krFileSystem::MountFirst(archive.get());
-    return archive;
-}
 } // namespace
 
 krNewCar::krNewCar(const krString& name, int32_t skin, const krString& settingsFile,

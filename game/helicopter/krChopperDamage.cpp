@@ -14,7 +14,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/helicopter/krChopper.h"
 #include "game/world/krDamageScale.h"
-#include "game/world/krWorldEntityMakers.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 
 #include <cmath>
 

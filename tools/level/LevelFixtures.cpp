@@ -290,6 +290,19 @@ krLevelData DemoBaseLevel()
     return level;
 }
 
+std::vector<krLevelCarNode> DemoTrafficRoad()
+{
+    // The junction J forks to A1 and B1, whose roads merge at M; M leads back
+    // to J by N1 and N2.
+    std::vector<krLevelCarNode> road = {
+        CarNode(0, {1200.0f, 0.0f, -600.0f}, 1), CarNode(1, {1200.0f, 0.0f, -200.0f}, 2),
+        CarNode(2, {1200.0f, 0.0f, 200.0f}, 5),  CarNode(3, {1400.0f, 0.0f, -200.0f}, 4),
+        CarNode(4, {1400.0f, 0.0f, 200.0f}, 5),  CarNode(5, {1200.0f, 0.0f, 600.0f}, 6),
+        CarNode(6, {1000.0f, 0.0f, 300.0f}, 7),  CarNode(7, {1000.0f, 0.0f, -300.0f}, 0)};
+    road[0].links.push_back(3);
+    return road;
+}
+
 krLevelData DemoLevel()
 {
     krLevelData level = DemoBaseLevel();
@@ -298,7 +311,8 @@ krLevelData DemoLevel()
     level.aiNet.clear();
     for (int32_t i = 0; i < kDemoLoopNodes; ++i)
         level.aiNet.push_back(CarNode(i, DemoLoopNode(i), (i + 1) % kDemoLoopNodes));
-    // An invisible wall inside the traffic's ring, along its side behind the
+    level.trafficNet = DemoTrafficRoad();
+    // An invisible wall along the side of the old traffic ring behind the
     // start.
     level.meshes.push_back(BuildingMesh({40.0f, 1.5f, 0.5f}));
     Place(level, kCollisionObjectId, int32_t(level.meshes.size() - 1), Translation(0.0f, 0.0f, -70.0f), {});
@@ -484,6 +498,39 @@ krLevelData CityGridLevel(int32_t blocks, uint32_t seed)
         }
     level.markers.push_back(Marker(u"START", {first, 0.0f, first + 50.0f}, {first, 0.0f, first + 60.0f}));
     return level;
+}
+
+std::vector<krLevelCarNode> CityTrafficLanes(int32_t blocks)
+{
+    constexpr float kPitch = 200.0f;
+    constexpr float kLaneOffset = 10.0f;
+    constexpr int32_t kNodesPerBlock = 4;
+    const float first = -0.5f * float(blocks) * kPitch;
+    const int32_t laneNodes = blocks * kNodesPerBlock + 1;
+    std::vector<krLevelCarNode> lanes;
+    // Along x (across false) and along z, each street's way out and way back.
+    for (const bool across : {false, true})
+        for (int32_t line = 0; line <= blocks; ++line)
+        {
+            const int32_t out = int32_t(lanes.size());
+            const int32_t back = out + laneNodes;
+            for (const int32_t way : {1, -1})
+                for (int32_t k = 0; k < laneNodes; ++k)
+                {
+                    const float along =
+                        first + kPitch / float(kNodesPerBlock) * float(way > 0 ? k : laneNodes - 1 - k);
+                    const float street = first + kPitch * float(line) + kLaneOffset * float(way);
+                    const int32_t number = int32_t(lanes.size());
+                    const bool last = k == laneNodes - 1;
+                    lanes.push_back(CarNode(
+                        number, across ? krVertex{street, 0.0f, along} : krVertex{along, 0.0f, street},
+                        last ? (way > 0 ? back : out) : number + 1));
+                    // A lane's end also turns back onto its own start: a
+                    // junction, so the lanes are routes and not one ring.
+                    if (last) lanes.back().links.push_back(way > 0 ? out : back);
+                }
+        }
+    return lanes;
 }
 
 krLevelData NetLevel(NetShape shape)

@@ -17,11 +17,15 @@ krLevelData GroundLevel(float half = 1000.0f);
 // around it, a start marker, a decoration route of three nodes (model "A")
 // and the ambient sound "Demo".
 krLevelData DemoBaseLevel();
-// The demo's world: the base with its ground drawn, an invisible wall (a
-// collision object) beside the traffic's ring, a slippery patch (both
-// frictions 0.5) inside the AI's road loop (DemoLoop.h, in place of the base's
-// ring), an animated sign on the building's roof and a
-// tram track of two joined pieces behind the building.
+// The demo's traffic net: a road that forks and merges again, east of the
+// road loop, every node more than 1500 from the loop's grid and within 2000
+// of the loop's far side.
+std::vector<krLevelCarNode> DemoTrafficRoad();
+// The demo's world: the base with its ground drawn, the traffic road as its
+// traffic net, an invisible wall (a collision object) behind the start, a
+// slippery patch (both frictions 0.5) inside the AI's road loop (DemoLoop.h,
+// in place of the base's ring), an animated sign on the building's roof and
+// a tram track of two joined pieces behind the building.
 krLevelData DemoLevel();
 // Every section with entries, on the demo's base: textures by name, from one description with
 // pixel data and from two, a constant pool with bindings, the instancing nest
@@ -37,6 +41,10 @@ krLevelData CityLevel(int32_t nodeCount);
 // both car nets every 100 units, a "VIS" marker at a corner of every crossing
 // and a start marker on the first street.
 krLevelData CityGridLevel(int32_t blocks, uint32_t seed = 1);
+// Traffic lanes for that city: each street line a lane each way 10 units off
+// its middle, with nodes every quarter pitch; a lane's end leads onto the
+// start of the lane back and of its own.
+std::vector<krLevelCarNode> CityTrafficLanes(int32_t blocks);
 
 // The ground level with both car nets of one shape, every node a track node
 // and enabled: a ring of 16 nodes on a circle of radius 1000, each linked to

@@ -23,6 +23,7 @@
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
 #include "game/missions/actions/krTextNote.h"
+#include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/events/krCreateHUD.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/events/krEntityEventNodes.h"
@@ -136,7 +137,10 @@ std::vector<uint8_t> DemoMission()
     chopperNode->spawn.type = krString(u"Demo");
     chopperNode->spawn.position = {-40.0f, 40.0f, -140.0f, 0.0f};
     start->links = {hold, key, chopper};
-    const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin});
+    // The race start sets the traffic going on the traffic road too.
+    int32_t traffic = 0;
+    AddNode<krTrafficManager>(*scene, traffic);
+    const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin, traffic});
     start->links.insert(start->links.end(), field.begin(), field.end());
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");

@@ -34,9 +34,9 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
 // success, arms a key trigger waiting for any key, linked to a relay, makes the
 // two cars of the grid (AddDemoCars), for which the first gate of the demo's
 // course (AddDemoCourse) opens, and runs a three-second scripted camera shot
-// over the start, whose end a script line prints; puts the helicopter "Demo"
-// beside the start; and the target "Garage" where the demo's garage shows its
-// car.
+// over the start, whose end a script line prints, and sets a traffic manager
+// going once the race starts; puts the helicopter "Demo" beside the start; and
+// the target "Garage" where the demo's garage shows its car.
 std::vector<uint8_t> DemoMission();
 // A race on the demo level of the first `cars` places of the demo's grid and
 // its course, without players: the start node makes the cars, and a rush

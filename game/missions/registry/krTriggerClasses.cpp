@@ -22,6 +22,7 @@
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
 #include "game/missions/actions/krTextNote.h"
+#include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/events/krCreateHUD.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/events/krEntityEventNodes.h"
@@ -100,7 +101,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krCompareTrigger", &Factory<krCompareTrigger>},
     {"krSpawnTraffic", nullptr},
     {"krSpawnPedestrians", nullptr},
-    {"krTrafficManager", nullptr},
+    {"krTrafficManager", &Factory<krTrafficManager>},
     {"krPlayMusic", &Factory<krPlayMusic>},
     {"krLoadSky", nullptr},
     {"krEntityCache", &Factory<krEntityCache>},

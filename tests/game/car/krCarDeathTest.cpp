@@ -4,11 +4,12 @@
 #include "game/base/krRespawnWire.h"
 #include "game/car/krCarMath.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
-#include "game/traffic/krTrafficManagerStandIn.h"
+#include "game/missions/actions/krTrafficManager.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
+#include "tests/support/krTrafficTestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +228,13 @@ TEST_F(CarDeath, AGhostStaysOneWhileTrafficOverlapsIt)
     car.ghostTime = 1.0f;
     car.CheckRespawn(kTick);
     EXPECT_NEAR(car.ghostTime.load(), 1.0f - kTick, 1e-6f);
-    traffic->trafficCarNear = true;
+    // A traffic car where the car is.
+    krTraffic& cars = traffic->traffic;
+    cars.models = TrafficTestModels();
+    krTrafficRoute& route = cars.network.routes.emplace_back();
+    krTrafficCar& trafficCar = *cars.freeCars.back();
+    cars.freeCars.pop_back();
+    cars.PlaceCar(trafficCar, car.chassisBody.GetPosition(), {0.0f, 0.0f, -1.0f, 0.0f}, route, nullptr);
     car.CheckRespawn(kTick);
     EXPECT_EQ(car.ghostTime.load(), 2.0f);
     // Once the protection ran out, traffic does not bring it back.

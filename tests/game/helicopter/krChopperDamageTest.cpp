@@ -3,7 +3,7 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
 #include "game/world/krDamageScale.h"
-#include "game/world/krWorldEntityMakers.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 #include "tests/game/helicopter/krChopperTestRig.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // the race starts.
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
+#include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
 #include "tests/game/modes/krRushTestRig.h"
@@ -67,8 +68,9 @@ TEST(krDemoGrid, TheCountdownsEndStartsTheShotAndTheStandings)
     ASSERT_FALSE(roots.empty());
     const auto* start = static_cast<krRushStart*>(rig.scene.FindEntityOfClass(krRushStart::ClassId));
     ASSERT_NE(start, nullptr);
-    ASSERT_EQ(start->links.size(), 2u);
+    ASSERT_EQ(start->links.size(), 3u);
     EXPECT_NE(rig.Get<krCreateCamera>(start->links[0]), nullptr);
+    EXPECT_NE(rig.Get<krTrafficManager>(start->links[2]), nullptr);
     const auto* variable = rig.Get<krEditorAddVariable>(start->links[1]);
     ASSERT_NE(variable, nullptr);
     EXPECT_TRUE(variable->scriptText.EqualsW(u"FinishStart()"));

@@ -1,0 +1,118 @@
+#pragma once
+// The records of the traffic: the pool's cars and wrecks, the car models they
+// show and the one-way routes they drive. A physics shape of the traffic names
+// a car or a wreck as its owner; both begin with their kind so the shape's
+// owner tells which it is.
+#include "engine/core/math/krMatrix.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/physics/body/krBody.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class krMesh;
+struct krSubMesh;
+struct krTrafficRoute;
+struct krTrafficRoutePoint;
+
+inline constexpr int32_t kTrafficCarKind = 0;
+inline constexpr int32_t kTrafficWreckKind = 1;
+inline constexpr float kTrafficTwoPi = 6.2831855f;
+
+// Driving states (their values are flags in a mask).
+enum krTrafficState : int32_t
+{
+    kTrafficStopped = 1,
+    kTrafficStarting = 2,
+    kTrafficCruising = 4,
+    kTrafficFollowing = 8,
+    kTrafficBraking = 16,
+};
+
+struct krTrafficCar
+{
+    int32_t kind = kTrafficCarKind;
+    krVertex position;
+    krVertex direction;
+    krMatrix34 transform;
+    float cruiseSpeed = 0.0f;
+    float speed = 0.0f;
+    float acceleration = 0.0f;
+    float wheelAngle = 0.0f;
+    uint8_t hazard = 0;
+    // Written by collision handlers; the next update makes the car a wreck.
+    uint8_t hit = 0;
+    // Bit j: seen from the camera of local player slot j this frame.
+    int32_t visibleMask = 0;
+    int32_t model = 0;
+    int32_t checkSlot = 0;
+    int32_t state = kTrafficStarting;
+    // Set exactly while the car is on a route.
+    std::unique_ptr<krBoxGeometry> geometry;
+    krTrafficRoute* route = nullptr;
+    // Null past the end of a route without successors.
+    krTrafficRoutePoint* target = nullptr;
+    krTrafficCar* prev = nullptr;
+    krTrafficCar* next = nullptr;
+};
+
+struct krTrafficWreck
+{
+    int32_t kind = kTrafficWreckKind;
+    int32_t model = 0;
+    // Both set exactly while the wreck is active.
+    std::unique_ptr<krGeometry> geometry;
+    std::unique_ptr<krBody> body;
+    krTrafficWreck* prev = nullptr;
+    krTrafficWreck* next = nullptr;
+};
+
+struct krTrafficModelPart
+{
+    std::unique_ptr<krMesh> mesh;
+    // The sub-meshes of mesh named "WHEEL_1" to "WHEEL_4" and on.
+    std::vector<krSubMesh*> wheels;
+};
+
+struct krTrafficModel
+{
+    krTrafficModel();
+    ~krTrafficModel();
+    krTrafficModel(krTrafficModel&&) noexcept;
+    krTrafficModel& operator=(krTrafficModel&&) noexcept;
+
+    // Never empty once the model is in use: the first part is the one drawn,
+    // boxed and spun.
+    std::vector<krTrafficModelPart> parts;
+    float wheelCircumference = 0.0f;
+    // Of the first part's mesh box, cached at loading.
+    krVertex centre;
+    krVertex halfSize;
+};
+
+struct krTrafficRoutePoint
+{
+    krVertex position;
+    // To next; 0 for the last point of a route.
+    float length = 0.0f;
+    krTrafficRoutePoint* next = nullptr;
+    krTrafficRoutePoint* prev = nullptr;
+    krTrafficRoute* route = nullptr;
+};
+
+struct krTrafficRoute
+{
+    krTrafficRoutePoint* first = nullptr;
+    krTrafficRoutePoint* last = nullptr;
+    krTrafficCar* carsHead = nullptr;
+    krTrafficCar* carsTail = nullptr;
+    std::vector<krTrafficRoute*> predecessors;
+    std::vector<krTrafficRoute*> successors;
+    float length = 0.0f;
+
+    void Append(krTrafficCar* car);
+    void Prepend(krTrafficCar* car);
+    void Unlink(krTrafficCar* car);
+};
