@@ -59,7 +59,7 @@ public:
     }
 
     krGameMenuItem() = default;
-    // Deletes the template properties it owns and leaves menuItemsByIntName.
+    // Deletes the template properties it owns and leaves the internal-name map.
     ~krGameMenuItem() override;
     krGameMenuItem(const krGameMenuItem&) = delete;
     krGameMenuItem& operator=(const krGameMenuItem&) = delete;
@@ -94,7 +94,7 @@ public:
     void SendBeginRender();
     void SendEndRender();
 
-    // Gives the item its internal name: the old name leaves menuItemsByIntName
+    // Gives the item its internal name: the old name leaves the internal-name map
     // when it still names this item, a non-empty new one is filed there (taking
     // the name from any other item).
     void RegisterIntName(const krString& name);

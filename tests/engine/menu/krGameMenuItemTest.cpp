@@ -1,4 +1,5 @@
 #include "engine/menu/krGameMenuItem.h"
+#include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/runtime/krEngine.h"
 #include "tests/support/krRecordingAudio.h"
@@ -199,6 +200,10 @@ TEST(krGameMenuItem, UpdatesInitsAndRenderBracketsReachTheirFunctions)
     EXPECT_EQ(rig.spy.heard[0].properties, u"Extra=u;Colour=red;");
     EXPECT_EQ(rig.spy.heard[0].item, &rig.item);
     EXPECT_EQ(rig.spy.heard[3].properties, u"Extra=r;Colour=red;");
+    // Messages the item built a record of its own for are named in the engine's table.
+    for (const int32_t id : {krMenuItemInit::ClassId, krMenuBeginRender::ClassId, krMenuEndRender::ClassId})
+        EXPECT_FALSE(FindMessageName(id).IsEmpty()) << id;
+    EXPECT_EQ(FindMessageName(krMenuItemInit::ClassId).View(), u"krMenuItemInit");
 }
 
 TEST(krGameMenuItem, InternalNamesAreFoundWithoutRegardToCase)
