@@ -10,4 +10,10 @@ note("Autoexec.lua ran from the working folder")
 -- A window (on SDL's dummy driver without a display) with the video device.
 setwindowed()
 note("setwindowed() asked for a window")
+-- The language: setlanguage acts only in debug mode, so the demo unlocks it for
+-- the call; "Misc\\English.KRL" was written by krlwrite into Data.bin.
+setdebug(473920618)
+setlanguage("English")
+setdebug(0)
+note("setlanguage('English') read Misc\\English.KRL")
 dofile("Scripts\\Demo.lua")

@@ -21,7 +21,7 @@ template <class Item> std::unique_ptr<Item> MakeItem(const char16_t* intName, fl
 
 void AttachFunction(krGameMenuItem& item, const char* className)
 {
-    if (krMessageReceiver* function = FindMenuFunc(ComputeClassId(className)))
+    if (krMessageReceiver* function = FindMenuFunc(uint32_t(ComputeClassId(className))))
         item.functions.push_back(function);
 }
 
@@ -63,4 +63,15 @@ krMenuItemList BuildConsoleLineStandIn()
     krMenuItemList elements;
     elements.push_back(std::move(line));
     return elements;
+}
+
+void RefreshMenuItemText(krGameMenuItem& item)
+{
+    krMenuTextData text;
+    text.item = &item;
+    text.text = item.text;
+    // By index: a function may change the item's list.
+    for (size_t i = 0; i < item.functions.size(); ++i)
+        krSendMessage<krMenuText>(*item.functions[i], text);
+    item.text = text.text;
 }

@@ -9,3 +9,7 @@
 
 krMenuItemList BuildConsoleMenuStandIn();
 krMenuItemList BuildConsoleLineStandIn();
+
+// Asks the item's functions for its text (krMenuText) and shows what they
+// answer, as the console's line template does until text buttons are built.
+void RefreshMenuItemText(krGameMenuItem& item);

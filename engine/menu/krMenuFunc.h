@@ -1,28 +1,26 @@
 #pragma once
-// Menu functions: the objects that give menu items behaviour. A prototype of each
-// function class is registered under its class id, so that menu files can attach
-// it to items by class name; an item keeps its functions in attachment order.
-// Until the menu system is built, krMenuFuncStandIn.cpp stands in for it.
+// The menu-function registry: the one object that serves each menu-function
+// class, found by a 32-bit key, the class id of its class or the class-id hash
+// of an alias it was registered under (one key space for both). Items keep the
+// key and look the object up at every use. The registry owns nothing; the first
+// registration of a key stays. Main thread only.
 #include "engine/core/base/krMessageReceiver.h"
-#include "engine/menu/krGameMenuItem.h"
+#include "engine/core/base/krString.h"
 
 #include <cstdint>
 
-// The prototype is not owned; the newest registration of a class id wins.
-void RegisterMenuFunc(krMessageReceiver* prototype);
-// Forgets the prototype if it is still the one registered under its class id.
-void UnregisterMenuFunc(krMessageReceiver* prototype);
-// Null when no prototype is registered under the id.
-krMessageReceiver* FindMenuFunc(int32_t classId);
-
-// Receivers that answer under a name of their choosing, filed under the class
-// id of the name; the newest one under a hash is found first, before a
-// prototype of that id. Not owned.
-void RegisterMenuFuncByName(krMessageReceiver* receiver, const krString& name);
-// Forgets every receiver filed under the name's hash, whoever filed it.
+// Under the object's class id.
+void RegisterMenuFunc(krMessageReceiver* function);
+// Under the hash of the name.
+void RegisterMenuFuncAs(krMessageReceiver* function, const krString& name);
+// Removes the entry of the object's class id when it holds this object, so an
+// object that never got the key takes nobody else's entry.
+void UnregisterMenuFunc(krMessageReceiver* function);
+// Removes the entry of the name's hash, whoever holds it.
 void UnregisterMenuFuncByName(const krString& name);
-// Null when nothing answers under the name.
+// Null when nothing is registered under the key.
+krMessageReceiver* FindMenuFunc(uint32_t classId);
 krMessageReceiver* FindMenuFuncByName(const krString& name);
 
-// Asks the item's functions for its text (krMenuText) and shows what they answer.
-void RefreshMenuItemText(krGameMenuItem& item);
+// The key of a name: its UTF-8 bytes hashed as a class name is.
+uint32_t MenuFuncKey(const krString& name);

@@ -1,30 +1,173 @@
 #pragma once
-// Messages between menu items and the menu functions attached to them.
+// Messages between menu items and the menu functions attached to them. Most
+// records begin with the properties of the function served, which the item
+// copies in before each send; fields marked out start at the sender's default
+// and hold the function's answer afterwards.
 #include "engine/core/base/krClass.h"
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/menu/krGameMenuItem.h"
+#include "engine/menu/krMenuMessages.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class krFont;
+class krTexture;
 
-// The item whose widget refreshes its items; its data is the item itself.
-KR_MESSAGE_CLASS(krMenuItemUpdateItems, krGameMenuItem)
-
-// The frame's input, while the menu takes input.
-struct krGameMenuInputData
+// An item (or a widget that clicks) calls its functions; stack is the value the
+// sender passes on, the dialog stack of the frame that caused the call.
+struct krMenuCallData
 {
-    krGameMenuItem* item = nullptr; // the item that carries the function
-    float dt = 0.0f;
+    krPropertyTable properties;
+    krMenuElementStack* stack = nullptr;
+    krGameMenuItem* item = nullptr;
 };
-KR_MESSAGE_CLASS(krGameMenuInput, krGameMenuInputData)
+KR_MESSAGE_CLASS(krMenuActivate, krMenuCallData)
+KR_MESSAGE_CLASS(krMenuDeactivate, krMenuCallData)
+KR_MESSAGE_CLASS(krMenuClicked, krMenuCallData)
+using krMenuActivateData = krMenuCallData;
+using krMenuDeactivateData = krMenuCallData;
+using krMenuClickedData = krMenuCallData;
 
-// The item asks its functions what text to show.
+// Hover activation needs both answers; everything else only enabled.
+struct krMenuEnabledData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    bool enabled = true;    // out
+    bool selectable = true; // out
+};
+KR_MESSAGE_CLASS(krMenuEnabled, krMenuEnabledData)
+
+struct krMenuItemInitData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+};
+KR_MESSAGE_CLASS(krMenuItemInit, krMenuItemInitData)
+
+struct krMenuColorData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    bool highlighted = false;
+    // In and out: the colour the item computed (red, green, blue, alpha).
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+KR_MESSAGE_CLASS(krMenuColor, krMenuColorData)
+
+// A list widget asks its items function to fill its entries.
+struct krMenuItemUpdateItemsData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    std::vector<std::unique_ptr<krGameMenuItem>>* list = nullptr;
+};
+KR_MESSAGE_CLASS(krMenuItemUpdateItems, krMenuItemUpdateItemsData)
+
+struct krMenuItemSelectionChangedData
+{
+    krPropertyTable properties;
+    krMenuElementStack* stack = nullptr; // the causing click's value
+    krGameMenuItem* item = nullptr;      // the list widget
+    krGameMenuItem* entry = nullptr;     // the entry now selected
+};
+KR_MESSAGE_CLASS(krMenuItemSelectionChanged, krMenuItemSelectionChangedData)
+
+struct krMenuItemInitSelectionData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    krString selection; // out: the name of the entry to select first
+};
+KR_MESSAGE_CLASS(krMenuItemInitSelection, krMenuItemInitSelectionData)
+
+struct krMenuItemValueChangedData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    float value = 0.0f;
+};
+KR_MESSAGE_CLASS(krMenuItemValueChanged, krMenuItemValueChangedData)
+
+struct krSliderPercRangeData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    float minimum = 0.0f; // in and out
+    float maximum = 0.0f; // in and out
+};
+KR_MESSAGE_CLASS(krSliderPercRangeMessage, krSliderPercRangeData)
+
+struct krSliderPrecisionData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    float precision = 0.0f; // in and out
+};
+KR_MESSAGE_CLASS(krSliderPrecisionMessage, krSliderPrecisionData)
+
 struct krMenuTextData
 {
-    krString text;
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    krString key;  // the item's language key
+    krString text; // in and out: what is shown
     const krFont* font = nullptr;
-    bool drawing = false;
+    // Set while the text button refreshes during its own update or drawing.
+    bool refresh = false;
 };
 KR_MESSAGE_CLASS(krMenuText, krMenuTextData)
+
+struct krMenuFontData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    bool highlighted = false;
+    const krFont* font = nullptr; // in and out
+};
+KR_MESSAGE_CLASS(krMenuFont, krMenuFontData)
+
+struct krMenuImageData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    krTexture* texture = nullptr; // out: the image for the current state
+    int32_t reserved[6] = {};
+    // 0 normal, 1 highlighted, 2 disabled, or the item's fixed image index.
+    int32_t state = 0;
+    int32_t reservedAfter[2] = {};
+    bool fromImageButton = false; // else a panel asks
+};
+KR_MESSAGE_CLASS(krMenuImage, krMenuImageData)
+
+// The one record that begins with the item.
+struct krMenuPosData
+{
+    krGameMenuItem* item = nullptr;
+    krPropertyTable properties;
+    float x = 0.0f; // in and out
+    float y = 0.0f; // in and out
+    float reserved[2] = {};
+};
+KR_MESSAGE_CLASS(krMenuPos, krMenuPosData)
+
+struct krMenuValueData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+    float value = 0.0f; // out
+};
+KR_MESSAGE_CLASS(krMenuValue, krMenuValueData)
+
+// Around an item's drawing, to its RenderSetup function.
+struct krMenuRenderBracketData
+{
+    krPropertyTable properties;
+    krGameMenuItem* item = nullptr;
+};
+KR_MESSAGE_CLASS(krMenuBeginRender, krMenuRenderBracketData)
+KR_MESSAGE_CLASS(krMenuEndRender, krMenuRenderBracketData)
 
 // A text field submitted its line.
 struct krTextChangedData

@@ -1,5 +1,7 @@
 #pragma once
-// Messages that menus send to the elements they show.
+// The frame messages that menus pass down their dialog stacks and into their
+// containers, and the messages of menu switching and function attaching. Each
+// record is built by its sender for one send; handlers keep no pointer into it.
 #include "engine/core/base/krClass.h"
 #include "engine/core/config/krPropertyTable.h"
 
@@ -8,22 +10,81 @@
 
 class krGameMenuItem;
 
+// A menu's dialogs, bottom first.
 using krMenuElementStack = std::vector<krGameMenuItem*>;
 
-// To each element about to be pushed; a handler raises counter to ask that the
-// elements already shown be deactivated.
+// The frame's input, sent to the top of the stack while the menu is active.
+struct krGameMenuInputData
+{
+    krMenuElementStack* stack = nullptr;
+    // Relative to the receiving container: containers move it into their own
+    // coordinates for their children and put it back afterwards.
+    float cursorX = 0.0f;
+    float cursorY = 0.0f;
+    // In the menu's target; no container changes it.
+    float absoluteX = 0.0f;
+    float absoluteY = 0.0f;
+    float time = 0.0f; // engine time, seconds
+    // 1 from the menu; a container lowers it while the cursor is outside it. Only
+    // an element that sees exactly 1 reacts to hovering and clicks.
+    int32_t depth = 1;
+    // Null from the menu; the console's input line passes its item on here.
+    krGameMenuItem* item = nullptr;
+};
+KR_MESSAGE_CLASS(krGameMenuInput, krGameMenuInputData)
+
+// The frame's update, sent to the top of the stack and by each item on to its
+// Update functions.
+struct krGameMenuUpdateData
+{
+    krMenuElementStack* stack = nullptr;
+    // Set while an item passes the update to its functions.
+    krGameMenuItem* item = nullptr;
+    float dt = 0.0f; // frame time over the engine's slow motion
+    uint32_t frame = 0;
+    // Dialogs above the receiver: Overlapping ones, Modal ones (1 more while the
+    // menu is inactive) and those that block updates (Overlapping or UpdateBlock).
+    int32_t overlapCount = 0;
+    int32_t modalCount = 0;
+    int32_t blockCount = 0;
+    // Set and cleared with item.
+    krGameMenuItem* updatedItem = nullptr;
+    // The served function's properties while an item passes the update on.
+    const krPropertyTable* properties = nullptr;
+};
+KR_MESSAGE_CLASS(krGameMenuUpdate, krGameMenuUpdateData)
+
+// The frame's drawing; a dialog draws itself only while colour alpha is not 0.
+struct krGameMenuRenderData
+{
+    krMenuElementStack* stack = nullptr;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float originX = 0.0f;
+    float originY = 0.0f;
+    int32_t reserved = 0;
+    float scale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+KR_MESSAGE_CLASS(krGameMenuRender, krGameMenuRenderData)
+
+// To each dialog about to be pushed; a dialog that overlaps raises
+// overlapCount, which has the dialogs already shown deactivated.
 struct krMenuSwitchData
 {
     krMenuElementStack* stack = nullptr;
+    // An inactive dialog takes the first as its visibility.
     float factors[3] = {1.0f, 1.0f, 1.0f};
-    int32_t counter = 0;
+    int32_t overlapCount = 0;
 };
 KR_MESSAGE_CLASS(krMenuSwitchMessage, krMenuSwitchData)
 
-struct krMenuDeactivateData
+// Attaches a function to an item's list of that name; buttons take "Clicked".
+struct krAddMenuFuncData
 {
-    krPropertyTable properties;
-    krMenuElementStack* stack = nullptr;
-    krGameMenuItem* element = nullptr;
+    krString listName;
+    krMessageReceiver* function = nullptr;
 };
-KR_MESSAGE_CLASS(krMenuDeactivate, krMenuDeactivateData)
+KR_MESSAGE_CLASS(krAddMenuFunc, krAddMenuFuncData)
+
+// Neither is sent with a record, and no class acts on them.
+KR_MESSAGE_CLASS(krDelMenuFunc, void)
+KR_MESSAGE_CLASS(krMenuSize, void)

@@ -2,7 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenuFile.h"
-#include "engine/menu/krMenuMessages.h"
+#include "engine/menu/krMenuFuncMessages.h"
 #include "engine/menu/krMenuStandIn.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ void DeactivateShown(const krMenuElementStack& shown, krMenuElementStack& stack)
     {
         krMenuDeactivateData data;
         data.stack = &stack;
-        data.element = element;
+        data.item = element;
         element->HandleMessage(krMenuDeactivate::ClassId, &data, int32_t(sizeof data), 0, 0);
     }
 }
@@ -46,7 +46,7 @@ krGameMenuItem* PushMenuFile(const krString& fileName, krMenu& menu)
     data.stack = &stack;
     SendMenuSwitch(read, data);
     // Handlers may change the stack: the elements shown before are taken as they were.
-    if (data.counter != 0) DeactivateShown(krMenuElementStack(stack), stack);
+    if (data.overlapCount != 0) DeactivateShown(krMenuElementStack(stack), stack);
 
     krGameMenuItem* first = read.front().get();
     for (auto& element : read)

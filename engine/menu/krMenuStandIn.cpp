@@ -1,7 +1,7 @@
 #include "engine/menu/krMenuStandIn.h"
 
 #include "engine/menu/krMenuFile.h"
-#include "engine/menu/krMenuMessages.h"
+#include "engine/menu/krMenuFuncMessages.h"
 
 #include <algorithm>
 
@@ -35,7 +35,7 @@ void krMenu::Deactivate()
     if (!root_) return;
     krMenuDeactivateData data;
     data.stack = &elementStack;
-    data.element = root_;
+    data.item = root_;
     root_->HandleMessage(krMenuDeactivate::ClassId, &data, int32_t(sizeof data), 0, 0);
     active = false;
 }

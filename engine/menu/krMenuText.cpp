@@ -1,6 +1,17 @@
 #include "engine/menu/krMenuText.h"
 
 #include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/runtime/krEngine.h"
+
+krString GetLanguageText(const krString& key)
+{
+    return krEngine::Global().GetLanguageTable().GetText(key);
+}
+
+krString GetLanguageTextByNumber(int32_t number)
+{
+    return krEngine::Global().GetLanguageTable().GetTextByNumber(number);
+}
 
 krString GetMenuItemText(const krTextButton& button)
 {

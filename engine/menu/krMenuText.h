@@ -1,14 +1,15 @@
 #pragma once
-// Texts of menu items: text buttons show the language table's text for their key.
-// Until the menu system reads language files, the table's texts come from
-// krLanguageTextStandIn.cpp.
+// Texts of menu items, and the engine's language table as menus and scripts ask
+// it: text buttons show the language table's text for their key.
 #include "engine/core/base/krString.h"
+
+#include <cstdint>
 
 class krTextButton;
 
-// A key the table lacks prints "krEngine: Requested key %ls is not in language"
-// at level 2 and gives the empty text.
+// The text of the key in the engine's language table (krLanguageTable::GetText).
 krString GetLanguageText(const krString& key);
+krString GetLanguageTextByNumber(int32_t number);
 
 // The language table's text for the button's key (not the button's own text).
 krString GetMenuItemText(const krTextButton& button);

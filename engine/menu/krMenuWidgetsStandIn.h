@@ -12,6 +12,21 @@ class krButton : public krGameMenuItem
 {
     KR_CLASS(krButton, krGameMenuItem)
 public:
+    static void DeclareMessages(krMessageDeclarer<krButton>& messages)
+    {
+        messages.Handle<krAddMenuFunc, &krButton::OnAddMenuFunc>();
+        messages.Handle<krDelMenuFunc, &krButton::OnDelMenuFunc>();
+    }
+    // "Clicked" takes the function first in the click list, with no properties.
+    virtual void OnAddMenuFunc(krAddMenuFuncData* record)
+    {
+        if (record->listName.EqualsW(u"Clicked"))
+            clickedFuncs.insert(clickedFuncs.begin(), {record->function, 0, {}});
+    }
+    // Nothing detaches a function.
+    virtual void OnDelMenuFunc() {}
+
+    krMenuFuncList clickedFuncs;
     // Colour states: what the interpolator and multiplier arrays are indexed by.
     static constexpr int kNormal = 0;
     static constexpr int kSelected = 1;
@@ -90,14 +105,6 @@ class krOffset : public krGameMenuItem
     KR_CLASS(krOffset, krGameMenuItem)
 public:
     krMenuItemList items;
-};
-
-struct krMenuRect
-{
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 0.0f;
-    float bottom = 0.0f;
 };
 
 // The rectangle bounding the children's rectangles, grown from the inverted

@@ -64,11 +64,11 @@ void RegisterCarKeys()
         for (int32_t p = 0; p < kCarKeyPlayers; ++p)
         {
             for (size_t a = 0; a < kActionCount; ++a)
-                RegisterMenuFuncByName(new krKeyControl(Keys().actions[size_t(p)][a]),
-                                       krString::Format(u"%ls[%d]", kCarActions[a], p));
+                RegisterMenuFuncAs(new krKeyControl(Keys().actions[size_t(p)][a]),
+                                   krString::Format(u"%ls[%d]", kCarActions[a], p));
             for (int32_t i = 0; i < kCarFireKeys; ++i)
-                RegisterMenuFuncByName(new krKeyControl(Keys().fire[size_t(i)][size_t(p)]),
-                                       krString::Format(u"%ls[%d][%d]", u"FireKeys", i, p));
+                RegisterMenuFuncAs(new krKeyControl(Keys().fire[size_t(i)][size_t(p)]),
+                                   krString::Format(u"%ls[%d][%d]", u"FireKeys", i, p));
         }
         return true;
     }();

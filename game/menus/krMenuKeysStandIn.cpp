@@ -16,8 +16,8 @@ void RegisterMenuKeys()
     static const bool registered = []
     {
         for (int i = 0; i < kMenuKeyCount; ++i)
-            RegisterMenuFuncByName(new krKeyControl(MenuKeys()[size_t(i)]),
-                                   krString::Format(u"%ls[%d]", u"MenuKeys", i));
+            RegisterMenuFuncAs(new krKeyControl(MenuKeys()[size_t(i)]),
+                               krString::Format(u"%ls[%d]", u"MenuKeys", i));
         return true;
     }();
     (void)registered;

@@ -8,8 +8,7 @@
 // a menu function: HUD elements that name it update it and show its value.
 // loadtheheavyfunctions makes it and adds the commands policeattentionincrease,
 // policenearby and policereset. Main thread only.
-#include "engine/menu/krMenuFunctionStandIn.h"
-#include "engine/menu/krMenuQueryStandIn.h"
+#include "engine/menu/krMenuFuncMessages.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,9 +32,9 @@ struct krPoliceState
 };
 krPoliceState& PoliceState();
 
-class krPoliceManager : public krMenuFunction
+class krPoliceManager : public krMessageReceiver
 {
-    KR_CLASS(krPoliceManager, krMenuFunction)
+    KR_CLASS(krPoliceManager, krMessageReceiver)
 public:
     static void DeclareMessages(krMessageDeclarer<krPoliceManager>& messages);
 

@@ -2,7 +2,6 @@
 
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/menu/krPanelScrollStandIn.h"
-#include "engine/menu/language/krLanguageTableStandIn.h"
 #include "engine/vscript/krVisualScriptStandIn.h"
 
 #include <algorithm>
@@ -58,16 +57,6 @@ PanelScrollRecorder::Panel PanelScrollRecorder::Of(const krPanel& panel) const
 {
     const auto found = panels_.find(panel.GetHandle());
     return found == panels_.end() ? Panel{} : found->second;
-}
-
-LanguageReloadRecorder::LanguageReloadRecorder()
-{
-    SetLanguageReloadWatcher([this](const krLanguageTable&) { ++reloads; });
-}
-
-LanguageReloadRecorder::~LanguageReloadRecorder()
-{
-    SetLanguageReloadWatcher(nullptr);
 }
 
 StandInCallCounter::StandInCallCounter(SetWatcher setWatcher) : setWatcher_(setWatcher)

@@ -72,16 +72,6 @@ private:
     std::map<krHandle, Panel> panels_;
 };
 
-// Reloads of any language table.
-class LanguageReloadRecorder : StandInRecorder
-{
-public:
-    LanguageReloadRecorder();
-    ~LanguageReloadRecorder();
-
-    int reloads = 0;
-};
-
 // Runs of a stand-in that only tells its watcher that it ran, given the setter
 // of that watcher.
 class StandInCallCounter : StandInRecorder

@@ -12,9 +12,9 @@ namespace
 
 template <class Item> Item* FindMenuItem(const char* name)
 {
-    const auto found = menuItemsByIntName.find(krString::FromUtf8(name));
-    if (found == menuItemsByIntName.end() || !found->second->IsKindOf(Item::ClassId)) return nullptr;
-    return static_cast<Item*>(found->second);
+    krGameMenuItem* found = krGameMenuItem::FindByIntName(krString::FromUtf8(name));
+    if (found == nullptr || !found->IsKindOf(Item::ClassId)) return nullptr;
+    return static_cast<Item*>(found);
 }
 
 int SetColorCommand(lua_State* state)

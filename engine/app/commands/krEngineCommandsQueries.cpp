@@ -71,7 +71,7 @@ int TexDump(lua_State* state)
 
 int LanguageRefresh(lua_State*)
 {
-    krEngine::Global().GetLanguageTable().Reload();
+    krEngine::Global().GetLanguageTable().Read();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/app/console/krConsoleLineList.h"
 
+#include "engine/menu/krConsoleMenuStandIn.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuText.h"
@@ -44,8 +45,10 @@ std::vector<krString> krConsoleLines::NewestLines(int32_t count)
     return newest;
 }
 
-void krConsoleLines::OnUpdateItems(krGameMenuItem* item)
+void krConsoleLines::OnUpdateItems(krMenuItemUpdateItemsData* record)
 {
+    krGameMenuItem* item = record->item;
+    if (item == nullptr) return;
     // More items than the ring holds would show lines it never kept.
     const int32_t count = std::clamp(item->attributes.Get(u"LineCount").GetInt(kRingSize), 0, kRingSize);
     krMenuItemList& children = item->children;

@@ -39,7 +39,7 @@ public:
     // made from the menu file "Template" and placed "OffsetX"/"OffsetY" apart, and
     // shows the newest lines in them. When the items were made, the item's panel
     // scrolls to the end.
-    virtual void OnUpdateItems(krGameMenuItem* item);
+    virtual void OnUpdateItems(krMenuItemUpdateItemsData* record);
 
 private:
     // Line items are made from the template only while it gives items: an item

@@ -13,8 +13,7 @@ struct MenuItemBlock
 
 krGameMenuItem* FindByIntName(const char* name, size_t length)
 {
-    const auto found = menuItemsByIntName.find(krString::FromUtf8Bytes(name, length));
-    return found == menuItemsByIntName.end() ? nullptr : found->second;
+    return krGameMenuItem::FindByIntName(krString::FromUtf8Bytes(name, length));
 }
 
 int GetMenuItem(lua_State* state)

@@ -114,7 +114,7 @@ void krHUDLink::OnTriggerMessage(int32_t instigator)
     else
         targets = targetLinks;
     if (kind == kCustom)
-        RegisterMenuFuncByName(this, name);
+        RegisterMenuFuncAs(this, name);
     else if (kind == kMap)
     {
         if (krHUDMapLinks* map = krHUDMapLinks::Find(GetOwnerScene())) map->AddLink(this);

@@ -10,7 +10,6 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/menu/krMenuFuncMessages.h"
-#include "engine/menu/krMenuQueryStandIn.h"
 #include "engine/video/krTexture.h"
 #include "game/missions/krTrigger.h"
 

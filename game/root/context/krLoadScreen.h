@@ -9,6 +9,7 @@
 // the loading menu's bars, sliders and colours. Main thread only.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
+#include "engine/menu/krMenuFuncMessages.h"
 #include "engine/runtime/krMLP.h"
 
 #include <cstdint>
@@ -17,10 +18,6 @@
 
 class krGameContext;
 class krMenu;
-struct krMenuClickedData;
-struct krMenuColorData;
-struct krMenuTextData;
-struct krMenuValueData;
 
 class krLoadScreen : public krMLP, public krMessageReceiver
 {

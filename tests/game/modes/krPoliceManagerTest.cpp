@@ -24,7 +24,8 @@ struct Police : RushRig
     {
         for (int i = 0; i < count; ++i)
         {
-            krGameMenuUpdateData update{nullptr, dt};
+            krGameMenuUpdateData update;
+            update.dt = dt;
             krSendMessage<krGameMenuUpdate>(manager, update);
         }
     }

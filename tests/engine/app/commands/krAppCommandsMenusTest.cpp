@@ -28,17 +28,16 @@ public:
     static void DeclareMessages(krMessageDeclarer<NotingElement>& messages)
     {
         messages.Handle<krMenuSwitchMessage, &NotingElement::OnSwitch>();
-        messages.Handle<krMenuDeactivate, &NotingElement::OnDeactivate>();
     }
     void OnSwitch(krMenuSwitchData* data)
     {
         log->push_back(tag + " switch");
-        if (overlaps) ++data->counter;
+        if (overlaps) ++data->overlapCount;
     }
-    void OnDeactivate(krMenuDeactivateData* data)
+    void OnDeactivate(krMenuDeactivateData* data) override
     {
         log->push_back(tag + " deactivate");
-        EXPECT_EQ(data->element, this);
+        EXPECT_EQ(data->item, this);
     }
 
     Log* log = nullptr;

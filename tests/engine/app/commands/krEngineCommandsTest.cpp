@@ -7,6 +7,7 @@
 #include "tests/engine/app/commands/krEngineCommandsTestFiles.h"
 #include "tests/engine/app/commands/krScriptedVideo.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krLanguageTestFile.h"
 #include "tests/support/krStandInRecorders.h"
 
 #include <gtest/gtest.h>
@@ -238,9 +239,11 @@ TEST_F(EngineCommandsTest, QueriesAndCounters)
     Run("texdump(1) texdump('0') texdump()");
     EXPECT_EQ(video->resourceStatModes, (std::vector<int32_t>{1, 0}));
 
-    LanguageReloadRecorder languages;
+    // The table reads its file again.
+    LanguageTestFile language({{u"Go", u"Go"}});
+    language.Put({{u"Go", u"Los"}});
     Run("languagerefresh()");
-    EXPECT_EQ(languages.reloads, 1);
+    EXPECT_EQ(krEngine::Global().GetLanguageTable().GetText(krString(u"GO")).View(), u"Los");
 
     Run("exit()");
     EXPECT_FALSE(engine.IsRunning());

@@ -58,7 +58,14 @@ protected:
             hub.Print(0, krString::Format(u"line %d", i));
     }
 
-    void Refresh() { krSendMessage<krMenuItemUpdateItems>(lines, *item); }
+    void Refresh() { UpdateItems(lines, *item); }
+    static void UpdateItems(krConsoleLines& function, krGameMenuItem& item)
+    {
+        krMenuItemUpdateItemsData update;
+        update.item = &item;
+        update.list = &item.children;
+        krSendMessage<krMenuItemUpdateItems>(function, update);
+    }
 
     Texts ShownTexts() const
     {
@@ -170,8 +177,8 @@ TEST_F(ConsoleLineListTest, ATemplateThatGivesNoItemIsNotAskedAgain)
 
     // No template at all: nothing is made and nothing hangs.
     krGameMenuItem bare;
-    krSendMessage<krMenuItemUpdateItems>(lines, bare);
-    krSendMessage<krMenuItemUpdateItems>(lines, bare);
+    UpdateItems(lines, bare);
+    UpdateItems(lines, bare);
     EXPECT_TRUE(bare.children.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "engine/app/console/krGUIConsoleInput.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
+#include "engine/menu/krConsoleMenuStandIn.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "tests/engine/runtime/krEngineTestRig.h"

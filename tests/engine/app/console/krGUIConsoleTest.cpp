@@ -27,7 +27,10 @@ protected:
     // The console leaves the input device, which goes before the engine.
     ~GUIConsoleTest() override { rig.engine.ReleaseDevices(); }
 
-    static krGameMenuItem& Item(const char16_t* intName) { return *menuItemsByIntName.at(krString(intName)); }
+    static krGameMenuItem& Item(const char16_t* intName)
+    {
+        return *krGameMenuItem::FindByIntName(krString(intName));
+    }
 
     EngineRig rig;
     krGUIConsole* console = nullptr;
@@ -136,7 +139,10 @@ TEST_F(GUIConsoleTest, ATypedLineRunsAtTheEndOfTheFrameAndShowsInTheLines)
     EXPECT_EQ(rig.runner.lines.back(), "fps(\"1\")");
 
     krGameMenuItem& lines = Item(u"ConsoleLines");
-    krSendMessage<krMenuItemUpdateItems>(*lines.functions.at(0), lines);
+    krMenuItemUpdateItemsData update;
+    update.item = &lines;
+    update.list = &lines.children;
+    krSendMessage<krMenuItemUpdateItems>(*lines.functions.at(0), update);
     ASSERT_EQ(lines.children.size(), 300u);
     // The echo is followed by what the frame printed since.
     bool echoed = false;

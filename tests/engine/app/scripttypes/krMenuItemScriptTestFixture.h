@@ -22,15 +22,13 @@ protected:
                                   return row;
                               });
         DefineMenuFileStandIn(krString(u"Empty.krMenu"), [] { return krMenuItemList(); });
-        SetLanguageTextStandIn(krString(u"TitleKey"), krString(u"Title text"));
-        SetLanguageTextStandIn(krString(u"RowKey"), krString(u"Row text"));
-        SetLanguageTextStandIn(krString(u"newline"), krString(u"<br>"));
+        language.Write({{u"TitleKey", u"Title text"}, {u"RowKey", u"Row text"}, {u"newline", u"<br>"}});
         Run("hud = createhud('Main.krMenu') root = hud:GetRootPanel()");
     }
 
     template <class T> static T& Item(const char16_t* intName)
     {
-        krGameMenuItem* item = menuItemsByIntName.at(krString(intName));
+        krGameMenuItem* item = krGameMenuItem::FindByIntName(krString(intName));
         EXPECT_TRUE(item->IsKindOf(T::ClassId));
         return *static_cast<T*>(item);
     }

@@ -3,13 +3,13 @@
 // in-memory menu files. The HUD and the device end before the host closes, so
 // every test also collects values whose objects are gone.
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/menu/krLanguageTextStandIn.h"
 #include "engine/menu/krMenuFileStandIn.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/hud/krHUDStandIn.h"
 #include "tests/engine/app/scripttypes/krScriptTextureVideo.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krLanguageTestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,6 @@ protected:
         hud.reset();
         krEngine::Global().ReleaseDevices();
         ClearMenuFilesStandIn();
-        ClearLanguageTextsStandIn();
     }
 
     // Runs the script; returns what it printed (errors included) since the last call.
@@ -81,4 +80,5 @@ protected:
     krLuaHost host;
     std::unique_ptr<krHUDStandIn> hud = std::make_unique<krHUDStandIn>();
     ScriptTextureVideo* video = nullptr;
+    LanguageTestFile language;
 };

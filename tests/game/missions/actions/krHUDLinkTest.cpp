@@ -1,17 +1,17 @@
+#include "game/missions/actions/krHUDLink.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krMathOrientation.h"
-#include "engine/menu/krLanguageTextStandIn.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/hud/krHUDMapStandIn.h"
-#include "game/missions/actions/krHUDLink.h"
 #include "game/missions/actions/krHUDLinkText.h"
 #include "tests/game/missions/actions/krScreenNodeCanvas.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krLanguageTestFile.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
@@ -74,10 +74,7 @@ struct LinkRig : MissionRig
         next->enabled = 0;
         link->links = {next->GetEntityId()};
     }
-    void Fire(krHUDLink* node, int32_t instigator)
-    {
-        krSendMessage<krTriggerMessage>(*node, instigator);
-    }
+    void Fire(krHUDLink* node, int32_t instigator) { krSendMessage<krTriggerMessage>(*node, instigator); }
     void Signal(krHUDLink* node, int32_t messageId)
     {
         uint8_t unused = 0;
@@ -155,8 +152,9 @@ TEST(krHUDLink, CustomLinksAnswerUnderTheirNameUntilAResetRemovesTheName)
     EXPECT_EQ(FindMenuFunc(hash), nullptr);
     rig.Fire(rig.link, 1);
     EXPECT_EQ(FindMenuFunc(hash), rig.link);
+    // The first registration of a name stays.
     rig.Fire(second, 1);
-    EXPECT_EQ(FindMenuFunc(hash), second);
+    EXPECT_EQ(FindMenuFunc(hash), rig.link);
     // Removal is by name: the other link's registration goes too, and a second
     // reset finds nothing left.
     rig.Signal(rig.link, krTriggerReset::ClassId);
@@ -197,19 +195,24 @@ TEST(krHUDLink, TheElementsTextHoldsTheAnswerInPlaceOfItsFirstString)
     {
         const char16_t* format;
         const char16_t* shown;
-    } cases[] = {{u"Lap %s", u"Lap 3/5"},     {u"%ls laps", u"3/5 laps"}, {u"%d", u"%d"},
-                 {u"%s%s", u"3/5%s"},         {u"%n%s", u"%n3/5"},       {u"100%% %s", u"100% 3/5"},
-                 {u"No answer", u"No answer"}, {u"50%", u"50%"}};
+    } cases[] = {{u"Lap %s", u"Lap 3/5"},
+                 {u"%ls laps", u"3/5 laps"},
+                 {u"%d", u"%d"},
+                 {u"%s%s", u"3/5%s"},
+                 {u"%n%s", u"%n3/5"},
+                 {u"100%% %s", u"100% 3/5"},
+                 {u"No answer", u"No answer"},
+                 {u"50%", u"50%"}};
+    LanguageTestFile language;
     for (const auto& c : cases)
     {
-        SetLanguageTextStandIn(krString(u"LapKey"), krString(c.format));
+        language.Write({{u"LapKey", c.format}});
         krMenuTextData text;
         text.text = krString(u"LapKey");
         krSendMessage<krMenuText>(*rig.link, text);
         EXPECT_EQ(text.text.ToUtf8(), krString(c.shown).ToUtf8()) << krString(c.format).ToUtf8();
     }
     EXPECT_EQ(counter->formats.back(), 2);
-    ClearLanguageTextsStandIn();
     EXPECT_EQ(FillFirstText(krString(std::u16string(5000, u'x')), krString()).Length(),
               int32_t(krString::kMaxFormatLength));
 }

@@ -85,7 +85,7 @@ struct KeyRig : MissionRig
         key->links = {relay->GetEntityId()};
         key->keyName = krString(kBindingName);
         game.input = &input;
-        RegisterMenuFuncByName(&control, krString(kBindingName));
+        RegisterMenuFuncAs(&control, krString(kBindingName));
     }
     ~KeyRig() { UnregisterMenuFuncByName(krString(kBindingName)); }
 
@@ -134,7 +134,7 @@ TEST(krKeyTrigger, AnyKeyInAnyCaseAsksEveryCodeThenTheBindingOfThatName)
     // Without a key down, a binding registered as "Any" is asked.
     KeyRig rig;
     rig.key->keyName = krString(u"Any");
-    RegisterMenuFuncByName(&rig.control, krString(u"Any"));
+    RegisterMenuFuncAs(&rig.control, krString(u"Any"));
     rig.binding.pressed = true;
     rig.Arm();
     EXPECT_EQ(rig.Poll(), 1u);
@@ -154,8 +154,8 @@ TEST(krKeyTrigger, ModesWentDownWentUpOrHeld)
         bool pressed, released, down, fires;
     };
     const Case cases[] = {
-        {0, true, false, false, true}, {0, false, true, true, false}, {1, false, true, false, true},
-        {1, true, false, true, false}, {2, false, false, true, true},  {2, true, true, false, false},
+        {0, true, false, false, true}, {0, false, true, true, false},   {1, false, true, false, true},
+        {1, true, false, true, false}, {2, false, false, true, true},   {2, true, true, false, false},
         {7, false, false, true, true}, {-1, true, false, false, false},
     };
     for (const Case& c : cases)
@@ -197,7 +197,7 @@ TEST(krKeyTrigger, ArmingDisablingResettingAndUnknownNames)
 
     // A name nothing is registered under, or a menu function of another kind.
     TestProp other;
-    RegisterMenuFuncByName(&other, krString(u"Other"));
+    RegisterMenuFuncAs(&other, krString(u"Other"));
     for (const char16_t* name : {u"MenuKeys[77]", u"Other"})
     {
         rig.key->keyName = krString(name);
@@ -238,9 +238,9 @@ TEST(krKeyTrigger, TheHostCopiesAndRecordsItsDetectionAClientNeverCopies)
         {
             // The reliable stream adds its length word: 16 bytes.
             EXPECT_TRUE(steamSent.packets.empty());
-            EXPECT_EQ(direct.calls, std::vector<std::string>{"BroadcastReliable " +
-                                                             std::to_string(rig.key->GetEntityId()) +
-                                                             " 1067935050 4"});
+            EXPECT_EQ(direct.calls,
+                      std::vector<std::string>{"BroadcastReliable " + std::to_string(rig.key->GetEntityId()) +
+                                               " 1067935050 4"});
         }
         ASSERT_EQ(recorder.records.size(), 1u);
         const TestRecorder::Record& record = recorder.records[0];

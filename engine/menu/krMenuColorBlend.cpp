@@ -1,4 +1,4 @@
-#include "engine/menu/krMenuQueryStandIn.h"
+#include "engine/menu/krMenuColorBlend.h"
 
 #include <algorithm>
 
