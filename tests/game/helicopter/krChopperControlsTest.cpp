@@ -51,7 +51,7 @@ struct ChopperControlsRig : ChopperRig
         PutChopper("Heli", "<P/>");
         game.input = &input;
         for (size_t i = 0; i < std::size(kActions); ++i)
-            RegisterMenuFuncByName(&controls[i], krString::Format(u"%ls[0]", kActions[i]));
+            RegisterMenuFuncAs(&controls[i], krString::Format(u"%ls[0]", kActions[i]));
         chopper = krChopper::Create(&game, Record(u"Heli"));
         saved = krVariables;
     }

@@ -6,7 +6,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/krSerializeLoad.h"
-#include "game/missions/krTriggerClasses.h"
+#include "game/missions/registry/krTriggerClasses.h"
 #include "game/traffic/krTrafficModels.h"
 #include "tests/game/traffic/krTrafficTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
