@@ -2,7 +2,7 @@
 
 #include "game/base/krRespawnWire.h"
 #include "game/car/krCarMath.h"
-#include "game/car/krCarWireRecords.h"
+#include "game/car/net/krCarWireRecords.h"
 
 #include <cmath>
 

@@ -64,14 +64,15 @@ krMatrix34& krNewCar::GetDisplayTransform(krMatrix34& out) const
 
 void krNewCar::ResetDriverStatus()
 {
-    controls.Brake = 1.0f;
-    controls.Throttle = 0.0f;
-    controls.Steering = 0.0f;
-    controls.Handbrake = 0;
-    controls.Boost = 0;
+    inputs.controls.Brake = 1.0f;
+    inputs.controls.Throttle = 0.0f;
+    inputs.controls.Steering = 0.0f;
+    inputs.controls.Handbrake = 0;
+    inputs.controls.Boost = 0;
 }
 
 bool krNewCar::IsGhostBlinkHidden() const
 {
-    return ghostTime.load(std::memory_order_relaxed) > 0.0f && krEngine::Global().GetFrameCounter() % 6 >= 3;
+    return condition.ghostTime.load(std::memory_order_relaxed) > 0.0f &&
+           krEngine::Global().GetFrameCounter() % 6 >= 3;
 }

@@ -23,57 +23,59 @@ int SignOf(float value)
 void krNewCar::SmoothSteering(float dt)
 {
     const krCarSettings& s = *settings;
-    const float u = controls.Steering;
-    float& steer = steerValue;
+    const float u = inputs.controls.Steering;
+    float& steer = aids.steerValue;
     const bool growing = std::fabs(u) > std::fabs(steer);
-    if (!controls.AnalogControl[2])
+    if (!inputs.controls.AnalogControl[2])
     {
         // Back towards the centre, or across it, the release rate comes first.
         const bool attack = s.AlternatePhysics ? growing : growing && SignOf(u) == SignOf(steer);
         steer = Approach(steer, u, (attack ? s.SteeringAttack : s.SteeringRelease) * dt);
         if (std::fabs(steer) < kSteerSnap) steer = 0.0f;
     }
-    else if (aiHandling)
+    else if (inputs.aiHandling)
         steer = u;
     else
         steer = Approach(steer, u, (growing ? s.SteeringAttackWii : s.SteeringReleaseWii) * dt);
-    steer = steer + (steer * s.HandbrakeSteerMultiplier - steer) * std::clamp(handbrakeValue, 0.0f, 1.0f);
+    steer =
+        steer + (steer * s.HandbrakeSteerMultiplier - steer) * std::clamp(aids.handbrakeValue, 0.0f, 1.0f);
 }
 
 void krNewCar::SmoothHandbrake(float dt)
 {
     const krCarSettings& s = *settings;
-    const float target = controls.Handbrake ? 1.0f : 0.0f;
-    if (controls.AnalogControl[1])
+    const float target = inputs.controls.Handbrake ? 1.0f : 0.0f;
+    if (inputs.controls.AnalogControl[1])
     {
-        handbrakeValue = target;
-        handbrakeBlend = target;
+        aids.handbrakeValue = target;
+        aids.handbrakeBlend = target;
         return;
     }
-    handbrakeValue =
-        Approach(handbrakeValue, target, (controls.Handbrake ? s.HandbrakeAttack : s.HandbrakeRelease) * dt);
-    handbrakeBlend = Approach(handbrakeBlend, target, dt);
+    aids.handbrakeValue = Approach(aids.handbrakeValue, target,
+                                   (inputs.controls.Handbrake ? s.HandbrakeAttack : s.HandbrakeRelease) * dt);
+    aids.handbrakeBlend = Approach(aids.handbrakeBlend, target, dt);
 }
 
 void krNewCar::SmoothThrottle(float dt)
 {
     const krCarSettings& s = *settings;
-    const float u = controls.Throttle;
-    if (controls.AnalogControl[0])
-        throttleValue = u;
+    const float u = inputs.controls.Throttle;
+    if (inputs.controls.AnalogControl[0])
+        aids.throttleValue = u;
     else
-        throttleValue = Approach(throttleValue, u, (throttleValue < u ? s.AccelAttack : s.AccelRelease) * dt);
+        aids.throttleValue =
+            Approach(aids.throttleValue, u, (aids.throttleValue < u ? s.AccelAttack : s.AccelRelease) * dt);
 }
 
 void krNewCar::UpdateSpin(float dt)
 {
-    bodySpinTarget = std::max(bodySpinTarget - dt * settings->SpinSpeed, kSpinFloor);
-    bodySpinAmount = Approach(bodySpinAmount, bodySpinTarget, kSpinRate * dt);
+    aids.bodySpinTarget = std::max(aids.bodySpinTarget - dt * settings->SpinSpeed, kSpinFloor);
+    aids.bodySpinAmount = Approach(aids.bodySpinAmount, aids.bodySpinTarget, kSpinRate * dt);
 }
 
 void krNewCar::UpdateDelay(float dt)
 {
-    delayTime -= dt;
-    if (delayTime > 0.0f)
+    aids.delayTime -= dt;
+    if (aids.delayTime > 0.0f)
         chassisBody.AddForce(Scaled(chassisBody.GetLinearVelocity(), -settings->DelayForce));
 }
