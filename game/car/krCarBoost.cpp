@@ -3,7 +3,7 @@
 // camera's field of view and the boost sound follow whether the car boosts.
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/audio/krSound.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"
 

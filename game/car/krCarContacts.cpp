@@ -18,7 +18,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarLookup.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/krEffectSystemStandIn.h"
 #include "game/world/objects/krDestroyableObject.h"

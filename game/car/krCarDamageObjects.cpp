@@ -8,7 +8,7 @@
 #include "engine/physics/joint/krJointKinds.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/krEffectSystemStandIn.h"
 

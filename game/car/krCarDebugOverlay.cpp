@@ -8,7 +8,7 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/camera/krCamera.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"
 

@@ -4,7 +4,7 @@
 // precision, in this order; the tyres' grip comes from the wheel contacts
 // instead.
 #include "engine/core/console/krConsoleHub.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/car/krCarPeerRecords.h"
 
 #include "game/base/krRespawnWire.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/net/krCarWireRecords.h"
 
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>

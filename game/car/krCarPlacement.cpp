@@ -2,7 +2,7 @@
 // a transform, the steering towards a direction, the transform its body is
 // drawn with, the controls of a driver who has stopped, and the ghost's blink.
 #include "engine/runtime/krEngine.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <cmath>

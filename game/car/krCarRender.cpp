@@ -6,7 +6,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
 #include "game/car/krCarDebugOverlay.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>

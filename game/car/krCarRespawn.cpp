@@ -9,7 +9,7 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krCarPeerRecords.h"
 #include "game/car/krNewCar.h"

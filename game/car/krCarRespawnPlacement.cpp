@@ -4,7 +4,7 @@
 // racing-line games to its racing path. None when the net has no node.
 #include "engine/core/math/krMathOrientation.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"

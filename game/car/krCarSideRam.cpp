@@ -2,7 +2,7 @@
 // when no ram runs, the delay since the last one has passed, every wheel is
 // on the ground and the car is fast enough.
 #include "game/car/krCarEffects.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 void krNewCar::UpdateSideRam(float dt)

@@ -3,7 +3,7 @@
 // one-shot and looping sounds kept at the chassis, the skid and the tyre
 // smoke of the surface the car last drove on.
 #include "engine/devices/audio/krSound.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>

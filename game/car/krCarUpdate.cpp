@@ -8,9 +8,9 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krTurretMessages.h"
-#include "game/car/krCarMath.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,9 +164,9 @@ void krNewCar::RunLaterSteps(const krUpdateData& step, const krMatrix34& frame)
     UpdateBoost(dt);
     CheckRespawn(dt);
     UpdateDamageStage();
-    SmoothSteering(dt);
-    SmoothHandbrake(dt);
-    SmoothThrottle(dt);
+    aids.SmoothSteering(inputs, *settings, dt);
+    aids.SmoothHandbrake(inputs, *settings, dt);
+    aids.SmoothThrottle(inputs, *settings, dt);
     UpdateLights(dt);
     UpdateSparks(dt);
     UpdateSweepBox(dt);

@@ -4,7 +4,7 @@
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"
 

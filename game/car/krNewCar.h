@@ -338,7 +338,7 @@ public:
     void TakePlayerDetails(const krCarPlayerDetails& details);
     void MarkLocalPlayerCar(bool local) { crew.localPlayerCar = local ? 1 : 0; }
     void SetHeadlights(uint8_t on) { looks.headlightsOn = on; }
-    // The body starts taking part in the physics steps.
+    // The body joins the physics steps.
     void EnableChassis() { chassisBody.Enable(); }
     void GainBonus(float amount) { aids.GainBonus(amount); }
     void GainBoost(float amount) { aids.GainBoost(amount); }
@@ -351,11 +351,9 @@ public:
     // contact the car is offered.
     void StartKillMove();
     void KillMoveContact(krContact& contact);
-    // The driving aids of one step (krCarSmoothing.cpp, krCarBoost.cpp,
-    // krCarSideRam.cpp, krCarWrongWay.cpp).
-    void SmoothSteering(float dt);
-    void SmoothHandbrake(float dt);
-    void SmoothThrottle(float dt);
+    // The driving aids of one step that need the whole car (krCarBoost.cpp,
+    // krCarSideRam.cpp, krCarHitReactions.cpp, krCarWrongWay.cpp); the
+    // smoothed controls are the aids' own (aids/krCarSmoothing.cpp).
     void UpdateBoost(float dt);
     void UpdateSideRam(float dt);
     void UpdateSpin(float dt);

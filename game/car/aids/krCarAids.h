@@ -3,6 +3,8 @@
 // road-following steering, the side ram, the spins and the drag reaction, the
 // wrong-way timer and the bonus meter that fills the boost.
 #include "engine/core/math/krVertex.h"
+#include "game/car/data/krCarSettings.h"
+#include "game/car/input/krCarInputs.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -54,4 +56,11 @@ struct krCarAids
         bonusGainPulse = 1.0f;
     }
     void GainBoost(float amount) { boostAmount = std::min(boostAmount + amount, 1.0f); }
+
+    // The controls as the force model takes them: steering, handbrake and
+    // accelerator approach the raw controls at the settings' rates
+    // (krCarSmoothing.cpp).
+    void SmoothSteering(const krCarInputs& in, const krCarSettings& s, float dt);
+    void SmoothHandbrake(const krCarInputs& in, const krCarSettings& s, float dt);
+    void SmoothThrottle(const krCarInputs& in, const krCarSettings& s, float dt);
 };

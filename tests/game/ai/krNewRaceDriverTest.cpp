@@ -409,7 +409,7 @@ TEST_F(RaceDriverTest, TheStuntDriveIsFlatOutAndThrowsTheDriverInEveryFastStep)
     ASSERT_TRUE(Activate());
     krAnimatedDriver figure(krString(u"Stunt"), rig.car);
     figure.seatTransform.m[0][3] = 7.0f;
-    rig.car->crew.seats[0] = &figure;
+    rig.car->SeatOccupant(0, &figure);
     int32_t launches = 0;
     SetDriverLaunchWatcher(
         [&](const krAnimatedDriver&, const krMatrix34& transform)
@@ -429,7 +429,7 @@ TEST_F(RaceDriverTest, TheStuntDriveIsFlatOutAndThrowsTheDriverInEveryFastStep)
     Step();
     EXPECT_EQ(launches, 2);
     SetDriverLaunchWatcher(nullptr);
-    rig.car->crew.seats[0] = nullptr;
+    rig.car->SeatOccupant(0, nullptr);
 }
 
 TEST_F(RaceDriverTest, ItUsesTheCarsItemEveryHalfToTwoSeconds)

@@ -4,7 +4,7 @@
 // questions answered on the car operations' build.
 #include "engine/core/math/krMathOrientation.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarSlotGame.h"

@@ -2,7 +2,7 @@
 // puts it back for each game type, the respawn itself, the kill move's flip
 // and the end of a stunt.
 #include "game/base/krRespawnWire.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
 #include "game/traffic/krTrafficManagerStandIn.h"
 #include "game/world/nets/krCarNet.h"

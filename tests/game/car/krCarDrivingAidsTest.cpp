@@ -45,12 +45,12 @@ TEST_F(CarAids, DigitalSteeringReleasesBeforeItCrosses)
     car.aids.steerValue = -1.0f;
     car.inputs.controls.Steering = 1.0f;
     // Towards the centre at the release rate: -1 + 2 x 0.3.
-    car.SmoothSteering(kStep);
+    car.aids.SmoothSteering(car.inputs, *car.settings, kStep);
     EXPECT_FLOAT_EQ(car.aids.steerValue, -0.4f);
-    car.SmoothSteering(kStep);
+    car.aids.SmoothSteering(car.inputs, *car.settings, kStep);
     EXPECT_NEAR(car.aids.steerValue, 0.02f, 1e-6f);
     // Past it, away at the attack rate.
-    car.SmoothSteering(kStep);
+    car.aids.SmoothSteering(car.inputs, *car.settings, kStep);
     EXPECT_NEAR(car.aids.steerValue, 0.02f + 0.98f * 0.1f, 1e-6f);
 
     // Across the centre towards a larger lock: released without alternate
@@ -59,7 +59,7 @@ TEST_F(CarAids, DigitalSteeringReleasesBeforeItCrosses)
     {
         s.AlternatePhysics = alternate;
         car.aids.steerValue = -0.5f;
-        car.SmoothSteering(kStep);
+        car.aids.SmoothSteering(car.inputs, *car.settings, kStep);
         EXPECT_NEAR(car.aids.steerValue, -0.5f + 1.5f * (alternate ? 0.1f : 0.3f), 1e-6f) << alternate;
     }
 }
@@ -70,26 +70,26 @@ TEST_F(CarAids, SteeringSnapsAndTheHandbrakeScalesIt)
     s.SteeringRelease = 50.0f;
     car.aids.steerValue = 0.00015f;
     car.inputs.controls.Steering = 0.0f;
-    car.SmoothSteering(kStep);
+    car.aids.SmoothSteering(car.inputs, *car.settings, kStep);
     EXPECT_EQ(car.aids.steerValue, 0.0f);
 
     // Analog steering: an AI takes it as it is, others at the analog rates.
     car.inputs.controls.AnalogControl[2] = 1;
     car.inputs.controls.Steering = 0.8f;
     car.inputs.aiHandling = 1;
-    car.SmoothSteering(kStep);
+    car.aids.SmoothSteering(car.inputs, *car.settings, kStep);
     EXPECT_EQ(car.aids.steerValue, 0.8f);
     car.inputs.aiHandling = 0;
     s.SteeringReleaseWii = 20.0f;
     car.inputs.controls.Steering = 0.0f;
-    car.SmoothSteering(kStep);
+    car.aids.SmoothSteering(car.inputs, *car.settings, kStep);
     EXPECT_FLOAT_EQ(car.aids.steerValue, 0.8f - 0.8f * 0.2f);
 
     s.HandbrakeSteerMultiplier = 1.5f;
     car.aids.handbrakeValue = 1.0f;
     car.inputs.aiHandling = 1;
     car.inputs.controls.Steering = 0.5f;
-    car.SmoothSteering(kStep);
+    car.aids.SmoothSteering(car.inputs, *car.settings, kStep);
     EXPECT_FLOAT_EQ(car.aids.steerValue, 0.75f);
 }
 
@@ -100,23 +100,23 @@ TEST_F(CarAids, HandbrakeAndAccelerator)
     s.AccelAttack = 40.0f;
     s.AccelRelease = 10.0f;
     car.inputs.controls.Handbrake = 1;
-    car.SmoothHandbrake(kStep);
+    car.aids.SmoothHandbrake(car.inputs, *car.settings, kStep);
     EXPECT_FLOAT_EQ(car.aids.handbrakeValue, 0.2f);
     EXPECT_FLOAT_EQ(car.aids.handbrakeBlend, 0.01f);
     car.inputs.controls.AnalogControl[1] = 1;
-    car.SmoothHandbrake(kStep);
+    car.aids.SmoothHandbrake(car.inputs, *car.settings, kStep);
     EXPECT_EQ(car.aids.handbrakeValue, 1.0f);
     EXPECT_EQ(car.aids.handbrakeBlend, 1.0f);
 
     car.inputs.controls.Throttle = 1.0f;
-    car.SmoothThrottle(kStep);
+    car.aids.SmoothThrottle(car.inputs, *car.settings, kStep);
     EXPECT_FLOAT_EQ(car.aids.throttleValue, 0.4f);
     car.inputs.controls.Throttle = 0.0f;
-    car.SmoothThrottle(kStep);
+    car.aids.SmoothThrottle(car.inputs, *car.settings, kStep);
     EXPECT_FLOAT_EQ(car.aids.throttleValue, 0.36f);
     car.inputs.controls.AnalogControl[0] = 1;
     car.inputs.controls.Throttle = 0.7f;
-    car.SmoothThrottle(kStep);
+    car.aids.SmoothThrottle(car.inputs, *car.settings, kStep);
     EXPECT_EQ(car.aids.throttleValue, 0.7f);
 }
 

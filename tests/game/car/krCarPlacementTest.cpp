@@ -2,7 +2,7 @@
 // transform its body is drawn with, a stopped driver's controls and the
 // ghost's blink.
 #include "engine/runtime/krEngine.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "tests/game/car/krCarDrivingRig.h"
 
 #include <gtest/gtest.h>

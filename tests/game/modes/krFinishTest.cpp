@@ -177,7 +177,7 @@ TEST(krFinish, AFinishedCarsDriverFollowsTheForcedGameTypeAndOnlyLocalSlotsWatch
         if (c.driver == Driver::Human) driver = rig.Entity<krHumanDriver>();
         if (c.driver == Driver::Other) driver = rig.Entity<krDriver>();
         const int32_t driverId = driver ? driver->GetEntityId() : 0;
-        car->crew.driverId = driverId;
+        car->SetDriver(driverId);
         rig.finish->Start();
         rig.Lap(*car);
         const std::string label =
@@ -208,7 +208,7 @@ TEST(krFinish, AHumanCarWreckedWhileItsLapCountsGetsNoRaceDriver)
     rig.host.RunUtf8(0, "finishLap = 1");
     krVariables.Set(krString(u"ForcedGameType"), krString(u"1"), true);
     TestRaceCar* car = rig.Car();
-    car->crew.driverId = rig.Entity<krHumanDriver>()->GetEntityId();
+    car->SetDriver(rig.Entity<krHumanDriver>()->GetEntityId());
     rig.sources->ids = {car->GetEntityId()};
     rig.finish->Start();
     // A lap link wrecks the car.

@@ -39,8 +39,8 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
     // The first car is the local player's, the second an opponent's.
     auto* human = rig.Entity<krHumanDriver>();
     auto* opponent = rig.Entity<krDriver>();
-    cars[0]->crew.driverId = human->GetEntityId();
-    cars[1]->crew.driverId = opponent->GetEntityId();
+    cars[0]->SetDriver(human->GetEntityId());
+    cars[1]->SetDriver(opponent->GetEntityId());
     const int32_t humanId = human->GetEntityId();
     krEntityCamera view{nullptr};
     rig.game.slots = {{cars[0]->GetEntityId(), &view}};

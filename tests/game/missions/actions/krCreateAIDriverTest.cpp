@@ -12,7 +12,7 @@ TEST(krCreateAIDriver, DrivesTheLastCarOfEachTargetAndHandsItsSettingsOver)
     krNewCar* first = rig.AddCar();
     krNewCar* second = rig.AddCar();
     krNewCar* third = rig.AddCar();
-    third->looks.headlightsOn = 0;
+    third->SetHeadlights(0);
     CarSource* both = rig.Source({first->GetEntityId(), second->GetEntityId()});
     CarSource* none = rig.Source({});
     CarSource* one = rig.Source({third->GetEntityId()});
@@ -79,7 +79,7 @@ TEST(krCreateAIDriver, FollowPathAndIdsOfOtherEntitiesAreRecordedWithoutADriver)
     // An answered id that is no car is recorded but never written into as one.
     DriverNodeRig rig;
     krNewCar* car = rig.AddCar();
-    car->looks.headlightsOn = 0;
+    car->SetHeadlights(0);
     TestProp* prop = rig.Add<TestProp>();
     krCreateAIDriver* node = rig.Add<krCreateAIDriver>();
     TestRelay* relay = rig.Add<TestRelay>();

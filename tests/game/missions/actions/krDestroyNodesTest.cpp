@@ -25,7 +25,7 @@ struct TwoDrivenCars
         rig.Fire(*human);
         rig.Fire(*bot);
         recorded = rig.Add<krDriver>()->GetEntityId();
-        botCar->crew.driverId = recorded;
+        botCar->SetDriver(recorded);
         playerCarId = playerCar->GetEntityId();
         botCarId = botCar->GetEntityId();
         playerId = human->driverId;
