@@ -62,7 +62,7 @@ void krAIDriver::OnUpdate(krUpdateData* step)
         Release(true);
         return;
     }
-    if (car->health <= 0.0f)
+    if (car->condition.health <= 0.0f)
     {
         enabled = 0;
         return;

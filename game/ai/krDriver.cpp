@@ -45,14 +45,13 @@ void krDriver::AddCarBonus(float amount)
 {
     krNewCar* car = GetNewCar();
     if (!car) return;
-    car->bonusMeter = std::min(car->bonusMeter + amount, 1.0f);
-    car->bonusGainPulse = 1.0f;
+    car->GainBonus(amount);
 }
 
 float krDriver::GetCarBonus()
 {
     const krNewCar* car = GetNewCar();
-    return car ? car->bonusMeter : 0.0f;
+    return car ? car->aids.bonusMeter : 0.0f;
 }
 
 bool krDriver::JoinGameScene(int32_t id, const krRunningGame& game)

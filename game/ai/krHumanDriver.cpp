@@ -69,13 +69,10 @@ void krHumanDriver::BindPlayerSlot()
     }
     krNewCar* newCar = GetNewCar();
     if (!newCar) return;
-    newCar->driverId = GetEntityId();
-    newCar->playerIndex = playerIndex;
     const int32_t gameType = CurrentGameType();
-    if (const std::array<int32_t, 16>* settings = game.GetPlayerSettings(playerIndex))
-        newCar->playerSlotRecord = *settings;
     const bool sharedCar = gameType == krGameTypeStuntman && game.GetPlayerSlotCount() == 2;
-    newCar->playerIndices[0] = sharedCar ? playerIndex + 1 : -1;
+    newCar->BindPlayer(GetEntityId(), playerIndex, game.GetPlayerSettings(playerIndex),
+                       sharedCar ? playerIndex + 1 : -1);
     newCar->ApplyPlayerGearing();
     std::unique_ptr<krCarBonusSystem> bonus = krCarBonusSystem::Create(this, newCar);
     bonusSystemId_ = bonus ? GetOwnerScene()->AddEntity(bonus.get()) : 0;

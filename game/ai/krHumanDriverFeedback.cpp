@@ -23,7 +23,7 @@ const float kThrottleGain = std::nextafter(0.2f, 0.0f);
 void krHumanDriver::OnUpdate(krUpdateData* step)
 {
     krNewCar* car = GetNewCar();
-    if (car) car->CallScriptEventNumber("HUD_UpdateKillMove", car->bonusMeter);
+    if (car) car->CallScriptEventNumber("HUD_UpdateKillMove", car->aids.bonusMeter);
     feedbackTimer -= step->stepTime;
     krInput* input = RunningGame().GetInput();
     if (!input || input->GetJoystickCount() < 1 || !(feedbackTimer < 0.0f) || !car || !springEffect) return;
@@ -34,7 +34,7 @@ void krHumanDriver::OnUpdate(krUpdateData* step)
     float gain = std::max(std::abs(10.0f * jolt), kLeastGain);
     if (!car->inAir)
     {
-        const float throttle = std::clamp(car->throttleValue, 0.0f, 1.0f);
+        const float throttle = std::clamp(car->aids.throttleValue, 0.0f, 1.0f);
         const float target = kLeastGain + kThrottleGain * throttle;
         const float speed = std::min(car->chassisBody.GetLinearVelocity().Length() / kFullSpeed, 1.0f);
         gain = gain + (target - gain) * speed;

@@ -39,7 +39,7 @@ bool krNewRaceDriver::Activate(krCarNet* carNet, int32_t id)
     int32_t ahead = 0;
     if (car)
     {
-        targets = car->checkpointTargets;
+        targets = car->race.checkpointTargets;
         ahead = TargetAhead(*car);
     }
     pathIndex = 0;

@@ -79,7 +79,7 @@ void krNewRaceDriver::Hunt(const krVertex& position, float dt)
     bool found = false;
     for (const krNewCar* car : HuntedCars())
     {
-        if (!car || car->health == 0.0f) continue;
+        if (!car || car->condition.health == 0.0f) continue;
         const krVertex at = car->chassisBody.GetPosition();
         if (!(DistanceSquared(at, position) < kHuntRangeSquared)) continue;
         steerTarget = at + car->chassisBody.GetLinearVelocity() * kLookAhead;

@@ -33,14 +33,14 @@ constexpr float kLastNodeReachSquared = 2500.0f;
 void krNewRaceDriver::OnUpdate(krUpdateData* step)
 {
     krNewCar* car = GetNewCar();
-    if (!IsEnabled() || !net || !car || car->health == 0.0f) return;
+    if (!IsEnabled() || !net || !car || car->condition.health == 0.0f) return;
     const float dt = step->stepTime;
     if (CurrentGameType(Game().GetGameOptions()) == krGameTypeStuntman)
     {
         DriveStunt(*car);
         return;
     }
-    if (car->destroyed || car->dead)
+    if (car->condition.destroyed || car->condition.dead)
     {
         waitTime += dt;
         if (waitTime > kWaitLimit)
@@ -87,7 +87,8 @@ void krNewRaceDriver::DriveStunt(krNewCar& car)
     car.TakeControls(RaceControls(1.0f, 0.0f, 0.0f, car.GetBestGear(car.forwardSpeed), 0));
     if (!(double(ExactSpeed(car.chassisBody.GetLinearVelocity())) > kLaunchSpeed)) return;
     // Thrown again in every fast step, as designed.
-    if (auto* figure = dynamic_cast<krCarOccupant*>(car.seats[0])) figure->Launch(figure->GetSeatTransform());
+    if (auto* figure = dynamic_cast<krCarOccupant*>(car.crew.seats[0]))
+        figure->Launch(figure->GetSeatTransform());
 }
 
 bool krNewRaceDriver::ChooseSteerTarget(krNewCar& car, const krVertex& position, float dt, bool& braking)

@@ -50,7 +50,7 @@ krNewCar* SeatDriver(krMessageReceiver& driver, krMessageReceiver* car)
 {
     krNewCar* seated = AsNewCar(car);
     if (!seated) return nullptr;
-    seated->driverId = driver.GetEntityId();
+    seated->SetDriver(driver.GetEntityId());
     return seated;
 }
 
@@ -96,7 +96,7 @@ krCarControls RaceControls(float throttle, float brake, float steering, int32_t 
 
 void BrakeOnly(krNewCar& car)
 {
-    krCarControls record = car.controls;
+    krCarControls record = car.inputs.controls;
     record.Brake = 1.0f;
     car.TakeControls(record);
 }

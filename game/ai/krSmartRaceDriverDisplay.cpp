@@ -48,7 +48,7 @@ void krSmartRaceDriver::OnRender(krRenderContext* render)
     if (!DriverViewOn(u"ShowDriver") || !render->camera || !sprites) return;
     float at[2];
     render->camera->ProjectToScreen(at, {position.x, position.y, position.z - kLabelOffset, 0.0f});
-    const krCarControls& controls = car->controls;
+    const krCarControls& controls = car->inputs.controls;
     const krString lines[3] = {krString::Format(u"Accel: %.2f", double(controls.Throttle)),
                                krString::Format(u"Steer: %.2f", double(controls.Steering)),
                                krString::Format(u"Brake: %.2f", double(controls.Brake))};

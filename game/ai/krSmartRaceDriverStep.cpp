@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -95,7 +94,7 @@ bool krSmartRaceDriver::ChooseNodes(const krNewCar& car)
 void krSmartRaceDriver::OnUpdate(krUpdateData* step)
 {
     krNewCar* car = GetNewCar();
-    if (!IsEnabled() || !car || car->health == 0.0f || car->destroyed) return;
+    if (!IsEnabled() || !car || car->condition.health == 0.0f || car->condition.destroyed) return;
     const float dt = step->stepTime;
     const krVertex position = car->chassisBody.GetPosition();
     const float speed = RaceSpeed(car->chassisBody.GetLinearVelocity());
@@ -111,11 +110,7 @@ void krSmartRaceDriver::OnUpdate(krUpdateData* step)
 
     krCarControls record = Drive(*car, speed, dt);
     // The car keeps the last record it was handed; an unchanged one is not sent.
-    if (std::memcmp(&record, &car->sentControls, sizeof(record)) != 0)
-    {
-        car->sentControls = record;
-        krSendMessage<krNewCar::krCarInput>(*car, record);
-    }
+    if (car->RecordSentControls(record)) krSendMessage<krNewCar::krCarInput>(*car, record);
     Advance(position, speed, dt);
 }
 
@@ -124,7 +119,7 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     const krVertex position = car.chassisBody.GetPosition();
     // The speed profile: catching up while away from the first local player.
     // The last of the AI values the rush mode gives the car: its difficulty.
-    throttleFactor = car.aiValues[2];
+    throttleFactor = car.crew.aiValues[2];
     const krRunningGame& game = Game();
     const krNewCar* leader = game.GetPlayerSlotCount() > 0 ? AsNewCar(game.GetPlayerCar(0)) : nullptr;
     if (leader && DistanceSquared(position, leader->chassisBody.GetPosition()) > kCatchUpDistanceSquared &&

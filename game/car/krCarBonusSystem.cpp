@@ -71,7 +71,7 @@ std::unique_ptr<krCarBonusSystem> krCarBonusSystem::Create(krCarBonusReceiver* d
 }
 
 krCarBonusSystem::krCarBonusSystem(krCarBonusReceiver& owner, krNewCar& car)
-    : driver(&owner), carId(car.GetEntityId()), playerIndex(car.playerIndex)
+    : driver(&owner), carId(car.GetEntityId()), playerIndex(car.crew.playerIndex)
 {
 }
 
@@ -160,7 +160,7 @@ void krCarBonusSystem::TrackJump(krNewCar& car, float dt)
 
 void krCarBonusSystem::TrackHealth(const krNewCar& car, float dt)
 {
-    const float health = car.health;
+    const float health = car.condition.health;
     const float maximum = car.settings->HP;
     if (lastHealth == -1.0f) lastHealth = health;
     const float change = lastHealth - health;
@@ -201,14 +201,14 @@ void krCarBonusSystem::TrackBoost(krNewCar& car, float dt)
 
 void krCarBonusSystem::TrackDamageDealt(krNewCar& car, float dt)
 {
-    const float dealt = car.damageDealt;
+    const float dealt = car.condition.damageDealt;
     if (AddUntilQuiet(dealt > 0.0f ? dealt : 0.0f, dt, damageDealt, damageQuietTime) &&
         damageDealt * 100.0f >= 1.0f)
     {
         Raise(kOtherCarDamagePanel, int32_t(damageDealt * 100.0f));
         damageDealt = 0.0f;
     }
-    car.damageDealt = 0.0f;
+    car.condition.damageDealt = 0.0f;
 }
 
 void krCarBonusSystem::UpdatePanels(float dt)

@@ -3,7 +3,7 @@
 // camera's field of view and the boost sound follow whether the car boosts.
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/audio/krSound.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"
 
@@ -37,35 +37,37 @@ void krNewCar::UpdateBoost(float dt)
     const bool boosting = IsBoosting();
     if (boosting)
     {
-        boostFovScale = Approach(boostFovScale, kBoostFovScale, kFovScaleRate * dt);
+        aids.boostFovScale = Approach(aids.boostFovScale, kBoostFovScale, kFovScaleRate * dt);
         // A duration of nothing (or none at all) drains nothing.
         const float duration = settings->BoostDuration;
-        if (!unlimited && boostTime <= 0.0f && duration > 0.0f)
-            boostAmount = std::max(boostAmount - boostFovScale / duration * dt / kDrainDivisor, 0.0f);
+        if (!unlimited && aids.boostTime <= 0.0f && duration > 0.0f)
+            aids.boostAmount =
+                std::max(aids.boostAmount - aids.boostFovScale / duration * dt / kDrainDivisor, 0.0f);
     }
     else
-        boostFovScale = Approach(boostFovScale, kRestFovScale, kFovScaleRate * dt);
+        aids.boostFovScale = Approach(aids.boostFovScale, kRestFovScale, kFovScaleRate * dt);
 
-    if (boostTime > 0.0f && boostNextNode) FollowRoad();
-    boostFovBlend = boosting ? Approach(boostFovBlend, 1.0f, kFovBlendInRate * dt)
-                             : Approach(boostFovBlend, 0.0f, kFovBlendOutRate * dt);
+    if (aids.boostTime > 0.0f && aids.boostNextNode) FollowRoad();
+    aids.boostFovBlend = boosting ? Approach(aids.boostFovBlend, 1.0f, kFovBlendInRate * dt)
+                                  : Approach(aids.boostFovBlend, 0.0f, kFovBlendOutRate * dt);
     UpdateBoostSound(boosting);
-    boostTime -= dt;
+    aids.boostTime -= dt;
 }
 
 void krNewCar::FollowRoad()
 {
     const krMatrix34 body = chassisBody.GetTransform();
-    const krVertex next = boostNextNode->Position;
+    const krVertex next = aids.boostNextNode->Position;
     // As the race drivers steer: SteerTowards takes the direction from the
     // goal back to the car, whose forward is its -z axis.
-    steerValue = SteerTowards(UnitOr(body.GetTranslation() - next, kForward));
-    controls.Steering = steerValue;
+    aids.steerValue = SteerTowards(UnitOr(body.GetTranslation() - next, kForward));
+    inputs.controls.Steering = aids.steerValue;
     const float reach = speed * 0.5f;
     if (!(DistanceSquared(body.GetTranslation(), next) < reach * reach)) return;
-    const krVertex direction = boostPrevNode ? HorizontalDirection(boostPrevNode->Position, next) : kForward;
-    boostPrevNode = boostNextNode;
-    boostNextNode = boostNextNode->GetLinkTowards(direction);
+    const krVertex direction =
+        aids.boostPrevNode ? HorizontalDirection(aids.boostPrevNode->Position, next) : kForward;
+    aids.boostPrevNode = aids.boostNextNode;
+    aids.boostNextNode = aids.boostNextNode->GetLinkTowards(direction);
 }
 
 void krNewCar::UpdateBoostSound(bool boosting)
@@ -73,21 +75,22 @@ void krNewCar::UpdateBoostSound(bool boosting)
     if (boosting)
     {
         // A sound still fading out starts again from full.
-        if (boostSound && boostSound->IsPlaying() && boostSoundLevel < 1.0f) boostSound->Stop();
-        if (!boostSound || !boostSound->IsPlaying())
+        if (sounds.boostSound && sounds.boostSound->IsPlaying() && aids.boostSoundLevel < 1.0f)
+            sounds.boostSound->Stop();
+        if (!sounds.boostSound || !sounds.boostSound->IsPlaying())
         {
-            boostSoundLevel = 1.0f;
-            if (boostSound)
+            aids.boostSoundLevel = 1.0f;
+            if (sounds.boostSound)
             {
-                boostSound->SetVolume(kBoostVolume);
-                boostSound->Play(0);
+                sounds.boostSound->SetVolume(kBoostVolume);
+                sounds.boostSound->Play(0);
             }
         }
         return;
     }
-    if (!(boostSoundLevel > kSoundSilent)) return;
-    boostSoundLevel -= boostSoundLevel * kSoundDecay;
-    if (!boostSound) return;
-    boostSound->SetVolume(kBoostVolume * boostSoundLevel);
-    if (boostSoundLevel <= kSoundSilent) boostSound->Stop();
+    if (!(aids.boostSoundLevel > kSoundSilent)) return;
+    aids.boostSoundLevel -= aids.boostSoundLevel * kSoundDecay;
+    if (!sounds.boostSound) return;
+    sounds.boostSound->SetVolume(kBoostVolume * aids.boostSoundLevel);
+    if (aids.boostSoundLevel <= kSoundSilent) sounds.boostSound->Stop();
 }

@@ -7,7 +7,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 
@@ -61,7 +61,7 @@ void krNewCar::OnCamOrientation(krCamOrientationData* answer)
         answer->flag = 1;
         return;
     }
-    if (inputLocked)
+    if (inputs.inputLocked)
     {
         *answer = camOrientation;
         return;
@@ -80,7 +80,7 @@ void krNewCar::OnCamOrientation(krCamOrientationData* answer)
     if (index >= 0 && size_t(index) < settings->Cameras.size() && !settings->Cameras[size_t(index)].Attached)
     {
         const float lock = settings->Wheels.empty() ? 0.0f : SteerLock(settings->Wheels[0], moving);
-        const float angle = steerValue * lock * CarVariable(u"CamSteer", 0.0f);
+        const float angle = aids.steerValue * lock * CarVariable(u"CamSteer", 0.0f);
         const krMatrix33 steered = rotation * QuaternionFromAxisAngle(krVertex::UnitY, angle).ToMatrix();
         const krVertex local = IntoFrame(rotation, velocity);
         if (std::sqrt(local.x * local.x + local.z * local.z) > kSwingSpeed)
@@ -100,20 +100,20 @@ void krNewCar::OnCamOrientation(krCamOrientationData* answer)
     if (!allGrounded) z.y = std::max(z.y, 0.0f);
     answer->chaseOrientation = QuaternionOf(OrientationFromDirection(UnitOr(z, kCameraForward)));
 
-    if (settings->RamForce != 0.0f && ramStarted)
+    if (settings->RamForce != 0.0f && aids.ramStarted)
     {
         const krMatrix33 turn = answer->attachedOrientation.ToMatrix();
         const krVertex p = IntoFrame(turn, answer->targetPosition);
-        const krVertex k = IntoFrame(turn, ramStartPosition);
+        const krVertex k = IntoFrame(turn, aids.ramStartPosition);
         const float timer = settings->RamTimer;
-        if (ramTime < timer)
+        if (aids.ramTime < timer)
             answer->targetPosition = turn * krVertex{k.x, p.y, p.z, 0.0f};
-        else if (ramTime < timer + kRamFade)
+        else if (aids.ramTime < timer + kRamFade)
         {
-            const float f = 1.0f - std::clamp(ramTime - timer, 0.0f, kRamFade) / kRamFade;
+            const float f = 1.0f - std::clamp(aids.ramTime - timer, 0.0f, kRamFade) / kRamFade;
             const float x = p.x + (k.x - p.x) * std::clamp(f, 0.0f, 1.0f);
             answer->targetPosition = turn * krVertex{x, p.y, p.z, 0.0f};
-            ramStartPosition = answer->targetPosition;
+            aids.ramStartPosition = answer->targetPosition;
         }
         answer->targetPosition.w = 0.0f;
     }
@@ -146,7 +146,7 @@ void krNewCar::OnCamMode(krCamMode* answer)
     const float t = SpeedBlend(*answer, moving);
     answer->blend = t;
     answer->extraRotation = QuaternionFromAxisAngle(
-        krVertex::UnitZ, steerValue * Mix(answer->Data[0].RotateAngle, answer->Data[1].RotateAngle, t));
+        krVertex::UnitZ, aids.steerValue * Mix(answer->Data[0].RotateAngle, answer->Data[1].RotateAngle, t));
     // The record's word after the shock says the car answered.
     answer->rumble = 1.0f;
     if (LaunchedOccupant(0))
@@ -155,7 +155,8 @@ void krNewCar::OnCamMode(krCamMode* answer)
         return;
     }
     const float mult = Mix(answer->Data[0].BoostFOVMult, answer->Data[1].BoostFOVMult, t);
-    const float widen = 1.0f + (mult * boostFovScale - 1.0f) * std::clamp(boostFovBlend, 0.0f, 1.0f);
+    const float widen =
+        1.0f + (mult * aids.boostFovScale - 1.0f) * std::clamp(aids.boostFovBlend, 0.0f, 1.0f);
     answer->Data[0].FOV *= widen;
     answer->Data[1].FOV *= widen;
     // No variable sets the speed mask's strength.

@@ -78,19 +78,19 @@ void krNewCar::OnSceneAdd(uint8_t*)
     else
         delete effect;
 
-    for (krSound* sound : {burnoutSound, skidSound})
+    for (krSound* sound : {sounds.burnoutSound, sounds.skidSound})
         if (sound)
         {
             sound->SetVolume(0.0f);
             sound->Play(-1);
         }
-    if (hornSound) hornSound->SetVolume(kLoudSoundVolume);
+    if (sounds.hornSound) sounds.hornSound->SetVolume(kLoudSoundVolume);
     if (krAudio* audio = krEngine::Global().GetAudio())
     {
-        boostSound = audio->LoadSound(krString(u"Boost.WAV"), true, false);
-        EffectsVolumeGroup().AddChild(boostSound);
-        boostSound->SetMinMax(500.0f, 1000.0f);
-        boostSound->SetVolume(kLoudSoundVolume);
+        sounds.boostSound = audio->LoadSound(krString(u"Boost.WAV"), true, false);
+        EffectsVolumeGroup().AddChild(sounds.boostSound);
+        sounds.boostSound->SetMinMax(500.0f, 1000.0f);
+        sounds.boostSound->SetVolume(kLoudSoundVolume);
     }
 
     CollectTurrets();
@@ -150,7 +150,7 @@ void krNewCar::OnSceneDel(uint8_t*)
         trunkGeometry.reset();
         hasTrunk = 0;
     }
-    for (krMessageReceiver*& seat : seats)
+    for (krMessageReceiver*& seat : crew.seats)
     {
         if (seat) seat->Release(true);
         seat = nullptr;

@@ -18,7 +18,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarLookup.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krDestroyableObject.h"
@@ -71,10 +71,9 @@ bool DeliverDestroyDamage(krNewCar& car, krMessageReceiver& target, krGeometry& 
     auto* object = dynamic_cast<krDestroyableObject*>(&target);
     if (!object) return geometryGone;
     car.CallScriptEventNumber("HUD_DestroyObject", object->cost);
-    car.boostAmount = std::min(car.boostAmount + 0.01f, 1.0f);
-    car.boostGainPulse = 1.0f;
-    car.bonusMeter = std::min(car.bonusMeter + 0.01f, 1.0f);
-    car.bonusGainPulse = 1.0f;
+    car.aids.GainBoost(0.01f);
+    car.aids.boostGainPulse = 1.0f;
+    car.aids.GainBonus(0.01f);
     return geometryGone;
 }
 } // namespace
@@ -89,11 +88,11 @@ void krNewCar::OnCollisionCull(krCollisionCullData* cull)
         return;
     }
     if (CullDamageObjectPair(*cull)) return;
-    if (ghostTime.load(std::memory_order_relaxed) > 0.0f && (other->GetCategoryBits() & kGhostPassesMask) &&
-        otherReceiver != this)
+    if (condition.ghostTime.load(std::memory_order_relaxed) > 0.0f &&
+        (other->GetCategoryBits() & kGhostPassesMask) && otherReceiver != this)
     {
         if (cull->geometry == &chassisBox && (other->GetCategoryBits() & krCollisionCategory::kCar))
-            RaiseAtLeast(ghostTime, 0.1f);
+            RaiseAtLeast(condition.ghostTime, 0.1f);
         cull->collide = false;
     }
 }
@@ -129,7 +128,8 @@ void krNewCar::OnContact(krContact* contact)
     {
         if (otherBits & krCollisionCategory::kWorld)
             MoveToward(contact->position, contact->body->GetPosition(), CarVariable(u"ContactLerp", 0.7f));
-        else if (!aiHandling && (otherBits & krCollisionCategory::kCar) && otherCar && otherCar->aiHandling)
+        else if (!inputs.aiHandling && (otherBits & krCollisionCategory::kCar) && otherCar &&
+                 otherCar->inputs.aiHandling)
             MoveToward(contact->position, contact->body->GetPosition(), CarVariable(u"CarContactLerp", 1.0f));
     }
     SetChassisSurface(*contact, localNormal);
@@ -151,7 +151,8 @@ void krNewCar::OnContact(krContact* contact)
 void krNewCar::SetChassisSurface(krContact& contact, const krVertex& localNormal)
 {
     const krCarSettings& s = *settings;
-    contact.mu = localNormal.y > kSteepNormal ? 0.0f : (aiHandling ? s.ContactFrictionAI : s.ContactFriction);
+    contact.mu =
+        localNormal.y > kSteepNormal ? 0.0f : (inputs.aiHandling ? s.ContactFrictionAI : s.ContactFriction);
     NoteDamageObjectContact(contact);
     contact.softErp = s.ContactERP;
     if (CurrentGameType() != krGameTypeStuntman) contact.softCfm = s.ContactCFM;
@@ -176,9 +177,9 @@ void krNewCar::AddDent(const krContact& contact)
         hitSpeed = std::max(hitSpeed, kKmhPerUnit * contact.otherBody->GetLinearVelocity().Length());
     if (!(hitSpeed > kDentSpeed)) return;
     const float strength = std::clamp(hitSpeed / 100.0f, 0.5f, 1.0f) * settings->DeformTotal;
-    for (int32_t i = 0; i < deformCount; ++i)
+    for (int32_t i = 0; i < looks.deformCount; ++i)
     {
-        krCarDent& dent = dents[size_t(i)];
+        krCarDent& dent = looks.dents[size_t(i)];
         const krVertex at{dent.position[0], dent.position[1], dent.position[2], 0.0f};
         if (!(DistanceSquared(p, at) < settings->DeformSpacingSq)) continue;
         const krVertex push{dent.push[0], dent.push[1], dent.push[2], 0.0f};
@@ -189,13 +190,13 @@ void krNewCar::AddDent(const krContact& contact)
         }
         return;
     }
-    krCarDent& dent = dents[size_t(deformCount)];
+    krCarDent& dent = looks.dents[size_t(looks.deformCount)];
     std::memcpy(dent.position, &p, sizeof(dent.position));
     dent.rangeSquared = settings->DeformRangeSq;
     const krVertex push = Scaled(UnitOr(IntoFrame(rotation, contact.normal), kBackward), strength);
     std::memcpy(dent.push, &push, sizeof(dent.push));
     dent.inverseRangeSquared = 1.0f / dent.rangeSquared;
-    deformCount = std::min(deformCount + 1, kCarDentCount - 1);
+    looks.deformCount = std::min(looks.deformCount + 1, kCarDentCount - 1);
 }
 
 bool krNewCar::DamageDestroyable(krContact& contact)
@@ -229,7 +230,7 @@ void krNewCar::PlaceCollisionEffect(const krContact& contact)
     {
         const krEntityCamera* camera = game.GetPlayerCamera(slot);
         if (!camera || !(DistanceSquared(camera->position, position) < kEffectReachSquared)) continue;
-        collisionEffectLevel = 1.0f;
+        looks.collisionEffectLevel = 1.0f;
         krMatrix34 frame = chassisBody.GetTransform();
         TranslateLocal(frame, ModelOffset());
         const krVertex local = IntoFrame(frame.GetRotation(), contact.position - frame.GetTranslation());
@@ -281,8 +282,8 @@ void krNewCar::OnWheelContact(krContact& contact, size_t i, const krVertex& loca
 
     const krVertex velocity = chassisBody.GetLinearVelocity();
     const float moving = velocity.Length();
-    const float steerSign = controls.Gear != -1 ? 1.0f : settings->ReverseSteerMult;
-    const float angle = SteerLock(wd, moving) * steerValue * steerSign;
+    const float steerSign = inputs.controls.Gear != -1 ? 1.0f : settings->ReverseSteerMult;
+    const float angle = SteerLock(wd, moving) * aids.steerValue * steerSign;
     const krMatrix33 turned =
         chassisBody.GetRotation() * QuaternionFromAxisAngle(krVertex::UnitY, angle).ToMatrix();
     const krVertex forward = turned.GetColumn(2);
@@ -298,23 +299,24 @@ void krNewCar::SetWheelSlip(krContact& contact, size_t i, float moving, const kr
     const krWheelSettings& wd = settings->Wheels[i];
     const bool alternate = settings->AlternatePhysics;
     const krVertex velocity = chassisBody.GetLinearVelocity();
-    const float g = float(controls.Gear) * Dot(UnitOr(velocity, kBackward), forward);
+    const float g = float(inputs.controls.Gear) * Dot(UnitOr(velocity, kBackward), forward);
     float m = g > 0.0f ? wd.RollFriction : wd.SideFriction;
     if (!alternate)
-        m = m + (m * wd.SlipAccel - m) * std::clamp(throttleValue, 0.0f, 1.0f);
+        m = m + (m * wd.SlipAccel - m) * std::clamp(aids.throttleValue, 0.0f, 1.0f);
     else
         m = m * wd.SlipAccel +
-            (m - m * wd.SlipAccel) * std::clamp(throttleValue - 1.0f + std::fabs(steerValue), 0.0f, 1.0f);
+            (m - m * wd.SlipAccel) *
+                std::clamp(aids.throttleValue - 1.0f + std::fabs(aids.steerValue), 0.0f, 1.0f);
     m = m * (1.0f + (IsBoosting() ? 1.0f : 0.0f) * wd.BoostFriction);
     m = m * 1.1f;
     const krVertex across = UnitOr(Cross(contact.normal, Scaled(forward, -1.0f)), kBackward);
     contact.frictionDirection = UnitOr(Cross(across, contact.normal), kBackward);
     const float multiplier = float(stepMultiplier);
-    contact.mu = std::max(wd.RollFriction, wd.BrakeForce * controls.Brake) * multiplier;
+    contact.mu = std::max(wd.RollFriction, wd.BrakeForce * inputs.controls.Brake) * multiplier;
     contact.mu2 = m * multiplier;
 
     bool fastAi = false;
-    if (aiHandling)
+    if (inputs.aiHandling)
     {
         const int32_t gameType = CurrentGameType();
         fastAi =
@@ -326,12 +328,12 @@ void krNewCar::SetWheelSlip(krContact& contact, size_t i, float moving, const kr
             for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
             {
                 auto* player = AsNewCar(game.GetPlayerCar(slot));
-                if (player && player->raceProgress + 1.0f > raceProgress) playerWithinReach = 1;
+                if (player && player->race.raceProgress + 1.0f > race.raceProgress) playerWithinReach = 1;
             }
             fastAi = !playerWithinReach;
         }
     }
-    if (!aiHandling)
+    if (!inputs.aiHandling)
     {
         const float along = alternate ? std::fabs(Dot(velocity, forward)) : moving;
         contact.slip1 = along * wd.SlipRoll;
@@ -351,10 +353,11 @@ void krNewCar::SetWheelSlip(krContact& contact, size_t i, float moving, const kr
     }
 
     const float s2 = contact.slip2;
-    const float a = s2 + (s2 * wd.SlipHandbrake - s2) * std::clamp(handbrakeValue, 0.0f, 1.0f);
+    const float a = s2 + (s2 * wd.SlipHandbrake - s2) * std::clamp(aids.handbrakeValue, 0.0f, 1.0f);
     const float b =
         s2 + (s2 * wd.Oversteer - s2) *
-                 std::clamp(std::pow(std::fabs(steerValue), wd.OversteerPower) * throttleValue, 0.0f, 1.0f);
+                 std::clamp(std::pow(std::fabs(aids.steerValue), wd.OversteerPower) * aids.throttleValue,
+                            0.0f, 1.0f);
     const float c = s2 + (s2 * wd.OverPower - s2) * std::clamp(driveForceExcess, 0.0f, 1.0f);
     float slip = a;
     if (b > slip) slip = b;

@@ -10,7 +10,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/krForceFieldStandIn.h"
@@ -142,7 +142,7 @@ void krNewCar::OnPhysicsForce(krPhysicsForceData* report)
     if (killMoveTime < kKillMoveRunning) multiplier *= kKillMoveDamage;
     const int32_t gameType = CurrentGameType();
     float amount = kDealtDamageScale * h * other.force.Length() * multiplier;
-    if (IsBattleGame(gameType) && aiHandling) amount *= 0.5f;
+    if (IsBattleGame(gameType) && inputs.aiHandling) amount *= 0.5f;
 
     krDamageMessageData damage;
     damage.source = GetEntityId();
@@ -152,21 +152,22 @@ void krNewCar::OnPhysicsForce(krPhysicsForceData* report)
     if (targetIsCar)
     {
         auto& hit = static_cast<krNewCar&>(*target);
-        if (aiHandling && raceProgress > hit.raceProgress) hit.bumpTime = 1.0f;
+        if (inputs.aiHandling && race.raceProgress > hit.race.raceProgress) hit.bumpTime = 1.0f;
         CallScriptEventNumber("HUD_DamageCar", damage.amount);
         if (!IsBattleGame(gameType))
         {
-            boostAmount = std::min(boostAmount + damage.amount * kBoostPerDamage, 1.0f);
-            boostGainPulse = 1.0f;
+            aids.boostAmount = std::min(aids.boostAmount + damage.amount * kBoostPerDamage, 1.0f);
+            aids.boostGainPulse = 1.0f;
         }
     }
-    damageDealt += damage.healthFraction;
+    condition.damageDealt += damage.healthFraction;
 }
 
 void krNewCar::RumblePads()
 {
     krInput* input = krEngine::Global().GetInput();
-    const int32_t pads[4] = {playerIndex, playerIndices[0], playerIndices[1], playerIndices[2]};
+    const int32_t pads[4] = {crew.playerIndex, crew.playerIndices[0], crew.playerIndices[1],
+                             crew.playerIndices[2]};
     for (int32_t seat = 0; seat < 4; ++seat)
         if (pads[seat] != -1 && !LaunchedOccupant(seat) && input) input->Vibrate(pads[seat], kRumbleStrength);
 }
@@ -204,7 +205,7 @@ void krNewCar::OnDamage(krDamageMessageData* damage)
         return;
     }
     const bool forced = damage->unconditional != 0;
-    if (health == 0.0f || invulnerable || (!forced && destroyed))
+    if (condition.health == 0.0f || condition.invulnerable || (!forced && condition.destroyed))
     {
         damage->amount = 0.0f;
         return;
@@ -218,22 +219,23 @@ void krNewCar::OnDamage(krDamageMessageData* damage)
     float d = damage->amount / 3.0f;
     if (!forced) d = std::min(d, kMostUnforcedDamage);
     const int32_t gameType = CurrentGameType();
-    if (gameType != krGameTypeBattle && gameType != krGameTypeBigbattle && aiHandling) d *= kAiDamageShare;
+    if (gameType != krGameTypeBattle && gameType != krGameTypeBigbattle && inputs.aiHandling)
+        d *= kAiDamageShare;
     d *= DamageMultiplier();
     damage->healthFraction = maximum > 0.0f ? d / maximum : 0.0f;
-    damage->amount = std::min(d, health) * 3.0f;
+    damage->amount = std::min(d, condition.health) * 3.0f;
     // A client's car reaches 0 only through the authority's state.
     const bool keepAlive = gameType == krGameTypeSpeed || RunningGame().IsClient();
-    health = std::max(health - d, keepAlive ? kSpeedGameHealthFloor : 0.0f);
-    CallScriptEventTwoNumbers("HUD_Damaged", d, health);
+    condition.health = std::max(condition.health - d, keepAlive ? kSpeedGameHealthFloor : 0.0f);
+    CallScriptEventTwoNumbers("HUD_Damaged", d, condition.health);
 }
 
 void krNewCar::PlayCrashSound(float amount)
 {
     const size_t tier = size_t(CrashSoundTier(amount));
-    if (tier >= crashSounds.size() || crashSounds[tier].empty()) return;
-    const std::vector<krSound*>& sounds = crashSounds[tier];
-    krSound* sound = sounds[size_t(RandomInt()) % sounds.size()];
+    if (tier >= sounds.crashSounds.size() || sounds.crashSounds[tier].empty()) return;
+    const std::vector<krSound*>& tierSounds = sounds.crashSounds[tier];
+    krSound* sound = tierSounds[size_t(RandomInt()) % tierSounds.size()];
     if (!sound || sound->IsPlaying()) return;
     sound->SetPosition(chassisBody.GetPosition(), chassisBody.GetLinearVelocity());
     sound->Play(0);

@@ -8,7 +8,7 @@
 #include "engine/physics/joint/krJointKinds.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/core/krEffectSystem.h"
 
@@ -210,17 +210,17 @@ void krNewCar::RemoveDamageObjects()
 
 void krNewCar::UpdateDamageObjects()
 {
-    if (destroyed) return;
+    if (condition.destroyed) return;
     for (size_t i = 0; i < damageObjects.size(); ++i)
     {
         krDamageObjectState& part = damageObjects[i];
         const krDamageObjectSettings& s = settings->DamageObjects[i];
         part.stepMarker = 0;
-        if (part.IsIntact() && health <= s.BreakHP) part.Break(*this, i);
+        if (part.IsIntact() && condition.health <= s.BreakHP) part.Break(*this, i);
         // Restoring at or below the break health would break and restore the
         // part again every step.
         const bool broken = part.IsHanging() || part.IsFlying() || part.IsHidden();
-        if (broken && s.RestoreHP > s.BreakHP && health >= s.RestoreHP) part.Restore(*this, i);
+        if (broken && s.RestoreHP > s.BreakHP && condition.health >= s.RestoreHP) part.Restore(*this, i);
         if (part.IsHanging() && part.jointLoad >= s.TorqueLimit) part.Destroy(*this, i);
     }
 }

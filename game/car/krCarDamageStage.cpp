@@ -12,22 +12,22 @@
 void krNewCar::UpdateDamageStage()
 {
     const std::vector<krDamageRange>& ranges = settings->DamageRanges;
-    int32_t stage = settings->FindDamageRange(health);
+    int32_t stage = settings->FindDamageRange(condition.health);
     if (krVariables.HasW(u"ShaderIndex")) stage = krVariables.Get(u"ShaderIndex").GetInt(stage);
     // A stage the list does not have changes nothing.
-    if (stage == damageStage || stage < 0 || size_t(stage) >= ranges.size()) return;
-    if (damageStage >= 0 && size_t(damageStage) < ranges.size())
+    if (stage == condition.damageStage || stage < 0 || size_t(stage) >= ranges.size()) return;
+    if (condition.damageStage >= 0 && size_t(condition.damageStage) < ranges.size())
     {
-        const krString& old = ranges[size_t(damageStage)].EffectVar;
+        const krString& old = ranges[size_t(condition.damageStage)].EffectVar;
         if (model && !old.IsEmpty()) model->SetEffectVarByName(old.CStr(), u"0");
     }
-    damageStage = stage;
+    condition.damageStage = stage;
     const krDamageRange& range = ranges[size_t(stage)];
     if (model && !range.EffectVar.IsEmpty()) model->SetEffectVarByName(range.EffectVar.CStr(), u"1");
     if (!range.SpawnEffect.IsEmpty()) AttachCarEffect(model, range.SpawnEffect);
     if (!chassisMesh) return;
     const int32_t deepest = settings->DamageModelCount - 1;
-    const bool destroyedCar = destroyed || wreck || dead;
+    const bool destroyedCar = condition.destroyed || condition.wreck || condition.dead;
     const int32_t level = std::max(destroyedCar ? deepest : std::min(range.DamageModel, deepest), 0);
     for (krSubMesh& node : chassisMesh->GetSubMeshes())
         node.ForceLod(level);

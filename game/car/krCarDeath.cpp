@@ -28,7 +28,7 @@ void krNewCar::OnDeath(int32_t killerId)
     krMessageReceiver* killer = krScene::GetEntity(GetOwnerScene(), killerId);
     if (killer && killer->IsKindOf(krNewCar::ClassId))
         static_cast<krNewCar*>(killer)->CallScriptEvent("HUD_CarKill");
-    dead = 1;
+    condition.dead = 1;
     for (size_t i = 0; i < damageObjects.size(); ++i)
     {
         krDamageObjectState& part = damageObjects[i];
@@ -40,7 +40,7 @@ void krNewCar::OnDeath(int32_t killerId)
     // A stunt counts as a kill only while the driver is still in the front.
     const auto seated = [this](int32_t seat)
     {
-        const auto* occupant = dynamic_cast<const krCarOccupant*>(seats[seat]);
+        const auto* occupant = dynamic_cast<const krCarOccupant*>(crew.seats[seat]);
         return occupant && !occupant->IsLaunched();
     };
     if (CurrentGameType() != krGameTypeStuntman || (seated(0) && seated(1))) TellKillListeners(killerId);
@@ -67,7 +67,7 @@ void krNewCar::LoseWheels()
 void krNewCar::ThrowOutOccupantsNearCamera()
 {
     if (!(RunningGame().DistanceToNearestPlayerCamera(chassisBody.GetPosition()) < kThrowDistance)) return;
-    for (krMessageReceiver* seat : seats)
+    for (krMessageReceiver* seat : crew.seats)
     {
         // One thrown out already is no longer in the car.
         auto* occupant = dynamic_cast<krCarOccupant*>(seat);
@@ -78,7 +78,7 @@ void krNewCar::ThrowOutOccupantsNearCamera()
 void krNewCar::TellKillListeners(int32_t killerId)
 {
     // A listener may change the list while it is told.
-    const std::vector<int32_t> told = listeners;
+    const std::vector<int32_t> told = condition.listeners;
     for (int32_t id : told)
     {
         krMessageReceiver* listener = krScene::GetEntity(GetOwnerScene(), id);

@@ -8,7 +8,7 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/camera/krCamera.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"
 
@@ -54,9 +54,9 @@ void DrawBoxEdges(krVideo& video, const krBoxGeometry& box, const krColor& colou
 void DrawDents(krVideo& video, const krNewCar& car)
 {
     const krMatrix34 frame = ModelFrame(car);
-    for (int32_t i = 0; i < std::clamp(car.deformCount, 0, kCarDentCount); ++i)
+    for (int32_t i = 0; i < std::clamp(car.looks.deformCount, 0, kCarDentCount); ++i)
     {
-        const krCarDent& dent = car.dents[size_t(i)];
+        const krCarDent& dent = car.looks.dents[size_t(i)];
         const krVertex at{dent.position[0], dent.position[1], dent.position[2], 0.0f};
         const krVertex to{at.x + dent.push[0], at.y + dent.push[1], at.z + dent.push[2], 0.0f};
         video.DrawLine(frame.TransformPoint(at), frame.TransformPoint(to), krColor::Yellow);
@@ -93,7 +93,7 @@ void DrawLines(krVideo& video, const krNewCar& car)
         video.DrawLine(p, along(settings.SuspensionCenter), krColor::Red);
         video.DrawLine(p, along(wheel.compression), krColor::Green);
         krMatrix34 heading = body;
-        TurnLocal(heading, krVertex::UnitY, car.steerValue * SteerLock(settings, moving));
+        TurnLocal(heading, krVertex::UnitY, car.aids.steerValue * SteerLock(settings, moving));
         video.DrawLine(p, p - Scaled(heading.GetRotation().GetColumn(2), kHeadingLength), krColor::Cyan);
     }
 
@@ -155,7 +155,7 @@ void DrawTrunk(krVideo& video, const krNewCar& car, const krCamera* camera)
 
 void DrawPath(krVideo& video, const krNewCar& car)
 {
-    const krCarTrackLines& track = *car.offRouteTrack;
+    const krCarTrackLines& track = *car.race.offRouteTrack;
     float nearest = kNoPathSegment;
     size_t nearestLine = 0;
     size_t nearestNode = 0;
@@ -206,8 +206,8 @@ std::vector<krCarDebugText> CarLabelTexts(const krNewCar& car, const krCamera& c
         texts.push_back({text, {at[0], at[1]}, colour});
     };
     if (IsCarDebugSwitchOn(u"ShowHP"))
-        add(krString::Format(u"HP: %.f", double(car.health)),
-            car.invulnerable ? krColor::Red : krColor::Green);
+        add(krString::Format(u"HP: %.f", double(car.condition.health)),
+            car.condition.invulnerable ? krColor::Red : krColor::Green);
     if (IsCarDebugSwitchOn(u"ShowVelocity"))
         add(krString::Format(u"Velocity: %.f", double(car.chassisBody.GetLinearVelocity().Length())),
             krColor::White);
@@ -231,9 +231,10 @@ std::vector<krCarDebugText> CarReadoutTexts(const krNewCar& car)
         return krString::Format(format, first..., double(rpm), double(torque), double(force));
     };
     add(krString::Format(u"Speed = %.2fKM/h", double(car.forwardSpeed * kKmhPerUnit)));
-    add(krString::Format(u"HP = %.2f", double(car.health)));
-    add(engine(car.controls.Gear, car.throttleValue, u"RPM = %.2f - Torque = %.2f - Force = %.2f"));
-    add(krString::Format(u"Gear = %d", car.controls.Gear));
+    add(krString::Format(u"HP = %.2f", double(car.condition.health)));
+    add(engine(car.inputs.controls.Gear, car.aids.throttleValue,
+               u"RPM = %.2f - Torque = %.2f - Force = %.2f"));
+    add(krString::Format(u"Gear = %d", car.inputs.controls.Gear));
     for (int32_t gear = 0; gear <= kHighestGear; ++gear)
         add(engine(gear, 1.0f, u"RPM%d = %.2f - Torque = %.2f - Force = %.2f", gear));
     for (size_t i = 0; i < car.wheels.size(); ++i)
@@ -256,5 +257,5 @@ void DrawCarDebugOverlays(const krNewCar& car, const krRenderContext& render)
     if (IsCarDebugSwitchOn(u"ShowLines")) DrawLines(*video, car);
     if (IsCarDebugSwitchOn(u"ShowTrunk") && car.hasTrunk && car.trunkGeometry)
         DrawTrunk(*video, car, render.camera);
-    if (IsCarDebugSwitchOn(u"ShowPath") && car.offRouteTrack) DrawPath(*video, car);
+    if (IsCarDebugSwitchOn(u"ShowPath") && car.race.offRouteTrack) DrawPath(*video, car);
 }

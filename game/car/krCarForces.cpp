@@ -4,7 +4,7 @@
 // precision, in this order; the tyres' grip comes from the wheel contacts
 // instead.
 #include "engine/core/console/krConsoleHub.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -89,15 +89,16 @@ void krNewCar::ApplyForces(const krUpdateData& step)
         wheel.spin += dt * physicsStep * Dot(u, f.z) / ws.Radius;
     }
 
-    engineRpm = GetEngineRpm(forwardSpeed, controls.Gear);
-    float drive = GetDriveForce(GetTorque(engineRpm), controls.Gear, throttleValue);
+    engineRpm = GetEngineRpm(forwardSpeed, inputs.controls.Gear);
+    float drive = GetDriveForce(GetTorque(engineRpm), inputs.controls.Gear, aids.throttleValue);
     drive = drive * kDriveShare;
     const float sign = drive >= 0.0f ? 1.0f : -1.0f;
     drive = std::fabs(drive);
     const bool boosting = IsBoosting();
-    if (!aiHandling && !boosting)
+    if (!inputs.aiHandling && !boosting)
         drive *=
-            (std::max(s.AccelSteerMult, 0.1f) - 1.0f) * std::clamp(std::fabs(steerValue), 0.0f, 1.0f) + 1.0f;
+            (std::max(s.AccelSteerMult, 0.1f) - 1.0f) * std::clamp(std::fabs(aids.steerValue), 0.0f, 1.0f) +
+            1.0f;
     if (drive > s.MaxWheelTorque)
     {
         driveForceExcess = (drive - s.MaxWheelTorque) / s.MaxWheelTorque;
@@ -107,7 +108,7 @@ void krNewCar::ApplyForces(const krUpdateData& step)
         driveForceExcess = 0.0f;
 
     const bool showForce = CarVariable(u"ShowwheelForce", 0.0f) != 0.0f;
-    const float steerSign = controls.Gear == -1 ? s.ReverseSteerMult : 1.0f;
+    const float steerSign = inputs.controls.Gear == -1 ? s.ReverseSteerMult : 1.0f;
     for (size_t i = 0; i < wheels.size(); ++i)
     {
         if (!wheels[i].touched) continue;
@@ -117,10 +118,10 @@ void krNewCar::ApplyForces(const krUpdateData& step)
         krVertex direction = f.z;
         if (s.AlternatePhysics)
         {
-            const float angle = SteerLock(ws, f.speed) * steerSign * steerValue;
+            const float angle = SteerLock(ws, f.speed) * steerSign * aids.steerValue;
             direction = (f.r * QuaternionFromAxisAngle(krVertex::UnitY, angle).ToMatrix()).GetColumn(2);
         }
-        if (showForce && !aiHandling)
+        if (showForce && !inputs.aiHandling)
             krConsoleHub::Printf("WheelForce = %.2f", double(drive * ws.AccelForce));
         const float push = ws.AccelForce * sign * drive - (boosting ? ws.BoostForce : 0.0f);
         chassisBody.AddForceAtPosition(Scaled(direction, push), f.m.TransformPoint(ws.Position));
@@ -132,12 +133,12 @@ void krNewCar::ApplyForces(const krUpdateData& step)
     const krVertex drag{s.AeroFriction.x * f.local.x * speedSquared,
                         s.AeroFriction.y * f.local.y * speedSquared,
                         s.AeroFriction.z * f.local.z * speedSquared, 0.0f};
-    const float linearFactor = killCrashTimer > 0.0f ? CarVariable(u"KillCrashLFric", 0.5f) : 1.0f;
+    const float linearFactor = condition.killCrashTimer > 0.0f ? CarVariable(u"KillCrashLFric", 0.5f) : 1.0f;
     chassisBody.AddForce(Scaled(f.r * drag, linearFactor));
 
     const krVertex c{Dot(f.w, f.x), Dot(f.w, f.y), Dot(f.w, f.z), 0.0f};
     const krVertex calmed{DeadZone(c.x), DeadZone(c.y), DeadZone(c.z), 0.0f};
-    const float angularFactor = killCrashTimer > 0.0f ? CarVariable(u"KillCrashAFric", 0.5f) : 1.0f;
+    const float angularFactor = condition.killCrashTimer > 0.0f ? CarVariable(u"KillCrashAFric", 0.5f) : 1.0f;
     chassisBody.AddTorque(FrictionTorque(f.r, s.AngularFriction, calmed, angularFactor));
     if (s.AlternatePhysics) chassisBody.AddTorque(FrictionTorque(f.r, s.AngularFriction, c, angularFactor));
 
@@ -147,13 +148,13 @@ void krNewCar::ApplyForces(const krUpdateData& step)
         const float yaw = Dot(f.w, f.y);
         if (std::fabs(yaw) > CarVariable(u"limit", 10.0f))
         {
-            if (!aiHandling) krConsoleHub::Printf("AngVel = %.2f", double(yaw));
+            if (!inputs.aiHandling) krConsoleHub::Printf("AngVel = %.2f", double(yaw));
             chassisBody.AddTorque(Scaled(Scaled(Scaled(f.y, -yaw), mass), kYawLimitGain));
         }
     }
     else
     {
-        const float held = Dot(f.w, f.y) * handbrakeBlend * s.SpecialHandbrakeValue;
+        const float held = Dot(f.w, f.y) * aids.handbrakeBlend * s.SpecialHandbrakeValue;
         const float test = CarVariable(u"test", 0.75f);
         chassisBody.AddTorque(Scaled(Scaled(Scaled(Scaled(f.y, -held), mass), kHandbrakeYawGain), test));
     }
@@ -165,7 +166,7 @@ void krNewCar::ApplyForces(const krUpdateData& step)
         pitchLean += (Bound(a, s.AccelBrakeMin, s.AccelBrakeMax) - pitchLean) *
                      std::clamp(dt * s.AccelBrakeInterpolator, 0.0f, 1.0f);
         prevLocalVelocity = f.local;
-        rollLean += (controls.Steering - rollLean) * std::clamp(2.0f * dt, 0.0f, 1.0f);
+        rollLean += (inputs.controls.Steering - rollLean) * std::clamp(2.0f * dt, 0.0f, 1.0f);
     }
     MoveDamageObjects(dt, step.stepsPerSecond, f.speed);
 }

@@ -22,7 +22,7 @@ constexpr float kThrownDriverAngle = 3.1415927f / 180.0f * 20.0f;
 template <class M> void TellDriver(const krNewCar& car, int32_t checkpoint)
 {
     EnterMessageNameOnce<M>();
-    krMessageReceiver* driver = krScene::GetEntity(car.GetOwnerScene(), car.driverId);
+    krMessageReceiver* driver = krScene::GetEntity(car.GetOwnerScene(), car.crew.driverId);
     if (!driver) return;
     krEntityIdData target{checkpoint};
     krSendMessage<M>(*driver, target);
@@ -37,7 +37,7 @@ template <class T> void EraseFirst(std::vector<T>& list, const T& value)
 krCarOccupant* krNewCar::LaunchedOccupant(int32_t seat) const
 {
     if (seat < 0 || seat >= kSeatCount) return nullptr;
-    auto* occupant = dynamic_cast<krCarOccupant*>(seats[seat]);
+    auto* occupant = dynamic_cast<krCarOccupant*>(crew.seats[seat]);
     return occupant && occupant->IsLaunched() ? occupant : nullptr;
 }
 
@@ -67,7 +67,7 @@ void krNewCar::OnCamModeOverride(krCamModeOverrideData* wanted)
     if (player >= game.GetPlayerSlotCount()) return;
     const int32_t seat = game.GetPlayerSeat(player);
     if (seat < 0 || seat >= kSeatCount) return;
-    if (health == 0.0f || destroyed) wanted->reposition = 0;
+    if (condition.health == 0.0f || condition.destroyed) wanted->reposition = 0;
     if (!LaunchedOccupant(seat)) return;
     if (CurrentGameType() == kStuntGame)
     {
@@ -80,34 +80,35 @@ void krNewCar::OnCamModeOverride(krCamModeOverrideData* wanted)
 
 void krNewCar::OnAddCheckpoint(krAddCheckpointData* checkpoint)
 {
-    checkpointTime += checkpoint->time;
-    checkpointTargets.push_back(checkpoint->checkpoint);
+    race.checkpointTime += checkpoint->time;
+    race.checkpointTargets.push_back(checkpoint->checkpoint);
     TellDriver<krAddTarget>(*this, checkpoint->checkpoint);
-    checkpointTimed = checkpoint->time >= 0.0f;
+    race.checkpointTimed = checkpoint->time >= 0.0f;
 }
 
 void krNewCar::OnDelCheckpoint(krEntityIdData* checkpoint)
 {
     // Counted whether or not it was to be passed.
-    ++passedCheckpoints;
-    EraseFirst(checkpointTargets, checkpoint->entity);
+    ++race.passedCheckpoints;
+    EraseFirst(race.checkpointTargets, checkpoint->entity);
     TellDriver<krDelTarget>(*this, checkpoint->entity);
 }
 
 void krNewCar::CountDownCheckpointTime(float dt)
 {
-    if (!checkpointTargets.empty()) checkpointTime -= dt;
+    if (!race.checkpointTargets.empty()) race.checkpointTime -= dt;
 }
 
 void krNewCar::OnAddEntityListener(krEntityIdData* listener)
 {
-    if (std::find(listeners.begin(), listeners.end(), listener->entity) == listeners.end())
-        listeners.push_back(listener->entity);
+    if (std::find(condition.listeners.begin(), condition.listeners.end(), listener->entity) ==
+        condition.listeners.end())
+        condition.listeners.push_back(listener->entity);
 }
 
 void krNewCar::OnDelEntityListener(krEntityIdData* listener)
 {
-    EraseFirst(listeners, listener->entity);
+    EraseFirst(condition.listeners, listener->entity);
 }
 
 void krNewCar::OnStuntFinished(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2)
@@ -117,12 +118,19 @@ void krNewCar::OnStuntFinished(uint8_t* payload, int32_t size, int32_t connectio
         return;
     CallScriptEvent("HUD_StuntFinished");
     // Announced, also when the script failed: the stunt is not finished twice.
-    stuntFinished = 1;
+    race.stuntFinished = 1;
 }
 
 void krNewCar::OnGameReset()
 {
-    stuntFinished = 0;
+    race.stuntFinished = 0;
     // The mission makes its cars again.
     Release(true);
+}
+
+void krNewCar::FinishRace()
+{
+    inputs.controls.Handbrake = 1;
+    condition.invulnerable = 1;
+    race.finished = 1;
 }

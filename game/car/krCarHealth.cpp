@@ -18,8 +18,8 @@ constexpr float kPlayerGearing = 1.1f;
 void krNewCar::GiveHealth(float fraction)
 {
     // A wrecked car heals no more, whatever its health fell to.
-    if (health <= 0.0f || destroyed) return;
-    healthGainTimer = 1.0f;
+    if (condition.health <= 0.0f || condition.destroyed) return;
+    condition.healthGainTimer = 1.0f;
     EnterMessageNameOnce<krRespawnCar>();
     float amount = fraction * settings->HP;
     krRunningGame& game = RunningGame();
@@ -51,12 +51,12 @@ void krNewCar::OnRespawnCar(float* amount, int32_t size, int32_t connection1, in
         }
         value = *decoded;
     }
-    health = std::min(health + value, settings->HP);
+    condition.health = std::min(condition.health + value, settings->HP);
 }
 
 void krNewCar::ApplyPlayerGearing()
 {
-    if (playerSlotRecord[1] != 1) return;
+    if (crew.playerSlotRecord[1] != 1) return;
     // Bound again, the car keeps one step of gearing.
     if (baseDiffRatio == 0.0f) baseDiffRatio = settings->DiffRatio;
     settings->DiffRatio = baseDiffRatio * kPlayerGearing;

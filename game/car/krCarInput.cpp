@@ -92,8 +92,8 @@ krCarOccupant* OccupantOf(krMessageReceiver* seat)
 // without a trunk can only ask for a respawn.
 void ReadDriverKeys(krNewCar& car, const PlayerKeys& keys)
 {
-    krCarControls& c = car.controls;
-    const krCarOccupant* driver = OccupantOf(car.seats[0]);
+    krCarControls& c = car.inputs.controls;
+    const krCarOccupant* driver = OccupantOf(car.crew.seats[0]);
     if (driver && driver->IsLaunched() && !car.hasTrunk)
     {
         if (keys.WasPressed(u"RespawnKey")) c.Respawn = 1;
@@ -138,28 +138,29 @@ void ReadDriverKeys(krNewCar& car, const PlayerKeys& keys)
     c.Horn = keys.IsDown(u"HornKey") ? 1 : 0;
     c.KillMove = 0;
     // The unique action takes a full meter and empties it.
-    if (car.bonusMeter == 1.0f && keys.IsDown(u"CarUniqueKey"))
+    if (car.aids.bonusMeter == 1.0f && keys.IsDown(u"CarUniqueKey"))
     {
         c.KillMove = 1;
-        car.bonusMeter = 0.0f;
+        car.aids.bonusMeter = 0.0f;
     }
     const krKeyBinding* fire[kCarFireBindings] = {keys.Fire(0), keys.Fire(1), keys.Fire(2)};
     c.Fire[0] = fire[0] && fire[0]->IsDown() ? 1 : 0;
     c.Fire[1] = fire[1] && fire[1]->WasPressed() ? 1 : 0;
     c.Fire[2] = fire[2] && fire[2]->WasPressed() ? 1 : 0;
-    if (CurrentGameType() != krGameTypeStuntman && car.allowRespawnUser && car.carContactTime < 0.0f &&
-        car.ghostTime.load(std::memory_order_relaxed) < 0.0f && keys.WasPressed(u"RespawnKey"))
+    if (CurrentGameType() != krGameTypeStuntman && car.condition.allowRespawnUser &&
+        car.carContactTime < 0.0f && car.condition.ghostTime.load(std::memory_order_relaxed) < 0.0f &&
+        keys.WasPressed(u"RespawnKey"))
         c.Respawn = 1;
-    if (keys.WasPressed(u"ToggleLightsKey")) car.headlightsOn = car.headlightsOn ? 0 : 1;
+    if (keys.WasPressed(u"ToggleLightsKey")) car.looks.headlightsOn = car.looks.headlightsOn ? 0 : 1;
 }
 
 void PlaceAtFirstCheckpoint(krNewCar& car)
 {
-    if (!krAppSettings::Global().debugMode || car.checkpointTargets.empty()) return;
+    if (!krAppSettings::Global().debugMode || car.race.checkpointTargets.empty()) return;
     krInput* input = RunningGame().GetInput();
     if (!input || !input->WasPressed(kPlaceAtCheckpointKey)) return;
     krScene* scene = car.GetOwnerScene();
-    krMessageReceiver* checkpoint = scene ? scene->GetEntity(car.checkpointTargets.front()) : nullptr;
+    krMessageReceiver* checkpoint = scene ? scene->GetEntity(car.race.checkpointTargets.front()) : nullptr;
     krOrientationData pose;
     pose.orientation = krQuaternion::Identity;
     if (!checkpoint || !krSendMessage<krOrientation>(*checkpoint, pose)) return;
@@ -177,13 +178,15 @@ void PublishControls(krNewCar& car)
 {
     krRunningGame& game = RunningGame();
     if (!game.IsSteamSession() && !game.IsSinglePlayer()) return;
-    if (std::memcmp(&car.controls, &car.sentControls, sizeof(car.controls)) == 0) return;
-    car.sentControls = car.controls;
+    if (std::memcmp(&car.inputs.controls, &car.netState.sentControls, sizeof(car.inputs.controls)) == 0)
+        return;
+    car.netState.sentControls = car.inputs.controls;
     if (game.IsSteamSession() && !game.OwnsGame())
-        BroadcastP2PPacket(car.GetEntityId(), krNewCar::krCarInput::ClassId, EncodeCarControls(car.controls));
+        BroadcastP2PPacket(car.GetEntityId(), krNewCar::krCarInput::ClassId,
+                           EncodeCarControls(car.inputs.controls));
     else
     {
-        krCarControls record = car.controls;
+        krCarControls record = car.inputs.controls;
         krSendMessage<krNewCar::krCarInput>(car, record);
     }
 }
@@ -192,42 +195,43 @@ void PublishControls(krNewCar& car)
 void krNewCar::ProcessInput(krHumanInputData* payload)
 {
     // Only a human driver's binding gives a car a player slot to read.
-    if (playerIndex < 0 || playerIndex >= kPlayerSlots) return;
+    if (crew.playerIndex < 0 || crew.playerIndex >= kPlayerSlots) return;
     const int32_t seat = payload->seat;
-    krMessageReceiver* occupant = seat >= 0 && seat < kPlayerSlots ? seats[seat] : nullptr;
+    krMessageReceiver* occupant = seat >= 0 && seat < kPlayerSlots ? crew.seats[seat] : nullptr;
     krCarOccupant* figure = OccupantOf(occupant);
     if (!hasTrunk && figure && figure->IsLaunched()) krSendMessage<krHumanInput>(*occupant, *payload);
 
-    if (payload->enabled && health != 0.0f)
+    if (payload->enabled && condition.health != 0.0f)
     {
-        controls.Throttle = 0.0f;
-        controls.Brake = 0.0f;
-        controls.Steering = 0.0f;
-        controls.Handbrake = 0;
-        controls.Boost = 0;
-        controls.Horn = 0;
+        inputs.controls.Throttle = 0.0f;
+        inputs.controls.Brake = 0.0f;
+        inputs.controls.Steering = 0.0f;
+        inputs.controls.Handbrake = 0;
+        inputs.controls.Boost = 0;
+        inputs.controls.Horn = 0;
         // Locked input reads no key; the record is blocked below.
-        if (!inputLocked)
+        if (!inputs.inputLocked)
         {
-            const PlayerKeys keys(playerIndex);
+            const PlayerKeys keys(crew.playerIndex);
             if (seat == 0) ReadDriverKeys(*this, keys);
             if (CurrentGameType() == krGameTypeStuntman && figure && keys.WasPressed(u"CarJumpKey"))
                 figure->ExtraJump();
         }
     }
-    inputReceived = 1;
+    inputs.inputReceived = 1;
 
-    const bool blocked = health == 0.0f || destroyed || wreck || dead || inputLocked ||
-                         ghostTime.load(std::memory_order_relaxed) > 1.0f;
+    const bool blocked = condition.health == 0.0f || condition.destroyed || condition.wreck ||
+                         condition.dead || inputs.inputLocked ||
+                         condition.ghostTime.load(std::memory_order_relaxed) > 1.0f;
     if (blocked)
     {
-        controls.Brake = 1.0f;
-        controls.Throttle = 0.0f;
-        controls.Steering = 0.0f;
-        controls.Horn = 0;
-        controls.Boost = 0;
-        controls.Reserved = 0;
-        throttleValue = 0.0f;
+        inputs.controls.Brake = 1.0f;
+        inputs.controls.Throttle = 0.0f;
+        inputs.controls.Steering = 0.0f;
+        inputs.controls.Horn = 0;
+        inputs.controls.Boost = 0;
+        inputs.controls.Reserved = 0;
+        aids.throttleValue = 0.0f;
     }
 
     // Player 0's horn fires the weapons of every human car.
@@ -248,18 +252,18 @@ void krNewCar::FireWeapon(int32_t index)
     if (std::find(std::begin(kRoadBoostWeapons), std::end(kRoadBoostWeapons), index) !=
         std::end(kRoadBoostWeapons))
         StartRoadBoost(weaponTime);
-    if (krCarOccupant* driver = OccupantOf(seats[0])) driver->PlayWeaponAnimation(index);
+    if (krCarOccupant* driver = OccupantOf(crew.seats[0])) driver->PlayWeaponAnimation(index);
 }
 
 void krNewCar::StartRoadBoost(float duration)
 {
-    boostTime = duration;
+    aids.boostTime = duration;
     const krLevelNets* nets = RunningGame().GetLevelNets();
     const krCarNet* net = nets ? nets->CarNet : nullptr;
     if (!net || net->Nodes.GetCount() == 0) return;
     const int32_t nearest = net->FindNearestEnabledNode(takeoffPosition);
-    boostPrevNode = &net->Nodes[uint32_t(nearest)];
+    aids.boostPrevNode = &net->Nodes[uint32_t(nearest)];
     const krVertex velocity = chassisBody.GetLinearVelocity();
-    boostNextNode =
-        boostPrevNode->GetLinkTowards(velocity.LengthSquared() > 0.0f ? velocity : kAtRestHeading);
+    aids.boostNextNode =
+        aids.boostPrevNode->GetLinkTowards(velocity.LengthSquared() > 0.0f ? velocity : kAtRestHeading);
 }

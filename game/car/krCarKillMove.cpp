@@ -46,7 +46,7 @@ void krNewCar::KillMoveContact(krContact& contact)
 
 void krNewCar::KillHit(krNewCar& victim)
 {
-    victim.destroyRequested = 1;
+    victim.condition.destroyRequested = 1;
     CallScriptEvent("KillMoveKill");
     krDamageMessageData damage;
     damage.source = GetEntityId();
@@ -56,7 +56,7 @@ void krNewCar::KillHit(krNewCar& victim)
     AttachCarEffect(victim.model, krString(u"Fx\\KillMove_Crash.xml"));
     // What the victim's damage rules left of the amount.
     CallScriptEventNumber("HUD_DamageCar", damage.amount);
-    boostAmount = std::min(boostAmount + damage.amount / kDamagePerBoost, 1.0f);
-    boostGainPulse = 1.0f;
-    damageDealt += damage.healthFraction;
+    aids.boostAmount = std::min(aids.boostAmount + damage.amount / kDamagePerBoost, 1.0f);
+    aids.boostGainPulse = 1.0f;
+    condition.damageDealt += damage.healthFraction;
 }

@@ -5,7 +5,7 @@
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/krNewLightingStandIn.h"
 
@@ -34,7 +34,7 @@ void krNewCar::UpdateKillMoveEffects(float dt)
     const float half = 0.5f * full;
     krVolumeGroup& music = MusicVolumeGroup();
     // The driving player's own picture; none for other cars.
-    const bool local = playerIndex >= 0;
+    const bool local = crew.playerIndex >= 0;
     if (clock < 0.0f)
     {
         music.SetVolume(Approach(music.GetVolume(), half, kMusicRate * dt));

@@ -19,7 +19,7 @@ constexpr int32_t kSparkSlots[2] = {krCarVarSparksLeft, krCarVarSparksRight};
 
 void krNewCar::SetEffectVarSlot(int32_t slot, float value)
 {
-    krCarEffectVar& var = effectVars[size_t(slot)];
+    krCarEffectVar& var = looks.effectVars[size_t(slot)];
     if (var.value == value) return;
     var.value = value;
     if (model) model->SetEffectVar(var.id, krString::Format(u"%f", double(value)).CStr());
@@ -27,9 +27,9 @@ void krNewCar::SetEffectVarSlot(int32_t slot, float value)
 
 void krNewCar::UpdateLights(float dt)
 {
-    SetEffectVarSlot(krCarVarAlive, health != 0.0f ? 1.0f : 0.0f);
-    SetEffectVarSlot(krCarVarCollisionFader, collisionEffectLevel);
-    if (health == 0.0f)
+    SetEffectVarSlot(krCarVarAlive, condition.health != 0.0f ? 1.0f : 0.0f);
+    SetEffectVarSlot(krCarVarCollisionFader, looks.collisionEffectLevel);
+    if (condition.health == 0.0f)
     {
         for (int32_t slot : {krCarVarHeadLight, krCarVarBrakeLight, krCarVarRealBrakeLight, krCarVarRearLight,
                              krCarVarCollisionFader})
@@ -37,19 +37,19 @@ void krNewCar::UpdateLights(float dt)
         return;
     }
     // Seen from inside the car the lights are not there.
-    const float shown = ownCamera ? 0.0f : 1.0f;
-    const bool braking = controls.Brake != 0.0f;
-    const bool on[4] = {headlightsOn != 0, headlightsOn != 0 || braking, braking && inputReceived != 0,
-                        controls.Gear == -1};
+    const float shown = looks.ownCamera ? 0.0f : 1.0f;
+    const bool braking = inputs.controls.Brake != 0.0f;
+    const bool on[4] = {looks.headlightsOn != 0, looks.headlightsOn != 0 || braking,
+                        braking && inputs.inputReceived != 0, inputs.controls.Gear == -1};
     const int32_t slots[4] = {krCarVarHeadLight, krCarVarBrakeLight, krCarVarRealBrakeLight,
                               krCarVarRearLight};
     for (size_t i = 0; i < 4; ++i)
     {
-        float& level = lightLevels[i];
+        float& level = looks.lightLevels[i];
         level = on[i] ? std::min(level + kLightRise * dt, 1.0f) : std::max(level - kLightFall * dt, 0.0f);
         SetEffectVarSlot(slots[i], level * shown);
     }
-    if (aiHandling || !model) return;
+    if (inputs.aiHandling || !model) return;
     // Every step, whatever they were.
     for (const krPlayerVar& var : RunningGame().GetPlayerVars())
         model->SetEffectVar(var.nameHash, var.value.CStr());
@@ -58,7 +58,7 @@ void krNewCar::UpdateLights(float dt)
 void krNewCar::UpdateSparks(float dt)
 {
     for (size_t i = 0; i < 2; ++i)
-        SetEffectVarSlot(kSparkSlots[i], lightLevels[kSparkLevels[i]]);
+        SetEffectVarSlot(kSparkSlots[i], looks.lightLevels[kSparkLevels[i]]);
     for (int32_t level : kSparkLevels)
-        lightLevels[level] -= lightLevels[level] * std::clamp(kSparkDecay * dt, 0.0f, 1.0f);
+        looks.lightLevels[level] -= looks.lightLevels[level] * std::clamp(kSparkDecay * dt, 0.0f, 1.0f);
 }

@@ -13,7 +13,7 @@
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -99,7 +99,7 @@ void krNewCar::OnPostUpdate(krStepData* step)
             wheels[i].compression = settings->Wheels[i].SuspensionTravel + kHangBelowTravel;
     FollowDamageObjects(body, dt);
     const float hp = settings->HP;
-    const float wobble = hp > 0.0f ? std::clamp((0.25f - health / hp) * 4.0f, 0.0f, 1.0f) : 0.0f;
+    const float wobble = hp > 0.0f ? std::clamp((0.25f - condition.health / hp) * 4.0f, 0.0f, 1.0f) : 0.0f;
     PlaceWheels(body, dt, wobble, moving);
     SpinBody(body);
     TranslateLocal(body, ModelOffset());
@@ -130,7 +130,7 @@ void krNewCar::PlaceWheels(const krMatrix34& body, float dt, float wobble, float
         }
         krMatrix34 m = body;
         SetTranslation(m, body.TransformPoint({mount.x, mount.y - wheel.compression, mount.z, 0.0f}));
-        TurnLocal(m, krVertex::UnitY, steerValue * SteerLock(ws, moving));
+        TurnLocal(m, krVertex::UnitY, aids.steerValue * SteerLock(ws, moving));
         TurnLocal(m, krVertex::UnitX, wheel.spin);
         Wobble(m, wobble);
         wheel.sphere->SetTransform(m);
@@ -139,7 +139,7 @@ void krNewCar::PlaceWheels(const krMatrix34& body, float dt, float wobble, float
 
 void krNewCar::SpinBody(krMatrix34& body)
 {
-    if (!(bodySpinAmount > 0.0f)) return;
+    if (!(aids.bodySpinAmount > 0.0f)) return;
     const krVertex& low = settings->SpinAxisMin;
     const krVertex& high = settings->SpinAxisMax;
     krVertex axis;
@@ -150,7 +150,7 @@ void krNewCar::SpinBody(krMatrix34& body)
     // No axis to turn about: the body is drawn unturned.
     if (!(lengthSquared > 0.0f)) return;
     axis = Scaled(axis, krFastInverseSqrt(lengthSquared));
-    const float half = std::numbers::pi_v<float> * bodySpinAmount;
+    const float half = std::numbers::pi_v<float> * aids.bodySpinAmount;
     const float s = std::sin(half);
     const krQuaternion q{axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
     body = krMatrix34::FromRotation(body.GetRotation() * q.ToMatrix(), body.GetTranslation());
@@ -187,7 +187,7 @@ void krNewCar::FillNodeMatrices(const krMatrix34& body, const krMatrix34& displa
         krVertex p = fake.WheelPos ? ws.Position : fake.Position;
         p.y -= wheels[r].compression;
         SetTranslation(m, shown.TransformPoint(p));
-        if (fake.SteerRotation) TurnLocal(m, krVertex::UnitY, steerValue * SteerLock(ws, moving));
+        if (fake.SteerRotation) TurnLocal(m, krVertex::UnitY, aids.steerValue * SteerLock(ws, moving));
         if (fake.WheelRotation) TurnLocal(m, krVertex::UnitX, wheels[r].spin);
         Wobble(m, wobble);
         nodeMatrices[firstFake + k] = m;
@@ -245,10 +245,10 @@ void krNewCar::SendState()
     state.Orientation = chassisBody.GetQuaternion();
     state.LinearVelocity = chassisBody.GetLinearVelocity();
     state.AngularVelocity = chassisBody.GetAngularVelocity();
-    state.Health = health;
-    state.BoostAmount = boostAmount;
-    state.Respawned = respawned;
-    respawned = 0;
+    state.Health = condition.health;
+    state.BoostAmount = aids.boostAmount;
+    state.Respawned = condition.respawned;
+    condition.respawned = 0;
     const auto bytes = EncodeCarState(state);
     if (steam)
     {

@@ -2,7 +2,7 @@
 // a transform, the steering towards a direction, the transform its body is
 // drawn with, the controls of a driver who has stopped, and the ghost's blink.
 #include "engine/runtime/krEngine.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <cmath>
@@ -64,14 +64,15 @@ krMatrix34& krNewCar::GetDisplayTransform(krMatrix34& out) const
 
 void krNewCar::ResetDriverStatus()
 {
-    controls.Brake = 1.0f;
-    controls.Throttle = 0.0f;
-    controls.Steering = 0.0f;
-    controls.Handbrake = 0;
-    controls.Boost = 0;
+    inputs.controls.Brake = 1.0f;
+    inputs.controls.Throttle = 0.0f;
+    inputs.controls.Steering = 0.0f;
+    inputs.controls.Handbrake = 0;
+    inputs.controls.Boost = 0;
 }
 
 bool krNewCar::IsGhostBlinkHidden() const
 {
-    return ghostTime.load(std::memory_order_relaxed) > 0.0f && krEngine::Global().GetFrameCounter() % 6 >= 3;
+    return condition.ghostTime.load(std::memory_order_relaxed) > 0.0f &&
+           krEngine::Global().GetFrameCounter() % 6 >= 3;
 }

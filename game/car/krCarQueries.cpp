@@ -25,7 +25,7 @@ void krNewCar::OnTargetMessage(krTargetMessageData* answer)
     answer->position = chassisBody.GetPosition();
     answer->orientation = chassisBody.GetQuaternion();
     answer->velocity = chassisBody.GetLinearVelocity();
-    answer->health = health;
+    answer->health = condition.health;
     answer->maxHealth = settings->HP;
     const float squared = chassisBox.GetHalfExtents().LengthSquared();
     answer->radius = squared > 0.00001f ? 1.0f / krFastInverseSqrt(squared) : 0.0f;
@@ -36,10 +36,11 @@ void krNewCar::OnTargetMessage(krTargetMessageData* answer)
 void krNewCar::OnGetHUDData(krHUDMarkerData* answer)
 {
     // Before the update first picks a damage stage the car shows the first.
-    if (!damageTextures.empty())
+    if (!looks.damageTextures.empty())
     {
-        const size_t stage = size_t(std::clamp(damageStage, 0, int32_t(damageTextures.size()) - 1));
-        answer->texture = damageTextures[stage].get();
+        const size_t stage =
+            size_t(std::clamp(condition.damageStage, 0, int32_t(looks.damageTextures.size()) - 1));
+        answer->texture = looks.damageTextures[stage].get();
     }
     answer->colour = krColor::White;
     answer->position = chassisBody.GetPosition();

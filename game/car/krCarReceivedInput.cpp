@@ -11,12 +11,13 @@
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krCarPeerRecords.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -48,8 +49,9 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
         const krRunningGame& game = RunningGame();
         const bool ownPlayer =
             game.IsSteamSession()
-                ? occupantSteamIds[0] != 0 && PairSteamId(connection1, connection2) == occupantSteamIds[0]
-                : connection1 == ownerConnection[0] && connection2 == ownerConnection[1];
+                ? crew.occupantSteamIds[0] != 0 &&
+                      PairSteamId(connection1, connection2) == crew.occupantSteamIds[0]
+                : connection1 == netState.ownerConnection[0] && connection2 == netState.ownerConnection[1];
         const std::optional<krCarControls> decoded = DecodeCarControls(BytesOf(input, size));
         if (!ownPlayer || !decoded) return;
         record = *decoded;
@@ -84,14 +86,14 @@ void krNewCar::OnServerCarInput(krCarControls* input, int32_t size, int32_t, int
 
 void krNewCar::TakeControls(const krCarControls& record)
 {
-    controls = record;
-    inputReceived = 1;
-    inputAge = 0.0f;
+    inputs.controls = record;
+    inputs.inputReceived = 1;
+    inputs.inputAge = 0.0f;
     // The respawn request is taken out of the controls.
-    if (controls.Respawn)
+    if (inputs.controls.Respawn)
     {
-        respawnRequest = 1;
-        controls.Respawn = 0;
+        condition.respawnRequest = 1;
+        inputs.controls.Respawn = 0;
     }
 }
 
@@ -110,7 +112,7 @@ void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t, int32_t)
     }
     const krQuaternion& q = state.Orientation;
 
-    if (state.Respawned) ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
+    if (state.Respawned) condition.ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
     const krVertex current = chassisBody.GetPosition();
     const krVertex& to = state.Position;
     const float dx = current.x - to.x;
@@ -119,19 +121,26 @@ void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t, int32_t)
     const float distanceSquared = dx * dx + dy * dy + dz * dz;
     if (distanceSquared < kJumpDistanceSquared && !state.Respawned)
     {
-        positionCorrection = {to.x - current.x, to.y - current.y, to.z - current.z, 0.0f};
-        orientationCorrection = chassisBody.GetQuaternion().Conjugate() * q;
+        netState.positionCorrection = {to.x - current.x, to.y - current.y, to.z - current.z, 0.0f};
+        netState.orientationCorrection = chassisBody.GetQuaternion().Conjugate() * q;
     }
     else
     {
-        positionCorrection = krVertex::Zero;
-        orientationCorrection = krQuaternion::Identity;
+        netState.positionCorrection = krVertex::Zero;
+        netState.orientationCorrection = krQuaternion::Identity;
         chassisBody.SetPosition(to);
         chassisBody.SetQuaternion(q);
     }
     chassisBody.SetLinearVelocity(state.LinearVelocity);
     chassisBody.SetAngularVelocity(state.AngularVelocity);
-    health = std::clamp(state.Health, 0.0f, settings->HP);
-    remotePosition = to;
-    remoteOrientation = q;
+    condition.health = std::clamp(state.Health, 0.0f, settings->HP);
+    netState.remotePosition = to;
+    netState.remoteOrientation = q;
+}
+
+bool krNewCar::RecordSentControls(const krCarControls& record)
+{
+    if (std::memcmp(&record, &netState.sentControls, sizeof(record)) == 0) return false;
+    netState.sentControls = record;
+    return true;
 }

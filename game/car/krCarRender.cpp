@@ -6,7 +6,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
 #include "game/car/krCarDebugOverlay.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -22,8 +22,8 @@ float DentScale(const krNewCar& car)
 {
     const float hp = car.settings->HP;
     if (!(hp > 0.0f)) return 0.0f;
-    const bool destroyedCar = car.destroyed || car.wreck || car.dead;
-    const float h = destroyedCar ? 0.0f : std::clamp(car.health / hp, 0.0f, 1.0f);
+    const bool destroyedCar = car.condition.destroyed || car.condition.wreck || car.condition.dead;
+    const float h = destroyedCar ? 0.0f : std::clamp(car.condition.health / hp, 0.0f, 1.0f);
     return std::min(car.settings->DeformMult * (1.0f - h), 1.0f) * CarVariable(u"Deform", 1.0f);
 }
 } // namespace
@@ -32,7 +32,7 @@ void krNewCar::OnRender(krRenderContext* render)
 {
     // A view drawn for an entity (its reflection) draws no car.
     if (render->viewOwnerId != 0) return;
-    if (render->shadowTag != 0 && aiHandling &&
+    if (render->shadowTag != 0 && inputs.aiHandling &&
         (krVariables.Get(u"ShadowQuality").GetInt(0) == 0 || render->shadowTag > kFarthestAiShadow))
         return;
     const bool overlayPass = IsCarOverlayPass(*render);
@@ -42,7 +42,7 @@ void krNewCar::OnRender(krRenderContext* render)
         PrepareModelForViewer(*render);
         model->OnRender(*render, nullptr);
     }
-    if (overlayPass && !aiHandling) DrawCarDebugOverlays(*this, *render);
+    if (overlayPass && !inputs.aiHandling) DrawCarDebugOverlays(*this, *render);
 }
 
 void krNewCar::PrepareModelForViewer(const krRenderContext& render)
@@ -69,15 +69,15 @@ void krNewCar::PrepareModelForViewer(const krRenderContext& render)
                 node->hidden = true;
 
     const float scale = DentScale(*this);
-    const int32_t count = std::clamp(deformCount, 0, kCarDentCount);
+    const int32_t count = std::clamp(looks.deformCount, 0, kCarDentCount);
     for (int32_t i = 0; i < count; ++i)
     {
-        krCarDent dent = dents[size_t(i)];
+        krCarDent dent = looks.dents[size_t(i)];
         for (float& push : dent.push)
             push *= scale;
-        shownDents[size_t(i)] = dent;
+        looks.shownDents[size_t(i)] = dent;
     }
     krShaderParams& params = model->GetParams();
-    params.SetFloat(deformCountParam, float(deformCount));
-    params.SetData(deformsParam, shownDents.data(), int32_t(sizeof(krCarDent)) * count);
+    params.SetFloat(looks.deformCountParam, float(looks.deformCount));
+    params.SetData(looks.deformsParam, looks.shownDents.data(), int32_t(sizeof(krCarDent)) * count);
 }

@@ -9,7 +9,7 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krCarPeerRecords.h"
 #include "game/car/krNewCar.h"
@@ -40,48 +40,48 @@ constexpr float kStillForStuntEnd = 1.0f;
 
 void krNewCar::CheckRespawn(float dt)
 {
-    float ghost = ghostTime.load(std::memory_order_relaxed) - dt;
+    float ghost = condition.ghostTime.load(std::memory_order_relaxed) - dt;
     if (ghost > 0.0f)
     {
         const krTrafficCarQuery* traffic = krTrafficCarQuery::Find(GetOwnerScene());
         if (traffic && traffic->IsTrafficCarNear(chassisBody.GetPosition())) ghost = kRespawnGhostTime;
     }
-    ghostTime.store(ghost, std::memory_order_relaxed);
+    condition.ghostTime.store(ghost, std::memory_order_relaxed);
     if (RunningGame().IsClient()) return;
 
-    if (respawnCountdown >= kRespawnAt)
+    if (condition.respawnCountdown >= kRespawnAt)
     {
-        respawnRequest = 0;
-        if (health != 0.0f) RespawnByGameType();
+        condition.respawnRequest = 0;
+        if (condition.health != 0.0f) RespawnByGameType();
     }
-    if (inputLocked || respawnRequest)
+    if (inputs.inputLocked || condition.respawnRequest)
     {
-        respawnCountdown += (destroyed ? kWreckedRequestedRate : kRequestedRate) * dt;
+        condition.respawnCountdown += (condition.destroyed ? kWreckedRequestedRate : kRequestedRate) * dt;
     }
-    else if (!allGrounded && allowRespawnCarStuck)
+    else if (!allGrounded && condition.allowRespawnCarStuck)
     {
         for (int32_t seat = 0; seat < 4; ++seat)
-            if (LaunchedOccupant(seat)) respawnCountdown = 0.0f;
+            if (LaunchedOccupant(seat)) condition.respawnCountdown = 0.0f;
         const float upY = chassisBody.GetRotation().GetColumn(1).y;
         if (upY < kLyingUpY && carContactTime < 0.0f)
-            respawnCountdown += (speed < kStuckSlowSpeed ? kStuckSlowRate : kStuckFastRate) * dt;
+            condition.respawnCountdown += (speed < kStuckSlowSpeed ? kStuckSlowRate : kStuckFastRate) * dt;
         else
-            respawnCountdown = 0.0f;
+            condition.respawnCountdown = 0.0f;
     }
     else
     {
-        respawnCountdown = 0.0f;
+        condition.respawnCountdown = 0.0f;
     }
 }
 
 void krNewCar::RequestRespawn()
 {
-    wrongWayTime = 0.0f;
+    aids.wrongWayTime = 0.0f;
     // A stunt car is never put back: it destroys itself.
     if (CurrentGameType() == krGameTypeStuntman)
         DamageSelf(kStuntEndDamage);
     else
-        respawnCountdown = std::max(respawnCountdown, kRespawnAt);
+        condition.respawnCountdown = std::max(condition.respawnCountdown, kRespawnAt);
 }
 
 void krNewCar::RespawnByGameType()
@@ -106,7 +106,7 @@ void krNewCar::RespawnByGameType()
         if (race.lastCheckpoint.nodes && !race.lastCheckpoint.nodes->empty())
             record = PlaceOnRacingPath();
         else
-            record = route.size() > 1 ? PlaceOnRoute() : PlaceOnCarNet();
+            record = race.route.size() > 1 ? PlaceOnRoute() : PlaceOnCarNet();
         break;
     }
     // A net without nodes has no place to give this step.
@@ -114,7 +114,7 @@ void krNewCar::RespawnByGameType()
     if (RunningGame().IsSteamSession())
         BroadcastP2PPacket(GetEntityId(), krRespawnMessage::ClassId, EncodeRespawnMessage(*record));
     Respawn(*record);
-    ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
+    condition.ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
 }
 
 void krNewCar::OnRespawnMessage(krRespawnMessageData* record, int32_t size, int32_t connection1,
@@ -132,12 +132,12 @@ void krNewCar::OnRespawnMessage(krRespawnMessageData* record, int32_t size, int3
 
 void krNewCar::Respawn(const krRespawnMessageData& record)
 {
-    respawned = 1;
-    inputLocked = 0;
+    condition.respawned = 1;
+    inputs.inputLocked = 0;
     CallScriptEvent("HUD_Respawn");
-    destroyed = 0;
-    wreck = 0;
-    dead = 0;
+    condition.destroyed = 0;
+    condition.wreck = 0;
+    condition.dead = 0;
     for (krCarWheel& wheel : wheels)
     {
         if (!wheel.body || !wheel.sphere) continue;
@@ -146,7 +146,7 @@ void krNewCar::Respawn(const krRespawnMessageData& record)
         wheel.sphere->Enable();
         wheel.sphere->SetCollideBits(kWheelCollides);
     }
-    if (CurrentGameType() == krGameTypeSpeed) health = settings->HP;
+    if (CurrentGameType() == krGameTypeSpeed) condition.health = settings->HP;
 
     const krMatrix33 rotation = record.orientation.ToMatrix();
     if (record.character)
@@ -156,7 +156,7 @@ void krNewCar::Respawn(const krRespawnMessageData& record)
                 thrown->Reposition(record.position, rotation);
                 return;
             }
-    for (krMessageReceiver* seat : seats)
+    for (krMessageReceiver* seat : crew.seats)
         if (auto* occupant = dynamic_cast<krCarOccupant*>(seat)) occupant->ReturnToSeat();
 
     const krVertex at{record.position.x, record.position.y + GroundClearance(), record.position.z, 0.0f};
@@ -174,40 +174,40 @@ void krNewCar::Respawn(const krRespawnMessageData& record)
         part.geometry->SetPosition(placed.TransformPoint(settings->DamageObjects[i].Position));
         part.geometry->SetQuaternion(record.orientation);
     }
-    if (krMessageReceiver* driver = krScene::GetEntity(GetOwnerScene(), driverId))
+    if (krMessageReceiver* driver = krScene::GetEntity(GetOwnerScene(), crew.driverId))
     {
         krRespawnMessageData told = record;
         krSendMessage<krRespawnMessage>(*driver, told);
     }
-    respawnCountdown = 0.0f;
-    historyWrites = 0;
+    condition.respawnCountdown = 0.0f;
+    condition.historyWrites = 0;
 }
 
 void krNewCar::HandleDestroyRequest(float dt)
 {
-    if (destroyRequested)
+    if (condition.destroyRequested)
     {
-        killCrashTimer = kKillCrashTime;
+        condition.killCrashTimer = kKillCrashTime;
         const krMatrix34 m = chassisBody.GetTransform();
         const krMatrix33 r = m.GetRotation();
         chassisBody.AddForceAtPosition(Scaled(r.GetColumn(0) + r.GetColumn(1), kFlipForce),
                                        m.TransformPoint({5.0f, -1.0f, 0.0f, 0.0f}));
-        destroyRequested = 0;
+        condition.destroyRequested = 0;
         ReportCrash();
     }
-    killCrashTimer -= dt;
+    condition.killCrashTimer -= dt;
 }
 
 void krNewCar::CheckStuntFinished()
 {
     if (CurrentGameType() != krGameTypeStuntman) return;
-    for (krMessageReceiver* seat : seats)
+    for (krMessageReceiver* seat : crew.seats)
     {
         const auto* occupant = dynamic_cast<const krCarOccupant*>(seat);
         if (!occupant) continue;
         const float still = occupant->GetStillTime();
         if (!occupant->IsLaunched() || still < kStillForStuntEnd) return;
-        if (still > kStillForStuntEnd && !stuntFinished)
+        if (still > kStillForStuntEnd && !race.stuntFinished)
         {
             krRunningGame& game = RunningGame();
             uint8_t none = 0;

@@ -4,7 +4,7 @@
 // racing-line games to its racing path. None when the net has no node.
 #include "engine/core/math/krMathOrientation.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
@@ -41,10 +41,10 @@ krRespawnMessageData PlacedFacing(const krVertex& at, const krVertex& direction)
 std::optional<krRespawnMessageData> krNewCar::PlaceOnRoute()
 {
     // A disabled node is no place to stand; the last two are kept.
-    while (route.size() > 2 && !route.front()->Enabled)
-        route.erase(route.begin());
-    const krVertex& a = route.front()->Position;
-    const krVertex& b = route[std::min(kRouteLookAhead, route.size() - 1)]->Position;
+    while (race.route.size() > 2 && !race.route.front()->Enabled)
+        race.route.erase(race.route.begin());
+    const krVertex& a = race.route.front()->Position;
+    const krVertex& b = race.route[std::min(kRouteLookAhead, race.route.size() - 1)]->Position;
     return PlacedFacing(a, HorizontalDirection(a - b, {0.0f, 0.0f, -1.0f, 0.0f}));
 }
 

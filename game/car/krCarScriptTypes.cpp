@@ -36,7 +36,7 @@ krNewCar* CheckCar(lua_State* state)
 
 int32_t OccupantId(const krNewCar& car, int32_t seat)
 {
-    krMessageReceiver* occupant = car.seats[seat];
+    krMessageReceiver* occupant = car.crew.seats[seat];
     return occupant && dynamic_cast<krCarOccupant*>(occupant) ? occupant->GetEntityId() : 0;
 }
 
@@ -50,7 +50,7 @@ int GetRemoteID(lua_State* state)
 {
     const krNewCar* car = CheckCar(state);
     if (!car) return 0;
-    PushSteamId(state, car->occupantSteamIds[0]);
+    PushSteamId(state, car->crew.occupantSteamIds[0]);
     return 1;
 }
 
@@ -69,7 +69,7 @@ template <krString (*Read)(const krNewCar&)> int CarText(lua_State* state)
 
 krString PlayerName(const krNewCar& car)
 {
-    return car.playerName;
+    return car.crew.playerName;
 }
 // The folder below "Vehicles" the car was built from.
 krString TypeName(const krNewCar& car)
@@ -81,7 +81,7 @@ int GetCharacterCount(lua_State* state)
 {
     const krNewCar* car = CheckCar(state);
     int32_t count = 0;
-    while (car && count < kSeats && car->seats[count])
+    while (car && count < kSeats && car->crew.seats[count])
         ++count;
     lua_pushinteger(state, count);
     return 1;
@@ -111,15 +111,15 @@ float Speed(const krNewCar& car)
 }
 float Steer(const krNewCar& car)
 {
-    return car.steerValue;
+    return car.aids.steerValue;
 }
 float Rpm(const krNewCar& car)
 {
-    return car.engineRpmValues[0];
+    return car.sounds.engineRpmValues[0];
 }
 float Health(const krNewCar& car)
 {
-    return car.health;
+    return car.condition.health;
 }
 
 int KillDriver(lua_State* state)
@@ -127,7 +127,7 @@ int KillDriver(lua_State* state)
     krNewCar* car = CheckCar(state);
     if (!car) return 0;
     car->ResetDriverStatus();
-    if (krMessageReceiver* driver = krScene::GetEntity(car->GetOwnerScene(), car->driverId))
+    if (krMessageReceiver* driver = krScene::GetEntity(car->GetOwnerScene(), car->crew.driverId))
         driver->Release(true);
     return 0;
 }

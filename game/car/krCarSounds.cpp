@@ -3,7 +3,7 @@
 // one-shot and looping sounds kept at the chassis, the skid and the tyre
 // smoke of the surface the car last drove on.
 #include "engine/devices/audio/krSound.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -22,23 +22,23 @@ constexpr int32_t kTireSmokeCount = 8;
 
 void krNewCar::UpdateSoundRpm(float& rpm, float kmh, float throttle)
 {
-    if (fakeGearTable.empty()) return;
+    if (sounds.fakeGearTable.empty()) return;
     if (!(throttle > 0.0f))
     {
         // The gear stays; the rpm sinks towards idle.
-        rpm += (fakeGearTable[0].minRpm - rpm) * kIdleApproach;
+        rpm += (sounds.fakeGearTable[0].minRpm - rpm) * kIdleApproach;
         return;
     }
-    const int32_t last = int32_t(fakeGearTable.size()) - 1;
-    const int32_t before = fakeGear;
-    int32_t gear = std::clamp(fakeGear, 0, last);
-    while (gear > 0 && kmh < fakeGearTable[size_t(gear)].minSpeed)
+    const int32_t last = int32_t(sounds.fakeGearTable.size()) - 1;
+    const int32_t before = sounds.fakeGear;
+    int32_t gear = std::clamp(sounds.fakeGear, 0, last);
+    while (gear > 0 && kmh < sounds.fakeGearTable[size_t(gear)].minSpeed)
         --gear;
-    while (gear < last && kmh >= fakeGearTable[size_t(gear)].maxSpeed)
+    while (gear < last && kmh >= sounds.fakeGearTable[size_t(gear)].maxSpeed)
         ++gear;
-    fakeGear = gear;
-    if (gear != before) engineSound.QueueGearClick();
-    const krCarFakeGearRange& range = fakeGearTable[size_t(gear)];
+    sounds.fakeGear = gear;
+    if (gear != before) sounds.engineSound.QueueGearClick();
+    const krCarFakeGearRange& range = sounds.fakeGearTable[size_t(gear)];
     // A gear whose speeds are one speed is at its top at once.
     const float span = range.maxSpeed - range.minSpeed;
     const float t = span != 0.0f ? std::clamp((kmh - range.minSpeed) / span, 0.0f, 1.0f) : 1.0f;
@@ -48,24 +48,26 @@ void krNewCar::UpdateSoundRpm(float& rpm, float kmh, float throttle)
 void krNewCar::UpdateCarSounds(float dt, const krVertex& position, const krVertex& velocity)
 {
     // Every step, so that the option takes effect at once; unset is silent.
-    volumeGroup.SetVolume(CarVariable(u"CarVolume", 0.0f));
-    for (krSound* sound : {boostSound, burnoutSound, gearSound, skidSound, hornSound})
+    sounds.volumeGroup.SetVolume(CarVariable(u"CarVolume", 0.0f));
+    for (krSound* sound :
+         {sounds.boostSound, sounds.burnoutSound, sounds.gearSound, sounds.skidSound, sounds.hornSound})
         if (sound) sound->SetPosition(position, velocity);
 
-    if (health == 0.0f)
+    if (condition.health == 0.0f)
     {
-        if (skidSound) skidSound->SetVolume(0.0f);
+        if (sounds.skidSound) sounds.skidSound->SetVolume(0.0f);
         for (int32_t k = 0; k < kTireSmokeCount; ++k)
-            if (effectVars[size_t(krCarVarTireSmoke0 + k)].value != 0.0f)
+            if (looks.effectVars[size_t(krCarVarTireSmoke0 + k)].value != 0.0f)
                 SetEffectVarSlot(krCarVarTireSmoke0 + k, 0.0f);
         return;
     }
-    if (burnoutSound) burnoutSound->SetVolume(0.0f);
+    if (sounds.burnoutSound) sounds.burnoutSound->SetVolume(0.0f);
     const float v = velocity.Length();
-    const bool sliding = std::fabs(steerValue) > kSkidSteer || handbrakeValue > kSkidHandbrake;
-    const bool skidding = !inAir && ((sliding && v > kSkidSpeed) || v * controls.Brake > kSkidSpeed);
-    if (skidSound)
-        skidSound->SetVolume(Approach(skidSound->GetVolume(), skidding ? 1.0f : 0.0f, kSkidRate * dt));
+    const bool sliding = std::fabs(aids.steerValue) > kSkidSteer || aids.handbrakeValue > kSkidHandbrake;
+    const bool skidding = !inAir && ((sliding && v > kSkidSpeed) || v * inputs.controls.Brake > kSkidSpeed);
+    if (sounds.skidSound)
+        sounds.skidSound->SetVolume(
+            Approach(sounds.skidSound->GetVolume(), skidding ? 1.0f : 0.0f, kSkidRate * dt));
     for (int32_t k = 0; k < kTireSmokeCount; ++k)
-        SetEffectVarSlot(krCarVarTireSmoke0 + k, skidding && k == tireSmokeIndex ? 1.0f : 0.0f);
+        SetEffectVarSlot(krCarVarTireSmoke0 + k, skidding && k == looks.tireSmokeIndex ? 1.0f : 0.0f);
 }

@@ -11,7 +11,7 @@ bool krNewCar::ApplyWheelSurface(const krGeometry* geometry, const krWheelSurfac
         wheel.surfaceBonus = surface.slowdown;
         wheel.surfaceBumpiness = surface.bumpiness;
         wheel.surfaceBonusSpeed = surface.slowdownThreshold;
-        tireSmokeIndex = smokeIndex;
+        looks.tireSmokeIndex = smokeIndex;
         return true;
     }
     return false;

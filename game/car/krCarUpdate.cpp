@@ -8,9 +8,9 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krTurretMessages.h"
-#include "game/car/krCarMath.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ void krNewCar::Update(krUpdateData* step)
     if (!valid_ || !world) return;
     const float dt = step->stepTime;
     stepMultiplier = step->speedMultiplier;
-    if (health == 0.0f && !dead) OnDeath(GetEntityId());
+    if (condition.health == 0.0f && !condition.dead) OnDeath(GetEntityId());
     groundedBlend = Approach(groundedBlend, allGrounded ? 1.0f : 0.01f, dt);
     bumpTime -= 5.0f * dt;
     impactOffset = impactOffset + Scaled(krVertex::Zero - impactOffset, std::clamp(5.0f * dt, 0.0f, 1.0f));
@@ -54,17 +54,17 @@ void krNewCar::Update(krUpdateData* step)
     aliveTime += dt;
     TestCrash(velocity);
     forwardSpeed = -localVelocity.z;
-    UpdateSoundRpm(engineRpmValues[0], speed * kKmhPerUnit, controls.Throttle);
-    const float engineInputs[3] = {engineRpmValues[0], speed * kKmhPerUnit, controls.Throttle};
-    engineSound.Update(dt, frame.GetTranslation(), velocity, engineInputs);
-    collisionEffectLevel = std::max(0.0f, collisionEffectLevel - 10.0f * dt);
+    UpdateSoundRpm(sounds.engineRpmValues[0], speed * kKmhPerUnit, inputs.controls.Throttle);
+    const float engineInputs[3] = {sounds.engineRpmValues[0], speed * kKmhPerUnit, inputs.controls.Throttle};
+    sounds.engineSound.Update(dt, frame.GetTranslation(), velocity, engineInputs);
+    looks.collisionEffectLevel = std::max(0.0f, looks.collisionEffectLevel - 10.0f * dt);
 
     SendControls();
-    networkSendTimer -= dt;
-    if (networkSendTimer < 0.0f)
+    netState.networkSendTimer -= dt;
+    if (netState.networkSendTimer < 0.0f)
     {
         SendState();
-        networkSendTimer = kStateSendInterval;
+        netState.networkSendTimer = kStateSendInterval;
     }
     ApplyCorrection(dt);
     UpdateSideRam(dt);
@@ -74,8 +74,8 @@ void krNewCar::Update(krUpdateData* step)
     RunLaterSteps(*step, frame);
     UpdateHorn();
     CommandTurrets(frame, velocity);
-    boostGainPulse -= 4.0f * dt;
-    bonusGainPulse -= 4.0f * dt;
+    aids.boostGainPulse -= 4.0f * dt;
+    aids.bonusGainPulse -= 4.0f * dt;
     carContactTime -= dt;
 
     ApplyForces(*step);
@@ -94,24 +94,24 @@ void krNewCar::Update(krUpdateData* step)
 
 void krNewCar::TestCrash(const krVertex& velocity)
 {
-    const size_t length = destroyHistory.size();
-    destroyHistory[size_t(historyWrites) % length] = velocity;
-    if (size_t(historyWrites) > length)
+    const size_t length = condition.destroyHistory.size();
+    condition.destroyHistory[size_t(condition.historyWrites) % length] = velocity;
+    if (size_t(condition.historyWrites) > length)
     {
-        const krVertex& oldest = destroyHistory[size_t(historyWrites + 1) % length];
-        const float weight = aiHandling ? kAiCrashWeight : 1.0f;
+        const krVertex& oldest = condition.destroyHistory[size_t(condition.historyWrites + 1) % length];
+        const float weight = inputs.aiHandling ? kAiCrashWeight : 1.0f;
         const krVertex& mult = settings->DestroyMult;
         const krVertex d{(oldest.x - velocity.x) * mult.x * weight, (oldest.y - velocity.y) * mult.y * weight,
                          (oldest.z - velocity.z) * mult.z * weight, 0.0f};
         if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(CurrentGameType()))
             ReportCrash();
     }
-    ++historyWrites;
+    ++condition.historyWrites;
 }
 
 void krNewCar::ReportCrash()
 {
-    krCarDestroyRecord record{1, wreck, dead};
+    krCarDestroyRecord record{1, condition.wreck, condition.dead};
     if (IsSteamHost())
     {
         const auto bytes = EncodeCarDestroy(record);
@@ -123,19 +123,20 @@ void krNewCar::ReportCrash()
 void krNewCar::SendControls()
 {
     auto* client = dynamic_cast<krNetClientScene*>(RunningGame().GetScene());
-    if (!client || std::memcmp(&controls, &sentControls, sizeof(controls)) == 0) return;
-    sentControls = controls;
-    const auto bytes = EncodeCarControls(controls);
+    if (!client || std::memcmp(&inputs.controls, &netState.sentControls, sizeof(inputs.controls)) == 0)
+        return;
+    netState.sentControls = inputs.controls;
+    const auto bytes = EncodeCarControls(inputs.controls);
     client->Send(GetEntityId(), krCarInput::ClassId, bytes);
 }
 
 void krNewCar::ApplyCorrection(float dt)
 {
-    const krVertex stepPosition = Scaled(positionCorrection, std::clamp(dt, 0.0f, 1.0f));
-    positionCorrection = positionCorrection - stepPosition;
+    const krVertex stepPosition = Scaled(netState.positionCorrection, std::clamp(dt, 0.0f, 1.0f));
+    netState.positionCorrection = netState.positionCorrection - stepPosition;
     krQuaternion q;
-    krQuaternion::Identity.Slerp(q, orientationCorrection, 4.0f * dt);
-    orientationCorrection = q.Conjugate() * orientationCorrection;
+    krQuaternion::Identity.Slerp(q, netState.orientationCorrection, 4.0f * dt);
+    netState.orientationCorrection = q.Conjugate() * netState.orientationCorrection;
     // Nothing left to correct: the body is left exactly as the step made it.
     if (stepPosition.LengthSquared() > 0.0f)
         chassisBody.SetPosition(chassisBody.GetPosition() + stepPosition);
@@ -144,10 +145,10 @@ void krNewCar::ApplyCorrection(float dt)
 
 void krNewCar::RunTimers(float dt)
 {
-    steerBlockTime -= dt;
-    if (steerBlockTime > 0.0f) controls.Steering = steerBlockValue;
-    spinTime -= dt;
-    if (spinTime > 0.0f) controls.Steering = std::sin(spinTime * kTwoPi + spinPhase);
+    aids.steerBlockTime -= dt;
+    if (aids.steerBlockTime > 0.0f) inputs.controls.Steering = aids.steerBlockValue;
+    aids.spinTime -= dt;
+    if (aids.spinTime > 0.0f) inputs.controls.Steering = std::sin(aids.spinTime * kTwoPi + aids.spinPhase);
     actionTime -= dt;
     for (float& timer : effectTimers)
         timer -= 4.0f * dt;
@@ -163,9 +164,9 @@ void krNewCar::RunLaterSteps(const krUpdateData& step, const krMatrix34& frame)
     UpdateBoost(dt);
     CheckRespawn(dt);
     UpdateDamageStage();
-    SmoothSteering(dt);
-    SmoothHandbrake(dt);
-    SmoothThrottle(dt);
+    aids.SmoothSteering(inputs, *settings, dt);
+    aids.SmoothHandbrake(inputs, *settings, dt);
+    aids.SmoothThrottle(inputs, *settings, dt);
     UpdateLights(dt);
     UpdateSparks(dt);
     UpdateSweepBox(dt);
@@ -178,11 +179,11 @@ void krNewCar::RunLaterSteps(const krUpdateData& step, const krMatrix34& frame)
 
 void krNewCar::UpdateHorn()
 {
-    if (!hornSound) return;
-    if (controls.Horn && !hornSound->IsPlaying())
-        hornSound->Play(-1);
-    else if (!controls.Horn && hornSound->IsPlaying())
-        hornSound->Stop();
+    if (!sounds.hornSound) return;
+    if (inputs.controls.Horn && !sounds.hornSound->IsPlaying())
+        sounds.hornSound->Play(-1);
+    else if (!inputs.controls.Horn && sounds.hornSound->IsPlaying())
+        sounds.hornSound->Stop();
 }
 
 void krNewCar::UpdateJumps(const krMatrix34& frame, float dt)
@@ -223,7 +224,7 @@ void krNewCar::ReportOffroad(const krVertex& velocity, const krMatrix34& frame, 
 
 void krNewCar::LaunchDriver(const krMatrix34& frame)
 {
-    auto* driver = dynamic_cast<krCarOccupant*>(seats[0]);
+    auto* driver = dynamic_cast<krCarOccupant*>(crew.seats[0]);
     if (!hasTrunk || !driver || driver->IsLaunched()) return;
     if (RunningGame().DistanceToNearestPlayerCamera(frame.GetTranslation()) < kLaunchDistance)
         driver->Launch(driver->GetSeatTransform());
@@ -258,8 +259,8 @@ void krNewCar::CommandTurrets(const krMatrix34& frame, const krVertex& velocity)
             krSendMessage<krTurretFire>(*turret, fire);
         }
     };
-    if (controls.Fire[0]) targetAndFire(1, 1);
-    if (controls.Fire[1])
+    if (inputs.controls.Fire[0]) targetAndFire(1, 1);
+    if (inputs.controls.Fire[1])
     {
         krTurretFindData find{2, 0, -1.0f};
         for (krMessageReceiver* turret : turrets)
@@ -275,5 +276,5 @@ void krNewCar::CommandTurrets(const krMatrix34& frame, const krVertex& velocity)
             krSendMessage<krTurretFire>(*chosen, fire);
         }
     }
-    if (controls.Fire[2]) targetAndFire(0, 8);
+    if (inputs.controls.Fire[2]) targetAndFire(0, 8);
 }

@@ -28,14 +28,14 @@ bool IsOwnCockpitView(const krCamera* camera, int32_t carId)
 
 void krNewCar::VisTest(krVisTest* test)
 {
-    ownCamera = 0;
+    looks.ownCamera = 0;
     std::vector<uint8_t>& flags = test->partFlags;
     const size_t first = flags.size();
     uint8_t body = 0;
     if (IsGhostBlinkHidden())
         body = 0;
     else if (IsOwnCockpitView(test->camera, GetEntityId()))
-        ownCamera = 1;
+        looks.ownCamera = 1;
     else
         body = model ? InView(test->camera, model->GetWorldBox()) : 0;
     flags.push_back(body);

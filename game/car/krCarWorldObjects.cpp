@@ -10,14 +10,14 @@ void krNewCar::RaiseCarEvent(const char* name, std::initializer_list<double> num
 
 bool krNewCar::LockDriverInput()
 {
-    if (inputLocked) return false;
-    inputLocked = 1;
+    if (inputs.inputLocked) return false;
+    inputs.inputLocked = 1;
     return true;
 }
 
 bool krNewCar::AllowsActionObjectRespawn() const
 {
-    return allowRespawnActionObject != 0;
+    return condition.allowRespawnActionObject != 0;
 }
 
 void krNewCar::RequestActionRespawn()
@@ -27,5 +27,5 @@ void krNewCar::RequestActionRespawn()
 
 bool krNewCar::IsAiHandled() const
 {
-    return aiHandling != 0;
+    return inputs.aiHandling != 0;
 }

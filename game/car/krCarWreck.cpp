@@ -32,7 +32,7 @@ void krNewCar::OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t co
         if (!decoded) return;
         flags = *decoded;
     }
-    if (health == 0.0f || invulnerable || destroyed) return;
+    if (condition.health == 0.0f || condition.invulnerable || condition.destroyed) return;
     CallScriptEvent("HUD_CarCrash");
     CallScriptEvent("HUD_SpeedCrashed");
     const bool speedGame = CurrentGameType() == krGameTypeSpeed;
@@ -54,9 +54,9 @@ void krNewCar::OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t co
     // The wreck's own damage comes before the car counts as wrecked, whose
     // rules would ignore it.
     DamageSelf(kWreckDamageTenths * settings->HP / 10.0f);
-    destroyed = flags.Destroyed;
-    wreck = flags.Wreck;
-    dead = flags.Dead;
+    condition.destroyed = flags.Destroyed;
+    condition.wreck = flags.Wreck;
+    condition.dead = flags.Dead;
     LoseWheels();
     AttachCarEffect(model, krString(u"Fx\\BigCrash.xml"));
     ThrowOutOccupantsNearCamera();
@@ -70,20 +70,20 @@ void krNewCar::OnActionMessage(krActionMessageData* action)
     switch (type)
     {
     case int32_t(krActionType::Spin360):
-        if (bodySpinTarget > 0.0f) return;
-        bodySpinTarget = 1.0f;
-        bodySpinAmount = bodySpinAmount > 0.0f ? bodySpinAmount + 1.0f : 1.0f;
+        if (aids.bodySpinTarget > 0.0f) return;
+        aids.bodySpinTarget = 1.0f;
+        aids.bodySpinAmount = aids.bodySpinAmount > 0.0f ? aids.bodySpinAmount + 1.0f : 1.0f;
         effects = &settings->SpinEffects;
         break;
     case int32_t(krActionType::Delay):
-        if (delayTime > 0.0f) return;
-        delayTime = 1.0f;
+        if (aids.delayTime > 0.0f) return;
+        aids.delayTime = 1.0f;
         effects = &settings->DelayEffects;
         break;
     case int32_t(krActionType::ForceSteer):
-        if (steerBlockTime > 0.0f) return;
-        steerBlockTime = 1.0f;
-        steerBlockValue = RandomInt() % 2 != 0 ? 1.0f : -1.0f;
+        if (aids.steerBlockTime > 0.0f) return;
+        aids.steerBlockTime = 1.0f;
+        aids.steerBlockValue = RandomInt() % 2 != 0 ? 1.0f : -1.0f;
         effects = &settings->SteerBlockEffects;
         break;
     case int32_t(krActionType::Hit):
@@ -92,9 +92,9 @@ void krNewCar::OnActionMessage(krActionMessageData* action)
         effects = &settings->HitEffects;
         break;
     case int32_t(krActionType::RandomSteer):
-        if (spinTime > 0.0f) return;
-        spinTime = 1.0f;
-        spinPhase = RandomFloat(0.0f, 1.0f) * kFullTurn;
+        if (aids.spinTime > 0.0f) return;
+        aids.spinTime = 1.0f;
+        aids.spinPhase = RandomFloat(0.0f, 1.0f) * kFullTurn;
         effects = &settings->RandomSteerEffects;
         break;
     default:
@@ -102,5 +102,5 @@ void krNewCar::OnActionMessage(krActionMessageData* action)
     }
     StartCarEffects(*this, effects->AttachedEffect, effects->Effect);
     if (type == int32_t(krActionType::Hit))
-        if (auto* driver = dynamic_cast<krCarOccupant*>(seats[0])) driver->PlayHitReaction();
+        if (auto* driver = dynamic_cast<krCarOccupant*>(crew.seats[0])) driver->PlayHitReaction();
 }

@@ -4,7 +4,7 @@
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"
 
@@ -47,27 +47,28 @@ void krNewCar::UpdateWrongWay(float dt, const krVertex& p, const krQuaternion& q
     const bool racing = CountsWrongWayIn(CurrentGameType());
     const auto respawnWhenDue = [this]
     {
-        if (wrongWayTime > allowRespawnWrongWayTime && allowRespawnWrongWay) RequestRespawn();
+        if (aids.wrongWayTime > condition.allowRespawnWrongWayTime && condition.allowRespawnWrongWay)
+            RequestRespawn();
     };
     if (racing) respawnWhenDue();
 
-    if (offRouteTrack)
+    if (race.offRouteTrack)
     {
-        if (NearestTrackDistanceSquared(*offRouteTrack, takeoffPosition) < kOnTrackSquared)
+        if (NearestTrackDistanceSquared(*race.offRouteTrack, takeoffPosition) < kOnTrackSquared)
         {
-            wrongWayTime = 0.0f;
+            aids.wrongWayTime = 0.0f;
             CallScriptEvent("HUD_EndWrongWay");
             return;
         }
         if (racing)
         {
-            wrongWayTime += dt;
+            aids.wrongWayTime += dt;
             respawnWhenDue();
         }
     }
 
-    if (!racing || route.empty()) return;
-    const krNetNode* target = route[std::min(route.size() - 1, kTargetAhead)];
+    if (!racing || race.route.empty()) return;
+    const krNetNode* target = race.route[std::min(race.route.size() - 1, kTargetAhead)];
     if (!target) return;
     // The body's local Z axis: backwards, as forward is -Z.
     const krVertex backward{2.0f * (q.x * q.z + q.y * q.w), 2.0f * (q.y * q.z - q.x * q.w),
@@ -75,8 +76,9 @@ void krNewCar::UpdateWrongWay(float dt, const krVertex& p, const krQuaternion& q
     const krVertex away{p.x - target->Position.x, p.y - target->Position.y, p.z - target->Position.z, 0.0f};
     const float cosine = Dot(away, backward) * krFastInverseSqrt(Dot(away, away));
     if (cosine >= 0.0f)
-        wrongWayTime = 0.0f;
+        aids.wrongWayTime = 0.0f;
     else if (!inAir)
-        wrongWayTime += dt;
-    CallScriptEvent(wrongWayTime > kWrongWayShown && health > 0.0f ? "HUD_StartWrongWay" : "HUD_EndWrongWay");
+        aids.wrongWayTime += dt;
+    CallScriptEvent(aids.wrongWayTime > kWrongWayShown && condition.health > 0.0f ? "HUD_StartWrongWay"
+                                                                                  : "HUD_EndWrongWay");
 }

@@ -68,21 +68,22 @@ int32_t SkinIndexOf(int32_t skin, size_t skinCount)
 
 krNewCar::krNewCar(const krString& name, int32_t skin, const krString& settingsFile,
                    const std::vector<int32_t>& partVariations)
-    : engineSound(Audio())
+    : sounds(Audio())
 {
     DeclareCarDeliveryRules();
     EnterMessageNameOnce<krCarInput>();
     for (size_t slot = 0; slot < std::size(kLightVarNames); ++slot)
-        effectVars[slot].id = int32_t(HashStringW(kLightVarNames[slot]));
+        looks.effectVars[slot].id = int32_t(HashStringW(kLightVarNames[slot]));
     for (int32_t n = 0; n < 8; ++n)
-        effectVars[size_t(krCarVarTireSmoke0 + n)].id = int32_t(krString::Format(u"TireSmoke%d", n).Hash());
-    effectVars[krCarVarAlive].id = int32_t(HashStringW(u"Alive"));
+        looks.effectVars[size_t(krCarVarTireSmoke0 + n)].id =
+            int32_t(krString::Format(u"TireSmoke%d", n).Hash());
+    looks.effectVars[krCarVarAlive].id = int32_t(HashStringW(u"Alive"));
 
     settings = std::make_unique<krCarSettings>(name);
     const bool settingsRead = settings->Load(settingsFile);
-    destroyHistory.assign(size_t(std::max(settings->DestroyFrameCount, 1)), krVertex::Zero);
-    skinIndex = SkinIndexOf(skin, settings->Skins.size());
-    controls.Brake = 1.0f;
+    condition.destroyHistory.assign(size_t(std::max(settings->DestroyFrameCount, 1)), krVertex::Zero);
+    looks.skinIndex = SkinIndexOf(skin, settings->Skins.size());
+    inputs.controls.Brake = 1.0f;
 
     {
         const std::unique_ptr<krFastTableFS> archive = MountCarArchive(name);
@@ -98,28 +99,29 @@ krNewCar::krNewCar(const krString& name, int32_t skin, const krString& settingsF
     PairLodMeshes();
     CollectWeaponShowLists();
 
-    health = settings->HP;
-    invulnerable = settings->Invulnerable;
-    allowRespawnUser = settings->AllowRespawn_User;
-    allowRespawnCarStuck = settings->AllowRespawn_CarStuck;
-    allowRespawnWrongWay = settings->AllowRespawn_WrongWay;
-    allowRespawnWrongWayTime = settings->AllowRespawn_WrongWayTime;
-    allowRespawnOcean = settings->AllowRespawn_Ocean;
-    allowRespawnActionObject = settings->AllowRespawn_ActionObject;
+    condition.health = settings->HP;
+    condition.invulnerable = settings->Invulnerable;
+    condition.allowRespawnUser = settings->AllowRespawn_User;
+    condition.allowRespawnCarStuck = settings->AllowRespawn_CarStuck;
+    condition.allowRespawnWrongWay = settings->AllowRespawn_WrongWay;
+    condition.allowRespawnWrongWayTime = settings->AllowRespawn_WrongWayTime;
+    condition.allowRespawnOcean = settings->AllowRespawn_Ocean;
+    condition.allowRespawnActionObject = settings->AllowRespawn_ActionObject;
 
-    volumeGroup.SetVolume(0.0f);
+    sounds.volumeGroup.SetVolume(0.0f);
     MakeSounds();
-    engineSound.Load(settings->EngineSound, &volumeGroup, settings->EngineSoundVolume);
-    engineSound.Start();
+    sounds.engineSound.Load(settings->EngineSound, &sounds.volumeGroup, settings->EngineSoundVolume);
+    sounds.engineSound.Start();
     MakeFakeGearTable();
     valid_ = CheckUsable(settingsRead);
 }
 
 krNewCar::~krNewCar()
 {
-    for (krSound** sound : {&boostSound, &burnoutSound, &skidSound, &gearSound, &hornSound})
+    for (krSound** sound :
+         {&sounds.boostSound, &sounds.burnoutSound, &sounds.skidSound, &sounds.gearSound, &sounds.hornSound})
         ReleaseCarSound(*sound);
-    for (std::vector<krSound*>& group : crashSounds)
+    for (std::vector<krSound*>& group : sounds.crashSounds)
         for (krSound*& sound : group)
             ReleaseCarSound(sound);
     // In a scene the scene deletes the model; outside one it is still the car's.
@@ -135,7 +137,7 @@ krNewCar::~krNewCar()
 void krNewCar::LoadModel(const krString& name, const std::vector<int32_t>& partVariations)
 {
     const krString textureAdd =
-        settings->Skins.empty() ? krString() : settings->Skins[size_t(skinIndex)].TextureAdd;
+        settings->Skins.empty() ? krString() : settings->Skins[size_t(looks.skinIndex)].TextureAdd;
     const int32_t damageModels = std::clamp(settings->DamageModelCount, 1, kMaxDamageModels);
     if (damageModels != settings->DamageModelCount)
         krConsoleHub::Printf("^1%ls: DamageModel Count %d taken as %d", settings->Name,
@@ -151,9 +153,9 @@ void krNewCar::LoadModel(const krString& name, const std::vector<int32_t>& partV
     chassisMesh->nodeMode = true;
 
     krShaderParams& params = model->GetParams();
-    deformsParam = params.AddParam(krString(u"Deforms"), krShaderParamArray, true, false);
-    deformCountParam = params.AddParam(krString(u"DeformCount"), krShaderParamFloat, true, false);
-    params.SetFloat(deformCountParam, float(deformCount));
+    looks.deformsParam = params.AddParam(krString(u"Deforms"), krShaderParamArray, true, false);
+    looks.deformCountParam = params.AddParam(krString(u"DeformCount"), krShaderParamFloat, true, false);
+    params.SetFloat(looks.deformCountParam, float(looks.deformCount));
 
     // Also when only the car's archive has it.
     const krString lodFile = krString::Format(u"Vehicles\\%ls\\Chassis1_LOD.KRM", name);
@@ -167,24 +169,24 @@ void krNewCar::LoadLooks()
     krVideo* video = krEngine::Global().GetVideo();
     if (!settings->Skins.empty())
     {
-        const krCarSettingsSkin& skinUsed = settings->Skins[size_t(skinIndex)];
+        const krCarSettingsSkin& skinUsed = settings->Skins[size_t(looks.skinIndex)];
         // A resource the skin does not name is not asked for.
         if (video && !skinUsed.ShadowShader.IsEmpty())
-            shadowShader.reset(video->LoadShader(skinUsed.ShadowShader, krPropertyTable()));
+            looks.shadowShader.reset(video->LoadShader(skinUsed.ShadowShader, krPropertyTable()));
         if (video && !skinUsed.ShadowTexture.IsEmpty())
         {
             krTexture* texture = video->LoadTexture(skinUsed.ShadowTexture);
-            if (texture != shadowTexture.get()) shadowTexture.reset(texture);
+            if (texture != looks.shadowTexture.get()) looks.shadowTexture.reset(texture);
         }
-        shadowStyle = skinUsed.ShadowStyle;
+        looks.shadowStyle = skinUsed.ShadowStyle;
         const float colour[4] = {skinUsed.ShadowR, skinUsed.ShadowG, skinUsed.ShadowB, skinUsed.ShadowA};
-        std::copy(std::begin(colour), std::end(colour), shadowColour);
+        std::copy(std::begin(colour), std::end(colour), looks.shadowColour);
     }
-    damageTextures.resize(settings->DamageRanges.size());
+    looks.damageTextures.resize(settings->DamageRanges.size());
     if (!video) return;
-    for (size_t i = 0; i < damageTextures.size(); ++i)
+    for (size_t i = 0; i < looks.damageTextures.size(); ++i)
         if (!settings->DamageRanges[i].HUDTexture.IsEmpty())
-            damageTextures[i].reset(video->LoadTexture(settings->DamageRanges[i].HUDTexture));
+            looks.damageTextures[i].reset(video->LoadTexture(settings->DamageRanges[i].HUDTexture));
 }
 
 void krNewCar::MakeWheels()
@@ -217,21 +219,21 @@ void krNewCar::MakeWheels()
 void krNewCar::MakeSounds()
 {
     const krCarSettings& s = *settings;
-    burnoutSound =
-        LoadCarSound(krString(u"Audio\\Vehicles\\Burnout.WAV"), s.Burnout.Min, s.Burnout.Max, volumeGroup);
-    skidSound = LoadCarSound(s.Skid.File, s.Skid.Min, s.Skid.Max, volumeGroup);
-    gearSound =
-        LoadCarSound(krString(u"Audio\\Vehicles\\Gear.WAV"), s.GearSwitch.Min, s.GearSwitch.Max, volumeGroup);
-    hornSound = LoadCarSound(s.Horn.File, s.Horn.Min, s.Horn.Max, volumeGroup);
-    EffectsVolumeGroup().AddChild(&volumeGroup);
+    sounds.burnoutSound = LoadCarSound(krString(u"Audio\\Vehicles\\Burnout.WAV"), s.Burnout.Min,
+                                       s.Burnout.Max, sounds.volumeGroup);
+    sounds.skidSound = LoadCarSound(s.Skid.File, s.Skid.Min, s.Skid.Max, sounds.volumeGroup);
+    sounds.gearSound = LoadCarSound(krString(u"Audio\\Vehicles\\Gear.WAV"), s.GearSwitch.Min,
+                                    s.GearSwitch.Max, sounds.volumeGroup);
+    sounds.hornSound = LoadCarSound(s.Horn.File, s.Horn.Min, s.Horn.Max, sounds.volumeGroup);
+    EffectsVolumeGroup().AddChild(&sounds.volumeGroup);
 
-    crashSounds.resize(s.CrashSounds.size());
-    for (size_t i = 0; i < crashSounds.size(); ++i)
+    sounds.crashSounds.resize(s.CrashSounds.size());
+    for (size_t i = 0; i < sounds.crashSounds.size(); ++i)
     {
         const krCrashSoundSettings& entry = s.CrashSounds[i];
         for (const krString& file : entry.Files)
-            if (krSound* sound = LoadCarSound(file, entry.MinRange, entry.MaxRange, volumeGroup))
-                crashSounds[i].push_back(sound);
+            if (krSound* sound = LoadCarSound(file, entry.MinRange, entry.MaxRange, sounds.volumeGroup))
+                sounds.crashSounds[i].push_back(sound);
     }
 }
 
@@ -240,12 +242,12 @@ void krNewCar::MakeFakeGearTable()
     float minSpeed = 0.0f;
     for (const krFakeGear& gear : settings->FakeGears)
     {
-        fakeGearTable.push_back({minSpeed, gear.MinRPM, gear.MaxSpeed, gear.MaxRPM});
+        sounds.fakeGearTable.push_back({minSpeed, gear.MinRPM, gear.MaxSpeed, gear.MaxRPM});
         minSpeed = gear.MaxSpeed;
     }
-    fakeGear = 0;
-    const float start = fakeGearTable.empty() ? 0.0f : fakeGearTable[0].minRpm;
-    std::fill(std::begin(engineRpmValues), std::end(engineRpmValues), start);
+    sounds.fakeGear = 0;
+    const float start = sounds.fakeGearTable.empty() ? 0.0f : sounds.fakeGearTable[0].minRpm;
+    std::fill(std::begin(sounds.engineRpmValues), std::end(sounds.engineRpmValues), start);
 }
 
 bool krNewCar::CheckUsable(bool settingsRead)

@@ -28,11 +28,17 @@
 #include "game/base/krPlayMessages.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/car/aids/krCarAids.h"
+#include "game/car/crew/krCarCrew.h"
+#include "game/car/damage/krCarCondition.h"
+#include "game/car/damage/krDamageObjectState.h"
 #include "game/car/data/krCarSettings.h"
-#include "game/car/krCarRaceState.h"
-#include "game/car/krCarWireRecords.h"
-#include "game/car/krDamageObjectState.h"
-#include "game/car/krEngineSound.h"
+#include "game/car/input/krCarInputs.h"
+#include "game/car/looks/krCarLooks.h"
+#include "game/car/net/krCarNetState.h"
+#include "game/car/net/krCarWireRecords.h"
+#include "game/car/race/krCarRaceState.h"
+#include "game/car/sounds/krCarSounds.h"
 
 #include <array>
 #include <atomic>
@@ -97,56 +103,8 @@ struct krCarWheel
     float surfaceBumpiness = 0.0f;
 };
 
-// The speeds one fake gear covers and its engine-sound rpm range.
-struct krCarFakeGearRange
-{
-    float minSpeed = 0.0f;
-    float minRpm = 0.0f;
-    float maxSpeed = 0.0f;
-    float maxRpm = 0.0f;
-};
-
-// One dent of the body: where, how far it reaches and how deep it pushes, in
-// the chassis frame; the model's "Deforms" parameter carries them.
-struct krCarDent
-{
-    float position[3] = {};
-    float rangeSquared = 0.0f;
-    float push[3] = {};
-    float inverseRangeSquared = 0.0f;
-};
-static_assert(sizeof(krCarDent) == 32);
-
-// A model effect variable and the value it was last given.
-struct krCarEffectVar
-{
-    int32_t id = 0;
-    float value = -1.0f;
-};
-
-// A race driver's track: its lines of road nodes.
-using krCarTrackLines = std::vector<std::vector<const krNetNode*>>;
-
 // The sub-mesh of the chassis model and its low-detail counterpart.
 using krCarLodPair = std::pair<krSubMesh*, krSubMesh*>;
-
-inline constexpr int32_t kCarDentCount = 32;
-inline constexpr int32_t kCarEffectVarCount = 17;
-// The model's effect variables in slot order: the eight lights and sparks,
-// then "Alive" and "TireSmoke0" to "TireSmoke7".
-enum krCarEffectVarSlot : int32_t
-{
-    krCarVarHeadLight,
-    krCarVarBrakeLight,
-    krCarVarRealBrakeLight,
-    krCarVarRearLight,
-    krCarVarCollisionFader,
-    krCarVarSparksLeft,
-    krCarVarSparksRight,
-    krCarVarBoostLight,
-    krCarVarAlive,
-    krCarVarTireSmoke0,
-};
 
 // The car's top-level message classes; its table names them.
 KR_MESSAGE_CLASS(krStuntFinished, uint8_t)
@@ -362,15 +320,40 @@ public:
     // request is taken out of them and the input counts as received
     // (krCarReceivedInput.cpp).
     void TakeControls(const krCarControls& record);
+    // A driver that publishes its controls to the session keeps the record it
+    // last sent in the car: false when this one is the same and need not go.
+    bool RecordSentControls(const krCarControls& record);
+
+    // How the other rungs change the car: the drivers and the nodes that make
+    // and seat them, the rush mode and the race. They read the car's records
+    // and write them only through these calls.
+    // The driver now in the car; 0 for none.
+    void SetDriver(int32_t driverId) { crew.driverId = driverId; }
+    // A human player takes the wheel: its set-up record when it has one, and
+    // the index of the second player of a shared car (-1 for none).
+    void BindPlayer(int32_t driverId, int32_t playerIndex, const std::array<int32_t, 16>* setupRecord,
+                    int32_t sharedPlayerIndex);
+    void SeatOccupant(int32_t seat, krMessageReceiver* occupant) { crew.seats[seat] = occupant; }
+    void SetOccupantName(size_t seat, const krString& name) { crew.occupantNames[seat] = name; }
+    void TakePlayerDetails(const krCarPlayerDetails& details);
+    void MarkLocalPlayerCar(bool local) { crew.localPlayerCar = local ? 1 : 0; }
+    void SetHeadlights(uint8_t on) { looks.headlightsOn = on; }
+    // The body joins the physics steps.
+    void EnableChassis() { chassisBody.Enable(); }
+    void GainBonus(float amount) { aids.GainBonus(amount); }
+    void GainBoost(float amount) { aids.GainBoost(amount); }
+    void SetLastCheckpoint(const krCheckpointPath& path) { race.lastCheckpoint = path; }
+    void SetRaceGap(float gap) { race.gap = gap; }
+    void SetRoute(std::vector<const krNetNode*> route) { race.route = std::move(route); }
+    // The race is over for the car: the handbrake held, no more damage.
+    void FinishRace();
     // The kill move (krCarKillMove.cpp): its start, and its rules for each
     // contact the car is offered.
     void StartKillMove();
     void KillMoveContact(krContact& contact);
-    // The driving aids of one step (krCarSmoothing.cpp, krCarBoost.cpp,
-    // krCarSideRam.cpp, krCarWrongWay.cpp).
-    void SmoothSteering(float dt);
-    void SmoothHandbrake(float dt);
-    void SmoothThrottle(float dt);
+    // The driving aids of one step that need the whole car (krCarBoost.cpp,
+    // krCarSideRam.cpp, krCarHitReactions.cpp, krCarWrongWay.cpp); the
+    // smoothed controls are the aids' own (aids/krCarSmoothing.cpp).
     void UpdateBoost(float dt);
     void UpdateSideRam(float dt);
     void UpdateSpin(float dt);
@@ -440,7 +423,10 @@ public:
     // Where the model's origin lies in the chassis body's frame.
     const krVertex& ModelOffset() const { return settings->MassCentre; }
     // Boosting: a boost time running, or the boost held with boost left.
-    bool IsBoosting() const { return boostTime > 0.0f || (controls.Boost != 0 && boostAmount > 0.0f); }
+    bool IsBoosting() const
+    {
+        return aids.boostTime > 0.0f || (inputs.controls.Boost != 0 && aids.boostAmount > 0.0f);
+    }
 
     // Owned parts.
     std::vector<krMessageReceiver*> turrets;
@@ -455,9 +441,6 @@ public:
     std::vector<std::vector<krSubMesh*>> weaponShowLists;
     std::vector<krSubMesh*> boostNodes;
     std::vector<krCarWheel> wheels;
-    // Which tyre-smoke variable shows the skid smoke: that of the world
-    // object surface a wheel last touched.
-    int32_t tireSmokeIndex = 0;
     std::vector<krDamageObjectState> damageObjects;
     krBody chassisBody;
     krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
@@ -470,54 +453,18 @@ public:
     // The world the car entered, null outside one.
     krPhysicsWorld* world = nullptr;
 
-    // Looks.
-    int32_t skinIndex = 0;
-    std::unique_ptr<krShader> shadowShader;
-    int32_t shadowStyle = 0;
-    std::unique_ptr<krTexture> shadowTexture;
-    float shadowColour[4] = {};
-    std::vector<std::unique_ptr<krTexture>> damageTextures;
-    std::array<krCarDent, kCarDentCount> dents{};
-    // The dents scaled for the draw in progress, which the shader reads.
-    std::array<krCarDent, kCarDentCount> shownDents{};
-    // Dents in use, at most kCarDentCount - 1.
-    int32_t deformCount = 0;
-    uint32_t deformsParam = 0;
-    uint32_t deformCountParam = 0;
-    std::array<krCarEffectVar, kCarEffectVarCount> effectVars{};
-    // HeadLight, BrakeLight, RealBrakeLight, RearLight, SparksLeft, SparksRight.
-    float lightLevels[6] = {};
-    uint8_t headlightsOn = 1;
-    uint8_t ownCamera = 0;
-    krVertex scale{1.0f, 1.0f, 1.0f, 0.0f};
-
-    // Sounds.
-    krVolumeGroup volumeGroup;
-    krSound* boostSound = nullptr;
-    krSound* burnoutSound = nullptr;
-    krSound* skidSound = nullptr;
-    krSound* gearSound = nullptr;
-    krSound* hornSound = nullptr;
-    std::vector<std::vector<krSound*>> crashSounds;
-    krEngineSound engineSound;
-    std::vector<krCarFakeGearRange> fakeGearTable;
-    int32_t fakeGear = 0;
-    float engineRpmValues[3] = {};
+    // The car's state by concern, each in its own record.
+    krCarInputs inputs;
+    krCarAids aids;
+    krCarCondition condition;
+    krCarRaceState race;
+    krCarNetState netState;
+    krCarCrew crew;
+    krCarLooks looks;
+    krCarSounds sounds;
 
     // Driving.
-    krCarControls controls;
-    // The controls last sent to the session.
-    krCarControls sentControls;
-    float inputAge = 0.0f;
-    uint8_t inputReceived = 0;
-    uint8_t inputLocked = 0;
-    uint8_t aiHandling = 0;
     float speed = 0.0f;
-    // The smoothed controls.
-    float steerValue = 0.0f;
-    float handbrakeValue = 0.0f;
-    float throttleValue = 0.0f;
-    float handbrakeBlend = 0.0f;
     // Along the car's forward axis (the body's -Z).
     float forwardSpeed = 0.0f;
     float engineRpm = 0.0f;
@@ -537,144 +484,34 @@ public:
     krVertex offroadDisplacement;
     float offroadTime = 0.0f;
     krVertex impactOffset;
-    krVertex positionCorrection;
-    krQuaternion orientationCorrection;
-    float collisionEffectLevel = 0.0f;
-    float killCrashTimer = 0.0f;
-    float steerBlockTime = 0.0f;
-    float steerBlockValue = 0.0f;
-    float spinTime = 0.0f;
-    float spinPhase = 0.0f;
     float actionTime = 0.0f;
     float effectTimers[7] = {};
     // Seconds left of the weapon entry fired last.
     float weaponTime = 0.0f;
     float bumpTime = 0.0f;
-    float boostAmount = 1.0f;
-    float boostTime = 0.0f;
-    float bodySpinAmount = 0.0f;
-    float bonusMeter = 0.0f;
-    float boostGainPulse = 0.0f;
-    float bonusGainPulse = 0.0f;
     float rumbleCooldown = 0.0f;
     // Set when the chassis touches a destroyable; fixed parts then collide wider.
     uint8_t partCollideFlag = 0;
     // Counts down after touching a car; the stuck test counts only below 0.
     float carContactTime = 0.0f;
-    float raceProgress = 0.0f;
     uint8_t playerWithinReach = 0;
     // Set while the stored wheel contacts are offered again.
     uint8_t wheelContactPass = 0;
     // The world stepper's speed multiplier of the last update.
     int32_t stepMultiplier = 1;
-    // Writes into destroyHistory so far.
-    int32_t historyWrites = 0;
     int32_t weapon = -1;
     int32_t lastWeapon = -1;
     float lastWeaponShowTime = 0.0f;
     int32_t actionState[8] = {};
     float killMoveTime = 10000.0f;
-    // One per frame of the wreck test, at least one.
-    std::vector<krVertex> destroyHistory;
     int32_t stepCounter = 0;
     uint8_t groundContact = 0;
 
-    // Health and the wreck.
-    float health = 0.0f;
-    float damageFactor = 1.0f;
-    int32_t damageStage = -1;
-    uint8_t invulnerable = 0;
-    uint8_t destroyed = 0;
-    uint8_t wreck = 0;
-    uint8_t dead = 0;
-    uint8_t respawnRequest = 0;
-    float respawnCountdown = 0.0f;
-    uint8_t respawned = 0;
-    // Raised from the collision workers as well: only ever by a maximum.
-    std::atomic<float> ghostTime{0.0f};
-    float healthGainTimer = 0.0f;
-    uint8_t allowRespawn = 0;
-    uint8_t allowRespawnUser = 0;
-    uint8_t allowRespawnCarStuck = 0;
-    uint8_t allowRespawnWrongWay = 0;
-    float allowRespawnWrongWayTime = 0.0f;
-    uint8_t allowRespawnOcean = 0;
-    uint8_t allowRespawnActionObject = 0;
-
-    // Drivers, cameras and the session.
     // The camera answer last given in full, given again while the input is locked.
     krCamOrientationData camOrientation;
-    int32_t driverId = 0;
-    int32_t playerIndex = -1;
-    int32_t playerIndices[3] = {-1, -1, -1};
-    krMessageReceiver* seats[4] = {};
-    krString playerName;
-    // Written by the rush mode: the names of the seats' players, the car is a
-    // local player's, the player's AI values (the last is the difficulty the
-    // race drivers read) and the player's hit-point multiplier and the value
-    // after it.
-    std::array<krString, 4> occupantNames;
-    uint8_t localPlayerCar = 0;
-    float aiValues[3] = {1.0f, 1.0f, 1.0f};
-    float multipliers[2] = {1.0f, 1.0f};
-    // Copied from the car's set-up record.
-    uint8_t setupFlag = 0;
-    uint8_t stuntFinished = 0;
-    // Written by the race's checkpoints and finish line.
-    krCarRaceState race;
-    float networkSendTimer = 0.0f;
-    krVertex remotePosition;
-    krQuaternion remoteOrientation;
-    // The player's set-up record, copied in by the human driver's binding;
-    // its second word asks for the player's gearing.
-    std::array<int32_t, 16> playerSlotRecord{};
     // The settings' final drive ratio before the player's gearing; 0 until
     // the gearing first applies.
     float baseDiffRatio = 0.0f;
-
-    // Checkpoints still to pass, in the order added; an id may be there twice.
-    std::vector<int32_t> checkpointTargets;
-    int32_t passedCheckpoints = 0;
-    // The time the checkpoints gave, run down by the update.
-    float checkpointTime = 0.0f;
-    // The last checkpoint added gave time (0 or more).
-    uint8_t checkpointTimed = 0;
-    // Entities told of the car's fate; each at most once.
-    std::vector<int32_t> listeners;
-
-    // The driving aids.
-    float boostFovScale = 0.0f;
-    float boostFovBlend = 0.0f;
-    float boostSoundLevel = 0.0f;
-    // The road nodes a road-following boost comes from and drives to.
-    const krNetNode* boostPrevNode = nullptr;
-    const krNetNode* boostNextNode = nullptr;
-    uint8_t ramming = 0;
-    // Seconds since the last side ram started.
-    float ramTime = 0.0f;
-    float ramForce = 0.0f;
-    // +1 to the left, -1 to the right.
-    float ramDirection = 0.0f;
-    krVertex ramStartPosition;
-    // A side ram has started since the car was made: the camera may hold.
-    uint8_t ramStarted = 0;
-    float wrongWayTime = 0.0f;
-    // The road nodes ahead, nearest first, and the track, which a race driver gives.
-    std::vector<const krNetNode*> route;
-    std::shared_ptr<const krCarTrackLines> offRouteTrack;
-    // The drawn body spin in turns, and what it runs down from.
-    float bodySpinTarget = 0.0f;
-    // Seconds left of the drag reaction.
-    float delayTime = 0.0f;
-    // The kill move hit this car: its next update wrecks it.
-    uint8_t destroyRequested = 0;
-    // The health fractions this car took from others.
-    float damageDealt = 0.0f;
-    // The Steam user of each seat; 0 for none.
-    uint64_t occupantSteamIds[4] = {};
-    // The connection of the player who drives the car in a direct session the
-    // server hosts; (0, 0): a car of the server itself.
-    int32_t ownerConnection[2] = {};
 
 private:
     // Damage's pieces (krCarDamage.cpp).

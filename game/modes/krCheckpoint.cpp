@@ -92,7 +92,7 @@ void krCheckpoint::PassCar(const krEntityIdData& pass)
     // Every peer records the pass, so a car that finishes on a client follows
     // the path it last passed onto.
     krNewCar* car = FindCar(GetOwnerScene(), pass.entity);
-    if (car) car->race.lastCheckpoint = GetPath();
+    if (car) car->SetLastCheckpoint(GetPath());
     krEntityIdData passed{GetEntityId()};
     krSendMessage<krDelCheckpoint>(*entity, passed);
     if (car) car->CallScriptEvent("HUD_Checkpoint");

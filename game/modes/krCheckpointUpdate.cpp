@@ -85,7 +85,7 @@ void krCheckpoint::DetectPasses()
         krOrientationData pose{};
         if (!krSendMessage<krOrientation>(*car, pose)) continue;
         if (!InPassBox(ToGateLocal(pose.position), effectiveSize)) continue;
-        car->boostAmount = std::min(car->boostAmount + kPassBoost, 1.0f);
+        car->GainBoost(kPassBoost);
         AnnounceEntityId(*this, context, krTriggerDelCheckpoint::ClassId, {id});
         FireAlternateListFrom(id, alternateLinks, false);
         if (!links.empty() && FireListFrom(id, links, false)) return;

@@ -71,7 +71,7 @@ void krFinish::Start()
             const auto same = [id](const krFinishRacer& racer) { return racer.car == id; };
             if (std::any_of(racers.begin(), racers.end(), same)) continue;
             racers.push_back({id});
-            if (krNewCar* car = FindCar(scene, id)) car->race.lastCheckpoint = startCheckpoint;
+            if (krNewCar* car = FindCar(scene, id)) car->SetLastCheckpoint(startCheckpoint);
         }
     }
     started = 1;

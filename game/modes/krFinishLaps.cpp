@@ -27,7 +27,7 @@ void krFinish::OnFinishMessage(const krEntityIdData& lap)
         if (racers[i].car != lap.entity) continue;
         krNewCar* car = FindCar(GetOwnerScene(), lap.entity);
         // A wrecked car counts no lap.
-        if (!car || car->health == 0.0f) continue;
+        if (!car || car->condition.health == 0.0f) continue;
         const bool finished = AskHudLap(*car);
         if (finished)
         {
@@ -60,13 +60,13 @@ void krFinish::OnCarFinished(size_t index)
     krScene* scene = GetOwnerScene();
     krNewCar* car = FindCar(scene, carId);
     if (!car) return;
-    if (krMessageReceiver* driver = krScene::GetEntity(scene, car->driverId))
+    if (krMessageReceiver* driver = krScene::GetEntity(scene, car->crew.driverId))
     {
         const int32_t gameType = CurrentGameType(context ? context->GetGameOptions() : nullptr);
         if (driver->GetClassId() == krHumanDriver::ClassId)
         {
             driver->Release(true);
-            if (gameType != krGameTypeOffroad && car->health != 0.0f)
+            if (gameType != krGameTypeOffroad && car->condition.health != 0.0f)
             {
                 auto* ai = new krSmartRaceDriver(context);
                 ai->carId = carId;

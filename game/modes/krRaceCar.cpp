@@ -5,7 +5,5 @@
 void PutInFinishedState(krNewCar& car)
 {
     car.ResetDriverStatus();
-    car.controls.Handbrake = 1;
-    car.invulnerable = 1;
-    car.race.finished = 1;
+    car.FinishRace();
 }

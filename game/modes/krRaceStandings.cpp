@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -72,22 +73,25 @@ void krFinish::EvaluateRacer(krFinishRacer& racer)
     // A net without a road leaves the standings as they were.
     if (!from || !to) return;
     float best = kNoDistanceToGo;
-    for (const int32_t id : std::vector<int32_t>(car->checkpointTargets))
+    // The car's route ends as the route to the last checkpoint looked at.
+    std::optional<krNetNodeList> route;
+    for (const int32_t id : std::vector<int32_t>(car->race.checkpointTargets))
     {
         krMessageReceiver* entity = krScene::GetEntity(scene, id);
         if (!entity || !entity->IsKindOf(krCheckpoint::ClassId)) continue;
-        // The car's route ends as the route to the last checkpoint looked at.
-        float distance = pathFinder.FindPath(static_cast<krCheckpoint*>(entity)->gateNodes, from, car->route);
-        if (car->route.size() >= 2)
+        if (!route) route.emplace();
+        float distance = pathFinder.FindPath(static_cast<krCheckpoint*>(entity)->gateNodes, from, *route);
+        if (route->size() >= 2)
         {
             // Part of the first step is behind the car when it runs towards
             // the route's second node; otherwise the car has to go back first.
             const float step = krFastLength(to->Position - from->Position) * along;
-            distance = car->route[1] == to ? distance - step : distance + step;
+            distance = (*route)[1] == to ? distance - step : distance + step;
         }
         best = std::min(best, distance);
     }
-    racer.progress = car->passedCheckpoints;
+    if (route) car->SetRoute(std::move(*route));
+    racer.progress = car->race.passedCheckpoints;
     racer.distanceToGo = best;
 }
 
@@ -143,7 +147,7 @@ void krFinish::PublishStandings()
         racers[i].gap = gap;
         krNewCar* car = FindCar(scene, racers[i].car);
         if (!car) continue;
-        car->race.gap = gap;
+        car->SetRaceGap(gap);
         car->CallScriptEventThreeNumbers("HUD_UpdateRaceData", racers[i].progress, racers[i].distanceToGo,
                                          gap);
     }

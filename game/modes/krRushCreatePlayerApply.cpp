@@ -72,12 +72,14 @@ void krRushCreatePlayer::OnPlayerDetails(const krRushPlayerDetails& details)
     krNewCar* car = FindCar(scene, carId);
     if (!car) return;
     const krPlayerSetup& record = (*setups)[size_t(player)];
-    std::copy_n(details.occupantIds, 4, car->occupantSteamIds);
-    car->aiHandling = details.isAI;
-    std::copy_n(details.aiValues + 1, std::size(car->aiValues), car->aiValues);
-    car->multipliers[0] = record.factors[krPlayerSetup::kHitPointMultiplier];
-    car->multipliers[1] = record.factors[krPlayerSetup::kHitPointMultiplier + 1];
-    car->playerName = record.name;
+    krCarPlayerDetails carDetails;
+    std::copy_n(details.occupantIds, 4, carDetails.occupantSteamIds);
+    carDetails.isAI = details.isAI;
+    std::copy_n(details.aiValues + 1, std::size(carDetails.aiValues), carDetails.aiValues);
+    carDetails.multipliers[0] = record.factors[krPlayerSetup::kHitPointMultiplier];
+    carDetails.multipliers[1] = record.factors[krPlayerSetup::kHitPointMultiplier + 1];
+    carDetails.name = record.name;
+    car->TakePlayerDetails(carDetails);
     targetId = carId;
     // A slot the layer does not have is left alone.
     if (record.localSlot != -1 && context) context->SetPlayerSlotCar(record.localSlot, carId);
@@ -88,7 +90,7 @@ void krRushCreatePlayer::OnPlayerDetails(const krRushPlayerDetails& details)
         const int32_t* numbers = details.occupantNumbers;
         const int32_t* seat = std::find(numbers, numbers + 4, occupant.aiNumber);
         if (seat == numbers + 4) continue;
-        car->occupantNames[size_t(seat - numbers)] = occupant.name;
+        car->SetOccupantName(size_t(seat - numbers), occupant.name);
         krConsoleHub::Printf("Setting entity %d for %d to %d", int32_t(index), occupant.aiNumber, carId);
         occupant.carEntityId = carId;
     }

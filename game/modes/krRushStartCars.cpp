@@ -36,10 +36,10 @@ bool DrivesSmartly(int32_t gameType)
 void krRushStart::SetUpCar(krNewCar& car)
 {
     const int32_t seat = FindLocalSeat(car);
-    car.localPlayerCar = seat >= 0 ? 1 : 0;
+    car.MarkLocalPlayerCar(seat >= 0);
     if (seat >= 0) krConsoleHub::Printf("LocalIndex = %d", seat);
-    const bool aiCar = car.aiHandling != 0;
-    car.chassisBody.Enable();
+    const bool aiCar = car.inputs.aiHandling != 0;
+    car.EnableChassis();
     // A player's car on a machine without player slots (a dedicated host)
     // goes to the AI, as with "Automation".
     const bool playerSlots = context && context->GetPlayerSlotCount() > 0;
@@ -60,7 +60,7 @@ int32_t krRushStart::FindLocalSeat(const krNewCar& car) const
     int32_t seat = -1;
     // The highest matching seat counts.
     for (int32_t j = 0; j < 4; ++j)
-        if (car.occupantSteamIds[j] == own) seat = j;
+        if (car.crew.occupantSteamIds[j] == own) seat = j;
     return seat;
 }
 
@@ -98,7 +98,7 @@ void krRushStart::AddRaceDriver(krNewCar& car)
         if (driver->Activate(nets ? nets->CarNet : nullptr, 0)) Keep(*driver.release());
     }
     // A player's car that the AI drives is still the player's.
-    const bool playerCar = car.aiHandling == 0;
+    const bool playerCar = car.inputs.aiHandling == 0;
     TellHudAddCar(carId, playerCar);
     ShowOnMap(carId);
     if (playerCar && context)
@@ -124,7 +124,7 @@ void krRushStart::RouteCarInput(const krNewCar& car) const
 {
     if (!context || context->IsSteamSession()) return;
     krNetConnectionManager* server = context->GetNetServer();
-    krNetConnection* connection = server ? server->FindConnection(car.occupantSteamIds[0]) : nullptr;
+    krNetConnection* connection = server ? server->FindConnection(car.crew.occupantSteamIds[0]) : nullptr;
     if (!connection) return;
     krNetEntityRoute& route = connection->GetEntityRoute(car.GetEntityId());
     route.receiver = car.GetEntityId();

@@ -74,7 +74,7 @@ private:
     {
         if (step_ >= record_.size()) return;
         for (size_t i = 0; i < cars_.size(); ++i)
-            cars_[i]->controls = record_[step_][i];
+            cars_[i]->inputs.controls = record_[step_][i];
         ++step_;
     }
     const ControlRecord& record_;
@@ -130,7 +130,7 @@ public:
                 loops.push_back(BlockLoop(net, corner));
                 const krVertex at = (*loops.back())[0].position;
                 PlaceFacing(*car, at, (*loops.back())[1].position - at);
-                car->aiHandling = 1;
+                car->inputs.aiHandling = 1;
             }
             else
             {
@@ -183,7 +183,7 @@ public:
         if (!recording) return;
         recorded.emplace_back();
         for (const krNewCar* car : cars)
-            recorded.back().push_back(car->controls);
+            recorded.back().push_back(car->inputs.controls);
     }
     // How far the cars got from their start on average, and how many fell
     // off the city.

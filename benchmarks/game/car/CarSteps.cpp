@@ -27,10 +27,10 @@ void DriveCircles(benchmark::State& state, int32_t cars, int32_t runs)
             {
                 krNewCar& car =
                     rig->AddCar({float(i % 8) * 20.0f - 80.0f, 0.7f, float(i / 8) * 20.0f - 80.0f, 0.0f});
-                car.controls.Brake = 0.0f;
-                car.controls.Gear = 1;
-                car.controls.Throttle = 1.0f;
-                car.controls.Steering = 0.5f;
+                car.inputs.controls.Brake = 0.0f;
+                car.inputs.controls.Gear = 1;
+                car.inputs.controls.Throttle = 1.0f;
+                car.inputs.controls.Steering = 0.5f;
             }
             // Settled on their wheels before the clock runs.
             rig->Step(30);

@@ -15,8 +15,8 @@
 #include "game/base/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarPeerRecords.h"
-#include "game/car/krCarWireRecords.h"
 #include "game/car/krNewCar.h"
+#include "game/car/net/krCarWireRecords.h"
 #include "tools/car/CarWriter.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ krNewCar& Car()
         auto* made = new krNewCar(krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
         uint8_t sceneAdd = 0;
         krSendMessage<krSceneAdd>(*made, sceneAdd);
-        made->ownerConnection[0] = 6;
+        made->netState.ownerConnection[0] = 6;
         return made;
     }();
     return *car;
@@ -102,14 +102,14 @@ void Deliver(krNewCar& car, int32_t messageId, std::span<const uint8_t> payload,
 
 void CheckCar(const krNewCar& car)
 {
-    const krCarControls& c = car.controls;
+    const krCarControls& c = car.inputs.controls;
     FUZZ_CHECK(c.Throttle >= 0.0f && c.Throttle <= 1.0f && c.Brake >= 0.0f && c.Brake <= 1.0f);
     FUZZ_CHECK(c.Steering >= -1.0f && c.Steering <= 1.0f && c.Gear >= -1 && c.Gear <= 6);
     FUZZ_CHECK(Finite(car.chassisBody.GetPosition()) && Finite(car.chassisBody.GetLinearVelocity()) &&
                Finite(car.chassisBody.GetAngularVelocity()));
     FUZZ_CHECK(UnitQuaternion(car.chassisBody.GetQuaternion()));
-    FUZZ_CHECK(Finite(car.positionCorrection) && UnitQuaternion(car.orientationCorrection));
-    FUZZ_CHECK(car.health >= 0.0f && car.health <= car.settings->HP);
+    FUZZ_CHECK(Finite(car.netState.positionCorrection) && UnitQuaternion(car.netState.orientationCorrection));
+    FUZZ_CHECK(car.condition.health >= 0.0f && car.condition.health <= car.settings->HP);
 }
 
 void ApplyToCar(bool state, std::span<const uint8_t> payload)

@@ -88,9 +88,9 @@ void krCreateAIDriver::DriveCar(krNewCar& car, int32_t carId)
 {
     auto driver = std::make_unique<krAIDriver>();
     // The new driver is not recorded in the car.
-    if (krMessageReceiver* previous = krScene::GetEntity(car.GetOwnerScene(), car.driverId))
+    if (krMessageReceiver* previous = krScene::GetEntity(car.GetOwnerScene(), car.crew.driverId))
         previous->Release(true);
-    car.headlightsOn = lightsOn;
+    car.SetHeadlights(lightsOn);
     driver->carId = carId;
     driver->maxVelocity = maxVelocity;
     driver->maxAcceleration = maxAcceleration;

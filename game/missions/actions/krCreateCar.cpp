@@ -106,7 +106,7 @@ krNewCar* krCreateCar::BuildCar(const krString& folder, const krCreateCarData& i
     // A car that cannot be built has said why; it is left out of the game.
     if (!car->IsValid() || !scene || !scene->AddEntityWithId(car.get(), ids.car)) return nullptr;
     krNewCar& made = *car.release();
-    made.headlightsOn = context && context->GetDefaultCarLights() ? 1 : 0;
+    made.SetHeadlights(context && context->GetDefaultCarLights() ? 1 : 0);
     made.PlaceAt(krMatrix34::FromRotation(orientation.ToMatrix(), position));
     created.push_back(ids.car);
     SeatCharacters(made, ids);
@@ -122,7 +122,7 @@ void krCreateCar::SeatCharacters(krNewCar& car, const krCreateCarData& ids)
         std::unique_ptr<krAnimatedDriver> character =
             LoadCharacter(context, characterNames[seat], &car, int32_t(seat));
         if (!character || !scene->AddEntityWithId(character.get(), ids.seats[seat])) continue;
-        car.seats[seat] = character.release();
+        car.SeatOccupant(seat, character.release());
     }
 }
 

@@ -52,7 +52,7 @@ void krDestroyAIDriver::OnTriggerMessage(int32_t instigator)
 
 void krDestroyAIDriver::RemoveDriver(krNewCar& car)
 {
-    krMessageReceiver* driver = krScene::GetEntity(car.GetOwnerScene(), car.driverId);
+    krMessageReceiver* driver = krScene::GetEntity(car.GetOwnerScene(), car.crew.driverId);
     if (!keepCar)
     {
         car.Release(true);
@@ -60,7 +60,7 @@ void krDestroyAIDriver::RemoveDriver(krNewCar& car)
     }
     else if (driver)
     {
-        car.driverId = 0;
+        car.SetDriver(0);
         driver->Release(true);
     }
 }

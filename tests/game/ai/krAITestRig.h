@@ -133,7 +133,7 @@ public:
         car->chassisBox.receiver = car;
         car->chassisBody.SetGeometry(&car->chassisBox);
         car->chassisBox.AddToWorld(&owner.world);
-        car->health = 100.0f;
+        car->condition.health = 100.0f;
     }
 
     // The level's car net from the records.

@@ -54,11 +54,11 @@ TEST(krDriver, TheBonusMeterIsCappedAtOneOnlyAndPulses)
     krDriver* driver = rig.AddDriver();
     for (const auto& [amount, meter] : {std::pair{0.7f, 1.0f}, std::pair{-0.7f, -0.2f}})
     {
-        rig.car->bonusMeter = 0.5f;
-        rig.car->bonusGainPulse = 0.0f;
+        rig.car->aids.bonusMeter = 0.5f;
+        rig.car->aids.bonusGainPulse = 0.0f;
         driver->AddCarBonus(amount);
-        EXPECT_FLOAT_EQ(rig.car->bonusMeter, meter);
-        EXPECT_EQ(rig.car->bonusGainPulse, 1.0f);
+        EXPECT_FLOAT_EQ(rig.car->aids.bonusMeter, meter);
+        EXPECT_EQ(rig.car->aids.bonusGainPulse, 1.0f);
         EXPECT_FLOAT_EQ(driver->GetCarBonus(), meter);
     }
     // Without its car the meter is out of reach: nothing happens, it reads 0.

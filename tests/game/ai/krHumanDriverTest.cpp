@@ -96,10 +96,10 @@ TEST(krHumanDriver, BindingTiesSlotCameraAndCarAndReadsTheDefaultCameraOfTheSlot
     EXPECT_EQ(rig.cameras[1]->targetId, rig.car->GetEntityId());
     EXPECT_EQ(rig.cameras[1]->mode, 2);
     EXPECT_TRUE(rig.cameras[1]->spectatorReposition && rig.cameras[1]->spectatorRay);
-    EXPECT_EQ(rig.car->driverId, driver->GetEntityId());
-    EXPECT_EQ(rig.car->playerIndex, 1);
-    EXPECT_EQ(rig.car->playerSlotRecord[5], 77);
-    EXPECT_EQ(rig.car->playerIndices[0], -1);
+    EXPECT_EQ(rig.car->crew.driverId, driver->GetEntityId());
+    EXPECT_EQ(rig.car->crew.playerIndex, 1);
+    EXPECT_EQ(rig.car->crew.playerSlotRecord[5], 77);
+    EXPECT_EQ(rig.car->crew.playerIndices[0], -1);
     krCarBonusSystem* bonus = driver->GetBonusSystem();
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->carId, rig.car->GetEntityId());
@@ -125,7 +125,7 @@ TEST(krHumanDriver, InTheStuntmanGameTwoSlotsShareTheCar)
         HumanRig rig(slots);
         krVariables.Set(krString(u"ForcedGameType"), krString(u"2"));
         rig.AddHuman(0);
-        EXPECT_EQ(rig.car->playerIndices[0], seatOne) << slots << " slots";
+        EXPECT_EQ(rig.car->crew.playerIndices[0], seatOne) << slots << " slots";
         EXPECT_EQ(rig.game.options.gameType, 2);
     }
 }
@@ -151,7 +151,7 @@ TEST(krHumanDriver, TheSpringFollowsJoltThrottleAndSpeed)
         krVariables.Set(krString(u"Wheel_FFLevel"), krString(u"0.5"));
         krHumanDriver* driver = rig.AddHuman();
         rig.car->impactOffset.x = c.jolt;
-        rig.car->throttleValue = c.throttle;
+        rig.car->aids.throttleValue = c.throttle;
         rig.car->inAir = c.airborne ? 1 : 0;
         rig.car->chassisBody.SetLinearVelocity({c.speed, 0, 0});
         rig.Update(*driver, 1.0f / 60.0f);
@@ -169,7 +169,7 @@ TEST(krHumanDriver, TheSpringIsRefreshedATenthOfASecondApartAndTheMeterEveryStep
     krHumanDriver* driver = rig.AddHuman();
     EXPECT_EQ(rig.input.log.enables, 1);
     rig.Heard();
-    rig.car->bonusMeter = 0.25f;
+    rig.car->aids.bonusMeter = 0.25f;
     for (int i = 0; i < 20; ++i)
         rig.Update(*driver, 0.03125f);
     EXPECT_EQ(rig.input.log.calls.size(), 2u * 5u) << "at steps 1, 5, 9, 13 and 17";

@@ -108,10 +108,10 @@ TEST_F(RaceDriverTest, ActivationTakesTheCarsTargetsAndPlansToTheOneMostNearlyAh
     // a lies behind the car and nearer than b, which lies ahead (-z).
     CheckpointStub* a = AddCheckpoint({0.0f, 0.0f, 900.0f, 0.0f}, {0});
     CheckpointStub* b = AddCheckpoint({0.0f, 0.0f, -3100.0f, 0.0f}, {4});
-    rig.car->checkpointTargets = {a->GetEntityId(), b->GetEntityId()};
+    rig.car->race.checkpointTargets = {a->GetEntityId(), b->GetEntityId()};
     ASSERT_TRUE(Activate());
-    EXPECT_EQ(rig.car->driverId, driver->GetEntityId());
-    EXPECT_EQ(driver->targets, rig.car->checkpointTargets);
+    EXPECT_EQ(rig.car->crew.driverId, driver->GetEntityId());
+    EXPECT_EQ(driver->targets, rig.car->race.checkpointTargets);
     EXPECT_FALSE(driver->freeRoam);
     ASSERT_EQ(driver->path.size(), 4u);
     EXPECT_EQ(driver->path.front(), &net->Nodes[1]);
@@ -135,7 +135,7 @@ TEST_F(RaceDriverTest, WithoutTargetsItRoamsAndInTheStuntTypeItNeitherPlansNorRo
     SetGameType(krGameTypeStuntman);
     ASSERT_TRUE(stunt->Activate(net, 0));
     EXPECT_FALSE(stunt->freeRoam);
-    EXPECT_EQ(rig.car->driverId, stunt->GetEntityId());
+    EXPECT_EQ(rig.car->crew.driverId, stunt->GetEntityId());
 }
 
 TEST_F(RaceDriverTest, EveryRecordReachesTheCarThroughItsOneEntryWhichTakesTheRespawnRequestOut)
@@ -154,18 +154,18 @@ TEST_F(RaceDriverTest, EveryRecordReachesTheCarThroughItsOneEntryWhichTakesTheRe
         SCOPED_TRACE(c.name);
         Follow(c.path);
         SetGameType(c.gameType);
-        rig.car->inputReceived = 0;
+        rig.car->inputs.inputReceived = 0;
         Step();
-        EXPECT_EQ(rig.car->inputReceived, 1);
+        EXPECT_EQ(rig.car->inputs.inputReceived, 1);
     }
 
     // A record that asks for a respawn: the request is taken, the controls keep none.
     krCarControls record = RaceControls(1.0f, 0.0f, 0.0f, 1);
     record.Respawn = 1;
-    rig.car->respawnRequest = 0;
+    rig.car->condition.respawnRequest = 0;
     rig.car->TakeControls(record);
-    EXPECT_EQ(rig.car->respawnRequest, 1);
-    EXPECT_EQ(rig.car->controls.Respawn, 0);
+    EXPECT_EQ(rig.car->condition.respawnRequest, 1);
+    EXPECT_EQ(rig.car->inputs.controls.Respawn, 0);
 }
 
 TEST_F(RaceDriverTest, MoreThan150UnitsOffItsSegmentTheCarSteersHalfwayBackToIt)
@@ -228,7 +228,7 @@ TEST_F(RaceDriverTest, ThrottleAndBrakeFollowTheTurnTheLimitsAndTheProbe)
         driver->probe.contact = c.contact;
         rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -c.speed, 0.0f});
         Step();
-        const krCarControls& controls = rig.car->controls;
+        const krCarControls& controls = rig.car->inputs.controls;
         EXPECT_NEAR(controls.Throttle, c.throttle, 1e-4f);
         EXPECT_NEAR(controls.Brake, c.brake, 1e-4f);
         EXPECT_NEAR(controls.Steering, std::clamp(c.turn, -1.0f, 1.0f), 1e-4f);
@@ -284,8 +284,8 @@ TEST_F(RaceDriverTest, RoamingItDrivesFromNodeToARandomLinkedNodeNeverBack)
     EXPECT_EQ(driver->currentNode, &net->Nodes[1]);
     EXPECT_EQ(driver->nextNode, &net->Nodes[2]);
     EXPECT_EQ(driver->steerTarget.y, 20.0f) << "the roaming target is raised for the hunt";
-    EXPECT_EQ(rig.car->controls.Brake, 0.0f);
-    EXPECT_EQ(rig.car->controls.Throttle, 1.0f);
+    EXPECT_EQ(rig.car->inputs.controls.Brake, 0.0f);
+    EXPECT_EQ(rig.car->inputs.controls.Throttle, 1.0f);
 }
 
 TEST_F(RaceDriverTest, TargetMessagesReplanAndSwitchToRoamingByGameType)
@@ -332,23 +332,23 @@ TEST_F(RaceDriverTest, FourSlowSecondsReverseAndTenAskForARespawn)
     for (int32_t i = 1; i <= 16; ++i)
         Step();
     EXPECT_EQ(driver->recovery.reverseTime, 0.0f) << "4 s are not more than 4";
-    EXPECT_EQ(rig.car->controls.Gear, 1);
-    const float steering = rig.car->controls.Steering;
+    EXPECT_EQ(rig.car->inputs.controls.Gear, 1);
+    const float steering = rig.car->inputs.controls.Steering;
     // The reverse starts in the step that finds more than 4 s.
     Step();
     EXPECT_EQ(driver->recovery.reverseTime, 1.25f);
     EXPECT_TRUE(driver->replan);
-    EXPECT_EQ(rig.car->controls.Gear, -1);
-    EXPECT_EQ(rig.car->controls.Throttle, 1.0f);
-    EXPECT_EQ(rig.car->controls.Brake, 0.0f);
-    EXPECT_EQ(rig.car->controls.Steering, -steering);
+    EXPECT_EQ(rig.car->inputs.controls.Gear, -1);
+    EXPECT_EQ(rig.car->inputs.controls.Throttle, 1.0f);
+    EXPECT_EQ(rig.car->inputs.controls.Brake, 0.0f);
+    EXPECT_EQ(rig.car->inputs.controls.Steering, -steering);
     Step();
 
     for (int32_t i = 19; i <= 40; ++i)
         Step();
-    EXPECT_EQ(rig.car->respawnCountdown, 0.0f);
+    EXPECT_EQ(rig.car->condition.respawnCountdown, 0.0f);
     Step();
-    EXPECT_EQ(rig.car->respawnCountdown, 5.0f) << "more than 10 slow seconds";
+    EXPECT_EQ(rig.car->condition.respawnCountdown, 5.0f) << "more than 10 slow seconds";
     EXPECT_EQ(driver->recovery.respawnTime, 0.0f);
 }
 
@@ -361,11 +361,11 @@ TEST_F(RaceDriverTest, AnEmptyTargetListLeavesTheReplanSetAndTheCarBraking)
     ASSERT_EQ(driver->path.size(), 1u) << "the respawn keeps the one node nearest the car";
     for (int32_t i = 0; i < 6; ++i)
     {
-        rig.car->controls = {};
+        rig.car->inputs.controls = {};
         Step();
         EXPECT_TRUE(driver->replan);
-        EXPECT_EQ(rig.car->controls.Brake, 1.0f);
-        EXPECT_EQ(rig.car->controls.Throttle, 0.0f);
+        EXPECT_EQ(rig.car->inputs.controls.Brake, 1.0f);
+        EXPECT_EQ(rig.car->inputs.controls.Throttle, 0.0f);
     }
     EXPECT_FALSE(driver->freeRoam);
 }
@@ -373,11 +373,11 @@ TEST_F(RaceDriverTest, AnEmptyTargetListLeavesTheReplanSetAndTheCarBraking)
 TEST_F(RaceDriverTest, APathThatFindsNothingBrakesTwiceThenRoams)
 {
     CheckpointStub* nowhere = AddCheckpoint({0.0f, 0.0f, -3000.0f, 0.0f}, {});
-    rig.car->checkpointTargets = {nowhere->GetEntityId()};
+    rig.car->race.checkpointTargets = {nowhere->GetEntityId()};
     ASSERT_TRUE(Activate());
     EXPECT_TRUE(driver->path.empty());
     Step();
-    EXPECT_EQ(rig.car->controls.Brake, 1.0f);
+    EXPECT_EQ(rig.car->inputs.controls.Brake, 1.0f);
     EXPECT_EQ(driver->pathIndex, -1);
     Step();
     EXPECT_EQ(driver->pathIndex, -2);
@@ -389,16 +389,16 @@ TEST_F(RaceDriverTest, APathThatFindsNothingBrakesTwiceThenRoams)
 TEST_F(RaceDriverTest, OutOfActionItWaitsAndAfterFiveSecondsStartsFromTheNearestNode)
 {
     Follow({1, 2, 3});
-    rig.car->destroyed = 1;
-    rig.car->controls.Throttle = 0.5f;
+    rig.car->condition.destroyed = 1;
+    rig.car->inputs.controls.Throttle = 0.5f;
     for (int32_t i = 0; i < 20; ++i)
         Step();
     EXPECT_EQ(driver->path.size(), 3u) << "5 s are not more than 5";
     Step();
     EXPECT_EQ(driver->path, krNetNodeList{&net->Nodes[1]});
     EXPECT_TRUE(driver->replan);
-    EXPECT_EQ(rig.car->controls.Throttle, 0.5f) << "the controls stay as they were";
-    rig.car->destroyed = 0;
+    EXPECT_EQ(rig.car->inputs.controls.Throttle, 0.5f) << "the controls stay as they were";
+    rig.car->condition.destroyed = 0;
     Step();
     EXPECT_EQ(driver->waitTime, 0.0f);
 }
@@ -409,7 +409,7 @@ TEST_F(RaceDriverTest, TheStuntDriveIsFlatOutAndThrowsTheDriverInEveryFastStep)
     ASSERT_TRUE(Activate());
     krAnimatedDriver figure(krString(u"Stunt"), rig.car);
     figure.seatTransform.m[0][3] = 7.0f;
-    rig.car->seats[0] = &figure;
+    rig.car->SeatOccupant(0, &figure);
     int32_t launches = 0;
     SetDriverLaunchWatcher(
         [&](const krAnimatedDriver&, const krMatrix34& transform)
@@ -420,7 +420,7 @@ TEST_F(RaceDriverTest, TheStuntDriveIsFlatOutAndThrowsTheDriverInEveryFastStep)
     rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -555.0f, 0.0f});
     Step();
     EXPECT_EQ(launches, 0);
-    const krCarControls& controls = rig.car->controls;
+    const krCarControls& controls = rig.car->inputs.controls;
     EXPECT_EQ(controls.Throttle, 1.0f);
     EXPECT_EQ(controls.Steering, 0.0f);
     EXPECT_EQ(controls.AnalogControl[0] + controls.AnalogControl[1] + controls.AnalogControl[2], 0);
@@ -429,7 +429,7 @@ TEST_F(RaceDriverTest, TheStuntDriveIsFlatOutAndThrowsTheDriverInEveryFastStep)
     Step();
     EXPECT_EQ(launches, 2);
     SetDriverLaunchWatcher(nullptr);
-    rig.car->seats[0] = nullptr;
+    rig.car->SeatOccupant(0, nullptr);
 }
 
 TEST_F(RaceDriverTest, ItUsesTheCarsItemEveryHalfToTwoSeconds)
@@ -458,7 +458,7 @@ protected:
     {
         krNewCar* car = NewBareCar();
         rig.scene->AddEntity(car);
-        car->health = 100.0f;
+        car->condition.health = 100.0f;
         car->chassisBody.Create(&rig.owner.world);
         car->chassisBody.SetPosition(at);
         car->chassisBody.SetLinearVelocity(velocity);
@@ -537,7 +537,7 @@ TEST_F(RaceHuntTest, MonsterTrucksHuntByTheOddnessOfTheirPlayerRecord)
         Step();
         EXPECT_FLOAT_EQ(driver->steerTarget.x, c.hunted);
     }
-    odd3->health = 0.0f;
+    odd3->condition.health = 0.0f;
     rig.game.recordCars = cases[1].records;
     Step();
     EXPECT_FLOAT_EQ(driver->steerTarget.x, -300.0f) << "a wrecked car is not hunted";

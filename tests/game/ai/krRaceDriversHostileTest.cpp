@@ -38,7 +38,7 @@ struct HostileRace
     {
         auto* checkpoint = new CheckpointStub({0.0f, 0.0f, -1000.0f, 0.0f}, std::move(goals));
         rig.scene->AddEntity(checkpoint);
-        rig.car->checkpointTargets.push_back(checkpoint->GetEntityId());
+        rig.car->race.checkpointTargets.push_back(checkpoint->GetEntityId());
         return checkpoint;
     }
     void Activate()
@@ -125,12 +125,12 @@ TEST(RaceDriversHostile, EveryCaseEnds)
          {
              auto* lookalike = new LookalikeStub({0.0f, 0.0f, -1000.0f, 0.0f}, {&h.net->Nodes[2]});
              h.rig.scene->AddEntity(lookalike);
-             h.rig.car->checkpointTargets.push_back(lookalike->GetEntityId());
+             h.rig.car->race.checkpointTargets.push_back(lookalike->GetEntityId());
          },
          {}},
         {"a checkpoint without goals", [](HostileRace& h) { h.Checkpoint({}); }, {}},
         {"a target gone before the plan", [](HostileRace& h) { h.Checkpoint({&h.net->Nodes[2]}); },
-         [](HostileRace& h) { h.rig.scene->DeleteEntityById(h.rig.car->checkpointTargets[0], true); }},
+         [](HostileRace& h) { h.rig.scene->DeleteEntityById(h.rig.car->race.checkpointTargets[0], true); }},
         {"a target naming the driver",
          {},
          [](HostileRace& h)
@@ -149,9 +149,9 @@ TEST(RaceDriversHostile, EveryCaseEnds)
          {}},
         {"no net", [](HostileRace& h) { h.net = nullptr; }, {}},
         {"the car gone", {}, [](HostileRace& h) { h.rig.scene->DeleteEntity(h.rig.car, true); }},
-        {"the car wrecked", {}, [](HostileRace& h) { h.rig.car->health = 0.0f; }},
-        {"the car out of action", {}, [](HostileRace& h) { h.rig.car->destroyed = 1; }},
-        {"the car dead", {}, [](HostileRace& h) { h.rig.car->dead = 1; }},
+        {"the car wrecked", {}, [](HostileRace& h) { h.rig.car->condition.health = 0.0f; }},
+        {"the car out of action", {}, [](HostileRace& h) { h.rig.car->condition.destroyed = 1; }},
+        {"the car dead", {}, [](HostileRace& h) { h.rig.car->condition.dead = 1; }},
         {"the drivers gone",
          {},
          [](HostileRace& h)
@@ -185,11 +185,11 @@ TEST(RaceDriversHostile, APathWhereNoNodeLeadsOnLeavesTheCarsInputAlone)
         h.smart->carId = h.rig.car->GetEntityId();
         ASSERT_TRUE(h.smart->Activate(0));
         h.smartId = h.smart->GetEntityId();
-        h.rig.car->controls.Throttle = 0.25f;
-        h.rig.car->inputReceived = 0;
+        h.rig.car->inputs.controls.Throttle = 0.25f;
+        h.rig.car->inputs.inputReceived = 0;
         h.Drive(1.0f);
-        EXPECT_EQ(h.rig.car->controls.Throttle, 0.25f);
-        EXPECT_EQ(h.rig.car->inputReceived, 0);
+        EXPECT_EQ(h.rig.car->inputs.controls.Throttle, 0.25f);
+        EXPECT_EQ(h.rig.car->inputs.inputReceived, 0);
         EXPECT_EQ(h.smart->currentNode, -1);
     }
 }

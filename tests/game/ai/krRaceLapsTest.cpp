@@ -34,7 +34,7 @@ public:
         // Placed, the car settles during its first second.
         if (++steps_ > 60) lowest_ = std::min(lowest_, car_.chassisBody.GetPosition().y);
         leastUp_ = std::min(leastUp_, car_.chassisBody.GetRotation().GetColumn(1).y);
-        respawnAsked_ = respawnAsked_ || car_.respawnCountdown > 0.0f;
+        respawnAsked_ = respawnAsked_ || car_.condition.respawnCountdown > 0.0f;
     }
     float Laps() const { return turned_ / kTurn; }
     float Lowest() const { return lowest_; }
@@ -62,7 +62,7 @@ krNewCar* AddRingCar(RaceTrack& track, int32_t node)
     const float angle = float(node) * kTurn / float(kRingNodes);
     const krVertex at{kRingRadius * std::cos(angle), 0.0f, kRingRadius * std::sin(angle), 0.0f};
     krNewCar* car = track.AddCar(at, {-std::sin(angle), 0.0f, std::cos(angle), 0.0f});
-    car->aiHandling = 1;
+    car->inputs.aiHandling = 1;
     return car;
 }
 
@@ -190,7 +190,7 @@ std::vector<krCarControls> RecordRace(uint32_t seed, int32_t steps)
     {
         track.Step();
         for (const krNewCar* car : cars)
-            records.push_back(car->controls);
+            records.push_back(car->inputs.controls);
     }
     return records;
 }

@@ -72,7 +72,7 @@ protected:
         // The pair is chosen from 750 ahead: the first node; now on it.
         rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -speed, 0.0f});
         Step();
-        return rig.car->controls;
+        return rig.car->inputs.controls;
     }
 
     AIRig rig;
@@ -86,7 +86,7 @@ private:
 TEST_F(SmartDriverTest, ActivationSeatsItWithSteeringThatSeeksAndAvoids)
 {
     ASSERT_TRUE(Activate());
-    EXPECT_EQ(rig.car->driverId, driver->GetEntityId());
+    EXPECT_EQ(rig.car->crew.driverId, driver->GetEntityId());
     krSteeringBehaviours* steering = driver->GetSteering();
     ASSERT_NE(steering, nullptr);
     EXPECT_TRUE(steering->on[krSteeringBehaviours::Seek]);
@@ -127,7 +127,7 @@ TEST_F(SmartDriverTest, FarFromTheFirstPlayerItCatchesUpAtThrottleTwo)
     rig.scene->AddEntity(player);
     player->chassisBody.Create(&rig.owner.world);
     rig.game.slots = {{nullptr, player->GetEntityId(), 0, 0}};
-    rig.car->aiValues[2] = 1.25f;
+    rig.car->crew.aiValues[2] = 1.25f;
     const struct
     {
         float distance;
@@ -151,14 +151,14 @@ TEST_F(SmartDriverTest, FarFromTheFirstPlayerItCatchesUpAtThrottleTwo)
         player->chassisBody.SetPosition({c.distance, 0.0f, 0.0f, 0.0f});
         rig.Place({}, krQuaternion::Identity);
         Step();
-        EXPECT_FLOAT_EQ(rig.car->controls.Throttle, c.throttle);
-        EXPECT_EQ(rig.car->controls.Brake, 0.0f);
+        EXPECT_FLOAT_EQ(rig.car->inputs.controls.Throttle, c.throttle);
+        EXPECT_EQ(rig.car->inputs.controls.Brake, 0.0f);
     }
     // Without a player car, the normal profile.
     rig.game.slots.clear();
     rig.car->race.finished = 0;
     Step();
-    EXPECT_FLOAT_EQ(rig.car->controls.Throttle, 1.25f);
+    EXPECT_FLOAT_EQ(rig.car->inputs.controls.Throttle, 1.25f);
 }
 
 TEST_F(SmartDriverTest, AboveTheCornerLimitItEasesOffByTheTurn)
@@ -191,14 +191,14 @@ TEST_F(SmartDriverTest, ItBoostsFromTheStepAfterTheConditionsHeldFor02Seconds)
     for (int32_t i = 0; i < 4; ++i)
     {
         Step();
-        EXPECT_EQ(rig.car->controls.Boost, 0) << i;
+        EXPECT_EQ(rig.car->inputs.controls.Boost, 0) << i;
     }
     Step();
-    EXPECT_EQ(rig.car->controls.Boost, 1);
+    EXPECT_EQ(rig.car->inputs.controls.Boost, 1);
     // Off the ground the time starts over.
     rig.car->allGrounded = 0;
     Step();
-    EXPECT_EQ(rig.car->controls.Boost, 0);
+    EXPECT_EQ(rig.car->inputs.controls.Boost, 0);
     EXPECT_EQ(driver->boostTime, 0.0f);
 }
 
@@ -207,7 +207,7 @@ TEST_F(SmartDriverTest, AHeavyHitAddsOneDrawnHalfSteerUntilItsTimeRunsOut)
     ASSERT_TRUE(Activate());
     rig.Place({}, krQuaternion::Identity);
     Step();
-    const float straight = rig.car->controls.Steering;
+    const float straight = rig.car->inputs.controls.Steering;
     rig.car->bumpTime = 1.0f;
     Step();
     const float offset = driver->wobbleSteer;
@@ -216,33 +216,34 @@ TEST_F(SmartDriverTest, AHeavyHitAddsOneDrawnHalfSteerUntilItsTimeRunsOut)
     {
         Step();
         EXPECT_EQ(driver->wobbleSteer, offset);
-        EXPECT_FLOAT_EQ(rig.car->controls.Steering, straight + offset);
+        EXPECT_FLOAT_EQ(rig.car->inputs.controls.Steering, straight + offset);
     }
     rig.car->bumpTime = 0.0f;
     Step();
     EXPECT_EQ(driver->wobbleSteer, 0.0f);
-    EXPECT_FLOAT_EQ(rig.car->controls.Steering, straight);
+    EXPECT_FLOAT_EQ(rig.car->inputs.controls.Steering, straight);
 }
 
 TEST_F(SmartDriverTest, AnUnchangedRecordIsNotSentAgain)
 {
     ASSERT_TRUE(Activate());
     rig.Place({}, krQuaternion::Identity);
-    rig.car->inputReceived = 0;
+    rig.car->inputs.inputReceived = 0;
     Step();
-    EXPECT_EQ(rig.car->inputReceived, 1);
-    EXPECT_EQ(std::memcmp(&rig.car->controls, &rig.car->sentControls, sizeof(krCarControls)), 0);
-    rig.car->inputReceived = 0;
+    EXPECT_EQ(rig.car->inputs.inputReceived, 1);
+    EXPECT_EQ(std::memcmp(&rig.car->inputs.controls, &rig.car->netState.sentControls, sizeof(krCarControls)),
+              0);
+    rig.car->inputs.inputReceived = 0;
     Step();
-    EXPECT_EQ(rig.car->inputReceived, 0) << "the same record again";
+    EXPECT_EQ(rig.car->inputs.inputReceived, 0) << "the same record again";
     // Every unused byte of the record is 0.
     krCarControls expected{};
-    expected.Throttle = rig.car->controls.Throttle;
-    expected.Brake = rig.car->controls.Brake;
-    expected.Steering = rig.car->controls.Steering;
+    expected.Throttle = rig.car->inputs.controls.Throttle;
+    expected.Brake = rig.car->inputs.controls.Brake;
+    expected.Steering = rig.car->inputs.controls.Steering;
     expected.AnalogControl[0] = expected.AnalogControl[1] = expected.AnalogControl[2] = 1;
-    expected.Gear = rig.car->controls.Gear;
-    EXPECT_EQ(std::memcmp(&rig.car->controls, &expected, sizeof(krCarControls)), 0);
+    expected.Gear = rig.car->inputs.controls.Gear;
+    EXPECT_EQ(std::memcmp(&rig.car->inputs.controls, &expected, sizeof(krCarControls)), 0);
 }
 
 TEST_F(SmartDriverTest, AtTheEndOfAnOpenPathItChoosesTheNearestNodeThatLeadsOnAgain)
@@ -319,12 +320,12 @@ TEST_F(SmartDriverTest, SlowForFourSecondsItReversesAndOnAnOverdueSegmentItAsksF
     // 4 s in 1/16 s steps are not more than 4.
     for (int32_t i = 0; i < 64; ++i)
         Step();
-    EXPECT_EQ(rig.car->controls.Gear, 1);
+    EXPECT_EQ(rig.car->inputs.controls.Gear, 1);
     Step();
-    EXPECT_EQ(rig.car->controls.Gear, -1);
-    EXPECT_EQ(rig.car->controls.Throttle, 1.0f);
+    EXPECT_EQ(rig.car->inputs.controls.Gear, -1);
+    EXPECT_EQ(rig.car->inputs.controls.Throttle, 1.0f);
     EXPECT_FLOAT_EQ(driver->recovery.reverseTime, 1.5f - 0.0625f);
-    EXPECT_EQ(rig.car->respawnCountdown, 0.0f);
+    EXPECT_EQ(rig.car->condition.respawnCountdown, 0.0f);
 
     // More than 4 s on one segment, then slow: a respawn at once.
     driver->OnReplan();
@@ -332,10 +333,10 @@ TEST_F(SmartDriverTest, SlowForFourSecondsItReversesAndOnAnOverdueSegmentItAsksF
     rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -100.0f, 0.0f});
     for (int32_t i = 0; i < 66; ++i)
         Step();
-    EXPECT_EQ(rig.car->respawnCountdown, 0.0f);
+    EXPECT_EQ(rig.car->condition.respawnCountdown, 0.0f);
     rig.Place({}, krQuaternion::Identity);
     Step();
-    EXPECT_EQ(rig.car->respawnCountdown, 5.0f);
+    EXPECT_EQ(rig.car->condition.respawnCountdown, 5.0f);
     EXPECT_TRUE(driver->replan);
 }
 

@@ -28,8 +28,8 @@ protected:
     CarBonus()
     {
         car.settings->HP = 1000.0f;
-        car.health = 1000.0f;
-        car.playerIndex = 0;
+        car.condition.health = 1000.0f;
+        car.crew.playerIndex = 0;
         bonus = krCarBonusSystem::Create(&meter, &car).release();
         rig.scene->AddEntity(bonus);
         Clear();
@@ -114,10 +114,10 @@ TEST_F(CarBonus, SmallHealthChangesAddUpUntilTheCarIsQuiet)
 {
     Run(1.0f);
     EXPECT_EQ(Shown(u"CarDamagePanel"), std::nullopt) << "the first steps show no change";
-    car.health = 994.0f;
+    car.condition.health = 994.0f;
     Run(1.0f);
     EXPECT_EQ(Shown(u"CarDamagePanel"), std::nullopt);
-    car.health = 988.0f;
+    car.condition.health = 988.0f;
     Run(0.5f);
     EXPECT_EQ(Shown(u"CarDamagePanel"), std::nullopt);
     Run(0.1f);
@@ -125,7 +125,7 @@ TEST_F(CarBonus, SmallHealthChangesAddUpUntilTheCarIsQuiet)
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kCarDamagePanel), 99);
     EXPECT_EQ(bonus->healthChange, 0.0f);
     // Healing shows too.
-    car.health = 1000.0f;
+    car.condition.health = 1000.0f;
     Run(0.6f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kCarDamagePanel), 100);
 }
@@ -133,18 +133,18 @@ TEST_F(CarBonus, SmallHealthChangesAddUpUntilTheCarIsQuiet)
 TEST_F(CarBonus, ALongBoostAtSpeedHealsAndShowsItsLength)
 {
     rig.game.options.boostHealing = true;
-    car.health = 500.0f;
+    car.condition.health = 500.0f;
     car.chassisBody.SetLinearVelocity({60.0f, 0.0f, 0.0f, 0.0f});
-    car.boostTime = 1.0f;
+    car.aids.boostTime = 1.0f;
     Run(4.5f);
-    car.boostTime = 0.0f;
+    car.aids.boostTime = 0.0f;
     // A pause of less than half a second keeps the streak.
     Run(0.4f);
     EXPECT_EQ(Shown(u"SuperBoostPanel"), std::nullopt);
     Run(0.2f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kSuperBoostPanel), 4);
     EXPECT_EQ(Shown(u"SuperBoostPanel"), 1);
-    EXPECT_FLOAT_EQ(car.health, 750.0f);
+    EXPECT_FLOAT_EQ(car.condition.health, 750.0f);
     EXPECT_EQ(bonus->boostStreakTime, 0.0f);
 }
 
@@ -152,28 +152,28 @@ TEST_F(CarBonus, ShortOrSlowBoostsGiveNothing)
 {
     car.chassisBody.SetLinearVelocity({60.0f, 0.0f, 0.0f, 0.0f});
     // The held key counts while boost is left.
-    car.controls.Boost = 1;
-    car.boostAmount = 1.0f;
+    car.inputs.controls.Boost = 1;
+    car.aids.boostAmount = 1.0f;
     Run(2.9f);
-    car.controls.Boost = 0;
+    car.inputs.controls.Boost = 0;
     Run(1.0f);
-    car.controls.Boost = 1;
+    car.inputs.controls.Boost = 1;
     Run(4.5f);
-    car.controls.Boost = 0;
+    car.inputs.controls.Boost = 0;
     car.chassisBody.SetLinearVelocity({50.0f, 0.0f, 0.0f, 0.0f});
     Run(1.0f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kSuperBoostPanel), 0);
     EXPECT_EQ(bonus->boostStreakTime, 0.0f);
-    EXPECT_EQ(car.health, 1000.0f);
+    EXPECT_EQ(car.condition.health, 1000.0f);
 }
 
 TEST_F(CarBonus, DamageDealtShowsAsAPercentageOnceQuiet)
 {
-    car.damageDealt = 0.004f;
+    car.condition.damageDealt = 0.004f;
     Run(1.0f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kOtherCarDamagePanel), 0);
-    EXPECT_EQ(car.damageDealt, 0.0f);
-    car.damageDealt = 0.25f;
+    EXPECT_EQ(car.condition.damageDealt, 0.0f);
+    car.condition.damageDealt = 0.25f;
     Run(0.6f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kOtherCarDamagePanel), 25);
     EXPECT_EQ(Shown(u"OtherCarDamagePanel"), 1);
@@ -186,7 +186,7 @@ TEST_F(CarBonus, PanelsAreNamedForPlayersZeroAndOneOnly)
         SCOPED_TRACE(player);
         Clear();
         bonus->playerIndex = player;
-        car.damageDealt = 0.5f;
+        car.condition.damageDealt = 0.5f;
         Run(0.6f);
         EXPECT_EQ(Shown(u"OtherCarDamagePanel"), player == 0 ? std::optional<int32_t>(1) : std::nullopt);
         EXPECT_EQ(Shown(u"OtherCarDamagePanel_p1"), player == 1 ? std::optional<int32_t>(1) : std::nullopt);

@@ -4,7 +4,7 @@
 // questions answered on the car operations' build.
 #include "engine/core/math/krMathOrientation.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarSlotGame.h"
@@ -63,7 +63,7 @@ protected:
     }
     ~CarCameraAnswers() override
     {
-        for (krMessageReceiver*& seat : car.seats)
+        for (krMessageReceiver*& seat : car.crew.seats)
             seat = nullptr;
     }
     krCamOrientationData Orientation(int32_t mode, krEntityCamera* camera = nullptr)
@@ -87,7 +87,7 @@ protected:
         krAnimatedDriver& figure = *drivers[size_t(seat)];
         figure.Launch(transform);
         figure.velocity = velocity;
-        car.seats[seat] = &figure;
+        car.crew.seats[seat] = &figure;
     }
 
     DrivingRig rig;
@@ -132,7 +132,7 @@ TEST_F(CarCameraAnswers, WithoutCamSteerTheViewStillSwingsTowardsTheTravel)
     ExpectNear(AxisOf(swung.attachedOrientation, 2), {half, 0.0f, half, 0.0f});
     // Steering turns it further once "CamSteer" is set.
     krVariables.Set(krString(u"CamSteer"), krString(u"1"));
-    car.steerValue = 1.0f;
+    car.aids.steerValue = 1.0f;
     EXPECT_GT(std::fabs(AxisOf(Orientation(0).chaseOrientation, 2).x - half), 1e-3f);
     // Slow, or an attached record, or one beyond the records: no swing.
     for (auto [velocity, mode] :
@@ -166,9 +166,9 @@ TEST_F(CarCameraAnswers, ASideRamHoldsTheSidewaysPlaceThenFadesItOut)
     car.settings->RamTimer = 2.0f;
     const float x = (kCameraAt + car.ModelOffset()).x;
     // No ram yet: nothing to hold.
-    car.ramStartPosition = {x + 5.0f, 0.0f, 0.0f, 0.0f};
+    car.aids.ramStartPosition = {x + 5.0f, 0.0f, 0.0f, 0.0f};
     EXPECT_NEAR(Orientation(0).targetPosition.x, x, 1e-5f);
-    car.ramStarted = 1;
+    car.aids.ramStarted = 1;
     const struct
     {
         float time;
@@ -176,14 +176,14 @@ TEST_F(CarCameraAnswers, ASideRamHoldsTheSidewaysPlaceThenFadesItOut)
     } steps[] = {{1.0f, x + 5.0f}, {2.4f, x + 2.5f}, {2.6f, x + 0.625f}, {3.0f, x}};
     for (const auto& step : steps)
     {
-        car.ramTime = step.time;
+        car.aids.ramTime = step.time;
         const krCamOrientationData answer = Orientation(0);
         EXPECT_NEAR(answer.targetPosition.x, step.x, 1e-4f) << step.time;
         EXPECT_NEAR(answer.targetPosition.y, kCameraAt.y + car.ModelOffset().y, 1e-4f) << step.time;
         EXPECT_EQ(answer.targetPosition.w, 0.0f);
     }
     // The fade moved the start along with it.
-    EXPECT_NEAR(car.ramStartPosition.x, x + 0.625f, 1e-4f);
+    EXPECT_NEAR(car.aids.ramStartPosition.x, x + 0.625f, 1e-4f);
 }
 
 TEST_F(CarCameraAnswers, InTheStuntGameThePlayersCameraFollowsItsThrownDriver)
@@ -237,7 +237,7 @@ TEST_F(CarCameraAnswers, WithoutPlayerSlotsNoThrownDriverIsFollowed)
 TEST_F(CarCameraAnswers, WhileTheInputIsLockedTheLastAnswerHolds)
 {
     const krCamOrientationData last = Orientation(0);
-    car.inputLocked = 1;
+    car.inputs.inputLocked = 1;
     car.chassisBody.SetPosition({50.0f, 5.0f, 0.0f, 0.0f});
     const krCamOrientationData held = Orientation(1);
     EXPECT_EQ(held.targetPosition.x, last.targetPosition.x);
@@ -247,10 +247,10 @@ TEST_F(CarCameraAnswers, WhileTheInputIsLockedTheLastAnswerHolds)
 TEST_F(CarCameraAnswers, TheModesSettingsBlendBySpeedRollWithTheSteeringAndWidenWhileBoosting)
 {
     car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -30.0f, 0.0f});
-    car.steerValue = 0.5f;
+    car.aids.steerValue = 0.5f;
     car.groundedBlend = 0.5f;
-    car.boostFovScale = 1.1f;
-    car.boostFovBlend = 1.0f;
+    car.aids.boostFovScale = 1.1f;
+    car.aids.boostFovBlend = 1.0f;
     // The index wraps: record 0.
     const krCamMode mode = Mode(2);
     EXPECT_FLOAT_EQ(mode.blend, 0.5f);

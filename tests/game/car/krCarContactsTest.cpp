@@ -86,7 +86,7 @@ TEST(CarContacts, AnOfferedWheelContactIsTheTyre)
     EXPECT_NEAR(hit.contact.frictionDirection.Length(), 1.0f, 1e-5f);
     EXPECT_NEAR(Dot(hit.contact.frictionDirection, kUp), 0.0f, 1e-5f);
     EXPECT_FLOAT_EQ(hit.contact.mu,
-                    std::max(settings.RollFriction, settings.BrakeForce * car.controls.Brake));
+                    std::max(settings.RollFriction, settings.BrakeForce * car.inputs.controls.Brake));
     EXPECT_EQ(car.wheels[0].contactPosition.x, hit.contact.position.x);
 
     // A wall is never a wheel's ground, in either pass.
@@ -115,10 +115,10 @@ TEST(CarContacts, PairsOfOneCarAndGhostsAreCulled)
     krSendMessage<krCollisionCull>(car, pair);
     EXPECT_TRUE(pair.collide);
     // A ghost passes through cars, and touching one keeps it a ghost a while.
-    car.ghostTime = 0.05f;
+    car.condition.ghostTime = 0.05f;
     krSendMessage<krCollisionCull>(car, pair);
     EXPECT_FALSE(pair.collide);
-    EXPECT_FLOAT_EQ(car.ghostTime.load(), 0.1f);
+    EXPECT_FLOAT_EQ(car.condition.ghostTime.load(), 0.1f);
     // The ground is not among what a ghost passes through.
     krCollisionCullData ground{&car.chassisBox, rig.ground.get(), true};
     krSendMessage<krCollisionCull>(car, ground);
@@ -163,14 +163,14 @@ TEST(CarContacts, HardHitsDentTheBody)
     car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -SpeedFor(50.0f), 0.0f});
     krContact exactly = ChassisHit(car, wall, front);
     krSendMessage<krContact>(car, exactly);
-    EXPECT_EQ(car.deformCount, 0);
+    EXPECT_EQ(car.looks.deformCount, 0);
     EXPECT_TRUE(exactly.createJoint);
 
     car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -SpeedFor(60.0f), 0.0f});
     krContact hard = ChassisHit(car, wall, front);
     krSendMessage<krContact>(car, hard);
-    ASSERT_EQ(car.deformCount, 1);
-    const krCarDent& dent = car.dents[0];
+    ASSERT_EQ(car.looks.deformCount, 1);
+    const krCarDent& dent = car.looks.dents[0];
     const float strength = 0.6f * car.settings->DeformTotal;
     EXPECT_NEAR(std::hypot(dent.push[0], dent.push[1], dent.push[2]), strength, 1e-5f);
     EXPECT_FLOAT_EQ(dent.push[2], strength);
@@ -181,14 +181,14 @@ TEST(CarContacts, HardHitsDentTheBody)
     car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -SpeedFor(90.0f), 0.0f});
     krContact harder = ChassisHit(car, wall, front);
     krSendMessage<krContact>(car, harder);
-    EXPECT_EQ(car.deformCount, 1);
+    EXPECT_EQ(car.looks.deformCount, 1);
     EXPECT_NEAR(dent.push[2], 0.9f * car.settings->DeformTotal, 1e-5f);
 
     // With every drawn slot in use a new place changes nothing drawn.
-    car.deformCount = kCarDentCount - 1;
+    car.looks.deformCount = kCarDentCount - 1;
     krContact far = ChassisHit(car, wall, {50.0f, 5.0f, 50.0f, 0.0f});
     krSendMessage<krContact>(car, far);
-    EXPECT_EQ(car.deformCount, kCarDentCount - 1);
+    EXPECT_EQ(car.looks.deformCount, kCarDentCount - 1);
 }
 
 TEST(CarContacts, ChassisFrictionFollowsTheNormal)

@@ -98,7 +98,7 @@ TEST_F(CarDamageObjects, BoxesAreMadeWithTheCarAndAtLeastOneUnitWide)
     none.SetUpGeometry(hidden, 0);
     EXPECT_FALSE(none.geometry);
     EXPECT_EQ(rig.console.Count(u"Error! Damageobject Bumper on car Test has no geometry attached"), 1);
-    hidden.health = 0.0f;
+    hidden.condition.health = 0.0f;
     rig.Step(2);
     EXPECT_FALSE(none.geometry || none.partBody || none.joint);
 }
@@ -129,7 +129,7 @@ TEST_F(CarDamageObjects, BreakingFollowsTheHingeAxes)
             });
         krDamageObjectState& part = car.damageObjects[0];
         const int32_t lost = Lost();
-        car.health = 200.0f;
+        car.condition.health = 200.0f;
         rig.Step(1);
         EXPECT_EQ(Lost(), lost + 1) << c.what;
         ASSERT_TRUE(part.partBody) << c.what;
@@ -156,7 +156,7 @@ TEST_F(CarDamageObjects, AHangingPartGoesWithItsCarAndAFlyingOneStaysBehind)
     krNewCar& flying = AddCar();
     rig.Step(30);
     for (krNewCar* car : {&hanging, &flying})
-        car->health = 200.0f;
+        car->condition.health = 200.0f;
     rig.Step(1);
     krDamageObjectState& hinged = hanging.damageObjects[0];
     krDamageObjectState& loose = flying.damageObjects[0];
@@ -198,7 +198,7 @@ TEST_F(CarDamageObjects, AHangingPartSwingsOnlyNearACameraAndTearsOffAtItsStress
                 bumper.TorqueLimit = 300.0f;
                 bumper.DestroyVelocity = destroyVelocity;
             });
-        car.health = 200.0f;
+        car.condition.health = 200.0f;
         rig.Step(1);
         EXPECT_TRUE(car.damageObjects[0].IsHanging());
         return &car;
@@ -256,7 +256,7 @@ TEST_F(CarDamageObjects, PartsOnTheCarCollideWiderWhileItTouchesADestroyable)
 TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawayStops)
 {
     krNewCar& car = AddCar();
-    car.health = 200.0f;
+    car.condition.health = 200.0f;
     rig.Step(1);
     krDamageObjectState& part = car.damageObjects[0];
     ASSERT_TRUE(part.IsFlying());
@@ -287,7 +287,7 @@ TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawa
 
     // A runaway body stops at once, its box with it.
     krNewCar& other = AddCar();
-    other.health = 200.0f;
+    other.condition.health = 200.0f;
     rig.Step(1);
     krDamageObjectState& runaway = other.damageObjects[0];
     ASSERT_TRUE(runaway.IsFlying());
@@ -302,7 +302,7 @@ TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
     krNewCar& car = AddCar([](krDamageObjectSettings& bumper) { bumper.HideOnBreak = true; });
     krDamageObjectState& part = car.damageObjects[0];
     const int32_t onModel = EffectsUnder(car, nullptr);
-    car.health = 250.0f;
+    car.condition.health = 250.0f;
     rig.Step(1);
     EXPECT_TRUE(part.IsHidden());
     EXPECT_FALSE(part.partBody || part.joint || part.chassisProxy);
@@ -311,16 +311,16 @@ TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
     EXPECT_EQ(EffectsUnder(car, nullptr), onModel + 1);
 
     // Short of the restore health nothing comes back.
-    car.health = 449.0f;
+    car.condition.health = 449.0f;
     rig.Step(1);
     EXPECT_TRUE(part.IsHidden());
     // Nor on a wrecked car, whatever its health.
-    car.health = 450.0f;
-    car.destroyed = 1;
+    car.condition.health = 450.0f;
+    car.condition.destroyed = 1;
     krUpdateData update{{1.0f / 60.0f, 60.0f, 1}, 0};
     krSendMessage<krUpdate>(car, update);
     EXPECT_TRUE(part.IsHidden());
-    car.destroyed = 0;
+    car.condition.destroyed = 0;
     rig.Step(1);
     EXPECT_TRUE(part.IsIntact());
     EXPECT_FALSE(part.subMesh->hidden);
@@ -331,7 +331,7 @@ TEST_F(CarDamageObjects, ANewCarKeepsItsPartsForItsFirstSecond)
 {
     krNewCar& car = AddCar();
     car.aliveTime = 0.0f;
-    car.health = 100.0f;
+    car.condition.health = 100.0f;
     rig.Step(55);
     EXPECT_TRUE(car.damageObjects[0].IsIntact());
     rig.Step(10);
@@ -350,11 +350,11 @@ TEST_F(CarDamageObjects, ALoadedHingeTearsOffUnlessThePartIsNeverDestroyed)
                 bumper.NeverDestroy = never;
             });
         krDamageObjectState& part = car.damageObjects[0];
-        car.health = 200.0f;
+        car.condition.health = 200.0f;
         rig.Step(1);
         ASSERT_TRUE(part.IsHanging());
         // Between the break and the restore health.
-        car.health = 350.0f;
+        car.condition.health = 350.0f;
         part.jointLoad = 1e9f;
         krUpdateData update{{1.0f / 60.0f, 60.0f, 1}, 0};
         krSendMessage<krUpdate>(car, update);
@@ -381,7 +381,7 @@ TEST_F(CarDamageObjects, RestoringOnlyAboveTheBreakHealth)
             bumper.BreakHP = 1000.0f;
             bumper.RestoreHP = 990.0f;
         });
-    car.health = 1000.0f;
+    car.condition.health = 1000.0f;
     rig.Step(10);
     EXPECT_TRUE(car.damageObjects[0].IsHidden());
     EXPECT_EQ(Lost(), 1);
@@ -391,7 +391,7 @@ TEST_F(CarDamageObjects, ATornOffPartPassesThroughItsCarUntilSixClearSteps)
 {
     krNewCar& car = AddCar();
     krDamageObjectState& part = car.damageObjects[0];
-    car.health = 200.0f;
+    car.condition.health = 200.0f;
     rig.Step(1);
     ASSERT_TRUE(part.IsFlying());
     const auto touchOwnCar = [&]
@@ -428,15 +428,15 @@ TEST_F(CarDamageObjects, CullingKeepsPartsOffTheirCarAndFlyingPartsOffTheGhostRu
     krSendMessage<krCollisionCull>(car, own);
     EXPECT_FALSE(own.collide);
 
-    car.ghostTime = 1.0f;
+    car.condition.ghostTime = 1.0f;
     krCollisionCullData ghost{part.geometry.get(), &other.chassisBox, true};
     krSendMessage<krCollisionCull>(car, ghost);
     EXPECT_FALSE(ghost.collide);
 
-    car.health = 200.0f;
+    car.condition.health = 200.0f;
     rig.Step(1);
     ASSERT_TRUE(part.IsFlying());
-    car.ghostTime = 1.0f;
+    car.condition.ghostTime = 1.0f;
     krCollisionCullData flying{part.geometry.get(), &other.chassisBox, true};
     krSendMessage<krCollisionCull>(car, flying);
     EXPECT_TRUE(flying.collide);

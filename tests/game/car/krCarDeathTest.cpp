@@ -2,7 +2,7 @@
 // puts it back for each game type, the respawn itself, the kill move's flip
 // and the end of a stunt.
 #include "game/base/krRespawnWire.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/world/nets/krCarNet.h"
@@ -45,21 +45,21 @@ protected:
     explicit CarDeath(SessionKind kind = SessionKind::Single)
         : rig(kind), car(rig.AddRaceCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
-        car.allowRespawnCarStuck = 1;
+        car.condition.allowRespawnCarStuck = 1;
         for (auto& figure : figures)
             figure = std::make_unique<krAnimatedDriver>(krString(u"Driver"), &car);
         rig.RecordEvents({"HUD_CarDead", "HUD_CarKill", "HUD_Respawn", "HUD_Damaged", "HUD_StuntFinished"});
     }
     ~CarDeath() override
     {
-        for (krMessageReceiver*& seat : car.seats)
+        for (krMessageReceiver*& seat : car.crew.seats)
             seat = nullptr;
     }
 
     void Seat(int32_t seat, bool launched = false)
     {
         figures[size_t(seat)]->launched = launched;
-        car.seats[seat] = figures[size_t(seat)].get();
+        car.crew.seats[seat] = figures[size_t(seat)].get();
     }
     // The car lies on its roof, untouched by other cars, at the speed.
     void OnItsRoof(float speed)
@@ -73,7 +73,7 @@ protected:
     float SecondsToRespawn()
     {
         int32_t steps = 0;
-        while (car.respawnCountdown < 5.0f && steps < 1000)
+        while (car.condition.respawnCountdown < 5.0f && steps < 1000)
         {
             car.CheckRespawn(kTick);
             ++steps;
@@ -97,11 +97,11 @@ TEST_F(CarDeath, ADeadCarLosesItsWheelsAndPartsAndBrakes)
 {
     car.aliveTime = 2.0f;
     car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
-    car.controls.Throttle = 1.0f;
-    car.controls.Boost = 1;
-    car.health = 0.0f;
+    car.inputs.controls.Throttle = 1.0f;
+    car.inputs.controls.Boost = 1;
+    car.condition.health = 0.0f;
     rig.Step(1);
-    EXPECT_EQ(car.dead, 1);
+    EXPECT_EQ(car.condition.dead, 1);
     // Its own id as the killer: the car is told it killed.
     EXPECT_EQ(rig.Events(), "HUD_CarDead;HUD_CarKill");
     EXPECT_TRUE(car.damageObjects[0].IsFlying());
@@ -112,16 +112,16 @@ TEST_F(CarDeath, ADeadCarLosesItsWheelsAndPartsAndBrakes)
         EXPECT_EQ(wheel.sphere->GetCollideBits(), 0x000A0004u);
         EXPECT_NEAR(wheel.lifeTime, 5.0f - kTick, 1e-5f);
     }
-    EXPECT_EQ(car.controls.Brake, 1.0f);
-    EXPECT_EQ(car.controls.Throttle, 0.0f);
-    EXPECT_EQ(car.controls.Boost, 0);
+    EXPECT_EQ(car.inputs.controls.Brake, 1.0f);
+    EXPECT_EQ(car.inputs.controls.Throttle, 0.0f);
+    EXPECT_EQ(car.inputs.controls.Boost, 0);
     // Dead once.
     rig.Step(1);
     EXPECT_EQ(rig.Events(), "");
     // A dead car is not put back by the countdown.
-    car.respawnCountdown = 5.0f;
+    car.condition.respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.dead, 1);
+    EXPECT_EQ(car.condition.dead, 1);
 }
 
 TEST_F(CarDeath, AnotherCarAsKillerHearsOfItsKill)
@@ -130,7 +130,7 @@ TEST_F(CarDeath, AnotherCarAsKillerHearsOfItsKill)
     car.OnDeath(killer.GetEntityId());
     EXPECT_EQ(rig.Events(), "HUD_CarDead;HUD_CarKill");
     // A killer gone from the scene: only the death.
-    car.dead = 0;
+    car.condition.dead = 0;
     car.OnDeath(123456);
     EXPECT_EQ(rig.Events(), "HUD_CarDead");
 }
@@ -138,7 +138,7 @@ TEST_F(CarDeath, AnotherCarAsKillerHearsOfItsKill)
 TEST_F(CarDeath, KillListenersAreToldUnlessAStuntDriverIsOut)
 {
     Listener* listener = Add(std::make_unique<Listener>());
-    car.listeners = {listener->GetEntityId(), 99999};
+    car.condition.listeners = {listener->GetEntityId(), 99999};
     struct Case
     {
         const char* name;
@@ -156,12 +156,12 @@ TEST_F(CarDeath, KillListenersAreToldUnlessAStuntDriverIsOut)
     {
         SCOPED_TRACE(c.name);
         listener->kills.clear();
-        car.seats[0] = car.seats[1] = nullptr;
+        car.crew.seats[0] = car.crew.seats[1] = nullptr;
         if (c.frontSeated >= 1) Seat(0);
         if (c.frontSeated == 0) Seat(0, true);
         if (c.frontSeated == 2) Seat(1);
         rig.SetGameType(c.gameType);
-        car.dead = 0;
+        car.condition.dead = 0;
         car.OnDeath(car.GetEntityId());
         ASSERT_EQ(listener->kills.size(), c.told);
         if (c.told)
@@ -179,7 +179,7 @@ TEST_F(CarDeath, OccupantsAreThrownOutOnlyNearAPlayersCamera)
     car.OnDeath(car.GetEntityId());
     EXPECT_FALSE(figures[0]->launched || figures[2]->launched);
     rig.session.cameraDistance = 499.0f;
-    car.dead = 0;
+    car.condition.dead = 0;
     car.OnDeath(car.GetEntityId());
     EXPECT_TRUE(figures[0]->launched && figures[2]->launched);
 }
@@ -190,15 +190,15 @@ TEST_F(CarDeath, TheCountdownRunsByWhyTheCarIsStuck)
     const float step = 1.01f * kTick;
     OnItsRoof(50.0f);
     EXPECT_NEAR(SecondsToRespawn(), 1.25f, step);
-    car.respawnCountdown = 0.0f;
+    car.condition.respawnCountdown = 0.0f;
     OnItsRoof(150.0f);
     EXPECT_NEAR(SecondsToRespawn(), 5.0f, step);
-    car.respawnCountdown = 0.0f;
+    car.condition.respawnCountdown = 0.0f;
     car.chassisBody.SetQuaternion(krQuaternion::Identity);
-    car.respawnRequest = 1;
+    car.condition.respawnRequest = 1;
     EXPECT_NEAR(SecondsToRespawn(), 1.0f, step);
-    car.respawnCountdown = 0.0f;
-    car.destroyed = 1;
+    car.condition.respawnCountdown = 0.0f;
+    car.condition.destroyed = 1;
     EXPECT_NEAR(SecondsToRespawn(), 0.05f, step);
 }
 
@@ -206,28 +206,28 @@ TEST_F(CarDeath, TouchingACarOrTheGroundStopsTheCountdown)
 {
     OnItsRoof(50.0f);
     car.CheckRespawn(kTick);
-    EXPECT_GT(car.respawnCountdown, 0.0f);
+    EXPECT_GT(car.condition.respawnCountdown, 0.0f);
     car.carContactTime = 0.0f;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.respawnCountdown, 0.0f);
+    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
     car.carContactTime = -1.0f;
     car.CheckRespawn(kTick);
     car.allGrounded = 1;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.respawnCountdown, 0.0f);
+    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
     // A car whose settings do not respawn it when stuck waits.
     car.allGrounded = 0;
-    car.allowRespawnCarStuck = 0;
+    car.condition.allowRespawnCarStuck = 0;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.respawnCountdown, 0.0f);
+    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
 }
 
 TEST_F(CarDeath, AGhostStaysOneWhileTrafficOverlapsIt)
 {
     auto* traffic = Add(std::make_unique<krTrafficManager>());
-    car.ghostTime = 1.0f;
+    car.condition.ghostTime = 1.0f;
     car.CheckRespawn(kTick);
-    EXPECT_NEAR(car.ghostTime.load(), 1.0f - kTick, 1e-6f);
+    EXPECT_NEAR(car.condition.ghostTime.load(), 1.0f - kTick, 1e-6f);
     // A traffic car where the car is.
     krTraffic& cars = traffic->traffic;
     cars.models = TrafficTestModels();
@@ -236,11 +236,11 @@ TEST_F(CarDeath, AGhostStaysOneWhileTrafficOverlapsIt)
     cars.freeCars.pop_back();
     cars.PlaceCar(trafficCar, car.chassisBody.GetPosition(), {0.0f, 0.0f, -1.0f, 0.0f}, route, nullptr);
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.ghostTime.load(), 2.0f);
+    EXPECT_EQ(car.condition.ghostTime.load(), 2.0f);
     // Once the protection ran out, traffic does not bring it back.
-    car.ghostTime = 0.0f;
+    car.condition.ghostTime = 0.0f;
     car.CheckRespawn(kTick);
-    EXPECT_LT(car.ghostTime.load(), 0.0f);
+    EXPECT_LT(car.condition.ghostTime.load(), 0.0f);
 }
 
 TEST_F(CarDeath, ARaceCarIsPutOnItsRouteFacingAhead)
@@ -253,14 +253,14 @@ TEST_F(CarDeath, ARaceCarIsPutOnItsRouteFacingAhead)
         nodes[i].Enabled = i >= 2;
     }
     for (const krNetNode& node : nodes)
-        car.route.push_back(&node);
-    car.health = 500.0f;
-    car.respawnCountdown = 5.0f;
-    car.respawnRequest = 1;
+        car.race.route.push_back(&node);
+    car.condition.health = 500.0f;
+    car.condition.respawnCountdown = 5.0f;
+    car.condition.respawnRequest = 1;
     car.CheckRespawn(kTick);
     EXPECT_EQ(rig.Events(), "HUD_Respawn");
-    ASSERT_EQ(car.route.size(), 6u);
-    EXPECT_EQ(car.route[0], &nodes[2]);
+    ASSERT_EQ(car.race.route.size(), 6u);
+    EXPECT_EQ(car.race.route[0], &nodes[2]);
     const krVertex at = car.chassisBody.GetPosition();
     EXPECT_FLOAT_EQ(at.x, 20.0f);
     EXPECT_FLOAT_EQ(at.y, 4.0f + car.GroundClearance());
@@ -268,18 +268,18 @@ TEST_F(CarDeath, ARaceCarIsPutOnItsRouteFacingAhead)
     const krVertex forward = Scaled(car.chassisBody.GetRotation().GetColumn(2), -1.0f);
     EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
     EXPECT_NEAR(forward.y, 0.0f, 1e-5f);
-    EXPECT_EQ(car.health, 500.0f) << "only the speed game refills";
-    EXPECT_EQ(car.ghostTime.load(), 2.0f);
-    EXPECT_EQ(car.respawnRequest, 0);
-    EXPECT_EQ(car.respawned, 1);
+    EXPECT_EQ(car.condition.health, 500.0f) << "only the speed game refills";
+    EXPECT_EQ(car.condition.ghostTime.load(), 2.0f);
+    EXPECT_EQ(car.condition.respawnRequest, 0);
+    EXPECT_EQ(car.condition.respawned, 1);
     // The countdown starts afresh; the request was taken.
-    EXPECT_EQ(car.respawnCountdown, 0.0f);
+    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
     // A route whose disabled nodes run to its end keeps its last two.
     for (krNetNode& node : nodes)
         node.Enabled = false;
-    car.respawnCountdown = 5.0f;
+    car.condition.respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.route.size(), 2u);
+    EXPECT_EQ(car.race.route.size(), 2u);
 }
 
 TEST_F(CarDeath, WithoutARouteTheCarNetsNearestEnabledNodeIsTaken)
@@ -314,7 +314,7 @@ TEST_F(CarDeath, WithoutARouteTheCarNetsNearestEnabledNodeIsTaken)
     {
         SCOPED_TRACE(c.name);
         car.takeoffOrientation = c.takeoff;
-        car.respawnCountdown = 5.0f;
+        car.condition.respawnCountdown = 5.0f;
         car.CheckRespawn(kTick);
         const krVertex at = car.chassisBody.GetPosition();
         EXPECT_FLOAT_EQ(at.x, 100.0f);
@@ -325,7 +325,7 @@ TEST_F(CarDeath, WithoutARouteTheCarNetsNearestEnabledNodeIsTaken)
     krCarNet empty(krBox(), nullptr);
     nets.CarNet = &empty;
     car.chassisBody.SetPosition({7.0f, 7.0f, 7.0f, 0.0f});
-    car.respawnCountdown = 5.0f;
+    car.condition.respawnCountdown = 5.0f;
     rig.Events();
     car.CheckRespawn(kTick);
     EXPECT_EQ(car.chassisBody.GetPosition().x, 7.0f);
@@ -347,20 +347,20 @@ TEST_F(CarDeath, TheRacingGamesPutTheCarOnItsRacingPathAndSpeedRefills)
     (*path)[8].flags = krCarPathNode::kChoosable;
     car.race.lastCheckpoint.nodes = path;
     car.takeoffPosition = {-21.0f, 50.0f, 0.0f, 0.0f};
-    car.health = 300.0f;
+    car.condition.health = 300.0f;
     rig.SetGameType(krGameTypeSpeed);
-    car.respawnCountdown = 5.0f;
+    car.condition.respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
     const krVertex at = car.chassisBody.GetPosition();
     EXPECT_FLOAT_EQ(at.x, -20.0f);
     EXPECT_NEAR(-car.chassisBody.GetRotation().GetColumn(2).x, -1.0f, 1e-5f) << "towards record 7";
-    EXPECT_EQ(car.health, 1000.0f);
+    EXPECT_EQ(car.condition.health, 1000.0f);
 
     // No path: no place.
     car.race.lastCheckpoint.nodes.reset();
     rig.SetGameType(krGameTypeOffroad);
     car.chassisBody.SetPosition({7.0f, 7.0f, 7.0f, 0.0f});
-    car.respawnCountdown = 5.0f;
+    car.condition.respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
     EXPECT_EQ(car.chassisBody.GetPosition().x, 7.0f);
 }
@@ -391,26 +391,26 @@ TEST_F(CarDeath, ARaceCarRacingToAGateGoesBackOnItsPathNotOnItsRoute)
 TEST_F(CarDeath, AStuntCarIsDestroyedInsteadOfPutBack)
 {
     rig.SetGameType(krGameTypeStuntman);
-    car.respawnCountdown = 5.0f;
+    car.condition.respawnCountdown = 5.0f;
     rig.Events();
     car.CheckRespawn(kTick);
     // Its unforced 1e13 meets the damage cap.
-    EXPECT_EQ(car.health, 800.0f);
+    EXPECT_EQ(car.condition.health, 800.0f);
     EXPECT_EQ(rig.Events(), "HUD_Damaged 200 800");
     car.RequestRespawn();
-    EXPECT_EQ(car.health, 600.0f);
-    EXPECT_EQ(car.respawnCountdown, 0.0f);
+    EXPECT_EQ(car.condition.health, 600.0f);
+    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
 }
 
 TEST_F(CarDeath, ARespawnRequestCountsDownAtOnceAndKeepsALongerCount)
 {
-    car.wrongWayTime = 1.2f;
+    car.aids.wrongWayTime = 1.2f;
     car.RequestRespawn();
-    EXPECT_EQ(car.respawnCountdown, 5.0f);
-    EXPECT_EQ(car.wrongWayTime, 0.0f);
-    car.respawnCountdown = 7.0f;
+    EXPECT_EQ(car.condition.respawnCountdown, 5.0f);
+    EXPECT_EQ(car.aids.wrongWayTime, 0.0f);
+    car.condition.respawnCountdown = 7.0f;
     car.RequestRespawn();
-    EXPECT_EQ(car.respawnCountdown, 7.0f);
+    EXPECT_EQ(car.condition.respawnCountdown, 7.0f);
 }
 
 TEST_F(CarDeath, TheRespawnStandsTheCarOnItsWheelsAtThePlace)
@@ -419,11 +419,11 @@ TEST_F(CarDeath, TheRespawnStandsTheCarOnItsWheelsAtThePlace)
     car.chassisBox.SetOffset({0.0f, 0.2f, 0.0f, 0.0f});
     car.settings->Wheels[0].Radius = 0.35f;
     Listener* driver = Add(std::make_unique<Listener>());
-    car.driverId = driver->GetEntityId();
+    car.crew.driverId = driver->GetEntityId();
     car.OnDeath(car.GetEntityId());
-    car.destroyed = car.wreck = 1;
-    car.inputLocked = 1;
-    car.historyWrites = 9;
+    car.condition.destroyed = car.condition.wreck = 1;
+    car.inputs.inputLocked = 1;
+    car.condition.historyWrites = 9;
     Seat(0, true);
     Seat(1);
     rig.Events();
@@ -434,7 +434,7 @@ TEST_F(CarDeath, TheRespawnStandsTheCarOnItsWheelsAtThePlace)
     car.chassisBody.SetAngularVelocity({1.0f, 2.0f, 3.0f, 0.0f});
     krSendMessage<krRespawnMessage>(car, record);
     EXPECT_EQ(rig.Events(), "HUD_Respawn");
-    EXPECT_EQ(car.dead + car.destroyed + car.wreck + car.inputLocked, 0);
+    EXPECT_EQ(car.condition.dead + car.condition.destroyed + car.condition.wreck + car.inputs.inputLocked, 0);
     EXPECT_FLOAT_EQ(car.GroundClearance(), 0.65f);
     const krVertex at = car.chassisBody.GetPosition();
     EXPECT_FLOAT_EQ(at.y, 1.65f);
@@ -450,8 +450,8 @@ TEST_F(CarDeath, TheRespawnStandsTheCarOnItsWheelsAtThePlace)
     EXPECT_EQ(figures[1]->seatings, 1);
     ASSERT_EQ(driver->respawns.size(), 1u);
     EXPECT_EQ(driver->respawns[0].position.x, 5.0f);
-    EXPECT_EQ(car.historyWrites, 0);
-    EXPECT_EQ(car.respawned, 1);
+    EXPECT_EQ(car.condition.historyWrites, 0);
+    EXPECT_EQ(car.condition.respawned, 1);
 }
 
 TEST_F(CarDeath, ADriverOnlyRespawnStandsTheThrownDriverThere)
@@ -482,19 +482,19 @@ TEST_F(CarDeath, AWheellessCarStandsOnItsBox)
 
 TEST_F(CarDeath, TheKillMovesFlipWrecksTheCarOnce)
 {
-    car.destroyRequested = 1;
+    car.condition.destroyRequested = 1;
     car.CheckRespawn(kTick);
     car.HandleDestroyRequest(kTick);
-    EXPECT_EQ(car.destroyRequested, 0);
-    EXPECT_NEAR(car.killCrashTimer, 2.0f - kTick, 1e-6f);
-    EXPECT_EQ(car.destroyed, 1);
+    EXPECT_EQ(car.condition.destroyRequested, 0);
+    EXPECT_NEAR(car.condition.killCrashTimer, 2.0f - kTick, 1e-6f);
+    EXPECT_EQ(car.condition.destroyed, 1);
     // The push across the car's X and Y at a point off its side turns it.
     rig.game.world.Step(kTick);
     const krVertex velocity = car.chassisBody.GetLinearVelocity();
     EXPECT_GT(velocity.x, 0.0f);
     EXPECT_GT(car.chassisBody.GetAngularVelocity().LengthSquared(), 0.0f);
     car.HandleDestroyRequest(kTick);
-    EXPECT_NEAR(car.killCrashTimer, 2.0f - 2.0f * kTick, 1e-6f);
+    EXPECT_NEAR(car.condition.killCrashTimer, 2.0f - 2.0f * kTick, 1e-6f);
 }
 
 namespace
@@ -509,9 +509,9 @@ protected:
 TEST_P(CarDeathInSession, EachMachineWrecksOnceAndTheSteamHostTellsItsPeers)
 {
     SteamSendRecorder sent;
-    car.destroyRequested = 1;
+    car.condition.destroyRequested = 1;
     car.HandleDestroyRequest(kTick);
-    EXPECT_EQ(car.destroyed, 1);
+    EXPECT_EQ(car.condition.destroyed, 1);
     const bool host = GetParam() == SessionKind::SteamHost;
     ASSERT_EQ(sent.packets.size(), host ? 1u : 0u);
     if (host)
@@ -527,14 +527,14 @@ TEST_P(CarDeathInSession, OnlyTheAuthorityRespawnsAndSteamPeersHearIt)
     std::vector<krNetNode> nodes(2);
     nodes[0].Position = {1.0f, 0.0f, 0.0f, 0.0f};
     nodes[1].Position = {1.0f, 0.0f, 10.0f, 0.0f};
-    car.route = {&nodes[0], &nodes[1]};
-    car.respawnCountdown = 5.0f;
-    car.ghostTime = 1.0f;
+    car.race.route = {&nodes[0], &nodes[1]};
+    car.condition.respawnCountdown = 5.0f;
+    car.condition.ghostTime = 1.0f;
     car.CheckRespawn(kTick);
     const SessionKind kind = GetParam();
     const bool client = kind == SessionKind::SteamClient || kind == SessionKind::DirectClient;
     EXPECT_EQ(rig.Events(), client ? "" : "HUD_Respawn");
-    EXPECT_EQ(car.ghostTime.load(), client ? 1.0f - kTick : 2.0f);
+    EXPECT_EQ(car.condition.ghostTime.load(), client ? 1.0f - kTick : 2.0f);
     const size_t broadcasts = kind == SessionKind::SteamHost ? 1u : 0u;
     ASSERT_EQ(sent.packets.size(), broadcasts);
     if (broadcasts)
@@ -564,7 +564,7 @@ TEST_P(CarDeathInSession, AStuntEndsOnceTheThrownDriverLiesStill)
     EXPECT_EQ(rig.Events(), told ? "HUD_StuntFinished" : "");
     EXPECT_EQ(sent.packets.size(), kind == SessionKind::SteamHost ? 1u : 0u);
     // Outside the stunt game nothing ends.
-    car.stuntFinished = 0;
+    car.race.stuntFinished = 0;
     rig.SetGameType(krGameTypeRace);
     car.CheckStuntFinished();
     EXPECT_EQ(rig.Events(), "");

@@ -57,12 +57,12 @@ std::vector<float> DriveCircles(uint32_t seed)
     SeedRandom(seed);
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 1.2f, 0.0f, 0.0f});
-    car.controls.Brake = 0.0f;
-    car.controls.Gear = 1;
-    car.controls.Throttle = 1.0f;
-    car.controls.Steering = 0.5f;
-    car.bodySpinTarget = 0.25f;
-    car.bodySpinAmount = 0.25f;
+    car.inputs.controls.Brake = 0.0f;
+    car.inputs.controls.Gear = 1;
+    car.inputs.controls.Throttle = 1.0f;
+    car.inputs.controls.Steering = 0.5f;
+    car.aids.bodySpinTarget = 0.25f;
+    car.aids.bodySpinAmount = 0.25f;
     rig.Step(600);
     const krVertex p = car.chassisBody.GetPosition();
     const krQuaternion q = car.chassisBody.GetQuaternion();

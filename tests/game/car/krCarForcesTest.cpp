@@ -22,9 +22,9 @@ protected:
     {
         for (krCarWheel& wheel : car.wheels)
             wheel.touched = 1;
-        car.controls.Gear = 1;
-        car.throttleValue = 1.0f;
-        car.steerValue = steer;
+        car.inputs.controls.Gear = 1;
+        car.aids.throttleValue = 1.0f;
+        car.aids.steerValue = steer;
         car.forwardSpeed = 10.0f;
     }
 
@@ -83,9 +83,9 @@ TEST_F(CarForces, SteeringTakesFromTheDriveAndTheClipReportsTheExcess)
     steered.settings->AccelSteerMult = 0.5f;
     for (krCarWheel& wheel : steered.wheels)
         wheel.touched = 1;
-    steered.controls.Gear = 1;
-    steered.throttleValue = 1.0f;
-    steered.steerValue = -1.0f;
+    steered.inputs.controls.Gear = 1;
+    steered.aids.throttleValue = 1.0f;
+    steered.aids.steerValue = -1.0f;
     steered.forwardSpeed = 10.0f;
     steered.ApplyForces({{1.0f / 60.0f, 60.0f, 1}, 0});
     EXPECT_FLOAT_EQ(steered.chassisBody.GetForce().z, straight * 0.5f);
@@ -104,7 +104,7 @@ TEST_F(CarForces, TheWheelForceLineAndTheLeanOfAStep)
 {
     krVariables.Set(krString(u"ShowwheelForce"), krString(u"1"));
     Driving(0.0f);
-    car.controls.Steering = 1.0f;
+    car.inputs.controls.Steering = 1.0f;
     car.settings->AccelBrakeMin = -100.0f;
     car.settings->AccelBrakeMax = 100.0f;
     car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -1.0f, 0.0f});

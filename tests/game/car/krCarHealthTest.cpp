@@ -42,7 +42,7 @@ protected:
     {
         rig.PutCar(TestCar());
         car = rig.Build();
-        car->health = 500.0f;
+        car->condition.health = 500.0f;
         SetSteamSendWatcher(
             [this](uint64_t, int32_t target, int32_t id, std::span<const uint8_t> payload) {
                 sent.push_back({target, id, {payload.begin(), payload.end()}});
@@ -66,19 +66,19 @@ TEST_F(CarHealth, HealingGoesWhereTheSessionSimulatesTheCar)
          {std::tuple{false, true, false, false}, {true, true, false, true}, {false, true, false, true}})
     {
         session.steam = steam, session.owns = owns, session.client = client, session.server = server;
-        car->health = 500.0f;
-        car->healthGainTimer = 0.0f;
+        car->condition.health = 500.0f;
+        car->condition.healthGainTimer = 0.0f;
         car->GiveHealth(0.25f);
-        EXPECT_FLOAT_EQ(car->health, 750.0f) << steam << server;
-        EXPECT_FLOAT_EQ(car->healthGainTimer, 1.0f);
+        EXPECT_FLOAT_EQ(car->condition.health, 750.0f) << steam << server;
+        EXPECT_FLOAT_EQ(car->condition.healthGainTimer, 1.0f);
     }
     EXPECT_TRUE(sent.empty());
 
     // A Steam peer that is not the host asks the host.
     session.steam = true, session.owns = false, session.client = true, session.server = false;
-    car->health = 500.0f;
+    car->condition.health = 500.0f;
     car->GiveHealth(0.25f);
-    EXPECT_FLOAT_EQ(car->health, 500.0f);
+    EXPECT_FLOAT_EQ(car->condition.health, 500.0f);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].messageId, krRespawnCar::ClassId);
     EXPECT_EQ(sent[0].payload, std::vector<uint8_t>({0x00, 0x00, 0x7A, 0x43})); // 250.0f
@@ -86,9 +86,9 @@ TEST_F(CarHealth, HealingGoesWhereTheSessionSimulatesTheCar)
     // A direct session's client does nothing.
     session.steam = false;
     car->GiveHealth(0.25f);
-    EXPECT_FLOAT_EQ(car->health, 500.0f);
+    EXPECT_FLOAT_EQ(car->condition.health, 500.0f);
     EXPECT_EQ(sent.size(), 1u);
-    EXPECT_FLOAT_EQ(car->healthGainTimer, 1.0f);
+    EXPECT_FLOAT_EQ(car->condition.healthGainTimer, 1.0f);
 }
 
 TEST_F(CarHealth, AWreckedCarIsNotHealed)
@@ -100,12 +100,12 @@ TEST_F(CarHealth, AWreckedCarIsNotHealed)
     } wrecks[] = {{0.0f, 0}, {-5.0f, 0}, {300.0f, 1}};
     for (const auto& wreck : wrecks)
     {
-        car->health = wreck.health;
-        car->destroyed = wreck.destroyed;
-        car->healthGainTimer = 0.0f;
+        car->condition.health = wreck.health;
+        car->condition.destroyed = wreck.destroyed;
+        car->condition.healthGainTimer = 0.0f;
         car->GiveHealth(0.5f);
-        EXPECT_EQ(car->health, wreck.health);
-        EXPECT_EQ(car->healthGainTimer, 0.0f);
+        EXPECT_EQ(car->condition.health, wreck.health);
+        EXPECT_EQ(car->condition.healthGainTimer, 0.0f);
     }
     EXPECT_TRUE(sent.empty());
 }
@@ -114,10 +114,10 @@ TEST_F(CarHealth, HealthAddsUpToTheMaximumAndLocallyAlsoDown)
 {
     float amount = 800.0f;
     EXPECT_EQ(krSendMessage<krRespawnCar>(*car, amount), 1);
-    EXPECT_EQ(car->health, 1000.0f);
+    EXPECT_EQ(car->condition.health, 1000.0f);
     amount = -1200.0f;
     krSendMessage<krRespawnCar>(*car, amount);
-    EXPECT_EQ(car->health, -200.0f);
+    EXPECT_EQ(car->condition.health, -200.0f);
 }
 
 TEST_F(CarHealth, AnotherMachinesHealingIsTakenOnlyByTheAuthorityAndOnlyWhenSound)
@@ -138,10 +138,10 @@ TEST_F(CarHealth, AnotherMachinesHealingIsTakenOnlyByTheAuthorityAndOnlyWhenSoun
     for (const auto& c : cases)
     {
         session.server = c.server;
-        car->health = 500.0f;
+        car->condition.health = 500.0f;
         float amount = c.amount;
         car->HandleMessage(krRespawnCar::ClassId, &amount, 4, 7, 1);
-        EXPECT_EQ(car->health, c.health) << c.server << " " << c.amount;
+        EXPECT_EQ(car->condition.health, c.health) << c.server << " " << c.amount;
     }
     EXPECT_EQ(rig.console.Count(u"krRespawnCar for Test refused"), 3);
 }
@@ -151,7 +151,7 @@ TEST_F(CarHealth, ThePlayersGearingDoesNotCompound)
     car->settings->DiffRatio = 3.5f;
     car->ApplyPlayerGearing();
     EXPECT_EQ(car->settings->DiffRatio, 3.5f);
-    car->playerSlotRecord[1] = 1;
+    car->crew.playerSlotRecord[1] = 1;
     for (int binding = 0; binding < 3; ++binding)
     {
         car->ApplyPlayerGearing();

@@ -70,9 +70,9 @@ TEST(CarDamageStage, TheStageFollowsTheHealthAndSwitchesItsVariablesInOrder)
     } steps[] = {{450.0f, 1, 1}, {300.0f, 2, 2}, {600.5f, 0, 0}};
     for (const auto& step : steps)
     {
-        car.health = step.health;
+        car.condition.health = step.health;
         car.UpdateDamageStage();
-        EXPECT_EQ(car.damageStage, step.stage) << step.health;
+        EXPECT_EQ(car.condition.damageStage, step.stage) << step.health;
         // "DamageModel" 5 of 3 shows the last.
         EXPECT_EQ(level(), step.level) << step.health;
     }
@@ -89,21 +89,21 @@ TEST(CarDamageStage, TheStageFollowsTheHealthAndSwitchesItsVariablesInOrder)
     EXPECT_EQ(car.model->GetAttachments().size(), attached + 1);
 
     // A destroyed car shows the last damage model once its stage changes.
-    car.wreck = 1;
-    car.health = 500.0f;
+    car.condition.wreck = 1;
+    car.condition.health = 500.0f;
     car.UpdateDamageStage();
     EXPECT_EQ(level(), 2);
     // A stage the list has not, from "ShaderIndex", changes nothing; one it
     // has replaces the health's.
     krVariables.Set(krString(u"ShaderIndex"), krString(u"9"));
     car.UpdateDamageStage();
-    EXPECT_EQ(car.damageStage, 1);
+    EXPECT_EQ(car.condition.damageStage, 1);
     krVariables.Set(krString(u"ShaderIndex"), krString(u"2"));
     car.UpdateDamageStage();
-    EXPECT_EQ(car.damageStage, 2);
+    EXPECT_EQ(car.condition.damageStage, 2);
     // Without damage models the level stays 0.
     krVariables.Set(krString(u"ShaderIndex"), krString(u"0"));
-    car.wreck = 0;
+    car.condition.wreck = 0;
     car.settings->DamageModelCount = 0;
     car.UpdateDamageStage();
     EXPECT_EQ(level(), 0);
@@ -115,7 +115,7 @@ TEST(CarDamageStage, ACarWithoutStagesKeepsNone)
     krNewCar& car = rig.AddCar(kLooksAt);
     car.settings->DamageRanges.clear();
     car.UpdateDamageStage();
-    EXPECT_EQ(car.damageStage, -1);
+    EXPECT_EQ(car.condition.damageStage, -1);
 }
 
 class CarVisibility : public ::testing::Test
@@ -146,7 +146,7 @@ TEST_F(CarVisibility, AViewerSeesTheBodyInItsFrustum)
 
 TEST_F(CarVisibility, AGhostBlinksThreeFramesOfSixUnlessAFreePartIsInView)
 {
-    car.ghostTime = 2.0f;
+    car.condition.ghostTime = 2.0f;
     for (int32_t n = 0; n < 12; ++n)
     {
         const bool blinked = krEngine::Global().GetFrameCounter() % 6 >= 3;
@@ -175,15 +175,15 @@ TEST_F(CarVisibility, TheOwnCockpitViewHidesTheBodyAndTheLights)
         camera->entityVisible = false;
     }
     slots.slots = {{&own, 0}};
-    car.headlightsOn = 1;
+    car.looks.headlightsOn = 1;
 
     const krVisTest inside = VisTestOf(car, &own);
     EXPECT_EQ(inside.visible, 0);
-    EXPECT_EQ(car.ownCamera, 1);
+    EXPECT_EQ(car.looks.ownCamera, 1);
     car.UpdateLights(1.0f);
     for (int32_t slot : {krCarVarHeadLight, krCarVarBrakeLight})
-        EXPECT_EQ(car.effectVars[size_t(slot)].value, 0.0f) << slot;
-    EXPECT_EQ(car.lightLevels[0], 1.0f);
+        EXPECT_EQ(car.looks.effectVars[size_t(slot)].value, 0.0f) << slot;
+    EXPECT_EQ(car.looks.lightLevels[0], 1.0f);
 
     // A camera that is no player's, one that shows the car, one on another
     // car: all see it with its lights.
@@ -194,46 +194,46 @@ TEST_F(CarVisibility, TheOwnCockpitViewHidesTheBodyAndTheLights)
         camera->entityVisible = visible;
         camera->targetId = target;
         EXPECT_EQ(VisTestOf(car, camera).visible, 1);
-        EXPECT_EQ(car.ownCamera, 0);
+        EXPECT_EQ(car.looks.ownCamera, 0);
     }
     car.UpdateLights(1.0f);
-    EXPECT_EQ(car.effectVars[krCarVarHeadLight].value, 1.0f);
+    EXPECT_EQ(car.looks.effectVars[krCarVarHeadLight].value, 1.0f);
 }
 
 TEST(CarLights, LightsRiseAndFallAtTheirRatesAndADeadCarsGoOut)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar(kLooksAt);
-    car.headlightsOn = 0;
-    const auto brakeLight = [&car] { return car.effectVars[krCarVarBrakeLight].value; };
-    car.controls.Brake = 1.0f;
+    car.looks.headlightsOn = 0;
+    const auto brakeLight = [&car] { return car.looks.effectVars[krCarVarBrakeLight].value; };
+    car.inputs.controls.Brake = 1.0f;
     car.UpdateLights(0.05f);
     EXPECT_FLOAT_EQ(brakeLight(), 0.5f);
     car.UpdateLights(0.05f);
     EXPECT_EQ(brakeLight(), 1.0f);
     // The real brake light needs an input record.
-    EXPECT_EQ(car.effectVars[krCarVarRealBrakeLight].value, 0.0f);
-    car.controls.Brake = 0.0f;
+    EXPECT_EQ(car.looks.effectVars[krCarVarRealBrakeLight].value, 0.0f);
+    car.inputs.controls.Brake = 0.0f;
     car.UpdateLights(0.1f);
     EXPECT_FLOAT_EQ(brakeLight(), 0.5f);
     car.UpdateLights(0.1f);
     EXPECT_EQ(brakeLight(), 0.0f);
 
-    car.inputReceived = 1;
-    car.controls.Brake = 1.0f;
-    car.controls.Gear = -1;
-    car.collisionEffectLevel = 0.25f;
+    car.inputs.inputReceived = 1;
+    car.inputs.controls.Brake = 1.0f;
+    car.inputs.controls.Gear = -1;
+    car.looks.collisionEffectLevel = 0.25f;
     car.UpdateLights(1.0f);
-    EXPECT_EQ(car.effectVars[krCarVarRealBrakeLight].value, 1.0f);
-    EXPECT_EQ(car.effectVars[krCarVarRearLight].value, 1.0f);
-    EXPECT_EQ(car.effectVars[krCarVarCollisionFader].value, 0.25f);
-    EXPECT_EQ(car.effectVars[krCarVarAlive].value, 1.0f);
+    EXPECT_EQ(car.looks.effectVars[krCarVarRealBrakeLight].value, 1.0f);
+    EXPECT_EQ(car.looks.effectVars[krCarVarRearLight].value, 1.0f);
+    EXPECT_EQ(car.looks.effectVars[krCarVarCollisionFader].value, 0.25f);
+    EXPECT_EQ(car.looks.effectVars[krCarVarAlive].value, 1.0f);
 
-    car.health = 0.0f;
+    car.condition.health = 0.0f;
     car.UpdateLights(1.0f);
     for (int32_t slot : {krCarVarHeadLight, krCarVarBrakeLight, krCarVarRealBrakeLight, krCarVarRearLight,
                          krCarVarCollisionFader, krCarVarAlive})
-        EXPECT_EQ(car.effectVars[size_t(slot)].value, 0.0f) << slot;
+        EXPECT_EQ(car.looks.effectVars[size_t(slot)].value, 0.0f) << slot;
 }
 
 TEST(CarLights, PlayersCarsGetThePlayerVariablesEveryStepAndSparksGoOutOnce)
@@ -243,7 +243,7 @@ TEST(CarLights, PlayersCarsGetThePlayerVariablesEveryStepAndSparksGoOutOnce)
                            {int32_t(HashStringW(u"Empty")), krString()}};
     krNewCar& player = rig.AddSceneCar(kLooksAt);
     krNewCar& ai = rig.AddSceneCar({20.0f, 5.0f, 0.0f, 0.0f});
-    ai.aiHandling = 1;
+    ai.inputs.aiHandling = 1;
     CarEffectVarLog& playerLog = LogEffectVars(player);
     CarEffectVarLog& aiLog = LogEffectVars(ai);
     for (int i = 0; i < 2; ++i)
@@ -261,8 +261,8 @@ TEST(CarLights, PlayersCarsGetThePlayerVariablesEveryStepAndSparksGoOutOnce)
         EXPECT_EQ(aiLog.ValuesOf(spark), VarTexts({u"0.000000"}));
     }
     // A level that something raised decays by 5 per second.
-    player.lightLevels[4] = 1.0f;
+    player.looks.lightLevels[4] = 1.0f;
     player.UpdateSparks(0.1f);
     EXPECT_EQ(playerLog.ValuesOf(u"SparksLeft").back(), u"1.000000");
-    EXPECT_FLOAT_EQ(player.lightLevels[4], 0.5f);
+    EXPECT_FLOAT_EQ(player.looks.lightLevels[4], 0.5f);
 }

@@ -2,7 +2,7 @@
 // transform its body is drawn with, a stopped driver's controls and the
 // ghost's blink.
 #include "engine/runtime/krEngine.h"
-#include "game/car/krCarMath.h"
+#include "game/car/math/krCarMath.h"
 #include "tests/game/car/krCarDrivingRig.h"
 
 #include <gtest/gtest.h>
@@ -139,19 +139,19 @@ TEST(CarPlacement, AStoppedDriverBrakesAndTheGhostBlinks)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
-    car.controls = {0.7f, 0.0f, -0.4f, {}, 1, 1};
-    car.controls.Gear = 3;
+    car.inputs.controls = {0.7f, 0.0f, -0.4f, {}, 1, 1};
+    car.inputs.controls.Gear = 3;
     car.ResetDriverStatus();
-    EXPECT_EQ(car.controls.Brake, 1.0f);
-    EXPECT_EQ(car.controls.Throttle, 0.0f);
-    EXPECT_EQ(car.controls.Steering, 0.0f);
-    EXPECT_EQ(car.controls.Handbrake, 0);
-    EXPECT_EQ(car.controls.Boost, 0);
-    EXPECT_EQ(car.controls.Gear, 3);
+    EXPECT_EQ(car.inputs.controls.Brake, 1.0f);
+    EXPECT_EQ(car.inputs.controls.Throttle, 0.0f);
+    EXPECT_EQ(car.inputs.controls.Steering, 0.0f);
+    EXPECT_EQ(car.inputs.controls.Handbrake, 0);
+    EXPECT_EQ(car.inputs.controls.Boost, 0);
+    EXPECT_EQ(car.inputs.controls.Gear, 3);
 
     for (float ghost : {0.0f, -1.0f, 0.5f})
     {
-        car.ghostTime = ghost;
+        car.condition.ghostTime = ghost;
         for (int32_t n = 0; n < 6; ++n)
         {
             const int32_t phase = krEngine::Global().GetFrameCounter() % 6;

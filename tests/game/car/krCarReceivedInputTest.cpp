@@ -108,13 +108,13 @@ TEST_F(ReceivedInput, ControlsAreTakenAndTheRespawnTakenOut)
 {
     krCarControls record = Controls(0.5f);
     record.Respawn = 1;
-    car.inputAge = 3.0f;
+    car.inputs.inputAge = 3.0f;
     Send(car, record);
-    EXPECT_EQ(car.controls.Throttle, 0.5f);
-    EXPECT_EQ(car.controls.Respawn, 0);
-    EXPECT_EQ(car.respawnRequest, 1);
-    EXPECT_EQ(car.inputReceived, 1);
-    EXPECT_EQ(car.inputAge, 0.0f);
+    EXPECT_EQ(car.inputs.controls.Throttle, 0.5f);
+    EXPECT_EQ(car.inputs.controls.Respawn, 0);
+    EXPECT_EQ(car.condition.respawnRequest, 1);
+    EXPECT_EQ(car.inputs.inputReceived, 1);
+    EXPECT_EQ(car.inputs.inputAge, 0.0f);
 }
 
 TEST_F(ReceivedInput, AKillMoveStartsAndRestarts)
@@ -143,7 +143,7 @@ TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
     auto* victim = new DamageCountingCar(krString(u"Test"), 0, krString(u"PC.XML"), {});
     rig.scene->AddEntity(victim);
     car.killMoveTime = -1.0f;
-    car.boostAmount = 0.5f;
+    car.aids.boostAmount = 0.5f;
     krContact contact;
     contact.geometry = &car.chassisBox;
     contact.otherGeometry = &victim->chassisBox;
@@ -154,7 +154,7 @@ TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
     car.KillMoveContact(contact);
     // Only the victim is pushed.
     EXPECT_EQ(contact.body, nullptr);
-    EXPECT_EQ(victim->destroyRequested, 1);
+    EXPECT_EQ(victim->condition.destroyRequested, 1);
     ASSERT_EQ(victim->hits, 1);
     EXPECT_EQ(victim->last.amount, 5000.0f);
     EXPECT_EQ(victim->last.source, car.GetEntityId());
@@ -164,9 +164,9 @@ TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
     EXPECT_EQ(victim->model->GetAttachments().size(), effects + 1);
     // What the victim left of the damage is reported and refills the boost.
     EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "Kill Damage 12.5");
-    EXPECT_FLOAT_EQ(car.boostAmount, 0.6f);
-    EXPECT_EQ(car.boostGainPulse, 1.0f);
-    EXPECT_EQ(car.damageDealt, 0.25f);
+    EXPECT_FLOAT_EQ(car.aids.boostAmount, 0.6f);
+    EXPECT_EQ(car.aids.boostGainPulse, 1.0f);
+    EXPECT_EQ(car.condition.damageDealt, 0.25f);
     // Every contact is a hit of its own.
     car.KillMoveContact(contact);
     EXPECT_EQ(victim->hits, 2);
@@ -190,10 +190,10 @@ TEST_F(ServerInput, ThePlayersControlsAreRelayedToTheOthersOnly)
 {
     for (int32_t connection : {5, 6, 7})
         rig.connections.AddConnection(connection, 0);
-    car.ownerConnection[0] = 6;
+    car.netState.ownerConnection[0] = 6;
     NetCallLines calls;
     Send(car, Controls(0.25f), 6, 0);
-    EXPECT_EQ(car.controls.Throttle, 0.25f);
+    EXPECT_EQ(car.inputs.controls.Throttle, 0.25f);
     const std::string tail = " " + std::to_string(car.GetEntityId()) + " " +
                              std::to_string(krNewCar::krServerCarInput::ClassId) + " 32";
     EXPECT_EQ(calls.lines,
@@ -209,7 +209,7 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
 {
     rig.connections.AddConnection(6, 0);
     rig.connections.AddConnection(9, 0);
-    car.ownerConnection[0] = 6;
+    car.netState.ownerConnection[0] = 6;
     krCarControls unique = Controls(1.0f);
     unique.KillMove = 1;
     krCarControls notFinite = Controls(std::numeric_limits<float>::quiet_NaN());
@@ -240,32 +240,32 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
         {"state with a zero orientation", SessionKind::DirectClient, true, {}, zeroTurn, 0},
         {"state that is not finite", SessionKind::SteamClient, true, {}, infinite, 0},
     };
-    car.occupantSteamIds[0] = 43;
+    car.crew.occupantSteamIds[0] = 43;
     for (const Case& c : cases)
     {
         rig.session.kind = c.kind;
         SteamSendRecorder sent;
         NetCallLines calls;
-        const krCarControls controls = car.controls;
+        const krCarControls controls = car.inputs.controls;
         const krVertex position = car.chassisBody.GetPosition();
-        const float health = car.health;
+        const float health = car.condition.health;
         if (c.state)
             SendState(car, c.carState, c.connection);
         else
             Send(car, c.controls, c.connection);
-        EXPECT_TRUE(SameControls(controls, car.controls)) << c.name;
+        EXPECT_TRUE(SameControls(controls, car.inputs.controls)) << c.name;
         EXPECT_EQ(car.killMoveTime, 10000.0f) << c.name;
         EXPECT_EQ(car.chassisBody.GetPosition().x, position.x) << c.name;
-        EXPECT_EQ(car.positionCorrection.LengthSquared(), 0.0f) << c.name;
-        EXPECT_EQ(car.health, health) << c.name;
-        EXPECT_EQ(car.inputReceived, 0) << c.name;
+        EXPECT_EQ(car.netState.positionCorrection.LengthSquared(), 0.0f) << c.name;
+        EXPECT_EQ(car.condition.health, health) << c.name;
+        EXPECT_EQ(car.inputs.inputReceived, 0) << c.name;
         EXPECT_TRUE(sent.packets.empty()) << c.name;
         EXPECT_TRUE(calls.lines.empty()) << c.name;
     }
     // The driver's own Steam user is heard.
     rig.session.kind = SessionKind::SteamHost;
     Send(car, Controls(0.5f), 43, 0);
-    EXPECT_EQ(car.controls.Throttle, 0.5f);
+    EXPECT_EQ(car.inputs.controls.Throttle, 0.5f);
 }
 
 TEST_F(ClientState, TheHostsStateArrivesOverTheConnection)
@@ -273,7 +273,7 @@ TEST_F(ClientState, TheHostsStateArrivesOverTheConnection)
     car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
     SendState(car, State({300.0f, 1.0f, 0.0f, 0.0f}), 7);
     EXPECT_EQ(car.chassisBody.GetPosition().x, 300.0f);
-    EXPECT_EQ(car.health, 400.0f);
+    EXPECT_EQ(car.condition.health, 400.0f);
 }
 
 TEST_F(ClientState, NearStateIsWorkedOffFarStateJumps)
@@ -284,20 +284,20 @@ TEST_F(ClientState, NearStateIsWorkedOffFarStateJumps)
     const float s = std::sqrt(0.5f);
     near.Orientation = {0.0f, s, 0.0f, s};
     SendState(car, near);
-    EXPECT_FLOAT_EQ(car.positionCorrection.x, 100.0f);
+    EXPECT_FLOAT_EQ(car.netState.positionCorrection.x, 100.0f);
     EXPECT_EQ(car.chassisBody.GetPosition().x, 0.0f);
-    const krQuaternion corrected = car.chassisBody.GetQuaternion() * car.orientationCorrection;
+    const krQuaternion corrected = car.chassisBody.GetQuaternion() * car.netState.orientationCorrection;
     EXPECT_NEAR(corrected.y, s, 1e-6f);
     EXPECT_NEAR(corrected.w, s, 1e-6f);
     EXPECT_FLOAT_EQ(car.chassisBody.GetLinearVelocity().z, 3.0f);
-    EXPECT_EQ(car.health, 400.0f);
+    EXPECT_EQ(car.condition.health, 400.0f);
 
     // 200 across, or 40 too low, is as far as a jump.
     for (const krVertex& far : {krVertex{200.0f, 1.0f, 0.0f, 0.0f}, krVertex{0.0f, -39.0f, 0.0f, 0.0f}})
     {
         car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
         SendState(car, State(far));
-        EXPECT_EQ(car.positionCorrection.LengthSquared(), 0.0f);
+        EXPECT_EQ(car.netState.positionCorrection.LengthSquared(), 0.0f);
         EXPECT_EQ(car.chassisBody.GetPosition().x, far.x);
         EXPECT_EQ(car.chassisBody.GetPosition().y, far.y);
     }
@@ -307,7 +307,7 @@ TEST_F(ClientState, NearStateIsWorkedOffFarStateJumps)
     respawned.Respawned = 1;
     SendState(car, respawned);
     EXPECT_EQ(car.chassisBody.GetPosition().x, 1.0f);
-    EXPECT_EQ(car.ghostTime.load(), 2.0f);
+    EXPECT_EQ(car.condition.ghostTime.load(), 2.0f);
 }
 
 TEST_F(ClientState, OrientationIsNormalisedAndHealthClamped)
@@ -316,20 +316,20 @@ TEST_F(ClientState, OrientationIsNormalisedAndHealthClamped)
     state.Orientation = {0.0f, 0.0f, 0.0f, 3.0f};
     state.Health = -5.0f;
     SendState(car, state);
-    const krQuaternion corrected = car.chassisBody.GetQuaternion() * car.orientationCorrection;
+    const krQuaternion corrected = car.chassisBody.GetQuaternion() * car.netState.orientationCorrection;
     EXPECT_FLOAT_EQ(corrected.w, 1.0f);
-    EXPECT_EQ(car.health, 0.0f);
+    EXPECT_EQ(car.condition.health, 0.0f);
     state.Health = 1e30f;
     SendState(car, state);
-    EXPECT_EQ(car.health, car.settings->HP);
+    EXPECT_EQ(car.condition.health, car.settings->HP);
 
     // A client takes the server's relayed controls, and relays nothing.
     NetCallLines calls;
     krCarControls relayed = Controls(0.5f);
     relayed.Steering = 7.0f;
     krSendMessage<krNewCar::krServerCarInput>(car, relayed);
-    EXPECT_EQ(car.controls.Throttle, 0.5f);
-    EXPECT_EQ(car.controls.Steering, 1.0f);
+    EXPECT_EQ(car.inputs.controls.Throttle, 0.5f);
+    EXPECT_EQ(car.inputs.controls.Steering, 1.0f);
     EXPECT_TRUE(calls.lines.empty());
 }
 

@@ -25,7 +25,7 @@ protected:
     {
         auto* figure = new krAnimatedDriver(krString(name), &car);
         rig.scene->AddEntity(figure);
-        car.seats[seat] = figure;
+        car.crew.seats[seat] = figure;
         return *figure;
     }
 
@@ -36,11 +36,11 @@ protected:
 
 TEST_F(CarScript, ALiveCar)
 {
-    car.playerName = krString(u"Ann");
-    car.occupantSteamIds[0] = 0x0110000100000001ull;
-    car.steerValue = -0.25f;
-    car.health = 640.0f;
-    car.engineRpmValues[0] = 2500.0f;
+    car.crew.playerName = krString(u"Ann");
+    car.crew.occupantSteamIds[0] = 0x0110000100000001ull;
+    car.aids.steerValue = -0.25f;
+    car.condition.health = 640.0f;
+    car.sounds.engineRpmValues[0] = 2500.0f;
     // 100 km/h is about 370.37 units.
     car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -100.0f / 0.27f, 0.0f});
     EXPECT_EQ(rig.Script("return car:GetName()"), "Ann");
@@ -62,7 +62,7 @@ TEST_F(CarScript, ALiveCar)
     EXPECT_EQ(rig.Script("return tostring(Car() == car)"), "false");
 
     rig.Script("car:Respawn()");
-    EXPECT_EQ(car.respawnCountdown, 5.0f);
+    EXPECT_EQ(car.condition.respawnCountdown, 5.0f);
 }
 
 TEST_F(CarScript, OccupantsAndTheirHandles)
@@ -91,13 +91,13 @@ TEST_F(CarScript, OccupantsAndTheirHandles)
 
     // The driver is released and the controls brake.
     auto* released = new krAnimatedDriver(krString(u"Driver"), &car);
-    car.driverId = rig.scene->AddEntity(released);
-    car.controls.Throttle = 1.0f;
-    car.controls.Brake = 0.0f;
+    car.crew.driverId = rig.scene->AddEntity(released);
+    car.inputs.controls.Throttle = 1.0f;
+    car.inputs.controls.Brake = 0.0f;
     rig.Script("car:KillDriver()");
-    EXPECT_EQ(rig.scene->GetEntity(car.driverId), nullptr);
-    EXPECT_EQ(car.controls.Throttle, 0.0f);
-    EXPECT_EQ(car.controls.Brake, 1.0f);
+    EXPECT_EQ(rig.scene->GetEntity(car.crew.driverId), nullptr);
+    EXPECT_EQ(car.inputs.controls.Throttle, 0.0f);
+    EXPECT_EQ(car.inputs.controls.Brake, 1.0f);
 }
 
 TEST_F(CarScript, EmptyAndDeletedHandles)

@@ -107,7 +107,7 @@ public:
     // A car in the scene at the place; with a player slot, a human player's.
     krNewCar& AddSceneCar(const krVertex& at, int32_t playerSlot = -1)
     {
-        return DrivingRig::AddSceneCar(at, [&](krNewCar& car) { car.playerIndex = playerSlot; });
+        return DrivingRig::AddSceneCar(at, [&](krNewCar& car) { car.crew.playerIndex = playerSlot; });
     }
 
     // A car in the scene with 1000 health of 1000, in a race whose damage
@@ -118,7 +118,7 @@ public:
         SetGameType(krGameTypeRace);
         krNewCar& car = AddSceneCar(at);
         car.settings->HP = 1000.0f;
-        car.health = 1000.0f;
+        car.condition.health = 1000.0f;
         return car;
     }
 

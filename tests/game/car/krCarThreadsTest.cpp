@@ -21,9 +21,9 @@ void AddFourCarsHeadingForTheMiddle(DrivingRig& rig)
     for (const krVertex& at : places)
     {
         krNewCar& car = rig.AddCar(at);
-        car.controls.Brake = 0.0f;
-        car.controls.Gear = 1;
-        car.controls.Throttle = 1.0f;
+        car.inputs.controls.Brake = 0.0f;
+        car.inputs.controls.Gear = 1;
+        car.inputs.controls.Throttle = 1.0f;
     }
     const float turns[] = {-1.5707964f, 1.5707964f, 0.0f, 3.1415927f};
     for (size_t i = 0; i < rig.cars.size(); ++i)
@@ -54,7 +54,7 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
     // A struck car wrecks itself in its next update.
     int32_t struck = 0;
     for (const auto& car : rig.cars)
-        struck += car->destroyed;
+        struck += car->condition.destroyed;
     EXPECT_GT(struck, 0);
     ExpectFinite(rig);
 }
@@ -70,7 +70,7 @@ TEST(CarThreads, FourCarsLosingTheirBumpersOnFourWorkers)
         krNewCar& car = *rig.cars[i];
         if (i % 2 == 0) car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
         car.aliveTime = 2.0f;
-        car.health = 200.0f;
+        car.condition.health = 200.0f;
     }
     rig.Step(240);
     for (size_t i = 0; i < rig.cars.size(); ++i)

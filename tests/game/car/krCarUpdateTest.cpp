@@ -100,12 +100,12 @@ TEST_F(CarUpdate, CrashesWreckOnlyInRacingGames)
     for (const char16_t* gameType : {u"2", u"3", u"1"})
     {
         krVariables.Set(krString(u"ForcedGameType"), krString(gameType));
-        shake(int32_t(car.destroyHistory.size()) + 3);
+        shake(int32_t(car.condition.destroyHistory.size()) + 3);
     }
     SetSteamSendWatcher(nullptr);
     // The first of them only fills the history; the others were not racing.
     EXPECT_EQ(std::count(sent.begin(), sent.end(), krDestroyCar::ClassId),
-              int32_t(car.destroyHistory.size()) + 3);
+              int32_t(car.condition.destroyHistory.size()) + 3);
 }
 
 TEST_F(CarUpdate, ACrashCountsOnlyOnceTheHistoryIsFull)
@@ -121,7 +121,7 @@ TEST_F(CarUpdate, ACrashCountsOnlyOnceTheHistoryIsFull)
         car.chassisBody.SetLinearVelocity({speed, 0.0f, 0.0f, 0.0f});
         Step(true);
     };
-    for (size_t n = 0; n < car.destroyHistory.size(); ++n)
+    for (size_t n = 0; n < car.condition.destroyHistory.size(); ++n)
         step(0.0f);
     step(100.0f);
     EXPECT_EQ(crashes, 0) << "no sample is old enough yet";
@@ -138,10 +138,10 @@ TEST_F(CarUpdate, TurretsAreAimedAndFiredByTheFireButtons)
                      { heard.push_back(std::string(message) + " " + std::to_string(mask)); });
     car.turrets = {&turret};
     Step(true);
-    car.controls.Fire[0] = 1;
+    car.inputs.controls.Fire[0] = 1;
     Step(true);
-    car.controls.Fire[0] = 0;
-    car.controls.Fire[2] = 1;
+    car.inputs.controls.Fire[0] = 0;
+    car.inputs.controls.Fire[2] = 1;
     Step(true);
     SetTurretWatcher(nullptr);
     car.turrets.clear();

@@ -82,7 +82,7 @@ struct WallRig
 krNewCar& Launch(DrivingRig& rig)
 {
     krNewCar& car = rig.AddCar({0.0f, 0.7f, 0.0f, 0.0f});
-    car.controls.Brake = 0.0f;
+    car.inputs.controls.Brake = 0.0f;
     car.chassisBody.SetLinearVelocity({0.0f, 0.0f, 20.0f, 0.0f});
     return car;
 }

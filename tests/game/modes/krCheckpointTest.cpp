@@ -78,13 +78,13 @@ TEST(krCheckpoint, APassTopsUpTheBoostRecordsThePathAndFiresWithTheCar)
     gate->alternateLinks = {other->GetEntityId()};
     TestRaceCar* full = rig.Car({100.0f, 0.0f, 0.0f, 0.0f});
     TestRaceCar* half = rig.Car({200.0f, 0.0f, 0.0f, 0.0f});
-    full->boostAmount = 0.9f;
-    half->boostAmount = 0.5f;
+    full->aids.boostAmount = 0.9f;
+    half->aids.boostAmount = 0.5f;
     gate->activeCars = {full->GetEntityId(), half->GetEntityId()};
 
     rig.Update(*gate);
-    EXPECT_EQ(full->boostAmount, 1.0f);
-    EXPECT_EQ(half->boostAmount, 0.5f) << "outside the box";
+    EXPECT_EQ(full->aids.boostAmount, 1.0f);
+    EXPECT_EQ(half->aids.boostAmount, 0.5f) << "outside the box";
     EXPECT_EQ(gate->activeCars, std::vector<int32_t>{half->GetEntityId()});
     EXPECT_EQ(full->passes, std::vector<int32_t>{gate->GetEntityId()});
     EXPECT_EQ(full->race.lastCheckpoint.checkpoint, gate->GetEntityId());
@@ -96,8 +96,8 @@ TEST(krCheckpoint, APassTopsUpTheBoostRecordsThePathAndFiresWithTheCar)
 
     half->at = gate->position;
     rig.Update(*gate);
-    EXPECT_FLOAT_EQ(half->boostAmount, 0.65f);
-    EXPECT_EQ(half->boostAmount, 0.6499999762f);
+    EXPECT_FLOAT_EQ(half->aids.boostAmount, 0.65f);
+    EXPECT_EQ(half->aids.boostAmount, 0.6499999762f);
 }
 
 TEST(krCheckpoint, TwoCarsInTheBoxPassOnTwoUpdatesAndACarActivatedTwicePassesTwice)

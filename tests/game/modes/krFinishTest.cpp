@@ -67,7 +67,7 @@ TEST(krFinish, EachLapAsksTheHUDAndFiresTheLapLinksAndTheSecondFinishesTheCar)
     TestRaceCar* car = rig.Car();
     TestRaceCar* wreck = rig.Car();
     TestRaceCar* outsider = rig.Car();
-    wreck->health = 0.0f;
+    wreck->condition.health = 0.0f;
     rig.sources->ids = {car->GetEntityId(), wreck->GetEntityId()};
     rig.finish->Start();
 
@@ -77,8 +77,8 @@ TEST(krFinish, EachLapAsksTheHUDAndFiresTheLapLinksAndTheSecondFinishesTheCar)
     rig.Lap(*wreck);
     rig.Lap(*outsider);
     EXPECT_EQ(rig.lapStart->heard.size(), 1u) << "a wreck and a car outside the race count nothing";
-    car->controls.Throttle = 1.0f;
-    car->controls.Boost = 1;
+    car->inputs.controls.Throttle = 1.0f;
+    car->inputs.controls.Boost = 1;
     rig.Lap(*car);
     const std::string id = std::to_string(car->GetEntityId());
     EXPECT_EQ(rig.Heard(), (std::vector<std::string>{"Lap " + id + " 1", "Lap " + id + " 2"}));
@@ -86,11 +86,11 @@ TEST(krFinish, EachLapAsksTheHUDAndFiresTheLapLinksAndTheSecondFinishesTheCar)
     EXPECT_EQ(rig.finish->racers[0].finished, 1);
     EXPECT_EQ(rig.finish->raceDecided, 1);
     EXPECT_EQ(car->race.finished, 1);
-    EXPECT_EQ(car->invulnerable, 1) << "no more damage";
-    EXPECT_EQ(car->controls.Handbrake, 1);
-    EXPECT_EQ(car->controls.Brake, 1.0f);
-    EXPECT_EQ(car->controls.Throttle, 0.0f);
-    EXPECT_EQ(car->controls.Boost, 0);
+    EXPECT_EQ(car->condition.invulnerable, 1) << "no more damage";
+    EXPECT_EQ(car->inputs.controls.Handbrake, 1);
+    EXPECT_EQ(car->inputs.controls.Brake, 1.0f);
+    EXPECT_EQ(car->inputs.controls.Throttle, 0.0f);
+    EXPECT_EQ(car->inputs.controls.Boost, 0);
 
     rig.Lap(*car);
     EXPECT_EQ(rig.Heard().size(), 3u) << "a finished car is asked again at its next pass";
@@ -177,7 +177,7 @@ TEST(krFinish, AFinishedCarsDriverFollowsTheForcedGameTypeAndOnlyLocalSlotsWatch
         if (c.driver == Driver::Human) driver = rig.Entity<krHumanDriver>();
         if (c.driver == Driver::Other) driver = rig.Entity<krDriver>();
         const int32_t driverId = driver ? driver->GetEntityId() : 0;
-        car->driverId = driverId;
+        car->SetDriver(driverId);
         rig.finish->Start();
         rig.Lap(*car);
         const std::string label =
@@ -195,7 +195,7 @@ TEST(krFinish, AFinishedCarsDriverFollowsTheForcedGameTypeAndOnlyLocalSlotsWatch
             auto* ai = static_cast<krSmartRaceDriver*>(raceDrivers[0]);
             EXPECT_EQ(ai->carId, car->GetEntityId());
             EXPECT_EQ(ai->enabled, 1);
-            EXPECT_EQ(car->driverId, ai->GetEntityId());
+            EXPECT_EQ(car->crew.driverId, ai->GetEntityId());
         }
         EXPECT_EQ(mine.mode, krEntityCamera::kSpectatorMode) << label;
         EXPECT_EQ(theirs.mode, 0) << label;
@@ -208,7 +208,7 @@ TEST(krFinish, AHumanCarWreckedWhileItsLapCountsGetsNoRaceDriver)
     rig.host.RunUtf8(0, "finishLap = 1");
     krVariables.Set(krString(u"ForcedGameType"), krString(u"1"), true);
     TestRaceCar* car = rig.Car();
-    car->driverId = rig.Entity<krHumanDriver>()->GetEntityId();
+    car->SetDriver(rig.Entity<krHumanDriver>()->GetEntityId());
     rig.sources->ids = {car->GetEntityId()};
     rig.finish->Start();
     // A lap link wrecks the car.
@@ -218,14 +218,14 @@ TEST(krFinish, AHumanCarWreckedWhileItsLapCountsGetsNoRaceDriver)
         void OnTriggerMessage(int32_t* instigator) override
         {
             if (auto* wrecked = dynamic_cast<krNewCar*>(GetOwnerScene()->GetEntity(*instigator)))
-                wrecked->health = 0.0f;
+                wrecked->condition.health = 0.0f;
         }
     };
     auto* wrecker = new Wrecker;
     rig.scene.AddEntity(wrecker);
     rig.finish->lapLinks = {wrecker->GetEntityId()};
     rig.Lap(*car);
-    EXPECT_EQ(rig.scene.GetEntity(car->driverId), nullptr);
+    EXPECT_EQ(rig.scene.GetEntity(car->crew.driverId), nullptr);
     std::vector<krMessageReceiver*> raceDrivers;
     rig.scene.FindAllEntitiesOfClass(raceDrivers, krSmartRaceDriver::ClassId);
     EXPECT_TRUE(raceDrivers.empty());

@@ -39,8 +39,8 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
     // The first car is the local player's, the second an opponent's.
     auto* human = rig.Entity<krHumanDriver>();
     auto* opponent = rig.Entity<krDriver>();
-    cars[0]->driverId = human->GetEntityId();
-    cars[1]->driverId = opponent->GetEntityId();
+    cars[0]->SetDriver(human->GetEntityId());
+    cars[1]->SetDriver(opponent->GetEntityId());
     const int32_t humanId = human->GetEntityId();
     krEntityCamera view{nullptr};
     rig.game.slots = {{cars[0]->GetEntityId(), &view}};
@@ -81,11 +81,11 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
 
     for (TestRaceCar* car : cars)
     {
-        EXPECT_EQ(car->passedCheckpoints, 6 + 2) << "the second gate's alternate tells the car too";
-        EXPECT_EQ(car->checkpointTargets, std::vector<int32_t>{gates[0]->GetEntityId()});
+        EXPECT_EQ(car->race.passedCheckpoints, 6 + 2) << "the second gate's alternate tells the car too";
+        EXPECT_EQ(car->race.checkpointTargets, std::vector<int32_t>{gates[0]->GetEntityId()});
         EXPECT_EQ(car->race.finished, 1);
-        EXPECT_EQ(car->invulnerable, 1);
-        EXPECT_EQ(car->controls.Handbrake, 1);
+        EXPECT_EQ(car->condition.invulnerable, 1);
+        EXPECT_EQ(car->inputs.controls.Handbrake, 1);
         EXPECT_EQ(car->race.lastCheckpoint.checkpoint, gates[2]->GetEntityId());
     }
     EXPECT_EQ(finish->racers[0].finished + finish->racers[1].finished, 2);
@@ -93,8 +93,8 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
     std::vector<krMessageReceiver*> raceDrivers;
     rig.scene.FindAllEntitiesOfClass(raceDrivers, krSmartRaceDriver::ClassId);
     ASSERT_EQ(raceDrivers.size(), 1u);
-    EXPECT_EQ(cars[0]->driverId, raceDrivers[0]->GetEntityId());
-    EXPECT_EQ(cars[1]->driverId, opponent->GetEntityId()) << "the opponent keeps its driver";
+    EXPECT_EQ(cars[0]->crew.driverId, raceDrivers[0]->GetEntityId());
+    EXPECT_EQ(cars[1]->crew.driverId, opponent->GetEntityId()) << "the opponent keeps its driver";
     EXPECT_EQ(view.mode, krEntityCamera::kSpectatorMode);
     for (krCheckpoint* gate : gates)
         EXPECT_TRUE(gate->activeCars.empty() || gate == gates[0]);

@@ -179,7 +179,7 @@ TEST(krRaceStandings, TheDistanceToGoRunsAlongTheNetFromWhereTheCarIsOnItsRoad)
     car->at = {3.0f, 0.0f, 0.0f, 0.0f};
     krCheckpoint* throughB = rig.Goal({2});
     krCheckpoint* fromA = rig.Goal({3});
-    car->passedCheckpoints = 4;
+    car->race.passedCheckpoints = 4;
     const struct
     {
         std::vector<int32_t> pending;
@@ -194,19 +194,19 @@ TEST(krRaceStandings, TheDistanceToGoRunsAlongTheNetFromWhereTheCarIsOnItsRoad)
     };
     for (const auto& c : cases)
     {
-        car->checkpointTargets = c.pending;
+        car->race.checkpointTargets = c.pending;
         rig.finish->racers[0].evalTimer = 0.0f;
         rig.Update(*rig.finish);
         EXPECT_FLOAT_EQ(rig.finish->racers[0].distanceToGo, c.distance);
-        EXPECT_EQ(car->route.front(), rig.Node(0));
-        EXPECT_EQ(car->route.back(), rig.Node(c.routeEnd));
+        EXPECT_EQ(car->race.route.front(), rig.Node(0));
+        EXPECT_EQ(car->race.route.back(), rig.Node(c.routeEnd));
     }
     EXPECT_NEAR(rig.finish->racers[0].distanceToGo, 53.0000109, 1e-5);
     EXPECT_EQ(rig.finish->racers[0].progress, 4);
     EXPECT_EQ(rig.Heard(*car), (std::vector<double>{4.0, double(rig.finish->racers[0].distanceToGo), 0.0}));
 
     // No checkpoint to go to.
-    car->checkpointTargets.clear();
+    car->race.checkpointTargets.clear();
     rig.finish->racers[0].evalTimer = 0.0f;
     rig.Update(*rig.finish);
     EXPECT_EQ(rig.finish->racers[0].distanceToGo, 1e11f);
@@ -217,11 +217,11 @@ TEST(krRaceStandings, ARacerIsMeasuredAtItsFirstUpdateThenEveryFifthOfASecond)
     ForceGameType(1);
     StandingsRig rig(1);
     TestRaceCar* car = rig.cars[0];
-    car->checkpointTargets = {rig.Goal({2})->GetEntityId()};
+    car->race.checkpointTargets = {rig.Goal({2})->GetEntityId()};
     std::vector<int32_t> progress;
     for (int32_t update = 1; update <= 6; ++update)
     {
-        car->passedCheckpoints = update;
+        car->race.passedCheckpoints = update;
         rig.Update(*rig.finish, 0.125f);
         progress.push_back(rig.finish->racers[0].progress);
     }
@@ -235,7 +235,7 @@ TEST(krRaceStandings, BattlesKeepNoProgressButStillPublish)
         SCOPED_TRACE(gameType);
         ForceGameType(gameType);
         StandingsRig rig(2);
-        rig.cars[0]->passedCheckpoints = 3;
+        rig.cars[0]->race.passedCheckpoints = 3;
         rig.Update(*rig.finish);
         rig.Update(*rig.finish);
         EXPECT_EQ(rig.finish->racers[0].progress, 0);
@@ -250,8 +250,8 @@ TEST(krRaceStandings, AFinishedRacerKeepsItsStandingAndMayStillLead)
     ForceGameType(1);
     StandingsRig rig(2);
     rig.finish->racers[0] = {rig.cars[0]->GetEntityId(), 9, 10.0f, 0.0f, 1, 0.0f};
-    rig.cars[0]->passedCheckpoints = 2;
-    rig.cars[1]->passedCheckpoints = 5;
+    rig.cars[0]->race.passedCheckpoints = 2;
+    rig.cars[1]->race.passedCheckpoints = 5;
     rig.Update(*rig.finish);
     // Nothing measures a finished racer, but its standing may still move.
     rig.finish->racers[0].distanceToGo = 5.0f;

@@ -28,7 +28,10 @@ class TestRaceCar : public krNewCar
 {
     KR_CLASS(TestRaceCar, krNewCar)
 public:
-    TestRaceCar() : krNewCar(krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {}) { health = 100.0f; }
+    TestRaceCar() : krNewCar(krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {})
+    {
+        condition.health = 100.0f;
+    }
 
     void OnOrientation(krOrientationData* pose) override
     {

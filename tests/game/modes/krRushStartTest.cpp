@@ -38,8 +38,8 @@ struct Field : RushRig
     TestRaceCar* RaceCar(bool ai, std::array<uint64_t, 4> occupants = {})
     {
         TestRaceCar* car = Car();
-        car->aiHandling = ai ? 1 : 0;
-        std::copy(occupants.begin(), occupants.end(), car->occupantSteamIds);
+        car->inputs.aiHandling = ai ? 1 : 0;
+        std::copy(occupants.begin(), occupants.end(), car->crew.occupantSteamIds);
         subject->ids.push_back(car->GetEntityId());
         return car;
     }
@@ -89,10 +89,10 @@ TEST(krRushStart, ASinglePlayerGameGivesThePlayerAHumanDriverAndTheOpponentsRace
     EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krHumanDriver", "krSmartRaceDriver"}));
     EXPECT_EQ(field.AddCars(),
               (std::vector<std::string>{Field::AddCar(player, true), Field::AddCar(opponent, false)}));
-    EXPECT_EQ(player->localPlayerCar, 1);
+    EXPECT_EQ(player->crew.localPlayerCar, 1);
     EXPECT_EQ(field.rush.slots[0].car, player->GetEntityId()) << "the player's slot is bound";
     EXPECT_EQ(camera.targetId, player->GetEntityId());
-    EXPECT_EQ(opponent->driverId, field.start->createdDrivers[1]);
+    EXPECT_EQ(opponent->crew.driverId, field.start->createdDrivers[1]);
     for (size_t i = 0; i < 2; ++i)
         EXPECT_FALSE(field.Driver(i)->IsEnabled()) << i;
     EXPECT_TRUE(field.relay->heard.empty()) << "the links wait for the countdown";
@@ -160,8 +160,8 @@ TEST(krRushStart, InANetworkedGameTheHighestSeatOfThisMachinesUserMakesTheCarLoc
     EXPECT_EQ(console.Count(u"LocalIndex"), 1);
     EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krHumanDriver", "krRemoteDriver"}));
     EXPECT_EQ(static_cast<krHumanDriver*>(field.Driver(0))->seatIndex, 3);
-    EXPECT_EQ(mine->localPlayerCar, 1);
-    EXPECT_EQ(theirs->localPlayerCar, 0);
+    EXPECT_EQ(mine->crew.localPlayerCar, 1);
+    EXPECT_EQ(theirs->crew.localPlayerCar, 0);
     EXPECT_EQ(field.AddCars(),
               (std::vector<std::string>{Field::AddCar(mine, true), Field::AddCar(theirs, false)}));
 }
@@ -270,7 +270,7 @@ TEST(krRushStart, DriversGoneBeforeZeroAndEntitiesThatAreNoCarsAreLeftAlone)
     for (int update = 0; update < 12; ++update)
         field.Update(*field.start, 0.25f);
     EXPECT_EQ(field.relay->heard.size(), 1u);
-    EXPECT_EQ(opponent->driverId, field.start->createdDrivers[0]);
+    EXPECT_EQ(opponent->crew.driverId, field.start->createdDrivers[0]);
 }
 
 } // namespace

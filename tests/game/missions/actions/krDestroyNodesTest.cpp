@@ -25,7 +25,7 @@ struct TwoDrivenCars
         rig.Fire(*human);
         rig.Fire(*bot);
         recorded = rig.Add<krDriver>()->GetEntityId();
-        botCar->driverId = recorded;
+        botCar->SetDriver(recorded);
         playerCarId = playerCar->GetEntityId();
         botCarId = botCar->GetEntityId();
         playerId = human->driverId;
@@ -55,7 +55,7 @@ TEST(krDestroyAIDriver, RemovesRecordedDriversAndUnlessKeptTheirCars)
         EXPECT_EQ(cars.Has(cars.botCarId), keep == 1);
         if (keep)
         {
-            EXPECT_EQ(cars.botCar->driverId, 0);
+            EXPECT_EQ(cars.botCar->crew.driverId, 0);
         }
         EXPECT_TRUE(cars.Has(cars.computerId)) << "the computer's driver is not recorded in the car";
         EXPECT_TRUE(relay->heard.empty()) << "links are asked, never fired";

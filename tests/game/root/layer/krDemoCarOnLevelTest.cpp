@@ -69,12 +69,12 @@ TEST(DemoCarOnLevel, ItComesToRestOnItsWheelsThenDrivesAlongTheLoopAtRaceSpeeds)
     // chassis box as the box is swept once the car steps.
     car.RequestRespawn();
     demo.Run(3.0f);
-    EXPECT_EQ(car.respawned, 1);
+    EXPECT_EQ(car.condition.respawned, 1);
     ExpectAtRest(car);
 
-    car.controls.Brake = 0.0f;
-    car.controls.Gear = 1;
-    car.controls.Throttle = 1.0f;
+    car.inputs.controls.Brake = 0.0f;
+    car.inputs.controls.Gear = 1;
+    car.inputs.controls.Throttle = 1.0f;
     demo.Run(2.0f);
     const krVertex velocity = car.chassisBody.GetLinearVelocity();
     const float speed = velocity.Length();

@@ -132,7 +132,7 @@ TEST(krGameLayerCommands, CarKillDestroysTheCarByItsIndexAlone)
     // With the second value 1 only a car with its set-up flag is destroyed.
     rig.Run("carkill(1, 1)");
     EXPECT_EQ(second->damages.size(), 1u);
-    second->setupFlag = true;
+    second->crew.setupFlag = true;
     rig.Run("carkill(1, 1)");
     EXPECT_EQ(second->damages.size(), 2u);
 }

@@ -1,4 +1,4 @@
-#include "game/car/krCarWireRecords.h"
+#include "game/car/net/krCarWireRecords.h"
 
 #include <algorithm>
 #include <bit>

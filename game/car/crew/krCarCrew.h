@@ -1,0 +1,53 @@
+#pragma once
+// Who is in the car: its driver, its players and their seats, names and
+// set-up, and the values the race drivers and the damage rules read from them.
+#include "engine/core/base/krString.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+class krMessageReceiver;
+
+// What the rush mode learns of the player a car is made for.
+struct krCarPlayerDetails
+{
+    uint64_t occupantSteamIds[4] = {};
+    // The AI drives the car.
+    uint8_t isAI = 0;
+    // The player's AI values and hit-point multiplier with the value after it.
+    float aiValues[3] = {};
+    float multipliers[2] = {};
+    krString name;
+};
+
+struct krCarCrew
+{
+    int32_t driverId = 0;
+    int32_t playerIndex = -1;
+    int32_t playerIndices[3] = {-1, -1, -1};
+    krMessageReceiver* seats[4] = {};
+    krString playerName;
+    // The names of the seats' players, the car is a local player's, the
+    // player's AI values (the last is the difficulty the race drivers read)
+    // and the player's hit-point multiplier and the value after it.
+    std::array<krString, 4> occupantNames;
+    uint8_t localPlayerCar = 0;
+    float aiValues[3] = {1.0f, 1.0f, 1.0f};
+    float multipliers[2] = {1.0f, 1.0f};
+    // Copied from the car's set-up record.
+    uint8_t setupFlag = 0;
+    // The player's set-up record, copied in by the human driver's binding;
+    // its second word asks for the player's gearing.
+    std::array<int32_t, 16> playerSlotRecord{};
+    // The Steam user of each seat; 0 for none.
+    uint64_t occupantSteamIds[4] = {};
+
+    void TakePlayerDetails(const krCarPlayerDetails& details)
+    {
+        std::copy_n(details.occupantSteamIds, 4, occupantSteamIds);
+        std::copy_n(details.aiValues, 3, aiValues);
+        std::copy_n(details.multipliers, 2, multipliers);
+        playerName = details.name;
+    }
+};
