@@ -304,8 +304,8 @@ TEST_F(SmartDriverTest, PutBackOnItsPathItDrivesOnFromWhereItStandsWithItsStuckC
     // 750 units ahead would give record 1, past the segment it stands on.
     EXPECT_EQ(driver->currentNode, 0);
     EXPECT_EQ(driver->nextNode, 1);
-    EXPECT_EQ(rig.car->controls.Gear, 1) << "no reverse from standing";
-    EXPECT_EQ(rig.car->respawnCountdown, 0.0f);
+    EXPECT_EQ(rig.car->inputs.controls.Gear, 1) << "no reverse from standing";
+    EXPECT_EQ(rig.car->condition.respawnCountdown, 0.0f);
     EXPECT_FLOAT_EQ(driver->recovery.slowTime, 0.0625f);
     // The next loss of its nodes looks ahead again.
     driver->OnReplan();

@@ -378,9 +378,9 @@ TEST_F(CarDeath, ARaceCarRacingToAGateGoesBackOnItsPathNotOnItsRoute)
     krNetNode ahead[2];
     ahead[0].Position = {900.0f, 0.0f, 0.0f, 0.0f};
     ahead[1].Position = {950.0f, 0.0f, 0.0f, 0.0f};
-    car.route = {&ahead[0], &ahead[1]};
+    car.race.route = {&ahead[0], &ahead[1]};
     car.takeoffPosition = {400.0f, 0.0f, -250.0f, 0.0f};
-    car.respawnCountdown = 5.0f;
+    car.condition.respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
     const krVertex at = car.chassisBody.GetPosition();
     EXPECT_FLOAT_EQ(at.x, 0.0f);
