@@ -136,6 +136,16 @@ void krQuadTree::Insert(krSpaceEntry& entry, krQuadTreeBlock& block)
     }
 }
 
+void krQuadTree::NoteBits(krSpaceEntry& entry)
+{
+    const krBitMasks now{dGeomGetCategoryBits(entry.geometry), dGeomGetCollideBits(entry.geometry)};
+    entry.bits.Add(now);
+    entry.block->listBits.Add(now);
+    // A block's bits hold its children's: the walk up ends at the first that has them.
+    for (krQuadTreeBlock* b = entry.block; b && !b->subtreeBits.Covers(now); b = b->parent)
+        b->subtreeBits.Add(now);
+}
+
 void krQuadTree::Unlink(krSpaceEntry& entry)
 {
     krQuadTreeBlock* block = entry.block;
