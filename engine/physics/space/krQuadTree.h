@@ -10,6 +10,7 @@
 #include "engine/core/math/krVertex.h"
 
 #include <atomic>
+#include <cfloat>
 #include <cstdint>
 #include <ode/ode.h>
 #include <vector>
@@ -72,6 +73,8 @@ struct krQuadTreeBlock
     // Of the geometries placed in this block's list, and in it or below.
     krBitMasks listBits;
     krBitMasks subtreeBits;
+    // Holds the box of every static geometry placed in the list (empty at first).
+    float staticBounds[6] = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
 
     // The box's x-z extent lies inside the rectangle (edges included). A box with
     // a NaN is inside nothing.
@@ -109,8 +112,9 @@ public:
     void Insert(krSpaceEntry& entry, krQuadTreeBlock& block);
     // Out of its block's list and counts.
     void Unlink(krSpaceEntry& entry);
-    // Adds the geometry's current bits to its own, its block's and those above.
-    static void NoteBits(krSpaceEntry& entry);
+    // Adds the geometry's current bits to its own, its block's and those above,
+    // and a static one's box to its block's static bounds.
+    static void NotePlacement(krSpaceEntry& entry);
 
 private:
     struct Rectangle

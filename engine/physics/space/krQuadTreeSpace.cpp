@@ -50,7 +50,7 @@ void krQuadTreeSpace::Add(dGeomID geometry, bool isStatic)
     // Placed by its box as it is now, whatever moves were noted before.
     ReadSpaceBox(geometry, entry->box);
     tree_.Insert(*entry, tree_.FindBlock(entry->box, tree_.Root()));
-    krQuadTree::NoteBits(*entry);
+    krQuadTree::NotePlacement(*entry);
     entries_.emplace(geometry, std::move(entry));
 }
 
@@ -106,7 +106,7 @@ void krQuadTreeSpace::CleanGeoms()
             tree_.Insert(*entry, block);
         }
         // Its bits may have changed too.
-        krQuadTree::NoteBits(*entry);
+        krQuadTree::NotePlacement(*entry);
     }
     cleaning_.clear();
 }
@@ -163,11 +163,12 @@ void krQuadTreeSpace::RunJob(const Job& job) const
 
 void krQuadTreeSpace::TestList(const Walker& walker, const krSpaceEntry* candidate, bool staticWalker) const
 {
-    for (; candidate; candidate = candidate->next)
-    {
-        if (staticWalker && candidate->isStatic) return;
+    for (; candidate && !candidate->isStatic; candidate = candidate->next)
         if (candidate->bits.MayPair(walker.bits)) PairTest(walker.entry, *candidate);
-    }
+    // The statics stand last, within their block's static bounds.
+    if (!candidate || staticWalker || !BoxesMeet(walker.entry.box, candidate->block->staticBounds)) return;
+    for (; candidate; candidate = candidate->next)
+        if (candidate->bits.MayPair(walker.bits)) PairTest(walker.entry, *candidate);
 }
 
 void krQuadTreeSpace::VisitChildren(const Walker& walker, const krQuadTreeBlock& block,

@@ -66,7 +66,8 @@ private:
     static void RunJobs(void* space);
     void RunJob(const Job& job) const;
     // Pairs the geometry with the enabled ones of the list from candidate on; a
-    // static walker stops at the first static candidate.
+    // static walker stops at the first static candidate, any walker when its box
+    // misses the statics' bounds.
     void TestList(const Walker& walker, const krSpaceEntry* candidate, bool staticWalker) const;
     // The children of block that the walker may meet, and their subtrees.
     void VisitChildren(const Walker& walker, const krQuadTreeBlock& block, bool staticWalker) const;

@@ -255,6 +255,13 @@ TEST(krQuadTreeSpace, BitsGainedAfterPlacingCountOnceReported)
     space.Collide2(&probed, probe, &PairLog::Callback);
     EXPECT_EQ(std::set<Pair>(probed.pairs.begin(), probed.pairs.end()),
               (std::set<Pair>{{probe, level}, {probe, crossing}}));
+    // A static moved within its block is still met where it went.
+    dGeomSetPosition(level, 1.4, 5, 1.4);
+    space.Dirty(level);
+    dGeomSetPosition(probe, 1.4, 5, 1.4);
+    probed.pairs.clear();
+    space.Collide2(&probed, probe, &PairLog::Callback);
+    EXPECT_EQ(probed.pairs, (std::vector<Pair>{{probe, level}}));
 }
 TEST(krQuadTreeSpace, WorkerCountFollowsTheFlagAndTheProcessors)
 {
