@@ -228,7 +228,12 @@ void krGeometry::SetCategoryBits(uint32_t bits)
 {
     if (handle_)
         ChangeState(world,
-                    [geometry = handle_, bits](krPhysicsWorld*) { dGeomSetCategoryBits(geometry, bits); });
+                    [geometry = handle_, bits](krPhysicsWorld* target)
+                    {
+                        dGeomSetCategoryBits(geometry, bits);
+                        // The space keeps the bits of its blocks: it reads them again.
+                        if (target) target->GeometryMoved(geometry);
+                    });
 }
 
 uint32_t krGeometry::GetCategoryBits() const
@@ -240,7 +245,12 @@ void krGeometry::SetCollideBits(uint32_t bits)
 {
     if (handle_)
         ChangeState(world,
-                    [geometry = handle_, bits](krPhysicsWorld*) { dGeomSetCollideBits(geometry, bits); });
+                    [geometry = handle_, bits](krPhysicsWorld* target)
+                    {
+                        dGeomSetCollideBits(geometry, bits);
+                        // The space keeps the bits of its blocks: it reads them again.
+                        if (target) target->GeometryMoved(geometry);
+                    });
 }
 
 uint32_t krGeometry::GetCollideBits() const

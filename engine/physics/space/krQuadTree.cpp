@@ -136,6 +136,24 @@ void krQuadTree::Insert(krSpaceEntry& entry, krQuadTreeBlock& block)
     }
 }
 
+void krQuadTree::NotePlacement(krSpaceEntry& entry)
+{
+    const krBitMasks now{dGeomGetCategoryBits(entry.geometry), dGeomGetCollideBits(entry.geometry)};
+    entry.bits.Add(now);
+    entry.block->listBits.Add(now);
+    // A block's bits hold its children's: the walk up ends at the first that has them.
+    for (krQuadTreeBlock* b = entry.block; b && !b->subtreeBits.Covers(now); b = b->parent)
+        b->subtreeBits.Add(now);
+    if (!entry.isStatic) return;
+    // A NaN bound is left out: such a box meets nothing anyway.
+    float* bounds = entry.block->staticBounds;
+    for (int k = 0; k < 6; k += 2)
+    {
+        if (entry.box[k] < bounds[k]) bounds[k] = entry.box[k];
+        if (entry.box[k + 1] > bounds[k + 1]) bounds[k + 1] = entry.box[k + 1];
+    }
+}
+
 void krQuadTree::Unlink(krSpaceEntry& entry)
 {
     krQuadTreeBlock* block = entry.block;

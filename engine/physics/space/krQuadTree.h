@@ -10,11 +10,35 @@
 #include "engine/core/math/krVertex.h"
 
 #include <atomic>
+#include <cfloat>
 #include <cstdint>
 #include <ode/ode.h>
 #include <vector>
 
 struct krQuadTreeBlock;
+
+// Category and collide bits gathered from geometries: every bit any of them has
+// had since it was placed, so a set that cannot pair with a query's bits holds
+// no geometry that could (bits change through the space's dirty list).
+struct krBitMasks
+{
+    unsigned long category = 0;
+    unsigned long collide = 0;
+
+    bool MayPair(const krBitMasks& other) const
+    {
+        return (category & other.collide) != 0 || (other.category & collide) != 0;
+    }
+    bool Covers(const krBitMasks& other) const
+    {
+        return (category | other.category) == category && (collide | other.collide) == collide;
+    }
+    void Add(const krBitMasks& other)
+    {
+        category |= other.category;
+        collide |= other.collide;
+    }
+};
 
 // A geometry's record in the space. The box is the library's bounding box
 // rounded outwards to floats: min x, max x, min y, max y, min z, max z.
@@ -28,6 +52,7 @@ struct krSpaceEntry
     bool isStatic = false;
     // On the dirty list: a geometry is listed once, whichever threads move it.
     std::atomic<bool> dirty{false};
+    krBitMasks bits;
 };
 
 struct krQuadTreeBlock
@@ -45,6 +70,11 @@ struct krQuadTreeBlock
     // The first of four neighbours; null in the deepest level.
     krQuadTreeBlock* children = nullptr;
     int32_t depth = 0;
+    // Of the geometries placed in this block's list, and in it or below.
+    krBitMasks listBits;
+    krBitMasks subtreeBits;
+    // Holds the box of every static geometry placed in the list (empty at first).
+    float staticBounds[6] = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
 
     // The box's x-z extent lies inside the rectangle (edges included). A box with
     // a NaN is inside nothing.
@@ -82,6 +112,9 @@ public:
     void Insert(krSpaceEntry& entry, krQuadTreeBlock& block);
     // Out of its block's list and counts.
     void Unlink(krSpaceEntry& entry);
+    // Adds the geometry's current bits to its own, its block's and those above,
+    // and a static one's box to its block's static bounds.
+    static void NotePlacement(krSpaceEntry& entry);
 
 private:
     struct Rectangle

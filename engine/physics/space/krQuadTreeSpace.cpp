@@ -50,6 +50,7 @@ void krQuadTreeSpace::Add(dGeomID geometry, bool isStatic)
     // Placed by its box as it is now, whatever moves were noted before.
     ReadSpaceBox(geometry, entry->box);
     tree_.Insert(*entry, tree_.FindBlock(entry->box, tree_.Root()));
+    krQuadTree::NotePlacement(*entry);
     entries_.emplace(geometry, std::move(entry));
 }
 
@@ -99,9 +100,13 @@ void krQuadTreeSpace::CleanGeoms()
         entry->dirty.store(false, std::memory_order_relaxed);
         ReadSpaceBox(entry->geometry, entry->box);
         krQuadTreeBlock& block = tree_.FindBlock(entry->box, *entry->block);
-        if (&block == entry->block) continue;
-        tree_.Unlink(*entry);
-        tree_.Insert(*entry, block);
+        if (&block != entry->block)
+        {
+            tree_.Unlink(*entry);
+            tree_.Insert(*entry, block);
+        }
+        // Its bits may have changed too.
+        krQuadTree::NotePlacement(*entry);
     }
     cleaning_.clear();
 }
@@ -144,23 +149,29 @@ void krQuadTreeSpace::RunJobs(void* space)
     }
 }
 
+krQuadTreeSpace::Walker krQuadTreeSpace::WalkerOf(const krSpaceEntry& entry)
+{
+    return {entry, {dGeomGetCategoryBits(entry.geometry), dGeomGetCollideBits(entry.geometry)}};
+}
+
 void krQuadTreeSpace::RunJob(const Job& job) const
 {
-    TestList(*job.geometry, job.firstCandidate, job.isStatic);
-    VisitChildren(*job.geometry, *job.block, job.isStatic);
+    const Walker walker = WalkerOf(*job.geometry);
+    TestList(walker, job.firstCandidate, job.isStatic);
+    VisitChildren(walker, *job.block, job.isStatic);
 }
 
-void krQuadTreeSpace::TestList(const krSpaceEntry& geometry, const krSpaceEntry* candidate,
-                               bool staticWalker) const
+void krQuadTreeSpace::TestList(const Walker& walker, const krSpaceEntry* candidate, bool staticWalker) const
 {
+    for (; candidate && !candidate->isStatic; candidate = candidate->next)
+        if (candidate->bits.MayPair(walker.bits)) PairTest(walker.entry, *candidate);
+    // The statics stand last, within their block's static bounds.
+    if (!candidate || staticWalker || !BoxesMeet(walker.entry.box, candidate->block->staticBounds)) return;
     for (; candidate; candidate = candidate->next)
-    {
-        if (staticWalker && candidate->isStatic) return;
-        PairTest(geometry, *candidate);
-    }
+        if (candidate->bits.MayPair(walker.bits)) PairTest(walker.entry, *candidate);
 }
 
-void krQuadTreeSpace::VisitChildren(const krSpaceEntry& geometry, const krQuadTreeBlock& block,
+void krQuadTreeSpace::VisitChildren(const Walker& walker, const krQuadTreeBlock& block,
                                     bool staticWalker) const
 {
     if (!block.children) return;
@@ -168,10 +179,11 @@ void krQuadTreeSpace::VisitChildren(const krSpaceEntry& geometry, const krQuadTr
     {
         const krQuadTreeBlock& child = block.children[k];
         const uint32_t count = staticWalker ? child.dynamicCount : child.totalCount;
+        if (count == 0 || !child.subtreeBits.MayPair(walker.bits)) continue;
         // A lone geometry is met without testing its block first.
-        if (count == 0 || (count > 1 && !child.Meets(geometry.box))) continue;
-        TestList(geometry, child.head, staticWalker);
-        VisitChildren(geometry, child, staticWalker);
+        if (count > 1 && !child.Meets(walker.entry.box)) continue;
+        if (child.listBits.MayPair(walker.bits)) TestList(walker, child.head, staticWalker);
+        VisitChildren(walker, child, staticWalker);
     }
 }
 
@@ -213,8 +225,9 @@ void krQuadTreeSpace::Collide2(void* data, dGeomID geometry, dNearCallback* call
     }
     // The block's whole list (the geometry meets itself when it is in it), the
     // subtree, then the lists above.
-    TestList(*self, block->head, false);
-    VisitChildren(*self, *block, false);
+    const Walker walker = WalkerOf(*self);
+    if (block->listBits.MayPair(walker.bits)) TestList(walker, block->head, false);
+    if (block->subtreeBits.MayPair(walker.bits)) VisitChildren(walker, *block, false);
     for (const krQuadTreeBlock* above = block->parent; above; above = above->parent)
-        TestList(*self, above->head, false);
+        if (above->listBits.MayPair(walker.bits)) TestList(walker, above->head, false);
 }

@@ -53,15 +53,24 @@ private:
         const krQuadTreeBlock* block;
     };
 
+    // A geometry walking the tree with its bits, read once per walk.
+    struct Walker
+    {
+        const krSpaceEntry& entry;
+        krBitMasks bits;
+    };
+    static Walker WalkerOf(const krSpaceEntry& entry);
+
     void CleanGeoms();
     void BuildJobs(const krQuadTreeBlock& block);
     static void RunJobs(void* space);
     void RunJob(const Job& job) const;
     // Pairs the geometry with the enabled ones of the list from candidate on; a
-    // static walker stops at the first static candidate.
-    void TestList(const krSpaceEntry& geometry, const krSpaceEntry* candidate, bool staticWalker) const;
-    // The children of block that geometry may meet, and their subtrees.
-    void VisitChildren(const krSpaceEntry& geometry, const krQuadTreeBlock& block, bool staticWalker) const;
+    // static walker stops at the first static candidate, any walker when its box
+    // misses the statics' bounds.
+    void TestList(const Walker& walker, const krSpaceEntry* candidate, bool staticWalker) const;
+    // The children of block that the walker may meet, and their subtrees.
+    void VisitChildren(const Walker& walker, const krQuadTreeBlock& block, bool staticWalker) const;
     void PairTest(const krSpaceEntry& geometry, const krSpaceEntry& candidate) const;
 
     krQuadTree tree_;

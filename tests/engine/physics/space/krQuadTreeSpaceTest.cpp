@@ -218,6 +218,51 @@ TEST(krQuadTreeSpace, AProbeMeetsItsBlockItsSubtreeAndTheListsAbove)
               (std::set<Pair>{{inBlock, inBlock}, {inBlock, above}}));
 }
 
+// Subtrees and lists whose bits cannot pair are skipped; bits gained after a
+// geometry was placed count from the pass after it is reported.
+TEST(krQuadTreeSpace, BitsGainedAfterPlacingCountOnceReported)
+{
+    Boxes boxes;
+    krQuadTreeSpace space = MakeSpace();
+    const dGeomID level = boxes.Make(1, 1, 0.5, 0.5);
+    const dGeomID crossing = boxes.Make(0, 0, 10, 10); // in a list high above
+    const dGeomID mover = boxes.Make(1.2, 1, 0.5, 0.5);
+    for (dGeomID g : {level, crossing})
+    {
+        dGeomSetCategoryBits(g, 1);
+        dGeomSetCollideBits(g, 0);
+    }
+    dGeomSetCategoryBits(mover, 2);
+    dGeomSetCollideBits(mover, 2);
+    space.Add(level, true);
+    space.Add(crossing, true);
+    space.Add(mover, false);
+
+    const dGeomID probe = boxes.Make(1, 1, 1.5, 1.5);
+    dGeomSetCategoryBits(probe, 4);
+    dGeomSetCollideBits(probe, 2);
+    PairLog probed;
+    space.Collide2(&probed, probe, &PairLog::Callback);
+    EXPECT_EQ(probed.pairs, (std::vector<Pair>{{probe, mover}}));
+    EXPECT_TRUE(Collide(space).pairs.empty());
+
+    dGeomSetCollideBits(mover, 3);
+    space.Dirty(mover);
+    dGeomSetCollideBits(probe, 1);
+    EXPECT_EQ(Collide(space).Unordered(),
+              (std::vector<Pair>{std::minmax(level, mover), std::minmax(crossing, mover)}));
+    probed.pairs.clear();
+    space.Collide2(&probed, probe, &PairLog::Callback);
+    EXPECT_EQ(std::set<Pair>(probed.pairs.begin(), probed.pairs.end()),
+              (std::set<Pair>{{probe, level}, {probe, crossing}}));
+    // A static moved within its block is still met where it went.
+    dGeomSetPosition(level, 1.4, 5, 1.4);
+    space.Dirty(level);
+    dGeomSetPosition(probe, 1.4, 5, 1.4);
+    probed.pairs.clear();
+    space.Collide2(&probed, probe, &PairLog::Callback);
+    EXPECT_EQ(probed.pairs, (std::vector<Pair>{{probe, level}}));
+}
 TEST(krQuadTreeSpace, WorkerCountFollowsTheFlagAndTheProcessors)
 {
     struct Case

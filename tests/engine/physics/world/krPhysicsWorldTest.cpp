@@ -242,7 +242,7 @@ TEST(krPhysicsWorld, DestroysQueuedGeometryWhenItGoesWithoutAFlush)
     world.reset();
 }
 
-TEST(krPhysicsWorld, MovesReachTheSpaceForGeometriesInIt)
+TEST(krPhysicsWorld, MovesAndNewBitsReachTheSpaceForGeometriesInIt)
 {
     krPhysicsWorld world;
     RecordingSpace& space = GiveRecordingSpace(world);
@@ -254,8 +254,13 @@ TEST(krPhysicsWorld, MovesReachTheSpaceForGeometriesInIt)
     krBody body(&world);
     sphere.SetBody(&body);
     body.SetPosition({0, 1, 0});
+    // The space keeps bits by block: new bits are reported like a move.
+    sphere.SetCategoryBits(2);
+    sphere.SetCollideBits(3);
     const dGeomID s = sphere.GetGeometryHandle();
     EXPECT_EQ(space.calls, (std::vector<Call>{{"add", s, false},
+                                              {"dirty", s, false},
+                                              {"dirty", s, false},
                                               {"dirty", s, false},
                                               {"dirty", s, false},
                                               {"dirty", s, false},
