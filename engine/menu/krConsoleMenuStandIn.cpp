@@ -1,7 +1,7 @@
 #include "engine/menu/krConsoleMenuStandIn.h"
 
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krTextButton.h"
 
 namespace
 {
@@ -19,10 +19,12 @@ template <class Item> std::unique_ptr<Item> MakeItem(const char16_t* intName, fl
     return item;
 }
 
+// A text button also asks the function for its text, by name.
 void AttachFunction(krGameMenuItem& item, const char* className)
 {
-    if (krMessageReceiver* function = FindMenuFunc(uint32_t(ComputeClassId(className))))
-        item.functions.push_back(function);
+    const auto classId = uint32_t(ComputeClassId(className));
+    if (item.IsKindOf(krTextButton::ClassId)) static_cast<krTextButton&>(item).textFunc.classId = classId;
+    if (krMessageReceiver* function = FindMenuFunc(classId)) item.functions.push_back(function);
 }
 
 } // namespace
@@ -44,8 +46,7 @@ krMenuItemList BuildConsoleMenuStandIn()
     AppendMenuItem(root->children, root.get(), std::move(linesPanel));
 
     auto input = MakeItem<krTextButton>(u"ConsoleInput", 4.0f, kLinesHeight + kLineHeight / 2.0f);
-    input->width = kWidth - 8.0f;
-    input->height = kLineHeight;
+    input->size = {kWidth - 8.0f, kLineHeight};
     AttachFunction(*input, "krConsoleInput");
     AppendMenuItem(root->children, root.get(), std::move(input));
 
@@ -58,8 +59,7 @@ krMenuItemList BuildConsoleLineStandIn()
 {
     auto line = std::make_unique<krTextButton>();
     line->x = 4.0f;
-    line->width = kWidth - 8.0f;
-    line->height = kLineHeight;
+    line->size = {kWidth - 8.0f, kLineHeight};
     krMenuItemList elements;
     elements.push_back(std::move(line));
     return elements;
@@ -67,6 +67,7 @@ krMenuItemList BuildConsoleLineStandIn()
 
 void RefreshMenuItemText(krGameMenuItem& item)
 {
+    if (item.IsKindOf(krTextButton::ClassId)) return static_cast<krTextButton&>(item).RefreshText();
     krMenuTextData text;
     text.item = &item;
     text.text = item.text;

@@ -28,16 +28,6 @@ void UnfileMenuItem(krGameMenuItem* item, const krString& name)
     if (found != MenuItemsByIntName().end() && found->second == item) MenuItemsByIntName().erase(found);
 }
 
-uint32_t MenuAttributeHash(const char* value)
-{
-    return uint32_t(ComputeClassId(value, std::strlen(value)));
-}
-
-void SetMenuAttribute(krPropertyTable& table, const char* name, const char* value)
-{
-    table.Set(krString::FromUtf8(name), krString::FromUtf8(value));
-}
-
 void PlayMenuSound(const krString& sound)
 {
     if (sound.IsEmpty()) return;
@@ -47,6 +37,16 @@ void PlayMenuSound(const krString& sound)
 }
 
 } // namespace
+
+uint32_t MenuAttributeHash(const char* value)
+{
+    return uint32_t(ComputeClassId(value, std::strlen(value)));
+}
+
+void SetMenuAttribute(krPropertyTable& table, const char* name, const char* value)
+{
+    table.Set(krString::FromUtf8(name), krString::FromUtf8(value));
+}
 
 krMessageReceiver* krMenuFuncEntry::Resolve() const
 {

@@ -133,9 +133,11 @@ public:
     krString text;
     std::vector<krMessageReceiver*> functions;
 
-private:
+protected:
     // Makes the template properties the table's parent.
     void AdoptTemplateProps(krPropertyTable& properties) const;
+
+private:
     // "Activate" and "Deactivate": each "Func" gets the attributes read up to it.
     void ReadActions(const char** attributes, krMenuFuncList& list, krString& sound);
     // "Enabled" and "Update": the attributes after "Func" count too.
@@ -150,6 +152,11 @@ private:
     krPropertyTable* templateProps_ = nullptr;
     bool ownsTemplateProps_ = false;
 };
+
+// The key a "Func" attribute names its function by.
+uint32_t MenuAttributeHash(const char* value);
+// A UTF-8 attribute into the table, without the force flag.
+void SetMenuAttribute(krPropertyTable& table, const char* name, const char* value);
 
 // Appends the item to the list and makes owner its parent; returns the item.
 krGameMenuItem* AppendMenuItem(krMenuItemList& list, krGameMenuItem* owner,

@@ -113,7 +113,7 @@ struct krMenuTextData
     krGameMenuItem* item = nullptr;
     krString key;  // the item's language key
     krString text; // in and out: what is shown
-    const krFont* font = nullptr;
+    krFont* font = nullptr;
     // Set while the text button refreshes during its own update or drawing.
     bool refresh = false;
 };
@@ -124,7 +124,7 @@ struct krMenuFontData
     krPropertyTable properties;
     krGameMenuItem* item = nullptr;
     bool highlighted = false;
-    const krFont* font = nullptr; // in and out
+    krFont* font = nullptr; // in and out
 };
 KR_MESSAGE_CLASS(krMenuFont, krMenuFontData)
 

@@ -1,6 +1,6 @@
 #include "engine/menu/krMenuText.h"
 
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
 
 krString GetLanguageText(const krString& key)
@@ -15,18 +15,15 @@ krString GetLanguageTextByNumber(int32_t number)
 
 krString GetMenuItemText(const krTextButton& button)
 {
-    return GetLanguageText(button.key);
+    return button.GetText();
 }
 
 void SetMenuItemText(krTextButton& button, const krString& text)
 {
-    button.text = text;
+    button.SetText(text);
 }
 
 void AppendMenuItemText(krTextButton& button, const krString& text)
 {
-    std::u16string joined(button.text.View());
-    joined += text.View();
-    joined += GetLanguageText(krString(u"newline")).View();
-    button.text = krString(joined);
+    button.AppendText(text);
 }

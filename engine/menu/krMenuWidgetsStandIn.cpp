@@ -1,6 +1,8 @@
-// Stand-in for the widgets' content rectangle: each child spans its position and,
-// for text buttons and panels, its size; the virtual resolution is 1:1.
+// Stand-in for the widgets' content rectangle: a text button spans its laid-out
+// block, a panel its position and size; the virtual resolution is 1:1.
 #include "engine/menu/krMenuWidgetsStandIn.h"
+
+#include "engine/menu/krTextButton.h"
 
 #include <algorithm>
 
@@ -11,14 +13,10 @@ constexpr float kFar = 1e8f;
 
 krMenuRect ItemRect(const krGameMenuItem& item)
 {
+    if (item.IsKindOf(krTextButton::ClassId)) return item.GetRect(0);
     float width = 0.0f;
     float height = 0.0f;
-    if (item.IsKindOf(krTextButton::ClassId))
-    {
-        width = static_cast<const krTextButton&>(item).width;
-        height = static_cast<const krTextButton&>(item).height;
-    }
-    else if (item.IsKindOf(krPanel::ClassId))
+    if (item.IsKindOf(krPanel::ClassId))
     {
         width = static_cast<const krPanel&>(item).width;
         height = static_cast<const krPanel&>(item).height;

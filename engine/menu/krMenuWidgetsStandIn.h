@@ -16,7 +16,17 @@ public:
     {
         messages.Handle<krAddMenuFunc, &krButton::OnAddMenuFunc>();
         messages.Handle<krDelMenuFunc, &krButton::OnDelMenuFunc>();
+        messages.Handle<krMenuColor, &krButton::OnColor>();
     }
+
+    // "Pos", "Align" and "PanelAlign"; every other name goes to the item base.
+    bool ReadProperty(krMenuReader* reader, const char* name, const char** attributes) override;
+    // The base's update, then the fade time grows by the frame time.
+    void OnUpdate(krGameMenuUpdateData* record) override;
+    // The item, its active state and the colour of that state.
+    virtual void OnColor(krMenuColorData* record);
+    // Inside GetRect(1): left <= x < right, top <= y < bottom.
+    virtual bool HitTest(int32_t pointX, int32_t pointY) const;
     // "Clicked" takes the function first in the click list, with no properties.
     virtual void OnAddMenuFunc(krAddMenuFuncData* record)
     {
@@ -27,6 +37,13 @@ public:
     virtual void OnDelMenuFunc() {}
 
     krMenuFuncList clickedFuncs;
+    // "Func" of "Pos": may move the item each time it is laid out.
+    krMenuFuncEntry posFunc;
+    // "Align" and "PanelAlign": 0 "Min", 1 "Center", 2 "Max".
+    int32_t alignX = 0;
+    int32_t alignY = 0;
+    int32_t panelAlignX = 0;
+    int32_t panelAlignY = 0;
     // Colour states: what the interpolator and multiplier arrays are indexed by.
     static constexpr int kNormal = 0;
     static constexpr int kSelected = 1;
@@ -63,16 +80,6 @@ public:
             fadeMult[state] = multiplier;
         }
     }
-};
-
-// Its text comes from the language table by key (krMenuText.h).
-class krTextButton : public krButton
-{
-    KR_CLASS(krTextButton, krButton)
-public:
-    krString key; // "Key"
-    float width = 0.0f;
-    float height = 0.0f;
 };
 
 // Its children are the item's children.

@@ -5,7 +5,7 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuText.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krTextButton.h"
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuText.h"
 #include "engine/menu/krPanelScroll.h"
+#include "engine/menu/krTextButton.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "engine/app/scripttypes/krMenuItemScriptType.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/menu/krMenuText.h"
+#include "engine/menu/krTextButton.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ struct Size
 template <class Visit> void VisitSize(krGameMenuItem* item, Visit visit)
 {
     if (krTextButton* button = MenuItemAs<krTextButton>(item))
-        visit(button->width, button->height);
+        visit(button->size.width, button->size.height);
     else if (krPanel* panel = MenuItemAs<krPanel>(item))
         visit(panel->width, panel->height);
 }

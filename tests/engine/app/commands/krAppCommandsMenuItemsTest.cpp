@@ -1,4 +1,4 @@
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krTextButton.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
 
 #include <memory>
@@ -83,8 +83,8 @@ TEST_F(AppMenuItemsTest, EachPropertyBelongsToItsClass)
     EXPECT_EQ(image->rotation, 1.5f);
     EXPECT_EQ(panel->width, 30.0f);
     EXPECT_EQ(panel->height, 40.0f);
-    EXPECT_EQ(text->width, 0.0f); // a text button is no panel
-    EXPECT_TRUE(text->text.EqualsW(u"caf\u00E9"));
+    EXPECT_EQ(text->size.width, 1000.0f); // a text button is no panel
+    EXPECT_TRUE(text->GetShownText().EqualsW(u"caf\u00E9"));
     EXPECT_TRUE(button->text.IsEmpty());
 }
 

@@ -1,7 +1,7 @@
 #include "engine/app/console/krConsoleLineList.h"
 #include "engine/menu/krMenuFileStandIn.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krTextButton.h"
 #include "tests/support/krStandInRecorders.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ protected:
     {
         Texts texts;
         for (const auto& child : item->children)
-            texts.emplace_back(child->text.View());
+            texts.emplace_back(static_cast<const krTextButton&>(*child).GetShownText().View());
         return texts;
     }
 

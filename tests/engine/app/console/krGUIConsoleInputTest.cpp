@@ -3,7 +3,7 @@
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/menu/krConsoleMenuStandIn.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krTextButton.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 
 #include <gtest/gtest.h>
@@ -199,15 +199,15 @@ TEST_F(ConsoleInputTest, WithoutAnInputDeviceTheKeysAreNotAsked)
 TEST_F(ConsoleInputTest, TheItemShowsTheFieldTextOnlyWhileEditing)
 {
     krTextButton item;
-    item.text = krString(u"kept");
-    item.functions = {&input};
+    item.SetText(krString(u"kept"));
+    item.textFunc.function = &input;
     input.SetText(krString(u"typed"));
     RefreshMenuItemText(item);
-    EXPECT_EQ(item.text.View(), u"kept");
+    EXPECT_EQ(item.GetShownText().View(), u"kept");
 
     input.OnActivate();
     RefreshMenuItemText(item);
-    EXPECT_EQ(item.text.View(), u"typed");
+    EXPECT_EQ(item.GetShownText().View(), u"typed");
     input.OnDeactivate();
 }
 

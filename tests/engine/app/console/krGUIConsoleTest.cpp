@@ -1,6 +1,6 @@
 #include "engine/app/console/krGUIConsole.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krTextButton.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 #include "tests/support/krStandInRecorders.h"
 
@@ -147,7 +147,7 @@ TEST_F(GUIConsoleTest, ATypedLineRunsAtTheEndOfTheFrameAndShowsInTheLines)
     // The echo is followed by what the frame printed since.
     bool echoed = false;
     for (const auto& line : lines.children)
-        echoed = echoed || line->text.View() == u"fps(\"1\")";
+        echoed = echoed || static_cast<const krTextButton&>(*line).GetShownText().View() == u"fps(\"1\")";
     EXPECT_TRUE(echoed);
 }
 

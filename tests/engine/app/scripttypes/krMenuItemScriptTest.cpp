@@ -68,7 +68,7 @@ TEST_F(MenuItemScriptTest, TextButtonsShowTheirKeysText)
                   "print(t:gettext()) t:settext('caf\\195\\169') print(t:gettext()) t:appendtext('!')\n"
                   "root:settext('x') print('[' .. root:gettext() .. ']')"),
               (Lines{u"Title text", u"Title text", u"[]"}));
-    EXPECT_EQ(Item<krTextButton>(u"Title").text.View(), u"caf\u00E9!<br>");
+    EXPECT_EQ(Item<krTextButton>(u"Title").GetShownText().View(), u"caf\u00E9!<br>");
     EXPECT_TRUE(Item<krPanel>(u"Root").text.IsEmpty());
 }
 

@@ -17,7 +17,7 @@ protected:
                               {
                                   krMenuItemList row;
                                   auto button = std::make_unique<krTextButton>();
-                                  button->key = krString(u"RowKey");
+                                  button->textRecord.key = krString(u"RowKey");
                                   row.push_back(std::move(button));
                                   return row;
                               });
@@ -52,11 +52,10 @@ private:
     {
         auto root = MakeMenuItem<krPanel>(u"Root");
         auto* title = Add<krTextButton>(*root, root->children, u"Title");
-        title->key = krString(u"TitleKey");
+        title->textRecord.key = krString(u"TitleKey");
         title->x = 5;
         title->y = 6;
-        title->width = 30;
-        title->height = 10;
+        title->size = {30, 10};
         auto* plain = Add<krButton>(*root, root->children, u"Plain");
         plain->x = 1;
         plain->y = 2;
@@ -66,7 +65,10 @@ private:
         box->y = 20;
         box->width = 40;
         box->height = 30;
-        Add<krTextButton>(*box, box->children, u"Deep")->x = 7;
+        auto* deep = Add<krTextButton>(*box, box->children, u"Deep");
+        deep->x = 7;
+        deep->SetText(krString());
+        deep->RefreshText(); // an empty block at its position
         Add<krButton>(*box, box->children, u"Plain")->x = 8;
         Add<krButton>(*box, box->children, u"Twin")->x = 9;
         auto* list = Add<krMultiList>(*root, root->children, u"List");

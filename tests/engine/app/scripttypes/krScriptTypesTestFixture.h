@@ -4,7 +4,7 @@
 // every test also collects values whose objects are gone.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/menu/krMenuFileStandIn.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
 #include "game/hud/krHUDStandIn.h"
 #include "tests/engine/app/scripttypes/krScriptTextureVideo.h"
