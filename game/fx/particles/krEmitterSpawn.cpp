@@ -129,6 +129,17 @@ void krEmitterPlacement::ReadVel(const char** attributes)
     if (velocityShape) velocityShape->ReadAttributes(attributes);
 }
 
+bool krEmitterPlacement::ReadChild(const char* name, const char** attributes)
+{
+    if (StrEqualNoCase(name, "Pos"))
+        ReadPos(attributes);
+    else if (StrEqualNoCase(name, "Vel"))
+        ReadVel(attributes);
+    else
+        return false;
+    return true;
+}
+
 void krEmitterPlacement::Place(const krUpdateOrientationData& data)
 {
     position = data.transform.GetTranslation();

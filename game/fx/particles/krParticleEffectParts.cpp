@@ -3,6 +3,8 @@
 #include "game/fx/core/krEffectPartMakers.h"
 #include "game/fx/particles/krParticleContainer.h"
 #include "game/fx/particles/krParticleEmitter.h"
+#include "game/fx/particles/krQuadContainer.h"
+#include "game/fx/particles/krQuadEmitter.h"
 
 namespace
 {
@@ -17,4 +19,6 @@ void RegisterParticleEffectParts()
 {
     RegisterEffectPartMaker("ParticleContainer", &MakePoolEffectPart<krParticleContainer>);
     RegisterEffectPartMaker("ParticleEmitter", &MakePoolEffectPart<krParticleEmitter>);
+    RegisterEffectPartMaker("QuadContainer", &MakePoolEffectPart<krQuadContainer>);
+    RegisterEffectPartMaker("QuadEmitter", &MakePoolEffectPart<krQuadEmitter>);
 }

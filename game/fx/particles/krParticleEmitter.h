@@ -9,6 +9,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/fx/core/krXmlElementHandler.h"
+#include "game/fx/particles/krEmitterLook.h"
 #include "game/fx/particles/krEmitterSpawn.h"
 
 #include <cstdint>
@@ -42,16 +43,8 @@ public:
     virtual void OnUpdateOrientation(krUpdateOrientationData* data);
     virtual void OnUpdateEffectVar(krUpdateEffectVarData* data);
 
-    float gravity[4] = {};
-    float colour0[4] = {1, 1, 1, 1};
-    float colour1[4] = {1, 1, 1, 1};
-    float rollStart[2] = {};
-    float rollSpeed[2] = {};
+    krEmitterLook look;
     float fadeCurve = 0.5f;
-    float lifetime[2] = {};
-    float size[2] = {};
-    float growStart[2] = {};
-    float growSpeed[2] = {};
     krEmitterSpawn spawn;
     krEmitterPlacement placement;
     krString containerName;
