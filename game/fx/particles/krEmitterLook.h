@@ -1,6 +1,9 @@
 #pragma once
 // The settings the pool emitters share for the look and life of what they
 // spawn, read from the same child elements of every emitter.
+#include "engine/core/math/krVertex.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -29,3 +32,16 @@ struct krEmitterLook
 // A lifetime drawn from its range, held to a million seconds (and to 0 below)
 // before it becomes a count of clock units, so no count overflows.
 int64_t EmitterLifetime(const float range[2], float unitsPerSecond);
+
+// Fills what a pool record takes as it stands: the spawn's velocity, the
+// colours, the gravity and the size.
+template <class Record>
+void CopyEmitterLook(const krEmitterLook& look, const krVertex& velocity, Record& record)
+{
+    const float v[3] = {velocity.x, velocity.y, velocity.z};
+    std::copy_n(v, 3, record.velocity);
+    std::copy_n(look.colour0, 4, record.colour0);
+    std::copy_n(look.colour1, 4, record.colour1);
+    std::copy_n(look.gravity, 4, record.gravity);
+    std::copy_n(look.size, 2, record.size);
+}

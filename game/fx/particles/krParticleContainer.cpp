@@ -1,12 +1,6 @@
 #include "game/fx/particles/krParticleContainer.h"
 
-#include "game/base/krRunningGame.h"
 #include "game/fx/particles/krPoolContainerElement.h"
-
-krParticleContainer::krParticleContainer()
-{
-    SetParent(RunningGame().GetWorldParams());
-}
 
 int32_t krParticleContainer::OnStartElement(krXmlParseContext& context, const char* name,
                                             const char** attributes)

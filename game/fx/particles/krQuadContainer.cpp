@@ -1,12 +1,6 @@
 #include "game/fx/particles/krQuadContainer.h"
 
-#include "game/base/krRunningGame.h"
 #include "game/fx/particles/krPoolContainerElement.h"
-
-krQuadContainer::krQuadContainer()
-{
-    SetParent(RunningGame().GetWorldParams());
-}
 
 int32_t krQuadContainer::OnStartElement(krXmlParseContext& context, const char* name, const char** attributes)
 {

@@ -4,20 +4,11 @@
 // roll axis and handed, as a filled record, to the quad container its
 // Container names.
 #include "engine/core/base/krClass.h"
-#include "engine/core/base/krString.h"
-#include "engine/core/math/krMatrix.h"
-#include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/mesh/krMeshEntityMessages.h"
-#include "game/fx/core/krXmlElementHandler.h"
-#include "game/fx/particles/krEmitterLook.h"
-#include "game/fx/particles/krEmitterSpawn.h"
+#include "game/fx/particles/krPoolEmitter.h"
+#include "game/fx/particles/krQuadContainer.h"
 
-#include <cstdint>
-
-struct krQuadRecord;
-
-class krQuadEmitter : public krMessageReceiver, public krXmlElementHandler
+class krQuadEmitter : public krPoolEmitter<krQuadContainer>
 {
     KR_CLASS(krQuadEmitter, krMessageReceiver)
 public:
@@ -30,21 +21,10 @@ public:
         messages.Handle<krUpdateEffectVar, &krQuadEmitter::OnUpdateEffectVar>();
     }
 
-    krQuadEmitter() = default;
-    // Every setting and the placement; shapes cloned, the accumulator at 0.
-    krQuadEmitter(const krQuadEmitter& other);
-    krQuadEmitter& operator=(const krQuadEmitter&) = delete;
-
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     krMessageReceiver* Clone() override { return new krQuadEmitter(*this); }
-
-    virtual void OnSceneAdd();
-    virtual void OnSceneDel() {}
     virtual void OnManualUpdate(krManualUpdateData* update);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* data);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* data);
 
-    krEmitterLook look;
     float fadeStart[2] = {};
     float fadeSpeed[2] = {};
     // Per axis, the range the random roll axis's component is scaled by.
@@ -52,12 +32,8 @@ public:
     float rollScaleMax[4] = {1, 1, 1, 0};
     // Read and kept: the pool stand-in has no texture to animate.
     bool animated = false;
-    krEmitterSpawn spawn;
-    krEmitterPlacement placement;
-    krString containerName;
 
 private:
-    void ReadChild(const char* name, const char** attributes);
     krQuadRecord MakeRecord(const krMatrix33& rotation) const;
     // A random unit direction scaled per axis, then normalised; (0, 0, -1) when nothing is left.
     krVertex DrawRollAxis() const;
