@@ -41,9 +41,9 @@ bool krEmitterLook::ReadChild(const char* name, const char** attributes)
     return true;
 }
 
-int64_t EmitterLifetime(const float range[2], float unitsPerSecond)
+float DrawEmitterLifetime(const float range[2])
 {
     const float seconds = RandomFloat(range[0], range[1]);
     // NaN fails the test and reads 0.
-    return seconds > 0.0f ? int64_t(std::min(seconds, 1e6f) * unitsPerSecond) : 0;
+    return seconds > 0.0f ? std::min(seconds, 1e6f) : 0.0f;
 }

@@ -29,9 +29,9 @@ struct krEmitterLook
     float growSpeed[2] = {};
 };
 
-// A lifetime drawn from its range, held to a million seconds (and to 0 below)
-// before it becomes a count of clock units, so no count overflows.
-int64_t EmitterLifetime(const float range[2], float unitsPerSecond);
+// A lifetime in seconds drawn from its range, held to [0, 1e6] so no count
+// of clock units made from it overflows.
+float DrawEmitterLifetime(const float range[2]);
 
 // Fills what a pool record takes as it stands: the spawn's velocity, the
 // colours, the gravity and the size.

@@ -66,7 +66,12 @@ bool krEmitterSpawn::Begin(float dt, const krVertex& at)
             const float dz = camera->position.z - at.z;
             near = dx * dx + dy * dy + dz * dz < maxDistanceSquared;
         }
-    if (near) accumulator += dt * amount;
+    return near ? Accumulate(dt) : !refused && accumulator > 0.0f;
+}
+
+bool krEmitterSpawn::Accumulate(float dt)
+{
+    accumulator += dt * amount;
     return !refused && accumulator > 0.0f;
 }
 

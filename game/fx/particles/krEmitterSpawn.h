@@ -25,6 +25,8 @@ struct krEmitterSpawn
     // Accumulates the step when a local player's camera is near enough to
     // the position; true when a spawn is due.
     bool Begin(float dt, const krVertex& position);
+    // Accumulates the step; true when a spawn is due.
+    bool Accumulate(float dt);
     // After a spawn: the next interval is paid; true while another is due.
     bool Next();
     // Spawns (spawnOne(k) for the k-th of this update) while one is due, at

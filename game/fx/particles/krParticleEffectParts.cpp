@@ -5,6 +5,8 @@
 #include "game/fx/particles/krParticleEmitter.h"
 #include "game/fx/particles/krQuadContainer.h"
 #include "game/fx/particles/krQuadEmitter.h"
+#include "game/fx/particles/krScreenParticleContainer.h"
+#include "game/fx/particles/krScreenParticleEmitter.h"
 
 namespace
 {
@@ -21,4 +23,6 @@ void RegisterParticleEffectParts()
     RegisterEffectPartMaker("ParticleEmitter", &MakePoolEffectPart<krParticleEmitter>);
     RegisterEffectPartMaker("QuadContainer", &MakePoolEffectPart<krQuadContainer>);
     RegisterEffectPartMaker("QuadEmitter", &MakePoolEffectPart<krQuadEmitter>);
+    RegisterEffectPartMaker("ScreenParticleContainer", &MakePoolEffectPart<krScreenParticleContainer>);
+    RegisterEffectPartMaker("ScreenParticleEmitter", &MakePoolEffectPart<krScreenParticleEmitter>);
 }

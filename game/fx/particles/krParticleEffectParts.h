@@ -1,5 +1,5 @@
 #pragma once
-// Fills the effect files' pool rows (ParticleContainer, ParticleEmitter,
-// QuadContainer, QuadEmitter) with the classes of this folder; start-up calls
+// Fills the effect files' pool rows (the particle, quad and screen-particle
+// containers and emitters) with the classes of this folder; start-up calls
 // it before any effect file is read.
 void RegisterParticleEffectParts();
