@@ -36,9 +36,8 @@ template <class Visit> int64_t ParticleStepCull(Visit&& each)
     return seen;
 }
 
-void OursParticleStep(benchmark::State& state)
+template <int64_t n> void OursParticleStep(benchmark::State& state)
 {
-    const int64_t n = state.range(0);
     ParticleStepGame game;
     krParticleContainer pool;
     const std::string slots = std::to_string(2 * n + 2);
@@ -74,9 +73,8 @@ void OursParticleStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BaselineParticleStep(benchmark::State& state)
+template <int64_t n> void BaselineParticleStep(benchmark::State& state)
 {
-    const int64_t n = state.range(0);
     std::vector<krParticleRecord> records(size_t(2 * n + 2));
     krParticleRecord record;
     record.lifeTicks = 8;
@@ -99,8 +97,12 @@ void BaselineParticleStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-BENCHMARK(OursParticleStep)->Name("a particle pool step/ours")->Arg(1)->Arg(100)->Arg(10000);
-BENCHMARK(BaselineParticleStep)->Name("a particle pool step/baseline")->Arg(1)->Arg(100)->Arg(10000);
+BENCHMARK(OursParticleStep<1>)->Name("a particle pool step of 1/ours");
+BENCHMARK(BaselineParticleStep<1>)->Name("a particle pool step of 1/baseline");
+BENCHMARK(OursParticleStep<100>)->Name("a particle pool step of 100/ours");
+BENCHMARK(BaselineParticleStep<100>)->Name("a particle pool step of 100/baseline");
+BENCHMARK(OursParticleStep<10000>)->Name("a particle pool step of 10000/ours");
+BENCHMARK(BaselineParticleStep<10000>)->Name("a particle pool step of 10000/baseline");
 } // namespace
 
 RUVEX_BENCHMARK_MAIN();

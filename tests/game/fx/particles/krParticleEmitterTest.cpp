@@ -4,6 +4,7 @@
 #include "game/fx/particles/krParticleEmitter.h"
 #include "game/fx/particles/krParticleContainer.h"
 #include "game/fx/particles/krQuadContainer.h"
+#include "game/fx/particles/krScreenParticleContainer.h"
 #include "tests/game/fx/particles/krPoolTestRig.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +140,8 @@ TEST(krParticleEmitterTest, NothingSpawnsWithoutAPlayerNearOrAnAmount)
     EXPECT_EQ(Live(*pool), 1u) << "no player, no spawn";
 }
 
-// The same settings on the particle and the quad pool: COUNT stands for the
-// pool's count attribute.
+// The same settings on the particle, quad and screen-particle pools: COUNT
+// stands for the pool's count attribute.
 TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
 {
     struct Case
@@ -164,7 +165,8 @@ TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
         std::string pool;
         std::string count;
     };
-    for (const Kind& kind : {Kind{"Particle", "MaxParticles"}, Kind{"Quad", "MaxQuads"}})
+    for (const Kind& kind :
+         {Kind{"Particle", "MaxParticles"}, Kind{"Quad", "MaxQuads"}, Kind{"ScreenParticle", "MaxParticles"}})
         for (const Case& c : cases)
         {
             std::string attributes = c.attributes;
@@ -176,6 +178,9 @@ TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
                         "><TTL Min=\"-1\" Max=\"1e20\"/><Pos Emitter=\"Spider\" Count=\"0\"/></" + kind.pool +
                         "Emitter></FX>");
             krEffectSystem* effect = rig.Spawn("FX\\Hostile.xml");
+            rig.game.cars = {5};
+            krUpdateEffectVarData hit{int32_t(krString(u"HitID").Hash()), u"5"};
+            krSendMessage<krUpdateEffectVar>(*effect, hit);
             for (const char16_t* amount : {u"inf", u"1e9", u"nan"})
             {
                 krUpdateEffectVarData variable{int32_t(krString(u"A").Hash()), amount};
@@ -189,6 +194,12 @@ TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
                 EXPECT_LE(ring.Size(), ring.Capacity()) << attributes;
                 // A lifetime past a million seconds is held there; below 0 it is 0.
                 ring.ForEach([](const krQuadRecord& q) { EXPECT_LE(q.lifeSteps, 60000000u); });
+            }
+            else if (kind.pool == "ScreenParticle")
+            {
+                const auto& ring = static_cast<krScreenParticleContainer*>(pool)->GetRenderer(0)->GetRing();
+                EXPECT_LE(ring.Size(), ring.Capacity()) << attributes;
+                ring.ForEach([](const krScreenParticleRecord& p) { EXPECT_LE(p.lifetime, 1e6f); });
             }
             else
             {
