@@ -43,7 +43,8 @@ public:
     void Update(const krStepData& step);
     void Clear() { ring_.Clear(); }
     void AddParticle(const krScreenParticleRecord& record);
-    void Render(krRenderContext*) {}
+    // Counts the calls; draws nothing.
+    void Render(krRenderContext*) { ++renderCount; }
 
     void SetTexture(const krString& name) { textureName = name; }
     void SetShader(const krString& name) { shaderName = name; }
@@ -53,6 +54,7 @@ public:
 
     krString textureName;
     krString shaderName;
+    int32_t renderCount = 0;
 
 private:
     krEffectRing<krScreenParticleRecord> ring_;

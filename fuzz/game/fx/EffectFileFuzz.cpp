@@ -23,6 +23,8 @@ class OneCameraGame : public TestRunningGame
 public:
     int32_t GetPlayerSlotCount() const override { return 1; }
     krEntityCamera* GetPlayerCamera(int32_t slot) const override { return slot == 0 ? &camera : nullptr; }
+    // The player's car is the effect's owner, so HitID 7 picks the player.
+    int32_t FindPlayerByCar(int32_t entityId) const override { return entityId == 7 ? 0 : -1; }
     mutable krEntityCamera camera{nullptr};
 };
 } // namespace
@@ -51,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             krUpdateEffectVarData owner{EffectVarOwnerId(), u"7"};
             krSendMessage<krUpdateEffectVar>(*effect, owner);
+            krUpdateEffectVarData hit{int32_t(krString(u"HitID").Hash()), u"7"};
+            krSendMessage<krUpdateEffectVar>(*effect, hit);
             krUpdateOrientationData placement{};
             placement.transform = krMatrix34::FromRotation(krMatrix33::Identity, {3.0f, 4.0f, 0.0f, 0.0f});
             krSendMessage<krUpdateOrientation>(*effect, placement);

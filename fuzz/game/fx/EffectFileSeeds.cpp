@@ -54,6 +54,23 @@ FUZZ_SEEDS_MAIN(argc, argv)
                   {{"pos", {{"emitter", "spider"}, {"count", "0"}}, {}},
                    {"vel", {{"emitter", "spider"}, {"count", "-2"}}, {}}}})
             .Text());
+    seeds.Add("quads and screen particles",
+              EffectFile()
+                  .Add({"QuadContainer", {{"Name", "Glow"}, {"MaxQuads", "33"}, {"Texture", "Glow.KRT"}}, {}})
+                  .Add({"QuadEmitter",
+                        {{"Container", "Glow"}, {"SpawnFreq0", "20"}, {"Animated", "1"}},
+                        {{"Pos", {{"Emitter", "Box"}, {"MaxX", "2"}, {"AxisZ", "1"}}, {}},
+                         {"Vel", {{"Emitter", "Spider"}, {"Count", "3"}, {"ObjectVelScalar", "1"}}, {}},
+                         {"RollZ", {{"Min", "0"}, {"Max", "0"}}, {}},
+                         {"Fade", {{"Start0", "0.5"}, {"Speed1", "2"}}, {}},
+                         {"TTL", {{"Min", "-1"}, {"Max", "0.5"}}, {}}}})
+                  .Add({"ScreenParticleContainer", {{"Name", "Hud"}, {"MaxParticles", "9"}}, {}})
+                  .Add({"ScreenParticleEmitter",
+                        {{"Container", "Hud"}, {"SpawnFreq0", "30"}, {"SpawnFreq1", "0"}},
+                        {{"Pos", {{"Width", "1"}, {"Height", "0.5"}}, {}},
+                         {"Size", {{"Width", "0.1"}, {"Height", "0.1"}}, {}},
+                         {"TTL", {{"Min", "0.1"}, {"Max", "1e20"}}, {}}}})
+                  .Text());
     std::string deep = "<FX>";
     for (int i = 0; i < 300; ++i)
         deep += "<CameraRumble>";

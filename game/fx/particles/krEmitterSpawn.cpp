@@ -66,7 +66,12 @@ bool krEmitterSpawn::Begin(float dt, const krVertex& at)
             const float dz = camera->position.z - at.z;
             near = dx * dx + dy * dy + dz * dz < maxDistanceSquared;
         }
-    if (near) accumulator += dt * amount;
+    return near ? Accumulate(dt) : !refused && accumulator > 0.0f;
+}
+
+bool krEmitterSpawn::Accumulate(float dt)
+{
+    accumulator += dt * amount;
     return !refused && accumulator > 0.0f;
 }
 
@@ -127,6 +132,17 @@ void krEmitterPlacement::ReadVel(const char** attributes)
                 velocityShape = std::move(shape);
     }
     if (velocityShape) velocityShape->ReadAttributes(attributes);
+}
+
+bool krEmitterPlacement::ReadChild(const char* name, const char** attributes)
+{
+    if (StrEqualNoCase(name, "Pos"))
+        ReadPos(attributes);
+    else if (StrEqualNoCase(name, "Vel"))
+        ReadVel(attributes);
+    else
+        return false;
+    return true;
 }
 
 void krEmitterPlacement::Place(const krUpdateOrientationData& data)

@@ -8,6 +8,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/fx/particles/krEmitterShape.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -24,10 +25,22 @@ struct krEmitterSpawn
     // Accumulates the step when a local player's camera is near enough to
     // the position; true when a spawn is due.
     bool Begin(float dt, const krVertex& position);
+    // Accumulates the step; true when a spawn is due.
+    bool Accumulate(float dt);
     // After a spawn: the next interval is paid; true while another is due.
     bool Next();
-    // At the cap of one update: the debt left is dropped.
-    void DropDebt() { accumulator = 0.0f; }
+    // Spawns (spawnOne(k) for the k-th of this update) while one is due, at
+    // most capacity - 1 in one update, since more would overwrite their own
+    // in the pool; the debt beyond that is dropped.
+    template <class SpawnOne> void Emit(size_t capacity, SpawnOne&& spawnOne)
+    {
+        for (int32_t k = 0; size_t(k) + 1 < capacity; ++k)
+        {
+            spawnOne(k);
+            if (!Next()) return;
+        }
+        accumulator = 0.0f;
+    }
 
     float interval[2] = {1.0f, 1.0f};
     bool hasAmountVar = false;
@@ -52,6 +65,8 @@ struct krEmitterPlacement
     void ReadPos(const char** attributes);
     // Vel: Emitter, WorldSpace, ObjectVelScalar (an integer), then the shape.
     void ReadVel(const char** attributes);
+    // Pos and Vel; false for other names.
+    bool ReadChild(const char* name, const char** attributes);
     // Position, rotation (by the fast trace method) and velocity of the effect.
     void Place(const krUpdateOrientationData& data);
 

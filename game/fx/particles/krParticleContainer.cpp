@@ -1,31 +1,16 @@
 #include "game/fx/particles/krParticleContainer.h"
 
-#include "game/base/krRunningGame.h"
-
-krParticleContainer::krParticleContainer()
-{
-    SetParent(RunningGame().GetWorldParams());
-}
+#include "game/fx/particles/krPoolContainerElement.h"
 
 int32_t krParticleContainer::OnStartElement(krXmlParseContext& context, const char* name,
                                             const char** attributes)
 {
     context.Push(this);
     if (!StrEqualNoCase(name, "ParticleContainer")) return 1;
-    for (; attributes[0]; attributes += 2)
-    {
-        const char* key = attributes[0];
-        const krString value = krString::FromUtf8(attributes[1]);
-        if (StrEqualNoCase(key, "Name"))
-            registration_.SetName(value);
-        else if (StrEqualNoCase(key, "MaxParticles"))
-            Init(value.ToInt());
-        else if (StrEqualNoCase(key, "Texture"))
-            SetTexture(value);
-        else if (StrEqualNoCase(key, "FadeTexture"))
-            SetFadeTexture(value);
-        else if (StrEqualNoCase(key, "Shader"))
-            SetShader(value);
-    }
+    ReadPoolContainer(attributes, "MaxParticles", registration_, *this,
+                      [this](const char* key, const krString& value)
+                      {
+                          if (StrEqualNoCase(key, "FadeTexture")) SetFadeTexture(value);
+                      });
     return 1;
 }

@@ -2,11 +2,10 @@
 // A named pool of particles: the effect file's ParticleContainer, a batch
 // renderer that emitters anywhere find by its name while it is in a scene.
 #include "engine/core/scene/krScene.h"
-#include "game/fx/core/krContainerRegistry.h"
-#include "game/fx/core/krXmlElementHandler.h"
 #include "game/fx/krFastParticleRendererStandIn.h"
+#include "game/fx/particles/krNamedPool.h"
 
-class krParticleContainer : public krFastParticleRenderer, public krXmlElementHandler
+class krParticleContainer : public krNamedPool<krFastParticleRenderer, krParticleContainer>
 {
     KR_CLASS(krParticleContainer, krFastParticleRenderer)
 public:
@@ -18,19 +17,6 @@ public:
         messages.Handle<krSceneDel, &krParticleContainer::OnSceneDel>();
     }
 
-    // Parented to the world's parameter block (none without a game).
-    krParticleContainer();
-
     // Name, MaxParticles, Texture, FadeTexture, Shader, in the order they stand.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    // Containers are never copied.
-    krMessageReceiver* Clone() override { return nullptr; }
-
-    virtual void OnSceneAdd() { registration_.Enter(this); }
-    virtual void OnSceneDel() { registration_.Leave(); }
-
-    const krString& GetName() const { return registration_.GetName(); }
-
-private:
-    krContainerRegistration<krParticleContainer> registration_;
 };

@@ -3,19 +3,11 @@
 // particles at its rate, each placed by its shapes in its frame and handed,
 // as a filled record, to the particle container its Container names.
 #include "engine/core/base/krClass.h"
-#include "engine/core/base/krString.h"
-#include "engine/core/math/krMatrix.h"
-#include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/mesh/krMeshEntityMessages.h"
-#include "game/fx/core/krXmlElementHandler.h"
-#include "game/fx/particles/krEmitterSpawn.h"
+#include "game/fx/particles/krParticleContainer.h"
+#include "game/fx/particles/krPoolEmitter.h"
 
-#include <cstdint>
-
-struct krParticleRecord;
-
-class krParticleEmitter : public krMessageReceiver, public krXmlElementHandler
+class krParticleEmitter : public krPoolEmitter<krParticleContainer>
 {
     KR_CLASS(krParticleEmitter, krMessageReceiver)
 public:
@@ -28,36 +20,13 @@ public:
         messages.Handle<krUpdateEffectVar, &krParticleEmitter::OnUpdateEffectVar>();
     }
 
-    krParticleEmitter() = default;
-    // Every setting and the placement; shapes cloned, the accumulator at 0.
-    krParticleEmitter(const krParticleEmitter& other);
-    krParticleEmitter& operator=(const krParticleEmitter&) = delete;
-
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     krMessageReceiver* Clone() override { return new krParticleEmitter(*this); }
-
-    virtual void OnSceneAdd();
-    virtual void OnSceneDel() {}
     virtual void OnManualUpdate(krManualUpdateData* update);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* data);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* data);
 
-    float gravity[4] = {};
-    float colour0[4] = {1, 1, 1, 1};
-    float colour1[4] = {1, 1, 1, 1};
-    float rollStart[2] = {};
-    float rollSpeed[2] = {};
     float fadeCurve = 0.5f;
-    float lifetime[2] = {};
-    float size[2] = {};
-    float growStart[2] = {};
-    float growSpeed[2] = {};
-    krEmitterSpawn spawn;
-    krEmitterPlacement placement;
-    krString containerName;
 
 private:
-    void ReadChild(const char* name, const char** attributes);
     // One spawn's record, the k-th particle of this update.
     krParticleRecord MakeRecord(const krMatrix33& rotation, int32_t k) const;
 };

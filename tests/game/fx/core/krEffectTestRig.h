@@ -83,6 +83,13 @@ public:
     {
         return slot >= 0 && size_t(slot) < cameras.size() ? cameras[size_t(slot)].get() : nullptr;
     }
+    // The slot whose car has that id (cars[slot]), or -1.
+    int32_t FindPlayerByCar(int32_t entityId) const override
+    {
+        for (size_t slot = 0; slot < cars.size() && int32_t(slot) < slots; ++slot)
+            if (cars[slot] == entityId) return int32_t(slot);
+        return -1;
+    }
     krEntityCamera& AddCamera(const krVertex& at)
     {
         cameras.push_back(std::make_unique<krEntityCamera>(nullptr));
@@ -93,6 +100,7 @@ public:
 
     int32_t slots = 0;
     std::vector<std::unique_ptr<krEntityCamera>> cameras;
+    std::vector<int32_t> cars;
 };
 
 // The ear fills the Sound row while the rig lives (a row no class of this

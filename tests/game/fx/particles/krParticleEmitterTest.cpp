@@ -3,8 +3,9 @@
 // and amount variable, and hostile settings.
 #include "game/fx/particles/krParticleEmitter.h"
 #include "game/fx/particles/krParticleContainer.h"
-#include "game/fx/particles/krParticleEffectParts.h"
-#include "tests/game/fx/core/krEffectTestRig.h"
+#include "game/fx/particles/krQuadContainer.h"
+#include "game/fx/particles/krScreenParticleContainer.h"
+#include "tests/game/fx/particles/krPoolTestRig.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +16,13 @@ namespace
 {
 using Pools = krContainerRegistry<krParticleContainer>;
 
-struct ParticleRig : EffectRig
+struct ParticleRig : PoolRig
 {
-    ParticleRig()
-    {
-        RegisterParticleEffectParts();
-        game.AddCamera({});
-    }
     // The global effect's pool "Smoke" of that many particles, in the scene.
     krParticleContainer* Pool(int32_t count)
     {
-        Put("FX\\Pool.xml",
-            "<FX><ParticleContainer Name=\"Smoke\" MaxParticles=\"" + std::to_string(count) + "\"/></FX>");
-        krEffectSystem* global = Spawn("FX\\Pool.xml", {}, false);
-        return static_cast<krParticleContainer*>(global->permanentParts.at(0).part);
-    }
-    // One world step: the pools advance, then the effects post-update.
-    void WorldStep(float dt)
-    {
-        krUpdateData update{};
-        update.stepTime = dt;
-        update.stepsPerSecond = 1.0f / dt;
-        update.speedMultiplier = 1;
-        scene.Broadcast<krUpdate>(update);
-        Step(dt);
+        return PoolRig::Pool<krParticleContainer>("<FX><ParticleContainer Name=\"Smoke\" MaxParticles=\"" +
+                                                  std::to_string(count) + "\"/></FX>");
     }
 };
 
@@ -156,6 +140,8 @@ TEST(krParticleEmitterTest, NothingSpawnsWithoutAPlayerNearOrAnAmount)
     EXPECT_EQ(Live(*pool), 1u) << "no player, no spawn";
 }
 
+// The same settings on the particle, quad and screen-particle pools: COUNT
+// stands for the pool's count attribute.
 TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
 {
     struct Case
@@ -164,42 +150,77 @@ TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
         const char16_t* line; // null: none
     };
     const std::vector<Case> cases = {
-        {R"(MaxParticles="-1")", u"refused"},
-        {R"(MaxParticles="0")", nullptr},
-        {R"(MaxParticles="1")", nullptr},
-        {R"(MaxParticles="abc")", nullptr},
-        {R"(MaxParticles="4294967296")", u"refused"},
-        {R"(MaxParticles="9" SpawnFreq0="-5")", u"no rate"},
-        {R"(MaxParticles="9" SpawnFreq1="inf")", u"no rate"},
-        {R"(MaxParticles="9" SpawnFreq0="1e-30" SpawnFreq1="1e30")", nullptr},
-        {R"(MaxParticles="9" AmountVar="A")", nullptr},
+        {R"(COUNT="-1")", u"refused"},
+        {R"(COUNT="0")", nullptr},
+        {R"(COUNT="1")", nullptr},
+        {R"(COUNT="abc")", nullptr},
+        {R"(COUNT="4294967296")", u"refused"},
+        {R"(COUNT="9" SpawnFreq0="-5")", u"no rate"},
+        {R"(COUNT="9" SpawnFreq1="inf")", u"no rate"},
+        {R"(COUNT="9" SpawnFreq0="1e-30" SpawnFreq1="1e30")", nullptr},
+        {R"(COUNT="9" AmountVar="A")", nullptr},
     };
-    for (const Case& c : cases)
+    struct Kind
     {
-        ParticleRig rig;
-        rig.Put("FX\\Hostile.xml", "<FX><ParticleContainer Name=\"P\" " + c.attributes +
-                                       "/><ParticleEmitter Container=\"P\" " + c.attributes +
-                                       "><TTL Min=\"-1\" Max=\"1e20\"/><Pos Emitter=\"Spider\" Count=\"0\"/>"
-                                       "</ParticleEmitter></FX>");
-        krEffectSystem* effect = rig.Spawn("FX\\Hostile.xml");
-        for (const char16_t* amount : {u"inf", u"1e9", u"nan"})
+        std::string pool;
+        std::string count;
+    };
+    for (const Kind& kind :
+         {Kind{"Particle", "MaxParticles"}, Kind{"Quad", "MaxQuads"}, Kind{"ScreenParticle", "MaxParticles"}})
+        for (const Case& c : cases)
         {
-            krUpdateEffectVarData variable{int32_t(krString(u"A").Hash()), amount};
-            krSendMessage<krUpdateEffectVar>(*effect, variable);
-            rig.WorldStep(1.0f / 60.0f);
+            std::string attributes = c.attributes;
+            attributes.replace(0, 5, kind.count);
+            ParticleRig rig;
+            rig.Put("FX\\Hostile.xml",
+                    "<FX><" + kind.pool + "Container Name=\"P\" " + attributes + "/><" + kind.pool +
+                        "Emitter Container=\"P\" " + attributes +
+                        "><TTL Min=\"-1\" Max=\"1e20\"/><Pos Emitter=\"Spider\" Count=\"0\"/></" + kind.pool +
+                        "Emitter></FX>");
+            krEffectSystem* effect = rig.Spawn("FX\\Hostile.xml");
+            rig.game.cars = {5};
+            krUpdateEffectVarData hit{int32_t(krString(u"HitID").Hash()), u"5"};
+            krSendMessage<krUpdateEffectVar>(*effect, hit);
+            for (const char16_t* amount : {u"inf", u"1e9", u"nan"})
+            {
+                krUpdateEffectVarData variable{int32_t(krString(u"A").Hash()), amount};
+                krSendMessage<krUpdateEffectVar>(*effect, variable);
+                rig.WorldStep(1.0f / 60.0f);
+            }
+            krMessageReceiver* pool = effect->permanentParts.at(0).part;
+            if (kind.pool == "Quad")
+            {
+                const auto& ring = static_cast<krQuadContainer*>(pool)->GetRing();
+                EXPECT_LE(ring.Size(), ring.Capacity()) << attributes;
+                // A lifetime past a million seconds is held there; below 0 it is 0.
+                ring.ForEach([](const krQuadRecord& q) { EXPECT_LE(q.lifeSteps, 60000000u); });
+            }
+            else if (kind.pool == "ScreenParticle")
+            {
+                const auto& ring = static_cast<krScreenParticleContainer*>(pool)->GetRenderer(0)->GetRing();
+                EXPECT_LE(ring.Size(), ring.Capacity()) << attributes;
+                ring.ForEach([](const krScreenParticleRecord& p) { EXPECT_LE(p.lifetime, 1e6f); });
+            }
+            else
+            {
+                const auto& ring = static_cast<krParticleContainer*>(pool)->GetRing();
+                EXPECT_LE(ring.Size(), ring.Capacity()) << attributes;
+                ring.ForEach([](const krParticleRecord& p) { EXPECT_LE(p.lifeTicks, 480000000); });
+            }
+            if (c.line) EXPECT_GE(rig.console.Count(c.line), 1) << kind.pool << attributes;
         }
-        const auto* pool = static_cast<krParticleContainer*>(effect->permanentParts.at(0).part);
-        EXPECT_LE(Live(*pool), pool->GetRing().Capacity()) << c.attributes;
-        if (c.line) EXPECT_GE(rig.console.Count(c.line), 1) << c.attributes;
-    }
 }
 
 TEST(krParticleEmitterTest, AnEmitterWithoutItsContainerSaysSo)
 {
-    ParticleRig rig;
-    rig.Put("FX\\Lost.xml", R"(<FX><ParticleEmitter Container="Nowhere"/></FX>)");
-    rig.Spawn("FX\\Lost.xml");
-    rig.WorldStep(0.25f);
-    EXPECT_EQ(rig.console.Count(u"ParticleContainer Nowhere not found"), 1);
+    for (const std::string kind : {"Particle", "Quad"})
+    {
+        ParticleRig rig;
+        rig.Put("FX\\Lost.xml", "<FX><" + kind + "Emitter Container=\"Nowhere\"/></FX>");
+        rig.Spawn("FX\\Lost.xml");
+        rig.WorldStep(0.25f);
+        const std::string line = kind + "Container Nowhere not found";
+        EXPECT_EQ(rig.console.Count(std::u16string(line.begin(), line.end()).c_str()), 1) << kind;
+    }
 }
 } // namespace

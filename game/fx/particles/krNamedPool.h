@@ -1,0 +1,23 @@
+#pragma once
+// What the pool containers share: a batch renderer with a name, parented to
+// the world's parameter block, in its kind's registry while it is in a
+// scene, never copied per effect instance.
+#include "game/base/krRunningGame.h"
+#include "game/fx/core/krContainerRegistry.h"
+#include "game/fx/core/krXmlElementHandler.h"
+
+template <class Renderer, class Container> class krNamedPool : public Renderer, public krXmlElementHandler
+{
+public:
+    krNamedPool() { this->SetParent(RunningGame().GetWorldParams()); }
+
+    krMessageReceiver* Clone() override { return nullptr; }
+
+    virtual void OnSceneAdd() { registration_.Enter(static_cast<Container*>(this)); }
+    virtual void OnSceneDel() { registration_.Leave(); }
+
+    const krString& GetName() const { return registration_.GetName(); }
+
+protected:
+    krContainerRegistration<Container> registration_;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// What the particle and quad emitters share: their look, spawn and placement
+// settings, their element and children, binding by name at scene entry and
+// the spawn loop into the container that holds the name in this update.
+#include "engine/core/base/krString.h"
+#include "engine/core/math/krMatrix.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/mesh/krMeshEntityMessages.h"
+#include "game/fx/core/krContainerRegistry.h"
+#include "game/fx/core/krXmlElementHandler.h"
+#include "game/fx/particles/krEmitterLook.h"
+#include "game/fx/particles/krEmitterSpawn.h"
+
+#include <cstdint>
+
+template <class Container> class krPoolEmitter : public krMessageReceiver, public krXmlElementHandler
+{
+public:
+    virtual void OnSceneAdd() { krContainerRegistry<Container>::FindOrReport(containerName); }
+    virtual void OnSceneDel() {}
+    virtual void OnUpdateOrientation(krUpdateOrientationData* data) { placement.Place(*data); }
+    virtual void OnUpdateEffectVar(krUpdateEffectVarData* data) { spawn.OnVariable(*data); }
+
+    krEmitterLook look;
+    krEmitterSpawn spawn;
+    krEmitterPlacement placement;
+    krString containerName;
+
+protected:
+    krPoolEmitter() = default;
+    // Every setting and the placement; shapes cloned, the accumulator at 0.
+    krPoolEmitter(const krPoolEmitter& other)
+        : krMessageReceiver(other), krXmlElementHandler(other), look(other.look), spawn(other.spawn),
+          placement(other.placement), containerName(other.containerName)
+    {
+        spawn.accumulator = 0.0f;
+    }
+
+    // Its own element (named `element`): Container, the spawn settings and
+    // `own` for the rest; a child: Pos, Vel, the look, then `child`.
+    template <class Own, class Child>
+    int32_t ReadElement(krXmlParseContext& context, const char* element, const char* name,
+                        const char** attributes, Own&& own, Child&& child)
+    {
+        context.Push(this);
+        if (!StrEqualNoCase(name, element))
+        {
+            if (!placement.ReadChild(name, attributes) && !look.ReadChild(name, attributes))
+                child(name, attributes);
+            return 1;
+        }
+        for (const char** a = attributes; a[0]; a += 2)
+        {
+            if (StrEqualNoCase(a[0], "Container")) containerName = krString::FromUtf8(a[1]);
+            spawn.ReadAttribute(element, a[0], a[1]);
+            own(a[0], a[1]);
+        }
+        return 1;
+    }
+
+    // Spawns what the step makes due: add(container, rotation, k) for the
+    // k-th of this update. Looked up by name each update, so a container
+    // that left is never reached.
+    template <class Add> void Emit(float dt, Add&& add)
+    {
+        if (!spawn.Begin(dt, placement.position)) return;
+        Container* container = krContainerRegistry<Container>::Find(containerName.Hash());
+        const size_t capacity = container ? container->GetRing().Capacity() : 0;
+        const krMatrix33 rotation = placement.rotation.ToMatrix();
+        spawn.Emit(capacity, [&](int32_t k) { add(*container, rotation, k); });
+    }
+};

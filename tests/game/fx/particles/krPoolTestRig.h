@@ -1,0 +1,33 @@
+#pragma once
+// The pool tests' rig: the pool rows filled, one local player, the global
+// effect's container read from a file, and world steps in which the pools
+// advance before the effects post-update.
+#include "game/fx/particles/krParticleEffectParts.h"
+#include "tests/game/fx/core/krEffectTestRig.h"
+
+#include <string>
+
+struct PoolRig : EffectRig
+{
+    PoolRig()
+    {
+        RegisterParticleEffectParts();
+        game.AddCamera({});
+    }
+    // The first container of the global effect `text`, in the scene.
+    template <class Container> Container* Pool(const std::string& text)
+    {
+        Put("FX\\Pool.xml", text);
+        krEffectSystem* global = Spawn("FX\\Pool.xml", {}, false);
+        return static_cast<Container*>(global->permanentParts.at(0).part);
+    }
+    void WorldStep(float dt)
+    {
+        krUpdateData update{};
+        update.stepTime = dt;
+        update.stepsPerSecond = 1.0f / dt;
+        update.speedMultiplier = 1;
+        scene.Broadcast<krUpdate>(update);
+        Step(dt);
+    }
+};
