@@ -37,6 +37,9 @@ class krRunningGame
 public:
     virtual ~krRunningGame() = default;
 
+    // Whether the current game layer exists: without one the slot questions
+    // answer none, which is not the same as a layer without players.
+    virtual bool HasGameLayer() const { return false; }
     // The local player slots; a slot out of range answers null or -1.
     virtual int32_t GetPlayerSlotCount() const { return 0; }
     virtual bool IsPlayerCar(int32_t entityId) const = 0;

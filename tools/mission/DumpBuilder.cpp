@@ -68,6 +68,17 @@ DumpBuilder& DumpBuilder::BasePart(int32_t linkCount)
     return Int32(0).Int32(0).Int32(0).Int32(0).Int32(linkCount);
 }
 
+DumpBuilder& SpawnerRecord(DumpBuilder& dump, int32_t dataVersion, bool traffic, int32_t referenceCount,
+                           int32_t firstIndex)
+{
+    dump.Int32(referenceCount);
+    for (int32_t i = 0; i < referenceCount && referenceCount <= 64; ++i)
+        dump.NullReference(firstIndex + i);
+    dump.Float(900.0f).Float(400.0f).Float(2500.0f).Int32(12).Int32(1).Int8(0).Int8(1);
+    if (traffic && dataVersion >= 70) dump.Int8(0);
+    return dump;
+}
+
 DumpBuilder& ChopperRecord(DumpBuilder& dump, int32_t dataVersion)
 {
     dump.String(u"Heli").Int32(7).Float(500.0f).Float(1000.0f);

@@ -48,6 +48,14 @@ private:
 // where the version has them.
 DumpBuilder& ChopperRecord(DumpBuilder& dump, int32_t dataVersion);
 
+// A spawner node's own fields: the reference count as given with that many
+// null references of the indexes from firstIndex on (none for a count that
+// lies), Spawn In 900, Spawn Out 400, Remove 2500, Count 12, Type 1, Full Start
+// 0, Instant Empty 1, then for the traffic spawner from data version 70 on the
+// Lights byte 0.
+DumpBuilder& SpawnerRecord(DumpBuilder& dump, int32_t dataVersion, bool traffic, int32_t referenceCount = 0,
+                           int32_t firstIndex = 1);
+
 // A scripted camera node's own fields as a dump of that data version holds
 // them: no target (a null reference of that index), mode 3, from (1, 2, 3)
 // unturned at 1 radian to (4, 5, 6) turned a quarter about y at 0.5, blends

@@ -22,6 +22,8 @@
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
+#include "game/missions/actions/krSpawnPedestrians.h"
+#include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTextNote.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/events/krCreateHUD.h"
@@ -140,7 +142,17 @@ std::vector<uint8_t> DemoMission()
     // The race start sets the traffic going on the traffic road too.
     int32_t traffic = 0;
     AddNode<krTrafficManager>(*scene, traffic);
-    const std::vector<int32_t> field = AddDemoRushField(*scene, cars, {shot, begin, traffic});
+    // The mission's spawning settings, as a mission made in the editor keeps
+    // them; the traffic spawner passes the start on to the traffic.
+    int32_t trafficSpawner = 0, pedestrianSpawner = 0;
+    krSpawnTraffic* spawnTraffic = AddNode<krSpawnTraffic>(*scene, trafficSpawner);
+    spawnTraffic->parameters = {{}, 1200.0f, 800.0f, 1800.0f, 24, 1, 0, 1};
+    spawnTraffic->lights = 0;
+    AddNode<krSpawnPedestrians>(*scene, pedestrianSpawner)->parameters = {{}, 2500.0f, 600.0f, 3200.0f,
+                                                                          16, 2,       1,      0};
+    spawnTraffic->links = {traffic};
+    const std::vector<int32_t> field =
+        AddDemoRushField(*scene, cars, {shot, begin, trafficSpawner, pedestrianSpawner});
     start->links.insert(start->links.end(), field.begin(), field.end());
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
@@ -234,6 +246,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> KindMissions()
             KindMission<krDestroySound>("destroy sound"),
             KindMission<krPlayMusic>("play music"),
             KindMission<krShowModel>("show model"),
+            KindMission<krSpawnTraffic>("traffic spawner"),
+            KindMission<krSpawnPedestrians>("pedestrian spawner"),
             KindMission<krEnterEvent>("enter event"),
             KindMission<krLeaveEvent>("leave event"),
             KindMission<krNearEvent>("near event"),

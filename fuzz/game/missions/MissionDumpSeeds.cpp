@@ -17,6 +17,8 @@
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krShowModel.h"
+#include "game/missions/actions/krSpawnPedestrians.h"
+#include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/events/krCreateHUD.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "game/missions/events/krEntityEventNodes.h"
@@ -78,6 +80,26 @@ FUZZ_SEEDS_MAIN(argc, argv)
                       DumpBuilder().Header(version, 1).NewObject(0, krCreateChopper::ClassId), version)
                       .BasePart(0)
                       .Bytes());
+    // Spawners with and without the Lights byte, byte-reversed, and with
+    // reference counts that lie.
+    for (const bool traffic : {true, false})
+    {
+        const int32_t kind = traffic ? krSpawnTraffic::ClassId : krSpawnPedestrians::ClassId;
+        const std::string name = traffic ? "traffic spawner" : "pedestrian spawner";
+        for (const int32_t version : {69, 70, 86})
+            for (const bool swap : {false, true})
+                seeds.Add(name + " at version " + std::to_string(version) + (swap ? " swapped" : ""),
+                          mission::SpawnerRecord(DumpBuilder(swap).Header(version, 1).NewObject(0, kind),
+                                                 version, traffic, 2)
+                              .BasePart(0)
+                              .Bytes());
+        for (const int32_t count : {-1, 0x7FFFFFFF})
+            seeds.Add(
+                name + " with " + std::to_string(count) + " references",
+                mission::SpawnerRecord(DumpBuilder().Header(86, 1).NewObject(0, kind), 86, traffic, count)
+                    .BasePart(0)
+                    .Bytes());
+    }
     // Scripted cameras before and after each change of their record; from 43 on
     // with samples that see the camera itself, then ones that see nothing there
     // and a sample record whose count lies.

@@ -21,6 +21,8 @@
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
 #include "game/missions/actions/krShowModel.h"
+#include "game/missions/actions/krSpawnPedestrians.h"
+#include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTextNote.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/events/krCreateHUD.h"
@@ -99,8 +101,8 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krHurtEntity", &Factory<krHurtEntity>},
     {"krTextNote", &Factory<krTextNote>},
     {"krCompareTrigger", &Factory<krCompareTrigger>},
-    {"krSpawnTraffic", nullptr},
-    {"krSpawnPedestrians", nullptr},
+    {"krSpawnTraffic", &Factory<krSpawnTraffic>},
+    {"krSpawnPedestrians", &Factory<krSpawnPedestrians>},
     {"krTrafficManager", &Factory<krTrafficManager>},
     {"krPlayMusic", &Factory<krPlayMusic>},
     {"krLoadSky", nullptr},

@@ -65,6 +65,7 @@ public:
         const krGameLayer* layer = Layer();
         return layer ? layer->GetPlayerDriver(slot) : nullptr;
     }
+    bool HasGameLayer() const override { return Layer() != nullptr; }
     int32_t GetPlayerSlotCount() const override
     {
         const krGameLayer* layer = Layer();

@@ -4,6 +4,8 @@
 // the race starts.
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
+#include "game/missions/actions/krSpawnPedestrians.h"
+#include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/events/krEditorAddVariable.h"
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
@@ -68,9 +70,18 @@ TEST(krDemoGrid, TheCountdownsEndStartsTheShotAndTheStandings)
     ASSERT_FALSE(roots.empty());
     const auto* start = static_cast<krRushStart*>(rig.scene.FindEntityOfClass(krRushStart::ClassId));
     ASSERT_NE(start, nullptr);
-    ASSERT_EQ(start->links.size(), 3u);
+    ASSERT_EQ(start->links.size(), 4u);
     EXPECT_NE(rig.Get<krCreateCamera>(start->links[0]), nullptr);
-    EXPECT_NE(rig.Get<krTrafficManager>(start->links[2]), nullptr);
+    // The traffic spawner passes the start on to the traffic.
+    const auto* spawner = rig.Get<krSpawnTraffic>(start->links[2]);
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_EQ(spawner->links.size(), 1u);
+    EXPECT_NE(rig.Get<krTrafficManager>(spawner->links[0]), nullptr);
+    EXPECT_EQ(spawner->parameters.count, 24);
+    EXPECT_EQ(spawner->lights, 0);
+    const auto* pedestrians = rig.Get<krSpawnPedestrians>(start->links[3]);
+    ASSERT_NE(pedestrians, nullptr);
+    EXPECT_EQ(pedestrians->parameters.removeDistance, 3200.0f);
     const auto* variable = rig.Get<krEditorAddVariable>(start->links[1]);
     ASSERT_NE(variable, nullptr);
     EXPECT_TRUE(variable->scriptText.EqualsW(u"FinishStart()"));

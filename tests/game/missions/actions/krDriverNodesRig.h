@@ -48,6 +48,7 @@ public:
     DriverNodeGame(const DriverNodeGame&) = delete;
     DriverNodeGame& operator=(const DriverNodeGame&) = delete;
 
+    bool HasGameLayer() const override { return hasLayer; }
     int32_t GetPlayerSlotCount() const override { return int32_t(slots.size()); }
     krEntityCamera* GetPlayerCamera(int32_t slot) const override
     {
@@ -66,6 +67,7 @@ public:
     bool InRange(int32_t slot) const { return slot >= 0 && size_t(slot) < slots.size(); }
 
     std::vector<DriverNodeSlot> slots;
+    bool hasLayer = true;
 
 private:
     krRunningGame* previous_;
