@@ -22,13 +22,7 @@ krString NameAfterLastBackslash(const krString& folder)
 
 uint32_t ChopperNameId(const krString& name)
 {
-    uint32_t crc = 0;
-    for (const char16_t c : name.View())
-    {
-        crc = krString::HashStep(crc, uint8_t(c & 0xFF));
-        crc = krString::HashStep(crc, uint8_t(c >> 8));
-    }
-    return crc ^ uint32_t(name.View().size() * 2);
+    return name.HashBytes();
 }
 
 void BuildChopperList()
