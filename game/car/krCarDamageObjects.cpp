@@ -22,7 +22,7 @@ constexpr uint32_t kPartCollides = krCollisionCategory::kWorld | krCollisionCate
 constexpr float kLeastHalfExtent = 1.0f;
 // A new car keeps its damage objects this long, whatever its health.
 constexpr float kUnbreakableAge = 1.0f;
-// Steps a torn-off part passes through its own car before it may touch it.
+// Steps a torn-off damage object passes through its own car before it may touch it.
 constexpr int32_t kSeparationSteps = 5;
 
 // Script events and effects are the main thread's, also when a caller is not.

@@ -1,7 +1,7 @@
 // Whether a viewer sees the car: one flag for the body and one for each
-// damage part flying free of it, which the render of the same viewer reads.
+// damage object flying free of it, which the render of the same viewer reads.
 // A ghost blinks, and a player looking from inside the car does not see its
-// body; parts that fly off stay visible either way.
+// body; damage objects that fly off stay visible either way.
 #include "engine/mesh/krAdvancedMesh.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in for the effect's motion blur until the effect lights are built: a
-// timed part that reads its element and copies itself; it blurs nothing.
+// timed component that reads its element and copies itself; it blurs nothing.
 // Delete when krEffectMotionBlur lands.
 #include "engine/core/base/krClass.h"
 #include "game/fx/core/krXmlElementHandler.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in for the force field until the mesh effects are built: the effect
-// part that pushes bodies around it, here only its class, which a car's damage
+// component that pushes bodies around it, here only its class, which a car's damage
 // rules tell apart from what it crashes into. Delete when krForceField lands.
 #include "engine/core/base/krClass.h"
 

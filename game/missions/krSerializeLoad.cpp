@@ -74,7 +74,7 @@ void krSerializeLoad::ReadContents(std::vector<int32_t>& roots)
         return;
     }
     // The pre-read takes the first root alone: a start node read with flag 0
-    // leaves its base part unread, so nothing after it could be read.
+    // leaves its base block unread, so nothing after it could be read.
     const int32_t count = ReadCount();
     std::vector<int32_t> read(size_t(loadFlag == 0 ? std::min(count, 1) : count), 0);
     for (int32_t& root : read)

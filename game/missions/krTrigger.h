@@ -2,9 +2,9 @@
 // The base of every mission node but the volume trigger: its class identity,
 // its box in the editor, the enabled flag, the normal links and the firing
 // operations, the six messages every node answers (destroy, enable, disable,
-// the enabled query, and reading and writing its record) and the base part of
+// the enabled query, and reading and writing its record) and the base block of
 // each node's record: editorRect as four int32, then the counted links as
-// object references. A kind's record is its own fields followed by this part.
+// object references. A kind's record is its own fields followed by this block.
 // Kinds are only ever made by their factories or embedded in editor nodes.
 // Main thread only.
 #include "engine/core/base/krClass.h"
@@ -30,7 +30,7 @@ public:
     virtual void Enable(void* data);
     virtual void Disable(void* data);
     virtual void IsEnabled(uint8_t* enabled);
-    // The base part of the record; a kind writes and reads its own fields first.
+    // The base block of the record; a kind writes and reads its own fields first.
     virtual void Write(krSerializeSave& writer);
     virtual void Read(krSerializeLoad& reader);
 

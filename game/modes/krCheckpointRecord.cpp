@@ -1,4 +1,4 @@
-// The checkpoint's record in a mission dump, ahead of the base part. Writers
+// The checkpoint's record in a mission dump, ahead of the base block. Writers
 // write the current layout; readers take what older data versions held and
 // leave the rest at the defaults.
 #include "game/missions/krNodeFields.h"

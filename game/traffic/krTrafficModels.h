@@ -10,9 +10,9 @@
 
 // Zero or one model.
 std::vector<krTrafficModel> LoadTrafficModels();
-// The wheel sub-meshes of the part's mesh; the model's circumference follows
+// The wheel sub-meshes of the model component's mesh; the model's circumference follows
 // the last one found.
 void FindTrafficWheels(krTrafficModel& model, krTrafficModelPart& part);
-// Whether the first part's box can be a collision box; takes the box into
+// Whether the first model component's box can be a collision box; takes the box into
 // centre and halfSize.
 bool MeasureTrafficModel(krTrafficModel& model);

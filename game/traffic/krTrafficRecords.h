@@ -83,11 +83,11 @@ struct krTrafficModel
     krTrafficModel(krTrafficModel&&) noexcept;
     krTrafficModel& operator=(krTrafficModel&&) noexcept;
 
-    // Never empty once the model is in use: the first part is the one drawn,
+    // Never empty once the model is in use: the first model component is the one drawn,
     // boxed and spun.
     std::vector<krTrafficModelPart> parts;
     float wheelCircumference = 0.0f;
-    // Of the first part's mesh box, cached at loading.
+    // Of the first model component's mesh box, cached at loading.
     krVertex centre;
     krVertex halfSize;
 };

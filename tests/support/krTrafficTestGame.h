@@ -37,7 +37,7 @@ inline std::unique_ptr<krCarNet> MakeTrafficTestNet(const std::vector<TrafficTes
     return net;
 }
 
-// A model of one part on an empty mesh with a box of these half extents.
+// A model of one component on an empty mesh with a box of these half extents.
 inline krTrafficModel TrafficTestModel(const krVertex& halfSize, float wheelCircumference = 0.0f)
 {
     krTrafficModel model;

@@ -1,7 +1,7 @@
 #pragma once
 // Effect files as the tests and the fuzz seeds write them: elements with
 // their attributes in document order and nested children, under one root,
-// written as XML text. Helpers below write the parts the effects read.
+// written as XML text. Helpers below write the components the effects read.
 #include "tools/common/FlatXmlWriter.h"
 
 #include <string>

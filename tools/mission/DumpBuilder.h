@@ -31,7 +31,7 @@ public:
     DumpBuilder& NullReference(int32_t index);
     // A reference to an object already in the dump: its index alone.
     DumpBuilder& Reference(int32_t index);
-    // The base part of a record: editor box 0, then the link count; the links
+    // The base block of a record: editor box 0, then the link count; the links
     // follow as references.
     DumpBuilder& BasePart(int32_t linkCount);
 

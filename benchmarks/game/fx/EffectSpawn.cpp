@@ -1,4 +1,4 @@
-// Spawning a ten-part effect from its cached definition, beside parsing the
+// Spawning a ten-component effect from its cached definition, beside parsing the
 // same effect from its file (goal: the cached spawn at least 5 times faster,
 // a ratio of at most 0.2).
 #include "benchmarks/support/PairedReporter.h"
@@ -13,7 +13,7 @@
 namespace
 {
 
-// Ten timed parts: rumbles, controllers with ramps and parts without a class.
+// Ten timed components: rumbles, controllers with ramps and components without a class.
 std::string TenPartEffect()
 {
     fxfile::EffectFile file;

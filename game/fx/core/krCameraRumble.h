@@ -1,5 +1,5 @@
 #pragma once
-// A timed effect part that shakes the local players' cameras while it lives:
+// A timed effect component that shakes the local players' cameras while it lives:
 // each step every camera within range gets position and rotation shake in
 // proportion to its distance from the rumble (nothing at the rumble itself,
 // the full intensity per second at the edge of the range). "ShowRumble"

@@ -1,5 +1,5 @@
 // How an effect is filled: from the cached definition of its path, else by
-// parsing its file, whose elements the dispatcher below turns into parts.
+// parsing its file, whose elements the dispatcher below turns into components.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krFileWritePath.h"
@@ -93,7 +93,7 @@ const EffectRow* FindEffectRow(const char* name)
     return nullptr;
 }
 
-// The part of a row: a registered maker first, else the row's own class.
+// The component of a row: a registered maker first, else the row's own class.
 krEffectPart MakeEffectRowPart(const EffectRow& row, krEffectSystem& owner)
 {
     if (const krEffectPartMaker maker = FindEffectPartMaker(row.name)) return maker();
@@ -183,7 +183,7 @@ int32_t krEffectSystem::OnStartElement(krXmlParseContext& context, const char* n
             record.part = made.receiver;
             record.prototype = made.handler;
             ReadEffectTiming(attributes, record);
-            // The part pushes itself.
+            // The component pushes itself.
             return made.handler->OnStartElement(context, name, attributes);
         }
     if (row && kind == EffectRowKind::DestroyEffect) ReadDestroyEffects(attributes, destroyEffects);

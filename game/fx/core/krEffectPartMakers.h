@@ -1,11 +1,11 @@
 #pragma once
-// The timed parts an effect file may declare that higher rungs build (the
+// The timed components an effect file may declare that higher rungs build (the
 // action trigger of the missions): start-up registers a maker per element
 // name, and the effect's reader makes one prototype per element through it.
 class krMessageReceiver;
 class krXmlElementHandler;
 
-// A new part in its default state: one object seen through both interfaces.
+// A new component in its default state: one object seen through both interfaces.
 struct krEffectPart
 {
     krMessageReceiver* receiver = nullptr;

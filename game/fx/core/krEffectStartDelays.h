@@ -1,7 +1,7 @@
 #pragma once
-// The start delays of an effect's timed parts: a generator of its own, seeded
+// The start delays of an effect's timed components: a generator of its own, seeded
 // from the squared distance of the effect to the world origin, so that two
-// spawns of one file at one place start their parts alike.
+// spawns of one file at one place start their components alike.
 #include "engine/core/math/krMatrix.h"
 
 #include <cstdint>

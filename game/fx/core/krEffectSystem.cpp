@@ -21,7 +21,7 @@ krEffectSystem::~krEffectSystem()
     std::erase_if(EffectCache().entries, [this](const auto& entry) { return entry.second == this; });
     for (TimedPart& record : timedParts)
         DeletePart(record, true);
-    // Parts in a scene are that scene's to delete.
+    // Components in a scene are that scene's to delete.
     for (const PermanentPart& permanent : permanentParts)
         if (permanent.entityId == 0 && permanent.part) permanent.part->Release(true);
 }
@@ -77,7 +77,7 @@ void krEffectSystem::StartPart(TimedPart& record)
     if (!record.part || !scene || record.entityId != 0) return;
     krMessageReceiver* part = record.part;
     const int32_t id = scene->AddEntity(part);
-    // The part's entry may have moved the records; find its record again.
+    // The component's entry may have moved the records; find its record again.
     for (TimedPart& moved : timedParts)
         if (moved.part == part && moved.entityId == 0)
         {
@@ -174,7 +174,7 @@ void krEffectSystem::ForwardMessage(krUpdateEffectVarData* data)
 
 void krEffectSystem::OnSceneDel(uint8_t quiet)
 {
-    // Parts that are effects leave loudly, so their own destroy effects start.
+    // Components that are effects leave loudly, so their own destroy effects start.
     std::vector<TimedPart> parts;
     parts.swap(timedParts);
     for (TimedPart& record : parts)

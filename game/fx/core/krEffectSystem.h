@@ -1,11 +1,11 @@
 #pragma once
 // An effect: a scene entity built from an effect file (or copied from its
-// cached definition) that owns its parts and plays them on a timeline.
-// Containers (permanent parts) enter the scene with the effect; each timed
-// part enters when its start delay has run out, gets the step time while its
+// cached definition) that owns its components and plays them on a timeline.
+// Containers (permanent components) enter the scene with the effect; each timed
+// component enters when its start delay has run out, gets the step time while its
 // time to live lasts and is then released. The effect hands its placement and
-// its variables to its parts, releases itself when it auto-releases and has
-// no timed part left, and may start a destroy effect when it is deleted.
+// its variables to its components, releases itself when it auto-releases and has
+// no timed component left, and may start a destroy effect when it is deleted.
 //
 // Start an effect by constructing it from a path, sending it "OwnerID" and
 // its placement, and adding it to the world scene.
@@ -41,27 +41,27 @@ public:
 
     // Effect files larger than this are not read.
     static constexpr int32_t kMaxFileBytes = 16 << 20;
-    // The time to live of a timed part that names none.
+    // The time to live of a timed component that names none.
     static constexpr float kUnlimited = 1e14f;
-    // Destroy effects of destroy effects (and effects started by parts of
+    // Destroy effects of destroy effects (and effects started by components of
     // effects) stop at this depth, so a file that names itself ends.
     static constexpr int32_t kMaxChainDepth = 8;
 
-    // A part that stays with the effect: a container, or a preloaded definition.
+    // A component that stays with the effect: a container, or a preloaded definition.
     struct PermanentPart
     {
         krMessageReceiver* part = nullptr;
         // 0 while it is in no scene.
         int32_t entityId = 0;
     };
-    // A timed part. The effect owns the part until it enters the scene, which
-    // then does; a started part is reached through the scene by its id only,
+    // A timed component. The effect owns the component until it enters the scene, which
+    // then does; a started component is reached through the scene by its id only,
     // so one that left on its own is never touched.
     struct TimedPart
     {
         // None for a Null record.
         krMessageReceiver* part = nullptr;
-        // 0 while the part is not in the scene.
+        // 0 while the component is not in the scene.
         int32_t entityId = 0;
         // Set in records read from a file: what a cached spawn clones.
         krXmlElementHandler* prototype = nullptr;
@@ -75,7 +75,7 @@ public:
     krEffectSystem(const krString& path, bool autoRelease);
     ~krEffectSystem() override;
 
-    // Fills the part lists from the cached definition of the name, else from
+    // Fills the component lists from the cached definition of the name, else from
     // its file ("MP_" in front when the game has more than 4 player slots).
     void Load(bool autoRelease);
     // "OffsetX", "OffsetY", "OffsetZ" (0 when absent) become the local offset.
@@ -84,7 +84,7 @@ public:
     // The element dispatcher.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     // A plain effect with a fresh clone of each timed prototype and the
-    // destroy-effect list; no permanent parts.
+    // destroy-effect list; no permanent components.
     krMessageReceiver* Clone() override;
 
     virtual void OnGameReset();
@@ -93,7 +93,7 @@ public:
     virtual void OnPostUpdate(krStepData* step);
     virtual void SetTransform(krUpdateOrientationData* data);
     // The world transform alone, as the next start delays are seeded from it;
-    // the parts hear of a placement only through krUpdateOrientation.
+    // the components hear of a placement only through krUpdateOrientation.
     void SetTransform(const krMatrix34& matrix) { transform = matrix; }
     virtual void ForwardMessage(krUpdateEffectVarData* data);
 
@@ -101,9 +101,9 @@ public:
     bool GetAutoRelease() const { return autoRelease_; }
     // How many effects started this one (0 for one that no effect started).
     int32_t GetChainDepth() const { return chainDepth_; }
-    // For effects started by a part of another effect: one deeper than it.
+    // For effects started by a component of another effect: one deeper than it.
     void SetChainDepth(int32_t depth) { chainDepth_ = depth; }
-    // Takes a preloaded definition as a permanent part that never enters a
+    // Takes a preloaded definition as a permanent component that never enters a
     // scene; the cache is emptied when this effect goes.
     void AdoptDefinition(krEffectSystem* definition);
 
@@ -122,7 +122,7 @@ protected:
     struct Empty
     {
     };
-    // ConstructEmpty: no name, no parts; derived effects set the name and Load.
+    // ConstructEmpty: no name, no components; derived effects set the name and Load.
     explicit krEffectSystem(Empty) {}
     void SetName(const krString& name) { name_ = name; }
 
@@ -131,7 +131,7 @@ private:
     void CopyDefinition(const krEffectSystem& definition);
     void ReadFile();
     void StartPart(TimedPart& record);
-    // The part of a record, waiting or started; null when it has none or has gone.
+    // The component of a record, waiting or started; null when it has none or has gone.
     krMessageReceiver* PartOf(const TimedPart& record) const;
     void DeletePart(TimedPart& record, bool quiet);
     void StartDestroyEffect();

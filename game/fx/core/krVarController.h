@@ -1,8 +1,8 @@
 #pragma once
-// A timed effect part that moves effect variables along straight ramps: each
+// A timed effect component that moves effect variables along straight ramps: each
 // step it hands its effect the current value of every ramp that has not yet
 // run out, as text with two decimals, and the effect passes it to all its
-// parts. With a Repeat period its clock wraps and the ramps run again.
+// components. With a Repeat period its clock wraps and the ramps run again.
 #include "engine/core/base/krClass.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/fx/core/krXmlElementHandler.h"

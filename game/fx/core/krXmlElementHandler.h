@@ -20,7 +20,7 @@ public:
     virtual int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) = 0;
     // Pops the top of the stack; 1.
     virtual int32_t OnEndElement(krXmlParseContext& context, const char* name);
-    // A new part with this one's settings, in no scene; null for kinds that
+    // A new component with this one's settings, in no scene; null for kinds that
     // are not copied.
     virtual krMessageReceiver* Clone() = 0;
 };

@@ -99,7 +99,7 @@ class krSphereVelShape : public krClonedShape<krSphereVelShape>
     }
 };
 
-// Cone and spider velocities: outward in the X/Z plane plus an upward part.
+// Cone and spider velocities: outward in the X/Z plane plus an upward component.
 class krUpwardVelShape
 {
 protected:
@@ -108,7 +108,7 @@ protected:
         if (StrEqualNoCase(name, "ConeMin")) ReadEffectFloat(value, coneMin);
         if (StrEqualNoCase(name, "ConeMax")) ReadEffectFloat(value, coneMax);
     }
-    // Outward along p in the plane at speed s; none when p has no planar part.
+    // Outward along p in the plane at speed s; none when p has no planar component.
     static bool Outward(const krVertex& p, float s, float up, krVertex& out)
     {
         const float squared = p.x * p.x + p.z * p.z;

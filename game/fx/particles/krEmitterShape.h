@@ -1,7 +1,7 @@
 #pragma once
 // The spawn shapes of emitters: a position shape draws a spawn point, a
 // velocity shape a start velocity from that point. Coordinates are the
-// shape's own; planar shapes lie in the X/Z plane with their upward part
+// shape's own; planar shapes lie in the X/Z plane with their upward component
 // along Y. Each shape draws its random numbers in a fixed order.
 #include "engine/core/math/krVertex.h"
 

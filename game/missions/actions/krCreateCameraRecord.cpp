@@ -1,6 +1,6 @@
 // The scripted camera's record in the mission dump: its own fields, the
 // visibility samples in the visibility records' own format (left out of the
-// byte-swapped copy), then the base part.
+// byte-swapped copy), then the base block.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"

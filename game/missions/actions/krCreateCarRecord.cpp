@@ -1,4 +1,4 @@
-// The car creation node's record in a mission dump, ahead of the base part.
+// The car creation node's record in a mission dump, ahead of the base block.
 // Writers write the current layout; readers take what older data versions held
 // and leave the rest at the defaults. The set-up block travels as its stored
 // bytes, also in the byte-reversed copy.

@@ -20,7 +20,7 @@ public:
 
     // Deletes the entities made, then releases the node; the ids stay.
     void Destroy(void* data) override;
-    // A kind writes and reads its own fields, then the base part itself.
+    // A kind writes and reads its own fields, then the base block itself.
     void Write(krSerializeSave& writer) override;
     void Read(krSerializeLoad& reader) override;
     virtual void OnTriggerMessage(int32_t instigator);

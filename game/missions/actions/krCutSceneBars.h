@@ -1,7 +1,7 @@
 #pragma once
 // Fired while enabled, replicates the firing, sets its bars flag and fires its
 // links with its own id; a reset clears the flag, enabled or not. Nothing
-// draws bars from the flag, and it is not saved: the record is the base part.
+// draws bars from the flag, and it is not saved: the record is the base block.
 #include "game/missions/krTrigger.h"
 
 class krCutSceneBars : public krTrigger

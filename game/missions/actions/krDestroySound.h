@@ -1,7 +1,7 @@
 #pragma once
 // Stops the looped sounds of the create-sound nodes it links to: it takes each
 // held sound over and gives it back to the audio device. Its links are not
-// fired; the record is the base part alone.
+// fired; the record is the base block alone.
 #include "game/missions/krTrigger.h"
 
 class krDestroySound : public krTrigger

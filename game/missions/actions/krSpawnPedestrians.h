@@ -5,7 +5,7 @@
 // pedestrian that no player camera is nearer than removeDistance to; destroyed,
 // it releases them all. Pedestrians are held by entity id, so one that left
 // the scene otherwise is dropped from the list, never released twice. Its
-// record: the spawner parameters, then the base part. Main thread only.
+// record: the spawner parameters, then the base block. Main thread only.
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/missions/actions/krSpawnerParameters.h"
 #include "game/missions/krTrigger.h"

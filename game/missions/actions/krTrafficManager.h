@@ -1,7 +1,7 @@
 #pragma once
 // The mission's traffic: pre-cached, it builds the traffic's model and routes;
 // fired, it runs the traffic from then on (not on a network client, whose
-// server runs it; its links are not fired). Its record is the base part alone:
+// server runs it; its links are not fired). Its record is the base block alone:
 // the pools' sizes come from the configuration. The car finds it in its scene
 // and asks whether a traffic car is near. While it runs, each frame works out
 // which player sees which car, and each render pass draws them.

@@ -38,7 +38,7 @@ public:
     // "Type" texts (any letter case) beyond the five action messages.
     static constexpr int32_t kSpawnEffect = -2;
     static constexpr int32_t kNoAction = -1;
-    // The render pass and style in which effect parts draw their debug shapes.
+    // The render pass and style in which effect components draw their debug shapes.
     static constexpr int32_t kDebugPass = 26;
     static constexpr uint32_t kCollides = krCollisionCategory::kCar | krCollisionCategory::kBody;
 

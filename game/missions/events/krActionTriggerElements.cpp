@@ -1,5 +1,5 @@
 // The action trigger's elements of an effect file, its copies and its place
-// among the effect parts.
+// among the effect components.
 #include "engine/video/shaders/krXmlAttributes.h"
 #include "game/fx/core/krEffectPartMakers.h"
 #include "game/missions/events/krActionTrigger.h"

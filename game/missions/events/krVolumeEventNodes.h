@@ -80,7 +80,7 @@ public:
     virtual void OnVolumeEnter(krVolumeData& event);
     virtual void OnVolumeNear(krVolumeData& event);
     virtual void OnVolumeLeave(krVolumeData& event);
-    // The editor box, the number, then the base part (the box again).
+    // The editor box, the number, then the base block (the box again).
     void Write(krSerializeSave& writer) override;
     void Read(krSerializeLoad& reader) override;
 

@@ -81,7 +81,7 @@ void krStartTrigger::Read(krSerializeLoad& reader)
     ListFields(fields);
     if (reader.loadFlag == 0)
     {
-        // The pre-read: the rest of the record (the base part) stays unread.
+        // The pre-read: the rest of the record (the base block) stays unread.
         context = reader.context;
         return;
     }

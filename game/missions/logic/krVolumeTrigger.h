@@ -5,7 +5,7 @@
 // what its subject links (or the firing node) stand for. It relays the
 // detectors' krVolumeEnter and krVolumeLeave, unchanged, to its enter and leave
 // links. Not a krTrigger: it keeps the leading trigger record only, answers no
-// enable or disable message and has no base part in its record. Detectors of
+// enable or disable message and has no base block in its record. Detectors of
 // earlier firings stay.
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krMatrix.h"

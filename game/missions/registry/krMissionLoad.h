@@ -13,7 +13,7 @@ class krString;
 // settings. Reads with the registry's factories.
 bool LoadMissionScript(const krString& path);
 // The same with the factories given. Only the dump's first root is read (a
-// start node read here leaves its base part, so what follows it cannot be), and
+// start node read here leaves its base block, so what follows it cannot be), and
 // only a start node is fired, with instigator 0: the pre-read has no game, and
 // nothing else in it may act. Whatever was read is gone when it returns.
 bool PreReadMission(const krString& path, std::span<const krSerializeFactory* const> factories);

@@ -1,5 +1,5 @@
 // How the car looks: the visibility test per viewer (ghost blinking, the own
-// cockpit view, free damage parts), the damage stage with its variable, effect
+// cockpit view, free damage objects), the damage stage with its variable, effect
 // and damage model, the lights, sparks and the game settings' player
 // variables.
 #include "engine/mesh/krMesh.h"

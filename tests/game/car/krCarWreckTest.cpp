@@ -106,7 +106,7 @@ TEST_F(CarWreck, TheSpeedGameTearsPartsOffAtOnceAndFarCamerasKeepTheDriverIn)
     Wreck();
     EXPECT_TRUE(car.damageObjects[0].IsFlying());
     EXPECT_FALSE(driver->launched);
-    // A hanging part goes off with a mark of its own.
+    // A hanging damage object goes off with a mark of its own.
     car.damageObjects[0].Restore(car, 0);
     car.damageObjects[0].Break(car, 0);
     car.condition.destroyed = 0;

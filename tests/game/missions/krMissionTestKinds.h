@@ -66,7 +66,7 @@ private:
     void OnDelay() {}
 };
 
-// A kind with fields of every primitive before the base part: a name, a byte,
+// A kind with fields of every primitive before the base block: a name, a byte,
 // a float, a counted list of references and a single reference.
 class TestNote : public krTrigger
 {

@@ -145,7 +145,7 @@ TEST(TrafficModels, WheelsAreFoundByNameAndBoxesMustBeFinite)
     ASSERT_EQ(part.wheels.size(), 4u);
     EXPECT_EQ(part.wheels[2], &subMeshes[3]);
     EXPECT_FLOAT_EQ(model.wheelCircumference, 6.2831855f * 0.5f);
-    // An empty mesh's box has no size; a model without parts none at all.
+    // An empty mesh's box has no size; a model without components none at all.
     EXPECT_FALSE(MeasureTrafficModel(model));
     krTrafficModel partless;
     EXPECT_FALSE(MeasureTrafficModel(partless));

@@ -55,7 +55,7 @@ TEST(krCameraRumbleTest, EachPlayersCameraShakesByItsOwnDistance)
     EXPECT_NEAR(far.effectRumbleRotation, 4 * 0.25f * 4 / 8, 1e-5f);
     EXPECT_EQ(near.effectRumblePosition, 0.0f);
     // Its own TTL is over in the second step: no more shake; the record's
-    // runs out with it and the part is released in the third.
+    // runs out with it and the component is released in the third.
     rig.Step();
     EXPECT_NEAR(far.effectRumbleRotation, 0.5f, 1e-5f);
     rig.Step();

@@ -14,7 +14,7 @@ namespace
 {
 using fxfile::EffectFile;
 
-// The rows that make a part, in the dispatcher's order.
+// The rows that make a component, in the dispatcher's order.
 constexpr std::array<const char*, 23> kPartRows = {"ParticleContainer",
                                                    "QuadContainer",
                                                    "MeshContainer",
@@ -92,7 +92,7 @@ TEST(krEffectFileTest, TheDispatcherComparesItsRowsInOrderInAnyLetterCase)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(RowOf(effect.timedParts[i].part), expected[i]) << i;
     EXPECT_EQ(effect.timedParts.back().timeToLive, 2.0f);
-    // An element inside a part goes to the part.
+    // An element inside a component goes to the component.
     EXPECT_EQ(static_cast<PartEar*>(effect.timedParts[3].part)->elements,
               (std::vector<std::string>{"ParticleEmitter", "Size"}));
     EXPECT_TRUE(EffectCache().preloadRequested);

@@ -1,5 +1,5 @@
 // The effect's timeline: start delays from its own generator, entry, steps
-// and release of timed parts, auto-release, placement and variables handed
+// and release of timed components, auto-release, placement and variables handed
 // on, destroy effects and their chain depth, game resets.
 #include "game/fx/core/krCameraRumble.h"
 #include "game/fx/core/krEffectStartDelays.h"
@@ -50,7 +50,7 @@ TEST(krEffectSystemTest, PlacesNoIntegerHoldsSeedTheDelaysWithZero)
 TEST(krEffectSystemTest, APartEntersWhenDueStepsWhileItLivesAndIsReleasedAfter)
 {
     EffectRig rig;
-    // Parts: due at 1.4915136 s (entry in the 6th step), TTL 0.5 at once, TTL -1 at once.
+    // Components: due at 1.4915136 s (entry in the 6th step), TTL 0.5 at once, TTL -1 at once.
     rig.Put("FX\\Life.xml", EffectFile()
                                 .Add({"Sound", {{"Start0", "1"}, {"Start1", "3"}, {"TTL", "0.5"}}, {}})
                                 .Add({"Sound", {{"Start", "0"}, {"TTL", "0.5"}}, {}})
@@ -65,7 +65,7 @@ TEST(krEffectSystemTest, APartEntersWhenDueStepsWhileItLivesAndIsReleasedAfter)
     EXPECT_EQ(now->adds, 1);
     EXPECT_EQ(dead->adds, 1);
     rig.Step();
-    // The dead part is gone without a step; the live one stepped once.
+    // The dead component is gone without a step; the live one stepped once.
     EXPECT_EQ(effect->timedParts.size(), 2u);
     EXPECT_EQ(now->steps, std::vector<float>{0.25f});
     rig.Step();
@@ -97,7 +97,7 @@ TEST(krEffectSystemTest, AnAutoReleaseEffectGoesWithItsLastPartAndStartsOneDestr
     krSendMessage<krUpdateEffectVar>(*effect, owner);
     EXPECT_EQ(effect->ownerId, 17);
     const int32_t id = effect->GetEntityId();
-    // The part steps once (its TTL reaches 0) and is released in the next step.
+    // The component steps once (its TTL reaches 0) and is released in the next step.
     rig.Step();
     EXPECT_NE(rig.scene.GetEntity(id), nullptr);
     rig.Step();
@@ -160,7 +160,7 @@ TEST(krEffectSystemTest, RemovalDeletesTimedPartsLoudlyAndAResetQuietly)
     krEffectSystem* outer = rig.Spawn("FX\\Outer.xml", {}, false);
     PartEar* ear = rig.PartOf<PartEar>(*outer);
     ASSERT_TRUE(ear);
-    // A part that is an effect: its own destroy effect starts when the outer one goes.
+    // A component that is an effect: its own destroy effect starts when the outer one goes.
     auto* inner = new krEffectSystem(krString(u"FX\\Inner.xml"), false);
     outer->timedParts.push_back({inner, 0, nullptr, 0.0f, 0.0f, 1e14f, 0.1f});
     rig.Step();

@@ -2,7 +2,7 @@
 // What the effect tests drive: effect files in memory (written with the
 // project's effect-file writer), a session scene stepped as the world steps
 // it, a game with local player slots and their cameras, a console capture,
-// and an effect part that keeps what its effect hands it.
+// and an effect component that keeps what its effect hands it.
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"

@@ -67,7 +67,7 @@ TEST(krEmitterShapeTest, SpokesBelowOneReadOneAndClonesKeepSettings)
     const krVertex at = copy->Sample({});
     EXPECT_NEAR(at.x * at.x + at.z * at.z, 16.0f, 1e-4f);
     EXPECT_EQ(at.y, 0.0f);
-    // No planar part: the cone draws its own direction, purely vertical at speed 0.
+    // No planar component: the cone draws its own direction, purely vertical at speed 0.
     ExpectNear(Shape(false, "Cone", {"ConeMin", "2", "ConeMax", "2"})->Sample({}), {0.0f, 2.0f, 0.0f, 0.0f});
 }
 } // namespace

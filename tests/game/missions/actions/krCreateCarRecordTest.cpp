@@ -16,7 +16,7 @@ using mission::DumpBuilder;
 constexpr int32_t kNameLength = 7;   // "SkarOne"
 constexpr int32_t kDriverLength = 6; // "Driver"
 
-// The node's record, its base part linking to a relay that follows it.
+// The node's record, its base block linking to a relay that follows it.
 std::vector<uint8_t> CarDump(int32_t version, bool swap = false)
 {
     DumpBuilder dump(swap);

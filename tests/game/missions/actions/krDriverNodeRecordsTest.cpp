@@ -24,7 +24,7 @@ namespace
 
 using mission::DumpBuilder;
 
-// The relay a record's first reference makes, its record the base part.
+// The relay a record's first reference makes, its record the base block.
 DumpBuilder& Relay(DumpBuilder& dump, int32_t index)
 {
     return dump.NewObject(index, TestRelay::ClassId).BasePart(0);

@@ -34,7 +34,7 @@ std::vector<uint8_t> SpawnerHex(std::string_view hex)
     return bytes;
 }
 
-// Whether the block, followed by an empty base part, is in the dump.
+// Whether the block, followed by an empty base block, is in the dump.
 bool HoldsSpawnerBlock(const std::vector<uint8_t>& dump, std::vector<uint8_t> block)
 {
     block.insert(block.end(), 20, 0);
@@ -115,7 +115,7 @@ TEST(krSpawnerNodes, HostileDumpsGiveOneReadingErrorAndNoObject)
     for (const int32_t root : {traffic->GetEntityId(), people})
     {
         const std::vector<uint8_t> whole = rig.Save({root});
-        // Cut inside each field of the block and the base part behind it.
+        // Cut inside each field of the block and the base block behind it.
         for (size_t end = 24; end < whole.size(); end += 3)
             hostile.push_back(mission::Cut(whole, end));
     }

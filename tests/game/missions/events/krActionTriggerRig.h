@@ -2,7 +2,7 @@
 // What the action trigger tests drive: effect files in memory, a session scene
 // whose owner keeps the physics world, cars with a body and a box that keep the
 // action messages they hear, a game that says which cars are local players',
-// and an effect part that keeps the placements and variables its effect hands
+// and an effect component that keeps the placements and variables its effect hands
 // it. Header-only, so that the ThreadSanitizer build takes it alone.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
@@ -101,7 +101,7 @@ public:
 };
 
 // A scene whose owner keeps the physics world (on that many collision
-// threads), with the action trigger and the ear as effect parts.
+// threads), with the action trigger and the ear as effect components.
 struct ActionRig
 {
     explicit ActionRig(int32_t threads = 0) : owner(threads)

@@ -250,7 +250,7 @@ TEST(krEntityEventNodes, RecordsOfTheKilledAndDamageNodes)
                                                            .BasePart(0)
                                                            .Bytes());
 
-    // Version 75 holds two words ahead of the base part, 76 three.
+    // Version 75 holds two words ahead of the base block, 76 three.
     for (const int32_t version : {75, 76})
     {
         DumpBuilder dump;

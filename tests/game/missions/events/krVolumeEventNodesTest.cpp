@@ -156,7 +156,7 @@ TEST(krVolumeEventNodes, RecordsOfTheVolumeEventsAndThePlayerCarNode)
                   return swapped.Bytes();
               }());
 
-    // Version 49 holds no number: the base part follows the box directly.
+    // Version 49 holds no number: the base block follows the box directly.
     DumpBuilder older;
     older.Header(49, 1).NewObject(0, krPlayerCarTrigger::ClassId).Int32(9).Int32(8).Int32(7).Int32(6);
     older.Int32(1).Int32(2).Int32(3).Int32(4).Int32(0);

@@ -10,7 +10,7 @@ namespace
 
 using mission::DumpBuilder;
 
-// The own part of a default start node at data version 86, field by field.
+// The own block of a default start node at data version 86, field by field.
 DumpBuilder& DefaultStartPart(DumpBuilder& dump)
 {
     dump.Int8(0).Int8(0).Int32(0).Int32(0).String(u"").String(u"").String(u"Maps\\World.KRW").Int8(0);
@@ -93,7 +93,7 @@ TEST(krStartTrigger, OnlyAMenuFileIsALoadScreen)
     }
 }
 
-// A start node's own part at an older version, with every field it holds set.
+// A start node's own block at an older version, with every field it holds set.
 std::vector<uint8_t> OlderStart(int32_t version)
 {
     DumpBuilder dump;

@@ -186,7 +186,7 @@ TEST(krMissionLoad, EveryPrefixOfEveryKindsMissionIsRefusedWithoutACrash)
                 ConsoleCapture console;
                 const std::vector<int32_t> roots = rig.Load(mission::Cut(bytes, size), flag);
                 EXPECT_LE(console.Lines().size(), 1u) << kind << " " << size;
-                // The pre-read leaves a start node's base part unread.
+                // The pre-read leaves a start node's base block unread.
                 if (flag == 0 && kind == "start" && size + kBasePartSize >= bytes.size())
                 {
                     EXPECT_EQ(roots.size(), 1u) << size;
