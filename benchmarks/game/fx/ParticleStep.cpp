@@ -1,14 +1,20 @@
 // One step of a particle pool fed N particles a step (N = 1, 100, 10000):
 // the emitter's update, the pool's advance and one cull pass over its live
-// particles, beside a plain loop writing the same number of records into a
+// particles, beside a plain loop writing the same records into a
 // preallocated array and the same cull pass over it (goal: a ratio of at
-// most 2 at N = 10000).
+// most 2 at N = 10000). The same records means the same draws: the plain loop
+// samples the same shapes and draws the same numbers, so the ratio shows what
+// the emitter and the pool add, not the cost of the spawn shapes' trigonometry.
 #include "benchmarks/support/PairedReporter.h"
+#include "engine/core/math/krRandom.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/fx/particles/krEmitterLook.h"
+#include "game/fx/particles/krEmitterSpawn.h"
 #include "game/fx/particles/krParticleContainer.h"
 #include "game/fx/particles/krParticleEmitter.h"
 #include "tests/support/krTestRunningGame.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +42,11 @@ template <class Visit> int64_t ParticleStepCull(Visit&& each)
     return seen;
 }
 
+const char* ParticleStepPos[] = {"Emitter", "Sphere", "Min", "0", "Max", "2", nullptr};
+const char* ParticleStepVel[] = {"Emitter", "Cone", "ConeMin", "1", "ConeMax", "2",
+                                 "Min",     "1",    "Max",     "2", nullptr};
+const char* ParticleStepTtl[] = {"Min", "0.01", "Max", "0.02", nullptr};
+
 template <int64_t n> void OursParticleStep(benchmark::State& state)
 {
     ParticleStepGame game;
@@ -50,14 +61,11 @@ template <int64_t n> void OursParticleStep(benchmark::State& state)
     const std::string rate = std::to_string(60 * n);
     const char* emitterAttributes[] = {"Container",  "Smoke",      "SpawnFreq0", rate.c_str(),
                                        "SpawnFreq1", rate.c_str(), nullptr};
-    const char* pos[] = {"Emitter", "Sphere", "Min", "0", "Max", "2", nullptr};
-    const char* vel[] = {"Emitter", "Cone", "ConeMin", "1", "ConeMax", "2", "Min", "1", "Max", "2", nullptr};
-    const char* ttl[] = {"Min", "0.01", "Max", "0.02", nullptr};
     krXmlParseContext emitterContext(emitter);
     emitter.OnStartElement(emitterContext, "ParticleEmitter", emitterAttributes);
-    emitter.OnStartElement(emitterContext, "Pos", pos);
-    emitter.OnStartElement(emitterContext, "Vel", vel);
-    emitter.OnStartElement(emitterContext, "TTL", ttl);
+    emitter.OnStartElement(emitterContext, "Pos", ParticleStepPos);
+    emitter.OnStartElement(emitterContext, "Vel", ParticleStepVel);
+    emitter.OnStartElement(emitterContext, "TTL", ParticleStepTtl);
 
     krManualUpdateData step{1.0f / 60.0f};
     krUpdateData update{};
@@ -76,15 +84,26 @@ template <int64_t n> void OursParticleStep(benchmark::State& state)
 template <int64_t n> void BaselineParticleStep(benchmark::State& state)
 {
     std::vector<krParticleRecord> records(size_t(2 * n + 2));
-    krParticleRecord record;
-    record.lifeTicks = 8;
+    krEmitterPlacement placement;
+    placement.ReadPos(ParticleStepPos);
+    placement.ReadVel(ParticleStepVel);
+    const krMatrix33 rotation = krMatrix33::Identity;
+    const float lifetime[2] = {0.01f, 0.02f};
     size_t next = 0;
     for (auto _ : state)
     {
         for (int64_t i = 0; i < n; ++i)
         {
-            record.worldPosition[0] = float(i);
-            records[next] = record;
+            krParticleRecord& record = records[next];
+            const krEmitterPlacement::Spawned at = placement.Sample(rotation);
+            std::copy_n(&at.world.x, 3, record.worldPosition);
+            std::copy_n(&at.local.x, 3, record.localPosition);
+            std::copy_n(&at.velocity.x, 3, record.velocity);
+            record.rollStart = RandomFloat(0.0f, 0.0f);
+            record.rollSpeed = RandomFloat(0.0f, 0.0f);
+            record.lifeTicks = int32_t(DrawEmitterLifetime(lifetime) * 480.0f);
+            record.growStart = RandomFloat(0.0f, 0.0f);
+            record.growSpeed = RandomFloat(0.0f, 0.0f);
             next = (next + 1) % records.size();
         }
         benchmark::DoNotOptimize(ParticleStepCull(
