@@ -4,13 +4,8 @@
 
 krEffectLight::krEffectLight()
 {
-    type = Omni;
-    color = krColor::White;
-}
-
-void krEffectLight::SetType(int32_t kind)
-{
-    if (kind >= None && kind <= Spot) type = kind;
+    enabled = true;
+    keepOnReset = true;
 }
 
 void krEffectLight::OnUpdate(krUpdateData* update)
@@ -18,10 +13,10 @@ void krEffectLight::OnUpdate(krUpdateData* update)
     const float span = (ttl - start) * speed;
     // A lifetime that is over (or was none) shows the second colour.
     const float t = span > 0.0f ? std::clamp((age - start) / span, 0.0f, 1.0f) : 1.0f;
-    color.r = diffuse0.r + (diffuse1.r - diffuse0.r) * t;
-    color.g = diffuse0.g + (diffuse1.g - diffuse0.g) * t;
-    color.b = diffuse0.b + (diffuse1.b - diffuse0.b) * t;
-    color.a = (diffuse0.a + (diffuse1.a - diffuse0.a) * t) * intensity;
+    diffuse.r = diffuse0.r + (diffuse1.r - diffuse0.r) * t;
+    diffuse.g = diffuse0.g + (diffuse1.g - diffuse0.g) * t;
+    diffuse.b = diffuse0.b + (diffuse1.b - diffuse0.b) * t;
+    diffuse.a = (diffuse0.a + (diffuse1.a - diffuse0.a) * t) * intensity;
     age += update->stepTime;
     if (age >= ttl) Disable();
 }
@@ -31,7 +26,7 @@ void krEffectLight::OnUpdateOrientation(krUpdateOrientationData* data)
     position = data->transform.TransformPoint(localPosition);
     krQuaternion placement;
     placement.FromMatrix(data->transform);
-    orientation = placement * localOrientation;
+    rotation = placement * localOrientation;
 }
 
 void krEffectLight::OnUpdateEffectVar(krUpdateEffectVarData* data)

@@ -1,11 +1,10 @@
 #pragma once
-// Stand-in for the effect light until the lights are built: it keeps what its
-// maker sets (kind, placement, colours, shadow settings, lifetime and the
-// effect variable that dims it), follows its placement, fades between its two
-// colours over its lifetime and switches itself off when that ends. The
-// operations SetType, Enable, Disable and ApplySettings stand for the light
-// object's; nothing is lit and no shadow is drawn. As an effect file's Light
-// element it reads nothing of its own yet and copies itself.
+// Stand-in for the effect light until it is built: a light (krFastLight) that
+// keeps what its maker sets (kind, placement, colours, shadow settings,
+// lifetime and the effect variable that dims it), follows its placement, fades
+// between its two colours over its lifetime and switches itself off when that
+// ends. Its owner deletes it, so a game reset leaves it. As an effect file's
+// Light element it reads nothing of its own yet and copies itself.
 // Delete with krEffectLightStandIn.cpp when krEffectLight lands.
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krColor.h"
@@ -14,21 +13,15 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/fx/core/krXmlElementHandler.h"
-#include "game/fx/krFastLighting.h"
+#include "game/fx/lighting/krFastLight.h"
 
 #include <cstdint>
 #include <optional>
 
-class krEffectLight : public krMessageReceiver, public krFastLight, public krXmlElementHandler
+class krEffectLight : public krFastLight, public krXmlElementHandler
 {
-    KR_CLASS(krEffectLight, krMessageReceiver)
+    KR_CLASS(krEffectLight, krFastLight)
 public:
-    // The kinds SetType takes; other values change nothing.
-    static constexpr int32_t None = -1;
-    static constexpr int32_t Directional = 0;
-    static constexpr int32_t Omni = 1;
-    static constexpr int32_t Spot = 2;
-
     static void DeclareMessages(krMessageDeclarer<krEffectLight>& messages)
     {
         messages.Handle<krUpdate, &krEffectLight::OnUpdate>();
@@ -46,22 +39,12 @@ public:
     }
     krMessageReceiver* Clone() override { return new krEffectLight(*this); }
 
-    void SetType(int32_t kind);
-    void Enable() { enabled = true; }
-    void Disable() { enabled = false; }
-    // The light has no derived state of its own yet.
-    void ApplySettings() {}
-
     // Placed where the light hangs; the placement's orientation is in the
     // light's convention (the beam along the third row of its matrix).
-    krVertex position;
     krVertex localPosition;
     krQuaternion localOrientation;
     krColor diffuse0 = krColor::White;
     krColor diffuse1 = krColor::White;
-    krColor specular = krColor::White;
-    float zNear = 0.0f;
-    float zFar = 0.0f;
     bool shadowStatic = false;
     int32_t sizeX = 0;
     int32_t sizeY = 0;
@@ -72,7 +55,6 @@ public:
     float intensity = 1.0f;
     // The effect variable whose value becomes the intensity; none dims it without.
     std::optional<int32_t> intensityVar;
-    bool enabled = true;
 
 private:
     void OnUpdate(krUpdateData* update);

@@ -144,6 +144,19 @@ void krWorldScene::QueryView(krCamera* camera, const int32_t[2], int32_t key, kr
              });
 }
 
+void krWorldScene::QueryViewWithoutVisData(krCamera* camera, int32_t key, krVisibleSet* set)
+{
+    const int32_t allPasses[2] = {0, 32};
+    if (!racingScene)
+    {
+        QueryView(camera, allPasses, key, set);
+        return;
+    }
+    const uint8_t saved = std::exchange(racingScene->visibilityEnabled, uint8_t(0));
+    QueryView(camera, allPasses, key, set);
+    racingScene->visibilityEnabled = saved;
+}
+
 void krWorldScene::QueryMarked(krCamera* camera, const int32_t[2], krVisibleSet* set,
                                std::vector<krMessageReceiver*>* candidates, std::vector<int32_t>* marks,
                                int32_t markValue, int32_t extra, bool mark, bool append)

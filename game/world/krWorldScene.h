@@ -69,6 +69,13 @@ public:
     // file that is missing or fails its check leaves the set-up as it is.
     void BuildSceneFromLevel() override;
 
+    // The world part of a light's render list: its instance grid sized to the
+    // level's world render.
+    void PrepareLightList(krVisibleSet& list) { SizeVisGrid(&list.grid); }
+    // QueryView with the racing scene's precomputed visibility switched off
+    // (what visenable toggles) and back to what it was after.
+    void QueryViewWithoutVisData(krCamera* camera, int32_t key, krVisibleSet* set);
+
     // With a camera: its constants are pushed for the pass and popped after,
     // the set is current meanwhile, and the world render draws its instances.
     // krRender goes straight to the visible list, the groups (with their

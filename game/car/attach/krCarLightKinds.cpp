@@ -55,7 +55,7 @@ krMessageReceiver* krLightKind::Create(krAdvancedMesh*, const krMeshLight& recor
     auto* light = new krEffectLight;
     if (const int32_t kind = LightKindOfRecord(record.type); kind != -2) light->SetType(kind);
     light->position = light->localPosition = record.position;
-    light->orientation = light->localOrientation = record.rotation;
+    light->rotation = light->localOrientation = record.rotation;
     const krColor colour{record.colour1[0], record.colour1[1], record.colour1[2], record.colour1[3]};
     // The same colour at both ends: it does not fade.
     light->diffuse0 = light->diffuse1 = colour;
@@ -66,7 +66,7 @@ krMessageReceiver* krLightKind::Create(krAdvancedMesh*, const krMeshLight& recor
     light->sizeX = int32_t(record.values[0]);
     light->sizeY = int32_t(record.values[1]);
     light->Enable();
-    light->orientation = TurnedToBeam(light->orientation);
+    light->rotation = TurnedToBeam(light->rotation);
     light->localOrientation = TurnedToBeam(light->localOrientation);
     light->ApplySettings();
     for (const char16_t* group : kLightGroups)

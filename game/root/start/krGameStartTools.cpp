@@ -23,13 +23,6 @@ krGameLayer* LayerFor(const char* command)
     return layer;
 }
 
-// The light's forward axis: the rotated z axis.
-krVertex LightDirection(const krQuaternion& q)
-{
-    return {2.0f * (q.x * q.z - q.w * q.y), 2.0f * (q.y * q.z + q.w * q.x),
-            1.0f - 2.0f * q.x * q.x - 2.0f * q.y * q.y, 0.0f};
-}
-
 void PrintLighting(const krFastLighting& lighting)
 {
     krConsoleHub::Printf("AMBIENTR %f", lighting.ambient.r);
@@ -38,17 +31,17 @@ void PrintLighting(const krFastLighting& lighting)
     krConsoleHub::Printf("AMBIENTA %f", lighting.ambient.a);
     for (size_t i = 0; i < lighting.lights.size(); ++i)
     {
-        const krFastLight& light = lighting.lights[i];
-        if (light.type != 0) continue;
+        const krFastLight& light = *lighting.lights[i];
+        if (light.type != krFastLight::Directional) continue;
         const int32_t n = int32_t(i);
-        const krVertex direction = LightDirection(light.orientation);
+        const krVertex direction = light.GetBeamDirection();
         krConsoleHub::Printf("DIRX%d %f", n, direction.x);
         krConsoleHub::Printf("DIRY%d %f", n, direction.y);
         krConsoleHub::Printf("DIRZ%d %f", n, direction.z);
-        krConsoleHub::Printf("COLORR%d %f", n, light.color.r);
-        krConsoleHub::Printf("COLORG%d %f", n, light.color.g);
-        krConsoleHub::Printf("COLORB%d %f", n, light.color.b);
-        krConsoleHub::Printf("COLORA%d %f", n, light.color.a);
+        krConsoleHub::Printf("COLORR%d %f", n, light.diffuse.r);
+        krConsoleHub::Printf("COLORG%d %f", n, light.diffuse.g);
+        krConsoleHub::Printf("COLORB%d %f", n, light.diffuse.b);
+        krConsoleHub::Printf("COLORA%d %f", n, light.diffuse.a);
     }
 }
 } // namespace

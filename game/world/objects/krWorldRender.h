@@ -14,6 +14,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/krVertexElement.h"
 #include "game/world/objects/krWorldMesh.h"
+#include "game/world/vis/krVisibleSet.h"
 
 #include <cstdint>
 #include <deque>
@@ -84,6 +85,10 @@ public:
     void DrawBatches(const krWorldDrawRequest& request, krVisGrid* set);
     // Closes one fill; the last gives the buffer back.
     void ReleaseInstanceBuffer(krVisGrid* set);
+    // Around the drawing of a render list: the first begin takes the instance
+    // buffer, a nested one only counts, and the last end gives it back.
+    void BeginList(krVisibleSet& list) { FillInstanceBuffer(&list.grid); }
+    void EndList(krVisibleSet& list) { ReleaseInstanceBuffer(&list.grid); }
 
     // The free instance buffers.
     size_t FreeInstanceBuffers() const { return instanceBuffers_.size(); }

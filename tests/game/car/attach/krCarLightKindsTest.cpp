@@ -61,7 +61,7 @@ TEST_F(krCarLightKindsTest, ALightRecordSetsUpALitLightTurnedToItsBeam)
     EXPECT_EQ(light.sizeY, 256);
     EXPECT_TRUE(light.enabled);
     // The identity turned by a quarter turn about z, then x, then y.
-    for (const krQuaternion& q : {light.orientation, light.localOrientation})
+    for (const krQuaternion& q : {light.rotation, light.localOrientation})
     {
         EXPECT_NEAR(q.x, 0.0f, 1e-6f);
         EXPECT_NEAR(q.y, 0.7071068f, 1e-6f);
@@ -69,7 +69,7 @@ TEST_F(krCarLightKindsTest, ALightRecordSetsUpALitLightTurnedToItsBeam)
         EXPECT_NEAR(q.w, 0.0f, 1e-6f);
     }
     // Its beam (the third row of its matrix) runs along the record's y axis.
-    const krMatrix33 beam = light.orientation.ToMatrix();
+    const krMatrix33 beam = light.rotation.ToMatrix();
     EXPECT_NEAR(beam.m[2][0], 0.0f, 1e-6f);
     EXPECT_NEAR(beam.m[2][1], 1.0f, 1e-6f);
     EXPECT_NEAR(beam.m[2][2], 0.0f, 1e-6f);
@@ -127,7 +127,7 @@ TEST_F(krCarLightKindsTest, LightNamesJoinTheGroupOfTheirFirstMatchingPrefix)
     EXPECT_EQ(lights[7]->intensity, 1.0f);
     // A lit light shows its colour at the intensity.
     Step(*lights[1], 1.0f / 60);
-    EXPECT_EQ(lights[1]->color.a, 0.25f);
+    EXPECT_EQ(lights[1]->diffuse.a, 0.25f);
 }
 
 TEST_F(krCarLightKindsTest, ALightNodeLivesForItsTtlAndALightRecordStaysOn)

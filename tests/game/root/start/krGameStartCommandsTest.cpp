@@ -9,11 +9,11 @@
 #include "game/missions/krTriggerCommon.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krSourceRoot.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/krx/KrxWriter.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
-#include "tests/support/krSourceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -236,7 +236,19 @@ TEST(GameStartCommands, PrintWiiLightPrintsTheLightingSetUp)
     auto* lighting = new krFastLighting;
     lighting->ambient = {0.5f, 0.25f, 0.125f, 1.0f};
     const float half = 0.70710677f;
-    lighting->lights = {{0, {}, {1, 1, 1, 1}}, {1, {}, {}}, {0, {0, half, 0, half}, {0.5f, 0.5f, 0.5f, 1}}};
+    const struct
+    {
+        int32_t type;
+        krQuaternion rotation;
+        krColor diffuse;
+    } lights[] = {{0, {}, {1, 1, 1, 1}}, {1, {}, {}}, {0, {0, half, 0, half}, {0.5f, 0.5f, 0.5f, 1}}};
+    for (const auto& [type, rotation, diffuse] : lights)
+    {
+        auto& light = *lighting->lights.emplace_back(std::make_unique<krFastLight>());
+        light.SetType(type);
+        light.rotation = rotation;
+        light.diffuse = diffuse;
+    }
     rig.root->gameLayer->Scene->AddEntity(lighting);
     rig.Run("printwiilight()");
     const std::vector<std::u16string>& lines = rig.console.Lines();
