@@ -39,24 +39,23 @@ krFastLight::~krFastLight()
 
 void krFastLight::SetType(int32_t kind)
 {
-    type = kind;
-    switch (kind)
+    struct Kind
     {
-    case None:
-        lightClass = ClassNone, positional = 0, shaderName = krString(u"krNull.KRS");
-        break;
-    case Directional:
-        lightClass = ClassDirectional, positional = 0, shaderName = krString(u"krDirectionalLight.KRS");
-        break;
-    case Omni:
-        lightClass = ClassOmni, positional = 1, shaderName = krString(u"krOmniLight.KRS");
-        break;
-    case Spot:
-        lightClass = ClassSpot, positional = 1, shaderName = krString(u"krSpotLight.KRS");
-        break;
-    default:
-        break;
-    }
+        int32_t lightClass;
+        int32_t positional;
+        const char16_t* shader;
+    };
+    // None, directional, omni, spot.
+    static constexpr Kind kKinds[] = {{ClassNone, 0, u"krNull.KRS"},
+                                      {ClassDirectional, 0, u"krDirectionalLight.KRS"},
+                                      {ClassOmni, 1, u"krOmniLight.KRS"},
+                                      {ClassSpot, 1, u"krSpotLight.KRS"}};
+    type = kind;
+    if (kind < None || kind > Spot) return;
+    const Kind& row = kKinds[kind - None];
+    lightClass = row.lightClass;
+    positional = row.positional;
+    shaderName = krString(row.shader);
 }
 
 bool krFastLight::IsActive() const

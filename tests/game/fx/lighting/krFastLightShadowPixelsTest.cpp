@@ -2,19 +2,16 @@
 // box and a tall box under a light shining straight down; the depth texture
 // read back shows them in the first cascade and the cleared depth elsewhere,
 // matching its golden image.
-#include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/d3d9/D3D9DeviceObject.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krVisibilityMessages.h"
-#include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krFastLight.h"
-#include "game/world/krWorldScene.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
+#include "tests/game/fx/lighting/krShadowTestGame.h"
 #include "tests/support/krGoldenImage.h"
-#include "tests/support/krTestRunningGame.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <gtest/gtest.h>
@@ -79,22 +76,6 @@ public:
     std::vector<ShadowPixelsBox> boxes;
 };
 
-class ShadowPixelsGame : public TestRunningGame
-{
-public:
-    ShadowPixelsGame()
-    {
-        camera.position = {0.0f, 20.0f, 60.0f, 0.0f};
-        camera.SetNearClip(1.0f);
-        camera.SetAspect(1.0f);
-        camera.Update();
-    }
-    bool HasGameLayer() const override { return true; }
-    int32_t GetPlayerSlotCount() const override { return 1; }
-    krEntityCamera* GetPlayerCamera(int32_t slot) const override { return slot == 0 ? &camera : nullptr; }
-
-    mutable krEntityCamera camera{nullptr};
-};
 } // namespace
 
 TEST(krFastLightShadowPixels, TheFirstCascadeShowsTheBoxesAndTheRestIsCleared)
@@ -117,18 +98,13 @@ TEST(krFastLightShadowPixels, TheFirstCascadeShowsTheBoxesAndTheRestIsCleared)
     krEngine::Global().Start();
     krVariables.Set(krString(u"ShadowSize"), krString(u"64"));
     {
-        ShadowPixelsGame game;
-        krNetScene scene;
-        krNetScene* gameScene = nullptr;
-        krWorldStepTargets targets;
-        targets.sessionScene = [&scene] { return &scene; };
-        targets.gameScene = &gameScene;
-        krWorldScene world(nullptr, true, targets);
-        world.SetUp(true);
+        ShadowTestGame game({0.0f, 20.0f, 60.0f, 0.0f});
+        ShadowTestWorld owner;
+        krWorldScene& world = *owner.world;
         auto* caster = new ShadowPixelsCaster;
         caster->boxes = {{{-150.0f, -2.0f, -150.0f, 0.0f}, {150.0f, 0.0f, 150.0f, 0.0f}},
                          {{-40.0f, 0.0f, -40.0f, 0.0f}, {40.0f, 200.0f, 40.0f, 0.0f}}};
-        scene.AddEntity(caster);
+        owner.scene.AddEntity(caster);
 
         krFastLight light;
         light.SetType(krFastLight::Directional);

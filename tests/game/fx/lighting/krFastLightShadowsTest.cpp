@@ -1,17 +1,14 @@
 // The cascades of a directional light on the recording device: the boxes'
 // worked numbers, the pooled textures, targets, viewports, queries and draws.
 #include "engine/core/config/krVariables.h"
-#include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krVisibilityMessages.h"
-#include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krShadowCascades.h"
-#include "game/world/krWorldScene.h"
+#include "tests/game/fx/lighting/krShadowTestGame.h"
 #include "tests/support/krConsoleTestSink.h"
-#include "tests/support/krTestRunningGame.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <gtest/gtest.h>
@@ -61,30 +58,6 @@ public:
     std::vector<krRenderContext> draws;
 };
 
-// A running game with one local player whose camera stands at (0, 10, 0).
-class CascadeGame : public TestRunningGame
-{
-public:
-    CascadeGame()
-    {
-        camera.position = {0.0f, 10.0f, 0.0f, 0.0f};
-        camera.SetNearClip(1.0f);
-        camera.SetFarClip(8000.0f);
-        camera.SetAspect(1.0f);
-        camera.Update();
-    }
-    bool HasGameLayer() const override { return layer; }
-    int32_t GetPlayerSlotCount() const override { return players ? 1 : 0; }
-    krEntityCamera* GetPlayerCamera(int32_t slot) const override
-    {
-        return players && slot == 0 ? &camera : nullptr;
-    }
-
-    bool layer = true;
-    bool players = true;
-    mutable krEntityCamera camera{nullptr};
-};
-
 // The engine's recording device, a world over its own scene with one caster,
 // and a directional light with cascades prepared for that world.
 class CascadeRig
@@ -98,11 +71,6 @@ public:
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
         krEngine::Global().Start();
 
-        krWorldStepTargets targets;
-        targets.sessionScene = [this] { return &scene; };
-        targets.gameScene = &gameScene;
-        world = std::make_unique<krWorldScene>(nullptr, true, targets);
-        world->SetUp(true);
         caster = new CascadeCaster;
         caster->racing = world->racingScene;
         scene.AddEntity(caster);
@@ -120,7 +88,7 @@ public:
         light.ReleaseShadowTexture();
         krVariables.Set(krString(u"ShadowSize"), krString(u"1024"));
         krVariables.Set(krString(u"ShadowFOV"), krString(u"90"));
-        world.reset();
+        owner.world.reset();
         krEngine::Global().ReleaseDevices();
     }
     std::vector<gfx::CallRecord> Calls(std::initializer_list<gfx::Call> kinds) const
@@ -130,10 +98,10 @@ public:
 
     TestVideoWindow window;
     D3D9Video* video = nullptr;
-    CascadeGame game;
-    krNetScene scene;
-    krNetScene* gameScene = nullptr;
-    std::unique_ptr<krWorldScene> world;
+    ShadowTestGame game{{0.0f, 10.0f, 0.0f, 0.0f}};
+    ShadowTestWorld owner;
+    krNetScene& scene = owner.scene;
+    std::unique_ptr<krWorldScene>& world = owner.world;
     CascadeCaster* caster = nullptr;
     krFastLight light;
 };
