@@ -69,7 +69,7 @@ public:
     // file that is missing or fails its check leaves the set-up as it is.
     void BuildSceneFromLevel() override;
 
-    // The world part of a light's render list: its instance grid sized to the
+    // The world batches of a light's render list: its instance grid sized to the
     // level's world render.
     void PrepareLightList(krVisibleSet& list) { SizeVisGrid(&list.grid); }
     // QueryView with the racing scene's precomputed visibility switched off

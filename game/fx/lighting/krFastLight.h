@@ -76,7 +76,7 @@ public:
     void CopyFrom(const krFastLight& other);
     // When the light enters the world: mode 1 settles to 2 or 3 by
     // "DynamicShadows", the light is recomputed, and a shadowed light gets its
-    // render list's world part. params is not used.
+    // render list's world batches. params is not used.
     void PrepareShadowMap(krWorldScene* world, krShaderParams* params);
     // Mode 2 and a directional light: the cascades rendered now into the
     // depth texture this light holds until ReleaseShadowTexture (or its next
