@@ -20,6 +20,8 @@ struct krDeliveryRule
     uint8_t directions;
     // Over Steam as well as over the direct connections.
     bool overSteam;
+    // Only entities of this class (or derived from it) take it; 0: any.
+    int32_t receiverClassId = 0;
 };
 
 // A later row for the same message replaces the earlier one.

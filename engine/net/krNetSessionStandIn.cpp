@@ -21,6 +21,12 @@ krNetCallWatcher& NetCallWatcher()
     return watcher;
 }
 
+krNetSendWatcher& NetSendWatcher()
+{
+    static krNetSendWatcher watcher;
+    return watcher;
+}
+
 template <class... Numbers> void TellNetCall(std::string_view call, Numbers... numbers)
 {
     if (!NetCallWatcher()) return;
@@ -88,6 +94,12 @@ void krNetScene::SendReliable(int32_t connection1, int32_t connection2, int32_t 
                               std::span<const uint8_t> payload)
 {
     TellNetCall("SendReliable", connection1, connection2, target, messageId, payload.size());
+    if (NetSendWatcher()) NetSendWatcher()(connection1, connection2, target, messageId, payload);
+}
+
+void SetNetSendWatcher(krNetSendWatcher watcher)
+{
+    NetSendWatcher() = std::move(watcher);
 }
 
 void krNetScene::BroadcastReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload)

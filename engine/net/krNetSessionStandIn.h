@@ -149,3 +149,9 @@ void SetNetPollWatcher(krNetPollWatcher watcher);
 // nobody.
 using krNetCallWatcher = std::function<void(std::string_view call)>;
 void SetNetCallWatcher(krNetCallWatcher watcher);
+
+// Hears each reliable send to one connection with its bytes: the connection
+// pair, the target, the message and the payload. Empty (the default): nobody.
+using krNetSendWatcher = std::function<void(int32_t connection1, int32_t connection2, int32_t target,
+                                            int32_t messageId, std::span<const uint8_t> payload)>;
+void SetNetSendWatcher(krNetSendWatcher watcher);

@@ -1,16 +1,25 @@
 #pragma once
-// The records vehicles steer and fire their turrets with. A mask addresses the
-// turrets whose weapon mask shares a bit with it; 0 addresses every turret.
-// Little-endian at these sizes; floats in world space.
+// The records vehicles steer and fire their turrets with, and turrets their
+// weapons. A mask addresses the turrets whose weapon mask shares a bit with it;
+// 0 addresses every turret. Little-endian at these sizes; floats in world
+// space. Only the fire record crosses the network, through its wire form.
 #include "engine/core/base/krClass.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
-// Aim along a direction (w = 0).
+// Aim along a direction (kept with all four floats; senders pass w = 0).
 struct krTurretAimData
 {
     float direction[4] = {};
+    int32_t mask = 0;
+};
+
+// Aim at a point (x, y, z used).
+struct krTurretPosAimData
+{
+    float point[4] = {};
     int32_t mask = 0;
 };
 
@@ -43,13 +52,44 @@ struct krTurretFindData
     float idleTime = -1.0f;
 };
 
+// A turret asks its owner for its ammunition; -1 (unanswered) is unlimited.
+struct krTurretAmmoData
+{
+    int32_t mask = 0;
+    int32_t ammunition = -1;
+};
+
+// A weapon's damage multiplier.
+struct krTurretSetDamageMultData
+{
+    float multiplier = 1.0f;
+};
+
 static_assert(sizeof(krTurretAimData) == 20 && offsetof(krTurretAimData, mask) == 16);
+static_assert(sizeof(krTurretPosAimData) == 20 && offsetof(krTurretPosAimData, mask) == 16);
 static_assert(sizeof(krTurretTargetData) == 8);
-static_assert(sizeof(krTurretFireData) == 72 && offsetof(krTurretFireData, muzzleRotation) == 20 &&
-              offsetof(krTurretFireData, velocity) == 36 && offsetof(krTurretFireData, fired) == 68);
-static_assert(sizeof(krTurretFindData) == 12);
+static_assert(sizeof(krTurretFireData) == 72 && offsetof(krTurretFireData, muzzlePosition) == 4 &&
+              offsetof(krTurretFireData, muzzleRotation) == 20 &&
+              offsetof(krTurretFireData, velocity) == 36 && offsetof(krTurretFireData, aimDirection) == 52 &&
+              offsetof(krTurretFireData, fired) == 68);
+static_assert(sizeof(krTurretFindData) == 12 && offsetof(krTurretFindData, idleTime) == 8);
+static_assert(sizeof(krTurretAmmoData) == 8);
+static_assert(sizeof(krTurretSetDamageMultData) == 4);
 
 KR_MESSAGE_CLASS(krTurretAim, krTurretAimData)
+KR_MESSAGE_CLASS(krTurretPosAim, krTurretPosAimData)
 KR_MESSAGE_CLASS(krTurretTarget, krTurretTargetData)
 KR_MESSAGE_CLASS(krTurretFire, krTurretFireData)
 KR_MESSAGE_CLASS(krTurretFind, krTurretFindData)
+KR_MESSAGE_CLASS(krTurretAmmo, krTurretAmmoData)
+KR_MESSAGE_CLASS(krTurretSetDamageMult, krTurretSetDamageMultData)
+
+// Whether a record's mask reaches a turret of that weapon mask.
+constexpr bool TurretMaskReaches(int32_t recordMask, int32_t weaponMask)
+{
+    return recordMask == 0 || (recordMask & weaponMask) != 0;
+}
+
+// The fire record as it travels: field by field, little-endian, the padding zero.
+inline constexpr size_t kTurretFireWireSize = 72;
+std::array<uint8_t, kTurretFireWireSize> WriteTurretFireWire(const krTurretFireData& fire);

@@ -95,7 +95,7 @@ void krChopper::Explode()
     if (!scene || !make) return;
     if (krMessageReceiver* explosion =
             make(hull.GetPosition(), 0, GetEntityId(), krString(u"FX\\Explosion.xml")))
-        if (scene->AddEntity(explosion) == 0) delete explosion;
+        if (scene->AddLocalEntity(explosion) == 0) delete explosion;
 }
 
 void krChopper::OnCollision(krCollisionData* collision)

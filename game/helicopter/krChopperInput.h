@@ -28,13 +28,3 @@ struct krChopperInputData
 static_assert(sizeof(krChopperInputData) == 36);
 
 KR_MESSAGE_CLASS(krChopperInput, krChopperInputData)
-
-// The aim point of a turret group: the point (w 0), then the group mask; the
-// helicopter's orders to its turrets.
-struct krTurretPosAimData
-{
-    float point[4] = {};
-    int32_t mask = 0;
-};
-static_assert(sizeof(krTurretPosAimData) == 20);
-KR_MESSAGE_CLASS(krTurretPosAim, krTurretPosAimData)

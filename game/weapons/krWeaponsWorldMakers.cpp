@@ -1,6 +1,6 @@
 #include "game/weapons/krWeaponsWorldMakers.h"
 
-#include "game/weapons/krNewExplosionStandIn.h"
+#include "game/weapons/krNewExplosion.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 
 void RegisterWeaponsWorldMakers()

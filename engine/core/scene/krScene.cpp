@@ -127,6 +127,25 @@ int32_t krScene::AddEntity(krMessageReceiver* entity)
     return int32_t(id);
 }
 
+int32_t krScene::AddLocalEntity(krMessageReceiver* entity)
+{
+    if (!AcceptsEntity(entity)) return 0;
+    // Among this many different ids at least one is free.
+    const size_t attempts = entities_.Size() + pendingAdds_.size() + 1;
+    for (size_t i = 0; i < attempts; ++i)
+    {
+        const uint32_t id = nextLocalId_;
+        nextLocalId_ = id + 1 == kEndLocalId ? kFirstLocalId : id + 1;
+        if (!IsIdTaken(id))
+        {
+            Place(entity, id);
+            return int32_t(id);
+        }
+    }
+    krConsoleHub::Printf("krScene: %ls not added, no free entity id", entity->GetClassName());
+    return 0;
+}
+
 bool krScene::AddEntityWithId(krMessageReceiver* entity, int32_t id)
 {
     if (!AcceptsEntity(entity) || !AcceptsId(entity, uint32_t(id))) return false;
@@ -155,7 +174,7 @@ void krScene::Place(krMessageReceiver* entity, uint32_t id)
 
 void krScene::Insert(krMessageReceiver* entity, uint32_t id, bool announce)
 {
-    if (id != UINT32_MAX) RaiseNextId(id + 1);
+    if (id != UINT32_MAX && !IsLocalId(id)) RaiseNextId(id + 1);
     entity->SetOwnerScene(this);
     entity->SetEntityId(int32_t(id));
     entities_.Insert(id, entity);

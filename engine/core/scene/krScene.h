@@ -53,6 +53,14 @@ public:
 
     // The new id, 0 when refused.
     int32_t AddEntity(krMessageReceiver* entity);
+    // For entities that live on this machine alone (weapons, projectiles,
+    // explosions): an id of the local range, which the counter peers keep in
+    // step never reaches and which never raises it. The new id, 0 when refused.
+    int32_t AddLocalEntity(krMessageReceiver* entity);
+    // The local range: [kFirstLocalId, kEndLocalId).
+    static constexpr uint32_t kFirstLocalId = 0x40000000u;
+    static constexpr uint32_t kEndLocalId = 0x80000000u;
+    static bool IsLocalId(uint32_t id) { return id >= kFirstLocalId && id < kEndLocalId; }
     // For ids fixed elsewhere (remote and networked objects); false when refused.
     bool AddEntityWithId(krMessageReceiver* entity, int32_t id);
     // As AddEntityWithId, but sends no krSceneAdd and is never queued: for
@@ -183,6 +191,7 @@ private:
     int32_t iterationDepth_ = 0;
     bool addDeferral_ = false;
     uint32_t nextId_;
+    uint32_t nextLocalId_ = kFirstLocalId;
     krMessageReceiver* sceneReceiver_ = nullptr;
 
     // Entities in the middle of leaving, innermost last; an entry becomes null when

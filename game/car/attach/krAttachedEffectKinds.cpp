@@ -7,7 +7,7 @@
 #include "game/car/attach/krMeshObjectRotator.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/fx/krEffectSoundStandIn.h"
-#include "game/weapons/krTurretStandIn.h"
+#include "game/weapons/krTurret.h"
 
 #include <memory>
 
@@ -63,11 +63,9 @@ krMessageReceiver* MakeNothing(krAdvancedMesh*, krSubMesh*, const krPropertyTabl
 krMessageReceiver* MakeTurret(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
                               bool& keepPlacement)
 {
-    auto* turret = new krTurret;
-    turret->carrier = parent->GetOwner();
-    turret->mount = parent;
+    auto* turret = new krTurret(parent->GetOwner(), parent);
     turret->ReadDefinition(node, properties);
-    // The turret turns itself: the model places it with its main placement.
+    // The turret drives its node itself: the model gives it its own placement.
     keepPlacement = false;
     return turret;
 }

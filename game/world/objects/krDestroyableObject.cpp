@@ -94,7 +94,8 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
             const krString owner = krString::Format(u"%d", damage.source);
             krUpdateEffectVarData variable{EffectVarOwnerId(), owner.CStr()};
             krSendMessage<krUpdateEffectVar>(*explosion, variable);
-            AddToOwnerScene(explosion);
+            // It lives on this machine alone: an id that peers do not count.
+            if (!scene || scene->AddLocalEntity(explosion) == 0) delete explosion;
         }
     }
     if (plugin)

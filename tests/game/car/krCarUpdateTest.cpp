@@ -3,8 +3,8 @@
 // crash test that wrecks a car only in the racing games.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/net/krSteamLayer.h"
+#include "game/base/krTurretMessages.h"
 #include "game/car/krCarScriptTypes.h"
-#include "game/weapons/krTurretStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
 
 #include <gtest/gtest.h>
@@ -130,12 +130,26 @@ TEST_F(CarUpdate, ACrashCountsOnlyOnceTheHistoryIsFull)
     SetSteamSendWatcher(nullptr);
 }
 
+// Hears the turret records a vehicle sends.
+class CarUpdateTurret : public krMessageReceiver
+{
+    KR_CLASS(CarUpdateTurret, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<CarUpdateTurret>& messages)
+    {
+        messages.Handle<krTurretAim, &CarUpdateTurret::OnAim>();
+        messages.Handle<krTurretTarget, &CarUpdateTurret::OnTarget>();
+        messages.Handle<krTurretFire, &CarUpdateTurret::OnFire>();
+    }
+    void OnAim(krTurretAimData* aim) { heard.push_back("Aim " + std::to_string(aim->mask)); }
+    void OnTarget(krTurretTargetData* target) { heard.push_back("Target " + std::to_string(target->mask)); }
+    void OnFire(krTurretFireData* fire) { heard.push_back("Fire " + std::to_string(fire->mask)); }
+    std::vector<std::string> heard;
+};
+
 TEST_F(CarUpdate, TurretsAreAimedAndFiredByTheFireButtons)
 {
-    krTurret turret;
-    std::vector<std::string> heard;
-    SetTurretWatcher([&heard](std::string_view message, const krTurret&, int32_t mask)
-                     { heard.push_back(std::string(message) + " " + std::to_string(mask)); });
+    CarUpdateTurret turret;
     car.turrets = {&turret};
     Step(true);
     car.inputs.controls.Fire[0] = 1;
@@ -143,9 +157,8 @@ TEST_F(CarUpdate, TurretsAreAimedAndFiredByTheFireButtons)
     car.inputs.controls.Fire[0] = 0;
     car.inputs.controls.Fire[2] = 1;
     Step(true);
-    SetTurretWatcher(nullptr);
     car.turrets.clear();
     const std::vector<std::string> expected = {"Aim 0", "Aim 0",    "Target 1", "Fire 1",
                                                "Aim 0", "Target 0", "Fire 8"};
-    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(turret.heard, expected);
 }

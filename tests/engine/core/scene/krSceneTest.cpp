@@ -136,6 +136,23 @@ TEST(krScene, NextIdSkipsZeroAndTakenIdsAndOnlyRises)
     EXPECT_EQ(console.lines.back(), u"krScene: Mute not added, no free entity id");
 }
 
+TEST(krScene, LocalEntitiesTakeIdsOfTheirOwnRangeAndLeaveTheSharedCounterAlone)
+{
+    TestScene scene(3);
+    ASSERT_EQ(scene.AddEntity(new Mute), 3);
+    ASSERT_TRUE(scene.AddEntityWithId(new Mute, int32_t(krScene::kFirstLocalId + 1)));
+    EXPECT_EQ(scene.GetNextId(), 4u) << "an id of the local range raises nothing";
+    EXPECT_EQ(scene.AddLocalEntity(new Mute), int32_t(krScene::kFirstLocalId));
+    EXPECT_EQ(scene.AddLocalEntity(new Mute), int32_t(krScene::kFirstLocalId + 2))
+        << "a taken one is skipped";
+    scene.SetAddDeferral(true);
+    EXPECT_EQ(scene.AddLocalEntity(new Mute), int32_t(krScene::kFirstLocalId + 3));
+    scene.SetAddDeferral(false);
+    scene.FlushPendingAdds();
+    EXPECT_EQ(scene.GetNextId(), 4u) << "nor does a queued one when it is flushed";
+    EXPECT_EQ(scene.AddEntity(new Mute), 4);
+}
+
 TEST(krScene, DetachingTellsEntityThenListenersAndKeepsNonNegativeIds)
 {
     struct Case

@@ -1,7 +1,7 @@
 #include "engine/core/base/krString.h"
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/fx/krEffectLightStandIn.h"
-#include "game/weapons/krTurretStandIn.h"
+#include "game/weapons/krTurret.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,22 +98,22 @@ TEST_F(krMeshObjectKindsTest, NodePropertiesNameKindsUntilTheFirstUnknownNumber)
 
 TEST_F(krMeshObjectKindsTest, ATurretIsCarriedByTheOwnerAndNotTiedToItsNode)
 {
-    krTurret owner;
+    krTurret owner(nullptr, nullptr);
     const auto model = Model(ModelLayout({{{"ENTITY", "krTurret"}}, {{"ENTITY", "Sound"}}}), &owner);
     ASSERT_EQ(model->GetSubEntities().size(), 2u);
     EXPECT_EQ(model->GetSubEntities()[0].subMesh, nullptr);
     EXPECT_NE(model->GetSubEntities()[1].subMesh, nullptr);
     auto* turret = static_cast<krTurret*>(model->GetSubEntities()[0].object);
-    EXPECT_EQ(turret->carrier, &owner);
-    EXPECT_EQ(turret->mount, model.get());
-    EXPECT_EQ(turret->model, model.get());
+    EXPECT_EQ(turret->GetOwner(), &owner);
+    EXPECT_EQ(turret->GetParent(), model.get());
+    EXPECT_EQ(turret->GetName().ToUtf8(), "Node0");
 
     // Placed with the model's first instance, not with its node.
     krMatrix34 m = krMatrix34::Identity;
     m.m[0][3] = 5.0f;
     model->SetOrientation(&m, 1, {}, {});
-    EXPECT_EQ(turret->transform.m[0][3], 5.0f);
-    EXPECT_EQ(turret->transform.m[1][3], 0.0f);
+    EXPECT_EQ(turret->ownerWorld.m[0][3], 5.0f);
+    EXPECT_EQ(turret->ownerWorld.m[1][3], 0.0f);
 }
 
 TEST_F(krMeshObjectKindsTest, EveryLightRecordIsLitAndOnlyTheFourLightModelsAreMade)

@@ -3,7 +3,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/weapons/krNewExplosionStandIn.h"
+#include "game/weapons/krNewExplosion.h"
 #include "tests/game/world/objects/krDestroyableRig.h"
 #include "tests/support/krOneShotAudio.h"
 #include "tests/support/krTestFileSystem.h"

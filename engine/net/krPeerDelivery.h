@@ -1,0 +1,21 @@
+#pragma once
+// How a transport hands on a message that arrived from another machine: through
+// the delivery gate to the entity of the target id in the session's scene. The
+// record is marked as a peer's while its receiver handles it, so a receiver
+// tells it from a local one even where the connection pair is (0, 0), as on a
+// client, whose server is no connection.
+#include "engine/net/krDeliveryGate.h"
+
+#include <cstdint>
+#include <span>
+
+class krScene;
+
+// Drops what the gate does not let through: no row, a direction or size
+// outside it, a target missing or of another class than the row names. Gives
+// the receiver's HandleMessage result, 0 when dropped.
+int32_t DeliverFromPeer(krScene& scene, int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+                        krDeliveryDirection direction, int32_t connection1, int32_t connection2);
+
+// Whether the record is the one DeliverFromPeer is handing on.
+bool IsPeerRecord(const void* record);

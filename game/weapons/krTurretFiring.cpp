@@ -1,0 +1,83 @@
+// The turret's shots: the fire record built from its pose, the authority's
+// replication to the other peers, the weapon's answer and the fire effect.
+//
+// A client makes each shot once, from the authority's record: its own car's
+// requests are answered unfired, or every shot would leave twice.
+#include "engine/core/math/krQuaternion.h"
+#include "engine/mesh/krAdvancedMesh.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krPeerDelivery.h"
+#include "game/base/krRunningGame.h"
+#include "game/fx/core/krEffectSystem.h"
+#include "game/weapons/krTurret.h"
+
+namespace
+{
+void PutTurretVector(float (&to)[4], const krVertex& v)
+{
+    to[0] = v.x, to[1] = v.y, to[2] = v.z, to[3] = v.w;
+}
+} // namespace
+
+krTurretFireData krTurret::BuildFireRecord(int32_t mask) const
+{
+    krTurretFireData fire;
+    fire.mask = mask;
+    PutTurretVector(fire.muzzlePosition, WorldPivot());
+    krQuaternion rotation;
+    rotation.FromMatrix(WorldRotation());
+    fire.muzzleRotation[0] = rotation.x, fire.muzzleRotation[1] = rotation.y;
+    fire.muzzleRotation[2] = rotation.z, fire.muzzleRotation[3] = rotation.w;
+    PutTurretVector(fire.velocity, ownerVelocity);
+    PutTurretVector(fire.aimDirection, aimDirection);
+    fire.fired = 0;
+    return fire;
+}
+
+void krTurret::HandToWeapon(krTurretFireData& fire)
+{
+    if (weapon_) krSendMessage<krTurretFire>(*weapon_, fire);
+}
+
+void krTurret::Replicate(const krTurretFireData& fire) const
+{
+    const krRunningGame& game = RunningGame();
+    // The turret has no Steam branch: its shots travel over direct connections only.
+    if (game.IsSteamSession()) return;
+    krNetConnectionManager* server = game.GetNetServer();
+    krNetScene* scene = game.GetScene();
+    if (!server || !scene) return;
+    const auto bytes = WriteTurretFireWire(fire);
+    for (const auto& connection : server->GetConnections())
+        scene->SendReliable(connection->id[0], connection->id[1], GetEntityId(), krTurretFire::ClassId,
+                            bytes);
+}
+
+void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connection1, int32_t connection2)
+{
+    if (destroyed || !TurretMaskReaches(request->mask, weaponMask)) return;
+    krTurretFireData fire = BuildFireRecord(request->mask);
+    const krRunningGame& game = RunningGame();
+    if (game.OwnsGame())
+    {
+        // A connection asks nothing of the authority's turrets.
+        if (connection1 == 0 && connection2 == 0)
+        {
+            Replicate(fire);
+            HandToWeapon(fire);
+        }
+    }
+    else if (!game.IsClient() || IsPeerRecord(request))
+        HandToWeapon(fire);
+    request->fired = fire.fired;
+    if (fire.fired != 0) PlayEffectOnNode(fireEffect);
+    idleTime = 0.0f;
+}
+
+void krTurret::PlayEffectOnNode(const krString& effect)
+{
+    if (effect.IsEmpty() || !mesh_) return;
+    auto* system = new krEffectSystem(effect, true);
+    system->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, fireEffectOffset);
+    if (mesh_->AttachEntity(system, node_) == 0) delete system;
+}
