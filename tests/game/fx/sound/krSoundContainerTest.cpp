@@ -42,22 +42,33 @@ TEST(krSoundContainer, SpatialShapesOnlyTheFilesListedAfterItAndEverySoundGoesBa
 TEST(krSoundContainer, TheFirstOfANameInAnyCaseKeepsTheKeyAndEitherLeavingErasesIt)
 {
     SoundRig rig;
-    krEffectSystem* global = rig.Global("<SoundContainer Name='Crash' FileName='Audio\\FX\\Boom.wav'/>"
-                                        "<SoundContainer Name='CRASH' FileName='Audio\\FX\\Hit1.wav'/>");
+    krEffectSystem* global = rig.Global("<SoundContainer Name='Crash' FileName='Audio\\FX\\Boom.wav'>"
+                                        "<Sound FileName='Audio\\FX\\Hit2.wav'/></SoundContainer>"
+                                        "<SoundContainer Name='CRASH' FileName='Audio\\FX\\Hit1.wav'/>"
+                                        "<SoundContainer Name='Fum\xC3\xA9"
+                                        "e' FileName='Audio\\FX\\Hit3.wav'/>");
+    ASSERT_EQ(global->permanentParts.size(), 3u) << "a child element is the container's, and it ends with it";
+    EXPECT_TRUE(global->timedParts.empty());
     krSoundContainer* first = rig.ContainerOf(*global, 0);
     krSoundContainer* second = rig.ContainerOf(*global, 1);
+    EXPECT_EQ(first->GetSounds().size(), 1u);
     EXPECT_EQ(krSoundContainer::Find(krString(u"crash")), first);
 
     rig.Play("<Sound Container='Crash'/>");
     ASSERT_EQ(rig.Voices().size(), 1u);
     EXPECT_EQ(rig.Voices()[0]->source, first->GetSounds()[0]);
+    // A name beyond ASCII is one name for the container and the sound.
+    rig.Play("<Sound Container='Fum\xC3\xA9"
+             "e'/>");
+    ASSERT_EQ(rig.Voices().size(), 2u);
+    EXPECT_EQ(rig.Voices()[1]->source->file, u"Audio\\FX\\Hit3.wav");
 
     // The second leaves: the first stays in the scene, unreachable by name.
     uint8_t quiet = 1;
     krSendMessage<krSceneDel>(*second, quiet);
     EXPECT_EQ(krSoundContainer::Find(krString(u"Crash")), nullptr);
     rig.Play("<Sound Container='Crash'/>");
-    EXPECT_EQ(rig.Voices().size(), 1u);
+    EXPECT_EQ(rig.Voices().size(), 2u);
     EXPECT_EQ(rig.console.Count(u"SoundContainer Crash not found"), 1);
 }
 
