@@ -2,7 +2,7 @@
 // The effect file's Sound, also a car model's attachment of the kind "Sound":
 // when it enters the scene it plays one of its pattern's files once, or else
 // starts a voice of one of its container's sounds at its place. The voice
-// follows the part's moves, with their velocity, until the part leaves.
+// follows the component's moves, with their velocity, until it leaves.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
@@ -60,7 +60,7 @@ public:
     float minRange = 0.0f;
     float maxRange = 0.0f;
     bool looping = false;
-    // Where the part is in the world; w stays 0.
+    // Where the component is in the world; w stays 0.
     krVertex position;
     // The temporary sound plays at the position (else without one).
     bool spatial = true;

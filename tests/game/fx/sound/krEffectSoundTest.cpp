@@ -58,7 +58,7 @@ TEST(krEffectSound, AContainerVoiceStartsAtThePlacementAndPlaysUntilThePartLeave
 
     for (int i = 0; i < 4; ++i)
         rig.Step(0.25f);
-    EXPECT_EQ(voice->stops, 0) << "looping while the part lives";
+    EXPECT_EQ(voice->stops, 0) << "looping while the component lives";
     rig.Step(0.25f);
     EXPECT_TRUE(rig.Released(voice));
     EXPECT_TRUE(rig.Voices().empty());
