@@ -1,6 +1,7 @@
 #pragma once
 // For readers that open files by name: named texts of the fuzz input, mounted
 // first so that every read of those names reads them.
+#include "engine/core/io/krFilePattern.h"
 #include "engine/core/io/krFileSystem.h"
 #include "engine/core/io/krMemoryStream.h"
 
@@ -29,6 +30,13 @@ public:
         return std::make_unique<krMemoryReadStream>(std::vector<uint8_t>(text->begin(), text->end()), name);
     }
     std::unique_ptr<krWriteStream> OpenWrite(const krString&, int32_t) override { return nullptr; }
+    bool ListFiles(std::vector<krString>& list, const krString& pattern, bool, bool) override
+    {
+        const size_t before = list.size();
+        for (const auto& [fileName, text] : files_)
+            if (krMatchFilePattern(pattern.View(), fileName)) list.emplace_back(fileName);
+        return list.size() != before;
+    }
 
 private:
     const std::string_view* Text(const krString& name) const

@@ -7,7 +7,9 @@
 #include "game/car/attach/krLuaGarage.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/fx/krFxWorldMakers.h"
+#include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"
+#include "game/fx/sound/krSoundEffectParts.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krCarKeysStandIn.h"
@@ -65,6 +67,8 @@ void RegisterGameModules()
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
     RegisterParticleEffectParts();
+    RegisterSoundEffectParts();
+    RegisterTextureAndShaderContainers();
     RegisterWeaponsWorldMakers();
     RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);

@@ -42,4 +42,6 @@ public:
     // A sound that does not move passes krVertex::Zero as its velocity.
     virtual void SetPosition(const krVertex& position, const krVertex& velocity) = 0;
     virtual const krVertex& GetPosition() const = 0;
+    // Callers that rank their voices pass it; the mixer plays every voice alike.
+    virtual void SetPriority(float /*priority*/) {}
 };

@@ -1,18 +1,25 @@
 // Effect files from the fuzzer: the effect reads the file, a definition of it
 // serves a cached spawn, and both enter a scene beside a local player's
 // camera and run 60 steps with the debug views on; every timing stays as
-// read and nothing outlives its scene.
+// read and nothing outlives its scene. Generated sound files, one that does
+// not decode among them, are there for the containers and sounds to load on
+// the silent audio device.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/devices/audio/krSoundFactory.h"
 #include "engine/net/krNetSessionStandIn.h"
+#include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/fx/krLightEffectParts.h"
+#include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"
+#include "game/fx/sound/krSoundEffectParts.h"
 #include "tests/support/krTestRunningGame.h"
+#include "tools/sound/SoundWriter.h"
 
 #include <string_view>
 
@@ -27,15 +34,33 @@ public:
     int32_t FindPlayerByCar(int32_t entityId) const override { return entityId == 7 ? 0 : -1; }
     mutable krEntityCamera camera{nullptr};
 };
+
+// The silent device and the sound loaders, once for the process.
+const std::string& EffectFuzzWav()
+{
+    static const std::string wav = []
+    {
+        krEngine::Global().Init(nullptr, CreateAudioDevice(1), nullptr);
+        AddDefaultSoundFolderAndLoaders();
+        const sound::Bytes bytes = sound::WriteWav(sound::ToneWav({22050, 1, 0.01, 440.0, 0.5}));
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    return wav;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     RegisterLightEffectParts();
     RegisterParticleEffectParts();
+    RegisterSoundEffectParts();
+    RegisterTextureAndShaderContainers();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzz::FuzzFiles files;
     files.Put(u"FX\\Fuzz.xml", text);
+    files.Put(u"Audio\\FX\\Hit1.wav", EffectFuzzWav());
+    files.Put(u"Audio\\FX\\Hit2.wav", EffectFuzzWav());
+    files.Put(u"Audio\\FX\\Torn.wav", std::string_view(EffectFuzzWav()).substr(0, 30));
     OneCameraGame game;
     krVariables.Set(krString(u"ShowRumble"), krString(u"1"));
     EffectCache().Clear();

@@ -1,7 +1,7 @@
 // Seeds of EffectFileFuzz, written with the tests' effect-file writer: every
 // element the effects read in several letter cases, timing and ramps at
-// their edges, a self-naming destroy effect, and files nested too deep,
-// cut short or not numbers.
+// their edges, a self-naming destroy effect, sounds and the containers
+// that load files, and files nested too deep, cut short or not numbers.
 #include "fuzz/support/SeedFolder.h"
 #include "tools/fx/EffectFileWriter.h"
 
@@ -70,6 +70,25 @@ FUZZ_SEEDS_MAIN(argc, argv)
                         {{"Pos", {{"Width", "1"}, {"Height", "0.5"}}, {}},
                          {"Size", {{"Width", "0.1"}, {"Height", "0.1"}}, {}},
                          {"TTL", {{"Min", "0.1"}, {"Max", "1e20"}}, {}}}})
+                  .Text());
+    seeds.Add("sounds and banks",
+              EffectFile()
+                  .Add({"SoundContainer",
+                        {{"Name", "Crash"},
+                         {"Spatial", "0"},
+                         {"FileName", "Audio\\FX\\Hit*.wav"},
+                         {"Priority", "0.25"}},
+                        {}})
+                  .Add({"soundcontainer", {{"name", "CRASH"}, {"filename", "Audio\\FX\\Torn.wav"}}, {}})
+                  .Add({"TextureContainer", {{"Name", "Sparks"}, {"FileName", "Textures\\*.KRT"}}, {}})
+                  .Add({"ShaderContainer", {{"Name", "Glow"}, {"FileName", "..\\Shaders\\*.KRS"}}, {}})
+                  .Add({"Sound",
+                        {{"Container", "Crash"}, {"Looping", "1"}, {"TTL", "0.5"}},
+                        {{"Pos", {{"OffsetX", "1"}, {"OffsetZ", "inf"}}, {}},
+                         {"Volume", {{"Value", "-1"}, {"MinRange", "50"}, {"MaxRange", "5"}}, {}}}})
+                  .Add({"sound", {{"filename", "Audio\\FX\\*.wav"}, {"spatial", "0"}, {"Start", "0.1"}}, {}})
+                  .Add({"Sound", {{"FileName", "/etc/*"}}, {}})
+                  .Add({"Sound", {{"Container", "Gone"}}, {{"Volume", {{"Value", "nan"}}, {}}}})
                   .Text());
     std::string deep = "<FX>";
     for (int i = 0; i < 300; ++i)

@@ -6,8 +6,13 @@
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/car/attach/krMeshObjectRotator.h"
 #include "game/fx/core/krEffectSystem.h"
+<<<<<<< HEAD
 #include "game/fx/krEffectSoundStandIn.h"
 #include "game/weapons/krTurret.h"
+=======
+#include "game/fx/sound/krEffectSound.h"
+#include "game/weapons/krTurretStandIn.h"
+>>>>>>> h105
 
 #include <memory>
 
@@ -27,16 +32,7 @@ krMessageReceiver* MakeAttachedEffect(krAdvancedMesh*, krSubMesh* node, const kr
 krMessageReceiver* MakeAttachedSound(krAdvancedMesh*, krSubMesh*, const krPropertyTable& properties, bool&)
 {
     auto* sound = new krEffectSound;
-    // Every setting is written, also those the node does not give.
-    sound->container = properties.Get(u"Container").GetValue();
-    sound->offsetX = properties.Get(u"OffsetX").GetFloat(0.0f);
-    sound->offsetY = properties.Get(u"OffsetY").GetFloat(0.0f);
-    sound->offsetZ = properties.Get(u"OffsetZ").GetFloat(0.0f);
-    sound->ttl = properties.Get(u"TTL").GetFloat(0.0f);
-    sound->looping = properties.Get(u"Looping").GetInt(0) != 0;
-    sound->volume = properties.Get(u"Volume").GetFloat(0.0f);
-    sound->minRange = properties.Get(u"Min").GetFloat(0.0f);
-    sound->maxRange = properties.Get(u"Max").GetFloat(0.0f);
+    sound->ReadProperties(properties);
     return sound;
 }
 

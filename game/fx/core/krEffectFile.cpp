@@ -2,12 +2,12 @@
 // parsing its file, whose elements the dispatcher below turns into components.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/core/io/krFileWritePath.h"
 #include "engine/video/shaders/krXmlElements.h"
 #include "game/base/krRunningGame.h"
 #include "game/fx/core/krCameraRumble.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectFileNumbers.h"
+#include "game/fx/core/krEffectFilePatterns.h"
 #include "game/fx/core/krEffectPartMakers.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/fx/core/krVarController.h"
@@ -128,11 +128,7 @@ void ReadDestroyEffects(const char** attributes, std::vector<krString>& paths)
     {
         if (!StrEqualNoCase(attributes[0], "FileName")) continue;
         const krString pattern = krString::FromUtf8(attributes[1]);
-        if (!krIsWriteNameAllowed(krWriteName(pattern), false))
-        {
-            krConsoleHub::Printf("^1DestroyEffect %ls is not a data file name; not loaded", pattern);
-            continue;
-        }
+        if (!IsEffectFilePattern(pattern, u"DestroyEffect")) continue;
         krStringArray found;
         ListFiles(found, pattern, true, true);
         paths.insert(paths.end(), found.begin(), found.end());

@@ -2,7 +2,7 @@
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/fx/krEffectLightStandIn.h"
-#include "game/fx/krEffectSoundStandIn.h"
+#include "game/fx/sound/krEffectSound.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/support/krShaderParamValue.h"
 
@@ -186,14 +186,13 @@ TEST_F(krCarLightKindsTest, LightModelsLoadTheirFileAtTheRecordFacingTheTarget)
     EXPECT_TRUE(ShaderParamValue(models[0]->GetParams(), u"ColorFade").empty());
 }
 
-TEST_F(krCarLightKindsTest, ASoundTakesEveryNodeSettingAndZeroForMissingOnes)
+TEST_F(krCarLightKindsTest, ASoundReadsItsNodeAndMissingSettingsReadEmptyOrZero)
 {
     const auto model = Model(ModelLayout({{{"ENTITY", "Sound"},
                                            {"Container", "Engine"},
                                            {"OffsetX", "1"},
                                            {"OffsetY", "2"},
                                            {"OffsetZ", "-3"},
-                                           {"TTL", "4.5"},
                                            {"Looping", "7"},
                                            {"Volume", "0.5"},
                                            {"Min", "10"},
@@ -202,20 +201,19 @@ TEST_F(krCarLightKindsTest, ASoundTakesEveryNodeSettingAndZeroForMissingOnes)
     const std::vector<krEffectSound*> sounds = SubEntitiesOf<krEffectSound>(*model);
     ASSERT_EQ(sounds.size(), 2u);
     const krEffectSound& full = *sounds[0];
-    EXPECT_TRUE(full.container.EqualsW(u"Engine"));
-    EXPECT_EQ(full.offsetX, 1.0f);
-    EXPECT_EQ(full.offsetY, 2.0f);
-    EXPECT_EQ(full.offsetZ, -3.0f);
-    EXPECT_EQ(full.ttl, 4.5f);
+    EXPECT_TRUE(full.containerName.EqualsW(u"Engine"));
+    EXPECT_EQ(full.offset[0], 1.0f);
+    EXPECT_EQ(full.offset[1], 2.0f);
+    EXPECT_EQ(full.offset[2], -3.0f);
     EXPECT_TRUE(full.looping);
     EXPECT_EQ(full.volume, 0.5f);
     EXPECT_EQ(full.minRange, 10.0f);
     EXPECT_EQ(full.maxRange, 200.0f);
+    EXPECT_TRUE(full.fileName.IsEmpty()) << "a node's sound always plays from its container";
     const krEffectSound& bare = *sounds[1];
-    EXPECT_TRUE(bare.container.IsEmpty());
-    EXPECT_EQ(bare.ttl, 0.0f);
+    EXPECT_TRUE(bare.containerName.IsEmpty());
     EXPECT_FALSE(bare.looping);
-    EXPECT_EQ(bare.volume, 0.0f);
+    EXPECT_EQ(bare.volume, 0.0f) << "not the element's default of 1";
     EXPECT_EQ(bare.minRange, 0.0f);
     EXPECT_EQ(bare.maxRange, 0.0f);
 
@@ -223,8 +221,8 @@ TEST_F(krCarLightKindsTest, ASoundTakesEveryNodeSettingAndZeroForMissingOnes)
     krMatrix34 m = krMatrix34::Identity;
     m.m[0][3] = 10.0f;
     model->SetOrientation(&m, 1, {}, {});
-    EXPECT_EQ(full.transform.m[0][3], 11.0f);
-    EXPECT_EQ(full.transform.m[2][3], -3.0f);
+    EXPECT_EQ(full.position.x, 11.0f);
+    EXPECT_EQ(full.position.z, -3.0f);
 }
 
 TEST_F(krCarLightKindsTest, EffectsSitAtTheirOffsetOrAtTheNodesBoxCentre)

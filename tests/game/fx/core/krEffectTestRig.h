@@ -153,6 +153,12 @@ struct EffectRig
                                       : effect.timedParts[i].part;
         return part && part->IsKindOf(Part::ClassId) ? static_cast<Part*>(part) : nullptr;
     }
+    // The containers of the effect leave the scene and go (the effect leaves them there).
+    void DeleteContainers(const krEffectSystem& effect)
+    {
+        for (const krEffectSystem::PermanentPart& container : effect.permanentParts)
+            scene.DeleteEntityById(container.entityId, true);
+    }
     std::vector<krEffectSystem*> Effects() const
     {
         std::vector<krMessageReceiver*> found;
