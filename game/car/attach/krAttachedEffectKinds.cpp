@@ -6,13 +6,8 @@
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/car/attach/krMeshObjectRotator.h"
 #include "game/fx/core/krEffectSystem.h"
-<<<<<<< HEAD
-#include "game/fx/krEffectSoundStandIn.h"
-#include "game/weapons/krTurret.h"
-=======
 #include "game/fx/sound/krEffectSound.h"
-#include "game/weapons/krTurretStandIn.h"
->>>>>>> h105
+#include "game/weapons/krTurret.h"
 
 #include <memory>
 
