@@ -1,0 +1,193 @@
+#include "game/fx/environment/krNewReflection.h"
+
+#include "engine/core/config/krVariables.h"
+#include "engine/core/math/krMatrix.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/runtime/krEngine.h"
+#include "engine/video/krVideo.h"
+#include "engine/video/shaders/krShaderParamEntry.h"
+#include "engine/video/shaders/krShaderParams.h"
+#include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krCarBodyView.h"
+#include "game/base/krRunningGame.h"
+#include "game/camera/krEntityCamera.h"
+#include "game/fx/krNewLightingStandIn.h"
+#include "game/world/krRacingScene.h"
+#include "game/world/krWorldScene.h"
+#include "game/world/objects/krReflectionPass.h"
+#include "game/world/objects/krWorldRender.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct krReflectionFace
+{
+    krVertex forward;
+    krVertex up;
+};
+
+// In the order the cube numbers its faces.
+constexpr krReflectionFace kReflectionFaces[6] = {
+    {{1, 0, 0, 0}, {0, 1, 0, 0}}, {{-1, 0, 0, 0}, {0, 1, 0, 0}}, {{0, -1, 0, 0}, {0, 0, -1, 0}},
+    {{0, 1, 0, 0}, {0, 0, 1, 0}}, {{0, 0, -1, 0}, {0, 1, 0, 0}}, {{0, 0, 1, 0}, {0, 1, 0, 0}},
+};
+
+krWorldScene* ReflectionWorld()
+{
+    krWorldStepper* stepper = RunningGame().GetWorld();
+    return stepper && stepper->racingScene ? stepper->racingScene->GetWorld() : nullptr;
+}
+} // namespace
+
+krNewReflection::krNewReflection(krGameLayer*, krShaderParams* params) : params_(params)
+{
+    if (krVideo* video = krEngine::Global().GetVideo())
+    {
+        krTextureDesc desc{};
+        desc.Format = 0;
+        desc.Kind = krTexture::kCubeKind;
+        desc.Width = kCubeEdge;
+        desc.Height = kCubeEdge;
+        desc.Levels = 1;
+        desc.RenderTarget = 1;
+        desc.AutoMipmaps = 1;
+        cube_.Reset(video->CreateTexture(&desc, 0));
+    }
+    if (params_)
+    {
+        textureId_ = params_->AddParam(krString(u"RealtimeReflectionTex"), krShaderParamTexture, true, false);
+        params_->SetTexture(textureId_, cube_.Get());
+    }
+    reflectionStyle_ = GetShaderStyleId(krString(u"Reflection"));
+    krVariables.AddListener(krString(u"ReflectionQuality"), this, krString());
+    krVariables.AddListener(krString(u"RefFSAA"), this, krString());
+}
+
+krNewReflection::~krNewReflection()
+{
+    krVariables.RemoveListener(krString(u"ReflectionQuality"), this);
+    krVariables.RemoveListener(krString(u"RefFSAA"), this);
+    // The block outlives the cube: it must not keep pointing at it.
+    if (params_ && cube_.Get()) params_->SetTexture(textureId_, nullptr);
+}
+
+bool krNewReflection::OnPropertyChanged(const krString& name, const krString& value)
+{
+    if (name.EqualsW(u"ReflectionQuality"))
+        quality_ = value.ToInt();
+    else if (name.EqualsW(u"RefFSAA"))
+        fsaa_ = value.ToInt();
+    return true;
+}
+
+krQuaternion krNewReflection::FaceOrientation(int32_t face)
+{
+    const krReflectionFace& axes = kReflectionFaces[std::clamp(face, 0, 5)];
+    krMatrix33 rotation;
+    rotation.SetColumn(0, Cross(axes.up, axes.forward));
+    rotation.SetColumn(1, axes.up);
+    rotation.SetColumn(2, axes.forward);
+    krQuaternion orientation;
+    orientation.FromMatrix(rotation);
+    return orientation;
+}
+
+void krNewReflection::OnRender(const krRenderContext& payload)
+{
+    krCamera* viewer = payload.camera;
+    // A view without a camera has no far clip to borrow.
+    if (viewer == &camera_ || !viewer) return;
+    krVertex centre{};
+    int32_t owner = 0;
+    krRunningGame& game = RunningGame();
+    if (game.HasGameLayer())
+    {
+        centre = viewer->position;
+        const int32_t slot = viewer->IsKindOf(krEntityCamera::ClassId)
+                                 ? game.FindPlayerByCamera(static_cast<const krEntityCamera*>(viewer))
+                                 : -1;
+        krMessageReceiver* car = slot != -1 ? game.GetPlayerCar(slot) : nullptr;
+        if (const krCarBodyView* body = AsCarBodyView(car))
+        {
+            centre = body->GetBodyPosition();
+            centre.y += body->GetModelHalfHeight();
+            owner = car->GetEntityId();
+        }
+        centre.w = 0.0f;
+    }
+    if (payload.pass != 0 || payload.style != 0 || !params_) return;
+    krScene* scene = GetOwnerScene();
+    auto* lighting =
+        static_cast<krNewLighting*>(scene ? scene->FindEntityOfClass(krNewLighting::ClassId) : nullptr);
+    if (!lighting || !cube_.Get())
+    {
+        params_->SetTexture(textureId_, nullptr);
+        return;
+    }
+    // A cube drawn once stays published: clearing it here would take the
+    // reflection away from the second frame on.
+    if (drawnOnce_ && quality_ == 0) return;
+    params_->SetTexture(textureId_, nullptr);
+    DrawCube(payload, centre, owner, *lighting);
+    params_->SetTexture(textureId_, cube_.Get());
+}
+
+void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& centre, int32_t owner,
+                               krNewLighting& lighting)
+{
+    ReflectionPassActive = true;
+    drawnOnce_ = true;
+    krWorldScene* world = ReflectionWorld();
+    if (world && !viewSetPrepared_)
+    {
+        world->SizeVisGrid(&viewSet_.grid);
+        viewSetPrepared_ = true;
+    }
+    krViewSettings settings;
+    const krTextureSize size = cube_.Get()->GetSize();
+    settings.renderWidth = size.Width;
+    settings.renderHeight = size.Height;
+    lighting.PushViewSettings(settings);
+    // A cube has six faces, whatever the variables say.
+    const int32_t first = std::clamp(krVariables.Get(u"RefFaceMin").GetInt(0), 0, 6);
+    const int32_t end = std::clamp(krVariables.Get(u"RefFaceMax").GetInt(6), 0, 6);
+    auto* cube = static_cast<krCubeTexture*>(cube_.Get());
+    for (int32_t face = first; face < end; ++face)
+    {
+        lighting.TopViewSettings().outputTarget = cube->GetFace(face);
+        DrawFace(face, payload, centre, owner, world);
+    }
+    lighting.PopViewSettings();
+    ReflectionPassActive = false;
+    if (krVideo* video = krEngine::Global().GetVideo()) video->SetRenderTarget(nullptr, 0);
+}
+
+void krNewReflection::DrawFace(int32_t face, const krRenderContext& payload, const krVertex& centre,
+                               int32_t owner, krWorldScene* world)
+{
+    const krTextureSize size = cube_.Get()->GetSize();
+    camera_.SetFov(1.5707964f);
+    const int32_t viewport[4] = {0, 0, int32_t(size.Width), int32_t(size.Height)};
+    camera_.SetViewport(viewport);
+    camera_.SetNearClip(1.0f);
+    camera_.SetFarClip(payload.camera->farClip);
+    camera_.position = centre;
+    camera_.orientation = FaceOrientation(face);
+    camera_.Update();
+    if (!world) return;
+    world->QueryView(&camera_, krWorldScene::kQueryPair, 0, &viewSet_);
+    krWorldRender* worldRender = world->GetWorldRender();
+    if (worldRender) worldRender->FillInstanceBuffer(&viewSet_.grid);
+    for (int32_t pass = kFirstPass; pass <= kLastPass; ++pass)
+    {
+        krRenderContext view{};
+        view.camera = &camera_;
+        view.pass = pass;
+        view.passBit = 1u << uint32_t(pass);
+        view.viewOwnerId = owner;
+        world->RenderVisibleSet(view, &viewSet_);
+    }
+    if (worldRender) worldRender->ReleaseInstanceBuffer(&viewSet_.grid);
+}
