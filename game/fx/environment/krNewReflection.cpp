@@ -22,6 +22,9 @@
 
 namespace
 {
+// 24-bit depth with stencil, as the device's own.
+constexpr int32_t kReflectionDepthFormat = 12;
+
 struct krReflectionFace
 {
     krVertex forward;
@@ -150,18 +153,37 @@ void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& c
     settings.renderWidth = size.Width;
     settings.renderHeight = size.Height;
     lighting.PushViewSettings(settings);
+    krVideo* video = krEngine::Global().GetVideo();
+    const int32_t depthSize[2] = {int32_t(size.Width), int32_t(size.Height)};
+    krTexture* depth =
+        video ? video->AcquireDSBuffer(depthSize, kReflectionDepthFormat, true, 0, 0) : nullptr;
     // A cube has six faces, whatever the variables say.
     const int32_t first = std::clamp(krVariables.Get(u"RefFaceMin").GetInt(0), 0, 6);
     const int32_t end = std::clamp(krVariables.Get(u"RefFaceMax").GetInt(6), 0, 6);
     auto* cube = static_cast<krCubeTexture*>(cube_.Get());
     for (int32_t face = first; face < end; ++face)
     {
-        lighting.TopViewSettings().outputTarget = cube->GetFace(face);
+        krTexture* surface = cube->GetFace(face);
+        lighting.TopViewSettings().outputTarget = surface;
+        // What the passes draw beside the lit frame lands in the face, not on
+        // the screen of the view being drawn.
+        if (video)
+        {
+            video->PushRenderTarget(surface, 0);
+            if (depth) video->PushDepthStencil(depth, 0);
+            video->Clear(krClearColor | (depth ? krClearDepth : 0), &krColor::Black, 1.0f, 0);
+        }
         DrawFace(face, payload, centre, owner, world);
+        if (video)
+        {
+            if (depth) video->PopDepthStencil();
+            video->PopRenderTarget();
+        }
     }
     lighting.PopViewSettings();
+    if (depth) video->ReleaseBuffer(depth);
     ReflectionPassActive = false;
-    if (krVideo* video = krEngine::Global().GetVideo()) video->SetRenderTarget(nullptr, 0);
+    if (video) video->SetRenderTarget(nullptr, 0);
 }
 
 void krNewReflection::DrawFace(int32_t face, const krRenderContext& payload, const krVertex& centre,

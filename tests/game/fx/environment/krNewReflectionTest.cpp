@@ -41,6 +41,7 @@ struct ReflectionSeen
     krTexture* published = nullptr;
     krTexture* output = nullptr;
     size_t settingsDepth = 0;
+    krTexture* current = nullptr;
 };
 
 class ReflectionRecorder : public krMessageReceiver
@@ -57,7 +58,8 @@ public:
         seen.push_back({payload.pass, payload.passBit, payload.style, payload.viewOwnerId,
                         payload.subItems.size(), payload.camera->position, payload.camera->orientation,
                         ReflectionPassActive, ReflectionTexture(*params),
-                        lighting->GetViewSettings().back().outputTarget, lighting->GetViewSettings().size()});
+                        lighting->GetViewSettings().back().outputTarget, lighting->GetViewSettings().size(),
+                        krEngine::Global().GetVideo()->GetRenderTarget()});
     }
 
     const krNewReflection* reflection = nullptr;
@@ -156,6 +158,7 @@ TEST(krNewReflection, EachFaceSendsTwentyPassesIntoItsOwnSurfaceAndThenPublishes
         EXPECT_TRUE(s.passActive);
         EXPECT_EQ(s.published, nullptr) << "not sampled while drawn";
         EXPECT_EQ(s.settingsDepth, 2u);
+        EXPECT_EQ(s.current, s.output) << "the face is current while its passes run";
         EXPECT_FLOAT_EQ(s.position.x, 5.0f);
         EXPECT_FLOAT_EQ(s.position.z, 7.0f);
     }
