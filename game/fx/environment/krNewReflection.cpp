@@ -73,7 +73,7 @@ krNewReflection::~krNewReflection()
     krVariables.RemoveListener(krString(u"ReflectionQuality"), this);
     krVariables.RemoveListener(krString(u"RefFSAA"), this);
     // The block outlives the cube: it must not keep pointing at it.
-    if (params_ && cube_.Get()) params_->SetTexture(textureId_, nullptr);
+    if (params_) params_->SetTexture(textureId_, nullptr);
 }
 
 bool krNewReflection::OnPropertyChanged(const krString& name, const krString& value)

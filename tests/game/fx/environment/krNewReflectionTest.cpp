@@ -183,6 +183,12 @@ TEST(krNewReflection, EachFaceSendsTwentyPassesIntoItsOwnSurfaceAndThenPublishes
     EXPECT_EQ(rig.reflection->GetQuality(), 1);
     rig.world->View(camera);
     EXPECT_EQ(rig.recorder->seen.size(), 6u * 20u);
+
+    // The world's block outlives the cube and must not keep pointing at it.
+    rig.recorder->reflection = nullptr;
+    rig.reflection->Release(true);
+    rig.world->scene.FlushPendingAdds();
+    EXPECT_EQ(ReflectionTexture(params), nullptr);
 }
 
 TEST(krNewReflection, TheFaceRangeStaysInsideTheCube)
