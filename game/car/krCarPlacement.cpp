@@ -29,7 +29,7 @@ krVertex krNewCar::GetBodyPosition() const
 
 float krNewCar::GetModelHalfHeight() const
 {
-    // A mesh without parts has an inverted box.
+    // A mesh without sub-meshes has an inverted box.
     return chassisMesh ? std::max(chassisMesh->GetBounds().halfExtents.y, 0.0f) : 0.0f;
 }
 
