@@ -1,10 +1,12 @@
 // Where a car is put and how it is turned towards a direction: placing it on
 // a transform, the steering towards a direction, the transform its body is
 // drawn with, the controls of a driver who has stopped, and the ghost's blink.
+#include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -18,6 +20,17 @@ float krNewCar::GroundClearance() const
     // A car without wheels stands on its box.
     const float radius = settings->Wheels.empty() ? 0.0f : settings->Wheels[0].Radius;
     return chassisBox.GetHalfExtents().y - chassisBox.GetOffset().y + radius;
+}
+
+krVertex krNewCar::GetBodyPosition() const
+{
+    return chassisBody.GetPosition();
+}
+
+float krNewCar::GetModelHalfHeight() const
+{
+    // A mesh without sub-meshes has an inverted box.
+    return chassisMesh ? std::max(chassisMesh->GetBounds().halfExtents.y, 0.0f) : 0.0f;
 }
 
 void krNewCar::PlaceAt(const krMatrix34& transform)

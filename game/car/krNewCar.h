@@ -21,6 +21,7 @@
 #include "engine/physics/geometry/krRayGeometry.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krCarBodyView.h"
 #include "game/base/krCarWheelSurfaces.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krDamageMessages.h"
@@ -113,7 +114,10 @@ KR_MESSAGE_CLASS(krDestroyCar, krCarDestroyRecord)
 KR_MESSAGE_CLASS(krAddHealth, void)
 KR_MESSAGE_CLASS(krRespawnCar, float)
 
-class krNewCar : public krMessageReceiver, public krCarWheelSurfaces, public krContactCar
+class krNewCar : public krMessageReceiver,
+                 public krCarWheelSurfaces,
+                 public krContactCar,
+                 public krCarBodyView
 {
     KR_CLASS(krNewCar, krMessageReceiver)
 public:
@@ -127,6 +131,9 @@ public:
     bool AllowsActionObjectRespawn() const override;
     void RequestActionRespawn() override;
     bool IsAiHandled() const override;
+    // What renderers ask of the car (krCarPlacement.cpp).
+    krVertex GetBodyPosition() const override;
+    float GetModelHalfHeight() const override;
 
     // The message classes of the car's records.
     struct krCarInput;

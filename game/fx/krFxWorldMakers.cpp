@@ -4,22 +4,15 @@
 #include "game/fx/krEnvironmentStandIn.h"
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/krLightPluginStandIn.h"
-#include "game/fx/krLightingRenderersStandIn.h"
 #include "game/fx/krNewLightingStandIn.h"
-#include "game/fx/krNewReflectionStandIn.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 
 void RegisterFxWorldMakers()
 {
     RegisterLightEffectParts();
     krWorldEntityMakers& makers = WorldEntityMakers();
-    makers.renderUtils = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
-    { return new krRenderUtils(layer, params); };
-    makers.alphaBlend = [](krShaderParams* params) -> krMessageReceiver* { return new krAlphaBlend(params); };
     makers.lighting = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
     { return new krNewLighting(layer, params); };
-    makers.reflection = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
-    { return new krNewReflection(layer, params); };
     makers.foliage = [](krGameLayer* layer, krShaderParams* params,
                         const krLevelFoliage& record) -> krMessageReceiver*
     { return new krFoliage(layer, params, record); };

@@ -11,6 +11,23 @@ std::function<void()>& ScreenshotWatcher()
 }
 } // namespace
 
+krNewLighting::krNewLighting()
+{
+    krViewSettings bottom;
+    bottom.deferredLighting = true;
+    viewSettings_.push_back(bottom);
+}
+
+krViewSettings& krNewLighting::PushViewSettings(const krViewSettings& settings)
+{
+    return viewSettings_.emplace_back(settings);
+}
+
+void krNewLighting::PopViewSettings()
+{
+    if (viewSettings_.size() > 1) viewSettings_.pop_back();
+}
+
 void krNewLighting::RequestScreenshot()
 {
     if (ScreenshotWatcher()) ScreenshotWatcher()();

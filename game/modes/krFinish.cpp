@@ -32,6 +32,7 @@ void krFinish::DeclareMessages(krMessageDeclarer<krFinish>& messages)
     messages.Handle<krUpdate, &krFinish::OnUpdate>();
     messages.Handle<krRender, &krFinish::OnRender>();
     messages.Handle<krOrientation, &krFinish::GetOrientation>();
+    messages.Handle<krGetTrackDirection, &krFinish::GetTrackDirection>();
 }
 
 krFinish::krFinish()

@@ -11,6 +11,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/ai/krPathFinder.h"
 #include "game/base/krCarPath.h"
+#include "game/base/krTrackDirectionQuery.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/missions/krTrigger.h"
 #include "game/modes/krRaceMessages.h"
@@ -79,6 +80,8 @@ public:
     // The pose of the first lap link that has one (the first checkpoint of a
     // lap); the record stays as it was when none has.
     virtual void GetOrientation(krOrientationData& record);
+    // For the track arrows.
+    void GetTrackDirection(int32_t& direction) const { direction = trackDirection; }
 
     // The field from the racer sources' cars, each car once, every one set on
     // the start checkpoint's racing path; the clock from 0. A race that was

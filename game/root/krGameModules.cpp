@@ -6,6 +6,7 @@
 #include "engine/net/krSteamLayer.h"
 #include "game/car/attach/krLuaGarage.h"
 #include "game/car/krCarScriptTypes.h"
+#include "game/fx/environment/krEnvironmentRendererMakers.h"
 #include "game/fx/krFxWorldMakers.h"
 #include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"
@@ -66,6 +67,7 @@ void RegisterGameModules()
     RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
+    RegisterEnvironmentRendererMakers();
     RegisterParticleEffectParts();
     RegisterSoundEffectParts();
     RegisterTextureAndShaderContainers();
