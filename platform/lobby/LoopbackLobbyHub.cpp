@@ -73,8 +73,21 @@ bool LoopbackLobbyHub::Send(uint64_t sender, uint64_t receiver, std::span<const 
         target->Meet(sender);
         if (sender != receiver) target->Receive({.id = kP2PSessionRequest, .user = sender});
     }
-    packets_[receiver].push_back({sequence_++, sender, {bytes.begin(), bytes.end()}});
+    // Buffers of packets read before are used again: no allocation per packet.
+    std::vector<uint8_t> copy;
+    if (!spare_.empty())
+    {
+        copy = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    copy.assign(bytes.begin(), bytes.end());
+    packets_[receiver].push_back({sequence_++, sender, std::move(copy)});
     return true;
+}
+
+void LoopbackLobbyHub::Recycle(std::vector<uint8_t>&& bytes)
+{
+    if (spare_.size() < kSpareBuffers) spare_.push_back(std::move(bytes));
 }
 
 std::deque<LoopbackLobbyHub::Packet>* LoopbackLobbyHub::PacketsFor(uint64_t receiver)

@@ -50,6 +50,8 @@ public:
     bool Send(uint64_t sender, uint64_t receiver, std::span<const uint8_t> bytes, SendType type);
     // The packets waiting for the receiver, oldest first; null when none ever came.
     std::deque<Packet>* PacketsFor(uint64_t receiver);
+    // Takes back the bytes of a packet that was read.
+    void Recycle(std::vector<uint8_t>&& bytes);
     uint64_t Sequence() const { return sequence_; }
 
     struct ChatEntry
@@ -95,6 +97,8 @@ private:
 
     std::vector<LoopbackLobbyPlatform*> users_;
     std::map<uint64_t, std::deque<Packet>> packets_;
+    static constexpr size_t kSpareBuffers = 256;
+    std::vector<std::vector<uint8_t>> spare_;
     std::map<uint64_t, Lobby> lobbies_;
     uint64_t sequence_ = 0;
     uint32_t nextUser_ = 1;

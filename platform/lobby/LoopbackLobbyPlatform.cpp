@@ -214,10 +214,11 @@ bool LoopbackLobbyPlatform::ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPac
         passOpen_ = false;
         return false;
     }
-    const LoopbackLobbyHub::Packet& next = packets->front();
+    LoopbackLobbyHub::Packet& next = packets->front();
     packet.length = next.bytes.size();
     packet.sender = next.sender;
     std::copy_n(next.bytes.begin(), std::min(next.bytes.size(), buffer.size()), buffer.begin());
+    hub_.Recycle(std::move(next.bytes));
     packets->pop_front();
     return true;
 }

@@ -236,3 +236,24 @@ TEST(krSteamLayer, SteamIdsCompareByValueAndShowNoText)
     EXPECT_EQ(scripts.Global("fresh"), "true") << "a new value holds 0";
     EXPECT_EQ(ToSteamId(state, LUA_GLOBALSINDEX), std::nullopt);
 }
+
+TEST(krSteamLayer, EventArgumentsFollowTheirFields)
+{
+    NetTestSession session({kSteamTestHost});
+    NetTestPeer& peer = session.Host();
+    peer.scripts.Run(
+        "log = '' "
+        "function Steam_UpdateLobby_UserLeave(l, u, m) log = log .. 'leave ' .. tostring(u ~= m) .. ' ' end "
+        "function Steam_UpdateLobby_UserKick() log = log .. 'kick ' end "
+        "function steam_onupdatelobby(...) log = log .. 'lobby ' .. select('#', ...) .. ' ' end "
+        "function steam_onupdatelobbymember(...) log = log .. 'member ' .. select('#', ...) .. ' ' end "
+        "function steam_onlobbychat(l, u, entry) log = log .. 'chat ' .. entry .. ' ' end");
+    using lobby::Event;
+    peer.platform->Receive({.id = lobby::kLobbyChatUpdate, .lobby = 5, .user = 6, .other = 7, .bits = 2 | 8});
+    peer.platform->Receive({.id = lobby::kLobbyChatUpdate, .lobby = 5, .user = 6, .other = 7, .bits = 32});
+    peer.platform->Receive({.id = lobby::kLobbyDataUpdate, .lobby = 5, .user = 5});
+    peer.platform->Receive({.id = lobby::kLobbyDataUpdate, .lobby = 5, .user = 6});
+    peer.platform->Receive({.id = lobby::kLobbyChatMsg, .lobby = 5, .user = 6, .result = 12});
+    peer.layer.RunCallbacks();
+    EXPECT_EQ(peer.scripts.Global("log"), "leave true lobby 1 member 2 chat 12 ");
+}
