@@ -1,15 +1,16 @@
 #include "engine/net/krDeliveryGate.h"
 
 #include <mutex>
-#include <vector>
+#include <unordered_map>
 
 namespace
 {
 std::mutex rulesLock;
 
-std::vector<krDeliveryRule>& Rules()
+// Node-based, so that a row found stays where it is when rows are added.
+std::unordered_map<int32_t, krDeliveryRule>& Rules()
 {
-    static std::vector<krDeliveryRule> rules;
+    static std::unordered_map<int32_t, krDeliveryRule> rules;
     return rules;
 }
 } // namespace
@@ -18,18 +19,12 @@ void DeclareDeliveryRules(std::span<const krDeliveryRule> rules)
 {
     const std::lock_guard lock(rulesLock);
     for (const krDeliveryRule& rule : rules)
-    {
-        bool replaced = false;
-        for (krDeliveryRule& existing : Rules())
-            if (existing.messageId == rule.messageId) existing = rule, replaced = true;
-        if (!replaced) Rules().push_back(rule);
-    }
+        Rules().insert_or_assign(rule.messageId, rule);
 }
 
 const krDeliveryRule* FindDeliveryRule(int32_t messageId)
 {
     const std::lock_guard lock(rulesLock);
-    for (const krDeliveryRule& rule : Rules())
-        if (rule.messageId == messageId) return &rule;
-    return nullptr;
+    const auto found = Rules().find(messageId);
+    return found == Rules().end() ? nullptr : &found->second;
 }

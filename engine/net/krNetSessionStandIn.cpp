@@ -36,30 +36,6 @@ template <class... Numbers> void TellNetCall(std::string_view call, Numbers... n
 }
 } // namespace
 
-uint32_t krNetScene::NextId()
-{
-    const uint32_t id = nextEntityId_++;
-    if (nextEntityId_ == 0) nextEntityId_ = 1;
-    return id;
-}
-
-void krNetScene::SetConnectionManager(krNetConnectionManager* manager)
-{
-    manager_ = manager;
-    if (manager) manager->scene = this;
-}
-
-krMessageReceiver* krNetScene::FindTarget(int32_t id) const
-{
-    return id == ownId_ ? GetSceneReceiver() : GetEntity(id);
-}
-
-void krNetClientScene::SetConnection(krNetClientConnection* connection)
-{
-    connection_ = connection;
-    if (connection) connection->scene = this;
-}
-
 void krNetConnectionManager::Poll(float dt, bool flag)
 {
     TellNetPoll("server", dt, flag);
@@ -90,32 +66,9 @@ void SetNetPollWatcher(krNetPollWatcher watcher)
     NetPollWatcher() = std::move(watcher);
 }
 
-void krNetScene::SendReliable(int32_t connection1, int32_t connection2, int32_t target, int32_t messageId,
-                              std::span<const uint8_t> payload)
-{
-    TellNetCall("SendReliable", connection1, connection2, target, messageId, payload.size());
-    if (NetSendWatcher()) NetSendWatcher()(connection1, connection2, target, messageId, payload);
-}
-
 void SetNetSendWatcher(krNetSendWatcher watcher)
 {
     NetSendWatcher() = std::move(watcher);
-}
-
-void krNetScene::BroadcastReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload)
-{
-    TellNetCall("BroadcastReliable", target, messageId, payload.size());
-}
-
-void krNetScene::SendUnreliable(int32_t connection1, int32_t connection2, int32_t target, int32_t messageId,
-                                std::span<const uint8_t> payload)
-{
-    TellNetCall("SendUnreliable", connection1, connection2, target, messageId, payload.size());
-}
-
-void krNetClientScene::Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload)
-{
-    TellNetCall("Send", target, messageId, payload.size());
 }
 
 void krNetConnection::Flush()
@@ -167,4 +120,27 @@ void krNetClientConnection::OpenUnreliable(int32_t number)
 void SetNetCallWatcher(krNetCallWatcher watcher)
 {
     NetCallWatcher() = std::move(watcher);
+}
+
+// The pair (0, 0) reaches every connection: the line says so as a broadcast.
+void krNetConnectionManager::SendReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+                                          int32_t connection1, int32_t connection2)
+{
+    if (connection1 == 0 && connection2 == 0)
+        TellNetCall("BroadcastReliable", target, messageId, payload.size());
+    else
+        TellNetCall("SendReliable", connection1, connection2, target, messageId, payload.size());
+    if (NetSendWatcher()) NetSendWatcher()(connection1, connection2, target, messageId, payload);
+}
+
+void krNetConnectionManager::SendUnreliable(int32_t target, int32_t messageId,
+                                            std::span<const uint8_t> payload, int32_t connection1,
+                                            int32_t connection2)
+{
+    TellNetCall("SendUnreliable", connection1, connection2, target, messageId, payload.size());
+}
+
+void krNetClientConnection::Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload)
+{
+    TellNetCall("Send", target, messageId, payload.size());
 }

@@ -1,10 +1,8 @@
 #pragma once
-// Stand-ins for the networked scenes and the direct-session connections until
-// the network session is built: scenes that hand out entity ids from a counter
-// their owner may set, with the receiver that stands for the scene itself, and
-// connections whose polls, sends and flushes only tell the watchers. Delete when
-// the network session lands.
-#include "engine/core/scene/krScene.h"
+// Stand-ins for the direct-session connections until the direct session is
+// built: connections whose polls, sends and flushes only tell the watchers.
+// Delete when the direct session lands.
+#include "engine/net/krNetScene.h"
 
 #include <functional>
 #include <map>
@@ -12,65 +10,6 @@
 #include <span>
 #include <string_view>
 #include <vector>
-
-class krNetConnectionManager;
-class krNetClientConnection;
-class krShaderParams;
-
-// The scene of a hosted direct session, and of a single-player game. Messages
-// addressed to its own receiver's id go to the receiver that stands for it.
-class krNetScene : public krScene
-{
-public:
-    krNetScene() : krNetScene(0) {}
-
-    // The id the next entity gets (when it is free), then one more.
-    uint32_t NextId() override;
-    uint32_t GetNextEntityId() const { return nextEntityId_; }
-    void SetNextEntityId(uint32_t id) { nextEntityId_ = id; }
-
-    // Binds the scene and the manager to each other.
-    void SetConnectionManager(krNetConnectionManager* manager);
-    krNetConnectionManager* GetConnectionManager() const { return manager_; }
-
-    // Where a message for the id goes: the own receiver for the scene's own id.
-    krMessageReceiver* FindTarget(int32_t id) const;
-    // Queues a message for the target on the connection of that id pair.
-    void SendReliable(int32_t connection1, int32_t connection2, int32_t target, int32_t messageId,
-                      std::span<const uint8_t> payload);
-    // The same to every connection.
-    void BroadcastReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
-    // A message for the target on the unreliable channel of that connection.
-    void SendUnreliable(int32_t connection1, int32_t connection2, int32_t target, int32_t messageId,
-                        std::span<const uint8_t> payload);
-
-    // The world's shader parameters while a level runs; not owned.
-    krShaderParams* worldParams = nullptr;
-
-protected:
-    explicit krNetScene(int32_t ownId) : krScene(kFirstEntityId), ownId_(ownId) {}
-
-private:
-    static constexpr uint32_t kFirstEntityId = 3;
-    uint32_t nextEntityId_ = kFirstEntityId;
-    int32_t ownId_;
-    krNetConnectionManager* manager_ = nullptr;
-};
-
-// The scene of a joined direct session; its own receiver's id is 1.
-class krNetClientScene : public krNetScene
-{
-public:
-    krNetClientScene() : krNetScene(1) {}
-
-    void SetConnection(krNetClientConnection* connection);
-    krNetClientConnection* GetConnection() const { return connection_; }
-    // A message for the target to the server.
-    void Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
-
-private:
-    krNetClientConnection* connection_ = nullptr;
-};
 
 // What a connection hands on for one entity: the messages of the listed ids
 // that arrive for it, to the receiver (an entity id, looked up on delivery).
@@ -104,6 +43,12 @@ class krNetConnectionManager
 {
 public:
     void Poll(float dt, bool flag);
+    // Queues a message on the connection of that pair, or on every
+    // connection for the pair (0, 0).
+    void SendReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+                      int32_t connection1, int32_t connection2);
+    void SendUnreliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+                        int32_t connection1, int32_t connection2);
     // Once per world step: receives and dispatches on every connection; at the
     // step's end, sends the queued reliable output.
     void ReceiveAll();
@@ -128,6 +73,8 @@ class krNetClientConnection
 {
 public:
     void Poll(float dt, bool flag);
+    // Writes a message for the target to the server at once.
+    void Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
     // Once per world step: receives and dispatches what the server sent.
     void Receive();
     // Opens the unreliable channel, announcing the number in its hello.

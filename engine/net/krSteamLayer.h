@@ -1,53 +1,108 @@
 #pragma once
-// The program's link to the online platform: it starts the platform, and each
-// pass of the main loop hands the peer-to-peer packets waiting for this peer to
-// the network code. The layer is made once at start-up and lives to the end of
-// the process; activeSteamLayer is the way to it. Until the network session is
-// built, krSteamLayerStandIn.cpp stands in for it: no user (id 0), no peer, no
-// packet; what is sent only reaches the send watcher.
+// The program's link to the online platform. It starts the platform that
+// "LobbyBackend" names, turns the platform's lobby, friend and peer events
+// into global script events, and carries engine messages between the peers of
+// a Steam session as peer-to-peer packets: {int32 target entity id, int32
+// message id} and the payload, at most 16,384 bytes, channel 0. Targets 0 and
+// 1 address the session's root, others the entity of that id in the game
+// scene. Every packet passes the delivery gate before any handler. Made once
+// at start-up; activeSteamLayer is the way to it. The calls game code makes
+// are virtual, so that tests can stand a recording layer in. Main thread only.
+#include "platform/lobby/LobbyPlatform.h"
+
+#include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
 struct lua_State;
+class krSteamScripts;
+class krSteamSession;
 
 class krSteamLayer
 {
 public:
-    // Starts the platform; once it runs, this layer becomes activeSteamLayer.
-    void InitSteam();
-    // Delivers every packet that waits.
+    // The receive buffer; longer packets are dropped whole.
+    static constexpr size_t kPacketLimit = 16384;
+    static constexpr size_t kHeaderSize = 8;
+    static constexpr size_t kPayloadLimit = kPacketLimit - kHeaderSize;
+    // A pass delivers at most this many packets; the rest wait for the next.
+    static constexpr int32_t kPacketsPerPass = 1024;
+
+    krSteamLayer();
+    virtual ~krSteamLayer();
+    krSteamLayer(const krSteamLayer&) = delete;
+    krSteamLayer& operator=(const krSteamLayer&) = delete;
+
+    // Starts the platform "LobbyBackend" names (the null one by default) and
+    // becomes activeSteamLayer. A configured platform that cannot start ends
+    // the program: the box "Steam not running" and exit code -1.
+    void InitSteam(krSteamScripts* scripts);
+    // Registers the twelve event handlers and the script type, then starts
+    // the platform; false when it cannot start. Does not touch
+    // activeSteamLayer (several layers may run in one test).
+    bool Start(std::unique_ptr<lobby::LobbyPlatform> platform, krSteamScripts* scripts);
+
+    // Delivers the packets that wait, at most kPacketsPerPass.
     void PumpP2PPackets();
+    // Lets the platform raise its pending events as script events.
+    virtual void RunCallbacks();
+
+    // The platform's user; 0 without a platform.
+    virtual uint64_t GetLocalSteamID() const;
+    // One reliable packet to one peer.
+    virtual void SendP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+                               uint64_t steamId);
+    // A client sends to the host; the host to every other player, and to
+    // itself too for targets 0 and 1.
+    virtual void BroadcastP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
+    // As the broadcast, but the host sends without delivery guarantee and
+    // never to itself.
+    virtual void BroadcastP2PPacketUnreliable(int32_t target, int32_t messageId,
+                                              std::span<const uint8_t> payload);
+
+    // The session the layer asks; null falls back to the program's.
+    void SetSession(krSteamSession* session) { session_ = session; }
+    lobby::LobbyPlatform* GetPlatform() const { return platform_.get(); }
+    // Packets the gate dropped so far.
+    int64_t GetDroppedPackets() const { return droppedPackets_; }
+
+    // An argument of a script event: a Steam id or a number.
+    struct EventArgument;
+
+private:
+    krSteamSession* Session() const;
+    void RegisterHandlers();
+    void Deliver(size_t length, uint64_t sender);
+    void Drop(const char* reason, uint64_t sender, int32_t messageId, size_t length);
+    // To the host from a client; from the host to every other player, and to
+    // itself too when asked.
+    void Broadcast(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+                   lobby::SendType hostType, bool toHostToo);
+    void Send(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+              lobby::SendType type);
+    void RaiseEvent(const char* name, std::initializer_list<EventArgument> arguments);
+    void RaiseLine(const char* format, int32_t number);
+
+    std::unique_ptr<lobby::LobbyPlatform> platform_;
+    krSteamScripts* scripts_ = nullptr;
+    krSteamSession* session_ = nullptr;
+    std::array<uint8_t, kPacketLimit> receive_{};
+    int64_t droppedPackets_ = 0;
+    int32_t droppedThisPass_ = 0;
 };
 
 // Null until a layer has started the platform; never cleared.
 extern krSteamLayer* activeSteamLayer;
 
-// Lets the platform run its pending callbacks; the game calls it once a frame.
+// The calls game code makes on the active layer; without one they do nothing
+// (and the local id is 0).
 void SteamRunCallbacks();
-// How often SteamRunCallbacks ran (the stand-in's count, for tests).
-int32_t SteamCallbackRuns();
-
-// The local user's Steam id; 0 when there is none.
 uint64_t GetLocalSteamID();
-// A packet to one peer, or to every player of the session: the header {target
-// entity id, message id} and the payload.
 void SendP2PPacket(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload);
 void BroadcastP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
-// The same without delivery guarantee (state that the next packet replaces).
 void BroadcastP2PPacketUnreliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
-// The platform's script functions: "Steam_SetAchievement" (name), which does
-// nothing without a platform user.
+// The platform's script functions built so far: "Steam_SetAchievement" (name),
+// which sets and stores the achievement when the platform keeps statistics.
 void RegisterSteamScriptFunctions(lua_State* state);
-
-// Stand-in hooks for tests: the user the platform reports, and a watcher that
-// hears every packet sent (steamId 0 for a broadcast, 1 for an unreliable one).
-// An empty watcher (the default) hears nothing; the achievement watcher hears
-// each achievement set for the platform user.
-void SetSteamStandInUser(uint64_t steamId);
-using krSteamSendWatcher =
-    std::function<void(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload)>;
-void SetSteamSendWatcher(krSteamSendWatcher watcher);
-using krSteamAchievementWatcher = std::function<void(std::string_view name)>;
-void SetSteamAchievementWatcher(krSteamAchievementWatcher watcher);

@@ -4,6 +4,7 @@
 #include "engine/app/console/krGUIConsole.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krLuaInputHost.h"
+#include "engine/app/lua/krLuaSteamScripts.h"
 #include "engine/app/program/krAppSettings.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/app/program/krProgram.h"
@@ -43,6 +44,7 @@ struct ProgramObjects
     std::unique_ptr<krFolderFS> workingFolder;
     std::unique_ptr<krZipFS> dataArchive;
     std::unique_ptr<krLuaHost> host;
+    std::unique_ptr<krLuaSteamScripts> steamScripts;
     std::unique_ptr<krSteamLayer> steamLayer;
     std::unique_ptr<krLuaInputHost> inputHost;
     std::unique_ptr<krDirectInputDevice> input;
@@ -147,8 +149,9 @@ void InitializeEngine()
     engine.AddDefaultResourceFolders(settings.warningLevel);
     RegisterWindowListeners();
     CreateScriptHost(engine);
+    Objects().steamScripts = std::make_unique<krLuaSteamScripts>(*scriptHost);
     Objects().steamLayer = std::make_unique<krSteamLayer>();
-    Objects().steamLayer->InitSteam();
+    Objects().steamLayer->InitSteam(Objects().steamScripts.get());
 
     // The start-up scripts run before any window or device exists, so that they
     // can choose the window, its size and whether there is one at all.

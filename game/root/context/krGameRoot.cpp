@@ -68,11 +68,18 @@ krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,
     udpServer = std::move(server);
     udpClient = std::move(client);
     CreateNetSessions();
+    SetProgramSteamSession(this);
 }
 
 krGameRoot::~krGameRoot()
 {
     if (GameRoot == this) GameRoot = nullptr;
+    if (GetProgramSteamSession() == this) SetProgramSteamSession(nullptr);
+}
+
+krScene* krGameRoot::GetGameScene()
+{
+    return gameLayer ? gameLayer->Scene : nullptr;
 }
 
 void krGameRoot::ResetMPConnection()
@@ -131,7 +138,7 @@ void krGameRoot::SendPing()
     if (hostId != 0)
         SendP2PPacket(hostId, kHostTarget, krPingMessage::ClassId, ping);
     else if (clientScene)
-        clientScene->SendReliable(0, 0, kHostTarget, krPingMessage::ClassId, ping);
+        clientScene->Send(kHostTarget, krPingMessage::ClassId, ping);
 }
 
 void krGameRoot::BroadcastProgress(uint8_t progress)

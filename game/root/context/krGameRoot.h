@@ -6,6 +6,7 @@
 // the physics relays that the world's entities send it. GameRoot leads to it
 // from everywhere. Main thread only.
 #include "engine/core/base/krTimer.h"
+#include "engine/net/krSteamSession.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krSessionMessages.h"
 #include "game/root/context/krGameContext.h"
@@ -16,7 +17,7 @@
 class krLuaHost;
 class krPhysicsWorld;
 
-class krGameRoot : public krGameContext
+class krGameRoot : public krGameContext, public krSteamSession
 {
     KR_CLASS(krGameRoot, krGameContext)
 public:
@@ -45,6 +46,15 @@ public:
     bool IsSteamMP() const { return hostId != 0; }
     // Back to a game of no session: the host id 0, nothing loaded yet.
     void ResetMPConnection();
+
+    // What the Steam layer asks of the session; the game scene is the game
+    // layer's, the session scene while a level runs.
+    uint64_t GetLocalSteamId() const override { return localPlayerId; }
+    uint64_t GetHostSteamId() const override { return hostId; }
+    size_t GetPlayerCount() const override { return playerSetups.size(); }
+    uint64_t GetPlayerSteamId(size_t index) const override { return playerSetups[index].playerId; }
+    krMessageReceiver* GetSessionRoot() override { return this; }
+    krScene* GetGameScene() override;
 
     // The players' mean load progress as one byte, at most 249.
     uint8_t ProgressByte() const;

@@ -58,7 +58,7 @@ void krLoadScreen::SendProgressReport() const
     if (context_->hostId != 0)
         BroadcastP2PPacket(kHostTarget, krProgressMessage::ClassId, payload);
     else if (context_->clientScene)
-        context_->clientScene->SendReliable(0, 0, kHostTarget, krProgressMessage::ClassId, payload);
+        context_->clientScene->Send(kHostTarget, krProgressMessage::ClassId, payload);
     else
         return; // a direct server reports through its own broadcast
     krConsoleHub::Printf("Sending progress %.2f", progress_);

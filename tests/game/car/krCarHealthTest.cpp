@@ -2,6 +2,7 @@
 // wrecked car takes, what another machine may ask, and the player's gearing.
 #include "engine/net/krSteamLayer.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,6 @@ public:
     bool server = false;
 };
 
-struct Sent
-{
-    int32_t target;
-    int32_t messageId;
-    std::vector<uint8_t> payload;
-};
-
 class CarHealth : public ::testing::Test
 {
 protected:
@@ -43,18 +37,14 @@ protected:
         rig.PutCar(TestCar());
         car = rig.Build();
         car->condition.health = 500.0f;
-        SetSteamSendWatcher(
-            [this](uint64_t, int32_t target, int32_t id, std::span<const uint8_t> payload) {
-                sent.push_back({target, id, {payload.begin(), payload.end()}});
-            });
     }
-    ~CarHealth() override { SetSteamSendWatcher(nullptr); }
 
     // HP is 1000.
     CarRig rig;
     HealthSessionGame session;
     std::unique_ptr<krNewCar> car;
-    std::vector<Sent> sent;
+    SteamSendRecorder steam;
+    std::vector<SteamSendRecorder::Packet>& sent = steam.packets;
 };
 } // namespace
 

@@ -298,6 +298,8 @@ TEST_F(CarInput, ADirectClientsUpdateSendsTheKeys)
 {
     rig.session.kind = SessionKind::DirectClient;
     krNetClientScene joined;
+    krNetClientConnection connection;
+    joined.SetConnection(&connection);
     rig.session.scene = &joined;
     NetCallLines calls;
     Key(u"ForwardKey").value = 1.0f;

@@ -6,6 +6,7 @@
 #include "game/base/krTurretMessages.h"
 #include "game/car/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -80,12 +81,7 @@ TEST_F(CarUpdate, AStillCarReportsNoDriftAngle)
 
 TEST_F(CarUpdate, CrashesWreckOnlyInRacingGames)
 {
-    std::vector<int32_t> sent;
-    SetSteamSendWatcher(
-        [&sent](uint64_t steamId, int32_t, int32_t messageId, std::span<const uint8_t>)
-        {
-            if (steamId == 0) sent.push_back(messageId);
-        });
+    SteamSendRecorder steam;
     rig.game.steamHost = true;
     car.settings->DestroyThresholdSq = 1.0f;
     int32_t updates = 0;
@@ -102,17 +98,22 @@ TEST_F(CarUpdate, CrashesWreckOnlyInRacingGames)
         krVariables.Set(krString(u"ForcedGameType"), krString(gameType));
         shake(int32_t(car.condition.destroyHistory.size()) + 3);
     }
-    SetSteamSendWatcher(nullptr);
     // The first of them only fills the history; the others were not racing.
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), krDestroyCar::ClassId),
-              int32_t(car.condition.destroyHistory.size()) + 3);
+    EXPECT_EQ(
+        std::ranges::count_if(steam.packets, [](const SteamSendRecorder::Packet& packet)
+                              { return packet.steamId == 0 && packet.messageId == krDestroyCar::ClassId; }),
+        int32_t(car.condition.destroyHistory.size()) + 3);
 }
 
 TEST_F(CarUpdate, ACrashCountsOnlyOnceTheHistoryIsFull)
 {
-    int32_t crashes = 0;
-    SetSteamSendWatcher([&crashes](uint64_t steamId, int32_t, int32_t messageId, std::span<const uint8_t>)
-                        { crashes += steamId == 0 && messageId == krDestroyCar::ClassId ? 1 : 0; });
+    SteamSendRecorder steam;
+    const auto crashes = [&steam]
+    {
+        return std::ranges::count_if(
+            steam.packets, [](const SteamSendRecorder::Packet& packet)
+            { return packet.steamId == 0 && packet.messageId == krDestroyCar::ClassId; });
+    };
     rig.game.steamHost = true;
     car.settings->DestroyThresholdSq = 1.0f;
     krVariables.Set(krString(u"ForcedGameType"), krString(u"1"));
@@ -124,10 +125,9 @@ TEST_F(CarUpdate, ACrashCountsOnlyOnceTheHistoryIsFull)
     for (size_t n = 0; n < car.condition.destroyHistory.size(); ++n)
         step(0.0f);
     step(100.0f);
-    EXPECT_EQ(crashes, 0) << "no sample is old enough yet";
+    EXPECT_EQ(crashes(), 0) << "no sample is old enough yet";
     step(100.0f);
-    EXPECT_EQ(crashes, 1);
-    SetSteamSendWatcher(nullptr);
+    EXPECT_EQ(crashes(), 1);
 }
 
 // Hears the turret records a vehicle sends.

@@ -175,6 +175,8 @@ public:
     MissionRig()
     {
         scene.SetNextEntityId(0x10000);
+        // Bound as a direct server's scene is; only a direct server sends through it.
+        scene.SetConnectionManager(&directServer);
         game.scene = &scene;
         FiringLog().clear();
         TestRelay::SceneAddLog().clear();
@@ -227,6 +229,7 @@ public:
         return factories;
     }
 
+    krNetConnectionManager directServer;
     krNetScene scene;
     TestGame game;
     int32_t dataVersion = 0;

@@ -6,6 +6,7 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/mesh/krAdvancedMesh.h"
+#include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krGameOptions.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarScriptTypes.h"
@@ -166,6 +167,8 @@ public:
     RaceRig() : saved_(std::exchange(scriptHost, &host))
     {
         scene.SetNextEntityId(0x10000);
+        // Bound as a direct server's scene is; only a direct server sends through it.
+        scene.SetConnectionManager(&directServer);
         game.scene = &scene;
         RegisterCarScriptType(host);
         host.Register(&TestCarId, "CarId");
@@ -259,6 +262,7 @@ public:
     krLuaHost host{size_t(8) << 20};
     RaceGame game;
     // Before the game and the host go, its nodes and cars do.
+    krNetConnectionManager directServer;
     krNetScene scene;
 
 private:

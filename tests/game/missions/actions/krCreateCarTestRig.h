@@ -5,6 +5,7 @@
 #include "engine/core/io/krFilePattern.h"
 #include "engine/core/io/krFileSystem.h"
 #include "engine/core/io/krMemoryStream.h"
+#include "engine/net/krNetSessionStandIn.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "tests/game/missions/krMissionTestKinds.h"
@@ -95,6 +96,8 @@ struct CarNodeRig
         : folders(std::move(folders), withCars)
     {
         scene.SetNextEntityId(0x10000);
+        // Bound as a direct server's scene is; only a direct server sends through it.
+        scene.SetConnectionManager(&directServer);
         game.scene = &scene;
         node = Add<krCreateCar>();
         relay = Add<TestRelay>();
@@ -123,6 +126,7 @@ struct CarNodeRig
 
     ConsoleCapture console;
     ListedCarFolders folders;
+    krNetConnectionManager directServer;
     krNetScene scene;
     CarNodeGame game;
     krCreateCar* node = nullptr;

@@ -15,9 +15,10 @@ TEST(GameRoot, IsAGameContextAndNothingElse)
     EXPECT_TRUE(rig.root->IsKindOf(krGameRoot::ClassId));
     EXPECT_TRUE(rig.root->IsKindOf(krGameContext::ClassId));
     EXPECT_FALSE(rig.root->IsKindOf(krPingMessage::ClassId));
-    for (const int32_t id : {krGeometryAdd::ClassId, krGeometryDel::ClassId, krBodyInit::ClassId,
-                             krDisconnectMessage::ClassId, krConfirmMessage::ClassId, krProgressMessage::ClassId,
-                             krPingMessage::ClassId, krAddPlayerMessage::ClassId, krSteamMessage::ClassId})
+    for (const int32_t id :
+         {krGeometryAdd::ClassId, krGeometryDel::ClassId, krBodyInit::ClassId, krDisconnectMessage::ClassId,
+          krConfirmMessage::ClassId, krProgressMessage::ClassId, krPingMessage::ClassId,
+          krAddPlayerMessage::ClassId, krSteamMessage::ClassId})
         EXPECT_TRUE(rig.root->HandlesMessage(id)) << id;
 }
 
@@ -42,7 +43,8 @@ TEST(GameRoot, DeclaresItsRowsOfTheDeliveryGate)
         EXPECT_EQ(rule->maxSize, row.maxSize);
         EXPECT_EQ(rule->overSteam, row.overSteam);
     }
-    EXPECT_EQ(FindDeliveryRule(krGeometryAdd::ClassId), nullptr) << "local messages never arrive from outside";
+    EXPECT_EQ(FindDeliveryRule(krGeometryAdd::ClassId), nullptr)
+        << "local messages never arrive from outside";
     EXPECT_EQ(FindDeliveryRule(krDisconnectMessage::ClassId), nullptr);
 }
 
@@ -97,7 +99,8 @@ TEST(GameRoot, ProgressByteAveragesTheRecordsBelowCompletion)
         std::vector<float> progress;
         uint8_t expected;
     };
-    const Case cases[] = {{{1.0f}, 249}, {{1.0f, 1.0f, 1.0f}, 249}, {{0.5f, 1.0f}, 187}, {{0.5f}, 124}, {{}, 0}};
+    const Case cases[] = {
+        {{1.0f}, 249}, {{1.0f, 1.0f, 1.0f}, 249}, {{0.5f, 1.0f}, 187}, {{0.5f}, 124}, {{}, 0}};
     for (const Case& c : cases)
     {
         RootRig rig;
@@ -176,10 +179,8 @@ TEST(GameRoot, AParkedProgressTimerSilencesTheHostUntilReset)
 
 TEST(GameRoot, TheUpdateTakesTheLocalIdFromTheSteamLayer)
 {
-    static krSteamLayer layer;
-    layer.InitSteam();
     RootRig rig;
-    SetSteamStandInUser(42);
+    rig.steam.localId = 42;
     rig.root->Update(0.0f);
     EXPECT_EQ(rig.root->localPlayerId, 42u);
 }
@@ -189,14 +190,15 @@ TEST(GameRoot, DirectSessionsUseTheirScenes)
     auto manager = std::make_unique<krNetConnectionManager>();
     RootRig server(std::move(manager));
     server.root->Update(0.0f);
-    EXPECT_EQ(server.calls.calls,
-              std::vector<std::string>{"BroadcastReliable 1 " + std::to_string(krProgressMessage::ClassId) + " 1"});
+    EXPECT_EQ(
+        server.calls.calls,
+        std::vector<std::string>{"BroadcastReliable 1 " + std::to_string(krProgressMessage::ClassId) + " 1"});
 
     RootRig client(nullptr, std::make_unique<krNetClientConnection>());
     client.StartLayer(true);
     client.root->Update(1.5f);
     EXPECT_EQ(client.calls.calls,
-              std::vector<std::string>{"SendReliable 0 0 0 " + std::to_string(krPingMessage::ClassId) + " 1"});
+              std::vector<std::string>{"Send 0 " + std::to_string(krPingMessage::ClassId) + " 1"});
 }
 
 TEST(GameRoot, TheEngineReachesTheGameThroughTheRootsLayer)

@@ -35,7 +35,6 @@ public:
         GameRoot = nullptr;
         root.reset();
         scriptHost = previousHost_;
-        SetSteamStandInUser(0);
         krVariables = savedVariables_;
     }
     RootRig(const RootRig&) = delete;
@@ -47,7 +46,7 @@ public:
     {
         root->hostId = hostId;
         root->localPlayerId = localId;
-        SetSteamStandInUser(localId);
+        steam.localId = localId;
     }
     krPlayerSetup& AddPlayer(uint64_t steamId, float progress)
     {
@@ -76,8 +75,8 @@ public:
     int32_t Deliver(int32_t messageId, std::vector<uint8_t> payload, int32_t connection1 = 0,
                     int32_t connection2 = 0)
     {
-        return root->HandleMessage(messageId, payload.empty() ? nullptr : payload.data(), int32_t(payload.size()),
-                                   connection1, connection2);
+        return root->HandleMessage(messageId, payload.empty() ? nullptr : payload.data(),
+                                   int32_t(payload.size()), connection1, connection2);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "game/root/replay/krReplay.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST(krGameLayerUpdate, OneFrameUpdatesCamerasSmoothingAndSteamOnce)
 {
     LayerRig rig;
     rig.engine.SetSmoothCount(9);
-    const int32_t steamRuns = SteamCallbackRuns();
+    SteamSendRecorder steam;
     rig.camera->position = {3.0f, 4.0f, 5.0f, 0.0f};
     rig.layer->Update(1.0f / 60.0f);
     // The camera's view follows its pose before the frame is drawn.
@@ -152,7 +153,7 @@ TEST(krGameLayerUpdate, OneFrameUpdatesCamerasSmoothingAndSteamOnce)
     EXPECT_EQ(rig.engine.GetSmoothCount(), 10);
     rig.layer->Update(1.0f / 60.0f);
     EXPECT_EQ(rig.engine.GetSmoothCount(), 10);
-    EXPECT_EQ(SteamCallbackRuns(), steamRuns + 2);
+    EXPECT_EQ(steam.callbackRuns, 2);
     rig.layer->Leave();
     EXPECT_EQ(rig.engine.GetSmoothCount(), 1);
     rig.layer->Enter();

@@ -1,0 +1,92 @@
+#include "engine/core/base/krClass.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/net/krDeliveryGate.h"
+#include "engine/net/krSteamLayer.h"
+#include "engine/net/krSteamSession.h"
+
+#include <cstring>
+
+namespace
+{
+int32_t ReadPacketWord(const uint8_t* bytes)
+{
+    int32_t value = 0;
+    std::memcpy(&value, bytes, sizeof(value));
+    return value;
+}
+
+bool IsPlayer(const krSteamSession& session, uint64_t steamId)
+{
+    for (size_t i = 0; i < session.GetPlayerCount(); ++i)
+        if (session.GetPlayerSteamId(i) == steamId) return true;
+    return false;
+}
+
+// Why the gate refuses the message from this sender; null when it passes.
+const char* SteamGateRefusal(const krSteamSession& session, uint64_t sender, int32_t target,
+                             int32_t messageId, size_t payloadSize)
+{
+    const uint64_t host = session.GetHostSteamId();
+    const bool onHost = session.GetLocalSteamId() == host;
+    if (onHost && !IsPlayer(session, sender)) return "from a user who is no player";
+    if (!onHost && sender != host) return "from a peer other than the host";
+    // The aggregate a host sends its own root looks local; nobody else may.
+    if (onHost && target == 1 && sender != host) return "for the host's own address";
+    const krDeliveryRule* rule = FindDeliveryRule(messageId);
+    if (!rule || !rule->overSteam) return "of a message that does not travel between machines";
+    if (payloadSize < size_t(rule->minSize) || payloadSize > size_t(rule->maxSize)) return "of a wrong size";
+    const uint8_t direction = sender == host ? krDeliveryHostToClient : krDeliveryClientToHost;
+    if ((rule->directions & direction) == 0) return "travelling the wrong way";
+    return nullptr;
+}
+} // namespace
+
+void krSteamLayer::PumpP2PPackets()
+{
+    if (!platform_) return;
+    droppedThisPass_ = 0;
+    lobby::ReceivedPacket packet;
+    for (int32_t count = 0; count < kPacketsPerPass && platform_->ReadP2PPacket(receive_, packet); ++count)
+        Deliver(packet.length, packet.sender);
+    if (droppedThisPass_ > 1)
+        krConsoleHub::PrintfLevel1("^1%d peer-to-peer packets dropped in this pass^7", droppedThisPass_);
+}
+
+void krSteamLayer::Drop(const char* reason, uint64_t sender, int32_t messageId, size_t length)
+{
+    ++droppedPackets_;
+    // One line a pass, so that a flood cannot flood the console too.
+    if (droppedThisPass_++ == 0)
+        krConsoleHub::PrintfLevel1("^1Packet of %d bytes (message %d) from %u:%u dropped: %S^7",
+                                   int32_t(length), messageId, uint32_t(sender >> 32), uint32_t(sender),
+                                   reason);
+}
+
+void krSteamLayer::Deliver(size_t length, uint64_t sender)
+{
+    krSteamSession* session = Session();
+    // Outside a Steam session packets are taken off the queue and forgotten.
+    if (!session || session->GetHostSteamId() == 0) return;
+    if (length > kPacketLimit) return Drop("longer than the receive buffer", sender, 0, length);
+    if (length < kHeaderSize) return Drop("shorter than its header", sender, 0, length);
+    const int32_t target = ReadPacketWord(receive_.data());
+    const int32_t messageId = ReadPacketWord(receive_.data() + 4);
+    const size_t payloadSize = length - kHeaderSize;
+    if (const char* refusal = SteamGateRefusal(*session, sender, target, messageId, payloadSize))
+        return Drop(refusal, sender, messageId, length);
+    const bool onHost = session->GetLocalSteamId() == session->GetHostSteamId();
+    int32_t pair[2] = {0, 0};
+    if (onHost && target == 0)
+    {
+        pair[0] = int32_t(uint32_t(sender));
+        pair[1] = int32_t(uint32_t(sender >> 32));
+    }
+    krMessageReceiver* receiver = nullptr;
+    if (target == 0 || target == 1)
+        receiver = session->GetSessionRoot();
+    else if (krScene* scene = session->GetGameScene())
+        receiver = scene->GetEntity(target);
+    if (!receiver) return;
+    receiver->HandleMessage(messageId, receive_.data() + kHeaderSize, int32_t(payloadSize), pair[0], pair[1]);
+}

@@ -1,0 +1,37 @@
+#include "platform/lobby/LobbyPlatform.h"
+
+#include <utility>
+
+namespace lobby
+{
+
+void LobbyPlatform::RegisterCallback(EventId id, Callback callback)
+{
+    callbacks_[id] = std::move(callback);
+}
+
+size_t LobbyPlatform::RunCallbacks()
+{
+    // Only what waits now: a callback that makes the platform post more
+    // cannot keep this run going.
+    for (size_t count = events_.size(); count > 0 && !events_.empty(); --count)
+    {
+        const Event event = events_.front();
+        events_.pop_front();
+        const auto found = callbacks_.find(event.id);
+        if (found != callbacks_.end() && found->second) found->second(event);
+    }
+    return std::exchange(dropped_, 0);
+}
+
+void LobbyPlatform::Post(const Event& event)
+{
+    if (events_.size() >= kEventQueueLimit)
+    {
+        ++dropped_;
+        return;
+    }
+    events_.push_back(event);
+}
+
+} // namespace lobby

@@ -1,0 +1,110 @@
+#pragma once
+// The meeting place of loopback platforms in one process: the users, their
+// lobbies with data, member data and chat, and the packets between them. It
+// behaves as the online platform does for the calls the game makes, and
+// deterministically: events and packets wait for their receiver's next
+// RunCallbacks or packet pass. For tests. Not thread-safe.
+#include "platform/lobby/LobbyPlatform.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lobby
+{
+
+class LoopbackLobbyPlatform;
+
+class LoopbackLobbyHub
+{
+public:
+    // Chat entries kept per lobby.
+    static constexpr size_t kChatEntriesKept = 64;
+
+    // The share of unreliable packets dropped (0 = none, 1 = all), decided by
+    // a generator of the given seed so that a run repeats.
+    void SetUnreliableDropRate(double rate, uint32_t seed = 1);
+    // Whether an invited user accepts at once (the default).
+    bool autoAcceptInvites = true;
+    // A platform that is refused when it starts.
+    bool refuseStart = false;
+
+    // The id the next user gets: the individual-account layout, odd users with
+    // the low word's top bit set.
+    uint64_t NextUserId();
+
+    // What the platforms of the hub call.
+    void Join(LoopbackLobbyPlatform& user);
+    void Depart(LoopbackLobbyPlatform& user);
+    LoopbackLobbyPlatform* FindUser(uint64_t id) const;
+    const std::vector<LoopbackLobbyPlatform*>& Users() const { return users_; }
+
+    struct Packet
+    {
+        uint64_t sequence;
+        uint64_t sender;
+        std::vector<uint8_t> bytes;
+    };
+    bool Send(uint64_t sender, uint64_t receiver, std::span<const uint8_t> bytes, SendType type);
+    // The packets waiting for the receiver, oldest first; null when none ever came.
+    std::deque<Packet>* PacketsFor(uint64_t receiver);
+    // Takes back the bytes of a packet that was read.
+    void Recycle(std::vector<uint8_t>&& bytes);
+    uint64_t Sequence() const { return sequence_; }
+
+    struct ChatEntry
+    {
+        int32_t id;
+        uint64_t user;
+        std::vector<uint8_t> bytes;
+    };
+    struct Lobby
+    {
+        int32_t type = 0;
+        int32_t limit = 0;
+        bool joinable = true;
+        uint64_t owner = 0;
+        std::vector<uint64_t> members;
+        std::map<std::string, std::string> data;
+        std::map<uint64_t, std::map<std::string, std::string>> memberData;
+        std::deque<ChatEntry> chat;
+        int32_t nextChatId = 1;
+    };
+    Lobby* FindLobby(uint64_t id);
+    const Lobby* FindLobby(uint64_t id) const;
+    bool IsMember(const Lobby& lobby, uint64_t user) const;
+
+    void CreateLobby(uint64_t creator, int32_t type, int32_t maxMembers);
+    void JoinLobby(uint64_t user, uint64_t lobby);
+    // Tells the remaining members with the bits (left or disconnected).
+    void LeaveLobby(uint64_t user, uint64_t lobby, uint32_t bits);
+    bool SetLobbyData(uint64_t user, uint64_t lobby, std::string_view key, const std::string* value);
+    void SetMemberData(uint64_t user, uint64_t lobby, std::string_view key, std::string_view value);
+    bool SendChat(uint64_t user, uint64_t lobby, std::span<const uint8_t> bytes);
+    bool Invite(uint64_t user, uint64_t lobby, uint64_t invitee);
+    // The lobbies a list request finds: joinable, not full, in creation order.
+    std::vector<uint64_t> ListLobbies() const;
+    void SetGameServer(uint64_t user, uint64_t lobby, uint64_t server);
+    // Every other user hears that the user's name or state changed.
+    void TellPersonaChange(uint64_t user);
+
+private:
+    void TellMembers(const Lobby& lobby, const Event& event, uint64_t except = 0);
+    void PostTo(uint64_t user, const Event& event);
+    bool DropUnreliable();
+
+    std::vector<LoopbackLobbyPlatform*> users_;
+    std::map<uint64_t, std::deque<Packet>> packets_;
+    static constexpr size_t kSpareBuffers = 256;
+    std::vector<std::vector<uint8_t>> spare_;
+    std::map<uint64_t, Lobby> lobbies_;
+    uint64_t sequence_ = 0;
+    uint32_t nextUser_ = 1;
+    uint32_t nextLobby_ = 1;
+    double dropRate_ = 0.0;
+    uint32_t dropState_ = 1;
+};
+
+} // namespace lobby

@@ -1,0 +1,263 @@
+#include "platform/lobby/LoopbackLobbyPlatform.h"
+
+#include "platform/lobby/LoopbackLobbyHub.h"
+
+#include <algorithm>
+
+namespace lobby
+{
+
+LoopbackLobbyPlatform::LoopbackLobbyPlatform(LoopbackLobbyHub& hub, uint64_t id)
+    : hub_(hub), id_(id != 0 ? id : hub.NextUserId()), name_("User " + std::to_string(id_ & 0xFFFFFFFFu))
+{
+}
+
+LoopbackLobbyPlatform::~LoopbackLobbyPlatform()
+{
+    if (started_) hub_.Depart(*this);
+}
+
+bool LoopbackLobbyPlatform::Start()
+{
+    if (hub_.refuseStart) return false;
+    hub_.Join(*this);
+    started_ = true;
+    return true;
+}
+
+void LoopbackLobbyPlatform::SetPersonaName(std::string_view name)
+{
+    name_ = name;
+    hub_.TellPersonaChange(id_);
+}
+
+std::string LoopbackLobbyPlatform::GetFriendPersonaName(uint64_t user) const
+{
+    const LoopbackLobbyPlatform* other = hub_.FindUser(user);
+    return other ? other->GetPersonaName() : std::string();
+}
+
+// Every other user of the hub is a regular friend.
+int32_t LoopbackLobbyPlatform::GetFriendCount(int32_t relationship) const
+{
+    if (relationship != kRegularFriends) return 0;
+    return int32_t(std::ranges::count_if(hub_.Users(),
+                                         [this](const LoopbackLobbyPlatform* user) { return user != this; }));
+}
+
+uint64_t LoopbackLobbyPlatform::GetFriendByIndex(int32_t index, int32_t relationship) const
+{
+    if (relationship != kRegularFriends || index < 0) return 0;
+    for (const LoopbackLobbyPlatform* user : hub_.Users())
+        if (user != this && index-- == 0) return user->GetSteamID();
+    return 0;
+}
+
+void LoopbackLobbyPlatform::CreateLobby(int32_t type, int32_t maxMembers)
+{
+    hub_.CreateLobby(id_, type, maxMembers);
+}
+
+void LoopbackLobbyPlatform::JoinLobby(uint64_t lobby)
+{
+    hub_.JoinLobby(id_, lobby);
+}
+
+void LoopbackLobbyPlatform::LeaveLobby(uint64_t lobby)
+{
+    hub_.LeaveLobby(id_, lobby, kMemberLeft);
+}
+
+bool LoopbackLobbyPlatform::SetLobbyData(uint64_t lobby, std::string_view key, std::string_view value)
+{
+    const std::string text(value);
+    return hub_.SetLobbyData(id_, lobby, key, &text);
+}
+
+bool LoopbackLobbyPlatform::DeleteLobbyData(uint64_t lobby, std::string_view key)
+{
+    return hub_.SetLobbyData(id_, lobby, key, nullptr);
+}
+
+namespace
+{
+std::string LoopbackLookUp(const std::map<std::string, std::string>& values, std::string_view key)
+{
+    const auto found = values.find(std::string(key));
+    return found == values.end() ? std::string() : found->second;
+}
+} // namespace
+
+std::string LoopbackLobbyPlatform::GetLobbyData(uint64_t lobby, std::string_view key) const
+{
+    const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
+    return found ? LoopbackLookUp(found->data, key) : std::string();
+}
+
+int32_t LoopbackLobbyPlatform::GetNumLobbyMembers(uint64_t lobby) const
+{
+    const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
+    return found && hub_.IsMember(*found, id_) ? int32_t(found->members.size()) : 0;
+}
+
+uint64_t LoopbackLobbyPlatform::GetLobbyMemberByIndex(uint64_t lobby, int32_t index) const
+{
+    const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
+    if (!found || !hub_.IsMember(*found, id_) || index < 0 || size_t(index) >= found->members.size())
+        return 0;
+    return found->members[size_t(index)];
+}
+
+void LoopbackLobbyPlatform::SetLobbyMemberData(uint64_t lobby, std::string_view key, std::string_view value)
+{
+    hub_.SetMemberData(id_, lobby, key, value);
+}
+
+std::string LoopbackLobbyPlatform::GetLobbyMemberData(uint64_t lobby, uint64_t user,
+                                                      std::string_view key) const
+{
+    const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
+    if (!found) return {};
+    const auto member = found->memberData.find(user);
+    return member == found->memberData.end() ? std::string() : LoopbackLookUp(member->second, key);
+}
+
+bool LoopbackLobbyPlatform::SendLobbyChatMsg(uint64_t lobby, std::span<const uint8_t> bytes)
+{
+    return hub_.SendChat(id_, lobby, bytes);
+}
+
+size_t LoopbackLobbyPlatform::GetLobbyChatEntry(uint64_t lobby, int32_t entry, uint64_t& user,
+                                                std::span<uint8_t> buffer) const
+{
+    user = 0;
+    const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
+    if (!found) return 0;
+    for (const LoopbackLobbyHub::ChatEntry& chat : found->chat)
+    {
+        if (chat.id != entry) continue;
+        user = chat.user;
+        const size_t count = std::min(chat.bytes.size(), buffer.size());
+        std::copy_n(chat.bytes.begin(), count, buffer.begin());
+        return count;
+    }
+    return 0;
+}
+
+bool LoopbackLobbyPlatform::InviteUserToLobby(uint64_t lobby, uint64_t user)
+{
+    return hub_.Invite(id_, lobby, user);
+}
+
+void LoopbackLobbyPlatform::RequestLobbyList()
+{
+    lobbyList_ = hub_.ListLobbies();
+    Receive({.id = kLobbyMatchList, .result = int32_t(lobbyList_.size())});
+}
+
+uint64_t LoopbackLobbyPlatform::GetLobbyByIndex(int32_t index) const
+{
+    return index >= 0 && size_t(index) < lobbyList_.size() ? lobbyList_[size_t(index)] : 0;
+}
+
+void LoopbackLobbyPlatform::SetLobbyGameServer(uint64_t lobby, uint32_t, uint16_t, uint64_t server)
+{
+    hub_.SetGameServer(id_, lobby, server);
+}
+
+bool LoopbackLobbyPlatform::SetLobbyJoinable(uint64_t lobby, bool joinable)
+{
+    LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
+    if (!found || found->owner != id_) return false;
+    found->joinable = joinable;
+    return true;
+}
+
+uint64_t LoopbackLobbyPlatform::GetLobbyOwner(uint64_t lobby) const
+{
+    const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
+    return found ? found->owner : 0;
+}
+
+bool LoopbackLobbyPlatform::SetLobbyMemberLimit(uint64_t lobby, int32_t limit)
+{
+    LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
+    if (!found || found->owner != id_ || limit < 1) return false;
+    found->limit = limit;
+    return true;
+}
+
+int32_t LoopbackLobbyPlatform::GetLobbyMemberLimit(uint64_t lobby) const
+{
+    const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
+    return found ? found->limit : 0;
+}
+
+bool LoopbackLobbyPlatform::SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type)
+{
+    if (!started_) return false;
+    Meet(user);
+    return hub_.Send(id_, user, bytes, type);
+}
+
+bool LoopbackLobbyPlatform::ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet)
+{
+    // A pass reads what was sent before it began; what its handlers send waits.
+    if (!passOpen_)
+    {
+        horizon_ = hub_.Sequence();
+        passOpen_ = true;
+    }
+    std::deque<LoopbackLobbyHub::Packet>* packets = hub_.PacketsFor(id_);
+    if (!packets || packets->empty() || packets->front().sequence >= horizon_)
+    {
+        passOpen_ = false;
+        return false;
+    }
+    LoopbackLobbyHub::Packet& next = packets->front();
+    packet.length = next.bytes.size();
+    packet.sender = next.sender;
+    std::copy_n(next.bytes.begin(), std::min(next.bytes.size(), buffer.size()), buffer.begin());
+    hub_.Recycle(std::move(next.bytes));
+    packets->pop_front();
+    return true;
+}
+
+bool LoopbackLobbyPlatform::GetStat(std::string_view name, float& value) const
+{
+    const auto found = stats_.find(name);
+    if (found == stats_.end()) return false;
+    value = found->second;
+    return true;
+}
+
+bool LoopbackLobbyPlatform::SetStat(std::string_view name, float value)
+{
+    stats_[std::string(name)] = value;
+    return true;
+}
+
+bool LoopbackLobbyPlatform::SetAchievement(std::string_view name)
+{
+    achievements_.emplace_back(name);
+    return true;
+}
+
+bool LoopbackLobbyPlatform::ResetAllStats(bool achievementsToo)
+{
+    stats_.clear();
+    if (achievementsToo) achievements_.clear();
+    return true;
+}
+
+bool LoopbackLobbyPlatform::Knows(uint64_t peer) const
+{
+    return std::ranges::find(knownPeers_, peer) != knownPeers_.end();
+}
+
+void LoopbackLobbyPlatform::Meet(uint64_t peer)
+{
+    if (!Knows(peer)) knownPeers_.push_back(peer);
+}
+
+} // namespace lobby

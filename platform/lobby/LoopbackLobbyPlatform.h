@@ -1,0 +1,92 @@
+#pragma once
+// One user of a loopback hub: a platform whose lobbies, friends and peers are
+// the hub's other users in the same process. Packets reach any user of the
+// hub, oneself too, without a session being accepted; a packet is read in the
+// receiver's first packet pass that begins after it was sent. Leaving (the
+// destructor) tells the others it became unreachable.
+#include "platform/lobby/LobbyPlatform.h"
+
+#include <map>
+#include <vector>
+
+namespace lobby
+{
+
+class LoopbackLobbyHub;
+
+class LoopbackLobbyPlatform final : public LobbyPlatform
+{
+public:
+    // id 0 takes the hub's next id.
+    explicit LoopbackLobbyPlatform(LoopbackLobbyHub& hub, uint64_t id = 0);
+    ~LoopbackLobbyPlatform() override;
+
+    bool Start() override;
+    // What the hub tells this user.
+    void Receive(const Event& event) { Post(event); }
+
+    uint64_t GetSteamID() const override { return id_; }
+    std::string GetPersonaName() const override { return name_; }
+    void SetPersonaName(std::string_view name) override;
+    std::string GetFriendPersonaName(uint64_t user) const override;
+    int32_t GetFriendCount(int32_t relationship) const override;
+    uint64_t GetFriendByIndex(int32_t index, int32_t relationship) const override;
+    int32_t GetSmallFriendAvatar(uint64_t) const override { return 0; }
+    void ActivateGameOverlay(std::string_view) override {}
+
+    void CreateLobby(int32_t type, int32_t maxMembers) override;
+    void JoinLobby(uint64_t lobby) override;
+    void LeaveLobby(uint64_t lobby) override;
+    bool SetLobbyData(uint64_t lobby, std::string_view key, std::string_view value) override;
+    bool DeleteLobbyData(uint64_t lobby, std::string_view key) override;
+    std::string GetLobbyData(uint64_t lobby, std::string_view key) const override;
+    int32_t GetNumLobbyMembers(uint64_t lobby) const override;
+    uint64_t GetLobbyMemberByIndex(uint64_t lobby, int32_t index) const override;
+    void SetLobbyMemberData(uint64_t lobby, std::string_view key, std::string_view value) override;
+    std::string GetLobbyMemberData(uint64_t lobby, uint64_t user, std::string_view key) const override;
+    bool SendLobbyChatMsg(uint64_t lobby, std::span<const uint8_t> bytes) override;
+    size_t GetLobbyChatEntry(uint64_t lobby, int32_t entry, uint64_t& user,
+                             std::span<uint8_t> buffer) const override;
+    bool InviteUserToLobby(uint64_t lobby, uint64_t user) override;
+    void RequestLobbyList() override;
+    uint64_t GetLobbyByIndex(int32_t index) const override;
+    void SetLobbyGameServer(uint64_t lobby, uint32_t address, uint16_t port, uint64_t server) override;
+    bool SetLobbyJoinable(uint64_t lobby, bool joinable) override;
+    uint64_t GetLobbyOwner(uint64_t lobby) const override;
+    bool SetLobbyMemberLimit(uint64_t lobby, int32_t limit) override;
+    int32_t GetLobbyMemberLimit(uint64_t lobby) const override;
+
+    bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) override;
+    bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) override;
+
+    bool HasStats() const override { return true; }
+    bool GetStat(std::string_view name, float& value) const override;
+    bool SetStat(std::string_view name, float value) override;
+    bool SetAchievement(std::string_view name) override;
+    bool ResetAllStats(bool achievementsToo) override;
+    bool StoreStats() override { return true; }
+    // The achievements set so far.
+    const std::vector<std::string>& Achievements() const { return achievements_; }
+
+    bool GetImageSize(int32_t, uint32_t&, uint32_t&) const override { return false; }
+    bool GetImageRGBA(int32_t, std::span<uint8_t>) const override { return false; }
+
+    // Whether this user has sent to or heard from the peer.
+    bool Knows(uint64_t peer) const;
+    void Meet(uint64_t peer);
+
+private:
+    LoopbackLobbyHub& hub_;
+    uint64_t id_;
+    std::string name_;
+    bool started_ = false;
+    // Packets sent from this sequence on wait for the next pass.
+    uint64_t horizon_ = 0;
+    bool passOpen_ = false;
+    std::vector<uint64_t> lobbyList_;
+    std::vector<uint64_t> knownPeers_;
+    std::map<std::string, float, std::less<>> stats_;
+    std::vector<std::string> achievements_;
+};
+
+} // namespace lobby

@@ -1,0 +1,72 @@
+// The networked scenes: ids from 3, binding both ways, delivery by target on
+// both scenes, sends that need a bound connection.
+#include "engine/net/krNetSessionStandIn.h"
+#include "tests/engine/net/krNetTestPeers.h"
+
+#include <gtest/gtest.h>
+
+TEST(krNetScene, IdsStartAtThreeAndTheCounterCanStartOver)
+{
+    krNetScene scene;
+    EXPECT_EQ(scene.AddEntity(new NetProbe), 3);
+    EXPECT_EQ(scene.AddEntity(new NetProbe), 4);
+    scene.SetNextEntityId(krNetScene::kFirstEntityId);
+    EXPECT_EQ(scene.AddEntity(new NetProbe), 5) << "taken ids are skipped";
+    krNetClientScene client;
+    EXPECT_EQ(client.AddEntity(new NetProbe), 3);
+}
+
+TEST(krNetScene, DeliveryGoesToTheOwnReceiverOrTheEntityOfTheTarget)
+{
+    NetProbe root;
+    krNetScene server;
+    server.SetSceneReceiver(&root);
+    auto* entity = new NetProbe;
+    server.AddEntityWithId(entity, 5);
+    uint8_t byte = 7;
+    EXPECT_EQ(server.DeliverMessage(0, NetTestReport::ClassId, &byte, 1, 3, 0), 1);
+    EXPECT_EQ(server.DeliverMessage(5, NetTestReport::ClassId, &byte, 1, 4, 0), 1);
+    EXPECT_EQ(server.DeliverMessage(1, NetTestReport::ClassId, &byte, 1, 3, 0), 0) << "entity 1 never exists";
+    EXPECT_EQ(server.DeliverMessage(6, NetTestReport::ClassId, &byte, 1, 3, 0), 0);
+    EXPECT_EQ(root.heard, (std::vector<NetProbe::Heard>{{NetTestReport::ClassId, 1, 3, 0, 7}}));
+    EXPECT_EQ(entity->heard, (std::vector<NetProbe::Heard>{{NetTestReport::ClassId, 1, 4, 0, 7}}));
+
+    NetProbe clientRoot;
+    krNetClientScene client;
+    client.SetSceneReceiver(&clientRoot);
+    EXPECT_EQ(client.DeliverMessage(1, NetTestReport::ClassId, &byte, 1), 1);
+    EXPECT_EQ(client.DeliverMessage(0, NetTestReport::ClassId, &byte, 1), 0);
+    EXPECT_EQ(clientRoot.heard, (std::vector<NetProbe::Heard>{{NetTestReport::ClassId, 1, 0, 0, 7}}));
+    // A destroyed entity leaves the scene; later deliveries find nothing.
+    delete entity;
+    EXPECT_EQ(server.DeliverMessage(5, NetTestReport::ClassId, &byte, 1, 4, 0), 0);
+}
+
+TEST(krNetScene, SendsGoThroughTheBoundConnectionAndNowhereUnbound)
+{
+    std::vector<std::string> calls;
+    SetNetCallWatcher([&calls](std::string_view call) { calls.emplace_back(call); });
+    const std::array<uint8_t, 1> byte{1};
+    krNetScene server;
+    krNetClientScene client;
+    server.BroadcastReliable(1, NetTestReport::ClassId, byte);
+    server.SendUnreliable(3, 0, 1, NetTestReport::ClassId, byte);
+    client.Send(0, NetTestReport::ClassId, byte);
+    EXPECT_TRUE(calls.empty());
+
+    krNetConnectionManager manager;
+    krNetClientConnection connection;
+    server.SetConnectionManager(&manager);
+    client.SetConnection(&connection);
+    EXPECT_EQ(manager.scene, &server);
+    EXPECT_EQ(connection.scene, &client);
+    const std::string id = std::to_string(NetTestReport::ClassId);
+    server.BroadcastReliable(1, NetTestReport::ClassId, byte);
+    server.SendReliable(3, 0, 1, NetTestReport::ClassId, byte);
+    server.SendUnreliable(3, 0, 1, NetTestReport::ClassId, byte);
+    client.Send(0, NetTestReport::ClassId, byte);
+    SetNetCallWatcher(nullptr);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"BroadcastReliable 1 " + id + " 1", "SendReliable 3 0 1 " + id + " 1",
+                                        "SendUnreliable 3 0 1 " + id + " 1", "Send 0 " + id + " 1"}));
+}
