@@ -18,6 +18,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
         fuzz::TurretNetPeer host(files);
         krNetScene session;
         krNetConnectionManager connections;
+        session.SetConnectionManager(&connections);
         connections.AddConnection(5, 0);
         TurretTestGame game;
         game.owns = game.server = true;

@@ -20,6 +20,7 @@ protected:
         host.owns = host.server = true;
         host.scene = &hostNet;
         host.manager = &connections;
+        hostNet.SetConnectionManager(&connections);
         connections.AddConnection(5, 0);
         client.client = true;
         hostModel = AddModel(twoGuns);
