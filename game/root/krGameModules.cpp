@@ -7,6 +7,7 @@
 #include "game/car/attach/krLuaGarage.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/fx/krFxWorldMakers.h"
+#include "game/fx/mesh/krMeshEffectParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
@@ -65,6 +66,7 @@ void RegisterGameModules()
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();
     RegisterParticleEffectParts();
+    RegisterMeshEffectParts();
     RegisterWeaponsWorldMakers();
     RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);

@@ -13,6 +13,13 @@ struct krEffectPart
 };
 using krEffectPartMaker = krEffectPart (*)();
 
+// The maker of a component class with a default constructor.
+template <class Part> krEffectPart MakeEffectPart()
+{
+    auto* part = new Part;
+    return {part, part};
+}
+
 // A later maker for the same name (any letter case) replaces the earlier one.
 void RegisterEffectPartMaker(const char* elementName, krEffectPartMaker maker);
 // Null when no maker has the name (any letter case).

@@ -6,7 +6,6 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/geometry/krGeometry.h"
 #include "game/car/attach/files/krAttachFileNames.h"
-#include "game/fx/krMeshContainerStandIn.h"
 #include "platform/os/NumberText.h"
 
 #include <cmath>
@@ -124,13 +123,7 @@ void krPhysicsMeshEmitterBase::ReadOwnElement(const char** attributes)
                      [&](const char* key, const char* value)
                      {
                          if (StrEqualNoCase(key, "Container"))
-                         {
-                             if (krMeshContainer* container = krMeshContainer::Find(value))
-                                 Container = container;
-                             else
-                                 krConsoleHub::Printf("MeshContainer %ls not found",
-                                                      krString::FromUtf8(value));
-                         }
+                             Container.Bind(value);
                          else if (StrEqualNoCase(key, "SizeMultiplier"))
                              SizeMultiplier = ReadFloat(value);
                          else if (StrEqualNoCase(key, "Friction0"))
@@ -161,7 +154,8 @@ void krPhysicsMeshEmitterBase::AddEffectFiles(std::vector<krString>& list, const
 
 std::unique_ptr<krMesh> krPhysicsMeshEmitterBase::TakeMesh() const
 {
-    return Container ? Container->CreateRandomMesh() : nullptr;
+    const krMeshContainer* container = Container.Resolve();
+    return container ? container->CreateRandomMesh() : nullptr;
 }
 
 bool krPhysicsMeshEmitterBase::Throw(krPhysicsMeshBase* entity, krScene* scene, const krVertex& position,
