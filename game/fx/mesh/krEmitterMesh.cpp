@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-krEmitterMesh::krEmitterMesh(std::unique_ptr<krMesh> mesh)
+krEmitterMesh::krEmitterMesh(std::unique_ptr<krMeshInterface> mesh)
 {
     SetMesh(nullptr, std::move(mesh));
     GetParams().SetParent(RunningGame().GetWorldParams());

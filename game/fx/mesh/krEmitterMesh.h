@@ -30,7 +30,7 @@ public:
 
     // Takes the mesh; the entity's block falls back to the world's (none
     // without a running game).
-    explicit krEmitterMesh(std::unique_ptr<krMesh> mesh);
+    explicit krEmitterMesh(std::unique_ptr<krMeshInterface> mesh);
 
     virtual void OnGameReset() { Release(true); }
     // Velocity, spin, move; then the life runs down and at 0 the mesh goes.
