@@ -1,7 +1,9 @@
 // Effect files from the fuzzer: the effect reads the file, a definition of it
 // serves a cached spawn, and both enter a scene beside a local player's
 // camera and run 60 steps with the debug views on; every timing stays as
-// read and nothing outlives its scene.
+// read and nothing outlives its scene. A mesh container "Debris" of two box
+// meshes is in the registry before the file is read, and the mesh-throwing
+// kinds are registered, so emitters of the file throw meshes.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/net/krNetSessionStandIn.h"
@@ -10,9 +12,13 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "game/car/attach/krMeshObjectKinds.h"
 #include "game/fx/krLightEffectParts.h"
+#include "game/fx/mesh/krMeshContainer.h"
+#include "game/fx/mesh/krMeshEffectParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"
 #include "tests/support/krTestRunningGame.h"
+#include "tools/mesh/MeshWriter.h"
 
 #include <string_view>
 
@@ -27,15 +33,32 @@ public:
     int32_t FindPlayerByCar(int32_t entityId) const override { return entityId == 7 ? 0 : -1; }
     mutable krEntityCamera camera{nullptr};
 };
+std::string MeshText(float half)
+{
+    const std::vector<uint8_t> bytes = meshfile::WriteMesh(meshfile::BoxMesh({half, half, half, 0.0f}, "Debris.KRS"));
+    return std::string(bytes.begin(), bytes.end());
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     RegisterLightEffectParts();
     RegisterParticleEffectParts();
+    RegisterMeshEffectParts();
+    static const bool kinds = (RegisterMeshObjectKinds(), true);
+    (void)kinds;
+    static const std::string debris1 = MeshText(0.2f);
+    static const std::string debris2 = MeshText(0.5f);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzz::FuzzFiles files;
     files.Put(u"FX\\Fuzz.xml", text);
+    files.Put(u"Models\\Debris1.KRM", debris1);
+    files.Put(u"Models\\Debris2.KRM", debris2);
+    krMeshContainer debris;
+    krXmlParseContext reading(debris);
+    const char* declared[] = {"Name", "Debris", "FileName", "Models\\Debris*.KRM", nullptr};
+    debris.OnStartElement(reading, "MeshContainer", declared);
+    debris.OnSceneAdd();
     OneCameraGame game;
     krVariables.Set(krString(u"ShowRumble"), krString(u"1"));
     EffectCache().Clear();
