@@ -1,10 +1,11 @@
 // One update step of 512 thrown emitter meshes (falling and spinning, each
-// reached through the scene's update broadcast), beside the same number of
+// reached through an update listener list, as the world steps them), beside the same number of
 // bare mesh entities moved by a plain loop doing the same motion (goal: a
 // ratio of at most 1.5). The ratio shows what the message dispatch and the
 // entity add to the motion itself.
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/math/krQuaternion.h"
+#include "engine/core/scene/krListenerList.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
@@ -63,31 +64,51 @@ krAdvancedMesh* MakeBareEmitterMesh()
 void OursEmitterMeshStep(benchmark::State& state)
 {
     auto* scene = new EmitterMeshScene;
+    krListenerList updates;
+    updates.AddMessageId(krUpdate::ClassId);
+    updates.SetDeferDeletes(true);
+    scene->AddListener(&updates);
     PlaceEmitterMeshes(*scene, &MakeThrownEmitterMesh);
     krUpdateData update{};
     update.stepTime = kEmitterMeshStep;
     for (auto _ : state)
-        scene->Broadcast<krUpdate>(update);
+        updates.Send<krUpdate>(update);
     state.SetItemsProcessed(state.iterations() * kEmitterMeshes);
+    scene->RemoveListener(&updates);
     scene->Destroy();
 }
+
+// What the plain loop keeps of each mesh beside it, as the emitter mesh keeps
+// it in its fields, so the loop reads it from memory as the entity does.
+struct BareEmitterMeshMotion
+{
+    krAdvancedMesh* mesh;
+    krVertex gravity;
+    krVertex axis;
+    float spin;
+};
 
 void BaselineEmitterMeshStep(benchmark::State& state)
 {
     auto* scene = new EmitterMeshScene;
-    const std::vector<krAdvancedMesh*> meshes = PlaceEmitterMeshes(*scene, &MakeBareEmitterMesh);
-    const float dt = kEmitterMeshStep;
+    std::vector<BareEmitterMeshMotion> moving;
+    for (krAdvancedMesh* mesh : PlaceEmitterMeshes(*scene, &MakeBareEmitterMesh))
+        moving.push_back({mesh, kEmitterMeshGravity, kEmitterMeshAxis, kEmitterMeshSpin});
+    krUpdateData update{};
+    update.stepTime = kEmitterMeshStep;
+    benchmark::DoNotOptimize(update);
     for (auto _ : state)
-        for (krAdvancedMesh* mesh : meshes)
+        for (const BareEmitterMeshMotion& m : moving)
         {
-            const krVertex v = mesh->GetVelocity() + kEmitterMeshGravity * dt;
-            const float h = kEmitterMeshSpin * dt * 0.5f;
-            const krVertex a = kEmitterMeshAxis * std::sin(h);
-            const krMatrix34 m = mesh->GetMatrix();
-            const krVertex t = m.GetTranslation() + v * dt;
+            const float dt = update.stepTime;
+            const krVertex v = m.mesh->GetVelocity() + m.gravity * dt;
+            const float h = m.spin * dt * 0.5f;
+            const krVertex a = m.axis * std::sin(h);
+            const krMatrix34 placed = m.mesh->GetMatrix();
+            const krVertex t = placed.GetTranslation() + v * dt;
             const krMatrix34 moved = krMatrix34::FromRotation(
-                m.GetRotation() * krQuaternion{a.x, a.y, a.z, std::cos(h)}.ToMatrix(), t);
-            mesh->SetOrientation(&moved, 1, v, kEmitterMeshAxis * kEmitterMeshSpin);
+                placed.GetRotation() * krQuaternion{a.x, a.y, a.z, std::cos(h)}.ToMatrix(), t);
+            m.mesh->SetOrientation(&moved, 1, v, m.axis * m.spin);
         }
     state.SetItemsProcessed(state.iterations() * kEmitterMeshes);
     scene->Destroy();
