@@ -4,8 +4,13 @@
 #include "game/car/attach/emitters/krPhysicsMesh.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/game/fx/mesh/krMeshEffectRig.h"
+#include "tests/support/krSourceRoot.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -31,6 +36,26 @@ TEST_F(krThrownMeshEffectTest, AnEffectFileThrowsDebrisOfBothKinds)
     EXPECT_GE(thrown[0]->life, 2.0f);
     EXPECT_FLOAT_EQ(thrown[0]->gravity.y, -9.8f);
     EXPECT_EQ(rig.All<krPhysicsMesh<krSphereGeometry>>().size(), 1u);
+}
+
+std::string DemoDebrisFile(const char* path)
+{
+    std::ifstream in(krSourcePath(std::string("demo/data/") + path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(krThrownMeshEffectTest, TheDemoCrateThrowsTheGlobalDebris)
+{
+    MeshEffectRig rig;
+    rig.Put("Misc\\GlobalFX.xml", DemoDebrisFile("Misc/GlobalFX.xml"));
+    rig.Put("FX\\CrateExplode.XML", DemoDebrisFile("FX/CrateExplode.XML"));
+    rig.Spawn("Misc\\GlobalFX.xml", {}, false);
+    rig.Spawn("FX\\CrateExplode.XML");
+    for (int step = 0; step < 30; ++step)
+        rig.Step(1.0f / 60.0f);
+    EXPECT_GE(rig.All<krEmitterMesh>().size(), 8u);
+    EXPECT_GE(rig.All<krPhysicsMesh<krSphereGeometry>>().size(), 3u);
+    EXPECT_EQ(rig.console.Count(u"not found"), 0);
 }
 
 } // namespace
