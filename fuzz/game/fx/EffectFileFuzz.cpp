@@ -10,9 +10,9 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/car/attach/krMeshObjectKinds.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/car/attach/krMeshObjectKinds.h"
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/mesh/krMeshContainer.h"
 #include "game/fx/mesh/krMeshEffectParts.h"
@@ -35,7 +35,8 @@ public:
 };
 std::string MeshText(float half)
 {
-    const std::vector<uint8_t> bytes = meshfile::WriteMesh(meshfile::BoxMesh({half, half, half, 0.0f}, "Debris.KRS"));
+    const std::vector<uint8_t> bytes =
+        meshfile::WriteMesh(meshfile::BoxMesh({half, half, half, 0.0f}, "Debris.KRS"));
     return std::string(bytes.begin(), bytes.end());
 }
 } // namespace

@@ -80,8 +80,8 @@ TEST_F(krPhysicsMeshShapeTest, DegenerateBoxesAreHeldToAThousandthWithOneLine)
 
 TEST_F(krPhysicsMeshShapeTest, AMassOfZeroIsRaisedSoTheBodyStillFlies)
 {
-    krEntityEmitter emitter = Emitter({{"SphereMeshEmitter", "Container", "Rocks", "Mass", "0"},
-                                       {"TTL", "Min", "5", "Max", "5"}});
+    krEntityEmitter emitter =
+        Emitter({{"SphereMeshEmitter", "Container", "Rocks", "Mass", "0"}, {"TTL", "Min", "5", "Max", "5"}});
     krPhysicsMeshBase* mesh = Throw(emitter);
     ASSERT_NE(mesh, nullptr);
     ASSERT_TRUE(mesh->HasBody());
