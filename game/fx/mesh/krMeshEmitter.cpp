@@ -7,6 +7,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/fx/core/krEffectFileNumbers.h"
 #include "game/fx/mesh/krEmitterMesh.h"
+#include "game/fx/mesh/krThrownSpin.h"
 
 #include <cmath>
 
@@ -53,25 +54,14 @@ void krMeshEmitter::Spawn(krScene* scene, const krVertex& position, const krQuat
     if (!mesh) return;
     auto* thrown = new krEmitterMesh(std::move(mesh));
 
-    const krVertex direction = RandomVector(1.0f, 1.0f);
-    const float sx = RandomFloat(rollScaleMin.x, rollScaleMax.x);
-    const float sy = RandomFloat(rollScaleMin.y, rollScaleMax.y);
-    const float sz = RandomFloat(rollScaleMin.z, rollScaleMax.z);
-    const krVertex axis = krVertex{direction.x * sx, direction.y * sy, direction.z * sz, 0.0f}.Normalized();
-    thrown->rollAxis = axis;
-    thrown->rollSpeed = RandomFloat(rollSpeed[0], rollSpeed[1]);
-    const float half = RandomFloat(rollStart[0], rollStart[1]) * 0.5f;
-    const float s = std::sin(half);
-    const krQuaternion roll{axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
-    const krMatrix34 placed = krMatrix34::FromRotation((orientation * roll).ToMatrix(), position);
-    thrown->SetOrientation(&placed, 1, velocity, axis * thrown->rollSpeed);
+    const krThrownSpin spin =
+        DrawThrownSpin(rollScaleMin, rollScaleMax, rollSpeed[0], rollSpeed[1], rollStart[0], rollStart[1]);
+    thrown->rollAxis = spin.axis;
+    thrown->rollSpeed = spin.speed;
+    const krMatrix34 placed = krMatrix34::FromRotation((orientation * spin.roll).ToMatrix(), position);
+    thrown->SetOrientation(&placed, 1, velocity, spin.axis * spin.speed);
     thrown->gravity = {gravity.x, gravity.y, gravity.z, gravity.w};
     thrown->life = RandomFloat(life[0], life[1]);
-    if (OwnerId != 0)
-    {
-        const krString owner = krString::Format(u"%d", OwnerId);
-        krUpdateEffectVarData variable{EffectVarOwnerId(), owner.CStr()};
-        krSendMessage<krUpdateEffectVar>(*thrown, variable);
-    }
+    SendThrownOwner(*thrown, OwnerId);
     if (!scene || scene->AddEntity(thrown) == 0) delete thrown;
 }
