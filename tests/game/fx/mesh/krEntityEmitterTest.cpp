@@ -149,6 +149,9 @@ TEST(krEntityEmitterTest, TheKindHearsEveryElementAndTheOwnerAndEachCloneHasItsO
     EXPECT_EQ(instance.GetKind()->OwnerId, 12);
     EXPECT_EQ(prototype.GetKind()->OwnerId, 0);
 
+    EXPECT_EQ(uint32_t(krEntityEmitter::ClassId), 0x5D589E88u);
+    EXPECT_TRUE(krEmitterMesh(nullptr).IsKindOf(krAdvancedMesh::ClassId));
+
     // The identity placement gives the fast square root's w.
     krUpdateOrientationData identity{};
     identity.transform = krMatrix34::Identity;
