@@ -105,6 +105,9 @@ public:
     const std::vector<krSubEntity>& GetSubEntities() const { return subEntities_; }
     const std::vector<krMeshAttachment>& GetAttachments() const { return attachments_; }
     const std::vector<krMatrix34>& GetInstances() const { return instances_; }
+    // As the last SetOrientation gave them.
+    const krVertex& GetVelocity() const { return velocity_; }
+    const krVertex& GetAngularVelocity() const { return angularVelocity_; }
     // The entity's own block: the mesh's materials search it after the mesh's.
     krShaderParams& GetParams() { return params_; }
 

@@ -5,18 +5,9 @@
 #include "game/fx/krEffectMotionBlurStandIn.h"
 #include "game/fx/krLightContainerStandIn.h"
 
-namespace
-{
-template <class Part> krEffectPart MakeLightEffectPart()
-{
-    auto* part = new Part;
-    return {part, part};
-}
-} // namespace
-
 void RegisterLightEffectParts()
 {
-    RegisterEffectPartMaker("LightContainer", &MakeLightEffectPart<krLightContainer>);
-    RegisterEffectPartMaker("Light", &MakeLightEffectPart<krEffectLight>);
-    RegisterEffectPartMaker("MotionBlur", &MakeLightEffectPart<krEffectMotionBlur>);
+    RegisterEffectPartMaker("LightContainer", &MakeEffectPart<krLightContainer>);
+    RegisterEffectPartMaker("Light", &MakeEffectPart<krEffectLight>);
+    RegisterEffectPartMaker("MotionBlur", &MakeEffectPart<krEffectMotionBlur>);
 }

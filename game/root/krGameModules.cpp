@@ -9,6 +9,7 @@
 #include "game/fx/environment/krEnvironmentRendererMakers.h"
 #include "game/fx/krFxWorldMakers.h"
 #include "game/fx/mesh/krFileContainerParts.h"
+#include "game/fx/mesh/krMeshEffectParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"
 #include "game/fx/sound/krSoundEffectParts.h"
 #include "game/hud/krHudScriptType.h"
@@ -71,6 +72,7 @@ void RegisterGameModules()
     RegisterParticleEffectParts();
     RegisterSoundEffectParts();
     RegisterTextureAndShaderContainers();
+    RegisterMeshEffectParts();
     RegisterWeaponsWorldMakers();
     RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);

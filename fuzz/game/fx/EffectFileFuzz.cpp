@@ -3,7 +3,9 @@
 // camera and run 60 steps with the debug views on; every timing stays as
 // read and nothing outlives its scene. Generated sound files, one that does
 // not decode among them, are there for the containers and sounds to load on
-// the silent audio device.
+// the silent audio device. A mesh container "Debris" of two box meshes is in
+// the registry before the file is read, and the mesh-throwing kinds are
+// registered, so emitters of the file throw meshes.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krSoundFactory.h"
@@ -12,14 +14,18 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/car/attach/krMeshObjectKinds.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/mesh/krFileContainerParts.h"
+#include "game/fx/mesh/krMeshContainer.h"
+#include "game/fx/mesh/krMeshEffectParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"
 #include "game/fx/sound/krSoundEffectParts.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tools/sound/SoundWriter.h"
+#include "tools/mesh/MeshWriter.h"
 
 #include <string_view>
 
@@ -47,6 +53,13 @@ const std::string& EffectFuzzWav()
     }();
     return wav;
 }
+
+std::string MeshText(float half)
+{
+    const std::vector<uint8_t> bytes =
+        meshfile::WriteMesh(meshfile::BoxMesh({half, half, half, 0.0f}, "Debris.KRS"));
+    return std::string(bytes.begin(), bytes.end());
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -55,12 +68,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterParticleEffectParts();
     RegisterSoundEffectParts();
     RegisterTextureAndShaderContainers();
+    RegisterMeshEffectParts();
+    static const bool kinds = (RegisterMeshObjectKinds(), true);
+    (void)kinds;
+    static const std::string debris1 = MeshText(0.2f);
+    static const std::string debris2 = MeshText(0.5f);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzz::FuzzFiles files;
     files.Put(u"FX\\Fuzz.xml", text);
     files.Put(u"Audio\\FX\\Hit1.wav", EffectFuzzWav());
     files.Put(u"Audio\\FX\\Hit2.wav", EffectFuzzWav());
     files.Put(u"Audio\\FX\\Torn.wav", std::string_view(EffectFuzzWav()).substr(0, 30));
+    files.Put(u"Models\\Debris1.KRM", debris1);
+    files.Put(u"Models\\Debris2.KRM", debris2);
+    krMeshContainer debris;
+    krXmlParseContext reading(debris);
+    const char* declared[] = {"Name", "Debris", "FileName", "Models\\Debris*.KRM", nullptr};
+    debris.OnStartElement(reading, "MeshContainer", declared);
+    debris.OnSceneAdd();
     OneCameraGame game;
     krVariables.Set(krString(u"ShowRumble"), krString(u"1"));
     EffectCache().Clear();

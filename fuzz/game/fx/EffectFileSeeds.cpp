@@ -90,6 +90,27 @@ FUZZ_SEEDS_MAIN(argc, argv)
                   .Add({"Sound", {{"FileName", "/etc/*"}}, {}})
                   .Add({"Sound", {{"Container", "Gone"}}, {{"Volume", {{"Value", "nan"}}, {}}}})
                   .Text());
+    seeds.Add(
+        "thrown meshes",
+        EffectFile()
+            .Add({"MeshContainer", {{"Name", "Crates"}, {"FileName", "Models\\Debris*.KRM"}}, {}})
+            .Add({"MeshEmitter",
+                  {{"Container", "Debris"}, {"SpawnFreq0", "20"}, {"SpawnFreq1", "40"}, {"TTL", "0.5"}},
+                  {{"Pos", {{"Emitter", "Sphere"}, {"Min", "0.5"}, {"Max", "1"}}, {}},
+                   {"Vel", {{"Emitter", "Cone"}, {"ConeMin", "0.5"}, {"Min", "2"}, {"Max", "5"}}, {}},
+                   {"Gravity", {{"y", "-9.8"}}, {}},
+                   {"Roll", {{"Speed0", "1"}, {"Speed1", "6"}, {"Start1", "3.14"}}, {}},
+                   {"RollY", {{"Min", "0"}, {"Max", "0"}}, {}},
+                   {"TTL", {{"Min", "0.5"}, {"Max", "2"}}, {}}}})
+            .Add({"SphereMeshEmitter",
+                  {{"Container", "Debris"}, {"Mass", "0"}, {"SizeMultiplier", "0"}, {"SpawnFreq0", "inf"}},
+                  {{"TTL", {{"Min", "1"}, {"Max", "1"}}, {}}}})
+            .Add({"BoxMeshEmitter", {{"Container", "Nope"}, {"AmountVar", "Fade"}}, {}})
+            .Add({"HomingLSSMeshEmitter",
+                  {{"Container", "Debris"}, {"SpawnFreq0", "0"}},
+                  {{"TTL", {{"Min", "nan"}, {"Max", "1e40"}}, {}}}})
+            .Add({"FooEmitter", {{"SpawnFreq0", "1e9"}, {"SpawnFreq1", "1e9"}}, {}})
+            .Text());
     std::string deep = "<FX>";
     for (int i = 0; i < 300; ++i)
         deep += "<CameraRumble>";

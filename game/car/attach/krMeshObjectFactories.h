@@ -3,8 +3,8 @@
 // object in the default state its class gives, then sets it up from the node's
 // properties or the mesh record.
 #include "engine/mesh/krMeshKinds.h"
-#include "game/fx/krEmitterKindFactory.h"
-#include "game/fx/krEntityEmitterStandIn.h"
+#include "game/fx/mesh/krEmitterKindFactory.h"
+#include "game/fx/mesh/krEntityEmitterKind.h"
 
 #include <memory>
 

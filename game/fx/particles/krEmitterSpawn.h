@@ -34,7 +34,12 @@ struct krEmitterSpawn
     // in the pool; the debt beyond that is dropped.
     template <class SpawnOne> void Emit(size_t capacity, SpawnOne&& spawnOne)
     {
-        for (int32_t k = 0; size_t(k) + 1 < capacity; ++k)
+        EmitAtMost(capacity == 0 ? 0 : capacity - 1, spawnOne);
+    }
+    // As Emit, with at most `limit` spawns in one update.
+    template <class SpawnOne> void EmitAtMost(size_t limit, SpawnOne&& spawnOne)
+    {
+        for (int32_t k = 0; size_t(k) < limit; ++k)
         {
             spawnOne(k);
             if (!Next()) return;

@@ -8,21 +8,12 @@
 #include "game/fx/particles/krScreenParticleContainer.h"
 #include "game/fx/particles/krScreenParticleEmitter.h"
 
-namespace
-{
-template <class Part> krEffectPart MakePoolEffectPart()
-{
-    auto* part = new Part;
-    return {part, part};
-}
-} // namespace
-
 void RegisterParticleEffectParts()
 {
-    RegisterEffectPartMaker("ParticleContainer", &MakePoolEffectPart<krParticleContainer>);
-    RegisterEffectPartMaker("ParticleEmitter", &MakePoolEffectPart<krParticleEmitter>);
-    RegisterEffectPartMaker("QuadContainer", &MakePoolEffectPart<krQuadContainer>);
-    RegisterEffectPartMaker("QuadEmitter", &MakePoolEffectPart<krQuadEmitter>);
-    RegisterEffectPartMaker("ScreenParticleContainer", &MakePoolEffectPart<krScreenParticleContainer>);
-    RegisterEffectPartMaker("ScreenParticleEmitter", &MakePoolEffectPart<krScreenParticleEmitter>);
+    RegisterEffectPartMaker("ParticleContainer", &MakeEffectPart<krParticleContainer>);
+    RegisterEffectPartMaker("ParticleEmitter", &MakeEffectPart<krParticleEmitter>);
+    RegisterEffectPartMaker("QuadContainer", &MakeEffectPart<krQuadContainer>);
+    RegisterEffectPartMaker("QuadEmitter", &MakeEffectPart<krQuadEmitter>);
+    RegisterEffectPartMaker("ScreenParticleContainer", &MakeEffectPart<krScreenParticleContainer>);
+    RegisterEffectPartMaker("ScreenParticleEmitter", &MakeEffectPart<krScreenParticleEmitter>);
 }

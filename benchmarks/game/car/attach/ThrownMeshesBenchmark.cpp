@@ -8,8 +8,8 @@
 #include "engine/core/scene/krScene.h"
 #include "game/car/attach/emitters/krPhysicsMeshEmitter.h"
 #include "game/car/attach/krMeshObjectKinds.h"
-#include "tests/support/krBareCar.h"
 #include "tests/game/car/attach/emitters/RockContainer.h"
+#include "tests/support/krBareCar.h"
 #include "tests/support/krTestWorldOwner.h"
 
 #include <memory>
@@ -48,7 +48,7 @@ struct Thrown
 
     template <class Kind> void Throw(Kind kind, int count)
     {
-        kind.Container = &rockContainer.rocks;
+        kind.Container.Bind("Rocks");
         kind.Gravity = false;
         kind.Friction0 = 0.1f;
         kind.Friction1 = 0.01f;

@@ -9,7 +9,7 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "game/car/attach/emitters/krPhysicsMeshBase.h"
 #include "game/car/attach/krMeshObjectKinds.h"
-#include "game/fx/krEntityEmitterStandIn.h"
+#include "game/fx/mesh/krEntityEmitter.h"
 #include "tests/game/car/attach/emitters/RockContainer.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestWorldOwner.h"
@@ -36,7 +36,7 @@ struct EmitterWorld
 
 void OnStart(void* user, const XML_Char* name, const XML_Char** attributes)
 {
-    static_cast<krEntityEmitter*>(user)->OnStartElement(name, attributes);
+    FeedEmitter(*static_cast<krEntityEmitter*>(user), name, attributes);
 }
 
 bool IsFinite(const krVertex& v)
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TestWorldOwner owner;
         ThrowScene* scene = new ThrowScene;
         scene->SetSceneReceiver(&owner);
-        krEntityEmitter instance = emitter.Clone();
-        instance.SetEffectVar(EffectVarOwnerId(), u"7");
+        krEntityEmitter instance(emitter);
+        SendEffectVar(instance, EffectVarOwnerId(), u"7");
         for (int i = 0; i < 3; ++i)
         {
             const uint32_t before = scene->GetNextId();

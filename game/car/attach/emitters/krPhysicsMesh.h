@@ -23,5 +23,9 @@ public:
     }
 
 protected:
-    void FitShape(const krBox& box) override { krPhysicsShape<G>::Fit(body_, box, SizeMultiplier); }
+    void SetupShape() override
+    {
+        if (this->GetMesh())
+            krPhysicsShape<G>::SetupShape(body_, this->GetMesh()->GetBounds(), SizeMultiplier);
+    }
 };

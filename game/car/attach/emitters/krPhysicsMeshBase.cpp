@@ -1,5 +1,6 @@
 #include "game/car/attach/emitters/krPhysicsMeshBase.h"
 
+#include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMesh.h"
@@ -58,10 +59,15 @@ void krPhysicsMeshBase::OnSceneAdd(uint8_t* payload)
     {
         body_.Enable();
         body_.owner = this;
+        if (!(Mass >= kMinMass))
+        {
+            krConsoleHub::Printf("^1Physics mesh: mass %g is raised to %g", double(Mass), double(kMinMass));
+            Mass = kMinMass;
+        }
         body_.SetMass(Mass);
         body_.SetGeometry(geometry_);
         if (!Gravity) body_.DisableGravity();
-        if (GetMesh()) FitShape(GetMesh()->GetBounds());
+        SetupShape();
         krGeometryMessageData add{geometry_};
         SendToWorldOwner(scene, krGeometryAdd::ClassId, add);
         ApplyStartState();

@@ -89,6 +89,9 @@ public:
     // False until the scene entry made the body, and after it when no world did.
     bool HasBody() const { return body_.GetBodyHandle() != nullptr; }
 
+    // A lighter mass (or none) is raised to this, with a console line.
+    static constexpr float kMinMass = 1e-3f;
+
     float Lifetime = 0.0f;
     // Started once, by the first destroying contact.
     krString HitEffect;
@@ -105,8 +108,9 @@ protected:
     // entity takes the mesh, and its block falls back to the world's.
     krPhysicsMeshBase(krGeometry& geometry, std::unique_ptr<krMesh> mesh);
 
-    // Sizes the shape to the mesh's box and gives the body its inertia.
-    virtual void FitShape(const krBox& box) = 0;
+    // Places and sizes the shape by the mesh's box and gives the body its
+    // inertia for its mass, which must be set first.
+    virtual void SetupShape() = 0;
     // The step after the lifetime: the contact-effect timer, the physics time
     // with the freeze, the drag and the mesh placed at the body.
     void StepPhysics(float dt);

@@ -6,7 +6,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/geometry/krGeometry.h"
 #include "game/car/attach/files/krAttachFileNames.h"
-#include "game/fx/krMeshContainerStandIn.h"
+#include "game/fx/mesh/krThrownSpin.h"
 #include "platform/os/NumberText.h"
 
 #include <cmath>
@@ -124,13 +124,7 @@ void krPhysicsMeshEmitterBase::ReadOwnElement(const char** attributes)
                      [&](const char* key, const char* value)
                      {
                          if (StrEqualNoCase(key, "Container"))
-                         {
-                             if (krMeshContainer* container = krMeshContainer::Find(value))
-                                 Container = container;
-                             else
-                                 krConsoleHub::Printf("MeshContainer %ls not found",
-                                                      krString::FromUtf8(value));
-                         }
+                             Container.Bind(value);
                          else if (StrEqualNoCase(key, "SizeMultiplier"))
                              SizeMultiplier = ReadFloat(value);
                          else if (StrEqualNoCase(key, "Friction0"))
@@ -161,7 +155,8 @@ void krPhysicsMeshEmitterBase::AddEffectFiles(std::vector<krString>& list, const
 
 std::unique_ptr<krMesh> krPhysicsMeshEmitterBase::TakeMesh() const
 {
-    return Container ? Container->CreateRandomMesh() : nullptr;
+    const krMeshContainer* container = Container.Resolve();
+    return container ? container->CreateRandomMesh() : nullptr;
 }
 
 bool krPhysicsMeshEmitterBase::Throw(krPhysicsMeshBase* entity, krScene* scene, const krVertex& position,
@@ -179,26 +174,10 @@ bool krPhysicsMeshEmitterBase::Throw(krPhysicsMeshBase* entity, krScene* scene, 
         return false;
     }
 
-    // The roll, drawn in this order.
-    const krVertex direction = RandomVector(1.0f, 1.0f);
-    const float sx = RandomFloat(RollMin.x, RollMax.x);
-    const float sy = RandomFloat(RollMin.y, RollMax.y);
-    const float sz = RandomFloat(RollMin.z, RollMax.z);
-    const krVertex axis = krVertex{direction.x * sx, direction.y * sy, direction.z * sz, 0.0f}.Normalized();
-    const float speed = RandomFloat(Speed0, Speed1);
-    const float angle = RandomFloat(Start0, Start1);
-
-    if (OwnerId != 0)
-    {
-        const krString owner = krString::Format(u"%d", OwnerId);
-        krUpdateEffectVarData variable{EffectVarOwnerId(), owner.CStr()};
-        krSendMessage<krUpdateEffectVar>(*entity, variable);
-    }
-    const float half = angle * 0.5f;
-    const float s = std::sin(half);
-    const krQuaternion roll{axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
-    const krVertex spin = axis * speed + angularVelocity;
-    entity->SetStartState(position, orientation * roll, velocity, {spin.x, spin.y, spin.z, 0.0f});
+    const krThrownSpin drawn = DrawThrownSpin(RollMin, RollMax, Speed0, Speed1, Start0, Start1);
+    SendThrownOwner(*entity, OwnerId);
+    const krVertex spin = drawn.axis * drawn.speed + angularVelocity;
+    entity->SetStartState(position, orientation * drawn.roll, velocity, {spin.x, spin.y, spin.z, 0.0f});
     entity->Lifetime = RandomFloat(TtlMin, TtlMax);
     if (!HitEffects.empty()) entity->HitEffect = PickOne(HitEffects);
     if (!ContactEffects.empty())

@@ -12,14 +12,13 @@
 #include "game/base/krCollisionCategories.h"
 #include "game/car/attach/emitters/krHomingMesh.h"
 #include "game/car/attach/emitters/krPhysicsMesh.h"
-#include "game/fx/krEntityEmitterStandIn.h"
+#include "game/fx/mesh/krEntityEmitterKind.h"
+#include "game/fx/mesh/krMeshContainer.h"
 
 #include <cfloat>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class krMeshContainer;
 
 // The definition every mesh-throwing kind reads, and the spawn they share.
 class krPhysicsMeshEmitterBase : public krEntityEmitterKind, public krThrownMeshSettings
@@ -30,8 +29,7 @@ public:
     int OnStartElement(const char* name, const char** attributes) override;
     int OnEndElement(const char*) override { return 1; }
 
-    // Not owned: the effects' container table keeps it.
-    krMeshContainer* Container = nullptr;
+    krMeshContainerLink Container;
     float Start0 = 0.0f;
     float Start1 = 0.0f;
     float Speed0 = 0.0f;

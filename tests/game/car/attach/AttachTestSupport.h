@@ -6,7 +6,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
 #include "game/car/attach/krMeshObjectKinds.h"
-#include "game/fx/krEntityEmitterStandIn.h"
+#include "game/fx/mesh/krEntityEmitter.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/mesh/MeshWriter.h"
@@ -73,7 +73,8 @@ protected:
     }
 
     // A mesh entity of the layout, not in a scene.
-    std::unique_ptr<krAdvancedMesh> Model(const meshfile::MeshLayout& layout, krMessageReceiver* owner = nullptr)
+    std::unique_ptr<krAdvancedMesh> Model(const meshfile::MeshLayout& layout,
+                                          krMessageReceiver* owner = nullptr)
     {
         PutModel(u"Model.KRM", layout);
         return std::make_unique<krAdvancedMesh>(owner, krString(u"Model.KRM"), krString(), 1);

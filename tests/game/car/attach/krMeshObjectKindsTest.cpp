@@ -1,6 +1,8 @@
 #include "engine/core/base/krString.h"
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/fx/krEffectLightStandIn.h"
+#include "game/fx/mesh/krEmitterKindsStandIn.h"
+#include "game/fx/mesh/krMeshEmitter.h"
 #include "game/weapons/krTurret.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 

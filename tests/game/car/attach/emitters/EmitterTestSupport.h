@@ -5,7 +5,6 @@
 #include "engine/core/math/krRandom.h"
 #include "game/car/attach/emitters/krPhysicsMeshEmitter.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/fx/krMeshContainerStandIn.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/game/car/attach/emitters/RockContainer.h"
 #include "tests/support/krBareCar.h"
@@ -44,7 +43,7 @@ protected:
             const char* name = element.front();
             std::vector<const char*> attributes(element.begin() + 1, element.end());
             attributes.push_back(nullptr);
-            emitter.OnStartElement(name, attributes.data());
+            FeedEmitter(emitter, name, attributes.data());
         }
         return emitter;
     }

@@ -13,11 +13,6 @@ namespace
 class krHomingMeshTest : public EmitterTest
 {
 protected:
-    krHomingMeshTest()
-    {
-        emitter = Emitter({{"HomingSphereMeshEmitter", "Container", "Rocks", "Gravity", "0"}});
-    }
-
     // A homing mesh living for ever unless the TTL says otherwise.
     krHomingMesh<krSphereGeometry>* Homing(const krVertex& position, const krVertex& velocity,
                                            float lifetime = 100.0f)
@@ -44,7 +39,7 @@ protected:
         return mesh.Body().GetLinearVelocity().Normalized();
     }
 
-    krEntityEmitter emitter;
+    krEntityEmitter emitter = Emitter({{"HomingSphereMeshEmitter", "Container", "Rocks", "Gravity", "0"}});
     // A line of nodes along x, 10 apart, each linked to the next; node 0 also
     // to a node beside it less than a unit away.
     std::unique_ptr<krCarNet> net = MakeCarNet({NetRecord({0, 0, 0}, {3, 1}), NetRecord({10, 0, 0}, {2}),
@@ -126,8 +121,8 @@ TEST_F(krHomingMeshTest, CloseToItsNodeItMovesOnAlongTheNetNotAlongItsOwnWay)
 
 TEST_F(krHomingMeshTest, ItChasesTheFirstCarInRangeThatIsNotItsOwner)
 {
-    krEntityEmitter owned = emitter.Clone();
-    owned.SetEffectVar(EffectVarOwnerId(), u"500");
+    krEntityEmitter owned(emitter);
+    SendEffectVar(owned, EffectVarOwnerId(), u"500");
     auto* mesh = static_cast<krHomingMesh<krSphereGeometry>*>(Throw(owned, {0, 0, 0, 0}, {}, {0, 0, 3, 0}));
     ASSERT_NE(mesh, nullptr);
     mesh->Lifetime = 100.0f;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 
@@ -31,14 +33,14 @@ protected:
     // A mesh destroyed by contacts with cars, after the delay, with both effects.
     krPhysicsMeshBase* Breakable(const char* delay)
     {
-        emitter = Emitter({{"SphereMeshEmitter", "Container", "Rocks"},
-                           {"TTL", "Min", "5", "Max", "5"},
-                           {"DestroyType", "Car", "1", "Delay", delay},
-                           {"HitEffect", "FileName", "FX\\Hit.xml"},
-                           {"ContactEffect", "FileName", "FX\\Scrape.xml", "Delay", "0.5"},
-                           {"Contact", "Friction", "0.7", "ERP", "0.3", "CFM", "0.01"}});
-        emitter.SetEffectVar(EffectVarOwnerId(), u"77");
-        return Throw(emitter, {0, 3, 0, 0}, {}, {1, 0, 0, 0});
+        emitter.emplace(Emitter({{"SphereMeshEmitter", "Container", "Rocks"},
+                                 {"TTL", "Min", "5", "Max", "5"},
+                                 {"DestroyType", "Car", "1", "Delay", delay},
+                                 {"HitEffect", "FileName", "FX\\Hit.xml"},
+                                 {"ContactEffect", "FileName", "FX\\Scrape.xml", "Delay", "0.5"},
+                                 {"Contact", "Friction", "0.7", "ERP", "0.3", "CFM", "0.01"}}));
+        SendEffectVar(*emitter, EffectVarOwnerId(), u"77");
+        return Throw(*emitter, {0, 3, 0, 0}, {}, {1, 0, 0, 0});
     }
 
     // A contact of the mesh with what the geometry belongs to, as offered.
@@ -71,7 +73,7 @@ protected:
         return count;
     }
 
-    krEntityEmitter emitter;
+    std::optional<krEntityEmitter> emitter;
 };
 
 TEST_F(krPhysicsMeshContactTest, AContactWithTheOwnerPassesThroughAndChangesNothing)

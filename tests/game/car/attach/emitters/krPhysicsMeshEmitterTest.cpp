@@ -25,13 +25,13 @@ protected:
         own.insert(own.end(), attributes.begin(), attributes.end());
         own.push_back(nullptr);
         krEntityEmitter emitter;
-        emitter.OnStartElement(element, own.data());
-        emitter.OnStartElement("TTL", std::vector<const char*>{"Min", "5", "Max", "5", nullptr}.data());
+        FeedEmitter(emitter, element, own.data());
+        FeedEmitter(emitter, "TTL", std::vector<const char*>{"Min", "5", "Max", "5", nullptr}.data());
         for (EffectElement next : more)
         {
             std::vector<const char*> pairs(next.begin() + 1, next.end());
             pairs.push_back(nullptr);
-            emitter.OnStartElement(next.front(), pairs.data());
+            FeedEmitter(emitter, next.front(), pairs.data());
         }
         return emitter;
     }
@@ -87,7 +87,7 @@ TEST_F(krPhysicsMeshEmitterTest, TheDefinitionsElementsAndAttributes)
                  {"TTL", "Min", "2", "Max", "1"},
                  {"Unknown", "Min", "9"}});
     const krPhysicsMeshEmitterBase& kind = KindOf(emitter);
-    EXPECT_EQ(kind.Container, &rocks);
+    EXPECT_EQ(kind.Container.Resolve(), &rocks);
     EXPECT_EQ(kind.SizeMultiplier, 2.0f);
     EXPECT_EQ(kind.Friction0, 0.5f);
     EXPECT_EQ(kind.Friction1, 0.0f);
@@ -120,11 +120,14 @@ TEST_F(krPhysicsMeshEmitterTest, TheDefinitionsElementsAndAttributes)
 TEST_F(krPhysicsMeshEmitterTest, AnUnknownContainerIsReportedAndThrowsNothing)
 {
     krEntityEmitter emitter = Emitter({{"SphereMeshEmitter", "Container", "Pebbles%s"}});
-    EXPECT_EQ(KindOf(emitter).Container, nullptr);
+    EXPECT_EQ(KindOf(emitter).Container.Resolve(), nullptr);
     EXPECT_EQ(console.Count(u"MeshContainer Pebbles%s not found"), 1);
     EXPECT_EQ(Throw(emitter), nullptr);
     krMeshContainer empty;
-    krMeshContainer::Containers()[HashStringA("Empty")] = &empty;
+    krXmlParseContext context(empty);
+    const char* named[] = {"Name", "Empty", nullptr};
+    empty.OnStartElement(context, "MeshContainer", named);
+    empty.OnSceneAdd();
     krEntityEmitter none = Emitter({{"SphereMeshEmitter", "Container", "Empty"}});
     EXPECT_EQ(Throw(none), nullptr);
 }
@@ -172,8 +175,7 @@ TEST_F(krPhysicsMeshEmitterTest, TheRollTurnsAboutAScaledAxisAndAddsToTheSpin)
     {
         SCOPED_TRACE(c.name);
         krEntityEmitter emitter = Rocks("SphereMeshEmitter", c.elements);
-        emitter.OnStartElement("Roll",
-                               std::vector<const char*>{"Speed0", "2", "Speed1", "2", nullptr}.data());
+        FeedEmitter(emitter, "Roll", std::vector<const char*>{"Speed0", "2", "Speed1", "2", nullptr}.data());
         krPhysicsMeshBase* mesh = Throw(emitter);
         ASSERT_NE(mesh, nullptr);
         const krVertex spin = mesh->Body().GetAngularVelocity();
@@ -198,12 +200,12 @@ TEST_F(krPhysicsMeshEmitterTest, TheRollTurnsAboutAScaledAxisAndAddsToTheSpin)
 TEST_F(krPhysicsMeshEmitterTest, TheOwnerComesFromTheEffectVariableAndEachEffectHasItsOwnCopy)
 {
     krEntityEmitter emitter = Rocks("SphereMeshEmitter");
-    krEntityEmitter instance = emitter.Clone();
-    instance.SetEffectVar(EffectVarOwnerId(), u"42");
-    instance.SetEffectVar(int32_t(HashStringW(u"HeadLight")), u"7");
+    krEntityEmitter instance(emitter);
+    SendEffectVar(instance, EffectVarOwnerId(), u"42");
+    SendEffectVar(instance, int32_t(HashStringW(u"HeadLight")), u"7");
     EXPECT_EQ(instance.GetKind()->OwnerId, 42);
     EXPECT_EQ(emitter.GetKind()->OwnerId, 0);
-    EXPECT_EQ(KindOf(instance).Container, &rocks);
+    EXPECT_EQ(KindOf(instance).Container.Resolve(), &rocks);
     krPhysicsMeshBase* owned = Throw(instance);
     ASSERT_NE(owned, nullptr);
     EXPECT_EQ(owned->OwnerId, 42);

@@ -1,0 +1,4 @@
+#pragma once
+// Fills the effect files' MeshContainer row and their "...Emitter" row with
+// the mesh container and the entity emitter.
+void RegisterMeshEffectParts();
