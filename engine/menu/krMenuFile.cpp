@@ -50,12 +50,12 @@ std::optional<krString> ReadablePath(const krString& name)
     const krString path = MenuFilePath(name);
     if (!FileCanRead(path))
     {
-        krConsoleHub::PrintfLevel1("%ls could not be found", name);
+        krConsoleHub::Printf("%ls could not be found", name);
         return std::nullopt;
     }
     if (InReading(path) || int32_t(MenuFilesInReading().size()) >= kMenuIncludeDepthLimit)
     {
-        krConsoleHub::PrintfLevel1("Menu: %ls includes itself", path);
+        krConsoleHub::Printf("Menu: %ls includes itself", path);
         return std::nullopt;
     }
     return path;
@@ -66,7 +66,7 @@ std::vector<std::unique_ptr<krGameMenuItem>> ParseMenuFile(const krString& path,
     krMenuReader reader(path, properties);
     MenuFilesInReading().push_back(path);
     const std::optional<std::vector<uint8_t>> text = ReadMenuFileText(path);
-    if (!text || !reader.Parse(*text)) krConsoleHub::PrintfLevel1("Menu: %ls contains errors", path);
+    if (!text || !reader.Parse(*text)) krConsoleHub::Printf("Menu: %ls contains errors", path);
     MenuFilesInReading().pop_back();
     return reader.TakeRoots();
 }

@@ -75,7 +75,7 @@ void krMenuReader::Include(const krString& name)
     const krString path = MenuIncludePath(name);
     if (!FileCanRead(path))
     {
-        krConsoleHub::PrintfLevel1("Cannot find menu %ls", name);
+        krConsoleHub::Printf("Cannot find menu %ls", name);
         return;
     }
     // A file that reads itself would never end.
@@ -83,7 +83,7 @@ void krMenuReader::Include(const krString& name)
                                    [&](const krString& open) { return open.Equals(path); });
     if (again || int32_t(reading_.size()) >= kMenuIncludeDepthLimit)
     {
-        krConsoleHub::PrintfLevel1("Menu: %ls includes itself", path);
+        krConsoleHub::Printf("Menu: %ls includes itself", path);
         return;
     }
     const std::optional<std::vector<uint8_t>> text = ReadMenuFileText(path);
@@ -94,7 +94,7 @@ void krMenuReader::Include(const krString& name)
     if (parsed) return;
     // Elements the broken file left open are closed where it stood.
     CloseAbove(open);
-    krConsoleHub::PrintfLevel1("Menu: %ls contains errors", path);
+    krConsoleHub::Printf("Menu: %ls contains errors", path);
 }
 
 std::unique_ptr<krGameMenuItem> krMenuReader::OpenChild(const char* className, krPropertyTable* properties)
@@ -103,7 +103,7 @@ std::unique_ptr<krGameMenuItem> krMenuReader::OpenChild(const char* className, k
     Open& top = elementStack_.back();
     if (top.depth >= kMenuObjectDepthLimit)
     {
-        if (!toldTooDeep_) krConsoleHub::PrintfLevel1("Menu: %ls nests objects too deeply", path_);
+        if (!toldTooDeep_) krConsoleHub::Printf("Menu: %ls nests objects too deeply", path_);
         toldTooDeep_ = true;
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // What the menus rely on of the panel and the offset: reading children and
 // included files, and passing the frame's input, update and drawing on.
 #include "engine/menu/krMenuContainerInput.h"
+#include "engine/menu/krMenuElementRegistry.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuReader.h"
 #include "engine/menu/krMenuVirtualSize.h"
@@ -37,9 +38,11 @@ bool krPanel::ReadProperty(krMenuReader* reader, const char* name, const char** 
 {
     if (reader != nullptr)
     {
-        if (std::unique_ptr<krGameMenuItem> child = reader->OpenChild(name, GetTemplateProps()))
+        // A class element nested too deeply makes no child and is no property either.
+        if (IsMenuElementClass(name))
         {
-            AppendMenuItem(children, this, std::move(child));
+            if (std::unique_ptr<krGameMenuItem> child = reader->OpenChild(name, GetTemplateProps()))
+                AppendMenuItem(children, this, std::move(child));
             return true;
         }
         if (const char* file = IncludedFileName(name, attributes))
@@ -86,16 +89,15 @@ void krPanel::OnUpdate(krGameMenuUpdateData* record)
 
 void krPanel::Render(krGameMenuRenderData* record)
 {
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
-    if (sprites == nullptr) return;
     SendBeginRender();
     // The children draw in the panel's coordinates, inside its area.
+    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     const krMenuRect area = GetRect(1);
     const float rect[4] = {area.left, area.top, area.right, area.bottom};
-    sprites->PushClipRect(nullptr, rect, 0.0f, 1.0f);
+    if (sprites != nullptr) sprites->PushClipRect(nullptr, rect, 0.0f, 1.0f);
     for (size_t i = 0; i < children.size(); ++i)
         krSendMessage<krGameMenuRender>(*children[i], *record);
-    sprites->PopClipRect();
+    if (sprites != nullptr) sprites->PopClipRect();
     SendEndRender();
 }
 
