@@ -1,6 +1,7 @@
 #include "engine/menu/krMenu.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/menu/krDialog.h"
+#include "engine/menu/krMenuContainerInput.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krTextButton.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -41,7 +43,9 @@ public:
     {
         clicks.push_back(record->item);
         commands.emplace_back(record->properties.Get(u"Command").GetValue().View());
+        if (onClick) onClick();
     }
+    std::function<void()> onClick;
     void OnUpdate(krGameMenuUpdateData* record) { updates.push_back(*record); }
     std::vector<krGameMenuItem*> clicks;
     std::vector<std::u16string> commands;
@@ -101,6 +105,29 @@ TEST_F(MenuTest, AClickOnTheTestMenuReachesTheClickFunction)
     EXPECT_EQ(spy.clicks.size(), 1u) << "inactive or waiting for a level: no input";
 }
 
+// A click whose command replaces the menu: the menu goes once its input is over.
+TEST_F(MenuTest, AMenuRetiredDuringItsOwnInputGoesWhenTheInputEnds)
+{
+    auto menu = std::make_unique<krMenu>(krString(u"Test.krMenu"), true, false);
+    krMenu* running = menu.get();
+    const krHandle handle = menu->GetHandle();
+    auto* title = static_cast<krTextButton*>(krGameMenuItem::FindByIntName(krString(u"Title")));
+    running->Update(0.1f, 0);
+    title->textSize = {100.0f, 20.0f};
+    running->Update(0.1f, 0);
+    bool aliveInside = false;
+    spy.onClick = [&]
+    {
+        RetireMenu(std::move(menu));
+        aliveInside = krMenu::FromHandle(handle) != nullptr;
+    };
+    mouse.position = {400, 30};
+    mouse.pressed = kMenuClickKey;
+    running->ProcessInput();
+    EXPECT_TRUE(aliveInside);
+    EXPECT_EQ(krMenu::FromHandle(handle), nullptr);
+}
+
 TEST_F(MenuTest, UpdatesCountFramesAndStartTheModalCountFromTheActiveState)
 {
     krVariables.Set(krString(u"VirtualRTx"), krString(u"640"));
@@ -108,7 +135,7 @@ TEST_F(MenuTest, UpdatesCountFramesAndStartTheModalCountFromTheActiveState)
     krVariables.Set(krString(u"VirtualRTx"), krString(u"1024"));
     EXPECT_EQ(menu.GetVirtualWidth(), 640) << "read once, when the menu is made";
     EXPECT_EQ(menu.GetVirtualHeight(), 600);
-    krVariables.Set(krString(u"VirtualRTx"), krString());
+    krVariables.Set(krString(u"VirtualRTx"), krString(u"800"));
     ASSERT_EQ(menu.stack, krMenuElementStack{menu.GetRoot()});
     EXPECT_FALSE(menu.enabled);
     EXPECT_TRUE(menu.active);
@@ -169,6 +196,24 @@ TEST_F(MenuTest, DialogsGoWithTheirLastHolderAndTheirFilesLeaveTheCache)
     ASSERT_NE(lonely.GetRoot(), nullptr);
     RetireMenu(std::make_unique<krMenu>(krString(u"TopButton.krMenu"), false, false));
     EXPECT_EQ(console.Count(u"ERROR: Non-dialog item found on createlist"), 1);
+}
+
+// Input and drawing place a panel-aligned item alike, by the menu's screen.
+TEST_F(MenuTest, PanelAlignmentTakesTheVirtualSizeWhateverTheBackBuffer)
+{
+    krVideo* video = krEngine::Global().GetVideo();
+    video->Width = 1920;
+    video->Height = 1080;
+    const char* alignment[] = {"x", "Center", "y", "Max", nullptr};
+    krTextButton button;
+    button.ReadProperty(nullptr, "PanelAlign", alignment);
+    button.RefreshText();
+    EXPECT_EQ(button.GetRect(1).left, button.GetRect(0).left + 400.0f);
+    EXPECT_EQ(button.GetRect(1).top, button.GetRect(0).top + 600.0f);
+    krPanel panel;
+    panel.ReadProperty(nullptr, "PanelAlign", alignment);
+    EXPECT_EQ(panel.GetRect(1).left, 400.0f);
+    EXPECT_EQ(panel.GetRect(1).right, 1200.0f) << "a panel without a size spans the virtual screen";
 }
 
 } // namespace
