@@ -122,6 +122,16 @@ function DemoRaceOver()
         end
     end
     print("Demo: triggertarget('RaceEnd') ended the race")
-    screenshot()
-    exit()
+    -- The screenshot takes the picture shown last: the one of the next frame
+    -- has the end menu on it.
+    local framesLeft = 2
+    local update = OnUpdate
+    function OnUpdate(dt)
+        update(dt)
+        framesLeft = framesLeft - 1
+        if framesLeft == 0 then
+            screenshot()
+            exit()
+        end
+    end
 end
