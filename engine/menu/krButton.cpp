@@ -1,6 +1,11 @@
 // What the button's subclasses rely on: its position and alignments, its
-// colour query and its hit test.
+// clicks, its colour query and its hit test.
 #include "engine/menu/krMenuWidgetsStandIn.h"
+
+#include "engine/core/base/krMessageNameRegistry.h"
+#include "engine/devices/input/krInput.h"
+#include "engine/menu/krMenuContainerInput.h"
+#include "engine/runtime/krEngine.h"
 
 namespace
 {
@@ -44,13 +49,77 @@ bool krButton::ReadProperty(krMenuReader* reader, const char* name, const char**
         }
         return true;
     }
-    if (StrEqualNoCase(name, "Align"))
+    if (StrEqualNoCase(name, "Clicked"))
+        ReadActions(attributes, clickedFuncs, clickSound);
+    else if (StrEqualNoCase(name, "AltClicked"))
+        ReadActions(attributes, altClickedFuncs, clickSound);
+    else if (StrEqualNoCase(name, "DoubleClicked"))
+        ReadActions(attributes, doubleClickedFuncs, clickSound);
+    else if (StrEqualNoCase(name, "Sound"))
+    {
+        for (const char** pair = attributes; pair && pair[0]; pair += 2)
+            if (StrEqualNoCase(pair[0], "Name")) clickSound = krString::FromUtf8(pair[1]);
+    }
+    else if (StrEqualNoCase(name, "Align"))
         ReadAlignmentPair(attributes, alignX, alignY);
     else if (StrEqualNoCase(name, "PanelAlign"))
         ReadAlignmentPair(attributes, panelAlignX, panelAlignY);
     else
         return krGameMenuItem::ReadProperty(reader, name, attributes);
     return true;
+}
+
+void krButton::InitFunctions()
+{
+    krGameMenuItem::InitFunctions();
+    EnterMessageNameOnce<krMenuItemInit>();
+    for (krMenuFuncList* list : {&clickedFuncs, &altClickedFuncs, &doubleClickedFuncs})
+        for (size_t i = 0; i < list->size(); ++i)
+            if (krMessageReceiver* function = (*list)[i].Resolve())
+            {
+                krMenuItemInitData record;
+                record.properties = (*list)[i].properties;
+                record.item = this;
+                krSendMessage<krMenuItemInit>(*function, record);
+            }
+}
+
+void krButton::ProcessInput(krGameMenuInputData* record)
+{
+    krInput* input = krEngine::Global().GetInput();
+    krMenuClick click = krMenuClick::None;
+    if (hoverActivation)
+        click = ProcessMenuPointer(*this, GetRect(1), *record, input, lastClick, !doubleClickedFuncs.empty());
+    // Without hover activation the button's place decides whether it is active.
+    else if (record->depth == 1 && input != nullptr && input->WasPressed(kMenuClickKey) && IsEnabled() &&
+             HitTest(int32_t(record->cursorX), int32_t(record->cursorY)))
+        click = krMenuClick::Click;
+    if (click == krMenuClick::None) return;
+    krMenuClickedData clicked;
+    clicked.stack = record->stack;
+    clicked.item = this;
+    if (click != krMenuClick::Click)
+        return RunClickFunctions(click == krMenuClick::AltClick ? altClickedFuncs : doubleClickedFuncs,
+                                 clicked);
+    EnterMessageNameOnce<krMenuClicked>();
+    krSendMessage<krMenuClicked>(*this, clicked);
+}
+
+void krButton::OnClicked(krMenuCallData* record)
+{
+    RunClickFunctions(clickedFuncs, *record);
+}
+
+void krButton::RunClickFunctions(const krMenuFuncList& list, krMenuCallData& record)
+{
+    // By index: a function may change the list.
+    for (size_t i = 0; i < list.size(); ++i)
+        if (krMessageReceiver* function = list[i].Resolve())
+        {
+            record.properties = list[i].properties;
+            krSendMessage<krMenuClicked>(*function, record);
+        }
+    PlayMenuSound(clickSound);
 }
 
 void krButton::OnUpdate(krGameMenuUpdateData* record)

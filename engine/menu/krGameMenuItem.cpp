@@ -28,6 +28,8 @@ void UnfileMenuItem(krGameMenuItem* item, const krString& name)
     if (found != MenuItemsByIntName().end() && found->second == item) MenuItemsByIntName().erase(found);
 }
 
+} // namespace
+
 void PlayMenuSound(const krString& sound)
 {
     if (sound.IsEmpty()) return;
@@ -35,8 +37,6 @@ void PlayMenuSound(const krString& sound)
     if (krAudio* audio = engine.GetAudio())
         audio->PlayTempSound(sound, engine.GetVolumeGroup().GetVolume(), nullptr);
 }
-
-} // namespace
 
 uint32_t MenuAttributeHash(const char* value)
 {

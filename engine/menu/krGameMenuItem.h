@@ -107,6 +107,7 @@ public:
     // property table the item reads. Owned when ownsTemplateProps is set.
     void SetTemplateProps(krPropertyTable* properties, bool owned);
     const krPropertyTable* GetTemplateProps() const { return templateProps_; }
+    krPropertyTable* GetTemplateProps() { return templateProps_; }
 
     krMenuFuncList enabledFuncs;
     // While set, the widgets' pointer input skips a disabled item altogether.
@@ -136,10 +137,10 @@ public:
 protected:
     // Makes the template properties the table's parent.
     void AdoptTemplateProps(krPropertyTable& properties) const;
-
-private:
     // "Activate" and "Deactivate": each "Func" gets the attributes read up to it.
     void ReadActions(const char** attributes, krMenuFuncList& list, krString& sound);
+
+private:
     // "Enabled" and "Update": the attributes after "Func" count too.
     krMenuFuncEntry& ReadCondition(const char** attributes, krMenuFuncList& list);
     // The record shares the entry's properties; false when nothing serves it.
@@ -152,6 +153,9 @@ private:
     krPropertyTable* templateProps_ = nullptr;
     bool ownsTemplateProps_ = false;
 };
+
+// Plays the named sound once at the engine's volume; an empty name plays nothing.
+void PlayMenuSound(const krString& sound);
 
 // The key a "Func" attribute names its function by.
 uint32_t MenuAttributeHash(const char* value);

@@ -1,19 +1,18 @@
 #include "engine/menu/krMenuPush.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/menu/krMenuFile.h"
+#include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFuncMessages.h"
-#include "engine/menu/krMenuStandIn.h"
 
 #include <algorithm>
 
 namespace
 {
 
-void SendMenuSwitch(const krMenuItemList& read, krMenuSwitchData& data)
+void SendMenuSwitch(const krMenuItemRefs& read, krMenuSwitchData& data)
 {
     for (const auto& element : read)
-        element->HandleMessage(krMenuSwitchMessage::ClassId, &data, int32_t(sizeof data), 0, 0);
+        krSendMessage<krMenuSwitchMessage>(*element, data);
 }
 
 void DeactivateShown(const krMenuElementStack& shown, krMenuElementStack& stack)
@@ -23,7 +22,7 @@ void DeactivateShown(const krMenuElementStack& shown, krMenuElementStack& stack)
         krMenuDeactivateData data;
         data.stack = &stack;
         data.item = element;
-        element->HandleMessage(krMenuDeactivate::ClassId, &data, int32_t(sizeof data), 0, 0);
+        krSendMessage<krMenuDeactivate>(*element, data);
     }
 }
 
@@ -32,11 +31,10 @@ void DeactivateShown(const krMenuElementStack& shown, krMenuElementStack& stack)
 krGameMenuItem* PushMenuFile(const krString& fileName, krMenu& menu)
 {
     krConsoleHub::Printf("%ls", fileName);
-    krMenuItemList read;
-    ReadMenuFile(read, fileName, 1, 0);
+    const krMenuItemRefs read = ReadMenuFile(fileName, true, nullptr);
     if (read.empty()) return nullptr;
 
-    krMenuElementStack& stack = menu.elementStack;
+    krMenuElementStack& stack = menu.stack;
     for (const auto& element : read)
     {
         const auto found = std::find(stack.begin(), stack.end(), element.get());
@@ -48,8 +46,7 @@ krGameMenuItem* PushMenuFile(const krString& fileName, krMenu& menu)
     // Handlers may change the stack: the elements shown before are taken as they were.
     if (data.overlapCount != 0) DeactivateShown(krMenuElementStack(stack), stack);
 
-    krGameMenuItem* first = read.front().get();
-    for (auto& element : read)
-        stack.push_back(menu.AdoptElement(std::move(element)));
-    return first;
+    for (const auto& element : read)
+        menu.PushDialog(element);
+    return read.front().get();
 }

@@ -1,6 +1,6 @@
 #include "engine/menu/krMenuStackStandIn.h"
 
-#include "engine/menu/krGameMenuItem.h"
+#include "engine/menu/krDialog.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,8 +22,12 @@ void PopMenuTop(krMenuElementStack& stack)
 void PopMenuByName(krMenuElementStack& stack, const krString& menuFileName)
 {
     const krString path = krString::Format(u"Menu\\%ls", menuFileName);
-    std::erase_if(stack, [&](const krGameMenuItem* element)
-                  { return element->attributes.Get(kMenuFileAttributeStandIn).GetValue().StartsWith(path); });
+    std::erase_if(stack,
+                  [&](const krGameMenuItem* element)
+                  {
+                      return element->IsKindOf(krDialog::ClassId) &&
+                             static_cast<const krDialog*>(element)->fileName.StartsWith(path);
+                  });
 }
 
 void OpenMenu(const krString& menuFileName)

@@ -4,6 +4,7 @@
 // deferred load. Program-wide; empty or 0 at program start. Inline, so that the
 // mission reader writes them without a link to the game root.
 #include "engine/core/base/krString.h"
+#include "engine/menu/krMenu.h"
 
 #include <cstdint>
 
@@ -18,6 +19,5 @@ inline krString LevelTextureDir;
 inline uint8_t LevelFastLoad = 0;
 // Handed to the loading screen.
 inline uint8_t LevelLoadScreenInput = 0;
-// A deferred load waits for the game context's next frame; the menus sit still
-// meanwhile.
-inline uint8_t LevelLoadPending = 0;
+// LevelLoadPending (krMenu.h): a deferred load waits for the game context's
+// next frame; the menus sit still meanwhile.

@@ -13,7 +13,7 @@ void krHUDStandIn::PushElement(krMenu* element)
     if (!element || std::find(elements.begin(), elements.end(), element) != elements.end()) return;
     elements.push_back(element);
     element->enabled = true;
-    element->Open();
+    element->Activate();
 }
 
 void krHUDStandIn::RemoveElement(krMenu* element)

@@ -2,7 +2,7 @@
 // Stand-in for the HUD until its subsystem is built: an entity with a plain
 // stack of menus, nothing drawn. Delete with krHUDStandIn.cpp when the HUD lands.
 #include "engine/core/base/krClass.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "game/base/krHUD.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "engine/app/scripttypes/krMenuItemScriptType.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "game/base/krHUD.h"
 
 // Named: every script type has its Construct, Collect and kMethods, and a unity
@@ -64,7 +64,7 @@ int Collect(lua_State* state)
 int GetRootPanel(lua_State* state)
 {
     const krMenu* menu = GetMenu(CheckBlock(state));
-    PushScriptMenuItem(state, menu ? menu->GetRootPanel() : nullptr);
+    PushScriptMenuItem(state, menu ? menu->GetRoot() : nullptr);
     return 1;
 }
 

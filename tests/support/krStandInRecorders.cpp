@@ -16,22 +16,6 @@ VisualScriptRecorder::~VisualScriptRecorder()
     SetVisualScriptStandInWatcher(nullptr);
 }
 
-MenuFrameRecorder::MenuFrameRecorder(krMenu& menu) : menu_(menu.GetHandle())
-{
-    menu.SetFrameWatcher([this](const krMenu::FrameCall& call) { calls.push_back(call); });
-}
-
-MenuFrameRecorder::~MenuFrameRecorder()
-{
-    if (krMenu* menu = krMenu::FromHandle(menu_)) menu->SetFrameWatcher(nullptr);
-}
-
-size_t MenuFrameRecorder::Count(char kind) const
-{
-    return size_t(
-        std::count_if(calls.begin(), calls.end(), [kind](const auto& call) { return call.kind == kind; }));
-}
-
 PanelScrollRecorder::PanelScrollRecorder()
 {
     SetPanelScrollWatcher(

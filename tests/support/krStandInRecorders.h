@@ -4,7 +4,6 @@
 // of the game's stand-ins are in krGameStandInRecorders.h.
 #include "engine/core/base/krWeakHandle.h"
 #include "engine/core/math/krColor.h"
-#include "engine/menu/krMenuStandIn.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,21 +33,6 @@ public:
     ~VisualScriptRecorder();
 
     std::vector<std::string> calls;
-};
-
-// The frame calls of one menu; the menu may go first.
-class MenuFrameRecorder : StandInRecorder
-{
-public:
-    explicit MenuFrameRecorder(krMenu& menu);
-    ~MenuFrameRecorder();
-
-    size_t Count(char kind) const;
-
-    std::vector<krMenu::FrameCall> calls;
-
-private:
-    krHandle menu_;
 };
 
 // What the panel-scroll stand-in was asked of each panel.

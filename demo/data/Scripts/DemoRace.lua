@@ -91,25 +91,47 @@ function DemoStandings()
         return (a.progress or 0) > (b.progress or 0)
     end)
     print("Demo: the standings of " .. #order .. " racers")
+    local lines = {}
     for i, racer in ipairs(order) do
         -- What the race's crashes left of each car's health.
         local health = racer.car:GetHP()
         if racer.place then
-            print(string.format("Demo: %d. %s, %d laps in %.2f s, %.0f health", i, racer.label, racer.laps,
-                                racer.time, health))
+            lines[i] = string.format("%d. %s, %d laps in %.2f s, %.0f health", i, racer.label, racer.laps,
+                                     racer.time, health)
         else
-            print(string.format("Demo: %d. %s, %d laps, %d checkpoints, %.1f to go, %.0f health", i, racer.label,
-                                racer.laps, racer.progress or 0, racer.distanceToGo or 0, health))
+            lines[i] = string.format("%d. %s, %d laps, %d checkpoints, %.1f to go, %.0f health", i, racer.label,
+                                     racer.laps, racer.progress or 0, racer.distanceToGo or 0, health)
         end
+        print("Demo: " .. lines[i])
     end
+    return lines
 end
 
 -- The mission's end target puts its end menu on top of the program's menu
--- (its name is printed as it is pushed), then the program ends.
+-- (its name is printed as it is pushed); the standings go into its text
+-- buttons, a screenshot shows it over the course, then the program ends.
 function DemoRaceOver()
-    DemoStandings()
+    local lines = DemoStandings()
     createmenu("Demo")
     triggertarget("RaceEnd")
+    menuenabled(1)
+    for i, line in ipairs(lines) do
+        local item = getmenuitem("Standing" .. i)
+        if item then
+            item:settext(line)
+        end
+    end
     print("Demo: triggertarget('RaceEnd') ended the race")
-    exit()
+    -- The screenshot takes the picture shown last: the one of the next frame
+    -- has the end menu on it.
+    local framesLeft = 2
+    local update = OnUpdate
+    function OnUpdate(dt)
+        update(dt)
+        framesLeft = framesLeft - 1
+        if framesLeft == 0 then
+            screenshot()
+            exit()
+        end
+    end
 end

@@ -5,10 +5,9 @@
 #include "engine/app/scripttypes/krMenuItemScriptType.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krPackedFileSystem.h"
-#include "engine/menu/krMenuFile.h"
+#include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuPush.h"
 #include "engine/menu/krMenuStack.h"
-#include "engine/menu/krMenuStandIn.h"
 
 #include <memory>
 
@@ -24,7 +23,8 @@ void LoadMenu(const krString& name)
     }
 
     std::unique_ptr<krMenu>& currentMenu = krAppSettings::Global().currentMenu;
-    currentMenu.reset();
+    // A click may replace the menu it belongs to.
+    RetireMenu(std::move(currentMenu));
     auto menu = std::make_unique<krMenu>(fileName, true, false);
     // A menu made by a script while this one was built gives way to it.
     currentMenu = std::move(menu);
@@ -78,7 +78,7 @@ int PushMenuCommand(lua_State* state)
 
 void PopMenuFile(const char* name)
 {
-    PopMenuByName(CurrentMenu()->elementStack, krString::Format(u"%ls.krMenu", krString::FromUtf8(name)));
+    PopMenuByName(CurrentMenu()->stack, krString::Format(u"%ls.krMenu", krString::FromUtf8(name)));
 }
 
 // A number counts as a name: popmenu(5) takes off the elements of "5.krMenu".
@@ -89,14 +89,14 @@ int PopMenuCommand(lua_State* state)
     if (lua_isstring(state, 1))
         PopMenuFile(lua_tostring(state, 1));
     else
-        PopMenuTop(currentMenu->elementStack);
+        PopMenuTop(currentMenu->stack);
     return 0;
 }
 
 // The elements stay: they belong to the menu.
 int ClearMenuStackCommand(lua_State*)
 {
-    if (krMenu* currentMenu = CurrentMenu()) currentMenu->elementStack.clear();
+    if (krMenu* currentMenu = CurrentMenu()) currentMenu->stack.clear();
     return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/app/console/krConsoleLineList.h"
 
-#include "engine/menu/krConsoleMenuStandIn.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuText.h"
@@ -51,11 +50,11 @@ void krConsoleLines::OnUpdateItems(krMenuItemUpdateItemsData* record)
     krGameMenuItem* item = record->item;
     if (item == nullptr) return;
     // More items than the ring holds would show lines it never kept.
-    const int32_t count = std::clamp(item->attributes.Get(u"LineCount").GetInt(kRingSize), 0, kRingSize);
+    const int32_t count = std::clamp(record->properties.Get(u"LineCount").GetInt(kRingSize), 0, kRingSize);
     krMenuItemList& children = item->children;
     if (int32_t(children.size()) != count && item->GetHandle() != failedItem_)
     {
-        MakeLineItems(*item, count);
+        MakeLineItems(*item, record->properties, count);
         if (item->parent != nullptr && item->parent->IsKindOf(krPanel::ClassId))
         {
             krPanel& panel = static_cast<krPanel&>(*item->parent);
@@ -74,14 +73,14 @@ void krConsoleLines::OnUpdateItems(krMenuItemUpdateItemsData* record)
     }
 }
 
-void krConsoleLines::MakeLineItems(krGameMenuItem& item, int32_t count)
+void krConsoleLines::MakeLineItems(krGameMenuItem& item, const krPropertyTable& properties, int32_t count)
 {
-    const krString& templateName = item.attributes.Get(u"Template").GetValue();
-    const float offsetX = item.attributes.Get(u"OffsetX").GetFloat(0.0f);
-    const float offsetY = item.attributes.Get(u"OffsetY").GetFloat(0.0f);
+    const krString& templateName = properties.Get(u"Template").GetValue();
+    const float offsetX = properties.Get(u"OffsetX").GetFloat(0.0f);
+    const float offsetY = properties.Get(u"OffsetY").GetFloat(0.0f);
     for (int32_t k = int32_t(item.children.size()); k < count; ++k)
     {
-        std::unique_ptr<krGameMenuItem> line = PreloadMenuFile(templateName, 0, 0);
+        std::unique_ptr<krGameMenuItem> line = ReadMenuTemplate(templateName);
         if (!line)
         {
             failedItem_ = item.GetHandle();
@@ -89,7 +88,7 @@ void krConsoleLines::MakeLineItems(krGameMenuItem& item, int32_t count)
         }
         line->x += offsetX * float(k);
         line->y += offsetY * float(k);
-        RefreshMenuItemText(*line);
+        if (line->IsKindOf(krTextButton::ClassId)) static_cast<krTextButton&>(*line).RefreshText();
         AppendMenuItem(item.children, &item, std::move(line));
     }
 }

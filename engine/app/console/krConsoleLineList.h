@@ -36,7 +36,8 @@ public:
     void Output(const krString& text) override;
 
     // Makes sure the item has "LineCount" line items (default and most kRingSize),
-    // made from the menu file "Template" and placed "OffsetX"/"OffsetY" apart, and
+    // made from the menu file "Template" and placed "OffsetX"/"OffsetY" apart
+    // (properties of the function's entry, which the record carries), and
     // shows the newest lines in them. When the items were made, the item's panel
     // scrolls to the end.
     virtual void OnUpdateItems(krMenuItemUpdateItemsData* record);
@@ -44,7 +45,7 @@ public:
 private:
     // Line items are made from the template only while it gives items: an item
     // whose template gave none is not asked again.
-    void MakeLineItems(krGameMenuItem& item, int32_t count);
+    void MakeLineItems(krGameMenuItem& item, const krPropertyTable& properties, int32_t count);
     // The newest count lines, oldest first (empty texts where no line arrived yet).
     std::vector<krString> NewestLines(int32_t count);
 

@@ -26,7 +26,7 @@ void krGUIConsole::Enter()
     {
         // The input line registers as text listener when the menu activates it.
         menu_ = std::make_unique<krMenu>(krString(u"Console.krMenu"), false, true);
-        menu_->renderItems = true;
+        menu_->enabled = true;
         return;
     }
     // Windowless runs have no input device.
@@ -39,9 +39,9 @@ void krGUIConsole::Leave()
     if (krInput* device = engine_.GetInput()) device->RemoveListener(&input_->GetTextListener());
 }
 
-void krGUIConsole::ProcessInput(float dt)
+void krGUIConsole::ProcessInput(float)
 {
-    if (shown_ && menu_) menu_->ProcessInput(dt);
+    if (shown_ && menu_) menu_->ProcessInput();
 }
 
 void krGUIConsole::Update(float dt)
@@ -59,8 +59,8 @@ void krGUIConsole::Render()
     const krVideo* video = engine_.GetVideo();
     const int32_t height = video != nullptr ? video->Height : 0;
     const float y = float(-height) * (1.0f - fade_);
-    if (!menu_ || menu_->GetRootPanel() == nullptr) return;
-    menu_->GetRootPanel()->y = y;
+    if (!menu_ || menu_->GetRoot() == nullptr) return;
+    menu_->GetRoot()->y = y;
     const krMenuDrawOrigin& origin = MenuDrawOrigin();
     const float drawOrigin[2] = {float(origin.x), float(origin.y)};
     menu_->Render(drawOrigin);

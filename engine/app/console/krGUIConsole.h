@@ -7,7 +7,7 @@
 // second of unscaled time and is drawn on top of everything.
 #include "engine/app/console/krConsoleLineList.h"
 #include "engine/app/console/krGUIConsoleInput.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 

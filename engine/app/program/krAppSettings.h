@@ -4,7 +4,7 @@
 // have run: one object, the program's, kept to the end of the process. Main
 // thread only.
 #include "engine/core/base/krString.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 
 #include <cstdint>
 #include <memory>

@@ -22,7 +22,7 @@ krMenuItemList* ItemList(krGameMenuItem* item)
 
 krGameMenuItem* AppendFromTemplate(krGameMenuItem* owner, krMenuItemList& list, const krString& templateName)
 {
-    std::unique_ptr<krGameMenuItem> item = PreloadMenuFile(templateName, 0, 0);
+    std::unique_ptr<krGameMenuItem> item = ReadMenuTemplate(templateName);
     return item ? AppendMenuItem(list, owner, std::move(item)) : nullptr;
 }
 

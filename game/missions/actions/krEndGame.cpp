@@ -1,8 +1,8 @@
 #include "game/missions/actions/krEndGame.h"
 
 #include "engine/app/program/krAppSettings.h"
+#include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuPush.h"
-#include "engine/menu/krMenuStandIn.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krNodeFields.h"

@@ -1,7 +1,7 @@
 #include "game/missions/actions/krScreenImage.h"
 
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"

@@ -1,7 +1,7 @@
 #include "game/missions/events/krCreateHUD.h"
 
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "game/base/krHUD.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
@@ -96,10 +96,10 @@ void krCreateHUD::OnPreCache()
     // A menu of an earlier pre-cache goes first, off the HUD if it is shown.
     TakeMenuOff();
     menu_ = std::make_unique<krMenu>(menuFile, cacheMenu != 0, false);
-    if (krPropertyTable* attributes = menu_->GetRootAttributes())
+    if (krGameMenuItem* root = menu_->GetRoot())
     {
-        attributes->Set(krString(u"TextKey"), textKey);
-        attributes->Set(krString(u"ImageKey"), imageKey);
+        root->attributes.Set(krString(u"TextKey"), textKey);
+        root->attributes.Set(krString(u"ImageKey"), imageKey);
     }
 }
 
@@ -130,12 +130,12 @@ void krCreateHUD::OnUpdate(const krUpdateData& step)
         if (timeLeft >= fadeTime)
         {
             timeLeft -= step.stepTime;
-            if (timeLeft < fadeTime && menu_->GetRootPanel()) menu_->Close();
+            if (timeLeft < fadeTime) menu_->Deactivate();
         }
         else
             timeLeft -= step.stepTime;
     }
-    if (!(timeLeft > 0.0f) || menu_->elementStack.empty()) EndShow();
+    if (!(timeLeft > 0.0f) || menu_->stack.empty()) EndShow();
 }
 
 void krCreateHUD::OnTriggerReset()

@@ -3,7 +3,7 @@
 #include "engine/app/program/krAppSettings.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krPackedFileSystem.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krLevelSettings.h"

@@ -1,8 +1,8 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krAppSettings.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuStack.h"
-#include "engine/menu/krMenuStandIn.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/body/krBody.h"
@@ -50,10 +50,18 @@ void PushEventValue(lua_State* state, const krSteamEventValue& value)
 {
     switch (value.kind)
     {
-    case krSteamEventValue::Nil: lua_pushnil(state); break;
-    case krSteamEventValue::Boolean: lua_pushboolean(state, value.boolean); break;
-    case krSteamEventValue::Number: lua_pushnumber(state, value.number); break;
-    case krSteamEventValue::String: lua_pushlstring(state, value.text.data(), value.text.size()); break;
+    case krSteamEventValue::Nil:
+        lua_pushnil(state);
+        break;
+    case krSteamEventValue::Boolean:
+        lua_pushboolean(state, value.boolean);
+        break;
+    case krSteamEventValue::Number:
+        lua_pushnumber(state, value.number);
+        break;
+    case krSteamEventValue::String:
+        lua_pushlstring(state, value.text.data(), value.text.size());
+        break;
     }
 }
 
@@ -78,7 +86,8 @@ void CallSteamEvent(krLuaHost& host, const krSteamEvent& event)
     }
     if (!lua_isfunction(state, -1))
     {
-        krConsoleHub::PrintfLevel1("^1krSteamMessage: %S is no function of SteamEvents^7", event.name.c_str());
+        krConsoleHub::PrintfLevel1("^1krSteamMessage: %S is no function of SteamEvents^7",
+                                   event.name.c_str());
         lua_settop(state, top);
         return;
     }
@@ -164,7 +173,8 @@ void krGameRoot::OnProgress(void* data, int32_t size, int32_t connection1, int32
     const uint64_t peer = PairSteamId(connection1, connection2);
     for (krPlayerSetup& setup : playerSetups)
         if (setup.playerId == peer) setup.loadProgress = progress;
-    if (std::ranges::all_of(playerSetups, [](const krPlayerSetup& setup) { return setup.loadProgress == 1.0f; }))
+    if (std::ranges::all_of(playerSetups,
+                            [](const krPlayerSetup& setup) { return setup.loadProgress == 1.0f; }))
         loadProgress = 1.0f;
 }
 
@@ -185,7 +195,8 @@ void krGameRoot::OnPing(void* data, int32_t size, int32_t connection1, int32_t c
     }
     if (!serverScene) return;
     serverScene->SendReliable(connection1, connection2, kEchoTarget, krPingMessage::ClassId, echo);
-    if (krNetConnection* connection = udpServer->FindConnection(connection1, connection2)) connection->Flush();
+    if (krNetConnection* connection = udpServer->FindConnection(connection1, connection2))
+        connection->Flush();
 }
 
 void krGameRoot::OnAddPlayer(void* data, int32_t size, int32_t, int32_t)

@@ -7,10 +7,10 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuColorBlend.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuFuncMessages.h"
-#include "engine/menu/krMenuStandIn.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
@@ -66,7 +66,7 @@ krLoadScreen::krLoadScreen(const krString& menuPattern, krGameContext* context, 
     if (multicore == 0)
     {
         menu_ = std::make_unique<krMenu>(ChooseMenu(menuPattern, !context_->IsSinglePlayer()), false, input_);
-        menu_->active = true;
+        menu_->enabled = true;
         menu_->Update(10.0f, 0);
     }
     RegisterMenuFunc(this);

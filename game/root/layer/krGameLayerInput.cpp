@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/input/krInput.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
@@ -71,7 +71,7 @@ void krGameLayer::Input(float dt)
 {
     ReportMenuKeys(dt, engine_.GetTimeFactor());
     krMenu* menu = krAppSettings::Global().currentMenu.get();
-    if (menu && menu->active) menu->ProcessInput(dt);
+    if (menu && menu->enabled) menu->ProcessInput();
 
     krUserInputData userInput{dt, 1.0f / dt, 1};
     InputListeners.Send<krUserInput>(userInput);

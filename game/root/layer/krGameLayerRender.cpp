@@ -4,8 +4,8 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/menu/krDialogStandIn.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krDialog.h"
+#include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krEntityMessages.h"
@@ -35,13 +35,7 @@ krVertex Raised(krVertex p)
 bool krGameLayer::IsCovered() const
 {
     const krMenu* menu = krAppSettings::Global().currentMenu.get();
-    if (!menu || !menu->active) return false;
-    for (auto it = menu->elementStack.rbegin(); it != menu->elementStack.rend(); ++it)
-    {
-        const krDialog* dialog = dynamic_cast<const krDialog*>(*it);
-        if (dialog && (dialog->fullscreen || dialog->overlapping)) return dialog->fullscreen;
-    }
-    return false;
+    return menu && menu->enabled && MenuStackHidesWorld(menu->stack);
 }
 
 void krGameLayer::Render()

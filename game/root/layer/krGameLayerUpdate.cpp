@@ -4,7 +4,7 @@
 #include "engine/core/base/krTimer.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"

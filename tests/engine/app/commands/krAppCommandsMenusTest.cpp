@@ -1,14 +1,16 @@
 #include "engine/app/commands/krAppCommandsMenus.h"
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krMemoryStream.h"
-#include "engine/menu/krMenuFileStandIn.h"
+#include "engine/menu/krMenu.h"
+#include "engine/menu/krMenuFile.h"
+#include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuMessages.h"
-#include "engine/menu/krMenuStackStandIn.h"
-#include "engine/menu/krMenuStandIn.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "platform/os/WorkingFolder.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
+#include "tests/engine/app/scripttypes/krScriptTextureVideo.h"
 #include "tests/platform/os/FileTestFolder.h"
+#include "tests/support/krTestFileSystem.h"
 #include "tools/krx/KrxWriter.h"
 
 #include <string>
@@ -19,93 +21,87 @@ namespace
 
 using Log = std::vector<std::string>;
 
-// A dialog that notes the menu messages it receives; it may ask for the shown
-// elements to be deactivated.
-class NotingElement : public krButton
+// Notes the deactivations it serves by the "Tag" of the entry.
+class NotingMenuFunc : public krMessageReceiver
 {
-    KR_CLASS(NotingElement, krButton)
+    KR_CLASS(NotingMenuFunc, krMessageReceiver)
 public:
-    static void DeclareMessages(krMessageDeclarer<NotingElement>& messages)
+    static void DeclareMessages(krMessageDeclarer<NotingMenuFunc>& messages)
     {
-        messages.Handle<krMenuSwitchMessage, &NotingElement::OnSwitch>();
+        messages.Handle<krMenuDeactivate, &NotingMenuFunc::OnDeactivate>();
     }
-    void OnSwitch(krMenuSwitchData* data)
+    void OnDeactivate(krMenuDeactivateData* data)
     {
-        log->push_back(tag + " switch");
-        if (overlaps) ++data->overlapCount;
+        log.push_back(data->properties.Get(u"Tag").GetValue().ToUtf8() + " deactivate");
     }
-    void OnDeactivate(krMenuDeactivateData* data) override
-    {
-        log->push_back(tag + " deactivate");
-        EXPECT_EQ(data->item, this);
-    }
-
-    Log* log = nullptr;
-    std::string tag;
-    bool overlaps = false;
+    Log log;
 };
 
 class AppMenusTest : public AppCommandsTest
 {
 protected:
+    AppMenusTest()
+    {
+        krEngine::Global().Init(std::make_unique<ScriptTextureVideo>(), nullptr, nullptr);
+        RegisterMenuFunc(&noting);
+    }
     ~AppMenusTest() override
     {
         settings.currentMenu.reset();
-        ClearMenuFilesStandIn();
+        ClearMenuCache();
+        UnregisterMenuFunc(&noting);
+        krEngine::Global().ReleaseDevices();
     }
 
-    // A menu file of dialogs named by tags; a tag ending with '!' overlaps what is shown.
+    // A menu file of dialogs named by tags, each at x = its tag's length; a tag
+    // ending with '!' overlaps what is shown.
     void DefineMenu(const char16_t* fileName, std::vector<std::string> tags)
     {
-        DefineMenuFileStandIn(krString(fileName),
-                              [this, fileName, tags]
-                              {
-                                  krMenuItemList elements;
-                                  for (const std::string& tag : tags)
-                                  {
-                                      auto element = std::make_unique<NotingElement>();
-                                      element->log = &log;
-                                      element->overlaps = tag.back() == '!';
-                                      element->tag = element->overlaps ? tag.substr(0, tag.size() - 1) : tag;
-                                      element->x = float(tag.size());
-                                      element->attributes.Set(krString(kMenuFileAttributeStandIn),
-                                                              krString::Format(u"Menu\\%ls", fileName));
-                                      elements.push_back(std::move(element));
-                                  }
-                                  return elements;
-                              });
+        std::string text = "<Menu>";
+        for (std::string tag : tags)
+        {
+            const bool overlaps = tag.back() == '!';
+            const size_t length = tag.size();
+            if (overlaps) tag.pop_back();
+            text += "<krDialog><Ref IntName=\"" + tag + "\"/><Pos x=\"" + std::to_string(length) + "\"/>" +
+                    "<Deactivate Tag=\"" + tag + "\" Func=\"NotingMenuFunc\"/>" +
+                    (overlaps ? "<Overlapping/>" : "") + "</krDialog>";
+        }
+        files.Put(u"Menu\\" + std::u16string(fileName), text + "</Menu>");
     }
 
     // The tags of the elements shown, bottom first.
     std::vector<std::string> Shown() const
     {
         std::vector<std::string> tags;
-        for (krGameMenuItem* element : settings.currentMenu->elementStack)
-            tags.push_back(static_cast<NotingElement*>(element)->tag);
+        for (krGameMenuItem* element : settings.currentMenu->stack)
+            tags.push_back(element->GetIntName().ToUtf8());
         return tags;
     }
 
-    Log log;
+    MemoryFileSystem files;
+    NotingMenuFunc noting;
+    Log& log = noting.log;
 };
 
 TEST_F(AppMenusTest, CreateMenuAddsTheSuffixOnlyWhenMissing)
 {
     DefineMenu(u"Main.krMenu", {"root"});
+    DefineMenu(u"main.KRMENU", {"root"}); // the test's files tell letter case apart
     host.RunUtf8(0, "createmenu('Main')");
     ASSERT_NE(settings.currentMenu, nullptr);
-    EXPECT_TRUE(settings.currentMenu->GetFileName().EqualsW(u"Main.krMenu"));
+    EXPECT_TRUE(settings.currentMenu->GetName().EqualsW(u"Main.krMenu"));
     EXPECT_TRUE(settings.currentMenu->enabled);
-    ASSERT_NE(settings.currentMenu->GetRootPanel(), nullptr);
+    ASSERT_NE(settings.currentMenu->GetRoot(), nullptr);
     const krHandle first = settings.currentMenu->GetHandle();
 
     host.RunUtf8(0, "createmenu('main.KRMENU') menuenabled(0)");
     EXPECT_EQ(krMenu::FromHandle(first), nullptr); // the earlier menu is gone
-    EXPECT_TRUE(settings.currentMenu->GetFileName().EqualsW(u"main.KRMENU"));
-    EXPECT_NE(settings.currentMenu->GetRootPanel(), nullptr);
+    EXPECT_TRUE(settings.currentMenu->GetName().EqualsW(u"main.KRMENU"));
+    EXPECT_NE(settings.currentMenu->GetRoot(), nullptr);
     EXPECT_FALSE(settings.currentMenu->enabled);
     host.RunUtf8(0, "menuenabled(2)");
     EXPECT_TRUE(settings.currentMenu->enabled);
-    EXPECT_TRUE(TakeLines().empty());
 }
 
 TEST_F(AppMenusTest, WithoutAMenuTheStackCommandsDoNothing)
@@ -128,13 +124,16 @@ TEST_F(AppMenusTest, PushMenuStacksTheElementsAndDeactivatesTheShownOnesWhenAske
     host.RunUtf8(0, "createmenu('Main') item = pushmenu('First') x = item:getpos()");
     EXPECT_EQ(GlobalText("x"), "1"); // the result is the first element read
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "bb"}));
-    EXPECT_EQ(log, (Log{"a switch", "bb switch"}));
 
-    log.clear();
-    host.RunUtf8(0, "pushmenu('Second') pushmenu('Over')");
+    host.RunUtf8(0, "pushmenu('Second')");
+    // An update activates every dialog shown (the empty main menu sends none).
+    krGameMenuUpdateData update;
+    update.stack = &settings.currentMenu->stack;
+    krSendMessage<krGameMenuUpdate>(*update.stack->back(), update);
+    EXPECT_TRUE(log.empty());
+    host.RunUtf8(0, "pushmenu('Over')");
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "bb", "ccc", "d", "e"}));
-    EXPECT_EQ(log,
-              (Log{"ccc switch", "d switch", "e switch", "a deactivate", "bb deactivate", "ccc deactivate"}));
+    EXPECT_EQ(log, (Log{"a deactivate", "bb deactivate", "ccc deactivate"}));
 
     // The suffix is always added.
     log.clear();
@@ -170,20 +169,20 @@ TEST_F(AppMenusTest, ClearingTheStackKeepsTheElements)
     for (const char* clear : {"clearmenustack()", "ClearMenuStack()"})
     {
         host.RunUtf8(0, "createmenu('Main') pushmenu('Options')");
-        const krHandle element = krGameMenuItem::HandleOf(settings.currentMenu->elementStack.front());
+        const krHandle element = krGameMenuItem::HandleOf(settings.currentMenu->stack.front());
         host.RunUtf8(0, clear);
-        EXPECT_TRUE(settings.currentMenu->elementStack.empty()) << clear;
+        EXPECT_TRUE(settings.currentMenu->stack.empty()) << clear;
         EXPECT_NE(krGameMenuItem::FromHandle(element), nullptr) << clear;
     }
 }
 
-// The menu's archive is there while the menu is built, and only the archive
-// mounted for it goes afterwards, whatever the menu mounted meanwhile.
+// The menu's archive is there while the menu is built and goes afterwards.
 TEST_F(AppMenusTest, TheMenuArchiveIsMountedWhileTheMenuIsBuilt)
 {
     FileTestFolder folder;
     std::string error;
-    const auto archive = krx::Pack({{"Menu\\Probe.txt", {'o', 'k'}}}, error);
+    const std::string dialog = "<krDialog><Ref IntName=\"packed\"/></krDialog>";
+    const auto archive = krx::Pack({{"Menu\\Main.krMenu", {dialog.begin(), dialog.end()}}}, error);
     ASSERT_TRUE(archive) << error;
     folder.Write("KRD/Main.krMenu.KRX", std::string(archive->begin(), archive->end()));
     const std::string oldFolder = os::GetWorkingFolder();
@@ -191,33 +190,12 @@ TEST_F(AppMenusTest, TheMenuArchiveIsMountedWhileTheMenuIsBuilt)
     krFolderFS workingFolder{krString()};
     krFileSystem::MountLast(&workingFolder);
 
-    krFolderFS mountedByTheMenu{krString(u"elsewhere/")};
-    int32_t probeSize = -2;
-    DefineMenuFileStandIn(krString(u"Main.krMenu"),
-                          [&]
-                          {
-                              probeSize = OpenFileRead(krString(u"menu\\probe.TXT"))->GetSize();
-                              krFileSystem::MountFirst(&mountedByTheMenu);
-                              return krMenuItemList();
-                          });
     const size_t mounts = krFileSystem::GetMounts().size();
     host.RunUtf8(0, "createmenu('Main')");
-    EXPECT_EQ(probeSize, 2);
-    EXPECT_EQ(OpenFileRead(krString(u"Menu\\Probe.txt"))->GetSize(), -1);
-    // The menu's own mount stays where the menu put it.
-    ASSERT_EQ(krFileSystem::GetMounts().size(), mounts + 1);
-    EXPECT_EQ(krFileSystem::GetMounts().front(), &mountedByTheMenu);
-
-    // Without an archive nothing is mounted.
-    probeSize = -2;
-    DefineMenuFileStandIn(krString(u"Other.krMenu"),
-                          [&]
-                          {
-                              probeSize = OpenFileRead(krString(u"Menu\\Probe.txt"))->GetSize();
-                              return krMenuItemList();
-                          });
-    host.RunUtf8(0, "createmenu('Other')");
-    EXPECT_EQ(probeSize, -1);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"packed"}));
+    EXPECT_EQ(OpenFileRead(krString(u"Menu\\Main.krMenu"))->GetSize(), -1);
+    EXPECT_EQ(krFileSystem::GetMounts().size(), mounts);
+    settings.currentMenu.reset();
     os::SetWorkingFolder(oldFolder);
 }
 

@@ -1,8 +1,9 @@
 #include "engine/app/console/krConsoleLineList.h"
-#include "engine/menu/krMenuFileStandIn.h"
+#include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krTextButton.h"
 #include "tests/support/krStandInRecorders.h"
+#include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -18,39 +19,35 @@ using Texts = std::vector<std::u16string>;
 
 constexpr const char16_t* kTemplate = u"TestConsoleLine.krMenu";
 
+// Holds the line template; past the limit its reads find an empty file.
+class ConsoleLineTemplateFS : public MemoryFileSystem
+{
+public:
+    ConsoleLineTemplateFS()
+    {
+        Put(u"Menu\\TestConsoleLine.krMenu", "<krTextButton><Pos x=\"1\" y=\"2\"/></krTextButton>");
+    }
+    std::unique_ptr<krReadStream> OpenRead(const krString& name) override
+    {
+        if (++reads > limit) return std::make_unique<krMemoryReadStream>(std::vector<uint8_t>(), name);
+        return MemoryFileSystem::OpenRead(name);
+    }
+    int reads = 0;
+    int limit = 1000;
+};
+
 class ConsoleLineListTest : public ::testing::Test
 {
 protected:
     ConsoleLineListTest()
     {
-        DefineMenuFileStandIn(krString(kTemplate),
-                              [this]
-                              {
-                                  ++templateReads;
-                                  krMenuItemList elements;
-                                  if (templateReads > templateLimit) return elements;
-                                  auto line = std::make_unique<krTextButton>();
-                                  line->x = 1.0f;
-                                  line->y = 2.0f;
-                                  elements.push_back(std::move(line));
-                                  return elements;
-                              });
         item = AppendMenuItem(panel.children, &panel, std::make_unique<krGameMenuItem>());
-        item->attributes.Set(krString(u"Template"), krString(kTemplate));
-        item->attributes.Set(krString(u"OffsetX"), krString(u"0.5"));
-        item->attributes.Set(krString(u"OffsetY"), krString(u"16"));
+        properties.Set(krString(u"Template"), krString(kTemplate));
+        properties.Set(krString(u"OffsetX"), krString(u"0.5"));
+        properties.Set(krString(u"OffsetY"), krString(u"16"));
     }
 
-    // The builder above must not outlive this fixture.
-    ~ConsoleLineListTest() override
-    {
-        DefineMenuFileStandIn(krString(kTemplate), [] { return krMenuItemList(); });
-    }
-
-    void SetLineCount(const char16_t* count)
-    {
-        item->attributes.Set(krString(u"LineCount"), krString(count));
-    }
+    void SetLineCount(const char16_t* count) { properties.Set(krString(u"LineCount"), krString(count)); }
 
     void PrintLines(int first, int last)
     {
@@ -58,10 +55,12 @@ protected:
             hub.Print(0, krString::Format(u"line %d", i));
     }
 
-    void Refresh() { UpdateItems(lines, *item); }
-    static void UpdateItems(krConsoleLines& function, krGameMenuItem& item)
+    void Refresh() { UpdateItems(lines, *item, properties); }
+    static void UpdateItems(krConsoleLines& function, krGameMenuItem& item,
+                            const krPropertyTable& properties = krPropertyTable())
     {
         krMenuItemUpdateItemsData update;
+        update.properties = properties;
         update.item = &item;
         update.list = &item.children;
         krSendMessage<krMenuItemUpdateItems>(function, update);
@@ -75,13 +74,13 @@ protected:
         return texts;
     }
 
+    ConsoleLineTemplateFS files;
+    krPropertyTable properties;
     krConsoleHub hub;
     krConsoleLines lines{&hub};
     krPanel panel;
     PanelScrollRecorder scrolls;
     krGameMenuItem* item = nullptr;
-    int templateReads = 0;
-    int templateLimit = 1000;
 };
 
 TEST_F(ConsoleLineListTest, IsTheGraphicalSinkAndTheRegisteredMenuFunction)
@@ -114,7 +113,7 @@ TEST_F(ConsoleLineListTest, FirstRefreshMakesTheItemsAtTheirOffsetsAndScrollsThe
     PrintLines(4, 5);
     Refresh();
     EXPECT_EQ(ShownTexts(), (Texts{u"line 1", u"line 2", u"line 3", u"line 4", u"line 5"}));
-    EXPECT_EQ(templateReads, 5);
+    EXPECT_EQ(files.reads, 5);
     scroll = scrolls.Of(panel);
     EXPECT_EQ(scroll.extentUpdates, 1);
     EXPECT_EQ(scroll.positionChanges, 1);
@@ -151,7 +150,6 @@ TEST_F(ConsoleLineListTest, LineCountsOutsideTheRingAreClamped)
     {
         krPanel fresh;
         item = AppendMenuItem(fresh.children, &fresh, std::make_unique<krGameMenuItem>());
-        item->attributes.Set(krString(u"Template"), krString(kTemplate));
         SetLineCount(c.lineCount);
         PrintLines(1, 350);
         Refresh();
@@ -168,11 +166,11 @@ TEST_F(ConsoleLineListTest, LineCountsOutsideTheRingAreClamped)
 TEST_F(ConsoleLineListTest, ATemplateThatGivesNoItemIsNotAskedAgain)
 {
     SetLineCount(u"4");
-    templateLimit = 2;
+    files.limit = 2;
     PrintLines(1, 4);
     Refresh();
     Refresh();
-    EXPECT_EQ(templateReads, 3);
+    EXPECT_EQ(files.reads, 3);
     EXPECT_EQ(ShownTexts(), (Texts{u"line 1", u"line 2"}));
 
     // No template at all: nothing is made and nothing hangs.

@@ -1,7 +1,6 @@
 #include "engine/app/console/krGUIConsoleInput.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
-#include "engine/menu/krConsoleMenuStandIn.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krTextButton.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
@@ -202,11 +201,11 @@ TEST_F(ConsoleInputTest, TheItemShowsTheFieldTextOnlyWhileEditing)
     item.SetText(krString(u"kept"));
     item.textFunc.function = &input;
     input.SetText(krString(u"typed"));
-    RefreshMenuItemText(item);
+    item.RefreshText();
     EXPECT_EQ(item.GetShownText().View(), u"kept");
 
     input.OnActivate();
-    RefreshMenuItemText(item);
+    item.RefreshText();
     EXPECT_EQ(item.GetShownText().View(), u"typed");
     input.OnDeactivate();
 }

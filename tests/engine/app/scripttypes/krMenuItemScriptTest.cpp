@@ -160,25 +160,19 @@ TEST_F(MenuItemScriptTest, GetchildSearchesDirectChildrenFirstThenEachSubtreeInO
 
 TEST_F(MenuItemScriptTest, HudMenusEndWithTheirValueOrTheirHud)
 {
-    DefineMenuFileStandIn(krString(u"Pop.krMenu"),
-                          []
-                          {
-                              krMenuItemList elements;
-                              elements.push_back(MakeMenuItem<krButton>(u"PopA"));
-                              elements.push_back(MakeMenuItem<krButton>(u"PopB"));
-                              return elements;
-                          });
+    files.Put(u"Menu\\Pop.krMenu", "<Menu><krImageButton><Ref IntName=\"PopA\"/></krImageButton>"
+                                   "<krImageButton><Ref IntName=\"PopB\"/></krImageButton></Menu>");
     EXPECT_EQ(Run("p = hud:Push('Pop') print(p:getcolor(), hud:Push('Pop.krMenu'):getitemcount(), "
                   "#tostring(p) > 0)"),
               (Lines{u"(1, 1, 1, 1)\t0\ttrue"}));
     ASSERT_EQ(hud->elements.size(), 1u);
-    EXPECT_EQ(hud->elements[0]->elementStack.size(), 2u);
+    EXPECT_EQ(hud->elements[0]->stack.size(), 3u); // the root, then both pushed
 
     Run("second = createhud('Main.krMenu') hud:Destroy()");
     ASSERT_EQ(hud->elements.size(), 1u);
     EXPECT_EQ(Run("print(hud:GetRootPanel():getitemcount(), root:getitemcount(), p:getpos(),\n"
                   "      hud:Push('Pop'):getitemcount(), second:GetRootPanel():getitemcount())"),
-              (Lines{u"0\t0\t0\t0\t6"}));
+              (Lines{u"0\t0\t0\t0\t5"})); // the second's root lacks what the fixture added
 
     // A value that is collected takes its menu off the HUD; the HUD ending first leaves the values harmless.
     Run("third = createhud('Main.krMenu') third = nil collectgarbage()");

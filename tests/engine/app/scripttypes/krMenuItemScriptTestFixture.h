@@ -5,26 +5,22 @@
 //   List (multi-list: Row0, Row1), Off (offset: Inner, Twin).
 // "Row.krMenu" makes a text button with the key RowKey; "Empty.krMenu" makes nothing.
 #include "tests/engine/app/scripttypes/krScriptTypesTestFixture.h"
+#include "tests/support/krTestFileSystem.h"
 
 class MenuItemScriptTest : public ScriptTypesTest
 {
 protected:
     explicit MenuItemScriptTest(size_t poolSize = kPoolSize) : ScriptTypesTest(poolSize)
     {
-        DefineMenuFileStandIn(krString(u"Main.krMenu"), &BuildMain);
-        DefineMenuFileStandIn(krString(u"Row.krMenu"),
-                              []
-                              {
-                                  krMenuItemList row;
-                                  auto button = std::make_unique<krTextButton>();
-                                  button->textRecord.key = krString(u"RowKey");
-                                  row.push_back(std::move(button));
-                                  return row;
-                              });
-        DefineMenuFileStandIn(krString(u"Empty.krMenu"), [] { return krMenuItemList(); });
+        files.Put(u"Menu\\Main.krMenu", kMainMenu);
+        files.Put(u"Menu\\Row.krMenu", "<krTextButton><Text Key=\"RowKey\"/></krTextButton>");
+        files.Put(u"Menu\\Empty.krMenu", "<Menu/>");
         language.Write({{u"TitleKey", u"Title text"}, {u"RowKey", u"Row text"}, {u"newline", u"<br>"}});
         Run("hud = createhud('Main.krMenu') root = hud:GetRootPanel()");
+        AddWhatFilesDoNotMake();
     }
+
+    MemoryFileSystem files;
 
     template <class T> static T& Item(const char16_t* intName)
     {
@@ -48,37 +44,37 @@ private:
         return static_cast<T*>(AppendMenuItem(list, &owner, MakeMenuItem<T>(intName)));
     }
 
-    static krMenuItemList BuildMain()
+    // What the menu file gives; the widgets that no file makes are added after.
+    static constexpr const char* kMainMenu =
+        "<krPanel><Ref IntName=\"Root\"/>"
+        "<krTextButton><Ref IntName=\"Title\"/><Pos x=\"5\" y=\"6\"/><Size x=\"30\" y=\"10\"/>"
+        "<Text Key=\"TitleKey\"/></krTextButton>"
+        "<krImageButton><Ref IntName=\"Icon\"/></krImageButton>"
+        "<krPanel><Ref IntName=\"Box\"/><Pos x=\"10\" y=\"20\"/><Size x=\"40\" y=\"30\"/>"
+        "<krTextButton><Ref IntName=\"Deep\"/><Pos x=\"7\" y=\"0\"/></krTextButton></krPanel>"
+        "<krMultiList><Ref IntName=\"List\"/></krMultiList>"
+        "<krOffset><Ref IntName=\"Off\"/></krOffset>"
+        "</krPanel>";
+
+    static void AddWhatFilesDoNotMake()
     {
-        auto root = MakeMenuItem<krPanel>(u"Root");
-        auto* title = Add<krTextButton>(*root, root->children, u"Title");
-        title->textRecord.key = krString(u"TitleKey");
-        title->x = 5;
-        title->y = 6;
-        title->size = {30, 10};
-        auto* plain = Add<krButton>(*root, root->children, u"Plain");
+        auto& root = Item<krPanel>(u"Root");
+        auto plain = MakeMenuItem<krButton>(u"Plain");
         plain->x = 1;
         plain->y = 2;
-        Add<krImageButton>(*root, root->children, u"Icon");
-        auto* box = Add<krPanel>(*root, root->children, u"Box");
-        box->x = 10;
-        box->y = 20;
-        box->width = 40;
-        box->height = 30;
-        auto* deep = Add<krTextButton>(*box, box->children, u"Deep");
-        deep->x = 7;
-        deep->SetText(krString());
-        deep->RefreshText(); // an empty block at its position
-        Add<krButton>(*box, box->children, u"Plain")->x = 8;
-        Add<krButton>(*box, box->children, u"Twin")->x = 9;
-        auto* list = Add<krMultiList>(*root, root->children, u"List");
-        Add<krButton>(*list, list->listItems, u"Row0");
-        Add<krButton>(*list, list->listItems, u"Row1");
-        auto* offset = Add<krOffset>(*root, root->children, u"Off");
-        Add<krButton>(*offset, offset->items, u"Inner")->x = 11;
-        Add<krButton>(*offset, offset->items, u"Twin")->x = 12;
-        krMenuItemList elements;
-        elements.push_back(std::move(root));
-        return elements;
+        plain->parent = &root;
+        root.children.insert(root.children.begin() + 1, std::move(plain));
+        auto& box = Item<krPanel>(u"Box");
+        auto& deep = Item<krTextButton>(u"Deep");
+        deep.SetText(krString());
+        deep.RefreshText(); // an empty block at its position
+        Add<krButton>(box, box.children, u"Plain")->x = 8;
+        Add<krButton>(box, box.children, u"Twin")->x = 9;
+        auto& list = Item<krMultiList>(u"List");
+        Add<krButton>(list, list.listItems, u"Row0");
+        Add<krButton>(list, list.listItems, u"Row1");
+        auto& offset = Item<krOffset>(u"Off");
+        Add<krButton>(offset, offset.items, u"Inner")->x = 11;
+        Add<krButton>(offset, offset.items, u"Twin")->x = 12;
     }
 };

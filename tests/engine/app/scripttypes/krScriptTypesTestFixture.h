@@ -3,7 +3,7 @@
 // in-memory menu files. The HUD and the device end before the host closes, so
 // every test also collects values whose objects are gone.
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/menu/krMenuFileStandIn.h"
+#include "engine/menu/krMenuFile.h"
 #include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
 #include "game/hud/krHUDStandIn.h"
@@ -43,7 +43,7 @@ protected:
     {
         hud.reset();
         krEngine::Global().ReleaseDevices();
-        ClearMenuFilesStandIn();
+        ClearMenuCache();
     }
 
     // Runs the script; returns what it printed (errors included) since the last call.

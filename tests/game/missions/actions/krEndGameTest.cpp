@@ -1,11 +1,13 @@
 #include "game/missions/actions/krEndGame.h"
 #include "engine/app/program/krAppSettings.h"
-#include "engine/menu/krMenuFileStandIn.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
+#include "engine/menu/krMenuFile.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krMenuTestVideo.h"
+#include "tests/support/krTestFileSystem.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
@@ -30,24 +32,19 @@ public:
         next->enabled = 0;
         end->links = {next->GetEntityId()};
         end->menuName = krString(u"End.krMenu");
-        DefineMenuFileStandIn(krString(u"End.krMenu"),
-                              []
-                              {
-                                  krMenuItemList items;
-                                  items.push_back(std::make_unique<krGameMenuItem>());
-                                  items.push_back(std::make_unique<krGameMenuItem>());
-                                  return items;
-                              });
+        files.Put(u"Menu\\End.krMenu", "<Menu><krDialog/><krDialog/></Menu>");
     }
     ~EndGameRig()
     {
         krAppSettings::Global().currentMenu.reset();
-        ClearMenuFilesStandIn();
+        ClearMenuCache();
         SetRunningGame(previous_);
     }
     void Fire(int32_t instigator) { krSendMessage<krTriggerMessage>(*end, instigator); }
     krMenu* Menu() const { return krAppSettings::Global().currentMenu.get(); }
 
+    MenuTestVideo video;
+    MemoryFileSystem files;
     krEndGame* end;
     TestRelay* next;
 
@@ -67,15 +64,15 @@ TEST(krEndGame, WithoutAMenuItMakesOneOnItsFileAndALaterFiringPushesOntoIt)
     ASSERT_NE(rig.Menu(), nullptr);
     EXPECT_TRUE(rig.Menu()->enabled);
     EXPECT_EQ(rig.game.menuEnabled, 1);
-    EXPECT_EQ(rig.Menu()->GetFileName().ToUtf8(), "End.krMenu");
-    EXPECT_NE(rig.Menu()->GetRootPanel(), nullptr);
+    EXPECT_EQ(rig.Menu()->GetName().ToUtf8(), "End.krMenu");
+    EXPECT_NE(rig.Menu()->GetRoot(), nullptr);
     EXPECT_EQ(rig.next->heard, (std::vector<int32_t>{42}));
 
     // The second firing pushes the file's elements on top, prints the name and
     // clears both flags; a disabled node acts all the same.
     ConsoleCapture console;
     krMenu* menu = rig.Menu();
-    const size_t shown = menu->elementStack.size();
+    const size_t shown = menu->stack.size();
     rig.end->success = 0;
     rig.end->silent = 0;
     rig.end->enabled = 0;
@@ -83,7 +80,8 @@ TEST(krEndGame, WithoutAMenuItMakesOneOnItsFileAndALaterFiringPushesOntoIt)
     EXPECT_EQ(rig.Menu(), menu);
     EXPECT_FALSE(menu->enabled);
     EXPECT_EQ(rig.game.menuEnabled, 0);
-    EXPECT_EQ(menu->elementStack.size(), shown + 2);
+    // The file's first dialog, shown already, goes on top again with the other.
+    EXPECT_EQ(menu->stack.size(), shown + 1);
     EXPECT_EQ(console.Count(u"End.krMenu"), 1);
     EXPECT_EQ(rig.next->heard, (std::vector<int32_t>{42, 7}));
 }
@@ -97,7 +95,7 @@ TEST(krEndGame, AMissingMenuIsReportedByTheReaderAndTheFlagsAndFiringStillHappen
     ConsoleCapture console(1);
     rig.Fire(3);
     EXPECT_EQ(console.Count(u"Gone.krMenu could not be found"), 1);
-    EXPECT_TRUE(rig.Menu()->elementStack.empty());
+    EXPECT_TRUE(rig.Menu()->stack.empty());
     EXPECT_TRUE(rig.Menu()->enabled);
     EXPECT_EQ(rig.next->heard.size(), 1u);
 }

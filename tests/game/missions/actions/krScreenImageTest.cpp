@@ -1,8 +1,10 @@
-#include "engine/menu/krMenuFileStandIn.h"
 #include "game/missions/actions/krScreenImage.h"
+#include "engine/menu/krMenuFile.h"
 #include "tests/game/missions/actions/krScreenNodeCanvas.h"
 #include "tests/game/missions/krMissionTestKinds.h"
+#include "tests/support/krMenuTestVideo.h"
 #include "tests/support/krSpriteTestKit.h"
+#include "tests/support/krTestFileSystem.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +59,7 @@ TEST(krScreenImage, TheFadeFollowsTheTimeSinceTheFiring)
         float elapsed;
         float opacity;
         bool over;
-    } cases[] = {{0.0f, 0.0f, false},   {0.25f, 0.5f, false},     {0.5f, 1.0f, false},
+    } cases[] = {{0.0f, 0.0f, false},     {0.25f, 0.5f, false},     {0.5f, 1.0f, false},
                  {10000.5f, 1.0f, false}, {10000.75f, 0.5f, false}, {10001.0f, 0.0f, true}};
     for (const auto& c : cases)
     {
@@ -127,13 +129,9 @@ TEST(krScreenImage, WithoutFadeInAndHoldTheLinksNeverFire)
 
 TEST(krScreenImage, AMenuImageFadesOnTheHudAndLeavesItWhenTheShowIsOver)
 {
-    DefineMenuFileStandIn(krString(u"Intro.krMenu"),
-                          []
-                          {
-                              krMenuItemList items;
-                              items.push_back(std::make_unique<krGameMenuItem>());
-                              return items;
-                          });
+    MenuTestVideo video;
+    MemoryFileSystem files;
+    files.Put(u"Menu\\Intro.KRMENU", "<krDialog/>");
     TestHud hud;
     ImageRig rig;
     rig.image->imageName = krString(u"Intro.KRMENU");
@@ -160,7 +158,6 @@ TEST(krScreenImage, AMenuImageFadesOnTheHudAndLeavesItWhenTheShowIsOver)
     EXPECT_EQ(hud.elements.size(), 1u);
     rig.scene.DeleteEntityById(rig.image->GetEntityId(), 0);
     EXPECT_TRUE(hud.elements.empty());
-    ClearMenuFilesStandIn();
 }
 
 TEST(krScreenImage, ATextureIsStretchedOverTheWholeScreen)
@@ -187,7 +184,8 @@ TEST(krScreenImage, AHalfFadedRedFillCoversTheScreen)
     ScreenNodeCanvas canvas;
     // What the frame shows below: a dark square on the white screen.
     const float square[4] = {20, 20, 80, 80};
-    canvas.sprites->DrawRect(square, {0.0f, 0.0f, 0.5f, 1.0f}, canvas.sprites->GetShader(krSpriteShader::Solid));
+    canvas.sprites->DrawRect(square, {0.0f, 0.0f, 0.5f, 1.0f},
+                             canvas.sprites->GetShader(krSpriteShader::Solid));
     ImageRig rig;
     rig.image->color = {1.0f, 0.0f, 0.0f, 1.0f};
     uint8_t unused = 0;
@@ -196,7 +194,9 @@ TEST(krScreenImage, AHalfFadedRedFillCoversTheScreen)
     rig.Fire();
     rig.image->elapsed = 0.25f;
     rig.Render(krScreenImage::kPass);
-    EXPECT_EQ(CompareWithGolden(canvas.Finish(), "tests/game/missions/actions/golden/screen_image_fill.png", 1), "");
+    EXPECT_EQ(
+        CompareWithGolden(canvas.Finish(), "tests/game/missions/actions/golden/screen_image_fill.png", 1),
+        "");
 }
 
 TEST(krScreenImage, RecordsOfVersions1And13LackTheReservedFieldsOrTheFlag)

@@ -2,7 +2,7 @@
 // The engine's video device and sprite renderer on the headless device's
 // rasteriser, as the screen nodes find them, with a HUD that shows menus; all
 // gone again when the canvas ends.
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTextureFill.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
@@ -26,7 +26,8 @@ public:
     void PushElement(std::unique_ptr<krMenu> element) override { owned.push_back(std::move(element)); }
     void PushElement(krMenu* element) override
     {
-        if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
+        if (std::find(elements.begin(), elements.end(), element) == elements.end())
+            elements.push_back(element);
     }
     void RemoveElement(krMenu* element) override
     {

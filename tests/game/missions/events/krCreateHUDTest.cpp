@@ -1,10 +1,12 @@
 #include "game/missions/events/krCreateHUD.h"
 
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/menu/krMenuFileStandIn.h"
+#include "engine/menu/krMenuFile.h"
 #include "game/hud/krHUDStandIn.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krMenuTestVideo.h"
+#include "tests/support/krTestFileSystem.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +18,7 @@ namespace
 
 using mission::DumpBuilder;
 
-krMenuItemList OneHudPage()
-{
-    krMenuItemList items;
-    items.push_back(std::make_unique<krGameMenuItem>());
-    return items;
-}
+constexpr const char* kOneHudPage = "<krDialog/>";
 
 // A HUD node with a menu file that has one page, shown on the HUD stand-in.
 struct HudRig : MissionRig
@@ -29,13 +26,13 @@ struct HudRig : MissionRig
     HudRig()
     {
         krHUD::SetCurrent(&hud);
-        DefineMenuFileStandIn(krString(u"HUD.krMenu"), &OneHudPage);
+        files.Put(u"Menu\\HUD.krMenu", kOneHudPage);
         node = Add<krCreateHUD>();
         next = Add<TestRelay>();
         next->enabled = 0;
         node->links = {next->GetEntityId()};
     }
-    ~HudRig() { ClearMenuFilesStandIn(); }
+    ~HudRig() { ClearMenuCache(); }
     void PreCache()
     {
         uint8_t unused = 0;
@@ -69,12 +66,14 @@ struct HudRig : MissionRig
         for (int32_t update = 1; update <= limit; ++update)
         {
             Update(dt);
-            if (!closed && !menu->IsOpen()) closed = update;
+            if (!closed && !menu->active) closed = update;
             if (!OnHud(menu)) return {closed, update};
         }
         return {closed, 0};
     }
 
+    MenuTestVideo video;
+    MemoryFileSystem files;
     krHUDStandIn hud;
     krCreateHUD* node;
     TestRelay* next;
@@ -98,7 +97,7 @@ TEST(krCreateHUD, TheMenuIsAskedToCloseOnceAndTakenOffWhenTheTimeIsUp)
         rig.Fire();
         krMenu* menu = rig.node->GetMenu();
         ASSERT_TRUE(rig.OnHud(menu));
-        EXPECT_TRUE(menu->IsOpen()) << "the HUD opens what it is given";
+        EXPECT_TRUE(menu->active) << "the HUD opens what it is given";
         EXPECT_TRUE(menu->enabled);
         EXPECT_EQ(rig.RunShow(c.dt, 2000), std::make_pair(c.closeAt, c.endAt)) << c.fade << " " << c.dt;
         EXPECT_EQ(rig.next->heard, std::vector<int32_t>{rig.node->GetEntityId()});
@@ -113,10 +112,12 @@ TEST(krCreateHUD, AMenuThatClosesItselfOrAResetEndsTheShowEarly)
     rig.PreCache();
     rig.Fire();
     rig.Update(0.5f);
-    rig.node->GetMenu()->elementStack.clear();
+    const krMenuElementStack shown = rig.node->GetMenu()->stack;
+    rig.node->GetMenu()->stack.clear();
     rig.Update(0.5f);
     EXPECT_FALSE(rig.OnHud(rig.node->GetMenu()));
     EXPECT_EQ(rig.next->heard.size(), 1u);
+    rig.node->GetMenu()->stack = shown;
 
     // A reset cuts the show to its fade: the next update closes.
     rig.Fire();
@@ -124,7 +125,7 @@ TEST(krCreateHUD, AMenuThatClosesItselfOrAResetEndsTheShowEarly)
     rig.Signal<krTriggerReset>();
     EXPECT_EQ(rig.node->timeLeft, 1.0f);
     rig.Update(0.5f);
-    EXPECT_FALSE(rig.node->GetMenu()->IsOpen());
+    EXPECT_FALSE(rig.node->GetMenu()->active);
     EXPECT_EQ(rig.RunShow(0.5f, 10), std::make_pair(1, 1));
 
     // Without a fade the reset leaves no time: the show ends at the next
@@ -171,7 +172,10 @@ TEST(krCreateHUD, AGameResetDropsOnlyACachedMenu)
         HudRig rig;
         rig.node->cacheMenu = cached;
         rig.PreCache();
-        EXPECT_EQ(rig.node->GetMenu()->UsesFileCache(), cached != 0);
+        // A cached menu shares its objects with the next read through the cache.
+        EXPECT_EQ(PreloadMenuFile(krString(u"HUD.krMenu"), true, nullptr).get() ==
+                      rig.node->GetMenu()->GetRoot(),
+                  cached != 0);
         rig.Fire();
         rig.Update(0.5f);
         rig.Signal<krGameReset>();
@@ -189,8 +193,8 @@ TEST(krCreateHUD, APreCacheBuildsTheMenuAfreshWithTheKeysOnItsRoot)
     rig.node->textKey = krString(u"Lap");
     rig.PreCache();
     krMenu* first = rig.node->GetMenu();
-    krPropertyTable* attributes = first->GetRootAttributes();
-    ASSERT_NE(attributes, nullptr);
+    ASSERT_NE(first->GetRoot(), nullptr);
+    krPropertyTable* attributes = &first->GetRoot()->attributes;
     EXPECT_TRUE(attributes->Get(u"TextKey").GetValue().EqualsW(u"Lap"));
     EXPECT_TRUE(attributes->Get(u"ImageKey").GetValue().EqualsW(u"0"));
 
@@ -212,10 +216,10 @@ TEST(krCreateHUD, AMissingMenuFileLeavesTheHudAtTheNextUpdate)
     HudRig rig;
     rig.node->menuFile = krString(u"Missing.krMenu");
     rig.PreCache();
-    EXPECT_EQ(rig.node->GetMenu()->GetRootAttributes(), nullptr);
+    EXPECT_EQ(rig.node->GetMenu()->GetRoot(), nullptr);
     rig.Fire();
     EXPECT_TRUE(rig.OnHud(rig.node->GetMenu()));
-    EXPECT_FALSE(rig.node->GetMenu()->IsOpen());
+    EXPECT_TRUE(rig.node->GetMenu()->stack.empty());
     rig.Update(0.5f);
     EXPECT_TRUE(rig.hud.elements.empty());
     EXPECT_EQ(rig.next->heard.size(), 1u);
@@ -225,7 +229,6 @@ TEST(krCreateHUD, ANameWithoutTheMenuExtensionIsAScriptExpression)
 {
     krLuaHost host;
     krLuaHost* saved = std::exchange(scriptHost, &host);
-    DefineMenuFileStandIn(krString(u"Other.krMenu"), &OneHudPage);
     struct Case
     {
         const char16_t* menuFile;
@@ -242,12 +245,12 @@ TEST(krCreateHUD, ANameWithoutTheMenuExtensionIsAScriptExpression)
     for (const Case& c : cases)
     {
         HudRig rig;
-        DefineMenuFileStandIn(krString(u"Other.krMenu"), &OneHudPage);
+        rig.files.Put(u"Menu\\Other.krMenu", kOneHudPage);
         rig.node->menuFile = krString(c.menuFile);
         const int top = lua_gettop(host.GetState());
         ConsoleCapture console;
         rig.PreCache();
-        EXPECT_TRUE(rig.node->GetMenu()->GetFileName().EqualsW(c.loaded)) << krString(c.loaded).ToUtf8();
+        EXPECT_TRUE(rig.node->GetMenu()->GetName().EqualsW(c.loaded)) << krString(c.loaded).ToUtf8();
         EXPECT_EQ(console.Count(u"^6"), c.errors) << krString(c.loaded).ToUtf8();
         EXPECT_EQ(lua_gettop(host.GetState()), top);
     }

@@ -1,6 +1,6 @@
 #include "engine/core/config/krResourceFactory.h"
 #include "engine/core/io/krPackedFileSystem.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krMenu.h"
 #include "game/base/krLevelSettings.h"
 #include "game/fx/krEnvironmentStandIn.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
@@ -215,7 +215,7 @@ TEST(krGameContext, FastLoadOrLoadingScreen)
         ASSERT_EQ(screen != nullptr, c.screen) << what;
         if (!screen) continue;
         ASSERT_NE(screen->GetMenu(), nullptr);
-        EXPECT_EQ(screen->GetMenu()->GetFileName().View(), u"Menu\\Loading.krMenu");
+        EXPECT_EQ(screen->GetMenu()->GetName().View(), u"Menu\\Loading.krMenu");
         // The screen reads the mission once the world is built.
         EXPECT_EQ(rig.Firings(0x10001), -1) << what;
         FinishLoadScreen(rig.engine, *screen);

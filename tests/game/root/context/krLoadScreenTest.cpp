@@ -1,10 +1,10 @@
 #include "game/root/context/krLoadScreen.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuColorBlend.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuFuncMessages.h"
-#include "engine/menu/krMenuStandIn.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/fx/core/krEffectCache.h"
@@ -118,7 +118,7 @@ TEST(krLoadScreen, SinglePlayerRunsItsStepsWithoutReportsAndStartsTheLevelOnce)
     EXPECT_EQ(krVariables.Get(u"HOMEMENUACCESS").GetValue().View(), u"0");
     EXPECT_EQ(FindMenuFunc(krLoadScreen::ClassId), &screen);
     ASSERT_NE(screen.GetMenu(), nullptr);
-    EXPECT_EQ(screen.GetMenu()->GetFileName().View(), u"Menu\\Loading.krMenu");
+    EXPECT_EQ(screen.GetMenu()->GetName().View(), u"Menu\\Loading.krMenu");
     EXPECT_TRUE(screen.GetMenu()->active);
 
     const std::vector<float> progress = rig.Run(100);
@@ -266,7 +266,7 @@ TEST(krLoadScreen, AMenuPatternPicksOneMatchAtRandomAndItsSessionVariant)
         SeedRandom(7);
         const std::u16string expected(matches[size_t(RandomInt()) % 3].View());
         SeedRandom(7);
-        const std::u16string chosen(rig.Start().GetMenu()->GetFileName().View());
+        const std::u16string chosen(rig.Start().GetMenu()->GetName().View());
         EXPECT_EQ(chosen, multiplayer ? expected.substr(0, expected.size() - 7) + u"_MP.krMenu" : expected);
     }
 }

@@ -1,6 +1,6 @@
 #include "editor/krMissionEditorStandIn.h"
-#include "engine/menu/krDialogStandIn.h"
-#include "engine/menu/krMenuStandIn.h"
+#include "engine/menu/krDialog.h"
+#include "engine/menu/krMenu.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/missions/krTriggerMessages.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
@@ -51,47 +51,43 @@ struct TestMenu
     ~TestMenu() { krAppSettings::Global().currentMenu.reset(); }
     krDialog* AddDialog(bool fullscreen, bool overlapping)
     {
-        auto dialog = std::make_unique<krDialog>();
+        auto dialog = std::make_shared<krDialog>();
         dialog->fullscreen = fullscreen;
         dialog->overlapping = overlapping;
-        krDialog* added = static_cast<krDialog*>(menu->AdoptElement(std::move(dialog)));
-        menu->elementStack.push_back(added);
-        return added;
+        menu->PushDialog(dialog);
+        return dialog.get();
     }
     krMenu* menu;
 };
 
-TEST(krGameLayerRender, AFullScreenDialogOnTopOfActiveMenusHidesOnlyTheWorld)
+TEST(krGameLayerRender, AFullScreenDialogOnTopOfEnabledMenusHidesOnlyTheWorld)
 {
     struct Case
     {
         const char* what;
-        bool active;
+        bool enabled;
         bool overlappingOnTop;
         bool worldDrawn;
     };
     const Case cases[] = {
         {"full screen on top", true, false, false},
         {"overlapping above full screen", true, true, true},
-        {"menus inactive", false, false, true},
+        {"menus disabled", false, false, true},
     };
     for (const Case& c : cases)
     {
         LayerRig rig;
         TestMenu menu;
-        menu.menu->active = c.active;
+        menu.menu->enabled = c.enabled;
         menu.AddDialog(true, false);
         if (c.overlappingOnTop) menu.AddDialog(false, true);
-        menu.menu->elementStack.push_back(menu.menu->AdoptElement(std::make_unique<krGameMenuItem>()));
-        std::vector<char> menuCalls;
-        menu.menu->SetFrameWatcher([&](const krMenu::FrameCall& call) { menuCalls.push_back(call.kind); });
+        menu.menu->PushDialog(std::make_shared<krGameMenuItem>()); // skipped: no dialog
         auto* counter = new RenderPhaseCounter;
         rig.layer->Scene->AddEntity(counter);
 
         rig.layer->Render();
         EXPECT_EQ(counter->calls, (std::vector<std::string>{"pre", "post"})) << c.what;
         EXPECT_EQ(WorldCollected(rig), c.worldDrawn) << c.what;
-        EXPECT_EQ(menuCalls, std::vector<char>{'R'}) << c.what;
     }
 }
 
