@@ -60,6 +60,7 @@ krAnimatedDriver::krAnimatedDriver(krRunningGame* layer, const krString& folder,
         seatIndex = 0;
     }
     playerIndex = seatIndex;
+    DeclareDriverDeliveryRules();
     characterScale = CharacterScaleFor(car && car->hasTrunk);
     Load(car);
     const krString shortName = LevelShortName(layer ? layer->GetMissionPath() : krString());
