@@ -48,6 +48,17 @@ void krAnimatedDriver::DeclareMessages(krMessageDeclarer<krAnimatedDriver>& mess
     messages.Handle<krSteerMessage, &krAnimatedDriver::Ignore>();
 }
 
+namespace
+{
+krMatrix34 UniformScale(float scale)
+{
+    krMatrix34 transform = krMatrix34::Identity;
+    for (int axis = 0; axis < 3; ++axis)
+        transform.m[axis][axis] = scale;
+    return transform;
+}
+} // namespace
+
 krAnimatedDriver::~krAnimatedDriver()
 {
     DeletePhysics();
@@ -80,10 +91,7 @@ krMatrix34 krAnimatedDriver::GetSeatTransform() const
     translate.m[0][3] = seat.x / characterScale;
     translate.m[1][3] = seat.y / characterScale;
     translate.m[2][3] = seat.z / characterScale;
-    krMatrix34 scale = krMatrix34::Identity;
-    for (int axis = 0; axis < 3; ++axis)
-        scale.m[axis][axis] = characterScale;
-    return display * (scale * translate);
+    return display * (UniformScale(characterScale) * translate);
 }
 
 void krAnimatedDriver::Launch(const krMatrix34& transform)
@@ -104,10 +112,7 @@ void krAnimatedDriver::Launch(const krMatrix34& transform)
 void krAnimatedDriver::Relaunch(const krMatrix34& transform)
 {
     if (launched) Reset();
-    krMatrix34 scale = krMatrix34::Identity;
-    for (int axis = 0; axis < 3; ++axis)
-        scale.m[axis][axis] = characterScale;
-    Launch(transform * scale);
+    Launch(transform * UniformScale(characterScale));
 }
 
 void krAnimatedDriver::Reset()
