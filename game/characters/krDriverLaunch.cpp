@@ -1,4 +1,5 @@
 // The ejection: the seated character becomes a ragdoll thrown out of its car.
+#include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/scene/krScene.h"
@@ -82,9 +83,11 @@ void krAnimatedDriver::OnLaunchMessage(krMatrix34* transform, int32_t size, int3
     if (!decoded) return;
     const krRunningGame& game = DriverGame(layer);
     const uint64_t sender = PairSteamId(connection1, connection2);
+    // The car's owner drives it from seat 0; the seat's own player counts too.
     const krNewCar* car = Car();
+    const uint64_t* players = car ? car->crew.occupantSteamIds : nullptr;
     const bool fromOwner =
-        car && car->crew.occupantSteamIds[seatIndex] != 0 && car->crew.occupantSteamIds[seatIndex] == sender;
+        players && sender != 0 && (sender == players[0] || sender == players[size_t(seatIndex)]);
     const bool fromHost = game.GetHostSteamId() != 0 && game.GetHostSteamId() == sender;
     if (fromHost || fromOwner) Eject(*decoded);
 }
@@ -92,6 +95,7 @@ void krAnimatedDriver::OnLaunchMessage(krMatrix34* transform, int32_t size, int3
 void krAnimatedDriver::Eject(const krMatrix34& placement)
 {
     if (launched) return;
+    EnterMessageNameOnce<krLaunchMessage>();
     const krRunningGame& game = DriverGame(layer);
     if (game.IsServer()) BroadcastP2PPacket(GetEntityId(), krLaunchMessage::ClassId, EncodeLaunch(placement));
     krNewCar* car = Car();

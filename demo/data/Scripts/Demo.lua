@@ -51,6 +51,8 @@ function GameInit()
     var("ForcedGameType", "1")
     var("Automation", "1")
     var("FixedFPS", "60")
+    -- A thrown-out driver leaves the race at its speed.
+    var("NoSlowdown", "1")
     createspgame("Demo")
     printmlpstack()
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do

@@ -6,7 +6,7 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzText.h"
 #include "game/characters/krAnimatedDriver.h"
-#include "tests/game/characters/krCharacterFolderWriter.h"
+#include "tools/characters/CharacterWriter.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 

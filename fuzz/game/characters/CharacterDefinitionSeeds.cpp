@@ -4,7 +4,7 @@
 // should hold.
 #include "fuzz/game/characters/CharacterDefinitionInput.h"
 #include "fuzz/support/SeedFolder.h"
-#include "tests/game/characters/krCharacterFolderWriter.h"
+#include "tools/characters/CharacterWriter.h"
 
 FUZZ_SEEDS_MAIN(argc, argv)
 {

@@ -10,7 +10,7 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/car/krNewCar.h"
-#include "tests/game/characters/krCharacterFolderWriter.h"
+#include "tools/characters/CharacterWriter.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krFileTestMount.h"

@@ -3,7 +3,7 @@
 // no definition should have.
 #include "game/characters/krCharacterDefinition.h"
 #include "engine/mesh/krSkeleton.h"
-#include "tests/game/characters/krCharacterFolderWriter.h"
+#include "tools/characters/CharacterWriter.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
-// The files of a driver's character as the tests and the fuzz seeds write
-// them: a skeleton of three boxed bones over a boxless root, with the ankles
-// the pedals move, through the skeleton writer; a fly animation; camera files
-// through the game's own writer; and the smallest definition that reaches
-// every launch path. Header-only.
+// The files of a driver's character as the tests, the fuzz seeds and the
+// demo's charwrite write them: a skeleton of three boxed bones over a boxless
+// root, with the ankles the pedals move, through the skeleton writer; a body
+// mesh; a fly animation; camera files through the game's own writer; and the
+// smallest definition that reaches every launch path. Header-only.
 #include "game/camera/krCameraSettingsFile.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/mesh/MeshWriter.h"
