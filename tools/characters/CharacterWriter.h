@@ -65,7 +65,7 @@ inline std::string MeshFile()
 {
     const std::vector<meshfile::Piece> pieces = {
         {"Body", {0.0f, 1.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.2f, 0.0f}}};
-    return Bytes(meshfile::WriteMesh(meshfile::PiecesMesh(pieces, "Default.KRS")));
+    return Bytes(meshfile::WriteMesh(meshfile::PiecesMesh(pieces, "Shaders\\Utils\\krLine.KRS")));
 }
 
 // A camera file whose record sits at offset (x, 0, 0, 0).

@@ -2,6 +2,8 @@
 // How CharacterDefinitionFuzz cuts its input: "Characters\Default.XML", then
 // files the definition may include, each after a separator, named in turn
 // "Characters\Inc1.xml" and "Characters\Player01\Inc2.xml", alternately.
+#include "fuzz/support/FuzzText.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,22 +23,12 @@ inline std::u16string FileName(size_t index)
 
 inline std::vector<std::string_view> CutInput(std::string_view input)
 {
-    std::vector<std::string_view> parts;
-    for (;;)
-    {
-        const size_t at = input.find(kSeparator);
-        parts.push_back(input.substr(0, at));
-        if (at == input.npos || parts.size() >= kMaxFiles) return parts;
-        input.remove_prefix(at + kSeparator.size());
-    }
+    return fuzz::SplitText(input, kSeparator, kMaxFiles);
 }
 
 inline std::string JoinInput(const std::vector<std::string>& parts)
 {
-    std::string input;
-    for (size_t i = 0; i < parts.size(); ++i)
-        input += (i ? std::string(kSeparator) : std::string()) + parts[i];
-    return input;
+    return fuzz::JoinText(parts, kSeparator);
 }
 
 } // namespace characterfuzz
