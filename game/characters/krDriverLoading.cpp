@@ -109,7 +109,5 @@ void krAnimatedDriver::ReadDefinition(const krString& shortName)
         return;
     }
     krConsoleHub::Printf("%ls not found", path);
-    const krString fallback(u"Characters\\Default.XML");
-    if (!FileExists(fallback)) krConsoleHub::Printf("%ls not found", fallback);
-    ReadCharacterFile(reading, fallback);
+    ReadCharacterFile(reading, krString(u"Characters\\Default.XML"));
 }
