@@ -1,7 +1,9 @@
 #pragma once
 // Cutting a fuzz input that is mostly text into its parts.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz
 {
@@ -14,6 +16,30 @@ inline std::string_view TakeUntil(std::string_view& text, char end)
     const std::string_view part = text.substr(0, at);
     text.remove_prefix(at == std::string_view::npos ? text.size() : at + 1);
     return part;
+}
+
+// The text cut at each separator, at most maxParts parts; what follows the
+// last part kept is dropped.
+inline std::vector<std::string_view> SplitText(std::string_view text, std::string_view separator,
+                                               size_t maxParts)
+{
+    std::vector<std::string_view> parts;
+    for (;;)
+    {
+        const size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == text.npos || parts.size() >= maxParts) return parts;
+        text.remove_prefix(at + separator.size());
+    }
+}
+
+// The parts with the separator between them, as SplitText takes them apart.
+inline std::string JoinText(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i ? std::string(separator) : std::string()) + parts[i];
+    return text;
 }
 
 inline std::string_view AsText(const uint8_t* data, size_t size)

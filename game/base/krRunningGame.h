@@ -65,6 +65,8 @@ public:
     virtual std::vector<krPlayerSetup>* GetPlayerSetups() const { return nullptr; }
     // This peer's own Steam user; 0 without Steam or without a game.
     virtual uint64_t GetLocalSteamId() const { return 0; }
+    // The Steam user who hosts the game; 0 without Steam or without a game.
+    virtual uint64_t GetHostSteamId() const { return 0; }
     // The game's settings record of the player (64 bytes); null without a game
     // or for a player out of range.
     virtual const std::array<int32_t, 16>* GetPlayerSettings(int32_t /*player*/) const { return nullptr; }

@@ -3,7 +3,6 @@
 // as in krStandInRecorders.h. Header-only, so that only the test programs that
 // use them link the game.
 #include "engine/net/krNetSessionStandIn.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
 #include "game/fx/krNewLightingStandIn.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/support/krStandInRecorders.h"
@@ -49,31 +48,3 @@ public:
     std::vector<std::pair<std::string, float>> calls;
 };
 
-// What the driver figures were told, oldest first: updates, launches, weapon
-// animations and the human driver's input passed on to them.
-class DriverFigureRecorder : StandInRecorder
-{
-public:
-    DriverFigureRecorder()
-    {
-        SetDriverPostUpdateWatcher([this](const krAnimatedDriver&, const krStepData& step)
-                                   { postUpdates.push_back(step); });
-        SetDriverLaunchWatcher([this](const krAnimatedDriver&, const krMatrix34& transform)
-                               { launches.push_back(transform); });
-        SetDriverWeaponWatcher([this](const krAnimatedDriver&, int32_t index) { weapons.push_back(index); });
-        SetDriverInputWatcher([this](const krAnimatedDriver&, const krHumanInputData& input)
-                              { inputs.push_back(input); });
-    }
-    ~DriverFigureRecorder()
-    {
-        SetDriverPostUpdateWatcher(nullptr);
-        SetDriverLaunchWatcher(nullptr);
-        SetDriverWeaponWatcher(nullptr);
-        SetDriverInputWatcher(nullptr);
-    }
-
-    std::vector<krStepData> postUpdates;
-    std::vector<krMatrix34> launches;
-    std::vector<int32_t> weapons;
-    std::vector<krHumanInputData> inputs;
-};

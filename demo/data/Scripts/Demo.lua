@@ -51,7 +51,13 @@ function GameInit()
     var("ForcedGameType", "1")
     var("Automation", "1")
     var("FixedFPS", "60")
+    -- A thrown-out driver leaves the race at its speed.
+    var("NoSlowdown", "1")
+    -- Debug mode while the game layer is made, so that it registers the
+    -- commands the run command types (SpawnDriver).
+    setdebug(473920618)
     createspgame("Demo")
+    setdebug(0)
     printmlpstack()
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do
         print("Demo: " .. name .. "() is " .. tostring(_G[name]()))

@@ -11,7 +11,7 @@ for _, event in ipairs({"HUD_OffroadUpdate", "HUD_StartJump", "HUD_UpdateJump", 
                         "HUD_EndWrongWay", "HUD_DamageCar", "HUD_Damaged",
                         "KillMoveKill", "HUD_KillMoveStart", "HUD_StuntFinished", "HUD_CarCrash",
                         "HUD_SpeedCrashed", "HUD_CarPartLost", "HUD_StuntScore", "HUD_SetTempCar",
-                        "HUD_UpdateKillMove", "HUD_CameraChanged"}) do
+                        "HUD_UpdateKillMove", "HUD_CameraChanged", "HUD_SetExtraLaunchCount"}) do
     _G[event] = Ignore
 end
 
@@ -21,6 +21,10 @@ function HUD_DestroyObject(car, cost)
 end
 
 -- A car put back on its road: asked for, or stuck on its roof.
+function HUD_Eject(car)
+    print("Demo: a driver was thrown out of " .. car:GetName())
+end
+
 function HUD_Respawn(car)
     print("Demo: " .. car:GetType() .. " respawned")
 end

@@ -101,6 +101,11 @@ public:
 
     // Free for the owner.
     krMessageReceiver* owner = nullptr;
+    // How an effect's force field pushes the body: its force times
+    // forceScale, applied between the field's two points at the field's
+    // blend minus blendOffset (clamped to 0..1).
+    float forceScale = 1.0f;
+    float blendOffset = 0.0f;
     uint8_t userFlags = 0;
 
 private:

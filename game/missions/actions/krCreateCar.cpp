@@ -6,7 +6,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/characters/krAnimatedDriver.h"
 #include "game/fx/krDecalCarShadowStandIn.h"
 #include "game/missions/actions/krCarFolderChoice.h"
 #include "game/missions/actions/krCreateEntityBase.h"
@@ -119,9 +119,8 @@ void krCreateCar::SeatCharacters(krNewCar& car, const krCreateCarData& ids)
     for (size_t seat = 0; seat < characterNames.size(); ++seat)
     {
         if (characterNames[seat].IsEmpty() || !HasSeat(car, seat)) continue;
-        std::unique_ptr<krAnimatedDriver> character =
-            LoadCharacter(context, characterNames[seat], &car, int32_t(seat));
-        if (!character || !scene->AddEntityWithId(character.get(), ids.seats[seat])) continue;
+        auto character = std::make_unique<krAnimatedDriver>(context, characterNames[seat], &car, int32_t(seat));
+        if (!scene->AddEntityWithId(character.get(), ids.seats[seat])) continue;
         car.SeatOccupant(seat, character.release());
     }
 }

@@ -15,7 +15,8 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCar.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/car/krCarLookup.h"
+#include "game/characters/krAnimatedDriver.h"
 #include "game/fx/krNewLightingStandIn.h"
 #include "game/fx/krSkyStandIn.h"
 #include "game/root/layer/krGameLayer.h"
@@ -205,11 +206,11 @@ int SpawnDriver(lua_State*)
     krGameLayer* layer = CurrentGameLayer;
     krEntityCamera* camera = Camera();
     if (!layer || !layer->Scene || !camera) return 0;
-    std::unique_ptr<krAnimatedDriver> driver =
-        LoadCharacter(layer, krString(u"Characters\\Player01"), layer->FirstCar());
-    if (!driver || layer->Scene->AddEntity(driver.get()) == 0) return 0;
+    auto driver = std::make_unique<krAnimatedDriver>(&RunningGame(), krString(u"Characters\\Player01"),
+                                                     AsNewCar(layer->FirstCar()), 0);
+    if (layer->Scene->AddEntity(driver.get()) == 0) return 0;
     krAnimatedDriver& added = *driver.release();
-    added.PostUpdate(krStepData{kSpawnStep, kSpawnStepsPerSecond, 1});
+    added.OnPostUpdate(krStepData{kSpawnStep, kSpawnStepsPerSecond, 1});
     krMatrix34 launch = krMatrix34::Identity;
     launch.m[0][3] = camera->position.x;
     launch.m[1][3] = camera->position.y;

@@ -2,7 +2,7 @@
 
 #include "engine/core/math/krRandom.h"
 #include "game/base/krGameOptions.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "tests/support/krTestOccupant.h"
 #include "game/world/nets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
@@ -407,28 +407,29 @@ TEST_F(RaceDriverTest, TheStuntDriveIsFlatOutAndThrowsTheDriverInEveryFastStep)
 {
     SetGameType(krGameTypeStuntman);
     ASSERT_TRUE(Activate());
-    krAnimatedDriver figure(krString(u"Stunt"), rig.car);
+    krTestOccupant figure(rig.car, krString(u"Stunt"));
     figure.seatTransform.m[0][3] = 7.0f;
     rig.car->SeatOccupant(0, &figure);
-    int32_t launches = 0;
-    SetDriverLaunchWatcher(
-        [&](const krAnimatedDriver&, const krMatrix34& transform)
-        {
+    // The figure of this test never stays launched, so each fast step throws it.
+    const auto launches = [&figure]
+    {
+        for (const krMatrix34& transform : figure.launches)
             EXPECT_EQ(transform.m[0][3], 7.0f);
-            ++launches;
-        });
+        figure.launched = false;
+        return int32_t(figure.launches.size());
+    };
     rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -555.0f, 0.0f});
     Step();
-    EXPECT_EQ(launches, 0);
+    EXPECT_EQ(launches(), 0);
     const krCarControls& controls = rig.car->inputs.controls;
     EXPECT_EQ(controls.Throttle, 1.0f);
     EXPECT_EQ(controls.Steering, 0.0f);
     EXPECT_EQ(controls.AnalogControl[0] + controls.AnalogControl[1] + controls.AnalogControl[2], 0);
     rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -556.0f, 0.0f});
     Step();
+    EXPECT_EQ(launches(), 1);
     Step();
-    EXPECT_EQ(launches, 2);
-    SetDriverLaunchWatcher(nullptr);
+    EXPECT_EQ(launches(), 2);
     rig.car->SeatOccupant(0, nullptr);
 }
 

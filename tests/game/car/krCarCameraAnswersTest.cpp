@@ -5,7 +5,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/math/krCarMath.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "tests/support/krTestOccupant.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarSlotGame.h"
 
@@ -59,7 +59,7 @@ protected:
         car.settings->CameraVelDir = 1.0f;
         car.allGrounded = 1;
         for (auto& figure : drivers)
-            figure = std::make_unique<krAnimatedDriver>(krString(u"Driver"), &car);
+            figure = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
     }
     ~CarCameraAnswers() override
     {
@@ -84,7 +84,7 @@ protected:
     }
     void Launch(int32_t seat, const krMatrix34& transform, const krVertex& velocity)
     {
-        krAnimatedDriver& figure = *drivers[size_t(seat)];
+        krTestOccupant& figure = *drivers[size_t(seat)];
         figure.Launch(transform);
         figure.velocity = velocity;
         car.crew.seats[seat] = &figure;
@@ -93,7 +93,7 @@ protected:
     DrivingRig rig;
     SlotGame slots;
     krNewCar& car;
-    std::unique_ptr<krAnimatedDriver> drivers[4];
+    std::unique_ptr<krTestOccupant> drivers[4];
 };
 
 TEST_F(CarCameraAnswers, TheAnswerIsTheChassisPoseAndAboveSpeed30ItsVelocityTheDirection)

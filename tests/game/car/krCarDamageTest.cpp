@@ -7,7 +7,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/math/krCarMath.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "tests/support/krTestOccupant.h"
 #include "game/fx/krForceFieldStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krHeldKeysInput.h"
@@ -399,8 +399,8 @@ TEST_F(CarContactForces, AHardHitRumblesThePadsOfSeatsStillInTheCar)
 {
     RumbleInput input;
     krEngine::Global().Init(nullptr, nullptr, &input);
-    krAnimatedDriver seated(krString(u"Driver"), &car);
-    krAnimatedDriver thrown(krString(u"Driver"), &car);
+    krTestOccupant seated(&car);
+    krTestOccupant thrown(&car);
     thrown.launched = true;
     car.crew.playerIndex = 0;
     car.crew.playerIndices[0] = 1;

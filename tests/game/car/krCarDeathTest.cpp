@@ -3,7 +3,7 @@
 // and the end of a stunt.
 #include "game/base/krRespawnWire.h"
 #include "game/car/math/krCarMath.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "tests/support/krTestOccupant.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
@@ -47,7 +47,7 @@ protected:
     {
         car.condition.allowRespawnCarStuck = 1;
         for (auto& figure : figures)
-            figure = std::make_unique<krAnimatedDriver>(krString(u"Driver"), &car);
+            figure = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
         rig.RecordEvents({"HUD_CarDead", "HUD_CarKill", "HUD_Respawn", "HUD_Damaged", "HUD_StuntFinished"});
     }
     ~CarDeath() override
@@ -89,7 +89,7 @@ protected:
 
     SessionRig rig;
     krNewCar& car;
-    std::unique_ptr<krAnimatedDriver> figures[4];
+    std::unique_ptr<krTestOccupant> figures[4];
 };
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/video/krTexture.h"
 #include "game/car/krCarScriptTypes.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "tests/support/krTestOccupant.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarSlotGame.h"
 
@@ -21,7 +21,7 @@ protected:
     CarGameRules() : slots(rig.game), car(rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
         for (auto& figure : drivers)
-            figure = std::make_unique<krAnimatedDriver>(krString(u"Driver"), &car);
+            figure = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
     }
     ~CarGameRules() override
     {
@@ -38,7 +38,7 @@ protected:
     DrivingRig rig;
     SlotGame slots;
     krNewCar& car;
-    std::unique_ptr<krAnimatedDriver> drivers[4];
+    std::unique_ptr<krTestOccupant> drivers[4];
 };
 
 // Takes the targets the car tells its driver.

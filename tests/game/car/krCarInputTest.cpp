@@ -8,6 +8,7 @@
 #include "game/fx/core/krEffectSystem.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krTestOccupant.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
@@ -192,22 +193,21 @@ TEST_F(CarInput, BlockedCarsBrake)
 
 TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
 {
-    DriverFigureRecorder figures;
-    auto* driver = new krAnimatedDriver(krString(u"Player1"), &car);
+    auto* driver = new krTestOccupant(&car, krString(u"Player1"));
     rig.scene->AddEntity(driver);
     car.crew.seats[0] = driver;
     driver->launched = true;
     Key(u"ForwardKey").value = 1.0f;
     Key(u"RespawnKey").pressed = true;
     Input();
-    ASSERT_EQ(figures.inputs.size(), 1u);
-    EXPECT_EQ(figures.inputs[0].seat, 0);
+    ASSERT_EQ(driver->inputs.size(), 1u);
+    EXPECT_EQ(driver->inputs[0].seat, 0);
     // Out of a car without a trunk, the driver only asks for a respawn.
     EXPECT_EQ(car.inputs.controls.Throttle, 0.0f);
     EXPECT_EQ(car.condition.respawnRequest, 1);
 
     // The passenger's extra jump, in the stunt game only.
-    auto* passenger = new krAnimatedDriver(krString(u"Player2"), &car);
+    auto* passenger = new krTestOccupant(&car, krString(u"Player2"));
     rig.scene->AddEntity(passenger);
     car.crew.seats[1] = passenger;
     Key(u"CarJumpKey").pressed = true;
@@ -221,8 +221,7 @@ TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
 
 TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
 {
-    DriverFigureRecorder figures;
-    auto* driver = new krAnimatedDriver(krString(u"Player1"), &car);
+    auto* driver = new krTestOccupant(&car, krString(u"Player1"));
     rig.scene->AddEntity(driver);
     car.crew.seats[0] = driver;
     car.settings->Weapons.resize(2);
@@ -232,34 +231,33 @@ TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
     car.crew.playerIndex = 1;
     Key(u"HornKey", 1).pressed = true;
     Input();
-    EXPECT_TRUE(figures.weapons.empty());
+    EXPECT_TRUE(driver->weapons.empty());
     Key(u"HornKey", 0).pressed = true;
     Input();
-    EXPECT_EQ(figures.weapons, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(driver->weapons, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(car.weaponTime, 3.0f);
     // An entry the settings lack does nothing.
     car.FireWeapon(2);
     car.FireWeapon(-1);
-    EXPECT_EQ(figures.weapons.size(), 2u);
+    EXPECT_EQ(driver->weapons.size(), 2u);
 }
 
 TEST_F(CarInput, UsingTheArmedItemFiresItAndMakesItTheLastWeapon)
 {
-    DriverFigureRecorder figures;
-    auto* driver = new krAnimatedDriver(krString(u"Player1"), &car);
+    auto* driver = new krTestOccupant(&car, krString(u"Player1"));
     rig.scene->AddEntity(driver);
     car.crew.seats[0] = driver;
     car.settings->Weapons.resize(2);
     car.weapon = 1;
     car.UseItem(1);
-    EXPECT_EQ(figures.weapons, std::vector<int32_t>{1});
+    EXPECT_EQ(driver->weapons, std::vector<int32_t>{1});
     EXPECT_EQ(car.weapon, -1);
     EXPECT_EQ(car.lastWeapon, 1);
     // An item the settings lack is not used.
     car.weapon = 2;
     car.UseItem(2);
     car.UseItem(-1);
-    EXPECT_EQ(figures.weapons.size(), 1u);
+    EXPECT_EQ(driver->weapons.size(), 1u);
     EXPECT_EQ(car.weapon, 2);
     EXPECT_EQ(car.lastWeapon, 1);
 }

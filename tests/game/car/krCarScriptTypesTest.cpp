@@ -1,7 +1,7 @@
 // The car and its occupants as scripts see them, and the car's events.
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krSteamIdValue.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "tests/support/krTestOccupant.h"
 #include "tests/game/car/krCarSessionRig.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,9 @@ protected:
     }
 
     // A seated figure in the scene.
-    krAnimatedDriver& Seat(int32_t seat, const char16_t* name)
+    krTestOccupant& Seat(int32_t seat, const char16_t* name)
     {
-        auto* figure = new krAnimatedDriver(krString(name), &car);
+        auto* figure = new krTestOccupant(&car, krString(name));
         rig.scene->AddEntity(figure);
         car.crew.seats[seat] = figure;
         return *figure;
@@ -67,7 +67,7 @@ TEST_F(CarScript, ALiveCar)
 
 TEST_F(CarScript, OccupantsAndTheirHandles)
 {
-    krAnimatedDriver& driver = Seat(0, u"Player1");
+    krTestOccupant& driver = Seat(0, u"Player1");
     driver.steamId = 77;
     Seat(2, u"Player3");
     // Counted up to the first empty seat.
@@ -90,7 +90,7 @@ TEST_F(CarScript, OccupantsAndTheirHandles)
     }
 
     // The driver is released and the controls brake.
-    auto* released = new krAnimatedDriver(krString(u"Driver"), &car);
+    auto* released = new krTestOccupant(&car, krString(u"Driver"));
     car.crew.driverId = rig.scene->AddEntity(released);
     car.inputs.controls.Throttle = 1.0f;
     car.inputs.controls.Brake = 0.0f;

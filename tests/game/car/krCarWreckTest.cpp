@@ -3,7 +3,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "game/base/krRespawnWire.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "tests/support/krTestOccupant.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "tests/game/car/krCarSessionRig.h"
 
@@ -25,7 +25,7 @@ protected:
         : rig(kind), car(rig.AddRaceCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
         car.aliveTime = 2.0f;
-        driver = std::make_unique<krAnimatedDriver>(krString(u"Driver"), &car);
+        driver = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
         car.crew.seats[0] = driver.get();
         rig.RecordEvents(
             {"HUD_CarCrash", "HUD_SpeedCrashed", "HUD_Damaged", "HUD_Respawn", "HUD_StuntFinished"});
@@ -65,7 +65,7 @@ protected:
 
     SessionRig rig;
     krNewCar& car;
-    std::unique_ptr<krAnimatedDriver> driver;
+    std::unique_ptr<krTestOccupant> driver;
 };
 } // namespace
 

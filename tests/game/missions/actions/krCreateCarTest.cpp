@@ -3,7 +3,7 @@
 // and its announcement from the host to the other peers.
 #include "engine/core/math/krRandom.h"
 #include "engine/runtime/krEngine.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/characters/krAnimatedDriver.h"
 #include "game/fx/krDecalCarShadowStandIn.h"
 #include "game/missions/actions/krCreateEntityBase.h"
 #include "tests/game/car/krCarTestRig.h"
@@ -237,9 +237,9 @@ TEST(krCreateCar, TheCarStandsAtTheNodesPoseLitAsTheSettingsSayWithItsSeatsTaken
                   0.0f);
     auto* driver = dynamic_cast<krAnimatedDriver*>(car->crew.seats[0]);
     ASSERT_NE(driver, nullptr);
-    EXPECT_EQ(driver->characterName.View(), u"Driver");
-    EXPECT_EQ(driver->seat, 0);
-    EXPECT_EQ(driver->boundCar, car);
+    EXPECT_EQ(driver->characterFolder.View(), u"Driver");
+    EXPECT_EQ(driver->seatIndex, 0);
+    EXPECT_EQ(driver->Car(), car);
     EXPECT_EQ(driver->GetEntityId(), node.created[0] + 1) << "the id reserved for seat 0";
     for (size_t seat = 1; seat < 4; ++seat)
         EXPECT_EQ(car->crew.seats[seat], nullptr) << seat;

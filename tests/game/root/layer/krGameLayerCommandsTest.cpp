@@ -1,4 +1,4 @@
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "game/characters/krAnimatedDriver.h"
 #include "game/fx/krNewLightingStandIn.h"
 #include "game/fx/krSkyStandIn.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
@@ -196,19 +196,15 @@ TEST(krGameLayerCommands, SpawnDriverThrowsAFigureFromTheCamera)
 {
     LayerRig rig;
     rig.camera->position = {1.0f, 2.0f, 3.0f};
-    DriverFigureRecorder figures;
     rig.Run("SpawnDriver()");
     auto* driver =
         static_cast<krAnimatedDriver*>(rig.layer->Scene->FindEntityOfClass(krAnimatedDriver::ClassId));
     ASSERT_NE(driver, nullptr);
-    EXPECT_EQ(driver->characterName.View(), u"Characters\\Player01");
-    EXPECT_EQ(driver->boundCar, rig.car);
-    ASSERT_EQ(figures.postUpdates.size(), 1u);
-    EXPECT_EQ(figures.postUpdates[0].stepTime, 0.1f);
-    EXPECT_EQ(figures.postUpdates[0].stepsPerSecond, 10.0f);
-    ASSERT_EQ(figures.launches.size(), 1u);
-    EXPECT_EQ(figures.launches[0].m[0][0], 1.0f);
-    EXPECT_EQ(figures.launches[0].m[2][3], 3.0f);
+    EXPECT_EQ(driver->characterFolder.View(), u"Characters\\Player01");
+    EXPECT_EQ(driver->GetDriversCar(), rig.car);
+    EXPECT_TRUE(driver->launched);
+    EXPECT_EQ(driver->flightFrame.GetTranslation().x, 1.0f);
+    EXPECT_EQ(driver->flightFrame.GetTranslation().z, 3.0f);
 }
 
 TEST(krGameLayerCommands, CamLocAndScreenshot)

@@ -14,7 +14,7 @@
 #include "game/base/krContactCar.h"
 #include "game/base/krDamageMessages.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/characters/krAnimatedDriverStandIn.h"
+#include "tests/support/krTestOccupant.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krWorldObjectBase.h"
 #include "tests/support/krTestRunningGame.h"
@@ -97,9 +97,9 @@ public:
 };
 
 // A thrown-out driver of the car.
-inline std::unique_ptr<krAnimatedDriver> Ragdoll(krMessageReceiver* car)
+inline std::unique_ptr<krTestOccupant> Ragdoll(krMessageReceiver* car)
 {
-    return std::make_unique<krAnimatedDriver>(krString(u"Driver"), car);
+    return std::make_unique<krTestOccupant>(car, krString(u"Driver"));
 }
 
 // A physics world with a space (its collision pass on four workers when

@@ -175,10 +175,10 @@ TEST(krSkarvolTrigger, EachRagdollScoresOnceUntilAGameReset)
     rig.objects.scene.AddEntity(first.release());
     rig.objects.scene.AddEntity(second.release());
     std::vector<krMessageReceiver*> figures;
-    rig.objects.scene.FindAllEntitiesOfClass(figures, krAnimatedDriver::ClassId);
+    rig.objects.scene.FindAllEntitiesOfClass(figures, krTestOccupant::ClassId);
     ASSERT_EQ(figures.size(), 2u);
-    auto& a = static_cast<krAnimatedDriver&>(*figures[0]);
-    auto& b = static_cast<krAnimatedDriver&>(*figures[1]);
+    auto& a = static_cast<krTestOccupant&>(*figures[0]);
+    auto& b = static_cast<krTestOccupant&>(*figures[1]);
 
     EXPECT_TRUE(OfferTriangle(trigger, a.bone)) << "held up without FallThrough";
     EXPECT_TRUE(OfferTriangle(trigger, a.bone));

@@ -67,7 +67,7 @@ TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
 
     EventCar owner;
     EventCar signOwner;
-    std::vector<krAnimatedDriver*> onTrigger, inSea;
+    std::vector<krTestOccupant*> onTrigger, inSea;
     std::vector<std::unique_ptr<krBody>> bodies;
     std::vector<std::unique_ptr<EventCar>> cars;
     // Everything straddles the space's middle line x = 0, so each falling
@@ -100,9 +100,9 @@ TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
     EXPECT_EQ(owner.Events("HUD_StuntScore").size(), onTrigger.size());
     EXPECT_EQ(signOwner.Events("HUD_StuntScore").size(), 1u) << "the object scores its first driver only";
     EXPECT_EQ(trigger.scoredEntities.size(), onTrigger.size());
-    for (const krAnimatedDriver* figure : onTrigger)
+    for (const krTestOccupant* figure : onTrigger)
         EXPECT_EQ(figure->steeringTimeLeft, 1.0f);
-    for (const krAnimatedDriver* figure : inSea)
+    for (const krTestOccupant* figure : inSea)
         EXPECT_EQ(figure->splashed, 1);
     EXPECT_EQ(EffectsOf(objects.scene, u"FX\\Plons_Character.xml").size(), inSea.size());
     EXPECT_EQ(EffectsOf(objects.scene, u"FX\\Plons.xml").size(), cars.size());

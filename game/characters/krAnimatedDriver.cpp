@@ -1,0 +1,232 @@
+#include "game/characters/krAnimatedDriver.h"
+
+#include "engine/core/base/krMessageNameRegistry.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/mesh/krAnimation.h"
+#include "engine/mesh/krSkeleton.h"
+#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krSteamLayer.h"
+#include "engine/physics/krPhysicsMessages.h"
+#include "engine/runtime/krEngine.h"
+#include "game/base/krDamageMessages.h"
+#include "game/base/krGameOptions.h"
+#include "game/base/krPlayMessages.h"
+#include "game/base/krRunningGame.h"
+#include "game/base/krVisibilityMessages.h"
+#include "game/camera/krCameraSettingsFile.h"
+#include "game/car/krCarLookup.h"
+#include "game/car/krNewCar.h"
+#include "game/characters/krDriverGame.h"
+
+void krAnimatedDriver::DeclareMessages(krMessageDeclarer<krAnimatedDriver>& messages)
+{
+    messages.Handle<krHumanInput, &krAnimatedDriver::Ignore>();
+    messages.Handle<krSceneAdd, &krAnimatedDriver::Ignore>();
+    messages.Handle<krSceneDel, &krAnimatedDriver::Ignore>();
+    messages.Handle<krGameReset, &krAnimatedDriver::OnGameReset>();
+    messages.Handle<krPostUpdate, &krAnimatedDriver::OnPostUpdate>();
+    messages.Handle<krVisTest, &krAnimatedDriver::Ignore>();
+    messages.Handle<krPreRender, &krAnimatedDriver::Ignore>();
+    messages.Handle<krRender, &krAnimatedDriver::Ignore>();
+    messages.Handle<krCollisionCull, &krAnimatedDriver::Ignore>();
+    messages.Handle<krContact, &krAnimatedDriver::Ignore>();
+    messages.Handle<krCamOrientation, &krAnimatedDriver::Ignore>();
+    messages.Handle<krCamModeOverride, &krAnimatedDriver::Ignore>();
+    messages.Handle<krCamMode, &krAnimatedDriver::OnCamMode>();
+    messages.Handle<krCamEdit, &krAnimatedDriver::OnCamEdit>();
+    messages.Handle<krCamSave, &krAnimatedDriver::Ignore>();
+    messages.Handle<krRespawnMessage, &krAnimatedDriver::Ignore>();
+    messages.Handle<krDamageMessage, &krAnimatedDriver::Ignore>();
+    messages.Handle<krExtDamageMessage, &krAnimatedDriver::Ignore>();
+    messages.Handle<krComputeShadow, &krAnimatedDriver::Ignore>();
+    messages.Handle<krPhysicsForce, &krAnimatedDriver::Ignore>();
+    messages.Handle<krLaunchMessage, &krAnimatedDriver::OnLaunchMessage>();
+    messages.Handle<krSyncMessage, &krAnimatedDriver::Ignore>();
+    messages.Handle<krExtraJump, &krAnimatedDriver::Ignore>();
+    messages.Handle<krSteerMessage, &krAnimatedDriver::Ignore>();
+}
+
+namespace
+{
+krMatrix34 UniformScale(float scale)
+{
+    krMatrix34 transform = krMatrix34::Identity;
+    for (int axis = 0; axis < 3; ++axis)
+        transform.m[axis][axis] = scale;
+    return transform;
+}
+} // namespace
+
+krAnimatedDriver::~krAnimatedDriver()
+{
+    DeletePhysics();
+    // The skeleton forgets the animations before they go.
+    if (skeleton) skeleton->ClearInstances();
+}
+
+krNewCar* krAnimatedDriver::Car() const
+{
+    const krScene* scene = GetOwnerScene();
+    if (!scene && layer) scene = layer->GetScene();
+    return FindCar(scene, carId);
+}
+
+krMessageReceiver* krAnimatedDriver::GetDriversCar() const
+{
+    return Car();
+}
+
+krMatrix34 krAnimatedDriver::GetSeatTransform() const
+{
+    const krNewCar* car = Car();
+    if (launched || !car) return krMatrix34::Identity;
+    krMatrix34 display;
+    car->GetDisplayTransform(display);
+    const krVertex seat =
+        car->settings ? car->settings->DriverSeats[size_t(seatIndex)].Position : krVertex::Zero;
+    // The origin lands on the seat whatever the scale.
+    krMatrix34 translate = krMatrix34::Identity;
+    translate.m[0][3] = seat.x / characterScale;
+    translate.m[1][3] = seat.y / characterScale;
+    translate.m[2][3] = seat.z / characterScale;
+    return display * (UniformScale(characterScale) * translate);
+}
+
+void krAnimatedDriver::Launch(const krMatrix34& transform)
+{
+    if (launched) return;
+    EnterMessageNameOnce<krLaunchMessage>();
+    krMatrix34 payload = transform;
+    const krRunningGame& game = DriverGame(layer);
+    if (game.IsClient())
+    {
+        if (!game.IsSteamSession()) return;
+        BroadcastP2PPacket(GetEntityId(), krLaunchMessage::ClassId, EncodeLaunch(payload));
+        if (CurrentGameType() != krGameTypeStuntman) return;
+    }
+    HandleMessage(krLaunchMessage::ClassId, &payload, kLaunchWireSize, 0, 0);
+}
+
+void krAnimatedDriver::Relaunch(const krMatrix34& transform)
+{
+    if (launched) Reset();
+    Launch(transform * UniformScale(characterScale));
+}
+
+void krAnimatedDriver::Reset()
+{
+    if (!launched) return;
+    DeletePhysics();
+    launched = false;
+    const krNewCar* car = Car();
+    const bool localCar = car && car->crew.localPlayerCar;
+    if (localCar && CurrentGameType() != krGameTypeStuntman)
+    {
+        const krProperty& noSlowdown = krVariables.Get(u"NoSlowdown");
+        if (!noSlowdown.IsPresent() || noSlowdown.GetInt(0) == 0) krEngine::Global().SetTimeFactor(1.0f);
+    }
+    OnPostUpdate(krStepData{1.0f, 1.0f, 1});
+}
+
+void krAnimatedDriver::DeletePhysics()
+{
+    for (krRagdollBone& bone : definition.bones)
+    {
+        bone.body.reset();
+        bone.geometry.reset();
+    }
+    for (krRagdollJoint& joint : definition.joints)
+    {
+        joint.ballJoint.reset();
+        joint.hingeJoint.reset();
+        joint.universalJoint.reset();
+        joint.motorJoint.reset();
+    }
+}
+
+void krAnimatedDriver::SaveCamera()
+{
+    WriteCameraSettingsFile(cameraFileName, cameraSettings);
+}
+
+krString krAnimatedDriver::GetCharacterName() const
+{
+    const krNewCar* car = Car();
+    return car && car->settings ? car->settings->DriverSeats[size_t(seatIndex)].Character : krString();
+}
+
+uint64_t krAnimatedDriver::GetSteamId() const
+{
+    const krNewCar* car = Car();
+    return car ? car->crew.occupantSteamIds[seatIndex] : 0;
+}
+
+krVertex krAnimatedDriver::GetVelocity() const
+{
+    for (const krRagdollBone& bone : definition.bones)
+        if (bone.body) return bone.body->GetLinearVelocity();
+    return krVertex::Zero;
+}
+
+void krAnimatedDriver::ExtraJump()
+{
+    localPlayer = true;
+    Launch(GetSeatTransform());
+}
+
+bool krAnimatedDriver::MarkSplashed()
+{
+    if (splashed) return false;
+    splashed = true;
+    return true;
+}
+
+void krAnimatedDriver::PlayOneShot(krAnimation* animation)
+{
+    if (oneShotTime > 0.0f || !animation) return;
+    oneShotAnimation = animation;
+    oneShotTime = animation->GetLength(false);
+}
+
+void krAnimatedDriver::PlayPickupAnimation(int32_t index)
+{
+    if (index < 0 || index >= kPickupAnimations) return;
+    PlayOneShot(pickupAnimations[size_t(index)].get());
+}
+
+void krAnimatedDriver::PlayHitAnimation()
+{
+    PlayOneShot(hitAnimation.get());
+}
+
+void krAnimatedDriver::PlaySpareAnimation(int32_t index)
+{
+    if (index < 0 || index >= kSpareAnimations) return;
+    PlayOneShot(spareAnimations[size_t(index)].get());
+}
+
+void krAnimatedDriver::OnGameReset()
+{
+    Release(true);
+}
+
+void krAnimatedDriver::OnPostUpdate(const krStepData&)
+{
+    if (!launched) flightTime = 0.0f;
+}
+
+void krAnimatedDriver::OnCamMode(krCamMode* answer)
+{
+    if (cameraModes.empty()) return;
+    const int32_t count = int32_t(cameraModes.size());
+    const int32_t index = ((answer->mode % count) + count) % count;
+    *answer = cameraModes[size_t(index)];
+}
+
+void krAnimatedDriver::OnCamEdit(krCamEditData* answer)
+{
+    if (answer->index < 0 || size_t(answer->index) >= cameraModes.size()) return;
+    answer->settings = &cameraModes[size_t(answer->index)];
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The files of a driver's character as the tests, the fuzz seeds and the
+// demo's charwrite write them: a skeleton of three boxed bones over a boxless
+// root, with the ankles the pedals move, through the skeleton writer; a body
+// mesh; a fly animation; camera files through the game's own writer; and the
+// smallest definition that reaches every launch path. Header-only.
+#include "game/camera/krCameraSettingsFile.h"
+#include "tests/support/krTestFileSystem.h"
+#include "tools/mesh/MeshWriter.h"
+#include "tools/skeleton/SkeletonFixtures.h"
+#include "tools/skeleton/SkeletonWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace characterfile
+{
+
+inline skeleton::Bone Bone(const char* name, int32_t index, float from, float to, krVertex box)
+{
+    skeleton::Bone bone;
+    bone.name = name;
+    bone.index = index;
+    bone.head = {0.0f, from, 0.0f, 0.0f};
+    bone.tail = {0.0f, to, 0.0f, 0.0f};
+    bone.upPoint = {0.0f, from, 1.0f, 0.0f};
+    bone.boxHalfSize = box;
+    return bone;
+}
+
+// Root → Pelvis → {Spine → Head, LeftAnkle, RightAnkle}; the root and the
+// ankles have no box.
+inline skeleton::SkeletonLayout RagdollSkeleton()
+{
+    skeleton::Bone root = Bone("Root", 0, 0.0f, 0.5f, {});
+    skeleton::Bone pelvis = Bone("Pelvis", 1, 1.0f, 1.2f, {0.2f, 0.1f, 0.15f, 0.0f});
+    skeleton::Bone spine = Bone("Spine", 2, 1.2f, 1.6f, {0.2f, 0.5f, 0.1f, 0.0f});
+    spine.children.push_back(Bone("Head", 3, 1.6f, 1.85f, {0.1f, 0.12f, 0.1f, 0.0f}));
+    pelvis.children.push_back(spine);
+    pelvis.children.push_back(Bone("LeftAnkle", 4, 0.5f, 0.1f, {}));
+    pelvis.children.push_back(Bone("RightAnkle", 5, 0.5f, 0.1f, {}));
+    root.children.push_back(pelvis);
+    skeleton::SkeletonLayout layout;
+    layout.bones.push_back(root);
+    return layout;
+}
+
+inline std::string Bytes(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+inline std::string SkeletonFile()
+{
+    return Bytes(skeleton::WriteSkeleton(RagdollSkeleton()));
+}
+
+inline std::string FlyFile()
+{
+    return Bytes(skeleton::WriteAnimation(skeleton::SwingAnimation(RagdollSkeleton(), 2, true, 0.5f)));
+}
+
+// A body of one piece round the skeleton.
+inline std::string MeshFile()
+{
+    const std::vector<meshfile::Piece> pieces = {
+        {"Body", {0.0f, 1.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.2f, 0.0f}}};
+    return Bytes(meshfile::WriteMesh(meshfile::PiecesMesh(pieces, "Shaders\\Utils\\krLine.KRS")));
+}
+
+// A camera file whose record sits at offset (x, 0, 0, 0).
+inline std::string CameraFile(float x)
+{
+    MemoryFileSystem files;
+    krCamMode record;
+    record.offset = {x, 0.0f, 0.0f, 0.0f};
+    WriteCameraSettingsFile(krString(u"1.CAM"), record);
+    return files.Get(u"1.CAM");
+}
+
+inline constexpr const char* kMinimalDefinition = R"(<Character>
+  <EffectPrefix Name="T"/>
+  <Bone Name="Pelvis" Mass="10" AeroMult="1"/> <Bone Name="Spine" Mass="8" AeroMult="1"/> <Bone Name="Head" Mass="4"/>
+  <Joint Body1="Pelvis" Body2="Spine"/> <BallSocketJoint/> <AngularMotor/>
+    <Hinge1 CFM="0.01" Friction="5"/> <Angle Min="-45" Max="45"/> <Limit CFM="0.001" ERP="0.8"/>
+  <Joint Body1="Spine" Body2="Head"/> <HingeJoint Axis="0"/> <Hinge1 Friction="2"/> <Angle Min="-30" Max="30"/>
+  <LaunchForce Default="1000"/> <LaunchVel Default="500"/> <CarVelocity Scale="1"/>
+  <CollisionTime World="0.25" Car="0.5"/> <Contact Friction="1" ERP="0.2" CFM="0.001" Bounciness="0.1"/>
+  <ExtraForce Default="600" SteerForceTimer="1.5" Count="3" AeroMult="1" AngluarFriction="0.5"/>
+  <Camera FOV0="60" FOV1="90" Vel0="36" WorldLerp0="0.5" EntityVisible="0"/>
+</Character>)";
+
+// The character folder's body files and "Default.CAM", and the default
+// definition, in the memory folder.
+inline void WriteCharacter(MemoryFileSystem& files, const std::u16string& folder = u"Characters\\Player01")
+{
+    files.Put(folder + u"\\Body.KRSK", SkeletonFile());
+    files.Put(folder + u"\\Body.KRM", MeshFile());
+    files.Put(folder + u"\\Fly.KRA", FlyFile());
+    files.Put(folder + u"\\Default.CAM", CameraFile(1.0f));
+    files.Put(u"Characters\\Default.XML", kMinimalDefinition);
+}
+
+} // namespace characterfile

@@ -1,0 +1,37 @@
+// charwrite <folder>: writes a driver character's folder: "Body.KRSK" (a
+// pelvis, spine and head with boxes and the two ankles), "Body.KRM", the
+// animations "Fly.KRA", "Hit.KRA" and the seat's "Sit.KRA" and "Boost.KRA",
+// and "Pickup0.KRA".
+#include "tools/characters/CharacterWriter.h"
+#include "tools/common/WriteToolOutput.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: charwrite <folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string animation = characterfile::FlyFile();
+    const std::pair<const char*, std::string> files[] = {
+        {"Body.KRSK", characterfile::SkeletonFile()},
+        {"Body.KRM", characterfile::MeshFile()},
+        {"Fly.KRA", animation},
+        {"Hit.KRA", animation},
+        {"Sit.KRA", animation},
+        {"Boost.KRA", animation},
+        {"Pickup0.KRA", animation},
+    };
+    for (const auto& [name, bytes] : files)
+    {
+        const std::string path = folder + "/" + name;
+        const int written =
+            WriteToolOutput("charwrite", path.c_str(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (written != 0) return written;
+    }
+    return 0;
+}
