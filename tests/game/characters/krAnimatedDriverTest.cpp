@@ -14,6 +14,7 @@
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krSessionStandInRecorders.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 #include "tools/krx/KrxWriter.h"
@@ -83,7 +84,6 @@ protected:
         for (const auto& [name, value] : kDriverVariables)
             Set(name, value);
         krEngine::Global().SetTimeFactor(1.0f);
-        SetSteamSendWatcher(nullptr);
     }
 
     krAnimatedDriver& Driver(int32_t seat = 0)
@@ -299,9 +299,14 @@ TEST_F(AnimatedDriver, SlowMotionAndTheForceItDivides)
 
 TEST_F(AnimatedDriver, TheLaunchIsRoutedByTheNetworkMode)
 {
-    std::vector<int32_t> sent;
-    SetSteamSendWatcher([&sent](uint64_t, int32_t, int32_t messageId, std::span<const uint8_t> payload)
-                        { sent.push_back(payload.size() == 48 ? messageId : -1); });
+    SteamSendRecorder recorder;
+    const auto sent = [&recorder]
+    {
+        std::vector<int32_t> ids;
+        for (const SteamSendRecorder::Packet& packet : recorder.packets)
+            ids.push_back(packet.payload.size() == 48 ? packet.messageId : -1);
+        return ids;
+    };
     struct Case
     {
         bool client, steam;
@@ -320,19 +325,19 @@ TEST_F(AnimatedDriver, TheLaunchIsRoutedByTheNetworkMode)
         game.client = c.client;
         game.steam = c.steam;
         Set(u"ForcedGameType", c.gameType);
-        sent.clear();
+        recorder.packets.clear();
         krAnimatedDriver& driver = Driver();
         driver.Launch(krMatrix34::Identity);
         EXPECT_EQ(driver.launched, c.launched) << c.client << c.steam;
-        EXPECT_EQ(sent.size(), c.packets) << c.client << c.steam;
-        if (!sent.empty()) EXPECT_EQ(sent[0], krLaunchMessage::ClassId);
+        EXPECT_EQ(sent().size(), c.packets) << c.client << c.steam;
+        if (!sent().empty()) EXPECT_EQ(sent()[0], krLaunchMessage::ClassId);
     }
     // The host ejects and passes the launch on.
     game.client = false;
     game.server = true;
-    sent.clear();
+    recorder.packets.clear();
     Driver().Launch(krMatrix34::Identity);
-    EXPECT_EQ(sent, std::vector<int32_t>{krLaunchMessage::ClassId});
+    EXPECT_EQ(sent(), std::vector<int32_t>{krLaunchMessage::ClassId});
 }
 
 TEST_F(AnimatedDriver, APeersLaunchCountsOnlyWhole)
