@@ -93,7 +93,7 @@ std::vector<uint8_t> DemoMission()
     int32_t root = 0, begin = 0, garage = 0, hold = 0, raceEnd = 0, end = 0, key = 0, relay = 0;
     krStartTrigger* start = AddNode<krStartTrigger>(*scene, root);
     start->map = krString(u"Maps\\World.KRW");
-    start->fastLoad = 1;
+    // Behind the loading screen, which also starts the level's global effect.
     auto* variable = AddNode<krEditorAddVariable>(*scene, begin);
     variable->scriptText = krString(u"FinishStart()");
     krDisableTrigger* disable = AddNode<krDisableTrigger>(*scene, hold);
