@@ -5,7 +5,7 @@
 # the run short, its random numbers seeded. The program must end with status 0 after eight cars have finished, the standings
 # and the shutdown lines printed, no error line ("^6", a failed script) and no
 # gate left without the AI's net, no mission file read only in part, the helicopter beside the start made from
-# its folder, and leave the race's replay below "Replays" in the write folder
+# its folder, every effect container found, and leave the race's replay below "Replays" in the write folder
 # (the working folder here).
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$2
@@ -31,5 +31,6 @@ grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the las
 ! grep -q "AI will fail here" "$folder/out.txt" || fail "a gate has no node of the AI's net"
 ! grep -q "Cannot find Choppers" "$folder/out.txt" || fail "the helicopter's folder was not found"
 ! grep -q "Reading error" "$folder/out.txt" || fail "a mission file did not read whole"
+! grep -q "Container .* not found" "$folder/out.txt" || fail "an effect's container is missing: no global effect?"
 ls "$folder"/Replays/* >/dev/null 2>&1 || fail "no replay was left below Replays"
 echo "the demo race ran to its end: 8 finishers, a replay"
