@@ -14,13 +14,6 @@ namespace
 {
 constexpr float kRocketDegree = 0.0174532924f;
 
-// The nose of a rotation: its local +Z axis.
-krVertex RocketNose(const krQuaternion& q)
-{
-    return {2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x),
-            1.0f - 2.0f * (q.x * q.x + q.y * q.y), 0.0f};
-}
-
 // Adds the step to the angle in degrees; past a full turn it starts again at 0.
 float TurnPatternAngle(float angle, float step)
 {
@@ -57,7 +50,7 @@ void krNewRocket::Home(const krVertex& p, float dt)
     krQuaternion wanted;
     wanted.FromMatrix(OrientationFromDirection(desiredDirection));
     const krQuaternion current = box.GetQuaternion();
-    if (Dot(RocketNose(current), RocketNose(wanted)) > parameters.homingLimitCosine)
+    if (Dot(current.ToMatrix().GetColumn(2), wanted.ToMatrix().GetColumn(2)) > parameters.homingLimitCosine)
     {
         krQuaternion turned;
         current.Slerp(turned, wanted, rate * dt);
