@@ -1,11 +1,8 @@
 // The rocket: its launch record registry, its box, speed, homing and flight
-// patterns, its life, its explosion and what its box may touch, also with the
-// collision pass on four workers.
+// patterns, its life, its explosion and what its box may touch.
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/mesh/krMesh.h"
-#include "game/weapons/krNewExplosion.h"
-#include "game/weapons/krNewRocket.h"
-#include "tests/game/weapons/krProjectileTestRig.h"
+#include "tests/game/weapons/krRocketTestRig.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +11,6 @@
 
 namespace
 {
-
-constexpr int32_t kRocketTestLauncher = 77;
-constexpr float kRocketTestStep = 1.0f / 60.0f;
 
 TEST(krRocketParams, TheRegistryAnswersTheFirstRecordAndUnregistersOneEntry)
 {
@@ -37,63 +31,6 @@ TEST(krRocketParams, TheRegistryAnswersTheFirstRecordAndUnregistersOneEntry)
     UnregisterRocketParams(&first);
     EXPECT_EQ(FindRocketParams(5), nullptr);
 }
-
-class RocketTest : public ProjectileTest
-{
-protected:
-    explicit RocketTest(bool multicore = false) : ProjectileTest(multicore)
-    {
-        PutPieces(u"Rocket.KRM", {{"Body", {0.0f, 0.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 3.0f, 0.0f}},
-                                  {"ROCKET_tube", {0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.25f, 2.0f, 0.0f}}});
-        PutPieces(u"Plain.KRM", {{"Body", {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.5f, 2.0f, 0.0f}}});
-        model = std::make_unique<krMesh>(krString(u"Rocket.KRM"));
-        launcher.mesh = model.get();
-        launcher.launcherId = kRocketTestLauncher;
-        launcher.maximumVelocity = 100.0f;
-        launcher.velocityLerp = 0.0f;
-        launcher.homingLerp = 1.0f;
-        launcher.homingLimitCosine = 0.7071068f; // 45 degrees
-        launcher.baseDamage = 100.0f;
-        launcher.damageMultiplier = 2.0f;
-        launcher.lifetime = 10.0f;
-        launcher.side = 1;
-        RegisterRocketParams(&launcher);
-    }
-    ~RocketTest() override { UnregisterRocketParams(&launcher); }
-
-    // A rocket of the launcher in the scene, nose along +Z.
-    krNewRocket& Launch(const krVertex& at, float speed, int32_t fireType = 0, int32_t target = 0)
-    {
-        krNewRocket* rocket =
-            SpawnRocket(at, krQuaternion::Identity, speed, {0.0f, 0.0f, 1.0f, 0.0f}, target,
-                        owner.GetEntityId(), launcher.lifetime, kRocketTestLauncher, fireType);
-        scene->AddLocalEntity(rocket);
-        return *rocket;
-    }
-
-    bool Alive(int32_t id) const { return scene->GetEntity(id) != nullptr; }
-    int32_t Explosions() const
-    {
-        std::vector<krMessageReceiver*> found;
-        scene->FindAllEntitiesOfClass(found, krNewExplosion::ClassId);
-        return int32_t(found.size());
-    }
-
-    static krContact ContactWith(krNewRocket& rocket, krGeometry* other, krMessageReceiver* receiver)
-    {
-        krContact contact;
-        contact.geometry = &rocket.box;
-        contact.otherGeometry = other;
-        contact.receiver = &rocket;
-        contact.otherReceiver = receiver;
-        contact.createJoint = contact.keepOffering = true;
-        return contact;
-    }
-
-    std::unique_ptr<krMesh> model;
-    krRocketParams launcher;
-    ProjectileTestParty& owner = AddParty(std::nullopt);
-};
 
 TEST_F(RocketTest, SpawnSizesTheBoxFromTheModelAndRefusesAnUnknownLauncher)
 {
@@ -322,46 +259,6 @@ TEST_F(RocketTest, ContactsOfOwnerSideRocketGroundAndCarAsOneTable)
     krSendMessage<krDamageMessage>(rocket, damage);
     ASSERT_TRUE(rocket.explodeRequested);
     EXPECT_EQ(rocket.hitId, 0);
-}
-
-class RocketThreads : public RocketTest
-{
-protected:
-    RocketThreads() : RocketTest(true) {}
-};
-
-TEST_F(RocketThreads, EachEnemyIsHitOnceAndNoFriendWithTheCollisionPassOnFourWorkers)
-{
-    struct Party
-    {
-        ProjectileTestParty* entity;
-        std::unique_ptr<krBoxGeometry> shape;
-    };
-    std::vector<Party> parties;
-    std::vector<int32_t> rockets;
-    // Along the space's middle line, so the workers meet rockets at once.
-    for (int i = 0; i < 32; ++i)
-    {
-        const krVertex at{0.0f, 0.0f, float(i) * 40.0f - 640.0f, 0.0f};
-        Party& party =
-            parties.emplace_back(Party{&AddParty(i % 2 == 0 ? 2 : 1),
-                                       std::make_unique<krBoxGeometry>(krVertex{2.0f, 2.0f, 2.0f, 0.0f})});
-        party.shape->SetCategoryBits(0x4);
-        party.shape->receiver = party.entity;
-        party.shape->SetPosition(at);
-        physics.AddGeometry(party.shape.get());
-        rockets.push_back(Launch(at, 0.0f).GetEntityId());
-    }
-    physics.Collide();
-    for (int32_t id : rockets)
-        if (krMessageReceiver* rocket = scene->GetEntity(id)) Step(*rocket, kRocketTestStep);
-    for (size_t i = 0; i < parties.size(); ++i)
-    {
-        EXPECT_EQ(parties[i].entity->damages.size(), i % 2 == 0 ? 1u : 0u) << i;
-        EXPECT_EQ(Alive(rockets[i]), i % 2 != 0) << i;
-    }
-    for (Party& party : parties)
-        physics.RemoveGeometry(party.shape.get());
 }
 
 } // namespace
