@@ -7,24 +7,10 @@
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/support/krTestPhysicsSpace.h"
 #include "tests/support/krTestRunningGame.h"
+#include "tests/support/krTestWorldDoor.h"
 
 #include <optional>
 #include <vector>
-
-// The scene's physics door: what the game root does with geometries.
-class ProjectileTestDoor : public krMessageReceiver
-{
-    KR_CLASS(ProjectileTestDoor, krMessageReceiver)
-public:
-    static void DeclareMessages(krMessageDeclarer<ProjectileTestDoor>& messages)
-    {
-        messages.Handle<krGeometryAdd, &ProjectileTestDoor::OnAdd>();
-        messages.Handle<krGeometryDel, &ProjectileTestDoor::OnDel>();
-    }
-    void OnAdd(krGeometryMessageData* add) { add->geometry->AddToWorld(world); }
-    void OnDel(krGeometryMessageData* del) { del->geometry->RemoveFromWorld(world); }
-    krPhysicsWorld* world = nullptr;
-};
 
 // Keeps every damage record and answers where it is; no target answer.
 class ProjectileTestMute : public krMessageReceiver
@@ -85,7 +71,6 @@ protected:
     explicit ProjectileTest(bool multicore = false)
     {
         CreateTestSpace(physics, multicore);
-        door.world = &physics;
         scene->SetSceneReceiver(&door);
     }
     ~ProjectileTest() override { scene->Destroy(); }
@@ -122,6 +107,6 @@ protected:
     MemoryFileSystem files;
     TestRunningGame game;
     krPhysicsWorld physics;
-    ProjectileTestDoor door;
+    TestWorldDoor door{&physics};
     AttachTestScene* scene = new AttachTestScene;
 };
