@@ -35,12 +35,6 @@ krNewRocket::krNewRocket(const krRocketParams& launcher, std::unique_ptr<krMesh>
     if (model_) box.SetHalfExtents(RocketBoxHalfExtents(*model_));
 }
 
-krNewRocket::~krNewRocket()
-{
-    // Out of the scene while the box is still whole.
-    if (GetOwnerScene()) GetOwnerScene()->DetachEntity(this, true);
-}
-
 krNewRocket* SpawnRocket(const krVertex& position, const krQuaternion& orientation, float speed,
                          const krVertex& aimDirection, int32_t targetId, int32_t ownerId, float lifetime,
                          int32_t launcherId, int32_t fireType)

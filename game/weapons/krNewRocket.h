@@ -48,7 +48,6 @@ public:
 
     // Use SpawnRocket.
     krNewRocket(const krRocketParams& launcher, std::unique_ptr<krMesh> model);
-    ~krNewRocket() override;
 
     // The explosion at the next update, on the entity hit (0: none).
     void Explode(int32_t hitId);
