@@ -10,7 +10,7 @@ struct krBulletParams
     float deceleration = 50.0f;   // speed lost per second
     float deathSpeed = 1400.0f;   // the bullet goes once slower than this
     float baseDamage = 2.0f;
-    float additionalDamage = 2.5f; // largest random part
+    float additionalDamage = 2.5f; // the most the random share adds
     float directDamage = 0.0f;     // the weapon's own, not the bullet's
     float damageMultiplier = 1.0f;
     int32_t side = 1; // entities answering it are passed through

@@ -44,7 +44,7 @@ TEST_F(RocketTest, SpawnSizesTheBoxFromTheModelAndRefusesAnUnknownLauncher)
     EXPECT_EQ(rocket.box.GetCategoryBits(), 0x20u);
     EXPECT_EQ(rocket.box.GetCollideBits(), 0x5u);
     EXPECT_TRUE(rocket.box.HasFlag(krGeometry::Query));
-    EXPECT_TRUE(rocket.box.IsEnabled()) << "it takes part in the world's pass";
+    EXPECT_TRUE(rocket.box.IsEnabled()) << "the world's own pass tests it";
     EXPECT_EQ(rocket.box.world, &physics);
     EXPECT_FLOAT_EQ(rocket.lifeLeft, 20.0f);
     EXPECT_EQ(rocket.fireType, 0);
