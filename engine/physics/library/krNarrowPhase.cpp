@@ -2,6 +2,7 @@
 
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/physics/library/krGeometryTransform.h"
+#include "engine/physics/library/krRayPrimitiveRules.h"
 #include "platform/os/SpinLock.h"
 
 #include <cmath>
@@ -64,7 +65,10 @@ int CollideLibraryPair(dGeomID first, dGeomID second, int maxContacts, dContactG
     if (maxContacts > 0xFFFF) maxContacts = 0xFFFF;
     if (IsUnbuiltMesh(first) || IsUnbuiltMesh(second)) return 0;
     if (!NeedsNarrowPhaseLock(first) && !NeedsNarrowPhaseLock(second))
-        return KeepFinitePoints(dCollide(first, second, maxContacts, contacts, stride), contacts, stride);
+    {
+        const int count = dCollide(first, second, maxContacts, contacts, stride);
+        return KeepFinitePoints(ApplyRayPrimitiveRules(first, second, count), contacts, stride);
+    }
     os::SpinLockGuard guard(s_narrowPhaseLock);
     return KeepFinitePoints(dCollide(first, second, maxContacts, contacts, stride), contacts, stride);
 }

@@ -13,5 +13,6 @@
 // dCollide with these guards: no contacts when fewer than one is asked for, for
 // a missing geometry, or when either side is a triangle mesh (also inside a
 // transform) whose data is not built; points whose place, normal or depth is
-// not a finite number are left out.
+// not a finite number are left out; a ray against a primitive shape keeps its
+// first-contact and back-face-culling meaning (krRayPrimitiveRules.h).
 int CollideLibraryPair(dGeomID first, dGeomID second, int maxContacts, dContactGeom* contacts, int stride);

@@ -8,8 +8,6 @@
 #include "engine/core/base/krClass.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/krPhysicsGlobals.h"
-#include "engine/physics/space/krQuadTreeSpace.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krDamageMessages.h"
@@ -17,6 +15,7 @@
 #include "tests/support/krTestOccupant.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krWorldObjectBase.h"
+#include "tests/support/krTestPhysicsSpace.h"
 #include "tests/support/krTestRunningGame.h"
 
 #include <deque>
@@ -108,15 +107,7 @@ inline std::unique_ptr<krTestOccupant> Ragdoll(krMessageReceiver* car)
 class ContactGame : public TestRunningGame
 {
 public:
-    explicit ContactGame(bool multicore = false)
-    {
-        MulticorePhysicsFlag = multicore ? 1 : 0;
-        if (multicore) krQuadTreeSpace::SetProcessorCountForTests(4);
-        const krVertex bounds[2] = {{0.0f, 0.0f, 0.0f, 0.0f}, {4096.0f, 4096.0f, 4096.0f, 0.0f}};
-        physics.CreateSpace(bounds, 4);
-        MulticorePhysicsFlag = 0;
-        krQuadTreeSpace::SetProcessorCountForTests(0);
-    }
+    explicit ContactGame(bool multicore = false) { CreateTestSpace(physics, multicore); }
     krPhysicsWorld* GetPhysicsWorld() const override { return &physics; }
     int32_t GetPlayerSlotCount() const override { return int32_t(cameras.size()); }
     krEntityCamera* GetPlayerCamera(int32_t slot) const override

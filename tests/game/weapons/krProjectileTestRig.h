@@ -1,0 +1,112 @@
+#pragma once
+// What the projectile tests share: models written into memory, a scene whose
+// receiver puts geometries into a physics world, and entities that answer the
+// target question with a side and keep the damage they get.
+#include "game/base/krDamageMessages.h"
+#include "game/camera/krCameraMessages.h"
+#include "tests/game/car/attach/AttachTestSupport.h"
+#include "tests/support/krTestPhysicsSpace.h"
+#include "tests/support/krTestRunningGame.h"
+#include "tests/support/krTestWorldDoor.h"
+
+#include <optional>
+#include <vector>
+
+// Keeps every damage record and answers where it is; no target answer.
+class ProjectileTestMute : public krMessageReceiver
+{
+    KR_CLASS(ProjectileTestMute, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<ProjectileTestMute>& messages)
+    {
+        messages.Handle<krDamageMessage, &ProjectileTestMute::OnDamage>();
+        messages.Handle<krOrientation, &ProjectileTestMute::OnOrientation>();
+    }
+    void OnDamage(krDamageMessageData* damage) { damages.push_back(*damage); }
+    void OnOrientation(krOrientationData* answer) { answer->position = position; }
+
+    krVertex position;
+    krVertex velocity;
+    std::vector<krDamageMessageData> damages;
+};
+
+// Answers the target question with its place and motion, and its side when it
+// has one (else the field stays as sent).
+class ProjectileTestParty : public ProjectileTestMute
+{
+    KR_CLASS(ProjectileTestParty, ProjectileTestMute)
+public:
+    static void DeclareMessages(krMessageDeclarer<ProjectileTestParty>& messages)
+    {
+        messages.Handle<krTargetMessage, &ProjectileTestParty::OnTarget>();
+    }
+    void OnTarget(krTargetMessageData* answer)
+    {
+        ++asked;
+        if (side) answer->team = *side;
+        answer->position = position;
+        answer->velocity = velocity;
+    }
+
+    std::optional<int32_t> side;
+    int32_t asked = 0;
+};
+
+// A party that takes a bullet's exact hit.
+class ProjectileTestHitParty : public ProjectileTestParty
+{
+    KR_CLASS(ProjectileTestHitParty, ProjectileTestParty)
+public:
+    static void DeclareMessages(krMessageDeclarer<ProjectileTestHitParty>& messages)
+    {
+        messages.Handle<krExtDamageMessage, &ProjectileTestHitParty::OnExtDamage>();
+    }
+    void OnExtDamage(krExtDamageMessageData* hit) { extended.push_back(*hit); }
+    std::vector<krExtDamageMessageData> extended;
+};
+
+class ProjectileTest : public testing::Test
+{
+protected:
+    explicit ProjectileTest(bool multicore = false)
+    {
+        CreateTestSpace(physics, multicore);
+        scene->SetSceneReceiver(&door);
+    }
+    ~ProjectileTest() override { scene->Destroy(); }
+
+    void PutPieces(const std::u16string& name, const std::vector<meshfile::Piece>& pieces)
+    {
+        const std::vector<uint8_t> bytes = meshfile::WriteMesh(meshfile::PiecesMesh(pieces, "Default.KRS"));
+        files.Put(name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    template <class Party = ProjectileTestParty> Party& AddParty(std::optional<int32_t> side)
+    {
+        auto* party = new Party;
+        party->side = side;
+        scene->AddEntity(party);
+        return *party;
+    }
+    ProjectileTestMute& AddMute()
+    {
+        auto* mute = new ProjectileTestMute;
+        scene->AddEntity(mute);
+        return *mute;
+    }
+
+    // One update step of the seconds, straight to the entity.
+    static void Step(krMessageReceiver& entity, float seconds)
+    {
+        krUpdateData update{};
+        update.stepTime = seconds;
+        update.stepsPerSecond = 1.0f / seconds;
+        krSendMessage<krUpdate>(entity, update);
+    }
+
+    MemoryFileSystem files;
+    TestRunningGame game;
+    krPhysicsWorld physics;
+    TestWorldDoor door{&physics};
+    AttachTestScene* scene = new AttachTestScene;
+};
