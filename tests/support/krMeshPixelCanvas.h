@@ -19,13 +19,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace meshpixels
 {
 
-// Each piece a box in its colour, its corners darker the lower, further left
-// and further back they lie, so faces and turns show.
+// Each piece a box in its colour (the list repeats when shorter), its corners
+// darker towards -x, -y and -z, so faces and turns show.
 inline std::vector<uint8_t> ShadedPiecesMesh(const std::vector<meshfile::Piece>& pieces,
                                              const std::vector<uint32_t>& colours)
 {
@@ -115,6 +116,21 @@ private:
     uint32_t view = 0;
     uint32_t proj = 0;
     bool finished_ = false;
+};
+
+// A running game of that kind whose world block, the meshes' parent, is the canvas's.
+template <class Game> class CanvasGame : public Game
+{
+public:
+    template <class... Args>
+    explicit CanvasGame(Canvas& canvas, Args&&... args)
+        : Game(std::forward<Args>(args)...), world_(&canvas.world)
+    {
+    }
+    krShaderParams* GetWorldParams() const override { return world_; }
+
+private:
+    krShaderParams* world_;
 };
 
 // A perspective camera at eye, turned by orientation, for a canvas of that

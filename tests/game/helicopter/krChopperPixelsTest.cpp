@@ -2,6 +2,7 @@
 // frame has turned its rotors, matching its golden image; once its wreck is
 // done it draws nothing.
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/base/krRunningGame.h"
 #include "tests/game/helicopter/krChopperTestRig.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krMeshPixelCanvas.h"
@@ -11,17 +12,6 @@
 namespace
 {
 constexpr int32_t kChopperPixelsSize[2] = {160, 120};
-
-// Its world block is the canvas's.
-class ChopperPixelsGame : public krNoRunningGame
-{
-public:
-    explicit ChopperPixelsGame(krShaderParams* world) : world_(world) {}
-    krShaderParams* GetWorldParams() const override { return world_; }
-
-private:
-    krShaderParams* world_;
-};
 
 // A body and tail boom, a long main blade and a tall tail blade, so both
 // turns show.
@@ -36,7 +26,7 @@ std::vector<uint8_t> ChopperPixelsModel()
 
 struct ChopperPixelsRig : ChopperRig
 {
-    ChopperPixelsRig() : canvas(kChopperPixelsSize[0], kChopperPixelsSize[1]), game(&canvas.world)
+    ChopperPixelsRig() : canvas(kChopperPixelsSize[0], kChopperPixelsSize[1]), game(canvas)
     {
         PutChopper("Heli", "<P/>");
         const std::vector<uint8_t> body = ChopperPixelsModel();
@@ -66,7 +56,7 @@ struct ChopperPixelsRig : ChopperRig
     }
 
     meshpixels::Canvas canvas;
-    ChopperPixelsGame game;
+    meshpixels::CanvasGame<krNoRunningGame> game;
     krCamera camera;
     std::unique_ptr<krChopper> chopper;
 };

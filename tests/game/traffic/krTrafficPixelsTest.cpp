@@ -18,20 +18,6 @@ namespace
 constexpr int32_t kTrafficPixelsSize[2] = {160, 120};
 constexpr size_t kTrafficPixelsPieces = 6;
 
-// Its world block is the canvas's.
-class TrafficPixelsGame : public TrafficTestGame
-{
-public:
-    TrafficPixelsGame(const std::vector<TrafficTestNode>& net, krShaderParams* world)
-        : TrafficTestGame(net), world_(world)
-    {
-    }
-    krShaderParams* GetWorldParams() const override { return world_; }
-
-private:
-    krShaderParams* world_;
-};
-
 // A red body, a pale cabin towards the back and four dark wheels taller than
 // they are long, so a turned wheel leans.
 std::vector<uint8_t> TrafficPixelsModel()
@@ -59,9 +45,10 @@ TEST(TrafficPixels, TwoCarsAndAWreckSeenFromAPlayerCamera)
 {
     meshpixels::Canvas canvas(kTrafficPixelsSize[0], kTrafficPixelsSize[1]);
     canvas.PutMesh(u"Traffic.KRM", TrafficPixelsModel());
-    TrafficPixelsGame game(
-        {{{0, 0, 0}, {1}}, {{0, 0, -1000}, {2, 3}}, {{1000, 0, -1000}, {0}}, {{-1000, 0, -1000}, {0}}},
-        &canvas.world);
+    meshpixels::CanvasGame<TrafficTestGame> game(
+        canvas,
+        std::vector<TrafficTestNode>{
+            {{0, 0, 0}, {1}}, {{0, 0, -1000}, {2, 3}}, {{1000, 0, -1000}, {0}}, {{-1000, 0, -1000}, {0}}});
     TrafficPoolSizes sizes(u"4", u"2");
 
     auto camera = std::make_unique<krEntityCamera>(nullptr);
