@@ -49,11 +49,11 @@ private:
     krPhysicsWorld& world_;
     krRunningGame* previous_;
 };
-} // namespace
 
-TEST(TrafficCrash, ACarDrivenIntoATrafficCarWrecksItAndTheWreckFallsAndSlides)
+// multicore: the collision pass on four workers, whose touches only mark.
+void CrashIntoTraffic(bool multicore)
 {
-    DrivingRig rig;
+    DrivingRig rig(multicore);
     CrashGame game(rig.game.world);
     krNewCar& car = rig.AddSceneCar({0.0f, 1.2f, 0.0f, 0.0f});
     car.inputs.controls.Brake = 0.0f;
@@ -107,4 +107,15 @@ TEST(TrafficCrash, ACarDrivenIntoATrafficCarWrecksItAndTheWreckFallsAndSlides)
     // The car drives along -z.
     EXPECT_LT(end.z, start.z - 1.0f) << "slides on, shoved along the car's way";
     EXPECT_EQ(listener->kills.size(), 1u) << "one kill";
+}
+} // namespace
+
+TEST(TrafficCrash, ACarDrivenIntoATrafficCarWrecksItAndTheWreckFallsAndSlides)
+{
+    CrashIntoTraffic(false);
+}
+
+TEST(TrafficCrashThreads, TheSameWithTheCollisionPassOnWorkers)
+{
+    CrashIntoTraffic(true);
 }
