@@ -19,6 +19,7 @@ constexpr size_t kCacheSlots = 64;
 constexpr size_t kSentTransformsSlot = kCacheSlots - 2;
 constexpr size_t kTransformEntriesSlot = kCacheSlots - 1;
 constexpr int32_t kMatrix34Bytes = 48;
+constexpr int32_t kMatrix44Bytes = 64;
 
 // What was last sent for one transform or material part.
 struct SentValue
@@ -80,6 +81,18 @@ gfx::Matrix4 FromMatrix34(const float* m)
             out.m[row * 4 + column] = m[column * 4 + row];
     out.m[3] = out.m[7] = out.m[11] = 0.0f;
     out.m[15] = 1.0f;
+    return out;
+}
+
+// A value of four rows (a camera's perspective projection) keeps its last
+// row: cut to three, every point would get w = 1 and no perspective.
+gfx::Matrix4 FromMatrixEntry(const krShaderParamEntry& entry, const float* m)
+{
+    if (entry.GetSize() < kMatrix44Bytes) return FromMatrix34(m);
+    gfx::Matrix4 out;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            out.m[row * 4 + column] = m[column * 4 + row];
     return out;
 }
 
@@ -294,7 +307,7 @@ void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache
             if (state.transforms[i].Changed(entry, entry->GetHash()))
             {
                 ++state.transformChanges;
-                device.SetTransform(types[i], FromMatrix34(static_cast<const float*>(value)));
+                device.SetTransform(types[i], FromMatrixEntry(*entry, static_cast<const float*>(value)));
             }
         }
         else if (state.transforms[i].Changed(nullptr, IdentityHash()))

@@ -159,6 +159,19 @@ TEST_F(FixedFunctionTest, TheIdentityIsSetOnceUntilTheStateIsResetAndTransformsA
     EXPECT_EQ(m.m[12], 5.0f);
     EXPECT_EQ(m.m[13], 6.0f);
     EXPECT_EQ(m.m[14], 7.0f);
+    // A camera's projection of four rows keeps its w row; three rows get (0, 0, 0, 1).
+    const uint32_t proj = block.AddParam(krString(u"Proj"), krShaderParamMatrix, false, true);
+    const float perspective[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1.5f, -1, 0, 0, 1, 0};
+    for (const int32_t bytes : {64, 48})
+    {
+        block.SetData(proj, perspective, bytes);
+        krBindingCache fresh;
+        program->Apply(&block, fresh);
+        device().GetTransform(gfx::TransformType::Projection, m);
+        EXPECT_EQ(m.m[11], bytes == 64 ? 1.0f : 0.0f) << bytes;
+        EXPECT_EQ(m.m[15], bytes == 64 ? 0.0f : 1.0f) << bytes;
+        EXPECT_EQ(m.m[14], -1.0f) << bytes;
+    }
 
     ResetFixedFunctionState();
     device().GetRecorder().Clear();
