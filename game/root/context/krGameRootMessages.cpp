@@ -5,6 +5,7 @@
 #include "engine/menu/krMenuStandIn.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
+#include "engine/net/krSteamScriptFunctions.h"
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/root/context/krGameRoot.h"
@@ -15,6 +16,10 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+
+// Steam_Send builds what this root runs.
+static_assert(kSteamScriptMessageId == krSteamMessage::ClassId);
+static_assert(kSteamScriptTextLimit == size_t(kSteamMessageMaxSize));
 
 namespace
 {
@@ -50,10 +55,18 @@ void PushEventValue(lua_State* state, const krSteamEventValue& value)
 {
     switch (value.kind)
     {
-    case krSteamEventValue::Nil: lua_pushnil(state); break;
-    case krSteamEventValue::Boolean: lua_pushboolean(state, value.boolean); break;
-    case krSteamEventValue::Number: lua_pushnumber(state, value.number); break;
-    case krSteamEventValue::String: lua_pushlstring(state, value.text.data(), value.text.size()); break;
+    case krSteamEventValue::Nil:
+        lua_pushnil(state);
+        break;
+    case krSteamEventValue::Boolean:
+        lua_pushboolean(state, value.boolean);
+        break;
+    case krSteamEventValue::Number:
+        lua_pushnumber(state, value.number);
+        break;
+    case krSteamEventValue::String:
+        lua_pushlstring(state, value.text.data(), value.text.size());
+        break;
     }
 }
 
@@ -78,7 +91,8 @@ void CallSteamEvent(krLuaHost& host, const krSteamEvent& event)
     }
     if (!lua_isfunction(state, -1))
     {
-        krConsoleHub::PrintfLevel1("^1krSteamMessage: %S is no function of SteamEvents^7", event.name.c_str());
+        krConsoleHub::PrintfLevel1("^1krSteamMessage: %S is no function of SteamEvents^7",
+                                   event.name.c_str());
         lua_settop(state, top);
         return;
     }
@@ -156,6 +170,9 @@ void krGameRoot::OnProgress(void* data, int32_t size, int32_t connection1, int32
     krConsoleHub::Printf("Received progress %.2f, RemoteID = %d", progress, connection1);
     if (IsZeroPair(connection1, connection2))
     {
+        // Once every player is done the host's own periodic mean (at most
+        // 249/255) would take its completion back until the final 255.
+        if (IsServer() && progressTimer >= 0.0f && AllPlayersLoaded()) return;
         loadProgress = progress;
         krConsoleHub::Printf("Setting local progress to %.2f", progress);
         return;
@@ -164,8 +181,19 @@ void krGameRoot::OnProgress(void* data, int32_t size, int32_t connection1, int32
     const uint64_t peer = PairSteamId(connection1, connection2);
     for (krPlayerSetup& setup : playerSetups)
         if (setup.playerId == peer) setup.loadProgress = progress;
-    if (std::ranges::all_of(playerSetups, [](const krPlayerSetup& setup) { return setup.loadProgress == 1.0f; }))
-        loadProgress = 1.0f;
+    if (AllPlayersLoaded()) loadProgress = 1.0f;
+}
+
+bool krGameRoot::AllPlayersLoaded() const
+{
+    return std::ranges::all_of(playerSetups,
+                               [](const krPlayerSetup& setup) { return setup.loadProgress == 1.0f; });
+}
+
+void krGameRoot::TakePingTime(float t)
+{
+    krConsoleHub::Printf("Ping = %.2fms", t * 1000.0f);
+    smoothedPing += (t - smoothedPing) * 0.5f;
 }
 
 void krGameRoot::OnPing(void* data, int32_t size, int32_t connection1, int32_t connection2)
@@ -173,7 +201,7 @@ void krGameRoot::OnPing(void* data, int32_t size, int32_t connection1, int32_t c
     if (!HasSize("krPingMessage", data, size, kPingSize)) return;
     if (!IsServer())
     {
-        krConsoleHub::Printf("Ping = %.2fms", pingClock_.Lap() * 1000.0f);
+        TakePingTime(pingClock_.Lap());
         return;
     }
     if (IsZeroPair(connection1, connection2)) return;
@@ -185,7 +213,8 @@ void krGameRoot::OnPing(void* data, int32_t size, int32_t connection1, int32_t c
     }
     if (!serverScene) return;
     serverScene->SendReliable(connection1, connection2, kEchoTarget, krPingMessage::ClassId, echo);
-    if (krNetConnection* connection = udpServer->FindConnection(connection1, connection2)) connection->Flush();
+    if (krNetConnection* connection = udpServer->FindConnection(connection1, connection2))
+        connection->Flush();
 }
 
 void krGameRoot::OnAddPlayer(void* data, int32_t size, int32_t, int32_t)
