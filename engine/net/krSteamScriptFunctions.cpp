@@ -21,7 +21,7 @@ krSteamLayer* SteamLayerOfCall(lua_State* state)
     return layer ? layer : activeSteamLayer;
 }
 
-// The integer part, held within the 32-bit range (NaN gives 0).
+// Truncated towards zero and held within the 32-bit range (NaN gives 0).
 int32_t SteamIntegerPart(double value)
 {
     if (!(value == value)) return 0;

@@ -5,6 +5,7 @@
 
 #include "engine/net/krSteamScriptFunctions.h"
 #include "platform/lobby/NullLobbyPlatform.h"
+#include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,14 @@ TEST(SteamScriptFunctions, HostileArgumentsAndAnswers)
     host.platform->SetLobbyData(lobbyId, "Track", large);
     client.scripts.Run("track = steam_getlobbydata(lobby, 'Track')");
     EXPECT_EQ(client.scripts.Global("track"), large);
+
+    // A refused platform call keeps the script going and gives one line.
+    {
+        ConsoleCapture console(2);
+        client.scripts.Run("steam_addlobbydata(lobby, 'Track', 'Mine')");
+        EXPECT_EQ(console.Count(u"Steam: SetLobbyData failed"), 1);
+        EXPECT_EQ(console.Lines().size(), 1u);
+    }
 
     // A member id of 0 answers as nobody.
     client.scripts.Run("nobody = '[' .. steam_getusername(steamid()) .. steam_getplayerdata(lobby, "
