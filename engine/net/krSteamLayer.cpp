@@ -10,7 +10,6 @@
 #include "platform/os/ProcessExit.h"
 
 #include <cstring>
-#include <lua5.1/lua.hpp>
 
 krSteamLayer* activeSteamLayer = nullptr;
 
@@ -73,11 +72,10 @@ void krSteamLayer::Send(uint64_t steamId, int32_t target, int32_t messageId, std
                              int32_t(payload.size()), int32_t(kPayloadLimit));
         return;
     }
-    std::array<uint8_t, kPacketLimit> packet;
-    std::memcpy(packet.data(), &target, sizeof(target));
-    std::memcpy(packet.data() + sizeof(target), &messageId, sizeof(messageId));
-    if (!payload.empty()) std::memcpy(packet.data() + kHeaderSize, payload.data(), payload.size());
-    platform_->SendP2PPacket(steamId, {packet.data(), kHeaderSize + payload.size()}, type);
+    std::memcpy(send_.data(), &target, sizeof(target));
+    std::memcpy(send_.data() + sizeof(target), &messageId, sizeof(messageId));
+    if (!payload.empty()) std::memcpy(send_.data() + kHeaderSize, payload.data(), payload.size());
+    platform_->SendP2PPacket(steamId, {send_.data(), kHeaderSize + payload.size()}, type);
 }
 
 void krSteamLayer::SendP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
@@ -139,24 +137,4 @@ void BroadcastP2PPacket(int32_t target, int32_t messageId, std::span<const uint8
 void BroadcastP2PPacketUnreliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload)
 {
     if (activeSteamLayer) activeSteamLayer->BroadcastP2PPacketUnreliable(target, messageId, payload);
-}
-
-namespace
-{
-int SetAchievement(lua_State* state)
-{
-    const char* name = luaL_checkstring(state, 1);
-    lobby::LobbyPlatform* platform = activeSteamLayer ? activeSteamLayer->GetPlatform() : nullptr;
-    if (platform && platform->HasStats())
-    {
-        platform->SetAchievement(name);
-        platform->StoreStats();
-    }
-    return 0;
-}
-} // namespace
-
-void RegisterSteamScriptFunctions(lua_State* state)
-{
-    lua_register(state, "Steam_SetAchievement", &SetAchievement);
 }

@@ -89,6 +89,8 @@ private:
     krSteamScripts* scripts_ = nullptr;
     krSteamSession* session_ = nullptr;
     std::array<uint8_t, kPacketLimit> receive_{};
+    // Packets are built here, never on the stack.
+    std::array<uint8_t, kPacketLimit> send_{};
     int64_t droppedPackets_ = 0;
     int32_t droppedThisPass_ = 0;
 };
@@ -103,6 +105,3 @@ uint64_t GetLocalSteamID();
 void SendP2PPacket(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload);
 void BroadcastP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
 void BroadcastP2PPacketUnreliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
-// The platform's script functions built so far: "Steam_SetAchievement" (name),
-// which sets and stores the achievement when the platform keeps statistics.
-void RegisterSteamScriptFunctions(lua_State* state);

@@ -6,14 +6,20 @@
 
 #include <cstdint>
 
-// 1 byte that carries no meaning; the host echoes it unchanged.
-KR_MESSAGE_CLASS(krPingMessage, void)
-// 1 byte: a load progress times 255.
-KR_MESSAGE_CLASS(krProgressMessage, void)
 // Not read: from the direct-connection layer when a connection ends.
 KR_MESSAGE_CLASS(krDisconnectMessage, void)
+
+// The lobby messages between the roots of a game's peers. Create game, join
+// game and terminate are names and ids only: nothing sends or handles them.
+KR_MESSAGE_CLASS(krCreateGameMessage, void)
+KR_MESSAGE_CLASS(krJoinGameMessage, void)
 // int32: the number of the client's unreliable channel.
 KR_MESSAGE_CLASS(krConfirmMessage, void)
+// 1 byte: a load progress times 255.
+KR_MESSAGE_CLASS(krProgressMessage, void)
+KR_MESSAGE_CLASS(krTerminateMessage, void)
+// 1 byte that carries no meaning; the host echoes it unchanged.
+KR_MESSAGE_CLASS(krPingMessage, void)
 // Bytes 0-127 the name as UTF-16 units, zero-terminated within them; 128-131
 // the int32 player index; 132 the AI flag.
 KR_MESSAGE_CLASS(krAddPlayerMessage, void)

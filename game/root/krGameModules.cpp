@@ -3,7 +3,8 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptRegistrars.h"
 #include "engine/app/program/krGameStartupHooks.h"
-#include "engine/net/krSteamLayer.h"
+#include "engine/app/scripttypes/krSteamAvatarScript.h"
+#include "engine/net/krSteamScriptFunctions.h"
 #include "game/car/attach/krLuaGarage.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/fx/environment/krEnvironmentRendererMakers.h"
@@ -37,7 +38,7 @@ void RegisterCarScriptTypes(krLuaHost& host)
     {
         RegisterCarScriptType(host);
         RegisterCharacterScriptType(host);
-        RegisterSteamScriptFunctions(state);
+        RegisterSteamScriptFunctions(state, &SteamSmallFriendAvatar);
     }
 }
 // Shutdown deletes the root through its receiver interface, and the volume

@@ -244,4 +244,23 @@ void LoopbackLobbyHub::TellPersonaChange(uint64_t user)
         if (other->GetSteamID() != user) other->Receive({.id = kPersonaStateChange, .user = user});
 }
 
+void LoopbackLobbyHub::SetAvatar(uint64_t user, uint32_t width, uint32_t height, std::vector<uint8_t> pixels)
+{
+    images_.push_back({width, height, std::move(pixels)});
+    avatars_[user] = int32_t(images_.size());
+}
+
+int32_t LoopbackLobbyHub::AvatarOf(uint64_t user) const
+{
+    const auto found = avatars_.find(user);
+    return found == avatars_.end() ? 0 : found->second;
+}
+
+// Handles count from 1, as 0 means no picture.
+const LoopbackLobbyHub::Image* LoopbackLobbyHub::FindImage(int32_t handle) const
+{
+    if (handle < 1 || size_t(handle) > images_.size()) return nullptr;
+    return &images_[size_t(handle) - 1];
+}
+
 } // namespace lobby

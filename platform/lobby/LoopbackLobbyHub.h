@@ -90,6 +90,19 @@ public:
     // Every other user hears that the user's name or state changed.
     void TellPersonaChange(uint64_t user);
 
+    // Gives the user a small avatar: width x height pixels, red, green, blue,
+    // alpha.
+    void SetAvatar(uint64_t user, uint32_t width, uint32_t height, std::vector<uint8_t> pixels);
+    // The user's avatar image handle; 0 when the user has none.
+    int32_t AvatarOf(uint64_t user) const;
+    struct Image
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        std::vector<uint8_t> pixels;
+    };
+    const Image* FindImage(int32_t handle) const;
+
 private:
     void TellMembers(const Lobby& lobby, const Event& event, uint64_t except = 0);
     void PostTo(uint64_t user, const Event& event);
@@ -100,6 +113,8 @@ private:
     static constexpr size_t kSpareBuffers = 256;
     std::vector<std::vector<uint8_t>> spare_;
     std::map<uint64_t, Lobby> lobbies_;
+    std::map<uint64_t, int32_t> avatars_;
+    std::vector<Image> images_;
     uint64_t sequence_ = 0;
     uint32_t nextUser_ = 1;
     uint32_t nextLobby_ = 1;

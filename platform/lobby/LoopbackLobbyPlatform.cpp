@@ -53,6 +53,29 @@ uint64_t LoopbackLobbyPlatform::GetFriendByIndex(int32_t index, int32_t relation
     return 0;
 }
 
+int32_t LoopbackLobbyPlatform::GetSmallFriendAvatar(uint64_t user) const
+{
+    return hub_.AvatarOf(user);
+}
+
+bool LoopbackLobbyPlatform::GetImageSize(int32_t image, uint32_t& width, uint32_t& height) const
+{
+    const LoopbackLobbyHub::Image* found = hub_.FindImage(image);
+    if (!found) return false;
+    width = found->width;
+    height = found->height;
+    return true;
+}
+
+// The buffer must hold the whole image, as the platform's copy asks.
+bool LoopbackLobbyPlatform::GetImageRGBA(int32_t image, std::span<uint8_t> pixels) const
+{
+    const LoopbackLobbyHub::Image* found = hub_.FindImage(image);
+    if (!found || pixels.size() < found->pixels.size()) return false;
+    std::ranges::copy(found->pixels, pixels.begin());
+    return true;
+}
+
 void LoopbackLobbyPlatform::CreateLobby(int32_t type, int32_t maxMembers)
 {
     hub_.CreateLobby(id_, type, maxMembers);

@@ -31,7 +31,7 @@ public:
     std::string GetFriendPersonaName(uint64_t user) const override;
     int32_t GetFriendCount(int32_t relationship) const override;
     uint64_t GetFriendByIndex(int32_t index, int32_t relationship) const override;
-    int32_t GetSmallFriendAvatar(uint64_t) const override { return 0; }
+    int32_t GetSmallFriendAvatar(uint64_t user) const override;
     void ActivateGameOverlay(std::string_view) override {}
 
     void CreateLobby(int32_t type, int32_t maxMembers) override;
@@ -68,8 +68,8 @@ public:
     // The achievements set so far.
     const std::vector<std::string>& Achievements() const { return achievements_; }
 
-    bool GetImageSize(int32_t, uint32_t&, uint32_t&) const override { return false; }
-    bool GetImageRGBA(int32_t, std::span<uint8_t>) const override { return false; }
+    bool GetImageSize(int32_t image, uint32_t& width, uint32_t& height) const override;
+    bool GetImageRGBA(int32_t image, std::span<uint8_t> pixels) const override;
 
     // Whether this user has sent to or heard from the peer.
     bool Knows(uint64_t peer) const;

@@ -66,6 +66,27 @@ function GameInit()
     StartFPSCounting()
 end
 
+-- What peers of a multiplayer race may ask each other with Steam_Send: a
+-- peer's text is never run, only a call of one of these with plain values.
+-- Lobby text that names files is taken only from the installed lists.
+demoTracks = {Demo = true}
+demoCars = {SkarDemo = true}
+SteamEvents = {
+    -- The host's track and car for the race.
+    ChooseRace = function(track, car)
+        if not demoTracks[tostring(track)] or not demoCars[tostring(car)] then
+            print("Demo: ignored a race choice that is not installed")
+            return
+        end
+        demoRace = {Track = track, Car = car}
+        print("Demo: the host chose " .. track .. " with " .. car)
+    end,
+    -- A short line from a peer for every console.
+    Say = function(text)
+        if type(text) == "string" then print("Demo: " .. string.sub(text, 1, 80)) end
+    end,
+}
+
 -- Typed into the terminal console by the run command.
 function DemoFrames()
     print("Demo: " .. StopFPSCounting() .. " frames drawn")

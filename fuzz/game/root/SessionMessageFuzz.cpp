@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static krLuaHost host{size_t(4) << 20};
     scriptHost = &host;
     host.RunUtf8(0, "calls = 0 SteamEvents = { Chat = function() calls = calls + 1 end }");
-    static const int32_t messages[] = {krPingMessage::ClassId, krProgressMessage::ClassId,
-                                       krConfirmMessage::ClassId, krAddPlayerMessage::ClassId,
-                                       krSteamMessage::ClassId, krDisconnectMessage::ClassId};
+    static const int32_t messages[] = {
+        krPingMessage::ClassId,       krProgressMessage::ClassId, krConfirmMessage::ClassId,
+        krAddPlayerMessage::ClassId,  krSteamMessage::ClassId,    krDisconnectMessage::ClassId,
+        krCreateGameMessage::ClassId, krJoinGameMessage::ClassId, krTerminateMessage::ClassId};
     const int32_t messageId = messages[data[0] % std::size(messages)];
     RecordingSink console;
     krConsoleHub::Global()->AddSink(&console);
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         root.localPlayerId = 9;
         // A copy of exactly the payload, so reading past it is caught.
         std::vector<uint8_t> payload(data + 1, data + size);
-        root.HandleMessage(messageId, payload.empty() ? nullptr : payload.data(), int32_t(payload.size()), 7, 0);
+        root.HandleMessage(messageId, payload.empty() ? nullptr : payload.data(), int32_t(payload.size()), 7,
+                           0);
         FUZZ_CHECK(root.playerSetups.size() <= 1);
     }
     krConsoleHub::Global()->RemoveSink(&console);

@@ -23,5 +23,9 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("addplayer", Picked(3, AddPlayerPayload(u"Player", 2, 1)));
     seeds.Add("event", Picked(4, TextPayload("Chat('hello', 1.5, true, nil)")));
     seeds.Add("disconnect", Picked(5, {}));
+    // Names only: nothing handles them.
+    seeds.Add("creategame", Picked(6, {1, 2, 3}));
+    seeds.Add("joingame", Picked(7, {}));
+    seeds.Add("terminate", Picked(8, {0}));
     return 0;
 }

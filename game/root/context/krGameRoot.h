@@ -62,6 +62,11 @@ public:
     // A negative value parks the progress broadcast.
     float progressTimer = 1.0f;
     float pingTimer = 0.0f;
+    // The round-trip time moved half-way towards each measurement, seconds.
+    float smoothedPing = 0.0f;
+    // A measured round trip of t seconds: printed and folded into the
+    // smoothed ping.
+    void TakePingTime(float t);
     static constexpr float kParkedProgressTimer = -1e15f;
 
 protected:
@@ -77,6 +82,8 @@ protected:
 
 private:
     void SendPing();
+    // Every player record at progress 1.0 (or none at all).
+    bool AllPlayersLoaded() const;
     void BroadcastProgress(uint8_t progress);
     // The game layer's physics world; null (with a line) when there is none.
     krPhysicsWorld* RelayWorld(const char* message) const;

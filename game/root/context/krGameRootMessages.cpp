@@ -5,6 +5,7 @@
 #include "engine/menu/krMenuStack.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
+#include "engine/net/krSteamScriptFunctions.h"
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/root/context/krGameRoot.h"
@@ -15,6 +16,10 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+
+// Steam_Send builds what this root runs.
+static_assert(kSteamScriptMessageId == krSteamMessage::ClassId);
+static_assert(kSteamScriptTextLimit == size_t(kSteamMessageMaxSize));
 
 namespace
 {
@@ -165,6 +170,9 @@ void krGameRoot::OnProgress(void* data, int32_t size, int32_t connection1, int32
     krConsoleHub::Printf("Received progress %.2f, RemoteID = %d", progress, connection1);
     if (IsZeroPair(connection1, connection2))
     {
+        // Once every player is done the host's own periodic mean (at most
+        // 249/255) would take its completion back until the final 255.
+        if (IsServer() && progressTimer >= 0.0f && AllPlayersLoaded()) return;
         loadProgress = progress;
         krConsoleHub::Printf("Setting local progress to %.2f", progress);
         return;
@@ -173,9 +181,19 @@ void krGameRoot::OnProgress(void* data, int32_t size, int32_t connection1, int32
     const uint64_t peer = PairSteamId(connection1, connection2);
     for (krPlayerSetup& setup : playerSetups)
         if (setup.playerId == peer) setup.loadProgress = progress;
-    if (std::ranges::all_of(playerSetups,
-                            [](const krPlayerSetup& setup) { return setup.loadProgress == 1.0f; }))
-        loadProgress = 1.0f;
+    if (AllPlayersLoaded()) loadProgress = 1.0f;
+}
+
+bool krGameRoot::AllPlayersLoaded() const
+{
+    return std::ranges::all_of(playerSetups,
+                               [](const krPlayerSetup& setup) { return setup.loadProgress == 1.0f; });
+}
+
+void krGameRoot::TakePingTime(float t)
+{
+    krConsoleHub::Printf("Ping = %.2fms", t * 1000.0f);
+    smoothedPing += (t - smoothedPing) * 0.5f;
 }
 
 void krGameRoot::OnPing(void* data, int32_t size, int32_t connection1, int32_t connection2)
@@ -183,7 +201,7 @@ void krGameRoot::OnPing(void* data, int32_t size, int32_t connection1, int32_t c
     if (!HasSize("krPingMessage", data, size, kPingSize)) return;
     if (!IsServer())
     {
-        krConsoleHub::Printf("Ping = %.2fms", pingClock_.Lap() * 1000.0f);
+        TakePingTime(pingClock_.Lap());
         return;
     }
     if (IsZeroPair(connection1, connection2)) return;

@@ -55,7 +55,11 @@ void krLoadScreen::SendProgressReport() const
 {
     // The report carries the progress of the last update.
     const uint8_t payload[1] = {uint8_t(int32_t(255.0f * progress_))};
-    if (context_->hostId != 0)
+    // The host's own report goes to its own root alone: a client takes every
+    // zero-pair report as the session's progress and would finish early.
+    if (context_->IsServer() && context_->hostId != 0)
+        SendP2PPacket(context_->localPlayerId, kHostTarget, krProgressMessage::ClassId, payload);
+    else if (context_->hostId != 0)
         BroadcastP2PPacket(kHostTarget, krProgressMessage::ClassId, payload);
     else if (context_->clientScene)
         context_->clientScene->Send(kHostTarget, krProgressMessage::ClassId, payload);

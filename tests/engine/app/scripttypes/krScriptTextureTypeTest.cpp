@@ -1,4 +1,10 @@
+#include "engine/app/scripttypes/krSteamAvatarScript.h"
+#include "engine/net/krSteamIdValue.h"
+#include "engine/net/krSteamLayer.h"
+#include "engine/net/krSteamScriptFunctions.h"
 #include "engine/video/krAnimatedTexture.h"
+#include "platform/lobby/LoopbackLobbyHub.h"
+#include "platform/lobby/LoopbackLobbyPlatform.h"
 #include "tests/engine/app/scripttypes/krScriptTypesTestFixture.h"
 
 namespace
@@ -80,3 +86,41 @@ TEST_F(ScriptTypesTest, TextureArgumentsAreChecked)
 }
 
 } // namespace
+
+// steam_getsmallfriendavatar over the loopback hub: the whole picture in blue,
+// green, red, alpha order, or false and the texture untouched.
+TEST_F(ScriptTypesTest, AFriendsAvatarFillsATextureOfItsSize)
+{
+    lobby::LoopbackLobbyHub hub;
+    lobby::LoopbackLobbyPlatform pictured(hub);
+    lobby::LoopbackLobbyPlatform plain(hub);
+    ASSERT_TRUE(pictured.Start() && plain.Start());
+    std::vector<uint8_t> rgba(32 * 32 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = uint8_t(i);
+    hub.SetAvatar(pictured.GetSteamID(), 32, 32, rgba);
+    krSteamLayer layer;
+    ASSERT_TRUE(layer.Start(std::make_unique<lobby::LoopbackLobbyPlatform>(hub), nullptr));
+    lua_State* state = host.GetState();
+    RegisterSteamScriptFunctions(state, &SteamSmallFriendAvatar, &layer);
+    PushSteamId(state, pictured.GetSteamID());
+    lua_setglobal(state, "pictured");
+    PushSteamId(state, plain.GetSteamID());
+    lua_setglobal(state, "plain");
+
+    EXPECT_EQ(
+        Run("small = texture(21, 32, 32) large = texture(21, 64, 64)\n"
+            "print(steam_getsmallfriendavatar(plain, small), steam_getsmallfriendavatar(pictured, large),\n"
+            "      steam_getsmallfriendavatar(pictured, small))"),
+        (Lines{u"false\tfalse\ttrue"}));
+    const auto& textures = video->GetTextures();
+    ASSERT_EQ(textures.size(), 2u);
+    EXPECT_TRUE(textures[1]->copied.empty()) << "a picture of another size is not copied";
+    const ScriptTexture& small = *textures[0];
+    ASSERT_EQ(small.copied.size(), 4096u);
+    EXPECT_EQ(small.copiedPitch, 128);
+    EXPECT_EQ(small.copiedFormat, 0);
+    EXPECT_EQ((std::vector<uint8_t>(small.copied.begin(), small.copied.begin() + 8)),
+              (std::vector<uint8_t>{2, 1, 0, 3, 6, 5, 4, 7}));
+    EXPECT_NE(Run("steam_getsmallfriendavatar(5, small)").at(0).find(u"ruvex.SteamID"), std::u16string::npos);
+}

@@ -34,6 +34,16 @@ ScriptTextureObject::~ScriptTextureObject()
     device_.ObjectGone(this, texture_);
 }
 
+void ScriptTextureObject::CopyFromMemory(const os::Rect* sourceRect, int32_t, const krLockedRect* source,
+                                         int32_t formatCode)
+{
+    if (!sourceRect || !source) return;
+    const auto* bytes = static_cast<const uint8_t*>(source->Bits);
+    texture_.copied.assign(bytes, bytes + size_t(source->Pitch) * size_t(sourceRect->Height()));
+    texture_.copiedPitch = source->Pitch;
+    texture_.copiedFormat = formatCode;
+}
+
 krTexture* ScriptTextureObject::Clone()
 {
     return new ScriptTextureObject(device_, texture_);
@@ -82,7 +92,10 @@ krTexture* ScriptTextureVideo::CreateTexture(const krTextureDesc* desc, uint32_t
         krConsoleHub::PrintfLevel1("^1Texture of %d x %d could not be created", desc->Width, desc->Height);
         return nullptr;
     }
-    return NewTexture(krString());
+    ScriptTextureObject* made = NewTexture(krString());
+    textures_.back()->width = float(desc->Width);
+    textures_.back()->height = float(desc->Height);
+    return made;
 }
 
 krTexture* ScriptTextureVideo::LoadTexture(const krString& name)

@@ -16,6 +16,12 @@ struct ScriptTexture
 {
     krString name;
     int32_t references = 0; // objects alive on it
+    float width = 0.0f;
+    float height = 0.0f;
+    // What the last copy from memory wrote: its rows, pitch and format code.
+    std::vector<uint8_t> copied;
+    int32_t copiedPitch = 0;
+    int32_t copiedFormat = -1;
 };
 
 class ScriptTextureObject : public krTexture
@@ -27,6 +33,10 @@ public:
     int32_t GetType() const override { return 0; }
     int32_t GetFormat() const override { return 0; }
     krString GetName() const override { return texture_.name; }
+    float GetWidth() const override { return texture_.width; }
+    float GetHeight() const override { return texture_.height; }
+    void CopyFromMemory(const os::Rect* sourceRect, int32_t level, const krLockedRect* source,
+                        int32_t formatCode) override;
     krTexture* Clone() override;
 
 private:

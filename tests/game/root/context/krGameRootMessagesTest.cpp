@@ -52,6 +52,55 @@ TEST(GameRootMessages, AParkedHostOnlyPrintsPeerProgress)
     EXPECT_EQ(rig.root->loadProgress, 0.0f);
 }
 
+TEST(GameRootMessages, AHostThatIsDoneIgnoresItsOwnPeriodicMean)
+{
+    RootRig rig;
+    rig.Steam(7, 7);
+    rig.AddPlayer(7, 1.0f);
+    krPlayerSetup& peer = rig.AddPlayer(9, 0.5f);
+    rig.Deliver(krProgressMessage::ClassId, {187});
+    EXPECT_EQ(rig.root->loadProgress, 187.0f / 255.0f) << "while a player loads the mean is taken";
+    rig.Deliver(krProgressMessage::ClassId, {255}, 9, 0);
+    EXPECT_EQ(peer.loadProgress, 1.0f);
+    EXPECT_EQ(rig.root->loadProgress, 1.0f);
+    rig.Deliver(krProgressMessage::ClassId, {249});
+    EXPECT_EQ(rig.root->loadProgress, 1.0f) << "the host's progress no longer flips back";
+    rig.root->progressTimer = krGameRoot::kParkedProgressTimer;
+    rig.Deliver(krProgressMessage::ClassId, {255});
+    EXPECT_EQ(rig.root->loadProgress, 1.0f);
+}
+
+TEST(GameRootMessages, AClientSmoothsItsPingHalfWayTowardsEachMeasurement)
+{
+    RootRig rig;
+    rig.Steam(7, 9);
+    const std::vector<std::pair<float, float>> steps = {{0.1f, 0.05f}, {0.1f, 0.075f}, {0.05f, 0.0625f}};
+    for (const auto& [measured, smoothed] : steps)
+    {
+        rig.root->TakePingTime(measured);
+        EXPECT_FLOAT_EQ(rig.root->smoothedPing, smoothed);
+    }
+    EXPECT_EQ(rig.console.Count(u"Ping = 100.00ms"), 2);
+    EXPECT_EQ(rig.console.Count(u"Ping = 50.00ms"), 1);
+}
+
+TEST(GameRootMessages, TheEightLobbyClassesKeepTheirIds)
+{
+    const std::vector<std::pair<int32_t, int32_t>> ids = {
+        {krCreateGameMessage::ClassId, 0x0E4B1AE7}, {krJoinGameMessage::ClassId, 0x431B420D},
+        {krConfirmMessage::ClassId, 0x11259C45},    {krProgressMessage::ClassId, 0x1CD82EAC},
+        {krTerminateMessage::ClassId, 0x3245AF1B},  {krPingMessage::ClassId, 0x6D935E47},
+        {krAddPlayerMessage::ClassId, 0x60AC5E26},  {krSteamMessage::ClassId, 0x779B179D},
+    };
+    for (const auto& [id, expected] : ids)
+        EXPECT_EQ(id, expected);
+    // Nothing handles the three that are names only.
+    RootRig rig;
+    for (const int32_t id :
+         {krCreateGameMessage::ClassId, krJoinGameMessage::ClassId, krTerminateMessage::ClassId})
+        EXPECT_EQ(rig.Deliver(id, {}), 0);
+}
+
 TEST(GameRootMessages, TheHostEchoesPingsToTheSender)
 {
     RootRig rig;
@@ -181,6 +230,11 @@ TEST(GameRootMessages, HostilePayloadsAreDroppedWithALine)
     std::vector<uint8_t> tooLong(kSteamMessageMaxSize + 1, ' ');
     std::memcpy(tooLong.data(), "Chat()", 6);
     std::vector<uint8_t> compiled = TextPayload("\x1bLua");
+    // More arguments than a call can take, within one packet.
+    std::string many = "Chat(1";
+    for (int i = 1; i < 8150; ++i)
+        many += ",1";
+    std::vector<uint8_t> manyArguments = TextPayload((many + ")").c_str());
     const std::vector<Case> cases = {
         {"ping 0", krPingMessage::ClassId, {}},
         {"ping 2", krPingMessage::ClassId, {1, 2}},
@@ -200,6 +254,7 @@ TEST(GameRootMessages, HostilePayloadsAreDroppedWithALine)
         {"call in argument", krSteamMessage::ClassId, TextPayload("Chat(os.exit())")},
         {"escape byte", krSteamMessage::ClassId, compiled},
         {"16377 bytes", krSteamMessage::ClassId, tooLong},
+        {"8150 arguments", krSteamMessage::ClassId, manyArguments},
     };
     for (const Case& c : cases)
     {

@@ -187,6 +187,10 @@ TEST(krLoadScreen, TheHostWaitsForTheSessionThenCompletesOnceAndParksItsTimer)
     EXPECT_FLOAT_EQ(rig.screen->GetProgress(), 1.0f);
     EXPECT_EQ(rig.Firings(), 0) << "the level starts at the exit";
     const size_t broadcasts = rig.Reports(1).size();
+    // The host's own reports go to its own root, never to the clients.
+    ASSERT_FALSE(rig.Reports(0).empty());
+    for (const SteamSendRecorder::Packet& packet : rig.Session().steam.packets)
+        if (packet.target == 0) EXPECT_EQ(packet.steamId, 1u);
 
     rig.Root().loadProgress = 1.0f;
     rig.Run(1, 0.0f);
