@@ -5,8 +5,8 @@
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/krLightPluginStandIn.h"
 #include "game/fx/krLightingRenderersStandIn.h"
-#include "game/fx/krNewLightingStandIn.h"
 #include "game/fx/krNewReflectionStandIn.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 
 void RegisterFxWorldMakers()
@@ -16,8 +16,8 @@ void RegisterFxWorldMakers()
     makers.renderUtils = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
     { return new krRenderUtils(layer, params); };
     makers.alphaBlend = [](krShaderParams* params) -> krMessageReceiver* { return new krAlphaBlend(params); };
-    makers.lighting = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
-    { return new krNewLighting(layer, params); };
+    makers.lighting = [](krWorldScene* world, krScene* scene) -> krMessageReceiver*
+    { return new krNewLighting(world, scene); };
     makers.reflection = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
     { return new krNewReflection(layer, params); };
     makers.foliage = [](krGameLayer* layer, krShaderParams* params,

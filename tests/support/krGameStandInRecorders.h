@@ -4,7 +4,6 @@
 // use them link the game.
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/characters/krAnimatedDriverStandIn.h"
-#include "game/fx/krNewLightingStandIn.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/support/krStandInRecorders.h"
 

@@ -1,7 +1,7 @@
 #include "engine/runtime/krEngineHooks.h"
 #include "game/fx/krLightingRenderersStandIn.h"
-#include "game/fx/krNewLightingStandIn.h"
 #include "game/fx/krNewReflectionStandIn.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/hud/krHUDStandIn.h"
 #include "game/world/objects/krWorldRender.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
