@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -212,6 +213,21 @@ krViewSettings& krNewLighting::PushViewSettings(const krViewSettings& settings)
 void krNewLighting::PopViewSettings()
 {
     if (viewSettings.size() > 1) viewSettings.pop_back();
+}
+
+void krNewLighting::SetBloomShaders(const krString& blurX, const krString& blurY, const krString& final)
+{
+    DeleteOwned(bloomShaderX);
+    DeleteOwned(bloomShaderY);
+    DeleteOwned(bloomFinalShader);
+    if (!video) return;
+    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    for (auto [shader, name] : {std::pair{&bloomShaderX, &blurX}, std::pair{&bloomShaderY, &blurY},
+                                std::pair{&bloomFinalShader, &final}})
+    {
+        *shader = video->LoadShader(*name, krPropertyTable());
+        if (*shader) (*shader)->SetParent(sprites);
+    }
 }
 
 void krNewLighting::AddPostRenderer(krPostRenderer* renderer)

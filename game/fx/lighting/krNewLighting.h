@@ -22,6 +22,7 @@
 
 class krFastLight;
 class krIndexBuffer;
+class krString;
 class krPostRenderer;
 class krScene;
 class krShader;
@@ -81,6 +82,10 @@ public:
     void PopViewSettings();
     const krViewSettings& GetViewSettings() const { return viewSettings.back(); }
     size_t GetViewSettingsDepth() const { return viewSettings.size(); }
+
+    // The bloom's blur shaders (x, then y) and its final shader, each loaded
+    // without definitions under the sprite renderer; those loaded before go.
+    void SetBloomShaders(const krString& blurX, const krString& blurY, const krString& final);
 
     void AddPostRenderer(krPostRenderer* renderer);
     void RemovePostRenderer(krPostRenderer* renderer);

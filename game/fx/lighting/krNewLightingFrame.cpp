@@ -82,8 +82,11 @@ void krNewLighting::Gather()
     for (krFastLight* light : lightList)
     {
         if (light->shadowMode == krFastLight::ShadowNone) continue;
-        if (light->shadowMode == krFastLight::ShadowWanted ||
-            light->shadowMode == krFastLight::ShadowCascades)
+        // Only a directional light has cascades: an omni or spot light in a
+        // shadow mode must not take the texture from one listed before it.
+        const bool shadowed = light->shadowMode == krFastLight::ShadowWanted ||
+                              light->shadowMode == krFastLight::ShadowCascades;
+        if (shadowed && light->lightClass == krFastLight::ClassDirectional)
             shadowTextures[0] = light->GetShadowTexture();
         grassAmbient = {0.5f * light->diffuse.r + ambientColor.r, 0.5f * light->diffuse.g + ambientColor.g,
                         0.5f * light->diffuse.b + ambientColor.b, 1.0f};

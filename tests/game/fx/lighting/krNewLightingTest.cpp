@@ -190,6 +190,10 @@ TEST(krNewLighting, ConstructionLoadsTheShaderTableAndListsTheLightsAlreadyThere
     EXPECT_NE(l.GetMotionBlurShader(), nullptr);
     EXPECT_EQ(l.GetViewSettingsDepth(), 1u);
     EXPECT_TRUE(l.GetViewSettings().deferredLighting);
+    // Bloom shaders loaded again replace (and free) the ones before.
+    for (int i = 0; i < 2; ++i)
+        l.SetBloomShaders(krString(u"krDownScale4x.KRS"), krString(u"krDownScale4x.KRS"),
+                          krString(u"krDef2MotionBlur.KRS"));
     EXPECT_FALSE(l.IsKindOf(krFastLight::ClassId));
     EXPECT_TRUE(l.IsKindOf(krNewLighting::ClassId));
 
@@ -382,4 +386,34 @@ TEST(krNewLighting, LightsDrawTheirShapesWithTheirRowsAndShadowModesFallBackToTh
         EXPECT_EQ(draws[0].args[5], 2u) << mode;
         rig.owner.scene.DeleteEntityById(sun->GetEntityId(), true);
     }
+}
+
+TEST(krNewLighting, GatheringTakesTheLastShadowedLightsAmbientAndOnlyADirectionalLightsCascades)
+{
+    LightingRig rig;
+    krFastLight* sun = AddLightingLight(rig.owner.scene, krFastLight::Directional, {});
+    sun->rotation = {-0.70710677f, 0.0f, 0.0f, 0.70710677f};
+    krFastLight* lamp = AddLightingLight(rig.owner.scene, krFastLight::Omni, {0.0f, 0.0f, -300.0f, 0.0f});
+    rig.MakeLighting();
+    sun->shadowMode = krFastLight::ShadowCascades;
+    lamp->shadowMode = krFastLight::ShadowCascades;
+    lamp->diffuse = {0.2f, 0.4f, 0.6f, 3.0f};
+    rig.lighting->ambientColor = {0.1f, 0.1f, 0.1f, 1.0f};
+    rig.ClearCalls();
+    rig.Frame();
+    const krColor& grass = rig.lighting->GetGrassAmbient();
+    EXPECT_FLOAT_EQ(grass.r, 0.2f);
+    EXPECT_FLOAT_EQ(grass.g, 0.3f);
+    EXPECT_FLOAT_EQ(grass.b, 0.4f);
+    EXPECT_FLOAT_EQ(grass.a, 1.0f);
+
+    // The omni light listed later leaves the sun its cascades.
+    const krShaderParamEntry* shadows = rig.WorldParam(u"Shadows");
+    ASSERT_TRUE(shadows && shadows->GetSize() == 208);
+    const float* rows = static_cast<const float*>(shadows->GetData());
+    EXPECT_NEAR(rows[36], -0.5f / 3072.0f, 1e-9f);
+    EXPECT_NEAR(rows[37], -0.5f / 1024.0f, 1e-9f);
+    EXPECT_NEAR(rows[49], 0.5f / 1024.0f, 1e-9f);
+    // Drawn, then given back before the frame ends.
+    EXPECT_EQ(sun->GetHeldShadowTexture(), nullptr);
 }
