@@ -5,9 +5,9 @@
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
-#include "game/fx/krNewLightingStandIn.h"
+#include "game/car/math/krCarMath.h"
+#include "game/fx/lighting/krNewLighting.h"
 
 #include <algorithm>
 
@@ -20,9 +20,7 @@ void Tint(krScene* scene, float red)
 {
     krMessageReceiver* found = scene ? scene->FindEntityOfClass(krNewLighting::ClassId) : nullptr;
     if (!found) return;
-    float* tint = static_cast<krNewLighting*>(found)->tint;
-    tint[0] = red;
-    tint[1] = tint[2] = tint[3] = 1.0f;
+    static_cast<krNewLighting*>(found)->SetOverlayColor(red, 1.0f, 1.0f, 1.0f);
 }
 } // namespace
 

@@ -4,15 +4,15 @@
 #include "game/fx/krEnvironmentStandIn.h"
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/krLightPluginStandIn.h"
-#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 
 void RegisterFxWorldMakers()
 {
     RegisterLightEffectParts();
     krWorldEntityMakers& makers = WorldEntityMakers();
-    makers.lighting = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
-    { return new krNewLighting(layer, params); };
+    makers.lighting = [](krWorldScene* world, krScene* scene) -> krMessageReceiver*
+    { return new krNewLighting(world, scene); };
     makers.foliage = [](krGameLayer* layer, krShaderParams* params,
                         const krLevelFoliage& record) -> krMessageReceiver*
     { return new krFoliage(layer, params, record); };

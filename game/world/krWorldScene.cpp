@@ -108,7 +108,7 @@ void krWorldScene::CreateScene(bool noRender)
     if (noRender) return;
     AddMadeEntity(scene, MakeWorldEntity(makers.renderUtils, layer, &params));
     AddMadeEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));
-    AddMadeEntity(scene, MakeWorldEntity(makers.lighting, layer, &params));
+    AddMadeEntity(scene, MakeWorldEntity(makers.lighting, this, &scene));
     AddMadeEntity(scene, MakeWorldEntity(makers.reflection, layer, &params));
 }
 

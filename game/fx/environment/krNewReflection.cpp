@@ -11,7 +11,7 @@
 #include "game/base/krCarBodyView.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/objects/krReflectionPass.h"

@@ -11,9 +11,11 @@
 class krGameLayer;
 class krMessageReceiver;
 class krPropertyTable;
+class krScene;
 class krShaderParams;
 class krString;
 class krWorldObjectPlugin;
+class krWorldScene;
 struct krLevelFoliage;
 struct krMatrix34;
 struct krVertex;
@@ -24,7 +26,8 @@ struct krWorldEntityMakers
     std::function<krMessageReceiver*(krGameLayer* layer)> hudMap;
     std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> renderUtils;
     std::function<krMessageReceiver*(krShaderParams* params)> alphaBlend;
-    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> lighting;
+    // The deferred renderer of the world, listing the lights of scene.
+    std::function<krMessageReceiver*(krWorldScene* world, krScene* scene)> lighting;
     std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> reflection;
     std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params,
                                      const krLevelFoliage& record)>

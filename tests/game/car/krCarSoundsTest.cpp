@@ -2,7 +2,7 @@
 // what follows a kill move: the music, the world's speed and the picture's tint.
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/runtime/krEngine.h"
-#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarEffectVarLog.h"
 
@@ -161,8 +161,8 @@ TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePict
     car.UpdateKillMoveEffects(0.125f);
     // Half the way to half the volume; the picture cyan.
     EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), 0.75f);
-    EXPECT_EQ(lighting->tint[0], 0.0f);
-    EXPECT_EQ(lighting->tint[3], 1.0f);
+    EXPECT_EQ(lighting->GetOverlayColor().r, 0.0f);
+    EXPECT_EQ(lighting->GetOverlayColor().a, 1.0f);
     car.killMoveTime = 0.0f;
     const struct
     {
@@ -179,7 +179,7 @@ TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePict
         EXPECT_EQ(car.killMoveTime, step.clock);
         EXPECT_FLOAT_EQ(krEngine::Global().GetTimeFactor(), step.speed) << step.clock;
         EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), step.music) << step.clock;
-        EXPECT_FLOAT_EQ(lighting->tint[0], step.red) << step.clock;
+        EXPECT_FLOAT_EQ(lighting->GetOverlayColor().r, step.red) << step.clock;
     }
     // Over: the clock stops and nothing changes any more.
     MusicVolumeGroup().SetVolume(0.3f);
@@ -196,5 +196,5 @@ TEST_F(CarKillMoveEffects, ANetworkGameKeepsItsSpeedAndOtherCarsLeaveThePicture)
     car.UpdateKillMoveEffects(0.75f);
     EXPECT_EQ(krEngine::Global().GetTimeFactor(), 0.5f);
     EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), 0.75f);
-    EXPECT_EQ(lighting->tint[0], 1.0f);
+    EXPECT_EQ(lighting->GetOverlayColor().r, 1.0f);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
-#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/world/objects/krReflectionPass.h"
 #include "tests/game/fx/environment/krEnvironmentTestRig.h"
 #include "tests/support/krBareCar.h"

@@ -1,6 +1,7 @@
 #include "game/characters/krAnimatedDriver.h"
-#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/fx/krSkyStandIn.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"
@@ -214,10 +215,11 @@ TEST(krGameLayerCommands, CamLocAndScreenshot)
     rig.Run("camloc() gamescreenshot()");
     EXPECT_EQ(rig.console.Count(u"Pos = 1.00, 2.00, 3.00"), 1);
     EXPECT_EQ(rig.console.Count(u"Rot = 0.00, 0.00, 0.00, 1.00"), 1);
-    rig.layer->Scene->AddEntity(new krNewLighting);
-    StandInCallCounter screenshots(&SetLightingScreenshotWatcher);
+    auto* lighting = new krNewLighting;
+    rig.layer->Scene->AddEntity(lighting);
+    EXPECT_FALSE(lighting->IsScreenshotRequested());
     rig.Run("gamescreenshot()");
-    EXPECT_EQ(screenshots.count, 1);
+    EXPECT_TRUE(lighting->IsScreenshotRequested());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "game/fx/environment/krAlphaBlend.h"
 #include "game/fx/environment/krNewReflection.h"
 #include "game/fx/environment/krRenderUtils.h"
-#include "game/fx/krNewLightingStandIn.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/hud/krHUDStandIn.h"
 #include "game/world/objects/krWorldRender.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"

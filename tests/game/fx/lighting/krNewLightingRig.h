@@ -1,0 +1,151 @@
+#pragma once
+// The deferred renderer on the recording device: the repository's shader set
+// mounted, a world without rendering over a scene of its own whose racing
+// scene hands every render message to a recorder, and a camera.
+#include "engine/runtime/krEngine.h"
+#include "engine/video/shaders/krShaderParams.h"
+#include "game/fx/lighting/krNewLighting.h"
+#include "tests/engine/video/shaders/krShaderTestPrograms.h"
+#include "tests/game/fx/lighting/krShadowTestGame.h"
+#include "tests/support/krVideoTestRig.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The deferred renderer's shader files, by folder below "Shaders".
+inline constexpr const char* kDeferredShaderFiles[] = {"krDeferredLight_V.vsh",
+                                                       "krDeferredLight_P.psh",
+                                                       "krDirectionalLight.KRS",
+                                                       "krDirectionalLight_Shadow.KRS",
+                                                       "krDirectionalLight_DynamicShadow.KRS",
+                                                       "krOmniLight.KRS",
+                                                       "krSpotLight.KRS",
+                                                       "krDef2MotionBlur.KRS",
+                                                       "krDef2MotionBlur_P.psh",
+                                                       "krSpriteProgram_V.vsh",
+                                                       "krDownScale4x.KRS",
+                                                       "krDownScale4x_P.psh",
+                                                       "Sprite/krSprite_PSOverlay.KRS",
+                                                       "Sprite/krSprite_PSOverlay_P.psh",
+                                                       "krDeferredWorld.KRS",
+                                                       "krDeferredWorld_V.vsh",
+                                                       "krDeferredWorld_P.psh"};
+
+// What one render message carried, and "InvRes" when it came.
+struct LightingMessage
+{
+    int32_t pass;
+    uint32_t passBit;
+    int32_t style;
+    int32_t viewOwnerId;
+    float invRes[2];
+};
+
+class LightingMessageRecorder : public krMessageReceiver
+{
+    KR_CLASS(LightingMessageRecorder, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<LightingMessageRecorder>& messages)
+    {
+        messages.Handle<krRender, &LightingMessageRecorder::OnRender>();
+    }
+    void OnRender(krRenderContext* render)
+    {
+        LightingMessage m{render->pass, render->passBit, render->style, render->viewOwnerId, {0.0f, 0.0f}};
+        krShaderParamEntry* entry = nullptr;
+        if (params && params->FindById(krShaderParams::IdOf(krString(u"InvRes")), &entry) &&
+            entry->HasValue())
+            std::memcpy(m.invRes, entry->GetData(), 8);
+        messages.push_back(m);
+    }
+
+    krShaderParams* params = nullptr;
+    std::vector<LightingMessage> messages;
+};
+
+class LightingRig
+{
+public:
+    LightingRig()
+    {
+        for (const char* name : kDeferredShaderFiles)
+        {
+            std::u16string path = u"Shaders\\";
+            for (const char* c = name; *c; ++c)
+                path += *c == '/' ? u'\\' : char16_t(*c);
+            mount.files.Put(path, ReadRepositoryShaderFile(name));
+        }
+        auto device = MakeTestVideo();
+        video = device.get();
+        CreateTestRenderer(*device, window, 64, 48);
+        krEngine::Global().Init(std::move(device), nullptr, nullptr);
+        krEngine::Global().Start();
+        recorder = new LightingMessageRecorder;
+        recorder->params = &owner.world->params;
+        owner.scene.AddEntity(recorder);
+        camera.SetNearClip(1.0f);
+        camera.SetAspect(1.0f);
+        camera.Update();
+    }
+    ~LightingRig()
+    {
+        lighting.reset();
+        owner.world.reset();
+        krEngine::Global().ReleaseDevices();
+    }
+    void MakeLighting()
+    {
+        lighting = std::make_unique<krNewLighting>(owner.world.get(), &owner.scene);
+        lighting->lightingSettingsApplied = true;
+    }
+    void Send(int32_t pass, int32_t style = 0, bool withCamera = true)
+    {
+        krRenderContext render;
+        render.camera = withCamera ? &camera : nullptr;
+        render.pass = pass;
+        render.passBit = 1u << uint32_t(pass);
+        render.style = style;
+        lighting->RenderDeferred(render);
+    }
+    // Groups 0, 1 and 30 of a camera's frame.
+    void Frame()
+    {
+        for (const int32_t pass : {0, 1, 30})
+            Send(pass);
+    }
+    std::vector<gfx::CallRecord> Calls(std::initializer_list<gfx::Call> kinds) const
+    {
+        return RecordedCalls(*video, kinds);
+    }
+    // The indexed draws from the light geometry (16-byte vertices; the
+    // sprite renderer's are wider).
+    std::vector<gfx::CallRecord> LightDraws() const
+    {
+        std::vector<gfx::CallRecord> draws;
+        uint32_t stride = 0;
+        for (const gfx::CallRecord& call :
+             Calls({gfx::Call::SetStreamSource, gfx::Call::DrawIndexedPrimitive}))
+        {
+            if (call.call == gfx::Call::SetStreamSource && call.args[0] == 0) stride = call.args[2];
+            if (call.call == gfx::Call::DrawIndexedPrimitive && stride == 16) draws.push_back(call);
+        }
+        return draws;
+    }
+    void ClearCalls() { video->GetDevice()->GetRecorder().Clear(); }
+    const krShaderParamEntry* WorldParam(const char16_t* name) const
+    {
+        krShaderParamEntry* entry = nullptr;
+        owner.world->params.FindById(krShaderParams::IdOf(krString(name)), &entry);
+        return entry;
+    }
+
+    ShaderTestMount mount;
+    TestVideoWindow window;
+    D3D9Video* video = nullptr;
+    ShadowTestGame game{{0.0f, 10.0f, 0.0f, 0.0f}};
+    ShadowTestWorld owner;
+    LightingMessageRecorder* recorder = nullptr;
+    krCamera camera;
+    std::unique_ptr<krNewLighting> lighting;
+};
