@@ -164,7 +164,7 @@ void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& c
     for (int32_t face = first; face < end; ++face)
     {
         krTexture* surface = cube->GetFace(face);
-        lighting.TopViewSettings().outputTarget = surface;
+        lighting.GetViewSettings().outputTarget = surface;
         // What the passes draw beside the lit frame lands in the face, not on
         // the screen of the view being drawn.
         if (video)

@@ -81,6 +81,7 @@ public:
     krViewSettings& PushViewSettings(const krViewSettings& settings);
     void PopViewSettings();
     const krViewSettings& GetViewSettings() const { return viewSettings.back(); }
+    krViewSettings& GetViewSettings() { return viewSettings.back(); }
     size_t GetViewSettingsDepth() const { return viewSettings.size(); }
 
     // The bloom's blur shaders (x, then y) and its final shader, each loaded

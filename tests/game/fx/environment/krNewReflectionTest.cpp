@@ -58,7 +58,7 @@ public:
         seen.push_back({payload.pass, payload.passBit, payload.style, payload.viewOwnerId,
                         payload.subItems.size(), payload.camera->position, payload.camera->orientation,
                         ReflectionPassActive, ReflectionTexture(*params),
-                        lighting->GetViewSettings().back().outputTarget, lighting->GetViewSettings().size(),
+                        lighting->GetViewSettings().outputTarget, lighting->GetViewSettingsDepth(),
                         krEngine::Global().GetVideo()->GetRenderTarget()});
     }
 
@@ -78,7 +78,7 @@ struct ReflectionRig
         CreateTestRenderer(*video, window, 640, 480);
         krEngine::Global().Init(std::move(owned), nullptr, nullptr);
         world = std::make_unique<EnvironmentRig>();
-        lighting = world->Add(new krNewLighting(nullptr, &world->world->params));
+        lighting = world->Add(new krNewLighting());
         reflection = world->Add(new krNewReflection(nullptr, &world->world->params));
         recorder = world->Add(new ReflectionRecorder());
         recorder->reflection = reflection;
@@ -170,7 +170,7 @@ TEST(krNewReflection, EachFaceSendsTwentyPassesIntoItsOwnSurfaceAndThenPublishes
     EXPECT_EQ(own.viewport[2], 128);
     EXPECT_FALSE(ReflectionPassActive);
     EXPECT_EQ(ReflectionTexture(params), cube);
-    EXPECT_EQ(rig.lighting->GetViewSettings().size(), 1u);
+    EXPECT_EQ(rig.lighting->GetViewSettingsDepth(), 1u);
     EXPECT_EQ(rig.video->GetRenderTarget(), nullptr);
 
     // Quality 0: the cube was drawn once and stays published.
@@ -212,7 +212,7 @@ TEST(krNewReflection, TheFaceRangeStaysInsideTheCube)
         krCamera camera;
         rig.world->View(camera);
         EXPECT_EQ(rig.FacesDrawn(), c.faces) << std::string(c.first, c.first + 1);
-        EXPECT_EQ(rig.lighting->GetViewSettings().size(), 1u);
+        EXPECT_EQ(rig.lighting->GetViewSettingsDepth(), 1u);
         EXPECT_EQ(ReflectionTexture(rig.world->world->params), rig.reflection->GetCube());
     }
 }
