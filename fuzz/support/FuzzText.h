@@ -18,8 +18,8 @@ inline std::string_view TakeUntil(std::string_view& text, char end)
     return part;
 }
 
-// The text cut at each separator, at most maxParts parts; what follows the
-// last part kept is dropped.
+// The text cut at each separator into at most maxParts fields; what follows
+// the last field kept is dropped.
 inline std::vector<std::string_view> SplitText(std::string_view text, std::string_view separator,
                                                size_t maxParts)
 {
@@ -33,7 +33,7 @@ inline std::vector<std::string_view> SplitText(std::string_view text, std::strin
     }
 }
 
-// The parts with the separator between them, as SplitText takes them apart.
+// The fields with the separator between them, as SplitText takes them apart.
 inline std::string JoinText(const std::vector<std::string>& parts, std::string_view separator)
 {
     std::string text;

@@ -25,7 +25,7 @@
 namespace meshpixels
 {
 
-// Each piece a box in its colour (the list repeats when shorter), its corners
+// Each sub-mesh a box in its colour (the list repeats when shorter), its corners
 // darker towards -x, -y and -z, so faces and turns show.
 inline std::vector<uint8_t> ShadedPiecesMesh(const std::vector<meshfile::Piece>& pieces,
                                              const std::vector<uint32_t>& colours)

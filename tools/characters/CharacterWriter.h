@@ -60,7 +60,7 @@ inline std::string FlyFile()
     return Bytes(skeleton::WriteAnimation(skeleton::SwingAnimation(RagdollSkeleton(), 2, true, 0.5f)));
 }
 
-// A body of one piece round the skeleton.
+// A body of one box round the skeleton.
 inline std::string MeshFile()
 {
     const std::vector<meshfile::Piece> pieces = {
