@@ -3,6 +3,7 @@
 // Their payloads arrive as raw bytes of any length, so the records are untyped
 // and every handler checks the size before it reads.
 #include "engine/core/base/krClass.h"
+#include "engine/net/krNetSessionMessages.h"
 
 #include <cstdint>
 
@@ -10,8 +11,6 @@
 KR_MESSAGE_CLASS(krPingMessage, void)
 // 1 byte: a load progress times 255.
 KR_MESSAGE_CLASS(krProgressMessage, void)
-// Not read: from the direct-connection layer when a connection ends.
-KR_MESSAGE_CLASS(krDisconnectMessage, void)
 // int32: the number of the client's unreliable channel.
 KR_MESSAGE_CLASS(krConfirmMessage, void)
 // Bytes 0-127 the name as UTF-16 units, zero-terminated within them; 128-131

@@ -256,5 +256,5 @@ void krNewCar::SendState()
         return;
     }
     for (const auto& connection : manager->GetConnections())
-        scene->SendUnreliable(connection->id[0], connection->id[1], GetEntityId(), krCarData::ClassId, bytes);
+        scene->SendUnreliable(connection->pair[0], connection->pair[1], GetEntityId(), krCarData::ClassId, bytes);
 }

@@ -49,7 +49,7 @@ void krTurret::Replicate(const krTurretFireData& fire) const
     if (!server || !scene) return;
     const auto bytes = WriteTurretFireWire(fire);
     for (const auto& connection : server->GetConnections())
-        scene->SendReliable(connection->id[0], connection->id[1], GetEntityId(), krTurretFire::ClassId,
+        scene->SendReliable(connection->pair[0], connection->pair[1], GetEntityId(), krTurretFire::ClassId,
                             bytes);
 }
 

@@ -4,6 +4,7 @@
 #include "game/root/context/krSteamEventText.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/game/root/context/krSessionPayloads.h"
+#include "tests/support/krTestNetServer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,13 @@ TEST(GameRootMessages, TheHostEchoesPingsToTheSender)
 
 TEST(GameRootMessages, ADirectServerEchoesAndFlushesTheConnection)
 {
-    auto manager = std::make_unique<krNetConnectionManager>();
-    manager->AddConnection(5, 0);
+    std::unique_ptr<krNetConnectionManager> manager = MakeTestNetServer();
+    const net::Handle stream = AddTestNetClient(*manager, 5).tcpSocket;
     RootRig rig(std::move(manager));
     rig.Deliver(krPingMessage::ClassId, {3}, 5, 0);
-    EXPECT_EQ(rig.calls.calls, (std::vector<std::string>{
-                                   "SendReliable 5 0 1 " + std::to_string(krPingMessage::ClassId) + " 1",
-                                   "Flush 5 0"}));
+    // The echo is reliable: it leaves on the stream at once, not at the step's end.
+    EXPECT_EQ(TestNetSockets().Sent(stream),
+              (std::vector<uint8_t>{0x01, 0, 0, 0, 0x47, 0x5e, 0x93, 0x6d, 0x0d, 0, 0, 0, 3}));
 }
 
 TEST(GameRootMessages, AClientPrintsThePingTime)
@@ -89,7 +90,8 @@ TEST(GameRootMessages, AClientPrintsThePingTime)
 TEST(GameRootMessages, TheServerGoingAwayOpensTheDisconnectMenu)
 {
     RootRig rig;
-    krAppSettings::Global().currentMenu = std::make_unique<krMenu>(krString(u"Menu\\Main.krMenu"), false, false);
+    krAppSettings::Global().currentMenu =
+        std::make_unique<krMenu>(krString(u"Menu\\Main.krMenu"), false, false);
     rig.Deliver(krDisconnectMessage::ClassId, {});
     EXPECT_EQ(rig.console.Count(u"Received disconnect from game server"), 1);
     EXPECT_EQ(rig.calls.calls, std::vector<std::string>{"OpenMenu Server_Disconnected.krMenu"});
@@ -143,7 +145,8 @@ TEST(GameRootMessages, AddPlayerAppendsOneRecordFromThePayload)
 TEST(GameRootMessages, SteamMessagesCallOnlyDeclaredEvents)
 {
     RootRig rig;
-    rig.host.RunUtf8(0, "heard = {} SteamEvents = { Chat = function(...) heard = {...} count = select('#', ...) end }");
+    rig.host.RunUtf8(
+        0, "heard = {} SteamEvents = { Chat = function(...) heard = {...} count = select('#', ...) end }");
     rig.Deliver(krSteamMessage::ClassId, TextPayload(" Chat( 'hi \\'you\\'', -2.5e1, true, nil ,\"x\") ; "));
     rig.host.RunUtf8(0, "answer = heard[1] == \"hi 'you'\" and heard[2] == -25 and heard[3] == true and "
                         "heard[4] == nil and heard[5] == 'x' and count == 5");
@@ -228,10 +231,22 @@ TEST(GameRootMessages, AConfirmWithoutAClientConnectionOnlyGivesALine)
 TEST(SteamEventText, AcceptsOnlyOneCallOfLiterals)
 {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"A()", true},          {"A_1 ( 1 , 'x' )", true}, {"A(-1.5);", true},    {"A(1)\n", true},
-        {"A", false},           {"A(", false},             {"A(1,)", false},      {"A(1) B()", false},
-        {"A('x\\q')", false},   {"A('x\n')", false},       {"a.b()", false},      {"A(x)", false},
-        {"A(-inf)", false},     {"A(0x10)", false},        {"A({})", false},      {"1A()", false},
+        {"A()", true},
+        {"A_1 ( 1 , 'x' )", true},
+        {"A(-1.5);", true},
+        {"A(1)\n", true},
+        {"A", false},
+        {"A(", false},
+        {"A(1,)", false},
+        {"A(1) B()", false},
+        {"A('x\\q')", false},
+        {"A('x\n')", false},
+        {"a.b()", false},
+        {"A(x)", false},
+        {"A(-inf)", false},
+        {"A(0x10)", false},
+        {"A({})", false},
+        {"1A()", false},
         {"A(\"unclosed)", false},
     };
     for (const auto& [text, accepted] : cases)
