@@ -2,7 +2,6 @@
 // Stand-in for the client side of the direct session until it is built: a
 // connection whose polls, sends and receives only tell the watchers. Delete
 // when the direct client lands.
-#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 
 #include <functional>

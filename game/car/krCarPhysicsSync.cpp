@@ -8,6 +8,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"

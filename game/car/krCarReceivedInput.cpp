@@ -8,6 +8,7 @@
 // from the car's own player alone, a peer's state only where this machine
 // does not simulate the car.
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"

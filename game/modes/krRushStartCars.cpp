@@ -2,6 +2,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScene.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krNewRaceDriver.h"

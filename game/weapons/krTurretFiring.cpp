@@ -5,6 +5,7 @@
 // requests are answered unfired, or every shot would leave twice.
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krAdvancedMesh.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krPeerDelivery.h"
 #include "game/base/krRunningGame.h"

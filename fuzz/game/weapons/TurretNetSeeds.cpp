@@ -2,6 +2,7 @@
 // (one each, and both in a row), each a byte short and long, one of NaN, and
 // records the gate must stop: to a weapon, from a connection, damage, a
 // geometry and a step.
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "fuzz/game/weapons/TurretNetPeer.h"
 #include "fuzz/support/SeedFolder.h"

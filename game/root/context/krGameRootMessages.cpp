@@ -3,6 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenuStack.h"
 #include "engine/menu/krMenuStandIn.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/body/krBody.h"
