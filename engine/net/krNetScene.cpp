@@ -1,6 +1,7 @@
 #include "engine/net/krNetScene.h"
 
 #include "engine/core/base/krClass.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 
 uint32_t krNetScene::NextId()
@@ -13,7 +14,7 @@ uint32_t krNetScene::NextId()
 void krNetScene::SetConnectionManager(krNetConnectionManager* manager)
 {
     manager_ = manager;
-    if (manager) manager->scene = this;
+    if (manager) manager->SetScene(this);
 }
 
 krMessageReceiver* krNetScene::FindTarget(int32_t id) const

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+class krMessageReceiver;
 class krScene;
 
 // Drops what the gate does not let through: no row, a direction or size
@@ -16,6 +17,12 @@ class krScene;
 // the receiver's HandleMessage result, 0 when dropped.
 int32_t DeliverFromPeer(krScene& scene, int32_t target, int32_t messageId, std::span<const uint8_t> payload,
                         krDeliveryDirection direction, int32_t connection1, int32_t connection2);
+
+// The same for a receiver the transport found itself (null: dropped).
+int32_t DeliverFromPeer(krMessageReceiver* receiver, int32_t messageId, std::span<const uint8_t> payload,
+                        krDeliveryDirection direction, int32_t connection1, int32_t connection2);
+// Whether the gate has a row that lets the message travel that way with that size.
+bool PassesDeliveryGate(int32_t messageId, size_t size, krDeliveryDirection direction);
 
 // Whether the record is the one DeliverFromPeer is handing on.
 bool IsPeerRecord(const void* record);

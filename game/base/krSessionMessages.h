@@ -3,11 +3,9 @@
 // Their payloads arrive as raw bytes of any length, so the records are untyped
 // and every handler checks the size before it reads.
 #include "engine/core/base/krClass.h"
+#include "engine/net/krNetSessionMessages.h"
 
 #include <cstdint>
-
-// Not read: from the direct-connection layer when a connection ends.
-KR_MESSAGE_CLASS(krDisconnectMessage, void)
 
 // The lobby messages between the roots of a game's peers. Create game, join
 // game and terminate are names and ids only: nothing sends or handles them.

@@ -8,6 +8,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
@@ -256,5 +257,5 @@ void krNewCar::SendState()
         return;
     }
     for (const auto& connection : manager->GetConnections())
-        scene->SendUnreliable(connection->id[0], connection->id[1], GetEntityId(), krCarData::ClassId, bytes);
+        scene->SendUnreliable(connection->pair[0], connection->pair[1], GetEntityId(), krCarData::ClassId, bytes);
 }

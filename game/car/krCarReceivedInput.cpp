@@ -8,6 +8,7 @@
 // from the car's own player alone, a peer's state only where this machine
 // does not simulate the car.
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
@@ -67,8 +68,8 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
     else if (krNetConnectionManager* manager =
                  game.IsServer() && scene ? scene->GetConnectionManager() : nullptr)
         for (const auto& connection : manager->GetConnections())
-            if (connection->id[0] != connection1 || connection->id[1] != connection2)
-                scene->SendUnreliable(connection->id[0], connection->id[1], GetEntityId(),
+            if (connection->pair[0] != connection1 || connection->pair[1] != connection2)
+                scene->SendUnreliable(connection->pair[0], connection->pair[1], GetEntityId(),
                                       krServerCarInput::ClassId, bytes);
 
     if (record.KillMove) StartKillMove();

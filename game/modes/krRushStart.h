@@ -65,7 +65,7 @@ private:
     // The driver made, disabled and listed.
     void Keep(krDriver& driver);
     // Takes the car's input on the host from the connection of its seat-0 player.
-    void RouteCarInput(const krNewCar& car) const;
+    void RouteCarInput(krNewCar& car) const;
     void ShowOnMap(int32_t carId) const;
 
     // Step k of the countdown: its sound and the HUD's event.

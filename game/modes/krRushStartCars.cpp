@@ -2,6 +2,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScene.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krNewRaceDriver.h"
@@ -120,15 +121,19 @@ void krRushStart::Keep(krDriver& driver)
     createdDrivers.push_back(driver.GetEntityId());
 }
 
-void krRushStart::RouteCarInput(const krNewCar& car) const
+void krRushStart::RouteCarInput(krNewCar& car) const
 {
     if (!context || context->IsSteamSession()) return;
     krNetConnectionManager* server = context->GetNetServer();
-    krNetConnection* connection = server ? server->FindConnection(car.crew.occupantSteamIds[0]) : nullptr;
-    if (!connection) return;
-    krNetEntityRoute& route = connection->GetEntityRoute(car.GetEntityId());
-    route.receiver = car.GetEntityId();
-    route.acceptedMessages.push_back(krCarInput::ClassId);
+    if (!server) return;
+    // On the direct path a player's identity is its connection's pair, low word first.
+    const uint64_t player = car.crew.occupantSteamIds[0];
+    krNetConnection& connection =
+        server->FindConnection(int32_t(uint32_t(player)), int32_t(uint32_t(player >> 32)));
+    if (!connection.IsOpen()) return;
+    krNetConnection::ReceiverEntry& entry = connection.RegisterReceiver(car.GetEntityId());
+    entry.receiver = &car;
+    entry.messageIds.push_back(krCarInput::ClassId);
 }
 
 void krRushStart::ShowOnMap(int32_t carId) const

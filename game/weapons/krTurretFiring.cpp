@@ -5,6 +5,7 @@
 // requests are answered unfired, or every shot would leave twice.
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krAdvancedMesh.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krPeerDelivery.h"
 #include "game/base/krRunningGame.h"
@@ -49,7 +50,7 @@ void krTurret::Replicate(const krTurretFireData& fire) const
     if (!server || !scene) return;
     const auto bytes = WriteTurretFireWire(fire);
     for (const auto& connection : server->GetConnections())
-        scene->SendReliable(connection->id[0], connection->id[1], GetEntityId(), krTurretFire::ClassId,
+        scene->SendReliable(connection->pair[0], connection->pair[1], GetEntityId(), krTurretFire::ClassId,
                             bytes);
 }
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-// The polls of the direct-session connections: "server 0.500000 0", ...
+// The polls of the direct session's client connection: "client 0.500000 1", ...
 class NetPollRecorder : StandInRecorder
 {
 public:

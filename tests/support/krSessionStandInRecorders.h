@@ -56,7 +56,7 @@ private:
     krSteamLayer* previous_;
 };
 
-// Lines of the direct-connection, menu and game-start stand-ins.
+// Lines of the direct client connection, menu and game-start stand-ins.
 class SessionCallRecorder : StandInRecorder
 {
 public:

@@ -16,6 +16,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/ai/krAIDriver.h"

@@ -2,6 +2,7 @@
 // helicopters (their flight, hull, probes and sensor sphere against the
 // level) beside the same level stepped without them (goal: at most 2).
 #include "benchmarks/support/PairedReporter.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"

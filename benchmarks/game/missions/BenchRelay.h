@@ -1,6 +1,7 @@
 #pragma once
 // The relay node the mission benchmarks fire and read: it passes each firing
 // on to its links, as the relay kinds do.
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krTrigger.h"

@@ -3,6 +3,7 @@
 // the effect then enters a scene with a physics world beside a local player's
 // car, so that the triggers' touches, actions and spawned effects run once.
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "fuzz/support/FuzzCheck.h"

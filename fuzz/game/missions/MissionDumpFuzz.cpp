@@ -5,6 +5,7 @@
 // same bytes. Then each script link of the accepted read in merge mode reads
 // the input once more as its linked file.
 #include "engine/core/io/krMemoryStream.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"

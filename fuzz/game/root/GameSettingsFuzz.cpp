@@ -1,6 +1,7 @@
 // The game settings reader on fuzz-made files: whatever the file holds, the
 // read ends, and what it adds (entities, list entries, defines) stays within
 // what the file's elements can name; a file over the size limit changes nothing.
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "fuzz/support/FuzzCheck.h"

@@ -3,6 +3,7 @@
 // within it, append at most one player record, and call nothing but the
 // script's declared events.
 #include "engine/app/lua/krLuaHost.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/root/context/krGameRoot.h"

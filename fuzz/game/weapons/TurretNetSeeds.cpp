@@ -2,9 +2,11 @@
 // (one each, and both in a row), each a byte short and long, one of NaN, and
 // records the gate must stop: to a weapon, from a connection, damage, a
 // geometry and a step.
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "fuzz/game/weapons/TurretNetPeer.h"
 #include "fuzz/support/SeedFolder.h"
+#include "tests/support/krTestNetServer.h"
 
 #include <string>
 
@@ -17,21 +19,15 @@ FUZZ_SEEDS_MAIN(argc, argv)
     {
         fuzz::TurretNetPeer host(files);
         krNetScene session;
-        krNetConnectionManager connections;
-        session.SetConnectionManager(&connections);
-        connections.AddConnection(5, 0);
+        const std::unique_ptr<krNetConnectionManager> connections = MakeTestNetServer();
+        session.SetConnectionManager(connections.get());
+        AddTestNetClient(*connections, 5);
         TurretTestGame game;
         game.owns = game.server = true;
         game.scene = &session;
-        game.manager = &connections;
+        game.manager = connections.get();
         const TurretTestActing acting(game);
         const std::vector<int32_t> targets = host.Targets();
-        SetNetSendWatcher(
-            [&](int32_t, int32_t, int32_t target, int32_t messageId, std::span<const uint8_t> payload)
-            {
-                const auto at = uint8_t(std::find(targets.begin(), targets.end(), target) - targets.begin());
-                fuzz::AppendTurretPacket(shots, at, fuzz::TurretNetMessageIndex(messageId), payload);
-            });
         krMatrix34 placed = krMatrix34::Identity;
         placed.m[0][3] = 25.0f;
         host.model->SetOrientation(&placed, 1, {0.0f, 0.0f, 30.0f, 0.0f}, {});
@@ -41,7 +37,13 @@ FUZZ_SEEDS_MAIN(argc, argv)
             request.mask = 1;
             krSendMessage<krTurretFire>(*turret, request);
         }
-        SetNetSendWatcher(nullptr);
+        for (const krTestPacket& packet : TestReliablePackets(*connections, 5))
+        {
+            const auto at =
+                uint8_t(std::find(targets.begin(), targets.end(), packet.target) - targets.begin());
+            fuzz::AppendTurretPacket(shots, at, fuzz::TurretNetMessageIndex(packet.messageId),
+                                     packet.payload);
+        }
     }
     if (shots.size() != 2 * (4 + kTurretFireWireSize)) return 1;
     const std::vector<uint8_t> first(shots.begin(), shots.begin() + 4 + kTurretFireWireSize);

@@ -3,6 +3,7 @@
 #include "engine/app/program/krAppSettings.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuPush.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krNodeFields.h"

@@ -4,6 +4,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krPackedFileSystem.h"
 #include "engine/menu/krMenu.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krLevelSettings.h"

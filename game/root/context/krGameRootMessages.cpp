@@ -3,6 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuStack.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/net/krSteamScriptFunctions.h"
@@ -213,8 +214,7 @@ void krGameRoot::OnPing(void* data, int32_t size, int32_t connection1, int32_t c
     }
     if (!serverScene) return;
     serverScene->SendReliable(connection1, connection2, kEchoTarget, krPingMessage::ClassId, echo);
-    if (krNetConnection* connection = udpServer->FindConnection(connection1, connection2))
-        connection->Flush();
+    udpServer->FindConnection(connection1, connection2).Flush();
 }
 
 void krGameRoot::OnAddPlayer(void* data, int32_t size, int32_t, int32_t)

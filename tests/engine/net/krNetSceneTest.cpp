@@ -2,6 +2,7 @@
 // both scenes, sends that need a bound connection.
 #include "engine/net/krNetSessionStandIn.h"
 #include "tests/engine/net/krNetTestPeers.h"
+#include "tests/support/krTestNetServer.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(krNetScene, SendsGoThroughTheBoundConnectionAndNowhereUnbound)
 {
     std::vector<std::string> calls;
     SetNetCallWatcher([&calls](std::string_view call) { calls.emplace_back(call); });
-    const std::array<uint8_t, 1> byte{1};
+    const std::vector<uint8_t> byte{1};
     krNetScene server;
     krNetClientScene client;
     server.BroadcastReliable(1, NetTestReport::ClassId, byte);
@@ -54,19 +55,23 @@ TEST(krNetScene, SendsGoThroughTheBoundConnectionAndNowhereUnbound)
     client.Send(0, NetTestReport::ClassId, byte);
     EXPECT_TRUE(calls.empty());
 
-    krNetConnectionManager manager;
+    const std::unique_ptr<krNetConnectionManager> manager = MakeTestNetServer();
+    AddTestNetClient(*manager, 3);
+    AddTestNetClient(*manager, 4);
     krNetClientConnection connection;
-    server.SetConnectionManager(&manager);
+    server.SetConnectionManager(manager.get());
     client.SetConnection(&connection);
-    EXPECT_EQ(manager.scene, &server);
+    EXPECT_EQ(manager->GetScene(), &server);
     EXPECT_EQ(connection.scene, &client);
-    const std::string id = std::to_string(NetTestReport::ClassId);
     server.BroadcastReliable(1, NetTestReport::ClassId, byte);
-    server.SendReliable(3, 0, 1, NetTestReport::ClassId, byte);
+    server.SendReliable(3, 0, 2, NetTestReport::ClassId, byte);
     server.SendUnreliable(3, 0, 1, NetTestReport::ClassId, byte);
     client.Send(0, NetTestReport::ClassId, byte);
     SetNetCallWatcher(nullptr);
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"BroadcastReliable 1 " + id + " 1", "SendReliable 3 0 1 " + id + " 1",
-                                        "SendUnreliable 3 0 1 " + id + " 1", "Send 0 " + id + " 1"}));
+    const krTestPacket broadcast{1, NetTestReport::ClassId, byte};
+    EXPECT_EQ(TestReliablePackets(*manager, 3),
+              (std::vector<krTestPacket>{broadcast, {2, NetTestReport::ClassId, byte}}));
+    EXPECT_EQ(TestReliablePackets(*manager, 4), std::vector<krTestPacket>{broadcast});
+    EXPECT_EQ(TestUnreliablePackets(*manager, 3), std::vector<krTestPacket>{broadcast});
+    EXPECT_EQ(calls, std::vector<std::string>{"Send 0 " + std::to_string(NetTestReport::ClassId) + " 1"});
 }

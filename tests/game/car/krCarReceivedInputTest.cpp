@@ -189,26 +189,29 @@ TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
 TEST_F(ServerInput, ThePlayersControlsAreRelayedToTheOthersOnly)
 {
     for (int32_t connection : {5, 6, 7})
-        rig.connections.AddConnection(connection, 0);
+        AddTestNetClient(*rig.connections, connection);
     car.netState.ownerConnection[0] = 6;
-    NetCallLines calls;
     Send(car, Controls(0.25f), 6, 0);
     EXPECT_EQ(car.inputs.controls.Throttle, 0.25f);
-    const std::string tail = " " + std::to_string(car.GetEntityId()) + " " +
-                             std::to_string(krNewCar::krServerCarInput::ClassId) + " 32";
-    EXPECT_EQ(calls.lines,
-              (std::vector<std::string>{"SendUnreliable 5 0" + tail, "SendUnreliable 7 0" + tail}));
+    for (const int32_t connection : {5, 7})
+    {
+        const std::vector<krTestPacket> relayed = TestUnreliablePackets(*rig.connections, connection);
+        ASSERT_EQ(relayed.size(), 1u) << connection;
+        EXPECT_EQ(relayed[0].target, car.GetEntityId());
+        EXPECT_EQ(relayed[0].messageId, krNewCar::krServerCarInput::ClassId);
+        EXPECT_EQ(relayed[0].payload.size(), 32u);
+    }
+    EXPECT_TRUE(TestUnreliablePackets(*rig.connections, 6).empty());
 
     // The server's own controls go to everybody.
-    calls.lines.clear();
     Send(car, Controls(0.75f));
-    EXPECT_EQ(calls.lines.size(), 3u);
+    EXPECT_EQ(TestNetPacketCount(*rig.connections), 5u);
 }
 
 TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
 {
-    rig.connections.AddConnection(6, 0);
-    rig.connections.AddConnection(9, 0);
+    AddTestNetClient(*rig.connections, 6);
+    AddTestNetClient(*rig.connections, 9);
     car.netState.ownerConnection[0] = 6;
     krCarControls unique = Controls(1.0f);
     unique.KillMove = 1;
@@ -261,6 +264,7 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
         EXPECT_EQ(car.inputs.inputReceived, 0) << c.name;
         EXPECT_TRUE(sent.packets.empty()) << c.name;
         EXPECT_TRUE(calls.lines.empty()) << c.name;
+        EXPECT_EQ(TestNetPacketCount(*rig.connections), 0u) << c.name;
     }
     // The driver's own Steam user is heard.
     rig.session.kind = SessionKind::SteamHost;

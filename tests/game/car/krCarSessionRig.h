@@ -9,6 +9,7 @@
 #include "game/car/krCarScriptTypes.h"
 #include "game/menus/krCarKeysStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/support/krTestNetServer.h"
 #include "tests/support/krTestRunningGame.h"
 
 #include <initializer_list>
@@ -17,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-// The calls on the direct session's connections while it lives.
+// The calls on the direct session's client connection while it lives.
 class NetCallLines
 {
 public:
@@ -90,8 +91,7 @@ public:
     {
         session.kind = kind;
         session.scene = scene.get();
-        scene->SetConnectionManager(&connections);
-        connections.scene = scene.get();
+        scene->SetConnectionManager(connections.get());
         RegisterCarKeys();
         ReleaseCarKeys();
         scriptHost = &host;
@@ -152,7 +152,7 @@ public:
     // The events recorded since the last call, joined by ';'.
     std::string Events() { return Script("local told = table.concat(events, ';') events = {} return told"); }
 
-    krNetConnectionManager connections;
+    const std::unique_ptr<krNetConnectionManager> connections = MakeTestNetServer();
     SessionGame session;
     krLuaHost host;
 };

@@ -11,6 +11,7 @@
 #include "game/missions/krTrigger.h"
 #include "game/missions/registry/krTriggerClasses.h"
 #include "tests/support/krStandInRecorders.h"
+#include "tests/support/krTestNetServer.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <memory>
@@ -155,17 +156,8 @@ inline int32_t DeliverFromHost(krScene& scene, int32_t target, int32_t messageId
     return entity ? entity->HandleMessage(messageId, bytes.data(), int32_t(bytes.size()), 0, 0) : 0;
 }
 
-// The direct session's sends, as lines.
-class DirectSendLines : StandInRecorder
-{
-public:
-    DirectSendLines()
-    {
-        SetNetCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
-    }
-    ~DirectSendLines() { SetNetCallWatcher(nullptr); }
-    std::vector<std::string> calls;
-};
+// The direct session's sends to the rig's one client, as lines.
+using DirectSendLines = TestNetSendLines;
 
 // A session scene with the mission's first id, a single-player game on it and
 // the factories of the test kinds and of the game's kinds.
@@ -176,7 +168,7 @@ public:
     {
         scene.SetNextEntityId(0x10000);
         // Bound as a direct server's scene is; only a direct server sends through it.
-        scene.SetConnectionManager(&directServer);
+        scene.SetConnectionManager(directServer.get());
         game.scene = &scene;
         FiringLog().clear();
         TestRelay::SceneAddLog().clear();
@@ -229,7 +221,7 @@ public:
         return factories;
     }
 
-    krNetConnectionManager directServer;
+    const std::unique_ptr<krNetConnectionManager> directServer = MakeTestNetServer();
     krNetScene scene;
     TestGame game;
     int32_t dataVersion = 0;

@@ -210,13 +210,13 @@ TEST(krTrigger, ReplicatesOnlyFromTheHostOutsideReplaysAndClientScripts)
         rig.game.replay = c.replay;
         TestRelay* node = rig.Add<TestRelay>();
         SteamSendRecorder steam;
-        DirectSendLines direct;
+        DirectSendLines direct(*rig.directServer);
         clientScriptDepth = c.depth;
         int32_t instigator = 0x01020304;
         krSendMessage<krTriggerMessage>(*node, instigator);
         clientScriptDepth = 0;
         ASSERT_EQ(steam.packets.size(), c.packets) << c.name;
-        ASSERT_EQ(direct.calls.size(), c.broadcasts) << c.name;
+        ASSERT_EQ(direct.Calls().size(), c.broadcasts) << c.name;
         if (c.packets)
         {
             EXPECT_EQ(steam.packets[0].steamId, 0u);
@@ -226,7 +226,7 @@ TEST(krTrigger, ReplicatesOnlyFromTheHostOutsideReplaysAndClientScripts)
         }
         if (c.broadcasts)
         {
-            EXPECT_EQ(direct.calls[0], "BroadcastReliable " + std::to_string(node->GetEntityId()) + " " +
+            EXPECT_EQ(direct.Calls()[0], "Reliable " + std::to_string(node->GetEntityId()) + " " +
                                            std::to_string(krTriggerMessage::ClassId) + " 4");
         }
     }

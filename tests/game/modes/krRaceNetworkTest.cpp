@@ -74,19 +74,19 @@ TEST(krRaceNetwork, ADirectHostBroadcastsAndASinglePlayerOrAReplaySendsNothing)
 {
     Peer host;
     host.game.server = true;
-    DirectSendLines direct;
+    DirectSendLines direct(*host.directServer);
     SteamSendRecorder steam;
     ActingPeer acting(host.host);
     host.Fire(*host.gates[0], kCarA);
     host.Fire(*host.finish, 0x7FFF0000);
-    ASSERT_EQ(direct.calls.size(), 2u);
-    EXPECT_EQ(direct.calls[0], "BroadcastReliable " + std::to_string(host.gates[0]->GetEntityId()) + " " +
+    ASSERT_EQ(direct.Calls().size(), 2u);
+    EXPECT_EQ(direct.Calls()[0], "Reliable " + std::to_string(host.gates[0]->GetEntityId()) + " " +
                                    std::to_string(krTriggerAddCheckpoint::ClassId) + " 8");
-    EXPECT_EQ(direct.calls[1], "BroadcastReliable " + std::to_string(host.finish->GetEntityId()) + " " +
+    EXPECT_EQ(direct.Calls()[1], "Reliable " + std::to_string(host.finish->GetEntityId()) + " " +
                                    std::to_string(krFinishMessage::ClassId) + " 4");
     EXPECT_TRUE(steam.packets.empty());
 
-    direct.calls.clear();
+    direct.Clear();
     host.game.replay = true;
     host.Fire(*host.gates[0], kCarB);
     host.game.replay = false;
@@ -94,7 +94,7 @@ TEST(krRaceNetwork, ADirectHostBroadcastsAndASinglePlayerOrAReplaySendsNothing)
     host.Fire(*host.gates[0], kCarB);
     host.Car(kCarB)->at = host.gates[0]->position;
     host.UpdateCourse();
-    EXPECT_TRUE(direct.calls.empty());
+    EXPECT_TRUE(direct.Calls().empty());
     EXPECT_TRUE(steam.packets.empty());
     EXPECT_EQ(host.Car(kCarB)->passes.size(), 1u) << "single player passes without peers";
 }

@@ -168,7 +168,7 @@ public:
     {
         scene.SetNextEntityId(0x10000);
         // Bound as a direct server's scene is; only a direct server sends through it.
-        scene.SetConnectionManager(&directServer);
+        scene.SetConnectionManager(directServer.get());
         game.scene = &scene;
         RegisterCarScriptType(host);
         host.Register(&TestCarId, "CarId");
@@ -262,7 +262,7 @@ public:
     krLuaHost host{size_t(8) << 20};
     RaceGame game;
     // Before the game and the host go, its nodes and cars do.
-    krNetConnectionManager directServer;
+    const std::unique_ptr<krNetConnectionManager> directServer = MakeTestNetServer();
     krNetScene scene;
 
 private:

@@ -240,10 +240,10 @@ TEST(krRushCreatePlayer, TheHostAnnouncesChoiceCarAndDetailsInOrderAndAClientFol
     // A single-player game keeps both messages here.
     Players single;
     steam.packets.clear();
-    DirectSendLines direct;
+    DirectSendLines direct(*single.directServer);
     single.FireAll();
     EXPECT_TRUE(steam.packets.empty());
-    EXPECT_TRUE(direct.calls.empty());
+    EXPECT_TRUE(direct.Calls().empty());
     EXPECT_NE(single.CarOf(0), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "game/hud/krHUDMapStandIn.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestNetServer.h"
 
 #include <gtest/gtest.h>
 
@@ -171,29 +172,30 @@ TEST(krRushStart, ADirectHostTakesARemoteCarsInputFromItsDriversConnectionOnly)
     for (const bool steam : {false, true})
     {
         Field field;
-        krNetConnectionManager server;
-        server.AddConnection(5, 0).playerId = 7;
-        krNetConnection& other = server.AddConnection(6, 0);
-        other.playerId = 8;
+        // On the direct path a player is known by its connection's id.
+        const std::unique_ptr<krNetConnectionManager> server = MakeTestNetServer();
+        const krNetConnection& drivers = AddTestNetClient(*server, 7);
+        const krNetConnection& other = AddTestNetClient(*server, 8);
         field.rush.server = true;
         field.rush.steam = steam;
-        field.rush.netServer = &server;
+        field.rush.netServer = server.get();
         field.rush.ownSteamId = 1;
         TestRaceCar* driven = field.RaceCar(false, {7, 0, 0, 0});
         TestRaceCar* unknown = field.RaceCar(false, {99, 0, 0, 0});
         field.Start();
         EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krRemoteDriver", "krRemoteDriver"}));
-        const krNetEntityRoute* route = server.FindConnection(5, 0)->FindEntityRoute(driven->GetEntityId());
+        const auto route = drivers.receivers.find(driven->GetEntityId());
         if (steam)
         {
-            EXPECT_EQ(route, nullptr) << "a Steam host routes nothing";
+            EXPECT_TRUE(drivers.receivers.empty()) << "a Steam host routes nothing";
             continue;
         }
-        ASSERT_NE(route, nullptr);
-        EXPECT_EQ(route->receiver, driven->GetEntityId());
-        EXPECT_EQ(route->acceptedMessages, std::vector<int32_t>{krCarInput::ClassId});
-        EXPECT_EQ(other.FindEntityRoute(driven->GetEntityId()), nullptr);
-        EXPECT_EQ(other.FindEntityRoute(unknown->GetEntityId()), nullptr);
+        ASSERT_NE(route, drivers.receivers.end());
+        EXPECT_EQ(route->second.receiver, driven);
+        EXPECT_EQ(route->second.messageIds, std::vector<int32_t>{krCarInput::ClassId});
+        EXPECT_EQ(drivers.receivers.size(), 1u);
+        EXPECT_FALSE(drivers.receivers.contains(unknown->GetEntityId()));
+        EXPECT_TRUE(other.receivers.empty());
     }
 }
 

@@ -19,9 +19,9 @@ protected:
     {
         host.owns = host.server = true;
         host.scene = &hostNet;
-        host.manager = &connections;
-        hostNet.SetConnectionManager(&connections);
-        connections.AddConnection(5, 0);
+        host.manager = connections.get();
+        hostNet.SetConnectionManager(connections.get());
+        AddTestNetClient(*connections, 5);
         client.client = true;
         hostModel = AddModel(twoGuns);
         clientModel = AddModel(twoGuns, {}, clientScene);
@@ -45,7 +45,7 @@ protected:
                                                  {"Right", {1.0f, 1.0f, 0.0f, 0.0f}}};
     TurretTestGame host, client;
     krNetScene hostNet;
-    krNetConnectionManager connections;
+    const std::unique_ptr<krNetConnectionManager> connections = MakeTestNetServer();
     AttachTestScene* clientScene = new AttachTestScene;
     krAdvancedMesh* hostModel = nullptr;
     krAdvancedMesh* clientModel = nullptr;
@@ -108,7 +108,6 @@ TEST_F(TurretFiring, AHostShotMakesOneWeaponOrderOnEachPeerAndAClientRequestNone
     clientModel->SetOrientation(&at, 1, {0.0f, 0.0f, 20.0f, 0.0f}, {});
     hostGun.aimDirection = clientGun.aimDirection = {0.0f, 0.0f, -1.0f, 0.0f};
 
-    TurretTestSends sent;
     {
         TurretTestActing acting(host);
         EXPECT_EQ(Fire(hostGun, 1), 1);
@@ -120,9 +119,9 @@ TEST_F(TurretFiring, AHostShotMakesOneWeaponOrderOnEachPeerAndAClientRequestNone
     EXPECT_EQ(order.muzzlePosition[2], 50.0f);
     EXPECT_EQ(order.velocity[2], 20.0f);
     EXPECT_EQ(order.aimDirection[2], -1.0f);
-    ASSERT_EQ(sent.sends.size(), 1u);
-    const TurretTestSends::Send& send = sent.sends[0];
-    EXPECT_EQ(send.connection[0], 5);
+    const std::vector<krTestPacket> sent = TestReliablePackets(*connections, 5);
+    ASSERT_EQ(sent.size(), 1u);
+    const krTestPacket& send = sent[0];
     EXPECT_EQ(send.target, hostGun.GetEntityId());
     EXPECT_EQ(send.messageId, krTurretFire::ClassId);
     // The record, field by field, sent before the weapon decided.
@@ -150,12 +149,12 @@ TEST_F(TurretFiring, AHostShotMakesOneWeaponOrderOnEachPeerAndAClientRequestNone
         EXPECT_EQ(Fire(hostGun, 1, 5), 0);
         host.manager = nullptr;
         EXPECT_EQ(Fire(hostGun, 1), 1);
-        host.manager = &connections;
+        host.manager = connections.get();
         host.steam = true;
         EXPECT_EQ(Fire(hostGun, 1), 1) << "no Steam branch";
     }
     EXPECT_EQ(WeaponOf(hostGun).orders.size(), 3u);
-    EXPECT_EQ(sent.sends.size(), 1u);
+    EXPECT_EQ(TestReliablePackets(*connections, 5).size(), 1u);
 }
 
 TEST_F(TurretFiring, NothingAConnectionSendsReachesAWeaponOrOverReadsARecord)

@@ -6,32 +6,10 @@
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
 #include "tests/support/krStandInRecorders.h"
+#include "tests/support/krTestNetServer.h"
 
 #include <span>
 #include <vector>
-
-// Every reliable send to a connection with its bytes.
-class TurretTestSends : StandInRecorder
-{
-public:
-    struct Send
-    {
-        int32_t connection[2];
-        int32_t target;
-        int32_t messageId;
-        std::vector<uint8_t> payload;
-    };
-    TurretTestSends()
-    {
-        SetNetSendWatcher(
-            [this](int32_t c1, int32_t c2, int32_t target, int32_t messageId,
-                   std::span<const uint8_t> payload) {
-                sends.push_back({{c1, c2}, target, messageId, {payload.begin(), payload.end()}});
-            });
-    }
-    ~TurretTestSends() { SetNetSendWatcher(nullptr); }
-    std::vector<Send> sends;
-};
 
 class TurretTest : public AttachTest
 {

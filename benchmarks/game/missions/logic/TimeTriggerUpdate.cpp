@@ -3,6 +3,7 @@
 // empty (goal: at most 1.2).
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/scene/krListenerList.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "game/missions/logic/krTimeTrigger.h"
 #include "tools/mission/MissionWriter.h"

@@ -9,6 +9,7 @@
 // physics world.
 #include "engine/core/base/krClassId.h"
 #include "engine/core/io/krMemoryStream.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"

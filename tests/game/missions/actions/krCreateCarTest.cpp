@@ -269,11 +269,11 @@ TEST(krCreateCar, ASinglePlayerGameAnnouncesNothing)
 {
     CarNodeRig rig;
     SteamSendRecorder steam;
-    DirectSendLines direct;
+    DirectSendLines direct(*rig.directServer);
     rig.Fire();
     EXPECT_EQ(rig.node->created.size(), 1u);
     EXPECT_TRUE(steam.packets.empty());
-    EXPECT_TRUE(direct.calls.empty());
+    EXPECT_TRUE(direct.Calls().empty());
     EXPECT_EQ(rig.relay->heard.size(), 1u);
 }
 
@@ -312,11 +312,12 @@ TEST(krCreateCar, TheHostsAnnouncementBuildsTheCarOnAPeerUnderTheSameIds)
 
     // A direct session's host broadcasts it on the reliable channel.
     host.game.steam = false;
-    DirectSendLines direct;
+    DirectSendLines direct(*host.directServer);
     host.Fire();
-    const std::string announcement = "BroadcastReliable " + std::to_string(host.node->GetEntityId()) + " " +
+    const std::string announcement = "Reliable " + std::to_string(host.node->GetEntityId()) + " " +
                                      std::to_string(krCreateCarMessage::ClassId) + " 24";
-    EXPECT_EQ(std::count(direct.calls.begin(), direct.calls.end(), announcement), 1);
+    const std::vector<std::string> calls = direct.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), announcement), 1);
 }
 
 TEST(krCreateCar, APeersAnnouncementOfTheWrongSizeOrWithIdsItMayNotUseBuildsNothing)

@@ -97,7 +97,7 @@ struct CarNodeRig
     {
         scene.SetNextEntityId(0x10000);
         // Bound as a direct server's scene is; only a direct server sends through it.
-        scene.SetConnectionManager(&directServer);
+        scene.SetConnectionManager(directServer.get());
         game.scene = &scene;
         node = Add<krCreateCar>();
         relay = Add<TestRelay>();
@@ -126,7 +126,7 @@ struct CarNodeRig
 
     ConsoleCapture console;
     ListedCarFolders folders;
-    krNetConnectionManager directServer;
+    const std::unique_ptr<krNetConnectionManager> directServer = MakeTestNetServer();
     krNetScene scene;
     CarNodeGame game;
     krCreateCar* node = nullptr;

@@ -103,22 +103,19 @@ TEST(krEndGame, AMissingMenuIsReportedByTheReaderAndTheFlagsAndFiringStillHappen
 TEST(krEndGame, TheHostReplicatesBeforeItDropsItsConnections)
 {
     EndGameRig rig;
-    krNetConnectionManager server;
-    server.AddConnection(5, 0);
+    const std::unique_ptr<krNetConnectionManager> server = MakeTestNetServer();
+    const net::Handle stream = AddTestNetClient(*server, 5).tcpSocket;
     rig.game.server = true;
-    rig.game.netServer = &server;
-    rig.scene.SetConnectionManager(&server);
-    std::vector<std::string> calls;
-    SetNetCallWatcher([&calls](std::string_view call) { calls.emplace_back(call); });
+    rig.game.netServer = server.get();
+    rig.scene.SetConnectionManager(server.get());
     rig.Fire(9);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].rfind("BroadcastReliable", 0), 0u);
-    EXPECT_EQ(calls[1], "DisconnectAll");
-    EXPECT_EQ(server.FindConnection(5, 0), nullptr);
+    // The disconnect flushed the replicated record before it closed the stream.
+    EXPECT_EQ(DecodeTestPackets(TestNetSockets().Sent(stream)).size(), 1u);
+    EXPECT_FALSE(TestNetSockets().IsOpen(stream));
+    EXPECT_TRUE(server->GetConnections().empty());
     // Nothing is left to close the second time.
     rig.Fire(9);
-    EXPECT_EQ(calls.back(), "DisconnectAll");
-    SetNetCallWatcher(nullptr);
+    EXPECT_TRUE(server->GetConnections().empty());
 }
 
 TEST(krEndGame, ARecordOfVersion48HasNoMenuName)

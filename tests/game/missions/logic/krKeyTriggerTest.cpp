@@ -220,7 +220,7 @@ TEST(krKeyTrigger, TheHostCopiesAndRecordsItsDetectionAClientNeverCopies)
         rig.game.steam = steam;
         rig.game.recorder = &recorder;
         SteamSendRecorder steamSent;
-        DirectSendLines direct;
+        DirectSendLines direct(*rig.directServer);
         rig.binding.pressed = true;
         rig.Arm();
         EXPECT_EQ(rig.Poll(), 1u);
@@ -238,8 +238,8 @@ TEST(krKeyTrigger, TheHostCopiesAndRecordsItsDetectionAClientNeverCopies)
         {
             // The reliable stream adds its length word: 16 bytes.
             EXPECT_TRUE(steamSent.packets.empty());
-            EXPECT_EQ(direct.calls,
-                      std::vector<std::string>{"BroadcastReliable " + std::to_string(rig.key->GetEntityId()) +
+            EXPECT_EQ(direct.Calls(),
+                      std::vector<std::string>{"Reliable " + std::to_string(rig.key->GetEntityId()) +
                                                " 1067935050 4"});
         }
         ASSERT_EQ(recorder.records.size(), 1u);
@@ -257,7 +257,7 @@ TEST(krKeyTrigger, TheHostCopiesAndRecordsItsDetectionAClientNeverCopies)
     KeyRig rig;
     rig.game.client = true;
     SteamSendRecorder steamSent;
-    DirectSendLines direct;
+    DirectSendLines direct(*rig.directServer);
     rig.binding.pressed = true;
     rig.Arm();
     EXPECT_EQ(rig.Poll(), 0u);
@@ -268,7 +268,7 @@ TEST(krKeyTrigger, TheHostCopiesAndRecordsItsDetectionAClientNeverCopies)
     EXPECT_EQ(rig.Arrive(1.0f, 3, 4), 1);
     EXPECT_EQ(rig.relay->heard.size(), 1u);
     EXPECT_TRUE(steamSent.packets.empty());
-    EXPECT_TRUE(direct.calls.empty());
+    EXPECT_TRUE(direct.Calls().empty());
 }
 
 TEST(krKeyTrigger, WithoutARecorderTheStampIsZero)

@@ -6,6 +6,7 @@
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krTestNetServer.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/krx/KrxWriter.h"
 
@@ -155,7 +156,7 @@ TEST(krGameContext, ObjectsMadeAfterTheLoadTakeIdsByTheRoleOfThePeer)
         ContextRig rig;
         rig.context.hostId = c.hostId;
         rig.context.localPlayerId = c.localId;
-        if (c.server) rig.context.udpServer = std::make_unique<krNetConnectionManager>();
+        if (c.server) rig.context.udpServer = MakeTestNetServer();
         if (c.client) rig.context.udpClient = std::make_unique<krNetClientConnection>();
         rig.AddMission(kRaceMission);
         EXPECT_EQ(rig.context.LoadLevel(krString(kRaceMission), true, true, true),
@@ -174,10 +175,17 @@ TEST(krGameContext, ThePollsReachTheServerWithTheFlagAndTheClientAlwaysWithTrue)
     NetPollRecorder polls;
     rig.context.PollNetwork(0.5f, false);
     EXPECT_TRUE(polls.polls.empty());
-    rig.context.udpServer = std::make_unique<krNetConnectionManager>();
+    rig.context.udpServer = MakeTestNetServer();
     rig.context.udpClient = std::make_unique<krNetClientConnection>();
+    // The server's poll shows in its client's silence; receiving is left to the flag.
+    const krNetConnection& client = AddTestNetClient(*rig.context.udpServer, 5);
+    TestNetSockets().QueueClose(client.tcpSocket);
     rig.context.PollNetwork(0.5f, false);
-    EXPECT_EQ(polls.polls, (std::vector<std::string>{"server 0.500000 0", "client 0.500000 1"}));
+    EXPECT_EQ(client.silence, 0.5f);
+    EXPECT_TRUE(client.IsOpen());
+    rig.context.PollNetwork(0.5f, true);
+    EXPECT_FALSE(client.IsOpen());
+    EXPECT_EQ(polls.polls, (std::vector<std::string>{"client 0.500000 1", "client 0.500000 1"}));
 }
 
 // Whether a new world loads at once or behind the loading screen.

@@ -4,6 +4,7 @@
 // the test asks, the console recorded and the configuration variables back as
 // they were when the rig goes.
 #include "engine/core/config/krVariables.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/helicopter/krChopper.h"

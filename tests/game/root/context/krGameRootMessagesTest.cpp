@@ -4,6 +4,7 @@
 #include "game/root/context/krSteamEventText.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/game/root/context/krSessionPayloads.h"
+#include "tests/support/krTestNetServer.h"
 
 #include <gtest/gtest.h>
 
@@ -116,13 +117,13 @@ TEST(GameRootMessages, TheHostEchoesPingsToTheSender)
 
 TEST(GameRootMessages, ADirectServerEchoesAndFlushesTheConnection)
 {
-    auto manager = std::make_unique<krNetConnectionManager>();
-    manager->AddConnection(5, 0);
+    std::unique_ptr<krNetConnectionManager> manager = MakeTestNetServer();
+    const net::Handle stream = AddTestNetClient(*manager, 5).tcpSocket;
     RootRig rig(std::move(manager));
     rig.Deliver(krPingMessage::ClassId, {3}, 5, 0);
-    EXPECT_EQ(rig.calls.calls,
-              (std::vector<std::string>{"SendReliable 5 0 1 " + std::to_string(krPingMessage::ClassId) + " 1",
-                                        "Flush 5 0"}));
+    // The echo is reliable: it leaves on the stream at once, not at the step's end.
+    EXPECT_EQ(TestNetSockets().Sent(stream),
+              (std::vector<uint8_t>{0x01, 0, 0, 0, 0x47, 0x5e, 0x93, 0x6d, 0x0d, 0, 0, 0, 3}));
 }
 
 TEST(GameRootMessages, AClientPrintsThePingTime)

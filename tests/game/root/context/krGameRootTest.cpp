@@ -2,6 +2,7 @@
 #include "engine/net/krDeliveryGate.h"
 #include "game/root/context/krGameLayerAccess.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
+#include "tests/support/krTestNetServer.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(GameRoot, SessionModesFollowTheHostIdAndTheConnections)
     const char* functions[] = {"MPServer", "MPClient", "SPGame", "MPGame", "SPOrServer", "SteamMP"};
     for (const Case& c : cases)
     {
-        RootRig rig(c.server ? std::make_unique<krNetConnectionManager>() : nullptr,
+        RootRig rig(c.server ? MakeTestNetServer() : nullptr,
                     c.client ? std::make_unique<krNetClientConnection>() : nullptr);
         rig.Steam(c.host, c.local);
         for (int i = 0; i < 6; ++i)
@@ -187,12 +188,15 @@ TEST(GameRoot, TheUpdateTakesTheLocalIdFromTheSteamLayer)
 
 TEST(GameRoot, DirectSessionsUseTheirScenes)
 {
-    auto manager = std::make_unique<krNetConnectionManager>();
+    std::unique_ptr<krNetConnectionManager> manager = MakeTestNetServer();
+    AddTestNetClient(*manager, 5);
     RootRig server(std::move(manager));
     server.root->Update(0.0f);
-    EXPECT_EQ(
-        server.calls.calls,
-        std::vector<std::string>{"BroadcastReliable 1 " + std::to_string(krProgressMessage::ClassId) + " 1"});
+    EXPECT_TRUE(server.calls.calls.empty());
+    const std::vector<krTestPacket> sent = TestReliablePackets(*server.root->udpServer, 5);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].target, 1);
+    EXPECT_EQ(sent[0].messageId, krProgressMessage::ClassId);
 
     RootRig client(nullptr, std::make_unique<krNetClientConnection>());
     client.StartLayer(true);

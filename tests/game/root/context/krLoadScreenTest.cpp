@@ -14,6 +14,7 @@
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krSpriteTestKit.h"
+#include "tests/support/krTestNetServer.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <gtest/gtest.h>
@@ -228,8 +229,8 @@ TEST(krLoadScreen, TheSessionWaitEndsAfter30SecondsWithOneLine)
 
 TEST(krLoadScreen, ADirectServerSendsNoProgressReportButItsCompletion)
 {
-    auto server = std::make_unique<krNetConnectionManager>();
-    server->AddConnection(5, 0);
+    std::unique_ptr<krNetConnectionManager> server = MakeTestNetServer();
+    AddTestNetClient(*server, 5);
     LoadRig rig(std::move(server));
     rig.Start();
     rig.Root().progressTimer = -1e9f; // the root's own broadcast stays out of the record
@@ -238,9 +239,8 @@ TEST(krLoadScreen, ADirectServerSendsNoProgressReportButItsCompletion)
     rig.Root().loadProgress = 1.0f;
     rig.Run(1);
     EXPECT_FALSE(rig.Loading());
-    const std::vector<std::string>& calls = rig.Session().calls.calls;
-    const std::string completion = "BroadcastReliable 1 " + std::to_string(krProgressMessage::ClassId) + " 1";
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), completion), 1);
+    const krTestPacket completion{1, krProgressMessage::ClassId, {255}};
+    EXPECT_EQ(TestReliablePackets(*rig.Root().udpServer, 5), std::vector<krTestPacket>{completion});
     EXPECT_EQ(rig.Session().console.Count(u"Sending progress"), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/app/program/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/input/krInput.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krDamageMessages.h"

@@ -6,11 +6,13 @@
 #include "game/hud/krHUDStandIn.h"
 #include "game/world/objects/krWorldRender.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krTestNetServer.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -55,9 +57,12 @@ public:
 
     void Note(const char* name, const krStepData& step)
     {
-        calls.emplace_back(name);
+        calls.emplace_back(probe ? name + probe() : name);
         steps.push_back(step);
     }
+
+    // What each step phase adds to its name; none when empty.
+    std::function<std::string()> probe;
 
     std::vector<std::string> calls;
     std::vector<krStepData> steps;
@@ -200,20 +205,33 @@ TEST(krGameLayerWorld, WhilePausedStepsPollButTheWorldStandsStill)
 TEST(krGameLayerWorld, EachStepReceivesFromTheDirectSessionAfterInputAndFlushesTheServerLast)
 {
     LayerRig rig;
-    rig.context.udpServer = std::make_unique<krNetConnectionManager>();
+    rig.context.udpServer = MakeTestNetServer();
     rig.context.udpClient = std::make_unique<krNetClientConnection>();
+    krNetConnectionManager& server = *rig.context.udpServer;
+    // The server's receive shows as the first client's close, its flush as what the second was sent.
+    const krNetConnection& closing = AddTestNetClient(server, 5);
+    const net::Handle stream = AddTestNetClient(server, 6).tcpSocket;
+    TestNetSockets().QueueClose(closing.tcpSocket);
+    const std::vector<uint8_t> byte{1};
+    server.SendReliable(1, 2, byte, 6, 0);
     PhaseRecorder* recorder = AddRecorder(rig);
+    recorder->probe = [&]
+    {
+        return std::string(closing.IsOpen() ? " open " : " closed ") +
+               std::to_string(TestNetSockets().Sent(stream).size());
+    };
     SetNetCallWatcher([recorder](std::string_view call) { recorder->calls.emplace_back(call); });
     krWorldScene& world = *rig.layer->World;
     EXPECT_EQ(world.Advance(world.GetStepLength()), 1);
     // Paused, the connections are still served.
     rig.Set(u"IntPause", u"1");
+    server.SendReliable(1, 2, byte, 6, 0);
     EXPECT_EQ(world.Advance(world.GetStepLength()), 1);
     SetNetCallWatcher(nullptr);
     EXPECT_EQ(Without(recorder->calls, "UserInput"),
-              (std::vector<std::string>{"ReceiveAll", "Receive", "PreUpdate", "Update", "PreStepUpdate",
-                                        "PostUpdate", "FlushAll", "FinalUpdate", "ReceiveAll", "Receive",
-                                        "FlushAll", "FinalUpdate"}));
+              (std::vector<std::string>{"Receive", "PreUpdate closed 0", "Update closed 0",
+                                        "PreStepUpdate closed 0", "PostUpdate closed 0",
+                                        "FinalUpdate closed 13", "Receive", "FinalUpdate closed 26"}));
     EXPECT_EQ(recorder->calls.front(), "UserInput");
 }
 

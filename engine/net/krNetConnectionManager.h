@@ -1,0 +1,101 @@
+#pragma once
+// The server side of a direct session over TCP and UDP: one krNetConnection
+// per admitted client, whose packets it frames, queues, flushes, receives and
+// hands to the bound networked scene, and whose silent, failed or overrun
+// connections it removes. Every packet that arrives passes the delivery gate
+// before it reaches a receiver. Main thread only; no call waits.
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/console/krConsoleLogFile.h"
+#include "engine/net/krNetConnection.h"
+#include "platform/net/Sockets.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class krNetScene;
+
+// The sockets and settings a server is built with; invalid handles where there
+// are none. The manager owns the sockets from then on. The discovery broadcast
+// adds its port, words and countdown.
+struct krNetServerSetup
+{
+    net::Handle listener = net::kInvalidHandle;
+    net::Handle datagram = net::kInvalidHandle;
+    net::Handle broadcast = net::kInvalidHandle;
+    krLogFile* log = nullptr; // not owned
+    bool restrictedDelivery = false;
+};
+
+class krNetConnectionManager
+{
+public:
+    static constexpr float kSilenceLimit = 300.0f;
+    static constexpr float kUnreliableFailureLimit = 5.0f;
+
+    krNetConnectionManager(net::Sockets& sockets, const krNetServerSetup& setup);
+    // Disconnects the open connections and closes the server's sockets.
+    ~krNetConnectionManager();
+    krNetConnectionManager(const krNetConnectionManager&) = delete;
+    krNetConnectionManager& operator=(const krNetConnectionManager&) = delete;
+
+    // The frame's step: time-outs and removals, then, when asked, ReceiveAll and FlushAll.
+    void Poll(float dt, bool receiveAndFlush);
+    void ReceiveAll();
+    void FlushAll();
+
+    // One packet to the connection of that pair, or to every connection for (0, 0).
+    void SendReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+                      int32_t connection1, int32_t connection2);
+    void SendUnreliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+                        int32_t connection1, int32_t connection2);
+    // The first connection with that pair, else a shared empty record on which flushing does nothing.
+    krNetConnection& FindConnection(int32_t connection1, int32_t connection2);
+    // Disconnects and forgets every connection and stops admitting; no
+    // krDisconnectMessage; the broadcast socket stays open.
+    void DisconnectAll();
+
+    // Takes on an accepted TCP stream as a connection with the pair (id, 0).
+    krNetConnection& AddConnection(net::Handle tcpSocket, const net::Address& peer, int32_t id);
+    const std::vector<std::unique_ptr<krNetConnection>>& GetConnections() const { return connections_; }
+
+    net::Sockets& GetSockets() const { return sockets_; }
+    krNetScene* GetScene() const { return scene_; }
+    // Through krNetScene::SetConnectionManager.
+    void SetScene(krNetScene* scene) { scene_ = scene; }
+    bool IsRestricted() const { return restrictedDelivery_; }
+
+    // A line to the log file when there is one; the second also to the console.
+    template <class... Args> void Log(const char* format, const Args&... args) const;
+    template <class... Args> void LogAndConsole(const char* format, const Args&... args) const;
+
+private:
+    void Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload, int32_t connection1,
+              int32_t connection2, bool reliable);
+    // Tells the own receiver and drops the record at the index.
+    void Remove(size_t index);
+
+    net::Sockets& sockets_;
+    net::Handle listener_;
+    net::Handle datagram_;
+    net::Handle broadcast_;
+    std::vector<std::unique_ptr<krNetConnection>> connections_;
+    // Records forgotten while a pass may still be inside them; freed when the next pass starts.
+    std::vector<std::unique_ptr<krNetConnection>> retired_;
+    krNetScene* scene_ = nullptr;
+    krLogFile* log_;
+    bool restrictedDelivery_;
+};
+
+template <class... Args> void krNetConnectionManager::Log(const char* format, const Args&... args) const
+{
+    if (log_) krLogFile::Printf(*log_, format, args...);
+}
+
+template <class... Args>
+void krNetConnectionManager::LogAndConsole(const char* format, const Args&... args) const
+{
+    Log(format, args...);
+    krConsoleHub::Printf(format, args...);
+}

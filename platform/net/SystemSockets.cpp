@@ -1,0 +1,183 @@
+#include "platform/net/Sockets.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace net
+{
+namespace
+{
+
+sockaddr_in ToSystemAddress(const Address& address)
+{
+    sockaddr_in system{};
+    system.sin_family = AF_INET;
+    system.sin_port = htons(address.port);
+    system.sin_addr.s_addr = htonl(address.ip);
+    return system;
+}
+
+Address FromSystemAddress(const sockaddr_in& system)
+{
+    return {ntohl(system.sin_addr.s_addr), ntohs(system.sin_port)};
+}
+
+IoError ErrorKind(int error)
+{
+    if (error == EAGAIN || error == EWOULDBLOCK) return IoError::WouldBlock;
+    if (error == ECONNRESET || error == EPIPE || error == ENOTCONN || error == ECONNABORTED)
+        return IoError::Reset;
+    return IoError::Failed;
+}
+
+// Runs a call again while a signal interrupts it.
+template <class Call> ssize_t Retried(Call call)
+{
+    ssize_t result;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
+}
+
+IoResult Result(ssize_t result)
+{
+    if (result < 0) return {0, ErrorKind(errno)};
+    return {static_cast<int32_t>(result), IoError::None};
+}
+
+bool MakeNonBlocking(int socket)
+{
+    const int flags = fcntl(socket, F_GETFL, 0);
+    return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+void SetOption(int socket, int level, int option)
+{
+    const int on = 1;
+    setsockopt(socket, level, option, &on, sizeof on);
+}
+
+Handle Finished(int socket, bool ok)
+{
+    if (ok && MakeNonBlocking(socket)) return socket;
+    close(socket);
+    return kInvalidHandle;
+}
+
+bool Bind(int socket, const Address& address)
+{
+    const sockaddr_in system = ToSystemAddress(address);
+    return bind(socket, reinterpret_cast<const sockaddr*>(&system), sizeof system) == 0;
+}
+
+class PosixSockets final : public Sockets
+{
+public:
+    // A send to a reset peer must come back as an error, not end the process.
+    PosixSockets() { std::signal(SIGPIPE, SIG_IGN); }
+
+    Handle Listen(const Address& address) override
+    {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (socket < 0) return kInvalidHandle;
+        SetOption(socket, SOL_SOCKET, SO_REUSEADDR);
+        return Finished(socket, Bind(socket, address) && listen(socket, SOMAXCONN) == 0);
+    }
+
+    Handle Accept(Handle listener, Address* peer) override
+    {
+        sockaddr_in system{};
+        socklen_t length = sizeof system;
+        const int socket = static_cast<int>(Retried(
+            [&] { return accept4(listener, reinterpret_cast<sockaddr*>(&system), &length, SOCK_NONBLOCK); }));
+        if (socket < 0) return kInvalidHandle;
+        SetOption(socket, IPPROTO_TCP, TCP_NODELAY);
+        if (peer) *peer = FromSystemAddress(system);
+        return socket;
+    }
+
+    Handle Connect(const Address& address) override
+    {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (socket < 0) return kInvalidHandle;
+        SetOption(socket, IPPROTO_TCP, TCP_NODELAY);
+        const sockaddr_in system = ToSystemAddress(address);
+        const ssize_t connected = Retried(
+            [&] { return connect(socket, reinterpret_cast<const sockaddr*>(&system), sizeof system); });
+        return Finished(socket, connected == 0);
+    }
+
+    Handle OpenDatagram(const Address& address) override
+    {
+        const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+        if (socket < 0) return kInvalidHandle;
+        SetOption(socket, SOL_SOCKET, SO_BROADCAST);
+        SetOption(socket, SOL_SOCKET, SO_REUSEADDR);
+        SetOption(socket, SOL_SOCKET, SO_REUSEPORT);
+        return Finished(socket, Bind(socket, address));
+    }
+
+    Address LocalAddress(Handle socket) const override
+    {
+        sockaddr_in system{};
+        socklen_t length = sizeof system;
+        if (getsockname(socket, reinterpret_cast<sockaddr*>(&system), &length) != 0) return {};
+        return FromSystemAddress(system);
+    }
+
+    IoResult Send(Handle socket, std::span<const uint8_t> bytes) override
+    {
+        return Result(Retried([&] { return send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }));
+    }
+
+    IoResult Receive(Handle socket, std::span<uint8_t> into) override
+    {
+        return Result(Retried([&] { return recv(socket, into.data(), into.size(), 0); }));
+    }
+
+    IoResult SendTo(Handle socket, std::span<const uint8_t> bytes, const Address& to) override
+    {
+        const sockaddr_in system = ToSystemAddress(to);
+        return Result(Retried(
+            [&]
+            {
+                return sendto(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL,
+                              reinterpret_cast<const sockaddr*>(&system), sizeof system);
+            }));
+    }
+
+    IoResult ReceiveFrom(Handle socket, std::span<uint8_t> into, Address* from) override
+    {
+        sockaddr_in system{};
+        socklen_t length = sizeof system;
+        const IoResult result = Result(Retried(
+            [&] {
+                return recvfrom(socket, into.data(), into.size(), 0, reinterpret_cast<sockaddr*>(&system),
+                                &length);
+            }));
+        if (result.error == IoError::None && from) *from = FromSystemAddress(system);
+        return result;
+    }
+
+    void Close(Handle socket) override
+    {
+        if (socket != kInvalidHandle) close(socket);
+    }
+};
+
+} // namespace
+
+Sockets& SystemSockets()
+{
+    static PosixSockets sockets;
+    return sockets;
+}
+
+} // namespace net

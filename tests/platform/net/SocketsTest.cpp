@@ -1,0 +1,120 @@
+// The system sockets on 127.0.0.1 against what the direct session relies on:
+// nothing blocks, an empty socket would block, the peer's close reads as 0,
+// a send to a reset peer is an error and not the end of the process, and a
+// datagram comes with its source. Then the scripted sockets' steps.
+#include "platform/net/Sockets.h"
+#include "platform/net/ScriptedSockets.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+using namespace net;
+
+namespace
+{
+// Reads until some bytes arrive or a few thousand tries pass (loopback is quick).
+IoResult ReceiveSoon(Sockets& sockets, Handle socket, std::span<uint8_t> into)
+{
+    IoResult result{0, IoError::WouldBlock};
+    for (int i = 0; i < 100000 && result.error == IoError::WouldBlock; ++i)
+        result = sockets.Receive(socket, into);
+    return result;
+}
+
+Handle AcceptSoon(Sockets& sockets, Handle listener, Address* peer)
+{
+    Handle accepted = kInvalidHandle;
+    for (int i = 0; i < 100000 && accepted == kInvalidHandle; ++i)
+        accepted = sockets.Accept(listener, peer);
+    return accepted;
+}
+} // namespace
+
+TEST(SystemSockets, StreamOnLoopbackNeverBlocksAndToldResetApart)
+{
+    Sockets& sockets = SystemSockets();
+    const Handle listener = sockets.Listen({kLoopbackIp, 0});
+    ASSERT_NE(listener, kInvalidHandle);
+    const Address bound = sockets.LocalAddress(listener);
+    ASSERT_NE(bound.port, 0);
+    Address peer;
+    EXPECT_EQ(sockets.Accept(listener, &peer), kInvalidHandle) << "the listener blocked or invented a peer";
+
+    const Handle client = sockets.Connect(bound);
+    ASSERT_NE(client, kInvalidHandle);
+    const Handle server = AcceptSoon(sockets, listener, &peer);
+    ASSERT_NE(server, kInvalidHandle);
+    EXPECT_EQ(peer.ip, kLoopbackIp);
+    EXPECT_EQ(peer.port, sockets.LocalAddress(client).port);
+
+    std::array<uint8_t, 16> buffer{};
+    EXPECT_EQ(sockets.Receive(server, buffer).error, IoError::WouldBlock);
+    const std::array<uint8_t, 3> hello{1, 2, 3};
+    EXPECT_EQ(sockets.Send(client, hello).bytes, 3);
+    const IoResult got = ReceiveSoon(sockets, server, buffer);
+    EXPECT_EQ(got.bytes, 3);
+    EXPECT_EQ(buffer[2], 3);
+
+    sockets.Close(client);
+    const IoResult closed = ReceiveSoon(sockets, server, buffer);
+    EXPECT_EQ(closed.error, IoError::None);
+    EXPECT_EQ(closed.bytes, 0);
+    // The first send may still be taken; the ones after the peer's reset fail as a reset.
+    IoResult sent{};
+    for (int i = 0; i < 100 && sent.error == IoError::None; ++i)
+        sent = sockets.Send(server, hello);
+    EXPECT_EQ(sent.error, IoError::Reset);
+    sockets.Close(server);
+    sockets.Close(listener);
+}
+
+TEST(SystemSockets, DatagramsCarryTheirSource)
+{
+    Sockets& sockets = SystemSockets();
+    const Handle a = sockets.OpenDatagram({kLoopbackIp, 0});
+    const Handle b = sockets.OpenDatagram({kLoopbackIp, 0});
+    ASSERT_NE(a, kInvalidHandle);
+    ASSERT_NE(b, kInvalidHandle);
+    std::array<uint8_t, 8> buffer{};
+    Address from;
+    EXPECT_EQ(sockets.ReceiveFrom(b, buffer, &from).error, IoError::WouldBlock);
+    const std::array<uint8_t, 2> bytes{7, 8};
+    EXPECT_EQ(sockets.SendTo(a, bytes, sockets.LocalAddress(b)).bytes, 2);
+    IoResult got{0, IoError::WouldBlock};
+    for (int i = 0; i < 100000 && got.error == IoError::WouldBlock; ++i)
+        got = sockets.ReceiveFrom(b, buffer, &from);
+    EXPECT_EQ(got.bytes, 2);
+    EXPECT_EQ(from, sockets.LocalAddress(a));
+    sockets.Close(a);
+    sockets.Close(b);
+}
+
+TEST(ScriptedSockets, StepsComeInOrder)
+{
+    ScriptedSockets sockets;
+    const Handle stream = sockets.AddSocket();
+    sockets.QueueRead(stream, {1, 2, 3, 4, 5});
+    sockets.QueueReadError(stream, IoError::Reset);
+    sockets.QueueClose(stream);
+    std::array<uint8_t, 3> buffer{};
+    EXPECT_EQ(sockets.Receive(stream, buffer).bytes, 3);
+    EXPECT_EQ(sockets.Receive(stream, buffer).bytes, 2) << "the rest of a step comes with the next read";
+    EXPECT_EQ(sockets.Receive(stream, buffer).error, IoError::Reset);
+    const IoResult closed = sockets.Receive(stream, buffer);
+    EXPECT_EQ(closed.error, IoError::None);
+    EXPECT_EQ(closed.bytes, 0);
+    EXPECT_EQ(sockets.Receive(stream, buffer).error, IoError::WouldBlock);
+
+    const std::array<uint8_t, 4> bytes{9, 8, 7, 6};
+    sockets.QueueSendCap(stream, 0);
+    sockets.QueueSendError(stream, IoError::Reset);
+    sockets.SetSendCap(stream, 1);
+    EXPECT_EQ(sockets.Send(stream, bytes).error, IoError::WouldBlock);
+    EXPECT_EQ(sockets.Send(stream, bytes).error, IoError::Reset);
+    EXPECT_EQ(sockets.Send(stream, bytes).bytes, 1);
+    EXPECT_EQ(sockets.Sent(stream), std::vector<uint8_t>{9});
+    sockets.Close(stream);
+    EXPECT_EQ(sockets.Send(stream, bytes).error, IoError::Failed);
+}

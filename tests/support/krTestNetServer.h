@@ -1,0 +1,139 @@
+#pragma once
+// A direct-session server on scripted sockets for tests: clients added by
+// their id, each with an open stream and, unless asked otherwise, an
+// associated UDP path; what went out to a client or still waits for it is
+// read back as packets.
+#include "engine/net/krNetConnectionManager.h"
+#include "engine/net/krNetPacket.h"
+#include "platform/net/ScriptedSockets.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct krTestPacket
+{
+    int32_t target = 0;
+    int32_t messageId = 0;
+    std::vector<uint8_t> payload;
+    bool operator==(const krTestPacket&) const = default;
+};
+
+// The scripted sockets the test servers of a program share.
+inline net::ScriptedSockets& TestNetSockets()
+{
+    static net::ScriptedSockets sockets;
+    return sockets;
+}
+
+inline std::unique_ptr<krNetConnectionManager> MakeTestNetServer()
+{
+    return std::make_unique<krNetConnectionManager>(TestNetSockets(), krNetServerSetup{});
+}
+
+// The client with the pair (id, 0), from the address 10.0.0.<id>.
+inline krNetConnection& AddTestNetClient(krNetConnectionManager& server, int32_t id, bool associated = true)
+{
+    net::ScriptedSockets& sockets = TestNetSockets();
+    const net::Address address{0x0A000000u | uint32_t(id & 255), uint16_t(40000 + (id & 1023))};
+    krNetConnection& connection = server.AddConnection(sockets.AddSocket(), address, id);
+    if (associated)
+    {
+        connection.udpSocket = sockets.AddSocket();
+        connection.udpPeer = address;
+    }
+    return connection;
+}
+
+// Whole packets back to back, as a stream or a datagram carries them.
+inline std::vector<krTestPacket> DecodeTestPackets(std::span<const uint8_t> bytes)
+{
+    std::vector<krTestPacket> packets;
+    while (bytes.size() >= size_t(kNetPacketHeaderSize))
+    {
+        const int32_t length = ReadNetPacketWord(bytes.data() + 8);
+        if (length < kNetPacketHeaderSize || size_t(length) > bytes.size()) break;
+        packets.push_back({ReadNetPacketWord(bytes.data()),
+                           ReadNetPacketWord(bytes.data() + 4),
+                           {bytes.begin() + kNetPacketHeaderSize, bytes.begin() + length}});
+        bytes = bytes.subspan(size_t(length));
+    }
+    return packets;
+}
+
+// Sent on the client's stream, then still queued for it.
+inline std::vector<krTestPacket> TestReliablePackets(krNetConnectionManager& server, int32_t id)
+{
+    const krNetConnection& connection = server.FindConnection(id, 0);
+    std::vector<uint8_t> bytes = TestNetSockets().Sent(connection.tcpSocket);
+    bytes.insert(bytes.end(), connection.reliableBuffer, connection.reliableBuffer + connection.reliableFill);
+    return DecodeTestPackets(bytes);
+}
+
+// Sent on the client's UDP path, then still queued for it.
+inline std::vector<krTestPacket> TestUnreliablePackets(krNetConnectionManager& server, int32_t id)
+{
+    const krNetConnection& connection = server.FindConnection(id, 0);
+    std::vector<uint8_t> bytes;
+    for (const net::ScriptedSockets::Datagram& datagram :
+         TestNetSockets().SentDatagrams(connection.udpSocket))
+        bytes.insert(bytes.end(), datagram.bytes.begin(), datagram.bytes.end());
+    bytes.insert(bytes.end(), connection.unreliableBuffer,
+                 connection.unreliableBuffer + connection.unreliableFill);
+    return DecodeTestPackets(bytes);
+}
+
+// Every packet sent or queued for any client, both ways.
+inline size_t TestNetPacketCount(krNetConnectionManager& server)
+{
+    size_t count = 0;
+    for (const std::unique_ptr<krNetConnection>& connection : server.GetConnections())
+        count += TestReliablePackets(server, connection->pair[0]).size() +
+                 TestUnreliablePackets(server, connection->pair[0]).size();
+    return count;
+}
+
+// What a server sent or queued for one client since the lines were made or
+// cleared: "Reliable <target> <message id> <payload size>", then the same
+// with "Unreliable". The client is added when the server lacks it.
+class TestNetSendLines
+{
+public:
+    explicit TestNetSendLines(krNetConnectionManager& server, int32_t client = kClient)
+        : server_(server), client_(client)
+    {
+        if (!server.FindConnection(client, 0).IsOpen()) AddTestNetClient(server, client);
+        Clear();
+    }
+    // The client's id unless another is given.
+    static constexpr int32_t kClient = 5;
+
+    std::vector<std::string> Calls() const
+    {
+        std::vector<std::string> lines;
+        Append(lines, "Reliable ", TestReliablePackets(server_, client_), reliableSeen_);
+        Append(lines, "Unreliable ", TestUnreliablePackets(server_, client_), unreliableSeen_);
+        return lines;
+    }
+    void Clear()
+    {
+        reliableSeen_ = TestReliablePackets(server_, client_).size();
+        unreliableSeen_ = TestUnreliablePackets(server_, client_).size();
+    }
+
+private:
+    static void Append(std::vector<std::string>& lines, const char* kind,
+                       const std::vector<krTestPacket>& packets, size_t seen)
+    {
+        for (size_t i = seen; i < packets.size(); ++i)
+            lines.push_back(kind + std::to_string(packets[i].target) + " " +
+                            std::to_string(packets[i].messageId) + " " +
+                            std::to_string(packets[i].payload.size()));
+    }
+
+    krNetConnectionManager& server_;
+    int32_t client_;
+    size_t reliableSeen_ = 0;
+    size_t unreliableSeen_ = 0;
+};
