@@ -2,6 +2,7 @@
 // The input of RaceDeliveryFuzz: packets one after the other, each a byte that
 // picks the target among the entities a course peer has, a byte that picks the
 // message, two bytes with the payload's length (little-endian) and the payload.
+#include "fuzz/support/FuzzPackets.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/modes/krRaceMessages.h"
@@ -68,16 +69,6 @@ inline std::vector<int32_t> RaceDeliveryTargets(RaceCoursePeer& peer, const krCr
     targets.push_back(carNode.GetEntityId());
     targets.push_back(rushNode.GetEntityId());
     return targets;
-}
-
-inline void AppendRacePacket(std::vector<uint8_t>& input, uint8_t target, uint8_t message,
-                             std::span<const uint8_t> payload)
-{
-    input.push_back(target);
-    input.push_back(message);
-    input.push_back(uint8_t(payload.size()));
-    input.push_back(uint8_t(payload.size() >> 8));
-    input.insert(input.end(), payload.begin(), payload.end());
 }
 
 } // namespace fuzz

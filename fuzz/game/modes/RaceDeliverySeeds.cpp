@@ -41,7 +41,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
                                        packet.messageId) -
                              fuzz::kRaceDeliveryMessages.begin();
         std::vector<uint8_t> one;
-        fuzz::AppendRacePacket(one, uint8_t(target), uint8_t(message), packet.payload);
+        fuzz::AppendPacket(one, uint8_t(target), uint8_t(message), packet.payload);
         seeds.Add("packet " + std::to_string(index++), one);
         race.insert(race.end(), one.begin(), one.end());
     }
@@ -62,7 +62,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
     const auto add = [&](const std::string& name, const std::vector<uint8_t>& bytes)
     {
         std::vector<uint8_t> one;
-        fuzz::AppendRacePacket(one, target, message, bytes);
+        fuzz::AppendPacket(one, target, message, bytes);
         seeds.Add(name, one);
     };
     add("car announcement", payload);
@@ -89,8 +89,8 @@ FUZZ_SEEDS_MAIN(argc, argv)
     for (const SteamSendRecorder::Packet& packet : steam.packets)
     {
         const auto at = std::find(targets.begin(), targets.end(), packet.target) - targets.begin();
-        fuzz::AppendRacePacket(rush, uint8_t(at), fuzz::RaceDeliveryMessageIndex(packet.messageId),
-                               packet.payload);
+        fuzz::AppendPacket(rush, uint8_t(at), fuzz::RaceDeliveryMessageIndex(packet.messageId),
+                           packet.payload);
         if (packet.messageId == krCreateCarMessage::ClassId) continue;
         const std::string name =
             packet.messageId == krRushCreatePlayer1::ClassId ? "rush choice" : "rush details";
@@ -99,7 +99,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
             std::vector<uint8_t> bytes = packet.payload;
             bytes.resize(bytes.size() + size_t(change));
             std::vector<uint8_t> one;
-            fuzz::AppendRacePacket(one, uint8_t(at), fuzz::RaceDeliveryMessageIndex(packet.messageId), bytes);
+            fuzz::AppendPacket(one, uint8_t(at), fuzz::RaceDeliveryMessageIndex(packet.messageId), bytes);
             seeds.Add(name + (change < 0 ? " a byte short" : " a byte long"), one);
         }
     }

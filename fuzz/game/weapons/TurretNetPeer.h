@@ -7,6 +7,7 @@
 // with the payload's length (little-endian) and the payload.
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "fuzz/support/FuzzPackets.h"
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
 
@@ -95,15 +96,5 @@ public:
     krAdvancedMesh* model = nullptr;
     std::vector<krTurret*> turrets;
 };
-
-inline void AppendTurretPacket(std::vector<uint8_t>& input, uint8_t target, uint8_t message,
-                               std::span<const uint8_t> payload)
-{
-    input.push_back(target);
-    input.push_back(message);
-    input.push_back(uint8_t(payload.size()));
-    input.push_back(uint8_t(payload.size() >> 8));
-    input.insert(input.end(), payload.begin(), payload.end());
-}
 
 } // namespace fuzz

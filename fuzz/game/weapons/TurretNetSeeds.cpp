@@ -41,8 +41,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
         {
             const auto at =
                 uint8_t(std::find(targets.begin(), targets.end(), packet.target) - targets.begin());
-            fuzz::AppendTurretPacket(shots, at, fuzz::TurretNetMessageIndex(packet.messageId),
-                                     packet.payload);
+            fuzz::AppendPacket(shots, at, fuzz::TurretNetMessageIndex(packet.messageId), packet.payload);
         }
     }
     if (shots.size() != 2 * (4 + kTurretFireWireSize)) return 1;
@@ -55,7 +54,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
         [&](const std::string& name, uint8_t target, int32_t messageId, std::span<const uint8_t> payload)
     {
         std::vector<uint8_t> one;
-        fuzz::AppendTurretPacket(one, target, fuzz::TurretNetMessageIndex(messageId), payload);
+        fuzz::AppendPacket(one, target, fuzz::TurretNetMessageIndex(messageId), payload);
         seeds.Add(name, one);
     };
     add("shot a byte short", first[0], krTurretFire::ClassId, record.first(record.size() - 1));
