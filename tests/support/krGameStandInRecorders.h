@@ -3,7 +3,6 @@
 // as in krStandInRecorders.h. Header-only, so that only the test programs that
 // use them link the game.
 #include "engine/net/krNetSessionStandIn.h"
-#include "game/fx/lighting/krNewLighting.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/support/krStandInRecorders.h"
 
