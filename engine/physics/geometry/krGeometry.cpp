@@ -211,12 +211,25 @@ krBox krGeometry::GetBoundingBox() const
 
 void krGeometry::Enable()
 {
-    if (handle_) ChangeState(world, [geometry = handle_](krPhysicsWorld*) { dGeomEnable(geometry); });
+    if (handle_)
+        ChangeState(world,
+                    [geometry = handle_](krPhysicsWorld* target)
+                    {
+                        dGeomEnable(geometry);
+                        // The space keeps disabled geometries out of its lists.
+                        if (target) target->GeometryMoved(geometry);
+                    });
 }
 
 void krGeometry::Disable()
 {
-    if (handle_) ChangeState(world, [geometry = handle_](krPhysicsWorld*) { dGeomDisable(geometry); });
+    if (handle_)
+        ChangeState(world,
+                    [geometry = handle_](krPhysicsWorld* target)
+                    {
+                        dGeomDisable(geometry);
+                        if (target) target->GeometryMoved(geometry);
+                    });
 }
 
 bool krGeometry::IsEnabled() const

@@ -115,6 +115,7 @@ krQuadTreeBlock& krQuadTree::FindBlock(const float* box, krQuadTreeBlock& start)
 void krQuadTree::Insert(krSpaceEntry& entry, krQuadTreeBlock& block)
 {
     entry.block = &block;
+    entry.listed = true;
     if (entry.isStatic)
     {
         entry.next = nullptr;
@@ -139,7 +140,7 @@ void krQuadTree::Insert(krSpaceEntry& entry, krQuadTreeBlock& block)
 void krQuadTree::NotePlacement(krSpaceEntry& entry)
 {
     const krBitMasks now{dGeomGetCategoryBits(entry.geometry), dGeomGetCollideBits(entry.geometry)};
-    entry.bits.Add(now);
+    entry.bits = now;
     entry.block->listBits.Add(now);
     // A block's bits hold its children's: the walk up ends at the first that has them.
     for (krQuadTreeBlock* b = entry.block; b && !b->subtreeBits.Covers(now); b = b->parent)
@@ -157,7 +158,7 @@ void krQuadTree::NotePlacement(krSpaceEntry& entry)
 void krQuadTree::Unlink(krSpaceEntry& entry)
 {
     krQuadTreeBlock* block = entry.block;
-    if (!block) return;
+    if (!entry.listed) return;
     (entry.previous ? entry.previous->next : block->head) = entry.next;
     (entry.next ? entry.next->previous : block->tail) = entry.previous;
     for (krQuadTreeBlock* b = block; b; b = b->parent)
@@ -166,5 +167,5 @@ void krQuadTree::Unlink(krSpaceEntry& entry)
         if (!entry.isStatic) --b->dynamicCount;
     }
     entry.next = entry.previous = nullptr;
-    entry.block = nullptr;
+    entry.listed = false;
 }

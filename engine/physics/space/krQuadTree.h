@@ -50,6 +50,9 @@ struct krSpaceEntry
     krSpaceEntry* previous = nullptr;
     float box[6] = {};
     bool isStatic = false;
+    // In its block's list and counts. A disabled geometry leaves them (block
+    // still names where it would stand): nothing can pair with it.
+    bool listed = false;
     // On the dirty list: a geometry is listed once, whichever threads move it.
     std::atomic<bool> dirty{false};
     krBitMasks bits;
@@ -110,10 +113,10 @@ public:
     // Into the block's list (non-static at the front, static at the back) and its
     // counts up to the root.
     void Insert(krSpaceEntry& entry, krQuadTreeBlock& block);
-    // Out of its block's list and counts.
+    // Out of its block's list and counts; block is kept.
     void Unlink(krSpaceEntry& entry);
-    // Adds the geometry's current bits to its own, its block's and those above,
-    // and a static one's box to its block's static bounds.
+    // Takes the geometry's current bits as its own and adds them to its block's
+    // and those above, and a static one's box to its block's static bounds.
     static void NotePlacement(krSpaceEntry& entry);
 
 private:

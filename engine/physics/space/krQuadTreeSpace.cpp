@@ -100,7 +100,14 @@ void krQuadTreeSpace::CleanGeoms()
         entry->dirty.store(false, std::memory_order_relaxed);
         ReadSpaceBox(entry->geometry, entry->box);
         krQuadTreeBlock& block = tree_.FindBlock(entry->box, *entry->block);
-        if (&block != entry->block)
+        if (!dGeomIsEnabled(entry->geometry))
+        {
+            // Probes that fly disabled stay out of every other walk.
+            tree_.Unlink(*entry);
+            entry->block = &block;
+            continue;
+        }
+        if (&block != entry->block || !entry->listed)
         {
             tree_.Unlink(*entry);
             tree_.Insert(*entry, block);

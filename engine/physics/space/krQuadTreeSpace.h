@@ -6,7 +6,8 @@
 // which the worker threads and the calling thread take from one shared index.
 // Static geometries never meet each other, and subtrees without any non-static
 // geometry are skipped whole. A geometry is placed by its box when added, and
-// again at the start of the next pass or probe after it is reported moved.
+// again at the start of the next pass or probe after it is reported moved; one
+// found disabled then leaves the lists until it is reported again enabled.
 #include "engine/physics/space/krCollisionWorkers.h"
 #include "engine/physics/space/krQuadTree.h"
 #include "engine/physics/world/krCollisionSpace.h"

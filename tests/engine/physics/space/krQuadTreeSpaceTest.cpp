@@ -195,6 +195,34 @@ TEST(krQuadTreeSpace, LeavesOutDisabledGeometriesSameBodiesAndForeignBits)
     EXPECT_EQ(log.Unordered(), (std::vector<Pair>{std::minmax(b, foreign)}));
 }
 
+// A probe flying disabled leaves the lists once reported, so no walk passes
+// over it, yet it still probes from where it stands; enabled and reported, it
+// is back.
+TEST(krQuadTreeSpace, ADisabledProbeLeavesTheListsUntilEnabledAgain)
+{
+    Boxes boxes;
+    krQuadTreeSpace space = MakeSpace();
+    const dGeomID wall = boxes.Make(1, 1, 0.5, 0.5);
+    const dGeomID probe = boxes.Make(1.2, 1, 0.5, 0.5);
+    space.Add(wall, true);
+    space.Add(probe, false);
+    dGeomDisable(probe);
+    space.Dirty(probe);
+    EXPECT_TRUE(Collide(space).pairs.empty());
+    EXPECT_EQ(CollisionCallCount, 0);
+    EXPECT_EQ(space.GetBlockDepth(probe), 8);
+
+    PairLog probed;
+    space.Collide2(&probed, probe, &PairLog::Callback);
+    EXPECT_EQ(probed.pairs, (std::vector<Pair>{{probe, wall}}));
+
+    dGeomEnable(probe);
+    space.Dirty(probe);
+    EXPECT_EQ(Collide(space).Unordered(), (std::vector<Pair>{std::minmax(wall, probe)}));
+    space.Remove(probe);
+    EXPECT_FALSE(space.Contains(probe));
+}
+
 TEST(krQuadTreeSpace, AProbeMeetsItsBlockItsSubtreeAndTheListsAbove)
 {
     Boxes boxes;
@@ -362,8 +390,9 @@ struct RandomScene
     // Blocks named by (depth, column, row) of a tree over Extents, found from the
     // boxes alone; a geometry gets a job when it is enabled, its block is the root
     // or holds more than one geometry, and it is not static or its block has a
-    // non-static geometry somewhere below.
-    int32_t ReferenceJobs(int32_t depth) const
+    // non-static geometry somewhere below. Disabled geometries reported moved
+    // have left the counts.
+    int32_t ReferenceJobs(int32_t depth, bool disabledReported = false) const
     {
         using Block = std::tuple<int, int, int>;
         std::map<Block, std::pair<int, int>> counts; // total, non-static
@@ -388,6 +417,7 @@ struct RandomScene
                 }
             }
             home.push_back(found);
+            if (disabledReported && !item.enabled) continue;
             for (auto [d, column, row] = found; d >= 0; --d, column /= 2, row /= 2)
             {
                 ++counts[{d, column, row}].first;
@@ -477,7 +507,7 @@ TEST(krQuadTreeSpaceThreads, MovesReportedFromEveryThreadAreListedOnce)
         rest.items.push_back(scene.items[i]);
     const PairLog log = Collide(*space);
     EXPECT_EQ(log.Unordered(), rest.ReferencePairs());
-    EXPECT_EQ(CollisionCallCount, rest.ReferenceJobs(6));
+    EXPECT_EQ(CollisionCallCount, rest.ReferenceJobs(6, true));
 }
 
 } // namespace
