@@ -75,6 +75,7 @@ std::vector<Entry> DemoEntries()
     return {
         {u"Empty", u""}, {u"newline", u"\u2026"},      {u"Start", u"Start game"},
         {u"OK", u"OK"},  {u"Standings", u"Standings"}, {u"Loading", u"Loading\u2026"},
+        {u"RaceOver", u"Race over"},
     };
 }
 

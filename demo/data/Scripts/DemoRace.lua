@@ -122,9 +122,10 @@ function DemoRaceOver()
         end
     end
     print("Demo: triggertarget('RaceEnd') ended the race")
-    -- The screenshot takes the picture shown last: the one of the next frame
-    -- has the end menu on it.
-    local framesLeft = 2
+    -- The screenshot takes the picture shown last, and a frame is shown only
+    -- after the update that follows its drawing: the first frame drawn with
+    -- the end menu is on the screen at the third update from here.
+    local framesLeft = 3
     local update = OnUpdate
     function OnUpdate(dt)
         update(dt)
