@@ -8,6 +8,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krPlayerSetup.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
@@ -39,6 +40,11 @@ public:
     bool IsSteamSession() const override { return steam; }
     uint64_t GetHostSteamId() const override { return host; }
     std::vector<krPlayerSetup>* GetPlayerSetups() const override { return &setups; }
+    int32_t GetPlayerSlotCount() const override { return slots; }
+    int32_t FindPlayerByCamera(const krEntityCamera* camera) const override
+    {
+        return camera && camera == playerCamera ? 0 : -1;
+    }
 
     mutable TestWorldOwner owner;
     mutable krNetScene scene;
@@ -48,6 +54,8 @@ public:
     bool steam = false;
     uint64_t host = 0;
     mutable std::vector<krPlayerSetup> setups;
+    int32_t slots = 1;
+    const krEntityCamera* playerCamera = nullptr;
 };
 
 // What the variables the tests set are put back to: their effect when unset.
