@@ -82,8 +82,8 @@ public:
     // What the car asks of its occupants.
     bool IsLaunched() const override { return launched; }
     krMatrix34 GetTransform() const override { return flightFrame; }
-    // The bodies' average velocity in the last flying step; zero when seated.
-    krVertex GetVelocity() const override { return averageVelocity; }
+    // The bodies' average velocity; zero without bodies.
+    krVertex GetVelocity() const override;
     krCamMode& GetCameraSettings() override { return cameraSettings; }
     void SaveCamera() override;
     void ExtraJump() override;
@@ -177,7 +177,9 @@ public:
     std::array<std::unique_ptr<krAnimation>, kPickupAnimations> pickupAnimations;
     bool splashed = false;
     float stillTime = 0.0f;
-    krVertex averageVelocity;
+    // The ankles' rest frames at their joints, which the feet turn in.
+    krMatrix34 leftAnkleFrame = krMatrix34::Identity;
+    krMatrix34 rightAnkleFrame = krMatrix34::Identity;
     // totalFlightTime as the last step left it, for the collision workers.
     std::atomic<float> cullFlightTime{0.0f};
 
@@ -193,7 +195,7 @@ private:
     void PlayOneShot(krAnimation* animation);
     void SwitchOff();
     void UpdateFlight(float dt);
-    void TurnHeading(const krVertex& position, float speed);
+    void TurnHeading(const krVertex& position, const krVertex& velocity, float speed);
     void ApplySteering(float dt);
     void BroadcastBodyStates();
     std::vector<krBodyState> ReadBodyStates() const;

@@ -63,6 +63,19 @@ void krAnimatedDriver::OnPostUpdate(const krStepData& step)
     cullFlightTime.store(totalFlightTime, std::memory_order_relaxed);
 }
 
+krVertex krAnimatedDriver::GetVelocity() const
+{
+    krVertex sum;
+    int32_t bodies = 0;
+    for (const krRagdollBone& bone : definition.bones)
+        if (bone.body)
+        {
+            sum = sum + bone.body->GetLinearVelocity();
+            ++bodies;
+        }
+    return bodies > 0 ? sum * (1.0f / float(bodies)) : krVertex::Zero;
+}
+
 void krAnimatedDriver::SwitchOff()
 {
     hidden = true;
@@ -98,9 +111,9 @@ void krAnimatedDriver::UpdateFlight(float dt)
     if (bodies > 0)
     {
         const krVertex average = positions * (1.0f / float(bodies));
-        averageVelocity = velocities * (1.0f / float(bodies));
-        const float speed = averageVelocity.Length();
-        TurnHeading(average, speed);
+        const krVertex velocity = velocities * (1.0f / float(bodies));
+        const float speed = velocity.Length();
+        TurnHeading(average, velocity, speed);
         stillTime = speed < kStillSpeed ? stillTime + dt : 0.0f;
     }
     else
@@ -109,10 +122,10 @@ void krAnimatedDriver::UpdateFlight(float dt)
     impactTimer += dt;
 }
 
-void krAnimatedDriver::TurnHeading(const krVertex& position, float speed)
+void krAnimatedDriver::TurnHeading(const krVertex& position, const krVertex& velocity, float speed)
 {
     if (!(speed > kHeadingSpeed)) return;
-    krVertex h = averageVelocity;
+    krVertex h = velocity;
     const krProperty& limit = krVariables.Get(u"LimitVel");
     if (limit.IsPresent() && limit.GetInt(0) != 0) h.y = std::min(h.y, 0.0f);
     const float length = h.Length();
@@ -179,7 +192,6 @@ void krAnimatedDriver::PoseSkeletonFromBodies()
 void krAnimatedDriver::UpdateSeat(float dt)
 {
     stillTime = 0.0f;
-    averageVelocity = krVertex::Zero;
     const krNewCar* car = Car();
     if (car)
     {
@@ -206,13 +218,12 @@ void krAnimatedDriver::PoseFeetOnPedals()
 {
     if (!skeleton || seatIndex != 0) return;
     const std::vector<krMatrix34>& matrices = skeleton->GetMatrices();
-    const auto pose = [&](const krBone* ankle, float angle)
+    const auto pose = [&](const krBone* ankle, const krMatrix34& frame, float angle)
     {
         if (!ankle || ankle->index < 0 || size_t(ankle->index) >= matrices.size()) return;
-        const krMatrix34 frame = BoneJointFrame(*ankle);
         skeleton->SetMatrix(ankle->index, matrices[size_t(ankle->index)] * frame * PitchRotation(angle) *
                                               RigidInverse(frame));
     };
-    pose(leftAnkle, leftPedalAngle);
-    pose(rightAnkle, rightPedalAngle);
+    pose(leftAnkle, leftAnkleFrame, leftPedalAngle);
+    pose(rightAnkle, rightAnkleFrame, rightPedalAngle);
 }
