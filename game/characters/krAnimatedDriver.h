@@ -208,7 +208,7 @@ private:
     // A peer's message counts: from the host, or from the player of the car.
     bool FromTrustedPeer(int32_t connection1, int32_t connection2) const;
     // Steering and jumps go through the host in a Steam client, else to this
-    // driver at once; a direct session's client keeps them.
+    // driver at once; a direct session's client drops them.
     void SendInput(int32_t messageId, std::span<const uint8_t> payload);
     void SpawnEffect(const krString& name, const krVertex& position);
     void DrawDebugLines(const krMatrix34& world) const;
