@@ -73,6 +73,12 @@ public:
     const std::vector<krBone>& GetBones() const { return bones_; }
     krBone* GetRootBone() const { return rootBone_; }
     const std::vector<krMatrix34>& GetMatrices() const { return matrices_; }
+    // Replaces one posed matrix until the next Update (a ragdoll's body, a foot on
+    // its pedal); an index outside the matrices does nothing.
+    void SetMatrix(int32_t index, const krMatrix34& matrix)
+    {
+        if (index >= 0 && size_t(index) < matrices_.size()) matrices_[size_t(index)] = matrix;
+    }
     const krVertex& GetRootMotion() const { return rootMotion_; }
     bool GetRootMotionFlag() const { return rootMotionFlag_; }
     // Cleared, the root bone moves with the animation instead of reporting motion.

@@ -22,16 +22,16 @@
 
 void krAnimatedDriver::DeclareMessages(krMessageDeclarer<krAnimatedDriver>& messages)
 {
-    messages.Handle<krHumanInput, &krAnimatedDriver::Ignore>();
+    messages.Handle<krHumanInput, &krAnimatedDriver::OnHumanInput>();
     messages.Handle<krSceneAdd, &krAnimatedDriver::Ignore>();
     messages.Handle<krSceneDel, &krAnimatedDriver::Ignore>();
     messages.Handle<krGameReset, &krAnimatedDriver::OnGameReset>();
     messages.Handle<krPostUpdate, &krAnimatedDriver::OnPostUpdate>();
-    messages.Handle<krVisTest, &krAnimatedDriver::Ignore>();
-    messages.Handle<krPreRender, &krAnimatedDriver::Ignore>();
-    messages.Handle<krRender, &krAnimatedDriver::Ignore>();
-    messages.Handle<krCollisionCull, &krAnimatedDriver::Ignore>();
-    messages.Handle<krContact, &krAnimatedDriver::Ignore>();
+    messages.Handle<krVisTest, &krAnimatedDriver::OnVisTest>();
+    messages.Handle<krPreRender, &krAnimatedDriver::OnPreRender>();
+    messages.Handle<krRender, &krAnimatedDriver::OnRender>();
+    messages.Handle<krCollisionCull, &krAnimatedDriver::OnCollisionCull>();
+    messages.Handle<krContact, &krAnimatedDriver::OnContact>();
     messages.Handle<krCamOrientation, &krAnimatedDriver::Ignore>();
     messages.Handle<krCamModeOverride, &krAnimatedDriver::Ignore>();
     messages.Handle<krCamMode, &krAnimatedDriver::OnCamMode>();
@@ -43,9 +43,9 @@ void krAnimatedDriver::DeclareMessages(krMessageDeclarer<krAnimatedDriver>& mess
     messages.Handle<krComputeShadow, &krAnimatedDriver::Ignore>();
     messages.Handle<krPhysicsForce, &krAnimatedDriver::Ignore>();
     messages.Handle<krLaunchMessage, &krAnimatedDriver::OnLaunchMessage>();
-    messages.Handle<krSyncMessage, &krAnimatedDriver::Ignore>();
-    messages.Handle<krExtraJump, &krAnimatedDriver::Ignore>();
-    messages.Handle<krSteerMessage, &krAnimatedDriver::Ignore>();
+    messages.Handle<krSyncMessage, &krAnimatedDriver::OnSyncMessage>();
+    messages.Handle<krExtraJump, &krAnimatedDriver::OnExtraJump>();
+    messages.Handle<krSteerMessage, &krAnimatedDriver::OnSteerMessage>();
 }
 
 namespace
@@ -163,13 +163,6 @@ uint64_t krAnimatedDriver::GetSteamId() const
     return car ? car->crew.occupantSteamIds[seatIndex] : 0;
 }
 
-krVertex krAnimatedDriver::GetVelocity() const
-{
-    for (const krRagdollBone& bone : definition.bones)
-        if (bone.body) return bone.body->GetLinearVelocity();
-    return krVertex::Zero;
-}
-
 void krAnimatedDriver::ExtraJump()
 {
     localPlayer = true;
@@ -210,23 +203,4 @@ void krAnimatedDriver::PlaySpareAnimation(int32_t index)
 void krAnimatedDriver::OnGameReset()
 {
     Release(true);
-}
-
-void krAnimatedDriver::OnPostUpdate(const krStepData&)
-{
-    if (!launched) flightTime = 0.0f;
-}
-
-void krAnimatedDriver::OnCamMode(krCamMode* answer)
-{
-    if (cameraModes.empty()) return;
-    const int32_t count = int32_t(cameraModes.size());
-    const int32_t index = ((answer->mode % count) + count) % count;
-    *answer = cameraModes[size_t(index)];
-}
-
-void krAnimatedDriver::OnCamEdit(krCamEditData* answer)
-{
-    if (answer->index < 0 || size_t(answer->index) >= cameraModes.size()) return;
-    answer->settings = &cameraModes[size_t(answer->index)];
 }

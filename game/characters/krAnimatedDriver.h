@@ -16,16 +16,21 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krAnimationInstance.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krEntityMessages.h"
+#include "game/base/krPlayMessages.h"
 #include "game/base/krThrownDriver.h"
+#include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/krCarOccupant.h"
 #include "game/characters/krCharacterDefinition.h"
 #include "game/characters/krDriverMessages.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class krAnimation;
@@ -38,6 +43,9 @@ struct krBone;
 inline constexpr float kDefaultCharacterScale = 1.3091233f;
 // Launch forces are divided by the engine's slow-motion factor, never by less.
 inline constexpr float kMinForceDivisor = 0.01f;
+// A flying ragdoll whose bodies average less than this speed (units per
+// second) counts as still.
+inline constexpr float kStillSpeed = 1.0f;
 
 class krAnimatedDriver : public krMessageReceiver, public krCarOccupant, public krThrownDriver
 {
@@ -74,6 +82,7 @@ public:
     // What the car asks of its occupants.
     bool IsLaunched() const override { return launched; }
     krMatrix34 GetTransform() const override { return flightFrame; }
+    // The bodies' average velocity; zero without bodies.
     krVertex GetVelocity() const override;
     krCamMode& GetCameraSettings() override { return cameraSettings; }
     void SaveCamera() override;
@@ -81,7 +90,9 @@ public:
     void PlayWeaponAnimation(int32_t index) override { PlayPickupAnimation(index); }
     uint64_t GetSteamId() const override;
     krString GetCharacterName() const override;
-    float GetStillTime() const override { return 0.0f; }
+    // Seconds of flight the bodies have averaged below kStillSpeed; 0 when
+    // seated or moving.
+    float GetStillTime() const override { return stillTime; }
     void ReturnToSeat() override { Reset(); }
     void Reposition(const krVertex& position, const krMatrix33& rotation) override
     {
@@ -98,6 +109,25 @@ public:
 
     void OnGameReset();
     void OnPostUpdate(const krStepData& step);
+    // The skeleton's matrices of the bones with bodies follow the bodies.
+    void PoseSkeletonFromBodies();
+    void OnHumanInput(krHumanInputData* input);
+    void OnVisTest(krVisTest* test);
+    // The seated pose of the frame; the feet go on the pedals after it.
+    void OnPreRender(krRenderPhaseData* phase);
+    void OnRender(krRenderContext* render);
+    // Read on collision workers: only the per-step copy of the flight time.
+    void OnCollisionCull(krCollisionCullData* cull);
+    // On a collision worker: effects, script calls and damage go to the main
+    // thread.
+    void OnContact(krContact* contact);
+    // From a peer only exact, finite records sent by the host or the peer
+    // that owns the car.
+    void OnSyncMessage(krSyncRecords* records, int32_t size, int32_t connection1, int32_t connection2);
+    void OnSteerMessage(krVertex* input, int32_t size, int32_t connection1, int32_t connection2);
+    // Ignored while seated or with no jump left.
+    void OnExtraJump(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2);
+    // Requests outside the modes leave the answer as it came.
     void OnCamMode(krCamMode* answer);
     void OnCamEdit(krCamEditData* answer);
     // From a peer only with exactly one finite record, sent by the host or
@@ -146,6 +176,12 @@ public:
     std::array<std::unique_ptr<krAnimation>, kSpareAnimations> spareAnimations;
     std::array<std::unique_ptr<krAnimation>, kPickupAnimations> pickupAnimations;
     bool splashed = false;
+    float stillTime = 0.0f;
+    // The ankles' rest frames at their joints, which the feet turn in.
+    krMatrix34 leftAnkleFrame = krMatrix34::Identity;
+    krMatrix34 rightAnkleFrame = krMatrix34::Identity;
+    // totalFlightTime as the last step left it, for the collision workers.
+    std::atomic<float> cullFlightTime{0.0f};
 
 private:
     void Load(const krNewCar* car);
@@ -157,6 +193,25 @@ private:
     void SlowDown();
     void DeletePhysics();
     void PlayOneShot(krAnimation* animation);
+    void SwitchOff();
+    void UpdateFlight(float dt);
+    void TurnHeading(const krVertex& position, const krVertex& velocity, float speed);
+    void ApplySteering(float dt);
+    void BroadcastBodyStates();
+    std::vector<krBodyState> ReadBodyStates() const;
+    void UpdateSeat(float dt);
+    static void MovePedalFoot(float& angle, float pedal, float dt);
+    void PoseFeetOnPedals();
+    // This peer simulates the ragdoll: its car is a local player's, or the
+    // host's without a remote player in it.
+    bool SimulatedHere() const;
+    // A peer's message counts: from the host, or from the player of the car.
+    bool FromTrustedPeer(int32_t connection1, int32_t connection2) const;
+    // Steering and jumps go through the host in a Steam client, else to this
+    // driver at once; a direct session's client drops them.
+    void SendInput(int32_t messageId, std::span<const uint8_t> payload);
+    void SpawnEffect(const krString& name, const krVertex& position);
+    void DrawDebugLines(const krMatrix34& world) const;
 };
 
 // The text of the level name after its first backslash up to its last dot;

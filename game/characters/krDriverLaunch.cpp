@@ -13,6 +13,7 @@
 #include "game/base/krPlayerSetup.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
+#include "game/characters/krBoneFrames.h"
 #include "game/characters/krDriverGame.h"
 #include "game/fx/core/krEffectSystem.h"
 
@@ -24,15 +25,6 @@ namespace
 constexpr uint32_t kRagdollBoxCollides =
     krCollisionCategory::kRagdollBone | 0x4u | krCollisionCategory::kWorld;
 
-// A bone's frame along the bone, with its origin half way from A to B.
-krMatrix34 BoneFrame(const krBone& bone)
-{
-    const krVertex along = (bone.tail - bone.head).Normalized();
-    const krVertex up = (bone.upPoint - bone.head).Normalized();
-    const krVertex middle = (bone.head + bone.tail) * 0.5f;
-    return krMatrix34::FromRotation(OrientationFromDirectionUp(along, up), middle);
-}
-
 // Each column to unit length on its own; a zero column becomes (0, 0, -1).
 krMatrix34 WithUnitColumns(krMatrix34 transform)
 {
@@ -40,11 +32,6 @@ krMatrix34 WithUnitColumns(krMatrix34 transform)
     for (int column = 0; column < 3; ++column)
         rotation.SetColumn(column, rotation.GetColumn(column).Normalized());
     return krMatrix34::FromRotation(rotation, transform.GetTranslation());
-}
-
-uint64_t PairSteamId(int32_t connection1, int32_t connection2)
-{
-    return uint64_t(uint32_t(connection1)) | uint64_t(uint32_t(connection2)) << 32;
 }
 
 template <class Joint> void SetAxisValues(Joint& joint, const krRagdollJointAxis& axis)
@@ -81,15 +68,7 @@ void krAnimatedDriver::OnLaunchMessage(krMatrix34* transform, int32_t size, int3
     const std::optional<krMatrix34> decoded =
         DecodeLaunch({reinterpret_cast<const uint8_t*>(transform), size_t(std::max(size, 0))});
     if (!decoded) return;
-    const krRunningGame& game = DriverGame(layer);
-    const uint64_t sender = PairSteamId(connection1, connection2);
-    // The car's owner drives it from seat 0; the seat's own player counts too.
-    const krNewCar* car = Car();
-    const uint64_t* players = car ? car->crew.occupantSteamIds : nullptr;
-    const bool fromOwner =
-        players && sender != 0 && (sender == players[0] || sender == players[size_t(seatIndex)]);
-    const bool fromHost = game.GetHostSteamId() != 0 && game.GetHostSteamId() == sender;
-    if (fromHost || fromOwner) Eject(*decoded);
+    if (FromTrustedPeer(connection1, connection2)) Eject(*decoded);
 }
 
 void krAnimatedDriver::Eject(const krMatrix34& placement)
@@ -118,20 +97,24 @@ void krAnimatedDriver::Eject(const krMatrix34& placement)
     flightOrientation.FromMatrix(OrientationFromDirection(heading));
     flightFrame = krMatrix34::FromRotation(flightOrientation.ToMatrix(), placement.GetTranslation());
 
-    auto* effect = new krEffectSystem(krString::Format(u"FX\\%lsRagdoll.xml", definition.effectPrefix), true);
-    krUpdateOrientationData at{
-        krMatrix34::FromRotation(krMatrix33::Identity, placement.GetTranslation()), {}, {}};
-    krSendMessage<krUpdateOrientation>(*effect, at);
-    if (krScene* scene = GetOwnerScene())
-        scene->AddEntity(effect);
-    else
-        delete effect;
+    SpawnEffect(krString::Format(u"FX\\%lsRagdoll.xml", definition.effectPrefix), placement.GetTranslation());
 
     CreateBodies(placement, velocity);
     CreateJoints(placement);
     PlaceBodiesOnFlyPose(placement);
     launched = true;
     SlowDown();
+}
+
+void krAnimatedDriver::SpawnEffect(const krString& name, const krVertex& position)
+{
+    auto* effect = new krEffectSystem(name, true);
+    krUpdateOrientationData at{krMatrix34::FromRotation(krMatrix33::Identity, position), {}, {}};
+    krSendMessage<krUpdateOrientation>(*effect, at);
+    if (krScene* scene = GetOwnerScene())
+        scene->AddEntity(effect);
+    else
+        delete effect;
 }
 
 void krAnimatedDriver::CreateBodies(const krMatrix34& placement, const krVertex& velocity)
@@ -167,7 +150,7 @@ void krAnimatedDriver::CreateBodies(const krMatrix34& placement, const krVertex&
         }
         else
             body->SetSphereInertia(1.0f);
-        body->SetTransform(WithUnitColumns(placement * BoneFrame(bone)));
+        body->SetTransform(WithUnitColumns(placement * BoneMiddleFrame(bone)));
         body->SetLinearVelocity(velocity);
         body->AddForce(force);
         body->Enable();
@@ -258,7 +241,7 @@ void krAnimatedDriver::PlaceBodiesOnFlyPose(const krMatrix34& placement)
             continue;
         const krBone& bone = *ragdollBone.bone;
         ragdollBone.body->SetTransform(
-            WithUnitColumns(placement * posed[size_t(bone.index)] * BoneFrame(bone)));
+            WithUnitColumns(placement * posed[size_t(bone.index)] * BoneMiddleFrame(bone)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
+#include "game/characters/krBoneFrames.h"
 #include "game/characters/krDriverGame.h"
 
 #include <cmath>
@@ -81,6 +82,8 @@ void krAnimatedDriver::Load(const krNewCar* car)
     skeleton->SetRootMotionFlag(false);
     leftAnkle = skeleton->FindBone(krString(u"LeftAnkle"));
     rightAnkle = skeleton->FindBone(krString(u"RightAnkle"));
+    if (leftAnkle) leftAnkleFrame = BoneJointFrame(*leftAnkle);
+    if (rightAnkle) rightAnkleFrame = BoneJointFrame(*rightAnkle);
 
     const krSeatAnimations seatFiles =
         car && car->settings ? car->settings->SeatAnimations[size_t(seatIndex)] : krSeatAnimations{};

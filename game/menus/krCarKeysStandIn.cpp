@@ -18,6 +18,7 @@ struct CarKeys
 {
     std::array<std::array<krCarKeyStandIn, kActionCount>, kCarKeyPlayers> actions;
     std::array<std::array<krCarKeyStandIn, kCarKeyPlayers>, kCarFireKeys> fire;
+    std::array<std::array<krCarKeyStandIn, kCarKeyPlayers>, kCharacterKeyActions> character;
     krCarKeyStandIn unread;
 };
 
@@ -48,6 +49,12 @@ krCarKeyStandIn& CarFireKey(int32_t index, int32_t player)
     return Keys().fire[size_t(index)][size_t(player)];
 }
 
+krCarKeyStandIn& CharacterKey(int32_t action, int32_t player)
+{
+    if (!InRange(action, kCharacterKeyActions) || !InRange(player, kCarKeyPlayers)) return Keys().unread;
+    return Keys().character[size_t(action)][size_t(player)];
+}
+
 void ReleaseCarKeys()
 {
     CarKeys& keys = Keys();
@@ -55,6 +62,8 @@ void ReleaseCarKeys()
         player.fill({});
     for (auto& index : keys.fire)
         index.fill({});
+    for (auto& action : keys.character)
+        action.fill({});
 }
 
 void RegisterCarKeys()
@@ -69,6 +78,9 @@ void RegisterCarKeys()
             for (int32_t i = 0; i < kCarFireKeys; ++i)
                 RegisterMenuFuncAs(new krKeyControl(Keys().fire[size_t(i)][size_t(p)]),
                                    krString::Format(u"%ls[%d][%d]", u"FireKeys", i, p));
+            for (int32_t a = 0; a < kCharacterKeyActions; ++a)
+                RegisterMenuFuncAs(new krKeyControl(Keys().character[size_t(a)][size_t(p)]),
+                                   krString::Format(u"%ls[%d][%d]", u"CharacterKeys", a, p));
         }
         return true;
     }();

@@ -25,6 +25,11 @@ function HUD_Eject(car)
     print("Demo: a driver was thrown out of " .. car:GetName())
 end
 
+-- A thrown-out driver hit the ground (or anything) after t seconds without a touch.
+function HUD_StuntHitFloor(car, t)
+    print(string.format("Demo: a driver thrown out of %s landed after %.2f s", car:GetName(), t))
+end
+
 function HUD_Respawn(car)
     print("Demo: " .. car:GetType() .. " respawned")
 end

@@ -71,6 +71,16 @@ void krUniversalJoint::SetAnchor(const krVertex& anchor)
     dJointSetUniversalAnchor(libraryJoint, anchor.x, anchor.y, anchor.z);
 }
 
+krVertex krBallJoint::GetAnchor(int which) const
+{
+    return ReadVector(which == 0 ? &dJointGetBallAnchor : &dJointGetBallAnchor2, libraryJoint);
+}
+
+krVertex krHingeJoint::GetAnchor(int which) const
+{
+    return ReadVector(which == 0 ? &dJointGetHingeAnchor : &dJointGetHingeAnchor2, libraryJoint);
+}
+
 krVertex krUniversalJoint::GetAnchor(int which) const
 {
     return ReadVector(which == 0 ? &dJointGetUniversalAnchor : &dJointGetUniversalAnchor2, libraryJoint);

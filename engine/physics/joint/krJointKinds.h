@@ -40,6 +40,8 @@ class krBallJoint : public krJoint
 public:
     explicit krBallJoint(krPhysicsWorld* world);
     void SetAnchor(const krVertex& anchor);
+    // 0: as seen from the first body; other values: from the second.
+    krVertex GetAnchor(int which) const;
 };
 
 class krHingeJoint : public krJoint, public krJointParameters<krHingeJoint>
@@ -47,6 +49,8 @@ class krHingeJoint : public krJoint, public krJointParameters<krHingeJoint>
 public:
     explicit krHingeJoint(krPhysicsWorld* world);
     void SetAnchor(const krVertex& anchor);
+    // 0: as seen from the first body; other values: from the second.
+    krVertex GetAnchor(int which) const;
     // A zero or invalid axis is refused with a console line.
     void SetAxis(const krVertex& axis);
     krVertex GetAxis() const;

@@ -9,6 +9,7 @@
 #include "game/car/krCarScriptTypes.h"
 #include "game/menus/krCarKeysStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/support/krScriptEventRecorder.h"
 #include "tests/support/krTestNetServer.h"
 #include "tests/support/krTestRunningGame.h"
 
@@ -129,30 +130,12 @@ public:
     }
 
     // Runs the script text; its one result as text ("" for nil).
-    std::string Script(const std::string& text)
-    {
-        lua_State* state = host.GetState();
-        const int top = lua_gettop(state);
-        host.RunUtf8(1, text.c_str());
-        const char* value = lua_gettop(state) > top ? lua_tostring(state, -1) : nullptr;
-        std::string result = value ? value : "";
-        lua_settop(state, top);
-        return result;
-    }
-
-    // Each named script event appends its name and numbers to a list.
-    void RecordEvents(std::initializer_list<const char*> names)
-    {
-        Script("events = {}");
-        for (const char* name : names)
-            Script(std::string("function ") + name + "(car, ...) local line = {'" + name +
-                   "'} for _, n in ipairs({...}) do line[#line + 1] = string.format('%g', n) end "
-                   "table.insert(events, table.concat(line, ' ')) end");
-    }
-    // The events recorded since the last call, joined by ';'.
-    std::string Events() { return Script("local told = table.concat(events, ';') events = {} return told"); }
+    std::string Script(const std::string& text) { return events.Script(text); }
+    void RecordEvents(std::initializer_list<const char*> names) { events.RecordEvents(names); }
+    std::string Events() { return events.Events(); }
 
     const std::unique_ptr<krNetConnectionManager> connections = MakeTestNetServer();
     SessionGame session;
     krLuaHost host;
+    ScriptEventRecorder events{host};
 };

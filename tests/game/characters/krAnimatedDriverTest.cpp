@@ -1,7 +1,6 @@
 // The driver: its loading from the character folder, the seat transform,
 // the launch's routing, the ejection into bodies and joints with slow motion,
 // the launch payload as it travels, and a real ragdoll flying.
-#include "game/characters/krAnimatedDriver.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krNetSessionStandIn.h"
@@ -10,13 +9,14 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/car/krNewCar.h"
-#include "tools/characters/CharacterWriter.h"
+#include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
+#include "tools/characters/CharacterWriter.h"
 #include "tools/krx/KrxWriter.h"
 
 #include <gtest/gtest.h>
@@ -30,85 +30,6 @@
 
 namespace
 {
-class DriverTestGame : public TestRunningGame
-{
-public:
-    krPhysicsWorld* GetPhysicsWorld() const override { return &owner.world; }
-    krNetScene* GetScene() const override { return &scene; }
-    krString GetMissionPath() const override { return mission; }
-    bool IsClient() const override { return client; }
-    bool IsServer() const override { return server; }
-    bool IsSteamSession() const override { return steam; }
-    uint64_t GetHostSteamId() const override { return host; }
-    std::vector<krPlayerSetup>* GetPlayerSetups() const override { return &setups; }
-
-    mutable TestWorldOwner owner;
-    mutable krNetScene scene;
-    krString mission{u"Levels\\Arena.lvl"};
-    bool client = false;
-    bool server = false;
-    bool steam = false;
-    uint64_t host = 0;
-    mutable std::vector<krPlayerSetup> setups;
-};
-
-// What the variables the tests set are put back to: their effect when unset.
-const std::pair<const char16_t*, const char16_t*> kDriverVariables[] = {
-    {u"CharacterScale", u"1.3091233"},
-    {u"TrunkCharacterScale", u"1.3091233"},
-    {u"NoSlowdown", u"0"},
-    {u"ForcedGameType", u"0"}};
-
-class AnimatedDriver : public ::testing::Test
-{
-protected:
-    AnimatedDriver()
-    {
-        for (const auto& [name, value] : kDriverVariables)
-            Set(name, value);
-        ResetCurrentJointAxis();
-        characterfile::WriteCharacter(files);
-        files.Put(u"Characters\\Player01\\Hit.KRA", characterfile::FlyFile());
-        files.Put(u"Characters\\Player01\\Pickup0.KRA", characterfile::FlyFile());
-        car = NewBareCar();
-        game.scene.AddEntity(car);
-        car->chassisBody.Create(&game.owner.world);
-        car->settings->DriverSeats[0].Position = {0.4f, 0.2f, -0.3f, 0.0f};
-        car->crew.localPlayerCar = 1;
-        krEngine::Global().SetTimeFactor(1.0f);
-        krConsoleHub::Global()->AddSink(&console);
-    }
-    ~AnimatedDriver() override
-    {
-        krConsoleHub::Global()->RemoveSink(&console);
-        for (const auto& [name, value] : kDriverVariables)
-            Set(name, value);
-        krEngine::Global().SetTimeFactor(1.0f);
-    }
-
-    krAnimatedDriver& Driver(int32_t seat = 0)
-    {
-        auto* driver = new krAnimatedDriver(&game, krString(u"Characters\\Player01"), car, seat);
-        game.scene.AddEntity(driver);
-        return *driver;
-    }
-    bool Printed(std::u16string_view text) const
-    {
-        for (const auto& line : console.lines)
-            if (line.find(text) != line.npos) return true;
-        return false;
-    }
-    static void Set(const char16_t* name, const char16_t* value)
-    {
-        krVariables.Set(krString(name), krString(value));
-    }
-
-    MemoryFileSystem files;
-    DriverTestGame game;
-    krNewCar* car = nullptr;
-    RecordingSink console;
-};
-
 TEST(krAnimatedDriverNames, LevelShortNames)
 {
     EXPECT_EQ(LevelShortName(krString(u"Levels\\Arena.lvl")).View(), u"Arena");
