@@ -2,7 +2,9 @@
 // What the projectile tests share: models written into memory, a scene whose
 // receiver puts geometries into a physics world, and entities that answer the
 // target question with a side and keep the damage they get.
+#include "engine/core/math/krQuaternion.h"
 #include "game/base/krDamageMessages.h"
+#include "game/base/krTurretMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/support/krTestPhysicsSpace.h"
@@ -11,6 +13,19 @@
 
 #include <optional>
 #include <vector>
+
+// A fire record from the muzzle with the rotation and the carrier's velocity.
+inline krTurretFireData WeaponTestFireRecord(const krVertex& muzzle = {},
+                                             const krQuaternion& rotation = krQuaternion::Identity,
+                                             const krVertex& velocity = {})
+{
+    krTurretFireData fire;
+    fire.muzzlePosition[0] = muzzle.x, fire.muzzlePosition[1] = muzzle.y, fire.muzzlePosition[2] = muzzle.z;
+    fire.muzzleRotation[0] = rotation.x, fire.muzzleRotation[1] = rotation.y;
+    fire.muzzleRotation[2] = rotation.z, fire.muzzleRotation[3] = rotation.w;
+    fire.velocity[0] = velocity.x, fire.velocity[1] = velocity.y, fire.velocity[2] = velocity.z;
+    return fire;
+}
 
 // Keeps every damage record and answers where it is; no target answer.
 class ProjectileTestMute : public krMessageReceiver
