@@ -6,11 +6,13 @@
 #include "game/base/krDamageMessages.h"
 #include "game/base/krTurretMessages.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/weapons/krNewExplosion.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/support/krTestPhysicsSpace.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldDoor.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,7 +90,12 @@ protected:
         CreateTestSpace(physics, multicore);
         scene->SetSceneReceiver(&door);
     }
-    ~ProjectileTest() override { scene->Destroy(); }
+    ~ProjectileTest() override
+    {
+        for (auto& box : boxes)
+            physics.RemoveGeometry(box.get());
+        scene->Destroy();
+    }
 
     void PutPieces(const std::u16string& name, const std::vector<meshfile::Piece>& pieces)
     {
@@ -110,6 +117,25 @@ protected:
         return *mute;
     }
 
+    // A box in the world answering for the receiver.
+    void PutBox(const krVertex& at, const krVertex& half, krMessageReceiver* receiver,
+                uint32_t category = 0x4)
+    {
+        auto box = std::make_unique<krBoxGeometry>(half);
+        box->SetCategoryBits(category);
+        box->receiver = receiver;
+        box->SetPosition(at);
+        physics.AddGeometry(box.get());
+        boxes.push_back(std::move(box));
+    }
+
+    int32_t Explosions() const
+    {
+        std::vector<krMessageReceiver*> found;
+        scene->FindAllEntitiesOfClass(found, krNewExplosion::ClassId);
+        return int32_t(found.size());
+    }
+
     // One update step of the seconds, straight to the entity.
     static void Step(krMessageReceiver& entity, float seconds)
     {
@@ -124,4 +150,5 @@ protected:
     krPhysicsWorld physics;
     TestWorldDoor door{&physics};
     AttachTestScene* scene = new AttachTestScene;
+    std::vector<std::unique_ptr<krBoxGeometry>> boxes;
 };

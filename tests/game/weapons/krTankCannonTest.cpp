@@ -35,23 +35,6 @@ protected:
         cannon.owner = &owner;
         scene->AddLocalEntity(&cannon);
     }
-    ~TankCannonTest() override
-    {
-        for (auto& box : boxes)
-            physics.RemoveGeometry(box.get());
-    }
-
-    // A box of the half size at the place, answering for the receiver.
-    void PutBox(const krVertex& at, float half, krMessageReceiver* receiver, uint32_t category = 0x4)
-    {
-        auto box = std::make_unique<krBoxGeometry>(krVertex{half, half, half, 0.0f});
-        box->SetCategoryBits(category);
-        box->receiver = receiver;
-        box->SetPosition(at);
-        physics.AddGeometry(box.get());
-        boxes.push_back(std::move(box));
-    }
-
     void Fire(const krVertex& muzzle = {}, const krQuaternion& rotation = krQuaternion::Identity)
     {
         krTurretFireData fire = WeaponTestFireRecord(muzzle, rotation);
@@ -59,17 +42,9 @@ protected:
         EXPECT_EQ(fire.fired, 0) << "a cannon shot is never reported";
     }
 
-    int32_t Explosions() const
-    {
-        std::vector<krMessageReceiver*> found;
-        scene->FindAllEntitiesOfClass(found, krNewExplosion::ClassId);
-        return int32_t(found.size());
-    }
-
     WeaponTestSounds sounds;
     ProjectileTestParty& owner = AddParty(std::nullopt);
     krTankCannon& cannon = *new krTankCannon;
-    std::vector<std::unique_ptr<krBoxGeometry>> boxes;
 };
 
 TEST_F(TankCannonTest, ItShootsOncePerFiveSecondsAndFadesItsFlashOverHalfASecond)
@@ -135,9 +110,9 @@ TEST_F(TankCannonTest, TheNearestThingAlongMinusZTakesTheShotOrGetsTheExplosion)
 {
     ProjectileTestParty& near = AddParty(0);
     ProjectileTestParty& far = AddParty(0);
-    PutBox({0.0f, 0.0f, -50.0f, 0.0f}, 5.0f, &near);
-    PutBox({0.0f, 0.0f, -100.0f, 0.0f}, 5.0f, &far);
-    PutBox({0.0f, 0.0f, 50.0f, 0.0f}, 5.0f, &far);
+    PutBox({0.0f, 0.0f, -50.0f, 0.0f}, {5.0f, 5.0f, 5.0f, 0.0f}, &near);
+    PutBox({0.0f, 0.0f, -100.0f, 0.0f}, {5.0f, 5.0f, 5.0f, 0.0f}, &far);
+    PutBox({0.0f, 0.0f, 50.0f, 0.0f}, {5.0f, 5.0f, 5.0f, 0.0f}, &far);
     Fire();
     ASSERT_EQ(near.damages.size(), 1u);
     EXPECT_EQ(near.damages[0].amount, 500.0f);
@@ -151,7 +126,7 @@ TEST_F(TankCannonTest, TheNearestThingAlongMinusZTakesTheShotOrGetsTheExplosion)
     cannon.reloadTimer = 0.0f;
     auto* wall = new CannonTestWall;
     scene->AddEntity(wall);
-    PutBox({100.0f, 0.0f, -30.0f, 0.0f}, 5.0f, wall, 0x1);
+    PutBox({100.0f, 0.0f, -30.0f, 0.0f}, {5.0f, 5.0f, 5.0f, 0.0f}, wall, 0x1);
     Fire({100.0f, 0.0f, 0.0f, 0.0f});
     EXPECT_EQ(Explosions(), 1);
 }
@@ -159,8 +134,8 @@ TEST_F(TankCannonTest, TheNearestThingAlongMinusZTakesTheShotOrGetsTheExplosion)
 TEST_F(TankCannonTest, ItsShellLeavesItsOwnCarAndNoReceiverCountsAsNothing)
 {
     ProjectileTestParty& target = AddParty(0);
-    PutBox({}, 5.0f, &owner);
-    PutBox({0.0f, 0.0f, -40.0f, 0.0f}, 5.0f, &target);
+    PutBox({}, {5.0f, 5.0f, 5.0f, 0.0f}, &owner);
+    PutBox({0.0f, 0.0f, -40.0f, 0.0f}, {5.0f, 5.0f, 5.0f, 0.0f}, &target);
     Fire();
     EXPECT_TRUE(owner.damages.empty()) << "the turret sits inside its car";
     EXPECT_EQ(target.damages.size(), 1u);
