@@ -3,11 +3,9 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krDamageMessages.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
-#include "game/weapons/krNewExplosion.h"
 #include "game/weapons/krWeaponTargets.h"
 
 #include <cmath>
@@ -127,18 +125,9 @@ void krBomb::Explode(int32_t hitId)
     // Further contacts of the same probe find the bomb gone.
     if (exploded) return;
     exploded = true;
-    krDamageMessageData damage;
-    damage.source = ownerId;
-    damage.amount = kDamage;
-    damage.kind = kDamageKind;
     krScene* scene = GetOwnerScene();
-    krMessageReceiver* hit = scene && hitId != 0 ? scene->GetEntity(hitId) : nullptr;
-    if (!hit || krSendMessage<krDamageMessage>(*hit, damage) == 0)
-    {
-        auto* explosion =
-            new krNewExplosion(box.GetPosition(), hitId, ownerId, krString(u"FX\\Explosion.xml"));
-        if (!scene || scene->AddLocalEntity(explosion) == 0) explosion->Release(false);
-    }
+    if (!SendBlastDamage(scene, hitId, ownerId, kDamage))
+        LeaveExplosion(scene, box.GetPosition(), hitId, ownerId, krString(u"FX\\Explosion.xml"));
     Release(true);
 }
 

@@ -41,7 +41,6 @@ public:
     static constexpr float kGravity = 353.16f; // units per second squared
     static constexpr float kDrag = 0.3f;       // per second, horizontal only
     static constexpr float kDamage = 100.0f;
-    static constexpr int32_t kDamageKind = 5;
 
     krBomb(const krVertex& position, const krQuaternion& rotation, const krVertex& velocity, int32_t ownerId,
            float fuse);

@@ -1,10 +1,8 @@
 #include "game/weapons/krMine.h"
 
 #include "engine/core/scene/krScene.h"
-#include "game/base/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
-#include "game/weapons/krNewExplosion.h"
 #include "game/weapons/krWeaponFlash.h"
 #include "game/weapons/krWeaponTargets.h"
 
@@ -106,15 +104,10 @@ void krMine::Explode(int32_t hitId)
 {
     if (triggered) return;
     triggered = true;
-    krDamageMessageData message;
-    message.source = ownerId;
-    message.amount = damage;
-    message.kind = kDamageKind;
     krScene* scene = GetOwnerScene();
-    if (krMessageReceiver* hit = scene && hitId != 0 ? scene->GetEntity(hitId) : nullptr)
-        krSendMessage<krDamageMessage>(*hit, message);
-    auto* explosion = new krNewExplosion(sphere.GetPosition(), hitId, ownerId, explosionName);
-    if (!scene || scene->AddLocalEntity(explosion) == 0) explosion->Release(false);
+    // Whether it was taken or not, the mine's explosion shows.
+    SendBlastDamage(scene, hitId, ownerId, damage);
+    LeaveExplosion(scene, sphere.GetPosition(), hitId, ownerId, explosionName);
     Release(true);
 }
 

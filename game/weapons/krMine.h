@@ -41,7 +41,6 @@ public:
     static constexpr uint32_t kTrigger = 0x40240;
     static constexpr float kMass = 10.0f;
     static constexpr float kOwnerImmunity = 1.0f; // seconds
-    static constexpr int32_t kDamageKind = 5;
 
     // Not in a scene yet; the body is in the world given (none without one).
     static krMine* Create(krPhysicsWorld* world, const krString& modelName, const krVertex& position,

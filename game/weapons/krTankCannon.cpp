@@ -2,9 +2,7 @@
 
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShader.h"
-#include "game/base/krDamageMessages.h"
 #include "game/base/krEffectsVolumeGroup.h"
-#include "game/weapons/krNewExplosion.h"
 #include "game/weapons/krWeaponFlash.h"
 #include "game/weapons/krWeaponTargets.h"
 
@@ -65,14 +63,9 @@ void krTankCannon::Fire(krTurretFireData* fire)
     reloadTimer = kReloadTime;
     krScene* scene = GetOwnerScene();
     if (hitId == 0 || !scene) return;
-    krDamageMessageData damage;
-    damage.source = owner ? owner->GetEntityId() : 0;
-    damage.amount = kDamage;
-    damage.kind = kDamageKind;
-    krMessageReceiver* hit = scene->GetEntity(hitId);
-    if (hit && krSendMessage<krDamageMessage>(*hit, damage) != 0) return;
-    auto* explosion = new krNewExplosion(hitPoint, hitId, damage.source, krString(u"FX\\Explosion.xml"));
-    if (scene->AddLocalEntity(explosion) == 0) explosion->Release(false);
+    const int32_t attackerId = owner ? owner->GetEntityId() : 0;
+    if (!SendBlastDamage(scene, hitId, attackerId, kDamage))
+        LeaveExplosion(scene, hitPoint, hitId, attackerId, krString(u"FX\\Explosion.xml"));
 }
 
 void krTankCannon::OnContact(krContact* contact)

@@ -35,7 +35,6 @@ public:
     static constexpr uint32_t kCategory = 0x20;
     static constexpr uint32_t kCollide = 0x5;
     static constexpr float kDamage = 500.0f;
-    static constexpr int32_t kDamageKind = 5;
     static constexpr float kReloadTime = 5.0f;
     static constexpr float kNoHit = 1.0e14f;
 
