@@ -42,6 +42,7 @@ public:
     {
         RegisterMeshObjectKinds();
         CreateTestSpace(physics, false);
+        physics.SetGravity({0.0f, -196.2f, 0.0f, 0.0f});
         game.world = &physics;
         scene->SetSceneReceiver(&door);
         for (const char* name : {"Rocket", "Bullet", "Bomb", "Mine"})
@@ -104,6 +105,7 @@ public:
         krStepData final{kDt, 60.0f, 1};
         scene->Broadcast<krFinalUpdate>(final);
         physics.Step(kDt);
+        physics.SendContactForces();
     }
 
     int32_t Count(int32_t classId) const

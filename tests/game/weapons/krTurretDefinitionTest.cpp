@@ -147,4 +147,84 @@ TEST(TurretDefinition, EachKindReadsItsKeysWithTheirDefaults)
     EXPECT_TRUE(WeaponOf<krChainGun>(*rig.turrets[4]).soundFiles.empty()) << "a pattern leaving the data";
 }
 
+// Each row arms a car, which fires every step for a second and is taken down:
+// a console line or the defaults, never a crash, a hang or a limit that is no
+// number.
+TEST(TurretDefinition, HostileKeysGiveAConsoleLineOrDefaults)
+{
+    struct Row
+    {
+        const char* keys;
+        const char16_t* line; // expected on the console; null: none needed
+    } const rows[] = {
+        {"LIMITX nan\r\n", nullptr},
+        {"LIMITX inf\r\nLIMITY -inf\r\n", nullptr},
+        {"LIMITX 1e40\r\nVELLIMITX 1e40\r\n", u"no finite number"},
+        {"MINX 30\r\nMAXX -30\r\n", nullptr},
+        {"WEAPON krChaingun\r\nBPS 0\r\n", u"fires nothing"},
+        {"WEAPON krChaingun\r\nBPS -1\r\n", u"fires nothing"},
+        {"WEAPON krChaingun\r\nSIDE 1e40\r\n", u"no finite number"},
+        {"WEAPON krRocketLauncher\r\nTTL -1\r\nRECHARGETIME -1\r\nHOMINGLIMIT -30\r\n", nullptr},
+        {"WEAPON krRocket\r\nTTL nan\r\nRECHARGETIME nan\r\nHOMINGLIMIT nan\r\n", nullptr},
+        {"WEAPON Laser\r\n", u"Invalid weapon Laser"},
+        {"WEAPON krRocket\r\nWEAPONMODEL Models\\Missing.KRM\r\n", nullptr},
+        {"WEAPON krChaingun\r\nBULLETMESH Models\\Missing.KRM\r\n", nullptr},
+        {"WEAPON krMineLauncher\r\nWEAPONMODEL Models\\Missing.KRM\r\nBASEDAMAGE inf\r\n", nullptr},
+        {"WEAPON krTankCannon\r\nWEAPONID 1e40\r\nAutoHide 1\r\n", nullptr},
+        {"WEAPON krBombLauncher\r\nPARENT Other\r\n", u"refused"},
+    };
+    for (const Row& row : rows)
+    {
+        ConsoleCapture console;
+        {
+            // The second node names the first as its parent: with a row's
+            // PARENT Other the two close a loop.
+            TurretDefinitionRig rig(
+                {{"Gun", {0.0f, 5.0f, -10.0f, 0.0f}, 0.0f, row.keys}, {"Other", {}, 0.0f, "PARENT Gun\r\n"}});
+            for (int step = 0; step < 60; ++step)
+                rig.Step(true);
+            for (const krTurret* turret : rig.turrets)
+                for (int axis = 0; axis < 2; ++axis)
+                {
+                    EXPECT_FALSE(std::isnan(turret->minAngles[axis])) << row.keys;
+                    EXPECT_FALSE(std::isnan(turret->maxAngles[axis])) << row.keys;
+                    EXPECT_FALSE(std::isnan(turret->speedLimits[axis])) << row.keys;
+                    EXPECT_TRUE(std::isfinite(turret->yaw) && std::isfinite(turret->pitch)) << row.keys;
+                }
+        }
+        if (row.line) EXPECT_GE(console.Count(row.line), 1) << row.keys;
+    }
+}
+
+// A car with every kind on flat ground under the physics: masks 1, 2 and 8
+// fire bullets, rockets, mines and bombs, and the scene takes it all down.
+TEST(TurretDefinition, ACarWithEveryKindFiresOnFlatGround)
+{
+    TurretDefinitionRig rig(
+        {{"Base", {0.0f, 4.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krChaingun\r\nWEAPONID 1\r\nLIMITX 180\r\n"},
+         {"Pod", {0.0f, 4.0f, -5.0f, 0.0f}, 0.0f, "WEAPON krRocketLauncher\r\nWEAPONID 2\r\n"},
+         {"Single", {2.0f, 4.0f, -5.0f, 0.0f}, 0.0f, "WEAPON krRocket\r\nWEAPONID 2\r\n"},
+         {"Layer", {40.0f, 4.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krMineLauncher\r\nWEAPONID 8\r\n"},
+         {"Dropper", {10.0f, 30.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krBombLauncher\r\nWEAPONID 8\r\n"},
+         {"Cannon", {0.0f, 4.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krTankCannon\r\nAutoHide 1\r\n"}});
+    rig.Step(true, 1);
+    rig.Step(false);
+    EXPECT_GT(rig.Count(krNewBullet::ClassId), 0);
+    rig.Step(true, 2);
+    EXPECT_EQ(rig.Count(krNewRocket::ClassId), 2);
+    rig.Step(true, 8);
+    EXPECT_EQ(rig.Count(krMine::ClassId), 1);
+    EXPECT_EQ(rig.Count(krBomb::ClassId), 1);
+    EXPECT_TRUE(rig.model->GetMesh()->GetSubMesh(5)->hidden) << "the cannon's node: no shells";
+
+    std::vector<krMessageReceiver*> found;
+    rig.scene->FindAllEntitiesOfClass(found, krMine::ClassId);
+    const krMine& mine = *static_cast<krMine*>(found.at(0));
+    for (int step = 0; step < 90; ++step)
+        rig.Step(false);
+    EXPECT_NEAR(mine.sphere.GetPosition().y, krMine::kRadius, 0.2f) << "lying on the ground";
+    EXPECT_LT(mine.body.GetLinearVelocity().Length(), 1.0f);
+    EXPECT_EQ(rig.Count(krBomb::ClassId), 0) << "the bomb met the ground";
+}
+
 } // namespace
