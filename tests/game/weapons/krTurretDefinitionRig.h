@@ -6,6 +6,7 @@
 // steps them all. For the definition tests and the definition fuzz harness;
 // header-only, without the test framework.
 #include "engine/core/scene/krScene.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "game/weapons/krTurret.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
@@ -15,6 +16,50 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Definition keys a hostile model may carry, each with a console line it
+// must give (null: none needed).
+struct TurretHostileKeys
+{
+    const char* keys;
+    const char16_t* line;
+};
+inline constexpr TurretHostileKeys kTurretHostileKeys[] = {
+    {"LIMITX nan\r\n", nullptr},
+    {"LIMITX inf\r\nLIMITY -inf\r\n", nullptr},
+    {"LIMITX 1e40\r\nVELLIMITX 1e40\r\n", u"no finite number"},
+    {"MINX 30\r\nMAXX -30\r\n", nullptr},
+    {"WEAPON krChaingun\r\nBPS 0\r\n", u"fires nothing"},
+    {"WEAPON krChaingun\r\nBPS -1\r\n", u"fires nothing"},
+    {"WEAPON krChaingun\r\nSIDE 1e40\r\n", u"no finite number"},
+    {"WEAPON krRocketLauncher\r\nTTL -1\r\nRECHARGETIME -1\r\nHOMINGLIMIT -30\r\n", nullptr},
+    {"WEAPON krRocket\r\nTTL nan\r\nRECHARGETIME nan\r\nHOMINGLIMIT nan\r\n", nullptr},
+    {"WEAPON Laser\r\n", u"Invalid weapon Laser"},
+    {"WEAPON krRocket\r\nWEAPONMODEL Models\\Missing.KRM\r\n", nullptr},
+    {"WEAPON krChaingun\r\nBULLETMESH Models\\Missing.KRM\r\n", nullptr},
+    {"WEAPON krMineLauncher\r\nWEAPONMODEL Models\\Missing.KRM\r\nBASEDAMAGE inf\r\n", nullptr},
+    {"WEAPON krTankCannon\r\nWEAPONID 1e40\r\nAutoHide 1\r\n", nullptr},
+    {"WEAPON krBombLauncher\r\nPARENT Other\r\n", u"refused"},
+};
+
+// A node "Gun" of the keys and a node "Other" that names it as its parent: a
+// PARENT Other in the keys closes a loop.
+inline std::vector<TurretTestNode> TurretKeysNodes(const std::string& keys)
+{
+    return {{"Gun", {0.0f, 5.0f, -10.0f, 0.0f}, 0.0f, keys}, {"Other", {}, 0.0f, "PARENT Gun\r\n"}};
+}
+
+// A car with every kind: a chain gun of mask 1, the rocket weapons of 2, the
+// mine and bomb launchers of 8 and a cannon that no mask reaches.
+inline std::vector<TurretTestNode> ArmedCarNodes()
+{
+    return {{"Base", {0.0f, 4.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krChaingun\r\nWEAPONID 1\r\nLIMITX 180\r\n"},
+            {"Pod", {0.0f, 4.0f, -5.0f, 0.0f}, 0.0f, "WEAPON krRocketLauncher\r\nWEAPONID 2\r\n"},
+            {"Single", {2.0f, 4.0f, -5.0f, 0.0f}, 0.0f, "WEAPON krRocket\r\nWEAPONID 2\r\n"},
+            {"Layer", {40.0f, 4.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krMineLauncher\r\nWEAPONID 8\r\n"},
+            {"Dropper", {10.0f, 30.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krBombLauncher\r\nWEAPONID 8\r\n"},
+            {"Cannon", {0.0f, 4.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krTankCannon\r\nAutoHide 1\r\n"}};
+}
 
 // The running game of the rig: it has the physics world.
 class TurretDefinitionGame : public krNoRunningGame

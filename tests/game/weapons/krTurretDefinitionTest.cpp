@@ -152,35 +152,11 @@ TEST(TurretDefinition, EachKindReadsItsKeysWithTheirDefaults)
 // number.
 TEST(TurretDefinition, HostileKeysGiveAConsoleLineOrDefaults)
 {
-    struct Row
-    {
-        const char* keys;
-        const char16_t* line; // expected on the console; null: none needed
-    } const rows[] = {
-        {"LIMITX nan\r\n", nullptr},
-        {"LIMITX inf\r\nLIMITY -inf\r\n", nullptr},
-        {"LIMITX 1e40\r\nVELLIMITX 1e40\r\n", u"no finite number"},
-        {"MINX 30\r\nMAXX -30\r\n", nullptr},
-        {"WEAPON krChaingun\r\nBPS 0\r\n", u"fires nothing"},
-        {"WEAPON krChaingun\r\nBPS -1\r\n", u"fires nothing"},
-        {"WEAPON krChaingun\r\nSIDE 1e40\r\n", u"no finite number"},
-        {"WEAPON krRocketLauncher\r\nTTL -1\r\nRECHARGETIME -1\r\nHOMINGLIMIT -30\r\n", nullptr},
-        {"WEAPON krRocket\r\nTTL nan\r\nRECHARGETIME nan\r\nHOMINGLIMIT nan\r\n", nullptr},
-        {"WEAPON Laser\r\n", u"Invalid weapon Laser"},
-        {"WEAPON krRocket\r\nWEAPONMODEL Models\\Missing.KRM\r\n", nullptr},
-        {"WEAPON krChaingun\r\nBULLETMESH Models\\Missing.KRM\r\n", nullptr},
-        {"WEAPON krMineLauncher\r\nWEAPONMODEL Models\\Missing.KRM\r\nBASEDAMAGE inf\r\n", nullptr},
-        {"WEAPON krTankCannon\r\nWEAPONID 1e40\r\nAutoHide 1\r\n", nullptr},
-        {"WEAPON krBombLauncher\r\nPARENT Other\r\n", u"refused"},
-    };
-    for (const Row& row : rows)
+    for (const TurretHostileKeys& row : kTurretHostileKeys)
     {
         ConsoleCapture console;
         {
-            // The second node names the first as its parent: with a row's
-            // PARENT Other the two close a loop.
-            TurretDefinitionRig rig(
-                {{"Gun", {0.0f, 5.0f, -10.0f, 0.0f}, 0.0f, row.keys}, {"Other", {}, 0.0f, "PARENT Gun\r\n"}});
+            TurretDefinitionRig rig(TurretKeysNodes(row.keys));
             for (int step = 0; step < 60; ++step)
                 rig.Step(true);
             for (const krTurret* turret : rig.turrets)
@@ -200,13 +176,7 @@ TEST(TurretDefinition, HostileKeysGiveAConsoleLineOrDefaults)
 // fire bullets, rockets, mines and bombs, and the scene takes it all down.
 TEST(TurretDefinition, ACarWithEveryKindFiresOnFlatGround)
 {
-    TurretDefinitionRig rig(
-        {{"Base", {0.0f, 4.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krChaingun\r\nWEAPONID 1\r\nLIMITX 180\r\n"},
-         {"Pod", {0.0f, 4.0f, -5.0f, 0.0f}, 0.0f, "WEAPON krRocketLauncher\r\nWEAPONID 2\r\n"},
-         {"Single", {2.0f, 4.0f, -5.0f, 0.0f}, 0.0f, "WEAPON krRocket\r\nWEAPONID 2\r\n"},
-         {"Layer", {40.0f, 4.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krMineLauncher\r\nWEAPONID 8\r\n"},
-         {"Dropper", {10.0f, 30.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krBombLauncher\r\nWEAPONID 8\r\n"},
-         {"Cannon", {0.0f, 4.0f, 0.0f, 0.0f}, 0.0f, "WEAPON krTankCannon\r\nAutoHide 1\r\n"}});
+    TurretDefinitionRig rig(ArmedCarNodes());
     rig.Step(true, 1);
     rig.Step(false);
     EXPECT_GT(rig.Count(krNewBullet::ClassId), 0);
