@@ -8,6 +8,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/weapons/krNewBullet.h"
+#include "game/weapons/krWeaponFlash.h"
 #include "game/weapons/krWeaponTargets.h"
 
 #include <cmath>
@@ -35,20 +36,9 @@ void krChainGun::LoadBulletMesh()
     bulletMesh_ = std::make_unique<krMesh>(bulletParameters.meshName);
 }
 
-std::vector<krShaderParams*> krChainGun::FlashBlocks() const
-{
-    std::vector<krShaderParams*> blocks;
-    if (!model) return blocks;
-    for (const krSubMesh& sub : model->GetSubMeshes())
-        for (const krMeshBatch& batch : sub.batches)
-            for (krShader* block : batch.levels)
-                if (block) blocks.push_back(block);
-    return blocks;
-}
-
 void krChainGun::OnSceneAdd()
 {
-    for (krShaderParams* block : FlashBlocks())
+    for (krShaderParams* block : NodeMaterialBlocks(node))
         faderId_ = block->AddParam(krString(u"AlphaFader"), 0, true, false);
     // Once: a turret that enters scenes again keeps its sounds.
     if (soundsLoaded_) return;
@@ -72,7 +62,7 @@ void krChainGun::OnOrientation(krOrientationData* answer)
 
 void krChainGun::SetFlash(float value)
 {
-    for (krShaderParams* block : FlashBlocks())
+    for (krShaderParams* block : NodeMaterialBlocks(node))
         block->SetFloat(faderId_, value);
 }
 
@@ -166,5 +156,6 @@ void krChainGun::OnTurretFire(krTurretFireData* fire)
 
 void krChainGun::OnTurretSetDamageMult(krTurretSetDamageMultData* multiplier)
 {
-    bulletParameters.damageMultiplier = multiplier->multiplier;
+    if (AcceptableDamageMultiplier(multiplier->multiplier))
+        bulletParameters.damageMultiplier = multiplier->multiplier;
 }

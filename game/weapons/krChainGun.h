@@ -20,7 +20,7 @@
 
 class krMesh;
 class krSound;
-class krShaderParams;
+struct krSubMesh;
 
 class krChainGun : public krMessageReceiver
 {
@@ -58,7 +58,7 @@ public:
 
     // The definition (its reader fills these).
     krMessageReceiver* owner = nullptr; // the vehicle; its id is every bullet's owner
-    krMesh* model = nullptr;            // the turret's model, whose materials flash
+    krSubMesh* node = nullptr;          // the turret's node, whose materials flash
     float bulletRate = 10.0f;           // bullets a second
     float spread = 0.001f;
     krBulletParams bulletParameters;
@@ -80,7 +80,6 @@ private:
     void FireBullet(const krVertex& forward);
     void PlayFireSound();
     void DamageTargetDirectly();
-    std::vector<krShaderParams*> FlashBlocks() const;
 
     uint32_t faderId_ = 0;
     std::unique_ptr<krMesh> bulletMesh_;

@@ -38,12 +38,6 @@ krTurret::~krTurret()
     krScene::DeleteKeptEntity(weaponScene_, weapon_, weaponId_);
 }
 
-void krTurret::ReadDefinition(krSubMesh* node, const krPropertyTable&)
-{
-    node_ = node;
-    if (node) name_ = node->name;
-}
-
 void krTurret::SetWeapon(krMessageReceiver* weapon)
 {
     if (weapon == weapon_) return;

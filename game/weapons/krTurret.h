@@ -55,7 +55,8 @@ public:
     krTurret(const krTurret&) = delete;
     krTurret& operator=(const krTurret&) = delete;
 
-    // The node the turret drives and is named after; the keys are not read yet.
+    // The node the turret drives and is named after, and its definition keys:
+    // limits, looks and the weapon it makes. Once, before the turret enters a scene.
     void ReadDefinition(krSubMesh* node, const krPropertyTable& properties);
     // Takes the weapon; one it had before is deleted. Before the turret enters a scene.
     void SetWeapon(krMessageReceiver* weapon);

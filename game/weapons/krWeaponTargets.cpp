@@ -3,6 +3,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krDamageMessages.h"
+#include "game/weapons/krNewExplosion.h"
 
 #include <cmath>
 
@@ -33,4 +34,22 @@ void SendGeometryToWorld(krScene* scene, int32_t messageId, krGeometry* geometry
     krMessageReceiver* world = scene ? scene->GetSceneReceiver() : nullptr;
     krGeometryMessageData payload{geometry};
     if (world) world->HandleMessage(messageId, &payload, int32_t(sizeof(payload)), 0, 0);
+}
+
+bool SendBlastDamage(krScene* scene, int32_t hitId, int32_t attackerId, float amount)
+{
+    krMessageReceiver* hit = scene && hitId != 0 ? scene->GetEntity(hitId) : nullptr;
+    if (!hit) return false;
+    krDamageMessageData damage;
+    damage.source = attackerId;
+    damage.amount = amount;
+    damage.kind = 5;
+    return krSendMessage<krDamageMessage>(*hit, damage) != 0;
+}
+
+void LeaveExplosion(krScene* scene, const krVertex& at, int32_t struckId, int32_t causeId,
+                    const krString& effect)
+{
+    auto* explosion = new krNewExplosion(at, struckId, causeId, effect);
+    if (!scene || scene->AddLocalEntity(explosion) == 0) explosion->Release(false);
 }

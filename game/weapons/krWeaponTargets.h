@@ -1,6 +1,7 @@
 #pragma once
 // What the projectiles and weapons share: the side an entity answers, the
 // number a contact position stands for, and the physics world's door.
+#include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
 
 #include <cstdint>
@@ -23,3 +24,11 @@ float PositionRandom(const krVertex& position);
 // krGeometryAdd or krGeometryDel with the geometry to the receiver the scene
 // names for its physics.
 void SendGeometryToWorld(krScene* scene, int32_t messageId, krGeometry* geometry);
+
+// Damage of kind 5 from the attacker to the entity of the scene (id 0 names
+// none); true when the entity took it.
+bool SendBlastDamage(krScene* scene, int32_t hitId, int32_t attackerId, float amount);
+
+// An explosion of the effect in the scene; deleted when the scene refuses it.
+void LeaveExplosion(krScene* scene, const krVertex& at, int32_t struckId, int32_t causeId,
+                    const krString& effect);

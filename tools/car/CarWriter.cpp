@@ -274,6 +274,27 @@ meshfile::MeshLayout ChassisModel(const std::string& shader, float unitsPerMetre
     return layout;
 }
 
+meshfile::MeshLayout ArmedChassisModel(const std::string& shader, float unitsPerMetre)
+{
+    const float metre = unitsPerMetre;
+    meshfile::MeshLayout layout = ChassisModel(shader, unitsPerMetre);
+    const auto turret =
+        [&](const std::string& name, const krVertex& at, const krVertex& half, const std::string& keys)
+    {
+        AddBoxPart(layout, name, Scaled(at, metre), {}, Scaled(half, metre));
+        layout.subMeshes.back().properties = "ENTITY krTurret\r\n" + keys;
+    };
+    turret("TurretBase", {0.0f, 1.6f, 0.5f, 0.0f}, {0.3f, 0.1f, 0.3f, 0.0f},
+           "WEAPONID 1\r\nLIMITX 180\r\nVELLIMITX 180\r\n");
+    turret("TurretGun", {0.0f, 1.8f, 0.5f, 0.0f}, {0.1f, 0.1f, 0.5f, 0.0f},
+           "PARENT TurretBase\r\nWEAPON krChaingun\r\nWEAPONID 1\r\nLIMITY 20\r\n");
+    turret("RocketPod", {0.6f, 1.6f, -0.5f, 0.0f}, {0.15f, 0.15f, 0.4f, 0.0f},
+           "WEAPON krRocketLauncher\r\nWEAPONID 2\r\nLIMITX 30\r\n");
+    turret("MineDropper", {0.0f, 0.6f, 2.2f, 0.0f}, {0.2f, 0.1f, 0.1f, 0.0f},
+           "WEAPON krMineLauncher\r\nWEAPONID 8\r\n");
+    return layout;
+}
+
 meshfile::MeshLayout LodModel(const std::string& shader, float unitsPerMetre)
 {
     const float metre = unitsPerMetre;
@@ -363,7 +384,8 @@ Car DemoCar(const DemoCarScale& scale)
     FillDemoModel(model, scale.unitsPerMetre);
     car.modelFile = ModelFileBytes(model);
     const std::string shader = "Shaders\\Utils\\krLine.KRS";
-    car.archived["Vehicles\\SkarDemo\\Chassis1.KRM"] = MeshBytes(ChassisModel(shader, scale.unitsPerMetre));
+    car.archived["Vehicles\\SkarDemo\\Chassis1.KRM"] =
+        MeshBytes(ArmedChassisModel(shader, scale.unitsPerMetre));
     car.archived["Vehicles\\SkarDemo\\Chassis1_LOD.KRM"] = MeshBytes(LodModel(shader, scale.unitsPerMetre));
     SettingsFile& skins = car.files["Skins.XML"];
     skins.Add("ChassisModel", {{"CompatibleFileName", "Chassis1.KRM"}, {"MinHP", "0"}, {"MaxHP", "1"}});

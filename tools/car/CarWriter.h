@@ -62,6 +62,9 @@ void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krV
 // at (-0.4, 1.2, 0); every sub-mesh drawn with the shader.
 meshfile::MeshLayout ChassisModel(const std::string& shader, float unitsPerMetre = 1.0f);
 // Its low-detail model: "Chassis", "Wheel_1" to "Wheel_4" and "Character".
+// The chassis model with the demo's turrets: a chain gun (WEAPONID 1) on a base
+// that yaws, a rocket launcher (2) on the roof and a mine launcher (8) at the rear.
+meshfile::MeshLayout ArmedChassisModel(const std::string& shader, float unitsPerMetre = 1.0f);
 meshfile::MeshLayout LodModel(const std::string& shader, float unitsPerMetre = 1.0f);
 std::string MeshBytes(const meshfile::MeshLayout& layout);
 

@@ -51,6 +51,8 @@ function GameInit()
     var("ForcedGameType", "1")
     var("Automation", "1")
     var("FixedFPS", "60")
+    -- The cars' turrets turn with each car's aim.
+    var("TurretsEnabled", "1")
     -- A thrown-out driver leaves the race at its speed.
     var("NoSlowdown", "1")
     -- Debug mode while the game layer is made, so that it registers the

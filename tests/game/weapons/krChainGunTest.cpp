@@ -33,11 +33,7 @@ protected:
     // A fire request from the muzzle; the gun's answer.
     uint8_t Fire(const krVertex& muzzle = {}, const krQuaternion& rotation = krQuaternion::Identity)
     {
-        krTurretFireData fire;
-        fire.muzzlePosition[0] = muzzle.x, fire.muzzlePosition[1] = muzzle.y,
-        fire.muzzlePosition[2] = muzzle.z;
-        fire.muzzleRotation[0] = rotation.x, fire.muzzleRotation[1] = rotation.y;
-        fire.muzzleRotation[2] = rotation.z, fire.muzzleRotation[3] = rotation.w;
+        krTurretFireData fire = WeaponTestFireRecord(muzzle, rotation);
         krSendMessage<krTurretFire>(gun, fire);
         return fire.fired;
     }
@@ -170,16 +166,16 @@ TEST_F(ChainGunTest, TheFlashIsLitInFiringStepsAndSoundsLoadOnce)
     MeshTestVideo video;
     krMesh model(&video, krString(u"Turret.KRM"), krString(), 1);
     std::vector<krShader*> blocks;
-    for (const krSubMesh& sub : model.GetSubMeshes())
-        for (const krMeshBatch& batch : sub.batches)
-            for (krShader* block : batch.levels)
-                if (block) blocks.push_back(block);
+    krSubMesh* node = model.GetSubMesh(0);
+    for (const krMeshBatch& batch : node->batches)
+        for (krShader* block : batch.levels)
+            if (block) blocks.push_back(block);
     ASSERT_FALSE(blocks.empty());
 
     auto* audio = new krRecordingAudio;
     krEngine::Global().Init(nullptr, std::unique_ptr<krAudio>(audio), nullptr);
     auto* second = new krChainGun;
-    second->model = &model;
+    second->node = node;
     second->soundFiles = {krString(u"Gun1.WAV"), krString(u"Gun2.WAV")};
     scene->AddLocalEntity(second);
     scene->DetachEntity(second, true);

@@ -2,15 +2,32 @@
 // What the projectile tests share: models written into memory, a scene whose
 // receiver puts geometries into a physics world, and entities that answer the
 // target question with a side and keep the damage they get.
+#include "engine/core/math/krQuaternion.h"
 #include "game/base/krDamageMessages.h"
+#include "game/base/krTurretMessages.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/weapons/krNewExplosion.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/support/krTestPhysicsSpace.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldDoor.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+// A fire record from the muzzle with the rotation and the carrier's velocity.
+inline krTurretFireData WeaponTestFireRecord(const krVertex& muzzle = {},
+                                             const krQuaternion& rotation = krQuaternion::Identity,
+                                             const krVertex& velocity = {})
+{
+    krTurretFireData fire;
+    fire.muzzlePosition[0] = muzzle.x, fire.muzzlePosition[1] = muzzle.y, fire.muzzlePosition[2] = muzzle.z;
+    fire.muzzleRotation[0] = rotation.x, fire.muzzleRotation[1] = rotation.y;
+    fire.muzzleRotation[2] = rotation.z, fire.muzzleRotation[3] = rotation.w;
+    fire.velocity[0] = velocity.x, fire.velocity[1] = velocity.y, fire.velocity[2] = velocity.z;
+    return fire;
+}
 
 // Keeps every damage record and answers where it is; no target answer.
 class ProjectileTestMute : public krMessageReceiver
@@ -73,7 +90,12 @@ protected:
         CreateTestSpace(physics, multicore);
         scene->SetSceneReceiver(&door);
     }
-    ~ProjectileTest() override { scene->Destroy(); }
+    ~ProjectileTest() override
+    {
+        for (auto& box : boxes)
+            physics.RemoveGeometry(box.get());
+        scene->Destroy();
+    }
 
     void PutPieces(const std::u16string& name, const std::vector<meshfile::Piece>& pieces)
     {
@@ -95,6 +117,25 @@ protected:
         return *mute;
     }
 
+    // A box in the world answering for the receiver.
+    void PutBox(const krVertex& at, const krVertex& half, krMessageReceiver* receiver,
+                uint32_t category = 0x4)
+    {
+        auto box = std::make_unique<krBoxGeometry>(half);
+        box->SetCategoryBits(category);
+        box->receiver = receiver;
+        box->SetPosition(at);
+        physics.AddGeometry(box.get());
+        boxes.push_back(std::move(box));
+    }
+
+    int32_t Explosions() const
+    {
+        std::vector<krMessageReceiver*> found;
+        scene->FindAllEntitiesOfClass(found, krNewExplosion::ClassId);
+        return int32_t(found.size());
+    }
+
     // One update step of the seconds, straight to the entity.
     static void Step(krMessageReceiver& entity, float seconds)
     {
@@ -109,4 +150,5 @@ protected:
     krPhysicsWorld physics;
     TestWorldDoor door{&physics};
     AttachTestScene* scene = new AttachTestScene;
+    std::vector<std::unique_ptr<krBoxGeometry>> boxes;
 };

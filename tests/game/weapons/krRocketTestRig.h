@@ -46,12 +46,6 @@ protected:
     }
 
     bool Alive(int32_t id) const { return scene->GetEntity(id) != nullptr; }
-    int32_t Explosions() const
-    {
-        std::vector<krMessageReceiver*> found;
-        scene->FindAllEntitiesOfClass(found, krNewExplosion::ClassId);
-        return int32_t(found.size());
-    }
 
     static krContact ContactWith(krNewRocket& rocket, krGeometry* other, krMessageReceiver* receiver)
     {

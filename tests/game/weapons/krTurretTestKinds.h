@@ -19,12 +19,14 @@
 
 constexpr float kTurretTestDegree = 0.0174532924f;
 
-// A node of the model: name, position and a yaw of the node in degrees.
+// A node of the model: name, position, a yaw of the node in degrees and the
+// lines of definition keys ("KEY value\r\n") after its kind.
 struct TurretTestNode
 {
     std::string name;
     krVertex position;
     float yawDegrees = 0.0f;
+    std::string keys = {};
 };
 
 inline meshfile::MeshLayout TurretModelLayout(const std::vector<TurretTestNode>& nodes)
@@ -39,7 +41,7 @@ inline meshfile::MeshLayout TurretModelLayout(const std::vector<TurretTestNode>&
         sub.position = node.position;
         const float half = node.yawDegrees * kTurretTestDegree * 0.5f;
         sub.rotation = {0.0f, std::sin(half), 0.0f, std::cos(half)};
-        sub.properties = "ENTITY krTurret\r\n";
+        sub.properties = "ENTITY krTurret\r\n" + node.keys;
         layout.subMeshes.push_back(sub);
     }
     return layout;

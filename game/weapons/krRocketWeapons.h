@@ -1,0 +1,89 @@
+#pragma once
+// The turret weapons that fire rockets: a launcher with a short reload, and a
+// single rocket shown on the car's model, whose node is hidden while it
+// recharges. While in a scene each publishes its launch record under its own
+// entity id, and every rocket it fires copies that record.
+#include "engine/core/base/krClass.h"
+#include "engine/core/base/krString.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/core/scene/krScene.h"
+#include "game/base/krTurretMessages.h"
+#include "game/weapons/krRocketParams.h"
+
+#include <cstdint>
+#include <memory>
+
+class krMesh;
+class krSound;
+struct krSubMesh;
+
+class krRocketWeapon : public krMessageReceiver
+{
+    KR_CLASS(krRocketWeapon, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krRocketWeapon>& messages)
+    {
+        messages.Handle<krSceneAdd, &krRocketWeapon::OnSceneAdd>();
+        messages.Handle<krSceneDel, &krRocketWeapon::OnSceneDel>();
+        messages.Handle<krUpdate, &krRocketWeapon::OnUpdate>();
+        messages.Handle<krTurretTarget, &krRocketWeapon::OnTurretTarget>();
+        messages.Handle<krTurretFire, &krRocketWeapon::OnTurretFire>();
+        messages.Handle<krTurretSetDamageMult, &krRocketWeapon::OnTurretSetDamageMult>();
+    }
+
+    ~krRocketWeapon() override;
+    krRocketWeapon(const krRocketWeapon&) = delete;
+    krRocketWeapon& operator=(const krRocketWeapon&) = delete;
+
+    virtual void OnSceneAdd();
+    virtual void OnSceneDel();
+    virtual void OnUpdate(krUpdateData* update);
+    virtual void OnTurretTarget(krTurretTargetData* target);
+    virtual void OnTurretFire(krTurretFireData* fire);
+    virtual void OnTurretSetDamageMult(krTurretSetDamageMultData* multiplier);
+
+    // The definition (its reader fills these).
+    krMessageReceiver* owner = nullptr; // the vehicle; its id is every rocket's owner
+    krString modelName;
+    krRocketParams parameters;
+
+    krSound* loopSound = nullptr; // held while in a scene; nothing plays it
+    int32_t targetId = 0;
+    float rechargeLeft = 0.0f; // fires while 0 or less
+
+protected:
+    krRocketWeapon() = default;
+
+private:
+    void FreeSceneResources();
+
+    std::unique_ptr<krMesh> model_;
+    bool registered_ = false;
+};
+
+// Reloads in RECHARGETIME (0.25 s by default).
+class krRocketLauncher : public krRocketWeapon
+{
+    KR_CLASS(krRocketLauncher, krRocketWeapon)
+public:
+    static void DeclareMessages(krMessageDeclarer<krRocketLauncher>&) {}
+    krRocketLauncher();
+};
+
+// One rocket on the car's model: its node is hidden from the main pass while
+// it recharges (1 s by default).
+class krRocket : public krRocketWeapon
+{
+    KR_CLASS(krRocket, krRocketWeapon)
+public:
+    static void DeclareMessages(krMessageDeclarer<krRocket>& messages)
+    {
+        messages.Handle<krRender, &krRocket::OnRender>();
+    }
+    krRocket();
+
+    void OnUpdate(krUpdateData* update) override;
+    virtual void OnRender(krRenderContext* render);
+
+    krSubMesh* node = nullptr; // the turret's node
+};
