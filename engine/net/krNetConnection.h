@@ -57,6 +57,8 @@ public:
     net::Address tcpPeer;
     net::Address udpPeer;
     float unreliableFailure = 0.0f;
+    // Seconds since admission, while no UDP hello has come.
+    float sinceAdmission = 0.0f;
     int32_t pair[2] = {0, 0};
     krString addressText;
     std::map<int32_t, ReceiverEntry> receivers;

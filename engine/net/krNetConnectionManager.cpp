@@ -1,11 +1,16 @@
 #include "engine/net/krNetConnectionManager.h"
 
+#include "engine/net/krDirectDatagrams.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krNetSessionMessages.h"
 
+#include <array>
+
 krNetConnectionManager::krNetConnectionManager(net::Sockets& sockets, const krNetServerSetup& setup)
     : sockets_(sockets), listener_(setup.listener), datagram_(setup.datagram), broadcast_(setup.broadcast),
-      log_(setup.log), restrictedDelivery_(setup.restrictedDelivery)
+      log_(setup.log), restrictedDelivery_(setup.restrictedDelivery), broadcastTo_(setup.broadcastTo),
+      firstWord_(setup.firstWord), secondWord_(setup.secondWord),
+      broadcastCountdown_(setup.broadcastCountdown), nextConnectionId_(int32_t(krScene::kFirstLocalId))
 {
 }
 
@@ -25,15 +30,87 @@ krNetConnection& krNetConnectionManager::AddConnection(net::Handle tcpSocket, co
     connection.tcpSocket = tcpSocket;
     connection.tcpPeer = peer;
     connection.pair[0] = id;
-    connection.addressText =
-        krString::Format(u"%d.%d.%d.%d", int32_t(peer.ip >> 24), int32_t(peer.ip >> 16 & 255),
-                         int32_t(peer.ip >> 8 & 255), int32_t(peer.ip & 255));
+    connection.addressText = NetAddressText(peer);
     return connection;
+}
+
+void krNetConnectionManager::Broadcast(float dt)
+{
+    if (broadcast_ == net::kInvalidHandle) return;
+    broadcastCountdown_ -= dt;
+    if (broadcastCountdown_ > 0.0f) return;
+    broadcastCountdown_ = kBroadcastInterval;
+    krServerInfo info;
+    if (scene_) scene_->DeliverMessage(0, krServerMessage::ClassId, &info, int32_t(sizeof info), 0, 0);
+    const std::array<uint8_t, kDiscoveryDatagramSize> datagram =
+        WriteDiscoveryDatagram(info, firstWord_, secondWord_);
+    if (sockets_.SendTo(broadcast_, datagram, broadcastTo_).error == net::IoError::None)
+        krConsoleHub::Printf("Sending broadcast");
+}
+
+void krNetConnectionManager::Admit()
+{
+    if (listener_ == net::kInvalidHandle) return;
+    net::Address peer;
+    const net::Handle accepted = sockets_.Accept(listener_, &peer);
+    if (accepted == net::kInvalidHandle) return;
+    krConnectionFilter filter{NetAddressText(peer), false};
+    if (scene_) scene_->DeliverMessage(0, krFilterConnection::ClassId, &filter, int32_t(sizeof filter), 0, 0);
+    if (!filter.allow)
+    {
+        Log("Blocking incoming connection from %ls at TCP port %d", filter.address, int32_t(peer.port));
+        sockets_.Close(accepted);
+        return;
+    }
+    const int32_t id = nextConnectionId_++;
+    if (nextConnectionId_ == int32_t(krScene::kEndLocalId - 1))
+        nextConnectionId_ = int32_t(krScene::kFirstLocalId);
+    krNetConnection& connection = AddConnection(accepted, peer, id);
+    Log("%ls connected at TCP port %d", connection.addressText, int32_t(peer.port));
+    uint8_t event = kSessionEventByte;
+    if (scene_) scene_->DeliverMessage(0, krConnectMessage::ClassId, &event, 1, id, 0);
+}
+
+void krNetConnectionManager::Associate()
+{
+    // Larger datagrams are cut to the buffer and then fail the hello's form.
+    std::array<uint8_t, 1024> buffer;
+    for (int32_t i = 0; i < kDatagramsPerPoll && datagram_ != net::kInvalidHandle; ++i)
+    {
+        net::Address from;
+        const net::IoResult received = sockets_.ReceiveFrom(datagram_, buffer, &from);
+        if (received.error != net::IoError::None) return;
+        TakeHello({buffer.data(), size_t(received.bytes)}, from);
+    }
+}
+
+void krNetConnectionManager::TakeHello(std::span<const uint8_t> datagram, const net::Address& from)
+{
+    // Anything else is dropped before a lookup, so that a flood costs little.
+    const std::optional<int32_t> id = ReadUdpHello(datagram);
+    if (!id) return;
+    for (const std::unique_ptr<krNetConnection>& connection : connections_)
+    {
+        if (connection->pair[0] != *id || connection->pair[1] != 0 || connection->IsAssociated() ||
+            !connection->IsOpen() || connection->tcpPeer.ip != from.ip ||
+            connection->sinceAdmission > kHelloWindow)
+            continue;
+        Log("%ls connected at UDP port %d", connection->addressText, int32_t(from.port));
+        connection->udpSocket = datagram_;
+        connection->udpPeer = from;
+        const std::array<uint8_t, kBogusMessageSize> confirmation{};
+        SendUnreliable(1, krBogusMessage::ClassId, confirmation, *id, 0);
+        return;
+    }
+    Log("Blocking incoming connection from %ls at UDP port %d", NetAddressText(from), int32_t(from.port));
 }
 
 void krNetConnectionManager::Poll(float dt, bool receiveAndFlush)
 {
     retired_.clear();
+    Broadcast(dt);
+    Admit();
+    Associate();
     for (size_t i = 0; i < connections_.size();)
     {
         krNetConnection& connection = *connections_[i];
@@ -43,7 +120,10 @@ void krNetConnectionManager::Poll(float dt, bool receiveAndFlush)
             Remove(i);
             continue;
         }
-        if (connection.IsAssociated()) connection.unreliableFailure += dt;
+        if (connection.IsAssociated())
+            connection.unreliableFailure += dt;
+        else
+            connection.sinceAdmission += dt;
         ++i;
     }
     if (!receiveAndFlush) return;

@@ -17,8 +17,7 @@
 class krNetScene;
 
 // The sockets and settings a server is built with; invalid handles where there
-// are none. The manager owns the sockets from then on. The discovery broadcast
-// adds its port, words and countdown.
+// are none. The manager owns the sockets from then on.
 struct krNetServerSetup
 {
     net::Handle listener = net::kInvalidHandle;
@@ -26,6 +25,12 @@ struct krNetServerSetup
     net::Handle broadcast = net::kInvalidHandle;
     krLogFile* log = nullptr; // not owned
     bool restrictedDelivery = false;
+    // Where the discovery broadcast goes, the two words it carries, and the
+    // time until the first one leaves.
+    net::Address broadcastTo;
+    int32_t firstWord = 0;
+    int32_t secondWord = 0;
+    float broadcastCountdown = 1.0f;
 };
 
 class krNetConnectionManager
@@ -33,6 +38,11 @@ class krNetConnectionManager
 public:
     static constexpr float kSilenceLimit = 300.0f;
     static constexpr float kUnreliableFailureLimit = 5.0f;
+    static constexpr float kBroadcastInterval = 1.0f;
+    // A UDP hello counts only this long after its connection was admitted.
+    static constexpr float kHelloWindow = 5.0f;
+    // Datagrams read from the UDP socket in one poll; the rest wait.
+    static constexpr int32_t kDatagramsPerPoll = 64;
 
     krNetConnectionManager(net::Sockets& sockets, const krNetServerSetup& setup);
     // Disconnects the open connections and closes the server's sockets.
@@ -40,7 +50,8 @@ public:
     krNetConnectionManager(const krNetConnectionManager&) = delete;
     krNetConnectionManager& operator=(const krNetConnectionManager&) = delete;
 
-    // The frame's step: time-outs and removals, then, when asked, ReceiveAll and FlushAll.
+    // The frame's step: the discovery broadcast, one admission, the waiting UDP
+    // hellos, time-outs and removals, then, when asked, ReceiveAll and FlushAll.
     void Poll(float dt, bool receiveAndFlush);
     void ReceiveAll();
     void FlushAll();
@@ -61,6 +72,8 @@ public:
     const std::vector<std::unique_ptr<krNetConnection>>& GetConnections() const { return connections_; }
 
     net::Sockets& GetSockets() const { return sockets_; }
+    // Where the server listens; zero when it does not.
+    net::Address GetListenAddress() const { return sockets_.LocalAddress(listener_); }
     krNetScene* GetScene() const { return scene_; }
     // Through krNetScene::SetConnectionManager.
     void SetScene(krNetScene* scene) { scene_ = scene; }
@@ -71,6 +84,10 @@ public:
     template <class... Args> void LogAndConsole(const char* format, const Args&... args) const;
 
 private:
+    void Broadcast(float dt);
+    void Admit();
+    void Associate();
+    void TakeHello(std::span<const uint8_t> datagram, const net::Address& from);
     void Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload, int32_t connection1,
               int32_t connection2, bool reliable);
     // Tells the own receiver and drops the record at the index.
@@ -86,6 +103,12 @@ private:
     krNetScene* scene_ = nullptr;
     krLogFile* log_;
     bool restrictedDelivery_;
+    net::Address broadcastTo_;
+    int32_t firstWord_;
+    int32_t secondWord_;
+    float broadcastCountdown_;
+    // Connections live on the server alone: their ids come from the local range.
+    int32_t nextConnectionId_;
 };
 
 template <class... Args> void krNetConnectionManager::Log(const char* format, const Args&... args) const

@@ -1,8 +1,8 @@
 #include "engine/net/krNetScene.h"
 
 #include "engine/core/base/krClass.h"
+#include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
 
 uint32_t krNetScene::NextId()
 {

@@ -2,7 +2,7 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"

@@ -9,7 +9,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"

@@ -9,12 +9,12 @@
 // does not simulate the car.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krCarPeerRecords.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/app/commands/krEngineCommandsList.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamIdValue.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarLookup.h"

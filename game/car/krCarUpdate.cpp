@@ -3,7 +3,7 @@
 // driver's launch.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/audio/krSound.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"

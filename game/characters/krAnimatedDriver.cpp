@@ -6,7 +6,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krSkeleton.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/runtime/krEngine.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krDeliveryGate.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krWireBytes.h"

@@ -3,7 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"

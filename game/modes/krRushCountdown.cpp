@@ -4,7 +4,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/devices/audio/krAudio.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/ai/krDriver.h"
 #include "game/base/krEffectsVolumeGroup.h"

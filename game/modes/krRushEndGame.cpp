@@ -1,7 +1,7 @@
 #include "game/modes/krRushEndGame.h"
 
 #include "engine/core/base/krMessageNameRegistry.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"

@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krRemoteDriver.h"

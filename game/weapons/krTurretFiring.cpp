@@ -6,7 +6,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krPeerDelivery.h"
 #include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectSystem.h"

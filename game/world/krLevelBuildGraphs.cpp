@@ -1,6 +1,6 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelRules.h"

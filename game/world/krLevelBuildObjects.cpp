@@ -1,5 +1,5 @@
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/physics/geometry/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"

@@ -1,7 +1,7 @@
 #include "game/world/krWorldScene.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderParamEntry.h"

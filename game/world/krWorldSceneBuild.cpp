@@ -1,6 +1,6 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krFile.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krResourceVideo.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldScene.h"

@@ -6,7 +6,7 @@
 #include "engine/core/scene/krListenerList.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScheduler.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "game/world/krDamageScale.h"

@@ -4,7 +4,7 @@
 // menus opened and game-start wiring. Each line of text is
 // "<call> <numbers>" as its stand-in tells it. Header-only.
 #include "engine/menu/krMenuStack.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/root/start/krGameStartCallsStandIn.h"
 #include "tests/support/krStandInRecorders.h"
@@ -56,19 +56,17 @@ private:
     krSteamLayer* previous_;
 };
 
-// Lines of the direct client connection, menu and game-start stand-ins.
+// Lines of the menu and game-start stand-ins.
 class SessionCallRecorder : StandInRecorder
 {
 public:
     SessionCallRecorder()
     {
-        SetNetCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
         SetOpenMenuWatcher([this](const krString& name) { calls.push_back("OpenMenu " + name.ToUtf8()); });
         SetGameStartCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
     }
     ~SessionCallRecorder()
     {
-        SetNetCallWatcher(nullptr);
         SetOpenMenuWatcher(nullptr);
         SetGameStartCallWatcher(nullptr);
     }

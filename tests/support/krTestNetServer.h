@@ -3,6 +3,7 @@
 // their id, each with an open stream and, unless asked otherwise, an
 // associated UDP path; what went out to a client or still waits for it is
 // read back as packets.
+#include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetPacket.h"
 #include "platform/net/ScriptedSockets.h"
@@ -136,4 +137,54 @@ private:
     int32_t client_;
     size_t reliableSeen_ = 0;
     size_t unreliableSeen_ = 0;
+};
+
+// The streams of the clients MakeTestNetClient made.
+inline std::vector<net::Handle>& TestClientStreams()
+{
+    static std::vector<net::Handle> streams;
+    return streams;
+}
+
+// A client joined to a server at 10.0.0.1:7000 over the scripted sockets.
+inline std::unique_ptr<krNetClientConnection> MakeTestNetClient()
+{
+    const net::Handle stream = TestNetSockets().AddSocket();
+    TestClientStreams().push_back(stream);
+    return std::make_unique<krNetClientConnection>(
+        TestNetSockets(), krNetClientSetup{stream, net::kInvalidHandle, {0x0A000001u, 7000}});
+}
+
+// "Send <target> <message id> <payload size>" for each packet of the bytes.
+inline void AppendTestSendLines(std::vector<std::string>& lines, std::span<const uint8_t> bytes)
+{
+    for (const krTestPacket& packet : DecodeTestPackets(bytes))
+        lines.push_back("Send " + std::to_string(packet.target) + " " + std::to_string(packet.messageId) +
+                        " " + std::to_string(packet.payload.size()));
+}
+
+// The packets every test client put on its stream since the lines were made.
+class TestClientSendLines
+{
+public:
+    TestClientSendLines()
+    {
+        for (const net::Handle stream : TestClientStreams())
+            seen_.push_back(TestNetSockets().Sent(stream).size());
+    }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        const std::vector<net::Handle>& streams = TestClientStreams();
+        for (size_t i = 0; i < streams.size(); ++i)
+        {
+            const std::vector<uint8_t>& sent = TestNetSockets().Sent(streams[i]);
+            AppendTestSendLines(lines,
+                                std::span<const uint8_t>(sent).subspan(i < seen_.size() ? seen_[i] : 0));
+        }
+        return lines;
+    }
+
+private:
+    std::vector<size_t> seen_;
 };

@@ -1,6 +1,6 @@
 #include "tools/mission/CarMission.h"
 
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/missions/actions/krCarSettingsBlock.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"

@@ -1,6 +1,6 @@
 #include "tools/mission/DriverMission.h"
 
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateHumanDriver.h"

@@ -1,7 +1,7 @@
 #include "tools/mission/MissionWriter.h"
 
 #include "engine/core/io/krMemoryStream.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCamera.h"

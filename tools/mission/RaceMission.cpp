@@ -1,6 +1,6 @@
 #include "tools/mission/RaceMission.h"
 
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/missions/logic/krStartTrigger.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/modes/krCheckpoint.h"

@@ -1,6 +1,6 @@
 #include "tools/mission/RushMission.h"
 
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/modes/krRushCreatePlayer.h"
 #include "game/modes/krRushEndGame.h"
 #include "game/modes/krRushStart.h"

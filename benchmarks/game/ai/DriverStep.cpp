@@ -17,7 +17,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/ai/krAIDriver.h"
 #include "game/ai/krNewRaceDriver.h"

@@ -3,7 +3,7 @@
 // level) beside the same level stepped without them (goal: at most 2).
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
 #include "game/helicopter/krChopper.h"

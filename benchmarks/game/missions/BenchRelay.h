@@ -2,7 +2,7 @@
 // The relay node the mission benchmarks fire and read: it passes each firing
 // on to its links, as the relay kinds do.
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krTrigger.h"
 

@@ -1,13 +1,70 @@
 // An arbitrary byte stream, cut into arbitrary reads, from one client of a
-// server on scripted sockets: framing must never read past its buffer or hand
-// on a negative size, and the receivers hear only what the gate lets through.
+// server on scripted sockets, and the same stream from a server to a client:
+// framing must never read past its buffer or hand on a negative size, and the
+// receivers hear only what the gate lets through.
+#include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "platform/net/ScriptedSockets.h"
 #include "tests/engine/net/krNetTestPeers.h"
 
+#include <algorithm>
+#include <initializer_list>
+
+namespace
+{
+// Queues the input's next read on the stream, a close for a length of 0.
+void QueueNextStreamRead(net::ScriptedSockets& sockets, net::Handle stream, const uint8_t* data, size_t size,
+                         size_t& position)
+{
+    const size_t length = data[position++];
+    const size_t taken = std::min(length, size - position);
+    if (taken == 0)
+        sockets.QueueClose(stream);
+    else
+        sockets.QueueRead(stream, {data + position, data + position + taken});
+    position += taken;
+}
+
+// Every message the probes heard: of a kind and size the gate lets through, from the pair.
+void CheckStreamHeard(std::initializer_list<const NetProbe*> probes, int32_t connection1, bool fromServer)
+{
+    for (const NetProbe* probe : probes)
+        for (const NetProbe::Heard& heard : probe->heard)
+        {
+            FUZZ_CHECK((heard.messageId == NetTestReport::ClassId && heard.size == 1) ||
+                       (fromServer && heard.messageId == NetTestState::ClassId && heard.size == 76));
+            FUZZ_CHECK(heard.connection1 == connection1 && heard.connection2 == 0);
+        }
+}
+
+// The reads into a client until its session ends: what reaches it is a
+// server's message with the size its row allows, local to the client.
+void FuzzClientStream(const uint8_t* data, size_t size)
+{
+    DeclareNetTestRules();
+    net::ScriptedSockets sockets;
+    NetProbe root;
+    krNetClientScene scene;
+    scene.SetSceneReceiver(&root);
+    auto* entity = new NetProbe;
+    scene.AddEntityWithId(entity, 7);
+    const net::Handle stream = sockets.AddSocket();
+    krNetClientConnection client(sockets, {stream, net::kInvalidHandle, {net::kLoopbackIp, 4000}});
+    scene.SetConnection(&client);
+    size_t position = 0;
+    while (position < size && client.IsOpen())
+    {
+        QueueNextStreamRead(sockets, stream, data, size, position);
+        client.Poll(0.5f, true);
+    }
+    CheckStreamHeard({&root, entity}, 0, true);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    FuzzClientStream(data, size);
     DeclareNetTestRules();
     net::ScriptedSockets sockets;
     NetProbe root;
@@ -23,22 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Until the client is removed, after a protocol error, its close or its silence.
     while (position < size && !manager.GetConnections().empty())
     {
-        const size_t length = data[position++];
-        const size_t taken = std::min(length, size - position);
-        if (taken == 0)
-            sockets.QueueClose(stream);
-        else
-            sockets.QueueRead(stream, {data + position, data + position + taken});
-        position += taken;
+        QueueNextStreamRead(sockets, stream, data, size, position);
         manager.Poll(1.0f, true);
         const int32_t fill = manager.FindConnection(3, 0).receiveFill;
         FUZZ_CHECK(fill >= 0 && fill < krNetConnection::kReceiveCapacity);
     }
-    for (const NetProbe* probe : {&root, entity})
-        for (const NetProbe::Heard& heard : probe->heard)
-        {
-            FUZZ_CHECK(heard.messageId == NetTestReport::ClassId && heard.size == 1);
-            FUZZ_CHECK(heard.connection1 == 3 && heard.connection2 == 0);
-        }
+    CheckStreamHeard({&root, entity}, 3, false);
     return 0;
 }

@@ -1,5 +1,5 @@
-// Seeds of the stream harness: the packets of the connection manager's
-// hostile table, cut into reads as the table cuts them.
+// Seeds of the stream harness: the packets of the connection manager's and
+// the client's hostile tables, cut into reads as the tables cut them.
 #include "engine/net/krNetPacket.h"
 #include "fuzz/engine/net/NetStreamReads.h"
 #include "fuzz/support/SeedFolder.h"
@@ -32,7 +32,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
     add("two packets in one read", {two});
     add("one packet over three reads",
         {{report.begin(), report.begin() + 5}, {report.begin() + 5, report.begin() + 12}, {report.back()}});
-    for (const int32_t total : {0, 11, -1, 1025, 0x7FFFFFFF})
+    for (const int32_t total : {0, 11, -1, 1025, 1048577, 0x7FFFFFFF})
         add("total length " + std::to_string(total), {header(total)});
     add("unknown message", {FrameNetPacket(7, 0x12345678, one)});
     add("local-only message", {FrameNetPacket(7, NetTestLocal::ClassId, std::vector<uint8_t>(4))});

@@ -1,9 +1,12 @@
 #pragma once
-// The harness's input: frames of {u8 route, u16 length (little-endian), bytes}.
-// Route bit 0: to the client (else the host); bit 1: from a user who is no
-// player (else the session's other member). Header-only.
+// The input of the peer harnesses: frames of {u8 route, u16 length
+// (little-endian), bytes}. Route bit 0: to the client (else the host); bit 1:
+// from someone who is no member of the session (else a member). Header-only.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,26 @@ inline void AppendFrame(std::string& input, uint8_t route, const std::vector<uin
     input += char(packet.size() & 0xFF);
     input += char(packet.size() >> 8);
     input.append(packet.begin(), packet.end());
+}
+
+struct Frame
+{
+    uint8_t route;
+    std::span<const uint8_t> bytes;
+};
+
+// The frame at the position, which moves behind it; a length past the end
+// takes what is left. None once fewer than three bytes remain.
+inline std::optional<Frame> NextFrame(std::span<const uint8_t> input, size_t& position)
+{
+    if (position + 3 > input.size()) return std::nullopt;
+    const uint8_t route = input[position];
+    const size_t length = size_t(input[position + 1]) | size_t(input[position + 2]) << 8;
+    position += 3;
+    const size_t taken = std::min(length, input.size() - position);
+    const Frame frame{route, input.subspan(position, taken)};
+    position += taken;
+    return frame;
 }
 
 // A packet: {target, message id} and the payload, filled with one byte.

@@ -30,19 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetProbe& clientEntity = client.AddEntity(7);
     lobby::LobbyPlatform& other = *session.Client(1).platform;
     size_t position = 0;
-    while (position + 3 <= size)
+    while (const std::optional<p2pfuzz::Frame> frame = p2pfuzz::NextFrame({data, size}, position))
     {
-        const uint8_t route = data[position];
-        const size_t length = size_t(data[position + 1]) | size_t(data[position + 2]) << 8;
-        position += 3;
-        const size_t taken = std::min(length, size - position);
+        const uint8_t route = frame->route;
         lobby::LobbyPlatform& from = (route & p2pfuzz::kFromStranger)
                                          ? static_cast<lobby::LobbyPlatform&>(stranger)
                                      : (route & p2pfuzz::kToClient) ? *host.platform
                                                                     : other;
         const uint64_t to = (route & p2pfuzz::kToClient) ? kFuzzClient : kFuzzHost;
-        from.SendP2PPacket(to, {data + position, taken}, lobby::SendType::Reliable);
-        position += taken;
+        from.SendP2PPacket(to, frame->bytes, lobby::SendType::Reliable);
     }
     for (int pass = 0; pass < 2; ++pass)
         session.PumpAll();

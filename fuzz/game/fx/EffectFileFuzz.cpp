@@ -10,7 +10,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krSoundFactory.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
@@ -25,8 +25,8 @@
 #include "game/fx/particles/krParticleEffectParts.h"
 #include "game/fx/sound/krSoundEffectParts.h"
 #include "tests/support/krTestRunningGame.h"
-#include "tools/sound/SoundWriter.h"
 #include "tools/mesh/MeshWriter.h"
+#include "tools/sound/SoundWriter.h"
 
 #include <string_view>
 

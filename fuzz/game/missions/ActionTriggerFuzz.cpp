@@ -4,7 +4,7 @@
 // car, so that the triggers' touches, actions and spawned effects run once.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"

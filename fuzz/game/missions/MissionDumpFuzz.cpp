@@ -6,7 +6,7 @@
 // the input once more as its linked file.
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "game/missions/events/krScriptLink.h"

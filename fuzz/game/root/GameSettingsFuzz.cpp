@@ -2,7 +2,7 @@
 // read ends, and what it adds (entities, list entries, defines) stays within
 // what the file's elements can name; a file over the size limit changes nothing.
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/root/settings/krGameSettings.h"

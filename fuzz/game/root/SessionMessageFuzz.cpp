@@ -3,11 +3,13 @@
 // within it, append at most one player record, and call nothing but the
 // script's declared events.
 #include "engine/app/lua/krLuaHost.h"
+#include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/root/context/krGameRoot.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestNetServer.h"
 
 #include <vector>
 
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordingSink console;
     krConsoleHub::Global()->AddSink(&console);
     {
-        krGameRoot root(nullptr, std::make_unique<krNetClientConnection>());
+        krGameRoot root(nullptr, MakeTestNetClient());
         root.hostId = 7;
         root.localPlayerId = 9;
         // A copy of exactly the payload, so reading past it is caught.

@@ -3,7 +3,7 @@
 // records the gate must stop: to a weapon, from a connection, damage, a
 // geometry and a step.
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "fuzz/game/weapons/TurretNetPeer.h"
 #include "fuzz/support/SeedFolder.h"
 #include "tests/support/krTestNetServer.h"

@@ -4,7 +4,7 @@
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuPush.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"

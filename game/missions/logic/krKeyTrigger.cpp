@@ -4,7 +4,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/net/krDeliveryGate.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krFiringRecorder.h"
 #include "game/base/krKeyControl.h"

@@ -2,11 +2,11 @@
 
 #include "engine/core/base/krAssert.h"
 #include "engine/core/io/krFile.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krSerializeLoad.h"
-#include "game/missions/registry/krTriggerClasses.h"
 #include "game/missions/logic/krStartTrigger.h"
+#include "game/missions/registry/krTriggerClasses.h"
 
 #include <vector>
 

@@ -3,8 +3,10 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/net/krDeliveryGate.h"
+#include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
+#include "engine/net/krNetSessionMessages.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/root/layer/krGameLayer.h"
@@ -52,6 +54,9 @@ void krGameRoot::DeclareMessages(krMessageDeclarer<krGameRoot>& messages)
     messages.Handle<krPingMessage, &krGameRoot::OnPing>();
     messages.Handle<krAddPlayerMessage, &krGameRoot::OnAddPlayer>();
     messages.Handle<krSteamMessage, &krGameRoot::OnSteamMessage>();
+    messages.Handle<krServerMessage, &krGameRoot::OnServerInfo>();
+    messages.Handle<krFilterConnection, &krGameRoot::OnFilterConnection>();
+    messages.Handle<krConnectMessage, &krGameRoot::OnConnect>();
 }
 
 krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,

@@ -59,6 +59,13 @@ public:
     // The players' mean load progress as one byte, at most 249.
     uint8_t ProgressByte() const;
 
+    // The information word of a direct server's broadcasts; a searching client
+    // joins only a server that gives it.
+    static constexpr int32_t kDirectProtocol = 0x52580001;
+    // Records for the remote players a direct server takes, free until a
+    // connection is bound to each; the loading screen waits for them.
+    void AddRemoteRecords(int32_t count);
+
     // A negative value parks the progress broadcast.
     float progressTimer = 1.0f;
     float pingTimer = 0.0f;
@@ -79,12 +86,21 @@ protected:
     virtual void OnPing(void* data, int32_t size, int32_t connection1, int32_t connection2);
     virtual void OnAddPlayer(void* data, int32_t size, int32_t connection1, int32_t connection2);
     virtual void OnSteamMessage(void* data, int32_t size, int32_t connection1, int32_t connection2);
+    // The direct session's questions: what a server broadcasts, or a server a
+    // client heard of; whether to admit a connection; an admitted one.
+    virtual void OnServerInfo(void* data, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnFilterConnection(void* data, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnConnect(void* data, int32_t size, int32_t connection1, int32_t connection2);
 
 private:
     void SendPing();
     // Every player record at progress 1.0 (or none at all).
     bool AllPlayersLoaded() const;
     void BroadcastProgress(uint8_t progress);
+    // The first remote record no connection is bound to; null when none is free.
+    krPlayerSetup* FreeRemoteRecord();
+    // The confirmation and every record, the connection's own first.
+    void WelcomeConnection(int32_t id, const krPlayerSetup& own);
     // The game layer's physics world; null (with a line) when there is none.
     krPhysicsWorld* RelayWorld(const char* message) const;
 

@@ -4,7 +4,7 @@
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuStack.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/net/krSteamScriptFunctions.h"
 #include "engine/physics/body/krBody.h"
@@ -159,7 +159,7 @@ void krGameRoot::OnConfirm(void* data, int32_t size, int32_t, int32_t)
     if (!HasSize("krConfirmMessage", data, size, kConfirmSize)) return;
     int32_t number = 0;
     std::memcpy(&number, data, sizeof(number));
-    udpClient->udpNumber = number;
+    udpClient->connectionId = number;
     krConsoleHub::Printf("Connecting UDP port for %d", number);
     udpClient->OpenUnreliable(number);
 }

@@ -1,7 +1,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krFile.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/krEnvironmentStandIn.h"

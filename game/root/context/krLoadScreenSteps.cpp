@@ -1,7 +1,7 @@
 // The load screen's loading steps and its reports to the session.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krSessionMessages.h"

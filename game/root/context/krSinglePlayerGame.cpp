@@ -1,7 +1,10 @@
 #include "game/root/context/krSinglePlayerGame.h"
 
 #include "engine/core/config/krVariables.h"
+#include "engine/net/krNetClientConnection.h"
+#include "engine/net/krNetConnectionManager.h"
 #include "game/menus/krCarSetupRecordStandIn.h"
+#include "game/root/context/krDirectGame.h"
 #include "game/root/context/krGameRoot.h"
 
 namespace
@@ -34,8 +37,22 @@ void AppendSinglePlayerSetups(std::vector<krPlayerSetup>& setups)
 
 void CreateSinglePlayerGame(const krString& missionPath)
 {
-    if (!GameRoot) GameRoot = new krGameRoot(nullptr, nullptr);
-    AppendSinglePlayerSetups(GameRoot->playerSetups);
+    if (!GameRoot)
+    {
+        krDirectGame direct = CreateDirectGame(net::SystemSockets());
+        GameRoot = new krGameRoot(std::move(direct.server), std::move(direct.client));
+        // A direct client's records are the server's, which it sends.
+        if (!GameRoot->udpClient) AppendSinglePlayerSetups(GameRoot->playerSetups);
+        if (GameRoot->udpServer)
+        {
+            // The server's own players load with it; the remote ones report.
+            for (krPlayerSetup& setup : GameRoot->playerSetups)
+                setup.loadProgress = 1.0f;
+            GameRoot->AddRemoteRecords(direct.players);
+        }
+    }
+    else
+        AppendSinglePlayerSetups(GameRoot->playerSetups);
     GameRoot->Reset();
     // Damage counts in full until a start table says otherwise: with the
     // options' zero, no car of such a game was ever damaged or wrecked.

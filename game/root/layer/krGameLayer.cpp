@@ -4,7 +4,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScheduler.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/physics/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"

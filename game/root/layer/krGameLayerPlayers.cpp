@@ -1,4 +1,4 @@
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/root/layer/krGameLayer.h"

@@ -5,7 +5,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenu.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"

@@ -2,7 +2,7 @@
 // and the scripted cameras' visibility bake.
 #include "engine/app/lua/krLua.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/fx/krFastLighting.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/krSerializeSave.h"

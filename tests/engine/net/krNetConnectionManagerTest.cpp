@@ -32,10 +32,21 @@ public:
     std::vector<std::pair<int32_t, int32_t>> disconnects;
 };
 
+// Every socket open, no broadcast before a second has passed.
+krNetServerSetup ManagerTestSetup(net::ScriptedSockets& sockets, krLogFile* log, bool restricted)
+{
+    krNetServerSetup setup;
+    setup.listener = sockets.AddSocket();
+    setup.datagram = sockets.AddSocket();
+    setup.broadcast = sockets.AddSocket();
+    setup.log = log;
+    setup.restrictedDelivery = restricted;
+    return setup;
+}
+
 struct ManagerRig
 {
-    ManagerRig(bool restricted = false)
-        : manager(sockets, {sockets.AddSocket(), sockets.AddSocket(), sockets.AddSocket(), &log, restricted})
+    ManagerRig(bool restricted = false) : manager(sockets, ManagerTestSetup(sockets, &log, restricted))
     {
         DeclareNetTestRules();
         scene.SetSceneReceiver(&root);
@@ -372,8 +383,9 @@ TEST(krNetConnectionManager, RealSocketsOnLoopback)
     scene.SetSceneReceiver(&root);
     auto* entity = new NetProbe;
     scene.AddEntityWithId(entity, 7);
-    krNetConnectionManager manager(sockets,
-                                   {listener, net::kInvalidHandle, net::kInvalidHandle, nullptr, false});
+    krNetServerSetup setup;
+    setup.listener = listener;
+    krNetConnectionManager manager(sockets, setup);
     scene.SetConnectionManager(&manager);
 
     const net::Handle client = sockets.Connect(sockets.LocalAddress(listener));

@@ -1,6 +1,7 @@
 // The networked scenes: ids from 3, binding both ways, delivery by target on
 // both scenes, sends that need a bound connection.
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
+#include "engine/net/krNetClientConnection.h"
 #include "tests/engine/net/krNetTestPeers.h"
 #include "tests/support/krTestNetServer.h"
 
@@ -45,33 +46,32 @@ TEST(krNetScene, DeliveryGoesToTheOwnReceiverOrTheEntityOfTheTarget)
 
 TEST(krNetScene, SendsGoThroughTheBoundConnectionAndNowhereUnbound)
 {
-    std::vector<std::string> calls;
-    SetNetCallWatcher([&calls](std::string_view call) { calls.emplace_back(call); });
+    TestClientSendLines calls;
     const std::vector<uint8_t> byte{1};
     krNetScene server;
     krNetClientScene client;
     server.BroadcastReliable(1, NetTestReport::ClassId, byte);
     server.SendUnreliable(3, 0, 1, NetTestReport::ClassId, byte);
     client.Send(0, NetTestReport::ClassId, byte);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(calls.Lines().empty());
 
     const std::unique_ptr<krNetConnectionManager> manager = MakeTestNetServer();
     AddTestNetClient(*manager, 3);
     AddTestNetClient(*manager, 4);
-    krNetClientConnection connection;
+    const std::unique_ptr<krNetClientConnection> connection = MakeTestNetClient();
     server.SetConnectionManager(manager.get());
-    client.SetConnection(&connection);
+    client.SetConnection(connection.get());
     EXPECT_EQ(manager->GetScene(), &server);
-    EXPECT_EQ(connection.scene, &client);
+    EXPECT_EQ(connection->scene, &client);
     server.BroadcastReliable(1, NetTestReport::ClassId, byte);
     server.SendReliable(3, 0, 2, NetTestReport::ClassId, byte);
     server.SendUnreliable(3, 0, 1, NetTestReport::ClassId, byte);
     client.Send(0, NetTestReport::ClassId, byte);
-    SetNetCallWatcher(nullptr);
     const krTestPacket broadcast{1, NetTestReport::ClassId, byte};
     EXPECT_EQ(TestReliablePackets(*manager, 3),
               (std::vector<krTestPacket>{broadcast, {2, NetTestReport::ClassId, byte}}));
     EXPECT_EQ(TestReliablePackets(*manager, 4), std::vector<krTestPacket>{broadcast});
     EXPECT_EQ(TestUnreliablePackets(*manager, 3), std::vector<krTestPacket>{broadcast});
-    EXPECT_EQ(calls, std::vector<std::string>{"Send 0 " + std::to_string(NetTestReport::ClassId) + " 1"});
+    EXPECT_EQ(calls.Lines(),
+              std::vector<std::string>{"Send 0 " + std::to_string(NetTestReport::ClassId) + " 1"});
 }

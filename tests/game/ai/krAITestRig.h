@@ -4,7 +4,7 @@
 // the world with the car's own collision bits) and drivers beside it. The
 // configuration variables are put back as they were.
 #include "engine/core/config/krVariables.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/physics/viewray/krViewRay.h"
 #include "game/ai/krDriver.h"
 #include "game/camera/krEntityCamera.h"

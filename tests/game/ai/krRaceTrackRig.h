@@ -5,7 +5,7 @@
 // game's world steps as the game layer steps it; the generator is seeded.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krRandom.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krGameLayerAccess.h"

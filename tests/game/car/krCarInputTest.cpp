@@ -8,9 +8,9 @@
 #include "game/fx/core/krEffectSystem.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krGameStandInRecorders.h"
-#include "tests/support/krTestOccupant.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krSessionStandInRecorders.h"
+#include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
 
@@ -296,19 +296,19 @@ TEST_F(CarInput, ADirectClientsUpdateSendsTheKeys)
 {
     rig.session.kind = SessionKind::DirectClient;
     krNetClientScene joined;
-    krNetClientConnection connection;
-    joined.SetConnection(&connection);
+    const std::unique_ptr<krNetClientConnection> connection = MakeTestNetClient();
+    joined.SetConnection(connection.get());
     rig.session.scene = &joined;
     NetCallLines calls;
     Key(u"ForwardKey").value = 1.0f;
     Input();
-    EXPECT_TRUE(calls.lines.empty());
+    EXPECT_TRUE(calls.Lines().empty());
     krUpdateData update{{0.01f, 100.0f, 1}, 0};
     krSendMessage<krUpdate>(car, update);
     krSendMessage<krUpdate>(car, update);
     const std::string sent = "Send " + std::to_string(car.GetEntityId()) + " " +
                              std::to_string(krNewCar::krCarInput::ClassId) + " 32";
-    EXPECT_EQ(calls.lines, std::vector<std::string>{sent});
+    EXPECT_EQ(calls.Lines(), std::vector<std::string>{sent});
     rig.session.scene = rig.scene.get();
 }
 
@@ -341,7 +341,7 @@ TEST_F(CarInput, PublishingByKindOfGame)
         {
             EXPECT_EQ(sent.packets[0].messageId, krNewCar::krServerCarInput::ClassId);
         }
-        EXPECT_TRUE(calls.lines.empty()) << int(c.kind);
+        EXPECT_TRUE(calls.Lines().empty()) << int(c.kind);
     }
 }
 

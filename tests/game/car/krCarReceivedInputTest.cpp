@@ -263,7 +263,7 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
         EXPECT_EQ(car.condition.health, health) << c.name;
         EXPECT_EQ(car.inputs.inputReceived, 0) << c.name;
         EXPECT_TRUE(sent.packets.empty()) << c.name;
-        EXPECT_TRUE(calls.lines.empty()) << c.name;
+        EXPECT_TRUE(calls.Lines().empty()) << c.name;
         EXPECT_EQ(TestNetPacketCount(*rig.connections), 0u) << c.name;
     }
     // The driver's own Steam user is heard.
@@ -334,7 +334,7 @@ TEST_F(ClientState, OrientationIsNormalisedAndHealthClamped)
     krSendMessage<krNewCar::krServerCarInput>(car, relayed);
     EXPECT_EQ(car.inputs.controls.Throttle, 0.5f);
     EXPECT_EQ(car.inputs.controls.Steering, 1.0f);
-    EXPECT_TRUE(calls.lines.empty());
+    EXPECT_TRUE(calls.Lines().empty());
 }
 
 TEST(CarMessageClasses, TheSecondSetInOrder)

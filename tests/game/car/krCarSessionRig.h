@@ -5,7 +5,7 @@
 // handles find them; the driving keys registered and at rest, and a script
 // host whose events the test reads back.
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/menus/krCarKeysStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
@@ -19,20 +19,8 @@
 #include <string_view>
 #include <vector>
 
-// The calls on the direct session's client connection while it lives.
-class NetCallLines
-{
-public:
-    NetCallLines()
-    {
-        SetNetCallWatcher([this](std::string_view call) { lines.emplace_back(call); });
-    }
-    ~NetCallLines() { SetNetCallWatcher(nullptr); }
-    NetCallLines(const NetCallLines&) = delete;
-    NetCallLines& operator=(const NetCallLines&) = delete;
-
-    std::vector<std::string> lines;
-};
+// What the direct session's test clients send while it lives.
+using NetCallLines = TestClientSendLines;
 
 enum class SessionKind
 {

@@ -3,7 +3,7 @@
 // the launch payload as it travels, and a real ragdoll flying.
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krSkeleton.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krGameOptions.h"

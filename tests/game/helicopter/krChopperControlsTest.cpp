@@ -1,7 +1,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krKeyControl.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krTurretMessages.h"

@@ -1,6 +1,6 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/world/krDamageScale.h"
 #include "game/world/makers/krWorldEntityMakers.h"

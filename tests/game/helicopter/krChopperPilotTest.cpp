@@ -1,5 +1,5 @@
 #include "engine/core/scene/krScene.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "tests/game/helicopter/krChopperTestRig.h"
 

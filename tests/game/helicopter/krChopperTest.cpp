@@ -1,7 +1,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/audio/krSoundFactory.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"

@@ -3,7 +3,7 @@
 // scene that numbers its entities as a level's mission does.
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krDeliveryGate.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"

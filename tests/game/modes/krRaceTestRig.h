@@ -6,7 +6,7 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krGameOptions.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarScriptTypes.h"

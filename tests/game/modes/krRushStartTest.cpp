@@ -2,7 +2,7 @@
 // the game type, the HUD told of each car, the map, and the drivers held until
 // the countdown ends.
 #include "engine/core/config/krVariables.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krRemoteDriver.h"

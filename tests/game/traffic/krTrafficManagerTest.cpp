@@ -4,7 +4,7 @@
 #include "engine/core/base/krClassId.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/registry/krTriggerClasses.h"
 #include "game/traffic/krTrafficModels.h"

@@ -4,7 +4,7 @@
 // picture matching its golden image.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/traffic/krTrafficModels.h"
 #include "tests/game/traffic/krTrafficTestRig.h"

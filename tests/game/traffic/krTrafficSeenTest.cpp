@@ -2,7 +2,7 @@
 // that mark cars hit and tell the links, smashed level geometry and the
 // wrecks' contact friction.
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krDamageMessages.h"

@@ -6,7 +6,7 @@
 // host, a client or no game. Header-only, without the test framework.
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "game/weapons/krTurret.h"
 #include "tests/support/krTestFileSystem.h"

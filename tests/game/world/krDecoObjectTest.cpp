@@ -5,7 +5,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSkeleton.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"

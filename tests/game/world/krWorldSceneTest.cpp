@@ -1,6 +1,6 @@
 #include "game/world/krWorldScene.h"
 #include "engine/core/scene/krListenerList.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/base/krVisibilityMessages.h"

@@ -4,7 +4,7 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/scene/krListenerList.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/missions/logic/krTimeTrigger.h"
 #include "tools/mission/MissionWriter.h"
 

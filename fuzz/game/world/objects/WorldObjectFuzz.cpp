@@ -10,7 +10,7 @@
 #include "engine/core/base/krClassId.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"

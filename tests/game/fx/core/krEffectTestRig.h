@@ -6,7 +6,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectPartMakers.h"

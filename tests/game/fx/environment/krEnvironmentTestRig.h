@@ -2,7 +2,7 @@
 // A world that draws, over its own game scene, as the running game's world,
 // with local player slots the test fills; the environment renderers are
 // added by hand. The scene goes before the world, as in the game.
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/world/krWorldScene.h"
 #include "tests/support/krTestRunningGame.h"

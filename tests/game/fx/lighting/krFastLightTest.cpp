@@ -1,6 +1,6 @@
 #include "game/fx/lighting/krFastLight.h"
 #include "engine/core/config/krVariables.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 
 #include <gtest/gtest.h>
 

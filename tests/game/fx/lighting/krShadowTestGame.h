@@ -2,7 +2,7 @@
 // What the shadow cascades reach in tests: a running game with one local
 // player, whose camera looks along -z from where the test puts it, and a world
 // without rendering over a scene of its own.
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/world/krWorldScene.h"
 #include "tests/support/krTestRunningGame.h"

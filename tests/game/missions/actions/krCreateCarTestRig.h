@@ -5,7 +5,7 @@
 #include "engine/core/io/krFilePattern.h"
 #include "engine/core/io/krFileSystem.h"
 #include "engine/core/io/krMemoryStream.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "tests/game/missions/krMissionTestKinds.h"

@@ -157,7 +157,7 @@ TEST(krGameContext, ObjectsMadeAfterTheLoadTakeIdsByTheRoleOfThePeer)
         rig.context.hostId = c.hostId;
         rig.context.localPlayerId = c.localId;
         if (c.server) rig.context.udpServer = MakeTestNetServer();
-        if (c.client) rig.context.udpClient = std::make_unique<krNetClientConnection>();
+        if (c.client) rig.context.udpClient = MakeTestNetClient();
         rig.AddMission(kRaceMission);
         EXPECT_EQ(rig.context.LoadLevel(krString(kRaceMission), true, true, true),
                   std::vector<int32_t>{0x10000})
@@ -172,11 +172,11 @@ TEST(krGameContext, ObjectsMadeAfterTheLoadTakeIdsByTheRoleOfThePeer)
 TEST(krGameContext, ThePollsReachTheServerWithTheFlagAndTheClientAlwaysWithTrue)
 {
     ContextRig rig;
-    NetPollRecorder polls;
     rig.context.PollNetwork(0.5f, false);
-    EXPECT_TRUE(polls.polls.empty());
     rig.context.udpServer = MakeTestNetServer();
-    rig.context.udpClient = std::make_unique<krNetClientConnection>();
+    rig.context.udpClient = MakeTestNetClient();
+    // The client's receive shows as the server's close it read.
+    TestNetSockets().QueueClose(rig.context.udpClient->GetStream());
     // The server's poll shows in its client's silence; receiving is left to the flag.
     const krNetConnection& client = AddTestNetClient(*rig.context.udpServer, 5);
     TestNetSockets().QueueClose(client.tcpSocket);
@@ -185,7 +185,7 @@ TEST(krGameContext, ThePollsReachTheServerWithTheFlagAndTheClientAlwaysWithTrue)
     EXPECT_TRUE(client.IsOpen());
     rig.context.PollNetwork(0.5f, true);
     EXPECT_FALSE(client.IsOpen());
-    EXPECT_EQ(polls.polls, (std::vector<std::string>{"client 0.500000 1", "client 0.500000 1"}));
+    EXPECT_EQ(rig.context.udpClient->GetSilence(), 26.0f);
 }
 
 // Whether a new world loads at once or behind the loading screen.

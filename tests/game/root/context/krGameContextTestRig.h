@@ -5,7 +5,7 @@
 // they were when the rig goes.
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/helicopter/krChopper.h"
 #include "game/helicopter/krChopperDefinition.h"

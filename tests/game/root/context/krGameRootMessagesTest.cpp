@@ -170,11 +170,18 @@ TEST(GameRootMessages, APeerGoingAwayMarksItsFirstRecord)
 
 TEST(GameRootMessages, AConfirmOpensTheClientsUnreliableChannel)
 {
-    RootRig rig(nullptr, std::make_unique<krNetClientConnection>());
+    RootRig rig(nullptr, MakeTestNetClient());
     rig.Deliver(krConfirmMessage::ClassId, {42, 0, 0, 0});
-    EXPECT_EQ(rig.root->udpClient->udpNumber, 42);
+    const krNetClientConnection& client = *rig.root->udpClient;
+    EXPECT_EQ(client.connectionId, 42);
     EXPECT_EQ(rig.console.Count(u"Connecting UDP port for 42"), 1);
-    EXPECT_EQ(rig.calls.calls, std::vector<std::string>{"OpenUnreliable 42"});
+    ASSERT_TRUE(client.HasUnreliable());
+    const std::vector<net::ScriptedSockets::Datagram>& hellos =
+        TestNetSockets().SentDatagrams(client.GetDatagramSocket());
+    ASSERT_EQ(hellos.size(), 1u);
+    EXPECT_EQ(hellos[0].address, client.GetServer());
+    EXPECT_EQ(hellos[0].bytes, (std::vector<uint8_t>{0x7f, 0xf3, 0x58, 0x04, 0x1d, 0x70, 0x32, 0x32, 0x10, 0,
+                                                     0, 0, 42, 0, 0, 0}));
 }
 
 TEST(GameRootMessages, AddPlayerAppendsOneRecordFromThePayload)
@@ -259,7 +266,7 @@ TEST(GameRootMessages, HostilePayloadsAreDroppedWithALine)
     };
     for (const Case& c : cases)
     {
-        RootRig rig(nullptr, std::make_unique<krNetClientConnection>());
+        RootRig rig(nullptr, MakeTestNetClient());
         rig.host.RunUtf8(0, "calls = 0 SteamEvents = { Chat = function() calls = calls + 1 end } "
                             "function Quit() calls = calls + 1 end");
         rig.Steam(7, 9);

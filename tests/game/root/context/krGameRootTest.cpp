@@ -69,8 +69,7 @@ TEST(GameRoot, SessionModesFollowTheHostIdAndTheConnections)
     const char* functions[] = {"MPServer", "MPClient", "SPGame", "MPGame", "SPOrServer", "SteamMP"};
     for (const Case& c : cases)
     {
-        RootRig rig(c.server ? MakeTestNetServer() : nullptr,
-                    c.client ? std::make_unique<krNetClientConnection>() : nullptr);
+        RootRig rig(c.server ? MakeTestNetServer() : nullptr, c.client ? MakeTestNetClient() : nullptr);
         rig.Steam(c.host, c.local);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(rig.Ask(functions[i]), c.answers[i]) << c.name << " " << functions[i];
@@ -198,10 +197,11 @@ TEST(GameRoot, DirectSessionsUseTheirScenes)
     EXPECT_EQ(sent[0].target, 1);
     EXPECT_EQ(sent[0].messageId, krProgressMessage::ClassId);
 
-    RootRig client(nullptr, std::make_unique<krNetClientConnection>());
+    RootRig client(nullptr, MakeTestNetClient());
     client.StartLayer(true);
+    const TestClientSendLines sends;
     client.root->Update(1.5f);
-    EXPECT_EQ(client.calls.calls,
+    EXPECT_EQ(sends.Lines(),
               std::vector<std::string>{"Send 0 " + std::to_string(krPingMessage::ClassId) + " 1"});
 }
 

@@ -5,8 +5,9 @@
 // variables back as they were afterwards.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
+#include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/root/context/krGameRoot.h"

@@ -8,7 +8,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"

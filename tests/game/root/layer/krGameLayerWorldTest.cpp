@@ -206,9 +206,11 @@ TEST(krGameLayerWorld, EachStepReceivesFromTheDirectSessionAfterInputAndFlushesT
 {
     LayerRig rig;
     rig.context.udpServer = MakeTestNetServer();
-    rig.context.udpClient = std::make_unique<krNetClientConnection>();
+    rig.context.udpClient = MakeTestNetClient();
+    krNetClientConnection& client = *rig.context.udpClient;
     krNetConnectionManager& server = *rig.context.udpServer;
-    // The server's receive shows as the first client's close, its flush as what the second was sent.
+    // The server's receive shows as the first client's close, its flush as what
+    // the second was sent; the client's receive as the server's close it read.
     const krNetConnection& closing = AddTestNetClient(server, 5);
     const net::Handle stream = AddTestNetClient(server, 6).tcpSocket;
     TestNetSockets().QueueClose(closing.tcpSocket);
@@ -218,20 +220,22 @@ TEST(krGameLayerWorld, EachStepReceivesFromTheDirectSessionAfterInputAndFlushesT
     recorder->probe = [&]
     {
         return std::string(closing.IsOpen() ? " open " : " closed ") +
-               std::to_string(TestNetSockets().Sent(stream).size());
+               std::to_string(TestNetSockets().Sent(stream).size()) +
+               (client.GetSilence() == krNetClientConnection::kClosedSilence ? " heard" : "");
     };
-    SetNetCallWatcher([recorder](std::string_view call) { recorder->calls.emplace_back(call); });
+    TestNetSockets().QueueClose(client.GetStream());
     krWorldScene& world = *rig.layer->World;
     EXPECT_EQ(world.Advance(world.GetStepLength()), 1);
     // Paused, the connections are still served.
     rig.Set(u"IntPause", u"1");
     server.SendReliable(1, 2, byte, 6, 0);
+    client.SetSilence(0.0f);
+    TestNetSockets().QueueClose(client.GetStream());
     EXPECT_EQ(world.Advance(world.GetStepLength()), 1);
-    SetNetCallWatcher(nullptr);
     EXPECT_EQ(Without(recorder->calls, "UserInput"),
-              (std::vector<std::string>{"Receive", "PreUpdate closed 0", "Update closed 0",
-                                        "PreStepUpdate closed 0", "PostUpdate closed 0",
-                                        "FinalUpdate closed 13", "Receive", "FinalUpdate closed 26"}));
+              (std::vector<std::string>{"PreUpdate closed 0 heard", "Update closed 0 heard",
+                                        "PreStepUpdate closed 0 heard", "PostUpdate closed 0 heard",
+                                        "FinalUpdate closed 13 heard", "FinalUpdate closed 26 heard"}));
     EXPECT_EQ(recorder->calls.front(), "UserInput");
 }
 

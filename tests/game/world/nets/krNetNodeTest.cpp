@@ -1,7 +1,7 @@
 #include "game/world/nets/krNetNode.h"
 
 #include "engine/core/math/krRandom.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/world/nets/krConnectionNet.h"
 #include "game/world/nets/krPedNet.h"
 

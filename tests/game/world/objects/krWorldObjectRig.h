@@ -5,7 +5,7 @@
 // material 1 in shadow passes, the batch set sized to it, and objects placed
 // on the mesh in a scene of their own.
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krWorldObject.h"

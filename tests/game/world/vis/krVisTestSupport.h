@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the visibility tests: a scene whose entities have chosen
 // ids, and a traffic net of nodes at given positions.
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/world/nets/krCarNet.h"
 
 #include <memory>

@@ -1,0 +1,108 @@
+// The game root as the session object of a direct session: what its server
+// broadcasts and whom it admits, the records admitted clients are bound to,
+// and the server a searching client joins.
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/net/krDirectSession.h"
+#include "engine/net/krNetClientConnection.h"
+#include "engine/net/krNetConnectionManager.h"
+#include "engine/net/krNetScene.h"
+#include "engine/net/krNetSessionMessages.h"
+#include "engine/net/krPeerDelivery.h"
+#include "game/root/context/krGameRoot.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace
+{
+// Local deliveries carry the whole record; anything else is no question of the session.
+template <class Record> Record* DirectRecord(void* data, int32_t size)
+{
+    return data && size == int32_t(sizeof(Record)) ? static_cast<Record*>(data) : nullptr;
+}
+
+bool IsFreeRemoteRecord(const krPlayerSetup& setup)
+{
+    return !setup.ai && !setup.connected && setup.playerId == 0;
+}
+
+std::array<uint8_t, kAddPlayerSize> AddPlayerPayload(const krPlayerSetup& setup)
+{
+    std::array<uint8_t, kAddPlayerSize> payload{};
+    const int32_t units = std::min(setup.name.Length(), kAddPlayerNameUnits - 1);
+    std::memcpy(payload.data(), setup.name.CStr(), size_t(units) * sizeof(char16_t));
+    std::memcpy(payload.data() + 128, &setup.slotIndex, sizeof(setup.slotIndex));
+    payload[132] = setup.ai ? 1 : 0;
+    return payload;
+}
+} // namespace
+
+void krGameRoot::AddRemoteRecords(int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        krPlayerSetup& remote = playerSetups.emplace_back(DefaultPlayerSetup());
+        remote.connected = false;
+        remote.slotIndex = int32_t(playerSetups.size() - 1);
+    }
+}
+
+krPlayerSetup* krGameRoot::FreeRemoteRecord()
+{
+    const auto free = std::ranges::find_if(playerSetups, IsFreeRemoteRecord);
+    return free == playerSetups.end() ? nullptr : &*free;
+}
+
+void krGameRoot::OnServerInfo(void* data, int32_t size, int32_t, int32_t)
+{
+    krServerInfo* info = DirectRecord<krServerInfo>(data, size);
+    if (!info || IsPeerRecord(data)) return;
+    if (udpServer)
+    {
+        info->information = kDirectProtocol;
+        info->name = krVariables.Get(u"ServiceName").GetValue();
+        return;
+    }
+    if (!udpClient || !udpClient->IsSearching() || info->information != kDirectProtocol) return;
+    const std::optional<net::Address> server =
+        ParseNetAddress(krString::Format(u"%ls:%d", info->address, info->firstWord));
+    if (!server) return;
+    krConsoleHub::Printf("Joining the direct game %ls at %ls", info->name, info->address);
+    if (!udpClient->Join(*server)) krConsoleHub::Printf("Cannot join the direct game at %ls", info->address);
+}
+
+void krGameRoot::OnFilterConnection(void* data, int32_t size, int32_t, int32_t)
+{
+    krConnectionFilter* filter = DirectRecord<krConnectionFilter>(data, size);
+    if (filter && !IsPeerRecord(data) && udpServer) filter->allow = FreeRemoteRecord() != nullptr;
+}
+
+void krGameRoot::OnConnect(void* data, int32_t, int32_t connection1, int32_t connection2)
+{
+    if (!udpServer || !serverScene || IsPeerRecord(data) || connection2 != 0) return;
+    krPlayerSetup* record = FreeRemoteRecord();
+    if (!record)
+    {
+        udpServer->FindConnection(connection1, connection2).Disconnect();
+        return;
+    }
+    // The pair is the record's identity on this path, as the Steam id is on the other.
+    record->playerId = uint64_t(uint32_t(connection1));
+    record->connected = true;
+    record->loadProgress = 0.0f;
+    WelcomeConnection(connection1, *record);
+}
+
+void krGameRoot::WelcomeConnection(int32_t id, const krPlayerSetup& own)
+{
+    std::array<uint8_t, kConfirmSize> confirm{};
+    std::memcpy(confirm.data(), &id, sizeof(id));
+    serverScene->SendReliable(id, 0, kRootTarget, krConfirmMessage::ClassId, confirm);
+    serverScene->SendReliable(id, 0, kRootTarget, krAddPlayerMessage::ClassId, AddPlayerPayload(own));
+    for (const krPlayerSetup& setup : playerSetups)
+        if (&setup != &own)
+            serverScene->SendReliable(id, 0, kRootTarget, krAddPlayerMessage::ClassId,
+                                      AddPlayerPayload(setup));
+}

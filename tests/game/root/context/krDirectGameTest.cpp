@@ -1,0 +1,185 @@
+// Direct games over real sockets on 127.0.0.1: a server root and two client
+// roots, one that searches and one that connects, from discovery to loaded
+// games, a mission entity's messages both ways, and the server's end.
+#include "game/root/context/krDirectGame.h"
+#include "engine/net/krDirectSession.h"
+#include "engine/net/krNetClientConnection.h"
+#include "engine/net/krNetConnectionManager.h"
+#include "engine/net/krNetScene.h"
+#include "engine/net/krPeerDelivery.h"
+#include "tests/game/root/context/krGameRootTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace
+{
+KR_MESSAGE_CLASS(DirectGameNote, uint8_t)
+
+// A mission entity that every end has under the same id.
+class DirectGameEntity : public krMessageReceiver
+{
+    KR_CLASS(DirectGameEntity, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<DirectGameEntity>& messages)
+    {
+        messages.Handle<DirectGameNote, &DirectGameEntity::OnNote>();
+    }
+    void OnNote(void* data, int32_t, int32_t connection1, int32_t)
+    {
+        heard.push_back({*static_cast<uint8_t*>(data), connection1});
+    }
+    std::vector<std::pair<uint8_t, int32_t>> heard;
+};
+
+constexpr int32_t kDirectEntityId = 0x10000;
+constexpr float kDirectFrame = 1.0f / 60.0f;
+
+struct DirectGameRig
+{
+    DirectGameRig()
+    {
+        const krDeliveryRule rule{DirectGameNote::ClassId, 1, 1,
+                                  krDeliveryClientToHost | krDeliveryHostToClient, true};
+        DeclareDeliveryRules({&rule, 1});
+        net::Sockets& sockets = net::SystemSockets();
+        searching =
+            std::make_unique<RootRig>(nullptr, CreateSearchingNetClient(sockets, {net::kLoopbackIp, 0}));
+        const uint16_t discoveryPort = sockets.LocalAddress(Client(*searching).GetDatagramSocket()).port;
+        server = std::make_unique<RootRig>(
+            CreateNetServer(sockets, {net::kLoopbackIp, 0}, {net::kLoopbackIp, discoveryPort}, nullptr));
+        krPlayerSetup& local = server->AddPlayer(0, 1.0f);
+        local.name = krString(u"Host");
+        server->root->AddRemoteRecords(2);
+        joining = std::make_unique<RootRig>(
+            nullptr, CreateNetClient(sockets, server->root->udpServer->GetListenAddress()));
+        for (RootRig* rig : Roots())
+        {
+            auto* entity = new DirectGameEntity;
+            rig->root->GetScene()->AddEntityWithId(entity, kDirectEntityId);
+            entities.push_back(entity);
+        }
+    }
+    std::vector<RootRig*> Roots() { return {server.get(), searching.get(), joining.get()}; }
+    static krNetClientConnection& Client(RootRig& rig) { return *rig.root->udpClient; }
+    // Frames of every end until the condition holds; false after two seconds.
+    bool RunUntil(const std::function<bool()>& done, float dt = kDirectFrame)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) return false;
+            for (RootRig* rig : Roots())
+            {
+                rig->root->PollNetwork(dt, true);
+                rig->root->Update(dt);
+            }
+        }
+        return true;
+    }
+    std::unique_ptr<RootRig> searching;
+    std::unique_ptr<RootRig> server;
+    std::unique_ptr<RootRig> joining;
+    std::vector<DirectGameEntity*> entities;
+};
+
+bool BoundRecords(const krGameRoot& root)
+{
+    return std::ranges::count_if(root.playerSetups, [](const krPlayerSetup& setup)
+                                 { return setup.connected && setup.playerId >= krScene::kFirstLocalId; }) ==
+           2;
+}
+
+TEST(DirectGame, TwoClientsJoinLoadAndHearTheMissionUntilTheServerGoes)
+{
+    DirectGameRig rig;
+    krGameRoot& server = *rig.server->root;
+    // The searching client finds the server by its broadcast and joins it;
+    // admission binds a record to each client, the confirmation opens the UDP paths.
+    ASSERT_TRUE(rig.RunUntil(
+        [&]
+        {
+            const auto& connections = server.udpServer->GetConnections();
+            return connections.size() == 2 && connections[0]->IsAssociated() &&
+                   connections[1]->IsAssociated();
+        }));
+    EXPECT_TRUE(BoundRecords(server));
+    for (RootRig* client : {rig.searching.get(), rig.joining.get()})
+    {
+        const int32_t id = DirectGameRig::Client(*client).connectionId;
+        EXPECT_GE(uint32_t(id), krScene::kFirstLocalId);
+        EXPECT_EQ(server.udpServer->FindConnection(id, 0).pair[0], id);
+        // Its own record first, then the server's.
+        ASSERT_EQ(client->root->playerSetups.size(), 3u);
+    }
+    // The console and the menu watcher are the process's: the last rig's hears every end.
+    EXPECT_EQ(rig.joining->console.Count(u"Opening UDP connection"), 2);
+    EXPECT_GE(rig.joining->console.Count(u"Receiving broadcast message"), 1);
+    EXPECT_GE(rig.joining->console.Count(u"Sending broadcast"), 1);
+    EXPECT_EQ(rig.joining->root->playerSetups[1].name.ToUtf8(), "Host");
+
+    // Loaded clients ping; each reports its load, and the server's completion finishes every root.
+    for (RootRig* client : {rig.searching.get(), rig.joining.get()})
+        client->StartLayer(true);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.joining->console.Count(u"Ping = ") > 0; }, 0.25f));
+    const uint8_t done[1] = {255};
+    for (RootRig* client : {rig.searching.get(), rig.joining.get()})
+        client->root->clientScene->Send(kHostTarget, krProgressMessage::ClassId, done);
+    ASSERT_TRUE(rig.RunUntil([&] { return server.loadProgress == 1.0f; }));
+    server.serverScene->BroadcastReliable(kRootTarget, krProgressMessage::ClassId, done);
+    ASSERT_TRUE(rig.RunUntil(
+        [&]
+        { return rig.searching->root->loadProgress == 1.0f && rig.joining->root->loadProgress == 1.0f; }));
+
+    // The mission entity's message reaches the entity of the same id on every end.
+    const uint8_t note[1] = {7};
+    server.serverScene->BroadcastReliable(kDirectEntityId, DirectGameNote::ClassId, note);
+    const uint8_t answer[1] = {9};
+    rig.joining->root->clientScene->Send(kDirectEntityId, DirectGameNote::ClassId, answer);
+    ASSERT_TRUE(rig.RunUntil(
+        [&]
+        {
+            return rig.entities[0]->heard.size() == 1 && rig.entities[1]->heard.size() == 1 &&
+                   rig.entities[2]->heard.size() == 1;
+        }));
+    EXPECT_EQ(rig.entities[0]->heard[0],
+              (std::pair<uint8_t, int32_t>{9, DirectGameRig::Client(*rig.joining).connectionId}));
+    EXPECT_EQ(rig.entities[1]->heard[0], (std::pair<uint8_t, int32_t>{7, 0}));
+    EXPECT_EQ(rig.entities[2]->heard[0], (std::pair<uint8_t, int32_t>{7, 0}));
+
+    // The server goes: 25 s of the 30 are gone at the close, the rest end both sessions.
+    server.udpServer->DisconnectAll();
+    ASSERT_TRUE(rig.RunUntil([&] { return !DirectGameRig::Client(*rig.joining).IsOpen(); }, 1.0f));
+    EXPECT_FALSE(DirectGameRig::Client(*rig.searching).IsOpen());
+    EXPECT_EQ(rig.joining->calls.calls, std::vector<std::string>(2, "OpenMenu Server_Disconnected.krMenu"));
+}
+
+TEST(DirectGame, TheSettingsMakeTheServerOrTheClientAndAnUnboundPortGivesOneLine)
+{
+    RootRig saved; // restores the variables
+    ConsoleCapture console;
+    net::Sockets& sockets = net::SystemSockets();
+    EXPECT_FALSE(CreateDirectGame(sockets).server);
+    krVariables.Set(krString(u"NetServer"), krString(u"127.0.0.1:0"));
+    krVariables.Set(krString(u"NetPlayers"), krString(u"3"));
+    krVariables.Set(krString(u"NetDiscovery"), krString(u"127.0.0.1:9"));
+    krDirectGame game = CreateDirectGame(sockets);
+    ASSERT_TRUE(game.server);
+    EXPECT_EQ(game.players, 3);
+    const net::Handle listener = sockets.Listen({net::kLoopbackIp, 0});
+    const uint16_t taken = sockets.LocalAddress(listener).port;
+    krVariables.Set(krString(u"NetServer"), krString::Format(u"127.0.0.1:%d", int32_t(taken)));
+    // The port is taken: no server, one line.
+    const size_t before = console.Lines().size();
+    EXPECT_FALSE(CreateDirectGame(sockets).server);
+    EXPECT_EQ(console.Lines().size(), before + 1);
+    sockets.Close(listener);
+    krVariables.Set(krString(u"NetServer"), krString(u""));
+    krVariables.Set(krString(u"NetConnect"), krString(u"search"));
+    EXPECT_TRUE(CreateDirectGame(sockets).client);
+    krVariables.Set(krString(u"NetConnect"), krString(u"nowhere"));
+    EXPECT_FALSE(CreateDirectGame(sockets).client);
+}
+} // namespace
