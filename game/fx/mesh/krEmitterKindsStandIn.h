@@ -1,12 +1,8 @@
 #pragma once
-// Stand-in for the emitter kinds of sparks, decals and child effects until
+// Stand-in for the emitter kinds of decals and child effects until
 // they are built: the kinds' table names them, and they spawn nothing.
-// Delete when krSparkEmitter, krDecalEmitter and krEffectEmitter land.
-#include "game/fx/mesh/krEntityEmitterKind.h"
-
-class krSparkEmitter : public krEntityEmitterKind
-{
-};
+// Delete when krDecalEmitter and krEffectEmitter land.
+#include "game/fx/particles/krEntityEmitterKind.h"
 
 class krDecalEmitter : public krEntityEmitterKind
 {

@@ -7,6 +7,7 @@
 #include "game/fx/particles/krQuadEmitter.h"
 #include "game/fx/particles/krScreenParticleContainer.h"
 #include "game/fx/particles/krScreenParticleEmitter.h"
+#include "game/fx/particles/krSparkContainer.h"
 
 void RegisterParticleEffectParts()
 {
@@ -16,4 +17,5 @@ void RegisterParticleEffectParts()
     RegisterEffectPartMaker("QuadEmitter", &MakeEffectPart<krQuadEmitter>);
     RegisterEffectPartMaker("ScreenParticleContainer", &MakeEffectPart<krScreenParticleContainer>);
     RegisterEffectPartMaker("ScreenParticleEmitter", &MakeEffectPart<krScreenParticleEmitter>);
+    RegisterEffectPartMaker("SparkContainer", &MakeEffectPart<krSparkContainer>);
 }
