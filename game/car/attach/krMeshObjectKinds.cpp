@@ -7,6 +7,7 @@
 #include "game/fx/mesh/krEmitterKindsStandIn.h"
 #include "game/fx/mesh/krEntityEmitter.h"
 #include "game/fx/mesh/krMeshEmitter.h"
+#include "game/fx/particles/krDecalEmitter.h"
 #include "game/fx/particles/krSparkEmitter.h"
 
 namespace

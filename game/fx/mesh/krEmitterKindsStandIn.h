@@ -1,12 +1,8 @@
 #pragma once
-// Stand-in for the emitter kinds of decals and child effects until
-// they are built: the kinds' table names them, and they spawn nothing.
-// Delete when krDecalEmitter and krEffectEmitter land.
+// Stand-in for the emitter kind of child effects until
+// it is built: the kinds' table names it, and it spawns nothing.
+// Delete when krEffectEmitter lands.
 #include "game/fx/particles/krEntityEmitterKind.h"
-
-class krDecalEmitter : public krEntityEmitterKind
-{
-};
 
 class krEffectEmitter : public krEntityEmitterKind
 {

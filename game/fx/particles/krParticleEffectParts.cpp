@@ -1,6 +1,7 @@
 #include "game/fx/particles/krParticleEffectParts.h"
 
 #include "game/fx/core/krEffectPartMakers.h"
+#include "game/fx/particles/krDecalContainer.h"
 #include "game/fx/particles/krParticleContainer.h"
 #include "game/fx/particles/krParticleEmitter.h"
 #include "game/fx/particles/krQuadContainer.h"
@@ -18,4 +19,5 @@ void RegisterParticleEffectParts()
     RegisterEffectPartMaker("ScreenParticleContainer", &MakeEffectPart<krScreenParticleContainer>);
     RegisterEffectPartMaker("ScreenParticleEmitter", &MakeEffectPart<krScreenParticleEmitter>);
     RegisterEffectPartMaker("SparkContainer", &MakeEffectPart<krSparkContainer>);
+    RegisterEffectPartMaker("DecalContainer", &MakeEffectPart<krDecalContainer>);
 }

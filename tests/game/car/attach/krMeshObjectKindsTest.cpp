@@ -3,6 +3,7 @@
 #include "game/fx/krEffectLightStandIn.h"
 #include "game/fx/mesh/krEmitterKindsStandIn.h"
 #include "game/fx/mesh/krMeshEmitter.h"
+#include "game/fx/particles/krDecalEmitter.h"
 #include "game/fx/particles/krSparkEmitter.h"
 #include "game/weapons/krTurret.h"
 #include "tests/game/car/attach/AttachTestSupport.h"

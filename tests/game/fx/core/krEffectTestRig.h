@@ -90,6 +90,7 @@ public:
             if (cars[slot] == entityId) return int32_t(slot);
         return -1;
     }
+    krPhysicsWorld* GetPhysicsWorld() const override { return physicsWorld; }
     krEntityCamera& AddCamera(const krVertex& at)
     {
         cameras.push_back(std::make_unique<krEntityCamera>(nullptr));
@@ -101,6 +102,8 @@ public:
     int32_t slots = 0;
     std::vector<std::unique_ptr<krEntityCamera>> cameras;
     std::vector<int32_t> cars;
+    // The level's world, where a test gives one.
+    krPhysicsWorld* physicsWorld = nullptr;
 };
 
 // The ear fills the Sound row while the rig lives (a row no class of this
