@@ -148,6 +148,21 @@ struct EffectRig
         krStepData step{dt, 1.0f / dt, 1};
         scene.Broadcast<krPostUpdate>(step);
     }
+    static krUpdateData UpdateOf(float dt)
+    {
+        krUpdateData update{};
+        update.stepTime = dt;
+        update.stepsPerSecond = 1.0f / dt;
+        update.speedMultiplier = 1;
+        return update;
+    }
+    // One world step: the update, then the post-update.
+    void WorldStep(float dt)
+    {
+        krUpdateData update = UpdateOf(dt);
+        scene.Broadcast<krUpdate>(update);
+        Step(dt);
+    }
     template <class Part> Part* PartOf(const krEffectSystem& effect, size_t i = 0)
     {
         if (i >= effect.timedParts.size()) return nullptr;
