@@ -177,6 +177,16 @@ struct EffectRig
         for (const krEffectSystem::PermanentPart& container : effect.permanentParts)
             scene.DeleteEntityById(container.entityId, true);
     }
+    // The entities of that class in the scene, in the order they joined it.
+    template <class Entity> std::vector<Entity*> All() const
+    {
+        std::vector<krMessageReceiver*> found;
+        scene.FindAllEntitiesOfClass(found, Entity::ClassId);
+        std::vector<Entity*> out;
+        for (krMessageReceiver* entity : found)
+            out.push_back(static_cast<Entity*>(entity));
+        return out;
+    }
     std::vector<krEffectSystem*> Effects() const
     {
         std::vector<krMessageReceiver*> found;

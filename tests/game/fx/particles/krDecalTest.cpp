@@ -22,7 +22,7 @@ struct DecalRig : PoolRig
     DecalRig()
     {
         const krVertex bounds[2] = {{0, 0, 0}, {512, 0, 512}};
-        world.CreateSpace(bounds, 8);
+        world.CreateSpace(bounds, 2);
         ground.SetPosition({10, 0, 10});
         ground.SetCategoryBits(1);
         ground.SetCollideBits(0xFFFFFFFFu);
