@@ -6,12 +6,19 @@
 #include "engine/core/math/krRandom.h"
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "game/fx/mesh/krEmitterEffect.h"
+#include "game/fx/particles/krParticleContainer.h"
+#include "game/fx/particles/krParticleEffectParts.h"
+#include "game/fx/particles/krSparkContainer.h"
 #include "tests/game/fx/mesh/krMeshEffectRig.h"
 #include "tests/game/fx/particles/krKindTestFeed.h"
+#include "tests/support/krSourceRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -205,5 +212,42 @@ TEST(krEffectEmitterTest, AnEffectThatThrowsItselfEndsAtTheChainLimit)
         depths.push_back(effect->GetChainDepth());
     EXPECT_EQ(depths, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(rig.console.Count(u"Child effect not thrown"), 1);
+}
+std::string DemoEmberFile(const char* path)
+{
+    std::ifstream in(krSourcePath(std::string("demo/data/") + path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(krEffectEmitterTest, TheDemoCrateThrowsSmokingEmbersAndACarHitThrowsSparks)
+{
+    ChildEffectRig rig;
+    RegisterParticleEffectParts();
+    for (const char* file :
+         {"Misc/GlobalFX.xml", "FX/CrateExplode.XML", "FX/Ember.XML", "FX/CarCollision.XML"})
+    {
+        std::string path = file;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        rig.Put(path, DemoEmberFile(file));
+    }
+    rig.Spawn("Misc\\GlobalFX.xml", {}, false);
+    auto* smoke = krContainerRegistry<krParticleContainer>::Find(krString(u"Smoke").Hash());
+    auto* sparks = krContainerRegistry<krSparkContainer>::Find(krString(u"Sparks").Hash());
+    ASSERT_NE(smoke, nullptr);
+    ASSERT_NE(sparks, nullptr);
+    rig.Spawn("FX\\CrateExplode.XML");
+    krEffectSystem* hit = rig.Spawn("FX\\CarCollision.XML", {}, false);
+    krUpdateEffectVarData fader{int32_t(krString(u"CollisionFader").Hash()), u"1"};
+    krSendMessage<krUpdateEffectVar>(*hit, fader);
+    for (int step = 0; step < 12; ++step)
+        rig.WorldStep(1.0f / 60.0f);
+    EXPECT_GE(rig.All<krEmitterEffect>().size(), 5u);
+    EXPECT_GE(sparks->GetRing().Size(), 10u);
+    // The crate puffs 40 a second; the embers trail puffs of their own.
+    EXPECT_GT(smoke->GetRing().Size(), 12u) << smoke->GetRing().Size();
+    for (int step = 0; step < 180; ++step)
+        rig.WorldStep(1.0f / 60.0f);
+    EXPECT_TRUE(rig.All<krEmitterEffect>().empty()) << "the embers died out";
+    EXPECT_EQ(rig.console.Count(u"not found"), 0);
 }
 } // namespace
