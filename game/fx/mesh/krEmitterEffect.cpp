@@ -32,7 +32,7 @@ void krEmitterEffect::OnUpdate(krUpdateData* step)
     orientation = TurnAbout(rollAxis, dt * rollSpeed) * orientation;
     krEffectSystem::OnPostUpdate(step);
 
-    // A release in the part timing took it out of the scene's ids already.
+    // A release while timing its components took it out of the scene's ids.
     const bool released = scene->GetEntity(id) != this;
     lifetime -= dt;
     if (!released && !(lifetime > 0.0f)) Release(false);

@@ -2,9 +2,9 @@
 // A whole effect thrown by an effect emitter, flying like a particle: each
 // world step it tells its components where it was, falls under its gravity
 // (the velocity changes before the position), turns about its roll axis in
-// world terms, runs its part timing and counts its life down; when the life
-// is used up it releases itself. Its part timing also runs on krPostUpdate,
-// as for any effect, so its components are timed twice per step.
+// world terms, times its components and counts its life down; when the life
+// is used up it releases itself. As for any effect its components are timed on
+// krPostUpdate as well, so they are timed twice per step.
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
@@ -24,7 +24,8 @@ public:
     explicit krEmitterEffect(const krString& path);
 
     // Only in a scene; every release inside it waits until it has ended, and
-    // an effect that released itself in its part timing does not release again.
+    // an effect that released itself while timing its components does not
+    // release again.
     virtual void OnUpdate(krUpdateData* step);
 
     // The placement the components hear: the orientation and position as a

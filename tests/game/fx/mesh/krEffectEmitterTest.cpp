@@ -1,7 +1,8 @@
 // The effect emitter kind and the effects it throws: the names its patterns
 // list, its draws in their order, the placement and owner a thrown effect
-// hears, the flight of an emitter effect, its doubled part timing, a release
-// that happens once whether the scene iterates or not, and the chain limit.
+// hears, the flight of an emitter effect, the doubled timing of its
+// components, a release that happens once whether the scene iterates or not,
+// and the chain limit.
 #include "game/fx/mesh/krEffectEmitter.h"
 #include "engine/core/math/krRandom.h"
 #include "game/car/attach/krMeshObjectKinds.h"
@@ -29,7 +30,7 @@ struct ChildEffectRig : MeshEffectRig
     ChildEffectRig()
     {
         RegisterMeshObjectKinds();
-        // A part that lives two seconds, and a destroy effect.
+        // A component that lives two seconds, and a destroy effect.
         Put("FX\\Ember1.xml", R"(<FX><Sound TTL="2"/><DestroyEffect FileName="FX\Puff.xml"/></FX>)");
         Put("FX\\Ember2.xml", R"(<FX><Sound TTL="2"/></FX>)");
         Put("FX\\Puff.xml", R"(<FX><Null TTL="1"/></FX>)");
@@ -143,7 +144,7 @@ TEST(krEffectEmitterTest, AThrownEffectFallsTurnsAndTellsItsPartsWhereItWas)
     EXPECT_EQ(child->orientation.w, 1.0f) << "no roll speed, no turn";
     PartEar* ear = rig.PartOf<PartEar>(*child);
     ASSERT_NE(ear, nullptr);
-    // The first placement it sends repeats the spawn's; parts are timed
+    // The first placement it sends repeats the spawn's; components are timed
     // twice in each step, once in its update and once in its post-update.
     ASSERT_FALSE(ear->placements.empty());
     EXPECT_EQ(ear->placements.back().GetTranslation().y, 0.0f);
@@ -171,7 +172,7 @@ TEST(krEffectEmitterTest, AnEffectThatReleasedItselfInItsPartTimingReleasesOnce)
     {
         SCOPED_TRACE(iterating ? "scene iterating" : "scene not iterating");
         ChildEffectRig rig;
-        // No timed parts: it releases itself in its part timing, and its
+        // No timed components: it releases itself while timing them, and its
         // lifetime of 0 would release it again.
         auto* husk = new krEmitterEffect(krString(u"FX\\Husk.xml"));
         rig.scene.AddEntity(husk);
