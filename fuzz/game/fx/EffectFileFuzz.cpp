@@ -5,12 +5,17 @@
 // not decode among them, are there for the containers and sounds to load on
 // the silent audio device. A mesh container "Debris" of two box meshes is in
 // the registry before the file is read, and the mesh-throwing kinds are
-// registered, so emitters of the file throw meshes.
+// registered, so emitters of the file throw meshes. A spark container
+// "Sparks" and a decal container "Marks" are registered too, the level's
+// world holds one box for decal probes to hit, and "FX\Ember.xml" is there
+// for effect emitters to throw (as is the file itself).
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krSoundFactory.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
@@ -22,7 +27,9 @@
 #include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/mesh/krMeshContainer.h"
 #include "game/fx/mesh/krMeshEffectParts.h"
+#include "game/fx/particles/krDecalContainer.h"
 #include "game/fx/particles/krParticleEffectParts.h"
+#include "game/fx/particles/krSparkContainer.h"
 #include "game/fx/sound/krSoundEffectParts.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tools/mesh/MeshWriter.h"
@@ -39,8 +46,36 @@ public:
     krEntityCamera* GetPlayerCamera(int32_t slot) const override { return slot == 0 ? &camera : nullptr; }
     // The player's car is the effect's owner, so HitID 7 picks the player.
     int32_t FindPlayerByCar(int32_t entityId) const override { return entityId == 7 ? 0 : -1; }
+    krPhysicsWorld* GetPhysicsWorld() const override { return world; }
     mutable krEntityCamera camera{nullptr};
+    krPhysicsWorld* world = nullptr;
 };
+
+// The level's world: one box whose top is at y 1 under the effects.
+struct EffectFuzzLevel
+{
+    EffectFuzzLevel()
+    {
+        const krVertex bounds[2] = {{-64, 0, -64}, {64, 0, 64}};
+        world.CreateSpace(bounds, 2);
+        box.SetPosition({3, 0, 4});
+        box.SetCategoryBits(1);
+        box.SetCollideBits(0xFFFFFFFFu);
+        world.AddGeometry(&box);
+    }
+    ~EffectFuzzLevel() { world.RemoveGeometry(&box); }
+    krPhysicsWorld world;
+    krBoxGeometry box{{4, 1, 4}};
+};
+
+// A container of the kind declared by that element, in the registry.
+template <class Container>
+void DeclareFuzzContainer(Container& container, const char* element, const char** declared)
+{
+    krXmlParseContext reading(container);
+    container.OnStartElement(reading, element, declared);
+    container.OnSceneAdd();
+}
 
 // The silent device and the sound loaders, once for the process.
 const std::string& EffectFuzzWav()
@@ -82,12 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.Put(u"Audio\\FX\\Torn.wav", std::string_view(EffectFuzzWav()).substr(0, 30));
     files.Put(u"Models\\Debris1.KRM", debris1);
     files.Put(u"Models\\Debris2.KRM", debris2);
+    files.Put(u"FX\\Ember.xml", "<FX><Null TTL=\"0.1\"/></FX>");
     krMeshContainer debris;
-    krXmlParseContext reading(debris);
     const char* declared[] = {"Name", "Debris", "FileName", "Models\\Debris*.KRM", nullptr};
-    debris.OnStartElement(reading, "MeshContainer", declared);
-    debris.OnSceneAdd();
+    DeclareFuzzContainer(debris, "MeshContainer", declared);
+    krSparkContainer sparks;
+    const char* sparkPool[] = {"Name", "Sparks", "MaxSparks", "64", nullptr};
+    DeclareFuzzContainer(sparks, "SparkContainer", sparkPool);
+    krDecalContainer marks;
+    const char* decalPool[] = {"Name", "Marks", "Count", "16", nullptr};
+    DeclareFuzzContainer(marks, "DecalContainer", decalPool);
+    EffectFuzzLevel level;
     OneCameraGame game;
+    game.world = &level.world;
     krVariables.Set(krString(u"ShowRumble"), krString(u"1"));
     EffectCache().Clear();
     {

@@ -1,7 +1,8 @@
 // Seeds of EffectFileFuzz, written with the tests' effect-file writer: every
 // element the effects read in several letter cases, timing and ramps at
 // their edges, a self-naming destroy effect, sounds and the containers
-// that load files, and files nested too deep, cut short or not numbers.
+// that load files, sparks, decals and thrown effects (one that throws its own
+// file), and files nested too deep, cut short or not numbers.
 #include "fuzz/support/SeedFolder.h"
 #include "tools/fx/EffectFileWriter.h"
 
@@ -110,6 +111,34 @@ FUZZ_SEEDS_MAIN(argc, argv)
                   {{"Container", "Debris"}, {"SpawnFreq0", "0"}},
                   {{"TTL", {{"Min", "nan"}, {"Max", "1e40"}}, {}}}})
             .Add({"FooEmitter", {{"SpawnFreq0", "1e9"}, {"SpawnFreq1", "1e9"}}, {}})
+            .Text());
+    seeds.Add(
+        "sparks decals and thrown effects",
+        EffectFile()
+            .Add({"SparkContainer", {{"Name", "Sparks"}, {"MaxSparks", "-1"}, {"Texture", "Spark.KRT"}}, {}})
+            .Add({"DecalContainer", {{"name", "Marks2"}, {"Count", "1e12"}, {"Shader", "Decal"}}, {}})
+            .Add({"SparkEmitter",
+                  {{"Container", "Sparks"}, {"SpawnFreq0", "30"}, {"TTL", "0.5"}},
+                  {{"Vel", {{"Emitter", "Cone"}, {"ConeMin", "0.5"}, {"Min", "2"}, {"Max", "5"}}, {}},
+                   {"Width", {{"Min", "0.05"}, {"Max", "inf"}}, {}},
+                   {"TimeOffset", {{"Min", "0"}, {"Max", "0.05"}}, {}},
+                   {"FadeStart", {{"Min", "0.2"}, {"Max", "0.5"}}, {}},
+                   {"Color0", {{"r", "1"}, {"g", "0.8"}, {"b", "0.2"}}, {}},
+                   {"TTL", {{"Min", "0.2"}, {"Max", "0.6"}}, {}}}})
+            .Add({"DecalEmitter",
+                  {{"Container", "Marks"}, {"Radius", "8"}, {"SpawnFreq0", "20"}},
+                  {{"Vel", {{"Emitter", "Sphere"}, {"Min", "0"}, {"Max", "1"}}, {}},
+                   {"Size", {{"x", "1"}, {"y", "1"}, {"Offset", "0.05"}}, {}},
+                   {"Roll", {{"Min", "nan"}}, {}},
+                   {"TTL", {{"Min", "5"}, {"Max", "5"}}, {}}}})
+            .Add({"decalemitter", {{"container", "marks"}, {"radius", "-1"}, {"spawnfreq0", "10"}}, {}})
+            .Add({"EffectEmitter",
+                  {{"FileName", "FX\\Ember.xml"}, {"FileName", "FX\\Fuzz*.xml"}, {"SpawnFreq0", "5"}},
+                  {{"Gravity", {{"y", "-9.8"}}, {}},
+                   {"Roll", {{"Start1", "3.14"}, {"Speed0", "-2"}, {"Speed1", "2"}}, {}},
+                   {"RollX", {{"Min", "0"}, {"Max", "0"}}, {}},
+                   {"TTL", {{"Min", "0.2"}, {"Max", "1"}}, {}}}})
+            .Add({"EffectEmitter", {{"FileName", "..\\*"}, {"FileName", "/etc/*"}}, {}})
             .Text());
     std::string deep = "<FX>";
     for (int i = 0; i < 300; ++i)

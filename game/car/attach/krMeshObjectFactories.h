@@ -4,7 +4,7 @@
 // properties or the mesh record.
 #include "engine/mesh/krMeshKinds.h"
 #include "game/fx/mesh/krEmitterKindFactory.h"
-#include "game/fx/mesh/krEntityEmitterKind.h"
+#include "game/fx/particles/krEntityEmitterKind.h"
 
 #include <memory>
 

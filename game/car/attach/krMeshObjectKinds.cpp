@@ -4,9 +4,11 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "game/car/attach/emitters/krPhysicsMeshEmitter.h"
 #include "game/car/attach/krMeshObjectFactories.h"
-#include "game/fx/mesh/krEmitterKindsStandIn.h"
+#include "game/fx/mesh/krEffectEmitter.h"
 #include "game/fx/mesh/krEntityEmitter.h"
 #include "game/fx/mesh/krMeshEmitter.h"
+#include "game/fx/particles/krDecalEmitter.h"
+#include "game/fx/particles/krSparkEmitter.h"
 
 namespace
 {

@@ -78,3 +78,26 @@ private:
     uint32_t key_ = krString().Hash();
     bool entered_ = false;
 };
+
+// How a kind names a container of that class: bound by name while its element
+// is read, when the container must already be in a scene, and resolved by the
+// name's key at each use, so a container that has gone is never reached.
+template <class Container> class krContainerLink
+{
+public:
+    // The container of that name (UTF-8) when one is in a scene; otherwise the
+    // console line "<kind> <name> not found" and the link unchanged.
+    void Bind(const char* name)
+    {
+        const krString text = krString::FromUtf8(name);
+        if (!krContainerRegistry<Container>::FindOrReport(text)) return;
+        key_ = text.Hash();
+        bound_ = true;
+    }
+    // Null when unbound or when the container has left its scene.
+    Container* Resolve() const { return bound_ ? krContainerRegistry<Container>::Find(key_) : nullptr; }
+
+private:
+    uint32_t key_ = 0;
+    bool bound_ = false;
+};

@@ -9,6 +9,32 @@
 
 #include <algorithm>
 
+namespace
+{
+int32_t effectSteppingChainDepth = -1;
+
+// The depth of the effect stepping its components, for as long as it lives.
+class EffectSteppingDepth
+{
+public:
+    explicit EffectSteppingDepth(int32_t depth) : outer_(effectSteppingChainDepth)
+    {
+        effectSteppingChainDepth = depth;
+    }
+    ~EffectSteppingDepth() { effectSteppingChainDepth = outer_; }
+    EffectSteppingDepth(const EffectSteppingDepth&) = delete;
+    EffectSteppingDepth& operator=(const EffectSteppingDepth&) = delete;
+
+private:
+    int32_t outer_;
+};
+} // namespace
+
+int32_t krEffectSystem::SteppingChainDepth()
+{
+    return effectSteppingChainDepth;
+}
+
 krEffectSystem::krEffectSystem(const krString& path, bool autoRelease) : name_(path)
 {
     Load(autoRelease);
@@ -121,6 +147,7 @@ void krEffectSystem::OnPostUpdate(krStepData* step)
 {
     if (timedParts.empty() && !permanentParts.empty()) return;
     const float dt = step->stepTime;
+    const EffectSteppingDepth stepping(chainDepth_);
     for (size_t i = 0; i < timedParts.size();)
     {
         TimedPart& record = timedParts[i];

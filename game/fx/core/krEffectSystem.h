@@ -103,6 +103,9 @@ public:
     int32_t GetChainDepth() const { return chainDepth_; }
     // For effects started by a component of another effect: one deeper than it.
     void SetChainDepth(int32_t depth) { chainDepth_ = depth; }
+    // The chain depth of the effect whose components are being stepped now
+    // (their timing); -1 outside one. What a component starts goes one deeper.
+    static int32_t SteppingChainDepth();
     // Takes a preloaded definition as a permanent component that never enters a
     // scene; the cache is emptied when this effect goes.
     void AdoptDefinition(krEffectSystem* definition);

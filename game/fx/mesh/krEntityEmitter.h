@@ -11,8 +11,8 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/fx/core/krXmlElementHandler.h"
 #include "game/fx/mesh/krEmitterKindFactory.h"
-#include "game/fx/mesh/krEntityEmitterKind.h"
 #include "game/fx/particles/krEmitterSpawn.h"
+#include "game/fx/particles/krEntityEmitterKind.h"
 
 #include <cstdint>
 #include <map>

@@ -39,15 +39,3 @@ std::unique_ptr<krMesh> krMeshContainer::CreateRandomMesh() const
     if (meshes_.empty()) return nullptr;
     return std::unique_ptr<krMesh>(meshes_[size_t(RandomInt()) % meshes_.size()]->Clone());
 }
-
-void krMeshContainerLink::Bind(const char* name)
-{
-    const krString text = krString::FromUtf8(name);
-    if (!krMeshContainer::Find(text))
-    {
-        krConsoleHub::Printf("MeshContainer %ls not found", text);
-        return;
-    }
-    key_ = text.Hash();
-    bound_ = true;
-}

@@ -50,19 +50,4 @@ private:
     std::vector<std::unique_ptr<krMesh>> meshes_;
 };
 
-// How a kind names its container: bound by name while its element is read,
-// when the container must already be in a scene, and resolved by the name's
-// key at each use, so a container that has gone is never reached.
-class krMeshContainerLink
-{
-public:
-    // The container of that name (UTF-8) when one is in a scene; otherwise the
-    // console line "MeshContainer <name> not found" and the link unchanged.
-    void Bind(const char* name);
-    // Null when unbound or when the container has left its scene.
-    krMeshContainer* Resolve() const { return bound_ ? krMeshContainer::Find(key_) : nullptr; }
-
-private:
-    uint32_t key_ = 0;
-    bool bound_ = false;
-};
+using krMeshContainerLink = krContainerLink<krMeshContainer>;

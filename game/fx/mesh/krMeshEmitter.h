@@ -4,8 +4,8 @@
 // axis (a random direction scaled per axis), start angle, spin speed and
 // life, at the position, orientation and velocity the entity emitter gives.
 #include "engine/core/math/krVertex.h"
-#include "game/fx/mesh/krEntityEmitterKind.h"
 #include "game/fx/mesh/krMeshContainer.h"
+#include "game/fx/particles/krEntityEmitterKind.h"
 
 #include <memory>
 

@@ -17,8 +17,14 @@ struct krThrownSpin
     krQuaternion roll;
 };
 
-// Draws a random direction, scales its x, y, z by values drawn from
-// [scaleMin, scaleMax], then the speed and the start angle, in this order.
+// A random direction with its x, y, z scaled by values drawn from
+// [scaleMin, scaleMax], made unit; (0, 0, -1) when the scales make it zero.
+krVertex DrawSpinAxis(const krVertex& scaleMin, const krVertex& scaleMax);
+
+// The turn by angle about a unit axis.
+krQuaternion TurnAbout(const krVertex& axis, float angle);
+
+// Draws the axis as DrawSpinAxis does, then the speed and the start angle.
 krThrownSpin DrawThrownSpin(const krVertex& scaleMin, const krVertex& scaleMax, float speed0, float speed1,
                             float start0, float start1);
 

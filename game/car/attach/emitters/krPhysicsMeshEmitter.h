@@ -12,8 +12,8 @@
 #include "game/base/krCollisionCategories.h"
 #include "game/car/attach/emitters/krHomingMesh.h"
 #include "game/car/attach/emitters/krPhysicsMesh.h"
-#include "game/fx/mesh/krEntityEmitterKind.h"
 #include "game/fx/mesh/krMeshContainer.h"
+#include "game/fx/particles/krEntityEmitterKind.h"
 
 #include <cfloat>
 #include <cstdint>

@@ -1,8 +1,10 @@
 #include "engine/core/base/krString.h"
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/fx/krEffectLightStandIn.h"
-#include "game/fx/mesh/krEmitterKindsStandIn.h"
+#include "game/fx/mesh/krEffectEmitter.h"
 #include "game/fx/mesh/krMeshEmitter.h"
+#include "game/fx/particles/krDecalEmitter.h"
+#include "game/fx/particles/krSparkEmitter.h"
 #include "game/weapons/krTurret.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 

@@ -90,6 +90,7 @@ public:
             if (cars[slot] == entityId) return int32_t(slot);
         return -1;
     }
+    krPhysicsWorld* GetPhysicsWorld() const override { return physicsWorld; }
     krEntityCamera& AddCamera(const krVertex& at)
     {
         cameras.push_back(std::make_unique<krEntityCamera>(nullptr));
@@ -101,6 +102,8 @@ public:
     int32_t slots = 0;
     std::vector<std::unique_ptr<krEntityCamera>> cameras;
     std::vector<int32_t> cars;
+    // The level's world, where a test gives one.
+    krPhysicsWorld* physicsWorld = nullptr;
 };
 
 // The ear fills the Sound row while the rig lives (a row no class of this
@@ -145,6 +148,21 @@ struct EffectRig
         krStepData step{dt, 1.0f / dt, 1};
         scene.Broadcast<krPostUpdate>(step);
     }
+    static krUpdateData UpdateOf(float dt)
+    {
+        krUpdateData update{};
+        update.stepTime = dt;
+        update.stepsPerSecond = 1.0f / dt;
+        update.speedMultiplier = 1;
+        return update;
+    }
+    // One world step: the update, then the post-update.
+    void WorldStep(float dt)
+    {
+        krUpdateData update = UpdateOf(dt);
+        scene.Broadcast<krUpdate>(update);
+        Step(dt);
+    }
     template <class Part> Part* PartOf(const krEffectSystem& effect, size_t i = 0)
     {
         if (i >= effect.timedParts.size()) return nullptr;
@@ -158,6 +176,16 @@ struct EffectRig
     {
         for (const krEffectSystem::PermanentPart& container : effect.permanentParts)
             scene.DeleteEntityById(container.entityId, true);
+    }
+    // The entities of that class in the scene, in the order they joined it.
+    template <class Entity> std::vector<Entity*> All() const
+    {
+        std::vector<krMessageReceiver*> found;
+        scene.FindAllEntitiesOfClass(found, Entity::ClassId);
+        std::vector<Entity*> out;
+        for (krMessageReceiver* entity : found)
+            out.push_back(static_cast<Entity*>(entity));
+        return out;
     }
     std::vector<krEffectSystem*> Effects() const
     {

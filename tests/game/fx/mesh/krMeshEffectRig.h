@@ -83,14 +83,4 @@ struct MeshEffectRig : EffectRig
         return global->permanentParts.empty() ? nullptr
                                               : static_cast<krMeshContainer*>(global->permanentParts[0].part);
     }
-    // The entities of that class in the scene, in the order they joined it.
-    template <class Entity> std::vector<Entity*> All() const
-    {
-        std::vector<krMessageReceiver*> found;
-        scene.FindAllEntitiesOfClass(found, Entity::ClassId);
-        std::vector<Entity*> out;
-        for (krMessageReceiver* entity : found)
-            out.push_back(static_cast<Entity*>(entity));
-        return out;
-    }
 };

@@ -1,7 +1,6 @@
 #pragma once
-// The pool tests' rig: the pool rows filled, one local player, the global
-// effect's container read from a file, and world steps in which the pools
-// advance before the effects post-update.
+// The pool tests' rig: the pool rows filled, one local player and the global
+// effect's container read from a file.
 #include "game/fx/particles/krParticleEffectParts.h"
 #include "tests/game/fx/core/krEffectTestRig.h"
 
@@ -20,14 +19,5 @@ struct PoolRig : EffectRig
         Put("FX\\Pool.xml", text);
         krEffectSystem* global = Spawn("FX\\Pool.xml", {}, false);
         return static_cast<Container*>(global->permanentParts.at(0).part);
-    }
-    void WorldStep(float dt)
-    {
-        krUpdateData update{};
-        update.stepTime = dt;
-        update.stepsPerSecond = 1.0f / dt;
-        update.speedMultiplier = 1;
-        scene.Broadcast<krUpdate>(update);
-        Step(dt);
     }
 };

@@ -49,6 +49,7 @@ TEST_F(krThrownMeshEffectTest, TheDemoCrateThrowsTheGlobalDebris)
     MeshEffectRig rig;
     rig.Put("Misc\\GlobalFX.xml", DemoDebrisFile("Misc/GlobalFX.xml"));
     rig.Put("FX\\CrateExplode.XML", DemoDebrisFile("FX/CrateExplode.XML"));
+    rig.Put("FX\\Ember.XML", DemoDebrisFile("FX/Ember.XML"));
     rig.Spawn("Misc\\GlobalFX.xml", {}, false);
     rig.Spawn("FX\\CrateExplode.XML");
     for (int step = 0; step < 30; ++step)
