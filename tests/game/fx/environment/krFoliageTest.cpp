@@ -1,0 +1,281 @@
+// Foliage: the instance generator's worked numbers, the description file and
+// its map images (with the inputs it refuses), the height ray's cells and the
+// billboard layer's worker and instance ring.
+#include "game/fx/environment/krFoliage.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/core/io/krMemoryStream.h"
+#include "game/camera/krCamera.h"
+#include "game/fx/environment/krBillboardFoliage.h"
+#include "game/fx/environment/krFoliageMapImage.h"
+#include "game/fx/environment/krHeightRay.h"
+#include "game/world/level/krLevelData.h"
+#include "game/world/objects/krWorldObject.h"
+#include "tests/game/fx/environment/krFoliageFixtures.h"
+#include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The 4 x 4 example: one layer of two bits at bit 16, cell (1, 1) at level 3.
+struct FoliageExample
+{
+    std::vector<uint32_t> map = std::vector<uint32_t>(16, 0);
+    std::vector<int32_t> amounts{0, 2, 5, 8};
+    std::vector<int16_t> objects{0, 0, 0, 1};
+    krFoliageGenerator generator;
+    krFoliageCameraSlot slot;
+
+    FoliageExample()
+    {
+        map[1 * 4 + 1] = 0x000303E8u;
+        map[1 * 4 + 2] = 2000;
+        map[2 * 4 + 1] = 3000;
+        map[2 * 4 + 2] = 4000;
+        generator = {map.data(), 4, 4, 0xFFFF, 0.5f, 1.0f, 0.5f, 0x30000u, 16, amounts, 7, objects};
+        // Every plane accepts everything.
+        for (float& d : slot.distances)
+            d = -1e30f;
+        slot.column = 1;
+        slot.row = 1;
+        slot.range = 75;
+    }
+};
+
+std::string FoliageDescription(const std::string& body)
+{
+    return "<Foliage x='4' y='4' HeightBitCount='16'>" + body + "</Foliage>";
+}
+} // namespace
+
+TEST(FoliageInstances, TheFourByFourExample)
+{
+    FoliageExample example;
+    std::vector<krFoliageInstance> out(64);
+    ASSERT_EQ(GenerateFoliageInstances(example.generator, example.slot, out), 8);
+    EXPECT_EQ(uint32_t(7u * 1664525u * 1u * 0x000303E8u * 1u + 1013904223u), 1375626967u);
+    const int16_t expected[3][4] = {
+        {12880, 1068, 10504, 0}, {16344, 1276, 10480, 0}, {12288, 1092, 11000, 0}};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(out[size_t(i)].x, expected[i][0]) << i;
+        EXPECT_EQ(out[size_t(i)].y, expected[i][1]) << i;
+        EXPECT_EQ(out[size_t(i)].z, expected[i][2]) << i;
+        EXPECT_EQ(out[size_t(i)].object, expected[i][3]) << i;
+    }
+    // The cap ends the cycle at once; an empty object list places nothing; a
+    // plane that rejects the cell too.
+    EXPECT_EQ(GenerateFoliageInstances(example.generator, example.slot, std::span(out).first(3)), 3);
+    krFoliageGenerator noObjects = example.generator;
+    noObjects.weightedObjects = {};
+    EXPECT_EQ(GenerateFoliageInstances(noObjects, example.slot, out), 0);
+    example.slot.distances[2] = 1e30f;
+    EXPECT_EQ(GenerateFoliageInstances(example.generator, example.slot, out), 0);
+}
+
+TEST(FoliageInstances, RangeInCells)
+{
+    EXPECT_EQ(FoliageRangeInCells(75.0f, 0.5f, 0.5f, 1024, 1024), 75);
+    EXPECT_EQ(FoliageRangeInCells(75.0f, 0.5f, 0.5f, 16, 40), 40);
+    EXPECT_EQ(FoliageRangeInCells(75.0f, 0.0f, 0.0f, 16, 16), 16);
+    EXPECT_EQ(FoliageRangeInCells(-5.0f, 0.5f, 0.5f, 16, 16), 0);
+    EXPECT_EQ(FoliageRangeInCells(std::nanf(""), 0.5f, 0.5f, 16, 16), 0);
+}
+
+TEST(FoliageMapImage, PaintsTheTopBitsOfTheFirstByte)
+{
+    for (const int32_t bits : {8, 24, 32})
+    {
+        const std::string file = FoliageTestTga(4, 4, bits, 0xC0);
+        std::vector<uint32_t> map(16, 0x12);
+        ASSERT_TRUE(PaintFoliageMapImage({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, 2, 16,
+                                         4, 4, map))
+            << bits;
+        EXPECT_EQ(map[5], 0x30012u) << bits;
+    }
+}
+
+TEST(FoliageDescription, AmountsBoxAndLayers)
+{
+    MemoryFileSystem files;
+    ConsoleCapture console;
+    files.Put(u"Map.tga", FoliageTestTga(4, 4, 8, 0xFF));
+    files.Put(u"Foliage\\Test.XML",
+              "<foliage X='4' y='4' HeightBitCount='16'><Offset x='4' y='0' z='4'/><SIZE x='8' y='30' z='8'/>"
+              "<Type Name='billboardfoliage' BitCount='2' Density='2' Map='Map.tga' Seed='3'>"
+              "<Object Mult='3'/><MaxScale x='1' y='2' z='1'/><Object Mult='1'/><MinScale x='1' y='5' z='1'/>"
+              "</Type></foliage>");
+    std::unique_ptr<krFoliage> foliage =
+        krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\Test.XML"));
+    ASSERT_NE(foliage, nullptr);
+    EXPECT_EQ(foliage->offset.x, 0.0f);
+    EXPECT_EQ(foliage->offset.z, 0.0f);
+    ASSERT_EQ(foliage->layers.size(), 1u);
+    const auto& layer = static_cast<const krBillboardFoliage&>(*foliage->layers[0]);
+    EXPECT_EQ(layer.amounts, (std::vector<int32_t>{0, 2, 5, 8}));
+    EXPECT_EQ(console.Count(u"Bit 2 -> Amount = 5"), 1);
+    EXPECT_EQ(layer.mask, 0x30000u);
+    EXPECT_EQ(layer.seed, 3);
+    EXPECT_EQ(layer.weightedObjects, (std::vector<int16_t>{0, 0, 0, 1}));
+    EXPECT_EQ(layer.tallest, 2.0f);
+    // Without a physics world no ray meets anything: no cell keeps its bits.
+    EXPECT_EQ(foliage->map[5], 0u);
+}
+
+TEST(FoliageDescription, HostileInputs)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string map;
+        bool builds;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {"no Foliage element", "<Size x='1' y='1' z='1'/>", "", false, u"Reading error in Foliage\\H.XML"},
+        {"malformed", "<Foliage x='4' y='4' HeightBitCount='16'><Type Name='BillboardFoliage'>", "", true,
+         u"Reading error in"},
+        {"huge width", "<Foliage x='1000000' y='4' HeightBitCount='16'/>", "", false, u"Reading error in"},
+        {"ByteCount 1", "<Foliage x='4' y='4' ByteCount='1' HeightBitCount='16'/>", "", false,
+         u"Reading error"},
+        {"HeightBitCount 40", "<Foliage x='4' y='4' HeightBitCount='40'/>", "", false, u"Reading error"},
+        {"BitCount 9", FoliageDescription("<Type Name='BillboardFoliage' BitCount='9'/>"), "", false,
+         u"Reading error"},
+        {"bits beyond 32",
+         FoliageDescription("<Type Name='BillboardFoliage' BitCount='8'/><Type "
+                            "Name='BillboardFoliage' BitCount='8'/><Type Name='BillboardFoliage' "
+                            "BitCount='1'/>"),
+         "", false, u"Reading error"},
+        {"Value7 under BitCount 2",
+         FoliageDescription("<Type Name='BillboardFoliage' BitCount='2' Value7='3'/>"), "", true,
+         u"Value7 ignored"},
+        {"Tex0 before Shader", FoliageDescription("<Type Name='BillboardFoliage'/><Tex0 Name='a.KRT'/>"), "",
+         true, u"Tex0 ignored"},
+        {"scale before Object", FoliageDescription("<Type Name='BillboardFoliage'/><MaxScale y='3'/>"), "",
+         true, u"MaxScale ignored"},
+        {"mesh kind", FoliageDescription("<Type Name='MeshFoliage'/><Object/>"), "", true, u"Object ignored"},
+        {"run-length map", FoliageDescription("<Type Name='BillboardFoliage' BitCount='2' Map='M.tga'/>"),
+         FoliageTestTga(4, 4, 8, 1, 10), false, u"Reading error in M.tga"},
+        {"map too small", FoliageDescription("<Type Name='BillboardFoliage' BitCount='2' Map='M.tga'/>"),
+         FoliageTestTga(2, 4, 24, 1), false, u"Reading error in M.tga"},
+        {"negative width", FoliageDescription("<Type Name='BillboardFoliage' BitCount='2' Map='M.tga'/>"),
+         FoliageTestTga(-4, 4, 32, 1), false, u"Reading error in M.tga"},
+        {"truncated map", FoliageDescription("<Type Name='BillboardFoliage' BitCount='2' Map='M.tga'/>"),
+         FoliageTestTga(4, 4, 32, 1).substr(0, 60), false, u"Reading error in M.tga"},
+    };
+    for (const Case& c : cases)
+    {
+        MemoryFileSystem files;
+        ConsoleCapture console;
+        files.Put(u"Foliage\\H.XML", c.text);
+        if (!c.map.empty()) files.Put(u"M.tga", c.map);
+        std::unique_ptr<krFoliage> foliage =
+            krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\H.XML"));
+        EXPECT_EQ(foliage != nullptr, c.builds) << c.what;
+        EXPECT_EQ(console.Count(c.line), 1) << c.what;
+    }
+}
+
+TEST(FoliageHeights, CellsFromTheHighestSurface)
+{
+    krHeightRay ray(31.0f);
+    krWorldObject bare;        // foliage not enabled
+    krWorldObject grassy;      // foliage enabled
+    krWorldObject passThrough; // no foliage collision
+    bare.foliageMask = 0x0000FFFFu;
+    grassy.foliageMask = 0xFFFFFFFFu;
+    passThrough.foliageMask = 0x0000FFFFu;
+    passThrough.foliageCollision = false;
+    const auto contact = [&ray](krMessageReceiver* other, float y)
+    {
+        krContact c;
+        c.otherReceiver = other;
+        c.position = {0.0f, y, 0.0f, 0.0f};
+        ray.OnContact(c);
+    };
+    const float step = 30.0f / 65536.0f;
+    const uint32_t layerBits = 0x30000u;
+
+    ray.Reset();
+    EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, step, 65536), 0u) << "nothing met";
+
+    ray.Reset();
+    contact(nullptr, 15.0f);
+    EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, step, 65536), layerBits + 32768u) << "ground";
+
+    ray.Reset();
+    contact(&passThrough, 20.0f);
+    EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, step, 65536), layerBits) << "passed through only";
+
+    ray.Reset();
+    contact(nullptr, 15.0f);
+    contact(&bare, 20.0f);
+    EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, step, 65536), uint32_t(20.0f / step))
+        << "on a bare object";
+
+    ray.Reset();
+    contact(&grassy, 20.0f);
+    contact(&bare, 10.0f);
+    EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, step, 65536), layerBits + uint32_t(20.0f / step))
+        << "grassy";
+
+    // The top of the box stays below the layer bits; no step, level 0.
+    ray.Reset();
+    contact(nullptr, 30.0f);
+    EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, step, 65536), layerBits + 65535u);
+    EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, 0.0f, 65536), layerBits);
+    ray.Reset();
+    contact(nullptr, -5.0f);
+    EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, step, 65536), layerBits);
+}
+
+// Threaded: run under ThreadSanitizer too.
+TEST(BillboardFoliage, TheWorkerGeneratesAndStops)
+{
+    FoliageExample example;
+    krLevelFoliage record;
+    record.width = 4;
+    record.height = 4;
+    record.heightMask = 0xFFFF;
+    record.heightLevels = 65536;
+    record.bitsInUse = 18;
+    record.size = {4.0f, 65536.0f, 4.0f, 0.0f};
+    record.map.resize(64);
+    std::memcpy(record.map.data(), example.map.data(), 64);
+    krLevelFoliageLayer layer;
+    layer.mask = 0x30000u;
+    layer.shift = 16;
+    layer.amounts = {0, 2}; // padded with 0 for levels 2 and 3
+    layer.seed = 7;
+    layer.objects.resize(2);
+    layer.indices = example.objects;
+    record.layers.push_back(layer);
+    {
+        krFoliage foliage(nullptr, nullptr, record);
+        auto& billboards = static_cast<krBillboardFoliage&>(*foliage.layers[0]);
+        EXPECT_EQ(billboards.amounts, (std::vector<int32_t>{0, 2, 0, 0}));
+        ASSERT_TRUE(billboards.WaitForCycle());
+        EXPECT_TRUE(billboards.IsWorkerRunning());
+        // The default camera at the origin sits in cell (0, 0) with the range of 75 units.
+        EXPECT_EQ(billboards.Slot(0).column, 0);
+        EXPECT_EQ(billboards.Slot(0).range, 4);
+        krCamera camera;
+        camera.position = {1.5f, 0.0f, 1.5f, 0.0f};
+        camera.Update();
+        billboards.PrepareCameraSlot(&camera, foliage.offset, foliage.size, 1);
+        ASSERT_TRUE(billboards.WaitForCycle());
+        EXPECT_EQ(billboards.Slot(1).column, 1);
+        // Destroyed with a cycle under way.
+        billboards.PrepareCameraSlot(&camera, foliage.offset, foliage.size, 0);
+    }
+    // A layer never built has no worker to wait for.
+    krBillboardFoliage idle;
+    EXPECT_FALSE(idle.WaitForCycle());
+}
