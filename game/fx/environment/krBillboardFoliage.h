@@ -27,9 +27,10 @@ struct krBufferHandle;
 class krBillboardFoliage : public krFoliageLayer
 {
 public:
-    // The GPU objects are made on the engine's video device, when there is one
-    // that draws instances.
+    // The GPU objects are made on the engine's video device, or the one given,
+    // when it draws instances.
     krBillboardFoliage();
+    explicit krBillboardFoliage(krVideo* video);
     // Stops the worker (a cycle under way finishes first), then frees.
     ~krBillboardFoliage() override;
 

@@ -54,9 +54,10 @@ const BillboardStyles& BillboardStyleIds()
 }
 } // namespace
 
-krBillboardFoliage::krBillboardFoliage()
+krBillboardFoliage::krBillboardFoliage() : krBillboardFoliage(krEngine::Global().GetVideo()) {}
+
+krBillboardFoliage::krBillboardFoliage(krVideo* video)
 {
-    krVideo* video = krEngine::Global().GetVideo();
     if (video && video->Instancing) MakeDeviceObjects(*video);
 }
 
