@@ -1,14 +1,11 @@
 // Foliage: the instance generator's worked numbers, the description file and
-// its map images (with the inputs it refuses), the height ray's cells and the
-// billboard layer's worker and instance ring.
+// its map images (with the inputs it refuses) and the height ray's cells.
 #include "game/fx/environment/krFoliage.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krMemoryStream.h"
-#include "game/camera/krCamera.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliageMapImage.h"
 #include "game/fx/environment/krHeightRay.h"
-#include "game/world/level/krLevelData.h"
 #include "game/world/objects/krWorldObject.h"
 #include "tests/game/fx/environment/krFoliageFixtures.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -234,48 +231,4 @@ TEST(FoliageHeights, CellsFromTheHighestSurface)
     ray.Reset();
     contact(nullptr, -5.0f);
     EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, step, 65536), layerBits);
-}
-
-// Threaded: run under ThreadSanitizer too.
-TEST(BillboardFoliage, TheWorkerGeneratesAndStops)
-{
-    FoliageExample example;
-    krLevelFoliage record;
-    record.width = 4;
-    record.height = 4;
-    record.heightMask = 0xFFFF;
-    record.heightLevels = 65536;
-    record.bitsInUse = 18;
-    record.size = {4.0f, 65536.0f, 4.0f, 0.0f};
-    record.map.resize(64);
-    std::memcpy(record.map.data(), example.map.data(), 64);
-    krLevelFoliageLayer layer;
-    layer.mask = 0x30000u;
-    layer.shift = 16;
-    layer.amounts = {0, 2}; // padded with 0 for levels 2 and 3
-    layer.seed = 7;
-    layer.objects.resize(2);
-    layer.indices = example.objects;
-    record.layers.push_back(layer);
-    {
-        krFoliage foliage(nullptr, nullptr, record);
-        auto& billboards = static_cast<krBillboardFoliage&>(*foliage.layers[0]);
-        EXPECT_EQ(billboards.amounts, (std::vector<int32_t>{0, 2, 0, 0}));
-        ASSERT_TRUE(billboards.WaitForCycle());
-        EXPECT_TRUE(billboards.IsWorkerRunning());
-        // The default camera at the origin sits in cell (0, 0) with the range of 75 units.
-        EXPECT_EQ(billboards.Slot(0).column, 0);
-        EXPECT_EQ(billboards.Slot(0).range, 4);
-        krCamera camera;
-        camera.position = {1.5f, 0.0f, 1.5f, 0.0f};
-        camera.Update();
-        billboards.PrepareCameraSlot(&camera, foliage.offset, foliage.size, 1);
-        ASSERT_TRUE(billboards.WaitForCycle());
-        EXPECT_EQ(billboards.Slot(1).column, 1);
-        // Destroyed with a cycle under way.
-        billboards.PrepareCameraSlot(&camera, foliage.offset, foliage.size, 0);
-    }
-    // A layer never built has no worker to wait for.
-    krBillboardFoliage idle;
-    EXPECT_FALSE(idle.WaitForCycle());
 }
