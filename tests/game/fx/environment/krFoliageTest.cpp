@@ -7,9 +7,9 @@
 #include "game/fx/environment/krFoliageMapImage.h"
 #include "game/fx/environment/krHeightRay.h"
 #include "game/world/objects/krWorldObject.h"
-#include "tests/game/fx/environment/krFoliageFixtures.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tools/fx/FoliageMapWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST(FoliageMapImage, PaintsTheTopBitsOfTheFirstByte)
 {
     for (const int32_t bits : {8, 24, 32})
     {
-        const std::string file = FoliageTestTga(4, 4, bits, 0xC0);
+        const std::string file = fxfile::FoliageMapTga(4, 4, bits, 0xC0);
         std::vector<uint32_t> map(16, 0x12);
         ASSERT_TRUE(PaintFoliageMapImage({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, 2, 16,
                                          4, 4, map))
@@ -102,7 +102,7 @@ TEST(FoliageDescription, AmountsBoxAndLayers)
 {
     MemoryFileSystem files;
     ConsoleCapture console;
-    files.Put(u"Map.tga", FoliageTestTga(4, 4, 8, 0xFF));
+    files.Put(u"Map.tga", fxfile::FoliageMapTga(4, 4, 8, 0xFF));
     files.Put(u"Foliage\\Test.XML",
               "<foliage X='4' y='4' HeightBitCount='16'><Offset x='4' y='0' z='4'/><SIZE x='8' y='30' z='8'/>"
               "<Type Name='billboardfoliage' BitCount='2' Density='2' Map='Map.tga' Seed='3'>"
@@ -159,13 +159,13 @@ TEST(FoliageDescription, HostileInputs)
          true, u"MaxScale ignored"},
         {"mesh kind", FoliageDescription("<Type Name='MeshFoliage'/><Object/>"), "", true, u"Object ignored"},
         {"run-length map", FoliageDescription("<Type Name='BillboardFoliage' BitCount='2' Map='M.tga'/>"),
-         FoliageTestTga(4, 4, 8, 1, 10), false, u"Reading error in M.tga"},
+         fxfile::FoliageMapTga(4, 4, 8, 1, 10), false, u"Reading error in M.tga"},
         {"map too small", FoliageDescription("<Type Name='BillboardFoliage' BitCount='2' Map='M.tga'/>"),
-         FoliageTestTga(2, 4, 24, 1), false, u"Reading error in M.tga"},
+         fxfile::FoliageMapTga(2, 4, 24, 1), false, u"Reading error in M.tga"},
         {"negative width", FoliageDescription("<Type Name='BillboardFoliage' BitCount='2' Map='M.tga'/>"),
-         FoliageTestTga(-4, 4, 32, 1), false, u"Reading error in M.tga"},
+         fxfile::FoliageMapTga(-4, 4, 32, 1), false, u"Reading error in M.tga"},
         {"truncated map", FoliageDescription("<Type Name='BillboardFoliage' BitCount='2' Map='M.tga'/>"),
-         FoliageTestTga(4, 4, 32, 1).substr(0, 60), false, u"Reading error in M.tga"},
+         fxfile::FoliageMapTga(4, 4, 32, 1).substr(0, 60), false, u"Reading error in M.tga"},
     };
     for (const Case& c : cases)
     {
