@@ -17,6 +17,15 @@ namespace
 {
 constexpr int32_t kFoliageBoxPass = 28;
 constexpr uint32_t kFoliageLayerBits = 0xFFFF0000u;
+
+// Views of other cameras (reflections, compilers) may carry any kind of camera.
+bool IsLocalPlayerCamera(const krCamera* camera)
+{
+    const krRunningGame& game = RunningGame();
+    for (int32_t slot = 0; camera && slot < game.GetPlayerSlotCount(); ++slot)
+        if (game.GetPlayerCamera(slot) == camera) return true;
+    return false;
+}
 } // namespace
 
 krFoliage::krFoliage(krGameLayer* layer, krShaderParams* worldParams) : gameLayer(layer)
@@ -70,8 +79,7 @@ void krFoliage::OnGameReset()
 
 void krFoliage::OnRender(const krRenderContext& message)
 {
-    const auto* camera = static_cast<const krEntityCamera*>(message.camera);
-    if (!camera || RunningGame().FindPlayerByCamera(camera) < 0) return;
+    if (!IsLocalPlayerCamera(message.camera)) return;
     const krFoliageMapView view = View();
     for (const std::unique_ptr<krFoliageLayer>& layer : layers)
         layer->Render(message, view);

@@ -1,14 +1,19 @@
 // Foliage: the instance generator's worked numbers, the description file and
-// its map images (with the inputs it refuses) and the height ray's cells.
+// its map images (with the inputs it refuses), the height ray's cells and the
+// debug image.
 #include "game/fx/environment/krFoliage.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krMemoryStream.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krPhysicsWorld.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliageMapImage.h"
 #include "game/fx/environment/krHeightRay.h"
 #include "game/world/objects/krWorldObject.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tests/support/krTestGameAccess.h"
+#include "tests/support/krTestPhysicsSpace.h"
 #include "tools/fx/FoliageMapWriter.h"
 
 #include <gtest/gtest.h>
@@ -231,4 +236,47 @@ TEST(FoliageHeights, CellsFromTheHighestSurface)
     ray.Reset();
     contact(nullptr, -5.0f);
     EXPECT_EQ(FoliageHeightCell(layerBits, ray, 0.0f, step, 65536), layerBits);
+}
+
+// A description over a scripted world: ground under columns 0 and 1, a world
+// object without foliage under column 2 (standing higher), nothing under
+// column 3. "Foliage.TGA" shows where grass stays.
+TEST(FoliageHeights, ADescriptionOverAScriptedWorld)
+{
+    MemoryFileSystem files;
+    krPhysicsWorld physics;
+    CreateTestSpace(physics, false);
+    TestGameAccess access(nullptr, nullptr, &physics);
+    krBoxGeometry ground({1.0f, 1.0f, 4.0f, 0.0f});
+    ground.SetPosition({0.5f, 1.0f, 2.0f, 0.0f});
+    krWorldObject object;
+    object.foliageMask = 0x0000FFFFu;
+    krBoxGeometry block({0.5f, 2.0f, 4.0f, 0.0f});
+    block.SetPosition({2.0f, 2.0f, 2.0f, 0.0f});
+    block.receiver = &object;
+    physics.AddGeometry(&ground);
+    physics.AddGeometry(&block);
+    files.Put(u"Map.tga", fxfile::FoliageMapTga(4, 4, 8, 0x40));
+    files.Put(u"Foliage\\W.XML",
+              FoliageDescription("<Offset x='2' y='0' z='2'/><Size x='4' y='10' z='4'/>"
+                                 "<Type Name='BillboardFoliage' BitCount='2' Map='Map.tga'/>"));
+    krVariables.Set(krString(u"OutputFoliage"), krString(u"1"));
+    std::unique_ptr<krFoliage> foliage =
+        krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\W.XML"));
+    krVariables.Set(krString(u"OutputFoliage"), krString(u"0"));
+    ASSERT_NE(foliage, nullptr);
+    const float step = 10.0f / 65536.0f;
+    const uint32_t expected[4] = {0x10000u + uint32_t(2.0f / step), 0x10000u + uint32_t(2.0f / step),
+                                  uint32_t(4.0f / step), 0u};
+    for (int32_t column = 0; column < 4; ++column)
+        EXPECT_EQ(foliage->map[size_t(4 + column)], expected[column]) << column;
+    physics.RemoveGeometry(&ground);
+    physics.RemoveGeometry(&block);
+
+    ASSERT_TRUE(files.Has(u"Foliage.TGA"));
+    const std::string& image = files.Get(u"Foliage.TGA");
+    ASSERT_EQ(image.size(), 18u + 16u * 4u);
+    EXPECT_EQ(image.substr(0, 18), std::string("\0\0\2\0\0\0\0\0\0\0\0\0\4\0\4\0\x20\0", 18));
+    EXPECT_EQ(uint8_t(image[18 + 4 * 4]), 0xFFu);
+    EXPECT_EQ(uint8_t(image[18 + 4 * 6]), 0u);
 }
