@@ -11,15 +11,19 @@
 #include "game/fx/environment/krHeightRay.h"
 #include "game/world/objects/krWorldObject.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSourceRoot.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krTestGameAccess.h"
 #include "tests/support/krTestPhysicsSpace.h"
 #include "tools/fx/FoliageMapWriter.h"
+#include "tools/level/DemoGrass.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -279,4 +283,23 @@ TEST(FoliageHeights, ADescriptionOverAScriptedWorld)
     EXPECT_EQ(image.substr(0, 18), std::string("\0\0\2\0\0\0\0\0\0\0\0\0\4\0\4\0\x20\0", 18));
     EXPECT_EQ(uint8_t(image[18 + 4 * 4]), 0xFFu);
     EXPECT_EQ(uint8_t(image[18 + 4 * 6]), 0u);
+}
+
+// The demo's description with the map levelwrite paints: the grass layer of
+// the level record's band and amounts.
+TEST(FoliageDescription, TheDemosGrass)
+{
+    MemoryFileSystem files;
+    std::ifstream in(krSourcePath("demo/data/Foliage/World.XML"), std::ios::binary);
+    files.Put(u"Foliage\\World.XML", std::string(std::istreambuf_iterator<char>(in), {}));
+    files.Put(u"Foliage\\World.tga", levelfile::DemoGrassMap());
+    std::unique_ptr<krFoliage> foliage =
+        krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\World.XML"));
+    ASSERT_NE(foliage, nullptr);
+    const krLevelFoliage record = levelfile::DemoGrassFoliage();
+    EXPECT_EQ(foliage->width, record.width);
+    EXPECT_EQ(foliage->offset.x, record.offset.x);
+    ASSERT_EQ(foliage->layers.size(), 1u);
+    EXPECT_EQ(foliage->layers[0]->amounts, record.layers[0].amounts);
+    EXPECT_EQ(foliage->layers[0]->mask, record.layers[0].mask);
 }
