@@ -1,7 +1,7 @@
 #include "game/fx/krFxWorldMakers.h"
 
 #include "game/fx/core/krEffectSystem.h"
-#include "game/fx/krEnvironmentStandIn.h"
+#include "game/fx/environment/krFoliage.h"
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/krLightPluginStandIn.h"
 #include "game/fx/lighting/krNewLighting.h"

@@ -4,7 +4,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/fx/krEnvironmentStandIn.h"
+#include "game/fx/environment/krFoliage.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
@@ -94,8 +94,9 @@ void krGameContext::LoadFoliageAndMenuScript(std::vector<int32_t> rootIds)
         const krString foliageFile = krLevelStart::DebugFoliageFile(layer.WorldFile);
         if (FileExists(foliageFile))
         {
-            auto* foliage = new krFoliage(&layer, layer.WorldParams, foliageFile);
-            if (!GetScene()->AddEntity(foliage)) delete foliage;
+            std::unique_ptr<krFoliage> foliage =
+                krFoliage::LoadDescription(&layer, layer.WorldParams, foliageFile);
+            if (foliage && GetScene()->AddEntity(foliage.get())) foliage.release();
         }
     }
 

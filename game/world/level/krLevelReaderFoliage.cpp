@@ -7,8 +7,17 @@ namespace
 constexpr int64_t kFoliageBytes = 60;      // six fields, offset, size, layer count
 constexpr int64_t kFoliageLayerBytes = 36; // nine counts and fields before any list
 constexpr int64_t kFoliageObjectBytes = 32;
-// The cell layout holds 32-bit words only.
+// The cell layout holds 32-bit words only, the height in the low 16 bits.
 constexpr int32_t kCellBytes = 4;
+constexpr uint32_t kHeightMask = 0xFFFF;
+constexpr int32_t kHeightLevels = 0x10000;
+constexpr int32_t kHeightBits = 16;
+constexpr int32_t kMostCellsASide = 8192;
+
+bool FoliageSideFits(int32_t cells)
+{
+    return cells >= 1 && cells <= kMostCellsASide;
+}
 
 } // namespace
 
@@ -29,10 +38,15 @@ void krLevelSectionReader::ReadFoliageRecord(krLevelFoliage& foliage)
     foliage.width = in_.Int32();
     foliage.height = in_.Int32();
     foliage.byteCount = in_.Int32();
-    if (foliage.width < 0 || foliage.height < 0 || foliage.byteCount != kCellBytes) in_.FailAt(at);
+    if (!FoliageSideFits(foliage.width) || !FoliageSideFits(foliage.height) || foliage.byteCount != kCellBytes)
+        in_.FailAt(at);
+    const int32_t heightAt = in_.Tell();
     foliage.heightMask = uint32_t(in_.Int32());
     foliage.heightLevels = in_.Int32();
     foliage.bitsInUse = in_.Int32();
+    if (foliage.heightMask != kHeightMask || foliage.heightLevels != kHeightLevels ||
+        foliage.bitsInUse < kHeightBits || foliage.bitsInUse > 32)
+        in_.FailAt(heightAt);
     foliage.offset = in_.Vector4();
     foliage.size = in_.Vector4();
     foliage.layers.resize(size_t(in_.Count(kFoliageLayerBytes)));
@@ -63,8 +77,10 @@ void krLevelSectionReader::ReadFoliageLayer(krLevelFoliageLayer& layer)
     layer.amounts.resize(size_t(in_.Count(4)));
     for (int32_t& amount : layer.amounts)
         amount = in_.Int32();
-    // Every level the layer's bits can hold has its amount.
-    if (layer.shift < 0 || layer.shift > 31 || (layer.mask >> layer.shift) >= layer.amounts.size())
+    // Whole bits above the height's, and an amount for every level they hold.
+    const uint32_t levels = layer.shift >= kHeightBits && layer.shift <= 31 ? layer.mask >> layer.shift : 0;
+    if (levels == 0 || (levels << layer.shift) != layer.mask || (levels & (levels + 1)) != 0 ||
+        levels >= layer.amounts.size())
         in_.FailAt(bitsAt);
     layer.seed = in_.Int32();
     layer.shader = in_.String();

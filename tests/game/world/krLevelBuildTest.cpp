@@ -3,7 +3,7 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krDamageMessages.h"
-#include "game/fx/krEnvironmentStandIn.h"
+#include "game/fx/environment/krFoliage.h"
 #include "game/world/krAmbientSound.h"
 #include "game/world/krDecoObject.h"
 #include "game/world/krWorldGeometry.h"

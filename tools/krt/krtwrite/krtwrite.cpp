@@ -8,8 +8,10 @@
 #include "platform/gfximage/SurfaceLoader.h"
 #include "tools/krt/KrtWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -36,6 +38,24 @@ bool ReadPicture(const char* path, gfx::Image& picture)
                                            gfx::ImageFilter::None, 0));
 }
 
+// Blades every few texels, each a column whose height follows a saw: the
+// left half tall, the right half short; between them nothing.
+gfx::Image DrawGrass(int32_t size)
+{
+    gfx::Image picture = gfx::MakeImage(uint32_t(size), uint32_t(size), gfx::Format::A8R8G8B8);
+    const int32_t half = std::max(size / 2, 1);
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+        {
+            const int32_t blade = x % half;
+            const int32_t tall = (x < half ? size : size / 2) * (4 + blade % 5) / 8;
+            const bool grass = blade % 3 != 2 && size - y <= tall;
+            const uint32_t colour = grass ? 0xFF208030u + uint32_t(blade % 4) * 0x000A0000u : 0x00000000u;
+            std::memcpy(picture.bytes.data() + size_t(y) * picture.pitch + size_t(x) * 4, &colour, 4);
+        }
+    return picture;
+}
+
 std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
 {
     const gfx::Image picture = krt::DrawPattern(size, size, std::max(size / 8, 1), 0xFFE04020u, 0xFF2040E0u);
@@ -46,7 +66,9 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
         gfx::SaveSurfaceToMemory(png, gfx::ImageFileType::Png, picture.View(), nullptr);
         return png;
     }
-    if (what == "dxt1" || what == "dxt5" || what == "argb")
+    if (what == "grass")
+        file.frames.push_back(krt::MakeFrame(DrawGrass(size), 0, 0));
+    else if (what == "dxt1" || what == "dxt5" || what == "argb")
         file.frames.push_back(krt::MakeFrame(picture, what == "dxt1" ? 4 : what == "dxt5" ? 6 : 0, 0));
     else if (what == "cube")
         file.frames.push_back(krt::MakeCubeFrame(picture, 4, 0));
@@ -84,7 +106,7 @@ int main(int argc, char** argv)
     }
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png [size]\n"
+        std::fprintf(stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass [size]\n"
                              "       krtwrite <output> image <picture> <format code>\n");
         return 2;
     }

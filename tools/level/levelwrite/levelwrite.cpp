@@ -2,7 +2,9 @@
 // world), ground (one ground square), all (every section filled) or
 // city<count> (a generated city of that many objects) or citygrid<blocks> (a
 // generated city of blocks x blocks buildings with streets and vis markers).
+// levelwrite <output> grassmap: the map image of the demo's grass band.
 #include "tools/common/WriteToolOutput.h"
+#include "tools/level/DemoGrass.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
@@ -14,13 +16,24 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: levelwrite <output> demo|ground|all|city<count>|citygrid<blocks>\n");
+        std::fprintf(stderr,
+                     "usage: levelwrite <output> demo|ground|all|city<count>|citygrid<blocks>|grassmap\n");
         return 2;
     }
     const std::string what = argv[2];
+    if (what == "grassmap")
+    {
+        const std::string map = levelfile::DemoGrassMap();
+        return WriteToolOutput("levelwrite", argv[1], std::vector<uint8_t>(map.begin(), map.end()));
+    }
     krLevelData level;
     if (what == "demo")
+    {
+        // The demo's world has grass beside its road loop; the tests' demo
+        // level goes without, as it is cut at every byte.
         level = levelfile::DemoLevel();
+        level.foliage.push_back(levelfile::DemoGrassFoliage());
+    }
     else if (what == "ground")
         level = levelfile::GroundLevel();
     else if (what == "all")

@@ -1,9 +1,11 @@
 // The level reader over one in-memory file: whatever the input, a level it
 // accepts names only entries of its own tables, and written again it gives the
 // bytes it was read from (the reader reads nothing after the last section).
-// The nets are built from it as the level build does, searched and painted.
+// The nets are built from it as the level build does, searched and painted,
+// and so is its foliage, whose layers' workers stop when it goes.
 #include "engine/core/io/krMemoryStream.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "game/fx/environment/krFoliage.h"
 #include "game/world/level/krLevelReader.h"
 #include "game/world/level/krLevelRules.h"
 #include "game/world/nets/krCarNet.h"
@@ -35,7 +37,8 @@ void CheckTables(const krLevelData& level)
                 FUZZ_CHECK(Inside(binding.texture, level.textures.size()));
             for (const krLevelDataBinding& binding : material.dataBindings)
                 FUZZ_CHECK(binding.byteSize >= 0 && Inside(binding.poolIndex, level.constantPool.size()) &&
-                           size_t(binding.poolIndex) * 4 + size_t(binding.byteSize) <= level.constantPool.size() * 4);
+                           size_t(binding.poolIndex) * 4 + size_t(binding.byteSize) <=
+                               level.constantPool.size() * 4);
         }
     }
     for (const krLevelWorldMesh& mesh : level.meshes)
@@ -142,6 +145,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!level) return 0;
     CheckTables(*level);
     CheckNets(*level);
+    for (const krLevelFoliage& record : level->foliage)
+    {
+        const krFoliage foliage(nullptr, nullptr, record);
+        FUZZ_CHECK(foliage.layers.size() == record.layers.size() &&
+                   foliage.map.size() == size_t(record.width) * size_t(record.height));
+    }
     const std::vector<uint8_t> written = levelfile::WriteLevel(*level).bytes;
     FUZZ_CHECK(written.size() <= size && std::equal(written.begin(), written.end(), data));
     return 0;

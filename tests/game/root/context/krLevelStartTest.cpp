@@ -1,6 +1,6 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/fx/krEnvironmentStandIn.h"
+#include "game/fx/environment/krFoliage.h"
 #include "game/missions/logic/krCountTrigger.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
@@ -166,7 +166,7 @@ TEST_F(LevelStart, TheLevelScriptIsPreparedUnlessTheMissionIsAMenu)
 
 TEST_F(LevelStart, DebugFoliageReadsTheWorldsFoliageFile)
 {
-    rig.files.Put(u"Foliage\\World.XML", "<Foliage/>");
+    rig.files.Put(u"Foliage\\World.XML", "<Foliage x='4' y='4' HeightBitCount='16'/>");
     rig.context.LoadFoliageAndMenuScript(Load());
     EXPECT_EQ(rig.CountOf(krFoliage::ClassId), 0u);
 
@@ -175,7 +175,7 @@ TEST_F(LevelStart, DebugFoliageReadsTheWorldsFoliageFile)
     std::vector<krMessageReceiver*> foliage;
     rig.Scene()->FindAllEntitiesOfClass(foliage, krFoliage::ClassId);
     ASSERT_EQ(foliage.size(), 1u);
-    EXPECT_EQ(static_cast<krFoliage*>(foliage[0])->GetFileName().View(), u"Foliage\\World.XML");
+    EXPECT_EQ(static_cast<krFoliage*>(foliage[0])->GetDescriptionPath().View(), u"Foliage\\World.XML");
 
     // A world name under nine characters names no world.
     rig.files.Put(u"Foliage\\.XML", "");

@@ -107,6 +107,14 @@ std::vector<HostileCase> HostileCases()
                 std::vector<uint8_t> bytes = levelfile::PatchInt32(all.bytes, field.offset, side);
                 cases.push_back({"foliage map overflowing", levelfile::PatchInt32(bytes, field.offset + 4, side)});
             }
+    // A side of a million cells, and 40 bits in use (after width, height,
+    // byte count, height mask and levels).
+    for (const levelfile::Field& field : all.fields)
+        if (field.name == "foliage width")
+        {
+            cases.push_back({"foliage width 10^6", levelfile::PatchInt32(all.bytes, field.offset, 1000000)});
+            cases.push_back({"foliage 40 bits in use", levelfile::PatchInt32(all.bytes, field.offset + 20, 40)});
+        }
     return cases;
 }
 
