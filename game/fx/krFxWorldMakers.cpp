@@ -1,9 +1,10 @@
 #include "game/fx/krFxWorldMakers.h"
 
 #include "game/fx/core/krEffectSystem.h"
+#include "game/fx/environment/krLightPlugin.h"
+#include "game/fx/environment/krTripleLightPlugin.h"
 #include "game/fx/krEnvironmentStandIn.h"
 #include "game/fx/krLightEffectParts.h"
-#include "game/fx/krLightPluginStandIn.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 
