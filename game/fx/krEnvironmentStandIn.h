@@ -9,16 +9,6 @@
 class krGameLayer;
 class krShaderParams;
 
-class krRain : public krMessageReceiver
-{
-    KR_CLASS(krRain, krMessageReceiver)
-};
-
-class krLensDrops : public krMessageReceiver
-{
-    KR_CLASS(krLensDrops, krMessageReceiver)
-};
-
 // Foliage from its description file (a file that cannot be read gives
 // "Reading error in <file>") or from a level's checked foliage record, which
 // the stand-in keeps.

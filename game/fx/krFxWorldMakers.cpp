@@ -1,8 +1,6 @@
 #include "game/fx/krFxWorldMakers.h"
 
 #include "game/fx/core/krEffectSystem.h"
-#include "game/fx/environment/krLightPlugin.h"
-#include "game/fx/environment/krTripleLightPlugin.h"
 #include "game/fx/krEnvironmentStandIn.h"
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/lighting/krNewLighting.h"
@@ -27,6 +25,4 @@ void RegisterFxWorldMakers()
         if (offset) effect->localOffset = *offset;
         return effect;
     };
-    makers.streetLight = []() -> krWorldObjectPlugin* { return new krLightPlugin(); };
-    makers.trafficLight = []() -> krWorldObjectPlugin* { return new krTripleLightPlugin(); };
 }
