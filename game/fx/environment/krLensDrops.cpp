@@ -4,13 +4,10 @@
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTextureDesc.h"
-#include "engine/video/krVertexElement.h"
 #include "engine/video/krVideo.h"
-#include "engine/video/krVideoBuffers.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/base/krRunningGame.h"
-#include "game/fx/environment/krStaticGeometry.h"
 #include "game/fx/lighting/krNewLighting.h"
 
 #include <cmath>
@@ -45,15 +42,7 @@ std::vector<float> krLensDrops::BuildVertices()
 
 std::vector<uint16_t> krLensDrops::BuildIndices()
 {
-    std::vector<uint16_t> indices;
-    indices.reserve(kIndices);
-    for (int32_t drop = 0; drop < kDrops; ++drop)
-    {
-        const uint16_t v = uint16_t(4 * drop);
-        indices.insert(indices.end(),
-                       {v, uint16_t(v + 1), uint16_t(v + 3), v, uint16_t(v + 3), uint16_t(v + 2)});
-    }
-    return indices;
+    return krQuadIndices(kDrops, {0, 1, 3, 0, 3, 2});
 }
 
 std::vector<uint8_t> krLensDrops::BuildRefraction()
@@ -93,12 +82,10 @@ krLensDrops::krLensDrops()
     SetFloat(timerId_, timer_);
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
-    vertexBuffer_ = krCreateStaticVertices(*video, kDropsStride, BuildVertices());
-    indexBuffer_ = krCreateStaticIndices(*video, kVertices, BuildIndices());
-    constexpr uint8_t kFloat2 = 1, kFloat3 = 2, kPosition = 0, kTexCoord = 5;
-    vertexFormat_.reset(video->CreateVertexFormat({{0, 0, kFloat3, 0, kPosition, 0},
-                                                   {0, 16, kFloat2, 0, kTexCoord, 0},
-                                                   {0, 24, kFloat2, 0, kTexCoord, 1}}));
+    geometry_.Create(*video, kDropsStride, BuildVertices(), BuildIndices(),
+                     {{0, 0, kGeometryFloat3, 0, kGeometryPosition, 0},
+                      {0, 16, kGeometryFloat2, 0, kGeometryTexCoord, 0},
+                      {0, 24, kGeometryFloat2, 0, kGeometryTexCoord, 1}});
     shader_.reset(video->LoadShader(krString(u"krLensDrops.KRS"), krPropertyTable()));
     if (shader_) shader_->SetParent(this);
     krTextureDesc desc{};
@@ -168,17 +155,14 @@ void krLensDrops::Update(const krUpdateData& step)
 void krLensDrops::Render(const krRenderContext&, krTexture* picture, const float* invSize)
 {
     krVideo* video = krEngine::Global().GetVideo();
-    if (!video || !shader_ || !vertexBuffer_ || !indexBuffer_) return;
+    if (!video || !shader_ || !geometry_.IsReady()) return;
     const float aspect = video->AspectRatio > 0.0f ? video->AspectRatio : 1.0f;
     const float world[3][4] = {{2.0f / aspect, 0, 0, 0}, {0, 2.0f, 0, 0}, {0, 0, 2.0f, 0}};
     SetMatrix34(worldId_, &world[0][0]);
-    video->SetInstanceStreams(0, vertexBuffer_.get());
-    video->SetInstanceStreams(1, nullptr);
-    video->SetIndexBuffer(indexBuffer_.get());
-    video->SetVertexFormat(vertexFormat_.get());
+    geometry_.Bind(*video);
     SetTexture(tex0Id_, picture);
     SetFloat(timerId_, timer_);
     if (invSize) SetData(invResId_, invSize, 2 * int32_t(sizeof(float)));
     video->SetShader(shader_.get(), 0, 0);
-    video->DrawIndexedRange({0, kIndices}, {0, kVertices}, krTriangleList);
+    geometry_.Draw(*video);
 }

@@ -11,18 +11,16 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "game/fx/environment/krStaticGeometry.h"
 #include "game/fx/lighting/krPostRenderer.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class krIndexBuffer;
 class krNewLighting;
 class krScene;
 class krShader;
-class krVertexBuffer;
-class krVertexFormat;
 
 class krLensDrops : public krShaderParams, public krMessageReceiver, public krPostRenderer
 {
@@ -62,9 +60,7 @@ private:
     void FindRenderer();
     krScene* RendererScene() const;
 
-    std::unique_ptr<krVertexBuffer> vertexBuffer_;
-    std::unique_ptr<krIndexBuffer> indexBuffer_;
-    std::unique_ptr<krVertexFormat> vertexFormat_;
+    krStaticGeometry geometry_;
     std::unique_ptr<krShader> shader_;
     krTextureRef refraction_;
     uint32_t worldId_ = 0;

@@ -3,13 +3,10 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/krVertexElement.h"
 #include "engine/video/krVideo.h"
-#include "engine/video/krVideoBuffers.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/base/krRunningGame.h"
-#include "game/fx/environment/krStaticGeometry.h"
 
 namespace
 {
@@ -36,26 +33,16 @@ std::vector<float> krRain::BuildVertices()
 
 std::vector<uint16_t> krRain::BuildIndices()
 {
-    std::vector<uint16_t> indices;
-    indices.reserve(kIndices);
-    for (int32_t streak = 0; streak < kStreaks; ++streak)
-    {
-        const uint16_t v = uint16_t(4 * streak);
-        indices.insert(indices.end(),
-                       {v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3)});
-    }
-    return indices;
+    return krQuadIndices(kStreaks, {0, 1, 2, 0, 2, 3});
 }
 
 krRain::krRain()
 {
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
-    vertexBuffer_ = krCreateStaticVertices(*video, kRainStride, BuildVertices());
-    indexBuffer_ = krCreateStaticIndices(*video, kVertices, BuildIndices());
-    constexpr uint8_t kFloat2 = 1, kFloat3 = 2, kPosition = 0, kTexCoord = 5;
-    vertexFormat_.reset(
-        video->CreateVertexFormat({{0, 0, kFloat3, 0, kPosition, 0}, {0, 16, kFloat2, 0, kTexCoord, 0}}));
+    geometry_.Create(*video, kRainStride, BuildVertices(), BuildIndices(),
+                     {{0, 0, kGeometryFloat3, 0, kGeometryPosition, 0},
+                      {0, 16, kGeometryFloat2, 0, kGeometryTexCoord, 0}});
     shader_.reset(video->LoadShader(krString(u"krRain.KRS"), krPropertyTable()));
     texture_.Reset(video->LoadTexture(krString(u"Rain.KRT")));
     if (!shader_) return;
@@ -69,14 +56,11 @@ krRain::~krRain() = default;
 void krRain::Render(const krRenderContext& render)
 {
     // No rain inside the reflection cube centred on a car.
-    if (render.viewOwnerId != 0 || !shader_ || !vertexBuffer_ || !indexBuffer_) return;
+    if (render.viewOwnerId != 0 || !shader_ || !geometry_.IsReady()) return;
     if ((krBlockPassMask(shader_.get(), render.style) & render.passBit) == 0) return;
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
-    video->SetInstanceStreams(0, vertexBuffer_.get());
-    video->SetInstanceStreams(1, nullptr);
-    video->SetIndexBuffer(indexBuffer_.get());
-    video->SetVertexFormat(vertexFormat_.get());
+    geometry_.Bind(*video);
     video->SetShader(shader_.get(), render.pass, render.style);
-    video->DrawIndexedRange({0, kIndices}, {0, kVertices}, krTriangleList);
+    geometry_.Draw(*video);
 }

@@ -7,15 +7,13 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/krTexture.h"
+#include "game/fx/environment/krStaticGeometry.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class krIndexBuffer;
 class krShader;
-class krVertexBuffer;
-class krVertexFormat;
 
 class krRain : public krMessageReceiver
 {
@@ -46,9 +44,7 @@ public:
 
 private:
     // Released in the reverse of this order.
-    std::unique_ptr<krVertexBuffer> vertexBuffer_;
-    std::unique_ptr<krIndexBuffer> indexBuffer_;
-    std::unique_ptr<krVertexFormat> vertexFormat_;
+    krStaticGeometry geometry_;
     std::unique_ptr<krShader> shader_;
     krTextureRef texture_;
 };

@@ -5,26 +5,49 @@
 
 #include <cstring>
 
-std::unique_ptr<krVertexBuffer> krCreateStaticVertices(krVideo& video, int32_t stride,
-                                                       std::span<const float> vertices)
+std::vector<uint16_t> krQuadIndices(int32_t quads, const std::array<uint16_t, 6>& corners)
 {
-    const int32_t count = int32_t(vertices.size_bytes() / size_t(stride));
-    std::unique_ptr<krVertexBuffer> buffer(video.CreateVertexBuffer(stride, count, false, true));
-    if (!buffer) return nullptr;
-    if (void* bytes = buffer->Lock({0, count}, 0)) std::memcpy(bytes, vertices.data(), vertices.size_bytes());
-    buffer->Unlock();
-    return buffer;
+    std::vector<uint16_t> indices;
+    indices.reserve(size_t(quads) * corners.size());
+    for (int32_t quad = 0; quad < quads; ++quad)
+        for (const uint16_t corner : corners)
+            indices.push_back(uint16_t(4 * quad + corner));
+    return indices;
 }
 
-std::unique_ptr<krIndexBuffer> krCreateStaticIndices(krVideo& video, int32_t vertexCount,
-                                                     std::span<const uint16_t> indices)
+void krStaticGeometry::Create(krVideo& video, int32_t stride, std::span<const float> vertexData,
+                              std::span<const uint16_t> indexData,
+                              const std::vector<krVertexElement>& elements)
 {
-    const int32_t count = int32_t(indices.size());
-    std::unique_ptr<krIndexBuffer> buffer(video.CreateIndexBuffer(count, vertexCount, false, true));
-    if (!buffer) return nullptr;
-    if (buffer->Lock({0, count}, 0))
-        for (int32_t i = 0; i < count; ++i)
-            if (uint32_t* index = buffer->Index(i)) *index = indices[size_t(i)];
-    buffer->Unlock();
-    return buffer;
+    vertexCount = int32_t(vertexData.size_bytes() / size_t(stride));
+    indexCount = int32_t(indexData.size());
+    vertices.reset(video.CreateVertexBuffer(stride, vertexCount, false, true));
+    if (vertices)
+    {
+        if (void* bytes = vertices->Lock({0, vertexCount}, 0))
+            std::memcpy(bytes, vertexData.data(), vertexData.size_bytes());
+        vertices->Unlock();
+    }
+    indices.reset(video.CreateIndexBuffer(indexCount, vertexCount, false, true));
+    if (indices)
+    {
+        if (indices->Lock({0, indexCount}, 0))
+            for (int32_t i = 0; i < indexCount; ++i)
+                if (uint32_t* index = indices->Index(i)) *index = indexData[size_t(i)];
+        indices->Unlock();
+    }
+    format.reset(video.CreateVertexFormat(elements));
+}
+
+void krStaticGeometry::Bind(krVideo& video) const
+{
+    video.SetInstanceStreams(0, vertices.get());
+    video.SetInstanceStreams(1, nullptr);
+    video.SetIndexBuffer(indices.get());
+    video.SetVertexFormat(format.get());
+}
+
+void krStaticGeometry::Draw(krVideo& video) const
+{
+    video.DrawIndexedRange({0, indexCount}, {0, vertexCount}, krTriangleList);
 }
