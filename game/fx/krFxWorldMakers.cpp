@@ -3,7 +3,6 @@
 #include "game/fx/core/krEffectSystem.h"
 #include "game/fx/environment/krFoliage.h"
 #include "game/fx/krLightEffectParts.h"
-#include "game/fx/krLightPluginStandIn.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 
@@ -26,6 +25,4 @@ void RegisterFxWorldMakers()
         if (offset) effect->localOffset = *offset;
         return effect;
     };
-    makers.streetLight = []() -> krWorldObjectPlugin* { return new krLightPlugin(); };
-    makers.trafficLight = []() -> krWorldObjectPlugin* { return new krTripleLightPlugin(); };
 }

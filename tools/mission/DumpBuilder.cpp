@@ -90,6 +90,23 @@ DumpBuilder& ChopperRecord(DumpBuilder& dump, int32_t dataVersion)
     return dump;
 }
 
+DumpBuilder& SkyRecord(DumpBuilder& dump, int32_t dataVersion)
+{
+    dump.String(u"Demo");
+    if (dataVersion >= 41) dump.Float(0.5f);
+    if (dataVersion >= 47)
+        dump.Int8(1)
+            .String(u"Snow")
+            .String(u"krSnow.KRS")
+            .Float(100.0f)
+            .Float(2.0f)
+            .Float(3.0f)
+            .Float(4.0f)
+            .Float(5.0f);
+    if (dataVersion >= 73) dump.Int8(0);
+    return dump;
+}
+
 DumpBuilder& CameraRecord(DumpBuilder& dump, int32_t dataVersion, int32_t targetIndex,
                           const std::vector<int32_t>& seen, bool withSamples)
 {

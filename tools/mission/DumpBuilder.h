@@ -48,6 +48,12 @@ private:
 // where the version has them.
 DumpBuilder& ChopperRecord(DumpBuilder& dump, int32_t dataVersion);
 
+// A sky loading node's own fields as a dump of that data version holds them:
+// set "Demo", rotation 0.5 (from 41), the weather block (from 47: on,
+// "Snow", "krSnow.KRS", density 100, fall 2, wind 3, drop size 4 and 5) and
+// drop splats off (from 73).
+DumpBuilder& SkyRecord(DumpBuilder& dump, int32_t dataVersion);
+
 // A spawner node's own fields: the reference count as given with that many
 // null references of the indexes from firstIndex on (none for a count that
 // lies), Spawn In 900, Spawn Out 400, Remove 2500, Count 12, Type 1, Full Start

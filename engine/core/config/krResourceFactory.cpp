@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 krTextureResourceFactory TextureFactory(krString(u"TextureFactory"), krString(u"Texture"));
 ResourceFactory ShaderFactory(krString(u"ShaderFactory"), krString(u"Shader"));
@@ -33,6 +34,15 @@ bool ResourceFactory::RemoveFolder(const krString& folder)
         std::find_if(folders_.begin(), folders_.end(), [&](const krString& f) { return f.Equals(folder); });
     if (it == folders_.end()) return false;
     folders_.erase(it);
+    return true;
+}
+
+bool ResourceFactory::RemoveNewestFolder(const krString& folder)
+{
+    const auto it =
+        std::find_if(folders_.rbegin(), folders_.rend(), [&](const krString& f) { return f.Equals(folder); });
+    if (it == folders_.rend()) return false;
+    folders_.erase(std::next(it).base());
     return true;
 }
 

@@ -20,6 +20,9 @@ public:
     void AddFolder(const krString& folder);
     // Removes the first folder equal to folder apart from case; false when none is.
     bool RemoveFolder(const krString& folder);
+    // Removes the last folder equal to folder apart from case: the one a
+    // caller added for a while, not an older entry of the same name.
+    bool RemoveNewestFolder(const krString& folder);
     // Replaces the first folder added (a level's own texture folder takes the
     // place of "Textures"); an empty list gets it as its only folder.
     void SetFirstFolder(const krString& folder);

@@ -14,6 +14,7 @@
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krLoadSky.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krShowModel.h"
@@ -80,6 +81,25 @@ FUZZ_SEEDS_MAIN(argc, argv)
                       DumpBuilder().Header(version, 1).NewObject(0, krCreateChopper::ClassId), version)
                       .BasePart(0)
                       .Bytes());
+    for (const int32_t version : {40, 41, 46, 47, 72, 73, 86})
+        seeds.Add(
+            "sky at version " + std::to_string(version),
+            mission::SkyRecord(DumpBuilder().Header(version, 1).NewObject(0, krLoadSky::ClassId), version)
+                .BasePart(0)
+                .Bytes());
+    seeds.Add("sky with a huge name", DumpBuilder()
+                                          .Header(86, 1)
+                                          .NewObject(0, krLoadSky::ClassId)
+                                          .StringLength(0x7FFFFFFF, "Demo")
+                                          .Bytes());
+    seeds.Add("sky cut in its weather block", DumpBuilder()
+                                                  .Header(86, 1)
+                                                  .NewObject(0, krLoadSky::ClassId)
+                                                  .String(u"Demo")
+                                                  .Float(0.0f)
+                                                  .Int8(1)
+                                                  .StringLength(40, "Ra")
+                                                  .Bytes());
     // Spawners with and without the Lights byte, byte-reversed, and with
     // reference counts that lie.
     for (const bool traffic : {true, false})

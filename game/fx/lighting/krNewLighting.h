@@ -90,6 +90,7 @@ public:
 
     void AddPostRenderer(krPostRenderer* renderer);
     void RemovePostRenderer(krPostRenderer* renderer);
+    const std::vector<krPostRenderer*>& GetPostRenderers() const { return postRenderers; }
 
     krShader* GetLightShader(int32_t variant, int32_t which) const
     {

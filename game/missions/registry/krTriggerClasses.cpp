@@ -17,6 +17,7 @@
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
 #include "game/missions/actions/krHurtEntity.h"
+#include "game/missions/actions/krLoadSky.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
@@ -105,7 +106,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krSpawnPedestrians", &Factory<krSpawnPedestrians>},
     {"krTrafficManager", &Factory<krTrafficManager>},
     {"krPlayMusic", &Factory<krPlayMusic>},
-    {"krLoadSky", nullptr},
+    {"krLoadSky", &Factory<krLoadSky>},
     {"krEntityCache", &Factory<krEntityCache>},
     // The race nodes live above the missions and fill their rows at start-up.
     {"krCheckpoint", nullptr},

@@ -17,7 +17,7 @@
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
-#include "game/fx/krSkyStandIn.h"
+#include "game/fx/environment/krSky.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
@@ -113,24 +113,24 @@ int FindTexture(lua_State* state)
 int LensFlare(lua_State*)
 {
     LensFlareEditMode = true;
-    if (krSky* sky = krSky::Current()) sky->flareFlag = 1;
+    if (krSky* sky = krSky::GetCurrent()) sky->EnableFlare();
     return 0;
 }
 
 int FlareSave(lua_State*)
 {
-    krSky* sky = krSky::Current();
+    krSky* sky = krSky::GetCurrent();
     if (!sky) return 0;
     // A sky without a folder saves beside the program's other files, not at the root.
-    const krString path =
-        sky->folder.IsEmpty() ? krString(u"Flare.TKS") : krString::Format(u"%ls\\Flare.TKS", sky->folder);
+    const krString path = sky->GetFolder().IsEmpty() ? krString(u"Flare.TKS")
+                                                     : krString::Format(u"%ls\\Flare.TKS", sky->GetFolder());
     std::unique_ptr<krWriteStream> stream = OpenFileWrite(path, -1);
     if (!stream) return 0;
     stream->Write("KR2", 3);
     stream->WriteInt32(0x10000000);
-    stream->WriteFloat(sky->sunPosition.x);
-    stream->WriteFloat(sky->sunPosition.y);
-    stream->WriteFloat(sky->sunPosition.z);
+    stream->WriteFloat(sky->flareDirection.x);
+    stream->WriteFloat(sky->flareDirection.y);
+    stream->WriteFloat(sky->flareDirection.z);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "engine/physics/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/fx/krSkyStandIn.h"
+#include "game/fx/environment/krSky.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
@@ -153,7 +153,7 @@ void krGameLayer::PlaceSelection(float dt)
 
 void krGameLayer::TurnSun(float dt)
 {
-    krSky* sky = krSky::Current();
+    krSky* sky = krSky::GetCurrent();
     if (!sky) return;
     krInput& input = *engine_.GetInput();
     const float a = dt / kSunTurnDivisor;
@@ -170,9 +170,9 @@ void krGameLayer::TurnSun(float dt)
     {
         if (!input.IsDown(GameKeyCode(turn.key))) continue;
         const krMatrix33 r = AxisTurn(turn.axis, turn.angle).ToMatrix();
-        const krVertex v = sky->sunPosition;
-        sky->sunPosition = {r.m[0][0] * v.x + r.m[0][1] * v.y + r.m[0][2] * v.z,
-                            r.m[1][0] * v.x + r.m[1][1] * v.y + r.m[1][2] * v.z,
-                            r.m[2][0] * v.x + r.m[2][1] * v.y + r.m[2][2] * v.z, 0.0f};
+        const krVertex v = sky->flareDirection;
+        sky->flareDirection = {r.m[0][0] * v.x + r.m[0][1] * v.y + r.m[0][2] * v.z,
+                               r.m[1][0] * v.x + r.m[1][1] * v.y + r.m[1][2] * v.z,
+                               r.m[2][0] * v.x + r.m[2][1] * v.y + r.m[2][2] * v.z, 0.0f};
     }
 }

@@ -101,7 +101,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
     if (plugin)
     {
         const krWorldRender* render = krWorldRender::Current();
-        plugin->Stop(render ? render->GetLayer() : nullptr);
+        plugin->Disable(render ? render->GetLayer() : nullptr);
     }
     PlayDestroySound();
     contactCountdown = kContactSteps;

@@ -137,7 +137,7 @@ void krWorldObject::OnLevelLoaded()
     if (plugin)
     {
         const krWorldRender* render = krWorldRender::Current();
-        plugin->Attach(render ? render->GetLayer() : nullptr, transform);
+        plugin->Place(render ? render->GetLayer() : nullptr, transform);
     }
     PlaceAttachedEntity();
 }
@@ -147,7 +147,7 @@ void krWorldObject::OnGameReset()
     if (plugin)
     {
         const krWorldRender* render = krWorldRender::Current();
-        plugin->Reset(render ? render->GetLayer() : nullptr);
+        plugin->Enable(render ? render->GetLayer() : nullptr);
     }
     ReleaseAttachedEntity();
     CreateAttachedEntity(parameters);

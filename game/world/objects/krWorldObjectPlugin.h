@@ -10,11 +10,13 @@ class krWorldObjectPlugin
 {
 public:
     virtual ~krWorldObjectPlugin() = default;
-    // Places the lights by the transform, schedules their switching and adds
-    // them to the layer's scene.
-    virtual void Attach(krGameLayer* layer, krMatrix34* transform) = 0;
+    // Moves the lamps into the world by the object's matrix, adds their lights
+    // to the scene and starts their switching. A null matrix leaves them where
+    // they are.
+    virtual void Place(krGameLayer* layer, const krMatrix34* world) = 0;
     virtual void ReadParameters(const krPropertyTable& parameters) = 0;
     // Cancels the switching and puts the lights out.
-    virtual void Stop(krGameLayer* layer) = 0;
-    virtual void Reset(krGameLayer* layer) = 0;
+    virtual void Disable(krGameLayer* layer) = 0;
+    // Starts the switching again (each game reset).
+    virtual void Enable(krGameLayer* layer) = 0;
 };

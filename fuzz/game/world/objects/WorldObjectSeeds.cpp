@@ -17,10 +17,26 @@ krLevelData HostileTables()
 {
     const std::u16string longText(10000, u'9');
     const char16_t* texts[] = {u"", u"abc", u"nan", u"inf", u"-1e39", u"1e39", longText.c_str()};
-    const char16_t* names[] = {
-        u"LODDist",        u"SurfFriction0",  u"SurfFriction1",        u"SurfSlowdown",
-        u"SurfBumpiness",  u"TireSmokeIndex", u"SurfSlowdownTreshold", u"SoftCollision",
-        u"FoliageEnabled", u"Type",           u"OnReceiveCollideFlag"};
+    const char16_t* names[] = {u"LODDist",
+                               u"SurfFriction0",
+                               u"SurfFriction1",
+                               u"SurfSlowdown",
+                               u"SurfBumpiness",
+                               u"TireSmokeIndex",
+                               u"SurfSlowdownTreshold",
+                               u"SoftCollision",
+                               u"FoliageEnabled",
+                               u"Type",
+                               u"OnReceiveCollideFlag",
+                               u"Container",
+                               u"PosX",
+                               u"Pos1Y",
+                               u"SizeX",
+                               u"Color2A",
+                               u"LightMultiplier",
+                               u"LightType0",
+                               u"ZFar",
+                               u"InnerAngle1"};
     krLevelData level = levelfile::DemoLevel();
     for (size_t i = 0; i < level.nodes.size(); ++i)
     {

@@ -2,7 +2,7 @@
 #include "engine/core/io/krPackedFileSystem.h"
 #include "engine/menu/krMenu.h"
 #include "game/base/krLevelSettings.h"
-#include "game/fx/krEnvironmentStandIn.h"
+#include "game/fx/environment/krRain.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"

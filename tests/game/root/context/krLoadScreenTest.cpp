@@ -7,8 +7,11 @@
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
+#include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "game/fx/particles/krParticleContainer.h"
+#include "game/fx/particles/krParticleEffectParts.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
@@ -440,3 +443,25 @@ TEST(krLoadScreen, BlendMenuColorMovesTowardsTheNumbersGiven)
 }
 
 } // namespace
+
+// Light plug-ins look their glow containers up while the world's objects
+// read their parameters: the level's global effect registers them first.
+TEST(krLoadScreen, TheGlobalEffectsContainersExistBeforeTheWorldLoads)
+{
+    RegisterParticleEffectParts();
+    LoadRig rig;
+    rig.files.Put(u"Misc\\Maps\\World.xml", "<FX><ParticleContainer Name='Glow' MaxParticles='16'/></FX>");
+    krLoadScreen& screen = rig.Start();
+    const uint32_t glow = krString(u"Glow").Hash();
+    float progressWhenFound = -1.0f;
+    for (int32_t i = 0; i < 60 && rig.Loading(); ++i)
+    {
+        screen.Update(0.5f);
+        if (progressWhenFound < 0.0f && krContainerRegistry<krParticleContainer>::Find(glow))
+            progressWhenFound = screen.GetProgress();
+    }
+    EXPECT_FALSE(rig.Loading());
+    // The global steps report up to 0.1; the world's load reports from there on.
+    EXPECT_GE(progressWhenFound, 0.0f);
+    EXPECT_LE(progressWhenFound, 0.1f);
+}

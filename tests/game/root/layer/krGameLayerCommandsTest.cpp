@@ -1,6 +1,5 @@
 #include "game/characters/krAnimatedDriver.h"
-#include "game/fx/lighting/krNewLighting.h"
-#include "game/fx/krSkyStandIn.h"
+#include "game/fx/environment/krSky.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krFileTestMount.h"
@@ -159,16 +158,17 @@ TEST(krGameLayerCommands, FlareSaveWritesTheSunOfTheCurrentSky)
 {
     MountedTestFolder folder;
     LayerRig rig;
-    krSky sky;
-    sky.sunPosition = {0.0f, 0.0f, -1.0f};
-    krSky::Current() = &sky;
-    rig.Run("lensflare() flaresave()");
-    EXPECT_TRUE(LensFlareEditMode);
-    EXPECT_EQ(sky.flareFlag, 1);
+    {
+        krSky sky(nullptr, 0.0f, krString());
+        sky.flareDirection = {0.0f, 0.0f, -1.0f};
+        rig.Run("lensflare() flaresave()");
+        EXPECT_TRUE(LensFlareEditMode);
+        EXPECT_TRUE(sky.HasFlare());
+    }
     const std::string expected("\x4b\x52\x32\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x80\xbf",
                                19);
     EXPECT_EQ(ReadFileBytes(folder.Root() / "Flare.TKS"), expected);
-    krSky::Current() = nullptr;
+    ASSERT_EQ(krSky::GetCurrent(), nullptr);
     rig.Run("flaresave()");
 }
 

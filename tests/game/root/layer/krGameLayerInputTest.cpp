@@ -1,6 +1,6 @@
 #include "editor/krMissionEditorStandIn.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/fx/krSkyStandIn.h"
+#include "game/fx/environment/krSky.h"
 #include "game/menus/krMenuKeysStandIn.h"
 #include "game/missions/krTriggerMessages.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
@@ -252,16 +252,14 @@ TEST(krGameLayerInput, NudgeKeysMoveEachSelectedObjectFromItsOwnPose)
 TEST(krGameLayerInput, TheSunTurnsAThirdOfARadianPerSecond)
 {
     LayerRig rig;
-    krSky sky;
-    sky.sunPosition = {1.0f, 0.0f, 0.0f, 7.0f};
-    krSky::Current() = &sky;
+    krSky sky(nullptr, 0.0f, krString());
+    sky.flareDirection = {1.0f, 0.0f, 0.0f, 7.0f};
     LensFlareEditMode = true;
     rig.input.Hold(u"KRK_KP6");
     rig.layer->Input(3.0f);
-    krSky::Current() = nullptr;
-    EXPECT_NEAR(sky.sunPosition.x, std::cos(1.0f), 1e-6f);
-    EXPECT_NEAR(sky.sunPosition.z, -std::sin(1.0f), 1e-6f);
-    EXPECT_EQ(sky.sunPosition.w, 0.0f);
+    EXPECT_NEAR(sky.flareDirection.x, std::cos(1.0f), 1e-6f);
+    EXPECT_NEAR(sky.flareDirection.z, -std::sin(1.0f), 1e-6f);
+    EXPECT_EQ(sky.flareDirection.w, 0.0f);
 }
 
 } // namespace

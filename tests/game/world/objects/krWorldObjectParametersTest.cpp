@@ -1,7 +1,8 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/math/krRandom.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/fx/krLightPluginStandIn.h"
+#include "game/fx/environment/krLightPlugin.h"
+#include "game/fx/environment/krTripleLightPlugin.h"
 #include "game/world/objects/krCollisionObject.h"
 #include "game/world/objects/krWorldSurfaceDefaults.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
@@ -102,13 +103,12 @@ TEST(krWorldObjectParameters, HostileTextsGiveDefaultsOrFiniteValues)
 TEST(krWorldObjectParameters, PluginsFollowTheSettingsConditionsAndChance)
 {
     WorldObjectRig rig;
-    const auto plugin = [&](const krPropertyTable& table)
-    { return dynamic_cast<krLightPluginStandIn*>(rig.Place(0.0f, table)->GetPlugin()); };
+    const auto plugin = [&](const krPropertyTable& table) { return rig.Place(0.0f, table)->GetPlugin(); };
 
-    krLightPluginStandIn* street = plugin(ObjectParameters({{u"Plugin", u"streetlight"}}));
+    auto* street = dynamic_cast<krLightPlugin*>(
+        plugin(ObjectParameters({{u"Plugin", u"streetlight"}, {u"LightMultiplier", u"2"}})));
     ASSERT_NE(street, nullptr);
-    EXPECT_NE(dynamic_cast<krLightPlugin*>(street), nullptr);
-    EXPECT_EQ(street->parameterReads, 1);
+    EXPECT_EQ(street->GetLightMultiplier(), 2.0f) << "the parameters were read";
     EXPECT_NE(dynamic_cast<krTripleLightPlugin*>(plugin(ObjectParameters({{u"Plugin", u"TrafficLight"}}))),
               nullptr);
     EXPECT_EQ(plugin(ObjectParameters({{u"Plugin", u"Lamp"}})), nullptr);
@@ -194,14 +194,16 @@ TEST_F(AttachedEffectTest, TheLevelLoadPlacesTheEffectAndAResetMakesItAgain)
     object->OnLevelLoaded();
     EXPECT_EQ(effect->GetOwnerScene(), &rig.scene);
     EXPECT_EQ(effect->transform.m[2][3], 5.0f);
-    auto* plugin = static_cast<krLightPluginStandIn*>(object->GetPlugin());
-    EXPECT_EQ(plugin->attaches, 1);
-    EXPECT_EQ(plugin->transform, object->transform);
+    auto* plugin = static_cast<krLightPlugin*>(object->GetPlugin());
+    EXPECT_EQ(plugin->GetLamp(0).position.z, 5.0f) << "placed by the object's matrix";
+    plugin->Disable(nullptr);
+    ASSERT_NE(plugin->GetLight(0), nullptr);
+    EXPECT_FALSE(plugin->GetLight(0)->enabled);
 
     const int32_t firstId = object->attachedEntityId;
     uint8_t reset = 0;
     object->HandleMessage(krGameReset::ClassId, &reset, 1, 0, 0);
-    EXPECT_EQ(plugin->resets, 1);
+    EXPECT_TRUE(plugin->GetLight(0)->enabled) << "a reset enables the plug-in";
     EXPECT_EQ(rig.scene.GetEntity(firstId), nullptr);
     auto* again = dynamic_cast<krEffectSystem*>(object->GetAttachedEntity());
     ASSERT_NE(again, nullptr);
