@@ -3,7 +3,7 @@
 // update that finds one, left again only while it still exists.
 #include "game/fx/environment/krLensDrops.h"
 
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "tests/support/krTestRunningGame.h"
 

@@ -4,7 +4,7 @@
 #include "game/fx/environment/krSky.h"
 
 #include "engine/core/config/krResourceFactory.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
