@@ -13,7 +13,7 @@
 #include "game/car/math/krCarMath.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
-#include "game/fx/krForceFieldStandIn.h"
+#include "game/fx/fields/krForceField.h"
 
 #include <algorithm>
 #include <cmath>
