@@ -9,7 +9,7 @@
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "game/base/krDamageMessages.h"
-#include "game/fx/core/krXmlElementHandler.h"
+#include "tests/game/fx/core/krElementReading.h"
 #include "tests/support/krTestWorldOwner.h"
 
 #include <memory>
@@ -63,20 +63,7 @@ struct FieldRig
     template <class Part> static std::unique_ptr<Part> Read(const std::string& text)
     {
         auto part = std::make_unique<Part>();
-        struct Bottom : krXmlElementHandler
-        {
-            explicit Bottom(Part& p) : part(p) {}
-            int32_t OnStartElement(krXmlParseContext& context, const char* name,
-                                   const char** attributes) override
-            {
-                return part.OnStartElement(context, name, attributes);
-            }
-            krMessageReceiver* Clone() override { return nullptr; }
-            Part& part;
-        } bottom(*part);
-        krXmlParseContext context(bottom);
-        const std::vector<char> bytes(text.begin(), text.end());
-        context.Parse(bytes);
+        ReadElementsInto(*part, text);
         return part;
     }
 
