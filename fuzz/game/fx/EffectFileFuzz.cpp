@@ -5,12 +5,15 @@
 // not decode among them, are there for the containers and sounds to load on
 // the silent audio device. A mesh container "Debris" of two box meshes is in
 // the registry before the file is read, and the mesh-throwing kinds are
-// registered, so emitters of the file throw meshes.
+// registered, so emitters of the file throw meshes. The scene's owner keeps a
+// physics world with bodies around the effect, which collides every step, so
+// force fields of the file push and damage them.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krSoundFactory.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetSessionStandIn.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
@@ -18,6 +21,7 @@
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "game/fx/fields/krFieldEffectParts.h"
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/mesh/krMeshContainer.h"
@@ -25,10 +29,13 @@
 #include "game/fx/particles/krParticleEffectParts.h"
 #include "game/fx/sound/krSoundEffectParts.h"
 #include "tests/support/krTestRunningGame.h"
-#include "tools/sound/SoundWriter.h"
+#include "tests/support/krTestWorldOwner.h"
 #include "tools/mesh/MeshWriter.h"
+#include "tools/sound/SoundWriter.h"
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -55,6 +62,22 @@ const std::string& EffectFuzzWav()
     return wav;
 }
 
+// A 1 × 1 × 1 box on a body in the world, which hears the damage it gets.
+struct EffectFuzzBody
+{
+    EffectFuzzBody(krPhysicsWorld& world, const krVertex& at) : body(&world)
+    {
+        body.SetGeometry(&box);
+        body.SetMass(100.0f);
+        body.SetPosition(at);
+        body.Enable();
+        box.SetCategoryBits(0x4);
+        world.AddGeometry(&box);
+    }
+    krBoxGeometry box{krVertex{0.5f, 0.5f, 0.5f, 0.0f}};
+    krBody body;
+};
+
 std::string MeshText(float half)
 {
     const std::vector<uint8_t> bytes =
@@ -70,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterSoundEffectParts();
     RegisterTextureAndShaderContainers();
     RegisterMeshEffectParts();
+    RegisterFieldEffectParts();
     static const bool kinds = (RegisterMeshObjectKinds(), true);
     (void)kinds;
     static const std::string debris1 = MeshText(0.2f);
@@ -89,9 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     debris.OnSceneAdd();
     OneCameraGame game;
     krVariables.Set(krString(u"ShowRumble"), krString(u"1"));
+    krVariables.Set(krString(u"ShowForceField"), krString(u"1"));
     EffectCache().Clear();
+    TestWorldOwner world;
+    std::vector<std::unique_ptr<EffectFuzzBody>> bodies;
+    for (int i = 0; i < 4; ++i)
+        bodies.push_back(
+            std::make_unique<EffectFuzzBody>(world.world, krVertex{2.0f + float(i), 4.0f, 0.5f, 0.0f}));
     {
         krNetScene scene;
+        scene.SetSceneReceiver(&world);
         auto* definition = new krEffectSystem(krString(u"FX\\Fuzz.xml"), true);
         for (const krEffectSystem::TimedPart& record : definition->timedParts)
             FUZZ_CHECK(record.prototype == nullptr || record.part != nullptr);
@@ -119,12 +150,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             update.stepTime = 1.0f / 60.0f;
             update.stepsPerSecond = 60.0f;
             update.speedMultiplier = 1;
+            world.world.Collide();
             scene.Broadcast<krUpdate>(update);
             krStepData post{1.0f / 60.0f, 60.0f, 1};
             scene.Broadcast<krPostUpdate>(post);
             scene.Broadcast<krRender>(render);
+            world.world.Step(1.0f / 60.0f);
         }
     }
+    for (const auto& body : bodies)
+        world.world.RemoveGeometry(&body->box);
     krVariables.Set(krString(u"ShowRumble"), krString(u"0"));
+    krVariables.Set(krString(u"ShowForceField"), krString(u"0"));
     return 0;
 }
