@@ -45,6 +45,5 @@ TEST(DemoCrateBurst, TheCratesWallsFlyApartAndItsFloorStays)
     }
     EXPECT_EQ(burst.GetMesh()->GetSubMesh(0)->name.ToUtf8(), "RUIN_base");
     EXPECT_FLOAT_EQ(burst.GetMesh()->GetSubMesh(0)->position.y, 0.25f);
-    RegisterEffectPartMaker("ExplodingMesh", nullptr);
 }
 } // namespace

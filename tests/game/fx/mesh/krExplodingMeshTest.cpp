@@ -16,8 +16,6 @@ namespace
 {
 struct ExplodingMeshRig : MeshEffectRig
 {
-    ~ExplodingMeshRig() { RegisterEffectPartMaker("ExplodingMesh", nullptr); }
-
     // The container "Crate" of one mesh made of these pieces (named, centred at x).
     void Crate(const std::vector<std::pair<std::string, float>>& pieces, const std::string& properties = "")
     {
