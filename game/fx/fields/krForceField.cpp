@@ -4,15 +4,13 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krFastInverseSqrt.h"
-#include "engine/core/math/krMathIcosphere.h"
 #include "engine/physics/body/krBody.h"
-#include "engine/runtime/krEngine.h"
-#include "engine/video/krVideo.h"
-#include "engine/video/krVideoTypes.h"
 #include "engine/video/shaders/krXmlAttributes.h"
 #include "game/base/krContactCar.h"
+#include "game/fx/core/krDebugSphere.h"
 #include "game/fx/core/krEffectFileNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 krForceField::krForceField() = default;
@@ -184,18 +182,7 @@ void krForceField::OnRender(krRenderContext* render)
 {
     if (render->pass != kDebugPass || render->style != 0) return;
     if (krVariables.Get(u"ShowForceField").GetInt(0) == 0) return;
-    krVideo* video = krEngine::Global().GetVideo();
-    if (!video) return;
-    std::vector<krVertex> vertices;
-    std::vector<int32_t> indices;
-    BuildIcosphere(vertices, indices, 1);
-    const float radius = sphere_.GetRadius();
-    const krVertex at = sphere_.GetPosition();
-    for (krVertex& v : vertices)
-        v = {v.x * radius + at.x, v.y * radius + at.y, v.z * radius + at.z, 0.0f};
-    const std::vector<uint32_t> list(indices.begin(), indices.end());
-    video->DrawIndexedColored(list.data(), {0, int32_t(list.size())}, vertices.data(),
-                              {0, int32_t(vertices.size())}, krColor::Red, krTriangleList);
+    DrawDebugSphere(sphere_.GetPosition(), sphere_.GetRadius(), krColor::Red);
 }
 
 std::vector<krForceField::ContactSum> krForceField::GetContacts() const
