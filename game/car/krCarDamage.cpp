@@ -10,10 +10,10 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
-#include "game/fx/krForceFieldStandIn.h"
+#include "game/car/math/krCarMath.h"
+#include "game/fx/fields/krForceField.h"
 
 #include <algorithm>
 #include <cmath>

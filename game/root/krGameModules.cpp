@@ -8,6 +8,7 @@
 #include "game/car/attach/krLuaGarage.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/fx/environment/krEnvironmentRendererMakers.h"
+#include "game/fx/fields/krFieldEffectParts.h"
 #include "game/fx/krFxWorldMakers.h"
 #include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/mesh/krMeshEffectParts.h"
@@ -74,6 +75,7 @@ void RegisterGameModules()
     RegisterSoundEffectParts();
     RegisterTextureAndShaderContainers();
     RegisterMeshEffectParts();
+    RegisterFieldEffectParts();
     RegisterWeaponsWorldMakers();
     RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);

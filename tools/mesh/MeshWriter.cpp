@@ -269,6 +269,16 @@ MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shade
     return layout;
 }
 
+MeshLayout CrateBurstMesh(const std::string& shader)
+{
+    return PiecesMesh({{"RUIN_base", {0.0f, 0.25f, 0.0f, 0.0f}, {10.0f, 0.25f, 10.0f, 0.0f}},
+                       {"Board_north", {0.0f, 7.5f, 9.75f, 0.0f}, {10.0f, 7.5f, 0.25f, 0.0f}},
+                       {"Board_south", {0.0f, 7.5f, -9.75f, 0.0f}, {10.0f, 7.5f, 0.25f, 0.0f}},
+                       {"Board_east", {9.75f, 7.5f, 0.0f, 0.0f}, {0.25f, 7.5f, 9.5f, 0.0f}},
+                       {"Board_west", {-9.75f, 7.5f, 0.0f, 0.0f}, {0.25f, 7.5f, 9.5f, 0.0f}}},
+                      shader);
+}
+
 MeshLayout ChopperMesh(const std::string& shader)
 {
     return PiecesMesh({{"CHOPPER_body", {0.0f, 3.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 8.0f, 0.0f}},

@@ -172,6 +172,11 @@ struct Piece
 // place with the shader.
 MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shader);
 
+// The demo's breaking crate, 20 × 15 × 20 standing on the origin: its floor
+// "RUIN_base" and the four walls "Board_north", "Board_south", "Board_east"
+// and "Board_west" around it.
+MeshLayout CrateBurstMesh(const std::string& shader);
+
 // The demo's helicopter: a body "CHOPPER_body" with the main and tail rotors
 // "Heli blades [main]" and "Heli blades [back]" above and behind it.
 MeshLayout ChopperMesh(const std::string& shader);

@@ -14,6 +14,7 @@
 // and writes the record centred. A mass that is not a finite number above 0,
 // or an inertia that is not finite and positive definite, is refused with a
 // console line and changes nothing.
+#include "engine/core/base/krWeakHandle.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
@@ -25,7 +26,10 @@ class krGeometry;
 class krMessageReceiver;
 class krPhysicsWorld;
 
-class krBody
+// Records that outlive a step (a force field's contacts and hits) keep the
+// body's handle: a body gone since finds nothing, and a new body at the same
+// address is another body.
+class krBody : public krWeakTarget<krBody>
 {
 public:
     krBody() = default;

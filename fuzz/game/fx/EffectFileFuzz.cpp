@@ -9,6 +9,8 @@
 // "Sparks" and a decal container "Marks" are registered too, the level's
 // world holds one box for decal probes to hit, and "FX\Ember.xml" is there
 // for effect emitters to throw (as is the file itself).
+// The scene's owner keeps a physics world with bodies around the effect,
+// which collides every step, so force fields of the file push and damage them.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krSoundFactory.h"
@@ -23,6 +25,7 @@
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "game/fx/fields/krFieldEffectParts.h"
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/mesh/krMeshContainer.h"
@@ -32,10 +35,13 @@
 #include "game/fx/particles/krSparkContainer.h"
 #include "game/fx/sound/krSoundEffectParts.h"
 #include "tests/support/krTestRunningGame.h"
+#include "tests/support/krTestWorldOwner.h"
 #include "tools/mesh/MeshWriter.h"
 #include "tools/sound/SoundWriter.h"
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -90,6 +96,22 @@ const std::string& EffectFuzzWav()
     return wav;
 }
 
+// A 1 × 1 × 1 box on a body in the world, which hears the damage it gets.
+struct EffectFuzzBody
+{
+    EffectFuzzBody(krPhysicsWorld& world, const krVertex& at) : body(&world)
+    {
+        body.SetGeometry(&box);
+        body.SetMass(100.0f);
+        body.SetPosition(at);
+        body.Enable();
+        box.SetCategoryBits(0x4);
+        world.AddGeometry(&box);
+    }
+    krBoxGeometry box{krVertex{0.5f, 0.5f, 0.5f, 0.0f}};
+    krBody body;
+};
+
 std::string MeshText(float half)
 {
     const std::vector<uint8_t> bytes =
@@ -105,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterSoundEffectParts();
     RegisterTextureAndShaderContainers();
     RegisterMeshEffectParts();
+    RegisterFieldEffectParts();
     static const bool kinds = (RegisterMeshObjectKinds(), true);
     (void)kinds;
     static const std::string debris1 = MeshText(0.2f);
@@ -131,9 +154,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OneCameraGame game;
     game.world = &level.world;
     krVariables.Set(krString(u"ShowRumble"), krString(u"1"));
+    krVariables.Set(krString(u"ShowForceField"), krString(u"1"));
     EffectCache().Clear();
+    TestWorldOwner world;
+    std::vector<std::unique_ptr<EffectFuzzBody>> bodies;
+    for (int i = 0; i < 4; ++i)
+        bodies.push_back(
+            std::make_unique<EffectFuzzBody>(world.world, krVertex{2.0f + float(i), 4.0f, 0.5f, 0.0f}));
     {
         krNetScene scene;
+        scene.SetSceneReceiver(&world);
         auto* definition = new krEffectSystem(krString(u"FX\\Fuzz.xml"), true);
         for (const krEffectSystem::TimedPart& record : definition->timedParts)
             FUZZ_CHECK(record.prototype == nullptr || record.part != nullptr);
@@ -161,12 +191,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             update.stepTime = 1.0f / 60.0f;
             update.stepsPerSecond = 60.0f;
             update.speedMultiplier = 1;
+            world.world.Collide();
             scene.Broadcast<krUpdate>(update);
             krStepData post{1.0f / 60.0f, 60.0f, 1};
             scene.Broadcast<krPostUpdate>(post);
             scene.Broadcast<krRender>(render);
+            world.world.Step(1.0f / 60.0f);
         }
     }
+    for (const auto& body : bodies)
+        world.world.RemoveGeometry(&body->box);
     krVariables.Set(krString(u"ShowRumble"), krString(u"0"));
+    krVariables.Set(krString(u"ShowForceField"), krString(u"0"));
     return 0;
 }

@@ -140,6 +140,30 @@ FUZZ_SEEDS_MAIN(argc, argv)
                    {"TTL", {{"Min", "0.2"}, {"Max", "1"}}, {}}}})
             .Add({"EffectEmitter", {{"FileName", "..\\*"}, {"FileName", "/etc/*"}}, {}})
             .Text());
+    seeds.Add(
+        "force fields and exploding mesh",
+        EffectFile()
+            .Add({"ForceField",
+                  {{"Start", "0"}, {"TTL", "0.5"}, {"MinRadius", "1"}, {"MaxRadius", "4"}, {"Impulse", "1"}},
+                  {{"AbsForce", {{"y", "3000"}}, {}},
+                   {"RelForce", {{"x", "2000"}, {"z", "inf"}}, {}},
+                   {"Damage", {{"Amount", "30"}}, {}}}})
+            .Add({"forcefield",
+                  {{"New", "1"}, {"maxradius", "nan"}, {"CanHitOwner", "1"}, {"WorldCollision", "1"}},
+                  {{"PosOffset", {{"x", "1"}}, {}}, {"damage", {{"amount", "nan"}}, {}}}})
+            .Add({"ForceField", {{"MinRadius", "5"}, {"MaxRadius", "1e30"}, {"TTL", "-1"}}, {}})
+            .Add({"ForceField_Box",
+                  {{"TTL", "0.3"}, {"MaxRadius", "6"}, {"Impulse", "1"}, {"WorldSpaceBlend", "0.5"}},
+                  {{"Size", {{"x", "3"}, {"y", "3"}}, {}}, {"AbsForce", {{"y", "500"}}, {}}}})
+            .Add({"ForceField_Box", {}, {{"Size", {}, {}}}})
+            .Add({"ExplodingMesh",
+                  {{"Container", "Debris"}, {"TTL", "1"}},
+                  {{"Gravity", {{"y0", "-9.81"}, {"y1", "-5"}}, {}},
+                   {"VelocityScale", {{"x0", "1"}, {"x1", "3"}, {"y1", "abc"}}, {}},
+                   {"VelocityAdd", {{"z0", "5"}, {"z1", "5"}}, {}},
+                   {"AngularVelocityScale", {{"x0", "-2"}, {"z1", "1e40"}}, {}}}})
+            .Add({"explodingmesh", {{"container", "Nowhere"}}, {}})
+            .Text());
     std::string deep = "<FX>";
     for (int i = 0; i < 300; ++i)
         deep += "<CameraRumble>";

@@ -2,15 +2,12 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krFastInverseSqrt.h"
-#include "engine/core/math/krMathIcosphere.h"
-#include "engine/runtime/krEngine.h"
-#include "engine/video/krVideo.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/fx/core/krDebugSphere.h"
 #include "game/fx/core/krEffectFileNumbers.h"
 
 #include <algorithm>
-#include <vector>
 
 int32_t krCameraRumble::OnStartElement(krXmlParseContext& context, const char* name, const char** attributes)
 {
@@ -66,17 +63,7 @@ void krCameraRumble::OnRender(krRenderContext* render)
 {
     if (render->pass != kDebugPass || render->style != 0) return;
     if (krVariables.Get(u"ShowRumble").GetInt(0) == 0) return;
-    krVideo* video = krEngine::Global().GetVideo();
-    if (!video) return;
-    std::vector<krVertex> vertices;
-    std::vector<int32_t> indices;
-    BuildIcosphere(vertices, indices, 1);
-    const float radius = std::max(posRange, rotRange);
-    for (krVertex& v : vertices)
-        v = {v.x * radius + position.x, v.y * radius + position.y, v.z * radius + position.z, 0.0f};
-    const std::vector<uint32_t> list(indices.begin(), indices.end());
-    video->DrawIndexedColored(list.data(), {0, int32_t(list.size())}, vertices.data(),
-                              {0, int32_t(vertices.size())}, krColor::Green, krTriangleList);
+    DrawDebugSphere(position, std::max(posRange, rotRange), krColor::Green);
 }
 
 void krCameraRumble::OnUpdateOrientation(krUpdateOrientationData* data)

@@ -7,10 +7,10 @@
 #include "engine/runtime/krEngine.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/math/krCarMath.h"
-#include "tests/support/krTestOccupant.h"
-#include "game/fx/krForceFieldStandIn.h"
+#include "game/fx/fields/krForceField.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krHeldKeysInput.h"
+#include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
 

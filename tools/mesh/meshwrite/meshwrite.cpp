@@ -2,6 +2,8 @@
 // box of that half size around the origin, drawn with the shader.
 // meshwrite <output> chopper <shader>: the demo's helicopter, its body and
 // rotors drawn with the shader.
+// meshwrite <output> crate <shader>: the demo's breaking crate, its floor and
+// four walls drawn with the shader.
 #include "tools/common/WriteToolOutput.h"
 #include "tools/mesh/MeshWriter.h"
 
@@ -13,10 +15,13 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[2]) == "chopper")
         return WriteToolOutput("meshwrite", argv[1], meshfile::WriteMesh(meshfile::ChopperMesh(argv[3])));
+    if (argc == 4 && std::string(argv[2]) == "crate")
+        return WriteToolOutput("meshwrite", argv[1], meshfile::WriteMesh(meshfile::CrateBurstMesh(argv[3])));
     if (argc != 5 || std::string(argv[2]) != "box")
     {
         std::fprintf(stderr, "usage: meshwrite <output> box <half size> <shader>\n"
-                             "       meshwrite <output> chopper <shader>\n");
+                             "       meshwrite <output> chopper <shader>\n"
+                             "       meshwrite <output> crate <shader>\n");
         return 2;
     }
     const float half = std::strtof(argv[3], nullptr);

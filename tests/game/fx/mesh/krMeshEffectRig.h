@@ -73,6 +73,7 @@ struct MeshEffectRig : EffectRig
     {
         RegisterEffectPartMaker("MeshContainer", nullptr);
         RegisterEffectPartMaker("Emitter", nullptr);
+        RegisterEffectPartMaker("ExplodingMesh", nullptr);
     }
 
     // The global effect declaring the container, in the scene; its container.

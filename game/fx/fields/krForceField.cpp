@@ -1,0 +1,197 @@
+#include "game/fx/fields/krForceField.h"
+
+#include "engine/core/base/krString.h"
+#include "engine/core/config/krVariables.h"
+#include "engine/core/math/krColor.h"
+#include "engine/core/math/krFastInverseSqrt.h"
+#include "engine/physics/body/krBody.h"
+#include "engine/video/shaders/krXmlAttributes.h"
+#include "game/base/krContactCar.h"
+#include "game/fx/core/krDebugSphere.h"
+#include "game/fx/core/krEffectFileNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+krForceField::krForceField() = default;
+
+int32_t krForceField::OnStartElement(krXmlParseContext& context, const char* name, const char** attributes)
+{
+    context.Push(this);
+    if (settings.ReadVectorElement(name, attributes)) return 1;
+    if (StrEqualNoCase(name, "Damage"))
+    {
+        if (const char* amount = krXml::Find(attributes, "Amount")) ReadEffectFloat(amount, damageAmount);
+        return 1;
+    }
+    if (!StrEqualNoCase(name, "ForceField")) return 1;
+    for (; attributes[0]; attributes += 2)
+    {
+        const char* key = attributes[0];
+        const char* value = attributes[1];
+        if (StrEqualNoCase(key, "CanHitOwner"))
+            canHitOwner = krXml::Int(value) != 0;
+        else if (StrEqualNoCase(key, "New"))
+            fadingModel = krXml::Int(value) != 0;
+        else
+            settings.ReadFieldAttribute(key, value);
+    }
+    SetWorldCollision(settings.worldCollision);
+    return 1;
+}
+
+krMessageReceiver* krForceField::Clone()
+{
+    auto* copy = new krForceField;
+    copy->settings = settings;
+    copy->SetWorldCollision(settings.worldCollision);
+    copy->damageAmount = damageAmount;
+    copy->canHitOwner = canHitOwner;
+    copy->fadingModel = fadingModel;
+    return copy;
+}
+
+void krForceField::SetWorldCollision(bool on)
+{
+    settings.worldCollision = on;
+    link_.SetWorldCollision(on);
+}
+
+void krForceField::OnSceneAdd()
+{
+    // A radius that is too small or no number would give the broad phase nothing to place.
+    const float radius = settings.maxRadius;
+    sphere_.SetRadius(std::isfinite(radius) && radius >= kLeastRadius ? radius : kLeastRadius);
+    link_.Enter(GetOwnerScene());
+}
+
+void krForceField::OnSceneDel()
+{
+    link_.Leave(GetOwnerScene());
+}
+
+void krForceField::OnGameReset()
+{
+    os::SpinLockGuard hold(link_.Lock());
+    contacts_.clear();
+    contactIndex_.clear();
+}
+
+void krForceField::OnUpdateOrientation(krUpdateOrientationData* placement)
+{
+    link_.Place(*placement, settings.posOffset);
+}
+
+void krForceField::OnUpdateEffectVar(krUpdateEffectVarData* variable)
+{
+    link_.ReadOwner(*variable);
+}
+
+void krForceField::OnCollision(krCollisionData* collision)
+{
+    link_.Veto(*collision, canHitOwner);
+}
+
+void krForceField::OnContact(krContact* contact)
+{
+    contact->createJoint = false;
+    contact->keepOffering = false;
+    const krGeometry* other = contact->otherGeometry;
+    if (!other || (other->GetCategoryBits() & kUnrecordedCategory) != 0) return;
+    if (const krBody* body = other->GetBody())
+    {
+        os::SpinLockGuard hold(link_.Lock());
+        const auto [found, added] = contactIndex_.try_emplace(body->GetHandle(), contacts_.size());
+        if (added) contacts_.push_back({body->GetHandle(), {}, 0});
+        ContactSum& sum = contacts_[found->second];
+        sum.sum = sum.sum + krVertex{contact->position.x, contact->position.y, contact->position.z, 0.0f};
+        ++sum.count;
+        return;
+    }
+    krMessageReceiver* target = contact->otherReceiver;
+    if (!target || (!canHitOwner && IsFieldOwner(target, link_.ownerId))) return;
+    if (target->GetClassId() == krContactCar::kCarClassId) return;
+    QueueFieldDamage(&sphere_, target, link_.ownerId, kFieldBodilessDamage);
+}
+
+void krForceField::OnManualUpdate(krManualUpdateData* update)
+{
+    const float dt = update->stepTime;
+    std::vector<ContactSum> gathered;
+    {
+        os::SpinLockGuard hold(link_.Lock());
+        gathered.swap(contacts_);
+        contactIndex_.clear();
+    }
+    age += dt;
+    // A spent field pushes nothing; what it gathers is dropped rather than kept
+    // for an update that never comes.
+    if (!(age < settings.timeToLive)) return;
+    const krVertex centre = sphere_.GetPosition();
+    for (const ContactSum& contacts : gathered)
+    {
+        // A body destroyed since the pass is skipped.
+        if (krBody* body = krBody::FromHandle(contacts.body)) PushBody(*body, contacts, centre, dt);
+    }
+    gathered.clear();
+    os::SpinLockGuard hold(link_.Lock());
+    // Reuse the storage for the next pass unless that one has begun.
+    if (contacts_.empty()) contacts_.swap(gathered);
+}
+
+void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVertex& centre, float dt)
+{
+    const krVertex mean = contacts.sum * (1.0f / float(contacts.count));
+    const krVertex toContacts = mean - centre;
+    const float squared = Dot(toContacts, toContacts);
+    const float falloff = FieldFalloff(std::sqrt(squared), settings.minRadius, settings.maxRadius);
+    // At the exact centre the estimate is huge but finite, so the direction is 0.
+    const krVertex direction = toContacts * krFastInverseSqrt(squared);
+    const krVertex at = body.GetPosition();
+    const float mass = body.GetMass();
+    const float blend = std::clamp(settings.worldSpaceBlend - body.blendOffset, 0.0f, 1.0f);
+    krMessageReceiver* receiver = BodyReceiver(body);
+    if (!fadingModel)
+    {
+        const krVertex radial = ScaledPerAxis(direction, settings.relForce) + settings.absForce;
+        const krVertex weighted = radial * falloff * body.forceScale * mass;
+        const krVertex force{weighted.x / 1500.0f, weighted.y / 1500.0f, weighted.z / 1500.0f, 0.0f};
+        if (IsFiniteFieldForce(force)) body.AddForceAtPosition(force, at + (centre - at) * blend);
+        if (!settings.impulse) return;
+        // Listed first: the damage may destroy the body.
+        link_.Hit(body);
+        SendFieldDamage(receiver, link_.ownerId, damageAmount);
+        return;
+    }
+    const float left = 1.0f - age / settings.timeToLive;
+    const float share = mass / 3000.0f;
+    const krVertex force = ScaledPerAxis(direction, settings.relForce) * (left * share * falloff * falloff) +
+                           settings.absForce * (left * share);
+    const krVertex held = body.GetForce();
+    const float heldSquared = Dot(held, held);
+    const krVertex sum = held + force;
+    if ((heldSquared <= 0.5f * Dot(force, force) || Dot(sum, sum) < heldSquared))
+    {
+        const krVertex scaled = force * body.forceScale;
+        if (IsFiniteFieldForce(scaled)) body.AddForceAtPosition(scaled, at + (mean - at) * blend);
+    }
+    SendFieldDamage(receiver, link_.ownerId, dt * damageAmount / settings.timeToLive);
+}
+
+void krForceField::OnRender(krRenderContext* render)
+{
+    if (render->pass != kDebugPass || render->style != 0) return;
+    if (krVariables.Get(u"ShowForceField").GetInt(0) == 0) return;
+    DrawDebugSphere(sphere_.GetPosition(), sphere_.GetRadius(), krColor::Red);
+}
+
+std::vector<krForceField::ContactSum> krForceField::GetContacts() const
+{
+    os::SpinLockGuard hold(link_.Lock());
+    return contacts_;
+}
+
+size_t krForceField::GetHitCount() const
+{
+    return link_.HitCount();
+}

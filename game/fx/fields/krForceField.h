@@ -1,0 +1,107 @@
+#pragma once
+// An effect component that pushes bodies away from (or towards) its centre and
+// damages what it touches: a bodiless sphere in the physics world whose touches
+// never become contact joints. The collision pass gathers the contacts per
+// body; each step the effect hands it, the field turns them into forces, in
+// one of two models: a push proportional to the falloff and the body's mass,
+// every step or once per body ("Impulse", which also damages), or ("New") a
+// push that fades over the field's life, kept from adding to a harder push,
+// with its damage spread over the life. Whatever touches it without a body,
+// other than its owner, cars and unrecorded categories, is destroyed.
+//
+// Touches may come on collision workers one pair at a time: there the field
+// only records (under its own lock, taken inside the world's contact lock) and
+// queues the damage for the main thread after the pass.
+#include "engine/core/base/krClass.h"
+#include "engine/core/base/krWeakHandle.h"
+#include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krPhaseMessages.h"
+#include "engine/core/scene/krScene.h"
+#include "engine/mesh/krMeshEntityMessages.h"
+#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krEntityMessages.h"
+#include "game/fx/core/krXmlElementHandler.h"
+#include "game/fx/fields/krFieldLink.h"
+#include "game/fx/fields/krFieldRules.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class krBody;
+
+class krForceField : public krMessageReceiver, public krXmlElementHandler
+{
+    KR_CLASS(krForceField, krMessageReceiver)
+public:
+    static constexpr int32_t kDebugPass = 26;
+    static constexpr uint32_t kCollideBits = 0x20204;
+    // Touches of geometries in this category are swallowed unrecorded.
+    static constexpr uint32_t kUnrecordedCategory = 0x800;
+    static constexpr float kLeastRadius = 1e-3f;
+
+    static void DeclareMessages(krMessageDeclarer<krForceField>& messages)
+    {
+        messages.Handle<krSceneAdd, &krForceField::OnSceneAdd>();
+        messages.Handle<krSceneDel, &krForceField::OnSceneDel>();
+        messages.Handle<krGameReset, &krForceField::OnGameReset>();
+        messages.Handle<krManualUpdate, &krForceField::OnManualUpdate>();
+        messages.Handle<krRender, &krForceField::OnRender>();
+        messages.Handle<krUpdateOrientation, &krForceField::OnUpdateOrientation>();
+        messages.Handle<krUpdateEffectVar, &krForceField::OnUpdateEffectVar>();
+        messages.Handle<krCollision, &krForceField::OnCollision>();
+        messages.Handle<krContact, &krForceField::OnContact>();
+    }
+
+    // The contacts of one body since the last update.
+    struct ContactSum
+    {
+        krHandle body = 0;
+        krVertex sum;
+        int32_t count = 0;
+    };
+
+    krForceField();
+    krForceField(const krForceField&) = delete;
+    krForceField& operator=(const krForceField&) = delete;
+
+    // ForceField: TTL, MinRadius, MaxRadius, WorldCollision, Impulse,
+    // WorldSpaceBlend, CanHitOwner, New; AbsForce, RelForce, PosOffset: x, y, z;
+    // Damage: Amount.
+    int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
+    // The settings alone, in a new field that is in no scene.
+    krMessageReceiver* Clone() override;
+
+    virtual void OnSceneAdd();
+    virtual void OnSceneDel();
+    virtual void OnGameReset();
+    virtual void OnManualUpdate(krManualUpdateData* update);
+    virtual void OnRender(krRenderContext* render);
+    virtual void OnUpdateOrientation(krUpdateOrientationData* placement);
+    virtual void OnUpdateEffectVar(krUpdateEffectVarData* variable);
+    virtual void OnCollision(krCollisionData* collision);
+    virtual void OnContact(krContact* contact);
+
+    void SetWorldCollision(bool on);
+    int32_t GetOwnerId() const { return link_.ownerId; }
+    krSphereGeometry& GetSphere() { return sphere_; }
+    // A copy of the contacts gathered since the last update.
+    std::vector<ContactSum> GetContacts() const;
+    size_t GetHitCount() const;
+
+    krFieldSettings settings;
+    float age = 0.0f;
+    float damageAmount = 0.0f;
+    bool canHitOwner = false;
+    bool fadingModel = false;
+
+private:
+    void PushBody(krBody& body, const ContactSum& contacts, const krVertex& centre, float dt);
+
+    krSphereGeometry sphere_{1.0f};
+    std::vector<ContactSum> contacts_;
+    // Where each body's sum is in contacts_.
+    std::unordered_map<krHandle, size_t> contactIndex_;
+    krFieldLink link_{sphere_, kCollideBits, this};
+};
