@@ -14,12 +14,12 @@
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
+#include "game/fx/lighting/krBloomShaders.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/world/krWorldScene.h"
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace
 {
@@ -220,14 +220,9 @@ void krNewLighting::SetBloomShaders(const krString& blurX, const krString& blurY
     DeleteOwned(bloomShaderX);
     DeleteOwned(bloomShaderY);
     DeleteOwned(bloomFinalShader);
-    if (!video) return;
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
-    for (auto [shader, name] : {std::pair{&bloomShaderX, &blurX}, std::pair{&bloomShaderY, &blurY},
-                                std::pair{&bloomFinalShader, &final}})
-    {
-        *shader = video->LoadShader(*name, krPropertyTable());
-        if (*shader) (*shader)->SetParent(sprites);
-    }
+    bloomShaderX = LoadSpriteChildShader(blurX);
+    bloomShaderY = LoadSpriteChildShader(blurY);
+    bloomFinalShader = LoadSpriteChildShader(final);
 }
 
 void krNewLighting::AddPostRenderer(krPostRenderer* renderer)

@@ -30,7 +30,20 @@ inline constexpr const char* kDeferredShaderFiles[] = {"krDeferredLight_V.vsh",
                                                        "Sprite/krSprite_PSOverlay_P.psh",
                                                        "krDeferredWorld.KRS",
                                                        "krDeferredWorld_V.vsh",
-                                                       "krDeferredWorld_P.psh"};
+                                                       "krDeferredWorld_P.psh",
+                                                       "krGaussianBlur_H.KRS",
+                                                       "krGaussianBlur_H_P.psh",
+                                                       "krGaussianBlur_V.KRS",
+                                                       "krGaussianBlur_V_P.psh",
+                                                       "Sprite/krSprite_Add.KRS",
+                                                       "Sprite/krSprite_V.KRLS",
+                                                       "Sprite/krSprite_P.KRLS",
+                                                       "krMotionBlur.KRS",
+                                                       "krMotionBlur_P.psh",
+                                                       "krRadialBlur.KRS",
+                                                       "krRadialBlur_P.psh",
+                                                       "krDOF.KRS",
+                                                       "krDOF_P.psh"};
 
 // What one render message carried, and "InvRes" when it came.
 struct LightingMessage
