@@ -252,7 +252,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
         built.push_back(row.factory);
     }
     EXPECT_EQ(GetTriggerFactories(), built);
-    EXPECT_EQ(built.size(), 48u);
+    EXPECT_EQ(built.size(), 49u);
 
     const krTriggerClassRow* before = rows.data();
     RegisterTriggerClasses();
