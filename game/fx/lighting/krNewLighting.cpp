@@ -155,8 +155,8 @@ void krNewLighting::LoadPostShaders()
     if (downsampleShader)
     {
         downsampleShader->SetParent(sprites);
-        NewLightingParam(*downsampleShader, u"BloomStart", krShaderParamFloat);
-        NewLightingParam(*downsampleShader, u"InvBloomRange", krShaderParamFloat);
+        ids.bloomStart = NewLightingParam(*downsampleShader, u"BloomStart", krShaderParamFloat);
+        ids.invBloomRange = NewLightingParam(*downsampleShader, u"InvBloomRange", krShaderParamFloat);
     }
     motionBlurShader = video->LoadShader(krString(u"krDef2MotionBlur.KRS"), krPropertyTable());
     overlayMaskTexture = video->LoadTexture(krString(u"krOverlayMask.KRT"));

@@ -98,6 +98,9 @@ public:
     krShader* GetMotionBlurShader() const { return motionBlurShader; }
     krShader* GetDownsampleShader() const { return downsampleShader; }
     krShader* GetOverlayShader() const { return overlayShader; }
+    krShader* GetBloomShaderX() const { return bloomShaderX; }
+    krShader* GetBloomShaderY() const { return bloomShaderY; }
+    krShader* GetBloomFinalShader() const { return bloomFinalShader; }
     krVertexBuffer* GetVertexBuffer() const { return vertexBuffer; }
     krIndexBuffer* GetIndexBuffer() const { return indexBuffer; }
     const krLightShape& GetQuad() const { return quad; }
@@ -105,6 +108,12 @@ public:
     krTexture* GetVelocityHistory(int32_t slot) const { return velocityHistory[size_t(slot)]; }
     int32_t GetFrameCounter() const { return frameCounter; }
     const krColor& GetGrassAmbient() const { return grassAmbient; }
+
+    // The bloom's blur rounds are held to this many, whatever a mission asks.
+    static constexpr int32_t kMaxBloomRepeat = 16;
+    // The bloom of the lit picture source, drawn back into it (nothing before
+    // the lighting settings gave the bloom its shaders).
+    void RenderBloom(const krCamera* camera, krTexture* source, int32_t width, int32_t height);
 
     // The lighting settings' values; fog, bloom and repeats start at the
     // lighting settings trigger's defaults.
@@ -167,6 +176,8 @@ private:
     void DrawGeometryGroups(const krRenderContext& render, const krViewSettings& view);
     void DrawAlphaLayer(const krRenderContext& render, const FrameTargets& sizes);
     void DrawMotionBlur(const FrameTargets& sizes);
+    void DrawOverlay(const krRenderContext& render, int32_t width, int32_t height);
+    void SaveScreenshot();
     void CopyToOutput(const krRenderContext& render, const krViewSettings& view, const FrameTargets& sizes);
     void SetInvRes(float width, float height);
     // Sends groups first..end-1 of the style to the world's render list.
@@ -211,7 +222,8 @@ private:
     {
         uint32_t invViewProj, invProj, invRes, rt0, rt1, rt2, rt3, ds, alphaRT, alphaDS, ambient,
             grassAmbient, prevViewProj, lights, shadows, shadowTex[3], fogNear, invFogRange, lerpFogColor,
-            worldReflectionMult, carReflectionMult, worldReflectionPower, carReflectionPower, world;
+            worldReflectionMult, carReflectionMult, worldReflectionPower, carReflectionPower, world,
+            bloomStart, invBloomRange;
     } ids{};
     krColor grassAmbient = krColor::White;
     krMatrix34 prevView = krMatrix34::Identity;
@@ -241,6 +253,7 @@ private:
     struct FrameValues
     {
         float invRes[2] = {};
+        float invTexSize[2] = {};
         float invFogRange = 0.0f;
         float worldReflectionPower = 0.0f;
         float carReflectionPower = 0.0f;
