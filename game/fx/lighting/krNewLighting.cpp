@@ -76,6 +76,7 @@ krNewLighting::krNewLighting(krWorldScene* worldScene, krScene* scene)
     if (video) LoadPostShaders();
     viewSettings.push_back({});
     viewSettings.back().deferredLighting = true;
+    AttachVideoOptions();
 }
 
 void krNewLighting::LoadLightShaders()
@@ -177,6 +178,7 @@ void krNewLighting::LoadPostShaders()
 
 krNewLighting::~krNewLighting()
 {
+    DetachVideoOptions();
     postRenderers.clear();
     viewSettings.clear();
     DeleteOwned(overlayShader);

@@ -8,6 +8,7 @@
 // go, and a stack of view settings whose top governs the frame. Main thread
 // only.
 #include "engine/core/base/krClass.h"
+#include "engine/core/config/krProperty.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -69,6 +70,12 @@ public:
     void Render(krRenderContext* render) { RenderDeferred(*render); }
     void RenderDeferred(const krRenderContext& render);
 
+    // The variable listener of the five video options ("VideoMode",
+    // "PixelScale", "AlphaScale", "MotionBlur", "PostFX"): keeps the bottom
+    // view record in step with them. Always true.
+    bool OnVideoOptionChanged(const krString& name, const krString& value);
+    // The next main frame saves the lit picture as the first free
+    // "Shot%ls%d.png".
     void RequestScreenshot() { screenshotRequested = true; }
     bool IsScreenshotRequested() const { return screenshotRequested; }
     // The picture's tint, red, green, blue, alpha; the car sets it each frame.
@@ -156,7 +163,23 @@ private:
         krNewLighting& owner_;
     };
 
+    class OptionListener : public krPropertyListener
+    {
+    public:
+        explicit OptionListener(krNewLighting& owner) : owner_(owner) {}
+        bool OnPropertyChanged(const krString& name, const krString& value) override
+        {
+            return owner_.OnVideoOptionChanged(name, value);
+        }
+
+    private:
+        krNewLighting& owner_;
+    };
+
     struct FrameTargets;
+
+    void AttachVideoOptions();
+    void DetachVideoOptions();
 
     void LoadLightShaders();
     void AddWorldParams();
@@ -195,6 +218,7 @@ private:
     krVideo* video = nullptr;
     LightListener lightListener_{*this};
     DeviceListener deviceListener_{*this};
+    OptionListener optionListener_{*this};
 
     krTexture* rt0 = nullptr;
     krTexture* rt1 = nullptr;

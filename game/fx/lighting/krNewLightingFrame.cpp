@@ -252,6 +252,9 @@ void krNewLighting::CopyToOutput(const krRenderContext& render, const krViewSett
         sprites->DrawImageScaled(rt0, source, destination, krColor::White,
                                  sprites->GetShader(krSpriteShader::Solid));
     }
+    // Reflection faces push records of their own; a request waits for the
+    // main frame.
+    if (screenshotRequested && viewSettings.size() == 1) SaveScreenshot();
     for (krPostRenderer* post : postRenderers)
         post->Render(render, rt0, values_.invRes);
 }
