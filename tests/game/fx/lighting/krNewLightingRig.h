@@ -5,6 +5,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/fx/lighting/krNewLighting.h"
+#include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/fx/lighting/krShadowTestGame.h"
 #include "tests/support/krVideoTestRig.h"
@@ -80,7 +81,8 @@ public:
 class LightingRig
 {
 public:
-    LightingRig()
+    // onGl: the OpenGL backend (llvmpipe without a GPU) draws the pixels.
+    explicit LightingRig(bool onGl = false)
     {
         for (const char* name : kDeferredShaderFiles)
         {
@@ -90,6 +92,12 @@ public:
             mount.files.Put(path, ReadRepositoryShaderFile(name));
         }
         auto device = MakeTestVideo();
+        if (onGl)
+        {
+            gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+            gfxgl::ChooseBackend(*factory, "gl");
+            device = std::make_unique<D3D9Video>(factory);
+        }
         video = device.get();
         CreateTestRenderer(*device, window, 64, 48);
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
