@@ -7,11 +7,10 @@
 // lighting dialog applies a node to the renderer after every change.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krColor.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/missions/krTrigger.h"
 
 #include <cstdint>
-
-class krNewLighting;
 
 class krLightingSettings : public krTrigger
 {
@@ -19,9 +18,9 @@ class krLightingSettings : public krTrigger
 public:
     static void DeclareMessages(krMessageDeclarer<krLightingSettings>& messages);
 
-    // What the renderers are given of the repeat counts; the record keeps what
+    // What the models are given of the repeat counts; the record keeps what
     // was written.
-    static constexpr int32_t kMaxBloomRepeat = 16;
+    static constexpr int32_t kMaxBloomRepeat = krNewLighting::kMaxBloomRepeat;
 
     void Write(krSerializeSave& writer) override;
     void Read(krSerializeLoad& reader) override;
