@@ -111,6 +111,9 @@ public:
     float blurRequest = 0.0f;
     float motionBlur = 0.0f;
     float heightOffset = 0.0f;
+    // How strongly the renderer lays its screen overlay over this camera's
+    // picture; above 0.1 it shows.
+    float overlayStrength = 0.0f;
     // Spectator options of the human driver.
     bool spectatorReposition = true;
     bool spectatorRay = true;

@@ -107,6 +107,49 @@ DumpBuilder& SkyRecord(DumpBuilder& dump, int32_t dataVersion)
     return dump;
 }
 
+namespace
+{
+DumpBuilder& LightingColour(DumpBuilder& dump, float r, float g, float b, float a)
+{
+    return dump.Float(r).Float(g).Float(b).Float(a);
+}
+} // namespace
+
+DumpBuilder& LightingSettingsRecord(DumpBuilder& dump, int32_t dataVersion)
+{
+    LightingColour(dump, 0.5f, 0.25f, 1.0f, 2.0f);
+    LightingColour(dump, 0.5f, 0.25f, 1.0f, 2.0f).Float(100.0f).Float(900.0f);
+    LightingColour(dump, 1.0f, 0.5f, 0.25f, 1.0f).Float(0.2f).Float(0.9f).Int32(3).Int32(2);
+    dump.String(u"krGaussianBlur_H.KRS").String(u"krGaussianBlur_V.KRS").String(u"krSprite_Add.KRS");
+    LightingColour(dump, 0.0f, 0.5f, 1.0f, 0.75f).Float(0.25f).Float(0.5f);
+    const auto lerpFog = [&] { LightingColour(dump, 0.1f, 0.2f, 0.3f, 0.4f); };
+    const auto world = [&] { LightingColour(dump, 1.0f, 1.0f, 1.0f, 0.5f); };
+    const auto car = [&] { LightingColour(dump, 0.5f, 0.5f, 0.5f, 1.0f); };
+    if (dataVersion >= 84)
+    {
+        world();
+        car();
+        dump.Float(8.0f).Float(4.0f);
+        lerpFog();
+        dump.Float(1.5f);
+    }
+    else if (dataVersion == 83)
+    {
+        world();
+        car();
+        lerpFog();
+        dump.Float(1.5f);
+    }
+    else if (dataVersion >= 58)
+    {
+        lerpFog();
+        world();
+        if (dataVersion >= 62) car();
+        if (dataVersion >= 63) dump.Float(1.5f);
+    }
+    return dump;
+}
+
 DumpBuilder& CameraRecord(DumpBuilder& dump, int32_t dataVersion, int32_t targetIndex,
                           const std::vector<int32_t>& seen, bool withSamples)
 {

@@ -71,6 +71,15 @@ DumpBuilder& SpawnerRecord(DumpBuilder& dump, int32_t dataVersion, bool traffic,
 DumpBuilder& CameraRecord(DumpBuilder& dump, int32_t dataVersion, int32_t targetIndex,
                           const std::vector<int32_t>& seen = {}, bool withSamples = true);
 
+// A lighting settings node's own fields as a dump of that data version holds
+// them: ambient (0.5, 0.25, 1, 2), fog (0.5, 0.25, 1, 2) from 100 to 900,
+// bloom (1, 0.5, 0.25, 1) from 0.2 to 0.9 repeated 3 and 2 times, the default
+// shader names, water (0, 0.5, 1, 0.75) with 0.25 and 0.5, then where the
+// version has them lerp fog (0.1, 0.2, 0.3, 0.4), world reflection (1, 1, 1,
+// 0.5) of power 8, car reflection (0.5, 0.5, 0.5, 1) of power 4 and light
+// intensity 1.5.
+DumpBuilder& LightingSettingsRecord(DumpBuilder& dump, int32_t dataVersion);
+
 // The bytes before offset.
 std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t offset);
 

@@ -18,6 +18,7 @@
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
 #include "game/missions/actions/krHurtEntity.h"
+#include "game/missions/actions/krLightingSettings.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
@@ -163,6 +164,17 @@ std::vector<uint8_t> DemoMission()
     auto* garageTarget = AddNode<krTriggerTarget>(*scene, garage);
     garageTarget->name = krString(u"Garage");
     garageTarget->position = {0.0f, 0.0f, -25.0f, 0.0f};
+    // The level's lighting, set when the mission starts: a bright ambient, a
+    // far grey fog and a soft bloom through the default shaders.
+    int32_t lighting = 0;
+    auto* settings = AddNode<krLightingSettings>(*scene, lighting);
+    settings->ambientColor = {1.0f, 1.0f, 1.0f, 0.8f};
+    settings->fogColor = {0.7f, 0.72f, 0.75f, 1.0f};
+    settings->fogNear = 400.0f;
+    settings->fogFar = 4000.0f;
+    settings->bloomColor = {1.0f, 0.95f, 0.9f, 0.5f};
+    settings->bloomStart = 0.6f;
+    start->links.push_back(lighting);
     return SaveMission(*scene, {root, garage});
 }
 

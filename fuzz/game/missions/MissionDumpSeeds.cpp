@@ -14,6 +14,7 @@
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krLightingSettings.h"
 #include "game/missions/actions/krLoadSky.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
@@ -75,6 +76,14 @@ FUZZ_SEEDS_MAIN(argc, argv)
             mission::CarRecord(DumpBuilder().Header(version, 1).NewObject(0, krCreateCar::ClassId), version)
                 .BasePart(0)
                 .Bytes());
+    for (const int32_t version : {57, 58, 62, 63, 83, 84, 86})
+        for (const bool swap : {false, true})
+            seeds.Add(
+                "lighting settings at version " + std::to_string(version) + (swap ? " swapped" : ""),
+                mission::LightingSettingsRecord(
+                    DumpBuilder(swap).Header(version, 1).NewObject(0, krLightingSettings::ClassId), version)
+                    .BasePart(0)
+                    .Bytes());
     for (const int32_t version : {45, 55, 62, 65, 70, 86})
         seeds.Add("helicopter at version " + std::to_string(version),
                   mission::ChopperRecord(

@@ -14,12 +14,12 @@
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
+#include "game/fx/lighting/krBloomShaders.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/world/krWorldScene.h"
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace
 {
@@ -76,6 +76,7 @@ krNewLighting::krNewLighting(krWorldScene* worldScene, krScene* scene)
     if (video) LoadPostShaders();
     viewSettings.push_back({});
     viewSettings.back().deferredLighting = true;
+    AttachVideoOptions();
 }
 
 void krNewLighting::LoadLightShaders()
@@ -155,8 +156,8 @@ void krNewLighting::LoadPostShaders()
     if (downsampleShader)
     {
         downsampleShader->SetParent(sprites);
-        NewLightingParam(*downsampleShader, u"BloomStart", krShaderParamFloat);
-        NewLightingParam(*downsampleShader, u"InvBloomRange", krShaderParamFloat);
+        ids.bloomStart = NewLightingParam(*downsampleShader, u"BloomStart", krShaderParamFloat);
+        ids.invBloomRange = NewLightingParam(*downsampleShader, u"InvBloomRange", krShaderParamFloat);
     }
     motionBlurShader = video->LoadShader(krString(u"krDef2MotionBlur.KRS"), krPropertyTable());
     overlayMaskTexture = video->LoadTexture(krString(u"krOverlayMask.KRT"));
@@ -177,6 +178,7 @@ void krNewLighting::LoadPostShaders()
 
 krNewLighting::~krNewLighting()
 {
+    DetachVideoOptions();
     postRenderers.clear();
     viewSettings.clear();
     DeleteOwned(overlayShader);
@@ -220,14 +222,9 @@ void krNewLighting::SetBloomShaders(const krString& blurX, const krString& blurY
     DeleteOwned(bloomShaderX);
     DeleteOwned(bloomShaderY);
     DeleteOwned(bloomFinalShader);
-    if (!video) return;
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
-    for (auto [shader, name] : {std::pair{&bloomShaderX, &blurX}, std::pair{&bloomShaderY, &blurY},
-                                std::pair{&bloomFinalShader, &final}})
-    {
-        *shader = video->LoadShader(*name, krPropertyTable());
-        if (*shader) (*shader)->SetParent(sprites);
-    }
+    bloomShaderX = LoadSpriteChildShader(blurX);
+    bloomShaderY = LoadSpriteChildShader(blurY);
+    bloomFinalShader = LoadSpriteChildShader(final);
 }
 
 void krNewLighting::AddPostRenderer(krPostRenderer* renderer)

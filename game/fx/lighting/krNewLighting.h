@@ -8,6 +8,7 @@
 // go, and a stack of view settings whose top governs the frame. Main thread
 // only.
 #include "engine/core/base/krClass.h"
+#include "engine/core/config/krProperty.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -69,6 +70,12 @@ public:
     void Render(krRenderContext* render) { RenderDeferred(*render); }
     void RenderDeferred(const krRenderContext& render);
 
+    // The variable listener of the five video options ("VideoMode",
+    // "PixelScale", "AlphaScale", "MotionBlur", "PostFX"): keeps the bottom
+    // view record in step with them. Always true.
+    bool OnVideoOptionChanged(const krString& name, const krString& value);
+    // The next main frame saves the lit picture as the first free
+    // "Shot%ls%d.png".
     void RequestScreenshot() { screenshotRequested = true; }
     bool IsScreenshotRequested() const { return screenshotRequested; }
     // The picture's tint, red, green, blue, alpha; the car sets it each frame.
@@ -99,6 +106,9 @@ public:
     krShader* GetMotionBlurShader() const { return motionBlurShader; }
     krShader* GetDownsampleShader() const { return downsampleShader; }
     krShader* GetOverlayShader() const { return overlayShader; }
+    krShader* GetBloomShaderX() const { return bloomShaderX; }
+    krShader* GetBloomShaderY() const { return bloomShaderY; }
+    krShader* GetBloomFinalShader() const { return bloomFinalShader; }
     krVertexBuffer* GetVertexBuffer() const { return vertexBuffer; }
     krIndexBuffer* GetIndexBuffer() const { return indexBuffer; }
     const krLightShape& GetQuad() const { return quad; }
@@ -106,6 +116,12 @@ public:
     krTexture* GetVelocityHistory(int32_t slot) const { return velocityHistory[size_t(slot)]; }
     int32_t GetFrameCounter() const { return frameCounter; }
     const krColor& GetGrassAmbient() const { return grassAmbient; }
+
+    // The bloom's blur rounds are held to this many, whatever a mission asks.
+    static constexpr int32_t kMaxBloomRepeat = 16;
+    // The bloom of the lit picture source, drawn back into it (nothing before
+    // the lighting settings gave the bloom its shaders).
+    void RenderBloom(const krCamera* camera, krTexture* source, int32_t width, int32_t height);
 
     // The lighting settings' values; fog, bloom and repeats start at the
     // lighting settings trigger's defaults.
@@ -148,7 +164,23 @@ private:
         krNewLighting& owner_;
     };
 
+    class OptionListener : public krPropertyListener
+    {
+    public:
+        explicit OptionListener(krNewLighting& owner) : owner_(owner) {}
+        bool OnPropertyChanged(const krString& name, const krString& value) override
+        {
+            return owner_.OnVideoOptionChanged(name, value);
+        }
+
+    private:
+        krNewLighting& owner_;
+    };
+
     struct FrameTargets;
+
+    void AttachVideoOptions();
+    void DetachVideoOptions();
 
     void LoadLightShaders();
     void AddWorldParams();
@@ -168,6 +200,8 @@ private:
     void DrawGeometryGroups(const krRenderContext& render, const krViewSettings& view);
     void DrawAlphaLayer(const krRenderContext& render, const FrameTargets& sizes);
     void DrawMotionBlur(const FrameTargets& sizes);
+    void DrawOverlay(const krRenderContext& render, int32_t width, int32_t height);
+    void SaveScreenshot();
     void CopyToOutput(const krRenderContext& render, const krViewSettings& view, const FrameTargets& sizes);
     void SetInvRes(float width, float height);
     // Sends groups first..end-1 of the style to the world's render list.
@@ -185,6 +219,7 @@ private:
     krVideo* video = nullptr;
     LightListener lightListener_{*this};
     DeviceListener deviceListener_{*this};
+    OptionListener optionListener_{*this};
 
     krTexture* rt0 = nullptr;
     krTexture* rt1 = nullptr;
@@ -212,7 +247,8 @@ private:
     {
         uint32_t invViewProj, invProj, invRes, rt0, rt1, rt2, rt3, ds, alphaRT, alphaDS, ambient,
             grassAmbient, prevViewProj, lights, shadows, shadowTex[3], fogNear, invFogRange, lerpFogColor,
-            worldReflectionMult, carReflectionMult, worldReflectionPower, carReflectionPower, world;
+            worldReflectionMult, carReflectionMult, worldReflectionPower, carReflectionPower, world,
+            bloomStart, invBloomRange;
     } ids{};
     krColor grassAmbient = krColor::White;
     krMatrix34 prevView = krMatrix34::Identity;
@@ -242,6 +278,7 @@ private:
     struct FrameValues
     {
         float invRes[2] = {};
+        float invTexSize[2] = {};
         float invFogRange = 0.0f;
         float worldReflectionPower = 0.0f;
         float carReflectionPower = 0.0f;

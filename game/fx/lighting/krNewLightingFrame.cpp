@@ -8,6 +8,7 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/fx/lighting/krFastLight.h"
+#include "game/fx/lighting/krLightingTargets.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/fx/lighting/krPostRenderer.h"
 #include "game/world/krWorldScene.h"
@@ -16,37 +17,10 @@
 
 namespace
 {
-constexpr int32_t kColourFormat = 0; // A8R8G8B8
-constexpr int32_t kDepthFormat = 33; // sampleable 24-bit depth
-constexpr int32_t kClampAddress = 3;
+using lighting_targets::kColourFormat;
+using lighting_targets::kDepthFormat;
+using lighting_targets::kMinimumRange;
 constexpr int32_t kClearAll = krClearColor | krClearDepth | krClearStencil;
-// A range's inverse stays finite however close its ends come.
-constexpr float kMinimumRange = 1e-6f;
-
-krTexture* AcquireFrameTexture(krVideo& video, int32_t format, int32_t width, int32_t height)
-{
-    krTextureDesc desc;
-    desc.Format = format;
-    desc.Width = desc.AllocWidth = width;
-    desc.Height = desc.AllocHeight = height;
-    desc.Levels = 1;
-    desc.RenderTarget = 1;
-    return video.AcquireTexBuffer(desc);
-}
-
-void PrepareForSampling(krTexture* texture)
-{
-    if (!texture) return;
-    texture->SetAddressU(kClampAddress);
-    texture->SetAddressV(kClampAddress);
-    texture->SetMipmapping(false);
-}
-
-void GiveBackFrameTexture(krVideo& video, krTexture*& texture)
-{
-    if (texture) video.ReleaseBuffer(texture);
-    texture = nullptr;
-}
 } // namespace
 
 // The integer sizes of one frame's targets.
@@ -279,6 +253,9 @@ void krNewLighting::CopyToOutput(const krRenderContext& render, const krViewSett
         sprites->DrawImageScaled(rt0, source, destination, krColor::White,
                                  sprites->GetShader(krSpriteShader::Solid));
     }
+    // Reflection faces push records of their own; a request waits for the
+    // main frame.
+    if (screenshotRequested && viewSettings.size() == 1) SaveScreenshot();
     for (krPostRenderer* post : postRenderers)
         post->Render(render, rt0, values_.invRes);
 }
@@ -319,7 +296,11 @@ void krNewLighting::RenderFrame(const krRenderContext& render)
     SendPasses(render, 0, 8, styles.renderWorldPostAlpha);
     video->SetRenderTarget(view.outputTarget, 0);
     if (view.motionBlur) DrawMotionBlur(sizes);
-    // Bloom and the overlay come with the post effects' settings.
+    if (view.postEffects)
+    {
+        RenderBloom(render.camera, rt0, sizes.width, sizes.height);
+        DrawOverlay(render, sizes.width, sizes.height);
+    }
     if (!lightingSettingsApplied)
     {
         const krColor black{0.0f, 0.0f, 0.0f, 1.0f};

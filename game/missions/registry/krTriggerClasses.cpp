@@ -17,6 +17,7 @@
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
 #include "game/missions/actions/krHurtEntity.h"
+#include "game/missions/actions/krLightingSettings.h"
 #include "game/missions/actions/krLoadSky.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
@@ -118,7 +119,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krBuildingTrigger", &Factory<krBuildingTrigger>},
     {"krPlayerCarTrigger", &Factory<krPlayerCarTrigger>},
     {"krCreateFastLight", nullptr},
-    {"krLightingSettings", nullptr},
+    {"krLightingSettings", &Factory<krLightingSettings>},
     {"krDamageTrigger", &Factory<krDamageTrigger>},
     {"krCreateHUD", &Factory<krCreateHUD>},
     {"krEditorAddVariable", &Factory<krEditorAddVariable>},

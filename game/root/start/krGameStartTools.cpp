@@ -25,10 +25,10 @@ krGameLayer* LayerFor(const char* command)
 
 void PrintLighting(const krFastLighting& lighting)
 {
-    krConsoleHub::Printf("AMBIENTR %f", lighting.ambient.r);
-    krConsoleHub::Printf("AMBIENTG %f", lighting.ambient.g);
-    krConsoleHub::Printf("AMBIENTB %f", lighting.ambient.b);
-    krConsoleHub::Printf("AMBIENTA %f", lighting.ambient.a);
+    krConsoleHub::Printf("AMBIENTR %f", lighting.ambientColor.r);
+    krConsoleHub::Printf("AMBIENTG %f", lighting.ambientColor.g);
+    krConsoleHub::Printf("AMBIENTB %f", lighting.ambientColor.b);
+    krConsoleHub::Printf("AMBIENTA %f", lighting.ambientColor.a);
     for (size_t i = 0; i < lighting.lights.size(); ++i)
     {
         const krFastLight& light = *lighting.lights[i];

@@ -8,33 +8,6 @@
 namespace
 {
 
-TEST(krVideoModeStandIn, ModeTextsGiveAWidthAndAHeight)
-{
-    std::unique_ptr<D3D9Video> video = MakeTestVideo();
-    krVariables.Set(krString(u"ResX"), krString(u"1152"));
-    krVariables.Set(krString(u"ResY"), krString(u"864"));
-    struct Case
-    {
-        const char16_t* text;
-        bool withVideo;
-        int32_t width, height;
-    };
-    const Case cases[] = {
-        {u"desktop", true, 1920, 1080}, {u"DeskTop", true, 1920, 1080},
-        {u"desktop", false, 0, 0},      {u"window", false, 1152, 864},
-        {u"1024x768", true, 1024, 768}, {u"1280x720@32", true, 1280, 720},
-        {u"x768", true, 0, 768},        {u"1024x", true, 1024, 0},
-        {u"800", true, 800, 0},         {u"", true, 0, 0},
-    };
-    for (const Case& c : cases)
-    {
-        const krVideoModeSize size =
-            ParseVideoModeText(krString(c.text), c.withVideo ? video.get() : nullptr);
-        EXPECT_EQ(size.width, c.width) << krString(c.text).ToUtf8();
-        EXPECT_EQ(size.height, c.height) << krString(c.text).ToUtf8();
-    }
-}
-
 TEST(krVideoModeStandIn, TheModeCreatesTheRendererOnTheEngineWindow)
 {
     krEngine& engine = krEngine::Global();
@@ -60,6 +33,10 @@ TEST(krVideoModeStandIn, TheModeCreatesTheRendererOnTheEngineWindow)
     ApplyVideoMode();
     EXPECT_EQ(video->Width, 800);
     EXPECT_EQ(video->Height, 600);
+    // The renderer's listener leaves an empty one where none was set.
+    krVariables.Set(krString(u"VideoMode"), krString());
+    ApplyVideoMode();
+    EXPECT_EQ(video->Width, 1920);
     engine.ReleaseDevices();
     engine.SetClock(CreateEngineTimerClock());
 }

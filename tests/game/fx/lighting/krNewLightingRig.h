@@ -5,6 +5,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/fx/lighting/krNewLighting.h"
+#include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/fx/lighting/krShadowTestGame.h"
 #include "tests/support/krVideoTestRig.h"
@@ -30,7 +31,20 @@ inline constexpr const char* kDeferredShaderFiles[] = {"krDeferredLight_V.vsh",
                                                        "Sprite/krSprite_PSOverlay_P.psh",
                                                        "krDeferredWorld.KRS",
                                                        "krDeferredWorld_V.vsh",
-                                                       "krDeferredWorld_P.psh"};
+                                                       "krDeferredWorld_P.psh",
+                                                       "krGaussianBlur_H.KRS",
+                                                       "krGaussianBlur_H_P.psh",
+                                                       "krGaussianBlur_V.KRS",
+                                                       "krGaussianBlur_V_P.psh",
+                                                       "Sprite/krSprite_Add.KRS",
+                                                       "Sprite/krSprite_V.KRLS",
+                                                       "Sprite/krSprite_P.KRLS",
+                                                       "krMotionBlur.KRS",
+                                                       "krMotionBlur_P.psh",
+                                                       "krRadialBlur.KRS",
+                                                       "krRadialBlur_P.psh",
+                                                       "krDOF.KRS",
+                                                       "krDOF_P.psh"};
 
 // What one render message carried, and "InvRes" when it came.
 struct LightingMessage
@@ -67,7 +81,8 @@ public:
 class LightingRig
 {
 public:
-    LightingRig()
+    // onGl: the OpenGL backend (llvmpipe without a GPU) draws the pixels.
+    explicit LightingRig(bool onGl = false)
     {
         for (const char* name : kDeferredShaderFiles)
         {
@@ -77,6 +92,12 @@ public:
             mount.files.Put(path, ReadRepositoryShaderFile(name));
         }
         auto device = MakeTestVideo();
+        if (onGl)
+        {
+            gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+            gfxgl::ChooseBackend(*factory, "gl");
+            device = std::make_unique<D3D9Video>(factory);
+        }
         video = device.get();
         CreateTestRenderer(*device, window, 64, 48);
         krEngine::Global().Init(std::move(device), nullptr, nullptr);

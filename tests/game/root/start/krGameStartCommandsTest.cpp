@@ -234,7 +234,7 @@ TEST(GameStartCommands, PrintWiiLightPrintsTheLightingSetUp)
               std::vector<std::u16string>{u"Wii Lights: Maps\\World.KRW, Scripts\\Race.krScript"});
 
     auto* lighting = new krFastLighting;
-    lighting->ambient = {0.5f, 0.25f, 0.125f, 1.0f};
+    lighting->ambientColor = {0.5f, 0.25f, 0.125f, 1.0f};
     const float half = 0.70710677f;
     const struct
     {

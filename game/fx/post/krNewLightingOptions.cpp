@@ -1,0 +1,80 @@
+// The deferred renderer's video options: the bottom view record's sizes and
+// switches follow five configuration variables.
+#include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "game/base/krVideoMode.h"
+#include "game/fx/lighting/krNewLighting.h"
+
+#include <cmath>
+
+namespace
+{
+// In the order they are attached, each with the text that means what a
+// missing variable means.
+struct VideoOption
+{
+    const char16_t* name;
+    const char16_t* whenMissing;
+};
+constexpr VideoOption kVideoOptions[] = {{u"VideoMode", u""},
+                                         {u"PixelScale", u"1"},
+                                         {u"AlphaScale", u"0.5"},
+                                         {u"MotionBlur", u"0"},
+                                         {u"PostFX", u"0"}};
+
+// A scale that is no number or below 0 would make sizes no truncation can
+// take: it counts as 1.
+float VideoOptionScale(const char16_t* name, float whenMissing)
+{
+    const float scale = krVariables.Get(name).GetFloat(whenMissing);
+    if (std::isnan(scale) || scale < 0.0f)
+    {
+        krConsoleHub::Printf("%ls %f is no scale: 1 is used", krString(name), scale);
+        return 1.0f;
+    }
+    return scale;
+}
+} // namespace
+
+void krNewLighting::AttachVideoOptions()
+{
+    for (const VideoOption& option : kVideoOptions)
+        krVariables.AddListener(krString(option.name), &optionListener_, krString(option.whenMissing));
+}
+
+void krNewLighting::DetachVideoOptions()
+{
+    for (const VideoOption& option : kVideoOptions)
+        krVariables.RemoveListener(krString(option.name), &optionListener_);
+}
+
+bool krNewLighting::OnVideoOptionChanged(const krString& name, const krString& value)
+{
+    krViewSettings& options = viewSettings.front();
+    if (name.EqualsW(u"PostFX"))
+        options.postEffects = value.ToInt() != 0;
+    else if (name.EqualsW(u"MotionBlur"))
+        options.motionBlur = value.ToInt() != 0;
+    else if (name.EqualsW(u"VideoMode") || name.EqualsW(u"PixelScale") || name.EqualsW(u"AlphaScale"))
+    {
+        const krProperty& mode = krVariables.Get(u"VideoMode");
+        const krVideoModeSize size = ParseVideoMode(mode.IsPresent() ? mode.GetValue() : krString(), video);
+        const float pixelScale = VideoOptionScale(u"PixelScale", 1.0f);
+        const float alphaScale = VideoOptionScale(u"AlphaScale", 0.5f);
+        options.renderWidth = float(size.width);
+        options.renderHeight = float(size.height);
+        if (pixelScale != 0.0f)
+        {
+            options.renderWidth *= pixelScale;
+            options.renderHeight *= pixelScale;
+        }
+        options.alphaWidth = options.renderWidth;
+        options.alphaHeight = options.renderHeight;
+        if (alphaScale != 0.0f)
+        {
+            options.alphaWidth *= alphaScale;
+            options.alphaHeight *= alphaScale;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,176 @@
+#include "game/missions/actions/krLightingSettings.h"
+
+#include "engine/core/scene/krScene.h"
+#include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
+#include "game/fx/krFastLighting.h"
+#include "game/fx/lighting/krNewLighting.h"
+#include "game/fx/lighting/krSimpleLighting.h"
+#include "game/fx/lighting/krWiiLighting.h"
+#include "game/missions/krNodeFields.h"
+
+#include <algorithm>
+
+namespace
+{
+// Records of this version and later hold the reflections' powers and keep
+// the fields in the order they are written.
+constexpr int32_t kWrittenOrder = 84;
+// The one version that held the reflections before the fog's lerp colour.
+constexpr int32_t kReflectionsFirst = 83;
+constexpr int32_t kLightIntensity = 63;
+constexpr int32_t kCarReflection = 62;
+constexpr int32_t kLerpFogAndWorldReflection = 58;
+
+// The colour scaled by its own fourth component, with the fourth given.
+krColor Premultiplied(const krColor& colour, float fourth)
+{
+    return {colour.r * colour.a, colour.g * colour.a, colour.b * colour.a, fourth};
+}
+
+int32_t HeldRepeat(int32_t repeat)
+{
+    return std::clamp(repeat, 0, krLightingSettings::kMaxBloomRepeat);
+}
+
+krMessageReceiver* FirstOfClass(krScene* scene, int32_t classId)
+{
+    return scene ? scene->FindEntityOfClass(classId) : nullptr;
+}
+
+krMessageReceiver* FirstOfGame(int32_t classId)
+{
+    krRunningGame& game = RunningGame();
+    return game.HasGameLayer() ? FirstOfClass(game.GetScene(), classId) : nullptr;
+}
+} // namespace
+
+void krLightingSettings::DeclareMessages(krMessageDeclarer<krLightingSettings>& messages)
+{
+    messages.Handle<krTriggerMessage, &krLightingSettings::OnTrigger>();
+}
+
+template <class Fields> void krLightingSettings::ListFields(Fields& fields)
+{
+    fields.RGBA(ambientColor);
+    fields.RGBA(fogColor);
+    fields.Float(fogNear);
+    fields.Float(fogFar);
+    fields.RGBA(bloomColor);
+    fields.Float(bloomStart);
+    fields.Float(bloomEnd);
+    fields.Int32(bloomRepeatX);
+    fields.Int32(bloomRepeatY);
+    fields.String(bloomShaderX);
+    fields.String(bloomShaderY);
+    fields.String(bloomFinalShader);
+    fields.RGBA(waterColor);
+    fields.Float(waterParam1);
+    fields.Float(waterParam2);
+    // The writer always writes the newest layout.
+    const int32_t version = fields.Version();
+    if (version >= kWrittenOrder)
+    {
+        fields.RGBA(worldReflectionColor);
+        fields.RGBA(carReflectionColor);
+        fields.Float(worldReflectionPower);
+        fields.Float(carReflectionPower);
+        fields.RGBA(lerpFogColor);
+        fields.Float(lightIntensity);
+    }
+    else if (version == kReflectionsFirst)
+    {
+        fields.RGBA(worldReflectionColor);
+        fields.RGBA(carReflectionColor);
+        fields.RGBA(lerpFogColor);
+        fields.Float(lightIntensity);
+    }
+    else if (version >= kLerpFogAndWorldReflection)
+    {
+        fields.RGBA(lerpFogColor);
+        fields.RGBA(worldReflectionColor);
+        if (version >= kCarReflection) fields.RGBA(carReflectionColor);
+        if (version >= kLightIntensity) fields.Float(lightIntensity);
+    }
+}
+
+void krLightingSettings::Write(krSerializeSave& writer)
+{
+    krNodeFieldWriter fields(writer);
+    ListFields(fields);
+    krTrigger::Write(writer);
+}
+
+void krLightingSettings::Read(krSerializeLoad& reader)
+{
+    krNodeFieldReader fields(reader);
+    ListFields(fields);
+    krTrigger::Read(reader);
+}
+
+void krLightingSettings::OnTrigger(int32_t* instigator)
+{
+    if (!enabled) return;
+    ReplicateTriggerFire(GetEntityId(), *instigator);
+    if (!krEngine::Global().GetVideo()) return;
+    ServeModels();
+    Fire(false);
+}
+
+krMessageReceiver* krLightingSettings::FindModel(int32_t classId) const
+{
+    krMessageReceiver* model = FirstOfClass(GetOwnerScene(), classId);
+    return model ? model : FirstOfGame(classId);
+}
+
+// Each model takes the settings it has a field for.
+template <class Model> void krLightingSettings::SendSettings(Model& model, float fogFourth) const
+{
+    model.ambientColor = Premultiplied(ambientColor, 1.0f);
+    if constexpr (requires { model.fogNear; })
+    {
+        model.fogNear = fogNear;
+        model.fogFar = fogFar;
+        model.lerpFogColor = lerpFogColor;
+        model.bloomStart = bloomStart;
+        model.bloomEnd = bloomEnd;
+        model.bloomColor = Premultiplied(bloomColor, 1.0f);
+    }
+    if constexpr (requires { model.fogColor; }) model.fogColor = Premultiplied(fogColor, fogFourth);
+    if constexpr (requires { model.bloomRepeatX; })
+    {
+        model.bloomRepeatX = HeldRepeat(bloomRepeatX);
+        model.bloomRepeatY = HeldRepeat(bloomRepeatY);
+    }
+    if constexpr (requires { model.waterColor; }) model.waterColor = waterColor;
+    if constexpr (requires { model.lightIntensity; }) model.lightIntensity = lightIntensity;
+    if constexpr (requires { model.SetBloomShaders(bloomShaderX, bloomShaderY, bloomFinalShader); })
+        model.SetBloomShaders(bloomShaderX, bloomShaderY, bloomFinalShader);
+}
+
+void krLightingSettings::ServeModels()
+{
+    // The fog's intensity squared in the fourth component, but for the
+    // simple model.
+    const float fogSquared = fogColor.a * fogColor.a;
+    if (auto* fast = static_cast<krFastLighting*>(FindModel(krFastLighting::ClassId)))
+        SendSettings(*fast, fogSquared);
+    if (auto* simple = static_cast<krSimpleLighting*>(FindModel(krSimpleLighting::ClassId)))
+        SendSettings(*simple, 1.0f);
+    if (auto* wii = static_cast<krWiiLighting*>(FindModel(krWiiLighting::ClassId)))
+        SendSettings(*wii, fogSquared);
+    if (auto* fastWii = static_cast<krFastWiiLighting*>(FindModel(krFastWiiLighting::ClassId)))
+        SendSettings(*fastWii, 1.0f);
+    if (auto* renderer = static_cast<krNewLighting*>(FindModel(krNewLighting::ClassId)))
+        ApplyToNewLighting(renderer);
+}
+
+void krLightingSettings::ApplyToNewLighting(krNewLighting* target)
+{
+    if (!target) target = static_cast<krNewLighting*>(FirstOfGame(krNewLighting::ClassId));
+    if (!target) return;
+    target->worldReflection = Premultiplied(worldReflectionColor, worldReflectionPower);
+    target->carReflection = Premultiplied(carReflectionColor, carReflectionPower);
+    target->lightingSettingsApplied = true;
+    SendSettings(*target, 1.0f);
+}
