@@ -5,7 +5,7 @@
 // Header-only, so that the ThreadSanitizer build takes it alone.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/net/krNetSessionStandIn.h"
+#include "engine/net/krNetScene.h"
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
 #include "game/base/krDamageMessages.h"

@@ -2,6 +2,7 @@
 // box and a tall box under a light shining straight down; the depth texture
 // read back shows them in the first cascade and the cleared depth elsewhere,
 // matching its golden image.
+#include "engine/core/config/krVariables.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/d3d9/D3D9DeviceObject.h"
 #include "engine/video/krTexture.h"
