@@ -1,7 +1,7 @@
 // The rings of the renderers' stand-ins: capacity N holds N - 1, retirement
 // from the oldest end by each clock's rule, refused sizes.
-#include "game/fx/krFastQuadRendererStandIn.h"
-#include "game/fx/krScreenParticleRendererStandIn.h"
+#include "game/fx/particles/krFastQuadRendererStandIn.h"
+#include "game/fx/particles/krScreenParticleRendererStandIn.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/fx/krFastQuadRendererStandIn.h"
+#include "game/fx/particles/krFastQuadRendererStandIn.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/krTexture.h"

@@ -1,4 +1,4 @@
-#include "game/fx/krFastSparksStandIn.h"
+#include "game/fx/particles/krFastSparksStandIn.h"
 
 #include "engine/core/console/krConsoleHub.h"
 

@@ -1,4 +1,4 @@
-#include "game/fx/krScreenParticleRendererStandIn.h"
+#include "game/fx/particles/krScreenParticleRendererStandIn.h"
 
 #include "engine/core/console/krConsoleHub.h"
 

@@ -1,4 +1,4 @@
-#include "game/fx/krWiiDecalRendererStandIn.h"
+#include "game/fx/particles/krWiiDecalRendererStandIn.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "game/base/krRunningGame.h"

@@ -9,7 +9,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "game/fx/krEffectRingStandIn.h"
+#include "game/fx/particles/krEffectRingStandIn.h"
 
 #include <cstdint>
 

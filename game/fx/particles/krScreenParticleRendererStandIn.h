@@ -7,7 +7,7 @@
 // Delete with krScreenParticleRendererStandIn.cpp when the renderer lands.
 #include "engine/core/base/krString.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/fx/krEffectRingStandIn.h"
+#include "game/fx/particles/krEffectRingStandIn.h"
 
 #include <cstdint>
 

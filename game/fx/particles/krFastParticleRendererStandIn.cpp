@@ -1,4 +1,4 @@
-#include "game/fx/krFastParticleRendererStandIn.h"
+#include "game/fx/particles/krFastParticleRendererStandIn.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/krTexture.h"

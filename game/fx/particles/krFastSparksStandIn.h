@@ -8,7 +8,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/fx/krEffectRingStandIn.h"
+#include "game/fx/particles/krEffectRingStandIn.h"
 
 #include <cstdint>
 
