@@ -20,7 +20,7 @@ function HUD_DestroyObject(car, cost)
     print("Demo: " .. car:GetType() .. " destroyed an object worth " .. cost)
 end
 
--- A car put back on its road: asked for, or stuck on its roof.
+-- A driver thrown out of a car.
 function HUD_Eject(car)
     print("Demo: a driver was thrown out of " .. car:GetName())
 end
