@@ -91,7 +91,7 @@ struct EnvironmentPixelsRig
         const krColor dark{0.08f, 0.1f, 0.14f, 1.0f};
         canvas.video->Clear(3, &dark, 1.0f, 0);
     }
-    // A camera at eye pitched down by pitch radians with that field of view.
+    // A camera at eye, turned about x by pitch radians, with that field of view.
     void Aim(const krVertex& eye, float pitch, float fov)
     {
         meshpixels::AimCamera(camera, eye, {std::sin(pitch / 2.0f), 0, 0, std::cos(pitch / 2.0f)},
