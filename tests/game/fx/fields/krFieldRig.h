@@ -59,12 +59,12 @@ struct FieldRig
         scene.SetSceneReceiver(&owner);
     }
 
-    // The part made by reading the text, as the effect reader hands it elements.
-    template <class Part> static std::unique_ptr<Part> Read(const std::string& text)
+    // The component made by reading the text, as the effect reader hands it elements.
+    template <class Component> static std::unique_ptr<Component> Read(const std::string& text)
     {
-        auto part = std::make_unique<Part>();
-        ReadElementsInto(*part, text);
-        return part;
+        auto component = std::make_unique<Component>();
+        ReadElementsInto(*component, text);
+        return component;
     }
 
     // The contact the pass offers the field for a touch of that geometry at the point.
