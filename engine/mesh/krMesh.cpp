@@ -1,6 +1,6 @@
 #include "engine/mesh/krMesh.h"
 
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"

@@ -5,7 +5,7 @@
 // connections it removes. Every packet that arrives passes the delivery gate
 // before it reaches a receiver. Main thread only; no call waits.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/core/console/krConsoleLogFile.h"
+#include "engine/core/io/krConsoleLogFile.h"
 #include "engine/net/krNetConnection.h"
 #include "platform/net/Sockets.h"
 

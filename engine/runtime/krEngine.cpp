@@ -1,7 +1,7 @@
 #include "engine/runtime/krEngine.h"
 
 #include "engine/core/base/krAssert.h"
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"

@@ -1,5 +1,5 @@
 #include "engine/app/commands/krEngineCommandsList.h"
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 
 namespace
 {

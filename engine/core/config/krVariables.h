@@ -9,3 +9,8 @@ extern krPropertyTable krVariables;
 // Variables whose values are never saved, listed or printed ("DataPassword",
 // "DebugCode"); scripts may set them but not read them.
 bool krIsSecretVariable(const krString& name);
+
+// A folder path that ends with a separator, so that names can be appended to it
+// directly: '\' is added unless the path already ends with '\' or '/' ('/' when
+// the path uses only '/'). The empty path stays empty.
+krString krNormaliseFolderPath(const krString& path);

@@ -32,16 +32,6 @@ bool IsAbsolute(std::u16string_view name)
 }
 } // namespace
 
-krString krNormaliseFolderPath(const krString& path)
-{
-    const std::u16string_view text = path.View();
-    if (text.empty() || IsSeparator(text.back())) return path;
-    const bool slashesOnly = text.find(u'/') != text.npos && text.find(u'\\') == text.npos;
-    std::u16string folder(text);
-    folder += slashesOnly ? u'/' : u'\\';
-    return krString(std::u16string_view(folder));
-}
-
 krString krGetWritePath()
 {
     const krProperty& writePath = krVariables.Get(u"WritePath");

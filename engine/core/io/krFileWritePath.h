@@ -6,11 +6,6 @@
 
 #include <optional>
 
-// A folder path that ends with a separator, so that names can be appended to it
-// directly: '\' is added unless the path already ends with '\' or '/' ('/' when
-// the path uses only '/'). The empty path stays empty.
-krString krNormaliseFolderPath(const krString& path);
-
 // The "WritePath" text, ending with a separator; empty when the variable is not set.
 krString krGetWritePath();
 

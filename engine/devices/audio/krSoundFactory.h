@@ -2,7 +2,7 @@
 // The resource factory of sounds: finds a sound file in its search folders and
 // keeps the loaders, each of which names the extensions it serves and makes a
 // decoder for a file.
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/devices/audio/krSoundSource.h"
 
 #include <memory>

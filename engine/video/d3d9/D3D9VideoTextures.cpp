@@ -1,6 +1,6 @@
 // Creation of textures and render-target surfaces, and the caches that find a
 // texture again by file and by id.
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/video/d3d9/D3D9Formats.h"

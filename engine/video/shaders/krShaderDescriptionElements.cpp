@@ -1,4 +1,4 @@
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/shaders/krDataFileNames.h"
 #include "engine/video/shaders/krShaderCompiler.h"

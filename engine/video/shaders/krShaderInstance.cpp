@@ -1,7 +1,7 @@
 #include "engine/video/shaders/krShaderInstance.h"
 
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/shaders/krShaderDevice.h"
 

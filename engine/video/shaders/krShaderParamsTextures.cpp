@@ -1,4 +1,4 @@
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krDataFileNames.h"

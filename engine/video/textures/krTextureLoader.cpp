@@ -1,6 +1,6 @@
 #include "engine/video/textures/krTextureLoader.h"
 
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/video/textures/krImageFileLoader.h"
 #include "engine/video/textures/krTextureFileLoader.h"
 

@@ -1,6 +1,6 @@
 #include "game/fx/environment/krSky.h"
 
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krMesh.h"

@@ -1,5 +1,5 @@
 #include "engine/core/base/krAssert.h"
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"

@@ -1,4 +1,4 @@
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/audio/krSoundFactory.h"
 #include "platform/os/WorkingFolder.h"

@@ -2,7 +2,7 @@
 // the file read, the rest a second file that Load may bring in ("B.KRS", also
 // reachable from itself). Reading never crashes and leaves a description whose
 // style table covers every style and whose fragments keep the device's limits.
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/video/shaders/krShaderDescription.h"
 #include "engine/video/shaders/krShaderDescriptionFile.h"
 #include "fuzz/support/FuzzCheck.h"

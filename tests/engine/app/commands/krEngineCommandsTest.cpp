@@ -1,7 +1,7 @@
 #include "engine/app/commands/krEngineCommands.h"
 #include "engine/app/console/krGUIConsole.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krFolderFileSystem.h"
 #include "tests/engine/app/commands/krEngineCommandsTestFiles.h"

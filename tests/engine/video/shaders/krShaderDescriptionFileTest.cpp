@@ -1,5 +1,5 @@
 #include "engine/video/shaders/krShaderDescriptionFile.h"
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/video/shaders/krShaderCompiler.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/shaders/krShaderDescription.h"

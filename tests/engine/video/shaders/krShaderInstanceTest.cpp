@@ -1,6 +1,6 @@
 #include "engine/video/shaders/krShaderInstance.h"
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/io/krFile.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krFileTestMount.h"

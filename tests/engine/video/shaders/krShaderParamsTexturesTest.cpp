@@ -1,4 +1,4 @@
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krMeshTextureSlot.h"
 #include "engine/video/shaders/krShaderParams.h"

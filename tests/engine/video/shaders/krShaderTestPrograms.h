@@ -3,7 +3,7 @@
 // files (the sprite shaders and the device's line shader, read from the
 // repository's demo data) and small programs, mounted while the object lives.
 // Make it before the device, which loads the line shader when it opens.
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "tests/engine/video/shaders/krShaderTestFiles.h"
 #include "tests/support/krSourceRoot.h"
 

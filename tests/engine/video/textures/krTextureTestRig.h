@@ -1,7 +1,7 @@
 #pragma once
 // A device on a test window with texture files kept in memory, the loaders
 // registered and console lines recorded.
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "tests/engine/video/d3d9/D3D9TestObjects.h"

@@ -1,6 +1,6 @@
 // Rain and lens drops on a recording device with the demo's shaders: one
 // draw of the whole buffers where they draw, none where they must not.
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShader.h"

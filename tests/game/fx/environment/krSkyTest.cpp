@@ -3,7 +3,7 @@
 // the release on a game reset.
 #include "game/fx/environment/krSky.h"
 
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/net/krNetScene.h"
 #include "tests/support/krTestFileSystem.h"
 

@@ -4,7 +4,7 @@
 // "Spark3.KRT" written by the project's texture writer, the test shader
 // programs, "Shaders\FX\Glow.KRS" that compiles and "Torn.KRS" that does not,
 // and the texture and shader container rows filled.
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "game/fx/mesh/krFileContainerParts.h"

@@ -1,4 +1,4 @@
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/io/krPackedFileSystem.h"
 #include "engine/menu/krMenu.h"
 #include "game/base/krLevelSettings.h"

@@ -1,4 +1,4 @@
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "tests/support/krFileTestMount.h"
 
 #include <gtest/gtest.h>

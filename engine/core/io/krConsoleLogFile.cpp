@@ -1,4 +1,4 @@
-#include "engine/core/console/krConsoleLogFile.h"
+#include "engine/core/io/krConsoleLogFile.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krWriteStream.h"

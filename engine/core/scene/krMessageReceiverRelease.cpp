@@ -1,3 +1,4 @@
+// The receiver's ties to its scene live beside the scene, so base stays below it.
 #include "engine/core/base/krMessageReceiver.h"
 
 #include "engine/core/scene/krScene.h"
