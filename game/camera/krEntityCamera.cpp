@@ -1,6 +1,6 @@
 #include "game/camera/krEntityCamera.h"
 
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/math/krMath.h"
 #include "engine/core/scene/krScene.h"

@@ -1,7 +1,7 @@
 // A local player's controls: the human driver's input message once per world
 // step turns the player's key bindings into the car's controls, which the car
 // publishes when they changed; and the weapons the car fires.
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"

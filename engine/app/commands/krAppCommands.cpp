@@ -3,7 +3,7 @@
 #include "engine/app/commands/krAppCommandsTables.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/app/service/krServiceCommands.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "engine/app/commands/krAppCommandsMenus.h"
 
 #include "engine/app/commands/krAppCommandsTables.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/app/scripttypes/krMenuItemScriptType.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krPackedFileSystem.h"

@@ -1,12 +1,20 @@
 // Visual scripts: registering the node types, compiling "<name>.XML" into
 // "<name>.XSC" and starting a compiled script in the running game.
+#include "engine/app/commands/krAppCommands.h"
 #include "engine/app/commands/krAppCommandsTables.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/program/krProgram.h"
+#include "engine/core/math/krMatrix.h"
 #include "engine/runtime/krGameAccess.h"
 #include "engine/vscript/krScriptCompiler.h"
 #include "engine/vscript/krScriptMain.h"
 #include "engine/vscript/krScriptNodes.h"
+
+void GetObjectContext(const void*, krMatrix34& context)
+{
+    context = krMatrix34{};
+    for (int row = 0; row < 3; ++row)
+        context.m[row][row] = 1.0f;
+}
 
 namespace
 {

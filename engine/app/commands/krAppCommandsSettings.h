@@ -1,7 +1,7 @@
 #pragma once
 // The commands that set the switches of krAppSettings before and after the
 // engine starts; start-up, the file systems and the video device read them.
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 
 #include <cstdint>
 

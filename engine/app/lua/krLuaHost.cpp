@@ -5,7 +5,6 @@
 #include "engine/app/lua/krLuaHostChunks.h"
 #include "engine/app/lua/krLuaHostGlobals.h"
 #include "engine/app/lua/krScriptCommand.h"
-#include "engine/app/scripttypes/krScriptValueTypes.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/base/krMemory.h"
 #include "engine/core/config/krVariables.h"

@@ -69,10 +69,3 @@ int RunProgram()
     engine.ReleaseDevices();
     return 0;
 }
-
-void GetObjectContext(const void*, krMatrix34& context)
-{
-    context = krMatrix34{};
-    for (int row = 0; row < 3; ++row)
-        context.m[row][row] = 1.0f;
-}

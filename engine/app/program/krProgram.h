@@ -11,7 +11,6 @@
 // and releases the devices. Main thread, or the service's thread when the
 // program runs as a service.
 #include "engine/core/base/krString.h"
-#include "engine/core/math/krMatrix.h"
 
 // The process entry: the arguments after the program name, joined with single
 // spaces, are the command line. Returns the process exit code.
@@ -27,6 +26,3 @@ void InitializeEngine();
 
 // "RandomSeed" when set, otherwise the tick count.
 void SeedRandomAtStartup();
-
-// The visual scripts' "ObjectContext": always the identity transform.
-void GetObjectContext(const void* unused, krMatrix34& context);

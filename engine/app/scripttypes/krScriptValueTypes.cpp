@@ -1,4 +1,4 @@
-#include "engine/app/scripttypes/krScriptValueTypes.h"
+#include "engine/app/lua/krScriptRegistrars.h"
 
 #include "engine/app/scripttypes/krMenuItemScriptType.h"
 #include "engine/app/scripttypes/krScriptColorType.h"

@@ -1,6 +1,6 @@
 #include "game/missions/actions/krEndGame.h"
 
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuPush.h"
 #include "engine/net/krNetConnectionManager.h"

@@ -1,6 +1,6 @@
 #include "game/root/context/krGameContext.h"
 
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krPackedFileSystem.h"
 #include "engine/menu/krMenu.h"

@@ -1,5 +1,5 @@
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuStack.h"

@@ -1,6 +1,6 @@
 #include "game/root/layer/krGameLayer.h"
 
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScheduler.h"

@@ -1,6 +1,6 @@
 #include "editor/krMissionEditorStandIn.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/app/window/krWindow.h"
 #include "engine/core/console/krConsoleHub.h"

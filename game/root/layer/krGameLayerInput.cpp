@@ -1,5 +1,5 @@
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/input/krInput.h"

@@ -1,5 +1,5 @@
 #include "editor/krMissionEditorStandIn.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"

@@ -1,5 +1,5 @@
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/base/krTimer.h"
 #include "engine/core/config/krVariables.h"

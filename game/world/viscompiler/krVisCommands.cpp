@@ -2,7 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/viscompiler/krVisCompile.h"

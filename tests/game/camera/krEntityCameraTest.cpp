@@ -1,4 +1,4 @@
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krRandom.h"

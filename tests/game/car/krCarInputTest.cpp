@@ -1,6 +1,6 @@
 // A human player's keys into the car's controls, and where the controls go in
 // each kind of game.
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/net/krSteamLayer.h"

@@ -1,6 +1,6 @@
 // The input device's script functions, on the engine's device over the scripted
 // input system.
-#include "engine/app/lua/krLuaInputHost.h"
+#include "engine/app/commands/krLuaInputHost.h"
 #include "tests/engine/app/lua/krLuaHostTestFixture.h"
 #include "tests/support/krScriptedInput.h"
 

@@ -1,7 +1,7 @@
 #include "engine/app/program/krProgram.h"
 #include "engine/app/commands/krAppCommands.h"
 #include "engine/app/commands/krEngineCommands.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/runtime/krEngine.h"

@@ -2,7 +2,7 @@
 // driver, events pushed into SDL's queue, the window's one pump, the device's
 // next update.
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/lua/krLuaInputHost.h"
+#include "engine/app/commands/krLuaInputHost.h"
 #include "engine/app/window/krWindow.h"
 #include "engine/app/window/krWindowListener.h"
 #include "engine/app/window/krWindowListeners.h"

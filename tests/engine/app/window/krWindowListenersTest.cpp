@@ -2,7 +2,7 @@
 // over the scripted input system and a real script host.
 #include "engine/app/window/krWindowListeners.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/lua/krLuaInputHost.h"
+#include "engine/app/commands/krLuaInputHost.h"
 #include "engine/devices/input/krDirectInputDevice.h"
 #include "engine/devices/input/krTextInputListener.h"
 #include "engine/runtime/krEngine.h"

@@ -1,5 +1,5 @@
 #include "game/missions/actions/krEndGame.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFile.h"
 #include "game/missions/logic/krTriggerTarget.h"

@@ -1,4 +1,4 @@
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/menu/krMenu.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/root/context/krSteamEventText.h"

@@ -4,7 +4,7 @@
 // window the test sets, a script host that records the layer's script calls,
 // and the program-wide switches and variables back as they were afterwards.
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/net/krNetConnectionManager.h"

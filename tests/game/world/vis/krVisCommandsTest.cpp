@@ -1,6 +1,6 @@
 #include "game/world/viscompiler/krVisCommands.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/core/io/krFileSystem.h"
 #include "tests/game/world/vis/krVisPlacementRig.h"
 #include "tests/support/krConsoleTestSink.h"

@@ -1,4 +1,4 @@
-#include "engine/app/program/krAppSettings.h"
+#include "engine/app/commands/krAppSettings.h"
 
 #include "engine/core/base/krAssert.h"
 

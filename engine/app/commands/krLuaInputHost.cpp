@@ -1,4 +1,4 @@
-#include "engine/app/lua/krLuaInputHost.h"
+#include "engine/app/commands/krLuaInputHost.h"
 
 #include "engine/app/commands/krInputCommands.h"
 #include "engine/app/lua/krLuaHost.h"
