@@ -6,7 +6,7 @@
 #include "engine/video/krVideo.h"
 #include "game/ai/krFastLength.h"
 #include "game/ai/krSteeringBehaviours.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
@@ -27,7 +27,7 @@ krSteeringBehaviours* krAIDriver::GetSteering() const
 
 bool krAIDriver::Activate(int32_t id)
 {
-    const krLevelNets* nets = RunningGame().GetLevelNets();
+    const krLevelNets* nets = GameWorld().GetLevelNets();
     carNet = nets ? nets->CarNet : nullptr;
     if (!JoinGameScene(id)) return false;
     chosenTarget = 0;

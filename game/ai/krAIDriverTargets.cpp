@@ -7,7 +7,7 @@
 #include "game/ai/krFastLength.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krPlayMessages.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/base/krTriggerTargetQuery.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"
@@ -37,7 +37,7 @@ std::vector<int32_t> krAIDriver::CandidatesOf(int32_t id) const
 
 bool krAIDriver::CanSee(const krVertex& eye, const krVertex& at, krGeometry* geometry)
 {
-    krViewRay* ray = RunningGame().GetViewRay();
+    krViewRay* ray = GameWorld().GetViewRay();
     if (!ray) return false;
     const krVertex toward = at - eye;
     ray->Set(eye, toward.Normalized());

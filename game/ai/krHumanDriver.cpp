@@ -19,7 +19,7 @@ std::vector<krVertex> krHumanDriver::carPathTrail;
 
 krHumanDriver::krHumanDriver(int32_t player, int32_t seat) : playerIndex(player), seatIndex(seat)
 {
-    krInput* input = RunningGame().GetInput();
+    krInput* input = GamePlayers().GetInput();
     if (input && input->GetJoystickCount() != 0)
     {
         CopyEffectFiles();
@@ -28,7 +28,7 @@ krHumanDriver::krHumanDriver(int32_t player, int32_t seat) : playerIndex(player)
         if (springEffect) springEffect->Enable();
     }
     // A new player takes the view back from a scripted shot.
-    RunningGame().SetScriptedCamera(nullptr);
+    GamePlayers().SetScriptedCamera(nullptr);
 }
 
 krHumanDriver::~krHumanDriver() = default;

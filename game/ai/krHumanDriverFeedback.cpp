@@ -4,7 +4,7 @@
 #include "engine/devices/input/krForceEffect.h"
 #include "engine/devices/input/krInput.h"
 #include "game/ai/krHumanDriver.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ void krHumanDriver::OnUpdate(krUpdateData* step)
     krNewCar* car = GetNewCar();
     if (car) car->CallScriptEventNumber("HUD_UpdateKillMove", car->aids.bonusMeter);
     feedbackTimer -= step->stepTime;
-    krInput* input = RunningGame().GetInput();
+    krInput* input = GamePlayers().GetInput();
     if (!input || input->GetJoystickCount() < 1 || !(feedbackTimer < 0.0f) || !car || !springEffect) return;
 
     const float jolt = car->impactOffset.x;

@@ -6,7 +6,7 @@
 #include "engine/devices/input/krInput.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/base/krKeyControl.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/camera/krEntityCamera.h"
 
 #include <lua5.1/lua.hpp>
@@ -46,7 +46,7 @@ void TellCameraChanged(int32_t mode)
 void krHumanDriver::OnUserInput(krUserInputData* input)
 {
     if (ScriptMenuOpen()) return;
-    if (krInput* device = RunningGame().GetInput())
+    if (krInput* device = GamePlayers().GetInput())
         for (int32_t i = 0; i < kFunctionKeys; ++i)
             if (device->IsDown(kFirstFunctionKey + i) && camera)
             {

@@ -4,7 +4,7 @@
 #include "engine/core/math/krRandom.h"
 #include "game/ai/krNewRaceDriver.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"

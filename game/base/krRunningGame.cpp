@@ -10,7 +10,7 @@ float krNoRunningGame::DistanceToNearestPlayerCamera(const krVertex&) const
     return std::sqrt(kNoCameraDistanceSquared);
 }
 
-const std::vector<krPlayerVar>& krRunningGame::GetPlayerVars() const
+const std::vector<krPlayerVar>& krGameMission::GetPlayerVars() const
 {
     static const std::vector<krPlayerVar> none;
     return none;
@@ -32,7 +32,27 @@ krRunningGame* SetRunningGame(krRunningGame* game)
     return std::exchange(s_game, game);
 }
 
+krGamePlayers& GamePlayers()
+{
+    return RunningGame();
+}
+
+krGameWorldAccess& GameWorld()
+{
+    return RunningGame();
+}
+
+krGameSession& GameSession()
+{
+    return RunningGame();
+}
+
+krGameMission& GameMission()
+{
+    return RunningGame();
+}
+
 int32_t CurrentGameType()
 {
-    return CurrentGameType(RunningGame().GetGameOptions());
+    return CurrentGameType(GameMission().GetGameOptions());
 }

@@ -3,7 +3,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krIndexReferencesStandIn.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 #include "game/car/krCarBonusReceiver.h"
 #include "game/car/krNewCar.h"
 
@@ -59,7 +59,7 @@ bool AddUntilQuiet(float change, float dt, float& total, float& quiet)
 
 bool BoostHealingOn()
 {
-    const krGameOptions* options = RunningGame().GetGameOptions();
+    const krGameOptions* options = GameMission().GetGameOptions();
     return options && options->boostHealing;
 }
 } // namespace

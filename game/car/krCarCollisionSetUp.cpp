@@ -10,7 +10,8 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/core/krEffectSystem.h"
 
@@ -34,7 +35,7 @@ void AddToScene(krScene* scene, krMessageReceiver* entity)
 void krNewCar::OnSceneAdd(uint8_t*)
 {
     // An unusable car stays out of the world; its creator drops it.
-    world = RunningGame().GetPhysicsWorld();
+    world = GameWorld().GetPhysicsWorld();
     if (!valid_ || !world) return;
     const krCarSettings& s = *settings;
 
@@ -94,7 +95,7 @@ void krNewCar::OnSceneAdd(uint8_t*)
     }
 
     CollectTurrets();
-    if (RunningGame().GetPlayerSlotCount() > 1 && lodMesh)
+    if (GamePlayers().GetPlayerSlotCount() > 1 && lodMesh)
         for (const krCarLodPair& pair : lodPairs)
         {
             pair.first->hidden = true;

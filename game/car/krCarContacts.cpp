@@ -140,7 +140,7 @@ void krNewCar::OnContact(krContact* contact)
     // A kill move may have left the car's own body out.
     if (contact->body) PlaceCollisionEffect(*contact);
     if (contact->geometry == &chassisBox && (otherBits & krCollisionCategory::kTram) &&
-        RunningGame().IsPlayerCar(GetEntityId()))
+        GamePlayers().IsPlayerCar(GetEntityId()))
         world->RunOnMainThread(
             []
             {

@@ -9,7 +9,8 @@
 #include "engine/physics/joint/krJoint.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
+#include "game/base/krGameSession.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
@@ -49,7 +50,7 @@ bool IsBattleGame(int32_t type)
 
 float DamageMultiplier()
 {
-    const krGameOptions* options = RunningGame().GetGameOptions();
+    const krGameOptions* options = GameMission().GetGameOptions();
     return options ? options->damageMultiplier : 1.0f;
 }
 
@@ -225,7 +226,7 @@ void krNewCar::OnDamage(krDamageMessageData* damage)
     damage->healthFraction = maximum > 0.0f ? d / maximum : 0.0f;
     damage->amount = std::min(d, condition.health) * 3.0f;
     // A client's car reaches 0 only through the authority's state.
-    const bool keepAlive = gameType == krGameTypeSpeed || RunningGame().IsClient();
+    const bool keepAlive = gameType == krGameTypeSpeed || GameSession().IsClient();
     condition.health = std::max(condition.health - d, keepAlive ? kSpeedGameHealthFloor : 0.0f);
     CallScriptEventTwoNumbers("HUD_Damaged", d, condition.health);
 }

@@ -3,7 +3,7 @@
 // the speed itself is too much; objects on the car collide wider while the car
 // touches a destroyable; a torn-off object comes to rest and stays still.
 #include "engine/physics/joint/krJointKinds.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/car/krNewCar.h"
 
 #include <cmath>
@@ -36,7 +36,7 @@ bool krNewCar::SwingDamageObject(krDamageObjectState& part, const krDamageObject
                                float speed)
 {
     const bool near =
-        RunningGame().DistanceToNearestPlayerCamera(part.geometry->GetPosition()) < kSwingDistance;
+        GamePlayers().DistanceToNearestPlayerCamera(part.geometry->GetPosition()) < kSwingDistance;
     part.geometry->SetCollideBits(near ? kNearMask : kFarMask);
     if (near)
         part.partBody->Enable();

@@ -6,7 +6,8 @@
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
+#include "game/base/krGamePlayers.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 
@@ -66,7 +67,7 @@ void krNewCar::LoseWheels()
 
 void krNewCar::ThrowOutOccupantsNearCamera()
 {
-    if (!(RunningGame().DistanceToNearestPlayerCamera(chassisBody.GetPosition()) < kThrowDistance)) return;
+    if (!(GamePlayers().DistanceToNearestPlayerCamera(chassisBody.GetPosition()) < kThrowDistance)) return;
     for (krMessageReceiver* seat : crew.seats)
     {
         // One thrown out already is no longer in the car.

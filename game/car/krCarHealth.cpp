@@ -40,7 +40,7 @@ void krNewCar::OnRespawnCar(float* amount, int32_t size, int32_t connection1, in
     if (connection1 != 0 || connection2 != 0)
     {
         // Only the machine that simulates the cars heals them for a peer.
-        if (!RunningGame().IsServer()) return;
+        if (!GameSession().IsServer()) return;
         const std::optional<float> decoded =
             DecodeRespawnCar(std::span(reinterpret_cast<const uint8_t*>(amount), size_t(size)));
         if (!decoded)

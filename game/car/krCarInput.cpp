@@ -157,7 +157,7 @@ void ReadDriverKeys(krNewCar& car, const PlayerKeys& keys)
 void PlaceAtFirstCheckpoint(krNewCar& car)
 {
     if (!krAppSettings::Global().debugMode || car.race.checkpointTargets.empty()) return;
-    krInput* input = RunningGame().GetInput();
+    krInput* input = GamePlayers().GetInput();
     if (!input || !input->WasPressed(kPlaceAtCheckpointKey)) return;
     krScene* scene = car.GetOwnerScene();
     krMessageReceiver* checkpoint = scene ? scene->GetEntity(car.race.checkpointTargets.front()) : nullptr;
@@ -258,7 +258,7 @@ void krNewCar::FireWeapon(int32_t index)
 void krNewCar::StartRoadBoost(float duration)
 {
     aids.boostTime = duration;
-    const krLevelNets* nets = RunningGame().GetLevelNets();
+    const krLevelNets* nets = GameWorld().GetLevelNets();
     const krCarNet* net = nets ? nets->CarNet : nullptr;
     if (!net || net->Nodes.GetCount() == 0) return;
     const int32_t nearest = net->FindNearestEnabledNode(takeoffPosition);

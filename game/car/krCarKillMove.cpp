@@ -8,7 +8,7 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krDamageMessages.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameSession.h"
 #include "game/car/krCarEffects.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
@@ -30,7 +30,7 @@ void krNewCar::StartKillMove()
 {
     killMoveTime = kStrikeStart;
     CallScriptEvent("HUD_KillMoveStart");
-    if (RunningGame().IsSinglePlayer()) krEngine::Global().SetTimeFactor(kSlowMotion);
+    if (GameSession().IsSinglePlayer()) krEngine::Global().SetTimeFactor(kSlowMotion);
     AttachCarEffect(model, krString(u"Fx\\KillMovePerform.xml"));
 }
 

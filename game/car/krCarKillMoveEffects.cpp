@@ -4,7 +4,7 @@
 // speed come back.
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameSession.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
 #include "game/fx/lighting/krNewLighting.h"
@@ -42,7 +42,7 @@ void krNewCar::UpdateKillMoveEffects(float dt)
     }
     clock += dt;
     const float f = std::clamp(clock / kRecovery, 0.0f, 1.0f);
-    if (RunningGame().IsSinglePlayer()) krEngine::Global().SetTimeFactor(std::min(clock / 3.0f + 0.5f, 1.0f));
+    if (GameSession().IsSinglePlayer()) krEngine::Global().SetTimeFactor(std::min(clock / 3.0f + 0.5f, 1.0f));
     music.SetVolume(half + (full - half) * f);
     if (local) Tint(GetOwnerScene(), f);
 }

@@ -2,7 +2,7 @@
 // player variables on a player's car. Each variable goes to the model only
 // when its value changed; all start at -1, so the first step sends every one.
 #include "engine/mesh/krAdvancedMesh.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ void krNewCar::UpdateLights(float dt)
     }
     if (inputs.aiHandling || !model) return;
     // Every step, whatever they were.
-    for (const krPlayerVar& var : RunningGame().GetPlayerVars())
+    for (const krPlayerVar& var : GameMission().GetPlayerVars())
         model->SetEffectVar(var.nameHash, var.value.CStr());
 }
 

@@ -5,7 +5,7 @@
 // else is dropped with one console line.
 #include "engine/core/console/krConsoleHub.h"
 #include "game/base/krPlayMessages.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameSession.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +20,7 @@ template <class Record>
 std::optional<Record> TakeHostRecord(int32_t carId, const char16_t* name, const void* bytes, int32_t size,
                                      std::optional<Record> (*decode)(std::span<const uint8_t>))
 {
-    if (!RunningGame().IsClient())
+    if (!GameSession().IsClient())
     {
         krConsoleHub::Printf("^1Car %d: %ls from another player dropped: only the host decides it", carId,
                              name);

@@ -48,7 +48,7 @@ void Wobble(krMatrix34& m, float wobble)
 
 bool krNewCar::IsSteamHost()
 {
-    return RunningGame().IsSteamSession() && RunningGame().OwnsGame();
+    return GameSession().IsSteamSession() && GameSession().OwnsGame();
 }
 
 void krNewCar::OnPreStepUpdate(krStepData*)

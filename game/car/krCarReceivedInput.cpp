@@ -46,7 +46,7 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
     krCarControls record = *input;
     if (IsFromPeer(connection1, connection2))
     {
-        if (!RunningGame().OwnsGame()) return;
+        if (!GameSession().OwnsGame()) return;
         const krRunningGame& game = RunningGame();
         const bool ownPlayer =
             game.IsSteamSession()
@@ -78,7 +78,7 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
 void krNewCar::OnServerCarInput(krCarControls* input, int32_t size, int32_t, int32_t)
 {
     // Only the authority relays controls; it takes none relayed.
-    if (RunningGame().OwnsGame()) return;
+    if (GameSession().OwnsGame()) return;
     const std::optional<krCarControls> decoded = DecodeCarControls(BytesOf(input, size));
     if (!decoded) return;
     TakeControls(*decoded);
@@ -102,7 +102,7 @@ void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t, int32_t)
 {
     // A machine that does not own the game is a client: what reaches it from
     // the network came from the host.
-    if (RunningGame().OwnsGame()) return;
+    if (GameSession().OwnsGame()) return;
     std::optional<krCarState> decoded = DecodeCarState(BytesOf(received, size));
     if (!decoded) return;
     krCarState& state = *decoded;

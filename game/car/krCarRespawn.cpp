@@ -47,7 +47,7 @@ void krNewCar::CheckRespawn(float dt)
         if (traffic && traffic->IsTrafficCarNear(chassisBody.GetPosition())) ghost = kRespawnGhostTime;
     }
     condition.ghostTime.store(ghost, std::memory_order_relaxed);
-    if (RunningGame().IsClient()) return;
+    if (GameSession().IsClient()) return;
 
     if (condition.respawnCountdown >= kRespawnAt)
     {
@@ -111,7 +111,7 @@ void krNewCar::RespawnByGameType()
     }
     // A net without nodes has no place to give this step.
     if (!record) return;
-    if (RunningGame().IsSteamSession())
+    if (GameSession().IsSteamSession())
         BroadcastP2PPacket(GetEntityId(), krRespawnMessage::ClassId, EncodeRespawnMessage(*record));
     Respawn(*record);
     condition.ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);

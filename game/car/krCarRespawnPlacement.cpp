@@ -3,7 +3,7 @@
 // one to the nearest enabled node of the level's car net; a car of the
 // racing-line games to its racing path. None when the net has no node.
 #include "engine/core/math/krMathOrientation.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"
@@ -50,7 +50,7 @@ std::optional<krRespawnMessageData> krNewCar::PlaceOnRoute()
 
 std::optional<krRespawnMessageData> krNewCar::PlaceOnCarNet()
 {
-    const krLevelNets* nets = RunningGame().GetLevelNets();
+    const krLevelNets* nets = GameWorld().GetLevelNets();
     const krCarNet* net = nets ? nets->CarNet : nullptr;
     if (!net || net->Nodes.GetCount() == 0) return std::nullopt;
     const krNetNode& node = net->Nodes[uint32_t(net->FindNearestEnabledNode(takeoffPosition))];

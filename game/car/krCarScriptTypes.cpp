@@ -5,7 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamIdValue.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
@@ -13,7 +13,7 @@
 krNewCar* FindScriptCar(int32_t carId)
 {
     if (carId == 0) return nullptr;
-    return FindCar(RunningGame().GetScene(), carId);
+    return FindCar(GameWorld().GetScene(), carId);
 }
 
 // Named: every script type has its Construct, Collect and kMethods, and a unity
@@ -174,7 +174,7 @@ namespace krCharacterScript
 krCarOccupant* FindOccupant(int32_t characterId)
 {
     if (characterId == 0) return nullptr;
-    return dynamic_cast<krCarOccupant*>(krScene::GetEntity(RunningGame().GetScene(), characterId));
+    return dynamic_cast<krCarOccupant*>(krScene::GetEntity(GameWorld().GetScene(), characterId));
 }
 
 int32_t CheckCharacterId(lua_State* state, int index)

@@ -6,7 +6,9 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
+#include "game/base/krGamePlayers.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/base/krTurretMessages.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
@@ -122,7 +124,7 @@ void krNewCar::ReportCrash()
 
 void krNewCar::SendControls()
 {
-    auto* client = dynamic_cast<krNetClientScene*>(RunningGame().GetScene());
+    auto* client = dynamic_cast<krNetClientScene*>(GameWorld().GetScene());
     if (!client || std::memcmp(&inputs.controls, &netState.sentControls, sizeof(inputs.controls)) == 0)
         return;
     netState.sentControls = inputs.controls;
@@ -226,7 +228,7 @@ void krNewCar::LaunchDriver(const krMatrix34& frame)
 {
     auto* driver = dynamic_cast<krCarOccupant*>(crew.seats[0]);
     if (!hasTrunk || !driver || driver->IsLaunched()) return;
-    if (RunningGame().DistanceToNearestPlayerCamera(frame.GetTranslation()) < kLaunchDistance)
+    if (GamePlayers().DistanceToNearestPlayerCamera(frame.GetTranslation()) < kLaunchDistance)
         driver->Launch(driver->GetSeatTransform());
 }
 

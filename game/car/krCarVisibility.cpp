@@ -3,7 +3,7 @@
 // A ghost blinks, and a player looking from inside the car does not see its
 // body; damage objects that fly off stay visible either way.
 #include "engine/mesh/krAdvancedMesh.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
 
@@ -21,7 +21,7 @@ uint8_t InView(const krCamera* camera, const krBox& box)
 bool IsOwnCockpitView(const krCamera* camera, int32_t carId)
 {
     auto* following = dynamic_cast<const krEntityCamera*>(camera);
-    return following && RunningGame().FindPlayerByCamera(following) >= 0 && !following->entityVisible &&
+    return following && GamePlayers().FindPlayerByCamera(following) >= 0 && !following->entityVisible &&
            following->targetId == carId;
 }
 } // namespace

@@ -3,7 +3,7 @@
 // near a player's camera; and the short hit reactions of action objects.
 #include "engine/core/math/krRandom.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 #include "game/car/krCarEffects.h"
 #include "game/car/krCarOccupant.h"
 #include "game/car/krCarPeerRecords.h"

@@ -3,7 +3,7 @@
 // asks for a respawn when the settings' time runs out.
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 #include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krNetNode.h"

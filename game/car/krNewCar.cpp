@@ -15,7 +15,7 @@
 #include "engine/video/shaders/krShader.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/data/krCarArchive.h"
 #include "game/car/data/krCarGearbox.h"
 
@@ -149,7 +149,7 @@ void krNewCar::LoadModel(const krString& name, const std::vector<int32_t>& partV
     settings->ApplyPartVariations(*mesh, partVariations);
     chassisMesh = mesh.get();
     model = new krAdvancedMesh(this, std::move(mesh));
-    model->GetParams().SetParent(RunningGame().GetWorldParams());
+    model->GetParams().SetParent(GameWorld().GetWorldParams());
     chassisMesh->nodeMode = true;
 
     krShaderParams& params = model->GetParams();
@@ -161,7 +161,7 @@ void krNewCar::LoadModel(const krString& name, const std::vector<int32_t>& partV
     const krString lodFile = krString::Format(u"Vehicles\\%ls\\Chassis1_LOD.KRM", name);
     if (!FileCanRead(lodFile)) return;
     lodMesh = std::make_unique<krMesh>(lodFile, textureAdd, damageModels);
-    lodMesh->SetParent(RunningGame().GetWorldParams());
+    lodMesh->SetParent(GameWorld().GetWorldParams());
 }
 
 void krNewCar::LoadLooks()
@@ -191,7 +191,7 @@ void krNewCar::LoadLooks()
 
 void krNewCar::MakeWheels()
 {
-    krPhysicsWorld* world = RunningGame().GetPhysicsWorld();
+    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
     wheels.resize(settings->Wheels.size());
     for (size_t j = 0; j < wheels.size(); ++j)
     {

@@ -4,7 +4,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krNodeTargets.h"
@@ -50,7 +50,7 @@ krFinish::~krFinish() = default;
 
 int krFinish::FinishStartScript(lua_State*)
 {
-    krScene* scene = RunningGame().GetScene();
+    krScene* scene = GameWorld().GetScene();
     if (krMessageReceiver* finish = scene ? scene->FindEntityOfClass(krFinish::ClassId) : nullptr)
         static_cast<krFinish*>(finish)->Start();
     return 0;

@@ -6,7 +6,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "game/ai/krFastLength.h"
 #include "game/ai/krHumanDriver.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -75,7 +75,7 @@ constexpr krScriptCommand kPoliceCommands[] = {
 // The speed of the human player's car of slot 0; nothing without one.
 bool PlayerSpeed(float& speed)
 {
-    krMessageReceiver* driver = RunningGame().GetPlayerDriver(0);
+    krMessageReceiver* driver = GamePlayers().GetPlayerDriver(0);
     if (!driver || driver->GetClassId() != krHumanDriver::ClassId) return false;
     const krNewCar* car = static_cast<krHumanDriver*>(driver)->GetNewCar();
     if (!car) return false;

@@ -5,7 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krFastLength.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krCheckpoint.h"

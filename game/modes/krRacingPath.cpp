@@ -4,7 +4,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/base/krCarPath.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 #include "game/modes/krCheckpoint.h"
 #include "game/modes/krFinish.h"
 #include "game/world/nets/krCarNet.h"

@@ -9,7 +9,7 @@
 #include "game/ai/krRemoteDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/car/krNewCar.h"

@@ -78,7 +78,7 @@ void krTraffic::TearDown()
 void krTraffic::PreCache()
 {
     if (IsBuilt()) return;
-    krLevelNets* nets = RunningGame().GetLevelNets();
+    krLevelNets* nets = GameWorld().GetLevelNets();
     const krCarNet* net = nets ? nets->TrafficNet : nullptr;
     Build(models.empty() ? LoadTrafficModels() : std::move(models), net);
 }

@@ -62,7 +62,7 @@ void krTraffic::FillRoutes()
     if (frameCount > 0 || models.empty() || !(network.totalLength > 0.0f)) return;
     const float density = float(carPoolSize) / network.totalLength;
     const std::vector<krVertex> players = PlayerCarPositions();
-    krPhysicsWorld* world = RunningGame().GetPhysicsWorld();
+    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
     // Cars closer than a box's length would start inside each other.
     float gap = 0.0f;
     for (const krTrafficModel& model : models)

@@ -1,6 +1,6 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/traffic/krTraffic.h"
 #include "game/traffic/krTrafficLists.h"
 
@@ -13,7 +13,7 @@ constexpr uint32_t kTrafficWreckCollides =
 
 void krTraffic::MakeWrecks()
 {
-    krPhysicsWorld* world = RunningGame().GetPhysicsWorld();
+    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
     for (krTrafficRoute& route : network.routes)
         for (krTrafficCar *car = route.carsHead, *following = nullptr; car; car = following)
         {

@@ -4,7 +4,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEffectsVolumeGroup.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/weapons/krWeaponTargets.h"
 
@@ -40,7 +40,7 @@ krBomb::krBomb(const krVertex& position, const krQuaternion& rotation, const krV
     box.Disable();
     box.flags |= krGeometry::Query;
     mesh_ = std::make_unique<krMesh>(krString(kBombModel), krString(), 1);
-    mesh_->SetParent(RunningGame().GetWorldParams());
+    mesh_->SetParent(GameWorld().GetWorldParams());
     box.SetHalfExtents(BombHalfExtents(*mesh_));
     box.SetPosition(position);
     box.SetQuaternion(rotation);

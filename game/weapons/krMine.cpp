@@ -1,7 +1,7 @@
 #include "game/weapons/krMine.h"
 
 #include "engine/core/scene/krScene.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/weapons/krWeaponFlash.h"
 #include "game/weapons/krWeaponTargets.h"
@@ -28,7 +28,7 @@ krMine* krMine::Create(krPhysicsWorld* world, const krString& modelName, const k
         mine->body.SetSphereInertia(1.0f);
         mine->body.SetGeometry(&mine->sphere);
     }
-    mine->GetParams().SetParent(RunningGame().GetWorldParams());
+    mine->GetParams().SetParent(GameWorld().GetWorldParams());
     mine->modelName = modelName;
     mine->body.SetPosition(position);
     mine->body.SetLinearVelocity(velocity);
@@ -115,7 +115,7 @@ void krMineLauncher::Fire(krTurretFireData* fire)
 {
     const float* p = fire->muzzlePosition;
     const float* v = fire->velocity;
-    krMine* mine = krMine::Create(RunningGame().GetPhysicsWorld(), modelName, {p[0], p[1], p[2], 0.0f},
+    krMine* mine = krMine::Create(GameWorld().GetPhysicsWorld(), modelName, {p[0], p[1], p[2], 0.0f},
                                   {v[0], v[1], v[2], 0.0f}, owner ? owner->GetEntityId() : 0, kLifetime);
     mine->damage = baseDamage * damageMultiplier;
     mine->explosionName = explosionName;

@@ -5,7 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/base/krDamageMessages.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krNewRocket.h"
@@ -26,7 +26,7 @@ krNewBullet* krNewBullet::Create(const krVertex& start, const krVertex& directio
 {
     auto* bullet = new krNewBullet;
     bullet->LoadMesh(nullptr, parameters.meshName, krString(), 1);
-    bullet->GetParams().SetParent(RunningGame().GetWorldParams());
+    bullet->GetParams().SetParent(GameWorld().GetWorldParams());
     bullet->ray.SetCategoryBits(kCategory);
     // The bullet tests its ray itself, each step.
     bullet->ray.Disable();

@@ -3,7 +3,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/weapons/krNewExplosion.h"
 #include "game/weapons/krWeaponTargets.h"
@@ -27,7 +27,7 @@ krVertex RocketBoxHalfExtents(const krMesh& model)
 krNewRocket::krNewRocket(const krRocketParams& launcher, std::unique_ptr<krMesh> model)
     : parameters(launcher), model_(std::move(model))
 {
-    GetParams().SetParent(RunningGame().GetWorldParams());
+    GetParams().SetParent(GameWorld().GetWorldParams());
     box.SetCategoryBits(kCategory);
     box.SetCollideBits(kCollide);
     box.flags |= krGeometry::Query;

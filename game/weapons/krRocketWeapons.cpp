@@ -3,7 +3,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krSubMesh.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/weapons/krNewRocket.h"
 #include "game/weapons/krWeaponFlash.h"
 
@@ -28,7 +28,7 @@ void krRocketWeapon::OnSceneAdd()
 {
     FreeSceneResources();
     model_ = std::make_unique<krMesh>(modelName, krString(), 1);
-    model_->SetParent(RunningGame().GetWorldParams());
+    model_->SetParent(GameWorld().GetWorldParams());
     parameters.mesh = model_.get();
     if (krAudio* audio = krEngine::Global().GetAudio())
         loopSound = audio->LoadSound(parameters.loopSoundName, true, false);

@@ -5,7 +5,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFileWritePath.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/video/shaders/krXmlElements.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/fx/core/krCameraRumble.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectFileNumbers.h"
@@ -148,7 +148,7 @@ void krEffectSystem::Load(bool autoRelease)
 
 void krEffectSystem::ReadFile()
 {
-    const krString path = RunningGame().GetPlayerSlotCount() > 4 ? krString::Format(u"MP_%ls", name_) : name_;
+    const krString path = GamePlayers().GetPlayerSlotCount() > 4 ? krString::Format(u"MP_%ls", name_) : name_;
     std::unique_ptr<krReadStream> stream = FileExists(path) ? OpenFileRead(path) : nullptr;
     if (!stream)
     {

@@ -7,7 +7,7 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/fx/lighting/krNewLighting.h"
 
 #include <cmath>
@@ -120,7 +120,7 @@ krLensDrops::~krLensDrops()
 krScene* krLensDrops::RendererScene() const
 {
     if (krScene* own = GetOwnerScene()) return own;
-    return RunningGame().GetScene();
+    return GameWorld().GetScene();
 }
 
 krNewLighting* krLensDrops::GetRenderer() const

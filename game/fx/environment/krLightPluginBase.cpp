@@ -5,7 +5,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/particles/krParticleContainer.h"
 #include "game/world/krWorldStepper.h"
@@ -58,7 +58,7 @@ krParticleContainer* krLightPluginBase::GetContainer() const
 
 krScheduler* krLightPluginBase::WorldScheduler()
 {
-    const krWorldStepper* world = RunningGame().GetWorld();
+    const krWorldStepper* world = GameWorld().GetWorld();
     return world ? world->GetTargets().scheduler : nullptr;
 }
 
@@ -101,7 +101,7 @@ void krLightPluginBase::ReadLamps(const krPropertyTable& parameters, std::span<c
 
 void krLightPluginBase::PlaceLamps(const krMatrix34* world)
 {
-    krNetScene* scene = RunningGame().GetScene();
+    krNetScene* scene = GameWorld().GetScene();
     for (size_t i = 0; i < lamps_.size(); ++i)
     {
         krPluginLamp& lamp = lamps_[i];

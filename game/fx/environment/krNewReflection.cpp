@@ -39,7 +39,7 @@ constexpr krReflectionFace kReflectionFaces[6] = {
 
 krWorldScene* ReflectionWorld()
 {
-    krWorldStepper* stepper = RunningGame().GetWorld();
+    krWorldStepper* stepper = GameWorld().GetWorld();
     return stepper && stepper->racingScene ? stepper->racingScene->GetWorld() : nullptr;
 }
 } // namespace

@@ -6,7 +6,7 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 
 namespace
 {
@@ -46,7 +46,7 @@ krRain::krRain()
     shader_.reset(video->LoadShader(krString(u"krRain.KRS"), krPropertyTable()));
     texture_.Reset(video->LoadTexture(krString(u"Rain.KRT")));
     if (!shader_) return;
-    shader_->SetParent(RunningGame().GetWorldParams());
+    shader_->SetParent(GameWorld().GetWorldParams());
     const uint32_t tex0 = shader_->AddParam(krString(u"Tex0"), krShaderParamTexture, true, false);
     shader_->SetTexture(tex0, texture_.Get());
 }

@@ -4,7 +4,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/base/krTrackDirectionQuery.h"
 #include "game/world/krWorldStepper.h"
 
@@ -67,7 +67,7 @@ void krRenderUtils::ComputeShadowMapMatrix(const float c[3], const float e[3], f
 void krRenderUtils::OnRender(const krRenderContext& payload)
 {
     if (payload.pass != 0 || payload.style != 0 || !params_) return;
-    const krWorldStepper* world = RunningGame().GetWorld();
+    const krWorldStepper* world = GameWorld().GetWorld();
     // A box without extent (no level read yet) would divide by zero.
     if (world && world->worldBounds[4] > 0.0f && world->worldBounds[5] > 0.0f && world->worldBounds[6] > 0.0f)
     {

@@ -4,7 +4,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krMesh.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 
 #include <cmath>
@@ -50,7 +50,7 @@ void krSky::LoadMesh()
     TextureFactory.RemoveNewestFolder(folder_);
     // The sky follows the camera; it must not smear in the motion blur.
     mesh_->usePreviousMatrices = false;
-    if (krShaderParams* world = RunningGame().GetWorldParams()) mesh_->SetParent(world);
+    if (krShaderParams* world = GameWorld().GetWorldParams()) mesh_->SetParent(world);
 }
 
 bool krSky::ReadFlareFile(std::span<const uint8_t> bytes, krVertex& direction)

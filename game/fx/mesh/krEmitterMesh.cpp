@@ -2,7 +2,7 @@
 
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 
 #include <cmath>
@@ -10,7 +10,7 @@
 krEmitterMesh::krEmitterMesh(std::unique_ptr<krMeshInterface> mesh)
 {
     SetMesh(nullptr, std::move(mesh));
-    GetParams().SetParent(RunningGame().GetWorldParams());
+    GetParams().SetParent(GameWorld().GetWorldParams());
 }
 
 void krEmitterMesh::OnUpdate(krUpdateData* update)

@@ -6,7 +6,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krSubMesh.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectFileNumbers.h"
 
@@ -54,7 +54,7 @@ void ReadExplodingMeshRange(const char** attributes, krExplodingMesh::Range& ran
 
 krExplodingMesh::krExplodingMesh()
 {
-    GetParams().SetParent(RunningGame().GetWorldParams());
+    GetParams().SetParent(GameWorld().GetWorldParams());
 }
 
 int32_t krExplodingMesh::OnStartElement(krXmlParseContext& context, const char* name, const char** attributes)

@@ -2,7 +2,7 @@
 
 #include "engine/core/math/krRandom.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/fx/particles/krKindNumbers.h"
 
 #include <cmath>
@@ -82,7 +82,7 @@ bool krDecalEmitter::Probe(const krVertex& position, const krVertex& velocity)
     const float speed2 = velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z;
     if (!(radius > 0.0f) || !IsFiniteDecalPoint(position) || !(speed2 > 0.0f) || !std::isfinite(speed2))
         return false;
-    krPhysicsWorld* world = RunningGame().GetPhysicsWorld();
+    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
     if (!world) return false;
     ray_->Set(position, velocity);
     world->CollideGeometry(ray_.get());

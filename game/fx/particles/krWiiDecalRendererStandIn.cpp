@@ -1,11 +1,11 @@
 #include "game/fx/particles/krWiiDecalRendererStandIn.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 
 krWiiDecalRenderer::krWiiDecalRenderer()
 {
-    params.SetParent(RunningGame().GetWorldParams());
+    params.SetParent(GameWorld().GetWorldParams());
 }
 
 bool krWiiDecalRenderer::SetCapacity(int32_t count)

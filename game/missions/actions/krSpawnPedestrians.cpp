@@ -79,7 +79,7 @@ void krSpawnPedestrians::OnUpdate()
 {
     // Between levels there is no layer to ask: that is not "no players", and
     // releasing everyone then would empty the list on every level change.
-    if (!active || spawned.empty() || !RunningGame().HasGameLayer()) return;
+    if (!active || spawned.empty() || !GamePlayers().HasGameLayer()) return;
     krScene* scene = GetOwnerScene();
     std::vector<int32_t> far;
     const auto gone = std::remove_if(spawned.begin(), spawned.end(),

@@ -27,7 +27,7 @@ void krTrafficManager::OnTriggerPreCache()
 
 void krTrafficManager::OnTriggerMessage()
 {
-    if (!RunningGame().IsClient()) active = 1;
+    if (!GameSession().IsClient()) active = 1;
 }
 
 void krTrafficManager::OnUpdate(krUpdateData* step)

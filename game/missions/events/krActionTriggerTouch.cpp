@@ -2,7 +2,7 @@
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krPlayMessages.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/missions/events/krActionTrigger.h"
 
@@ -33,7 +33,7 @@ void krActionTrigger::OnCollision(krCollisionData& collision)
     if (!receiver) return;
     Touch touch;
     touch.touchedId = receiver->GetEntityId();
-    touch.playerCar = RunningGame().IsPlayerCar(touch.touchedId);
+    touch.playerCar = GamePlayers().IsPlayerCar(touch.touchedId);
     if (touch.touchedId == ownerId) return;
     touch.sphereTransform = sphere_.GetTransform();
     krPhysicsWorld* world = sphere_.world;

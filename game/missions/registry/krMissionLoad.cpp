@@ -3,7 +3,7 @@
 #include "engine/core/base/krAssert.h"
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/logic/krStartTrigger.h"
 #include "game/missions/registry/krTriggerClasses.h"
@@ -43,5 +43,5 @@ bool PreReadMission(const krString& path, std::span<const krSerializeFactory* co
 
 void StartLevelFromEditor(const krString& path, bool restart)
 {
-    RunningGame().StartLevel(path, restart, true, true);
+    GameMission().StartLevel(path, restart, true, true);
 }

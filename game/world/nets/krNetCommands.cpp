@@ -2,7 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
 #include "game/world/nets/krRoadGraph.h"
@@ -21,7 +21,7 @@ int PaintNodesCommand(lua_State* state)
 {
     const char* given = lua_isstring(state, 1) ? lua_tostring(state, 1) : nullptr;
     const krString name = given && *given ? krString::FromUtf8(given) : krString(u"TrackImage.TGA");
-    const krLevelNets* nets = RunningGame().GetLevelNets();
+    const krLevelNets* nets = GameWorld().GetLevelNets();
     if (nets && nets->CarNet) nets->CarNet->PaintNodes(name);
     return 0;
 }

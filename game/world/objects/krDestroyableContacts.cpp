@@ -102,7 +102,7 @@ void krDestroyableObject::OnCollisionCull(krCollisionCullData* cull)
 {
     krMessageReceiver* other = cull->otherGeometry->GetReceiver(0);
     if (!other) return;
-    if (PeekGameType(RunningGame().GetGameOptions()) != krGameTypeStuntman)
+    if (PeekGameType(GameMission().GetGameOptions()) != krGameTypeStuntman)
         if (krContactCar* car = AsContactCar(other); car && car->IsAiHandled())
             if (AnyPlayerCameraFarFrom(cull->otherGeometry->GetPosition(), kFarCarDistanceSquared))
                 cull->collide = false;

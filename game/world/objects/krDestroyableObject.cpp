@@ -10,7 +10,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krEffectsVolumeGroup.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
@@ -67,7 +67,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
     collisionGeometry.Disable();
     krScene* scene = GetOwnerScene();
     krPhysicsWorld* physics =
-        collisionGeometry.world ? collisionGeometry.world : RunningGame().GetPhysicsWorld();
+        collisionGeometry.world ? collisionGeometry.world : GameWorld().GetPhysicsWorld();
     if (physics)
         for (krBoxBody& piece : debrisPieces)
         {

@@ -2,13 +2,13 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/world/objects/krWorldHinge.h"
 #include "game/world/objects/krWorldMesh.h"
 
 krPhysicsPlatform::krPhysicsPlatform()
 {
-    if (krPhysicsWorld* world = RunningGame().GetPhysicsWorld())
+    if (krPhysicsWorld* world = GameWorld().GetPhysicsWorld())
     {
         body.Create(world);
         hinge = std::make_unique<krHingeJoint>(world);

@@ -5,7 +5,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krContactCar.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krContactWork.h"
 #include "game/world/objects/krWorldHinge.h"
@@ -23,7 +23,7 @@ void RunScript(const char* text)
 
 krSeaMine::krSeaMine()
 {
-    if (krPhysicsWorld* world = RunningGame().GetPhysicsWorld()) body.Create(world);
+    if (krPhysicsWorld* world = GameWorld().GetPhysicsWorld()) body.Create(world);
     sphere.SetCategoryBits(kCategory);
     sphere.SetCollideBits(kCollides);
     sphere.receiver = this;

@@ -5,7 +5,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krReflectionPass.h"
 #include "game/world/objects/krWorldHinge.h"
@@ -17,7 +17,7 @@ const char16_t* const krWreckingBall::kModelName = u"Models\\ZiruzIdiza.KRM";
 
 krWreckingBall::krWreckingBall(krShaderParams* worldParams)
 {
-    krPhysicsWorld* world = RunningGame().GetPhysicsWorld();
+    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
     if (world)
     {
         ballBody.Create(world);

@@ -2,7 +2,7 @@
 
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
@@ -16,7 +16,7 @@ constexpr float kCaptureDistanceSquared = 2000.0f;
 
 krCarNet* LevelCarNet()
 {
-    const krLevelNets* nets = RunningGame().GetLevelNets();
+    const krLevelNets* nets = GameWorld().GetLevelNets();
     return nets ? nets->CarNet : nullptr;
 }
 } // namespace

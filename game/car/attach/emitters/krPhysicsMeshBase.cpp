@@ -7,7 +7,7 @@
 #include "engine/physics/geometry/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"
 
@@ -46,7 +46,7 @@ krPhysicsMeshBase::krPhysicsMeshBase(krGeometry& geometry, std::unique_ptr<krMes
     : geometry_(&geometry)
 {
     SetMesh(nullptr, std::move(mesh));
-    GetParams().SetParent(RunningGame().GetWorldParams());
+    GetParams().SetParent(GameWorld().GetWorldParams());
     geometry_->receiver = this;
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// The running game's mission: the options it was started with, the game
+// settings' values that missions read, and the mission's file, which can be
+// replaced or loaded again. Without a game every question has the answer of no
+// game and every request does nothing.
+#include "engine/core/base/krString.h"
+#include "game/base/krPlayerVars.h"
+
+#include <cstdint>
+#include <vector>
+
+struct krGameOptions;
+
+class krGameMission
+{
+public:
+    virtual ~krGameMission() = default;
+
+    // Null without a game.
+    virtual krGameOptions* GetGameOptions() const = 0;
+    // The game settings' randomness of the race AI's path finding (20 when
+    // the settings give none).
+    virtual int32_t GetPathRandomizer() const { return 20; }
+    // Whether the game settings turn on the lights of cars that missions make.
+    virtual bool GetDefaultCarLights() const { return false; }
+    // The game settings' player variables, in order; none without a game.
+    virtual const std::vector<krPlayerVar>& GetPlayerVars() const;
+    // The game's own menu flag, which the menu's continue function reads.
+    virtual void SetMenuEnabled(bool /*enabled*/) {}
+    // Loads the mission's level as the game root's StartLevel does.
+    virtual void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild)
+    {
+        (void)missionPath, (void)restart, (void)rename, (void)rebuild;
+    }
+    // The file the running mission was read from; empty without a game.
+    virtual krString GetMissionPath() const { return {}; }
+    // Ends the running mission and loads this one in its place at the game's
+    // next update, as the script command loadscript does; a later request
+    // before then replaces it.
+    virtual void RequestMission(const krString& missionPath) { (void)missionPath; }
+};
+
+// The running game's mission (see RunningGame()).
+krGameMission& GameMission();
+// CurrentGameType of the running game's options.
+int32_t CurrentGameType();

@@ -1,0 +1,46 @@
+#pragma once
+// The running game's session: which peer this is, its players in the game's
+// order, the direct session it hosts and the replay being played or recorded.
+// Without a game every question has the answer of no game.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class krFiringRecorder;
+class krNetConnectionManager;
+struct krPlayerSetup;
+
+class krGameSession
+{
+public:
+    virtual ~krGameSession() = default;
+
+    virtual bool IsSinglePlayer() const = 0;
+    // This peer runs the mission.
+    virtual bool OwnsGame() const = 0;
+    virtual bool IsClient() const = 0;
+    virtual bool IsServer() const = 0;
+    // A Steam session (whichever peer this is).
+    virtual bool IsSteamSession() const { return false; }
+    // This peer's own Steam user; 0 without Steam or without a game.
+    virtual uint64_t GetLocalSteamId() const { return 0; }
+    // The Steam user who hosts the game; 0 without Steam or without a game.
+    virtual uint64_t GetHostSteamId() const { return 0; }
+    // The players of the session in the game's order; null without a game.
+    virtual std::vector<krPlayerSetup>* GetPlayerSetups() const { return nullptr; }
+    // The game's settings record of the player (64 bytes); null without a game
+    // or for a player out of range.
+    virtual const std::array<int32_t, 16>* GetPlayerSettings(int32_t /*player*/) const { return nullptr; }
+    // The car entity id of each player record of the game, in order (0 for a
+    // record without a car); empty without a game.
+    virtual std::vector<int32_t> GetPlayerRecordCars() const { return {}; }
+    // The connections of the direct session this peer hosts; null otherwise.
+    virtual krNetConnectionManager* GetNetServer() const { return nullptr; }
+    // A replay is being played back.
+    virtual bool IsPlayingReplay() const { return false; }
+    // The recorder of the replay being recorded; null when none is.
+    virtual krFiringRecorder* GetReplayRecorder() const { return nullptr; }
+};
+
+// The running game's session (see RunningGame()).
+krGameSession& GameSession();
