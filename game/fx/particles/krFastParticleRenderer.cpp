@@ -8,7 +8,15 @@
 
 namespace
 {
-std::vector<krVertexElement> ParticleVertexLayout()
+krParticleRecord BlankParticle()
+{
+    krParticleRecord blank;
+    blank.lifetime = 60;
+    return blank;
+}
+} // namespace
+
+std::vector<krVertexElement> krFastParticleRenderer::VertexLayout()
 {
     std::vector<krVertexElement> layout;
     krAppendVertexElement(layout, krDeclFloat3, krDeclPosition, 0);
@@ -19,18 +27,10 @@ std::vector<krVertexElement> ParticleVertexLayout()
     return layout;
 }
 
-krParticleRecord BlankParticle()
-{
-    krParticleRecord blank;
-    blank.lifetime = 60;
-    return blank;
-}
-} // namespace
-
 bool krFastParticleRenderer::Init(int32_t count)
 {
-    const bool taken = InitRing(count, BlankParticle(), ParticleVertexLayout(),
-                                int32_t(sizeof(krParticleVertex)), krString(u"FastParticleRenderer"));
+    const bool taken = InitRing(count, BlankParticle(), VertexLayout(), int32_t(sizeof(krParticleVertex)),
+                                krString(u"FastParticleRenderer"));
     fadeTexParam_ = AddParam(krString(u"FadeTex"), krShaderParamTexture, false, false);
     return taken;
 }

@@ -79,6 +79,8 @@ public:
     virtual void Render(krRenderContext* pass) { RenderRing(*pass, kClockPerSecond); }
 
     krTexture* GetFadeTexture() const { return fadeTexture_.Get(); }
+    // Each element where the previous one ends, in the vertex's order.
+    static std::vector<krVertexElement> VertexLayout();
 
 private:
     krTextureRef fadeTexture_;

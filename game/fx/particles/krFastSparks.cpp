@@ -28,7 +28,18 @@ std::array<uint32_t, krFastSparks::kIndicesPerSpark> SparkRibbonIndices()
 }
 const std::array<uint32_t, krFastSparks::kIndicesPerSpark> kSparkRibbon = SparkRibbonIndices();
 
-std::vector<krVertexElement> SparkVertexLayout()
+// position + velocity t + acceleration t^2 / 2.
+krVertex SparkPathAt(const krSparkRecord& s, float t)
+{
+    return {s.position[0] + s.velocity[0] * t + 0.5f * s.gravity[0] * t * t,
+            s.position[1] + s.velocity[1] * t + 0.5f * s.gravity[1] * t * t,
+            s.position[2] + s.velocity[2] * t + 0.5f * s.gravity[2] * t * t, 0.0f};
+}
+} // namespace
+
+krFastSparks::krFastSparks() : geometry_(kVerticesPerSpark, kSparkRibbon) {}
+
+std::vector<krVertexElement> krFastSparks::VertexLayout()
 {
     std::vector<krVertexElement> layout;
     krAppendVertexElement(layout, krDeclFloat3, krDeclPosition, 0);
@@ -42,17 +53,6 @@ std::vector<krVertexElement> SparkVertexLayout()
     return layout;
 }
 
-// position + velocity t + acceleration t^2 / 2.
-krVertex SparkPathAt(const krSparkRecord& s, float t)
-{
-    return {s.position[0] + s.velocity[0] * t + 0.5f * s.gravity[0] * t * t,
-            s.position[1] + s.velocity[1] * t + 0.5f * s.gravity[1] * t * t,
-            s.position[2] + s.velocity[2] * t + 0.5f * s.gravity[2] * t * t, 0.0f};
-}
-} // namespace
-
-krFastSparks::krFastSparks() : geometry_(kVerticesPerSpark, kSparkRibbon) {}
-
 krFastSparks::~krFastSparks() = default;
 
 bool krFastSparks::Init(int32_t count)
@@ -64,7 +64,7 @@ bool krFastSparks::Init(int32_t count)
         refusalLogged_ = true;
         krConsoleHub::Printf("^1Spark pool of %d refused: 2 to %d", count, kMaxSlots);
     }
-    geometry_.Create(SparkVertexLayout(), int32_t(sizeof(krSparkVertex)), taken ? count : 0,
+    geometry_.Create(VertexLayout(), int32_t(sizeof(krSparkVertex)), taken ? count : 0,
                      krString(u"FastSparkRenderer"));
     return taken;
 }

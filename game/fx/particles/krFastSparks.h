@@ -84,6 +84,9 @@ public:
     // The box around the slot's trail at that age, grown by the ribbon's width.
     krBox GetSparkBounds(int32_t slot, float age) const;
 
+    // Each element where the previous one ends, in the vertex's order.
+    static std::vector<krVertexElement> VertexLayout();
+
     float GetClock() const { return clock_; }
     const krBatchRing<krSparkRecord>& GetRing() const { return ring_; }
     krShader* GetShader() const { return shader_.get(); }
