@@ -37,13 +37,7 @@ bool krFastParticleRenderer::Init(int32_t count)
 
 void krFastParticleRenderer::SetFadeTexture(const krString& name)
 {
-    krVideo* video = krEffectVideo();
-    if (!video) return;
-    krTexture* loaded = video->LoadTexture(name);
-    if (loaded != fadeTexture_.Get()) fadeTexture_.Reset(loaded);
-    if (fadeTexParam_ == kNoShaderParam)
-        fadeTexParam_ = AddParam(krString(u"FadeTex"), krShaderParamTexture, false, false);
-    krShaderParams::SetTexture(fadeTexParam_, fadeTexture_.Get());
+    LoadTextureParam(name, fadeTexture_, fadeTexParam_, u"FadeTex");
 }
 
 void krFastParticleRenderer::Update(krUpdateData* step)

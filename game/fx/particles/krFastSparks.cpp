@@ -167,7 +167,7 @@ void krFastSparks::Render(krRenderContext* pass)
             return !pass->camera ||
                    pass->camera->IsBoxVisible(GetSparkBounds(slot, clock_ - s.birthTime)) != 0;
         });
-    if (range.from == range.to || !geometry_.GetVertexBuffer()) return;
+    if (range.from == range.to || !geometry_.IsReady()) return;
     shader_->SetFloat(shader_->AddParam(krString(u"EffectTime"), krShaderParamFloat, false, false), clock_);
     geometry_.Bind(*video, shader_.get(), *pass);
     geometry_.DrawSlots(*video, range.from, ring_.Span(range));

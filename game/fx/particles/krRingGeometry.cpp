@@ -30,14 +30,13 @@ void krRingGeometry::Create(const std::vector<krVertexElement>& layout, int32_t 
     indices_.reset(video->CreateIndexBuffer(indexCount, vertexCount, false, true));
     if (!vertices_ || !indices_) return;
     indices_->Name = name;
-    if (indices_->Lock({0, indexCount}, 0))
-    {
-        int32_t at = 0;
-        for (int32_t slot = 0; slot < slots; ++slot)
-            for (uint32_t index : slotIndices_)
-                *indices_->Index(at++) = uint32_t(slot * verticesPerSlot_) + index;
-        indices_->Unlock();
-    }
+    // Without its indices the buffers draw nothing.
+    if (!indices_->Lock({0, indexCount}, 0)) return;
+    int32_t at = 0;
+    for (int32_t slot = 0; slot < slots; ++slot)
+        for (uint32_t index : slotIndices_)
+            *indices_->Index(at++) = uint32_t(slot * verticesPerSlot_) + index;
+    indices_->Unlock();
     slots_ = slots;
 }
 

@@ -36,6 +36,8 @@ public:
     // Draws `count` slots from `from`, wrapping at the end of the ring.
     void DrawSlots(krVideo& video, int32_t from, int32_t count) const;
 
+    // Whether the buffers were made and the indices written.
+    bool IsReady() const { return slots_ > 0; }
     const krVertexBuffer* GetVertexBuffer() const { return vertices_.get(); }
     const krIndexBuffer* GetIndexBuffer() const { return indices_.get(); }
     const krVertexFormat* GetFormat() const { return format_.get(); }

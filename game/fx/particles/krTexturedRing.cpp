@@ -51,13 +51,18 @@ void krTexturedRingBase::CreateRing(bool taken, int32_t count, const std::vector
 
 void krTexturedRingBase::SetTexture(const krString& name)
 {
+    LoadTextureParam(name, defaultTexture_, tex0Param_, u"Tex0");
+}
+
+void krTexturedRingBase::LoadTextureParam(const krString& name, krTextureRef& held, uint32_t& param,
+                                          const char16_t* paramName)
+{
     krVideo* video = krEffectVideo();
     if (!video) return;
     krTexture* loaded = video->LoadTexture(name);
-    if (loaded != defaultTexture_.Get()) defaultTexture_.Reset(loaded);
-    if (tex0Param_ == kNoShaderParam)
-        tex0Param_ = AddParam(krString(u"Tex0"), krShaderParamTexture, false, false);
-    SetTexture(tex0Param_, defaultTexture_.Get());
+    if (loaded != held.Get()) held.Reset(loaded);
+    if (param == kNoShaderParam) param = AddParam(krString(paramName), krShaderParamTexture, false, false);
+    SetTexture(param, held.Get());
 }
 
 void krTexturedRingBase::SetShader(const krString& name)
@@ -72,7 +77,7 @@ void krTexturedRingBase::SetShader(const krString& name)
 void krTexturedRingBase::DrawRuns(const krRenderContext& pass, float seconds)
 {
     krVideo* video = krEffectVideo();
-    if (!video || !geometry_.GetVertexBuffer()) return;
+    if (!video || !geometry_.IsReady()) return;
     SetFloat(timeParam_, seconds);
     geometry_.Bind(*video, shader_.get(), pass);
     for (const krRenderBatch& run : batches_)

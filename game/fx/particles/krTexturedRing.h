@@ -65,6 +65,10 @@ protected:
     // count; a refused count logs once and keeps no buffers.
     void CreateRing(bool taken, int32_t count, const std::vector<krVertexElement>& layout, int32_t stride,
                     const krString& name);
+    // Loads the texture into `held` (keeping it when the device hands back
+    // the same one) and sets the block's texture entry `paramName` to it.
+    void LoadTextureParam(const krString& name, krTextureRef& held, uint32_t& param,
+                          const char16_t* paramName);
     // Draws the runs over the range, "EffectTime" set to `seconds`.
     void DrawRuns(const krRenderContext& pass, float seconds);
 
