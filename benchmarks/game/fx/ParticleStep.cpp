@@ -36,7 +36,7 @@ template <class Visit> int64_t ParticleStepCull(Visit&& each)
         [&](const krParticleRecord& p)
         {
             const float* at = p.worldPosition;
-            const float reach = 100.0f + p.boundingRadius;
+            const float reach = 100.0f + p.cullRadius;
             seen += at[0] * at[0] + at[1] * at[1] + at[2] * at[2] < reach * reach;
         });
     return seen;
@@ -101,7 +101,7 @@ template <int64_t n> void BaselineParticleStep(benchmark::State& state)
             std::copy_n(&at.velocity.x, 3, record.velocity);
             record.rollStart = RandomFloat(0.0f, 0.0f);
             record.rollSpeed = RandomFloat(0.0f, 0.0f);
-            record.lifeTicks = int32_t(DrawEmitterLifetime(lifetime) * 480.0f);
+            record.lifetime = int32_t(DrawEmitterLifetime(lifetime) * 480.0f);
             record.growStart = RandomFloat(0.0f, 0.0f);
             record.growSpeed = RandomFloat(0.0f, 0.0f);
             next = (next + 1) % records.size();

@@ -137,7 +137,7 @@ void krLightPluginBase::AddGlow(const krPluginLamp& lamp, int32_t life) const
     glow.worldPosition[3] = 0.0f;
     glow.textureExtent[0] = 1.0f;
     glow.textureExtent[1] = 1.0f;
-    glow.lifeTicks = life;
+    glow.lifetime = life;
     glow.size[0] = lamp.glowSize[0];
     glow.size[1] = lamp.glowSize[1];
     container->AddParticle(glow);

@@ -2,7 +2,7 @@
 // A named pool of particles: the effect file's ParticleContainer, a batch
 // renderer that emitters anywhere find by its name while it is in a scene.
 #include "engine/core/scene/krScene.h"
-#include "game/fx/particles/krFastParticleRendererStandIn.h"
+#include "game/fx/particles/krFastParticleRenderer.h"
 #include "game/fx/particles/krNamedPool.h"
 
 class krParticleContainer : public krNamedPool<krFastParticleRenderer, krParticleContainer>

@@ -31,7 +31,7 @@ krParticleRecord krParticleEmitter::MakeRecord(const krMatrix33& rotation, int32
     record.fadeCurve = fadeCurve;
     record.rollStart = RandomFloat(look.rollStart[0], look.rollStart[1]);
     record.rollSpeed = RandomFloat(look.rollSpeed[0], look.rollSpeed[1]);
-    record.lifeTicks = int32_t(DrawEmitterLifetime(look.lifetime) * 480.0f);
+    record.lifetime = int32_t(DrawEmitterLifetime(look.lifetime) * 480.0f);
     record.growStart = RandomFloat(look.growStart[0], look.growStart[1]);
     record.growSpeed = RandomFloat(look.growSpeed[0], look.growSpeed[1]);
     return record;

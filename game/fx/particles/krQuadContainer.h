@@ -2,7 +2,7 @@
 // A named pool of quads: the effect file's QuadContainer, a batch renderer
 // that quad emitters anywhere find by its name while it is in a scene.
 #include "engine/core/scene/krScene.h"
-#include "game/fx/particles/krFastQuadRendererStandIn.h"
+#include "game/fx/particles/krFastQuadRenderer.h"
 #include "game/fx/particles/krNamedPool.h"
 
 class krQuadContainer : public krNamedPool<krFastQuadRenderer, krQuadContainer>

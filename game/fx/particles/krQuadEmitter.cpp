@@ -54,7 +54,7 @@ krQuadRecord krQuadEmitter::MakeRecord(const krMatrix33& rotation) const
     std::copy_n(rollAxis, 3, record.rollAxis);
     record.fadeStart = RandomFloat(fadeStart[0], fadeStart[1]);
     record.fadeSpeed = RandomFloat(fadeSpeed[0], fadeSpeed[1]);
-    record.lifeSteps = uint32_t(DrawEmitterLifetime(look.lifetime) * 60.0f);
+    record.lifetime = uint32_t(DrawEmitterLifetime(look.lifetime) * 60.0f);
     record.growStart = RandomFloat(look.growStart[0], look.growStart[1]);
     record.growSpeed = RandomFloat(look.growSpeed[0], look.growSpeed[1]);
     return record;

@@ -30,7 +30,7 @@ public:
     // Per axis, the range the random roll axis's component is scaled by.
     float rollScaleMin[4] = {1, 1, 1, 0};
     float rollScaleMax[4] = {1, 1, 1, 0};
-    // Read and kept: the pool stand-in has no texture to animate.
+    // Read and kept: quads are handed over without a texture instance of their own.
     bool animated = false;
 
 private:

@@ -7,7 +7,7 @@
 #include "game/base/krEntityMessages.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krXmlElementHandler.h"
-#include "game/fx/particles/krScreenParticleRendererStandIn.h"
+#include "game/fx/particles/krScreenParticleRenderer.h"
 
 class krScreenParticleContainer : public krMessageReceiver, public krXmlElementHandler
 {

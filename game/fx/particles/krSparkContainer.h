@@ -5,7 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krXmlElementHandler.h"
-#include "game/fx/particles/krFastSparksStandIn.h"
+#include "game/fx/particles/krFastSparks.h"
 
 class krSparkContainer : public krFastSparks, public krXmlElementHandler
 {

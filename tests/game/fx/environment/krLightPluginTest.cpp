@@ -140,7 +140,7 @@ TEST(krLightPlugin, TheGlowIsRefreshedEvery120StepsUntilDisabled)
     street.Place(nullptr, nullptr);
     std::vector<krParticleRecord> glows = rig.Glows();
     ASSERT_EQ(glows.size(), 1u);
-    EXPECT_EQ(glows[0].lifeTicks, krLightPlugin::kShortGlow);
+    EXPECT_EQ(glows[0].lifetime, krLightPlugin::kShortGlow);
     EXPECT_EQ(glows[0].colour0[1], 0.25f);
     EXPECT_EQ(glows[0].colour1[1], 0.25f);
     EXPECT_EQ(glows[0].size[0], 3.0f);
@@ -213,7 +213,7 @@ TEST(krTripleLightPlugin, TheCycleRunsItsPhasesFromTheRandomParity)
             EXPECT_EQ(LightPluginRig::Lit(traffic, 3), cycle[at].lit) << seed << " " << turn;
             const std::vector<krParticleRecord> glows = rig.Glows();
             ASSERT_EQ(glows.size(), size_t(turn + 1));
-            EXPECT_EQ(glows.back().lifeTicks, cycle[at].life);
+            EXPECT_EQ(glows.back().lifetime, cycle[at].life);
             EXPECT_EQ(glows.back().worldPosition[1], cycle[at].phase == 1 ? 2.0f : 0.0f);
             // The first phase began between steps: one step more.
             const int32_t steps = cycle[at].steps + (turn == 0 ? 1 : 0);

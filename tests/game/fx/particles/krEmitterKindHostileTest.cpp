@@ -73,14 +73,17 @@ struct HostileKindRow
     std::function<void(HostileKindRig&)> check;
 };
 
+// The spark pool keeps no ring for any of these (below 2 it could hold
+// nothing) and says so once; decals refuse only the sizes counted.
 void PoolSize(HostileKindRig& rig, const char* count, size_t capacity, int refusals)
 {
     krSparkContainer* sparks = rig.Sparks(count);
-    EXPECT_EQ(sparks->GetRing().Capacity(), capacity);
+    EXPECT_EQ(sparks->GetRing().Capacity(), 0u);
     sparks->AddSpark({});
+    EXPECT_EQ(sparks->GetRing().Size(), 0u);
     krDecalContainer* decals = rig.Decals(count);
     EXPECT_EQ(decals->GetCapacity(), capacity);
-    EXPECT_EQ(rig.console.Count(u"refused"), refusals * 2);
+    EXPECT_EQ(rig.console.Count(u"refused"), 1 + refusals);
 }
 
 const HostileKindRow kHostileKindRows[] = {

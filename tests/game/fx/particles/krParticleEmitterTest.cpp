@@ -54,13 +54,13 @@ TEST(krParticleEmitterTest, ThePoolHoldsOneLessThanItsSlotsAndRetiresByTicks)
     ParticleRig rig;
     krParticleContainer* pool = rig.Pool(500);
     krParticleRecord record;
-    record.lifeTicks = 240;
+    record.lifetime = 240;
     record.size[0] = 3.0f;
     record.size[1] = 4.0f;
     for (int i = 0; i < 600; ++i)
         pool->AddParticle(record);
     EXPECT_EQ(Live(*pool), 499u);
-    pool->GetRing().ForEach([](const krParticleRecord& p) { EXPECT_EQ(p.boundingRadius, 5.0f); });
+    pool->GetRing().ForEach([](const krParticleRecord& p) { EXPECT_FLOAT_EQ(p.cullRadius, 5.0000181f); });
     struct Clock
     {
         int32_t multiplier;
@@ -111,7 +111,7 @@ TEST(krParticleEmitterTest, TheRecordCarriesTheEmittersSettingsAndDrawsInOrder)
             EXPECT_EQ(p.fadeCurve, 2.5f);
             EXPECT_EQ(p.rollStart, 1.0f);
             EXPECT_EQ(p.rollSpeed, 2.0f);
-            EXPECT_EQ(p.lifeTicks, 240);
+            EXPECT_EQ(p.lifetime, 240);
             EXPECT_EQ(p.growStart, 3.0f);
             EXPECT_EQ(p.growSpeed, 4.0f);
             EXPECT_EQ(p.size[1], 2.0f);
@@ -193,7 +193,7 @@ TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
                 const auto& ring = static_cast<krQuadContainer*>(pool)->GetRing();
                 EXPECT_LE(ring.Size(), ring.Capacity()) << attributes;
                 // A lifetime past a million seconds is held there; below 0 it is 0.
-                ring.ForEach([](const krQuadRecord& q) { EXPECT_LE(q.lifeSteps, 60000000u); });
+                ring.ForEach([](const krQuadRecord& q) { EXPECT_LE(q.lifetime, 60000000u); });
             }
             else if (kind.pool == "ScreenParticle")
             {
@@ -205,7 +205,7 @@ TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
             {
                 const auto& ring = static_cast<krParticleContainer*>(pool)->GetRing();
                 EXPECT_LE(ring.Size(), ring.Capacity()) << attributes;
-                ring.ForEach([](const krParticleRecord& p) { EXPECT_LE(p.lifeTicks, 480000000); });
+                ring.ForEach([](const krParticleRecord& p) { EXPECT_LE(p.lifetime, 480000000); });
             }
             if (c.line) EXPECT_GE(rig.console.Count(c.line), 1) << kind.pool << attributes;
         }

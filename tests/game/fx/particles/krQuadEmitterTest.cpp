@@ -30,21 +30,20 @@ TEST(krQuadEmitterTest, TheRingHoldsOneLessAndRetiresOldestFirstByStep)
 {
     PoolRig rig;
     krQuadContainer* pool = QuadPool(rig, 4);
-    EXPECT_EQ(pool->textureName.ToUtf8(), "Glow.KRT");
     krQuadRecord quad;
     for (uint32_t life : {5u, 6u, 7u, 8u})
     {
-        quad.lifeSteps = life;
+        quad.lifetime = life;
         pool->AddQuad(quad);
     }
     ASSERT_EQ(pool->GetRing().Size(), 3u);
-    EXPECT_EQ(QuadsOf(*pool).front().lifeSteps, 6u) << "the fourth drops the oldest";
+    EXPECT_EQ(QuadsOf(*pool).front().lifetime, 6u) << "the fourth drops the oldest";
 
     // A long-lived oldest quad keeps a younger expired one; life 0 goes at the next step.
     pool->Init(4);
-    quad.lifeSteps = 2;
+    quad.lifetime = 2;
     pool->AddQuad(quad);
-    quad.lifeSteps = 0;
+    quad.lifetime = 0;
     pool->AddQuad(quad);
     rig.WorldStep(1.0f / 60.0f);
     EXPECT_EQ(pool->GetRing().Size(), 2u);
@@ -63,7 +62,7 @@ TEST(krQuadEmitterTest, AStepSpawnsTheAccumulatorOverTheIntervalPlusOne)
     rig.WorldStep(0.25f);
     ASSERT_EQ(pool->GetRing().Size(), 3u);
     for (const krQuadRecord& q : QuadsOf(*pool))
-        EXPECT_EQ(q.lifeSteps, 30u);
+        EXPECT_EQ(q.lifetime, 30u);
 }
 
 TEST(krQuadEmitterTest, TheRecordCarriesTheSettingsTheBasisAndAFlatRollAxis)
@@ -92,8 +91,8 @@ TEST(krQuadEmitterTest, TheRecordCarriesTheSettingsTheBasisAndAFlatRollAxis)
     EXPECT_EQ(q.fadeSpeed, 3.0f);
     EXPECT_EQ(q.growSpeed, 5.0f);
     EXPECT_EQ(q.gravity[1], -9.0f);
-    EXPECT_EQ(q.boundingRadius, 5.0f);
+    EXPECT_FLOAT_EQ(q.cullRadius, 5.0000181f);
     EXPECT_EQ(q.textureExtent[1], 1.0f);
-    EXPECT_EQ(q.textureInstance, nullptr);
+    EXPECT_EQ(q.texture, nullptr);
 }
 } // namespace

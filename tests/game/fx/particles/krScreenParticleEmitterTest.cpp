@@ -64,16 +64,6 @@ TEST(krScreenParticleEmitterTest, HitIdChoosesTheViewAndTheRuleSpawnsTwoEveryOth
             EXPECT_EQ(p.lifetime, 0.5f);
         });
 
-    // Each renderer draws in its own player's view only.
-    krRenderContext view{};
-    view.camera = rig.game.GetPlayerCamera(1);
-    krSendMessage<krRender>(*rig.pool, view);
-    krEntityCamera stranger(nullptr);
-    view.camera = &stranger;
-    krSendMessage<krRender>(*rig.pool, view);
-    EXPECT_EQ(rig.pool->GetRenderer(0)->renderCount, 0);
-    EXPECT_EQ(rig.pool->GetRenderer(1)->renderCount, 1);
-
     krSignalData reset;
     krSendMessage<krGameReset>(*rig.pool, reset);
     EXPECT_EQ(rig.Live(1), 0u);

@@ -79,8 +79,6 @@ TEST(krSparkTest, ThePoolHoldsOneLessThanItsSlotsAndRetiresByItsClockInSeconds)
     SparkRig rig;
     krSparkContainer* sparks =
         rig.Sparks(R"(Name="Sparks" MaxSparks="4" Texture="Spark.tga" Shader="Spark")");
-    EXPECT_EQ(sparks->textureName.ToUtf8(), "Spark.tga");
-    EXPECT_EQ(sparks->shaderName.ToUtf8(), "Spark");
     krSparkRecord spark;
     spark.lifetime = 0.5f;
     for (int i = 0; i < 5; ++i)

@@ -1,0 +1,165 @@
+// The effect renderers drawn on the OpenGL backend (llvmpipe without a GPU)
+// with the demo's shaders, matching their golden image: ten particles in a
+// row rising and growing, five textured quads rolling above them, three
+// sparks flying apart below, each half a second into its life, and two
+// screen particles at the top corners.
+#include "engine/video/shaders/krShaderStyleIds.h"
+#include "engine/video/textures/krTextureLoader.h"
+#include "game/fx/particles/krFastParticleRenderer.h"
+#include "game/fx/particles/krFastQuadRenderer.h"
+#include "game/fx/particles/krFastSparks.h"
+#include "game/fx/particles/krScreenParticleRenderer.h"
+#include "tests/support/krGoldenImage.h"
+#include "tests/support/krMeshPixelCanvas.h"
+#include "tests/support/krTestRunningGame.h"
+#include "tools/krt/KrtWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr const char* kEffectPixelsShaders[] = {
+    "krParticle.KRS",       "krParticle_V.vsh",       "krEffectPuff_P.psh",
+    "krQuad.KRS",           "krQuad_V.vsh",           "krQuad_P.psh",
+    "krSpark.KRS",          "krSpark_V.vsh",          "krSpark_P.psh",
+    "krScreenParticle.KRS", "krScreenParticle_V.vsh",
+};
+
+class EffectPixelsGame : public TestRunningGame
+{
+public:
+    int32_t GetPlayerSlotCount() const override { return 1; }
+};
+
+void EffectPixelsColour(float* out, float r, float g, float b, float a)
+{
+    const float colour[4] = {r, g, b, a};
+    std::memcpy(out, colour, sizeof colour);
+}
+
+TEST(krEffectPixels, ParticlesQuadsSparksAndScreenParticles)
+{
+    meshpixels::Canvas canvas(160, 120);
+    meshpixels::CanvasGame<EffectPixelsGame> game(canvas);
+    for (const char* name : kEffectPixelsShaders)
+        canvas.mount.files.Put(u"Shaders\\" + std::u16string(name, name + std::strlen(name)),
+                               ReadRepositoryShaderFile(name));
+    krt::File glow;
+    glow.frames.push_back(krt::MakeFrame(krt::DrawPattern(8, 8, 4, 0xFFFFFFFFu, 0xFF80C0FFu), 0, 0));
+    const std::vector<uint8_t> glowBytes = krt::Write(glow);
+    canvas.meshes.Put(u"Glow.KRT", std::string(glowBytes.begin(), glowBytes.end()));
+    RegisterTextureLoaders();
+    const uint32_t viewProj = canvas.world.AddParam(krString(u"ViewProj"), krShaderParamMatrix, false, true);
+    const krColor dark{0.08f, 0.1f, 0.14f, 1.0f};
+    canvas.video->Clear(3, &dark, 1.0f, 0);
+
+    krCamera camera;
+    meshpixels::AimCamera(camera, {0, 0, 12}, {0, 0, 0, 1}, 160.0f / 120.0f);
+    canvas.LookThrough(camera);
+    const krMatrix44 vp = camera.GetViewProjection();
+    canvas.world.SetMatrix44(viewProj, &vp.m[0][0]);
+
+    krFastParticleRenderer particles;
+    particles.SetParent(&canvas.world);
+    particles.Init(16);
+    particles.SetShader(krString(u"krParticle.KRS"));
+    krFastQuadRenderer quads;
+    quads.SetParent(&canvas.world);
+    quads.Init(8);
+    quads.SetTexture(krString(u"Glow.KRT"));
+    quads.SetShader(krString(u"krQuad.KRS"));
+    krFastSparks sparks;
+    sparks.Init(4);
+    sparks.SetShader(krString(u"krSpark.KRS"));
+    krScreenParticleRenderer screen;
+    screen.Init(4);
+    screen.SetShader(krString(u"krScreenParticle.KRS"));
+    screen.SetTexture(krString(u"Glow.KRT"));
+
+    for (int i = 0; i < 10; ++i)
+    {
+        krParticleRecord p;
+        p.worldPosition[0] = -4.5f + float(i);
+        p.worldPosition[1] = -0.5f;
+        p.velocity[1] = 1.0f;
+        EffectPixelsColour(p.colour0, 1.0f, 0.1f * float(i), 0.2f, 1.0f);
+        EffectPixelsColour(p.colour1, 0.2f, 0.2f, 1.0f, 0.0f);
+        p.size[0] = p.size[1] = 0.5f;
+        p.growSpeed = 0.5f;
+        p.rollSpeed = 1.0f;
+        p.lifetime = 960;
+        particles.AddParticle(p);
+    }
+    for (int i = 0; i < 5; ++i)
+    {
+        krQuadRecord q;
+        q.position[0] = -4.0f + 2.0f * float(i);
+        q.position[1] = 2.5f;
+        EffectPixelsColour(q.colour0, 1.0f, 0.8f, 0.3f, 1.0f);
+        EffectPixelsColour(q.colour1, 0.3f, 0.8f, 1.0f, 1.0f);
+        q.fadeStart = 0.1f * float(i);
+        q.fadeSpeed = 0.5f;
+        q.size[0] = q.size[1] = 0.6f;
+        q.roll = 0.3f * float(i);
+        q.rollAxis[2] = -1.0f;
+        q.lifetime = 60;
+        quads.AddQuad(q);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        krSparkRecord s;
+        s.position[1] = -2.5f;
+        s.velocity[0] = -4.0f + 4.0f * float(i);
+        s.velocity[1] = 3.0f;
+        s.gravity[1] = -9.8f;
+        s.timeOffset = 0.15f;
+        s.lifetime = 1.0f;
+        s.width = 0.08f;
+        s.fadeStart = 0.3f;
+        EffectPixelsColour(s.colour0, 1.0f, 0.9f, 0.5f, 1.0f);
+        EffectPixelsColour(s.colour1, 1.0f, 0.3f, 0.1f, 1.0f);
+        sparks.AddSpark(s);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        krScreenParticleRecord s;
+        s.x = i == 0 ? -0.5f : 0.5f;
+        s.y = 0.35f;
+        s.size[0] = s.size[1] = 0.15f;
+        EffectPixelsColour(s.colour0, 1.0f, 1.0f, 1.0f, 1.0f);
+        EffectPixelsColour(s.colour1, 1.0f, 0.2f, 0.2f, 1.0f);
+        s.fadeLength = 1.0f;
+        s.roll = 0.5f;
+        s.lifetime = 1.0f;
+        screen.AddParticle(s);
+    }
+
+    // Half a second of world steps.
+    krUpdateData step{};
+    step.stepTime = 1.0f / 60.0f;
+    step.speedMultiplier = 1;
+    for (int i = 0; i < 30; ++i)
+    {
+        particles.Update(&step);
+        quads.Update();
+        sparks.Update(&step);
+        screen.Update(step);
+    }
+    krRenderContext pass;
+    pass.camera = &camera;
+    pass.style = GetShaderStyleId(krString(u"RenderWorldPostAlpha"));
+    pass.passBit = 1;
+    particles.Render(&pass);
+    quads.Render(&pass);
+    sparks.Render(&pass);
+    krRenderContext overlay;
+    overlay.passBit = 1;
+    screen.Render(&overlay);
+    EXPECT_EQ(canvas.Draws(), 4u);
+    EXPECT_EQ(CompareWithGolden(canvas.Finish(), "tests/game/fx/particles/golden/EffectRenderers.png", 3),
+              "");
+}
+} // namespace
