@@ -66,7 +66,8 @@ void LanLobbyPlatform::Poll()
         if (read.error == net::IoError::WouldBlock) break;
         if (read.error != net::IoError::None || read.bytes == 0)
         {
-            Lost("the lobby service closed the connection");
+            Lost(id_ == 0 ? "cannot reach the lobby service at " + server_
+                          : std::string("the lobby service closed the connection"));
             return;
         }
         taken += size_t(read.bytes);

@@ -45,15 +45,17 @@ public:
 class LanWorld final : public World
 {
 public:
-    LanWorld() : server(net::SystemSockets(), [this](std::string_view line) { lines.emplace_back(line); })
+    LanWorld()
+        : server(net::SystemSockets(), [lines = lines](std::string_view line) { lines->emplace_back(line); })
     {
         server.Listen({net::kLoopbackIp, 0});
         address = lobby::FormatLobbyServerAddress(server.ListenAddress());
     }
     std::unique_ptr<LobbyPlatform> NewUser() override
     {
-        auto user = std::make_unique<lobby::LanLobbyPlatform>(
-            address, net::SystemSockets(), [this](std::string_view line) { lines.emplace_back(line); });
+        auto user = std::make_unique<lobby::LanLobbyPlatform>(address, net::SystemSockets(),
+                                                              [lines = lines](std::string_view line)
+                                                              { lines->emplace_back(line); });
         user->SetStartStep([this] { server.Pump(); });
         return user->Start() ? std::move(user) : nullptr;
     }
@@ -68,7 +70,8 @@ public:
                 if (auto* lan = dynamic_cast<lobby::LanLobbyPlatform*>(user.get())) lan->Poll();
         }
     }
-    std::vector<std::string> lines;
+    // Outlives the world: its platforms may still speak when it has gone.
+    std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
     lobby::LobbyServer server;
     std::string address;
 };
