@@ -196,6 +196,7 @@ bool LanLobbyPlatform::HandleLobbyState(FrameReader& reader)
     for (uint32_t i = 0; i < count && reader.Ok(); ++i)
         state.members.push_back(reader.U64());
     if (!reader.Done()) return false;
+    if (state.member && std::ranges::find(left_, lobby) != left_.end()) return true;
     Mirror& mirror = lobbies_[lobby];
     // A list's view of a lobby never overwrites that of a member.
     if (mirror.member && !state.member) return true;
@@ -332,6 +333,7 @@ void LanLobbyPlatform::JoinLobby(uint64_t lobby)
         Post({.id = kLobbyEnter, .lobby = lobby, .result = kEnterDoesNotExist});
         return;
     }
+    std::erase(left_, lobby);
     FrameWriter(out_, MessageType::JoinLobby).U64(lobby).Finish();
     Flush();
 }
@@ -340,6 +342,7 @@ void LanLobbyPlatform::LeaveLobby(uint64_t lobby)
 {
     if (!MemberMirror(lobby)) return;
     lobbies_.erase(lobby);
+    left_.push_back(lobby);
     if (!CanSend()) return;
     FrameWriter(out_, MessageType::LeaveLobby).U64(lobby).Finish();
     Flush();

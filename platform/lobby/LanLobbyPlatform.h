@@ -141,6 +141,9 @@ private:
     std::vector<std::pair<uint64_t, std::string>> friends_;
     std::vector<uint64_t> knownPeers_;
     std::map<uint64_t, Mirror> lobbies_;
+    // Lobbies left here: what the service sent before it heard of the leave
+    // must not bring them back.
+    std::vector<uint64_t> left_;
     std::vector<uint64_t> lobbyList_;
     std::deque<Packet> packets_;
     // Packets the open pass may still read; the rest came after it began.

@@ -197,6 +197,14 @@ TEST(LanLobbyPlatform, HostileFramesFromTheServiceEndTheConnectionWithAKick)
                     });
          },
          true, nullptr},
+        {"state of a lobby left meanwhile",
+         [](ScriptedService& s)
+         {
+             s.platform.LeaveLobby(9);
+             s.Send(MessageType::LobbyState,
+                    [](FrameWriter& f) { f.U64(9).U64(7).I32(4).U8(1).U8(1).U32(2).U64(7).U64(8); });
+         },
+         false, [](ScriptedService& s) { EXPECT_EQ(s.platform.GetNumLobbyMembers(9), 0); }},
         {"packet over 16,384 bytes",
          [](ScriptedService& s)
          {
