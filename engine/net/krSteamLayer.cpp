@@ -23,7 +23,8 @@ krSteamLayer::~krSteamLayer()
 void krSteamLayer::InitSteam(krSteamScripts* scripts)
 {
     const std::string backend = krVariables.Get(u"LobbyBackend").GetValue().ToUtf8();
-    std::unique_ptr<lobby::LobbyPlatform> platform = lobby::MakeLobbyPlatform(backend);
+    const std::string server = krVariables.Get(u"LobbyServer").GetValue().ToUtf8();
+    std::unique_ptr<lobby::LobbyPlatform> platform = lobby::MakeLobbyPlatform(backend, server);
     if (!platform)
         krConsoleHub::Printf("^1LobbyBackend %S is not built into this program^7", backend.c_str());
     if (!platform || !Start(std::move(platform), scripts))

@@ -12,6 +12,7 @@ void LobbyPlatform::RegisterCallback(EventId id, Callback callback)
 
 size_t LobbyPlatform::RunCallbacks()
 {
+    BeforeCallbacks();
     // Only what waits now: a callback that makes the platform post more
     // cannot keep this run going.
     for (size_t count = events_.size(); count > 0 && !events_.empty(); --count)

@@ -4,8 +4,9 @@
 // statistics and images. What the platform answers later arrives as events,
 // queued in a bounded queue and handed to the registered callbacks only inside
 // RunCallbacks, on the thread that calls it. Backends: the null platform (no
-// user, lobby calls fail) and the loopback platform of tests (several users in
-// one process). Not thread-safe: one thread drives a platform.
+// user, lobby calls fail), the loopback platform of tests (several users in
+// one process) and the LAN platform (instances meeting at a lobby service). Not thread-safe: one thread
+// drives a platform.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -163,6 +164,9 @@ public:
     virtual bool GetImageRGBA(int32_t image, std::span<uint8_t> pixels) const = 0;
 
 protected:
+    // What a backend does first in each RunCallbacks: takes in what its
+    // service sent, so that the events it brings run in this one.
+    virtual void BeforeCallbacks() {}
     // Queues an event for the next RunCallbacks.
     void Post(const Event& event);
 

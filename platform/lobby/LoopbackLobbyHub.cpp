@@ -1,19 +1,12 @@
 #include "platform/lobby/LoopbackLobbyHub.h"
 
+#include "platform/lobby/LobbyIds.h"
 #include "platform/lobby/LoopbackLobbyPlatform.h"
 
 #include <algorithm>
 
 namespace lobby
 {
-
-namespace
-{
-// Individual accounts of the public universe; lobbies have their own type.
-constexpr uint64_t kUserIdBase = 0x0110000100000000ull;
-constexpr uint64_t kLobbyIdBase = 0x0186000000000000ull;
-constexpr uint32_t kLowWordTopBit = 0x80000000u;
-} // namespace
 
 void LoopbackLobbyHub::SetUnreliableDropRate(double rate, uint32_t seed)
 {
@@ -23,8 +16,7 @@ void LoopbackLobbyHub::SetUnreliableDropRate(double rate, uint32_t seed)
 
 uint64_t LoopbackLobbyHub::NextUserId()
 {
-    const uint32_t number = nextUser_++;
-    return kUserIdBase | (number % 2 == 1 ? (number | kLowWordTopBit) : number);
+    return UserIdFor(nextUser_++);
 }
 
 void LoopbackLobbyHub::Join(LoopbackLobbyPlatform& user)
@@ -110,7 +102,7 @@ const LoopbackLobbyHub::Lobby* LoopbackLobbyHub::FindLobby(uint64_t id) const
 
 bool LoopbackLobbyHub::IsMember(const Lobby& lobby, uint64_t user) const
 {
-    return std::ranges::find(lobby.members, user) != lobby.members.end();
+    return lobby.IsMember(user);
 }
 
 void LoopbackLobbyHub::PostTo(uint64_t user, const Event& event)
@@ -131,7 +123,7 @@ void LoopbackLobbyHub::CreateLobby(uint64_t creator, int32_t type, int32_t maxMe
         PostTo(creator, {.id = kLobbyCreated, .result = kResultFail});
         return;
     }
-    const uint64_t id = kLobbyIdBase | nextLobby_++;
+    const uint64_t id = LobbyIdFor(nextLobby_++);
     Lobby& lobby = lobbies_[id];
     lobby.type = type;
     lobby.limit = maxMembers;
@@ -169,15 +161,11 @@ void LoopbackLobbyHub::LeaveLobby(uint64_t user, uint64_t lobbyId, uint32_t bits
 {
     Lobby* lobby = FindLobby(lobbyId);
     if (!lobby || !IsMember(*lobby, user)) return;
-    std::erase(lobby->members, user);
-    lobby->memberData.erase(user);
-    if (lobby->members.empty())
+    if (!lobby->Remove(user))
     {
         lobbies_.erase(lobbyId);
         return;
     }
-    // Ownership passes to the member who joined first.
-    if (lobby->owner == user) lobby->owner = lobby->members.front();
     TellMembers(*lobby,
                 {.id = kLobbyChatUpdate, .lobby = lobbyId, .user = user, .other = user, .bits = bits});
 }
@@ -209,8 +197,7 @@ bool LoopbackLobbyHub::SendChat(uint64_t user, uint64_t lobbyId, std::span<const
     Lobby* lobby = FindLobby(lobbyId);
     if (!lobby || !IsMember(*lobby, user)) return false;
     const int32_t id = lobby->nextChatId++;
-    lobby->chat.push_back({id, user, {bytes.begin(), bytes.end()}});
-    if (lobby->chat.size() > kChatEntriesKept) lobby->chat.pop_front();
+    lobby->chat.Add({id, user, {bytes.begin(), bytes.end()}});
     TellMembers(*lobby, {.id = kLobbyChatMsg, .lobby = lobbyId, .user = user, .result = id});
     return true;
 }

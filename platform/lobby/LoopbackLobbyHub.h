@@ -5,6 +5,7 @@
 // deterministically: events and packets wait for their receiver's next
 // RunCallbacks or packet pass. For tests. Not thread-safe.
 #include "platform/lobby/LobbyPlatform.h"
+#include "platform/lobby/LobbyRecord.h"
 
 #include <cstdint>
 #include <deque>
@@ -20,9 +21,6 @@ class LoopbackLobbyPlatform;
 class LoopbackLobbyHub
 {
 public:
-    // Chat entries kept per lobby.
-    static constexpr size_t kChatEntriesKept = 64;
-
     // The share of unreliable packets dropped (0 = none, 1 = all), decided by
     // a generator of the given seed so that a run repeats.
     void SetUnreliableDropRate(double rate, uint32_t seed = 1);
@@ -54,24 +52,7 @@ public:
     void Recycle(std::vector<uint8_t>&& bytes);
     uint64_t Sequence() const { return sequence_; }
 
-    struct ChatEntry
-    {
-        int32_t id;
-        uint64_t user;
-        std::vector<uint8_t> bytes;
-    };
-    struct Lobby
-    {
-        int32_t type = 0;
-        int32_t limit = 0;
-        bool joinable = true;
-        uint64_t owner = 0;
-        std::vector<uint64_t> members;
-        std::map<std::string, std::string> data;
-        std::map<uint64_t, std::map<std::string, std::string>> memberData;
-        std::deque<ChatEntry> chat;
-        int32_t nextChatId = 1;
-    };
+    using Lobby = LobbyRecord;
     Lobby* FindLobby(uint64_t id);
     const Lobby* FindLobby(uint64_t id) const;
     bool IsMember(const Lobby& lobby, uint64_t user) const;

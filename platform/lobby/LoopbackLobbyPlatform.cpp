@@ -1,5 +1,6 @@
 #include "platform/lobby/LoopbackLobbyPlatform.h"
 
+#include "platform/lobby/LobbyValues.h"
 #include "platform/lobby/LoopbackLobbyHub.h"
 
 #include <algorithm>
@@ -102,19 +103,10 @@ bool LoopbackLobbyPlatform::DeleteLobbyData(uint64_t lobby, std::string_view key
     return hub_.SetLobbyData(id_, lobby, key, nullptr);
 }
 
-namespace
-{
-std::string LoopbackLookUp(const std::map<std::string, std::string>& values, std::string_view key)
-{
-    const auto found = values.find(std::string(key));
-    return found == values.end() ? std::string() : found->second;
-}
-} // namespace
-
 std::string LoopbackLobbyPlatform::GetLobbyData(uint64_t lobby, std::string_view key) const
 {
     const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
-    return found ? LoopbackLookUp(found->data, key) : std::string();
+    return found ? LookUpLobbyValue(found->data, key) : std::string();
 }
 
 int32_t LoopbackLobbyPlatform::GetNumLobbyMembers(uint64_t lobby) const
@@ -142,7 +134,7 @@ std::string LoopbackLobbyPlatform::GetLobbyMemberData(uint64_t lobby, uint64_t u
     const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
     if (!found) return {};
     const auto member = found->memberData.find(user);
-    return member == found->memberData.end() ? std::string() : LoopbackLookUp(member->second, key);
+    return member == found->memberData.end() ? std::string() : LookUpLobbyValue(member->second, key);
 }
 
 bool LoopbackLobbyPlatform::SendLobbyChatMsg(uint64_t lobby, std::span<const uint8_t> bytes)
@@ -155,16 +147,7 @@ size_t LoopbackLobbyPlatform::GetLobbyChatEntry(uint64_t lobby, int32_t entry, u
 {
     user = 0;
     const LoopbackLobbyHub::Lobby* found = hub_.FindLobby(lobby);
-    if (!found) return 0;
-    for (const LoopbackLobbyHub::ChatEntry& chat : found->chat)
-    {
-        if (chat.id != entry) continue;
-        user = chat.user;
-        const size_t count = std::min(chat.bytes.size(), buffer.size());
-        std::copy_n(chat.bytes.begin(), count, buffer.begin());
-        return count;
-    }
-    return 0;
+    return found ? found->chat.Read(entry, user, buffer) : 0;
 }
 
 bool LoopbackLobbyPlatform::InviteUserToLobby(uint64_t lobby, uint64_t user)

@@ -50,6 +50,10 @@ public:
     virtual Handle Accept(Handle listener, Address* peer) = 0;
     // A TCP connection to the address, no-delay; invalid on failure.
     virtual Handle Connect(const Address& address) = 0;
+    // A TCP connection to the address, no-delay, begun without waiting for
+    // it: until it is made, sends and reads would block, and once it fails
+    // they fail. Invalid when it cannot even begin.
+    virtual Handle BeginConnect(const Address& address) { return Connect(address); }
     // A UDP socket bound to the address, allowed to broadcast, with the
     // address reusable so several programs on one machine hear one broadcast.
     virtual Handle OpenDatagram(const Address& address) = 0;

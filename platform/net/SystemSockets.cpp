@@ -114,6 +114,18 @@ public:
         return Finished(socket, connected == 0);
     }
 
+    Handle BeginConnect(const Address& address) override
+    {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (socket < 0) return kInvalidHandle;
+        SetOption(socket, IPPROTO_TCP, TCP_NODELAY);
+        if (!MakeNonBlocking(socket)) return Finished(socket, false);
+        const sockaddr_in system = ToSystemAddress(address);
+        // Interrupted, it goes on by itself: asking again would only say so.
+        const int connected = connect(socket, reinterpret_cast<const sockaddr*>(&system), sizeof system);
+        return Finished(socket, connected == 0 || errno == EINPROGRESS || errno == EINTR);
+    }
+
     Handle OpenDatagram(const Address& address) override
     {
         const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);

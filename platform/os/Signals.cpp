@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace os
@@ -98,6 +99,14 @@ StopSignal StopSignalWatch::Wait()
         if (count < 0 && errno == EINTR) continue;
         return StopSignal::None;
     }
+}
+
+bool StopSignalWatch::Poll(uint32_t milliseconds)
+{
+    pollfd note = {.fd = gNoteRead, .events = POLLIN, .revents = 0};
+    if (::poll(&note, 1, int(milliseconds)) <= 0) return false;
+    Wait();
+    return true;
 }
 
 void StopSignalWatch::Cancel()

@@ -3,6 +3,7 @@
 // (what the service manager sends to stop a service) and SIGINT (Ctrl+C). While
 // a watch lives, these no longer end the process; the handler only notes the
 // signal in a pipe, and a thread of the program waits for it and stops in order.
+#include <cstdint>
 #include <memory>
 
 namespace os
@@ -29,6 +30,9 @@ public:
 
     // Waits for the next stop signal, in the order they came; None once cancelled.
     StopSignal Wait();
+    // For a loop that cannot block: waits at most the time for a stop
+    // signal (or a cancel); true when one came, and then it is taken.
+    bool Poll(uint32_t milliseconds);
     // Any thread: wakes a waiter (now or later) with None.
     void Cancel();
 

@@ -1,10 +1,10 @@
 // The platform backends against what the game relies on: events only inside
-// RunCallbacks and bounded, the null platform's failures, and the loopback
-// hub's users, packets and lobbies.
+// RunCallbacks and bounded, the null platform's failures, and one checklist of
+// users, packets and lobbies that the loopback hub and the LAN platforms at a
+// lobby service both pass.
 #include "platform/lobby/LobbyBackends.h"
-#include "platform/lobby/LoopbackLobbyHub.h"
-#include "platform/lobby/LoopbackLobbyPlatform.h"
 #include "platform/lobby/NullLobbyPlatform.h"
+#include "tests/platform/lobby/LobbyTestWorlds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,61 +15,11 @@
 #include <vector>
 
 using namespace lobby;
-
-namespace
-{
-// Hears every event of a platform, in order.
-struct LobbyEventLog
-{
-    explicit LobbyEventLog(LobbyPlatform& platform)
-    {
-        for (const EventId id :
-             {kLobbyCreated, kLobbyEnter, kLobbyKicked, kLobbyDataUpdate, kPersonaStateChange,
-              kGameLobbyJoinRequested, kLobbyChatUpdate, kLobbyChatMsg, kLobbyMatchList, kLobbyGameCreated,
-              kP2PSessionRequest, kP2PSessionConnectFail})
-            platform.RegisterCallback(id, [this](const Event& event) { events.push_back(event); });
-    }
-    std::vector<Event> events;
-};
-
-std::vector<uint8_t> LobbyBytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
-
-// The packets a pass reads, as text, with their senders.
-std::vector<std::pair<uint64_t, std::string>> ReadPass(LobbyPlatform& platform)
-{
-    std::vector<std::pair<uint64_t, std::string>> read;
-    std::array<uint8_t, 64> buffer{};
-    ReceivedPacket packet;
-    while (platform.ReadP2PPacket(buffer, packet))
-        read.emplace_back(packet.sender,
-                          std::string(buffer.begin(), buffer.begin() + std::ptrdiff_t(packet.length)));
-    return read;
-}
-
-struct LoopbackPeers
-{
-    explicit LoopbackPeers(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            users.push_back(std::make_unique<LoopbackLobbyPlatform>(hub));
-            users.back()->Start();
-            logs.push_back(std::make_unique<LobbyEventLog>(*users.back()));
-        }
-    }
-    void RunAll()
-    {
-        for (auto& user : users)
-            user->RunCallbacks();
-    }
-    LoopbackLobbyHub hub;
-    std::vector<std::unique_ptr<LoopbackLobbyPlatform>> users;
-    std::vector<std::unique_ptr<LobbyEventLog>> logs;
-};
-} // namespace
+using lobbytest::Bytes;
+using lobbytest::EventLog;
+using lobbytest::Peers;
+using lobbytest::ReadPass;
+using lobbytest::Received;
 
 TEST(NullLobbyPlatform, StartsWithoutAUserAndAnswersLobbyCallsWithFailures)
 {
@@ -79,7 +29,7 @@ TEST(NullLobbyPlatform, StartsWithoutAUserAndAnswersLobbyCallsWithFailures)
     EXPECT_TRUE(platform->Start());
     EXPECT_EQ(platform->GetSteamID(), 0u);
     EXPECT_FALSE(platform->HasStats());
-    LobbyEventLog log(*platform);
+    EventLog log(*platform);
     platform->CreateLobby(2, 4);
     platform->JoinLobby(77);
     platform->RequestLobbyList();
@@ -93,16 +43,16 @@ TEST(NullLobbyPlatform, StartsWithoutAUserAndAnswersLobbyCallsWithFailures)
     EXPECT_EQ(log.events[2].id, kLobbyMatchList);
     EXPECT_EQ(log.events[2].result, 0);
 
-    const std::vector<uint8_t> bytes = LobbyBytes("self");
+    const std::vector<uint8_t> bytes = Bytes("self");
     EXPECT_TRUE(platform->SendP2PPacket(0, bytes, SendType::Reliable));
     EXPECT_FALSE(platform->SendP2PPacket(5, bytes, SendType::Reliable));
-    EXPECT_EQ(ReadPass(*platform), (std::vector<std::pair<uint64_t, std::string>>{{0, "self"}}));
+    EXPECT_EQ(ReadPass(*platform), (Received{{0, "self"}}));
 }
 
 TEST(NullLobbyPlatform, AFullEventQueueDropsAndCountsTheRest)
 {
     NullLobbyPlatform platform;
-    LobbyEventLog log(platform);
+    EventLog log(platform);
     for (size_t i = 0; i < LobbyPlatform::kEventQueueLimit + 5; ++i)
         platform.RequestLobbyList();
     EXPECT_EQ(platform.RunCallbacks(), 5u);
@@ -110,67 +60,17 @@ TEST(NullLobbyPlatform, AFullEventQueueDropsAndCountsTheRest)
     EXPECT_EQ(platform.RunCallbacks(), 0u) << "the count starts over";
 }
 
-TEST(LoopbackLobbyPlatform, UsersHaveIndividualAccountIdsOneWithTheLowWordsTopBit)
-{
-    LoopbackPeers peers(2);
-    const uint64_t first = peers.users[0]->GetSteamID();
-    const uint64_t second = peers.users[1]->GetSteamID();
-    EXPECT_EQ(first >> 32, 0x01100001u);
-    EXPECT_EQ(second >> 32, 0x01100001u);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE((uint32_t(first) & 0x80000000u) != 0 || (uint32_t(second) & 0x80000000u) != 0);
-    EXPECT_EQ(peers.users[0]->GetFriendCount(kRegularFriends), 1);
-    EXPECT_EQ(peers.users[0]->GetFriendByIndex(0, kRegularFriends), second);
-}
-
-TEST(LoopbackLobbyPlatform, PacketsArriveInOrderAtTheNextPassOneselfIncluded)
-{
-    LoopbackPeers peers(2);
-    LoopbackLobbyPlatform& a = *peers.users[0];
-    LoopbackLobbyPlatform& b = *peers.users[1];
-    a.SendP2PPacket(b.GetSteamID(), LobbyBytes("one"), SendType::Reliable);
-    a.SendP2PPacket(b.GetSteamID(), LobbyBytes("two"), SendType::UnreliableNoDelay);
-    b.SendP2PPacket(b.GetSteamID(), LobbyBytes("me"), SendType::Reliable);
-
-    std::array<uint8_t, 64> buffer{};
-    ReceivedPacket packet;
-    ASSERT_TRUE(b.ReadP2PPacket(buffer, packet));
-    // Sent while the pass runs: it waits for the next pass.
-    a.SendP2PPacket(b.GetSteamID(), LobbyBytes("late"), SendType::Reliable);
-    const auto rest = ReadPass(b);
-    EXPECT_EQ(rest, (std::vector<std::pair<uint64_t, std::string>>{{a.GetSteamID(), "two"},
-                                                                   {b.GetSteamID(), "me"}}));
-    EXPECT_EQ(ReadPass(b), (std::vector<std::pair<uint64_t, std::string>>{{a.GetSteamID(), "late"}}));
-
-    // The first packet from a stranger asks for a session; nobody accepts it.
-    b.RunCallbacks();
-    ASSERT_EQ(peers.logs[1]->events.size(), 1u);
-    EXPECT_EQ(peers.logs[1]->events[0].id, kP2PSessionRequest);
-    EXPECT_EQ(peers.logs[1]->events[0].user, a.GetSteamID());
-}
-
-TEST(LoopbackLobbyPlatform, ALongPacketReportsItsTrueLength)
-{
-    LoopbackPeers peers(1);
-    LoopbackLobbyPlatform& a = *peers.users[0];
-    a.SendP2PPacket(a.GetSteamID(), std::vector<uint8_t>(100, 7), SendType::Reliable);
-    std::array<uint8_t, 10> buffer{};
-    ReceivedPacket packet;
-    ASSERT_TRUE(a.ReadP2PPacket(buffer, packet));
-    EXPECT_EQ(packet.length, 100u);
-    EXPECT_FALSE(a.ReadP2PPacket(buffer, packet)) << "taken off the queue whole";
-}
-
 TEST(LoopbackLobbyPlatform, UnreliablePacketsAreDroppedAtTheSetRateReliableOnesNever)
 {
-    LoopbackPeers peers(2);
-    LoopbackLobbyPlatform& a = *peers.users[0];
+    lobbytest::LoopbackWorld world;
+    Peers peers(world, 2);
+    LobbyPlatform& a = *peers.users[0];
     const uint64_t to = peers.users[1]->GetSteamID();
-    peers.hub.SetUnreliableDropRate(0.5, 7);
+    world.hub.SetUnreliableDropRate(0.5, 7);
     for (int i = 0; i < 400; ++i)
-        a.SendP2PPacket(to, LobbyBytes("u"), SendType::UnreliableNoDelay);
+        a.SendP2PPacket(to, Bytes("u"), SendType::UnreliableNoDelay);
     for (int i = 0; i < 100; ++i)
-        a.SendP2PPacket(to, LobbyBytes("r"), SendType::Reliable);
+        a.SendP2PPacket(to, Bytes("r"), SendType::Reliable);
     const auto read = ReadPass(*peers.users[1]);
     const auto reliable =
         std::count(read.begin(), read.end(), std::pair<uint64_t, std::string>{a.GetSteamID(), "r"});
@@ -180,11 +80,82 @@ TEST(LoopbackLobbyPlatform, UnreliablePacketsAreDroppedAtTheSetRateReliableOnesN
     EXPECT_LT(unreliable, 280);
 }
 
-TEST(LoopbackLobbyPlatform, LobbiesCreateJoinTalkAndStartAGame)
+namespace
 {
-    LoopbackPeers peers(3);
-    LoopbackLobbyPlatform& owner = *peers.users[0];
-    LoopbackLobbyPlatform& guest = *peers.users[1];
+class LobbyChecklist : public testing::TestWithParam<const char*>
+{
+protected:
+    std::unique_ptr<lobbytest::World> world = lobbytest::MakeWorld(GetParam());
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyChecklist, testing::Values("loopback", "lan"),
+                         [](const testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
+
+TEST_P(LobbyChecklist, UsersHaveIndividualAccountIdsOneWithTheLowWordsTopBit)
+{
+    Peers peers(*world, 2);
+    ASSERT_TRUE(peers.Started());
+    const uint64_t first = peers.users[0]->GetSteamID();
+    const uint64_t second = peers.users[1]->GetSteamID();
+    EXPECT_EQ(first >> 32, 0x01100001u);
+    EXPECT_EQ(second >> 32, 0x01100001u);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE((uint32_t(first) & 0x80000000u) != 0 || (uint32_t(second) & 0x80000000u) != 0);
+    EXPECT_EQ(peers.users[0]->GetFriendCount(kRegularFriends), 1);
+    EXPECT_EQ(peers.users[0]->GetFriendByIndex(0, kRegularFriends), second);
+    EXPECT_FALSE(peers.users[0]->GetFriendPersonaName(second).empty());
+}
+
+TEST_P(LobbyChecklist, PacketsArriveInOrderAtTheNextPassOneselfIncluded)
+{
+    Peers peers(*world, 2);
+    ASSERT_TRUE(peers.Started());
+    peers.MeetInLobby();
+    LobbyPlatform& a = *peers.users[0];
+    LobbyPlatform& b = *peers.users[1];
+    a.SendP2PPacket(b.GetSteamID(), Bytes("one"), SendType::Reliable);
+    a.SendP2PPacket(b.GetSteamID(), Bytes("two"), SendType::UnreliableNoDelay);
+    b.SendP2PPacket(b.GetSteamID(), Bytes("me"), SendType::Reliable);
+    peers.Settle();
+
+    std::array<uint8_t, 64> buffer{};
+    ReceivedPacket packet;
+    ASSERT_TRUE(b.ReadP2PPacket(buffer, packet));
+    // Sent while the pass runs: it waits for the next pass.
+    a.SendP2PPacket(b.GetSteamID(), Bytes("late"), SendType::Reliable);
+    peers.Settle();
+    EXPECT_EQ(ReadPass(b), (Received{{a.GetSteamID(), "two"}, {b.GetSteamID(), "me"}}));
+    EXPECT_EQ(ReadPass(b), (Received{{a.GetSteamID(), "late"}}));
+
+    // The first packet from a stranger asks for a session; nobody accepts it.
+    b.RunCallbacks();
+    ASSERT_EQ(peers.logs[1]->events.size(), 1u);
+    EXPECT_EQ(peers.logs[1]->events[0].id, kP2PSessionRequest);
+    EXPECT_EQ(peers.logs[1]->events[0].user, a.GetSteamID());
+}
+
+TEST_P(LobbyChecklist, ALongPacketReportsItsTrueLength)
+{
+    Peers peers(*world, 1);
+    ASSERT_TRUE(peers.Started());
+    LobbyPlatform& a = *peers.users[0];
+    a.SendP2PPacket(a.GetSteamID(), std::vector<uint8_t>(100, 7), SendType::Reliable);
+    peers.Settle();
+    std::array<uint8_t, 10> buffer{};
+    ReceivedPacket packet;
+    ASSERT_TRUE(a.ReadP2PPacket(buffer, packet));
+    EXPECT_EQ(packet.length, 100u);
+    EXPECT_FALSE(a.ReadP2PPacket(buffer, packet)) << "taken off the queue whole";
+}
+
+TEST_P(LobbyChecklist, LobbiesCreateJoinTalkAndStartAGame)
+{
+    Peers peers(*world, 3);
+    ASSERT_TRUE(peers.Started());
+    LobbyPlatform& owner = *peers.users[0];
+    LobbyPlatform& guest = *peers.users[1];
     owner.CreateLobby(2, 2);
     peers.RunAll();
     const std::vector<Event>& ownerEvents = peers.logs[0]->events;
@@ -196,10 +167,12 @@ TEST(LoopbackLobbyPlatform, LobbiesCreateJoinTalkAndStartAGame)
     EXPECT_NE(lobby >> 32, owner.GetSteamID() >> 32) << "lobbies have their own id type";
 
     guest.RequestLobbyList();
+    peers.Settle();
     guest.RunCallbacks();
     ASSERT_EQ(peers.logs[1]->events.back().result, 1);
     EXPECT_EQ(guest.GetLobbyByIndex(0), lobby);
     guest.JoinLobby(lobby);
+    peers.Settle();
     peers.users[2]->JoinLobby(lobby);
     peers.RunAll();
     EXPECT_EQ(peers.logs[1]->events.back().id, kLobbyEnter);
@@ -210,11 +183,13 @@ TEST(LoopbackLobbyPlatform, LobbiesCreateJoinTalkAndStartAGame)
     EXPECT_EQ(ownerEvents.back().user, guest.GetSteamID());
     EXPECT_EQ(owner.GetNumLobbyMembers(lobby), 2);
     peers.users[2]->RequestLobbyList();
+    peers.RunAll();
     EXPECT_EQ(peers.users[2]->GetLobbyByIndex(0), 0u) << "a full lobby is not listed";
 
     // Lobby data is the owner's; member data each member's own.
     EXPECT_FALSE(guest.SetLobbyData(lobby, "Track", "x"));
     EXPECT_TRUE(owner.SetLobbyData(lobby, "Track", "Loop"));
+    peers.Settle();
     guest.SetLobbyMemberData(lobby, "Car", "Skar");
     peers.RunAll();
     EXPECT_EQ(guest.GetLobbyData(lobby, "Track"), "Loop");
@@ -244,9 +219,7 @@ TEST(LoopbackLobbyPlatform, LobbiesCreateJoinTalkAndStartAGame)
     EXPECT_EQ(ownerEvents.back().id, kLobbyGameCreated);
     EXPECT_EQ(guestEvents.back().id, kLobbyGameCreated);
     EXPECT_EQ(guestEvents.back().other, owner.GetSteamID());
-    EXPECT_EQ(
-        std::ranges::count_if(guestEvents, [](const Event& event) { return event.id == kLobbyGameCreated; }),
-        1);
+    EXPECT_EQ(peers.logs[1]->Count(kLobbyGameCreated), 1u);
 
     // An invitation is accepted at once.
     EXPECT_TRUE(owner.InviteUserToLobby(lobby, peers.users[2]->GetSteamID()));
@@ -255,23 +228,19 @@ TEST(LoopbackLobbyPlatform, LobbiesCreateJoinTalkAndStartAGame)
     EXPECT_EQ(peers.logs[2]->events.back().lobby, lobby);
 }
 
-TEST(LoopbackLobbyPlatform, LeavingPassesOwnershipAndADepartureIsALostConnection)
+TEST_P(LobbyChecklist, LeavingPassesOwnershipAndADepartureIsALostConnection)
 {
-    LoopbackPeers peers(3);
-    LoopbackLobbyPlatform& owner = *peers.users[0];
-    owner.CreateLobby(2, 4);
-    peers.RunAll();
-    const uint64_t lobby = peers.logs[0]->events[0].lobby;
-    peers.users[1]->JoinLobby(lobby);
-    peers.users[2]->JoinLobby(lobby);
-    peers.RunAll();
-    owner.LeaveLobby(lobby);
+    Peers peers(*world, 3);
+    ASSERT_TRUE(peers.Started());
+    const uint64_t lobby = peers.MeetInLobby();
+    peers.users[0]->LeaveLobby(lobby);
     peers.RunAll();
     EXPECT_EQ(peers.users[1]->GetLobbyOwner(lobby), peers.users[1]->GetSteamID()) << "the earliest member";
     EXPECT_EQ(peers.logs[2]->events.back().bits, kMemberLeft);
 
     const uint64_t gone = peers.users[1]->GetSteamID();
     peers.users[1].reset();
+    peers.Settle();
     peers.users[2]->RunCallbacks();
     const std::vector<Event>& events = peers.logs[2]->events;
     ASSERT_GE(events.size(), 2u);
