@@ -2,7 +2,7 @@
 
 #include "game/fx/core/krEffectSystem.h"
 #include "game/fx/environment/krFoliage.h"
-#include "game/fx/lighting/krEffectLightParts.h"
+#include "game/fx/krLightEffectParts.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 

@@ -26,7 +26,7 @@
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/fx/fields/krFieldEffectParts.h"
-#include "game/fx/lighting/krEffectLightParts.h"
+#include "game/fx/krLightEffectParts.h"
 #include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/mesh/krMeshContainer.h"
 #include "game/fx/mesh/krMeshEffectParts.h"

@@ -11,7 +11,7 @@
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectPartMakers.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/fx/lighting/krEffectLightParts.h"
+#include "game/fx/krLightEffectParts.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krTestRunningGame.h"

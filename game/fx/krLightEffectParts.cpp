@@ -1,4 +1,4 @@
-#include "game/fx/lighting/krEffectLightParts.h"
+#include "game/fx/krLightEffectParts.h"
 
 #include "game/fx/core/krEffectPartMakers.h"
 #include "game/fx/lighting/krEffectLight.h"
