@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -111,10 +112,15 @@ TEST(krCreateFastLight, ItsRecordRoundTripsAndTheSwappedCopyReversesEveryNumber)
     EXPECT_EQ(node->templateLight.type, krFastLight::Omni);
     EXPECT_EQ(node->templateLight.innerAngle, 0.6108652f);
     node->templateLight.stamp = kCreateFastLightStamp;
-    node->templateLight.shaderName = krString(u"krSpotLight.KRS");
+    // Only the low byte of each character is written: U+0153 comes out as 'S'.
+    node->templateLight.shaderName = krString(u"krSpotLight.KR\u0153");
     const std::vector<uint8_t> plain = rig.Save({node->GetEntityId()});
     const std::vector<uint8_t> swapped = rig.Save({node->GetEntityId()}, true);
     ASSERT_EQ(plain.size(), swapped.size());
+    // Whatever version it was read from, the writer stamps the one it writes.
+    int32_t version = 0;
+    std::memcpy(&version, plain.data() + 11, 4);
+    EXPECT_EQ(version, krSerializeSave::kDataVersion);
     // The stamp's halves, low first, stand before the base block (box and link count).
     const size_t stampAt = plain.size() - 28;
     const uint8_t low[] = {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01};
