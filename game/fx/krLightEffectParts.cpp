@@ -1,9 +1,9 @@
 #include "game/fx/krLightEffectParts.h"
 
 #include "game/fx/core/krEffectPartMakers.h"
-#include "game/fx/krEffectLightStandIn.h"
-#include "game/fx/krEffectMotionBlurStandIn.h"
-#include "game/fx/krLightContainerStandIn.h"
+#include "game/fx/lighting/krEffectLight.h"
+#include "game/fx/lighting/krLightContainer.h"
+#include "game/fx/post/krEffectMotionBlur.h"
 
 void RegisterLightEffectParts()
 {

@@ -5,7 +5,9 @@
 #include "tests/support/krTestFileSystem.h"
 #include "tools/krx/KrxWriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <stdexcept>
 
 namespace carfile
@@ -292,6 +294,27 @@ meshfile::MeshLayout ArmedChassisModel(const std::string& shader, float unitsPer
            "WEAPON krRocketLauncher\r\nWEAPONID 2\r\nLIMITX 30\r\n");
     turret("MineDropper", {0.0f, 0.6f, 2.2f, 0.0f}, {0.2f, 0.1f, 0.1f, 0.0f},
            "WEAPON krMineLauncher\r\nWEAPONID 8\r\n");
+    // Spot lights the car dims through its effect variables: headlights
+    // shining ahead (-z), brake lights behind. A record's identity turn
+    // shines along its y axis; a quarter turn about x brings that onto z.
+    const auto light = [&](const std::string& name, float x, float z, float turn, const float(&colour)[4])
+    {
+        meshfile::Light record;
+        record.name = name;
+        record.type = 3;
+        record.position = Scaled({x, 0.9f, z, 0.0f}, metre);
+        record.rotation = {turn * 0.70710677f, 0.0f, 0.0f, 0.70710677f};
+        std::copy(std::begin(colour), std::end(colour), record.colour1);
+        record.params[0] = 0.1f * metre;
+        record.params[1] = 30.0f * metre;
+        layout.lights.push_back(record);
+    };
+    const float white[4] = {1.0f, 0.95f, 0.8f, 1.0f};
+    const float red[4] = {1.0f, 0.1f, 0.05f, 1.0f};
+    light("HeadLight_L", -0.6f, -2.1f, -1.0f, white);
+    light("HeadLight_R", 0.6f, -2.1f, -1.0f, white);
+    light("BrakeLight_L", -0.6f, 2.1f, 1.0f, red);
+    light("BrakeLight_R", 0.6f, 2.1f, 1.0f, red);
     return layout;
 }
 

@@ -150,6 +150,25 @@ DumpBuilder& LightingSettingsRecord(DumpBuilder& dump, int32_t dataVersion)
     return dump;
 }
 
+DumpBuilder& CreateFastLightRecord(DumpBuilder& dump, int32_t dataVersion)
+{
+    dump.Int32(2).Int32(3).Float(1.0f).Float(2.0f).Float(3.0f);
+    if (dataVersion >= 80) dump.Float(4.0f);
+    dump.Float(0.0f).Float(0.0f).Float(0.0f).Float(1.0f);
+    LightingColour(dump, 0.5f, 0.25f, 1.0f, 2.0f);
+    LightingColour(dump, 1.0f, 1.0f, 1.0f, 0.5f);
+    dump.Int32(1).Int32(256).Int32(128).Int32(1).Int32(1).Float(0.25f).Float(0.5f);
+    if (dataVersion < 55) dump.String(u"Old1");
+    dump.Float(2.0f).Float(300.0f);
+    if (dataVersion < 55) dump.String(u"Old2");
+    if (dataVersion >= 56) dump.Float(500.0f).Float(600.0f).Float(2.0f).Float(0.5f);
+    dump.Float(0.75f);
+    if (dataVersion >= 51) dump.Float(3.0f);
+    dump.String(u"krSpotLight.KRS");
+    if (dataVersion >= 54) dump.Int32(int32_t(0x89ABCDEFu)).Int32(0x01234567);
+    return dump;
+}
+
 DumpBuilder& CameraRecord(DumpBuilder& dump, int32_t dataVersion, int32_t targetIndex,
                           const std::vector<int32_t>& seen, bool withSamples)
 {

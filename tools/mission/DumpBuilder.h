@@ -80,6 +80,15 @@ DumpBuilder& CameraRecord(DumpBuilder& dump, int32_t dataVersion, int32_t target
 // intensity 1.5.
 DumpBuilder& LightingSettingsRecord(DumpBuilder& dump, int32_t dataVersion);
 
+// A create-light node's own fields as a dump of that data version holds them:
+// spot (type 2, class 3) at (1, 2, 3) with w 4 (from 80), unturned, diffuse
+// (0.5, 0.25, 1, 2), specular (1, 1, 1, 0.5), shadow mode 1 at 256 x 128,
+// dynamic 1, positional 1, angles 0.25 and 0.5, the discarded strings "Old1"
+// and "Old2" (before 55), range 2 to 300, ortho 500 x 600 with depth scale 2
+// and bias 0.5 (from 56), fog 0.75 falling off by 3 (from 51),
+// "krSpotLight.KRS", and the stamp 0x0123456789ABCDEF (from 54).
+DumpBuilder& CreateFastLightRecord(DumpBuilder& dump, int32_t dataVersion);
+
 // The bytes before offset.
 std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, size_t offset);
 

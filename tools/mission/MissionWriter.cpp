@@ -2,11 +2,13 @@
 
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
+#include "game/fx/lighting/krEffectLight.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateFastLight.h"
 #include "game/missions/actions/krCreateHumanDriver.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
@@ -175,6 +177,14 @@ std::vector<uint8_t> DemoMission()
     settings->bloomColor = {1.0f, 0.95f, 0.9f, 0.5f};
     settings->bloomStart = 0.6f;
     start->links.push_back(lighting);
+    // A low sun from the south-west that casts shadows.
+    int32_t sunNode = 0;
+    krFastLight& sun = AddNode<krCreateFastLight>(*scene, sunNode)->templateLight;
+    sun.SetType(krFastLight::Directional);
+    sun.rotation = krEffectLight::RotationTowards({0.4f, -1.0f, 0.3f, 0.0f});
+    sun.diffuse = {1.0f, 0.95f, 0.85f, 1.0f};
+    sun.shadowMode = krFastLight::ShadowWanted;
+    start->links.push_back(sunNode);
     return SaveMission(*scene, {root, garage});
 }
 

@@ -55,6 +55,10 @@ function GameInit()
     var("TurretsEnabled", "1")
     -- A thrown-out driver leaves the race at its speed.
     var("NoSlowdown", "1")
+    -- Lights that ask for shadows (the mission's sun) render shadow cascades,
+    -- small ones, so that a software rasteriser keeps up with the race.
+    var("DynamicShadows", "1")
+    var("ShadowSize", "256")
     -- Debug mode while the game layer is made, so that it registers the
     -- commands the run command types (SpawnDriver).
     setdebug(473920618)

@@ -31,6 +31,26 @@ FUZZ_SEEDS_MAIN(argc, argv)
                            .Add(fxfile::VarController({{"Repeat", "0"}}, {{"Fade", "1", "2", "0"}}))
                            .Add(fxfile::CameraRumble({{"TTL", "0"}}, 1, 0, 1, -3))
                            .Text());
+    seeds.Add(
+        "lights and blur",
+        EffectFile()
+            .Add({"LightContainer",
+                  {{"Name", "Lamps"}, {"Shader", "krLight.KRS"}, {"Diffuse", "1"}, {"WorldShadow", "7"}},
+                  {}})
+            .Add({"LightContainer", {{"Name", "Up"}, {"Shader", "..\\Shaders\\krLight.KRS"}}, {}})
+            .Add({"Light",
+                  {{"TTL", "2"}, {"Type", "Spot"}, {"IntensityVar", "Glow"}},
+                  {{"Fade", {{"Start", "2"}, {"Speed", "0"}}, {}},
+                   {"Pos", {{"x", "1"}, {"z", "nan"}}, {}},
+                   {"Dir", {{"x", "0"}, {"y", "0"}, {"z", "0"}}, {}},
+                   {"Diffuse0", {{"r", "1"}, {"a", "2"}}, {}},
+                   {"Attenuation", {{"InnerAngle", "1e40"}, {"OuterAngle", "45"}, {"ZFar", "-1"}}, {}},
+                   {"Shadow", {{"Static", "-1"}, {"SizeX", "-512"}, {"ZScale", "inf"}}, {}}}})
+            .Add({"MotionBlur",
+                  {{"TTL", "0.5"}},
+                  {{"Blur", {{"Intensity", "2"}, {"MinRange", "10"}, {"MaxRange", "10"}}, {}}}})
+            .Add({"SoundContainer", {{"Name", "Bank"}, {"FileName", "Audio\\*.wav"}}, {}})
+            .Text());
     seeds.Add("not numbers",
               EffectFile()
                   .Add({"Null", {{"Start", "abc"}, {"TTL", "inf"}}, {}})

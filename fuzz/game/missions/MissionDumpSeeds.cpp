@@ -9,6 +9,7 @@
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateFastLight.h"
 #include "game/missions/actions/krCreateHumanDriver.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krEndGame.h"
@@ -82,6 +83,14 @@ FUZZ_SEEDS_MAIN(argc, argv)
                 "lighting settings at version " + std::to_string(version) + (swap ? " swapped" : ""),
                 mission::LightingSettingsRecord(
                     DumpBuilder(swap).Header(version, 1).NewObject(0, krLightingSettings::ClassId), version)
+                    .BasePart(0)
+                    .Bytes());
+    for (const int32_t version : {50, 53, 54, 55, 56, 79, 80, 86})
+        for (const bool swap : {false, true})
+            seeds.Add(
+                "create light at version " + std::to_string(version) + (swap ? " swapped" : ""),
+                mission::CreateFastLightRecord(
+                    DumpBuilder(swap).Header(version, 1).NewObject(0, krCreateFastLight::ClassId), version)
                     .BasePart(0)
                     .Bytes());
     for (const int32_t version : {45, 55, 62, 65, 70, 86})

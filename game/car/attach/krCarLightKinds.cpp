@@ -3,7 +3,7 @@
 #include "engine/mesh/krMeshRecords.h"
 #include "game/car/attach/krMeshObjectFactories.h"
 #include "game/car/attach/krMeshObjectMesh.h"
-#include "game/fx/krEffectLightStandIn.h"
+#include "game/fx/lighting/krEffectLight.h"
 
 #include <bit>
 #include <memory>
@@ -46,7 +46,7 @@ int32_t LightKindOfRecord(int32_t type)
 krMessageReceiver* krLightKind::Create(krAdvancedMesh*, krSubMesh*, const krPropertyTable& properties, bool&)
 {
     auto* light = new krEffectLight;
-    light->ttl = properties.Get(u"TTL").GetFloat(0.0f);
+    light->ReadTTL(properties);
     return light;
 }
 
@@ -54,25 +54,25 @@ krMessageReceiver* krLightKind::Create(krAdvancedMesh*, const krMeshLight& recor
 {
     auto* light = new krEffectLight;
     if (const int32_t kind = LightKindOfRecord(record.type); kind != -2) light->SetType(kind);
-    light->position = light->localPosition = record.position;
-    light->rotation = light->localOrientation = record.rotation;
+    light->position = light->localPos = record.position;
+    light->rotation = light->localDir = record.rotation;
     const krColor colour{record.colour1[0], record.colour1[1], record.colour1[2], record.colour1[3]};
     // The same colour at both ends: it does not fade.
     light->diffuse0 = light->diffuse1 = colour;
     light->specular = {0.0f, 0.0f, 0.0f, 0.0f};
     light->zNear = std::bit_cast<float>(record.params[0]);
     light->zFar = std::bit_cast<float>(record.params[1]);
-    light->shadowStatic = record.flag != 0;
-    light->sizeX = int32_t(record.values[0]);
-    light->sizeY = int32_t(record.values[1]);
+    light->shadowMode = krEffectLight::ShadowModeOf(record.flag);
+    light->shadowWidth = int32_t(record.values[0]);
+    light->shadowHeight = int32_t(record.values[1]);
     light->Enable();
     light->rotation = TurnedToBeam(light->rotation);
-    light->localOrientation = TurnedToBeam(light->localOrientation);
+    light->localDir = TurnedToBeam(light->localDir);
     light->ApplySettings();
     for (const char16_t* group : kLightGroups)
         if (record.name.StartsWithW(group))
         {
-            light->intensityVar = int32_t(HashStringW(group));
+            light->intensityVarId = int32_t(HashStringW(group));
             break;
         }
     return light;

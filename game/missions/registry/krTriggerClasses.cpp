@@ -6,6 +6,7 @@
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateFastLight.h"
 #include "game/missions/actions/krCreateHumanDriver.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
@@ -118,7 +119,7 @@ constexpr std::array<RowSource, kTriggerClassRowCount> kRows = {{
     {"krCreateChopper", &Factory<krCreateChopper>},
     {"krBuildingTrigger", &Factory<krBuildingTrigger>},
     {"krPlayerCarTrigger", &Factory<krPlayerCarTrigger>},
-    {"krCreateFastLight", nullptr},
+    {"krCreateFastLight", &Factory<krCreateFastLight>},
     {"krLightingSettings", &Factory<krLightingSettings>},
     {"krDamageTrigger", &Factory<krDamageTrigger>},
     {"krCreateHUD", &Factory<krCreateHUD>},

@@ -1,7 +1,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/fx/krEffectLightStandIn.h"
+#include "game/fx/lighting/krEffectLight.h"
 #include "game/fx/sound/krEffectSound.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/support/krShaderParamValue.h"
@@ -46,7 +46,7 @@ TEST_F(krCarLightKindsTest, ALightRecordSetsUpALitLightTurnedToItsBeam)
     const krEffectLight& light = *lights[0];
     EXPECT_EQ(light.type, krEffectLight::Omni);
     EXPECT_EQ(light.position.z, 3.0f);
-    EXPECT_EQ(light.localPosition.y, 2.0f);
+    EXPECT_EQ(light.localPos.y, 2.0f);
     for (const krColor& diffuse : {light.diffuse0, light.diffuse1})
     {
         EXPECT_EQ(diffuse.r, 0.2f);
@@ -56,12 +56,12 @@ TEST_F(krCarLightKindsTest, ALightRecordSetsUpALitLightTurnedToItsBeam)
     EXPECT_EQ(light.specular.a, 0.0f);
     EXPECT_EQ(light.zNear, 0.5f);
     EXPECT_EQ(light.zFar, 40.0f);
-    EXPECT_TRUE(light.shadowStatic);
-    EXPECT_EQ(light.sizeX, 512);
-    EXPECT_EQ(light.sizeY, 256);
+    EXPECT_EQ(light.shadowMode, krFastLight::ShadowWanted);
+    EXPECT_EQ(light.shadowWidth, 512);
+    EXPECT_EQ(light.shadowHeight, 256);
     EXPECT_TRUE(light.enabled);
     // The identity turned by a quarter turn about z, then x, then y.
-    for (const krQuaternion& q : {light.rotation, light.localOrientation})
+    for (const krQuaternion& q : {light.rotation, light.localDir})
     {
         EXPECT_NEAR(q.x, 0.0f, 1e-6f);
         EXPECT_NEAR(q.y, 0.7071068f, 1e-6f);
@@ -73,7 +73,7 @@ TEST_F(krCarLightKindsTest, ALightRecordSetsUpALitLightTurnedToItsBeam)
     EXPECT_NEAR(beam.m[2][0], 0.0f, 1e-6f);
     EXPECT_NEAR(beam.m[2][1], 1.0f, 1e-6f);
     EXPECT_NEAR(beam.m[2][2], 0.0f, 1e-6f);
-    EXPECT_FALSE(light.intensityVar.has_value());
+    EXPECT_FALSE(light.intensityVarId.has_value());
     EXPECT_EQ(light.ttl, 1e12f);
 }
 
@@ -116,9 +116,9 @@ TEST_F(krCarLightKindsTest, LightNamesJoinTheGroupOfTheirFirstMatchingPrefix)
     {
         SCOPED_TRACE(names[i].first);
         if (names[i].second)
-            EXPECT_EQ(lights[i]->intensityVar, int32_t(HashStringW(names[i].second)));
+            EXPECT_EQ(lights[i]->intensityVarId, int32_t(HashStringW(names[i].second)));
         else
-            EXPECT_FALSE(lights[i]->intensityVar.has_value());
+            EXPECT_FALSE(lights[i]->intensityVarId.has_value());
     }
     // The real brake lights are not brake lights.
     model->SetEffectVarByName(u"BrakeLight", u"0.25");
@@ -140,8 +140,13 @@ TEST_F(krCarLightKindsTest, ALightNodeLivesForItsTtlAndALightRecordStaysOn)
     ASSERT_EQ(lights.size(), 3u);
     EXPECT_EQ(lights[0]->ttl, 0.0f);
     EXPECT_EQ(lights[1]->ttl, 0.05f);
+    // A light is lit when it enters a scene.
     for (krEffectLight* light : lights)
+    {
+        uint8_t quiet = 0;
+        krSendMessage<krSceneAdd>(*light, quiet);
         Step(*light, 1.0f / 60);
+    }
     EXPECT_FALSE(lights[0]->enabled);
     EXPECT_TRUE(lights[1]->enabled);
     EXPECT_TRUE(lights[2]->enabled);

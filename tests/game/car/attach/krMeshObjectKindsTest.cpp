@@ -1,6 +1,6 @@
 #include "engine/core/base/krString.h"
 #include "game/car/attach/krMeshObjectMesh.h"
-#include "game/fx/krEffectLightStandIn.h"
+#include "game/fx/lighting/krEffectLight.h"
 #include "game/fx/mesh/krEffectEmitter.h"
 #include "game/fx/mesh/krMeshEmitter.h"
 #include "game/fx/particles/krDecalEmitter.h"

@@ -1,6 +1,6 @@
 #include "game/car/attach/krMeshObjectMesh.h"
 #include "game/camera/krCamera.h"
-#include "game/fx/krEffectLightStandIn.h"
+#include "game/fx/lighting/krEffectLight.h"
 #include "tests/engine/mesh/MeshTestSupport.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/support/krShaderParamValue.h"
@@ -107,7 +107,7 @@ TEST_F(krMeshObjectMeshTest, BoundEffectVariablesSetTheirParameterAndPassOn)
     ASSERT_EQ(mesh.GetBindings().size(), 1u);
     EXPECT_EQ(mesh.GetBindings().begin()->first, int32_t(0x044BBF51));
     krEffectLight& light = *SubEntitiesOf<krEffectLight>(mesh).at(0);
-    light.intensityVar = int32_t(0x044BBF51);
+    light.intensityVarId = int32_t(0x044BBF51);
 
     const std::pair<const char16_t*, float> values[] = {{u"0.5", 0.5f}, {u"abc", 0.0f}};
     for (const auto& [text, value] : values)

@@ -1,7 +1,7 @@
 // The container registries, through the light container: the first container
 // of a name keeps the key, leaving erases it whichever container holds it,
 // and a missing name has its console line.
-#include "game/fx/krLightContainerStandIn.h"
+#include "game/fx/lighting/krLightContainer.h"
 #include "tests/game/fx/core/krEffectTestRig.h"
 
 #include <gtest/gtest.h>

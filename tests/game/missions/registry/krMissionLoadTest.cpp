@@ -252,7 +252,7 @@ TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)
         built.push_back(row.factory);
     }
     EXPECT_EQ(GetTriggerFactories(), built);
-    EXPECT_EQ(built.size(), 50u);
+    EXPECT_EQ(built.size(), 51u);
 
     const krTriggerClassRow* before = rows.data();
     RegisterTriggerClasses();
