@@ -188,6 +188,42 @@ TEST(krSpriteVirtualResolution, MapsOntoTheWholeScreenAndBelowOneIsRefused)
     EXPECT_EQ(sprites.GetPixelScaleX(), 1.0f);
 }
 
+TEST(krSpriteFrameGrid, UnitsAreWholePixelsAndGridsWithoutAWholePixelAreRefused)
+{
+    ShaderTestMount mount;
+    std::unique_ptr<D3D9Video> video = MakeTestVideo();
+    TestVideoWindow window;
+    CreateTestRenderer(*video, window, 1920, 1080);
+    krSpriteRenderer sprites(video.get());
+    const float all[4] = {0, 0, 1920, 1080};
+    video->SetViewport(nullptr, all, 0.0f, 1.0f);
+    video->BeginScene();
+    struct Grid
+    {
+        float width, height;
+        float factor; // 0: refused
+    };
+    const Grid grids[] = {{832, 456, 2}, {416, 228, 4}, {0.5f, 456, 0}, {2000, 456, 0}, {832, 1200, 0}};
+    ConsoleCapture console(0);
+    for (const Grid& grid : grids)
+    {
+        SCOPED_TRACE(grid.width);
+        sprites.ClearFrameGrid();
+        video->GetDevice()->GetRecorder().Clear();
+        sprites.SetFrameGrid(grid.width, grid.height);
+        const float rect[4] = {10, 5, 20, 15};
+        sprites.DrawRect(rect, krColor::White, sprites.GetShader(krSpriteShader::Solid));
+        const std::vector<SpriteQuad> quads = RecordedSpriteQuads(*video, sprites);
+        ASSERT_EQ(quads.size(), 1u);
+        const float f = grid.factor > 0 ? grid.factor : 1.0f;
+        EXPECT_EQ(sprites.GetPixelScaleX(), f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(quads[0].rect[i], rect[i] * f, 1e-3f) << i;
+    }
+    EXPECT_EQ(console.Count(u"is refused"), 3);
+    video->EndScene();
+}
+
 TEST_F(SpriteTest, NestedAndNegativeClipRectanglesMoveAndCutTheDrawing)
 {
     sprites.PopClipRect(); // empty: nothing
