@@ -159,17 +159,30 @@ TEST_F(SpriteTest, WorldAndTextureAreMadeAgainWhenTheirInputsMoveAndSetAgainAfte
     EXPECT_EQ(drawnTexture(), first) << "the texture written over is set again";
 }
 
+// A device of that size drawing to the whole screen, its scene begun.
+struct SpriteScreenRig
+{
+    SpriteScreenRig(int32_t width, int32_t height) : video(MakeTestVideo())
+    {
+        CreateTestRenderer(*video, window, width, height);
+        sprites = std::make_unique<krSpriteRenderer>(video.get());
+        const float all[4] = {0, 0, float(width), float(height)};
+        video->SetViewport(nullptr, all, 0.0f, 1.0f);
+        video->BeginScene();
+        video->GetDevice()->GetRecorder().Clear();
+    }
+
+    ShaderTestMount mount;
+    std::unique_ptr<D3D9Video> video;
+    TestVideoWindow window;
+    std::unique_ptr<krSpriteRenderer> sprites;
+};
+
 TEST(krSpriteVirtualResolution, MapsOntoTheWholeScreenAndBelowOneIsRefused)
 {
-    ShaderTestMount mount;
-    std::unique_ptr<D3D9Video> video = MakeTestVideo();
-    TestVideoWindow window;
-    CreateTestRenderer(*video, window, 1280, 720);
-    krSpriteRenderer sprites(video.get());
-    const float all[4] = {0, 0, 1280, 720};
-    video->SetViewport(nullptr, all, 0.0f, 1.0f);
-    video->BeginScene();
-    video->GetDevice()->GetRecorder().Clear();
+    SpriteScreenRig rig(1280, 720);
+    D3D9Video* video = rig.video.get();
+    krSpriteRenderer& sprites = *rig.sprites;
     sprites.SetVirtualResolution(640, 360);
     EXPECT_EQ(sprites.GetPixelScaleX(), 2.0f);
     EXPECT_EQ(sprites.GetPixelScaleY(), 2.0f);
@@ -190,14 +203,9 @@ TEST(krSpriteVirtualResolution, MapsOntoTheWholeScreenAndBelowOneIsRefused)
 
 TEST(krSpriteFrameGrid, UnitsAreWholePixelsAndGridsWithoutAWholePixelAreRefused)
 {
-    ShaderTestMount mount;
-    std::unique_ptr<D3D9Video> video = MakeTestVideo();
-    TestVideoWindow window;
-    CreateTestRenderer(*video, window, 1920, 1080);
-    krSpriteRenderer sprites(video.get());
-    const float all[4] = {0, 0, 1920, 1080};
-    video->SetViewport(nullptr, all, 0.0f, 1.0f);
-    video->BeginScene();
+    SpriteScreenRig rig(1920, 1080);
+    D3D9Video* video = rig.video.get();
+    krSpriteRenderer& sprites = *rig.sprites;
     struct Grid
     {
         float width, height;
