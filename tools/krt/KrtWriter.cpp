@@ -5,6 +5,7 @@
 #include "platform/gfximage/SurfaceLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace krt
@@ -133,6 +134,24 @@ gfx::Image DrawPattern(int32_t width, int32_t height, int32_t cell, uint32_t fir
         {
             const uint32_t colour = (x / cell + y / cell) % 2 == 0 ? first : second;
             std::memcpy(picture.bytes.data() + size_t(y) * picture.pitch + size_t(x) * 4, &colour, 4);
+        }
+    return picture;
+}
+
+gfx::Image DrawRadialGradient(int32_t size, uint32_t colour)
+{
+    gfx::Image picture = gfx::MakeImage(uint32_t(size), uint32_t(size), gfx::Format::A8R8G8B8);
+    const float centre = 0.5f * float(size), radius = std::max(centre, 1.0f);
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+        {
+            const float dx = float(x) + 0.5f - centre, dy = float(y) + 0.5f - centre;
+            const float strength = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / radius);
+            uint32_t texel = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                texel |= uint32_t(float((colour >> shift) & 0xFFu) * strength) << shift;
+            texel |= uint32_t(255.0f * strength) << 24;
+            std::memcpy(picture.bytes.data() + size_t(y) * picture.pitch + size_t(x) * 4, &texel, 4);
         }
     return picture;
 }

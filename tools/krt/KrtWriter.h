@@ -63,4 +63,8 @@ std::vector<uint8_t> EncodeLevel(const gfx::Image& picture, int32_t formatCode, 
 // An A8R8G8B8 picture: a checkerboard of cells of the given size in two colours.
 gfx::Image DrawPattern(int32_t width, int32_t height, int32_t cell, uint32_t first, uint32_t second);
 
+// A square of that size whose colour fades from the given one (alpha 255) at
+// the centre to transparent black at the inscribed circle and beyond.
+gfx::Image DrawRadialGradient(int32_t size, uint32_t colour);
+
 } // namespace krt

@@ -3,6 +3,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "tools/mesh/Kr2FieldWriter.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace meshfile
@@ -245,6 +246,30 @@ MeshLayout BoxMesh(const krVertex& half, const std::string& shader)
     SubMesh box;
     box.name = "Box";
     layout.subMeshes.push_back(box);
+    return layout;
+}
+
+MeshLayout DiscMesh(float radius, int32_t segments, const std::string& shader)
+{
+    segments = std::max(segments, 3);
+    std::vector<krVertex> points{{0, 0, 0}};
+    std::vector<int32_t> indices;
+    for (int32_t i = 0; i < segments; ++i)
+    {
+        const float angle = 6.2831853f * float(i) / float(segments);
+        points.push_back({radius * std::cos(angle), radius * std::sin(angle), 0});
+        indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % segments});
+    }
+    MeshLayout layout;
+    layout.bufferSets.push_back(PositionSet(points, indices));
+    layout.materials.push_back({shader, {}, {}});
+    Geometry geometry;
+    geometry.halfExtents = {radius, radius, 0};
+    geometry.groups.push_back({0, 0, 0, int32_t(points.size()), 0, int32_t(indices.size())});
+    layout.geometries.push_back(geometry);
+    SubMesh disc;
+    disc.name = "Disc";
+    layout.subMeshes.push_back(disc);
     return layout;
 }
 

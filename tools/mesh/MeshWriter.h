@@ -160,6 +160,10 @@ MeshLayout GridMesh(int32_t side);
 // "Box" drawn with the shader.
 MeshLayout BoxMesh(const krVertex& half, const std::string& shader);
 
+// A flat disc of that radius in the x-y plane around the origin, a fan of
+// that many triangles (at least 3), drawn with the shader.
+MeshLayout DiscMesh(float radius, int32_t segments, const std::string& shader);
+
 // A named box of a model made of pieces.
 struct Piece
 {

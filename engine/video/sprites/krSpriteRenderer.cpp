@@ -145,6 +145,12 @@ void krSpriteRenderer::MappedHalfSize(float& halfWidth, float& halfHeight) const
     halfWidth = (video_->ViewportRect[2] - video_->ViewportRect[0]) * 0.5f;
     halfHeight = (video_->ViewportRect[3] - video_->ViewportRect[1]) * 0.5f;
     if (!virtualOn_ || video_->Width <= 0 || video_->Height <= 0) return;
+    if (gridOn_)
+    {
+        halfWidth /= pixelScale_[0];
+        halfHeight /= pixelScale_[1];
+        return;
+    }
     halfWidth *= virtualSize_[0] / float(video_->Width);
     halfHeight *= virtualSize_[1] / float(video_->Height);
 }

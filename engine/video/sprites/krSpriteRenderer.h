@@ -60,6 +60,12 @@ public:
     // is refused with a console line.
     void SetVirtualResolution(float width, float height);
     void ClearVirtualResolution();
+    // A virtual screen of width x height units of whole pixels each: a unit is
+    // (back-buffer width div trunc(width)) pixels across and likewise down,
+    // from the viewport's top-left. A size or factor below 1 is refused with a
+    // console line and leaves the drawing as it was.
+    void SetFrameGrid(float width, float height);
+    void ClearFrameGrid();
     float GetPixelScaleX() const { return pixelScale_[0]; }
     float GetPixelScaleY() const { return pixelScale_[1]; }
 
@@ -171,6 +177,7 @@ private:
     bool transformChanged_ = true;
     float virtualSize_[2] = {0.0f, 0.0f};
     bool virtualOn_ = false;
+    bool gridOn_ = false; // units of pixelScale_ pixels
     bool visible_ = true;
     float pixelScale_[2] = {1.0f, 1.0f};
     float clipOffset_[2] = {0.0f, 0.0f};

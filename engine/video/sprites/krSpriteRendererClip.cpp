@@ -40,6 +40,7 @@ void krSpriteRenderer::SetVirtualResolution(float width, float height)
     virtualSize_[0] = width;
     virtualSize_[1] = height;
     virtualOn_ = true;
+    gridOn_ = false;
     const int32_t screenWidth = video_ ? video_->Width : 0;
     const int32_t screenHeight = video_ ? video_->Height : 0;
     pixelScale_[0] = float(screenWidth / w);
@@ -49,7 +50,29 @@ void krSpriteRenderer::SetVirtualResolution(float width, float height)
 void krSpriteRenderer::ClearVirtualResolution()
 {
     virtualOn_ = false;
+    gridOn_ = false;
     pixelScale_[0] = pixelScale_[1] = 1.0f;
+}
+
+void krSpriteRenderer::SetFrameGrid(float width, float height)
+{
+    const int32_t w = TruncateToInt32(width);
+    const int32_t h = TruncateToInt32(height);
+    const int32_t screenWidth = video_ ? video_->Width : 0;
+    const int32_t screenHeight = video_ ? video_->Height : 0;
+    if (w < 1 || h < 1 || screenWidth / w < 1 || screenHeight / h < 1)
+    {
+        krConsoleHub::Printf("SpriteRenderer: a frame grid of %f x %f is refused", double(width),
+                             double(height));
+        return;
+    }
+    SetVirtualResolution(width, height);
+    gridOn_ = true;
+}
+
+void krSpriteRenderer::ClearFrameGrid()
+{
+    ClearVirtualResolution();
 }
 
 void krSpriteRenderer::ApplyClipRect(krShaderParams* parent, const float rect[4], float minZ, float maxZ)

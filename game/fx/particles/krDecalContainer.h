@@ -6,7 +6,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krXmlElementHandler.h"
-#include "game/fx/particles/krWiiDecalRendererStandIn.h"
+#include "game/fx/decals/krWiiDecalRenderer.h"
 
 class krDecalContainer : public krWiiDecalRenderer, public krXmlElementHandler
 {

@@ -7,7 +7,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
-#include "game/fx/krDecalCarShadowStandIn.h"
+#include "game/fx/decals/krDecalCarShadow.h"
 #include "game/missions/actions/krCarFolderChoice.h"
 #include "game/missions/actions/krCreateEntityBase.h"
 #include "game/missions/krSerializeLoad.h"

@@ -4,7 +4,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
 #include "game/fx/environment/krSky.h"
-#include "game/fx/krLensFlareStandIn.h"
+#include "game/fx/post/krLensFlare.h"
 #include "game/missions/krNodeFields.h"
 
 namespace

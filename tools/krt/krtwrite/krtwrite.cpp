@@ -1,6 +1,7 @@
 // krtwrite <output> <what> [size]: writes a texture file of a drawn pattern.
 // what: dxt1, dxt5 or argb (a 2D texture with its full mip chain), cube (a DXT1
-// cube), anim (a version-1 animation of three frames) or png (a PNG picture).
+// cube), anim (a version-1 animation of three frames), png (a PNG picture) or
+// flare (a white radial gradient, fading to transparent at its rim).
 // krtwrite <output> image <picture> <format code>: a .KRT of an image file.
 #include "engine/video/d3d9/D3D9Formats.h"
 #include "platform/gfximage/ImageDecoder.h"
@@ -68,6 +69,8 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
     }
     if (what == "grass")
         file.frames.push_back(krt::MakeFrame(DrawGrass(size), 0, 0));
+    else if (what == "flare")
+        file.frames.push_back(krt::MakeFrame(krt::DrawRadialGradient(size, 0xFFFFFFFFu), 0, 0));
     else if (what == "dxt1" || what == "dxt5" || what == "argb")
         file.frames.push_back(krt::MakeFrame(picture, what == "dxt1" ? 4 : what == "dxt5" ? 6 : 0, 0));
     else if (what == "cube")
@@ -106,7 +109,7 @@ int main(int argc, char** argv)
     }
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass [size]\n"
+        std::fprintf(stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare [size]\n"
                              "       krtwrite <output> image <picture> <format code>\n");
         return 2;
     }

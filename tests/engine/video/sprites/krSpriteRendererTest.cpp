@@ -159,17 +159,30 @@ TEST_F(SpriteTest, WorldAndTextureAreMadeAgainWhenTheirInputsMoveAndSetAgainAfte
     EXPECT_EQ(drawnTexture(), first) << "the texture written over is set again";
 }
 
+// A device of that size drawing to the whole screen, its scene begun.
+struct SpriteScreenRig
+{
+    SpriteScreenRig(int32_t width, int32_t height) : video(MakeTestVideo())
+    {
+        CreateTestRenderer(*video, window, width, height);
+        sprites = std::make_unique<krSpriteRenderer>(video.get());
+        const float all[4] = {0, 0, float(width), float(height)};
+        video->SetViewport(nullptr, all, 0.0f, 1.0f);
+        video->BeginScene();
+        video->GetDevice()->GetRecorder().Clear();
+    }
+
+    ShaderTestMount mount;
+    std::unique_ptr<D3D9Video> video;
+    TestVideoWindow window;
+    std::unique_ptr<krSpriteRenderer> sprites;
+};
+
 TEST(krSpriteVirtualResolution, MapsOntoTheWholeScreenAndBelowOneIsRefused)
 {
-    ShaderTestMount mount;
-    std::unique_ptr<D3D9Video> video = MakeTestVideo();
-    TestVideoWindow window;
-    CreateTestRenderer(*video, window, 1280, 720);
-    krSpriteRenderer sprites(video.get());
-    const float all[4] = {0, 0, 1280, 720};
-    video->SetViewport(nullptr, all, 0.0f, 1.0f);
-    video->BeginScene();
-    video->GetDevice()->GetRecorder().Clear();
+    SpriteScreenRig rig(1280, 720);
+    D3D9Video* video = rig.video.get();
+    krSpriteRenderer& sprites = *rig.sprites;
     sprites.SetVirtualResolution(640, 360);
     EXPECT_EQ(sprites.GetPixelScaleX(), 2.0f);
     EXPECT_EQ(sprites.GetPixelScaleY(), 2.0f);
@@ -186,6 +199,37 @@ TEST(krSpriteVirtualResolution, MapsOntoTheWholeScreenAndBelowOneIsRefused)
     EXPECT_EQ(sprites.GetPixelScaleX(), 2.0f);
     sprites.ClearVirtualResolution();
     EXPECT_EQ(sprites.GetPixelScaleX(), 1.0f);
+}
+
+TEST(krSpriteFrameGrid, UnitsAreWholePixelsAndGridsWithoutAWholePixelAreRefused)
+{
+    SpriteScreenRig rig(1920, 1080);
+    D3D9Video* video = rig.video.get();
+    krSpriteRenderer& sprites = *rig.sprites;
+    struct Grid
+    {
+        float width, height;
+        float factor; // 0: refused
+    };
+    const Grid grids[] = {{832, 456, 2}, {416, 228, 4}, {0.5f, 456, 0}, {2000, 456, 0}, {832, 1200, 0}};
+    ConsoleCapture console(0);
+    for (const Grid& grid : grids)
+    {
+        SCOPED_TRACE(grid.width);
+        sprites.ClearFrameGrid();
+        video->GetDevice()->GetRecorder().Clear();
+        sprites.SetFrameGrid(grid.width, grid.height);
+        const float rect[4] = {10, 5, 20, 15};
+        sprites.DrawRect(rect, krColor::White, sprites.GetShader(krSpriteShader::Solid));
+        const std::vector<SpriteQuad> quads = RecordedSpriteQuads(*video, sprites);
+        ASSERT_EQ(quads.size(), 1u);
+        const float f = grid.factor > 0 ? grid.factor : 1.0f;
+        EXPECT_EQ(sprites.GetPixelScaleX(), f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(quads[0].rect[i], rect[i] * f, 1e-3f) << i;
+    }
+    EXPECT_EQ(console.Count(u"is refused"), 3);
+    video->EndScene();
 }
 
 TEST_F(SpriteTest, NestedAndNegativeClipRectanglesMoveAndCutTheDrawing)

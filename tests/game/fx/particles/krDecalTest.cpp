@@ -57,7 +57,7 @@ TEST(krDecalTest, TheContainerReadsItsElementAndKeepsItsNameThroughAReset)
     // No shader: entering binds nothing, and nothing fails.
     EXPECT_EQ(decals->shader, nullptr);
     rig.WorldStep(0.25f);
-    EXPECT_FLOAT_EQ(decals->GetClock(), 0.25f);
+    EXPECT_FLOAT_EQ(decals->elapsed, 0.25f);
     krSignalData signal{};
     krSendMessage<krGameReset>(*decals, signal);
     EXPECT_EQ(krContainerRegistry<krDecalContainer>::Find(krString(u"Marks").Hash()), decals);
@@ -118,19 +118,17 @@ TEST(krDecalTest, AProbeFindsTheBoxBelowWithinItsRadiusAndDrawsOnlyOnAHit)
 
     SeedRandom(1);
     copy->Spawn(&rig.scene, {10, 2.5f, 10}, {}, {0, -5, 0}, {});
-    ASSERT_EQ(decals->addCalls, 1);
-    const krAddedDecal& added = decals->lastAdded;
-    EXPECT_NEAR(added.position.y, 1.05f, 1e-4f) << "0.05 above the top";
-    EXPECT_NEAR(added.position.x, 10.0f, 1e-4f);
-    EXPECT_EQ(added.position.w, 0.0f);
-    EXPECT_NEAR(std::fabs(added.normal.y), 1.0f, 1e-4f);
-    EXPECT_EQ(added.lifetime, 3.0f);
-    // Lifetime first, then the roll: the second value of the generator.
+    const auto& hit = static_cast<const krDecalEmitter&>(*copy);
+    EXPECT_NEAR(hit.nearestPosition.y, 1.0f, 1e-4f) << "the top of the box";
+    EXPECT_NEAR(hit.nearestPosition.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(hit.nearestNormal.y), 1.0f, 1e-4f);
+    // A hit draws the life and the roll; the pool refuses the decal.
+    const int32_t afterHit = RandomInt();
     SeedRandom(1);
     RandomInt();
-    EXPECT_EQ(added.roll, RandomFloat(-3.1415927f, 3.1415927f));
-    EXPECT_EQ(added.size.x, 0.5f);
-    EXPECT_EQ(added.colour0.w, 1.0f);
+    RandomInt();
+    EXPECT_EQ(afterHit, RandomInt());
+    EXPECT_EQ(decals->nextDecal, 0);
 
     // Beyond the radius, still, along NaN, or not finite: no draws, no decal.
     struct Miss
@@ -150,8 +148,7 @@ TEST(krDecalTest, AProbeFindsTheBoxBelowWithinItsRadiusAndDrawsOnlyOnAHit)
         SCOPED_TRACE(miss.name);
         SeedRandom(1);
         kind.Spawn(&rig.scene, miss.position, {}, miss.velocity, {});
-        EXPECT_EQ(decals->addCalls, 1);
-        EXPECT_EQ(RandomInt(), 41);
+        EXPECT_EQ(RandomInt(), 41) << "nothing drawn";
     }
     // From inside the box the ray may touch its faces; nothing fails.
     kind.Spawn(&rig.scene, {10, 0, 10}, {}, {0, -1, 0}, {});

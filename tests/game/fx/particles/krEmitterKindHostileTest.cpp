@@ -53,14 +53,14 @@ struct HostileKindRig : PoolRig
         return Pool<krDecalContainer>("<FX><DecalContainer Name=\"Marks\" Count=\"" + count + "\"/></FX>");
     }
     // A decal kind bound to "Marks" with that radius, thrown down at x 10, z 10
-    // from that height; the number of decals handed over.
+    // from that height; 1 when the probe hit and a decal was asked for.
     int32_t DecalsAfterProbe(const std::string& radius, float height, const krVertex& velocity = {0, -1, 0})
     {
-        krDecalContainer* decals = Decals("8");
+        Decals("8");
         krDecalEmitter kind;
         FeedKind(kind, "DecalEmitter", {{"Container", "Marks"}, {"Radius", radius}});
         kind.Spawn(&scene, {10, height, 10}, {}, velocity, {});
-        return decals->addCalls;
+        return kind.nearestDistanceSquared != krDecalEmitter::kNoContact ? 1 : 0;
     }
 
     krPhysicsWorld world;

@@ -4,7 +4,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/runtime/krEngine.h"
 #include "game/characters/krAnimatedDriver.h"
-#include "game/fx/krDecalCarShadowStandIn.h"
+#include "game/fx/decals/krDecalCarShadow.h"
 #include "game/missions/actions/krCreateEntityBase.h"
 #include "tests/game/car/krCarTestRig.h"
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
@@ -258,11 +258,13 @@ TEST(krCreateCar, OneShadowRendererPerSceneWithAVideoDeviceAndNoneWithout)
     krEngine::Global().Init(MakeTestVideo(), nullptr, nullptr);
     for (krCreateCar* node : {rig.node, second, rig.node})
         krSendMessage<krTriggerPreCache>(*node, unused);
-    krEngine::Global().ReleaseDevices();
     std::vector<krMessageReceiver*> shadows;
     rig.scene.FindAllEntitiesOfClass(shadows, krDecalCarShadow::ClassId);
     ASSERT_EQ(shadows.size(), 1u);
     EXPECT_EQ(static_cast<krDecalCarShadow*>(shadows[0])->session, &rig.game);
+    // Its buffers go before the device that made them.
+    rig.scene.DeleteEntity(shadows[0], false);
+    krEngine::Global().ReleaseDevices();
 }
 
 TEST(krCreateCar, ASinglePlayerGameAnnouncesNothing)

@@ -6,7 +6,7 @@
 
 #include "engine/runtime/krEngine.h"
 #include "game/fx/environment/krSky.h"
-#include "game/fx/krLensFlareStandIn.h"
+#include "game/fx/post/krLensFlare.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSessionStandInRecorders.h"
