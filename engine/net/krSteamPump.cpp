@@ -2,6 +2,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krDeliveryGate.h"
+#include "engine/net/krPeerDelivery.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/net/krSteamSession.h"
 
@@ -76,8 +77,10 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender)
     if (const char* refusal = SteamGateRefusal(*session, sender, target, messageId, payloadSize))
         return Drop(refusal, sender, messageId, length);
     const bool onHost = session->GetLocalSteamId() == session->GetHostSteamId();
+    // The host's receivers learn who sent it; the aggregate to target 1 looks
+    // local. A client hears only its host, and every pair there is zero.
     int32_t pair[2] = {0, 0};
-    if (onHost && target == 0)
+    if (onHost && target != 1)
     {
         pair[0] = int32_t(uint32_t(sender));
         pair[1] = int32_t(uint32_t(sender >> 32));
@@ -88,5 +91,8 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender)
     else if (krScene* scene = session->GetGameScene())
         receiver = scene->GetEntity(target);
     if (!receiver) return;
-    receiver->HandleMessage(messageId, receive_.data() + kHeaderSize, int32_t(payloadSize), pair[0], pair[1]);
+    const krDeliveryDirection direction =
+        sender == session->GetHostSteamId() ? krDeliveryHostToClient : krDeliveryClientToHost;
+    DeliverFromPeer(receiver, messageId, {receive_.data() + kHeaderSize, payloadSize}, direction, pair[0],
+                    pair[1]);
 }

@@ -6,6 +6,7 @@
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/mesh/krSkeleton.h"
+#include "engine/net/krPeerDelivery.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"
@@ -60,7 +61,8 @@ template <class Joint> void SetAxisValues(Joint& joint, int which, const krRagdo
 void krAnimatedDriver::OnLaunchMessage(krMatrix34* transform, int32_t size, int32_t connection1,
                                        int32_t connection2)
 {
-    if (connection1 == 0 && connection2 == 0)
+    const bool zeroPair = connection1 == 0 && connection2 == 0;
+    if (zeroPair && !IsPeerRecord(transform))
     {
         Eject(*transform);
         return;
@@ -68,7 +70,8 @@ void krAnimatedDriver::OnLaunchMessage(krMatrix34* transform, int32_t size, int3
     const std::optional<krMatrix34> decoded =
         DecodeLaunch({reinterpret_cast<const uint8_t*>(transform), size_t(std::max(size, 0))});
     if (!decoded) return;
-    if (FromTrustedPeer(connection1, connection2)) Eject(*decoded);
+    // A peer's record with a zero pair reached a client, which hears only its host.
+    if (zeroPair || FromTrustedPeer(connection1, connection2)) Eject(*decoded);
 }
 
 void krAnimatedDriver::Eject(const krMatrix34& placement)

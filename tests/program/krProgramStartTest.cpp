@@ -6,47 +6,17 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "game/root/krGameModules.h"
+#include "tests/program/krProgramRunFolder.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tools/krx/KrxWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace
 {
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The working folder of one run, gone afterwards.
-class RunFolder
-{
-public:
-    RunFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ruvex-start-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-    }
-    ~RunFolder()
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(path_);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
-};
 
 // A level archive holding the one script that exists nowhere else.
 std::string TestArchive()
@@ -66,9 +36,9 @@ TEST(ProgramStart, TheGameStartCommandsComeAfterTheDevicesAndOpenkrxMounts)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    RunFolder folder;
-    WriteFile(folder.Path() / "KRD" / "Test.KRX", TestArchive());
-    WriteFile(folder.Path() / "Autoexec.lua", R"(setwindowed(1)
+    const krProgramRunFolder folder;
+    folder.Write("KRD/Test.KRX", TestArchive());
+    folder.Write("Autoexec.lua", R"(setwindowed(1)
 function GameInit()
     openkrx("Test")
     dofile("Scripts\\Only.lua")

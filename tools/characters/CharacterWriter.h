@@ -11,6 +11,7 @@
 #include "tools/skeleton/SkeletonWriter.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace characterfile
@@ -89,6 +90,16 @@ inline constexpr const char* kMinimalDefinition = R"(<Character>
   <ExtraForce Default="600" SteerForceTimer="1.5" Count="3" AeroMult="1" AngluarFriction="0.5"/>
   <Camera FOV0="60" FOV1="90" Vel0="36" WorldLerp0="0.5" EntityVisible="0"/>
 </Character>)";
+
+// The files charwrite puts in a character's folder: the body, its skeleton,
+// and the flight, hit, seat and pick-up animations.
+inline std::vector<std::pair<std::string, std::string>> FolderFiles()
+{
+    const std::string animation = FlyFile();
+    return {{"Body.KRSK", SkeletonFile()}, {"Body.KRM", MeshFile()}, {"Fly.KRA", animation},
+            {"Hit.KRA", animation},        {"Sit.KRA", animation},   {"Boost.KRA", animation},
+            {"Pickup0.KRA", animation}};
+}
 
 // The character folder's body files and "Default.CAM", and the default
 // definition, in the memory folder.

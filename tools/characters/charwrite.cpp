@@ -16,17 +16,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    const std::string animation = characterfile::FlyFile();
-    const std::pair<const char*, std::string> files[] = {
-        {"Body.KRSK", characterfile::SkeletonFile()},
-        {"Body.KRM", characterfile::MeshFile()},
-        {"Fly.KRA", animation},
-        {"Hit.KRA", animation},
-        {"Sit.KRA", animation},
-        {"Boost.KRA", animation},
-        {"Pickup0.KRA", animation},
-    };
-    for (const auto& [name, bytes] : files)
+    for (const auto& [name, bytes] : characterfile::FolderFiles())
     {
         const std::string path = folder + "/" + name;
         const int written =

@@ -44,6 +44,8 @@ std::vector<int32_t> AddDemoCars(krScene& scene, int32_t firstGate)
         // Unturned: a car looks along its -z, the way round.
         node->orientation = {0.0f, 0.0f, 0.0f, 1.0f};
         node->links = {firstGate};
+        // The driver in the seat, thrown out when the car is wrecked.
+        node->characterNames[0] = krString(u"Characters\\Player01");
     }
     return ids;
 }

@@ -74,6 +74,20 @@ TEST(krSteamLayer, RootMessagesCarryTheSenderOnlyToTheHostsTargetZero)
                                   {NetTestReport::ClassId, 1, low, 0x01100001, 5}}));
 }
 
+TEST(krSteamLayer, TheHostsEntitiesHearWhichPlayerSentAPacketAndAClientsHearZero)
+{
+    NetTestSession session({kSteamTestHost, kSteamTestClient, kSteamTestOther});
+    NetProbe& onHost = session.Host().AddEntity(7);
+    NetProbe& onOther = session.Client(1).AddEntity(7);
+    const std::array<uint8_t, 1> report{5};
+    session.Client(0).layer.BroadcastP2PPacket(7, NetTestReport::ClassId, report);
+    session.PumpAll();
+    EXPECT_EQ(onHost.heard, (std::vector<Heard>{{NetTestReport::ClassId, 1, 305419896, 17825793, 5}}));
+    session.Host().layer.BroadcastP2PPacket(7, NetTestReport::ClassId, report);
+    session.PumpAll();
+    EXPECT_EQ(onOther.heard, (std::vector<Heard>{{NetTestReport::ClassId, 1, 0, 0, 5}}));
+}
+
 TEST(krSteamLayer, HostileInputIsDroppedBeforeAnyHandler)
 {
     NetTestSession session({kSteamTestHost, kSteamTestClient, kSteamTestOther});

@@ -77,6 +77,9 @@ TEST(krDemoReplay, ARecordedShortRacePlaysBackStepForStepAndMatchesItsGolden)
     ASSERT_NE(recorder, nullptr);
     const RaceRun recorded = RunNoted(demo);
     ASSERT_EQ(demo.Cars().size(), kReplayCars);
+    // The grid's car nodes seat the demo's driver, who is thrown out of a wreck.
+    for (krNewCar* car : demo.Cars())
+        EXPECT_NE(car->crew.seats[0], nullptr) << car->GetEntityId();
     // Air drag acts in the race the golden keeps (stored negated).
     EXPECT_LT(demo.Cars()[0]->settings->AeroFriction.z, 0.0f);
     ASSERT_EQ(demo.FinishedCount(), int(kReplayCars)) << "every car finished its lap";

@@ -1,13 +1,37 @@
 #pragma once
-// The demo level as the layer loads it and the car writer's demo car, put
-// among a test's memory files.
+// The demo level as the layer loads it, the car writer's demo car and the
+// demo's driver character, put among a test's memory files.
+#include "tests/support/krSourceRoot.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/car/CarWriter.h"
+#include "tools/characters/CharacterWriter.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+// The demo's driver character: charwrite's folder, the data's definition and
+// the effects of its flight.
+inline void PutDemoCharacter(MemoryFileSystem& files)
+{
+    for (const auto& [name, bytes] : characterfile::FolderFiles())
+        files.Put(u"Characters\\Player01\\" + std::u16string(name.begin(), name.end()), bytes);
+    files.Put(u"Characters\\Player01\\Default.CAM", characterfile::CameraFile(0.0f));
+    for (const char* name :
+         {"Characters/Default.XML", "FX/DemoRagdoll.xml", "FX/DemoRagdoll_Contact05.xml",
+          "FX/DemoRagdoll_Contact10.xml", "FX/DemoRagdoll_Contact20.xml", "FX/DemoRagdoll_Contact50.xml"})
+    {
+        std::stringstream bytes;
+        bytes << std::ifstream(krSourcePath(std::string("demo/data/") + name), std::ios::binary).rdbuf();
+        std::u16string path(name, name + std::char_traits<char>::length(name));
+        std::replace(path.begin(), path.end(), u'/', u'\\');
+        files.Put(path, bytes.str());
+    }
+}
 
 inline void PutDemoLevelAndCar(MemoryFileSystem& files)
 {
@@ -21,4 +45,5 @@ inline void PutDemoLevelAndCar(MemoryFileSystem& files)
     demoCar.archived.clear();
     for (const auto& [name, bytes] : carfile::WriteCar(demoCar))
         files.Put(name, bytes);
+    PutDemoCharacter(files);
 }
