@@ -1,0 +1,45 @@
+#include "GlTestSupport.h"
+
+using namespace gltest;
+
+// A colour target smaller than the bound depth is allowed by the device, and
+// the renderer binds depth textures that its programs read later: every such
+// draw lands in the target on GL as on the CPU.
+TEST(GlTargets, SmallerTargetThanEachDepthKindIsDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        gfx::Format depth; // Unknown: the device's own D24S8 surface
+    };
+    const Case cases[] = {{"own surface", gfx::Format::Unknown},
+                          {"sampleable 24-bit", gfx::Format::INTZ},
+                          {"16-bit texture", gfx::Format::D16}};
+    for (const Case& k : cases)
+        for (Backend backend : {Backend::Cpu, Backend::Gl})
+        {
+            Canvas c(backend);
+            gfx::Ref<gfx::Texture> depth;
+            if (k.depth != gfx::Format::Unknown)
+            {
+                ASSERT_EQ(
+                    c->CreateTexture(64, 32, 1, gfx::Usage::DepthStencil, k.depth, gfx::Pool::Default, depth),
+                    gfx::Result::Ok)
+                    << k.name;
+                c->SetDepthStencilSurface(depth->Level(0));
+                c->Clear(0, nullptr, gfx::ClearFlags::ZBuffer, 0, 1.0f, 0);
+            }
+            gfx::Ref<gfx::Texture> small;
+            ASSERT_EQ(c->CreateTexture(16, 8, 1, gfx::Usage::RenderTarget, gfx::Format::A8R8G8B8,
+                                       gfx::Pool::Default, small),
+                      gfx::Result::Ok);
+            c->SetRenderTarget(0, small->Level(0));
+            c->Clear(0, nullptr, gfx::ClearFlags::Target, 0xFF000000u, 1.0f, 0);
+            c->SetRenderState(gfx::RenderState::ZEnable, 1);
+            c.Rect(2, 2, 10, 6, 0xFF30C050u);
+            const std::vector<uint32_t> pixels = SurfacePixels(*small->Level(0));
+            EXPECT_EQ(pixels[3 * 16 + 4] & 0xFFFFFFu, 0x30C050u) << k.name;
+            EXPECT_EQ(pixels[7 * 16 + 14] & 0xFFFFFFu, 0u) << k.name;
+            if (c.gl) EXPECT_EQ(c.gl->Declined(), 0u) << k.name;
+        }
+}
