@@ -318,6 +318,12 @@ void GlBackend::Forget(const gfx::Buffer& buffer)
     vertices_->Forget(buffer);
 }
 
+void GlBackend::GenerateMips(const gfx::BaseTexture& texture)
+{
+    context_.MakeCurrent();
+    mirrors_.GenerateMips(texture);
+}
+
 void GlBackend::Forget(const gfx::BaseTexture& texture)
 {
     context_.MakeCurrent();

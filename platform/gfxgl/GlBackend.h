@@ -41,6 +41,7 @@ public:
     void Forget(const gfx::Surface& surface) override;
     void Forget(const gfx::BaseTexture& texture) override;
     void Forget(const gfx::Buffer& buffer) override;
+    void GenerateMips(const gfx::BaseTexture& texture) override;
     void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     void SettleCounters() override;

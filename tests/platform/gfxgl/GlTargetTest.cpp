@@ -43,3 +43,33 @@ TEST(GlTargets, SmallerTargetThanEachDepthKindIsDrawn)
             if (c.gl) EXPECT_EQ(c.gl->Declined(), 0u) << k.name;
         }
 }
+
+// A render target with automatic mip maps, drawn into and then sampled far
+// smaller, shows its lower levels: fine stripes average to grey.
+TEST(GlTargets, AutomaticMipMapsFollowTheDrawnTopLevel)
+{
+    Canvas c(Backend::Gl);
+    gfx::Ref<gfx::Texture> striped;
+    ASSERT_EQ(c->CreateTexture(16, 16, 0, gfx::Usage::RenderTarget | gfx::Usage::AutoGenMipmap,
+                               gfx::Format::A8R8G8B8, gfx::Pool::Default, striped),
+              gfx::Result::Ok);
+    EXPECT_EQ(striped->GetLevelCount(), 1u);
+    gfx::Ref<gfx::Surface> back;
+    c->GetRenderTarget(0, back);
+    c->SetDepthStencilSurface(nullptr);
+    c->SetRenderTarget(0, striped->Level(0));
+    c->Clear(0, nullptr, gfx::ClearFlags::Target, 0xFF000000u, 1.0f, 0);
+    for (float x = 0; x < 16; x += 2)
+        c.Rect(x, 0, x + 1, 16, 0xFFFFFFFFu);
+    c->SetRenderTarget(0, back.Get());
+    c->SetTexture(0, striped.Get());
+    for (gfx::SamplerState s : {gfx::SamplerState::MinFilter, gfx::SamplerState::MipFilter})
+        c->SetSamplerState(0, s, uint32_t(gfx::TextureFilter::Point));
+    c->SetTextureStageState(0, gfx::TextureStageState::ColorOp, uint32_t(gfx::TextureOp::SelectArg1));
+    c->SetTextureStageState(0, gfx::TextureStageState::ColorArg1, gfx::TextureArg::Texture);
+    striped->GenerateMipSubLevels();
+    c.Rect(0, 0, 2, 2, 0xFFFFFFFFu);
+    const uint32_t grey = c.Pixel(0, 0) & 0xFFu;
+    EXPECT_NEAR(int(grey), 0x80, 4);
+    EXPECT_EQ(c.gl->Declined(), 0u);
+}
