@@ -73,3 +73,64 @@ TEST(GlTargets, AutomaticMipMapsFollowTheDrawnTopLevel)
     EXPECT_NEAR(int(grey), 0x80, 4);
     EXPECT_EQ(c.gl->Declined(), 0u);
 }
+
+// The G-buffer's binding: a program writes its four colours into four
+// targets at once; a target without memory (format 31 to the video code)
+// lets the depth be drawn alone.
+TEST(GlTargets, FourTargetsAndATargetWithoutMemory)
+{
+    constexpr const char* kScreen =
+        "float4 main(float2 pos : POSITION) : POSITION { return float4(pos, 0.25, 1); }";
+    constexpr const char* kFour = R"(
+struct Out { float4 c0 : COLOR0; float4 c1 : COLOR1; float4 c2 : COLOR2; float4 c3 : COLOR3; };
+Out main()
+{
+    Out o;
+    o.c0 = float4(1, 0, 0, 1);
+    o.c1 = float4(0, 1, 0, 1);
+    o.c2 = float4(0, 0, 1, 1);
+    o.c3 = float4(1, 1, 1, 1);
+    return o;
+}
+)";
+    Canvas gl(Backend::Gl);
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    ASSERT_EQ(gl->CreateVertexShader(Compile(kScreen, "vs_3_0"), vs), gfx::Result::Ok);
+    ASSERT_EQ(gl->CreatePixelShader(Compile(kFour, "ps_3_0"), ps), gfx::Result::Ok);
+    gl->SetVertexShader(vs.Get());
+    gl->SetPixelShader(ps.Get());
+    std::vector<gfx::Ref<gfx::Texture>> targets(4);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        ASSERT_EQ(gl->CreateTexture(16, 8, 1, gfx::Usage::RenderTarget, gfx::Format::A8R8G8B8,
+                                    gfx::Pool::Default, targets[i]),
+                  gfx::Result::Ok);
+        gl->SetRenderTarget(i, targets[i]->Level(0));
+    }
+    DrawClipQuad(gl);
+    const uint32_t expected[] = {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu};
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(SurfacePixels(*targets[i]->Level(0))[20] & 0xFFFFFFu, expected[i]) << "target " << i;
+
+    // Depth alone: the back buffer's depth takes 0.25 where the quad covers it.
+    gfx::Ref<gfx::Surface> none, depth;
+    ASSERT_EQ(
+        gl->CreateRenderTarget(64, 32, gfx::Format::NullTarget, gfx::MultisampleType::None, 0, false, none),
+        gfx::Result::Ok);
+    for (uint32_t i = 1; i < 4; ++i)
+        gl->SetRenderTarget(i, nullptr);
+    gl->SetRenderTarget(0, none.Get());
+    gl->SetRenderState(gfx::RenderState::ZEnable, 1);
+    DrawClipQuad(gl, -1.0f, 0.0f);
+    EXPECT_EQ(gl.gl->Declined(), 0u);
+    gl->GetDepthStencilSurface(depth);
+    const auto depthAt = [&](uint32_t x, uint32_t y)
+    {
+        uint32_t word = 0;
+        std::memcpy(&word, depth->Bytes() + size_t(y) * depth->Pitch() + x * 4, 4);
+        return float(word >> 8) / 16777215.0f; // D24S8: the depth above the stencil
+    };
+    EXPECT_NEAR(depthAt(4, 4), 0.25f, 1e-3f);
+    EXPECT_NEAR(depthAt(40, 4), 1.0f, 1e-3f);
+}
