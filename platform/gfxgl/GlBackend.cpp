@@ -33,8 +33,15 @@ std::array<gfx::Surface*, 5> GlBackend::AllTargets(const gfx::raster::DrawCall& 
 
 bool GlBackend::DrawsInto(const gfx::raster::DrawCall& call, const gfx::BaseTexture& texture)
 {
-    for (const gfx::Surface* s : AllTargets(call))
-        if (s && s->Container() == &texture) return true;
+    std::array<gfx::Surface*, 5> written = AllTargets(call);
+    // A depth texture that the draw only tests against may be read by it, as
+    // the light passes read the frame's depth.
+    const gfx::PipelineState& s = *call.state;
+    if (!s.Get(gfx::RenderState::ZEnable) || !s.Get(gfx::RenderState::ZWriteEnable))
+        if (!s.Get(gfx::RenderState::StencilEnable) || !s.Get(gfx::RenderState::StencilWriteMask))
+            written.back() = nullptr;
+    for (const gfx::Surface* w : written)
+        if (w && w->Container() == &texture) return true;
     return false;
 }
 
