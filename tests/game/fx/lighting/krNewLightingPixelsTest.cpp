@@ -8,9 +8,9 @@
 #include "game/fx/lighting/krFastLight.h"
 #include "tests/game/fx/lighting/krNewLightingRig.h"
 #include "tests/support/krGoldenImage.h"
+#include "tests/support/krNormalMeshWriter.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/krt/KrtWriter.h"
-#include "tools/mesh/MeshWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,57 +22,6 @@
 namespace
 {
 constexpr int32_t kLitPixelsSize[2] = {160, 120};
-
-// Position, normal and texture coordinate: 32 bytes.
-struct LitPixelsVertex
-{
-    float p[3], n[3], uv[2];
-};
-
-// Boxes with a normal per face, in one buffer set, drawn with the world material
-// sampling a white "Tex0".
-std::vector<uint8_t> LitPixelsMesh(const std::vector<std::pair<krVertex, krVertex>>& boxes)
-{
-    std::vector<LitPixelsVertex> vertices;
-    std::vector<int32_t> indices;
-    for (const auto& [centre, half] : boxes)
-        for (int32_t axis = 0; axis < 3; ++axis)
-            for (const float side : {-1.0f, 1.0f})
-            {
-                // The face's two other axes, ordered so that its triangles turn
-                // clockwise seen from outside.
-                const int32_t u = (axis + (side > 0 ? 1 : 2)) % 3, v = (axis + (side > 0 ? 2 : 1)) % 3;
-                const auto base = int32_t(vertices.size());
-                for (int32_t corner = 0; corner < 4; ++corner)
-                {
-                    LitPixelsVertex out{};
-                    const float su = (corner & 1) ? 1.0f : -1.0f, sv = (corner & 2) ? 1.0f : -1.0f;
-                    const float c[3] = {centre.x, centre.y, centre.z}, h[3] = {half.x, half.y, half.z};
-                    for (int32_t k = 0; k < 3; ++k)
-                        out.p[k] = c[k];
-                    out.p[axis] += side * h[axis];
-                    out.p[u] += su * h[u];
-                    out.p[v] += sv * h[v];
-                    out.n[axis] = side;
-                    out.uv[0] = float(corner & 1), out.uv[1] = float(corner >> 1);
-                    vertices.push_back(out);
-                }
-                for (const int32_t i : {0, 2, 3, 0, 3, 1})
-                    indices.push_back(base + i);
-            }
-    meshfile::MeshLayout layout = meshfile::BoxMesh({1, 1, 1}, "krDeferredWorld.KRS");
-    layout.materials[0].slots.push_back({"Tex0", 1, "LitPixelsWhite.KRT", {}});
-    meshfile::BufferSet& set = layout.bufferSets[0];
-    set.elements = {{0, 0, 2, 0, 0, 0}, {0, 12, 2, 0, 3, 0}, {0, 24, 1, 0, 5, 0}};
-    set.vertexCount = int32_t(vertices.size());
-    set.streams[0].stride = int32_t(sizeof(LitPixelsVertex));
-    set.streams[0].data.resize(vertices.size() * sizeof(LitPixelsVertex));
-    std::memcpy(set.streams[0].data.data(), vertices.data(), set.streams[0].data.size());
-    set.indices = indices;
-    layout.geometries[0].halfExtents = {100, 100, 100};
-    layout.geometries[0].groups[0] = {0, 0, 0, int32_t(vertices.size()), 0, int32_t(indices.size())};
-    return meshfile::WriteMesh(layout);
-}
 
 // What a game object does with its model: hands every render message to it.
 class LitPixelsBody : public krMessageReceiver
@@ -103,7 +52,10 @@ TEST(krNewLightingPixels, AGroundAndABoxOfTheWorldMaterialUnderADirectionalLight
     RegisterTextureLoaders();
     MemoryFileSystem files;
     files.Put(u"LitPixelsWhite.KRT", LitPixelsWhiteTexture());
-    const std::vector<uint8_t> mesh = LitPixelsMesh({{{0, -1, 0}, {60, 1, 60}}, {{0, 4, -10}, {4, 4, 4}}});
+    normalmesh::Shape shape;
+    normalmesh::AddBoxes(shape, {{{0, -1, 0}, {60, 1, 60}}, {{0, 4, -10}, {4, 4, 4}}});
+    const std::vector<uint8_t> mesh =
+        normalmesh::Write(shape, "krDeferredWorld.KRS", {{"Tex0", "LitPixelsWhite.KRT"}});
     files.Put(u"LitPixels.KRM", std::string(mesh.begin(), mesh.end()));
     // The camera's constants reach the meshes through the world's block, which must hold them.
     krShaderParams& world = rig.owner.world->params;
