@@ -120,8 +120,12 @@ void Device::Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t ele
     call.vertexConstants = &vsConstants_.Read();
     call.pixelConstants = &psConstants_.Read();
     if (programs)
+    {
         for (uint32_t i = 0; i < kSamplerSlots; ++i)
             call.samplerTextures[i] = textures_[i].Get();
+        for (uint32_t i = 1; i < kMaxRenderTargets; ++i)
+            call.moreTargets[i - 1] = renderTargets_[i].Get();
+    }
     if (core_->backend && core_->backend->Draw(call)) return;
     if (programs) return;
     core_->BeforeCpuDraw(call);

@@ -48,6 +48,8 @@ public:
     virtual void Forget(const Surface& surface) = 0;
     virtual void Forget(const BaseTexture& texture) = 0;
     virtual void Forget(const Buffer& buffer) = 0;
+    // The lower levels of a texture with automatic mip maps follow its top level now.
+    virtual void GenerateMips(const BaseTexture& /*texture*/) {}
     // Draws made while a counter is open add the samples that pass to it.
     virtual void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;
     virtual void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) = 0;

@@ -56,6 +56,8 @@ struct DrawCall
     std::vector<uint32_t> vertexList;
     std::array<const BaseTexture*, kTextureStages> textures{};
     Surface* target = nullptr;
+    // Render targets 1 to 3, which only programs write.
+    std::array<Surface*, 3> moreTargets{};
     Surface* depth = nullptr;
     float maxPointSize = 64.0f;
     // Programs and their registers; the rasteriser runs only draws without.

@@ -1,6 +1,7 @@
 #include "platform/gfx/Texture.h"
 
 #include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/DrawBackend.h"
 #include "platform/gfx/FormatInfo.h"
 
 namespace gfx
@@ -77,7 +78,8 @@ Result BaseTexture::SetAutoGenFilterType(TextureFilter filter)
 
 void BaseTexture::GenerateMipSubLevels()
 {
-    // Textures with automatic mip maps keep their top level only.
+    // The CPU samples the top level alone; a backend keeps the hidden levels.
+    if ((params_.usage & Usage::AutoGenMipmap) && Core().backend) Core().backend->GenerateMips(*this);
 }
 
 bool BaseTexture::LevelsLockable() const

@@ -26,6 +26,25 @@ void DrawRange(const GlDrawRange& range)
 
 } // namespace
 
+std::array<gfx::Surface*, 5> GlBackend::AllTargets(const gfx::raster::DrawCall& call)
+{
+    return {call.target, call.moreTargets[0], call.moreTargets[1], call.moreTargets[2], call.depth};
+}
+
+bool GlBackend::DrawsInto(const gfx::raster::DrawCall& call, const gfx::BaseTexture& texture)
+{
+    std::array<gfx::Surface*, 5> written = AllTargets(call);
+    // A depth texture that the draw only tests against may be read by it, as
+    // the light passes read the frame's depth.
+    const gfx::PipelineState& s = *call.state;
+    if (!s.Get(gfx::RenderState::ZEnable) || !s.Get(gfx::RenderState::ZWriteEnable))
+        if (!s.Get(gfx::RenderState::StencilEnable) || !s.Get(gfx::RenderState::StencilWriteMask))
+            written.back() = nullptr;
+    for (const gfx::Surface* w : written)
+        if (w && w->Container() == &texture) return true;
+    return false;
+}
+
 GlBackend::GlBackend(const GlContext& context, LineSink report)
     : context_(context), report_(std::move(report)), mirrors_(context.S3tc()),
       samplers_(context.MaxAnisotropy())
@@ -56,23 +75,37 @@ GlBackend::~GlBackend()
     if (!freeQueries_.empty()) glDeleteQueries(int32_t(freeQueries_.size()), freeQueries_.data());
 }
 
-bool GlBackend::BindTargets(gfx::Surface* color, gfx::Surface* depth)
+bool GlBackend::BindTargets(const ColorTargets& colors, gfx::Surface* depth)
 {
-    GlPlace colorPlace, depthPlace;
-    if (color &&
-        (!mirrors_.SyncSurface(*color, colorPlace) || colorPlace.format->storage == GlStorage::Depth))
-        return false;
+    std::array<GlPlace, kColorTargets> colorPlaces;
+    GlPlace depthPlace;
+    BoundTargets images{};
+    for (size_t i = 0; i < kColorTargets; ++i)
+    {
+        // A target without memory takes the draw's colour nowhere: depth alone is drawn.
+        const gfx::Surface* color = colors[i];
+        if (!color || color->GetFormat() == gfx::Format::NullTarget) continue;
+        GlPlace& place = colorPlaces[i];
+        if (!mirrors_.SyncSurface(*color, place) || place.format->storage == GlStorage::Depth) return false;
+        images[3 * i] = place.texture, images[3 * i + 1] = place.imageTarget, images[3 * i + 2] = place.level;
+    }
     if (depth &&
         (!mirrors_.SyncSurface(*depth, depthPlace) || depthPlace.format->storage != GlStorage::Depth))
         return false;
+    if (depth)
+        images[12] = depthPlace.texture, images[13] = depthPlace.imageTarget, images[14] = depthPlace.level;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     // The framebuffer keeps its attachments from the draw before when they are the same images.
-    const BoundTargets images{color ? colorPlace.texture : 0u, colorPlace.imageTarget, colorPlace.level,
-                              depth ? depthPlace.texture : 0u, depthPlace.imageTarget, depthPlace.level};
     if (boundTargets_ && *boundTargets_ == images) return boundComplete_;
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                           color ? colorPlace.imageTarget : GL_TEXTURE_2D, colorPlace.texture,
-                           int32_t(colorPlace.level));
+    std::array<uint32_t, kColorTargets> drawBuffers{};
+    for (size_t i = 0; i < kColorTargets; ++i)
+    {
+        const GlPlace& place = colorPlaces[i];
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + uint32_t(i),
+                               place.texture ? place.imageTarget : GL_TEXTURE_2D, place.texture,
+                               int32_t(place.level));
+        drawBuffers[i] = place.texture ? GL_COLOR_ATTACHMENT0 + uint32_t(i) : GL_NONE;
+    }
     // One attachment point at a time: the other is emptied.
     const bool stencil = depth && depthPlace.format->stencil;
     glFramebufferTexture2D(GL_FRAMEBUFFER, stencil ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT,
@@ -80,7 +113,7 @@ bool GlBackend::BindTargets(gfx::Surface* color, gfx::Surface* depth)
     glFramebufferTexture2D(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                            depth ? depthPlace.imageTarget : GL_TEXTURE_2D, depthPlace.texture,
                            int32_t(depthPlace.level));
-    glDrawBuffer(color ? GL_COLOR_ATTACHMENT0 : GL_NONE);
+    glDrawBuffers(int32_t(kColorTargets), drawBuffers.data());
     boundTargets_ = images;
     boundComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     return boundComplete_;
@@ -101,8 +134,7 @@ bool GlBackend::BindTextures(const gfx::raster::DrawCall& call, uint32_t stages,
         if (!(stages & (1u << i))) continue;
         const gfx::BaseTexture& t = *call.textures[i];
         // Drawing into what the draw samples is left to the CPU, which copies it first.
-        for (const gfx::Surface* s : {call.target, call.depth})
-            if (s && s->Container() == &t) return false;
+        if (DrawsInto(call, t)) return false;
         // Uploads bind on the active unit: the texture's own.
         glActiveTexture(GL_TEXTURE0 + i);
         GlPlace place;
@@ -147,8 +179,8 @@ void GlBackend::Submit(const gfx::raster::DrawCall& call, const GlDrawRange& ran
         // Counters nobody reads leave no endless list behind.
         if (pendingSamples_.size() >= kMostPendingSamples) SettleCounters();
     }
-    if (call.target) mirrors_.NoteDrawn(*call.target);
-    if (call.depth) mirrors_.NoteDrawn(*call.depth);
+    for (const gfx::Surface* s : AllTargets(call))
+        if (s) mirrors_.NoteDrawn(*s);
 }
 
 bool GlBackend::DrawFixedFunction(const gfx::raster::DrawCall& call)
@@ -159,7 +191,7 @@ bool GlBackend::DrawFixedFunction(const gfx::raster::DrawCall& call)
     const GlProgram& program = context_.Programs().Get(ff.vertex, ff.pixel);
     if (!program.name) return false; // our own text: the CPU draws it rather than nothing
     glUseProgram(program.name);
-    if (!BindTargets(call.target, call.depth) || !BindTextures(call, ff.sampledStages, program.name))
+    if (!BindTargets({call.target}, call.depth) || !BindTextures(call, ff.sampledStages, program.name))
         return false;
     GlDrawRange range;
     vertices_->SetDefault(kDiffuseLocation, 1, 1, 1, 1);
@@ -198,7 +230,7 @@ bool GlBackend::ClearColor(gfx::Surface& target, const gfx::Rect& rect, uint32_t
 {
     if (gfx::IsEmpty(rect)) return true;
     context_.MakeCurrent();
-    if (!BindTargets(&target, nullptr)) return false;
+    if (!BindTargets({&target}, nullptr)) return false;
     const gfx::ColorValue c = gfx::ArgbToColor(argb);
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -214,7 +246,7 @@ bool GlBackend::ClearDepth(gfx::Surface& depth, const gfx::Rect& rect, bool clea
 {
     if (gfx::IsEmpty(rect)) return true;
     context_.MakeCurrent();
-    if (!BindTargets(nullptr, &depth)) return false;
+    if (!BindTargets({}, &depth)) return false;
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     glDepthMask(GL_TRUE);
@@ -316,6 +348,12 @@ void GlBackend::Forget(const gfx::Buffer& buffer)
 {
     context_.MakeCurrent();
     vertices_->Forget(buffer);
+}
+
+void GlBackend::GenerateMips(const gfx::BaseTexture& texture)
+{
+    context_.MakeCurrent();
+    mirrors_.GenerateMips(texture);
 }
 
 void GlBackend::Forget(const gfx::BaseTexture& texture)

@@ -41,6 +41,7 @@ public:
     void Forget(const gfx::Surface& surface) override;
     void Forget(const gfx::BaseTexture& texture) override;
     void Forget(const gfx::Buffer& buffer) override;
+    void GenerateMips(const gfx::BaseTexture& texture) override;
     void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>& counter) override;
     void SettleCounters() override;
@@ -57,8 +58,13 @@ public:
     const GlVertices& Vertices() const { return *vertices_; }
 
 private:
-    // Makes the framebuffer draw into these (either may be null); false when GL cannot.
-    bool BindTargets(gfx::Surface* color, gfx::Surface* depth);
+    static constexpr size_t kColorTargets = 4;
+    using ColorTargets = std::array<gfx::Surface*, kColorTargets>;
+    // Makes the framebuffer draw into these (any may be null); false when GL cannot.
+    bool BindTargets(const ColorTargets& colors, gfx::Surface* depth);
+    // The colour targets and the depth a draw writes.
+    static std::array<gfx::Surface*, 5> AllTargets(const gfx::raster::DrawCall& call);
+    static bool DrawsInto(const gfx::raster::DrawCall& call, const gfx::BaseTexture& texture);
     bool DrawFixedFunction(const gfx::raster::DrawCall& call);
     // Binds the textures of the stages in `stages` to the units of their numbers.
     bool BindTextures(const gfx::raster::DrawCall& call, uint32_t stages, uint32_t program);
@@ -93,8 +99,8 @@ private:
     GlSamplers samplers_;
     std::unique_ptr<GlVertices> vertices_;
     uint32_t framebuffer_ = 0;
-    // The images attached to the framebuffer: texture, image target and level of colour and depth.
-    using BoundTargets = std::array<uint32_t, 6>;
+    // The images attached to the framebuffer: texture, image target and level of each colour and depth.
+    using BoundTargets = std::array<uint32_t, 3 * (kColorTargets + 1)>;
     std::optional<BoundTargets> boundTargets_;
     bool boundComplete_ = false;
     uint32_t presentFramebuffer_ = 0;

@@ -24,10 +24,14 @@ constexpr GlFormat Block(uint32_t internal)
     return {internal, 0, 0, GlStorage::Compressed, false, kRgba};
 }
 
-constexpr GlFormat DepthFormat(uint32_t internal, uint32_t format, uint32_t type, bool stencil)
+constexpr GlFormat DepthFormat(uint32_t internal, uint32_t format, uint32_t type, bool stencil,
+                               std::array<int32_t, 4> swizzle = kRgba)
 {
-    return {internal, format, type, GlStorage::Depth, stencil, kRgba};
+    return {internal, format, type, GlStorage::Depth, stencil, swizzle};
 }
+
+// Depth textures that programs read give the depth in every channel.
+constexpr std::array<int32_t, 4> kDepthEverywhere{GL_RED, GL_RED, GL_RED, GL_RED};
 
 constexpr GlFormat kConverted{GL_RGBA32F, GL_RGBA, GL_FLOAT, GlStorage::Converted, false, kRgba};
 
@@ -78,6 +82,10 @@ const GlFormat* FindGlFormat(gfx::Format format, bool s3tc)
     static const GlFormat d16 =
         DepthFormat(GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, false);
     static const GlFormat d32 = DepthFormat(GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, false);
+    static const GlFormat readD24s8 =
+        DepthFormat(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, true, kDepthEverywhere);
+    static const GlFormat readD16 =
+        DepthFormat(GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, false, kDepthEverywhere);
     switch (format)
     {
     case Format::A8R8G8B8:
@@ -137,6 +145,11 @@ const GlFormat* FindGlFormat(gfx::Format format, bool s3tc)
         return &d16;
     case Format::D32:
         return &d32;
+    case Format::INTZ:
+    case Format::DF24:
+        return &readD24s8;
+    case Format::DF16:
+        return &readD16;
     default:
         break;
     }

@@ -82,16 +82,23 @@ GlMirrors::Mirror& GlMirrors::Make(const void* owner, uint32_t target, const GlF
     m.format = &format;
     m.versions.assign(images, kNever);
     m.drawn.assign(images, 0);
+    m.autoMips = (params.usage & gfx::Usage::AutoGenMipmap) && format.storage != GlStorage::Compressed &&
+                 target != GL_TEXTURE_3D;
+    m.mipsStale = m.autoMips;
+    const uint32_t levels =
+        m.autoMips
+            ? gfx::FullMipCount(params.width, target == GL_TEXTURE_CUBE_MAP ? params.width : params.height)
+            : params.levels;
     glGenTextures(1, &m.name);
     glBindTexture(target, m.name);
     glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, int32_t(params.levels) - 1);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, int32_t(levels) - 1);
     if (format.storage != GlStorage::Depth)
         glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle.data());
     // Every image gets its storage now, so that the texture is complete.
     const uint32_t faces = target == GL_TEXTURE_CUBE_MAP ? 6 : 1;
     for (uint32_t face = 0; face < faces; ++face)
-        for (uint32_t level = 0; level < params.levels; ++level)
+        for (uint32_t level = 0; level < levels; ++level)
         {
             const uint32_t w = gfx::MipExtent(params.width, level);
             const uint32_t h =
@@ -160,7 +167,8 @@ bool GlMirrors::SyncSurface(const gfx::Surface& s, GlPlace& out)
 {
     if (const gfx::BaseTexture* t = s.Container())
     {
-        if (!SyncTexture(*t, out)) return false;
+        Mirror* m = nullptr;
+        if (!SyncLevels(*t, out, m)) return false;
         out.level = s.Level();
         out.imageTarget = ImageTarget(out.target, uint32_t(s.Face()));
         return true;
@@ -189,6 +197,25 @@ bool GlMirrors::SyncSurface(const gfx::Surface& s, GlPlace& out)
 
 bool GlMirrors::SyncTexture(const gfx::BaseTexture& t, GlPlace& out)
 {
+    Mirror* m = nullptr;
+    if (!SyncLevels(t, out, m)) return false;
+    if (m->mipsStale)
+    {
+        glBindTexture(m->target, m->name);
+        glGenerateMipmap(m->target);
+        m->mipsStale = false;
+    }
+    return true;
+}
+
+void GlMirrors::GenerateMips(const gfx::BaseTexture& t)
+{
+    GlPlace place;
+    SyncTexture(t, place);
+}
+
+bool GlMirrors::SyncLevels(const gfx::BaseTexture& t, GlPlace& out, Mirror*& mirror)
+{
     const GlFormat* format = FindGlFormat(t.GetFormat(), s3tc_);
     if (!format) return false;
     const gfx::TextureParams& p = t.Params();
@@ -216,9 +243,13 @@ bool GlMirrors::SyncTexture(const gfx::BaseTexture& t, GlPlace& out)
                     ? static_cast<const gfx::CubeTexture&>(t).Level(gfx::CubeFace(face), level)
                     : static_cast<const gfx::Texture&>(t).Level(level);
             if (s && uploaded != s->ContentVersion())
+            {
                 Upload(m, ImageTarget(target, face), level, *s), uploaded = s->ContentVersion();
+                m.mipsStale |= m.autoMips;
+            }
         }
     out = {m.name, target, target, 0, format};
+    mirror = &m;
     return true;
 }
 
@@ -230,6 +261,7 @@ void GlMirrors::NoteDrawn(const gfx::Surface& s)
     s.NoteContentChange(); // what the CPU kept of the old pixels is stale
     m->versions[image] = s.ContentVersion();
     m->drawn[image] = 1;
+    m->mipsStale |= m->autoMips;
 }
 
 bool GlMirrors::HoldsNewest(const gfx::Surface& s)

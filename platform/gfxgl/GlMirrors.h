@@ -33,8 +33,11 @@ public:
 
     // Brings the GL copy up to the bytes; false when GL cannot hold the format.
     bool SyncSurface(const gfx::Surface& surface, GlPlace& out);
-    // Every level of a texture, for sampling.
+    // Every level of a texture, for sampling: automatic mip maps are made
+    // again when the top level changed since.
     bool SyncTexture(const gfx::BaseTexture& texture, GlPlace& out);
+    // Makes the automatic mip maps of a texture now.
+    void GenerateMips(const gfx::BaseTexture& texture);
     // GL drew into the surface: its bytes are behind until read back.
     void NoteDrawn(const gfx::Surface& surface);
     void GiveBack(const gfx::Surface& surface);
@@ -50,7 +53,11 @@ private:
         const GlFormat* format = nullptr;
         std::vector<uint64_t> versions; // per image: face * levels + level
         std::vector<uint8_t> drawn;
+        // Automatic mip maps: GL holds the whole chain below the device's one level.
+        bool autoMips = false;
+        bool mipsStale = false;
     };
+    bool SyncLevels(const gfx::BaseTexture& texture, GlPlace& out, Mirror*& mirror);
     Mirror* Find(const gfx::Surface& surface, size_t& image);
     Mirror& Make(const void* owner, uint32_t target, const GlFormat& format, size_t images,
                  const gfx::TextureParams& params);

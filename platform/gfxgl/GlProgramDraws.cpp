@@ -141,9 +141,10 @@ bool GlBackend::DrawWithPrograms(const gfx::raster::DrawCall& call)
     const GlProgram* program = vertex && pixel ? Linked(*vertex, *pixel) : nullptr;
     if (!program) return false;
     for (const gfx::BaseTexture* t : call.samplerTextures)
-        for (const gfx::Surface* s : {call.target, call.depth})
-            if (t && s && s->Container() == t) return false; // drawing into what it samples
-    if (!BindTargets(call.target, call.depth)) return false;
+        if (t && DrawsInto(call, *t)) return false; // drawing into what it samples
+    if (!BindTargets({call.target, call.moreTargets[0], call.moreTargets[1], call.moreTargets[2]},
+                     call.depth))
+        return false;
     glUseProgram(program->name);
     BindProgramTextures(call, *vertex, true);
     BindProgramTextures(call, *pixel, false);

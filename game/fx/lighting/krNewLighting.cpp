@@ -267,7 +267,10 @@ void krNewLighting::LightListener::OnEntityDetached(krMessageReceiver* entity)
 void krNewLighting::LightListener::OnEntityRemoved(krMessageReceiver* entity)
 {
     std::vector<krFastLight*>& list = owner_.lightList;
-    const auto found = std::find(list.begin(), list.end(), static_cast<krFastLight*>(entity));
+    // Compared as entities: one being destroyed is no longer a light to cast to.
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [entity](krFastLight* light)
+                                    { return static_cast<krMessageReceiver*>(light) == entity; });
     if (found != list.end()) list.erase(found);
 }
 

@@ -59,8 +59,6 @@ void krNewLighting::RenderBloom(const krCamera* /*camera*/, krTexture* source, i
         const float whole[4] = {0.0f, 0.0f, float(width), float(height)};
         const float quarter[4] = {0.0f, 0.0f, float(quarterWidth), float(quarterHeight)};
         const float origin[2] = {0.0f, 0.0f};
-        // The quarter targets are smaller than the frame's depth.
-        video->SetDepthStencil(nullptr, 0);
         video->SetRenderTarget(t1, 0);
         sprites->DrawImageScaled(source, whole, quarter, krColor::White, downsampleShader);
         const int32_t rounds = std::clamp(bloomRepeatX, 0, kMaxBloomRepeat);

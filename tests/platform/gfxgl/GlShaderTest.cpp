@@ -1,7 +1,5 @@
 #include "GlTestSupport.h"
 
-#include "platform/gfxshader/ShaderCompiler.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -34,13 +32,6 @@ float4 main(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR
     return tex2D(Diffuse, uv) * colour * Tint;
 }
 )";
-
-gfx::ShaderCodePtr Compile(const char* source, const char* target)
-{
-    const gfx::ShaderCompileResult r = gfx::CompileShader(source, {}, nullptr, "main", target);
-    EXPECT_NE(r.code, nullptr) << r.messages;
-    return r.code;
-}
 
 // Turned a little about y and moved, then looked at through a perspective.
 gfx::Matrix4 WorldViewProj()
@@ -76,19 +67,6 @@ void UsePrograms(Canvas& c, gfx::Ref<gfx::VertexShader>& vs, gfx::Ref<gfx::Pixel
 
 // A rectangle over the whole height of clip space, from `left` to `right`,
 // of two-float positions.
-void DrawClipQuad(Canvas& c, float left = -1.0f, float right = 1.0f)
-{
-    const float quad[] = {left, 1.0f, right, 1.0f, left, -1.0f, right, -1.0f};
-    const gfx::VertexElement layout[] = {
-        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
-        gfx::kDeclEnd,
-    };
-    gfx::Ref<gfx::VertexDeclaration> declaration;
-    ASSERT_EQ(c->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
-    c->SetVertexDeclaration(declaration.Get());
-    EXPECT_EQ(c->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, 8), gfx::Result::Ok);
-}
-
 } // namespace
 
 // The programs draw what the fixed-function pipeline draws for the same

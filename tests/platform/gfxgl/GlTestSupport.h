@@ -7,6 +7,7 @@
 #include "platform/gfx/FormatInfo.h"
 #include "platform/gfxgl/GlBackend.h"
 #include "platform/gfxgl/GlInstall.h"
+#include "platform/gfxshader/ShaderCompiler.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krScreenVertex.h"
 
@@ -233,6 +234,27 @@ inline Mesh MakeMesh(Canvas& c)
 inline void DrawMesh(Canvas& c)
 {
     EXPECT_EQ(c->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 5, 0, 3), gfx::Result::Ok);
+}
+
+inline gfx::ShaderCodePtr Compile(const char* source, const char* target)
+{
+    const gfx::ShaderCompileResult r = gfx::CompileShader(source, {}, nullptr, "main", target);
+    EXPECT_NE(r.code, nullptr) << r.messages;
+    return r.code;
+}
+
+// A quad between x = left and right in clip space, as high as the target.
+inline void DrawClipQuad(Canvas& c, float left = -1.0f, float right = 1.0f)
+{
+    const float quad[] = {left, 1.0f, right, 1.0f, left, -1.0f, right, -1.0f};
+    const gfx::VertexElement layout[] = {
+        {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
+        gfx::kDeclEnd,
+    };
+    gfx::Ref<gfx::VertexDeclaration> declaration;
+    ASSERT_EQ(c->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
+    c->SetVertexDeclaration(declaration.Get());
+    EXPECT_EQ(c->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, 8), gfx::Result::Ok);
 }
 
 } // namespace gltest

@@ -1,7 +1,8 @@
 // krtwrite <output> <what> [size]: writes a texture file of a drawn pattern.
 // what: dxt1, dxt5 or argb (a 2D texture with its full mip chain), cube (a DXT1
 // cube), anim (a version-1 animation of three frames), png (a PNG picture) or
-// flare (a white radial gradient, fading to transparent at its rim).
+// flare (a white radial gradient, fading to transparent at its rim) or overlay
+// (the screen overlay's mask).
 // krtwrite <output> image <picture> <format code>: a .KRT of an image file.
 #include "engine/video/d3d9/D3D9Formats.h"
 #include "platform/gfximage/ImageDecoder.h"
@@ -57,6 +58,24 @@ gfx::Image DrawGrass(int32_t size)
     return picture;
 }
 
+// The screen overlay's mask: nothing in the middle of the screen, growing to
+// full towards its corners, so that a tint colours the edges.
+gfx::Image DrawOverlayMask(int32_t size)
+{
+    gfx::Image picture = gfx::MakeImage(uint32_t(size), uint32_t(size), gfx::Format::A8R8G8B8);
+    const float half = float(size) * 0.5f;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+        {
+            const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+            const float d = std::min((dx * dx + dy * dy) * 0.5f, 1.0f);
+            const auto level = uint32_t(d * d * 255.0f + 0.5f);
+            const uint32_t colour = 0xFF000000u | level << 16 | level << 8 | level;
+            std::memcpy(picture.bytes.data() + size_t(y) * picture.pitch + size_t(x) * 4, &colour, 4);
+        }
+    return picture;
+}
+
 std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
 {
     const gfx::Image picture = krt::DrawPattern(size, size, std::max(size / 8, 1), 0xFFE04020u, 0xFF2040E0u);
@@ -71,6 +90,8 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
         file.frames.push_back(krt::MakeFrame(DrawGrass(size), 0, 0));
     else if (what == "flare")
         file.frames.push_back(krt::MakeFrame(krt::DrawRadialGradient(size, 0xFFFFFFFFu), 0, 0));
+    else if (what == "overlay")
+        file.frames.push_back(krt::MakeFrame(DrawOverlayMask(size), 0, 0));
     else if (what == "dxt1" || what == "dxt5" || what == "argb")
         file.frames.push_back(krt::MakeFrame(picture, what == "dxt1" ? 4 : what == "dxt5" ? 6 : 0, 0));
     else if (what == "cube")
@@ -109,7 +130,7 @@ int main(int argc, char** argv)
     }
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare [size]\n"
+        std::fprintf(stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay [size]\n"
                              "       krtwrite <output> image <picture> <format code>\n");
         return 2;
     }

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -136,7 +137,7 @@ TEST(krFastLightShadowPixels, TheFirstCascadeShowsTheBoxesAndTheRestIsCleared)
             for (uint32_t x = 0; x < 192; ++x)
             {
                 uint16_t value = 0;
-                std::memcpy(&value, depth->RasterBytes() + size_t(y) * depth->Pitch() + x * 2, 2);
+                std::memcpy(&value, std::as_const(*depth).Bytes() + size_t(y) * depth->Pitch() + x * 2, 2);
                 covered[x / 64] += value < 0xFFFF;
                 const float stretched = std::clamp((float(value) / 65535.0f - 0.9f) * 10.0f, 0.0f, 1.0f);
                 const uint32_t grey = uint32_t(stretched * 255.0f + 0.5f);

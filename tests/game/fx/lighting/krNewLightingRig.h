@@ -82,7 +82,7 @@ class LightingRig
 {
 public:
     // onGl: the OpenGL backend (llvmpipe without a GPU) draws the pixels.
-    explicit LightingRig(bool onGl = false)
+    explicit LightingRig(bool onGl = false, int32_t width = 64, int32_t height = 48)
     {
         for (const char* name : kDeferredShaderFiles)
         {
@@ -99,7 +99,7 @@ public:
             device = std::make_unique<D3D9Video>(factory);
         }
         video = device.get();
-        CreateTestRenderer(*device, window, 64, 48);
+        CreateTestRenderer(*device, window, width, height);
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
         krEngine::Global().Start();
         recorder = new LightingMessageRecorder;

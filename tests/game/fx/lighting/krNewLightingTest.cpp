@@ -119,7 +119,7 @@ TEST(krNewLighting, EveryShaderLoadsCompilesReadsItsInputsAndCoversItsStyles)
         {u"krDOF.KRS", {}, {u"Default"}, {u"PosTex", u"RenderTex"}},
         {u"krDeferredWorld.KRS",
          {},
-         {u"RenderWorld", u"RenderWorldNoMotion", u"GenShadow"},
+         {u"RenderWorld", u"RenderWorldNoMotion", u"GenShadow", u"Occlusion_Test"},
          {u"World", u"PrevWorld", u"ViewProj", u"PrevViewProj", u"Ambient", u"FogNear", u"InvFogRange",
           u"LerpFogColor", u"Tex0"}},
     };
@@ -139,6 +139,35 @@ TEST(krNewLighting, EveryShaderLoadsCompilesReadsItsInputsAndCoversItsStyles)
             EXPECT_TRUE(constants.count(krShaderParams::IdOf(krString(input))))
                 << krString(c.file).ToUtf8() << " reads " << krString(input).ToUtf8();
     }
+}
+
+// A mesh draws in a render message when its material's mask for the style
+// shares a bit with the group: the world material fills the G-buffer in group
+// 0 and is absent from every other style the renderer sends.
+TEST(krNewLighting, TheWorldMaterialDrawsOnlyIntoTheGeometryTargets)
+{
+    LightingRig rig;
+    std::unique_ptr<krShader> world(
+        rig.video->LoadShader(krString(u"krDeferredWorld.KRS"), krPropertyTable()));
+    const struct
+    {
+        const char16_t* style;
+        uint32_t mask;
+    } cases[] = {{u"RenderWorld", 1u},
+                 {u"RenderWorldNoMotion", 1u},
+                 {u"RenderWorldPostLight", 0u},
+                 {u"RenderWorldPreAlpha", 0u},
+                 {u"RenderWorldPostAlpha", 0u},
+                 {u"RenderWorldAlpha", 0u},
+                 {u"RenderWorldAlphaNoLight", 0u},
+                 {u"RenderLight", 0u},
+                 {u"RenderLightFullscreen", 0u},
+                 {u"GenShadow", 1u},
+                 {u"Occlusion_Test", 1u}};
+    for (const auto& c : cases)
+        EXPECT_EQ(krBlockPassMask(world.get(), LightingStyle(c.style)), c.mask) << krString(c.style).ToUtf8();
+    // Style 0 is the material's default, its first.
+    EXPECT_EQ(krBlockPassMask(world.get(), 0), 1u);
 }
 
 TEST(krNewLighting, TheLightShapesAreTheQuadThenTheSplitIcosahedron)
