@@ -1,6 +1,6 @@
 // krtwrite <output> <what> [size]: writes a texture file of a drawn pattern.
 // what: dxt1, dxt5 or argb (a 2D texture with its full mip chain), cube (a DXT1
-// cube), anim (a version-1 animation of three frames), png (a PNG picture) or
+// cube), anim (a version-1 animation of three frames), png (a PNG picture),
 // flare (a white radial gradient, fading to transparent at its rim) or overlay
 // (the screen overlay's mask).
 // krtwrite <output> image <picture> <format code>: a .KRT of an image file.
