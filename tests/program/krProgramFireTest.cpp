@@ -12,7 +12,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "game/base/krKeyControl.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/menus/krCarKeysStandIn.h"
 #include "game/root/krGameModules.h"
 #include "game/weapons/krMine.h"
@@ -114,7 +114,7 @@ public:
 
     void OnFrame(float) override
     {
-        krScene* scene = RunningGame().GetScene();
+        krScene* scene = GameWorld().GetScene();
         if (!scene) return;
         if (frames_ == 0) input_.GetKeyboard().Push(keys_.Code(0), input::kRecordDown);
         // The launchers' keys go down for half a second in every second.

@@ -4,7 +4,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/krVideoBuffers.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/decals/krDecalVertices.h"
 
@@ -12,7 +12,7 @@
 
 krWiiDecalRenderer::krWiiDecalRenderer()
 {
-    params.SetParent(RunningGame().GetWorldParams());
+    params.SetParent(GameWorld().GetWorldParams());
     box.SetStatic();
     box.SetCategoryBits(kProbeCategory);
     box.SetCollideBits(kProbeCollide);

@@ -47,7 +47,7 @@ krLensFlare::krLensFlare(krRunningGame* game) : game_(game)
     flareScale = ReadFlareScale();
     if (!video) return;
     testMesh_ = std::make_unique<krMesh>(krString(u"Models\\LensflareTest.krm"));
-    if (krShaderParams* world = RunningGame().GetWorldParams()) testMesh_->SetParent(world);
+    if (krShaderParams* world = GameWorld().GetWorldParams()) testMesh_->SetParent(world);
 }
 
 krLensFlare::~krLensFlare()
