@@ -3,6 +3,7 @@ note("Scripts\\Demo.lua was read from Data.bin")
 dofile("Scripts\\DemoHud.lua")
 dofile("Scripts\\DemoRace.lua")
 dofile("Scripts\\DemoMP.lua")
+dofile("Scripts\\DemoLobby.lua")
 
 function LuaMain()
     note("LuaMain ran, before the engine started")
@@ -80,7 +81,7 @@ end
 -- What peers of a multiplayer race may ask each other with Steam_Send: a
 -- peer's text is never run, only a call of one of these with plain values.
 -- Lobby text that names files is taken only from the installed lists.
-demoTracks = {Demo = true}
+demoTracks = {Demo = true, DemoMP = true}
 demoCars = {SkarDemo = true}
 SteamEvents = {
     -- The host's track and car for the race.

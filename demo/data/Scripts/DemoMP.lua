@@ -16,8 +16,11 @@ local demoServerHold = 3
 local demoClientWait = 20
 
 function DemoMPGameInit()
+    if demoRole == "lobbyserver" or demoRole == "lobbyclient" then
+        return DemoLobbyGameInit()
+    end
     if demoRole ~= "server" and demoRole ~= "client" then
-        print("^1Demo: MPRole is server or client, not " .. demoRole .. "^7")
+        print("^1Demo: MPRole is server, client, lobbyserver or lobbyclient, not " .. demoRole .. "^7")
         exit()
         return
     end
@@ -51,7 +54,7 @@ function DemoMPRaceOver()
         update(dt)
         waited = waited + dt
         local done
-        if demoRole == "server" then
+        if demoRole == "server" or demoRole == "lobbyserver" then
             done = waited >= demoServerHold
         else
             done = DemoEveryoneFinished() or waited >= demoClientWait
