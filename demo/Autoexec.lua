@@ -7,9 +7,16 @@ function note(text)
 end
 
 note("Autoexec.lua ran from the working folder")
--- A window (on SDL's dummy driver without a display) with the video device.
-setwindowed()
-note("setwindowed() asked for a window")
+-- "MPRole=server" or "MPRole=client" on the command line runs the multiplayer
+-- race (Scripts\DemoMP.lua), windowless: three instances share one machine.
+demoRole = getvar("MPRole")
+if demoRole == "" then
+    -- A window (on SDL's dummy driver without a display) with the video device.
+    setwindowed()
+    note("setwindowed() asked for a window")
+else
+    initengine(0)
+end
 -- The language: setlanguage acts only in debug mode, so the demo unlocks it for
 -- the call; "Misc\\English.KRL" was written by krlwrite into Data.bin.
 setdebug(473920618)

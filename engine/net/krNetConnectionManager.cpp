@@ -59,6 +59,7 @@ void krNetConnectionManager::Admit()
     if (!filter.allow)
     {
         Log("Blocking incoming connection from %ls at TCP port %d", filter.address, int32_t(peer.port));
+        ++refusedConnections_;
         sockets_.Close(accepted);
         return;
     }
@@ -88,7 +89,11 @@ void krNetConnectionManager::TakeHello(std::span<const uint8_t> datagram, const 
 {
     // Anything else is dropped before a lookup, so that a flood costs little.
     const std::optional<int32_t> id = ReadUdpHello(datagram);
-    if (!id) return;
+    if (!id)
+    {
+        ++refusedDatagrams_;
+        return;
+    }
     for (const std::unique_ptr<krNetConnection>& connection : connections_)
     {
         if (connection->pair[0] != *id || connection->pair[1] != 0 || connection->IsAssociated() ||
@@ -103,6 +108,18 @@ void krNetConnectionManager::TakeHello(std::span<const uint8_t> datagram, const 
         return;
     }
     Log("Blocking incoming connection from %ls at UDP port %d", NetAddressText(from), int32_t(from.port));
+    ++refusedDatagrams_;
+}
+
+void krNetConnectionManager::ReportRefusals(float dt)
+{
+    refusalReportTimer_ += dt;
+    if (refusalReportTimer_ < kRefusalReportInterval) return;
+    refusalReportTimer_ = 0.0f;
+    if (refusedDatagrams_ == 0 && refusedConnections_ == 0) return;
+    krConsoleHub::Printf("Refused %d datagrams and %d connections", refusedDatagrams_, refusedConnections_);
+    refusedDatagrams_ = 0;
+    refusedConnections_ = 0;
 }
 
 void krNetConnectionManager::Poll(float dt, bool receiveAndFlush)
@@ -111,6 +128,7 @@ void krNetConnectionManager::Poll(float dt, bool receiveAndFlush)
     Broadcast(dt);
     Admit();
     Associate();
+    ReportRefusals(dt);
     for (size_t i = 0; i < connections_.size();)
     {
         krNetConnection& connection = *connections_[i];

@@ -43,6 +43,9 @@ public:
     static constexpr float kHelloWindow = 5.0f;
     // Datagrams read from the UDP socket in one poll; the rest wait.
     static constexpr int32_t kDatagramsPerPoll = 64;
+    // Refused datagrams and connections are summed into one console line at
+    // most this often, so a flood cannot flood the console too.
+    static constexpr float kRefusalReportInterval = 1.0f;
 
     krNetConnectionManager(net::Sockets& sockets, const krNetServerSetup& setup);
     // Disconnects the open connections and closes the server's sockets.
@@ -88,6 +91,7 @@ private:
     void Admit();
     void Associate();
     void TakeHello(std::span<const uint8_t> datagram, const net::Address& from);
+    void ReportRefusals(float dt);
     void Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload, int32_t connection1,
               int32_t connection2, bool reliable);
     // Tells the own receiver and drops the record at the index.
@@ -109,6 +113,9 @@ private:
     float broadcastCountdown_;
     // Connections live on the server alone: their ids come from the local range.
     int32_t nextConnectionId_;
+    int32_t refusedDatagrams_ = 0;
+    int32_t refusedConnections_ = 0;
+    float refusalReportTimer_ = 0.0f;
 };
 
 template <class... Args> void krNetConnectionManager::Log(const char* format, const Args&... args) const

@@ -90,7 +90,7 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
     return out.GetBytes();
 }
 
-std::vector<uint8_t> DemoMission()
+std::vector<uint8_t> DemoMission(int32_t players)
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
     int32_t root = 0, begin = 0, garage = 0, hold = 0, raceEnd = 0, end = 0, key = 0, relay = 0;
@@ -155,7 +155,7 @@ std::vector<uint8_t> DemoMission()
                                                                           16, 2,       1,      0};
     spawnTraffic->links = {traffic};
     const std::vector<int32_t> field =
-        AddDemoRushField(*scene, cars, {shot, begin, trafficSpawner, pedestrianSpawner});
+        AddDemoRushField(*scene, cars, {shot, begin, trafficSpawner, pedestrianSpawner}, players);
     start->links.insert(start->links.end(), field.begin(), field.end());
     disable->links = {raceEnd};
     target->name = krString(u"RaceEnd");
@@ -186,6 +186,14 @@ std::vector<uint8_t> DemoMission()
     sun.shadowMode = krFastLight::ShadowWanted;
     start->links.push_back(sunNode);
     return SaveMission(*scene, {root, garage});
+}
+
+std::vector<uint8_t> DemoLobbyMission()
+{
+    const std::unique_ptr<krNetScene> scene = MakeMissionScene();
+    int32_t root = 0;
+    AddNode<krStartTrigger>(*scene, root)->map = krString(u"Maps\\World.KRW");
+    return SaveMission(*scene, {root});
 }
 
 std::vector<uint8_t> ShortDemoRace(size_t cars)

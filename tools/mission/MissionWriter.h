@@ -37,7 +37,17 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
 // over the start, whose end a script line prints, and sets a traffic manager
 // going once the race starts; puts the helicopter "Demo" beside the start; and
 // the target "Garage" where the demo's garage shows its car.
-std::vector<uint8_t> DemoMission();
+std::vector<uint8_t> DemoMission(int32_t players = 1);
+// The demo's mission for a race of three players (records 0 to 2: the
+// server's own, then its two clients'): "Player 1" to "Player 3", then "AI 1"
+// to "AI 5" on the grid.
+inline std::vector<uint8_t> DemoMPMission()
+{
+    return DemoMission(3);
+}
+// The demo level without cars: a start node naming "Maps\World.KRW", whose
+// game layer keeps updating while lobbies are set up.
+std::vector<uint8_t> DemoLobbyMission();
 // A race on the demo level of the first `cars` places of the demo's grid and
 // its course, without players: the start node makes the cars, and a rush
 // start gives them drivers, counts down and runs "FinishStart()".

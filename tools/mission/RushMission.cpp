@@ -34,14 +34,16 @@ DumpBuilder& RushCreatePlayerRecord(DumpBuilder& dump, int32_t dataVersion)
 }
 
 std::vector<int32_t> AddDemoRushField(krScene& scene, const std::vector<int32_t>& carNodes,
-                                      const std::vector<int32_t>& raceLinks)
+                                      const std::vector<int32_t>& raceLinks, int32_t players)
 {
     std::vector<int32_t> ids;
     for (size_t i = 0; i < carNodes.size(); ++i)
     {
         auto* player = new krRushCreatePlayer;
         ids.push_back(scene.AddEntity(player));
-        player->name = i == 0 ? krString(u"Player 1") : krString::Format(u"AI %d", int32_t(i));
+        const auto place = int32_t(i);
+        player->name = place < players ? krString::Format(u"Player %d", place + 1)
+                                       : krString::Format(u"AI %d", place - players + 1);
         player->links = {carNodes[i]};
     }
     auto* start = new krRushStart;

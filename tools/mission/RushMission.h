@@ -22,11 +22,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> RushKindMissions();
 // where the version has them.
 DumpBuilder& RushCreatePlayerRecord(DumpBuilder& dump, int32_t dataVersion);
 
-// The demo's field: a player creation node for "Player 1" and for "AI 1" to
-// "AI 7", each linked to its car node of carNodes in turn, and a start node
-// whose subjects are those car nodes and whose links are raceLinks. Returns
-// the ids of the player nodes, then the start node's.
+// The demo's field: a player creation node for "Player 1" to "Player <players>"
+// and for "AI 1" onwards, each linked to its car node of carNodes in turn, and
+// a start node whose subjects are those car nodes and whose links are
+// raceLinks. Returns the ids of the player nodes, then the start node's.
 std::vector<int32_t> AddDemoRushField(krScene& scene, const std::vector<int32_t>& carNodes,
-                                      const std::vector<int32_t>& raceLinks);
+                                      const std::vector<int32_t>& raceLinks, int32_t players = 1);
 
 } // namespace mission

@@ -2,6 +2,8 @@
 note("Scripts\\Demo.lua was read from Data.bin")
 dofile("Scripts\\DemoHud.lua")
 dofile("Scripts\\DemoRace.lua")
+dofile("Scripts\\DemoMP.lua")
+dofile("Scripts\\DemoLobby.lua")
 
 function LuaMain()
     note("LuaMain ran, before the engine started")
@@ -24,9 +26,31 @@ function MenuKeyDown(key, pressed, down) end
 function MenuInput(dt) end
 function OnUpdate(dt) end
 
+-- The settings of the demo's races, set before the game is made.
+function DemoRaceVariables()
+    var("TESTBUILD", "1")
+    -- A race: the rush start gives every car a smart race driver, the
+    -- player's too, and the world makes one fixed step a frame, as fast as
+    -- frames are made.
+    var("ForcedGameType", "1")
+    var("Automation", "1")
+    var("FixedFPS", "60")
+    -- The cars' turrets turn with each car's aim.
+    var("TurretsEnabled", "1")
+    -- A thrown-out driver leaves the race at its speed.
+    var("NoSlowdown", "1")
+    -- Lights that ask for shadows (the mission's sun) render shadow cascades,
+    -- small ones, so that a software rasteriser keeps up with the race.
+    var("DynamicShadows", "1")
+    var("ShadowSize", "256")
+end
+
 function GameInit()
     for _, text in ipairs(demoNotes) do
         print("Demo: " .. text)
+    end
+    if demoRole ~= "" then
+        return DemoMPGameInit()
     end
     -- The textures packed with the demo, and one that is not there.
     for _, name in ipairs({"Stone.KRT", "Sky.KRT", "Fire.KRT", "Badge.png", "Gone.KRT"}) do
@@ -44,21 +68,7 @@ function GameInit()
     -- A single-player game on an empty mission, and how it answers the
     -- session questions. Its level loads behind the load screen, also in a
     -- run without a window.
-    var("TESTBUILD", "1")
-    -- A race: the rush start gives every car a smart race driver, the
-    -- player's too, and the world makes one fixed step a frame, as fast as
-    -- frames are made.
-    var("ForcedGameType", "1")
-    var("Automation", "1")
-    var("FixedFPS", "60")
-    -- The cars' turrets turn with each car's aim.
-    var("TurretsEnabled", "1")
-    -- A thrown-out driver leaves the race at its speed.
-    var("NoSlowdown", "1")
-    -- Lights that ask for shadows (the mission's sun) render shadow cascades,
-    -- small ones, so that a software rasteriser keeps up with the race.
-    var("DynamicShadows", "1")
-    var("ShadowSize", "256")
+    DemoRaceVariables()
     -- Debug mode while the game layer is made, so that it registers the
     -- commands the run command types (SpawnDriver).
     setdebug(473920618)
@@ -75,7 +85,7 @@ end
 -- What peers of a multiplayer race may ask each other with Steam_Send: a
 -- peer's text is never run, only a call of one of these with plain values.
 -- Lobby text that names files is taken only from the installed lists.
-demoTracks = {Demo = true}
+demoTracks = {Demo = true, DemoMP = true}
 demoCars = {SkarDemo = true}
 SteamEvents = {
     -- The host's track and car for the race.

@@ -43,14 +43,18 @@ function DemoCars()
     end
 end
 
--- The rush mode's field: "Player 1" is createspgame's player (record 0),
--- "AI <n>" its n-th AI driver (record n), each alone in its car and driving
--- it itself.
+-- The rush mode's field: "Player <n>" is record n - 1 (createspgame's player,
+-- then in a multiplayer race the server's clients), "AI <n>" the n-th AI
+-- driver, whose records follow the players' (demoPlayers, DemoMP.lua); each
+-- alone in its car and driving it itself.
+demoPlayers = 1
 function HUD_GetPlayerIndex(name)
-    if name == "Player 1" then
-        return 0
+    local player = tonumber(string.match(name, "^Player (%d+)$"))
+    if player and player >= 1 and player <= demoPlayers then
+        return player - 1
     end
-    return tonumber(string.match(name, "^AI (%d+)$")) or -1
+    local driver = tonumber(string.match(name, "^AI (%d+)$"))
+    return driver and driver + demoPlayers - 1 or -1
 end
 
 HUD_GetControllerIndex = HUD_GetPlayerIndex

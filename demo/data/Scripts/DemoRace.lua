@@ -111,6 +111,9 @@ end
 -- (its name is printed as it is pushed); the standings go into its text
 -- buttons, a screenshot shows it over the course, then the program ends.
 function DemoRaceOver()
+    if demoRole ~= "" then
+        return DemoMPRaceOver()
+    end
     local lines = DemoStandings()
     createmenu("Demo")
     triggertarget("RaceEnd")

@@ -63,7 +63,9 @@ public:
     // joins only a server that gives it.
     static constexpr int32_t kDirectProtocol = 0x52580001;
     // Records for the remote players a direct server takes, free until a
-    // connection is bound to each; the loading screen waits for them.
+    // connection is bound to each; the loading screen waits for them. They
+    // follow the server's own human records, before its AI drivers, and every
+    // record's player index is its place.
     void AddRemoteRecords(int32_t count);
 
     // A negative value parks the progress broadcast.
@@ -99,8 +101,9 @@ private:
     void BroadcastProgress(uint8_t progress);
     // The first remote record no connection is bound to; null when none is free.
     krPlayerSetup* FreeRemoteRecord();
-    // The confirmation and every record, the connection's own first.
-    void WelcomeConnection(int32_t id, const krPlayerSetup& own);
+    // The confirmation and every record in the server's order, so that a
+    // record's index is the same on every end.
+    void WelcomeConnection(int32_t id);
     // The game layer's physics world; null (with a line) when there is none.
     krPhysicsWorld* RelayWorld(const char* message) const;
 

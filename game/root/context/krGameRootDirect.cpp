@@ -41,12 +41,13 @@ std::array<uint8_t, kAddPlayerSize> AddPlayerPayload(const krPlayerSetup& setup)
 
 void krGameRoot::AddRemoteRecords(int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i)
-    {
-        krPlayerSetup& remote = playerSetups.emplace_back(DefaultPlayerSetup());
-        remote.connected = false;
-        remote.slotIndex = int32_t(playerSetups.size() - 1);
-    }
+    krPlayerSetup remote = DefaultPlayerSetup();
+    remote.connected = false;
+    const auto drivers =
+        std::ranges::find_if(playerSetups, [](const krPlayerSetup& setup) { return setup.ai; });
+    playerSetups.insert(drivers, size_t(std::max(count, 0)), remote);
+    for (size_t i = 0; i < playerSetups.size(); ++i)
+        playerSetups[i].slotIndex = int32_t(i);
 }
 
 krPlayerSetup* krGameRoot::FreeRemoteRecord()
@@ -92,17 +93,15 @@ void krGameRoot::OnConnect(void* data, int32_t, int32_t connection1, int32_t con
     record->playerId = uint64_t(uint32_t(connection1));
     record->connected = true;
     record->loadProgress = 0.0f;
-    WelcomeConnection(connection1, *record);
+    krConsoleHub::Printf("Admitted connection %d as player %d", connection1, record->slotIndex);
+    WelcomeConnection(connection1);
 }
 
-void krGameRoot::WelcomeConnection(int32_t id, const krPlayerSetup& own)
+void krGameRoot::WelcomeConnection(int32_t id)
 {
     std::array<uint8_t, kConfirmSize> confirm{};
     std::memcpy(confirm.data(), &id, sizeof(id));
     serverScene->SendReliable(id, 0, kRootTarget, krConfirmMessage::ClassId, confirm);
-    serverScene->SendReliable(id, 0, kRootTarget, krAddPlayerMessage::ClassId, AddPlayerPayload(own));
     for (const krPlayerSetup& setup : playerSetups)
-        if (&setup != &own)
-            serverScene->SendReliable(id, 0, kRootTarget, krAddPlayerMessage::ClassId,
-                                      AddPlayerPayload(setup));
+        serverScene->SendReliable(id, 0, kRootTarget, krAddPlayerMessage::ClassId, AddPlayerPayload(setup));
 }

@@ -138,8 +138,8 @@ TEST(krNetDiscovery, DatagramBytesAndTheirReading)
         EXPECT_FALSE(ReadDiscoveryDatagram(other, {})) << size;
     }
     // The hello of connection 3.
-    EXPECT_EQ(DiscoveryHello(3), (std::vector<uint8_t>{0x7f, 0xf3, 0x58, 0x04, 0x1d, 0x70, 0x32, 0x32, 0x10, 0, 0, 0,
-                                              3, 0, 0, 0}));
+    EXPECT_EQ(DiscoveryHello(3), (std::vector<uint8_t>{0x7f, 0xf3, 0x58, 0x04, 0x1d, 0x70, 0x32, 0x32, 0x10,
+                                                       0, 0, 0, 3, 0, 0, 0}));
 }
 
 TEST(krNetDiscovery, BroadcastsLeaveOncePerSecondWithTheSessionObjectsAnswer)
@@ -249,7 +249,9 @@ TEST(krNetDiscovery, HellosAssociateOnlyTheirOwnConnectionAndJunkCostsNoLookup)
                   std::string::npos);
     }
 
-    // 10,000 junk datagrams: 64 a poll, no line, and the hello behind them still counts.
+    // 10,000 junk datagrams: 64 a poll, no line of their own, and the hello
+    // behind them still counts; the console hears their sum once a second.
+    ConsoleCapture console;
     DiscoveryRig rig;
     krNetConnection& connection = rig.Admit();
     for (int i = 0; i < 10000; ++i)
@@ -264,5 +266,12 @@ TEST(krNetDiscovery, HellosAssociateOnlyTheirOwnConnectionAndJunkCostsNoLookup)
     }
     EXPECT_EQ(polls, 10001 / 64 + 1);
     EXPECT_EQ(rig.Log().find("UDP port 7"), std::string::npos);
+    EXPECT_EQ(console.Count(u"Refused"), 0);
+    rig.root.admit = false;
+    rig.sockets.QueueIncoming(rig.listener, {kDiscoveryPeerIp, 4001});
+    rig.manager->Poll(1.0f, false);
+    rig.manager->Poll(1.0f, false);
+    EXPECT_EQ(console.Count(u"Refused 10000 datagrams and 1 connections"), 1);
+    EXPECT_EQ(console.Count(u"Refused"), 1) << "nothing refused since";
 }
 } // namespace

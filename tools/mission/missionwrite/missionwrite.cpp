@@ -1,5 +1,6 @@
 // missionwrite <output> <what>: writes a mission file with the game's own
-// mission writer. what: demo (the demo's mission), logic (a start node linked to
+// mission writer. what: demo (the demo's mission), demomp (the demo's mission
+// for three players), demolobby (the demo level without cars), logic (a start node linked to
 // every logic kind), screen (HUD links, a screen image and an end game), events
 // (a volume with its event nodes), race (a start node, three gates and a
 // finish line), cars (a start node, a car and a helicopter node), drivers
@@ -20,15 +21,19 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(
-            stderr,
-            "usage: missionwrite <output> demo|logic|screen|events|race|cars|drivers|level<count>|linked\n");
+        std::fprintf(stderr,
+                     "usage: missionwrite <output> "
+                     "demo|demomp|demolobby|logic|screen|events|race|cars|drivers|level<count>|linked\n");
         return 2;
     }
     const std::string what = argv[2];
     std::vector<uint8_t> bytes;
     if (what == "demo")
         bytes = mission::DemoMission();
+    else if (what == "demomp")
+        bytes = mission::DemoMPMission();
+    else if (what == "demolobby")
+        bytes = mission::DemoLobbyMission();
     else if (what == "logic")
         bytes = mission::LogicMission();
     else if (what == "screen")

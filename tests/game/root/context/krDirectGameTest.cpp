@@ -111,14 +111,17 @@ TEST(DirectGame, TwoClientsJoinLoadAndHearTheMissionUntilTheServerGoes)
         const int32_t id = DirectGameRig::Client(*client).connectionId;
         EXPECT_GE(uint32_t(id), krScene::kFirstLocalId);
         EXPECT_EQ(server.udpServer->FindConnection(id, 0).pair[0], id);
-        // Its own record first, then the server's.
+        // The server's records in the server's order, each with its index.
         ASSERT_EQ(client->root->playerSetups.size(), 3u);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(client->root->playerSetups[size_t(i)].slotIndex, i);
     }
     // The console and the menu watcher are the process's: the last rig's hears every end.
     EXPECT_EQ(rig.joining->console.Count(u"Opening UDP connection"), 2);
     EXPECT_GE(rig.joining->console.Count(u"Receiving broadcast message"), 1);
     EXPECT_GE(rig.joining->console.Count(u"Sending broadcast"), 1);
-    EXPECT_EQ(rig.joining->root->playerSetups[1].name.ToUtf8(), "Host");
+    EXPECT_EQ(rig.joining->root->playerSetups[0].name.ToUtf8(), "Host");
+    EXPECT_EQ(rig.joining->console.Count(u"Admitted connection"), 2);
 
     // Loaded clients ping; each reports its load, and the server's completion finishes every root.
     for (RootRig* client : {rig.searching.get(), rig.joining.get()})
@@ -181,5 +184,26 @@ TEST(DirectGame, TheSettingsMakeTheServerOrTheClientAndAnUnboundPortGivesOneLine
     EXPECT_TRUE(CreateDirectGame(sockets).client);
     krVariables.Set(krString(u"NetConnect"), krString(u"nowhere"));
     EXPECT_FALSE(CreateDirectGame(sockets).client);
+}
+
+TEST(DirectGame, RemoteRecordsFollowTheServersPlayersBeforeItsDrivers)
+{
+    for (const int32_t count : {2, 0, -1})
+    {
+        RootRig rig;
+        rig.AddPlayer(0, 1.0f);
+        for (int32_t i = 0; i < 2; ++i)
+            rig.AddPlayer(0, 1.0f).ai = true;
+        rig.root->AddRemoteRecords(count);
+        const std::vector<krPlayerSetup>& records = rig.root->playerSetups;
+        const size_t remote = size_t(std::max(count, 0));
+        ASSERT_EQ(records.size(), 3 + remote) << count;
+        for (size_t i = 0; i < records.size(); ++i)
+        {
+            EXPECT_EQ(records[i].slotIndex, int32_t(i)) << count;
+            EXPECT_EQ(records[i].ai, i > remote) << count << " " << i;
+            EXPECT_EQ(records[i].connected, i == 0 || i > remote) << count << " " << i;
+        }
+    }
 }
 } // namespace

@@ -1,10 +1,20 @@
 // A host and two clients, each a game root behind its own Steam layer on one
-// loopback hub: script events sent with Steam_Send and the load progress
-// exchange, through the real sends, gate and handlers.
+// loopback hub: script events sent with Steam_Send, the load progress
+// exchange, and a lobby that starts a game whose level all three load, through
+// the real sends, gate and handlers.
+#include "engine/app/lua/krLuaSteamScripts.h"
 #include "engine/net/krSteamScriptFunctions.h"
+#include "game/missions/logic/krStartTrigger.h"
+#include "game/modes/krCheckpoint.h"
+#include "game/modes/krFinish.h"
+#include "game/modes/krModeTriggerClasses.h"
+#include "game/root/context/krLoadScreen.h"
+#include "game/root/start/krGameStartCommands.h"
 #include "platform/lobby/LoopbackLobbyHub.h"
 #include "platform/lobby/LoopbackLobbyPlatform.h"
+#include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
+#include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +41,9 @@ public:
                 rig.AddPlayer(id, 0.0f);
             layers_[i] = std::make_unique<krSteamLayer>();
             layers_[i]->SetSession(rig.root.get());
+            scripts_[i] = std::make_unique<krLuaSteamScripts>(rig.host);
             layers_[i]->Start(std::make_unique<lobby::LoopbackLobbyPlatform>(hub_, kSessionPeers[i]),
-                              nullptr);
+                              scripts_[i].get());
             RegisterSteamScriptFunctions(rig.host.GetState(), nullptr, layers_[i].get());
             rig.host.RunUtf8(0, "go = 0 SteamEvents = { Go = function(n) go = go + n end }");
         }
@@ -64,6 +75,14 @@ public:
             layers_[i]->PumpP2PPackets();
         }
     }
+    void RunCallbacksAll()
+    {
+        for (size_t i = 0; i < kSessionPeers.size(); ++i)
+        {
+            Use(i);
+            layers_[i]->RunCallbacks();
+        }
+    }
     std::array<int, 3> Goes()
     {
         std::array<int, 3> goes{};
@@ -80,6 +99,7 @@ public:
 private:
     lobby::LoopbackLobbyHub hub_;
     std::array<std::unique_ptr<RootRig>, 3> rigs_;
+    std::array<std::unique_ptr<krLuaSteamScripts>, 3> scripts_;
     std::array<std::unique_ptr<krSteamLayer>, 3> layers_;
 };
 } // namespace
@@ -147,4 +167,104 @@ TEST(SteamSession, ClientsFinishLoadingOnlyOnTheHostsFinal255)
     BroadcastP2PPacket(kHostTarget, krProgressMessage::ClassId, late);
     peers.PumpAll();
     EXPECT_EQ(peers.Use(0).root->playerSetups[1].loadProgress, 1.0f);
+}
+
+namespace
+{
+// A level of one gate, whose finish line leads back to it.
+std::vector<uint8_t> SessionOneGateLevel()
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    int32_t root = 0, gate = 0, finish = 0;
+    auto* start = mission::AddNode<krStartTrigger>(*scene, root);
+    start->map = krString(u"Maps\\World.KRW");
+    auto* checkpoint = mission::AddNode<krCheckpoint>(*scene, gate);
+    checkpoint->size = 40.0f;
+    auto* line = mission::AddNode<krFinish>(*scene, finish);
+    start->links = {gate};
+    checkpoint->links = {finish};
+    line->lapLinks = {gate};
+    return mission::SaveMission(*scene, {root});
+}
+
+// Every member starts the game the lobby names, with the members in the
+// lobby's order, the host first.
+constexpr const char* kSessionLobbyScript = R"(
+function Steam_UpdateLobby_UserEnter() end
+function steam_onupdatelobby() end
+function steam_onupdatelobbymember() end
+function steam_onenterlobby(l) lobby = l end
+function steam_oncreatelobby(l) lobby = l steam_addlobbydata(l, 'Track', 'Race01') end
+function steam_onlobbylist(n) if n > 0 and not lobby then steam_joinlobby(steam_getlobby(0)) end end
+function steam_onlobbystart(l, server)
+    local players = {}
+    for i = 0, steam_getlobbyplayercount(l) - 1 do
+        local id = steam_getlobbyplayer(l, i)
+        table.insert(players, {ID = id, Name = steam_getusername(id)})
+    end
+    StartMPGame{Server = server, GameType = 1, PlayerCount = #players, Players = players,
+                Track = steam_getlobbydata(l, 'Track')}
+end
+)";
+} // namespace
+
+TEST(SteamSession, ALobbyStartsTheGameAndEveryPeerLoadsItsLevel)
+{
+    GameFiles files;
+    RegisterModeTriggerClasses();
+    files.Put(kRaceMission, mission::AsText(SessionOneGateLevel()));
+    SessionPeers peers;
+    krVariables.Set(krString(u"TESTBUILD"), krString(u"1"));
+    for (size_t i = 0; i < kSessionPeers.size(); ++i)
+    {
+        RootRig& rig = peers.Use(i);
+        RegisterGameStartCommands(rig.host);
+        rig.StartLayer(true);
+        rig.host.RunUtf8(0, kSessionLobbyScript);
+    }
+    peers.Use(0).host.RunUtf8(0, "steam_createlobby(2, 4)");
+    peers.RunCallbacksAll();
+    for (size_t i : {1u, 2u})
+        peers.Use(i).host.RunUtf8(0, "steam_requestlobbylist()");
+    peers.RunCallbacksAll();
+    peers.RunCallbacksAll();
+    peers.Use(0).host.RunUtf8(0, "steam_lobbystartgame(lobby, steam_getsteamid())");
+    peers.RunCallbacksAll();
+
+    std::array<krLoadScreen*, 3> screens{};
+    for (size_t i = 0; i < kSessionPeers.size(); ++i)
+    {
+        RootRig& rig = peers.Use(i);
+        screens[i] = dynamic_cast<krLoadScreen*>(rig.engine.GetCurrentMLP());
+        ASSERT_NE(screens[i], nullptr) << "peer " << i << " started no load";
+        EXPECT_EQ(rig.root->hostId, kSessionPeers[0]);
+        ASSERT_EQ(rig.root->playerSetups.size(), 3u);
+        for (size_t j = 0; j < kSessionPeers.size(); ++j)
+            EXPECT_EQ(rig.root->playerSetups[j].playerId, kSessionPeers[j]);
+    }
+    // Frames of a quarter second on every peer in turn, until every load
+    // screen has handed over to its game layer.
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        bool loading = false;
+        for (size_t i = 0; i < kSessionPeers.size(); ++i)
+        {
+            RootRig& rig = peers.Use(i);
+            if (rig.engine.GetCurrentMLP() != screens[i]) continue;
+            loading = true;
+            screens[i]->Update(0.25f);
+        }
+        peers.PumpAll();
+        if (!loading) break;
+    }
+    for (size_t i = 0; i < kSessionPeers.size(); ++i)
+    {
+        RootRig& rig = peers.Use(i);
+        EXPECT_NE(rig.engine.GetCurrentMLP(), screens[i]) << "peer " << i << " is still loading";
+        EXPECT_EQ(rig.root->loadProgress, 1.0f) << i;
+        EXPECT_EQ(rig.console.Count(u"players not loaded"), 0) << i;
+        EXPECT_NE(rig.root->GetScene()->FindEntityOfClass(krCheckpoint::ClassId), nullptr) << i;
+    }
+    for (const krPlayerSetup& setup : peers.Use(0).root->playerSetups)
+        EXPECT_EQ(setup.loadProgress, 1.0f);
 }

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# MultiplayerRaceTest.sh <ruvex> <demo folder> direct
+# The demo's multiplayer race by the direct path: a server and two clients,
+# each windowless in a fresh copy of the demo folder with its own write folder
+# (XDG_DATA_HOME, which also keeps the single-instance check apart), race one
+# lap ("DemoLaps=1", "RandomSeed=7") over 127.0.0.1 while a hostile third
+# process (HostilePeer.py) sends the server garbage. Every instance must exit
+# 0 with the same standings (place, car, laps) and no error line; the server
+# admits two players and reports what it refused at most once a second; each
+# client pings and finishes loading. The logs stay in multiplayer-<case>/
+# beside the test; stragglers are ended by their process ids. On a quiet
+# machine a case takes under a minute; the time-outs leave room for a busy one.
+set -euo pipefail
+ruvex=$(realpath "$1") demo=$(realpath "$2") case=$3
+here=$(dirname "$(realpath "$0")")
+[ "$case" = direct ] || { echo "unknown case $case" >&2; exit 2; }
+logs=$PWD/multiplayer-$case
+rm -rf "$logs" && mkdir -p "$logs"
+folder=$(mktemp -d)
+declare -A pids
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "$1" >&2
+  for log in "$logs"/*.txt; do
+    echo "--- $(basename "$log")" >&2
+    tail -15 "$log" >&2
+  done
+  exit 1
+}
+
+free_udp_port() {
+  python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# instance <name> <arguments...>: the program in its own folder, in the background.
+instance() {
+  local name=$1
+  shift
+  mkdir -p "$folder/$name/xdg"
+  cp -r "$demo/Autoexec.lua" "$demo/Data.bin" "$demo/KRD" "$demo/Maps" "$demo/Vehicles" "$demo/Choppers" \
+    "$folder/$name/"
+  (cd "$folder/$name" && XDG_DATA_HOME="$folder/$name/xdg" exec "$ruvex" RandomSeed=7 DemoLaps=1 "$@" \
+    </dev/null >"$logs/$name.txt" 2>&1) &
+  pids[$name]=$!
+}
+
+# wait_for <seconds> <count> <pattern> <log>: until the log holds so many lines.
+wait_for() {
+  local seconds=$1 count=$2 pattern=$3 log=$4
+  for ((tenth = 0; tenth < seconds * 10; ++tenth)); do
+    [ "$(grep -c -- "$pattern" "$log" 2>/dev/null || true)" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+discovery=$(free_udp_port)
+instance server MPRole=server NetServer=127.0.0.1:0 NetDiscovery=127.0.0.1:$discovery
+wait_for 90 1 "^Direct game server at port " "$logs/server.txt" || fail "the server did not listen"
+port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
+for client in client1 client2; do
+  instance "$client" MPRole=client NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
+done
+# The garbage comes once both players are in, so that no record goes to it.
+wait_for 90 2 "^Admitted connection" "$logs/server.txt" || fail "the server did not admit two players"
+python3 "$here/HostilePeer.py" 127.0.0.1 "$port" "$discovery" >"$logs/hostile.txt" 2>&1 &
+pids[hostile]=$!
+
+# Every instance ends by itself well within the time; the rest are ended.
+declare -A status
+deadline=$((SECONDS + 180))
+for name in server client1 client2 hostile; do
+  while kill -0 "${pids[$name]}" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+  if kill -0 "${pids[$name]}" 2>/dev/null; then
+    kill "${pids[$name]}" 2>/dev/null || true
+    status[$name]=timeout
+  fi
+  code=0
+  wait "${pids[$name]}" || code=$?
+  [ -n "${status[$name]:-}" ] || status[$name]=$code
+  unset "pids[$name]"
+done
+for name in server client1 client2 hostile; do
+  [ "${status[$name]}" = 0 ] || fail "$name ended with ${status[$name]}"
+done
+
+# Place, car and laps of every standing line.
+standings() {
+  sed -n -E 's/^Demo: ([0-9]+)\. ([^,]+), ([0-9]+) laps.*/\1 \2 \3/p' "$logs/$1.txt"
+}
+expected=$(standings server)
+[ "$(printf '%s\n' "$expected" | grep -c .)" -eq 8 ] || fail "the server printed no standings of 8 cars"
+for client in client1 client2; do
+  [ "$(standings $client)" = "$expected" ] || {
+    diff <(printf '%s\n' "$expected") <(standings $client) >&2 || true
+    fail "the standings of $client differ from the server's"
+  }
+  grep -q "^Ping = " "$logs/$client.txt" || fail "$client never pinged"
+  grep -q "^Setting local progress to 1.00$" "$logs/$client.txt" || fail "$client did not finish loading"
+done
+[ "$(grep -c "^Admitted connection" "$logs/server.txt")" -eq 2 ] || fail "not two admissions"
+refusals=$(grep -c "^Refused " "$logs/server.txt" || true)
+broadcasts=$(grep -c "^Sending broadcast$" "$logs/server.txt" || true)
+[ "$refusals" -ge 1 ] || fail "the server reported no refusal"
+# Both come at most once a second of the server's polls.
+[ "$refusals" -le $((broadcasts + 1)) ] || fail "$refusals refusal lines in $broadcasts seconds"
+for name in server client1 client2; do
+  ! grep -q '\^6' "$logs/$name.txt" || fail "$name printed an error line"
+done
+echo "three instances raced to the same standings; the hostile peer changed nothing"
