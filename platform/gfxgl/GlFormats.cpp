@@ -78,6 +78,7 @@ const GlFormat* FindGlFormat(gfx::Format format, bool s3tc)
     static const GlFormat d16 =
         DepthFormat(GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, false);
     static const GlFormat d32 = DepthFormat(GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, false);
+    static const GlFormat d24 = DepthFormat(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, false);
     switch (format)
     {
     case Format::A8R8G8B8:
@@ -129,9 +130,14 @@ const GlFormat* FindGlFormat(gfx::Format format, bool s3tc)
     case Format::DXT4:
     case Format::DXT5:
         return s3tc ? &dxt5 : nullptr;
+    // The depth formats a program samples are depth textures to GL as well.
     case Format::D24S8:
     case Format::D24X8:
+    case Format::INTZ:
         return &d24s8;
+    case Format::DF24:
+        return &d24;
+    case Format::DF16:
     case Format::D16:
     case Format::D16Lockable:
         return &d16;
