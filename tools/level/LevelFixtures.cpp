@@ -321,6 +321,8 @@ std::vector<krLevelCarNode> DemoTrafficRoad()
 krLevelData DemoLevel()
 {
     krLevelData level = DemoBaseLevel();
+    // The run draws the level lit: its one texture is the demo's stone.
+    level.textures[0] = {krString(u"Textures\\Stone.KRT"), 0, {}, {}};
     DrawGround(level, 0);
     // The race's road loop round everything else.
     level.aiNet.clear();
