@@ -109,6 +109,13 @@ void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krV
     geometry.centre = centre;
     geometry.halfExtents = half;
     geometry.groups.push_back({0, 0, 0, 8, 0, 36});
+    if (!layout.materials[0].slots.empty())
+    {
+        // A lit model draws each part at its own size.
+        geometry.groups[0].bufferSet = int32_t(layout.bufferSets.size());
+        layout.bufferSets.push_back(meshfile::LitBoxSet(half, centre));
+        geometry.groups[0].vertexCount = layout.bufferSets.back().vertexCount;
+    }
     layout.geometries.push_back(geometry);
     meshfile::SubMesh sub;
     sub.name = name;
@@ -117,9 +124,10 @@ void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krV
     layout.subMeshes.push_back(sub);
 }
 
-meshfile::MeshLayout BoxParts(const std::string& shader)
+meshfile::MeshLayout BoxParts(const std::string& shader, const std::string& texture)
 {
     meshfile::MeshLayout layout = meshfile::BoxMesh({1.0f, 1.0f, 1.0f, 0.0f}, shader);
+    if (!texture.empty()) layout.materials[0].slots.push_back({"Tex0", 1, texture, {}});
     layout.geometries.clear();
     layout.subMeshes.clear();
     return layout;
@@ -263,10 +271,10 @@ void AddWheelParts(meshfile::MeshLayout& layout, float metre)
 }
 } // namespace
 
-meshfile::MeshLayout ChassisModel(const std::string& shader, float unitsPerMetre)
+meshfile::MeshLayout ChassisModel(const std::string& shader, float unitsPerMetre, const std::string& texture)
 {
     const float metre = unitsPerMetre;
-    meshfile::MeshLayout layout = BoxParts(shader);
+    meshfile::MeshLayout layout = BoxParts(shader, texture);
     AddBoxPart(layout, "CAR_Body", {}, Scaled({0.0f, 1.0f, 0.0f, 0.0f}, metre),
                Scaled({1.0f, 0.5f, 2.0f, 0.0f}, metre));
     AddWheelParts(layout, metre);
@@ -276,10 +284,11 @@ meshfile::MeshLayout ChassisModel(const std::string& shader, float unitsPerMetre
     return layout;
 }
 
-meshfile::MeshLayout ArmedChassisModel(const std::string& shader, float unitsPerMetre)
+meshfile::MeshLayout ArmedChassisModel(const std::string& shader, float unitsPerMetre,
+                                       const std::string& texture)
 {
     const float metre = unitsPerMetre;
-    meshfile::MeshLayout layout = ChassisModel(shader, unitsPerMetre);
+    meshfile::MeshLayout layout = ChassisModel(shader, unitsPerMetre, texture);
     const auto turret =
         [&](const std::string& name, const krVertex& at, const krVertex& half, const std::string& keys)
     {
@@ -318,10 +327,10 @@ meshfile::MeshLayout ArmedChassisModel(const std::string& shader, float unitsPer
     return layout;
 }
 
-meshfile::MeshLayout LodModel(const std::string& shader, float unitsPerMetre)
+meshfile::MeshLayout LodModel(const std::string& shader, float unitsPerMetre, const std::string& texture)
 {
     const float metre = unitsPerMetre;
-    meshfile::MeshLayout layout = BoxParts(shader);
+    meshfile::MeshLayout layout = BoxParts(shader, texture);
     AddBoxPart(layout, "Chassis", Scaled({0.0f, 1.0f, 0.0f, 0.0f}, metre), {},
                Scaled({1.0f, 0.5f, 2.0f, 0.0f}, metre));
     AddWheelParts(layout, metre);
@@ -406,10 +415,13 @@ Car DemoCar(const DemoCarScale& scale)
     krCarDescription model;
     FillDemoModel(model, scale.unitsPerMetre);
     car.modelFile = ModelFileBytes(model);
-    const std::string shader = "Shaders\\Utils\\krLine.KRS";
+    // The body lit by the deferred renderer, the reflection cube on it.
+    const std::string shader = "Shaders\\krDemoCarBody.KRS";
+    const std::string texture = "Stone.KRT";
     car.archived["Vehicles\\SkarDemo\\Chassis1.KRM"] =
-        MeshBytes(ArmedChassisModel(shader, scale.unitsPerMetre));
-    car.archived["Vehicles\\SkarDemo\\Chassis1_LOD.KRM"] = MeshBytes(LodModel(shader, scale.unitsPerMetre));
+        MeshBytes(ArmedChassisModel(shader, scale.unitsPerMetre, texture));
+    car.archived["Vehicles\\SkarDemo\\Chassis1_LOD.KRM"] =
+        MeshBytes(LodModel(shader, scale.unitsPerMetre, texture));
     SettingsFile& skins = car.files["Skins.XML"];
     skins.Add("ChassisModel", {{"CompatibleFileName", "Chassis1.KRM"}, {"MinHP", "0"}, {"MaxHP", "1"}});
     skins.Add("Skin", {{"Name", "Red"}, {"MenuR", "255"}, {"MenuG", "40"}, {"MenuB", "40"}});

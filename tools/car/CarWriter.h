@@ -50,8 +50,9 @@ std::map<std::u16string, std::string> WriteCar(const Car& car);
 
 // A model of boxes: the unit box's buffer set and one material, no sub-mesh
 // yet; AddBoxPart adds a sub-mesh at the position drawn as a box whose centre
-// is given from that position.
-meshfile::MeshLayout BoxParts(const std::string& shader);
+// is given from that position. With a texture (the material's "Tex0") the
+// model is lit: each part a box of its own size with normals.
+meshfile::MeshLayout BoxParts(const std::string& shader, const std::string& texture = {});
 void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krVertex& position,
                 const krVertex& centre, const krVertex& half);
 
@@ -59,13 +60,17 @@ void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krV
 // centre (0, 1, 0), half extents (1, 0.5, 2)), the wheels "Wheel_1" to
 // "Wheel_4" at (+-1, 0.35, -+1.5) with half extents (0.15, 0.35, 0.35), the
 // damage object "Bumper" at (0, 0.8, -2.2) and the driver's locator "DriverA"
-// at (-0.4, 1.2, 0); every sub-mesh drawn with the shader.
-meshfile::MeshLayout ChassisModel(const std::string& shader, float unitsPerMetre = 1.0f);
+// at (-0.4, 1.2, 0); every sub-mesh drawn with the shader, lit when a texture
+// is given (BoxParts).
+meshfile::MeshLayout ChassisModel(const std::string& shader, float unitsPerMetre = 1.0f,
+                                  const std::string& texture = {});
 // Its low-detail model: "Chassis", "Wheel_1" to "Wheel_4" and "Character".
 // The chassis model with the demo's turrets: a chain gun (WEAPONID 1) on a base
 // that yaws, a rocket launcher (2) on the roof and a mine launcher (8) at the rear.
-meshfile::MeshLayout ArmedChassisModel(const std::string& shader, float unitsPerMetre = 1.0f);
-meshfile::MeshLayout LodModel(const std::string& shader, float unitsPerMetre = 1.0f);
+meshfile::MeshLayout ArmedChassisModel(const std::string& shader, float unitsPerMetre = 1.0f,
+                                       const std::string& texture = {});
+meshfile::MeshLayout LodModel(const std::string& shader, float unitsPerMetre = 1.0f,
+                              const std::string& texture = {});
 std::string MeshBytes(const meshfile::MeshLayout& layout);
 
 // A camera file of version 3 (vectors without w), field by field.

@@ -81,30 +81,45 @@ krLevelWorldMesh BuildingMesh(const krVertex& half)
     return mesh;
 }
 
-// Positions and texture coordinates (u from x, v from y, or from z when the
-// shape is flat) of the corners, drawn with one textured material.
+// Each triangle's own three corners with its outward normal and texture
+// coordinates (u from x, v from y, or from z when the shape is flat), drawn
+// lit with the world material and one texture.
 krLevelVertexPool TexturedPool(const std::vector<krVertex>& corners,
                                const std::vector<std::array<int32_t, 3>>& triangles, bool flat)
 {
     krLevelVertexPool pool;
     krLevelMaterial material;
-    material.shader = krString(u"Shaders\\Utils\\krLine.KRS");
+    material.shader = krString(u"Shaders\\krDeferredWorld.KRS");
     material.textureBindings.push_back({int32_t(HashStringW(u"Tex0")), 0});
     pool.materials.push_back(material);
-    pool.elements = {{0, 0, 2, 0, 0, 0}, {0, 12, 1, 0, 5, 0}}; // FLOAT3 position, FLOAT2 texture coordinate
-    pool.stride = 20;
-    for (const krVertex& corner : corners)
-    {
-        const float v = flat ? corner.z : corner.y;
-        const float fields[5] = {corner.x, corner.y, corner.z, corner.x > 0 ? 1.0f : 0.0f,
-                                 v > 0 ? 1.0f : 0.0f};
-        const auto* bytes = reinterpret_cast<const uint8_t*>(fields);
-        pool.vertices.insert(pool.vertices.end(), bytes, bytes + sizeof fields);
-    }
-    pool.vertexCount = int32_t(corners.size());
+    // FLOAT3 position, FLOAT3 normal, FLOAT2 texture coordinate
+    pool.elements = {{0, 0, 2, 0, 0, 0}, {0, 12, 2, 0, 3, 0}, {0, 24, 1, 0, 5, 0}};
+    pool.stride = 32;
     for (const std::array<int32_t, 3>& triangle : triangles)
-        for (int32_t corner : triangle)
-            pool.indices.push_back(uint16_t(corner));
+    {
+        const krVertex& a = corners[size_t(triangle[0])];
+        const krVertex& b = corners[size_t(triangle[1])];
+        const krVertex& c = corners[size_t(triangle[2])];
+        // (b - a) x (c - a) points out of the level's clockwise triangles.
+        const float e1[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+        const float e2[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+        float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                      e1[0] * e2[1] - e1[1] * e2[0]};
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (float& axis : n)
+            axis = length > 0.0f ? axis / length : 0.0f;
+        for (const int32_t index : triangle)
+        {
+            const krVertex& corner = corners[size_t(index)];
+            const float v = flat ? corner.z : corner.y;
+            const float fields[8] = {
+                corner.x,           corner.y, corner.z, n[0], n[1], n[2], corner.x > 0 ? 1.0f : 0.0f,
+                v > 0 ? 1.0f : 0.0f};
+            const auto* bytes = reinterpret_cast<const uint8_t*>(fields);
+            pool.vertices.insert(pool.vertices.end(), bytes, bytes + sizeof fields);
+            pool.indices.push_back(uint16_t(pool.vertexCount++));
+        }
+    }
     pool.indexCount = int32_t(pool.indices.size());
     return pool;
 }
@@ -306,6 +321,8 @@ std::vector<krLevelCarNode> DemoTrafficRoad()
 krLevelData DemoLevel()
 {
     krLevelData level = DemoBaseLevel();
+    // The run draws the level lit: its one texture is the demo's stone.
+    level.textures[0] = {krString(u"Textures\\Stone.KRT"), 0, {}, {}};
     DrawGround(level, 0);
     // The race's road loop round everything else.
     level.aiNet.clear();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace meshfile
 {
@@ -273,13 +274,66 @@ MeshLayout DiscMesh(float radius, int32_t segments, const std::string& shader)
     return layout;
 }
 
-MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shader)
+BufferSet LitBoxSet(const krVertex& half, const krVertex& centre)
+{
+    BufferSet set;
+    set.elements = {{0, 0, 2, 0, 0, 0},   // three floats, the position
+                    {0, 12, 2, 0, 3, 0},  // three floats, the normal
+                    {0, 24, 1, 0, 5, 0}}; // two floats, the texture coordinates
+    Stream stream;
+    stream.stride = 32;
+    const float size[3] = {half.x, half.y, half.z};
+    const float middle[3] = {centre.x, centre.y, centre.z};
+    for (int32_t axis = 0; axis < 3; ++axis)
+        for (const float side : {-1.0f, 1.0f})
+        {
+            // The face's two other axes, turned so that u x v points outwards
+            // on either side.
+            const int32_t u = (axis + (side > 0.0f ? 1 : 2)) % 3;
+            const int32_t v = (axis + (side > 0.0f ? 2 : 1)) % 3;
+            const int32_t first = set.vertexCount;
+            for (const auto& [a, b] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
+            {
+                float fields[8] = {};
+                fields[axis] = middle[axis] + side * size[axis];
+                fields[u] = middle[u] + a * size[u];
+                fields[v] = middle[v] + b * size[v];
+                fields[3 + axis] = side;
+                fields[6] = 0.5f * (a + 1.0f);
+                fields[7] = 0.5f * (1.0f - b);
+                const auto* bytes = reinterpret_cast<const uint8_t*>(fields);
+                stream.data.insert(stream.data.end(), bytes, bytes + sizeof fields);
+                ++set.vertexCount;
+            }
+            // (1 - 0) x (2 - 0) points along u x v, outwards: in the
+            // left-handed world that turn is clockwise seen from outside.
+            for (const int32_t corner : {0, 1, 2, 0, 2, 3})
+                set.indices.push_back(first + corner);
+        }
+    set.streams.push_back(std::move(stream));
+    return set;
+}
+
+MeshLayout LitBoxMesh(const krVertex& half, const std::string& shader, const std::string& texture)
+{
+    return PiecesMesh({{"Box", {}, half}}, shader, texture);
+}
+
+MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shader, const std::string& texture)
 {
     MeshLayout layout;
-    layout.materials.push_back({shader, {}, {}});
+    if (texture.empty())
+        layout.materials.push_back({shader, {}, {}});
+    else
+        layout.materials.push_back({shader, {{"Tex0", 1, texture, {}}}, {}});
     for (const Piece& piece : pieces)
     {
-        const MeshLayout box = BoxMesh(piece.halfExtents, shader);
+        MeshLayout box = BoxMesh(piece.halfExtents, shader);
+        if (!texture.empty())
+        {
+            box.bufferSets[0] = LitBoxSet(piece.halfExtents);
+            box.geometries[0].groups[0].vertexCount = box.bufferSets[0].vertexCount;
+        }
         const int32_t set = int32_t(layout.bufferSets.size());
         layout.bufferSets.push_back(box.bufferSets[0]);
         Geometry geometry = box.geometries[0];
@@ -294,22 +348,22 @@ MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shade
     return layout;
 }
 
-MeshLayout CrateBurstMesh(const std::string& shader)
+MeshLayout CrateBurstMesh(const std::string& shader, const std::string& texture)
 {
     return PiecesMesh({{"RUIN_base", {0.0f, 0.25f, 0.0f, 0.0f}, {10.0f, 0.25f, 10.0f, 0.0f}},
                        {"Board_north", {0.0f, 7.5f, 9.75f, 0.0f}, {10.0f, 7.5f, 0.25f, 0.0f}},
                        {"Board_south", {0.0f, 7.5f, -9.75f, 0.0f}, {10.0f, 7.5f, 0.25f, 0.0f}},
                        {"Board_east", {9.75f, 7.5f, 0.0f, 0.0f}, {0.25f, 7.5f, 9.5f, 0.0f}},
                        {"Board_west", {-9.75f, 7.5f, 0.0f, 0.0f}, {0.25f, 7.5f, 9.5f, 0.0f}}},
-                      shader);
+                      shader, texture);
 }
 
-MeshLayout ChopperMesh(const std::string& shader)
+MeshLayout ChopperMesh(const std::string& shader, const std::string& texture)
 {
     return PiecesMesh({{"CHOPPER_body", {0.0f, 3.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 8.0f, 0.0f}},
                        {"Heli blades [main]", {0.0f, 6.5f, 0.0f, 0.0f}, {12.0f, 0.2f, 12.0f, 0.0f}},
                        {"Heli blades [back]", {0.5f, 4.0f, 14.0f, 0.0f}, {0.1f, 2.0f, 2.0f, 0.0f}}},
-                      shader);
+                      shader, texture);
 }
 
 } // namespace meshfile

@@ -164,6 +164,16 @@ MeshLayout BoxMesh(const krVertex& half, const std::string& shader);
 // that many triangles (at least 3), drawn with the shader.
 MeshLayout DiscMesh(float radius, int32_t segments, const std::string& shader);
 
+// A closed box of the given half extents around the centre for a lit
+// material: four corners to a face, each with the face's outward normal and
+// texture coordinates 0 to 1 across it; its triangles turn clockwise seen from
+// outside (the world material culls the other turn).
+BufferSet LitBoxSet(const krVertex& half, const krVertex& centre = {});
+
+// The box of BoxMesh drawn lit: LitBoxSet's vertices, and the texture as the
+// material's "Tex0".
+MeshLayout LitBoxMesh(const krVertex& half, const std::string& shader, const std::string& texture);
+
 // A named box of a model made of pieces.
 struct Piece
 {
@@ -173,16 +183,18 @@ struct Piece
 };
 
 // One sub-mesh per piece, in order, each drawn as a box of its own size and
-// place with the shader.
-MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shader);
+// place with the shader; lit boxes with the texture as "Tex0" when one is
+// given.
+MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shader,
+                      const std::string& texture = {});
 
 // The demo's breaking crate, 20 × 15 × 20 standing on the origin: its floor
 // "RUIN_base" and the four walls "Board_north", "Board_south", "Board_east"
 // and "Board_west" around it.
-MeshLayout CrateBurstMesh(const std::string& shader);
+MeshLayout CrateBurstMesh(const std::string& shader, const std::string& texture = {});
 
 // The demo's helicopter: a body "CHOPPER_body" with the main and tail rotors
 // "Heli blades [main]" and "Heli blades [back]" above and behind it.
-MeshLayout ChopperMesh(const std::string& shader);
+MeshLayout ChopperMesh(const std::string& shader, const std::string& texture = {});
 
 } // namespace meshfile

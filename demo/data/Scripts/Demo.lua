@@ -39,9 +39,8 @@ function DemoRaceVariables()
     var("TurretsEnabled", "1")
     -- A thrown-out driver leaves the race at its speed.
     var("NoSlowdown", "1")
-    -- Lights that ask for shadows (the mission's sun) render shadow cascades,
-    -- small ones, so that a software rasteriser keeps up with the race.
-    var("DynamicShadows", "1")
+    -- The shadow cascades of lights that ask for them (the mission's sun)
+    -- are small, so that a software rasteriser keeps up with the race.
     var("ShadowSize", "256")
 end
 
@@ -69,8 +68,18 @@ function GameInit()
     -- session questions. Its level loads behind the load screen, also in a
     -- run without a window.
     DemoRaceVariables()
+    -- The race drawn lit: the sun's shadow cascades, bloom and overlay,
+    -- motion blur, and the frame the size of the window; the command line may
+    -- set any of them otherwise.
+    for _, setting in ipairs({{"DynamicShadows", "1"}, {"PostFX", "1"}, {"MotionBlur", "1"}, {"ResX", "1024"},
+                              {"ResY", "768"}, {"VideoMode", "window"}}) do
+        if getvar(setting[1]) == "" then
+            var(setting[1], setting[2])
+        end
+    end
     -- Debug mode while the game layer is made, so that it registers the
-    -- commands the run command types (SpawnDriver).
+    -- commands the run command types (SpawnDriver) and the HUD script's
+    -- gamescreenshot.
     setdebug(473920618)
     createspgame("Demo")
     setdebug(0)

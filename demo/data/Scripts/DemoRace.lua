@@ -35,6 +35,8 @@ function HUD:StartEvent(step)
     print(string.format("Demo: HUD:StartEvent(%d)", step))
     if step == 0 and not demoRaceTime then
         demoRaceTime = 0
+        -- The lit picture of the start ("Shot0001.png").
+        gamescreenshot()
     end
 end
 
@@ -56,6 +58,11 @@ function HUD_Lap(car)
         return true
     end
     racer.laps = racer.laps + 1
+    if racer.laps == 1 and not demoLeaderLapped then
+        -- The leader starts its second lap ("Shot0002.png").
+        demoLeaderLapped = true
+        gamescreenshot()
+    end
     if racer.laps < demoLaps then
         print(string.format("Demo: %s finished lap %d", racer.label, racer.laps))
         return false
@@ -115,6 +122,9 @@ function DemoRaceOver()
         return DemoMPRaceOver()
     end
     local lines = DemoStandings()
+    -- The course as the last car finishes ("Shot0003.png"), taken from the
+    -- next lit frame.
+    gamescreenshot()
     createmenu("Demo")
     triggertarget("RaceEnd")
     menuenabled(1)

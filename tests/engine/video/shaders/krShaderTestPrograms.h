@@ -1,8 +1,9 @@
 #pragma once
 // Shader files for tests that draw: the shader folders with the program's own
-// files (the sprite shaders and the device's line shader, read from the
-// repository's demo data) and small programs, mounted while the object lives.
-// Make it before the device, which loads the line shader when it opens.
+// files (the sprite shaders, the device's line shader and the world material
+// the level writer's pools name, read from the repository's demo data) and
+// small programs, mounted while the object lives. Make it before the device,
+// which loads the line shader when it opens.
 #include "engine/core/io/krResourceFactory.h"
 #include "tests/engine/video/shaders/krShaderTestFiles.h"
 #include "tests/support/krSourceRoot.h"
@@ -21,7 +22,10 @@ inline constexpr const char* kRepositoryShaderFiles[] = {"Sprite/krSprite_Solid.
                                                          "Sprite/krSprite_P.KRLS",
                                                          "Utils/krLine.KRS",
                                                          "Utils/krLine_V.KRLS",
-                                                         "Utils/krLine_P.KRLS"};
+                                                         "Utils/krLine_P.KRLS",
+                                                         "krDeferredWorld.KRS",
+                                                         "krDeferredWorld_V.vsh",
+                                                         "krDeferredWorld_P.psh"};
 
 inline std::string ReadRepositoryShaderFile(const std::string& name)
 {

@@ -1,0 +1,30 @@
+// The world material's vertex (krDeferredWorld_V.vsh) with the world normal,
+// along which the body looks the reflection cube up.
+float4x3 World;
+float4x3 PrevWorld;
+float4x3 View;
+float4x4 ViewProj;
+float4x4 PrevViewProj;
+
+struct CarBodyVertexOut
+{
+    float4 position : POSITION;
+    float2 uv : TEXCOORD0;
+    float3 normal : TEXCOORD1;
+    float4 now : TEXCOORD2;
+    float4 before : TEXCOORD3;
+    float3 worldNormal : TEXCOORD4;
+};
+
+CarBodyVertexOut main(float3 p : POSITION, float3 n : NORMAL, float2 uv : TEXCOORD0)
+{
+    CarBodyVertexOut o;
+    float3 world = mul(float4(p, 1.0), World);
+    o.position = mul(float4(world, 1.0), ViewProj);
+    o.uv = uv;
+    o.worldNormal = mul(float4(n, 0.0), World);
+    o.normal = mul(float4(o.worldNormal, 0.0), View);
+    o.now = o.position;
+    o.before = mul(float4(mul(float4(p, 1.0), PrevWorld), 1.0), PrevViewProj);
+    return o;
+}
