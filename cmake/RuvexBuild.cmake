@@ -66,12 +66,12 @@ if(RUVEX_TESTS OR RUVEX_BENCHMARKS)
   target_link_libraries(ruvex_source_root PUBLIC ruvex_options)
 endif()
 
-# The .cpp files directly in the calling folder and in each of the named parts
-# (sub-folders that belong to the same library).
+# The .cpp files directly in the calling folder and in each of the named sub-folders
+# (which belong to the same library).
 function(ruvex_collect_sources out)
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(part ${ARGN})
-    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${part}/*.cpp)
+  foreach(folder ${ARGN})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
   set(${out} ${sources} PARENT_SCOPE)
@@ -122,17 +122,17 @@ if(RUVEX_FUZZ)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# ruvex_library([PARTS <sub-folders>...] [SEPARATE <files>...] [DEPS <targets>...])
-# Builds every .cpp in the calling folder (and its PARTS) into the static library
+# ruvex_library([FOLDERS <sub-folders>...] [SEPARATE <files>...] [DEPS <targets>...])
+# Builds every .cpp in the calling folder (and its FOLDERS) into the static library
 # named after the folder path ("engine/core" -> ruvex_engine_core). Headers are
 # included by their path from the source root, e.g. "engine/core/base/krString.h".
 # SEPARATE names files (relative to the folder) compiled on their own, outside the
 # batches, for options of their own.
 function(ruvex_library)
-  cmake_parse_arguments(ARG "" "" "PARTS;SEPARATE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;SEPARATE;DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "ruvex_${rel}")
-  ruvex_collect_sources(sources ${ARG_PARTS})
+  ruvex_collect_sources(sources ${ARG_FOLDERS})
   if(NOT sources)
     # Header-only until its first source lands.
     add_library(${name} INTERFACE)
@@ -148,16 +148,16 @@ function(ruvex_library)
   target_link_libraries(${name} PUBLIC ruvex_options ${ARG_DEPS})
 endfunction()
 
-# ruvex_tests([PARTS <sub-folders>...] [DEPS <targets>...]
+# ruvex_tests([FOLDERS <sub-folders>...] [DEPS <targets>...]
 #             [THREADED <gtest filter> THREADED_IN <files>...])
-# One GoogleTest program per tests/ folder (with its PARTS), named after the
+# One GoogleTest program per tests/ folder (with its FOLDERS), named after the
 # folder it mirrors. Tests that match the THREADED filter (for example
 # "*Threads.*") get the ctest label "threaded": tools/dev/test runs them once
 # more under ThreadSanitizer, building only the programs that have such tests
 # (target ruvex_threaded_tests), each from only the THREADED_IN files (relative
 # to the folder) that hold those tests and what they need.
 function(ruvex_tests)
-  cmake_parse_arguments(ARG "" "THREADED" "PARTS;DEPS;THREADED_IN" ${ARGN})
+  cmake_parse_arguments(ARG "" "THREADED" "FOLDERS;DEPS;THREADED_IN" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "test_${rel}")
   if(ARG_THREADED AND NOT ARG_THREADED_IN)
@@ -166,7 +166,7 @@ function(ruvex_tests)
   if(RUVEX_TSAN AND ARG_THREADED)
     list(TRANSFORM ARG_THREADED_IN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
   else()
-    ruvex_collect_sources(sources ${ARG_PARTS})
+    ruvex_collect_sources(sources ${ARG_FOLDERS})
   endif()
   if(NOT sources)
     return()
