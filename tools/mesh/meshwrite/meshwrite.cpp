@@ -1,13 +1,3 @@
-<<<<<<< HEAD
-// meshwrite <output> box <half size> <shader>: writes a mesh file of a closed
-// box of that half size around the origin, drawn with the shader.
-// meshwrite <output> chopper <shader>: the demo's helicopter, its body and
-// rotors drawn with the shader.
-// meshwrite <output> crate <shader>: the demo's breaking crate, its floor and
-// four walls drawn with the shader.
-// meshwrite <output> disc <radius> <shader>: a flat disc of 16 triangles in
-// the x-y plane, drawn with the shader.
-=======
 // meshwrite <output> box <half size> <shader> [texture]: writes a mesh file of
 // a closed box of that half size around the origin, drawn with the shader;
 // with a texture, lit: normals, texture coordinates and the texture as "Tex0".
@@ -15,7 +5,8 @@
 // body and rotors drawn with the shader.
 // meshwrite <output> crate <shader> [texture]: the demo's breaking crate, its
 // floor and four walls drawn with the shader.
->>>>>>> h116
+// meshwrite <output> disc <radius> <shader>: a flat disc of 16 triangles in
+// the x-y plane, drawn with the shader.
 #include "tools/common/WriteToolOutput.h"
 #include "tools/mesh/MeshWriter.h"
 
@@ -25,27 +16,15 @@
 
 int main(int argc, char** argv)
 {
-<<<<<<< HEAD
-    if (argc == 4 && std::string(argv[2]) == "chopper")
-        return WriteToolOutput("meshwrite", argv[1], meshfile::WriteMesh(meshfile::ChopperMesh(argv[3])));
-    if (argc == 4 && std::string(argv[2]) == "crate")
-        return WriteToolOutput("meshwrite", argv[1], meshfile::WriteMesh(meshfile::CrateBurstMesh(argv[3])));
-    const bool disc = argc == 5 && std::string(argv[2]) == "disc";
-    if (argc != 5 || (std::string(argv[2]) != "box" && !disc))
-    {
-        std::fprintf(stderr, "usage: meshwrite <output> box <half size> <shader>\n"
-                             "       meshwrite <output> chopper <shader>\n"
-                             "       meshwrite <output> crate <shader>\n"
-                             "       meshwrite <output> disc <radius> <shader>\n");
-=======
     const std::string what = argc > 2 ? argv[2] : "";
-    const int named = what == "box" ? 5 : 4;
-    if ((what != "box" && what != "chopper" && what != "crate") || argc < named || argc > named + 1)
+    const int named = what == "box" || what == "disc" ? 5 : 4;
+    if ((what != "box" && what != "chopper" && what != "crate" && what != "disc") || argc < named ||
+        argc > named + (what == "disc" ? 0 : 1))
     {
         std::fprintf(stderr, "usage: meshwrite <output> box <half size> <shader> [texture]\n"
                              "       meshwrite <output> chopper <shader> [texture]\n"
-                             "       meshwrite <output> crate <shader> [texture]\n");
->>>>>>> h116
+                             "       meshwrite <output> crate <shader> [texture]\n"
+                             "       meshwrite <output> disc <radius> <shader>\n");
         return 2;
     }
     const std::string shader = argv[named - 1];
@@ -62,16 +41,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "meshwrite: the half size must be positive\n");
         return 2;
     }
-<<<<<<< HEAD
-    if (disc)
-        return WriteToolOutput("meshwrite", argv[1],
-                               meshfile::WriteMesh(meshfile::DiscMesh(half, 16, argv[4])));
-    const std::vector<uint8_t> bytes = meshfile::WriteMesh(meshfile::BoxMesh({half, half, half}, argv[4]));
-    return WriteToolOutput("meshwrite", argv[1], bytes);
-=======
+    if (what == "disc")
+        return WriteToolOutput("meshwrite", argv[1], meshfile::WriteMesh(meshfile::DiscMesh(half, 16, shader)));
     const krVertex size{half, half, half};
     const meshfile::MeshLayout layout =
         texture.empty() ? meshfile::BoxMesh(size, shader) : meshfile::LitBoxMesh(size, shader, texture);
     return WriteToolOutput("meshwrite", argv[1], meshfile::WriteMesh(layout));
->>>>>>> h116
 }
