@@ -111,7 +111,7 @@ void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krV
     geometry.groups.push_back({0, 0, 0, 8, 0, 36});
     if (!layout.materials[0].slots.empty())
     {
-        // A lit model draws each part at its own size.
+        // A lit model draws each piece at its own size.
         geometry.groups[0].bufferSet = int32_t(layout.bufferSets.size());
         layout.bufferSets.push_back(meshfile::LitBoxSet(half, centre));
         geometry.groups[0].vertexCount = layout.bufferSets.back().vertexCount;

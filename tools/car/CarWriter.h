@@ -51,7 +51,7 @@ std::map<std::u16string, std::string> WriteCar(const Car& car);
 // A model of boxes: the unit box's buffer set and one material, no sub-mesh
 // yet; AddBoxPart adds a sub-mesh at the position drawn as a box whose centre
 // is given from that position. With a texture (the material's "Tex0") the
-// model is lit: each part a box of its own size with normals.
+// model is lit: each piece a box of its own size with normals.
 meshfile::MeshLayout BoxParts(const std::string& shader, const std::string& texture = {});
 void AddBoxPart(meshfile::MeshLayout& layout, const std::string& name, const krVertex& position,
                 const krVertex& centre, const krVertex& half);

@@ -57,7 +57,7 @@ TEST(krEffectLight, TheElementAndItsChildrenSetTheLight)
     EXPECT_EQ(light->fadeSpeed, 2.0f);
     EXPECT_EQ(light->localPos.z, 3.0f);
     EXPECT_EQ(light->diffuse0.g, 0.25f);
-    EXPECT_EQ(light->diffuse0.b, 1.0f) << "colour parts not given keep white";
+    EXPECT_EQ(light->diffuse0.b, 1.0f) << "colour components not given keep white";
     EXPECT_EQ(light->diffuse1.a, 0.5f);
     EXPECT_EQ(light->specular.a, 2.0f);
     EXPECT_EQ(light->zFar, 50.0f);

@@ -1,5 +1,5 @@
 // The effect's motion blur: what each local camera gains by its distance,
-// the part's own lifetime, ranges of no width, and an effect that moves.
+// the effect component's own lifetime, ranges of no width, and an effect that moves.
 #include "game/fx/post/krEffectMotionBlur.h"
 #include "tests/game/fx/core/krEffectTestRig.h"
 #include "tests/game/fx/core/krElementReading.h"
