@@ -63,8 +63,12 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
     krRunningGame& game = RunningGame();
     const auto bytes = EncodeCarControls(record);
     krNetScene* scene = game.GetScene();
+    // A Steam client's broadcast reaches only its host, which takes a relayed
+    // record from nobody: its own car's controls (a race driver's, delivered
+    // here) go there as the player's input, which the host takes and relays.
     if (game.IsSteamSession())
-        BroadcastP2PPacket(GetEntityId(), krServerCarInput::ClassId, bytes);
+        BroadcastP2PPacket(GetEntityId(), game.OwnsGame() ? krServerCarInput::ClassId : krCarInput::ClassId,
+                           bytes);
     else if (krNetConnectionManager* manager =
                  game.IsServer() && scene ? scene->GetConnectionManager() : nullptr)
         for (const auto& connection : manager->GetConnections())

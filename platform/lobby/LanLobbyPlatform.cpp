@@ -1,5 +1,6 @@
 #include "platform/lobby/LanLobbyPlatform.h"
 
+#include "platform/lobby/LobbyIds.h"
 #include "platform/lobby/LobbyServerAddress.h"
 #include "platform/os/Clock.h"
 
@@ -145,6 +146,7 @@ bool LanLobbyPlatform::Handle(uint16_t type, FrameReader& reader)
     {
         if (message != MessageType::Welcome) return false;
         id_ = reader.U64();
+        if (name_.empty()) name_ = DefaultUserName(id_);
         return reader.Done() && id_ != 0;
     }
     switch (message)

@@ -3,6 +3,7 @@
 // odd one with the low word's top bit set (so that ids which split into a
 // negative low word are met early), and lobbies with a type of their own.
 #include <cstdint>
+#include <string>
 
 namespace lobby
 {
@@ -20,6 +21,12 @@ constexpr uint64_t UserIdFor(uint32_t number)
 constexpr uint64_t LobbyIdFor(uint32_t number)
 {
     return kLobbyIdBase | number;
+}
+
+// The name a user who gave none goes by, the same on the service and the user's own end.
+inline std::string DefaultUserName(uint64_t user)
+{
+    return "User " + std::to_string(user & 0xFFFFFFFFu);
 }
 
 } // namespace lobby

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""HostilePeer.py <host> <game port> <discovery port>
+"""HostilePeer.py <host> <game port> <discovery port> [<lobby service port>]
 
 A third process that a multiplayer race must shrug off: 10,000 malformed
 datagrams (0, 15, 1,163 and 1,165 bytes, and hellos of connections that do
 not exist) to the server's UDP port and to the discovery port, then TCP
 connections to the server that send truncated frames (half a header, total
-lengths 0, 11 and 2^31 - 1, a frame cut inside its payload) and close.
+lengths 0, 11 and 2^31 - 1, a frame cut inside its payload) and close; with
+a lobby service's port, the same cuts of the service's frames to it. A game
+port of 0 (a race without a direct server) sends every datagram to the
+discovery port and opens no game connection.
 Prints what it sent; every send error is ignored, as a real attacker's are.
 """
 import random
@@ -36,30 +39,49 @@ def frames():
     yield struct.pack("<iii", 1, 0x779B179D, 112) + b"x" * 50
 
 
+def lobby_frames():
+    # u32 length of what follows, u16 type: a hello's start, lengths 0, 1
+    # and 2^31 - 1, a message before any hello, a hello cut inside its body.
+    yield struct.pack("<I", 6)[:3]
+    for length in (0, 1, 2**31 - 1):
+        yield struct.pack("<IH", length, 1)
+    yield struct.pack("<IH", 2, 0xFFFF)
+    yield struct.pack("<IH", 100, 1) + b"x" * 40
+
+
+def send_frames(host, port, cuts):
+    opened = 0
+    for frame in cuts:
+        try:
+            with socket.create_connection((host, port), timeout=2) as stream:
+                opened += 1
+                stream.sendall(frame)
+                time.sleep(0.05)
+        except OSError:
+            pass
+    return opened
+
+
 def main():
     host, game, discovery = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    lobby = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     rng = random.Random(7)
     sent = 0
     udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     for i, datagram in enumerate(datagrams(10000, rng)):
         try:
-            udp.sendto(datagram, (host, game if i % 2 == 0 else discovery))
+            udp.sendto(datagram, (host, game if game and i % 2 == 0 else discovery))
             sent += 1
         except OSError:
             pass
         if i % 500 == 499:
             time.sleep(0.01)
     udp.close()
-    opened = 0
-    for frame in frames():
-        try:
-            with socket.create_connection((host, game), timeout=2) as stream:
-                opened += 1
-                stream.sendall(frame)
-                time.sleep(0.05)
-        except OSError:
-            pass
-    print(f"hostile peer: {sent} datagrams sent, {opened} connections with truncated frames")
+    opened = send_frames(host, game, frames()) if game else 0
+    print(f"hostile peer: {sent} datagrams sent, {opened} connections with truncated frames", end="")
+    if lobby:
+        print(f", {send_frames(host, lobby, lobby_frames())} lobby connections with truncated frames", end="")
+    print()
 
 
 if __name__ == "__main__":

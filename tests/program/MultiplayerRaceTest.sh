@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # MultiplayerRaceTest.sh <ruvex> <demo folder> direct
-# The demo's multiplayer race by the direct path: a server and two clients,
+# MultiplayerRaceTest.sh <ruvex> <demo folder> lobby <ruvex-lobby>
+# The demo's multiplayer race by the direct path or by a lobby of the lobby
+# service (ruvex-lobby on a free port, "LobbyBackend=lan"): a server and two clients,
 # each windowless in a fresh copy of the demo folder with its own write folder
 # (XDG_DATA_HOME, which also keeps the single-instance check apart), race one
 # lap ("DemoLaps=1", "RandomSeed=7") over 127.0.0.1 while a hostile third
-# process (HostilePeer.py) sends the server garbage. Every instance must exit
-# 0 with the same standings (place, car, laps) and no error line; the server
-# admits two players and reports what it refused at most once a second; each
-# client pings and finishes loading. The logs stay in multiplayer-<case>/
+# process (HostilePeer.py) sends the server (and the service) garbage. Every
+# instance must exit 0 with the same standings (place, car, laps) and no error
+# line; the server admits two players (direct: and reports what it refused at
+# most once a second) or sees two enter its lobby (lobby: the service stays up
+# and closes each hostile connection with one line); each client pings and
+# finishes loading. The logs stay in multiplayer-<case>/
 # beside the test; stragglers are ended by their process ids. On a quiet
 # machine a case takes under a minute; the time-outs leave room for a busy one.
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$(realpath "$2") case=$3
 here=$(dirname "$(realpath "$0")")
-[ "$case" = direct ] || { echo "unknown case $case" >&2; exit 2; }
+case $case in
+direct) ;;
+lobby) service=$(realpath "$4") ;;
+*) echo "unknown case $case" >&2; exit 2 ;;
+esac
 logs=$PWD/multiplayer-$case
 rm -rf "$logs" && mkdir -p "$logs"
 folder=$(mktemp -d)
@@ -60,16 +68,33 @@ wait_for() {
 }
 
 discovery=$(free_udp_port)
-instance server MPRole=server NetServer=127.0.0.1:0 NetDiscovery=127.0.0.1:$discovery
-wait_for 90 1 "^Direct game server at port " "$logs/server.txt" || fail "the server did not listen"
-port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
-for client in client1 client2; do
-  instance "$client" MPRole=client NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
-done
-# The garbage comes once both players are in, so that no record goes to it.
-wait_for 90 2 "^Admitted connection" "$logs/server.txt" || fail "the server did not admit two players"
-python3 "$here/HostilePeer.py" 127.0.0.1 "$port" "$discovery" >"$logs/hostile.txt" 2>&1 &
-pids[hostile]=$!
+if [ "$case" = direct ]; then
+  instance server MPRole=server NetServer=127.0.0.1:0 NetDiscovery=127.0.0.1:$discovery
+  wait_for 90 1 "^Direct game server at port " "$logs/server.txt" || fail "the server did not listen"
+  port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
+  for client in client1 client2; do
+    instance "$client" MPRole=client NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
+  done
+  # The garbage comes once both players are in, so that no record goes to it.
+  wait_for 90 2 "^Admitted connection" "$logs/server.txt" || fail "the server did not admit two players"
+  python3 "$here/HostilePeer.py" 127.0.0.1 "$port" "$discovery" >"$logs/hostile.txt" 2>&1 &
+  pids[hostile]=$!
+else
+  "$service" 127.0.0.1:0 >"$logs/service.txt" 2>&1 &
+  pids[service]=$!
+  wait_for 30 1 "^ruvex-lobby listening on " "$logs/service.txt" || fail "the lobby service did not listen"
+  lobby=$(sed -n 's/^ruvex-lobby listening on \(.*\)$/\1/p' "$logs/service.txt" | head -1)
+  instance server MPRole=lobbyserver LobbyBackend=lan LobbyServer=$lobby
+  wait_for 90 1 "waits in DemoLobby$" "$logs/server.txt" || fail "the server made no lobby"
+  for client in client1 client2; do
+    instance "$client" MPRole=lobbyclient LobbyBackend=lan LobbyServer=$lobby
+  done
+  wait_for 90 2 "^Demo: .* entered the lobby$" "$logs/server.txt" || fail "two did not enter the lobby"
+  # No instance listens for a direct game: the datagrams go to a port nobody
+  # holds, the truncated frames to the service.
+  python3 "$here/HostilePeer.py" 127.0.0.1 0 "$discovery" "${lobby##*:}" >"$logs/hostile.txt" 2>&1 &
+  pids[hostile]=$!
+fi
 
 # Every instance ends by itself well within the time; the rest are ended.
 declare -A status
@@ -93,8 +118,11 @@ done
 standings() {
   sed -n -E 's/^Demo: ([0-9]+)\. ([^,]+), ([0-9]+) laps.*/\1 \2 \3/p' "$logs/$1.txt"
 }
+# The lobby's race has no AI drivers: its records are the members'.
+cars=8
+[ "$case" = direct ] || cars=3
 expected=$(standings server)
-[ "$(printf '%s\n' "$expected" | grep -c .)" -eq 8 ] || fail "the server printed no standings of 8 cars"
+[ "$(printf '%s\n' "$expected" | grep -c .)" -eq $cars ] || fail "the server printed no standings of $cars cars"
 for client in client1 client2; do
   [ "$(standings $client)" = "$expected" ] || {
     diff <(printf '%s\n' "$expected") <(standings $client) >&2 || true
@@ -103,12 +131,27 @@ for client in client1 client2; do
   grep -q "^Ping = " "$logs/$client.txt" || fail "$client never pinged"
   grep -q "^Setting local progress to 1.00$" "$logs/$client.txt" || fail "$client did not finish loading"
 done
-[ "$(grep -c "^Admitted connection" "$logs/server.txt")" -eq 2 ] || fail "not two admissions"
-refusals=$(grep -c "^Refused " "$logs/server.txt" || true)
-broadcasts=$(grep -c "^Sending broadcast$" "$logs/server.txt" || true)
-[ "$refusals" -ge 1 ] || fail "the server reported no refusal"
-# Both come at most once a second of the server's polls.
-[ "$refusals" -le $((broadcasts + 1)) ] || fail "$refusals refusal lines in $broadcasts seconds"
+if [ "$case" = direct ]; then
+  [ "$(grep -c "^Admitted connection" "$logs/server.txt")" -eq 2 ] || fail "not two admissions"
+  refusals=$(grep -c "^Refused " "$logs/server.txt" || true)
+  broadcasts=$(grep -c "^Sending broadcast$" "$logs/server.txt" || true)
+  [ "$refusals" -ge 1 ] || fail "the server reported no refusal"
+  # Both come at most once a second of the server's polls.
+  [ "$refusals" -le $((broadcasts + 1)) ] || fail "$refusals refusal lines in $broadcasts seconds"
+else
+  [ "$(grep -c "entered the lobby$" "$logs/server.txt")" -eq 2 ] || fail "not two lobby entries"
+  kill -0 "${pids[service]}" 2>/dev/null || fail "the lobby service did not stay up"
+  kill -TERM "${pids[service]}"
+  code=0
+  wait "${pids[service]}" || code=$?
+  unset "pids[service]"
+  [ "$code" = 0 ] || fail "the lobby service ended with $code"
+  # One line for each hostile connection, none for the instances'.
+  refusals=$(grep -c "sent a bad frame" "$logs/service.txt" || true)
+  opened=$(sed -n 's/.*, \([0-9]*\) lobby connections.*/\1/p' "$logs/hostile.txt")
+  [ "$refusals" -ge 1 ] && [ "$refusals" -le "${opened:-0}" ] ||
+    fail "$refusals bad-frame lines for ${opened:-no} hostile connections"
+fi
 for name in server client1 client2; do
   ! grep -q '\^6' "$logs/$name.txt" || fail "$name printed an error line"
 done

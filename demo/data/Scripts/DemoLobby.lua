@@ -96,5 +96,8 @@ function steam_onlobbystart(lobby, server)
         return
     end
     local players = DemoLobbyPlayers(lobby, server)
-    StartMPGame{Server = server, GameType = 1, PlayerCount = #players, Players = players, Track = track}
+    -- As createspgame starts the direct race: the world at its own speed
+    -- (a missing "PhysicsSpeed" would stop it) and damage in full.
+    StartMPGame{Server = server, GameType = 1, LapCount = demoLaps, PhysicsSpeed = 1, DamageMultiplier = 1,
+                PlayerCount = #players, Players = players, Track = track}
 end

@@ -110,7 +110,7 @@ bool LobbyService::Greet(User& user, FrameReader& reader)
     const std::string_view name = reader.Text(wire::kMaxNameBytes);
     if (!reader.Done()) return false;
     user.id = UserIdFor(nextUser_++);
-    user.name = name.empty() ? "User " + std::to_string(user.id & 0xFFFFFFFFu) : std::string(name);
+    user.name = name.empty() ? DefaultUserName(user.id) : std::string(name);
     connectionOf_[user.id] = user.connection;
     FrameWriter(user.out, MessageType::Welcome).U64(user.id).Finish();
     for (auto& [connection, other] : users_)

@@ -208,6 +208,25 @@ TEST_F(ServerInput, ThePlayersControlsAreRelayedToTheOthersOnly)
     EXPECT_EQ(TestNetPacketCount(*rig.connections), 5u);
 }
 
+// A race driver hands its controls to its car here; on a Steam client they
+// go to the host as the player's input, which the host alone relays.
+TEST_F(ServerInput, ASteamClientsLocalControlsGoToTheHostAsInput)
+{
+    const std::pair<SessionKind, int32_t> cases[] = {
+        {SessionKind::SteamClient, krNewCar::krCarInput::ClassId},
+        {SessionKind::SteamHost, krNewCar::krServerCarInput::ClassId}};
+    for (const auto& [kind, messageId] : cases)
+    {
+        rig.session.kind = kind;
+        SteamSendRecorder sent;
+        Send(car, Controls(kind == SessionKind::SteamClient ? 0.25f : 0.5f));
+        EXPECT_EQ(car.inputs.controls.Throttle, kind == SessionKind::SteamClient ? 0.25f : 0.5f);
+        ASSERT_EQ(sent.packets.size(), 1u) << int(kind);
+        EXPECT_EQ(sent.packets[0].messageId, messageId) << int(kind);
+        EXPECT_EQ(sent.packets[0].target, car.GetEntityId()) << int(kind);
+    }
+}
+
 TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
 {
     AddTestNetClient(*rig.connections, 6);

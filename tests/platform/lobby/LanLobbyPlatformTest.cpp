@@ -2,6 +2,7 @@
 // three instances in order per sender, a service that goes away, and a
 // service that sends frames breaking the rules.
 #include "platform/lobby/LobbyBackends.h"
+#include "platform/lobby/LobbyIds.h"
 #include "platform/net/ScriptedSockets.h"
 #include "tests/platform/lobby/LobbyTestWorlds.h"
 
@@ -61,6 +62,23 @@ TEST(LanLobbyPlatform, ThreeInstancesGetEachOthersReliablePacketsInOrder)
         for (const auto& [sender, count] : next)
             EXPECT_EQ(count, kEach);
     }
+}
+
+// Users that give no name go by the service's default, on their own end too,
+// so a host lists itself with the name its peers see.
+TEST(LanLobbyPlatform, UsersWithoutANameShareTheServicesDefault)
+{
+    lobbytest::LanWorld world;
+    Peers peers(world, 2);
+    ASSERT_TRUE(peers.Started());
+    const uint64_t first = peers.users[0]->GetSteamID();
+    EXPECT_EQ(peers.users[0]->GetPersonaName(), DefaultUserName(first));
+    EXPECT_EQ(peers.users[0]->GetFriendPersonaName(first), DefaultUserName(first));
+    EXPECT_EQ(peers.users[1]->GetFriendPersonaName(first), DefaultUserName(first));
+    EXPECT_NE(DefaultUserName(first), DefaultUserName(peers.users[1]->GetSteamID()));
+    peers.users[1]->SetPersonaName("Named");
+    peers.Settle();
+    EXPECT_EQ(peers.users[0]->GetFriendPersonaName(peers.users[1]->GetSteamID()), "Named");
 }
 
 TEST(LanLobbyPlatform, TheServiceGoneEveryInstanceIsKickedAndLosesItsPeers)
