@@ -8,17 +8,15 @@
 // on top of the world. The figure that matters is simulated seconds per wall-clock
 // second against the fixed-step budget of real time (sixty steps a second):
 // goal at least 100 times real time.
+#include "benchmarks/support/DemoRaceScripts.h"
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/math/krRandom.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/game/modes/krDemoRaceRig.h"
-#include "tests/support/krSourceRoot.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -27,34 +25,6 @@ constexpr size_t kDemoCars = 8;
 constexpr float kStep = 1.0f / 60.0f;
 // More than three laps take; the race ends before.
 constexpr int kFrameLimit = 60 * 60 * 4;
-
-std::string SourceText(const char* path)
-{
-    std::ifstream file(krSourcePath(path));
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The demo's HUD and race scripts; the race's end keeps the standings and
-// notes the end where the program would push its end menu and exit.
-std::string DemoScripts()
-{
-    return "getvar = getvar or function() return nil end\n" + SourceText("demo/data/Scripts/DemoHud.lua") +
-           "\n" + SourceText("demo/data/Scripts/DemoRace.lua") +
-           "\nfunction PrepareScript() end function MenuKeyDown(key, pressed, down) end"
-           " function MenuInput(dt) end function OnUpdate(dt) end"
-           " function DemoRaceOver() DemoStandings() demoRaceOver = true end";
-}
-
-bool RaceOver(krLuaHost& host)
-{
-    lua_State* state = host.GetState();
-    lua_getglobal(state, "demoRaceOver");
-    const bool over = lua_toboolean(state, -1);
-    lua_pop(state, 1);
-    return over;
-}
 
 // The race's length in simulated seconds, for the baseline to step as long.
 double raceSeconds = 66.0;
@@ -71,7 +41,7 @@ struct RaceFigures
 
 RaceFigures RaceDemo(bool withPlayers, int frameCount)
 {
-    demorace::DemoRaceRig demo(mission::DemoMission(), DemoScripts(), kDemoCars);
+    demorace::DemoRaceRig demo(mission::DemoMission(), bench::DemoRaceScripts(), kDemoCars);
     demo.rig.Set(u"FixedFPS", u"60");
     if (withPlayers) AppendSinglePlayerSetups(demo.rig.context.playerSetups);
     SeedRandom(7);
@@ -79,10 +49,10 @@ RaceFigures RaceDemo(bool withPlayers, int frameCount)
     demo.Start();
     krGameLayer* layer = demo.rig.Layer();
     int frames = 0;
-    for (; layer && frames < frameCount && (!withPlayers || !RaceOver(demo.host)); ++frames)
+    for (; layer && frames < frameCount && (!withPlayers || !bench::DemoRaceOver(demo.host)); ++frames)
         layer->Update(kStep);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    return {demo.Cars().size(), double(frames) * double(kStep), wall, RaceOver(demo.host)};
+    return {demo.Cars().size(), double(frames) * double(kStep), wall, bench::DemoRaceOver(demo.host)};
 }
 
 void Ours(benchmark::State& state)

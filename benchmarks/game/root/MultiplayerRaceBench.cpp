@@ -1,0 +1,269 @@
+// The direct server's world step of the demo's multiplayer race beside the
+// single-player demo race, in one run, on one core ("MulticorePhysics" off),
+// seed 7, a fixed step of 1/60 s a frame. Baseline: the demo mission raced by
+// eight race-AI cars in a game context, as the run command races it; the
+// controls each car takes every step are kept. Ours: a game root serving the
+// demo course as "DemoMP" writes it, for eight players, to eight remote
+// records, each bound to a direct connection over loopback sockets from a
+// client in this process. Every frame each client sends its car the controls
+// the baseline's car took at that step (as a client's car update sends them)
+// and reads what comes back; the server polls its connections and steps its
+// world, each car sending its state unreliably to every client. Only the
+// server's poll and step are timed, the baseline's step likewise; the figures
+// are the mean time of a step. Goal: at most 1.3 times the baseline.
+#include "benchmarks/support/DemoRaceScripts.h"
+#include "benchmarks/support/PairedReporter.h"
+#include "engine/core/math/krRandom.h"
+#include "engine/net/krDirectSession.h"
+#include "engine/net/krNetClientConnection.h"
+#include "engine/net/krNetConnectionManager.h"
+#include "game/car/net/krCarWireRecords.h"
+#include "game/root/context/krGameLayerAccess.h"
+#include "game/root/context/krGameRoot.h"
+#include "game/root/context/krSinglePlayerGame.h"
+#include "game/root/layer/krGameLayer.h"
+#include "tests/game/modes/krDemoRaceRig.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+constexpr size_t kRaceCars = 8;
+constexpr float kFrame = 1.0f / 60.0f;
+// Three laps take less.
+constexpr int kFrames = 60 * 60 * 4;
+
+std::vector<krNewCar*> CarsOf(krNetScene& scene)
+{
+    std::vector<krMessageReceiver*> found;
+    scene.FindAllEntitiesOfClass(found, krNewCar::ClassId);
+    std::vector<krNewCar*> cars;
+    for (krMessageReceiver* entity : found)
+        cars.push_back(static_cast<krNewCar*>(entity));
+    return cars;
+}
+
+using StepControls = std::array<krCarControls, kRaceCars>;
+
+struct RaceRun
+{
+    int frames = 0;
+    double wall = 0.0;
+    // Of it, the server's poll of its connections.
+    double polling = 0.0;
+    bool done = false;
+};
+
+// The single-player race; the controls every car took, step by step.
+RaceRun SinglePlayerRace(std::vector<StepControls>& taken)
+{
+    demorace::DemoRaceRig demo(mission::DemoMission(), bench::DemoRaceScripts(), kRaceCars);
+    demo.rig.Set(u"FixedFPS", u"60");
+    AppendSinglePlayerSetups(demo.rig.context.playerSetups);
+    SeedRandom(7);
+    RaceRun run;
+    demo.Start();
+    krGameLayer* layer = demo.rig.Layer();
+    const std::vector<krNewCar*> cars = demo.Cars();
+    for (; layer && run.frames < kFrames && !bench::DemoRaceOver(demo.host); ++run.frames)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        layer->Update(kFrame);
+        run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        StepControls step{};
+        for (size_t i = 0; i < std::min(cars.size(), kRaceCars); ++i)
+            step[i] = cars[i]->inputs.controls;
+        taken.push_back(step);
+    }
+    run.done = bench::DemoRaceOver(demo.host);
+    return run;
+}
+
+// A game root serving the race to eight remote records, with the demo's
+// files, scripts and race settings as the context rig gives them.
+struct ServerRig
+{
+    ServerRig()
+    {
+        scriptHost = &host;
+        RegisterCarScriptType(host);
+        RegisterModeTriggerClasses();
+        for (const auto& [name, value] :
+             {std::pair{u"ForcedGameType", u"1"}, std::pair{u"Automation", u"1"},
+              std::pair{u"MulticorePhysics", u"0"}, std::pair{u"FixedFPS", u"60"}})
+            krVariables.Set(krString(name), krString(value));
+        PutDemoLevelAndCar(files);
+        const std::vector<uint8_t> race = mission::DemoMission(int32_t(kRaceCars));
+        files.Put(kRaceMission, std::string(race.begin(), race.end()));
+        host.RunUtf8(0, bench::DemoRaceScripts("demoPlayers = " + std::to_string(kRaceCars)).c_str());
+        root.gameOptions.damageMultiplier = 1.0f;
+        root.AddRemoteRecords(int32_t(kRaceCars));
+        GameRoot = &root;
+    }
+    ~ServerRig()
+    {
+        GameRoot = nullptr;
+        SetRunningGame(previousGame_);
+        scriptHost = previousHost_;
+        krVariables = savedVariables_;
+    }
+    ServerRig(const ServerRig&) = delete;
+    ServerRig& operator=(const ServerRig&) = delete;
+
+    krPropertyTable savedVariables_ = krVariables;
+    krLuaHost* previousHost_ = scriptHost;
+    ConsoleCapture console;
+    GameFiles files;
+    const ListedCarFolders folders{{u"SkarDemo"}, false};
+    krLuaHost host{size_t(8) << 20};
+    krEngine engine;
+    // Nothing listens at the discovery address: the broadcasts go nowhere.
+    krGameRoot root{
+        CreateNetServer(net::SystemSockets(), {net::kLoopbackIp, 0}, {net::kLoopbackIp, 9}, nullptr), nullptr,
+        engine};
+    std::unique_ptr<krRunningGame> running_ = MakeContextRunningGame(root);
+    krRunningGame* previousGame_ = SetRunningGame(running_.get());
+};
+
+struct LoopbackClient
+{
+    std::unique_ptr<krNetClientConnection> connection;
+    int32_t car = 0;
+    krCarControls sent{};
+};
+
+// Each client connected, admitted to its record and its datagram path open;
+// false when that took more than five seconds.
+bool ConnectClients(ServerRig& server, std::vector<LoopbackClient>& clients)
+{
+    krNetConnectionManager& manager = *server.root.udpServer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (size_t i = 0; i < kRaceCars; ++i)
+    {
+        clients.push_back({CreateNetClient(net::SystemSockets(), manager.GetListenAddress())});
+        while (manager.GetConnections().size() <= i || !manager.GetConnections()[i]->IsOpen())
+        {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            clients[i].connection->Poll(kFrame, true);
+            server.root.PollNetwork(kFrame, true);
+        }
+        clients[i].connection->OpenUnreliable(manager.GetConnections()[i]->pair[0]);
+    }
+    for (bool all = false; !all;)
+    {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        all = true;
+        for (size_t i = 0; i < kRaceCars; ++i)
+        {
+            clients[i].connection->Poll(kFrame, true);
+            all = all && manager.GetConnections()[i]->IsAssociated();
+        }
+        server.root.PollNetwork(kFrame, true);
+    }
+    // Loaded at once, as a client that reported its progress.
+    for (krPlayerSetup& record : server.root.playerSetups)
+        record.loadProgress = 1.0f;
+    return true;
+}
+
+// The served race, its clients replaying the baseline's controls.
+RaceRun ServedRace(const std::vector<StepControls>& taken, size_t& connected)
+{
+    ServerRig server;
+    std::vector<LoopbackClient> clients;
+    RaceRun run;
+    if (!ConnectClients(server, clients)) return run;
+    connected = clients.size();
+    SeedRandom(7);
+    server.root.StartLevel(krString(kRaceMission), true, true, true);
+    krGameLayer* layer = server.root.gameLayer.get();
+    if (!layer) return run;
+    const std::vector<krNewCar*> cars = CarsOf(*server.root.GetScene());
+    for (size_t i = 0; i < clients.size(); ++i)
+        for (const krNewCar* car : cars)
+            if (car->crew.occupantSteamIds[0] ==
+                uint64_t(uint32_t(server.root.udpServer->GetConnections()[i]->pair[0])))
+                clients[i].car = car->GetEntityId();
+    for (; run.frames < kFrames && !bench::DemoRaceOver(server.host); ++run.frames)
+    {
+        const StepControls& step = taken[std::min(size_t(run.frames), taken.size() - 1)];
+        for (size_t i = 0; i < clients.size(); ++i)
+        {
+            LoopbackClient& client = clients[i];
+            if (std::memcmp(&step[i], &client.sent, sizeof(krCarControls)) != 0)
+            {
+                client.sent = step[i];
+                client.connection->Send(client.car, krNewCar::krCarInput::ClassId,
+                                        EncodeCarControls(step[i]));
+            }
+            client.connection->Poll(kFrame, true);
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        server.root.PollNetwork(kFrame, true);
+        run.polling += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        layer->Update(kFrame);
+        run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    run.done = bench::DemoRaceOver(server.host);
+    return run;
+}
+
+std::vector<StepControls> baselineControls;
+double baselinePerStep = 0.0;
+
+double MsPerStep(const RaceRun& run)
+{
+    return run.frames > 0 ? 1000.0 * run.wall / double(run.frames) : 0.0;
+}
+
+void Baseline(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        baselineControls.clear();
+        const RaceRun run = SinglePlayerRace(baselineControls);
+        baselinePerStep = MsPerStep(run);
+        state.SetIterationTime(baselinePerStep / 1000.0);
+        state.counters["ms per step"] = baselinePerStep;
+        std::printf("single-player demo race, %zu race-AI cars: %d steps, %.3f ms a step%s\n", kRaceCars,
+                    run.frames, baselinePerStep, run.done ? "" : "; THE RACE DID NOT END");
+    }
+}
+
+void Ours(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        if (baselineControls.empty())
+        {
+            state.SkipWithError("the baseline ran no race");
+            return;
+        }
+        size_t connected = 0;
+        const RaceRun run = ServedRace(baselineControls, connected);
+        const double perStep = MsPerStep(run);
+        state.SetIterationTime(perStep / 1000.0);
+        state.counters["ms per step"] = perStep;
+        std::printf("served race, %zu remote cars over %zu loopback connections: %d steps, %.3f ms a step "
+                    "(%.3f ms polling); baseline %.3f ms; ratio %.2fx (goal at most 1.3x)%s\n",
+                    kRaceCars, connected, run.frames, perStep,
+                    run.frames > 0 ? 1000.0 * run.polling / double(run.frames) : 0.0, baselinePerStep,
+                    baselinePerStep > 0.0 ? perStep / baselinePerStep : 0.0,
+                    run.done ? "" : "; THE RACE DID NOT END");
+    }
+}
+
+BENCHMARK(Baseline)
+    ->Name("served demo race/baseline")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Ours)->Name("served demo race/ours")->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+RUVEX_BENCHMARK_MAIN();

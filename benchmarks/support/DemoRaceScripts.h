@@ -1,0 +1,42 @@
+#pragma once
+// The demo's HUD and race scripts as the race benchmarks run them: the race's
+// end keeps the standings and sets "demoRaceOver" where the program would push
+// its end menu and exit. What settings holds runs after the scripts.
+#include "engine/app/lua/krLuaHost.h"
+#include "tests/support/krSourceRoot.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace bench
+{
+
+inline std::string DemoScriptFile(const char* path)
+{
+    std::ifstream file(krSourcePath(path));
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline std::string DemoRaceScripts(const std::string& settings = {})
+{
+    return "getvar = getvar or function() return nil end\n" +
+           DemoScriptFile("demo/data/Scripts/DemoHud.lua") + "\n" +
+           DemoScriptFile("demo/data/Scripts/DemoRace.lua") + "\n" + settings +
+           "\nfunction PrepareScript() end function MenuKeyDown(key, pressed, down) end"
+           " function MenuInput(dt) end function OnUpdate(dt) end"
+           " function DemoRaceOver() DemoStandings() demoRaceOver = true end";
+}
+
+inline bool DemoRaceOver(krLuaHost& host)
+{
+    lua_State* state = host.GetState();
+    lua_getglobal(state, "demoRaceOver");
+    const bool over = lua_toboolean(state, -1);
+    lua_pop(state, 1);
+    return over;
+}
+
+} // namespace bench
