@@ -1,7 +1,8 @@
 #pragma once
 // The demo's HUD and race scripts as the race benchmarks run them: the race's
 // end keeps the standings and sets "demoRaceOver" where the program would push
-// its end menu and exit. What settings holds runs after the scripts.
+// its end menu and exit; the screenshots of a debug run are left out. What
+// settings holds runs after the scripts.
 #include "engine/app/lua/krLuaHost.h"
 #include "tests/support/krSourceRoot.h"
 
@@ -22,7 +23,8 @@ inline std::string DemoScriptFile(const char* path)
 
 inline std::string DemoRaceScripts(const std::string& settings = {})
 {
-    return "getvar = getvar or function() return nil end\n" +
+    return "getvar = getvar or function() return nil end\n"
+           "gamescreenshot = gamescreenshot or function() end\n" +
            DemoScriptFile("demo/data/Scripts/DemoHud.lua") + "\n" +
            DemoScriptFile("demo/data/Scripts/DemoRace.lua") + "\n" + settings +
            "\nfunction PrepareScript() end function MenuKeyDown(key, pressed, down) end"

@@ -7,9 +7,10 @@
 // records, each bound to a direct connection over loopback sockets from a
 // client in this process. Every frame each client sends its car the controls
 // the baseline's car took at that step (as a client's car update sends them)
-// and reads what comes back; the server polls its connections and steps its
-// world, each car sending its state unreliably to every client. Only the
-// server's poll and step are timed, the baseline's step likewise; the figures
+// and reads what comes back; the server steps its world, whose update polls,
+// receives from and flushes the connections, each car sending its state
+// unreliably to every client. Only the server's step is timed, the
+// baseline's likewise; the figures
 // are the mean time of a step. Goal: at most 1.3 times the baseline.
 #include "benchmarks/support/DemoRaceScripts.h"
 #include "benchmarks/support/PairedReporter.h"
@@ -53,8 +54,6 @@ struct RaceRun
 {
     int frames = 0;
     double wall = 0.0;
-    // Of it, the server's poll of its connections.
-    double polling = 0.0;
     bool done = false;
 };
 
@@ -203,8 +202,6 @@ RaceRun ServedRace(const std::vector<StepControls>& taken, size_t& connected)
             client.connection->Poll(kFrame, true);
         }
         const auto begin = std::chrono::steady_clock::now();
-        server.root.PollNetwork(kFrame, true);
-        run.polling += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         layer->Update(kFrame);
         run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
@@ -248,10 +245,9 @@ void Ours(benchmark::State& state)
         const double perStep = MsPerStep(run);
         state.SetIterationTime(perStep / 1000.0);
         state.counters["ms per step"] = perStep;
-        std::printf("served race, %zu remote cars over %zu loopback connections: %d steps, %.3f ms a step "
-                    "(%.3f ms polling); baseline %.3f ms; ratio %.2fx (goal at most 1.3x)%s\n",
-                    kRaceCars, connected, run.frames, perStep,
-                    run.frames > 0 ? 1000.0 * run.polling / double(run.frames) : 0.0, baselinePerStep,
+        std::printf("served race, %zu remote cars over %zu loopback connections: %d steps, %.3f ms a step; "
+                    "baseline %.3f ms; ratio %.2fx (goal at most 1.3x)%s\n",
+                    kRaceCars, connected, run.frames, perStep, baselinePerStep,
                     baselinePerStep > 0.0 ? perStep / baselinePerStep : 0.0,
                     run.done ? "" : "; THE RACE DID NOT END");
     }
