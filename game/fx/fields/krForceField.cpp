@@ -143,7 +143,6 @@ void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVe
     const krVertex at = body.GetPosition();
     const float mass = body.GetMass();
     const float blend = std::clamp(settings.worldSpaceBlend - body.blendOffset, 0.0f, 1.0f);
-    krMessageReceiver* receiver = BodyReceiver(body);
     if (!fadingModel)
     {
         const krVertex radial = ScaledPerAxis(direction, settings.relForce) + settings.absForce;
@@ -151,6 +150,7 @@ void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVe
         const krVertex force{weighted.x / 1500.0f, weighted.y / 1500.0f, weighted.z / 1500.0f, 0.0f};
         if (IsFiniteFieldForce(force)) body.AddForceAtPosition(force, at + (centre - at) * blend);
         if (!settings.impulse) return;
+        krMessageReceiver* receiver = BodyReceiver(body);
         // Listed first: the damage may destroy the body.
         link_.Hit(body);
         SendFieldDamage(receiver, link_.ownerId, damageAmount);
@@ -168,7 +168,7 @@ void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVe
         const krVertex scaled = force * body.forceScale;
         if (IsFiniteFieldForce(scaled)) body.AddForceAtPosition(scaled, at + (mean - at) * blend);
     }
-    SendFieldDamage(receiver, link_.ownerId, dt * damageAmount / settings.timeToLive);
+    SendFieldDamage(BodyReceiver(body), link_.ownerId, dt * damageAmount / settings.timeToLive);
 }
 
 void krForceField::OnRender(krRenderContext* render)
