@@ -105,6 +105,40 @@ FoliageSureColumns FoliageSurelyVisibleColumns(const krFoliageGenerator& layer,
     if (sure.first >= sure.end) return {};
     return sure;
 }
+// Where a cell's instances go: its corner heights and its first position.
+struct FoliageCellPlacing
+{
+    int32_t h00, h10, h01, h11;
+    int32_t x0, z0;
+    int32_t columnStep, rowStep;
+};
+
+// The cell's instances from its generator: a position in the cell, the height
+// between its corners and an object. Level is true only when the four corners
+// are one height, which every bilinear step then gives back.
+template <bool Level>
+void PlaceFoliageCell(const FoliageCellPlacing& cell, uint32_t state, const int16_t* objects,
+                      const FoliageRemainder& objectIndex, krFoliageInstance* written, size_t take)
+{
+    for (size_t k = 0; k < take; ++k)
+    {
+        const uint32_t t1 = NextFoliageState(state);
+        const auto fx = int32_t(t1 & 1023u);
+        const uint32_t t2 = NextFoliageState(t1);
+        const auto fz = int32_t(t2 & 1023u);
+        state = NextFoliageState(t2);
+        int32_t y = cell.h00;
+        if constexpr (!Level)
+        {
+            const int32_t a = (cell.h00 + (cell.h10 - cell.h00) * fx / 1024) & 0xFFFF;
+            const int32_t b = (cell.h01 + (cell.h11 - cell.h01) * fx / 1024) & 0xFFFF;
+            y = a + (b - a) * fz / 1024;
+        }
+        written[k] = {int16_t(cell.x0 + ((fx * cell.columnStep) >> 10)), int16_t(y >> 1),
+                      int16_t(cell.z0 + ((fz * cell.rowStep) >> 10)), objects[objectIndex.Of(state)]};
+    }
+}
+
 // The columns of [first, end) in the circle of squared radius rr around the
 // camera's column on a row dr away. The squared distance rounds monotonically
 // in |dc|, so the circle holds a run of columns around the camera's.
@@ -175,27 +209,18 @@ int32_t GenerateFoliageInstances(const krFoliageGenerator& layer, const krFoliag
                 const krVertex centre{FoliageCellX(layer, column), float(h00) * layer.heightStep, z, 0.0f};
                 if (!FoliageCellVisible(slot, centre)) continue;
             }
-            uint32_t state = rowSeed * word * uint32_t(column) + kFoliageLcgIncrement;
+            const uint32_t state = rowSeed * word * uint32_t(column) + kFoliageLcgIncrement;
             const int32_t h10 = int32_t(cells[column + 1] & layer.heightMask & 0xFFFFu);
             const int32_t h01 = int32_t(below[column] & layer.heightMask & 0xFFFFu);
             const int32_t h11 = int32_t(below[column + 1] & layer.heightMask & 0xFFFFu);
-            const int32_t x0 = column * columnStep;
-            const int32_t z0 = row * rowStep;
             const size_t take = std::min(size_t(amount), out.size() - count);
-            krFoliageInstance* written = out.data() + count;
-            for (size_t k = 0; k < take; ++k)
-            {
-                const uint32_t t1 = NextFoliageState(state);
-                const auto fx = int32_t(t1 & 1023u);
-                const uint32_t t2 = NextFoliageState(t1);
-                const auto fz = int32_t(t2 & 1023u);
-                state = NextFoliageState(t2);
-                const int32_t a = (h00 + (h10 - h00) * fx / 1024) & 0xFFFF;
-                const int32_t b = (h01 + (h11 - h01) * fx / 1024) & 0xFFFF;
-                const int32_t y = a + (b - a) * fz / 1024;
-                written[k] = {int16_t(x0 + ((fx * columnStep) >> 10)), int16_t(y >> 1),
-                              int16_t(z0 + ((fz * rowStep) >> 10)), objects[objectIndex.Of(state)]};
-            }
+            const FoliageCellPlacing cell{h00,           h10,        h01,    h11, column * columnStep,
+                                          row * rowStep, columnStep, rowStep};
+            // On level ground every instance takes the corners' height.
+            if (h00 == h10 && h00 == h01 && h00 == h11)
+                PlaceFoliageCell<true>(cell, state, objects, objectIndex, out.data() + count, take);
+            else
+                PlaceFoliageCell<false>(cell, state, objects, objectIndex, out.data() + count, take);
             count += take;
             if (count == out.size()) return int32_t(count);
         }

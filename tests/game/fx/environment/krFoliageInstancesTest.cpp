@@ -93,17 +93,21 @@ FoliageRandomLayer MakeFoliageRandomLayer(std::mt19937& random, uint32_t objectC
     const int32_t width = side(random);
     const int32_t height = side(random);
     const uint32_t heightMask = random() % 4 == 0 ? 0x0FFFu : 0xFFFFu;
-    // Heights from one random gradient, so a frustum plane splits rows unevenly.
+    // Heights from one random gradient, so a frustum plane splits rows unevenly,
+    // with some noise, or none (level ground) on a third of the maps.
     layer.map.resize(size_t(width) * size_t(height));
-    const float tilt = unit(random);
+    const bool levelGround = random() % 3 == 0;
+    const float tilt = levelGround ? 0.0f : unit(random);
+    const uint32_t noise = levelGround ? 1 : 2000;
+    const float base = float(29000 + random() % 2000);
     for (int32_t row = 0; row < height; ++row)
         for (int32_t column = 0; column < width; ++column)
         {
             const auto ground =
-                uint32_t(std::clamp(30000.0f + tilt * 300.0f * float(column - row), 0.0f, 65535.0f));
+                uint32_t(std::clamp(base + tilt * 300.0f * float(column - row), 0.0f, 65535.0f));
             const uint32_t level = random() % 5;
             layer.map[size_t(row) * size_t(width) + size_t(column)] =
-                (level << 16) | ((ground + random() % 2000) & 0xFFFFu);
+                (level << 16) | ((ground + random() % noise) & 0xFFFFu);
         }
     layer.amounts = {0, 1, 3, -2, int32_t(random() % 6)};
     for (uint32_t i = 0; i < objectCount; ++i)
