@@ -11,24 +11,26 @@ constexpr uint32_t kFoliageLcgIncrement = 1013904223u;
 // test finite, so the test is monotone in the cell's position and height.
 constexpr float kFoliageMonotoneLimit = 1e9f;
 
-uint32_t NextFoliageState(uint32_t state)
-{
-    return state * kFoliageLcgMultiplier + kFoliageLcgIncrement;
-}
+// Two and three generator steps at once (s -> a s + c, composed modulo 2^32),
+// so an instance's three states come from its first one side by side.
+constexpr uint32_t kFoliageLcgMultiplier2 = kFoliageLcgMultiplier * kFoliageLcgMultiplier;
+constexpr uint32_t kFoliageLcgIncrement2 =
+    kFoliageLcgMultiplier * kFoliageLcgIncrement + kFoliageLcgIncrement;
+constexpr uint32_t kFoliageLcgMultiplier3 = kFoliageLcgMultiplier2 * kFoliageLcgMultiplier;
+constexpr uint32_t kFoliageLcgIncrement3 =
+    kFoliageLcgMultiplier * kFoliageLcgIncrement2 + kFoliageLcgIncrement;
 
 // n % d without a division, exact for every 32-bit n and d >= 1: the low 64
 // bits of n * ceil(2^64 / d), times d, shifted down by 64 (Lemire's direct
-// remainder). The high half of the 64 x 32-bit product is built from two
-// products that cannot overflow.
+// remainder).
 struct FoliageRemainder
 {
     explicit FoliageRemainder(uint32_t divisor) : factor(~uint64_t(0) / divisor + 1), divisor(divisor) {}
 
     uint32_t Of(uint32_t n) const
     {
-        const uint64_t low = factor * n;
-        const uint64_t lowHalf = ((low & 0xFFFFFFFFu) * divisor) >> 32;
-        return uint32_t(((low >> 32) * divisor + lowHalf) >> 32);
+        using Wide = unsigned __int128;
+        return uint32_t((Wide(factor * n) * divisor) >> 64);
     }
 
     uint64_t factor;
@@ -122,11 +124,11 @@ void PlaceFoliageCell(const FoliageCellPlacing& cell, uint32_t state, const int1
 {
     for (size_t k = 0; k < take; ++k)
     {
-        const uint32_t t1 = NextFoliageState(state);
+        const uint32_t t1 = state * kFoliageLcgMultiplier + kFoliageLcgIncrement;
         const auto fx = int32_t(t1 & 1023u);
-        const uint32_t t2 = NextFoliageState(t1);
+        const uint32_t t2 = state * kFoliageLcgMultiplier2 + kFoliageLcgIncrement2;
         const auto fz = int32_t(t2 & 1023u);
-        state = NextFoliageState(t2);
+        state = state * kFoliageLcgMultiplier3 + kFoliageLcgIncrement3;
         int32_t y = cell.h00;
         if constexpr (!Level)
         {
@@ -194,9 +196,11 @@ int32_t GenerateFoliageInstances(const krFoliageGenerator& layer, const krFoliag
         const FoliageSureColumns sure = FoliageSurelyVisibleColumns(layer, slot, z, circle.first, circle.end);
         const uint32_t* const cells = layer.map + size_t(row) * width;
         const uint32_t* const below = cells + width;
-        // The generator's seed for a cell is seed * multiplier * row * word * column.
+        // The generator's seed for a cell is seed * multiplier * row * word *
+        // column; all but the word step along the row (products modulo 2^32).
         const uint32_t rowSeed = layer.seed * kFoliageLcgMultiplier * uint32_t(row);
-        for (int32_t column = circle.first; column < circle.end; ++column)
+        uint32_t columnSeed = rowSeed * uint32_t(circle.first);
+        for (int32_t column = circle.first; column < circle.end; ++column, columnSeed += rowSeed)
         {
             const uint32_t word = cells[column];
             const uint32_t level = (word & layer.layerMask) >> layer.shift;
@@ -209,7 +213,7 @@ int32_t GenerateFoliageInstances(const krFoliageGenerator& layer, const krFoliag
                 const krVertex centre{FoliageCellX(layer, column), float(h00) * layer.heightStep, z, 0.0f};
                 if (!FoliageCellVisible(slot, centre)) continue;
             }
-            const uint32_t state = rowSeed * word * uint32_t(column) + kFoliageLcgIncrement;
+            const uint32_t state = columnSeed * word + kFoliageLcgIncrement;
             const int32_t h10 = int32_t(cells[column + 1] & layer.heightMask & 0xFFFFu);
             const int32_t h01 = int32_t(below[column] & layer.heightMask & 0xFFFFu);
             const int32_t h11 = int32_t(below[column + 1] & layer.heightMask & 0xFFFFu);
