@@ -11,16 +11,8 @@ size_t FieldBodySlot(krHandle body, size_t mask)
 }
 } // namespace
 
-void krFieldBodySums::Add(krHandle body, const krVertex& point)
+void krFieldBodySums::AddToTable(krHandle body, const krVertex& added)
 {
-    const krVertex added{point.x, point.y, point.z, 0.0f};
-    // A pair's contact points come one after another.
-    if (!sums_.empty() && sums_.back().body == body)
-    {
-        sums_.back().sum = sums_.back().sum + added;
-        ++sums_.back().count;
-        return;
-    }
     if ((sums_.size() + 1) * 2 > slots_.size()) Grow();
     const size_t mask = slots_.size() - 1;
     for (size_t i = FieldBodySlot(body, mask);; i = (i + 1) & mask)

@@ -20,7 +20,18 @@ struct krFieldContactSum
 class krFieldBodySums
 {
 public:
-    void Add(krHandle body, const krVertex& point);
+    void Add(krHandle body, const krVertex& point)
+    {
+        const krVertex added{point.x, point.y, point.z, 0.0f};
+        // A pair's contact points come one after another.
+        if (!sums_.empty() && sums_.back().body == body)
+        {
+            sums_.back().sum = sums_.back().sum + added;
+            ++sums_.back().count;
+            return;
+        }
+        AddToTable(body, added);
+    }
     void Clear();
     bool Empty() const { return sums_.empty(); }
     std::span<const krFieldContactSum> Sums() const { return sums_; }
@@ -34,6 +45,7 @@ private:
         uint32_t generation = 0; // the slot is free unless it is the table's
     };
 
+    void AddToTable(krHandle body, const krVertex& added);
     void Grow();
     void Place(krHandle body, uint32_t index);
 
