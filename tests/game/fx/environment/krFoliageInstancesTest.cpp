@@ -160,7 +160,7 @@ TEST(FoliageInstances, SameAsTheCycleWrittenCellByCell)
     for (int round = 0; round < 200; ++round)
     {
         const FoliageRandomLayer layer = MakeFoliageRandomLayer(random, objectCounts[round % 8]);
-        // Room for everything, and a cap met part-way through a cell.
+        // Room for everything, and a cap met midway through a cell.
         ExpectFoliageSameAsCellByCell(layer, 40000, round);
         ExpectFoliageSameAsCellByCell(layer, 1 + random() % 50, round);
     }
