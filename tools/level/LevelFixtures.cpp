@@ -324,6 +324,8 @@ krLevelData DemoLevel()
     // The run draws the level lit: its one texture is the demo's stone.
     level.textures[0] = {krString(u"Textures\\Stone.KRT"), 0, {}, {}};
     DrawGround(level, 0);
+    // Grass built by rays ("DebugFoliage") grows on the ground.
+    level.nodes[0].properties = {{krString(u"FoliageEnabled"), krString(u"1")}};
     // The race's road loop round everything else.
     level.aiNet.clear();
     for (int32_t i = 0; i < kDemoLoopNodes; ++i)

@@ -2,9 +2,9 @@
 // 512 bodies with four contacts each: the contacts reach the field as the pass
 // offers them (one message each), and the update pushes every body from the
 // mean of its contacts. Beside it a plain loop sums the same contacts per body
-// into an array indexed by body and gives each body the same push (goal: a
-// ratio of at most 3 at 512 bodies). The ratio shows what the messages, the
-// per-body lookup, the lock and the checked body handles add.
+// into an array indexed by body, nothing more (goal: a ratio of at most 3 at
+// 512 bodies). The ratio shows what the messages, the per-body lookup, the
+// lock, the checked body handles and the pushes add.
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
@@ -12,6 +12,7 @@
 #include "game/fx/fields/krForceField.h"
 #include "tests/support/krTestWorldOwner.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct ForceFieldBody
 {
     ForceFieldBody(krPhysicsWorld& world, int i) : body(&world)
     {
+        // A car's category: recorded, unlike the default all-ones mask.
+        box.SetCategoryBits(0x4);
         body.SetGeometry(&box);
         body.SetPosition({float(i % 16) - 8.0f, 0.0f, float(i / 16) - 16.0f, 0.0f});
         body.Enable();
@@ -82,23 +85,17 @@ template <int Bodies> void BaselineForceFieldPass(benchmark::State& state)
         owners.push_back(int(i / kForceFieldContacts));
     std::vector<krVertex> sums(scene.bodies.size());
     std::vector<int> counts(scene.bodies.size());
-    const krVertex centre = scene.field.GetSphere().GetPosition();
     for (auto _ : state)
     {
+        std::fill(sums.begin(), sums.end(), krVertex{});
+        std::fill(counts.begin(), counts.end(), 0);
         for (size_t i = 0; i < scene.contacts.size(); ++i)
         {
             sums[size_t(owners[i])] = sums[size_t(owners[i])] + scene.contacts[i].position;
             ++counts[size_t(owners[i])];
         }
-        for (size_t b = 0; b < sums.size(); ++b)
-        {
-            krBody& body = scene.bodies[b]->body;
-            const krVertex mean = sums[b] * (1.0f / float(counts[b]));
-            const krVertex push = (mean - centre) * (body.GetMass() / 1500.0f);
-            body.AddForceAtPosition(push, body.GetPosition());
-            sums[b] = {};
-            counts[b] = 0;
-        }
+        benchmark::DoNotOptimize(sums.data());
+        benchmark::DoNotOptimize(counts.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(scene.contacts.size()));

@@ -2,6 +2,7 @@
 
 #include "engine/physics/body/krBody.h"
 #include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krPhysicsWorld.h"
 
 krFieldLink::krFieldLink(krGeometry& geometry, uint32_t collideBits, krMessageReceiver* field)
     : geometry_(geometry), collideBits_(collideBits)
@@ -57,6 +58,11 @@ void krFieldLink::Hit(const krBody& body)
 {
     os::SpinLockGuard hold(lock_);
     hits_.Add(&body);
+}
+
+bool krFieldLink::InThreadedPass() const
+{
+    return geometry_.world && geometry_.world->DefersStateChanges();
 }
 
 size_t krFieldLink::HitCount() const

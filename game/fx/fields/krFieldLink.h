@@ -42,6 +42,30 @@ public:
     size_t HitCount() const;
 
     os::SpinLock& Lock() const { return lock_; }
+    // True while the geometry's world runs a collision pass on workers.
+    bool InThreadedPass() const;
+
+    // The lock for a touch's record, taken only in a threaded pass: otherwise
+    // the main thread alone runs the pass and the update, and taking the lock
+    // would cost more than the record.
+    class PassGuard
+    {
+    public:
+        explicit PassGuard(const krFieldLink& link) : lock_(link.InThreadedPass() ? &link.lock_ : nullptr)
+        {
+            if (lock_) lock_->Lock();
+        }
+        ~PassGuard()
+        {
+            if (lock_) lock_->Unlock();
+        }
+        PassGuard(const PassGuard&) = delete;
+        PassGuard& operator=(const PassGuard&) = delete;
+
+    private:
+        os::SpinLock* lock_;
+    };
+
     int32_t ownerId = 0;
 
 private:

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 krForceField::krForceField() = default;
 
@@ -73,8 +74,7 @@ void krForceField::OnSceneDel()
 void krForceField::OnGameReset()
 {
     os::SpinLockGuard hold(link_.Lock());
-    contacts_.clear();
-    contactIndex_.clear();
+    contacts_.Clear();
 }
 
 void krForceField::OnUpdateOrientation(krUpdateOrientationData* placement)
@@ -100,12 +100,8 @@ void krForceField::OnContact(krContact* contact)
     if (!other || (other->GetCategoryBits() & kUnrecordedCategory) != 0) return;
     if (const krBody* body = other->GetBody())
     {
-        os::SpinLockGuard hold(link_.Lock());
-        const auto [found, added] = contactIndex_.try_emplace(body->GetHandle(), contacts_.size());
-        if (added) contacts_.push_back({body->GetHandle(), {}, 0});
-        ContactSum& sum = contacts_[found->second];
-        sum.sum = sum.sum + krVertex{contact->position.x, contact->position.y, contact->position.z, 0.0f};
-        ++sum.count;
+        const krFieldLink::PassGuard hold(link_);
+        contacts_.Add(body->GetHandle(), contact->position);
         return;
     }
     krMessageReceiver* target = contact->otherReceiver;
@@ -117,26 +113,23 @@ void krForceField::OnContact(krContact* contact)
 void krForceField::OnManualUpdate(krManualUpdateData* update)
 {
     const float dt = update->stepTime;
-    std::vector<ContactSum> gathered;
     {
         os::SpinLockGuard hold(link_.Lock());
-        gathered.swap(contacts_);
-        contactIndex_.clear();
+        std::swap(gathered_, contacts_);
     }
     age += dt;
     // A spent field pushes nothing; what it gathers is dropped rather than kept
     // for an update that never comes.
-    if (!(age < settings.timeToLive)) return;
-    const krVertex centre = sphere_.GetPosition();
-    for (const ContactSum& contacts : gathered)
+    if (age < settings.timeToLive)
     {
-        // A body destroyed since the pass is skipped.
-        if (krBody* body = krBody::FromHandle(contacts.body)) PushBody(*body, contacts, centre, dt);
+        const krVertex centre = sphere_.GetPosition();
+        for (const ContactSum& contacts : gathered_.Sums())
+        {
+            // A body destroyed since the pass is skipped.
+            if (krBody* body = krBody::FromHandle(contacts.body)) PushBody(*body, contacts, centre, dt);
+        }
     }
-    gathered.clear();
-    os::SpinLockGuard hold(link_.Lock());
-    // Reuse the storage for the next pass unless that one has begun.
-    if (contacts_.empty()) contacts_.swap(gathered);
+    gathered_.Clear();
 }
 
 void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVertex& centre, float dt)
@@ -150,7 +143,6 @@ void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVe
     const krVertex at = body.GetPosition();
     const float mass = body.GetMass();
     const float blend = std::clamp(settings.worldSpaceBlend - body.blendOffset, 0.0f, 1.0f);
-    krMessageReceiver* receiver = BodyReceiver(body);
     if (!fadingModel)
     {
         const krVertex radial = ScaledPerAxis(direction, settings.relForce) + settings.absForce;
@@ -158,6 +150,7 @@ void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVe
         const krVertex force{weighted.x / 1500.0f, weighted.y / 1500.0f, weighted.z / 1500.0f, 0.0f};
         if (IsFiniteFieldForce(force)) body.AddForceAtPosition(force, at + (centre - at) * blend);
         if (!settings.impulse) return;
+        krMessageReceiver* receiver = BodyReceiver(body);
         // Listed first: the damage may destroy the body.
         link_.Hit(body);
         SendFieldDamage(receiver, link_.ownerId, damageAmount);
@@ -175,7 +168,7 @@ void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVe
         const krVertex scaled = force * body.forceScale;
         if (IsFiniteFieldForce(scaled)) body.AddForceAtPosition(scaled, at + (mean - at) * blend);
     }
-    SendFieldDamage(receiver, link_.ownerId, dt * damageAmount / settings.timeToLive);
+    SendFieldDamage(BodyReceiver(body), link_.ownerId, dt * damageAmount / settings.timeToLive);
 }
 
 void krForceField::OnRender(krRenderContext* render)
@@ -188,7 +181,7 @@ void krForceField::OnRender(krRenderContext* render)
 std::vector<krForceField::ContactSum> krForceField::GetContacts() const
 {
     os::SpinLockGuard hold(link_.Lock());
-    return contacts_;
+    return contacts_.Copy();
 }
 
 size_t krForceField::GetHitCount() const

@@ -22,11 +22,11 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/fx/core/krXmlElementHandler.h"
+#include "game/fx/fields/krFieldBodySums.h"
 #include "game/fx/fields/krFieldLink.h"
 #include "game/fx/fields/krFieldRules.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class krBody;
@@ -55,12 +55,7 @@ public:
     }
 
     // The contacts of one body since the last update.
-    struct ContactSum
-    {
-        krHandle body = 0;
-        krVertex sum;
-        int32_t count = 0;
-    };
+    using ContactSum = krFieldContactSum;
 
     krForceField();
     krForceField(const krForceField&) = delete;
@@ -100,8 +95,8 @@ private:
     void PushBody(krBody& body, const ContactSum& contacts, const krVertex& centre, float dt);
 
     krSphereGeometry sphere_{1.0f};
-    std::vector<ContactSum> contacts_;
-    // Where each body's sum is in contacts_.
-    std::unordered_map<krHandle, size_t> contactIndex_;
+    krFieldBodySums contacts_;
+    // What the last update pushed from; kept for its storage.
+    krFieldBodySums gathered_;
     krFieldLink link_{sphere_, kCollideBits, this};
 };

@@ -2,6 +2,7 @@
 // its map images (with the inputs it refuses), the height ray's cells and the
 // debug image.
 #include "game/fx/environment/krFoliage.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/physics/geometry/krShapeGeometries.h"
@@ -17,6 +18,7 @@
 #include "tests/support/krTestPhysicsSpace.h"
 #include "tools/fx/FoliageMapWriter.h"
 #include "tools/level/DemoGrass.h"
+#include "tools/level/LevelFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -285,16 +287,33 @@ TEST(FoliageHeights, ADescriptionOverAScriptedWorld)
     EXPECT_EQ(uint8_t(image[18 + 4 * 6]), 0u);
 }
 
-// The demo's description with the map levelwrite paints: the grass layer of
-// the level record's band and amounts.
+// The demo's description with the map levelwrite paints, built by rays
+// ("DebugFoliage") over ground that carries the demo level's ground object's
+// parameters: the grass layer of the level record's band and amounts, and
+// grass in every cell where the record has it.
 TEST(FoliageDescription, TheDemosGrass)
 {
     MemoryFileSystem files;
+    krPhysicsWorld physics;
+    CreateTestSpace(physics, false);
+    TestGameAccess access(nullptr, nullptr, &physics);
+    const krLevelData level = levelfile::DemoLevel();
+    krPropertyTable groundParameters;
+    for (const krLevelProperty& property : level.nodes[0].properties)
+        groundParameters.Set(property.name, property.value);
+    krWorldObject groundObject;
+    groundObject.ReadParameters(groundParameters);
+    // Flat ground (half extents) with its top at the foliage box's bottom.
+    krBoxGeometry ground({1000.0f, 1.0f, 1000.0f, 0.0f});
+    ground.SetPosition({0.0f, -1.0f, 0.0f, 0.0f});
+    ground.receiver = &groundObject;
+    physics.AddGeometry(&ground);
     std::ifstream in(krSourcePath("demo/data/Foliage/World.XML"), std::ios::binary);
     files.Put(u"Foliage\\World.XML", std::string(std::istreambuf_iterator<char>(in), {}));
     files.Put(u"Foliage\\World.tga", levelfile::DemoGrassMap());
     std::unique_ptr<krFoliage> foliage =
         krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\World.XML"));
+    physics.RemoveGeometry(&ground);
     ASSERT_NE(foliage, nullptr);
     const krLevelFoliage record = levelfile::DemoGrassFoliage();
     EXPECT_EQ(foliage->width, record.width);
@@ -302,4 +321,14 @@ TEST(FoliageDescription, TheDemosGrass)
     ASSERT_EQ(foliage->layers.size(), 1u);
     EXPECT_EQ(foliage->layers[0]->amounts, record.layers[0].amounts);
     EXPECT_EQ(foliage->layers[0]->mask, record.layers[0].mask);
+    ASSERT_EQ(foliage->map.size() * 4, record.map.size());
+    size_t grassy = 0;
+    for (size_t i = 0; i < foliage->map.size(); ++i)
+    {
+        uint32_t word = 0;
+        std::memcpy(&word, &record.map[i * 4], 4);
+        ASSERT_EQ(foliage->map[i], word) << "cell " << i;
+        grassy += word != 0 ? 1 : 0;
+    }
+    EXPECT_GT(grassy, foliage->map.size() / 10);
 }
