@@ -1,6 +1,6 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/net/krNetScene.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/world/krLevelBuild.h"

@@ -7,7 +7,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krBox.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/krCarWheelSurfaces.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/base/krDamageMessages.h"
