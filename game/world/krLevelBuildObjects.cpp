@@ -108,6 +108,7 @@ krWorldObjectBase* MakeObject(const krLevelBuild& build, const krLevelNode& sour
     krWorldObjectBase* object = krWorldScene::CreateWorldObject(source.classId, &build.world.params);
     if (!object) object = new krWorldObject();
     if (source.parent != -1) object->parentObject = render.objects[size_t(source.parent)];
+    object->worldRender = &render;
     object->transform = &render.transforms[size_t(source.matrixIndex)];
     object->mesh = &render.meshes[size_t(source.mesh)];
     const krBox bounds = krLevelNodeBox(build.data.meshes[size_t(source.mesh)].box, source.transform);

@@ -97,8 +97,6 @@ public:
     const krVertex& GetCameraDirection() const { return cameraDirection_; }
     int32_t GetFrameCounter() const { return frameCounter_; }
 
-    // The level's, while it lives.
-    static krWorldRender* Current();
     // A pool's elements followed by the instance transform's three rows: stream
     // 1, offsets 0, 16 and 32, four floats each, texture coordinates 1 to 3.
     static std::vector<krVertexElement> InstancedElements(std::vector<krVertexElement> elements);

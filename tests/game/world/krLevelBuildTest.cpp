@@ -159,6 +159,7 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     for (krWorldObjectBase* object : render.objects)
     {
         EXPECT_EQ(object->collisionGeometry.GetData(), object->mesh->triangles);
+        EXPECT_EQ(object->worldRender, &render);
         // Its parameters were read.
         EXPECT_EQ(object->foliageMask, 0x0000FFFFu);
     }

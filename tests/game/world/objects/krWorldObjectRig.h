@@ -59,6 +59,7 @@ struct WorldObjectRig
         transforms.push_back(krMatrix34::Identity);
         transforms.back().m[2][3] = z;
         auto* object = new T();
+        object->worldRender = &render;
         object->transform = &transforms.back();
         object->mesh = &render.meshes[0];
         object->boundsCentre = {0.0f, 0.0f, z, 0.0f};
