@@ -14,6 +14,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/krVertexElement.h"
 #include "game/world/objects/krWorldMesh.h"
+#include "game/world/objects/krWorldSurfaceDefaults.h"
 #include "game/world/vis/krVisibleSet.h"
 
 #include <cstdint>
@@ -118,6 +119,8 @@ public:
     // conditions and the chance of a conditional plug-in.
     std::set<uint32_t> enabledPluginConditions;
     float pluginChance = 1.0f;
+    // What the current game settings give objects without surface values.
+    krWorldSurfaceDefaults surfaceDefaults;
 
 private:
     // A set above the buffer's capacity is written and drawn batch by batch
