@@ -180,7 +180,7 @@ void krBuildLevelObjects(const krLevelBuild& build)
     krRacingScene* racing = build.world.racingScene;
     if (racing) racing->EntityAdded(geometry);
     build.world.SizeVisGrid(&build.world.mainVisibleSet.grid);
-    CurrentVisGrid = &build.world.mainVisibleSet.grid;
+    render.currentGrid = &build.world.mainVisibleSet.grid;
     if (racing)
         for (krWorldObjectBase* object : render.objects)
             if (object) racing->AddLevelObject(object);

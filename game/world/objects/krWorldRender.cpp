@@ -102,12 +102,12 @@ void krWorldRender::BuildBatchSet(krVisGrid& set) const
 
 void krWorldRender::EnsureBatchSet()
 {
-    if (CurrentVisGrid && CurrentVisGrid->columns.GetCount() == 0) BuildBatchSet(*CurrentVisGrid);
+    if (currentGrid && currentGrid->columns.GetCount() == 0) BuildBatchSet(*currentGrid);
 }
 
 void krWorldRender::ClearBatches()
 {
-    krVisGrid* set = CurrentVisGrid;
+    krVisGrid* set = currentGrid;
     if (!set) return;
     set->instanceCount = 0;
     EnsureBatchSet();

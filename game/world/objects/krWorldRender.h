@@ -121,6 +121,10 @@ public:
     float pluginChance = 1.0f;
     // What the current game settings give objects without surface values.
     krWorldSurfaceDefaults surfaceDefaults;
+    // The grid of the visible set whose pass is being collected or drawn
+    // (the level's main set once it is built); objects submit their
+    // instances to it. Null for none.
+    krVisGrid* currentGrid = nullptr;
 
 private:
     // A set above the buffer's capacity is written and drawn batch by batch

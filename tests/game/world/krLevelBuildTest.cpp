@@ -182,7 +182,7 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     EXPECT_EQ(deco->GetStaticModel()->GetParams().GetParent(), &world.params);
     EXPECT_EQ(racing.baseEntityId, render.objects[0]->GetEntityId());
     EXPECT_EQ(level.rig.console.Count(u"Too short decoroute detected"), 1);
-    EXPECT_EQ(CurrentVisGrid, &world.mainVisibleSet.grid);
+    EXPECT_EQ(render.currentGrid, &world.mainVisibleSet.grid);
     EXPECT_EQ(world.mainVisibleSet.grid.columns.GetCount(), 1u);
 
     // Graphs, foliage, markers, tracks and one five-car tram.
