@@ -125,6 +125,9 @@ public:
     // (the level's main set once it is built); objects submit their
     // instances to it. Null for none.
     krVisGrid* currentGrid = nullptr;
+    // True while a view of the visibility precomputation asks the world for
+    // its candidates; objects may answer that query differently.
+    bool visComputeActive = false;
 
 private:
     // A set above the buffer's capacity is written and drawn batch by batch
