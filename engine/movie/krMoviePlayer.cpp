@@ -4,7 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFileDiskPath.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krTextureFill.h"

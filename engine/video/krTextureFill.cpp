@@ -1,6 +1,6 @@
 #include "engine/video/krTextureFill.h"
 
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "platform/gfx/FormatInfo.h"

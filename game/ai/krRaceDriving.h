@@ -3,7 +3,7 @@
 // steer at on a segment, the obstacle probe ahead of the car, the stuck
 // recovery and the control record they write.
 #include "engine/core/math/krVertex.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/car/net/krCarWireRecords.h"
 
 #include <cstdint>

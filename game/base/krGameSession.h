@@ -40,6 +40,12 @@ public:
     virtual bool IsPlayingReplay() const { return false; }
     // The recorder of the replay being recorded; null when none is.
     virtual krFiringRecorder* GetReplayRecorder() const { return nullptr; }
+    // How deep client scripts run: raised by the scripts' PushClientScript and
+    // lowered by PopClientScript, without bounds; above 0 every peer fires
+    // mission links and nothing is replicated. 0 without a game, which keeps
+    // no depth.
+    virtual int32_t GetClientScriptDepth() const { return 0; }
+    virtual void SetClientScriptDepth(int32_t /*depth*/) {}
 };
 
 // The running game's session (see RunningGame()).

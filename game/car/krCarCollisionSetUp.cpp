@@ -5,7 +5,7 @@
 #include "engine/devices/audio/krAudio.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"

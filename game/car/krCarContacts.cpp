@@ -9,8 +9,8 @@
 // car and the record, and hand messages, script calls and effects to the
 // world's main-thread queue.
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krDamageMessages.h"

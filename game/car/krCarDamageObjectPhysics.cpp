@@ -2,7 +2,7 @@
 // in the wind of the car's speed and tears off once the stress of that wind or
 // the speed itself is too much; objects on the car collide wider while the car
 // touches a destroyable; a torn-off object comes to rest and stays still.
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krJointKinds.h"
 #include "game/base/krGamePlayers.h"
 #include "game/car/krNewCar.h"
 

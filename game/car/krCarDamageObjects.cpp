@@ -5,7 +5,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krJointKinds.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/car/math/krCarMath.h"

@@ -1,8 +1,8 @@
 #include "game/car/krCarDebugOverlay.h"
 
 #include "engine/core/config/krVariables.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
-#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
+#include "engine/physics/world/krJoint.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/fonts/krFontSystem.h"
 #include "engine/video/krVideo.h"

@@ -11,7 +11,7 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/math/krCarMath.h"

@@ -8,7 +8,7 @@
 #include "engine/devices/audio/krAudio.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"

@@ -13,9 +13,9 @@
 // that are not finite decimal numbers read 0. Main thread only.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "engine/physics/world/krJointKinds.h"
 #include "game/camera/krCameraMessages.h"
 
 #include <array>

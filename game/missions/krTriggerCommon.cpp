@@ -11,8 +11,6 @@
 
 #include <array>
 
-int32_t clientScriptDepth = 0;
-
 namespace krTriggerFiring
 {
 bool IsDelayNode(krMessageReceiver& entity)
@@ -84,7 +82,7 @@ void DeclareTriggerDeliveryRules()
 bool krTriggerCommon::FireTriggerLinks(krScene* scene, int32_t instigator, const std::vector<int32_t>& ids,
                                        bool force, int32_t nodeId) const
 {
-    if (clientScriptDepth > 0) force = true;
+    if (ClientScriptDepth(context) > 0) force = true;
     if (!force && !krTriggerFiring::RunsTheGame(context)) return false;
     return krTriggerFiring::SendInTwoPasses(scene, krTriggerMessage::ClassId, instigator, ids, nodeId);
 }
@@ -95,6 +93,11 @@ void krTriggerCommon::FireTriggerAlternateLinks(krScene* scene, int32_t instigat
 {
     if (!force && !krTriggerFiring::RunsTheGame(context)) return;
     krTriggerFiring::SendInTwoPasses(scene, krTriggerAlternateMessage::ClassId, instigator, ids, nodeId);
+}
+
+int32_t ClientScriptDepth(const krRunningGame* game)
+{
+    return game ? game->GetClientScriptDepth() : 0;
 }
 
 void SendToPeers(const krRunningGame* game, int32_t nodeId, int32_t messageId,
@@ -109,7 +112,7 @@ void SendToPeers(const krRunningGame* game, int32_t nodeId, int32_t messageId,
 
 void krTriggerCommon::ReplicateTriggerFire(int32_t nodeId, int32_t instigator) const
 {
-    if (clientScriptDepth > 0) return;
+    if (ClientScriptDepth(context) > 0) return;
     std::array<uint8_t, 4> payload{};
     PutWireU32(payload.data(), uint32_t(instigator));
     SendToPeers(context, nodeId, krTriggerMessage::ClassId, payload);

@@ -12,10 +12,6 @@
 class krRunningGame;
 class krScene;
 
-// Raised by the scripts' PushClientScript and lowered by PopClientScript,
-// without bounds; above 0 every peer fires and nothing is replicated.
-extern int32_t clientScriptDepth;
-
 // The one row of the network delivery gate that mission nodes have:
 // krTriggerMessage, exactly its four bytes, from the host to the clients.
 void DeclareTriggerDeliveryRules();
@@ -31,6 +27,9 @@ void SendToTriggerList(krScene* scene, const std::vector<int32_t>& ids, int32_t 
 // Steam session, else every direct connection). Nothing elsewhere.
 void SendToPeers(const krRunningGame* game, int32_t nodeId, int32_t messageId,
                  std::span<const uint8_t> payload);
+
+// The game's client-script depth; 0 without a game.
+int32_t ClientScriptDepth(const krRunningGame* game);
 
 struct krTriggerCommon
 {

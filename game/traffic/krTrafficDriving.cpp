@@ -1,4 +1,4 @@
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "game/traffic/krTraffic.h"
 
 #include <algorithm>

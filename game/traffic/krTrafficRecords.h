@@ -5,8 +5,8 @@
 // owner tells which it is.
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 // detonates any rocket its ray touches.
 #include "engine/core/math/krVertex.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "engine/physics/geometry/krRayGeometry.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krVisibilityMessages.h"

@@ -12,7 +12,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"

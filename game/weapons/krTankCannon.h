@@ -9,7 +9,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/physics/geometry/krRayGeometry.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krTurretMessages.h"
 

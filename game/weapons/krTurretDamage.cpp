@@ -4,7 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krColor.h"
 #include "engine/mesh/krSubMesh.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "game/weapons/krTurret.h"

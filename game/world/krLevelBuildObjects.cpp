@@ -1,6 +1,6 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/net/krNetScene.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/world/krLevelBuild.h"
@@ -108,6 +108,7 @@ krWorldObjectBase* MakeObject(const krLevelBuild& build, const krLevelNode& sour
     krWorldObjectBase* object = krWorldScene::CreateWorldObject(source.classId, &build.world.params);
     if (!object) object = new krWorldObject();
     if (source.parent != -1) object->parentObject = render.objects[size_t(source.parent)];
+    object->worldRender = &render;
     object->transform = &render.transforms[size_t(source.matrixIndex)];
     object->mesh = &render.meshes[size_t(source.mesh)];
     const krBox bounds = krLevelNodeBox(build.data.meshes[size_t(source.mesh)].box, source.transform);
@@ -179,7 +180,7 @@ void krBuildLevelObjects(const krLevelBuild& build)
     krRacingScene* racing = build.world.racingScene;
     if (racing) racing->EntityAdded(geometry);
     build.world.SizeVisGrid(&build.world.mainVisibleSet.grid);
-    CurrentVisGrid = &build.world.mainVisibleSet.grid;
+    render.currentGrid = &build.world.mainVisibleSet.grid;
     if (racing)
         for (krWorldObjectBase* object : render.objects)
             if (object) racing->AddLevelObject(object);

@@ -5,7 +5,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/camera/krCamera.h"

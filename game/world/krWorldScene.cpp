@@ -15,8 +15,6 @@
 #include <memory>
 #include <utility>
 
-krVisGrid* CurrentVisGrid = nullptr;
-
 namespace
 {
 struct krWorldParam
@@ -83,8 +81,6 @@ krWorldScene::~krWorldScene()
     tramSegments.clear();
     // The only reference to it.
     delete worldGeometry;
-    // The level build pointed it at this scene's grid.
-    if (CurrentVisGrid == &mainVisibleSet.grid) CurrentVisGrid = nullptr;
 }
 
 void krWorldScene::CreateScene(bool noRender)
@@ -114,15 +110,15 @@ void krWorldScene::CreateScene(bool noRender)
 
 template <class Forward> void krWorldScene::RunQuery(krVisibleSet* set, Forward forward)
 {
-    krVisGrid* saved = CurrentVisGrid;
-    CurrentVisGrid = set ? &set->grid : nullptr;
+    krVisGrid* const grid = set ? &set->grid : nullptr;
+    krVisGrid* saved = worldRender ? std::exchange(worldRender->currentGrid, grid) : nullptr;
     if (worldRender)
     {
         worldRender->ClearBatches();
         worldRender->EnsureBatchSet();
     }
     if (racingScene) forward(*racingScene);
-    CurrentVisGrid = saved;
+    if (worldRender) worldRender->currentGrid = saved;
 }
 
 void krWorldScene::Query(krCamera* camera, const int32_t[2], krVisibleSet* set,
@@ -207,11 +203,11 @@ void krWorldScene::RenderVisibleSet(krRenderContext& payload, krVisibleSet* set)
 {
     krCamera* camera = payload.camera;
     krVisibleSet* savedSet = currentVisibleSet;
-    krVisGrid* savedGrid = CurrentVisGrid;
+    krVisGrid* savedGrid = worldRender ? worldRender->currentGrid : nullptr;
     if (camera)
     {
         currentVisibleSet = set;
-        CurrentVisGrid = set ? &set->grid : nullptr;
+        if (worldRender) worldRender->currentGrid = set ? &set->grid : nullptr;
         PushCameraConstants(params, krCameraConstants::From(*camera));
         if (worldRender && set)
         {
@@ -244,7 +240,7 @@ void krWorldScene::RenderVisibleSet(krRenderContext& payload, krVisibleSet* set)
         for (krMessageReceiver* entity : racingScene->plainRender)
             send(entity);
     if (!camera) return;
-    CurrentVisGrid = savedGrid;
+    if (worldRender) worldRender->currentGrid = savedGrid;
     PopCameraConstants(params);
     currentVisibleSet = savedSet;
 }

@@ -8,7 +8,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krPlayMessages.h"
 #include "game/base/krThrownDriver.h"

@@ -3,7 +3,7 @@
 // out that entities of its scene ask for (krGeometryAdd, krGeometryDel), as
 // the game root does. Header-only; for tests and benchmarks.
 #include "engine/core/base/krClass.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 

@@ -4,7 +4,7 @@
 // (krBodyInit, krGeometryAdd, krGeometryDel). Header-only; for tests,
 // benchmarks and fuzz harnesses.
 #include "engine/core/base/krClass.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/space/krQuadTreeSpace.h"

@@ -2,9 +2,9 @@
 // the quad-tree pass on more threads against one, and the world step against the
 // library's bare quick step of the same world.
 #include "benchmarks/support/PairedReporter.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "engine/physics/world/krJointKinds.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
 #include "engine/physics/world/krPhysicsWorld.h"

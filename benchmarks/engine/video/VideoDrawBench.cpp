@@ -6,7 +6,7 @@
 // rasterises nothing: the figure is the cost of the calls.
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/d3d9/D3D9IndexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexFormat.h"

@@ -6,8 +6,8 @@
 // 512 bodies). The ratio shows what the messages, the per-body lookup, the
 // lock, the checked body handles and the pushes add.
 #include "benchmarks/support/PairedReporter.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/fx/fields/krForceField.h"
 #include "tests/support/krTestWorldOwner.h"

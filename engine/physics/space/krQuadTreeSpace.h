@@ -10,7 +10,7 @@
 // found disabled then leaves the lists until it is reported again enabled.
 #include "engine/physics/space/krCollisionWorkers.h"
 #include "engine/physics/space/krQuadTree.h"
-#include "engine/physics/world/krCollisionSpace.h"
+#include "engine/physics/space/krCollisionSpace.h"
 #include "platform/os/SpinLock.h"
 
 #include <atomic>

@@ -1,10 +1,10 @@
 // The collision pass: candidate pairs from the space, the cull rules, the
 // receivers' vetoes, then the narrow phase with its messages and contacts.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "engine/physics/library/krNarrowPhase.h"
+#include "engine/physics/world/krNarrowPhase.h"
 #include "engine/physics/world/krContactOffer.h"
 #include "engine/physics/world/krCullRules.h"
 #include "engine/physics/world/krPhysicsWorld.h"

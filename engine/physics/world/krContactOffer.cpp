@@ -1,7 +1,7 @@
 #include "engine/physics/world/krContactOffer.h"
 
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krGeometry.h"
 
 #include <algorithm>
 

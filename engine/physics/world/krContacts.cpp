@@ -1,9 +1,9 @@
 // Contact points become contact joints of the world's pool; their forces are
 // reported after the step.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krGeometry.h"
-#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krGeometry.h"
+#include "engine/physics/world/krJoint.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/world/krContactOffer.h"

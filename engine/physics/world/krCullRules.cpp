@@ -1,6 +1,6 @@
 #include "engine/physics/world/krCullRules.h"
 
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "engine/physics/world/krIslands.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krRandom.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krGeometry.h"
-#include "engine/physics/geometry/krTriMeshData.h"
-#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krGeometry.h"
+#include "engine/physics/world/krTriMeshData.h"
+#include "engine/physics/world/krJoint.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
 

@@ -28,7 +28,7 @@
 // contact lock (from a krCollision or krContact handler).
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/physics/world/krCollisionSpace.h"
+#include "engine/physics/space/krCollisionSpace.h"
 #include "platform/os/SpinLock.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // invalid state and for rest.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/world/krIslands.h"
 #include "engine/physics/world/krPhysicsWorld.h"

@@ -1,7 +1,7 @@
 #include "engine/video/d3d9/D3D9CubeTexture.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9Texture.h"
 #include "engine/video/d3d9/D3D9TextureHandles.h"
 #include "engine/video/d3d9/D3D9Video.h"

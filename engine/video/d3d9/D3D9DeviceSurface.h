@@ -2,7 +2,7 @@
 // An off-screen surface of the device (a colour target or a depth-stencil
 // surface). It keeps what it was made with, so that the device can make its
 // surface again after a reset; a refused surface is left without one.
-#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/krTexture.h"
 
 class D3D9Video;

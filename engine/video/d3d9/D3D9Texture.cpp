@@ -2,7 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9TextureHandles.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/textures/krImageWriter.h"

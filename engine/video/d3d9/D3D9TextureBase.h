@@ -2,7 +2,7 @@
 // The storage behind texture handles: the graphics texture and the sampler
 // settings the handles write. Handles count themselves in InterfaceCount and
 // the last one deletes the storage, which then leaves the device's caches.
-#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/krTextureImplementation.h"
 #include "platform/gfx/Format.h"
 

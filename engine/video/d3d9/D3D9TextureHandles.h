@@ -3,7 +3,7 @@
 // of the storage and the last one deletes it; everything a handle knows it
 // asks the storage.
 #include "engine/video/d3d9/D3D9CubeTexture.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9Texture.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/d3d9/D3D9VolumeTexture.h"

@@ -1,4 +1,4 @@
-#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
 

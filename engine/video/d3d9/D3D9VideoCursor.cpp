@@ -1,7 +1,7 @@
 // The device's hardware cursor for the menus: shown, moved and shaped here;
 // the device records it.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
 

@@ -1,6 +1,6 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
 #include "engine/video/shaders/krShaderInstance.h"

@@ -1,7 +1,7 @@
 // Creation of buffers, vertex formats and depth-stencil surfaces, the lists
 // that hold them, and the format checks behind them.
 #include "engine/video/d3d9/D3D9DepthStencilSurface.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9IndexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexBuffer.h"
 #include "engine/video/d3d9/D3D9VertexFormat.h"

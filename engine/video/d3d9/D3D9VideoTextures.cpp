@@ -3,7 +3,7 @@
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9RenderTargetSurface.h"
 #include "engine/video/d3d9/D3D9TextureHandles.h"
 #include "engine/video/d3d9/D3D9Video.h"

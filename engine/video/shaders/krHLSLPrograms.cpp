@@ -1,7 +1,7 @@
 #include "engine/video/shaders/krHLSLPrograms.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/shaders/krShaderDevice.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "platform/gfxshader/ShaderConstantTable.h"

@@ -1,7 +1,7 @@
 #include "engine/video/textures/krImageFileLoader.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "platform/gfximage/ImageDecoder.h"

@@ -1,7 +1,7 @@
 #include "engine/video/textures/krTextureFileLoader.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/krAnimatedTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/textures/krTextureFileFormat.h"

@@ -16,7 +16,7 @@
 #include "engine/devices/audio/krSoundFactory.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"

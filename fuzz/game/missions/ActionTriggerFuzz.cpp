@@ -5,7 +5,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "game/fx/core/krEffectSystem.h"

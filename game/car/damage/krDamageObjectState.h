@@ -9,9 +9,9 @@
 // or, without a hinge axis, flies off at once; a hanging part torn off flies;
 // an object that hides when it breaks keeps its box, disabled. Repairing the car
 // far enough brings each back.
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "engine/physics/world/krJoint.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/core/math/krTruncate.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 
 #include <algorithm>
 #include <cmath>

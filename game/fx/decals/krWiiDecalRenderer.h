@@ -11,7 +11,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShader.h"

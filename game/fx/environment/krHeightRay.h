@@ -4,7 +4,7 @@
 // that surface is a world object, whether foliage may grow there. Main thread,
 // during level loading.
 #include "engine/core/base/krClass.h"
-#include "engine/physics/geometry/krRayGeometry.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
 
 #include <cstdint>

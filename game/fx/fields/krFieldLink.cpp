@@ -1,7 +1,7 @@
 #include "game/fx/fields/krFieldLink.h"
 
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 
 krFieldLink::krFieldLink(krGeometry& geometry, uint32_t collideBits, krMessageReceiver* field)

@@ -4,7 +4,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krFastInverseSqrt.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/video/shaders/krXmlAttributes.h"
 #include "game/base/krContactCar.h"
 #include "game/fx/core/krDebugSphere.h"

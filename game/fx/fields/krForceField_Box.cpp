@@ -3,7 +3,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krColor.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/krVideoTypes.h"

@@ -11,7 +11,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/fx/core/krXmlElementHandler.h"

@@ -5,7 +5,7 @@
 // the nearest contact (lifted by Offset along its normal) to the decal
 // container its Container names.
 #include "engine/core/base/krClass.h"
-#include "engine/physics/geometry/krRayGeometry.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/particles/krDecalContainer.h"

@@ -46,16 +46,24 @@ void DrawAxes(krVideo& video, const krCameraPose& pose)
     video.DrawLine(at, at + Column(r, 0) * kAxisLength, krColor{0.0f, 0.0f, 1.0f, 1.0f});
 }
 
-// Sets the counter for as long as it lives.
+// Sets the game's client-script depth for as long as it lives; nothing
+// without a game.
 class ScriptDepthScope
 {
 public:
-    explicit ScriptDepthScope(int32_t depth) : saved_(clientScriptDepth) { clientScriptDepth = depth; }
-    ~ScriptDepthScope() { clientScriptDepth = saved_; }
+    ScriptDepthScope(krRunningGame* game, int32_t depth) : game_(game), saved_(ClientScriptDepth(game))
+    {
+        if (game_) game_->SetClientScriptDepth(depth);
+    }
+    ~ScriptDepthScope()
+    {
+        if (game_) game_->SetClientScriptDepth(saved_);
+    }
     ScriptDepthScope(const ScriptDepthScope&) = delete;
     ScriptDepthScope& operator=(const ScriptDepthScope&) = delete;
 
 private:
+    krRunningGame* game_;
     int32_t saved_;
 };
 } // namespace
@@ -104,8 +112,8 @@ void krCreateCamera::OnTriggerMessage(int32_t instigator)
     // A shot that ends at once fires its links, which may delete the node.
     krScene* scene = GetOwnerScene();
     const krHeldScene held(scene);
-    activationScriptDepth = clientScriptDepth;
-    if (clientScriptDepth <= 0) ReplicateTriggerFire(GetEntityId(), instigator);
+    activationScriptDepth = ClientScriptDepth(context);
+    if (activationScriptDepth <= 0) ReplicateTriggerFire(GetEntityId(), instigator);
     elapsed = 0.0f;
     EnterMessageNameOnce<krGetTriggerTarget>();
     EnterMessageNameOnce<krUpdate>();
@@ -202,7 +210,7 @@ void krCreateCamera::OnUpdate(const krUpdateData& step)
                         });
     if (!local.finished) return;
     if (context->GetScriptedCamera() == this) context->SetScriptedCamera(nullptr);
-    const ScriptDepthScope depth(activationScriptDepth);
+    const ScriptDepthScope depth(context, activationScriptDepth);
     active = 0;
     Fire(false);
 }

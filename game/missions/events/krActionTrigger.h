@@ -18,7 +18,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/fx/core/krXmlElementHandler.h"

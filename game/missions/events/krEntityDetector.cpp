@@ -3,7 +3,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"

@@ -152,6 +152,8 @@ public:
     // The mission's scripted camera node whose shot runs; the node sets and
     // clears it.
     krCreateCamera* scriptedCamera = nullptr;
+    // The running game's client-script depth (krGameSession).
+    int32_t clientScriptDepth = 0;
     bool menusEnabled = false;
     krDecalRenderer* wiiDecalRenderer = nullptr;
     int32_t lapCount = -1;

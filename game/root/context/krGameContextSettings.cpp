@@ -6,7 +6,6 @@
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/settings/krGameSettingsFile.h"
 #include "game/world/objects/krWorldRender.h"
-#include "game/world/objects/krWorldSurfaceDefaults.h"
 
 namespace
 {
@@ -26,18 +25,19 @@ void krGameContext::ReadGameSettings()
     if (!gameLayer) return;
     krGameLayer& layer = *gameLayer;
     gameSettings.Reset();
-    WorldSurfaceDefaults = {};
     layer.World->shaderReplacements.clear();
     krWorldRender* render = layer.World->worldRender;
     if (render)
     {
         render->enabledPluginConditions.clear();
         render->pluginChance = 1.0f;
+        render->surfaceDefaults = {};
     }
 
-    const krGameSettingsScope scope{&gameSettings, layer.World.get(),    layer.WorldParams,
-                                    GetScene(),    engine_.GetVideo(),   scriptHost,
-                                    render,        &WorldSurfaceDefaults};
+    krWorldSurfaceDefaults* surfaces = render ? &render->surfaceDefaults : nullptr;
+    const krGameSettingsScope scope{
+        &gameSettings, layer.World.get(), layer.WorldParams, GetScene(), engine_.GetVideo(), scriptHost,
+        render,        surfaces};
     ReadGameSettingsFile(SettingsFileOf(layer.WorldFile), scope);
     if (!layer.LoadedMissions.empty())
         ReadGameSettingsFile(SettingsFileOf(layer.LoadedMissions.front()), scope);

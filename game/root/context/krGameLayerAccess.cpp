@@ -171,6 +171,11 @@ public:
     {
         return Context() ? Context()->replayRecorder : nullptr;
     }
+    int32_t GetClientScriptDepth() const override { return Context() ? Context()->clientScriptDepth : 0; }
+    void SetClientScriptDepth(int32_t depth) override
+    {
+        if (Context()) Context()->clientScriptDepth = depth;
+    }
     krInput* GetInput() const override { return Context() ? Context()->GetEngine().GetInput() : nullptr; }
     krViewRay* GetViewRay() const override { return Layer() ? Layer()->ViewRay.get() : nullptr; }
     void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild) override

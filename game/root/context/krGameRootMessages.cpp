@@ -7,7 +7,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/net/krSteamScriptFunctions.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSteamEventText.h"

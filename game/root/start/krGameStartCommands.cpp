@@ -11,7 +11,6 @@
 #include "engine/runtime/krEngine.h"
 #include "game/car/attach/krLuaGarageScript.h"
 #include "game/car/attach/krMeshObjectKinds.h"
-#include "game/missions/krTriggerCommon.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
@@ -70,13 +69,13 @@ int ReloadScript(lua_State*)
 
 int PushClientScript(lua_State*)
 {
-    ++clientScriptDepth;
+    if (krGameRoot* root = RootFor("PushClientScript")) ++root->clientScriptDepth;
     return 0;
 }
 
 int PopClientScript(lua_State*)
 {
-    --clientScriptDepth;
+    if (krGameRoot* root = RootFor("PopClientScript")) --root->clientScriptDepth;
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "game/world/level/krLevelRules.h"
 
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "platform/gfx/FormatInfo.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/world/objects/krActionObject.h"
 
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krDamageMessages.h"
 #include "game/world/objects/krContactWork.h"

@@ -8,8 +8,8 @@
 // its list before it activates any of them.
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krCollisionCategories.h"
 
 #include <cstdint>

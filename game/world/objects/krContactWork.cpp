@@ -1,6 +1,6 @@
 #include "game/world/objects/krContactWork.h"
 
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krDamageMessages.h"

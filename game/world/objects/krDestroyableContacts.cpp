@@ -5,7 +5,7 @@
 // main-thread queue. A pair whose other side has no receiver changes nothing
 // but the triangle's fall-through.
 #include "engine/core/scene/krScene.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krGameOptions.h"

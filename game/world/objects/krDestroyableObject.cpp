@@ -98,11 +98,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
             if (!scene || scene->AddLocalEntity(explosion) == 0) delete explosion;
         }
     }
-    if (plugin)
-    {
-        const krWorldRender* render = krWorldRender::Current();
-        plugin->Disable(render ? render->GetLayer() : nullptr);
-    }
+    if (plugin) plugin->Disable(worldRender ? worldRender->GetLayer() : nullptr);
     PlayDestroySound();
     contactCountdown = kContactSteps;
     lastCarId = damage.source;

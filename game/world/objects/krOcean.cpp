@@ -1,7 +1,7 @@
 #include "game/world/objects/krOcean.h"
 
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krGamePlayers.h"

@@ -6,8 +6,8 @@
 // is drawn where the body is. A game reset leaves it as it is.
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krJointKinds.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <memory>

@@ -7,8 +7,8 @@
 // mine is neither drawn nor touched until a game reset puts it back.
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"

@@ -2,7 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krThrownDriver.h"

@@ -12,7 +12,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krVisibilityMessages.h"

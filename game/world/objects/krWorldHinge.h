@@ -4,8 +4,8 @@
 // test of the places they hang their bodies from.
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krJointKinds.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/physics/geometry/krTriMeshData.h"
+#include "engine/physics/world/krTriMeshData.h"
 #include "engine/video/krVertexElement.h"
 
 #include <cstdint>

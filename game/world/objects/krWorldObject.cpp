@@ -56,9 +56,8 @@ void krWorldObject::ReadPlugin(const krPropertyTable& table)
     {
         // Drawn whether or not the condition is enabled.
         const float draw = RandomFloat(0.0f, 1.0f);
-        const krWorldRender* render = krWorldRender::Current();
-        if (!render || !render->enabledPluginConditions.contains(condition.Hash()) ||
-            draw > render->pluginChance)
+        if (!worldRender || !worldRender->enabledPluginConditions.contains(condition.Hash()) ||
+            draw > worldRender->pluginChance)
             return;
     }
     const krWorldEntityMakers& makers = WorldEntityMakers();
@@ -134,21 +133,13 @@ void krWorldObject::PlayEffect(const krString& fileName, bool loadFlag, const kr
 
 void krWorldObject::OnLevelLoaded()
 {
-    if (plugin)
-    {
-        const krWorldRender* render = krWorldRender::Current();
-        plugin->Place(render ? render->GetLayer() : nullptr, transform);
-    }
+    if (plugin) plugin->Place(worldRender ? worldRender->GetLayer() : nullptr, transform);
     PlaceAttachedEntity();
 }
 
 void krWorldObject::OnGameReset()
 {
-    if (plugin)
-    {
-        const krWorldRender* render = krWorldRender::Current();
-        plugin->Enable(render ? render->GetLayer() : nullptr);
-    }
+    if (plugin) plugin->Enable(worldRender ? worldRender->GetLayer() : nullptr);
     ReleaseAttachedEntity();
     CreateAttachedEntity(parameters);
     PlaceAttachedEntity();

@@ -71,8 +71,8 @@ public:
     // index the mesh or the set lacks submits nothing.
     void SubmitInstances(int32_t variant, int32_t level, int32_t passList);
     // The same for one node drawn at the placement.
-    static void SubmitNodeInstances(const krWorldMeshNode& node, int32_t passList,
-                                    const krMatrix34* placement);
+    void SubmitNodeInstances(const krWorldMeshNode& node, int32_t passList,
+                             const krMatrix34* placement) const;
     // "Entity" "krEffectSystem" with "FileName", when "Lua:EntityCondition"
     // (if any) holds; the effect is not yet in a scene.
     void CreateAttachedEntity(const krPropertyTable& parameters);

@@ -1,7 +1,7 @@
 #include "game/world/objects/krWorldObjectBase.h"
 
 #include "engine/core/config/krPropertyTable.h"
-#include "game/world/objects/krWorldSurfaceDefaults.h"
+#include "game/world/objects/krWorldRender.h"
 
 #include <cmath>
 
@@ -13,7 +13,8 @@ float krFiniteParameter(const krPropertyTable& parameters, const char16_t* name,
 
 void krWorldObjectBase::ReadParameters(const krPropertyTable& parameters)
 {
-    const krWorldSurfaceDefaults& defaults = WorldSurfaceDefaults;
+    const krWorldSurfaceDefaults defaults =
+        worldRender ? worldRender->surfaceDefaults : krWorldSurfaceDefaults{};
     softCollision = parameters.Get(u"SoftCollision").GetInt(0) != 0;
     surfFriction0 = krFiniteParameter(parameters, u"SurfFriction0", defaults.friction0);
     surfFriction1 = krFiniteParameter(parameters, u"SurfFriction1", defaults.friction1);

@@ -7,12 +7,13 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krBox.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/krCarWheelSurfaces.h"
 
 #include <cstdint>
 
 class krPropertyTable;
+class krWorldRender;
 struct krMatrix34;
 struct krWorldMesh;
 
@@ -40,6 +41,9 @@ public:
         return {surfFriction0, surfFriction1, surfSlowdown, surfBumpiness, surfSlowdownThreshold};
     }
 
+    // The level's world render, which holds the transform and the mesh; null
+    // until the level reader sets it.
+    krWorldRender* worldRender = nullptr;
     // Into the world render's transform store, which never moves it.
     krMatrix34* transform = nullptr;
     // Made earlier from the same level; null for none.

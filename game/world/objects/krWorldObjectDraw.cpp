@@ -26,7 +26,7 @@ void krWorldObject::OnVisTest(krVisTest* test)
 
 void krWorldObject::SubmitInstances(int32_t variant, int32_t level, int32_t passList)
 {
-    krVisGrid* set = CurrentVisGrid;
+    krVisGrid* set = worldRender ? worldRender->currentGrid : nullptr;
     if (!set || !mesh || !transform || passList < 0 || passList > 1) return;
     if (variant < 0 || size_t(variant) >= mesh->variants.size()) return;
     const krWorldMeshVariant& levels = mesh->variants[size_t(variant)];
@@ -36,9 +36,9 @@ void krWorldObject::SubmitInstances(int32_t variant, int32_t level, int32_t pass
 }
 
 void krWorldObject::SubmitNodeInstances(const krWorldMeshNode& node, int32_t passList,
-                                        const krMatrix34* placement)
+                                        const krMatrix34* placement) const
 {
-    krVisGrid* set = CurrentVisGrid;
+    krVisGrid* set = worldRender ? worldRender->currentGrid : nullptr;
     if (!set || !placement || passList < 0 || passList > 1) return;
     for (const krWorldDrawEntry& entry : node.drawLists[passList])
     {

@@ -1,4 +1,4 @@
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "game/base/krContactCar.h"
 #include "game/world/objects/krWorldObject.h"
 

@@ -21,19 +21,12 @@ constexpr int32_t kPlainData = 0;
 constexpr int32_t kIndexedData = 1;
 constexpr int32_t kInstanceData = 2;
 
-krWorldRender* TheRender = nullptr;
-
 void CopyTransform(uint8_t* target, const krMatrix34& transform)
 {
     static_assert(sizeof(krMatrix34) == krWorldRender::kInstanceStride);
     std::memcpy(target, &transform.m[0][0], krWorldRender::kInstanceStride);
 }
 } // namespace
-
-krWorldRender* krWorldRender::Current()
-{
-    return TheRender;
-}
 
 std::vector<krVertexElement> krWorldRender::InstancedElements(std::vector<krVertexElement> elements)
 {
@@ -47,7 +40,6 @@ std::vector<krVertexElement> krWorldRender::InstancedElements(std::vector<krVert
 krWorldRender::krWorldRender(krGameLayer* layer, krShaderParams* params, krVideo* video)
     : gameLayer(layer), video_(video), params_(params)
 {
-    TheRender = this;
     if (params_)
     {
         timerParam_ = params_->AddParam(krString(u"Timer"), krShaderParamFloat, false, false);
@@ -73,7 +65,6 @@ krWorldRender::krWorldRender(krGameLayer* layer, krShaderParams* params, krVideo
 
 krWorldRender::~krWorldRender()
 {
-    if (TheRender == this) TheRender = nullptr;
     meshes.clear();
     vertexPools.clear();
     for (krTexture* texture : textures)
@@ -111,12 +102,12 @@ void krWorldRender::BuildBatchSet(krVisGrid& set) const
 
 void krWorldRender::EnsureBatchSet()
 {
-    if (CurrentVisGrid && CurrentVisGrid->columns.GetCount() == 0) BuildBatchSet(*CurrentVisGrid);
+    if (currentGrid && currentGrid->columns.GetCount() == 0) BuildBatchSet(*currentGrid);
 }
 
 void krWorldRender::ClearBatches()
 {
-    krVisGrid* set = CurrentVisGrid;
+    krVisGrid* set = currentGrid;
     if (!set) return;
     set->instanceCount = 0;
     EnsureBatchSet();

@@ -14,6 +14,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/krVertexElement.h"
 #include "game/world/objects/krWorldMesh.h"
+#include "game/world/objects/krWorldSurfaceDefaults.h"
 #include "game/world/vis/krVisibleSet.h"
 
 #include <cstdint>
@@ -97,8 +98,6 @@ public:
     const krVertex& GetCameraDirection() const { return cameraDirection_; }
     int32_t GetFrameCounter() const { return frameCounter_; }
 
-    // The level's, while it lives.
-    static krWorldRender* Current();
     // A pool's elements followed by the instance transform's three rows: stream
     // 1, offsets 0, 16 and 32, four floats each, texture coordinates 1 to 3.
     static std::vector<krVertexElement> InstancedElements(std::vector<krVertexElement> elements);
@@ -120,6 +119,15 @@ public:
     // conditions and the chance of a conditional plug-in.
     std::set<uint32_t> enabledPluginConditions;
     float pluginChance = 1.0f;
+    // What the current game settings give objects without surface values.
+    krWorldSurfaceDefaults surfaceDefaults;
+    // The grid of the visible set whose pass is being collected or drawn
+    // (the level's main set once it is built); objects submit their
+    // instances to it. Null for none.
+    krVisGrid* currentGrid = nullptr;
+    // True while a view of the visibility precomputation asks the world for
+    // its candidates; objects may answer that query differently.
+    bool visComputeActive = false;
 
 private:
     // A set above the buffer's capacity is written and drawn batch by batch

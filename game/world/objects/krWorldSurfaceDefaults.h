@@ -1,7 +1,8 @@
 #pragma once
 // The surface values of world objects that set none of their own, as the game
-// settings files give them: reset before each settings file is read, then set
-// from its "SurfFriction" and "TireSmoke" elements.
+// settings files give them: kept by the level's world render, reset before the
+// settings files are read, then set from their "SurfFriction" and "TireSmoke"
+// elements.
 #include <cstdint>
 
 struct krWorldSurfaceDefaults
@@ -10,5 +11,3 @@ struct krWorldSurfaceDefaults
     float friction1 = 1.0f;
     int32_t tireSmokeIndex = 0;
 };
-
-inline krWorldSurfaceDefaults WorldSurfaceDefaults;

@@ -9,7 +9,6 @@
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krReflectionPass.h"
 #include "game/world/objects/krWorldHinge.h"
-#include "game/world/vis/krVisComputePass.h"
 
 #include <cmath>
 
@@ -104,7 +103,8 @@ krMatrix34 krWreckingBall::GetSwingTransform() const
 void krWreckingBall::OnVisTest(krVisTest* test)
 {
     krWorldObject::OnVisTest(test);
-    if (ReflectionPassActive || VisComputeActive || !model || !test->camera) return;
+    if (ReflectionPassActive || (worldRender && worldRender->visComputeActive) || !model || !test->camera)
+        return;
     const bool seen = test->camera->IsBoxVisible(TransformBox(model->GetBounds(), GetSwingTransform())) != 0;
     test->render = seen ? 1 : 0;
     if (seen) test->visible = 1;

@@ -8,9 +8,9 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "engine/physics/world/krJointKinds.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"
 

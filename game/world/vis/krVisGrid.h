@@ -42,7 +42,3 @@ struct krVisGrid
     // Recorded when the world sizes the grid.
     krGameLayer* layer = nullptr;
 };
-
-// The grid of the visible set whose pass is being collected or drawn; null
-// outside passes. Objects submit their instances to it.
-extern krVisGrid* CurrentVisGrid;

@@ -18,7 +18,6 @@
 #include "game/world/nets/krCarNet.h"
 #include "game/world/objects/krWorldObjectBase.h"
 #include "game/world/objects/krWorldRender.h"
-#include "game/world/vis/krVisComputePass.h"
 #include "game/world/viscompiler/krVisAppend.h"
 #include "game/world/viscompiler/krVisCpuOcclusion.h"
 #include "game/world/viscompiler/krVisDeviceOcclusion.h"
@@ -247,12 +246,13 @@ void krVisSession::AddView(krVisJob& job, bool testWorldObjects, const krVertex&
     camera.Update();
 
     set_.frustum.clear();
-    VisComputeActive = 1;
+    krWorldRender* render = world_ ? world_->GetWorldRender() : nullptr;
+    if (render) render->visComputeActive = true;
     // The query only reads the candidates.
     if (world_ && candidates)
         world_->Query(&camera, krWorldScene::kQueryPair, &set_,
                       const_cast<std::vector<krMessageReceiver*>*>(candidates), true);
-    VisComputeActive = 0;
+    if (render) render->visComputeActive = false;
     const std::vector<krMessageReceiver*> visibleCopy = std::move(set_.visible);
     const std::vector<krVisibleGroup> groupCopy = std::move(set_.groups);
     set_.visible.clear();

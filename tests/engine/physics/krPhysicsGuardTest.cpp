@@ -1,10 +1,10 @@
 // Calls the physics library would end the program on: each is guarded, ends
 // without an abort and prints one level-1 line (unless it is a normal use).
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
-#include "engine/physics/joint/krJointKinds.h"
-#include "engine/physics/library/krNarrowPhase.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
+#include "engine/physics/world/krJointKinds.h"
+#include "engine/physics/world/krNarrowPhase.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
 

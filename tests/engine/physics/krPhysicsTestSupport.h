@@ -4,7 +4,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "engine/physics/world/krCollisionSpace.h"
+#include "engine/physics/space/krCollisionSpace.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <atomic>

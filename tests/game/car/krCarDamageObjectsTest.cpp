@@ -4,7 +4,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krJointKinds.h"
 #include "game/car/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
 

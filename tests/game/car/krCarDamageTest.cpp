@@ -3,7 +3,7 @@
 // the car and for what it hit.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/devices/audio/krNullSound.h"
-#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/world/krJoint.h"
 #include "engine/runtime/krEngine.h"
 #include "game/car/krCarScriptTypes.h"
 #include "game/car/math/krCarMath.h"

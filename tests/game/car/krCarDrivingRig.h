@@ -2,7 +2,7 @@
 // Cars on a flat ground in the rig's physics world, stepped as the game steps
 // them: update, the collision pass, pre-step, the physics step, post-update.
 #include "engine/net/krNetScene.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
 #include "game/base/krDamageMessages.h"

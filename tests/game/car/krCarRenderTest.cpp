@@ -3,7 +3,7 @@
 // dents scaled by the damage, and the developer's drawings.
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krCamera.h"
 #include "game/car/krCarDebugOverlay.h"

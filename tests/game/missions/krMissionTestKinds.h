@@ -128,6 +128,8 @@ public:
     krShaderParams* GetWorldParams() const override { return worldParams; }
     krFiringRecorder* GetReplayRecorder() const override { return recorder; }
     krInput* GetInput() const override { return input; }
+    int32_t GetClientScriptDepth() const override { return clientScriptDepth; }
+    void SetClientScriptDepth(int32_t depth) override { clientScriptDepth = depth; }
 
     krNetScene* scene = nullptr;
     krNetConnectionManager* netServer = nullptr;
@@ -136,6 +138,7 @@ public:
     krInput* input = nullptr;
     // -1 until the game's menu flag is set.
     int32_t menuEnabled = -1;
+    int32_t clientScriptDepth = 0;
     bool server = false;
     bool client = false;
     bool steam = false;

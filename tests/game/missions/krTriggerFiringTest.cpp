@@ -155,11 +155,10 @@ TEST(krTrigger, TheGateLetsTheServingPeerFireAndOthersOnlyWhenForced)
         TestRelay* target = rig.Add<TestRelay>();
         source->localFire = c.localFire;
         source->links = {target->GetEntityId()};
-        clientScriptDepth = c.depth;
+        rig.game.clientScriptDepth = c.depth;
         EXPECT_EQ(source->Fire(false), c.sends[0]) << c.name;
         EXPECT_EQ(source->Fire(true), c.sends[1]) << c.name;
         EXPECT_EQ(source->FireList(source->links, false), c.sends[2]) << c.name;
-        clientScriptDepth = 0;
     }
 }
 
@@ -171,9 +170,9 @@ TEST(krTrigger, AlternateFiringsGoOnlyToWhatHandlesThem)
         rig.game.client = client;
         TestRelay* source = rig.Add<TestRelay>();
         auto* checkpoint = rig.Add<FiringCheckpoint>();
-        clientScriptDepth = 1;
+        rig.game.clientScriptDepth = 1;
         source->FireAlternateListFrom(9, {checkpoint->GetEntityId()}, false);
-        clientScriptDepth = 0;
+        rig.game.clientScriptDepth = 0;
         EXPECT_EQ(checkpoint->alternates, client ? std::vector<int32_t>{} : std::vector<int32_t>{9})
             << client;
         source->FireAlternateListFrom(8, {checkpoint->GetEntityId()}, true);
@@ -211,10 +210,9 @@ TEST(krTrigger, ReplicatesOnlyFromTheHostOutsideReplaysAndClientScripts)
         TestRelay* node = rig.Add<TestRelay>();
         SteamSendRecorder steam;
         DirectSendLines direct(*rig.directServer);
-        clientScriptDepth = c.depth;
+        rig.game.clientScriptDepth = c.depth;
         int32_t instigator = 0x01020304;
         krSendMessage<krTriggerMessage>(*node, instigator);
-        clientScriptDepth = 0;
         ASSERT_EQ(steam.packets.size(), c.packets) << c.name;
         ASSERT_EQ(direct.Calls().size(), c.broadcasts) << c.name;
         if (c.packets)

@@ -6,7 +6,7 @@
 // steps them all. For the definition tests and the definition fuzz harness;
 // header-only, without the test framework.
 #include "engine/core/scene/krScene.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "game/weapons/krTurret.h"
 #include "tests/game/weapons/krTurretTestKinds.h"

@@ -1,5 +1,5 @@
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krDamageMessages.h"
@@ -159,6 +159,7 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     for (krWorldObjectBase* object : render.objects)
     {
         EXPECT_EQ(object->collisionGeometry.GetData(), object->mesh->triangles);
+        EXPECT_EQ(object->worldRender, &render);
         // Its parameters were read.
         EXPECT_EQ(object->foliageMask, 0x0000FFFFu);
     }
@@ -181,7 +182,7 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     EXPECT_EQ(deco->GetStaticModel()->GetParams().GetParent(), &world.params);
     EXPECT_EQ(racing.baseEntityId, render.objects[0]->GetEntityId());
     EXPECT_EQ(level.rig.console.Count(u"Too short decoroute detected"), 1);
-    EXPECT_EQ(CurrentVisGrid, &world.mainVisibleSet.grid);
+    EXPECT_EQ(render.currentGrid, &world.mainVisibleSet.grid);
     EXPECT_EQ(world.mainVisibleSet.grid.columns.GetCount(), 1u);
 
     // Graphs, foliage, markers, tracks and one five-car tram.

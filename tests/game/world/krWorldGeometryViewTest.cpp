@@ -2,7 +2,7 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/geometry/krTriMeshData.h"
+#include "engine/physics/world/krTriMeshData.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/camera/krCamera.h"
 #include "tests/support/krConsoleTestSink.h"

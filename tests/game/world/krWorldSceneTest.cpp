@@ -264,7 +264,8 @@ TEST(krWorldScene, ACameraPassPushesItsConstantsAndRestoresThemAfterwardsAlsoWhe
     EXPECT_TRUE(ShaderParamValue(world.params, u"View").empty());
     EXPECT_TRUE(ShaderParamValue(world.params, u"CamPos").empty());
     EXPECT_EQ(world.currentVisibleSet, previous);
-    EXPECT_EQ(CurrentVisGrid, nullptr);
+    ASSERT_NE(world.worldRender, nullptr);
+    EXPECT_EQ(world.worldRender->currentGrid, nullptr);
     // No fill stays open, outer or nested.
     EXPECT_EQ(set.grid.currentBuffer, nullptr);
     EXPECT_EQ(outer.nestedSet.grid.currentBuffer, nullptr);
@@ -305,7 +306,8 @@ TEST(krWorldScene, QueriesForwardThePair1And31WhateverTheCallerPasses)
     world.QueryMarked(nullptr, pair, &set, &candidates, nullptr, 0, 0, false, false);
     using Seen = std::array<int32_t, 3>;
     EXPECT_EQ(recorder.pairs, (std::vector<Seen>{{1, 31, 4}, {1, 31, 5}, {1, 31, 0}}));
-    EXPECT_EQ(CurrentVisGrid, nullptr);
+    ASSERT_NE(world.worldRender, nullptr);
+    EXPECT_EQ(world.worldRender->currentGrid, nullptr);
 
     // A camera's frame empties the main set's batches and sets the camera
     // parameters; without a camera the parameters stay as they are.

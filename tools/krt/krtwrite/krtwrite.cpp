@@ -4,7 +4,7 @@
 // flare (a white radial gradient, fading to transparent at its rim) or overlay
 // (the screen overlay's mask).
 // krtwrite <output> image <picture> <format code>: a .KRT of an image file.
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "platform/gfximage/ImageDecoder.h"
 #include "platform/gfximage/ImageEncoder.h"
 #include "platform/gfximage/SurfaceLoader.h"

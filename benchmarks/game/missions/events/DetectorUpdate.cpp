@@ -4,7 +4,7 @@
 #include "benchmarks/game/missions/BenchRelay.h"
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krEntityMessages.h"
 #include "game/missions/events/krEntityDetector.h"
 #include "tests/support/krTestWorldOwner.h"

@@ -11,7 +11,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/base/krDamageMessages.h"
@@ -32,6 +32,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -139,8 +140,7 @@ void Break(krWorldRender& render)
 void TestVisibility(krWorldRender& render)
 {
     krVisGrid set = SmallBatchSet();
-    krVisGrid* previous = CurrentVisGrid;
-    CurrentVisGrid = &set;
+    krVisGrid* previous = std::exchange(render.currentGrid, &set);
     int32_t submitted = 0;
     for (int32_t view = 0; view < 8; ++view)
     {
@@ -168,7 +168,7 @@ void TestVisibility(krWorldRender& render)
     render.FillInstanceBuffer(&set);
     render.DrawBatches({}, &set);
     render.ReleaseInstanceBuffer(&set);
-    CurrentVisGrid = previous;
+    render.currentGrid = previous;
 }
 
 void CollideAndReset(krWorldRender& render)

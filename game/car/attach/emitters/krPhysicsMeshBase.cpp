@@ -4,7 +4,7 @@
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krGameWorldAccess.h"

@@ -19,7 +19,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krVisibilityMessages.h"

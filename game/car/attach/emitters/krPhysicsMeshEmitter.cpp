@@ -4,7 +4,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "game/car/attach/files/krAttachFileNames.h"
 #include "game/fx/mesh/krThrownSpin.h"
 #include "platform/os/NumberText.h"

@@ -1,7 +1,7 @@
 #include "game/car/attach/emitters/krPhysicsMeshShapes.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 
 #include <algorithm>
 #include <cmath>

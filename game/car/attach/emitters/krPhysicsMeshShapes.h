@@ -5,7 +5,7 @@
 // scaled half extent is held to at least kMinHalfExtent (with a console line),
 // so no shape or inertia is empty.
 #include "engine/core/math/krBox.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "engine/physics/viewray/krViewRay.h"
 
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/runtime/krGameAccess.h"
 #include "tests/engine/physics/krCollisionTestSupport.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"

@@ -1,6 +1,6 @@
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "engine/physics/world/krJoint.h"
 #include "engine/physics/world/krCullRules.h"
 #include "tests/engine/physics/krCollisionTestSupport.h"
 

@@ -1,7 +1,7 @@
 // Whole physics frames as the game runs them: collision pass, step, forces.
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
 #include "tests/engine/physics/krCollisionTestSupport.h"

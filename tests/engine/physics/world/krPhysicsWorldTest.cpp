@@ -1,8 +1,8 @@
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
-#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
+#include "engine/physics/world/krJoint.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
 

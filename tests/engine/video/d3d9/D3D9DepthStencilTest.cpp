@@ -1,5 +1,5 @@
 #include "engine/video/d3d9/D3D9DepthStencilSurface.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "tests/engine/video/d3d9/D3D9TestObjects.h"
 #include "tests/support/krConsoleTestSink.h"
 

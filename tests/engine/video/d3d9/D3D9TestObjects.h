@@ -2,7 +2,7 @@
 // A device opened on a test window with its record emptied, and texture and
 // surface objects of the kinds the device binds, copies and reads back, each
 // over real graphics-layer storage.
-#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/krVertexElement.h"
 #include "tests/support/krVideoTestRig.h"
 

@@ -1,5 +1,5 @@
 #include "engine/core/io/krMemoryStream.h"
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 #include "engine/video/d3d9/D3D9RenderTargetSurface.h"
 #include "engine/video/d3d9/D3D9Texture.h"
 #include "engine/video/d3d9/D3D9TextureHandles.h"

@@ -3,7 +3,7 @@
 // device (shaders with the pass masks a test sets) that also records range
 // draws and the buffers made, installed as the engine's device; a running
 // game with a world parameter block; and one world triangle from corners.
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "tests/engine/mesh/MeshTestVideo.h"
 #include "tests/support/krTestRunningGame.h"

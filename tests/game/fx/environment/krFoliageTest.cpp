@@ -5,7 +5,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krMemoryStream.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliageMapImage.h"

@@ -4,7 +4,7 @@
 // matching its golden image.
 #include "engine/core/config/krVariables.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/d3d9/D3D9DeviceObject.h"
+#include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krVisibilityMessages.h"

@@ -3,7 +3,7 @@
 // and a player car, bodies with a box geometry that answer where they are and
 // keep listeners (the way cars do), and a node that hears volume events.
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/missions/events/krEntityDetector.h"

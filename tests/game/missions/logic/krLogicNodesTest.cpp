@@ -181,9 +181,9 @@ TEST(krRelays, OnAClientTheyPassAFiringOnOnlyWhenForced)
     Fire(*relay);
     Fire(*delay);
     EXPECT_TRUE(end->heard.empty());
-    clientScriptDepth = 1;
+    rig.game.clientScriptDepth = 1;
     Fire(*relay);
-    clientScriptDepth = 0;
+    rig.game.clientScriptDepth = 0;
     delay->localFire = 1;
     Fire(*delay);
     EXPECT_EQ(end->heard.size(), 2u);

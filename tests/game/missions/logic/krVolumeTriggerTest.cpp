@@ -1,5 +1,5 @@
 #include "game/missions/logic/krVolumeTrigger.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
 #include "game/missions/events/krEntityDetector.h"
 #include "tests/game/missions/krMissionTestKinds.h"

@@ -6,7 +6,6 @@
 #include "game/root/layer/krWorldTexture.h"
 #include "game/root/settings/krGameSettingsFile.h"
 #include "game/world/objects/krWorldRender.h"
-#include "game/world/objects/krWorldSurfaceDefaults.h"
 #include "tests/engine/video/shaders/krTestTexture.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krVideoTestRig.h"
@@ -52,7 +51,7 @@ TEST_F(GameSettingsTest, TheWorldTheMissionAndTheGameTypeAreReadInThatOrder)
         if (line.starts_with(u"Loading ")) loading.push_back(line);
     EXPECT_EQ(loading, (std::vector<std::u16string>{u"Loading " + kWorldFile, u"Loading " + kMissionFile,
                                                     u"Loading " + kRaceFile}));
-    EXPECT_EQ(WorldSurfaceDefaults.tireSmokeIndex, 3);
+    EXPECT_EQ(Render().surfaceDefaults.tireSmokeIndex, 3);
     EXPECT_EQ(rig.context.gameSettings.pathRandomizer, 5);
     ASSERT_EQ(rig.context.gameSettings.playerVars.size(), 2u);
     EXPECT_EQ(rig.context.gameSettings.playerVars[0].nameHash, int32_t(HashStringA("GLOW")));
@@ -88,9 +87,9 @@ TEST_F(GameSettingsTest, EveryElementTakesEffect)
     EXPECT_EQ(Render().enabledPluginConditions, std::set<uint32_t>{HashStringA("snow")});
     EXPECT_FLOAT_EQ(Render().pluginChance, 0.25f);
     EXPECT_EQ(World().shaderReplacements.at(int32_t(HashStringA("road"))).View(), u"RoadWet");
-    EXPECT_EQ(WorldSurfaceDefaults.tireSmokeIndex, 7);
-    EXPECT_FLOAT_EQ(WorldSurfaceDefaults.friction0, 0.5f);
-    EXPECT_FLOAT_EQ(WorldSurfaceDefaults.friction1, 20.0f);
+    EXPECT_EQ(Render().surfaceDefaults.tireSmokeIndex, 7);
+    EXPECT_FLOAT_EQ(Render().surfaceDefaults.friction0, 0.5f);
+    EXPECT_FLOAT_EQ(Render().surfaceDefaults.friction1, 20.0f);
     EXPECT_TRUE(rig.context.gameSettings.defaultCarLights);
     EXPECT_EQ(rig.CountOf(krRain::ClassId), 1u);
     EXPECT_EQ(rig.CountOf(krLensDrops::ClassId), 1u);
@@ -131,14 +130,14 @@ TEST_F(GameSettingsTest, ALoadThatKeepsTheLayerReadsNothingAndANewWorldStartsCle
     const size_t lines = rig.console.Lines().size();
     Load();
     EXPECT_EQ(rig.console.Count(u"Loading "), 1);
-    EXPECT_EQ(WorldSurfaceDefaults.tireSmokeIndex, 4);
+    EXPECT_EQ(Render().surfaceDefaults.tireSmokeIndex, 4);
     EXPECT_GT(rig.console.Lines().size(), lines - 1);
 
     mission::LevelStart city;
     city.map = krString(u"Maps\\City.KRW");
     rig.AddMission(u"Scripts\\City.krScript", city);
     rig.context.LoadLevel(krString(u"Scripts\\City.krScript"), true, true, true);
-    EXPECT_EQ(WorldSurfaceDefaults.tireSmokeIndex, 0);
+    EXPECT_EQ(Render().surfaceDefaults.tireSmokeIndex, 0);
     EXPECT_TRUE(Render().enabledPluginConditions.empty());
 }
 
@@ -148,13 +147,13 @@ TEST_F(GameSettingsTest, ReadingTheSettingsAgainStartsFromEmptyConditionsAndDefa
                               "<SurfFriction Default0='0.5' Default1='nan'/></S>");
     Load();
     EXPECT_EQ(Render().enabledPluginConditions.size(), 1u);
-    EXPECT_FLOAT_EQ(WorldSurfaceDefaults.friction0, 0.5f);
-    EXPECT_FLOAT_EQ(WorldSurfaceDefaults.friction1, 1.0f) << "not a finite number: the default stays";
+    EXPECT_FLOAT_EQ(Render().surfaceDefaults.friction0, 0.5f);
+    EXPECT_FLOAT_EQ(Render().surfaceDefaults.friction1, 1.0f) << "not a finite number: the default stays";
     rig.files.Put(kWorldFile, "<S/>");
     rig.context.ReadGameSettings();
     EXPECT_TRUE(Render().enabledPluginConditions.empty());
     EXPECT_FLOAT_EQ(Render().pluginChance, 1.0f);
-    EXPECT_FLOAT_EQ(WorldSurfaceDefaults.friction0, 1.0f);
+    EXPECT_FLOAT_EQ(Render().surfaceDefaults.friction0, 1.0f);
 }
 
 TEST_F(GameSettingsTest, NumbersReadTheSameUnderADecimalCommaLocale)
@@ -165,8 +164,8 @@ TEST_F(GameSettingsTest, NumbersReadTheSameUnderADecimalCommaLocale)
     rig.files.Put(kWorldFile, "<S><SurfFriction Default0='0.75' Default1='1,5'/></S>");
     Load();
     std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_FLOAT_EQ(WorldSurfaceDefaults.friction0, 0.75f);
-    EXPECT_FLOAT_EQ(WorldSurfaceDefaults.friction1, 1.0f);
+    EXPECT_FLOAT_EQ(Render().surfaceDefaults.friction0, 0.75f);
+    EXPECT_FLOAT_EQ(Render().surfaceDefaults.friction1, 1.0f);
 }
 
 // Each bad world file gets its line, keeps what came before the fault, and the
@@ -202,7 +201,7 @@ TEST_F(GameSettingsTest, HostileFilesAreReportedAndTheNextFileIsRead)
         hostile.files.Put(kMissionFile, "<S><LensDrops/></S>");
         hostile.context.LoadLevel(krString(kRaceMission), true, true, true);
         EXPECT_EQ(hostile.console.Count(u"Reading error in " + kWorldFile), 1) << c.what;
-        EXPECT_EQ(WorldSurfaceDefaults.tireSmokeIndex, c.tireSmoke) << c.what;
+        EXPECT_EQ(hostile.Layer()->World->worldRender->surfaceDefaults.tireSmokeIndex, c.tireSmoke) << c.what;
         EXPECT_TRUE(rig.context.gameSettings.playerVars.empty()) << c.what;
         EXPECT_EQ(hostile.CountOf(krLensDrops::ClassId), 1u) << c.what;
     }

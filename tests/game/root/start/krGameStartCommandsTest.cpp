@@ -7,6 +7,7 @@
 #include "game/fx/krFastLighting.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/krTriggerCommon.h"
+#include "game/root/context/krGameLayerAccess.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krSourceRoot.h"
@@ -175,11 +176,11 @@ TEST(GameStartCommands, StartMPGameMakesASteamGame)
 TEST(GameStartCommands, ClientScriptDepthAndVolumeGroups)
 {
     CommandRig rig;
-    const int32_t before = clientScriptDepth;
     rig.Run(
         "PushClientScript() PushClientScript() PopClientScript() vismap(2) preloadfiles() printaudiostats()");
-    EXPECT_EQ(clientScriptDepth, before + 1);
-    clientScriptDepth = before;
+    EXPECT_EQ(rig.root->clientScriptDepth, 1);
+    EXPECT_EQ(RootRunningGame().GetClientScriptDepth(), 1)
+        << "the running game answers with the root's depth";
     EXPECT_EQ(SoundVolumeGroup().GetParent(), &FXVolumeGroup());
     EXPECT_EQ(SpareVolumeGroup().GetParent(), &FXVolumeGroup());
     EXPECT_EQ(FXVolumeGroup().GetOwnVolume(), 0.0f);

@@ -7,7 +7,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krClass.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krDamageMessages.h"

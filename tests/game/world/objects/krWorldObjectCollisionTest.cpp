@@ -1,4 +1,4 @@
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/world/objects/krCollisionObject.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
 

@@ -4,7 +4,6 @@
 #include "game/fx/environment/krLightPlugin.h"
 #include "game/fx/environment/krTripleLightPlugin.h"
 #include "game/world/objects/krCollisionObject.h"
-#include "game/world/objects/krWorldSurfaceDefaults.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
 #include "tests/support/krConsoleTestSink.h"
 
@@ -19,9 +18,8 @@ namespace
 TEST(krWorldObjectParameters, DefaultsComeFromTheTableOrTheSettings)
 {
     WorldObjectRig rig;
-    WorldSurfaceDefaults = {0.75f, 1.25f, 3};
+    rig.render.surfaceDefaults = {0.75f, 1.25f, 3};
     krWorldObject* plain = rig.Place(0.0f);
-    WorldSurfaceDefaults = {};
     EXPECT_EQ(plain->lodDistSquared, 250000.0f);
     EXPECT_TRUE(plain->onEnabledFunction.IsEmpty());
     EXPECT_FALSE(plain->hidden);

@@ -47,9 +47,8 @@ struct WorldObjectRig
             for (std::vector<krWorldDrawEntry>& list : level[0].drawLists)
                 pool.materials[size_t(list[0].materialIndex)].drawItems.push_back(&list[0]);
         render.BuildBatchSet(grid);
-        previousGrid_ = std::exchange(CurrentVisGrid, &grid);
+        render.currentGrid = &grid;
     }
-    ~WorldObjectRig() { CurrentVisGrid = previousGrid_; }
     WorldObjectRig(const WorldObjectRig&) = delete;
     WorldObjectRig& operator=(const WorldObjectRig&) = delete;
 
@@ -59,6 +58,7 @@ struct WorldObjectRig
         transforms.push_back(krMatrix34::Identity);
         transforms.back().m[2][3] = z;
         auto* object = new T();
+        object->worldRender = &render;
         object->transform = &transforms.back();
         object->mesh = &render.meshes[0];
         object->boundsCentre = {0.0f, 0.0f, z, 0.0f};
@@ -79,9 +79,6 @@ struct WorldObjectRig
     krVisGrid grid;
     std::deque<krMatrix34> transforms;
     krNetScene scene;
-
-private:
-    krVisGrid* previousGrid_;
 };
 
 // A camera looking down +z over a wide field.

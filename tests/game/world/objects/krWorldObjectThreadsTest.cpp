@@ -4,7 +4,7 @@
 // world's contact lock and leave events and splashes to the main thread, so
 // each driver scores once on the trigger, only one scores on the object, and
 // everything splashes exactly once.
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krOcean.h"

@@ -3,7 +3,6 @@
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krReflectionPass.h"
-#include "game/world/vis/krVisComputePass.h"
 #include "tests/game/world/objects/krSwingingObjectsRig.h"
 
 #include <gtest/gtest.h>
@@ -210,9 +209,9 @@ TEST(krWreckingBall, TheViewTestPlacesTheModelBoxUnlessAReflectionOrTheCompileIs
     ReflectionPassActive = true;
     EXPECT_EQ(test(), std::pair(uint8_t(0), uint8_t(1))) << "the level mesh alone";
     ReflectionPassActive = false;
-    VisComputeActive = 1;
+    rig.objects.render.visComputeActive = true;
     EXPECT_EQ(test(), std::pair(uint8_t(0), uint8_t(1)));
-    VisComputeActive = 0;
+    rig.objects.render.visComputeActive = false;
     // Swung up to the side: the model's box lies along x at the hinge's height.
     ball->ballBody.SetPosition({10.0f, 0.0f, 0.0f, 0.0f});
     EXPECT_EQ(test(), std::pair(uint8_t(0), uint8_t(0)));

@@ -185,3 +185,40 @@ TEST(VisPrecompute, LevelObjectsAnswerByTheirBoxAndFillTheGridOncePerQuery)
     EXPECT_EQ(set.grid.columns[0].rows[0][0].transforms,
               (std::vector<const krMatrix34*>{level.Object(0)->transform}));
 }
+
+// Notes, at each visibility test, whether the world render marks the query as
+// a view of the precomputation.
+class VisComputeWitness : public krMessageReceiver
+{
+    KR_CLASS(VisComputeWitness, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<VisComputeWitness>& messages)
+    {
+        messages.Handle<krVisTest, &VisComputeWitness::OnVisTest>();
+    }
+    void OnVisTest(krVisTest*) { marks.push_back(render->visComputeActive); }
+
+    const krWorldRender* render = nullptr;
+    std::vector<bool> marks;
+};
+
+TEST(VisPrecompute, ThePrecomputationsViewsAreMarkedOnTheWorldRenderOnlyWhileTheyQuery)
+{
+    VisLevelRig level(VisBoxLevel({{{0, 0, 100}, {10, 10, 10}}}));
+    krWorldScene& world = *level.rig.layer->World;
+    VisComputeWitness witness;
+    witness.render = world.worldRender;
+    level.Scene().levelObjects.push_back(&witness);
+    level.Look(level.AddNode({0, 0, 0}), {0, 0, 0});
+    EXPECT_EQ(witness.marks, std::vector<bool>{true});
+    EXPECT_FALSE(world.worldRender->visComputeActive);
+
+    krVisibleSet set;
+    world.SizeVisGrid(&set.grid);
+    krCamera camera;
+    camera.Update();
+    const int32_t pair[2] = {0, 0};
+    world.Query(&camera, pair, &set, &level.Scene().levelObjects, true);
+    EXPECT_EQ(witness.marks, (std::vector<bool>{true, false})) << "a plain query is not marked";
+    level.Scene().levelObjects.pop_back();
+}

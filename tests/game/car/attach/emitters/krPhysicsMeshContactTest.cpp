@@ -1,4 +1,4 @@
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "tests/game/car/attach/emitters/EmitterTestSupport.h"
 
 #include <gtest/gtest.h>

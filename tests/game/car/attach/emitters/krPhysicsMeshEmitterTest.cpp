@@ -1,6 +1,6 @@
 #include "engine/core/base/krString.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "game/camera/krCamera.h"
 #include "tests/game/car/attach/emitters/EmitterTestSupport.h"
 

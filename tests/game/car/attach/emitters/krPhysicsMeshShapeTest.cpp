@@ -1,7 +1,7 @@
 // How a physics mesh's shape and inertia follow from its mesh's box, and
 // degenerate boxes and masses held off the physics library's checks.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "game/car/attach/emitters/krPhysicsMeshShapes.h"
 #include "tests/game/car/attach/emitters/EmitterTestSupport.h"
 #include "tests/support/krConsoleTestSink.h"

@@ -1,7 +1,7 @@
 // Meshes thrown onto a floor while the collision pass runs on worker threads:
 // their contacts come on the workers, and the effects they start are made on
 // the main thread once the pass is over, as many as with one thread.
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "tests/game/car/attach/emitters/EmitterTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/physics/geometry/krTriMeshData.h"
+#include "engine/physics/world/krTriMeshData.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/library/krPhysicsLibrary.h"

@@ -3,8 +3,8 @@
 // geometry and a car's own collision mesh. Every candidate triangle a test finds
 // is first offered to the receivers of both geometries (krTriangleContact); only
 // triangles both accept are tested.
-#include "engine/physics/geometry/krGeometry.h"
-#include "engine/physics/geometry/krTriMeshData.h"
+#include "engine/physics/world/krGeometry.h"
+#include "engine/physics/world/krTriMeshData.h"
 
 #include <vector>
 

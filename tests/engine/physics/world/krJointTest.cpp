@@ -1,5 +1,5 @@
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krJointKinds.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 
 #include <gtest/gtest.h>

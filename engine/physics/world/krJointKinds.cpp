@@ -1,4 +1,4 @@
-#include "engine/physics/joint/krJointKinds.h"
+#include "engine/physics/world/krJointKinds.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/library/krPhysicsLibrary.h"

@@ -1,7 +1,7 @@
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/library/krTransformParts.h"
 #include "engine/physics/world/krPhysicsWorld.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/geometry/krRayGeometry.h"
+#include "engine/physics/world/krRayGeometry.h"
 
 #include <bit>
 #include <cstdint>

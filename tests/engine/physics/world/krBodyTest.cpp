@@ -1,5 +1,5 @@
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 

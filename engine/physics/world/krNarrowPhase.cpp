@@ -1,6 +1,6 @@
-#include "engine/physics/library/krNarrowPhase.h"
+#include "engine/physics/world/krNarrowPhase.h"
 
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/library/krGeometryTransform.h"
 #include "engine/physics/library/krRayPrimitiveRules.h"
 #include "platform/os/SpinLock.h"

@@ -1,6 +1,6 @@
-#include "engine/physics/geometry/krTriangleFilter.h"
+#include "engine/physics/world/krTriangleFilter.h"
 
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
 
 namespace

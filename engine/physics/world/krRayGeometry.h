@@ -1,7 +1,7 @@
 #pragma once
 // A ray: a start (the geometry's position) and a direction (the third column of
 // its rotation), of a given length.
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 
 class krRayGeometry : public krGeometry
 {

@@ -1,4 +1,4 @@
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krShapeGeometries.h"
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krBox.h"

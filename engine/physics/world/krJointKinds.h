@@ -2,7 +2,7 @@
 // The joint kinds the game builds. Each constructor makes its library joint in
 // the world, outside any joint group. Vectors are engine vectors; x, y and z are
 // used.
-#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/world/krJoint.h"
 
 class krPhysicsWorld;
 

@@ -3,7 +3,7 @@
 // geometry's user data; size operations act on the shape itself, inside its
 // transform once an offset is set. A negative or invalid size is replaced by 0
 // with a console line.
-#include "engine/physics/geometry/krGeometry.h"
+#include "engine/physics/world/krGeometry.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "engine/video/d3d9/D3D9Formats.h"
+#include "engine/video/D3D9Formats.h"
 
 #include <algorithm>
 #include <array>

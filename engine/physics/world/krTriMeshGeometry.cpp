@@ -1,7 +1,7 @@
-#include "engine/physics/geometry/krTriMeshGeometry.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/geometry/krTriangleFilter.h"
+#include "engine/physics/world/krTriangleFilter.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 

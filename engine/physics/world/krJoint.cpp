@@ -1,7 +1,7 @@
-#include "engine/physics/joint/krJoint.h"
+#include "engine/physics/world/krJoint.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/body/krBody.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 
 #include <cmath>

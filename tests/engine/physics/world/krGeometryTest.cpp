@@ -1,6 +1,6 @@
-#include "engine/physics/body/krBody.h"
-#include "engine/physics/geometry/krRayGeometry.h"
-#include "engine/physics/geometry/krShapeGeometries.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krRayGeometry.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
 

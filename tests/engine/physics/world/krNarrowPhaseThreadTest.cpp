@@ -1,6 +1,6 @@
-#include "engine/physics/geometry/krShapeGeometries.h"
-#include "engine/physics/geometry/krTriMeshGeometry.h"
-#include "engine/physics/library/krNarrowPhase.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
+#include "engine/physics/world/krNarrowPhase.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 
 #include <gtest/gtest.h>
