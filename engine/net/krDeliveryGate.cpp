@@ -11,12 +11,19 @@ namespace
 {
 // Open addressing over the message ids: a look-up takes no lock and no
 // allocation. Far more slots than the program has rows, so probes stay short.
-constexpr size_t kGateSlotBits = 11;
+constexpr size_t kGateSlotBits = 10;
 constexpr size_t kGateSlots = size_t(1) << kGateSlotBits;
 constexpr size_t kGateRowLimit = kGateSlots / 2;
 
 std::mutex rulesLock;
-std::array<std::atomic<const krDeliveryRule*>, kGateSlots> ruleSlots{};
+// The id beside its row, so that a probe reads one line of the table. A slot's
+// row is published before its id and never taken away.
+struct GateSlot
+{
+    std::atomic<int32_t> messageId{0};
+    std::atomic<const krDeliveryRule*> rule{nullptr};
+};
+std::array<GateSlot, kGateSlots> ruleSlots;
 size_t ruleCount = 0;
 
 // Every row ever declared stays where it is, so that a row found stays valid
@@ -43,7 +50,7 @@ void StoreRule(const krDeliveryRule& rule)
 {
     for (size_t slot = FirstSlotOf(rule.messageId);; slot = (slot + 1) % kGateSlots)
     {
-        const krDeliveryRule* held = ruleSlots[slot].load(std::memory_order_relaxed);
+        const krDeliveryRule* held = ruleSlots[slot].rule.load(std::memory_order_relaxed);
         if (held && held->messageId != rule.messageId) continue;
         if (held && SameRule(*held, rule)) return;
         if (!held && ruleCount >= kGateRowLimit)
@@ -52,7 +59,8 @@ void StoreRule(const krDeliveryRule& rule)
             return;
         }
         if (!held) ++ruleCount;
-        ruleSlots[slot].store(&StoredRules().emplace_back(rule), std::memory_order_release);
+        ruleSlots[slot].rule.store(&StoredRules().emplace_back(rule), std::memory_order_release);
+        ruleSlots[slot].messageId.store(rule.messageId, std::memory_order_release);
         return;
     }
 }
@@ -69,7 +77,11 @@ const krDeliveryRule* FindDeliveryRule(int32_t messageId)
 {
     for (size_t slot = FirstSlotOf(messageId);; slot = (slot + 1) % kGateSlots)
     {
-        const krDeliveryRule* held = ruleSlots[slot].load(std::memory_order_acquire);
-        if (!held || held->messageId == messageId) return held;
+        const GateSlot& held = ruleSlots[slot];
+        const bool sameId = held.messageId.load(std::memory_order_acquire) == messageId;
+        const krDeliveryRule* rule = held.rule.load(std::memory_order_acquire);
+        if (!rule) return nullptr;
+        // A slot being filled shows its row before its id.
+        if (sameId && rule->messageId == messageId) return rule;
     }
 }
