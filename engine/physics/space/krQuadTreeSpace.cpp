@@ -173,9 +173,18 @@ void krQuadTreeSpace::TestList(const Walker& walker, const krSpaceEntry* candida
     for (; candidate && !candidate->isStatic; candidate = candidate->next)
         if (candidate->bits.MayPair(walker.bits)) PairTest(walker.entry, *candidate);
     // The statics stand last, within their block's static bounds.
-    if (!candidate || staticWalker || !BoxesMeet(walker.entry.box, candidate->block->staticBounds)) return;
-    for (; candidate; candidate = candidate->next)
-        if (candidate->bits.MayPair(walker.bits)) PairTest(walker.entry, *candidate);
+    if (!candidate || staticWalker) return;
+    const krQuadTreeBlock& block = *candidate->block;
+    if (!block.staticBits.MayPair(walker.bits) || !BoxesMeet(walker.entry.box, block.staticBounds)) return;
+    // The statics from the block's slots, in list order: the same pairs, read
+    // from one array. By index, as a handler may change the slots.
+    const std::vector<krStaticSlot>& statics = block.statics;
+    for (size_t i = 0; i < statics.size(); ++i)
+    {
+        const krStaticSlot& slot = statics[i];
+        if (slot.bits.MayPair(walker.bits) && BoxesMeet(walker.entry.box, slot.box))
+            PairTest(walker.entry, *slot.entry);
+    }
 }
 
 void krQuadTreeSpace::VisitChildren(const Walker& walker, const krQuadTreeBlock& block,
