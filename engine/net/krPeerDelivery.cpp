@@ -2,6 +2,7 @@
 
 #include "engine/core/scene/krScene.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,8 @@ namespace
 {
 // Main thread only, as every delivery; nested deliveries restore the outer one.
 const void* peerRecord = nullptr;
+
+constexpr size_t kPeerDeliveryStackRecord = 512;
 
 // The message's row when it lets the message travel that way with that size.
 const krDeliveryRule* GateRule(int32_t messageId, size_t size, krDeliveryDirection direction)
@@ -38,16 +41,31 @@ int32_t DeliverFromPeer(krMessageReceiver* entity, int32_t messageId, std::span<
 {
     const krDeliveryRule* rule = GateRule(messageId, payload.size(), direction);
     if (!entity || !rule) return 0;
-    const int32_t size = int32_t(payload.size());
-    if (rule->receiverClassId != 0 && !entity->IsKindOf(rule->receiverClassId)) return 0;
-    // Records are read as typed structs: copied into memory aligned for any of them.
-    std::vector<std::max_align_t> aligned((payload.size() + sizeof(std::max_align_t) - 1) /
-                                          sizeof(std::max_align_t));
-    void* record = aligned.data();
-    if (!payload.empty()) std::memcpy(record, payload.data(), payload.size());
+    return DeliverCheckedFromPeer(entity, *rule, payload, connection1, connection2);
+}
+
+int32_t DeliverCheckedFromPeer(krMessageReceiver* entity, const krDeliveryRule& rule,
+                               std::span<const uint8_t> payload, int32_t connection1, int32_t connection2)
+{
+    if (!entity || payload.size() > size_t(INT32_MAX)) return 0;
+    if (rule.receiverClassId != 0 && !entity->IsKindOf(rule.receiverClassId)) return 0;
+    // Records are read as typed structs: copied into memory aligned for any of
+    // them, on the stack for the small records of every frame (nested
+    // deliveries each keep their own).
+    alignas(std::max_align_t) std::array<uint8_t, kPeerDeliveryStackRecord> local;
+    std::vector<std::max_align_t> large;
+    // An empty payload is handed on as no record at all.
+    void* record = payload.empty() ? nullptr : local.data();
+    if (payload.size() > local.size())
+    {
+        large.resize((payload.size() + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+        record = large.data();
+    }
+    if (record) std::memcpy(record, payload.data(), payload.size());
     const void* outer = peerRecord;
     peerRecord = record;
-    const int32_t handled = entity->HandleMessage(messageId, record, size, connection1, connection2);
+    const int32_t handled =
+        entity->HandleMessage(rule.messageId, record, int32_t(payload.size()), connection1, connection2);
     peerRecord = outer;
     return handled;
 }

@@ -21,6 +21,10 @@ int32_t DeliverFromPeer(krScene& scene, int32_t target, int32_t messageId, std::
 // The same for a receiver the transport found itself (null: dropped).
 int32_t DeliverFromPeer(krMessageReceiver* receiver, int32_t messageId, std::span<const uint8_t> payload,
                         krDeliveryDirection direction, int32_t connection1, int32_t connection2);
+// The same for a message the transport has already checked against its row
+// (size and direction): only the row's receiver class is tested here.
+int32_t DeliverCheckedFromPeer(krMessageReceiver* receiver, const krDeliveryRule& rule,
+                               std::span<const uint8_t> payload, int32_t connection1, int32_t connection2);
 // Whether the gate has a row that lets the message travel that way with that size.
 bool PassesDeliveryGate(int32_t messageId, size_t size, krDeliveryDirection direction);
 

@@ -63,20 +63,27 @@ void krSteamLayer::RunCallbacks()
         krConsoleHub::Printf("^1%d platform events dropped: too many waited at once^7", int32_t(dropped));
 }
 
-void krSteamLayer::Send(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload,
-                        lobby::SendType type)
+std::span<const uint8_t> krSteamLayer::Frame(int32_t target, int32_t messageId,
+                                             std::span<const uint8_t> payload)
 {
-    if (!platform_) return;
     if (payload.size() > kPayloadLimit)
     {
         krConsoleHub::Printf("^1Message %d of %d bytes not sent: a packet holds at most %d^7", messageId,
                              int32_t(payload.size()), int32_t(kPayloadLimit));
-        return;
+        return {};
     }
     std::memcpy(send_.data(), &target, sizeof(target));
     std::memcpy(send_.data() + sizeof(target), &messageId, sizeof(messageId));
     if (!payload.empty()) std::memcpy(send_.data() + kHeaderSize, payload.data(), payload.size());
-    platform_->SendP2PPacket(steamId, {send_.data(), kHeaderSize + payload.size()}, type);
+    return {send_.data(), kHeaderSize + payload.size()};
+}
+
+void krSteamLayer::Send(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload,
+                        lobby::SendType type)
+{
+    if (!platform_) return;
+    const std::span<const uint8_t> packet = Frame(target, messageId, payload);
+    if (!packet.empty()) platform_->SendP2PPacket(steamId, packet, type);
 }
 
 void krSteamLayer::SendP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
@@ -97,10 +104,14 @@ void krSteamLayer::Broadcast(int32_t target, int32_t messageId, std::span<const 
         Send(host, target, messageId, payload, lobby::SendType::Reliable);
         return;
     }
+    if (!platform_) return;
+    // Framed once for every player.
+    const std::span<const uint8_t> packet = Frame(target, messageId, payload);
+    if (packet.empty()) return;
     for (size_t i = 0; i < session->GetPlayerCount(); ++i)
     {
         const uint64_t player = session->GetPlayerSteamId(i);
-        if (player != host || toHostToo) Send(player, target, messageId, payload, hostType);
+        if (player != host || toHostToo) platform_->SendP2PPacket(player, packet, hostType);
     }
 }
 

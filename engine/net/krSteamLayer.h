@@ -80,6 +80,8 @@ private:
     // itself too when asked.
     void Broadcast(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
                    lobby::SendType hostType, bool toHostToo);
+    // The packet in send_; empty (with a console line) when the payload is too long.
+    std::span<const uint8_t> Frame(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
     void Send(uint64_t steamId, int32_t target, int32_t messageId, std::span<const uint8_t> payload,
               lobby::SendType type);
     void RaiseEvent(const char* name, std::initializer_list<EventArgument> arguments);

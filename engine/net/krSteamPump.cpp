@@ -24,20 +24,27 @@ bool IsPlayer(const krSteamSession& session, uint64_t steamId)
     return false;
 }
 
-// Why the gate refuses the message from this sender; null when it passes.
-const char* SteamGateRefusal(const krSteamSession& session, uint64_t sender, int32_t target,
-                             int32_t messageId, size_t payloadSize)
+// Who the packet came from as the session sees it, read once a packet.
+struct SteamPacketSides
 {
-    const uint64_t host = session.GetHostSteamId();
-    const bool onHost = session.GetLocalSteamId() == host;
-    if (onHost && !IsPlayer(session, sender)) return "from a user who is no player";
-    if (!onHost && sender != host) return "from a peer other than the host";
+    uint64_t host;
+    bool onHost;
+};
+
+// Why the gate refuses the message from this sender; null when it passes, with
+// the message's row in rule.
+const char* SteamGateRefusal(const krSteamSession& session, const SteamPacketSides& sides, uint64_t sender,
+                             int32_t target, int32_t messageId, size_t payloadSize,
+                             const krDeliveryRule*& rule)
+{
+    if (sides.onHost && !IsPlayer(session, sender)) return "from a user who is no player";
+    if (!sides.onHost && sender != sides.host) return "from a peer other than the host";
     // The aggregate a host sends its own root looks local; nobody else may.
-    if (onHost && target == 1 && sender != host) return "for the host's own address";
-    const krDeliveryRule* rule = FindDeliveryRule(messageId);
+    if (sides.onHost && target == 1 && sender != sides.host) return "for the host's own address";
+    rule = FindDeliveryRule(messageId);
     if (!rule || !rule->overSteam) return "of a message that does not travel between machines";
     if (payloadSize < size_t(rule->minSize) || payloadSize > size_t(rule->maxSize)) return "of a wrong size";
-    const uint8_t direction = sender == host ? krDeliveryHostToClient : krDeliveryClientToHost;
+    const uint8_t direction = sender == sides.host ? krDeliveryHostToClient : krDeliveryClientToHost;
     if ((rule->directions & direction) == 0) return "travelling the wrong way";
     return nullptr;
 }
@@ -67,20 +74,23 @@ void krSteamLayer::Drop(const char* reason, uint64_t sender, int32_t messageId, 
 void krSteamLayer::Deliver(size_t length, uint64_t sender)
 {
     krSteamSession* session = Session();
+    if (!session) return;
+    const uint64_t host = session->GetHostSteamId();
     // Outside a Steam session packets are taken off the queue and forgotten.
-    if (!session || session->GetHostSteamId() == 0) return;
+    if (host == 0) return;
     if (length > kPacketLimit) return Drop("longer than the receive buffer", sender, 0, length);
     if (length < kHeaderSize) return Drop("shorter than its header", sender, 0, length);
     const int32_t target = ReadPacketWord(receive_.data());
     const int32_t messageId = ReadPacketWord(receive_.data() + 4);
     const size_t payloadSize = length - kHeaderSize;
-    if (const char* refusal = SteamGateRefusal(*session, sender, target, messageId, payloadSize))
+    const SteamPacketSides sides{host, session->GetLocalSteamId() == host};
+    const krDeliveryRule* rule = nullptr;
+    if (const char* refusal = SteamGateRefusal(*session, sides, sender, target, messageId, payloadSize, rule))
         return Drop(refusal, sender, messageId, length);
-    const bool onHost = session->GetLocalSteamId() == session->GetHostSteamId();
     // The host's receivers learn who sent it; the aggregate to target 1 looks
     // local. A client hears only its host, and every pair there is zero.
     int32_t pair[2] = {0, 0};
-    if (onHost && target != 1)
+    if (sides.onHost && target != 1)
     {
         pair[0] = int32_t(uint32_t(sender));
         pair[1] = int32_t(uint32_t(sender >> 32));
@@ -90,9 +100,5 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender)
         receiver = session->GetSessionRoot();
     else if (krScene* scene = session->GetGameScene())
         receiver = scene->GetEntity(target);
-    if (!receiver) return;
-    const krDeliveryDirection direction =
-        sender == session->GetHostSteamId() ? krDeliveryHostToClient : krDeliveryClientToHost;
-    DeliverFromPeer(receiver, messageId, {receive_.data() + kHeaderSize, payloadSize}, direction, pair[0],
-                    pair[1]);
+    DeliverCheckedFromPeer(receiver, *rule, {receive_.data() + kHeaderSize, payloadSize}, pair[0], pair[1]);
 }

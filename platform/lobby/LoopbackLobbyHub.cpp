@@ -21,14 +21,20 @@ uint64_t LoopbackLobbyHub::NextUserId()
 
 void LoopbackLobbyHub::Join(LoopbackLobbyPlatform& user)
 {
-    if (std::ranges::find(users_, &user) == users_.end()) users_.push_back(&user);
+    if (std::ranges::find(users_, &user) != users_.end()) return;
+    users_.push_back(&user);
+    userIds_.push_back(user.GetSteamID());
 }
 
 void LoopbackLobbyHub::Depart(LoopbackLobbyPlatform& user)
 {
     const uint64_t id = user.GetSteamID();
-    std::erase(users_, &user);
-    packets_.erase(id);
+    const auto found = std::ranges::find(users_, &user);
+    if (found != users_.end())
+    {
+        userIds_.erase(userIds_.begin() + (found - users_.begin()));
+        users_.erase(found);
+    }
     std::vector<uint64_t> left;
     for (const auto& [lobbyId, lobby] : lobbies_)
         if (IsMember(lobby, id)) left.push_back(lobbyId);
@@ -40,9 +46,9 @@ void LoopbackLobbyHub::Depart(LoopbackLobbyPlatform& user)
 
 LoopbackLobbyPlatform* LoopbackLobbyHub::FindUser(uint64_t id) const
 {
-    for (LoopbackLobbyPlatform* user : users_)
-        if (user->GetSteamID() == id) return user;
-    return nullptr;
+    // The ids side by side: a search per packet reads no platform.
+    const auto found = std::ranges::find(userIds_, id);
+    return found == userIds_.end() ? nullptr : users_[size_t(found - userIds_.begin())];
 }
 
 bool LoopbackLobbyHub::DropUnreliable()
@@ -65,27 +71,8 @@ bool LoopbackLobbyHub::Send(uint64_t sender, uint64_t receiver, std::span<const 
         target->Meet(sender);
         if (sender != receiver) target->Receive({.id = kP2PSessionRequest, .user = sender});
     }
-    // Buffers of packets read before are used again: no allocation per packet.
-    std::vector<uint8_t> copy;
-    if (!spare_.empty())
-    {
-        copy = std::move(spare_.back());
-        spare_.pop_back();
-    }
-    copy.assign(bytes.begin(), bytes.end());
-    packets_[receiver].push_back({sequence_++, sender, std::move(copy)});
+    target->Inbox().Push(sequence_++, sender, bytes);
     return true;
-}
-
-void LoopbackLobbyHub::Recycle(std::vector<uint8_t>&& bytes)
-{
-    if (spare_.size() < kSpareBuffers) spare_.push_back(std::move(bytes));
-}
-
-std::deque<LoopbackLobbyHub::Packet>* LoopbackLobbyHub::PacketsFor(uint64_t receiver)
-{
-    const auto found = packets_.find(receiver);
-    return found == packets_.end() ? nullptr : &found->second;
 }
 
 LoopbackLobbyHub::Lobby* LoopbackLobbyHub::FindLobby(uint64_t id)

@@ -8,7 +8,6 @@
 #include "platform/lobby/LobbyRecord.h"
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,17 +38,8 @@ public:
     LoopbackLobbyPlatform* FindUser(uint64_t id) const;
     const std::vector<LoopbackLobbyPlatform*>& Users() const { return users_; }
 
-    struct Packet
-    {
-        uint64_t sequence;
-        uint64_t sender;
-        std::vector<uint8_t> bytes;
-    };
+    // Into the receiver's queue; false when the receiver is not on the hub.
     bool Send(uint64_t sender, uint64_t receiver, std::span<const uint8_t> bytes, SendType type);
-    // The packets waiting for the receiver, oldest first; null when none ever came.
-    std::deque<Packet>* PacketsFor(uint64_t receiver);
-    // Takes back the bytes of a packet that was read.
-    void Recycle(std::vector<uint8_t>&& bytes);
     uint64_t Sequence() const { return sequence_; }
 
     using Lobby = LobbyRecord;
@@ -90,9 +80,7 @@ private:
     bool DropUnreliable();
 
     std::vector<LoopbackLobbyPlatform*> users_;
-    std::map<uint64_t, std::deque<Packet>> packets_;
-    static constexpr size_t kSpareBuffers = 256;
-    std::vector<std::vector<uint8_t>> spare_;
+    std::vector<uint64_t> userIds_; // of users_, in its order
     std::map<uint64_t, Lobby> lobbies_;
     std::map<uint64_t, int32_t> avatars_;
     std::vector<Image> images_;

@@ -214,18 +214,17 @@ bool LoopbackLobbyPlatform::ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPac
         horizon_ = hub_.Sequence();
         passOpen_ = true;
     }
-    std::deque<LoopbackLobbyHub::Packet>* packets = hub_.PacketsFor(id_);
-    if (!packets || packets->empty() || packets->front().sequence >= horizon_)
+    const LoopbackPacketQueue::Packet* next = inbox_.Front();
+    if (!next || next->sequence >= horizon_)
     {
         passOpen_ = false;
         return false;
     }
-    LoopbackLobbyHub::Packet& next = packets->front();
-    packet.length = next.bytes.size();
-    packet.sender = next.sender;
-    std::copy_n(next.bytes.begin(), std::min(next.bytes.size(), buffer.size()), buffer.begin());
-    hub_.Recycle(std::move(next.bytes));
-    packets->pop_front();
+    const std::span<const uint8_t> bytes = inbox_.BytesOf(*next);
+    packet.length = bytes.size();
+    packet.sender = next->sender;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), buffer.size()), buffer.begin());
+    inbox_.Pop();
     return true;
 }
 

@@ -5,6 +5,7 @@
 // receiver's first packet pass that begins after it was sent. Leaving (the
 // destructor) tells the others it became unreachable.
 #include "platform/lobby/LobbyPlatform.h"
+#include "platform/lobby/LoopbackPacketQueue.h"
 
 #include <map>
 #include <vector>
@@ -74,6 +75,8 @@ public:
     // Whether this user has sent to or heard from the peer.
     bool Knows(uint64_t peer) const;
     void Meet(uint64_t peer);
+    // The packets sent to this user; they leave with it.
+    LoopbackPacketQueue& Inbox() { return inbox_; }
 
 private:
     LoopbackLobbyHub& hub_;
@@ -83,6 +86,7 @@ private:
     // Packets sent from this sequence on wait for the next pass.
     uint64_t horizon_ = 0;
     bool passOpen_ = false;
+    LoopbackPacketQueue inbox_;
     std::vector<uint64_t> lobbyList_;
     std::vector<uint64_t> knownPeers_;
     std::map<std::string, float, std::less<>> stats_;

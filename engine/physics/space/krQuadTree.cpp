@@ -2,6 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -122,6 +123,8 @@ void krQuadTree::Insert(krSpaceEntry& entry, krQuadTreeBlock& block)
         entry.previous = block.tail;
         (block.tail ? block.tail->next : block.head) = &entry;
         block.tail = &entry;
+        block.statics.push_back({{}, entry.bits, &entry});
+        std::copy_n(entry.box, 6, block.statics.back().box);
     }
     else
     {
@@ -146,6 +149,12 @@ void krQuadTree::NotePlacement(krSpaceEntry& entry)
     for (krQuadTreeBlock* b = entry.block; b && !b->subtreeBits.Covers(now); b = b->parent)
         b->subtreeBits.Add(now);
     if (!entry.isStatic) return;
+    entry.block->staticBits.Add(now);
+    if (krStaticSlot* slot = StaticSlotOf(entry))
+    {
+        std::copy_n(entry.box, 6, slot->box);
+        slot->bits = now;
+    }
     // A NaN bound is left out: such a box meets nothing anyway.
     float* bounds = entry.block->staticBounds;
     for (int k = 0; k < 6; k += 2)
@@ -155,12 +164,25 @@ void krQuadTree::NotePlacement(krSpaceEntry& entry)
     }
 }
 
+krStaticSlot* krQuadTree::StaticSlotOf(const krSpaceEntry& entry)
+{
+    if (!entry.listed || !entry.block) return nullptr;
+    std::vector<krStaticSlot>& statics = entry.block->statics;
+    // Newest last: a static just inserted is found at once.
+    for (size_t i = statics.size(); i-- > 0;)
+        if (statics[i].entry == &entry) return &statics[i];
+    return nullptr;
+}
+
 void krQuadTree::Unlink(krSpaceEntry& entry)
 {
     krQuadTreeBlock* block = entry.block;
     if (!entry.listed) return;
     (entry.previous ? entry.previous->next : block->head) = entry.next;
     (entry.next ? entry.next->previous : block->tail) = entry.previous;
+    if (entry.isStatic)
+        if (krStaticSlot* slot = StaticSlotOf(entry))
+            block->statics.erase(block->statics.begin() + (slot - block->statics.data()));
     for (krQuadTreeBlock* b = block; b; b = b->parent)
     {
         --b->totalCount;

@@ -58,6 +58,15 @@ struct krSpaceEntry
     krBitMasks bits;
 };
 
+// A static geometry of a block's list as walks read it: its box and bits copied
+// side by side, so that a walk scans memory in a row rather than the entries.
+struct krStaticSlot
+{
+    float box[6];
+    krBitMasks bits;
+    krSpaceEntry* entry;
+};
+
 struct krQuadTreeBlock
 {
     float lowX = 0;
@@ -76,6 +85,10 @@ struct krQuadTreeBlock
     // Of the geometries placed in this block's list, and in it or below.
     krBitMasks listBits;
     krBitMasks subtreeBits;
+    // The statics of the list, in list order, with their current boxes and bits,
+    // and every bit they have had since placed.
+    std::vector<krStaticSlot> statics;
+    krBitMasks staticBits;
     // Holds the box of every static geometry placed in the list (empty at first).
     float staticBounds[6] = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
 
@@ -116,10 +129,14 @@ public:
     // Out of its block's list and counts; block is kept.
     void Unlink(krSpaceEntry& entry);
     // Takes the geometry's current bits as its own and adds them to its block's
-    // and those above, and a static one's box to its block's static bounds.
+    // and those above, and a static one's box to its block's static bounds and
+    // its slot.
     static void NotePlacement(krSpaceEntry& entry);
 
 private:
+    // The slot of a listed static in its block; null for any other.
+    static krStaticSlot* StaticSlotOf(const krSpaceEntry& entry);
+
     struct Rectangle
     {
         float centerX;

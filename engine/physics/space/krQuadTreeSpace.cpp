@@ -4,6 +4,7 @@
 #include "platform/os/ProcessorCount.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace
 {
@@ -16,7 +17,8 @@ constexpr int32_t MaxPassThreads = 8;
 
 krQuadTreeSpace::krQuadTreeSpace(const krVertex& center, const krVertex& extents, int32_t depth,
                                  int32_t workerCount, bool multicore)
-    : tree_(center, extents, depth), multicore_(multicore), workers_(workerCount)
+    : tree_(center, extents, depth), blocks_(&tree_.Root()), dynamicBounds_(tree_.BlockCount()),
+      multicore_(multicore), workers_(workerCount)
 {
 }
 
@@ -124,8 +126,10 @@ void krQuadTreeSpace::Collide(void* data, dNearCallback* callback)
     data_ = data;
     callback_ = callback;
     jobs_.clear();
+    emptyJobs_ = 0;
+    if (tree_.Root().dynamicCount > 0) GatherDynamicBounds(tree_.Root());
     BuildJobs(tree_.Root());
-    CollisionCallCount = int32_t(jobs_.size());
+    CollisionCallCount = int32_t(jobs_.size()) + emptyJobs_;
     jobIndex_.store(0, std::memory_order_relaxed);
     workers_.Run(&RunJobs, this);
 }
@@ -137,11 +141,52 @@ void krQuadTreeSpace::BuildJobs(const krQuadTreeBlock& block)
         if (!dGeomIsEnabled(entry->geometry)) continue;
         // Statics stand last: with nothing non-static below, none of them meets anything.
         if (entry->isStatic && block.dynamicCount == 0) break;
+        if (entry->isStatic && !MeetsDynamicsBelow(block, entry->box))
+        {
+            ++emptyJobs_;
+            continue;
+        }
         jobs_.push_back({entry->isStatic, entry, entry->next, &block});
     }
     if (!block.children) return;
     for (int k = 0; k < 4; ++k)
         if (block.children[k].totalCount > 1) BuildJobs(block.children[k]);
+}
+
+void krQuadTreeSpace::GatherDynamicBounds(const krQuadTreeBlock& block)
+{
+    std::array<float, 6>& bounds = dynamicBounds_[IndexOf(block)];
+    bounds = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
+    const auto grow = [&bounds](const float* box)
+    {
+        // A NaN bound is left out: such a box meets nothing anyway.
+        for (int k = 0; k < 6; k += 2)
+        {
+            if (box[k] < bounds[size_t(k)]) bounds[size_t(k)] = box[k];
+            if (box[k + 1] > bounds[size_t(k) + 1]) bounds[size_t(k) + 1] = box[k + 1];
+        }
+    };
+    for (const krSpaceEntry* entry = block.head; entry && !entry->isStatic; entry = entry->next)
+        grow(entry->box);
+    if (!block.children) return;
+    for (int k = 0; k < 4; ++k)
+    {
+        const krQuadTreeBlock& child = block.children[k];
+        if (child.dynamicCount == 0) continue;
+        GatherDynamicBounds(child);
+        grow(dynamicBounds_[IndexOf(child)].data());
+    }
+}
+
+bool krQuadTreeSpace::MeetsDynamicsBelow(const krQuadTreeBlock& block, const float* box) const
+{
+    if (!block.children) return false;
+    for (int k = 0; k < 4; ++k)
+    {
+        const krQuadTreeBlock& child = block.children[k];
+        if (child.dynamicCount > 0 && BoxesMeet(box, dynamicBounds_[IndexOf(child)].data())) return true;
+    }
+    return false;
 }
 
 void krQuadTreeSpace::RunJobs(void* space)
@@ -173,9 +218,18 @@ void krQuadTreeSpace::TestList(const Walker& walker, const krSpaceEntry* candida
     for (; candidate && !candidate->isStatic; candidate = candidate->next)
         if (candidate->bits.MayPair(walker.bits)) PairTest(walker.entry, *candidate);
     // The statics stand last, within their block's static bounds.
-    if (!candidate || staticWalker || !BoxesMeet(walker.entry.box, candidate->block->staticBounds)) return;
-    for (; candidate; candidate = candidate->next)
-        if (candidate->bits.MayPair(walker.bits)) PairTest(walker.entry, *candidate);
+    if (!candidate || staticWalker) return;
+    const krQuadTreeBlock& block = *candidate->block;
+    if (!block.staticBits.MayPair(walker.bits) || !BoxesMeet(walker.entry.box, block.staticBounds)) return;
+    // The statics from the block's slots, in list order: the same pairs, read
+    // from one array. By index, as a handler may change the slots.
+    const std::vector<krStaticSlot>& statics = block.statics;
+    for (size_t i = 0; i < statics.size(); ++i)
+    {
+        const krStaticSlot& slot = statics[i];
+        if (slot.bits.MayPair(walker.bits) && BoxesMeet(walker.entry.box, slot.box))
+            PairTest(walker.entry, *slot.entry);
+    }
 }
 
 void krQuadTreeSpace::VisitChildren(const Walker& walker, const krQuadTreeBlock& block,

@@ -13,6 +13,7 @@
 #include "engine/physics/space/krCollisionSpace.h"
 #include "platform/os/SpinLock.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <unordered_map>
@@ -64,6 +65,13 @@ private:
 
     void CleanGeoms();
     void BuildJobs(const krQuadTreeBlock& block);
+    // The box around the non-static geometries of the block's subtree, for
+    // every block that has some; read by BuildJobs only.
+    void GatherDynamicBounds(const krQuadTreeBlock& block);
+    // Whether the static's box meets the non-static geometries of some child's
+    // subtree: the only ones its job could pair it with.
+    bool MeetsDynamicsBelow(const krQuadTreeBlock& block, const float* box) const;
+    size_t IndexOf(const krQuadTreeBlock& block) const { return size_t(&block - blocks_); }
     static void RunJobs(void* space);
     void RunJob(const Job& job) const;
     // Pairs the geometry with the enabled ones of the list from candidate on; a
@@ -80,6 +88,10 @@ private:
     std::vector<krSpaceEntry*> dirty_;
     std::vector<krSpaceEntry*> cleaning_; // the dirty list being worked through
     std::vector<Job> jobs_;
+    const krQuadTreeBlock* blocks_; // the tree's first block
+    std::vector<std::array<float, 6>> dynamicBounds_;
+    // Jobs of statics that could pair with nothing; counted as made.
+    int32_t emptyJobs_ = 0;
     std::atomic<int32_t> jobIndex_{0};
     void* data_ = nullptr;
     dNearCallback* callback_ = nullptr;

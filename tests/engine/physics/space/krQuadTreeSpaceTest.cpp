@@ -511,3 +511,42 @@ TEST(krQuadTreeSpaceThreads, MovesReportedFromEveryThreadAreListedOnce)
 }
 
 } // namespace
+
+// A list's statics are met in list order after removals, moves within the
+// block and a disabled one leaving, and only those whose boxes meet the probe.
+TEST(krQuadTreeSpace, AListsStaticsAreMetInOrderAfterChanges)
+{
+    Boxes boxes;
+    krQuadTreeSpace space = MakeSpace();
+    // Each crosses the root's centre lines, so all share the root's list.
+    std::vector<dGeomID> statics;
+    for (int i = 0; i < 8; ++i)
+    {
+        statics.push_back(boxes.Make(double(i), 0, 2, 2));
+        space.Add(statics.back(), true);
+    }
+    space.Remove(statics[2]);
+    dGeomSetPosition(statics[5], 0, 40, 0); // still crossing, but out of the probe's reach
+    space.Dirty(statics[5]);
+    dGeomDisable(statics[6]);
+    space.Dirty(statics[6]);
+    const dGeomID late = boxes.Make(-1, 0, 2, 2);
+    space.Add(late, true);
+
+    const dGeomID probe = boxes.Make(3, 0, 8, 8);
+    PairLog probed;
+    space.Collide2(&probed, probe, &PairLog::Callback);
+    std::vector<Pair> expected;
+    for (int i : {0, 1, 3, 4, 7})
+        expected.emplace_back(probe, statics[size_t(i)]);
+    expected.emplace_back(probe, late);
+    EXPECT_EQ(probed.pairs, expected);
+
+    // Enabled again, the disabled one stands last.
+    dGeomEnable(statics[6]);
+    space.Dirty(statics[6]);
+    probed.pairs.clear();
+    space.Collide2(&probed, probe, &PairLog::Callback);
+    expected.emplace_back(probe, statics[6]);
+    EXPECT_EQ(probed.pairs, expected);
+}
