@@ -138,9 +138,10 @@ std::vector<uint8_t> DemoMission(int32_t players)
         finish->links = {over};
     }
     // The helicopter "Demo", made when the mission starts, hovers beside the
-    // course's first gate, where the cars start their laps: 120 on along the
-    // way round and 30 towards the loop's inside, just over the height below
-    // which a helicopter climbs, so the cars' cameras see it as they come.
+    // course's first gate, where the cars start their laps and break the
+    // crate: 100 on along the way round and 10 towards the loop's inside,
+    // just over the height below which a helicopter climbs, so a camera
+    // behind a car in the gate sees it.
     int32_t chopper = 0;
     krCreateChopper* chopperNode = AddNode<krCreateChopper>(*scene, chopper);
     chopperNode->spawn.type = krString(u"Demo");
@@ -148,8 +149,8 @@ std::vector<uint8_t> DemoMission(int32_t players)
     const krVertex gate = levelfile::DemoLoopNode(gateNode);
     const krVertex along = levelfile::DemoLoopHeading(gateNode);
     const krVertex inward = gate * (-1.0f / levelfile::kDemoLoopRadius);
-    chopperNode->spawn.position = {gate.x + 120.0f * along.x + 30.0f * inward.x, 55.0f,
-                                   gate.z + 120.0f * along.z + 30.0f * inward.z, 0.0f};
+    chopperNode->spawn.position = {gate.x + 100.0f * along.x + 10.0f * inward.x, 55.0f,
+                                   gate.z + 100.0f * along.z + 10.0f * inward.z, 0.0f};
     start->links = {hold, key, chopper};
     // The race start sets the traffic going on the traffic road too.
     int32_t traffic = 0;
