@@ -25,9 +25,6 @@ function HUD_AddCar(car, player)
     local name = car:GetName()
     demoNameCounts[name] = (demoNameCounts[name] or 0) + 1
     table.insert(demoRacers, {car = car, label = string.format("%s %d", name, demoNameCounts[name]), laps = 0})
-    if player then
-        demoPlayerCar = car
-    end
     print("Demo: HUD_AddCar('" .. car:GetName() .. "', " .. tostring(player) .. ")")
 end
 
@@ -49,27 +46,20 @@ function MenuUpdatePhysics(dt)
     end
     if demoBreakShotAt and demoRaceTime and demoRaceTime >= demoBreakShotAt then
         demoBreakShotAt = nil
-        demoCameraBackAt = demoRaceTime + 0.5
         gamescreenshot()
-    elseif demoCameraBackAt and demoRaceTime >= demoCameraBackAt then
-        demoCameraBackAt = nil
-        if demoPlayerCar then
-            SetCameraCar(demoPlayerCar)
-        end
     end
 end
 
--- The first object a car breaks (the crate in the first gate), seen from
--- behind that car a few tenths of a second later: its boards and smoke in
--- the air, the helicopter hovering beyond ("Shot0002.png"); then the camera
--- goes back to the player's car. DemoHud.lua, read first, prints each break.
+-- The first object a car breaks (the crate in the first gate): its boards
+-- and smoke in the air once the break's camera shake is over
+-- ("Shot0002.png").
+-- DemoHud.lua, read first, prints each break.
 local demoHudDestroyObject = HUD_DestroyObject
 function HUD_DestroyObject(car, cost)
     demoHudDestroyObject(car, cost)
     if not demoBreakShot then
         demoBreakShot = true
-        demoBreakShotAt = (demoRaceTime or 0) + 0.3
-        SetCameraCar(car)
+        demoBreakShotAt = (demoRaceTime or 0) + 0.6
     end
 end
 
