@@ -361,7 +361,7 @@ MeshLayout CrateBurstMesh(const std::string& shader, const std::string& texture)
 namespace
 {
 // Two blades of the given half extents crossed about the up axis, one lit
-// buffer set, so the rotor turns as one piece.
+// buffer set, so the rotor turns whole.
 BufferSet CrossedBladesSet(const krVertex& half)
 {
     BufferSet set = LitBoxSet(half);
