@@ -49,7 +49,10 @@ void krRushCreatePlayer::FillCarNode(krMessageReceiver& node, int32_t player, co
         const std::vector<krPlayerSetup>* setups = PlayerSetups();
         // The first seat nobody takes ends the seats; later ones keep theirs.
         if (!setups || !IsRecordIndex(character, setups->size())) break;
-        carNode.characterNames[size_t(seat)] = (*setups)[size_t(character)].character;
+        // A record that names no character leaves the mission's own in the
+        // seat: the records createspgame makes name none.
+        const krString& chosen = (*setups)[size_t(character)].character;
+        if (!chosen.IsEmpty()) carNode.characterNames[size_t(seat)] = chosen;
     }
     std::copy_n(choice.setup.begin() + krCarSetupLayout::kSettings, krCarSetupLayout::kSettingsSize,
                 carNode.settings.bytes.begin());

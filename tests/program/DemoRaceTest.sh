@@ -7,7 +7,7 @@
 # gate left without the AI's net, no mission file read only in part, the helicopter beside the start made from
 # its folder, every effect container found, no shader program the graphics backend could not translate, no
 # texture missing but the one the demo asks for on purpose, and leave the race's replay below "Replays" in the
-# write folder (the working folder here) beside the three lit screenshots the HUD script takes, each a PNG
+# write folder (the working folder here) beside the four lit screenshots the HUD script takes, each a PNG
 # of the render size (the window's, 320 x 200) that is not one colour.
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$2
@@ -37,6 +37,6 @@ grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the las
 ! grep -q "Graphics: cannot translate\|do not link" "$folder/out.txt" || fail "a shader program was not translated"
 ! grep "not found" "$folder/out.txt" | grep -v "Gone.KRT" | grep -q . || fail "a texture or effect was not found"
 ls "$folder"/Replays/* >/dev/null 2>&1 || fail "no replay was left below Replays"
-for n in 1 2 3; do [ -f "$folder/Shot000$n.png" ] || fail "no Shot000$n.png"; done
-fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" 320 200 "$folder"/Shot000[123].png) || fail "$fault"
-echo "the demo race ran to its end: 8 finishers, a replay, three lit screenshots"
+for n in 1 2 3 4; do [ -f "$folder/Shot000$n.png" ] || fail "no Shot000$n.png"; done
+fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" 320 200 "$folder"/Shot000[1234].png) || fail "$fault"
+echo "the demo race ran to its end: 8 finishers, a replay, four lit screenshots"

@@ -61,12 +61,19 @@ inline std::string FlyFile()
     return Bytes(skeleton::WriteAnimation(skeleton::SwingAnimation(RagdollSkeleton(), 2, true, 0.5f)));
 }
 
+// How the body is drawn: the line shader, or a lit material with its texture.
+struct BodyLook
+{
+    std::string shader = "Shaders\\Utils\\krLine.KRS";
+    std::string texture;
+};
+
 // A body of one box round the skeleton.
-inline std::string MeshFile()
+inline std::string MeshFile(const BodyLook& look = {})
 {
     const std::vector<meshfile::Piece> pieces = {
         {"Body", {0.0f, 1.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.2f, 0.0f}}};
-    return Bytes(meshfile::WriteMesh(meshfile::PiecesMesh(pieces, "Shaders\\Utils\\krLine.KRS")));
+    return Bytes(meshfile::WriteMesh(meshfile::PiecesMesh(pieces, look.shader, look.texture)));
 }
 
 // A camera file whose record sits at offset (x, 0, 0, 0).
@@ -93,11 +100,11 @@ inline constexpr const char* kMinimalDefinition = R"(<Character>
 
 // The files charwrite puts in a character's folder: the body, its skeleton,
 // and the flight, hit, seat and pick-up animations.
-inline std::vector<std::pair<std::string, std::string>> FolderFiles()
+inline std::vector<std::pair<std::string, std::string>> FolderFiles(const BodyLook& look = {})
 {
     const std::string animation = FlyFile();
-    return {{"Body.KRSK", SkeletonFile()}, {"Body.KRM", MeshFile()}, {"Fly.KRA", animation},
-            {"Hit.KRA", animation},        {"Sit.KRA", animation},   {"Boost.KRA", animation},
+    return {{"Body.KRSK", SkeletonFile()}, {"Body.KRM", MeshFile(look)}, {"Fly.KRA", animation},
+            {"Hit.KRA", animation},        {"Sit.KRA", animation},       {"Boost.KRA", animation},
             {"Pickup0.KRA", animation}};
 }
 

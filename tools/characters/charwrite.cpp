@@ -1,5 +1,6 @@
-// charwrite <folder>: writes a driver character's folder: "Body.KRSK" (a
-// pelvis, spine and head with boxes and the two ankles), "Body.KRM", the
+// charwrite <folder> [shader texture]: writes a driver character's folder:
+// "Body.KRSK" (a pelvis, spine and head with boxes and the two ankles),
+// "Body.KRM" (drawn lit with the shader and texture when given), the
 // animations "Fly.KRA", "Hit.KRA" and the seat's "Sit.KRA" and "Boost.KRA",
 // and "Pickup0.KRA".
 #include "tools/characters/CharacterWriter.h"
@@ -10,13 +11,15 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 4)
     {
-        std::fprintf(stderr, "usage: charwrite <folder>\n");
+        std::fprintf(stderr, "usage: charwrite <folder> [shader texture]\n");
         return 2;
     }
     const std::string folder = argv[1];
-    for (const auto& [name, bytes] : characterfile::FolderFiles())
+    characterfile::BodyLook look;
+    if (argc == 4) look = {argv[2], argv[3]};
+    for (const auto& [name, bytes] : characterfile::FolderFiles(look))
     {
         const std::string path = folder + "/" + name;
         const int written =

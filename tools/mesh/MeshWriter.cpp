@@ -358,12 +358,42 @@ MeshLayout CrateBurstMesh(const std::string& shader, const std::string& texture)
                       shader, texture);
 }
 
+namespace
+{
+// Two blades of the given half extents crossed about the up axis, one lit
+// buffer set, so the rotor turns whole.
+BufferSet CrossedBladesSet(const krVertex& half)
+{
+    BufferSet set = LitBoxSet(half);
+    const BufferSet across = LitBoxSet({half.z, half.y, half.x, 0.0f});
+    const int32_t first = set.vertexCount;
+    std::vector<uint8_t>& data = set.streams[0].data;
+    data.insert(data.end(), across.streams[0].data.begin(), across.streams[0].data.end());
+    for (const int32_t index : across.indices)
+        set.indices.push_back(first + index);
+    set.vertexCount += across.vertexCount;
+    return set;
+}
+} // namespace
+
 MeshLayout ChopperMesh(const std::string& shader, const std::string& texture)
 {
-    return PiecesMesh({{"CHOPPER_body", {0.0f, 3.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 8.0f, 0.0f}},
-                       {"Heli blades [main]", {0.0f, 6.5f, 0.0f, 0.0f}, {12.0f, 0.2f, 12.0f, 0.0f}},
-                       {"Heli blades [back]", {0.5f, 4.0f, 14.0f, 0.0f}, {0.1f, 2.0f, 2.0f, 0.0f}}},
-                      shader, texture);
+    const krVertex blade{13.0f, 0.2f, 1.0f, 0.0f};
+    MeshLayout layout =
+        PiecesMesh({{"CHOPPER_body", {0.0f, 3.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 7.0f, 0.0f}},
+                    {"CHOPPER_tail", {0.0f, 4.0f, 11.0f, 0.0f}, {0.8f, 0.8f, 5.0f, 0.0f}},
+                    {"Heli blades [main]", {0.0f, 6.6f, 0.0f, 0.0f}, blade},
+                    {"Heli blades [back]", {0.9f, 4.0f, 15.5f, 0.0f}, {0.1f, 2.5f, 0.5f, 0.0f}}},
+                   shader, texture);
+    if (texture.empty()) return layout;
+    SubMesh& rotor = layout.subMeshes[2];
+    Geometry& geometry = layout.geometries[size_t(rotor.geometry)];
+    BufferSet& set = layout.bufferSets[size_t(geometry.groups[0].bufferSet)];
+    set = CrossedBladesSet(blade);
+    geometry.groups[0].vertexCount = set.vertexCount;
+    geometry.groups[0].indexCount = int32_t(set.indices.size());
+    geometry.halfExtents = {blade.x, blade.y, blade.x, 0.0f};
+    return layout;
 }
 
 } // namespace meshfile

@@ -193,8 +193,9 @@ MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shade
 // and "Board_west" around it.
 MeshLayout CrateBurstMesh(const std::string& shader, const std::string& texture = {});
 
-// The demo's helicopter: a body "CHOPPER_body" with the main and tail rotors
-// "Heli blades [main]" and "Heli blades [back]" above and behind it.
+// The demo's helicopter: a body "CHOPPER_body" and its tail boom
+// "CHOPPER_tail", the main rotor "Heli blades [main]" above (lit: two crossed
+// blades) and the tail rotor "Heli blades [back]" at the boom's end.
 MeshLayout ChopperMesh(const std::string& shader, const std::string& texture = {});
 
 } // namespace meshfile

@@ -51,6 +51,7 @@
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "game/modes/krFinish.h"
 #include "game/modes/krRushStart.h"
+#include "tools/level/DemoLoop.h"
 #include "tools/mission/CarMission.h"
 #include "tools/mission/RaceMission.h"
 #include "tools/mission/RushMission.h"
@@ -136,11 +137,20 @@ std::vector<uint8_t> DemoMission(int32_t players)
         finish->racerSources = cars;
         finish->links = {over};
     }
-    // The helicopter "Demo" beside the start line, made when the mission starts.
+    // The helicopter "Demo", made when the mission starts, hovers beside the
+    // course's first gate, where the cars start their laps and break the
+    // crate: 100 on along the way round and 10 towards the loop's inside,
+    // just over the height below which a helicopter climbs, so a camera
+    // behind a car in the gate sees it.
     int32_t chopper = 0;
     krCreateChopper* chopperNode = AddNode<krCreateChopper>(*scene, chopper);
     chopperNode->spawn.type = krString(u"Demo");
-    chopperNode->spawn.position = {-40.0f, 40.0f, -140.0f, 0.0f};
+    const int32_t gateNode = levelfile::kDemoGridSide + 3;
+    const krVertex gate = levelfile::DemoLoopNode(gateNode);
+    const krVertex along = levelfile::DemoLoopHeading(gateNode);
+    const krVertex inward = gate * (-1.0f / levelfile::kDemoLoopRadius);
+    chopperNode->spawn.position = {gate.x + 100.0f * along.x + 10.0f * inward.x, 55.0f,
+                                   gate.z + 100.0f * along.z + 10.0f * inward.z, 0.0f};
     start->links = {hold, key, chopper};
     // The race start sets the traffic going on the traffic road too.
     int32_t traffic = 0;

@@ -39,6 +39,10 @@ function DemoRaceVariables()
     var("TurretsEnabled", "1")
     -- A thrown-out driver leaves the race at its speed.
     var("NoSlowdown", "1")
+    -- The drivers' character is written in metres and stands in its bind
+    -- pose: at 10 units a metre (the world has 20) its head is where a seated
+    -- driver's would be.
+    var("CharacterScale", "10")
     -- The shadow cascades of lights that ask for them (the mission's sun)
     -- are small, so that a software rasteriser keeps up with the race.
     var("ShadowSize", "256")

@@ -44,6 +44,23 @@ function MenuUpdatePhysics(dt)
     if demoRaceTime then
         demoRaceTime = demoRaceTime + dt
     end
+    if demoBreakShotAt and demoRaceTime and demoRaceTime >= demoBreakShotAt then
+        demoBreakShotAt = nil
+        gamescreenshot()
+    end
+end
+
+-- The first object a car breaks (the crate in the first gate): its boards
+-- and smoke in the air once the break's camera shake is over
+-- ("Shot0002.png").
+-- DemoHud.lua, read first, prints each break.
+local demoHudDestroyObject = HUD_DestroyObject
+function HUD_DestroyObject(car, cost)
+    demoHudDestroyObject(car, cost)
+    if not demoBreakShot then
+        demoBreakShot = true
+        demoBreakShotAt = (demoRaceTime or 0) + 0.6
+    end
 end
 
 function HUD_Checkpoint(car) end
@@ -59,7 +76,7 @@ function HUD_Lap(car)
     end
     racer.laps = racer.laps + 1
     if racer.laps == 1 and not demoLeaderLapped then
-        -- The leader starts its second lap ("Shot0002.png").
+        -- The leader starts its second lap ("Shot0003.png").
         demoLeaderLapped = true
         gamescreenshot()
     end
@@ -122,7 +139,7 @@ function DemoRaceOver()
         return DemoMPRaceOver()
     end
     local lines = DemoStandings()
-    -- The course as the last car finishes ("Shot0003.png"), taken from the
+    -- The course as the last car finishes ("Shot0004.png"), taken from the
     -- next lit frame.
     gamescreenshot()
     createmenu("Demo")

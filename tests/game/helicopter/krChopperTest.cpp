@@ -7,6 +7,7 @@
 #include "game/base/krRunningGame.h"
 #include "tests/game/helicopter/krChopperTestRig.h"
 #include "tests/support/krTestWorldOwner.h"
+#include "tools/mesh/MeshWriter.h"
 #include "tools/sound/SoundWriter.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,27 @@ TEST(krChopper, ConstructionGivesAWholeHelicopterAtItsPlaceWithFullHealth)
     EXPECT_EQ(chopper->sightRay.GetLength(), 20000.0f);
     EXPECT_EQ(chopper->probeRayA.GetLength(), 1000.0f);
     EXPECT_EQ(chopper->probeRayC.GetLength(), 1300.0f);
+}
+
+// The demo's lit model: the hull spans cabin and tail boom, both rotors are
+// found, and the main rotor's box holds its two crossed blades.
+TEST(krChopper, TheDemoModelGivesAHullOverCabinAndBoomAndTurningRotors)
+{
+    ChopperRig rig;
+    krNoRunningGame game;
+    rig.PutChopper("Demo", "<P/>");
+    const std::vector<uint8_t> model = meshfile::WriteMesh(meshfile::ChopperMesh("Lit.KRS", "Stone.KRT"));
+    rig.files.Write("Choppers/Demo/Body.KRM", std::string(model.begin(), model.end()));
+    const std::unique_ptr<krChopper> chopper = krChopper::Create(&game, rig.Record(u"Demo"));
+    ASSERT_NE(chopper, nullptr);
+    EXPECT_EQ(Xyzw(chopper->hull.GetOffset()), Xyzw({0.0f, 3.0f, 4.5f, 0.0f}));
+    EXPECT_EQ(Xyzw(chopper->hull.GetHalfExtents()), Xyzw({3.0f, 3.0f, 34.5f, 0.0f}));
+    const krMesh& mesh = *chopper->bodyMesh;
+    ASSERT_EQ(mesh.GetSubMeshCount(), 4);
+    const int32_t tags[] = {0, 0, 3, 4};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(mesh.GetSubMesh(i)->tag, tags[i]) << i;
+    EXPECT_EQ(Xyzw(mesh.GetSubMesh(2)->boxHalfExtents), Xyzw({13.0f, 0.2f, 13.0f, 0.0f}));
 }
 
 TEST(krChopper, WithoutHullPiecesOrModelTheHullIsAUnitBoxWithALine)

@@ -187,6 +187,23 @@ TEST(krRushCreatePlayer, SeatsEndAtTheFirstEmptyOneInTheChoiceButEachCountsInThe
     EXPECT_EQ(car->crew.occupantNames[3].View(), u"AI 2");
 }
 
+// The records createspgame makes name no character: the mission's driver
+// stays in the seat, and a later seat still takes its record's.
+TEST(krRushCreatePlayer, ARecordWithoutACharacterLeavesTheSeatsOwn)
+{
+    const ListedCarFolders folders({u"SkarOne"});
+    Players rig;
+    rig.Run("characters['Player 1'] = {0, 1, 2}");
+    rig.rush.players[1].character = krString(u"Second");
+    rig.carNodes[0]->characterNames[0] = krString(u"Characters\\Player01");
+    rig.carNodes[0]->characterNames[2] = krString(u"Third");
+    rig.FireAll();
+    const krCreateCar& node = *rig.carNodes[0];
+    EXPECT_EQ(node.characterNames[0].View(), u"Characters\\Player01");
+    EXPECT_EQ(node.characterNames[1].View(), u"Second") << "an empty seat does not end the seats";
+    EXPECT_EQ(node.characterNames[2].View(), u"Third");
+}
+
 TEST(krRushCreatePlayer, TwoLinkedCarNodesTakeTheSameChoiceAndTheLastOnesNewestCarTheDetails)
 {
     const ListedCarFolders folders({u"SkarOne"});
