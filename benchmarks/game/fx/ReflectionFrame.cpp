@@ -10,6 +10,10 @@ namespace
 void RunReflectionFrames(benchmark::State& state, int32_t quality)
 {
     reflectionroom::Room room(320, 240, quality);
+    // The first frame compiles every program it draws with; what is timed
+    // is the frame the game draws again and again.
+    room.Frame();
+    benchmark::DoNotOptimize(FinishedBackBuffer(*room.video).Bytes()[0]);
     for (auto _ : state)
     {
         room.Frame();

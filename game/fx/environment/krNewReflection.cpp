@@ -166,12 +166,12 @@ void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& c
         krTexture* surface = cube->GetFace(face);
         lighting.GetViewSettings().outputTarget = surface;
         // What the passes draw beside the lit frame lands in the face, not on
-        // the screen of the view being drawn.
+        // the screen of the view being drawn. No clear: the frame's copy
+        // covers the whole face.
         if (video)
         {
             video->PushRenderTarget(surface, 0);
             if (depth) video->PushDepthStencil(depth, 0);
-            video->Clear(krClearColor | (depth ? krClearDepth : 0), &krColor::Black, 1.0f, 0);
         }
         DrawFace(face, payload, centre, owner, world);
         if (video)

@@ -92,8 +92,13 @@ bool krNewLighting::AcquireFrameTargets(const krViewSettings& view, FrameTargets
     }
     krVideo& v = *video;
     rt0 = AcquireFrameTexture(v, kColourFormat, sizes.width, sizes.height);
-    rt1 = AcquireFrameTexture(v, kColourFormat, sizes.width, sizes.height);
-    rt2 = AcquireFrameTexture(v, kColourFormat, sizes.width, sizes.height);
+    // Only the lights read the second and third geometry targets: a frame
+    // without them (a reflection face) neither takes nor fills them.
+    if (view.deferredLighting)
+    {
+        rt1 = AcquireFrameTexture(v, kColourFormat, sizes.width, sizes.height);
+        rt2 = AcquireFrameTexture(v, kColourFormat, sizes.width, sizes.height);
+    }
     const size_t slot = size_t(frameCounter % 2);
     if (view.motionBlur)
         velocityHistory[slot] = AcquireFrameTexture(v, kColourFormat, sizes.width, sizes.height);
@@ -110,8 +115,8 @@ bool krNewLighting::AcquireFrameTargets(const krViewSettings& view, FrameTargets
     if (view.deferredLighting)
         for (krTexture* texture : {alphaColor, alphaNormal, alphaDepth})
             PrepareForSampling(texture);
-    const bool complete = rt0 && rt1 && rt2 && depthTexture && (!view.motionBlur || velocityHistory[slot]) &&
-                          (!view.deferredLighting || (alphaColor && alphaNormal && alphaDepth));
+    const bool complete = rt0 && depthTexture && (!view.motionBlur || velocityHistory[slot]) &&
+                          (!view.deferredLighting || (rt1 && rt2 && alphaColor && alphaNormal && alphaDepth));
     return complete;
 }
 

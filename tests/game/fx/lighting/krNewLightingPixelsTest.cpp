@@ -69,22 +69,7 @@ TEST(krNewLightingPixels, AGroundAndABoxOfTheWorldMaterialUnderADirectionalLight
     body->model.SetOrientation(&place, 1, {}, {});
     rig.owner.scene.AddEntity(body.get());
 
-    auto sun = std::make_unique<krFastLight>();
-    sun->SetType(krFastLight::Directional);
-    // Down and towards -z, a little from the side.
-    sun->rotation = {0.5f, 0.2f, 0.0f, 0.84f};
-    sun->diffuse = {1.0f, 0.9f, 0.7f, 1.0f};
-    sun->Enable();
-    rig.owner.scene.AddEntity(sun.get());
-
-    rig.MakeLighting();
-    rig.lighting->ambientColor = {0.15f, 0.17f, 0.25f, 1.0f};
-    rig.lighting->lerpFogColor = {0.0f, 0.0f, 0.0f, 0.0f};
-    rig.camera.position = {0.0f, 8.0f, 20.0f, 0.0f};
-    rig.camera.orientation = {0.17f, 0.0f, 0.0f, 0.985f};
-    rig.camera.SetAspect(float(kLitPixelsSize[0]) / float(kLitPixelsSize[1]));
-    rig.camera.SetFarClip(500.0f);
-    rig.camera.Update();
+    const std::unique_ptr<krFastLight> sun = rig.MakeSunnyView(kLitPixelsSize[0], kLitPixelsSize[1]);
     rig.video->BeginScene();
     rig.Frame();
     const gfx::Surface& frame = FinishedBackBuffer(*rig.video);

@@ -4,6 +4,7 @@
 // scene hands every render message to a recorder, and a camera.
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
@@ -119,6 +120,28 @@ public:
     {
         lighting = std::make_unique<krNewLighting>(owner.world.get(), &owner.scene);
         lighting->lightingSettingsApplied = true;
+    }
+    // The pixel checks' sunny view: a directional light down and towards -z,
+    // a little from the side, over a dim ambient, and the camera above and
+    // behind the origin looking down at it, for a frame of that size. The
+    // light must leave the scene before the rig goes.
+    std::unique_ptr<krFastLight> MakeSunnyView(int32_t width, int32_t height)
+    {
+        auto sun = std::make_unique<krFastLight>();
+        sun->SetType(krFastLight::Directional);
+        sun->rotation = {0.5f, 0.2f, 0.0f, 0.84f};
+        sun->diffuse = {1.0f, 0.9f, 0.7f, 1.0f};
+        sun->Enable();
+        owner.scene.AddEntity(sun.get());
+        MakeLighting();
+        lighting->ambientColor = {0.15f, 0.17f, 0.25f, 1.0f};
+        lighting->lerpFogColor = {0.0f, 0.0f, 0.0f, 0.0f};
+        camera.position = {0.0f, 8.0f, 20.0f, 0.0f};
+        camera.orientation = {0.17f, 0.0f, 0.0f, 0.985f};
+        camera.SetAspect(float(width) / float(height));
+        camera.SetFarClip(500.0f);
+        camera.Update();
+        return sun;
     }
     void Send(int32_t pass, int32_t style = 0, bool withCamera = true)
     {

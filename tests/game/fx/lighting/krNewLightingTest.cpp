@@ -305,6 +305,10 @@ TEST(krNewLighting, AFramesGroupsStylesAndInvResFollowTheViewSettings)
     EXPECT_EQ(sent[13].style, postLight);
     EXPECT_EQ(sent[21].style, postAlpha);
     EXPECT_TRUE(rig.Calls({gfx::Call::DrawPrimitiveUP}).empty()) << "no light lines";
+    // Only the lights read the second and third geometry targets.
+    for (const char16_t* unread : {u"RT1", u"RT2"})
+        EXPECT_EQ(rig.WorldParam(unread)->GetTexture(), nullptr);
+    EXPECT_NE(rig.WorldParam(u"RT0")->GetTexture(), nullptr);
     EXPECT_EQ(post.pictures.size(), 3u);
     EXPECT_FLOAT_EQ(post.sizes[2][0], 1.0f / 32.0f);
     rig.lighting->PopViewSettings();

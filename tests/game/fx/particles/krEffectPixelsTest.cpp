@@ -5,10 +5,8 @@
 // screen particles at the top corners.
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "engine/video/textures/krTextureLoader.h"
-#include "game/fx/particles/krFastParticleRenderer.h"
-#include "game/fx/particles/krFastQuadRenderer.h"
-#include "game/fx/particles/krFastSparks.h"
 #include "game/fx/particles/krScreenParticleRenderer.h"
+#include "tests/game/fx/particles/krEffectPoolRows.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krMeshPixelCanvas.h"
 #include "tests/support/krTestRunningGame.h"
@@ -33,12 +31,6 @@ class EffectPixelsGame : public TestRunningGame
 public:
     int32_t GetPlayerSlotCount() const override { return 1; }
 };
-
-void EffectPixelsColour(float* out, float r, float g, float b, float a)
-{
-    const float colour[4] = {r, g, b, a};
-    std::memcpy(out, colour, sizeof colour);
-}
 
 TEST(krEffectPixels, ParticlesQuadsSparksAndScreenParticles)
 {
@@ -79,75 +71,26 @@ TEST(krEffectPixels, ParticlesQuadsSparksAndScreenParticles)
     screen.SetShader(krString(u"krScreenParticle.KRS"));
     screen.SetTexture(krString(u"Glow.KRT"));
 
-    for (int i = 0; i < 10; ++i)
-    {
-        krParticleRecord p;
-        p.worldPosition[0] = -4.5f + float(i);
-        p.worldPosition[1] = -0.5f;
-        p.velocity[1] = 1.0f;
-        EffectPixelsColour(p.colour0, 1.0f, 0.1f * float(i), 0.2f, 1.0f);
-        EffectPixelsColour(p.colour1, 0.2f, 0.2f, 1.0f, 0.0f);
-        p.size[0] = p.size[1] = 0.5f;
-        p.growSpeed = 0.5f;
-        p.rollSpeed = 1.0f;
-        p.lifetime = 960;
-        particles.AddParticle(p);
-    }
-    for (int i = 0; i < 5; ++i)
-    {
-        krQuadRecord q;
-        q.position[0] = -4.0f + 2.0f * float(i);
-        q.position[1] = 2.5f;
-        EffectPixelsColour(q.colour0, 1.0f, 0.8f, 0.3f, 1.0f);
-        EffectPixelsColour(q.colour1, 0.3f, 0.8f, 1.0f, 1.0f);
-        q.fadeStart = 0.1f * float(i);
-        q.fadeSpeed = 0.5f;
-        q.size[0] = q.size[1] = 0.6f;
-        q.roll = 0.3f * float(i);
-        q.rollAxis[2] = -1.0f;
-        q.lifetime = 60;
-        quads.AddQuad(q);
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        krSparkRecord s;
-        s.position[1] = -2.5f;
-        s.velocity[0] = -4.0f + 4.0f * float(i);
-        s.velocity[1] = 3.0f;
-        s.gravity[1] = -9.8f;
-        s.timeOffset = 0.15f;
-        s.lifetime = 1.0f;
-        s.width = 0.08f;
-        s.fadeStart = 0.3f;
-        EffectPixelsColour(s.colour0, 1.0f, 0.9f, 0.5f, 1.0f);
-        EffectPixelsColour(s.colour1, 1.0f, 0.3f, 0.1f, 1.0f);
-        sparks.AddSpark(s);
-    }
+    effectrows::AddPuffRow(particles, -4.5f, 1.0f, -0.5f, 0.0f, 0.5f);
+    effectrows::AddQuadRow(quads, 2.5f, 0.0f, 0.6f);
+    const float sparksFrom[3] = {0.0f, -2.5f, 0.0f};
+    effectrows::AddSparkFan(sparks, sparksFrom, 4.0f, 3.0f, 0.08f);
     for (int i = 0; i < 2; ++i)
     {
         krScreenParticleRecord s;
         s.x = i == 0 ? -0.5f : 0.5f;
         s.y = 0.35f;
         s.size[0] = s.size[1] = 0.15f;
-        EffectPixelsColour(s.colour0, 1.0f, 1.0f, 1.0f, 1.0f);
-        EffectPixelsColour(s.colour1, 1.0f, 0.2f, 0.2f, 1.0f);
+        effectrows::Colour(s.colour0, 1.0f, 1.0f, 1.0f, 1.0f);
+        effectrows::Colour(s.colour1, 1.0f, 0.2f, 0.2f, 1.0f);
         s.fadeLength = 1.0f;
         s.roll = 0.5f;
         s.lifetime = 1.0f;
         screen.AddParticle(s);
     }
 
-    // Half a second of world steps.
-    krUpdateData step{};
-    step.stepTime = 1.0f / 60.0f;
-    step.speedMultiplier = 1;
-    for (int i = 0; i < 30; ++i)
-    {
-        particles.Update(&step);
-        quads.Update();
-        sparks.Update(&step);
-        screen.Update(step);
-    }
+    effectrows::AgeHalfASecond(particles, quads, sparks,
+                               [&](const krUpdateData& step) { screen.Update(step); });
     krRenderContext pass;
     pass.camera = &camera;
     pass.style = GetShaderStyleId(krString(u"RenderWorldPostAlpha"));
