@@ -3,6 +3,7 @@
 #include "tools/level/DemoLoop.h"
 
 #include "engine/core/base/krClassId.h"
+#include "engine/core/base/krString.h"
 #include "game/world/level/krLevelRules.h"
 
 #include <cmath>
@@ -17,6 +18,13 @@ namespace
 const int32_t kWorldObjectId = ComputeClassId("krWorldObject");
 const int32_t kCollisionObjectId = ComputeClassId("krCollisionObject");
 const int32_t kDestroyableObjectId = ComputeClassId("krDestroyableObject");
+
+// A material binding's id: the one the shader's block gives the parameter's
+// name, so that the binding reaches the shader's own parameter.
+int32_t LevelParamId(const char16_t* name)
+{
+    return int32_t(krString(name).HashBytes());
+}
 
 krBox MakeBox(const krVertex& center, const krVertex& half)
 {
@@ -90,7 +98,7 @@ krLevelVertexPool TexturedPool(const std::vector<krVertex>& corners,
     krLevelVertexPool pool;
     krLevelMaterial material;
     material.shader = krString(u"Shaders\\krDeferredWorld.KRS");
-    material.textureBindings.push_back({int32_t(HashStringW(u"Tex0")), 0});
+    material.textureBindings.push_back({LevelParamId(u"Tex0"), 0});
     pool.materials.push_back(material);
     // FLOAT3 position, FLOAT3 normal, FLOAT2 texture coordinate
     pool.elements = {{0, 0, 2, 0, 0, 0}, {0, 12, 2, 0, 3, 0}, {0, 24, 1, 0, 5, 0}};
@@ -373,8 +381,8 @@ krLevelData AllSectionsLevel()
 
     level.constantPool = {1, 2, 3, 4};
     krLevelMaterial& material = level.pools[0].materials[0];
-    material.textureBindings.push_back({int32_t(HashStringW(u"Tex1")), 1});
-    material.dataBindings.push_back({int32_t(HashStringW(u"Tint")), 8, 1});
+    material.textureBindings.push_back({LevelParamId(u"Tex1"), 1});
+    material.dataBindings.push_back({LevelParamId(u"Tint"), 8, 1});
     level.pools[0].materials.push_back(material);
 
     krLevelWorldMesh& building = level.meshes[1];
