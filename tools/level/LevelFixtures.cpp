@@ -89,11 +89,14 @@ krLevelWorldMesh BuildingMesh(const krVertex& half)
     return mesh;
 }
 
+// World units one repeat of a level texture covers.
+constexpr float kLevelTextureTile = 32.0f;
+
 // Each triangle's own three corners with its outward normal and texture
-// coordinates (u from x, v from y, or from z when the shape is flat), drawn
-// lit with the world material and one texture.
+// coordinates from the two axes across the face, the texture repeating every
+// kLevelTextureTile units, drawn lit with the world material and one texture.
 krLevelVertexPool TexturedPool(const std::vector<krVertex>& corners,
-                               const std::vector<std::array<int32_t, 3>>& triangles, bool flat)
+                               const std::vector<std::array<int32_t, 3>>& triangles)
 {
     krLevelVertexPool pool;
     krLevelMaterial material;
@@ -119,10 +122,11 @@ krLevelVertexPool TexturedPool(const std::vector<krVertex>& corners,
         for (const int32_t index : triangle)
         {
             const krVertex& corner = corners[size_t(index)];
-            const float v = flat ? corner.z : corner.y;
+            const float ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
+            const float u = ax >= ay && ax >= az ? corner.z : corner.x;
+            const float v = ay >= ax && ay >= az ? corner.z : corner.y;
             const float fields[8] = {
-                corner.x,           corner.y, corner.z, n[0], n[1], n[2], corner.x > 0 ? 1.0f : 0.0f,
-                v > 0 ? 1.0f : 0.0f};
+                corner.x, corner.y, corner.z, n[0], n[1], n[2], u / kLevelTextureTile, v / kLevelTextureTile};
             const auto* bytes = reinterpret_cast<const uint8_t*>(fields);
             pool.vertices.insert(pool.vertices.end(), bytes, bytes + sizeof fields);
             pool.indices.push_back(uint16_t(pool.vertexCount++));
@@ -134,7 +138,7 @@ krLevelVertexPool TexturedPool(const std::vector<krVertex>& corners,
 
 krLevelVertexPool BuildingPool(const krVertex& half)
 {
-    return TexturedPool(BoxCorners(half), kBoxTriangles, false);
+    return TexturedPool(BoxCorners(half), kBoxTriangles);
 }
 
 // An 8 x 8 texture with its whole chain in the file.
@@ -207,7 +211,7 @@ int32_t AddCrateMesh(krLevelData& level, const krVertex& half)
 void DrawGround(krLevelData& level, int32_t groundMesh)
 {
     const krLevelWorldMesh& mesh = level.meshes[size_t(groundMesh)];
-    const krLevelVertexPool pool = TexturedPool(mesh.vertices, mesh.triangles, true);
+    const krLevelVertexPool pool = TexturedPool(mesh.vertices, mesh.triangles);
     const int32_t poolIndex = int32_t(level.pools.size());
     level.pools.push_back(pool);
 
