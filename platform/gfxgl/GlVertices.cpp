@@ -90,10 +90,12 @@ uint32_t ModeOf(gfx::PrimitiveType type)
     return GL_TRIANGLES;
 }
 
-uint32_t DivisorOf(const gfx::PipelineState& state, uint32_t stream, uint32_t instances)
+// A draw of one instance is still instanced: its instance data is read once,
+// not vertex by vertex.
+uint32_t DivisorOf(const gfx::PipelineState& state, uint32_t stream, bool instanced)
 {
     const uint32_t f = state.streams[stream].frequency;
-    return instances > 1 && (f & gfx::StreamSource::InstanceData) ? std::max(1u, f & 0x3FFFFFFFu) : 0;
+    return instanced && (f & gfx::StreamSource::InstanceData) ? std::max(1u, f & 0x3FFFFFFFu) : 0;
 }
 
 struct AttributeRead
@@ -209,9 +211,8 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
     // Instancing: stream 0 says how many instances an indexed draw makes;
     // streams of instance data advance once every `divisor` instances.
     const uint32_t frequency0 = state.streams[0].frequency;
-    out.instances = call.indices && !gathered && (frequency0 & gfx::StreamSource::IndexedData)
-                        ? std::max(1u, frequency0 & 0x3FFFFFFFu)
-                        : 1;
+    const bool instanced = call.indices && !gathered && (frequency0 & gfx::StreamSource::IndexedData);
+    out.instances = instanced ? std::max(1u, frequency0 & 0x3FFFFFFFu) : 1;
 
     std::vector<AttributeRead> reads;
     // Drawn in place when every stream the program reads lies in a device
@@ -254,7 +255,7 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
             if (other.stream == e.stream && FormatOf(gfx::DeclType(other.type), f))
                 reach = std::max(reach, uint32_t(other.offset) + f.bytes);
         }
-        const uint32_t divisor = DivisorOf(state, e.stream, out.instances);
+        const uint32_t divisor = DivisorOf(state, e.stream, instanced);
         const uint64_t first = gathered || divisor ? 0 : call.firstVertex;
         const uint32_t count = divisor ? (out.instances + divisor - 1) / divisor : vertices;
         if ((!gathered || divisor) && count > 0 && first + count > s.vertexLimit) return false;
@@ -307,7 +308,7 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
         const auto* pointer = reinterpret_cast<const void*>(p.offset + e.offset);
         glVertexAttribPointer(read.location, f.size, f.type, f.normalized ? GL_TRUE : GL_FALSE,
                               int32_t(p.stride), pointer);
-        glVertexAttribDivisor(read.location, DivisorOf(state, e.stream, out.instances));
+        glVertexAttribDivisor(read.location, DivisorOf(state, e.stream, instanced));
         glEnableVertexAttribArray(read.location);
         if (enabled_.size() <= read.location) enabled_.resize(read.location + 1);
         enabled_[read.location] = 1;

@@ -26,31 +26,19 @@ struct Shape
     std::vector<int32_t> indices;
 };
 
-// Boxes (centre, half extents) with a normal per face, triangles clockwise seen from outside.
+// Boxes (centre, half extents) with a normal per face, as the mesh tool writes
+// its lit boxes: triangles clockwise seen from outside.
 inline void AddBoxes(Shape& shape, const std::vector<std::pair<krVertex, krVertex>>& boxes)
 {
     for (const auto& [centre, half] : boxes)
-        for (int32_t axis = 0; axis < 3; ++axis)
-            for (const float side : {-1.0f, 1.0f})
-            {
-                const int32_t u = (axis + (side > 0 ? 1 : 2)) % 3, v = (axis + (side > 0 ? 2 : 1)) % 3;
-                const auto base = int32_t(shape.vertices.size());
-                const float c[3] = {centre.x, centre.y, centre.z}, h[3] = {half.x, half.y, half.z};
-                for (int32_t corner = 0; corner < 4; ++corner)
-                {
-                    Vertex out{};
-                    for (int32_t k = 0; k < 3; ++k)
-                        out.p[k] = c[k];
-                    out.p[axis] += side * h[axis];
-                    out.p[u] += ((corner & 1) ? 1.0f : -1.0f) * h[u];
-                    out.p[v] += ((corner & 2) ? 1.0f : -1.0f) * h[v];
-                    out.n[axis] = side;
-                    out.uv[0] = float(corner & 1), out.uv[1] = float(corner >> 1);
-                    shape.vertices.push_back(out);
-                }
-                for (const int32_t i : {0, 2, 3, 0, 3, 1})
-                    shape.indices.push_back(base + i);
-            }
+    {
+        const meshfile::BufferSet set = meshfile::LitBoxSet(half, centre);
+        const auto base = int32_t(shape.vertices.size());
+        shape.vertices.resize(shape.vertices.size() + size_t(set.vertexCount));
+        std::memcpy(shape.vertices.data() + base, set.streams[0].data.data(), set.streams[0].data.size());
+        for (const int32_t index : set.indices)
+            shape.indices.push_back(base + index);
+    }
 }
 
 // A sphere of rings x segments quads around the centre.

@@ -3,6 +3,7 @@
 #include "tools/level/DemoLoop.h"
 
 #include "engine/core/base/krClassId.h"
+#include "engine/core/base/krString.h"
 #include "game/world/level/krLevelRules.h"
 
 #include <cmath>
@@ -17,6 +18,13 @@ namespace
 const int32_t kWorldObjectId = ComputeClassId("krWorldObject");
 const int32_t kCollisionObjectId = ComputeClassId("krCollisionObject");
 const int32_t kDestroyableObjectId = ComputeClassId("krDestroyableObject");
+
+// A material binding's id: the one the shader's block gives the parameter's
+// name, so that the binding reaches the shader's own parameter.
+int32_t LevelParamId(const char16_t* name)
+{
+    return int32_t(krString(name).HashBytes());
+}
 
 krBox MakeBox(const krVertex& center, const krVertex& half)
 {
@@ -81,16 +89,19 @@ krLevelWorldMesh BuildingMesh(const krVertex& half)
     return mesh;
 }
 
+// World units one repeat of a level texture covers.
+constexpr float kLevelTextureTile = 32.0f;
+
 // Each triangle's own three corners with its outward normal and texture
-// coordinates (u from x, v from y, or from z when the shape is flat), drawn
-// lit with the world material and one texture.
+// coordinates from the two axes across the face, the texture repeating every
+// kLevelTextureTile units, drawn lit with the world material and one texture.
 krLevelVertexPool TexturedPool(const std::vector<krVertex>& corners,
-                               const std::vector<std::array<int32_t, 3>>& triangles, bool flat)
+                               const std::vector<std::array<int32_t, 3>>& triangles)
 {
     krLevelVertexPool pool;
     krLevelMaterial material;
     material.shader = krString(u"Shaders\\krDeferredWorld.KRS");
-    material.textureBindings.push_back({int32_t(HashStringW(u"Tex0")), 0});
+    material.textureBindings.push_back({LevelParamId(u"Tex0"), 0});
     pool.materials.push_back(material);
     // FLOAT3 position, FLOAT3 normal, FLOAT2 texture coordinate
     pool.elements = {{0, 0, 2, 0, 0, 0}, {0, 12, 2, 0, 3, 0}, {0, 24, 1, 0, 5, 0}};
@@ -111,10 +122,11 @@ krLevelVertexPool TexturedPool(const std::vector<krVertex>& corners,
         for (const int32_t index : triangle)
         {
             const krVertex& corner = corners[size_t(index)];
-            const float v = flat ? corner.z : corner.y;
+            const float ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
+            const float u = ax >= ay && ax >= az ? corner.z : corner.x;
+            const float v = ay >= ax && ay >= az ? corner.z : corner.y;
             const float fields[8] = {
-                corner.x,           corner.y, corner.z, n[0], n[1], n[2], corner.x > 0 ? 1.0f : 0.0f,
-                v > 0 ? 1.0f : 0.0f};
+                corner.x, corner.y, corner.z, n[0], n[1], n[2], u / kLevelTextureTile, v / kLevelTextureTile};
             const auto* bytes = reinterpret_cast<const uint8_t*>(fields);
             pool.vertices.insert(pool.vertices.end(), bytes, bytes + sizeof fields);
             pool.indices.push_back(uint16_t(pool.vertexCount++));
@@ -126,7 +138,7 @@ krLevelVertexPool TexturedPool(const std::vector<krVertex>& corners,
 
 krLevelVertexPool BuildingPool(const krVertex& half)
 {
-    return TexturedPool(BoxCorners(half), kBoxTriangles, false);
+    return TexturedPool(BoxCorners(half), kBoxTriangles);
 }
 
 // An 8 x 8 texture with its whole chain in the file.
@@ -199,7 +211,7 @@ int32_t AddCrateMesh(krLevelData& level, const krVertex& half)
 void DrawGround(krLevelData& level, int32_t groundMesh)
 {
     const krLevelWorldMesh& mesh = level.meshes[size_t(groundMesh)];
-    const krLevelVertexPool pool = TexturedPool(mesh.vertices, mesh.triangles, true);
+    const krLevelVertexPool pool = TexturedPool(mesh.vertices, mesh.triangles);
     const int32_t poolIndex = int32_t(level.pools.size());
     level.pools.push_back(pool);
 
@@ -375,8 +387,8 @@ krLevelData AllSectionsLevel()
 
     level.constantPool = {1, 2, 3, 4};
     krLevelMaterial& material = level.pools[0].materials[0];
-    material.textureBindings.push_back({int32_t(HashStringW(u"Tex1")), 1});
-    material.dataBindings.push_back({int32_t(HashStringW(u"Tint")), 8, 1});
+    material.textureBindings.push_back({LevelParamId(u"Tex1"), 1});
+    material.dataBindings.push_back({LevelParamId(u"Tint"), 8, 1});
     level.pools[0].materials.push_back(material);
 
     krLevelWorldMesh& building = level.meshes[1];

@@ -176,16 +176,17 @@ std::vector<uint8_t> DemoMission(int32_t players)
     auto* garageTarget = AddNode<krTriggerTarget>(*scene, garage);
     garageTarget->name = krString(u"Garage");
     garageTarget->position = {0.0f, 0.0f, -25.0f, 0.0f};
-    // The level's lighting, set when the mission starts: a bright ambient, a
-    // far grey fog and a soft bloom through the default shaders.
+    // The level's lighting, set when the mission starts: an ambient low enough
+    // that the sun's light and its shadows show, a far grey fog and a soft
+    // bloom of the brightest pixels through the default shaders.
     int32_t lighting = 0;
     auto* settings = AddNode<krLightingSettings>(*scene, lighting);
-    settings->ambientColor = {1.0f, 1.0f, 1.0f, 0.8f};
+    settings->ambientColor = {0.8f, 0.85f, 1.0f, 0.4f};
     settings->fogColor = {0.7f, 0.72f, 0.75f, 1.0f};
     settings->fogNear = 400.0f;
     settings->fogFar = 4000.0f;
     settings->bloomColor = {1.0f, 0.95f, 0.9f, 0.5f};
-    settings->bloomStart = 0.6f;
+    settings->bloomStart = 0.85f;
     start->links.push_back(lighting);
     // A low sun from the south-west that casts shadows.
     int32_t sunNode = 0;

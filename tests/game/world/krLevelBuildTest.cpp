@@ -1,6 +1,8 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/video/krTexture.h"
+#include "engine/video/shaders/krShader.h"
+#include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krDamageMessages.h"
 #include "game/fx/environment/krFoliage.h"
@@ -148,6 +150,14 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     EXPECT_EQ(materials[1].drawItems[0]->itemIndex, 0);
     EXPECT_EQ(materials[1].drawItems[0], &render.meshes[1].variants[1][1][0].drawLists[0][0]);
     EXPECT_NE(materials[0].shader, materials[0].instancedShader);
+    // The bindings reach the shaders' own parameters, found by their names.
+    for (krShader* shader : {materials[0].shader, materials[0].instancedShader})
+    {
+        ASSERT_NE(shader, nullptr);
+        krShaderParamEntry* tex0 = nullptr;
+        ASSERT_TRUE(shader->FindById(krString(u"Tex0").HashBytes(), &tex0));
+        EXPECT_EQ(tex0->GetTexture(), render.textures[0]);
+    }
     EXPECT_EQ(render.meshes[1].variants[1][1][0].parameters.Get(u"Lit").GetInt(0), 1);
 
     // Parents, an unknown class made a plain object, shared transforms and data.

@@ -140,10 +140,10 @@ TEST(GlShader, HostileProgramsAreReportedAndSkipped)
 }
 
 // Geometry instancing: stream 0 names the instances of an indexed draw, stream 1
-// holds an offset an instance that the vertex program adds.
+// holds an offset an instance that the vertex program adds. One instance is
+// still instanced: every vertex reads the first offset, none reads the next.
 TEST(GlShader, InstancesReadTheirOwnData)
 {
-    Canvas gl(Backend::Gl);
     constexpr const char* kInstanced = R"(
 float4 main(float2 pos : POSITION, float2 offset : TEXCOORD1, out float4 colour : COLOR0) : POSITION
 {
@@ -152,44 +152,55 @@ float4 main(float2 pos : POSITION, float2 offset : TEXCOORD1, out float4 colour 
 }
 )";
     constexpr const char* kWhite = "float4 main(float4 c : COLOR0) : COLOR { return c; }";
-    gfx::Ref<gfx::VertexShader> vs;
-    gfx::Ref<gfx::PixelShader> ps;
-    ASSERT_EQ(gl->CreateVertexShader(Compile(kInstanced, "vs_3_0"), vs), gfx::Result::Ok);
-    ASSERT_EQ(gl->CreatePixelShader(Compile(kWhite, "ps_3_0"), ps), gfx::Result::Ok);
     const gfx::VertexElement layout[] = {
         {0, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::Position), 0},
         {1, 0, uint8_t(gfx::DeclType::Float2), 0, uint8_t(gfx::DeclUsage::TexCoord), 1},
         gfx::kDeclEnd,
     };
-    gfx::Ref<gfx::VertexDeclaration> declaration;
-    ASSERT_EQ(gl->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
-    // A small square near the top left corner of clip space, and where its three instances go.
+    // A small square near the top left corner of clip space, and where its instances go.
     const float square[] = {-1.0f, 1.0f, -0.75f, 1.0f, -1.0f, 0.5f, -0.75f, 0.5f};
-    const float offsets[] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, -1.0f};
+    const float offsets[] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f, -1.0f};
     const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
-    gfx::Ref<gfx::VertexBuffer> vb, instances;
-    gfx::Ref<gfx::IndexBuffer> ib;
-    gl->CreateVertexBuffer(sizeof square, 0, gfx::Pool::Managed, vb);
-    gl->CreateVertexBuffer(sizeof offsets, 0, gfx::Pool::Managed, instances);
-    gl->CreateIndexBuffer(sizeof indices, 0, gfx::Format::Index16, gfx::Pool::Managed, ib);
-    std::memcpy(vb->Bytes(), square, sizeof square);
-    std::memcpy(instances->Bytes(), offsets, sizeof offsets);
-    std::memcpy(ib->Bytes(), indices, sizeof indices);
-    gl->SetVertexShader(vs.Get());
-    gl->SetPixelShader(ps.Get());
-    gl->SetVertexDeclaration(declaration.Get());
-    gl->SetStreamSource(0, vb.Get(), 0, 8);
-    gl->SetStreamSource(1, instances.Get(), 0, 8);
-    gl->SetStreamSourceFreq(0, gfx::StreamSource::IndexedData | 3);
-    gl->SetStreamSourceFreq(1, gfx::StreamSource::InstanceData | 1);
-    gl->SetIndices(ib.Get());
-    ASSERT_EQ(gl->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 4, 0, 2), gfx::Result::Ok);
-    EXPECT_EQ(gl.gl->Drawn(), 1u);
-    // Instance 0 at the top left, 1 half the width to the right, 2 below that.
-    EXPECT_EQ(gl.Pixel(2, 2), 0xFFFFFFFFu);
-    EXPECT_EQ(gl.Pixel(34, 2), 0xFFFFFFFFu);
-    EXPECT_EQ(gl.Pixel(34, 18), 0xFFFFFFFFu);
-    EXPECT_EQ(gl.Pixel(2, 18), 0xFF000000u);
+    struct Case
+    {
+        uint32_t instances;
+        // Top left, half the width to the right, below that.
+        uint32_t topLeft, right, belowRight;
+    };
+    const uint32_t white = 0xFFFFFFFFu, black = 0xFF000000u;
+    for (const Case& c : {Case{3, white, white, white}, Case{1, white, black, black}})
+    {
+        Canvas gl(Backend::Gl);
+        gfx::Ref<gfx::VertexShader> vs;
+        gfx::Ref<gfx::PixelShader> ps;
+        ASSERT_EQ(gl->CreateVertexShader(Compile(kInstanced, "vs_3_0"), vs), gfx::Result::Ok);
+        ASSERT_EQ(gl->CreatePixelShader(Compile(kWhite, "ps_3_0"), ps), gfx::Result::Ok);
+        gfx::Ref<gfx::VertexDeclaration> declaration;
+        ASSERT_EQ(gl->CreateVertexDeclaration(layout, declaration), gfx::Result::Ok);
+        gfx::Ref<gfx::VertexBuffer> vb, instances;
+        gfx::Ref<gfx::IndexBuffer> ib;
+        gl->CreateVertexBuffer(sizeof square, 0, gfx::Pool::Managed, vb);
+        gl->CreateVertexBuffer(sizeof offsets, 0, gfx::Pool::Managed, instances);
+        gl->CreateIndexBuffer(sizeof indices, 0, gfx::Format::Index16, gfx::Pool::Managed, ib);
+        std::memcpy(vb->Bytes(), square, sizeof square);
+        std::memcpy(instances->Bytes(), offsets, sizeof offsets);
+        std::memcpy(ib->Bytes(), indices, sizeof indices);
+        gl->SetVertexShader(vs.Get());
+        gl->SetPixelShader(ps.Get());
+        gl->SetVertexDeclaration(declaration.Get());
+        gl->SetStreamSource(0, vb.Get(), 0, 8);
+        gl->SetStreamSource(1, instances.Get(), 0, 8);
+        gl->SetStreamSourceFreq(0, gfx::StreamSource::IndexedData | c.instances);
+        gl->SetStreamSourceFreq(1, gfx::StreamSource::InstanceData | 1);
+        gl->SetIndices(ib.Get());
+        ASSERT_EQ(gl->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 4, 0, 2), gfx::Result::Ok);
+        EXPECT_EQ(gl.gl->Drawn(), 1u);
+        EXPECT_EQ(gl.Pixel(2, 2), c.topLeft) << c.instances;
+        EXPECT_EQ(gl.Pixel(6, 6), c.topLeft) << c.instances << ": the square is whole";
+        EXPECT_EQ(gl.Pixel(34, 2), c.right) << c.instances;
+        EXPECT_EQ(gl.Pixel(34, 18), c.belowRight) << c.instances;
+        EXPECT_EQ(gl.Pixel(2, 18), black) << c.instances;
+    }
 }
 
 // Integer and boolean registers reach the members of the same names: a loop

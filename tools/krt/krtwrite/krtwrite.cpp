@@ -2,7 +2,8 @@
 // what: dxt1, dxt5 or argb (a 2D texture with its full mip chain), cube (a DXT1
 // cube), anim (a version-1 animation of three frames), png (a PNG picture),
 // flare (a white radial gradient, fading to transparent at its rim) or overlay
-// (the screen overlay's mask).
+// (the screen overlay's mask), stone (grey flagstones in DXT1, with their mip
+// chain).
 // krtwrite <output> image <picture> <format code>: a .KRT of an image file.
 #include "engine/video/D3D9Formats.h"
 #include "platform/gfximage/ImageDecoder.h"
@@ -92,6 +93,9 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
         file.frames.push_back(krt::MakeFrame(krt::DrawRadialGradient(size, 0xFFFFFFFFu), 0, 0));
     else if (what == "overlay")
         file.frames.push_back(krt::MakeFrame(DrawOverlayMask(size), 0, 0));
+    else if (what == "stone")
+        file.frames.push_back(krt::MakeFrame(
+            krt::DrawPattern(size, size, std::max(size / 4, 1), 0xFF8C8880u, 0xFF75726Cu), 4, 0));
     else if (what == "dxt1" || what == "dxt5" || what == "argb")
         file.frames.push_back(krt::MakeFrame(picture, what == "dxt1" ? 4 : what == "dxt5" ? 6 : 0, 0));
     else if (what == "cube")
@@ -130,8 +134,9 @@ int main(int argc, char** argv)
     }
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay [size]\n"
-                             "       krtwrite <output> image <picture> <format code>\n");
+        std::fprintf(
+            stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay|stone [size]\n"
+                    "       krtwrite <output> image <picture> <format code>\n");
         return 2;
     }
     const int32_t size = argc >= 4 ? std::atoi(argv[3]) : 64;

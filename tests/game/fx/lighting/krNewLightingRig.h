@@ -129,7 +129,8 @@ public:
     {
         auto sun = std::make_unique<krFastLight>();
         sun->SetType(krFastLight::Directional);
-        sun->rotation = {0.5f, 0.2f, 0.0f, 0.84f};
+        // Down and towards -z, a little from the side: its beam is about (-0.12, -0.94, -0.3).
+        sun->rotation = {-0.8f, 0.1f, 0.0f, 0.59f};
         sun->diffuse = {1.0f, 0.9f, 0.7f, 1.0f};
         sun->Enable();
         owner.scene.AddEntity(sun.get());
