@@ -26,7 +26,8 @@ struct Shape
     std::vector<int32_t> indices;
 };
 
-// Boxes (centre, half extents) with a normal per face, triangles clockwise seen from outside.
+// Boxes (centre, half extents) with a normal per face, triangles clockwise seen
+// from outside in the engine's left-handed frame (front faces under "CCW" culling).
 inline void AddBoxes(Shape& shape, const std::vector<std::pair<krVertex, krVertex>>& boxes)
 {
     for (const auto& [centre, half] : boxes)
@@ -48,7 +49,7 @@ inline void AddBoxes(Shape& shape, const std::vector<std::pair<krVertex, krVerte
                     out.uv[0] = float(corner & 1), out.uv[1] = float(corner >> 1);
                     shape.vertices.push_back(out);
                 }
-                for (const int32_t i : {0, 2, 3, 0, 3, 1})
+                for (const int32_t i : {0, 3, 2, 0, 1, 3})
                     shape.indices.push_back(base + i);
             }
 }

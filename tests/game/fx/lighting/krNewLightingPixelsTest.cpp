@@ -1,11 +1,15 @@
 // The deferred renderer's frame drawn on the OpenGL backend (llvmpipe without
 // a GPU): a ground and a box of the world material, written with the
-// project's mesh writer, lit by one directional light through the geometry
-// targets; the picture matches its golden image.
+// project's mesh writer, lit through the geometry targets by one directional
+// light, or by an effect's spot light alone; each picture matches its golden
+// image.
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "engine/video/textures/krTextureLoader.h"
+#include "game/fx/lighting/krEffectLight.h"
 #include "game/fx/lighting/krFastLight.h"
+#include "game/world/krCameraConstants.h"
+#include "tests/game/fx/core/krElementReading.h"
 #include "tests/game/fx/lighting/krNewLightingRig.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krNormalMeshWriter.h"
@@ -44,53 +48,124 @@ std::string LitPixelsWhiteTexture()
     const std::vector<uint8_t> bytes = krt::Write(file);
     return {bytes.begin(), bytes.end()};
 }
+
+// The ground and the box in the rig's scene, drawn through the world's block,
+// and the camera that looks at them; each test adds its own light.
+struct LitPixelsScene
+{
+    LitPixelsScene() : rig(true, kLitPixelsSize[0], kLitPixelsSize[1])
+    {
+        RegisterTextureLoaders();
+        files.Put(u"LitPixelsWhite.KRT", LitPixelsWhiteTexture());
+        normalmesh::Shape shape;
+        normalmesh::AddBoxes(shape, {{{0, -1, 0}, {60, 1, 60}}, {{0, 4, -10}, {4, 4, 4}}});
+        const std::vector<uint8_t> mesh =
+            normalmesh::Write(shape, "krDeferredWorld.KRS", {{"Tex0", "LitPixelsWhite.KRT"}});
+        files.Put(u"LitPixels.KRM", std::string(mesh.begin(), mesh.end()));
+        // The camera's constants reach the meshes through the world's block, which must hold them.
+        krShaderParams& world = rig.owner.world->params;
+        for (const char16_t* name : {u"View", u"ViewProj"})
+            world.AddParam(krString(name), krShaderParamMatrix, false, true);
+        body = std::make_unique<LitPixelsBody>();
+        loaded = body->model.LoadMesh(nullptr, krString(u"LitPixels.KRM"), krString(), 1) != nullptr;
+        if (!loaded) return;
+        body->model.GetMesh()->SetParent(&world);
+        const krMatrix34 place = krMatrix34::Identity;
+        body->model.SetOrientation(&place, 1, {}, {});
+        rig.owner.scene.AddEntity(body.get());
+    }
+    // The frame under ambient, with the light added before.
+    const gfx::Surface& Draw(const krColor& ambient)
+    {
+        rig.MakeLighting();
+        rig.lighting->ambientColor = ambient;
+        rig.lighting->lerpFogColor = {0.0f, 0.0f, 0.0f, 0.0f};
+        rig.camera.position = {0.0f, 8.0f, 20.0f, 0.0f};
+        rig.camera.orientation = {0.17f, 0.0f, 0.0f, 0.985f};
+        rig.camera.SetAspect(float(kLitPixelsSize[0]) / float(kLitPixelsSize[1]));
+        rig.camera.SetFarClip(500.0f);
+        rig.camera.Update();
+        rig.video->BeginScene();
+        // As the game layer does around a camera's whole frame: the light
+        // volumes are placed through "ViewProj" after the world's passes.
+        krShaderParams& world = rig.owner.world->params;
+        PushCameraConstants(world, krCameraConstants::From(rig.camera));
+        rig.Frame();
+        PopCameraConstants(world);
+        return FinishedBackBuffer(*rig.video);
+    }
+
+    LightingRig rig;
+    MemoryFileSystem files;
+    // Both the model and the light leave the scene before the device goes.
+    std::unique_ptr<LitPixelsBody> body;
+    bool loaded = false;
+};
 } // namespace
 
 TEST(krNewLightingPixels, AGroundAndABoxOfTheWorldMaterialUnderADirectionalLight)
 {
-    LightingRig rig(true, kLitPixelsSize[0], kLitPixelsSize[1]);
-    RegisterTextureLoaders();
-    MemoryFileSystem files;
-    files.Put(u"LitPixelsWhite.KRT", LitPixelsWhiteTexture());
-    normalmesh::Shape shape;
-    normalmesh::AddBoxes(shape, {{{0, -1, 0}, {60, 1, 60}}, {{0, 4, -10}, {4, 4, 4}}});
-    const std::vector<uint8_t> mesh =
-        normalmesh::Write(shape, "krDeferredWorld.KRS", {{"Tex0", "LitPixelsWhite.KRT"}});
-    files.Put(u"LitPixels.KRM", std::string(mesh.begin(), mesh.end()));
-    // The camera's constants reach the meshes through the world's block, which must hold them.
-    krShaderParams& world = rig.owner.world->params;
-    for (const char16_t* name : {u"View", u"ViewProj"})
-        world.AddParam(krString(name), krShaderParamMatrix, false, true);
-    // Both leave the scene before the device goes.
-    auto body = std::make_unique<LitPixelsBody>();
-    ASSERT_NE(body->model.LoadMesh(nullptr, krString(u"LitPixels.KRM"), krString(), 1), nullptr);
-    body->model.GetMesh()->SetParent(&world);
-    const krMatrix34 place = krMatrix34::Identity;
-    body->model.SetOrientation(&place, 1, {}, {});
-    rig.owner.scene.AddEntity(body.get());
-
+    LitPixelsScene scene;
+    ASSERT_TRUE(scene.loaded);
     auto sun = std::make_unique<krFastLight>();
     sun->SetType(krFastLight::Directional);
-    // Down and towards -z, a little from the side.
-    sun->rotation = {0.5f, 0.2f, 0.0f, 0.84f};
+    // Down, towards +z and a little from the side: the box's top is lit, its front faces away.
+    sun->rotation = {-0.5f, 0.2f, 0.0f, 0.84f};
     sun->diffuse = {1.0f, 0.9f, 0.7f, 1.0f};
     sun->Enable();
-    rig.owner.scene.AddEntity(sun.get());
+    scene.rig.owner.scene.AddEntity(sun.get());
 
-    rig.MakeLighting();
-    rig.lighting->ambientColor = {0.15f, 0.17f, 0.25f, 1.0f};
-    rig.lighting->lerpFogColor = {0.0f, 0.0f, 0.0f, 0.0f};
-    rig.camera.position = {0.0f, 8.0f, 20.0f, 0.0f};
-    rig.camera.orientation = {0.17f, 0.0f, 0.0f, 0.985f};
-    rig.camera.SetAspect(float(kLitPixelsSize[0]) / float(kLitPixelsSize[1]));
-    rig.camera.SetFarClip(500.0f);
-    rig.camera.Update();
-    rig.video->BeginScene();
-    rig.Frame();
-    const gfx::Surface& frame = FinishedBackBuffer(*rig.video);
+    const gfx::Surface& frame = scene.Draw({0.15f, 0.17f, 0.25f, 1.0f});
     // The light reaches the ground far above the ambient; the empty sky stays black.
     const std::vector<uint32_t> shown = SurfacePixels(frame);
     EXPECT_GT((shown[size_t(100 * kLitPixelsSize[0] + 80)] >> 16) & 0xFFu, 0xC0u);
     EXPECT_EQ(shown[size_t(5 * kLitPixelsSize[0] + 80)] & 0xFFFFFFu, 0u);
     EXPECT_EQ(CompareWithGolden(frame, "tests/game/fx/lighting/golden/LitGroundAndBox.png", 3), "");
+}
+
+// Which half of the picture a world point falls in: 0 left, 1 right.
+int32_t LitPixelsHalfOf(const krCamera& camera, const krVertex& point)
+{
+    const krMatrix44 m = camera.GetViewProjection();
+    const float x = m.m[0][0] * point.x + m.m[0][1] * point.y + m.m[0][2] * point.z + m.m[0][3];
+    const float w = m.m[3][0] * point.x + m.m[3][1] * point.y + m.m[3][2] * point.z + m.m[3][3];
+    return x / w < 0.0f ? 0 : 1;
+}
+
+// An effect's spot light, three units above the ground at (0, 3, -5) and
+// pointing along +x, is the scene's only light. Its range (the default 1000)
+// reaches past the camera's far clip of 500 and the camera is inside its
+// sphere, so it is drawn over the whole screen; only ground on the +x side is
+// lit (the left of the picture: the camera looks along -z in a left-handed
+// frame).
+TEST(krNewLightingPixels, AnEffectSpotLightAlongPlusXLightsOnlyThatSide)
+{
+    LitPixelsScene scene;
+    ASSERT_TRUE(scene.loaded);
+    auto spot = std::make_unique<krEffectLight>();
+    ReadElementsInto(*spot, R"(<Light type="spot"><Pos x="0" y="3" z="-5"/><Dir x="1" y="0" z="0"/>
+        <Attenuation InnerAngle="60" OuterAngle="90"/>
+        <Diffuse0 r="1" g="0.9" b="0.6"/><Diffuse1 r="1" g="0.9" b="0.6"/></Light>)");
+    krUpdateOrientationData placed{};
+    placed.transform = krMatrix34::Identity;
+    krSendMessage<krUpdateOrientation>(*spot, placed);
+    krUpdateData step{};
+    step.stepTime = 0.01f;
+    krSendMessage<krUpdate>(*spot, step);
+    scene.rig.owner.scene.AddEntity(spot.get());
+    ASSERT_TRUE(spot->IsActive());
+
+    const gfx::Surface& frame = scene.Draw({0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(spot->drawMode, 1) << "the camera is inside the light's sphere";
+    const int32_t plusX = LitPixelsHalfOf(scene.rig.camera, {10.0f, 0.0f, -5.0f, 0.0f});
+    ASSERT_NE(plusX, LitPixelsHalfOf(scene.rig.camera, {-10.0f, 0.0f, -5.0f, 0.0f}));
+    const std::vector<uint32_t> shown = SurfacePixels(frame);
+    int32_t lit[2] = {0, 0};
+    for (int32_t y = 0; y < kLitPixelsSize[1]; ++y)
+        for (int32_t x = 0; x < kLitPixelsSize[0]; ++x)
+            if (((shown[size_t(y * kLitPixelsSize[0] + x)] >> 16) & 0xFFu) > 0x20u)
+                ++lit[x < kLitPixelsSize[0] / 2 ? 0 : 1];
+    EXPECT_GT(lit[plusX], 500) << "the +x side is lit";
+    EXPECT_LT(lit[1 - plusX], lit[plusX] / 20) << "the -x side stays dark";
+    EXPECT_EQ(CompareWithGolden(frame, "tests/game/fx/lighting/golden/SpotAlongPlusX.png", 3), "");
 }
