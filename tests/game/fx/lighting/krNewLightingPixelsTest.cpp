@@ -3,105 +3,17 @@
 // project's mesh writer, lit through the geometry targets by one directional
 // light, or by an effect's spot light alone; each picture matches its golden
 // image.
-#include "engine/mesh/krAdvancedMesh.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "engine/video/textures/krTextureLoader.h"
 #include "game/fx/lighting/krEffectLight.h"
 #include "game/fx/lighting/krFastLight.h"
-#include "game/world/krCameraConstants.h"
 #include "tests/game/fx/core/krElementReading.h"
-#include "tests/game/fx/lighting/krNewLightingRig.h"
-#include "tests/support/krGoldenImage.h"
-#include "tests/support/krNormalMeshWriter.h"
-#include "tests/support/krTestFileSystem.h"
-#include "tools/krt/KrtWriter.h"
+#include "tests/game/fx/lighting/krLitPixelsScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace
-{
-constexpr int32_t kLitPixelsSize[2] = {160, 120};
-
-// What a game object does with its model: hands every render message to it.
-class LitPixelsBody : public krMessageReceiver
-{
-    KR_CLASS(LitPixelsBody, krMessageReceiver)
-public:
-    static void DeclareMessages(krMessageDeclarer<LitPixelsBody>& messages)
-    {
-        messages.Handle<krRender, &LitPixelsBody::OnRender>();
-    }
-    void OnRender(krRenderContext* render) { model.OnRender(*render, nullptr); }
-
-    krAdvancedMesh model;
-};
-
-std::string LitPixelsWhiteTexture()
-{
-    krt::File file;
-    file.frames.push_back(krt::MakeFrame(krt::DrawPattern(8, 8, 8, 0xFFFFFFFFu, 0xFFFFFFFFu), 0, 1));
-    const std::vector<uint8_t> bytes = krt::Write(file);
-    return {bytes.begin(), bytes.end()};
-}
-
-// The ground and the box in the rig's scene, drawn through the world's block,
-// and the camera that looks at them; each test adds its own light.
-struct LitPixelsScene
-{
-    LitPixelsScene() : rig(true, kLitPixelsSize[0], kLitPixelsSize[1])
-    {
-        RegisterTextureLoaders();
-        files.Put(u"LitPixelsWhite.KRT", LitPixelsWhiteTexture());
-        normalmesh::Shape shape;
-        normalmesh::AddBoxes(shape, {{{0, -1, 0}, {60, 1, 60}}, {{0, 4, -10}, {4, 4, 4}}});
-        const std::vector<uint8_t> mesh =
-            normalmesh::Write(shape, "krDeferredWorld.KRS", {{"Tex0", "LitPixelsWhite.KRT"}});
-        files.Put(u"LitPixels.KRM", std::string(mesh.begin(), mesh.end()));
-        // The camera's constants reach the meshes through the world's block, which must hold them.
-        krShaderParams& world = rig.owner.world->params;
-        for (const char16_t* name : {u"View", u"ViewProj"})
-            world.AddParam(krString(name), krShaderParamMatrix, false, true);
-        body = std::make_unique<LitPixelsBody>();
-        loaded = body->model.LoadMesh(nullptr, krString(u"LitPixels.KRM"), krString(), 1) != nullptr;
-        if (!loaded) return;
-        body->model.GetMesh()->SetParent(&world);
-        const krMatrix34 place = krMatrix34::Identity;
-        body->model.SetOrientation(&place, 1, {}, {});
-        rig.owner.scene.AddEntity(body.get());
-    }
-    // The frame under ambient, with the light added before.
-    const gfx::Surface& Draw(const krColor& ambient)
-    {
-        rig.MakeLighting();
-        rig.lighting->ambientColor = ambient;
-        rig.lighting->lerpFogColor = {0.0f, 0.0f, 0.0f, 0.0f};
-        rig.camera.position = {0.0f, 8.0f, 20.0f, 0.0f};
-        rig.camera.orientation = {0.17f, 0.0f, 0.0f, 0.985f};
-        rig.camera.SetAspect(float(kLitPixelsSize[0]) / float(kLitPixelsSize[1]));
-        rig.camera.SetFarClip(500.0f);
-        rig.camera.Update();
-        rig.video->BeginScene();
-        // As the game layer does around a camera's whole frame: the light
-        // volumes are placed through "ViewProj" after the world's passes.
-        krShaderParams& world = rig.owner.world->params;
-        PushCameraConstants(world, krCameraConstants::From(rig.camera));
-        rig.Frame();
-        PopCameraConstants(world);
-        return FinishedBackBuffer(*rig.video);
-    }
-
-    LightingRig rig;
-    MemoryFileSystem files;
-    // Both the model and the light leave the scene before the device goes.
-    std::unique_ptr<LitPixelsBody> body;
-    bool loaded = false;
-};
-} // namespace
 
 TEST(krNewLightingPixels, AGroundAndABoxOfTheWorldMaterialUnderADirectionalLight)
 {
@@ -123,6 +35,8 @@ TEST(krNewLightingPixels, AGroundAndABoxOfTheWorldMaterialUnderADirectionalLight
     EXPECT_EQ(CompareWithGolden(frame, "tests/game/fx/lighting/golden/LitGroundAndBox.png", 3), "");
 }
 
+namespace
+{
 // Which half of the picture a world point falls in: 0 left, 1 right.
 int32_t LitPixelsHalfOf(const krCamera& camera, const krVertex& point)
 {
@@ -131,6 +45,7 @@ int32_t LitPixelsHalfOf(const krCamera& camera, const krVertex& point)
     const float w = m.m[3][0] * point.x + m.m[3][1] * point.y + m.m[3][2] * point.z + m.m[3][3];
     return x / w < 0.0f ? 0 : 1;
 }
+} // namespace
 
 // An effect's spot light, three units above the ground at (0, 3, -5) and
 // pointing along +x, is the scene's only light. Its range (the default 1000)
