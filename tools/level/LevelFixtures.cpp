@@ -347,10 +347,28 @@ krLevelData DemoLevel()
     // start.
     level.meshes.push_back(BuildingMesh({40.0f, 1.5f, 0.5f}));
     Place(level, kCollisionObjectId, int32_t(level.meshes.size() - 1), Translation(0.0f, 0.0f, -70.0f), {});
-    // A slippery patch of 20 x 20 inside the loop, a little above the ground.
+    // A slippery patch of 20 x 20 inside the loop, a little above the ground,
+    // lit by a street lamp hanging over it: a spot light shining down and its
+    // glow in the global effect's "LampGlow" particles.
     level.meshes.push_back(GroundMesh(10.0f));
     Place(level, kWorldObjectId, int32_t(level.meshes.size() - 1), Translation(60.0f, 0.05f, -60.0f),
-          {{krString(u"SurfFriction0"), krString(u"0.5")}, {krString(u"SurfFriction1"), krString(u"0.5")}});
+          {{krString(u"SurfFriction0"), krString(u"0.5")},
+           {krString(u"SurfFriction1"), krString(u"0.5")},
+           {krString(u"Plugin"), krString(u"StreetLight")},
+           {krString(u"Container"), krString(u"LampGlow")},
+           {krString(u"PosY"), krString(u"30")},
+           {krString(u"SizeX"), krString(u"6")},
+           {krString(u"SizeY"), krString(u"6")},
+           {krString(u"ColorR"), krString(u"1")},
+           {krString(u"ColorG"), krString(u"0.85")},
+           {krString(u"ColorB"), krString(u"0.6")},
+           {krString(u"ColorA"), krString(u"1")},
+           {krString(u"LightMultiplier"), krString(u"2")},
+           {krString(u"LightType"), krString(u"Spot")},
+           {krString(u"ZNear"), krString(u"1")},
+           {krString(u"ZFar"), krString(u"90")},
+           {krString(u"InnerAngle"), krString(u"60")},
+           {krString(u"OuterAngle"), krString(u"100")}});
     // A sign on the building's roof turning about its upright at a quarter
     // turn in four seconds.
     const int32_t sign = AddBuildingMesh(level, {6.0f, 3.0f, 0.5f});

@@ -21,6 +21,7 @@
 #include "game/missions/actions/krHUDLink.h"
 #include "game/missions/actions/krHurtEntity.h"
 #include "game/missions/actions/krLightingSettings.h"
+#include "game/missions/actions/krLoadSky.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krScriptClean.h"
@@ -57,6 +58,8 @@
 #include "tools/mission/RushMission.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace mission
 {
@@ -64,6 +67,8 @@ namespace mission
 namespace
 {
 constexpr uint32_t kFirstMissionId = 0x10000;
+// Where the demo's sun shines: low, from the south-west.
+constexpr krVertex kDemoSunBeam{0.4f, -1.0f, 0.3f, 0.0f};
 
 template <class T> std::pair<std::string, std::vector<uint8_t>> KindMission(const char* name)
 {
@@ -192,11 +197,28 @@ std::vector<uint8_t> DemoMission(int32_t players)
     int32_t sunNode = 0;
     krFastLight& sun = AddNode<krCreateFastLight>(*scene, sunNode)->templateLight;
     sun.SetType(krFastLight::Directional);
-    sun.rotation = krEffectLight::RotationTowards({0.4f, -1.0f, 0.3f, 0.0f});
+    sun.rotation = krEffectLight::RotationTowards(kDemoSunBeam);
     sun.diffuse = {1.0f, 0.95f, 0.85f, 1.0f};
     sun.shadowMode = krFastLight::ShadowWanted;
     start->links.push_back(sunNode);
+    // The sky set "Skies\Demo" and its lens flare, when the mission starts.
+    int32_t skyNode = 0;
+    AddNode<krLoadSky>(*scene, skyNode)->skySet = krString(u"Demo");
+    start->links.push_back(skyNode);
     return SaveMission(*scene, {root, garage});
+}
+
+std::vector<uint8_t> DemoSkyFlare()
+{
+    // "KR2", the flare-saving command's marker, then the way to the sun.
+    std::vector<uint8_t> bytes{'K', 'R', '2'};
+    const int32_t marker = 0x10000000;
+    const float length = std::sqrt(Dot(kDemoSunBeam, kDemoSunBeam));
+    const float towards[3] = {-kDemoSunBeam.x / length, -kDemoSunBeam.y / length, -kDemoSunBeam.z / length};
+    bytes.resize(3 + sizeof(marker) + sizeof(towards));
+    std::memcpy(bytes.data() + 3, &marker, sizeof(marker));
+    std::memcpy(bytes.data() + 3 + sizeof(marker), towards, sizeof(towards));
+    return bytes;
 }
 
 std::vector<uint8_t> DemoLobbyMission()

@@ -35,8 +35,9 @@ std::vector<uint8_t> SaveMission(krScene& scene, const std::vector<int32_t>& roo
 // two cars of the grid (AddDemoCars), for which the first gate of the demo's
 // course (AddDemoCourse) opens, and runs a three-second scripted camera shot
 // over the start, whose end a script line prints, and sets a traffic manager
-// going once the race starts; puts the helicopter "Demo" beside the start; and
-// the target "Garage" where the demo's garage shows its car.
+// going once the race starts; puts the helicopter "Demo" beside the start; sets
+// the level's lighting, a sun and the sky set "Demo" when it starts; and the
+// target "Garage" where the demo's garage shows its car.
 std::vector<uint8_t> DemoMission(int32_t players = 1);
 // The demo's mission for a race of three players (records 0 to 2: the
 // server's own, then its two clients'): "Player 1" to "Player 3", then "AI 1"
@@ -45,6 +46,9 @@ inline std::vector<uint8_t> DemoMPMission()
 {
     return DemoMission(3);
 }
+// The demo sky's "Flare.TKS" as the flare-saving command writes it: the tag
+// "KR2", its marker and the unit direction towards the demo mission's sun.
+std::vector<uint8_t> DemoSkyFlare();
 // The demo level without cars: a start node naming "Maps\World.KRW", whose
 // game layer keeps updating while lobbies are set up.
 std::vector<uint8_t> DemoLobbyMission();

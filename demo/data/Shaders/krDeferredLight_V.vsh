@@ -10,7 +10,9 @@
 //       position comes back through "InvProj" and "InvRes".
 // Light shaders never sample "RT0": it is the target they add to.
 // QUAD: the full-screen quad as it is; otherwise the unit sphere placed by
-// "World" (the light's volume) and seen through "ViewProj".
+// "World" (the light's volume) and seen through "ViewProj". FULLSCREEN (the
+// camera inside the sphere): the sphere's depth is kept between the clip
+// planes, since a light may reach past the camera's far clip.
 float4x3 World;
 float4x4 ViewProj;
 
@@ -27,6 +29,9 @@ LightVertexOut main(float3 p : POSITION)
     o.position = float4(p.xy, 0.0, 1.0);
 #else
     o.position = mul(float4(mul(float4(p, 1.0), World), 1.0), ViewProj);
+#ifdef FULLSCREEN
+    o.position.z = 0.5 * o.position.w;
+#endif
 #endif
     o.screen = o.position;
     return o;

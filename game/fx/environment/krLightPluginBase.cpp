@@ -75,6 +75,9 @@ void krLightPluginBase::ReadLamps(const krPropertyTable& parameters, std::span<c
     krQuaternion orientation;
     orientation.FromMatrix(withUp ? OrientationFromDirectionUp(down, {0.0f, 0.0f, 1.0f, 0.0f})
                                   : OrientationFromDirection(down));
+    // A light keeps the inverse of an object's turn (its beam is the third
+    // row), so the lamps shine down and not into the sky.
+    orientation = orientation.Conjugate();
     for (size_t i = 0; i < lamps_.size(); ++i)
     {
         krPluginLamp& lamp = lamps_[i];

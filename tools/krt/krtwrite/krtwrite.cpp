@@ -1,9 +1,10 @@
 // krtwrite <output> <what> [size]: writes a texture file of a drawn pattern.
 // what: dxt1, dxt5 or argb (a 2D texture with its full mip chain), cube (a DXT1
 // cube), anim (a version-1 animation of three frames), png (a PNG picture),
-// flare (a white radial gradient, fading to transparent at its rim) or overlay
+// flare (a white radial gradient, fading to transparent at its rim), overlay
 // (the screen overlay's mask), stone (grey flagstones in DXT1, with their mip
-// chain).
+// chain) or sky (a sky's gradient, deep blue at the top of each face to pale
+// at its foot).
 // krtwrite <output> image <picture> <format code>: a .KRT of an image file.
 #include "engine/video/D3D9Formats.h"
 #include "platform/gfximage/ImageDecoder.h"
@@ -77,6 +78,26 @@ gfx::Image DrawOverlayMask(int32_t size)
     return picture;
 }
 
+// Rows from a deep blue at v = 0 to a pale haze at v = 1, with a few soft
+// bands of cloud, so that a turning sky shows it turns.
+gfx::Image DrawSkyGradient(int32_t size)
+{
+    gfx::Image picture = gfx::MakeImage(uint32_t(size), uint32_t(size), gfx::Format::A8R8G8B8);
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+        {
+            const float v = (float(y) + 0.5f) / float(size);
+            const float cloud =
+                (x / std::max(size / 4, 1) + y / std::max(size / 8, 1)) % 3 == 0 ? 0.12f : 0.0f;
+            const auto channel = [&](float top, float foot)
+            { return uint32_t(std::min(top + (foot - top) * v + cloud, 1.0f) * 255.0f + 0.5f); };
+            const uint32_t colour = 0xFF000000u | channel(0.15f, 0.78f) << 16 | channel(0.35f, 0.85f) << 8 |
+                                    channel(0.75f, 0.92f);
+            std::memcpy(picture.bytes.data() + size_t(y) * picture.pitch + size_t(x) * 4, &colour, 4);
+        }
+    return picture;
+}
+
 std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
 {
     const gfx::Image picture = krt::DrawPattern(size, size, std::max(size / 8, 1), 0xFFE04020u, 0xFF2040E0u);
@@ -96,6 +117,8 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
     else if (what == "stone")
         file.frames.push_back(krt::MakeFrame(
             krt::DrawPattern(size, size, std::max(size / 4, 1), 0xFF8C8880u, 0xFF75726Cu), 4, 0));
+    else if (what == "sky")
+        file.frames.push_back(krt::MakeFrame(DrawSkyGradient(size), 0, 0));
     else if (what == "dxt1" || what == "dxt5" || what == "argb")
         file.frames.push_back(krt::MakeFrame(picture, what == "dxt1" ? 4 : what == "dxt5" ? 6 : 0, 0));
     else if (what == "cube")
@@ -134,9 +157,9 @@ int main(int argc, char** argv)
     }
     if (argc < 3)
     {
-        std::fprintf(
-            stderr, "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay|stone [size]\n"
-                    "       krtwrite <output> image <picture> <format code>\n");
+        std::fprintf(stderr,
+                     "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay|stone|sky [size]\n"
+                     "       krtwrite <output> image <picture> <format code>\n");
         return 2;
     }
     const int32_t size = argc >= 4 ? std::atoi(argv[3]) : 64;

@@ -5,8 +5,9 @@
 // (a volume with its event nodes), race (a start node, three gates and a
 // finish line), cars (a start node, a car and a helicopter node), drivers
 // (cars given to the player and the computer, hurt and cleared away),
-// level<count> (a start node and that many helicopter nodes) or linked (relays
-// and a key trigger linked to each other).
+// level<count> (a start node and that many helicopter nodes), linked (relays
+// and a key trigger linked to each other) or skyflare (not a mission: the demo
+// sky's "Flare.TKS", towards the demo mission's sun).
 #include "tools/common/WriteToolOutput.h"
 #include "tools/mission/CarMission.h"
 #include "tools/mission/DriverMission.h"
@@ -21,9 +22,10 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr,
-                     "usage: missionwrite <output> "
-                     "demo|demomp|demolobby|logic|screen|events|race|cars|drivers|level<count>|linked\n");
+        std::fprintf(
+            stderr,
+            "usage: missionwrite <output> "
+            "demo|demomp|demolobby|logic|screen|events|race|cars|drivers|level<count>|linked|skyflare\n");
         return 2;
     }
     const std::string what = argv[2];
@@ -48,6 +50,8 @@ int main(int argc, char** argv)
         bytes = mission::DriverMission();
     else if (what == "linked")
         bytes = mission::LinkedMission();
+    else if (what == "skyflare")
+        bytes = mission::DemoSkyFlare();
     else if (what.rfind("level", 0) == 0 && what.size() > 5)
         bytes = mission::LevelMission({}, std::atoi(what.c_str() + 5));
     else

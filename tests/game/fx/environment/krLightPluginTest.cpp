@@ -106,8 +106,8 @@ TEST(krLightPlugin, KeysSetTheLampAndItsLight)
     EXPECT_FLOAT_EQ(light->innerAngle, std::numbers::pi_v<float> / 2.0f);
     EXPECT_EQ(light->outerAngle, 0.0f);
     EXPECT_TRUE(light->keepOnReset);
-    // Along the vertical.
-    EXPECT_NEAR(std::fabs(light->GetBeamDirection().y), 1.0f, 1e-5f);
+    // Straight down.
+    EXPECT_NEAR(light->GetBeamDirection().y, -1.0f, 1e-5f);
     EXPECT_EQ(street.GetLamp(0).glowSize[1], 4.0f);
     EXPECT_EQ(street.GetLamp(0).colour[1], 0.0f);
 

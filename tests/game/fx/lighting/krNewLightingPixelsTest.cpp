@@ -1,81 +1,79 @@
 // The deferred renderer's frame drawn on the OpenGL backend (llvmpipe without
 // a GPU): a ground and a box of the world material, written with the
-// project's mesh writer, lit by one directional light through the geometry
-// targets; the picture matches its golden image.
-#include "engine/mesh/krAdvancedMesh.h"
+// project's mesh writer, lit through the geometry targets by one directional
+// light, or by an effect's spot light alone; each picture matches its golden
+// image.
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "engine/video/textures/krTextureLoader.h"
+#include "game/fx/lighting/krEffectLight.h"
 #include "game/fx/lighting/krFastLight.h"
-#include "tests/game/fx/lighting/krNewLightingRig.h"
-#include "tests/support/krGoldenImage.h"
-#include "tests/support/krNormalMeshWriter.h"
-#include "tests/support/krTestFileSystem.h"
-#include "tools/krt/KrtWriter.h"
+#include "tests/game/fx/core/krElementReading.h"
+#include "tests/game/fx/lighting/krLitPixelsScene.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace
-{
-constexpr int32_t kLitPixelsSize[2] = {160, 120};
-
-// What a game object does with its model: hands every render message to it.
-class LitPixelsBody : public krMessageReceiver
-{
-    KR_CLASS(LitPixelsBody, krMessageReceiver)
-public:
-    static void DeclareMessages(krMessageDeclarer<LitPixelsBody>& messages)
-    {
-        messages.Handle<krRender, &LitPixelsBody::OnRender>();
-    }
-    void OnRender(krRenderContext* render) { model.OnRender(*render, nullptr); }
-
-    krAdvancedMesh model;
-};
-
-std::string LitPixelsWhiteTexture()
-{
-    krt::File file;
-    file.frames.push_back(krt::MakeFrame(krt::DrawPattern(8, 8, 8, 0xFFFFFFFFu, 0xFFFFFFFFu), 0, 1));
-    const std::vector<uint8_t> bytes = krt::Write(file);
-    return {bytes.begin(), bytes.end()};
-}
-} // namespace
-
 TEST(krNewLightingPixels, AGroundAndABoxOfTheWorldMaterialUnderADirectionalLight)
 {
-    LightingRig rig(true, kLitPixelsSize[0], kLitPixelsSize[1]);
-    RegisterTextureLoaders();
-    MemoryFileSystem files;
-    files.Put(u"LitPixelsWhite.KRT", LitPixelsWhiteTexture());
-    normalmesh::Shape shape;
-    normalmesh::AddBoxes(shape, {{{0, -1, 0}, {60, 1, 60}}, {{0, 4, -10}, {4, 4, 4}}});
-    const std::vector<uint8_t> mesh =
-        normalmesh::Write(shape, "krDeferredWorld.KRS", {{"Tex0", "LitPixelsWhite.KRT"}});
-    files.Put(u"LitPixels.KRM", std::string(mesh.begin(), mesh.end()));
-    // The camera's constants reach the meshes through the world's block, which must hold them.
-    krShaderParams& world = rig.owner.world->params;
-    for (const char16_t* name : {u"View", u"ViewProj"})
-        world.AddParam(krString(name), krShaderParamMatrix, false, true);
-    // Both leave the scene before the device goes.
-    auto body = std::make_unique<LitPixelsBody>();
-    ASSERT_NE(body->model.LoadMesh(nullptr, krString(u"LitPixels.KRM"), krString(), 1), nullptr);
-    body->model.GetMesh()->SetParent(&world);
-    const krMatrix34 place = krMatrix34::Identity;
-    body->model.SetOrientation(&place, 1, {}, {});
-    rig.owner.scene.AddEntity(body.get());
-
-    const std::unique_ptr<krFastLight> sun = rig.MakeSunnyView(kLitPixelsSize[0], kLitPixelsSize[1]);
-    rig.video->BeginScene();
-    rig.Frame();
-    const gfx::Surface& frame = FinishedBackBuffer(*rig.video);
+    LitPixelsScene scene;
+    ASSERT_TRUE(scene.loaded);
+    const std::unique_ptr<krFastLight> sun = scene.rig.AddSun();
+    const gfx::Surface& frame = scene.Draw({0.15f, 0.17f, 0.25f, 1.0f});
     // The light reaches the ground far above the ambient; the empty sky stays black.
     const std::vector<uint32_t> shown = SurfacePixels(frame);
     EXPECT_GT((shown[size_t(100 * kLitPixelsSize[0] + 80)] >> 16) & 0xFFu, 0xC0u);
     EXPECT_EQ(shown[size_t(5 * kLitPixelsSize[0] + 80)] & 0xFFFFFFu, 0u);
     EXPECT_EQ(CompareWithGolden(frame, "tests/game/fx/lighting/golden/LitGroundAndBox.png", 3), "");
+}
+
+namespace
+{
+// Which half of the picture a world point falls in: 0 left, 1 right.
+int32_t LitPixelsHalfOf(const krCamera& camera, const krVertex& point)
+{
+    const krMatrix44 m = camera.GetViewProjection();
+    const float x = m.m[0][0] * point.x + m.m[0][1] * point.y + m.m[0][2] * point.z + m.m[0][3];
+    const float w = m.m[3][0] * point.x + m.m[3][1] * point.y + m.m[3][2] * point.z + m.m[3][3];
+    return x / w < 0.0f ? 0 : 1;
+}
+} // namespace
+
+// An effect's spot light, three units above the ground at (0, 3, -5) and
+// pointing along +x, is the scene's only light. Its range (the default 1000)
+// reaches past the camera's far clip of 500 and the camera is inside its
+// sphere, so it is drawn over the whole screen; only ground on the +x side is
+// lit (the left of the picture: the camera looks along -z in a left-handed
+// frame).
+TEST(krNewLightingPixels, AnEffectSpotLightAlongPlusXLightsOnlyThatSide)
+{
+    LitPixelsScene scene;
+    ASSERT_TRUE(scene.loaded);
+    auto spot = std::make_unique<krEffectLight>();
+    ReadElementsInto(*spot, R"(<Light type="spot"><Pos x="0" y="3" z="-5"/><Dir x="1" y="0" z="0"/>
+        <Attenuation InnerAngle="60" OuterAngle="90"/>
+        <Diffuse0 r="1" g="0.9" b="0.6"/><Diffuse1 r="1" g="0.9" b="0.6"/></Light>)");
+    krUpdateOrientationData placed{};
+    placed.transform = krMatrix34::Identity;
+    krSendMessage<krUpdateOrientation>(*spot, placed);
+    krUpdateData step{};
+    step.stepTime = 0.01f;
+    krSendMessage<krUpdate>(*spot, step);
+    scene.rig.owner.scene.AddEntity(spot.get());
+    ASSERT_TRUE(spot->IsActive());
+
+    const gfx::Surface& frame = scene.Draw({0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(spot->drawMode, 1) << "the camera is inside the light's sphere";
+    const int32_t plusX = LitPixelsHalfOf(scene.rig.camera, {10.0f, 0.0f, -5.0f, 0.0f});
+    ASSERT_NE(plusX, LitPixelsHalfOf(scene.rig.camera, {-10.0f, 0.0f, -5.0f, 0.0f}));
+    const std::vector<uint32_t> shown = SurfacePixels(frame);
+    int32_t lit[2] = {0, 0};
+    for (int32_t y = 0; y < kLitPixelsSize[1]; ++y)
+        for (int32_t x = 0; x < kLitPixelsSize[0]; ++x)
+            if (((shown[size_t(y * kLitPixelsSize[0] + x)] >> 16) & 0xFFu) > 0x20u)
+                ++lit[x < kLitPixelsSize[0] / 2 ? 0 : 1];
+    EXPECT_GT(lit[plusX], 500) << "the +x side is lit";
+    EXPECT_LT(lit[1 - plusX], lit[plusX] / 20) << "the -x side stays dark";
+    EXPECT_EQ(CompareWithGolden(frame, "tests/game/fx/lighting/golden/SpotAlongPlusX.png", 3), "");
 }

@@ -125,23 +125,34 @@ public:
     // a little from the side, over a dim ambient, and the camera above and
     // behind the origin looking down at it, for a frame of that size. The
     // light must leave the scene before the rig goes.
-    std::unique_ptr<krFastLight> MakeSunnyView(int32_t width, int32_t height)
+    // The lighting under ambient without fog, and the camera at (0, 8, 20)
+    // looking a little down along -z.
+    void LookAtTestScene(int32_t width, int32_t height, const krColor& ambient)
     {
-        auto sun = std::make_unique<krFastLight>();
-        sun->SetType(krFastLight::Directional);
-        // Down and towards -z, a little from the side: its beam is about (-0.12, -0.94, -0.3).
-        sun->rotation = {-0.8f, 0.1f, 0.0f, 0.59f};
-        sun->diffuse = {1.0f, 0.9f, 0.7f, 1.0f};
-        sun->Enable();
-        owner.scene.AddEntity(sun.get());
         MakeLighting();
-        lighting->ambientColor = {0.15f, 0.17f, 0.25f, 1.0f};
+        lighting->ambientColor = ambient;
         lighting->lerpFogColor = {0.0f, 0.0f, 0.0f, 0.0f};
         camera.position = {0.0f, 8.0f, 20.0f, 0.0f};
         camera.orientation = {0.17f, 0.0f, 0.0f, 0.985f};
         camera.SetAspect(float(width) / float(height));
         camera.SetFarClip(500.0f);
         camera.Update();
+    }
+    // A directional light down, towards +z and a little from the side.
+    std::unique_ptr<krFastLight> AddSun()
+    {
+        auto sun = std::make_unique<krFastLight>();
+        sun->SetType(krFastLight::Directional);
+        sun->rotation = {-0.5f, 0.2f, 0.0f, 0.84f};
+        sun->diffuse = {1.0f, 0.9f, 0.7f, 1.0f};
+        sun->Enable();
+        owner.scene.AddEntity(sun.get());
+        return sun;
+    }
+    std::unique_ptr<krFastLight> MakeSunnyView(int32_t width, int32_t height)
+    {
+        std::unique_ptr<krFastLight> sun = AddSun();
+        LookAtTestScene(width, height, {0.15f, 0.17f, 0.25f, 1.0f});
         return sun;
     }
     void Send(int32_t pass, int32_t style = 0, bool withCamera = true)

@@ -12,9 +12,11 @@
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/mission/DumpBuilder.h"
+#include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -255,4 +257,18 @@ TEST(krLoadSky, ADisabledNodeNeitherReplicatesNorFires)
     ASSERT_EQ(direct.Calls().size(), 2u);
     EXPECT_EQ(direct.Calls()[0].rfind("Reliable " + std::to_string(rig.sky->GetEntityId()) + " ", 0), 0u);
     EXPECT_EQ(rig.next->heard.size(), 1u);
+}
+
+// The demo sky's "Flare.TKS", as missionwrite writes it, is whole for the sky
+// and turns the flare up towards the demo mission's sun, against its beam.
+TEST(krLoadSky, TheDemoSkysFlareFileLeadsTowardsTheMissionsSun)
+{
+    const std::vector<uint8_t> bytes = mission::DemoSkyFlare();
+    EXPECT_EQ(bytes.size(), size_t(krSky::kFlareFileSize));
+    krVertex towards;
+    ASSERT_TRUE(krSky::ReadFlareFile(bytes, towards));
+    EXPECT_NEAR(std::sqrt(Dot(towards, towards)), 1.0f, 1e-5f);
+    EXPECT_GT(towards.y, 0.8f);
+    EXPECT_LT(towards.x, 0.0f);
+    EXPECT_LT(towards.z, 0.0f);
 }
