@@ -202,7 +202,7 @@ TEST_F(GameSettingsTest, HostileFilesAreReportedAndTheNextFileIsRead)
         hostile.context.LoadLevel(krString(kRaceMission), true, true, true);
         EXPECT_EQ(hostile.console.Count(u"Reading error in " + kWorldFile), 1) << c.what;
         EXPECT_EQ(hostile.Layer()->World->worldRender->surfaceDefaults.tireSmokeIndex, c.tireSmoke) << c.what;
-        EXPECT_TRUE(rig.context.gameSettings.playerVars.empty()) << c.what;
+        EXPECT_TRUE(hostile.context.gameSettings.playerVars.empty()) << c.what;
         EXPECT_EQ(hostile.CountOf(krLensDrops::ClassId), 1u) << c.what;
     }
 }
