@@ -40,22 +40,36 @@ krCamMode Placed(krVertex offset, krVertex lookOffset)
     return camera;
 }
 
+// A car answers every camera with a rumble of 1, so each camera's rumble
+// factors are its steady shake: none here, the picture stays still and level.
+// Full steering rolls it by a few degrees only.
+flatxml::Attributes SteadyCamera(flatxml::Attributes attributes)
+{
+    for (const char* factor : {"PosRumbleMult0", "PosRumbleMult1", "RotRumbleMult0", "RotRumbleMult1"})
+        attributes.emplace_back(factor, "0");
+    attributes.emplace_back("RotateAngle0", "0.03");
+    attributes.emplace_back("RotateAngle1", "0.06");
+    return attributes;
+}
+
 // The shared cameras: chase, near chase, bonnet, far chase, attached rear view.
 SettingsFile CommonCameras(bool battle)
 {
     SettingsFile file;
     file.root = "Cameras";
     file.Add("Cameras", {{"VelDir", "0"}});
-    file.Add("Camera", {{"FOV0", battle ? "70" : "65"},
-                        {"FOV1", "80"},
-                        {"Vel1", "150"},
-                        {"RotLerp0", "0.2"},
-                        {"WorldLerp0", "0.5"},
-                        {"LocalLerp0", "0.3"}});
-    file.Add("Camera", {{"FOV0", "60"}, {"FOV1", "75"}, {"Vel1", "150"}, {"RotLerp0", "0.3"}});
-    file.Add("Camera", {{"FOV0", "75"}, {"FOV1", "85"}, {"Attached", "1"}, {"EntityVisible", "0"}});
-    file.Add("Camera", {{"FOV0", "55"}, {"FOV1", "70"}, {"Vel1", "200"}, {"TargetLerp0", "0.4"}});
-    file.Add("Camera", {{"FOV0", "70"}, {"FOV1", "70"}, {"Attached", "1"}});
+    file.Add("Camera", SteadyCamera({{"FOV0", battle ? "70" : "65"},
+                                     {"FOV1", "80"},
+                                     {"Vel1", "150"},
+                                     {"RotLerp0", "0.2"},
+                                     {"WorldLerp0", "0.5"},
+                                     {"LocalLerp0", "0.3"}}));
+    file.Add("Camera", SteadyCamera({{"FOV0", "60"}, {"FOV1", "75"}, {"Vel1", "150"}, {"RotLerp0", "0.3"}}));
+    file.Add("Camera",
+             SteadyCamera({{"FOV0", "75"}, {"FOV1", "85"}, {"Attached", "1"}, {"EntityVisible", "0"}}));
+    file.Add("Camera",
+             SteadyCamera({{"FOV0", "55"}, {"FOV1", "70"}, {"Vel1", "200"}, {"TargetLerp0", "0.4"}}));
+    file.Add("Camera", SteadyCamera({{"FOV0", "70"}, {"FOV1", "70"}, {"Attached", "1"}}));
     return file;
 }
 

@@ -113,10 +113,12 @@ std::vector<uint8_t> DemoMission(int32_t players)
     auto* camera = AddNode<krCreateCamera>(*scene, shot);
     camera->track.start.position = {-40.0f, 30.0f, -60.0f, 0.0f};
     camera->track.end.position = {-15.0f, 8.0f, -60.0f, 0.0f};
-    // Turned from the camera's -z to +x, then tilted down.
+    // Turned from the camera's -z to +x, then tilted down. A camera keeps the
+    // view's turn, from the world into the camera, so the shot's keys hold the
+    // inverse of the camera's pose; the pose itself as a key rolls the shot.
     const krQuaternion alongX{0.0f, -0.70710677f, 0.0f, 0.70710677f};
     const krQuaternion tiltedDown{-0.24740396f, 0.0f, 0.0f, 0.96891242f};
-    camera->track.start.orientation = camera->track.end.orientation = alongX * tiltedDown;
+    camera->track.start.orientation = camera->track.end.orientation = (alongX * tiltedDown).Conjugate();
     for (float& time : camera->track.blendTime)
         time = 3.0f;
     camera->track.smoothStart[krCameraTrack::Position] = camera->track.smoothEnd[krCameraTrack::Position] = 1;

@@ -52,14 +52,16 @@ end
 
 -- The first object a car breaks (the crate in the first gate): its boards
 -- and smoke in the air once the break's camera shake is over
--- ("Shot0002.png").
+-- ("Shot0002.png"). The shake is added for half a second and then dies away
+-- to a third every fifth of a second: 0.9 s after the break it tilts the view by
+-- about a degree, while the boards and the smoke are still in the air.
 -- DemoHud.lua, read first, prints each break.
 local demoHudDestroyObject = HUD_DestroyObject
 function HUD_DestroyObject(car, cost)
     demoHudDestroyObject(car, cost)
     if not demoBreakShot then
         demoBreakShot = true
-        demoBreakShotAt = (demoRaceTime or 0) + 0.6
+        demoBreakShotAt = (demoRaceTime or 0) + 0.9
     end
 end
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -94,6 +95,17 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
     EXPECT_EQ(Sub(*car, u"Bumper")->instanceIndex, 6);
     EXPECT_EQ(car->damageObjects[0].subMesh, Sub(*car, u"Bumper"));
     EXPECT_EQ(car->lodPairs.size(), 4u);
+
+    // Its cameras: the car answers each with a rumble of 1, which must not
+    // shake them, and full steering rolls them by a few degrees at most.
+    ASSERT_EQ(car->settings->Cameras.size(), 5u);
+    for (const krCamMode& camera : car->settings->Cameras)
+        for (const krCamModeValues& end : camera.Data)
+        {
+            EXPECT_EQ(end.PosRumbleMult, 0.0f);
+            EXPECT_EQ(end.RotRumbleMult, 0.0f);
+            EXPECT_LT(std::abs(end.RotateAngle), 0.1f);
+        }
 
     // The sounds, in the car's group, which the effects group holds.
     const std::pair<const char16_t*, std::pair<float, float>> sounds[] = {

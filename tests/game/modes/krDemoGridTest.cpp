@@ -2,6 +2,7 @@
 // grid, the first gate of the course opens for each, the rush start gives
 // them drivers, and when its countdown ends the shot over the start runs and
 // the race starts.
+#include "game/camera/krCamera.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krSpawnPedestrians.h"
@@ -13,6 +14,8 @@
 #include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -93,6 +96,37 @@ TEST(krDemoGrid, TheCountdownsEndStartsTheShotAndTheStandings)
     EXPECT_EQ(std::count(root->links.begin(), root->links.end(), start->GetEntityId()), 1);
     EXPECT_EQ(std::count(root->links.begin(), root->links.end(), start->links[0]), 0)
         << "the shot waits for the countdown";
+}
+
+// The shot's view as a camera makes it from each key: the start gate ahead and
+// near the middle, the world's up still up (a rolled shot turns it sideways).
+TEST(krDemoGrid, TheShotOverTheStartLooksAtTheGateUpright)
+{
+    RushRig rig;
+    ASSERT_FALSE(rig.Load(mission::DemoMission()).empty());
+    const auto* shot = static_cast<krCreateCamera*>(rig.scene.FindEntityOfClass(krCreateCamera::ClassId));
+    ASSERT_NE(shot, nullptr);
+    const auto viewed = [](const krMatrix34& view, const krVertex& p, float w)
+    {
+        float out[3];
+        for (int i = 0; i < 3; ++i)
+            out[i] = view.m[i][0] * p.x + view.m[i][1] * p.y + view.m[i][2] * p.z + view.m[i][3] * w;
+        return krVertex{out[0], out[1], out[2], 0.0f};
+    };
+    for (const krCameraPose* key : {&shot->track.start, &shot->track.end})
+    {
+        const krMatrix34 view =
+            krCamera::ComputeViewMatrix(key->position, key->orientation, krVertex{1.0f, 1.0f, 1.0f, 0.0f});
+        const krVertex gate = viewed(view, krVertex{0.0f, 0.0f, -60.0f, 0.0f}, 1.0f);
+        EXPECT_GT(gate.z, 0.0f) << "the gate is in front";
+        EXPECT_NEAR(gate.x / gate.z, 0.0f, 1e-4f) << "straight ahead along the course";
+        EXPECT_LT(std::abs(gate.y / gate.z), 0.5f) << "within the field of view";
+        const krVertex up = viewed(view, krVertex::UnitY, 0.0f);
+        EXPECT_GT(up.y, 0.8f) << "the world's up is the picture's up";
+        EXPECT_NEAR(up.x, 0.0f, 1e-4f) << "no roll";
+        // The chase camera's handedness: looking along +x, the world's -z is on the right.
+        EXPECT_GT(viewed(view, krVertex{0.0f, 0.0f, -1.0f, 0.0f}, 0.0f).x, 0.99f);
+    }
 }
 
 } // namespace
