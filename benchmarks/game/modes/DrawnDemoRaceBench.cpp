@@ -11,7 +11,7 @@
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/game/modes/krDemoRaceRig.h"
-#include "tests/game/root/layer/krDrawnDemoRace.h"
+#include "tests/game/root/frame/krDrawnDemoRace.h"
 
 #include <chrono>
 #include <cstdio>

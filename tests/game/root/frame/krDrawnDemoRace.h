@@ -7,7 +7,12 @@
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/runtime/krEngine.h"
+#include "game/fx/fields/krFieldEffectParts.h"
+#include "game/fx/mesh/krFileContainerParts.h"
+#include "game/fx/mesh/krMeshEffectParts.h"
+#include "game/fx/particles/krParticleEffectParts.h"
 #include "game/root/layer/krGameLayer.h"
+#include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krSourceRoot.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -16,6 +21,15 @@
 
 namespace drawndemo
 {
+
+// The effects' parts the program registers at start-up, once, for the
+// crate's smoke and sparks and the cars' lights.
+inline void RegisterDrawnEffectParts()
+{
+    static const bool registered = (RegisterParticleEffectParts(), RegisterTextureAndShaderContainers(),
+                                    RegisterMeshEffectParts(), RegisterFieldEffectParts(), true);
+    (void)registered;
+}
 
 // The folders the program's start-up gives the factories, for the demo's files.
 struct FactoryFolders
@@ -29,6 +43,7 @@ class DemoDataFolders
 public:
     DemoDataFolders() : mount_(krString::FromUtf8(krBuildPath("demo/stage/").c_str()))
     {
+        RegisterDrawnEffectParts();
         krFileSystem::MountLast(&mount_);
         for (const FactoryFolders& kind : Kinds())
             for (const char16_t* folder : kind.folders)
