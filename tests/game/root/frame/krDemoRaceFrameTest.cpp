@@ -1,6 +1,7 @@
 // The demo race drawn lit on the OpenGL backend (llvmpipe without a GPU): the
-// demo mission on the demo's built data, stepped a fixed number of world
-// steps with "RandomSeed" 7, and one frame drawn; its lit picture (after bloom
+// demo mission on the demo's built data with the random seed 7, stepped until
+// the race starts and a fixed number of world steps more, and one frame drawn
+// from a fixed place behind the first car; its lit picture (after bloom
 // and overlay, as the post-renderers see it) matches the reviewed golden image
 // within three steps a channel, with a small share of pixels allowed to differ
 // since llvmpipe's rasterising may shift between Mesa versions. Motion blur
@@ -31,7 +32,7 @@ constexpr int kDemoStartStepLimit = 60 * 20;
 constexpr std::u16string_view kDemoShotEnded = u"the scripted camera's shot over the start ended";
 // Within three steps a channel, but for one pixel in a hundred: edges of
 // llvmpipe's rasterising may move between Mesa versions.
-constexpr int kDemoFrameTolerance = 8;
+constexpr int kDemoFrameTolerance = 3;
 constexpr double kDemoFrameDifferingShare = 0.01;
 
 // Keeps the lit picture the frame hands the post-renderers.
