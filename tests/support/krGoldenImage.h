@@ -41,9 +41,11 @@ inline std::vector<uint32_t> SurfacePixels(const gfx::Surface& s)
 }
 
 // Empty when the surface matches the PNG at path (relative to the source
-// tree), each channel within tolerance; else what differs. Alpha is not
-// compared on surfaces without it.
-inline std::string CompareWithGolden(const gfx::Surface& surface, const std::string& path, int tolerance = 0)
+// tree), each channel within tolerance, but for at most the share of pixels
+// allowed to differ; else what differs. Alpha is not compared on surfaces
+// without it.
+inline std::string CompareWithGolden(const gfx::Surface& surface, const std::string& path, int tolerance = 0,
+                                     double allowedShare = 0.0)
 {
     const std::string file = krSourcePath(path);
     const char* write = std::getenv("RUVEX_WRITE_GOLDENS");
@@ -85,6 +87,7 @@ inline std::string CompareWithGolden(const gfx::Surface& surface, const std::str
                 report << path << ": pixel (" << x << ", " << y << ") is " << std::hex << actual
                        << ", golden " << expected << std::dec << "\n";
         }
-    if (mismatches > 0) report << mismatches << " pixels differ";
+    if (double(mismatches) <= allowedShare * double(golden.width) * double(golden.height)) return "";
+    report << mismatches << " pixels differ";
     return report.str();
 }

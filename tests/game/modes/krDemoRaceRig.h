@@ -73,9 +73,11 @@ public:
     {
         host.RunUtf8(0, kRunStart);
     }
-    // The mission given, with that HUD script, finished when so many cars have.
-    DemoRaceRig(const std::vector<uint8_t>& mission, const std::string& hudScript, size_t carCount)
-        : carCount_(carCount)
+    // The mission given, with that HUD script, finished when so many cars have;
+    // on the engine given, else on one of the rig's own.
+    DemoRaceRig(const std::vector<uint8_t>& mission, const std::string& hudScript, size_t carCount,
+                krEngine* engine = nullptr)
+        : rig(engine), carCount_(carCount)
     {
         scriptHost = &host;
         RegisterCarScriptType(host);

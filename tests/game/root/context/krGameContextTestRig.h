@@ -58,7 +58,12 @@ inline void FinishLoadScreen(krEngine& engine, krLoadScreen& screen)
 class ContextRig
 {
 public:
-    ContextRig() { context.CreateNetSessions(); }
+    // shared: the engine to run on (the program's global one, whose video
+    // device the renderers draw with) in place of one of the rig's own.
+    explicit ContextRig(krEngine* shared = nullptr) : engine(shared ? *shared : ownEngine_)
+    {
+        context.CreateNetSessions();
+    }
     ~ContextRig() { krVariables = savedVariables_; }
     ContextRig(const ContextRig&) = delete;
     ContextRig& operator=(const ContextRig&) = delete;
@@ -94,10 +99,11 @@ public:
 
 private:
     krPropertyTable savedVariables_ = krVariables;
+    krEngine ownEngine_;
 
 public:
     ConsoleCapture console;
     GameFiles files;
-    krEngine engine;
+    krEngine& engine;
     krGameContext context{engine};
 };
