@@ -22,7 +22,7 @@
 namespace drawndemo
 {
 
-// The effects' parts the program registers at start-up, once, for the
+// The effect components the program registers at start-up, once, for the
 // crate's smoke and sparks and the cars' lights.
 inline void RegisterDrawnEffectParts()
 {
