@@ -7,9 +7,9 @@
 // When the service goes away, every lobby one was in is left with a kick.
 #include "platform/lobby/LobbyChat.h"
 #include "platform/lobby/LobbyLog.h"
-#include "platform/lobby/LobbyPlatform.h"
 #include "platform/lobby/LobbyValues.h"
 #include "platform/lobby/LobbyWire.h"
+#include "platform/lobby/NoStatsLobbyPlatform.h"
 #include "platform/net/Sockets.h"
 
 #include <deque>
@@ -22,7 +22,7 @@
 namespace lobby
 {
 
-class LanLobbyPlatform final : public LobbyPlatform
+class LanLobbyPlatform final : public NoStatsLobbyPlatform
 {
 public:
     // How long Start waits for the service's first answer at most.
@@ -83,16 +83,6 @@ public:
 
     bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) override;
     bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) override;
-
-    bool HasStats() const override { return false; }
-    bool GetStat(std::string_view, float&) const override { return false; }
-    bool SetStat(std::string_view, float) override { return false; }
-    bool SetAchievement(std::string_view) override { return false; }
-    bool ResetAllStats(bool) override { return false; }
-    bool StoreStats() override { return false; }
-
-    bool GetImageSize(int32_t, uint32_t&, uint32_t&) const override { return false; }
-    bool GetImageRGBA(int32_t, std::span<uint8_t>) const override { return false; }
 
 protected:
     void BeforeCallbacks() override { Poll(); }

@@ -2,14 +2,14 @@
 // The platform when none is configured: it always starts, has no user (id 0),
 // no friends, no statistics and no peers. Lobby calls are answered by their
 // failure events; a packet sent to oneself comes back, any other goes nowhere.
-#include "platform/lobby/LobbyPlatform.h"
+#include "platform/lobby/NoStatsLobbyPlatform.h"
 
 #include <vector>
 
 namespace lobby
 {
 
-class NullLobbyPlatform final : public LobbyPlatform
+class NullLobbyPlatform final : public NoStatsLobbyPlatform
 {
 public:
     bool Start() override { return true; }
@@ -46,16 +46,6 @@ public:
 
     bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) override;
     bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) override;
-
-    bool HasStats() const override { return false; }
-    bool GetStat(std::string_view, float&) const override { return false; }
-    bool SetStat(std::string_view, float) override { return false; }
-    bool SetAchievement(std::string_view) override { return false; }
-    bool ResetAllStats(bool) override { return false; }
-    bool StoreStats() override { return false; }
-
-    bool GetImageSize(int32_t, uint32_t&, uint32_t&) const override { return false; }
-    bool GetImageRGBA(int32_t, std::span<uint8_t>) const override { return false; }
 
 private:
     // Packets to the user of id 0, oneself.
