@@ -164,7 +164,10 @@ void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& c
     for (int32_t face = first; face < end; ++face)
     {
         krTexture* surface = cube->GetFace(face);
+        // The frame's copy leaves its output target and depth current for the
+        // passes after it: the face's own depth, not the back buffer's.
         lighting.GetViewSettings().outputTarget = surface;
+        lighting.GetViewSettings().outputDepth = depth;
         // What the passes draw beside the lit frame lands in the face, not on
         // the screen of the view being drawn. No clear: the frame's copy
         // covers the whole face.

@@ -9,6 +9,7 @@
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/objects/krReflectionPass.h"
 #include "tests/game/fx/environment/krEnvironmentTestRig.h"
+#include "tests/game/fx/environment/krReflectionRoom.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krTestWorldOwner.h"
 #include "tests/support/krVideoTestRig.h"
@@ -42,6 +43,7 @@ struct ReflectionSeen
     krTexture* output = nullptr;
     size_t settingsDepth = 0;
     krTexture* current = nullptr;
+    krTexture* currentDepth = nullptr;
 };
 
 class ReflectionRecorder : public krMessageReceiver
@@ -59,7 +61,8 @@ public:
                         payload.subItems.size(), payload.camera->position, payload.camera->orientation,
                         ReflectionPassActive, ReflectionTexture(*params),
                         lighting->GetViewSettings().outputTarget, lighting->GetViewSettingsDepth(),
-                        krEngine::Global().GetVideo()->GetRenderTarget()});
+                        krEngine::Global().GetVideo()->GetRenderTarget(),
+                        krEngine::Global().GetVideo()->GetDepthStencil()});
     }
 
     const krNewReflection* reflection = nullptr;
@@ -159,6 +162,8 @@ TEST(krNewReflection, EachFaceSendsTwentyPassesIntoItsOwnSurfaceAndThenPublishes
         EXPECT_EQ(s.published, nullptr) << "not sampled while drawn";
         EXPECT_EQ(s.settingsDepth, 2u);
         EXPECT_EQ(s.current, s.output) << "the face is current while its passes run";
+        ASSERT_NE(s.currentDepth, nullptr) << "pass " << s.pass << ": the back buffer's depth";
+        EXPECT_EQ(s.currentDepth->GetWidth(), 128.0f);
         EXPECT_FLOAT_EQ(s.position.x, 5.0f);
         EXPECT_FLOAT_EQ(s.position.z, 7.0f);
     }
@@ -189,6 +194,27 @@ TEST(krNewReflection, EachFaceSendsTwentyPassesIntoItsOwnSurfaceAndThenPublishes
     rig.reflection->Release(true);
     rig.world->scene.FlushPendingAdds();
     EXPECT_EQ(ReflectionTexture(params), nullptr);
+}
+
+TEST(krNewReflection, PassesAfterTheLitFramesCopyDrawWithTheFacesDepth)
+{
+    // A room drawn lit on the OpenGL backend: the frame's copy into the face
+    // makes the view's output current, which must keep the face's depth.
+    reflectionroom::Room room(160, 120, 1);
+    auto* recorder = room.world->Add(new ReflectionRecorder());
+    recorder->reflection = room.reflection;
+    recorder->lighting = room.lighting;
+    recorder->params = &room.world->world->params;
+    room.Frame();
+    // The frame's own groups within each face's pass 1 come too.
+    size_t afterCopy = 0;
+    for (const ReflectionSeen& s : recorder->seen)
+    {
+        ASSERT_NE(s.currentDepth, nullptr) << "pass " << s.pass << " draws with the back buffer's depth";
+        EXPECT_EQ(s.currentDepth->GetWidth(), 128.0f) << "pass " << s.pass;
+        afterCopy += s.pass >= 2 && s.current == s.output;
+    }
+    EXPECT_GE(afterCopy, 6u * 19u);
 }
 
 TEST(krNewReflection, TheFaceRangeStaysInsideTheCube)
