@@ -89,6 +89,14 @@ Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint
         const Viewport& vp = state_.Read().viewport;
         const Rect view{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
         raster::Rasterizer& queue = *core_->raster;
+        if (DrawBackend* backend = core_->backend.get())
+        {
+            // The targets the draws after the clears use, whatever is cleared.
+            std::array<Surface*, kMaxRenderTargets> targets{};
+            for (size_t i = 0; i < kMaxRenderTargets; ++i)
+                targets[i] = renderTargets_[i].Get();
+            backend->BeforeClear(targets, ds);
+        }
         for (uint32_t i = 0; i < std::max(rectCount, 1u); ++i)
         {
             const Rect area = rectCount ? Intersect(view, rects[i]) : view;

@@ -7,6 +7,7 @@
 // the rasteriser, after the backend gave back what that draw touches.
 #include "platform/gfx/Types.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -34,6 +35,10 @@ public:
 
     // True when the backend drew the draw (shader draws included).
     virtual bool Draw(const raster::DrawCall& call) = 0;
+    // The device's targets and depth (any may be null) are about to be
+    // cleared: a backend may make them current once, for the clears and the
+    // draws after them.
+    virtual void BeforeClear(const std::array<Surface*, 4>& /*targets*/, Surface* /*depth*/) {}
     virtual bool ClearColor(Surface& target, const Rect& rect, uint32_t argb) = 0;
     virtual bool ClearDepth(Surface& depth, const Rect& rect, bool clearDepth, float z, bool clearStencil,
                             uint32_t stencil) = 0;

@@ -226,17 +226,53 @@ bool GlBackend::DrawFixedFunction(const gfx::raster::DrawCall& call)
     return true;
 }
 
+void GlBackend::BeforeClear(const std::array<gfx::Surface*, 4>& targets, gfx::Surface* depth)
+{
+    // Attaching images ends llvmpipe's batch of work: the clears and the draws
+    // after them share one framebuffer rather than one each.
+    context_.MakeCurrent();
+    BindTargets(targets, depth);
+}
+
+int32_t GlBackend::BoundSlot(const GlPlace& place) const
+{
+    if (!boundTargets_) return -1;
+    const BoundTargets& images = *boundTargets_;
+    for (size_t i = 0; i <= kColorTargets; ++i)
+        if (images[3 * i] == place.texture && images[3 * i + 1] == place.imageTarget &&
+            images[3 * i + 2] == place.level)
+            return int32_t(i);
+    return -1;
+}
+
+int32_t GlBackend::BindForClear(gfx::Surface& surface, bool depth)
+{
+    context_.MakeCurrent();
+    GlPlace place;
+    if (!mirrors_.SyncSurface(surface, place) || (place.format->storage == GlStorage::Depth) != depth)
+        return -1;
+    const int32_t slot = BoundSlot(place);
+    const bool attached = depth ? slot == int32_t(kColorTargets) : slot >= 0 && slot < int32_t(kColorTargets);
+    if (attached)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        return boundComplete_ ? slot : -1;
+    }
+    const bool bound = depth ? BindTargets({}, &surface) : BindTargets({&surface}, nullptr);
+    return !bound ? -1 : depth ? int32_t(kColorTargets) : 0;
+}
+
 bool GlBackend::ClearColor(gfx::Surface& target, const gfx::Rect& rect, uint32_t argb)
 {
     if (gfx::IsEmpty(rect)) return true;
-    context_.MakeCurrent();
-    if (!BindTargets({&target}, nullptr)) return false;
+    const int32_t slot = BindForClear(target, false);
+    if (slot < 0) return false;
     const gfx::ColorValue c = gfx::ArgbToColor(argb);
+    const float colour[4] = {c.r, c.g, c.b, c.a};
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(c.r, c.g, c.b, c.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClearBufferfv(GL_COLOR, slot, colour);
     mirrors_.NoteDrawn(target);
     return true;
 }
@@ -245,15 +281,14 @@ bool GlBackend::ClearDepth(gfx::Surface& depth, const gfx::Rect& rect, bool clea
                            bool clearStencil, uint32_t stencil)
 {
     if (gfx::IsEmpty(rect)) return true;
-    context_.MakeCurrent();
-    if (!BindTargets({}, &depth)) return false;
+    if (BindForClear(depth, true) < 0) return false;
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFFFFFFFFu);
-    glClearDepth(z);
-    glClearStencil(int32_t(stencil & 0xFF));
-    glClear((clearDepth ? GL_DEPTH_BUFFER_BIT : 0u) | (clearStencil ? GL_STENCIL_BUFFER_BIT : 0u));
+    const int32_t s = int32_t(stencil & 0xFF);
+    if (clearDepth) glClearBufferfv(GL_DEPTH, 0, &z);
+    if (clearStencil) glClearBufferiv(GL_STENCIL, 0, &s);
     mirrors_.NoteDrawn(depth);
     return true;
 }

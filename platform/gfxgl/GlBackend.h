@@ -32,6 +32,7 @@ public:
     ~GlBackend() override;
 
     bool Draw(const gfx::raster::DrawCall& call) override;
+    void BeforeClear(const std::array<gfx::Surface*, 4>& targets, gfx::Surface* depth) override;
     bool ClearColor(gfx::Surface& target, const gfx::Rect& rect, uint32_t argb) override;
     bool ClearDepth(gfx::Surface& depth, const gfx::Rect& rect, bool clearDepth, float z, bool clearStencil,
                     uint32_t stencil) override;
@@ -62,6 +63,12 @@ private:
     using ColorTargets = std::array<gfx::Surface*, kColorTargets>;
     // Makes the framebuffer draw into these (any may be null); false when GL cannot.
     bool BindTargets(const ColorTargets& colors, gfx::Surface* depth);
+    // Where the framebuffer holds this image: a colour slot, kColorTargets
+    // for the depth, or -1 when it does not.
+    int32_t BoundSlot(const GlPlace& place) const;
+    // The framebuffer made current with the image (when it is not already
+    // attached) for a clear; the slot, or -1 when GL cannot draw into it.
+    int32_t BindForClear(gfx::Surface& surface, bool depth);
     // The colour targets and the depth a draw writes.
     static std::array<gfx::Surface*, 5> AllTargets(const gfx::raster::DrawCall& call);
     static bool DrawsInto(const gfx::raster::DrawCall& call, const gfx::BaseTexture& texture);

@@ -134,3 +134,47 @@ Out main()
     EXPECT_NEAR(depthAt(4, 4), 0.25f, 1e-3f);
     EXPECT_NEAR(depthAt(40, 4), 1.0f, 1e-3f);
 }
+
+// Clears made on the framebuffer the draws bind (two targets and the depth):
+// each image takes its value inside the clear's rectangle only, and a target
+// cleared alone later leaves the other as it was.
+TEST(GlTargets, ClearsReachEachTargetAndTheDepthInsideTheirRectangle)
+{
+    Canvas gl(Backend::Gl);
+    std::vector<gfx::Ref<gfx::Texture>> targets(2);
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(gl->CreateTexture(16, 8, 1, gfx::Usage::RenderTarget, gfx::Format::A8R8G8B8,
+                                    gfx::Pool::Default, targets[i]),
+                  gfx::Result::Ok);
+        gl->SetRenderTarget(i, targets[i]->Level(0));
+    }
+    const uint32_t all = gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer;
+    gl->Clear(0, nullptr, all, 0xFF102030u, 0.5f, 0);
+    const gfx::Rect inner{2, 2, 6, 4};
+    gl->Clear(1, &inner, all, 0xFF405060u, 0.25f, 0);
+    const auto colourAt = [&](uint32_t target, uint32_t x, uint32_t y)
+    { return SurfacePixels(*targets[target]->Level(0))[y * 16 + x] & 0xFFFFFFu; };
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(colourAt(i, 3, 3), 0x405060u) << "target " << i;
+        EXPECT_EQ(colourAt(i, 10, 5), 0x102030u) << "target " << i;
+    }
+    gfx::Ref<gfx::Surface> depth;
+    gl->GetDepthStencilSurface(depth);
+    const auto depthAt = [&](uint32_t x, uint32_t y)
+    {
+        uint32_t word = 0;
+        std::memcpy(&word, depth->Bytes() + size_t(y) * depth->Pitch() + x * 4, 4);
+        return float(word >> 8) / 16777215.0f; // D24S8: the depth above the stencil
+    };
+    EXPECT_NEAR(depthAt(3, 3), 0.25f, 1e-3f);
+    EXPECT_NEAR(depthAt(10, 5), 0.5f, 1e-3f);
+
+    gl->SetRenderTarget(1, nullptr);
+    gl->SetRenderTarget(0, targets[1]->Level(0));
+    gl->Clear(0, nullptr, gfx::ClearFlags::Target, 0xFF708090u, 1.0f, 0);
+    EXPECT_EQ(colourAt(1, 3, 3), 0x708090u);
+    EXPECT_EQ(colourAt(0, 3, 3), 0x405060u) << "a target not current keeps its pixels";
+    EXPECT_EQ(gl.gl->Declined(), 0u);
+}
