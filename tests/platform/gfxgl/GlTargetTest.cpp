@@ -2,6 +2,17 @@
 
 using namespace gltest;
 
+namespace
+{
+// The depth of a D24S8 surface at a pixel: the 24 bits above the stencil.
+float GlTargetDepthAt(const gfx::Surface& depth, uint32_t x, uint32_t y)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, depth.Bytes() + size_t(y) * depth.Pitch() + x * 4, 4);
+    return float(word >> 8) / 16777215.0f;
+}
+} // namespace
+
 // A colour target smaller than the bound depth is allowed by the device, and
 // the renderer binds depth textures that its programs read later: every such
 // draw lands in the target on GL as on the CPU.
@@ -125,12 +136,7 @@ Out main()
     DrawClipQuad(gl, -1.0f, 0.0f);
     EXPECT_EQ(gl.gl->Declined(), 0u);
     gl->GetDepthStencilSurface(depth);
-    const auto depthAt = [&](uint32_t x, uint32_t y)
-    {
-        uint32_t word = 0;
-        std::memcpy(&word, depth->Bytes() + size_t(y) * depth->Pitch() + x * 4, 4);
-        return float(word >> 8) / 16777215.0f; // D24S8: the depth above the stencil
-    };
+    const auto depthAt = [&](uint32_t x, uint32_t y) { return GlTargetDepthAt(*depth, x, y); };
     EXPECT_NEAR(depthAt(4, 4), 0.25f, 1e-3f);
     EXPECT_NEAR(depthAt(40, 4), 1.0f, 1e-3f);
 }
@@ -162,12 +168,7 @@ TEST(GlTargets, ClearsReachEachTargetAndTheDepthInsideTheirRectangle)
     }
     gfx::Ref<gfx::Surface> depth;
     gl->GetDepthStencilSurface(depth);
-    const auto depthAt = [&](uint32_t x, uint32_t y)
-    {
-        uint32_t word = 0;
-        std::memcpy(&word, depth->Bytes() + size_t(y) * depth->Pitch() + x * 4, 4);
-        return float(word >> 8) / 16777215.0f; // D24S8: the depth above the stencil
-    };
+    const auto depthAt = [&](uint32_t x, uint32_t y) { return GlTargetDepthAt(*depth, x, y); };
     EXPECT_NEAR(depthAt(3, 3), 0.25f, 1e-3f);
     EXPECT_NEAR(depthAt(10, 5), 0.5f, 1e-3f);
 
