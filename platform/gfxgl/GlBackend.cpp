@@ -3,6 +3,7 @@
 #include "platform/gfx/ColorCodec.h"
 #include "platform/gfx/FormatInfo.h"
 #include "platform/gfx/SurfaceOps.h"
+#include "platform/gfxgl/GlHeap.h"
 
 #include <epoxy/gl.h>
 
@@ -49,6 +50,7 @@ GlBackend::GlBackend(const GlContext& context, LineSink report)
     : context_(context), report_(std::move(report)), mirrors_(context.S3tc()),
       samplers_(context.MaxAnisotropy())
 {
+    KeepFreedMemoryForDrawing();
     context_.MakeCurrent();
     glGenFramebuffers(1, &framebuffer_);
     glGenBuffers(2, constantBuffers_);
