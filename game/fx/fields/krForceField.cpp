@@ -98,7 +98,8 @@ void krForceField::OnContact(krContact* contact)
     contact->keepOffering = false;
     const krGeometry* other = contact->otherGeometry;
     if (!other || (other->GetCategoryBits() & kUnrecordedCategory) != 0) return;
-    if (const krBody* body = other->GetBody())
+    // The pass names the other side's body in the record.
+    if (const krBody* body = contact->otherBody)
     {
         const krFieldLink::PassGuard hold(link_);
         contacts_.Add(body->GetHandle(), contact->position);
