@@ -1,5 +1,7 @@
 #include "engine/core/base/krHandleTable.h"
 
+#include <bit>
+
 namespace
 {
 constexpr size_t kHandleTableLeastSlots = 64;
@@ -8,7 +10,7 @@ constexpr size_t kHandleTableLeastSlots = 64;
 void krHandleTable::Insert(uint64_t handle, void* object)
 {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
-    size_t i = size_t(handle) & mask_;
+    size_t i = Home(handle);
     while (slots_[i].handle != 0)
         i = (i + 1) & mask_;
     slots_[i] = {handle, object};
@@ -18,7 +20,7 @@ void krHandleTable::Insert(uint64_t handle, void* object)
 void krHandleTable::Erase(uint64_t handle)
 {
     if (slots_.empty() || handle == 0) return;
-    size_t hole = size_t(handle) & mask_;
+    size_t hole = Home(handle);
     while (slots_[hole].handle != handle)
     {
         if (slots_[hole].handle == 0) return;
@@ -28,7 +30,7 @@ void krHandleTable::Erase(uint64_t handle)
     // hole and it, so each stays reachable from its home without a gap.
     for (size_t i = (hole + 1) & mask_; slots_[i].handle != 0; i = (i + 1) & mask_)
     {
-        const size_t home = size_t(slots_[i].handle) & mask_;
+        const size_t home = Home(slots_[i].handle);
         const bool homeInGap = hole <= i ? (hole < home && home <= i) : (hole < home || home <= i);
         if (homeInGap) continue;
         slots_[hole] = slots_[i];
@@ -44,10 +46,11 @@ void krHandleTable::Grow()
     old.swap(slots_);
     slots_.assign(old.empty() ? kHandleTableLeastSlots : old.size() * 2, Slot{});
     mask_ = slots_.size() - 1;
+    shift_ = unsigned(64 - std::countr_zero(slots_.size()));
     for (const Slot& slot : old)
     {
         if (slot.handle == 0) continue;
-        size_t i = size_t(slot.handle) & mask_;
+        size_t i = Home(slot.handle);
         while (slots_[i].handle != 0)
             i = (i + 1) & mask_;
         slots_[i] = slot;

@@ -1,7 +1,8 @@
 #pragma once
 // The live objects of one handle family: a flat open-addressed table keyed by
-// handle. Handles count up, so the low bits alone place an entry and a lookup
-// is nearly always one probe; removal shifts later entries back, so no
+// handle, at most half full, so a lookup is nearly always one probe. A
+// multiplicative hash places entries, so handles that stay alive at a regular
+// stride do not pile up on one slot; removal shifts later entries back, so no
 // tombstones build up as objects come and go.
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@ public:
     void* Find(uint64_t handle) const
     {
         if (slots_.empty()) return nullptr;
-        for (size_t i = size_t(handle) & mask_;; i = (i + 1) & mask_)
+        for (size_t i = Home(handle);; i = (i + 1) & mask_)
         {
             const Slot& slot = slots_[i];
             if (slot.handle == handle) return slot.object;
@@ -33,9 +34,11 @@ private:
         void* object = nullptr;
     };
 
+    size_t Home(uint64_t handle) const { return size_t((handle * 0x9E3779B97F4A7C15ull) >> shift_); }
     void Grow();
 
     std::vector<Slot> slots_; // a power of two, at most half full
     size_t mask_ = 0;
+    unsigned shift_ = 63; // 64 less the bits of a slot index
     size_t count_ = 0;
 };

@@ -1,6 +1,7 @@
 // The live-object table behind weak handles: after any mix of insertions and
-// removals every handle still in it is found and every removed one is not,
-// also where runs of colliding handles wrap round the table's end.
+// removals (many in the middle of a run of colliding entries, some running
+// round the table's end) every handle still in it is found and every removed
+// one is not.
 #include "engine/core/base/krHandleTable.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,7 @@ void ExpectHandleTableHolds(const krHandleTable& table, const std::map<uint64_t,
 
 TEST(HandleTable, FindsWhatStaysAfterRemovalsInCollidingAndWrappingRuns)
 {
-    // Handles a multiple of the first table's size apart share a home; those
-    // near its end run round to its start.
+    // Handles as they count up, those left alive at a power-of-two stride, and far apart.
     struct Case
     {
         const char* name;
@@ -37,7 +37,7 @@ TEST(HandleTable, FindsWhatStaysAfterRemovalsInCollidingAndWrappingRuns)
         uint64_t stride;
     };
     const Case cases[] = {
-        {"counting up", 1, 1}, {"one home", 5, 64}, {"wrapping", 62, 64}, {"spread", 3, 1000}};
+        {"counting up", 1, 1}, {"every 64th", 5, 64}, {"every 1024th", 62, 1024}, {"spread", 3, 1000}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
