@@ -6,9 +6,9 @@
 // 512 bodies). The ratio shows what the messages, the per-body lookup, the
 // lock, the checked body handles and the pushes add.
 #include "benchmarks/support/PairedReporter.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/krPhysicsMessages.h"
 #include "game/fx/fields/krForceField.h"
 #include "tests/support/krTestWorldOwner.h"
 
@@ -48,6 +48,8 @@ struct ForceFieldScene
                 krContact contact;
                 contact.geometry = &field.GetSphere();
                 contact.otherGeometry = &b->box;
+                contact.otherBody = &b->body;
+                contact.receiver = &field;
                 contact.position = b->body.GetPosition() + krVertex{0.1f * float(k), 0.0f, 0.0f, 0.0f};
                 contacts.push_back(contact);
             }
@@ -66,11 +68,9 @@ template <int Bodies> void OursForceFieldPass(benchmark::State& state)
     krManualUpdateData update{kForceFieldStep};
     for (auto _ : state)
     {
+        // The pass sends its record by reference; the field writes only its answer.
         for (krContact& contact : scene.contacts)
-        {
-            krContact offered = contact;
-            krSendMessage<krContact>(scene.field, offered);
-        }
+            krSendMessage<krContact>(scene.field, contact);
         krSendMessage<krManualUpdate>(scene.field, update);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(scene.contacts.size()));

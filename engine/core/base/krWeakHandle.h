@@ -4,9 +4,9 @@
 // lookup gives null, so nothing ever dangles. Handles are never reused.
 // Objects of one family (T) share one table. Main thread only.
 #include "engine/core/base/krAssert.h"
+#include "engine/core/base/krHandleTable.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 using krHandle = uint64_t; // 0 names nothing
 
@@ -16,7 +16,7 @@ public:
     krWeakTarget() : handle_(++lastHandle_)
     {
         KR_ASSERT_MAIN_THREAD();
-        Live().emplace(handle_, this);
+        Live().Insert(handle_, this);
     }
     // A copy is another object, with a handle of its own.
     krWeakTarget(const krWeakTarget&) : krWeakTarget() {}
@@ -24,7 +24,7 @@ public:
     ~krWeakTarget()
     {
         KR_ASSERT_MAIN_THREAD();
-        Live().erase(handle_);
+        Live().Erase(handle_);
     }
 
     krHandle GetHandle() const { return handle_; }
@@ -32,16 +32,15 @@ public:
     static T* FromHandle(krHandle handle)
     {
         KR_ASSERT_MAIN_THREAD();
-        const auto found = Live().find(handle);
-        return found == Live().end() ? nullptr : static_cast<T*>(found->second);
+        return static_cast<T*>(static_cast<krWeakTarget*>(Live().Find(handle)));
     }
     static krHandle HandleOf(const T* object) { return object ? object->GetHandle() : 0; }
 
 private:
     // Never destroyed, so objects torn down at exit can still leave it.
-    static std::unordered_map<krHandle, krWeakTarget*>& Live()
+    static krHandleTable& Live()
     {
-        static auto& live = *new std::unordered_map<krHandle, krWeakTarget*>;
+        static auto& live = *new krHandleTable;
         return live;
     }
 

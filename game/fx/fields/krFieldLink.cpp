@@ -50,7 +50,7 @@ void krFieldLink::Veto(krCollisionData& collision, bool canHitOwner)
     }
     const krBody* body = other->GetBody();
     if (!body) return;
-    os::SpinLockGuard hold(lock_);
+    const PassGuard hold(*this);
     collision.accept = !hits_.Contains(body);
 }
 

@@ -45,9 +45,9 @@ public:
     // True while the geometry's world runs a collision pass on workers.
     bool InThreadedPass() const;
 
-    // The lock for a touch's record, taken only in a threaded pass: otherwise
-    // the main thread alone runs the pass and the update, and taking the lock
-    // would cost more than the record.
+    // The lock for a touch's record or the pair test, taken only in a threaded
+    // pass: otherwise the main thread alone runs the pass and the update, and
+    // taking the lock would cost more than the record.
     class PassGuard
     {
     public:

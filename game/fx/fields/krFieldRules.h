@@ -52,15 +52,6 @@ krVertex ScaledPerAxis(const krVertex& a, const krVertex& factors);
 bool IsFiniteFieldForce(const krVertex& force);
 
 // 1 up to minRadius, falling to 0 at maxRadius; without a span between them
-// Reads the x, y and z attributes given into the vector.
-void ReadFieldComponents(const char** attributes, krVertex& vector);
-
-// Component by component.
-krVertex ScaledPerAxis(const krVertex& a, const krVertex& factors);
-
-// A force a body can take: no component infinite or no number.
-bool IsFiniteFieldForce(const krVertex& force);
-
 // 1 up to minRadius and 0 beyond; 0 for a distance that is no number.
 float FieldFalloff(float distance, float minRadius, float maxRadius);
 

@@ -98,7 +98,8 @@ void krForceField::OnContact(krContact* contact)
     contact->keepOffering = false;
     const krGeometry* other = contact->otherGeometry;
     if (!other || (other->GetCategoryBits() & kUnrecordedCategory) != 0) return;
-    if (const krBody* body = other->GetBody())
+    // The pass names the other side's body in the record.
+    if (const krBody* body = contact->otherBody)
     {
         const krFieldLink::PassGuard hold(link_);
         contacts_.Add(body->GetHandle(), contact->position);
@@ -123,23 +124,39 @@ void krForceField::OnManualUpdate(krManualUpdateData* update)
     if (age < settings.timeToLive)
     {
         const krVertex centre = sphere_.GetPosition();
-        for (const ContactSum& contacts : gathered_.Sums())
+        const std::span<const ContactSum> sums = gathered_.Sums();
+        // The shapes first, in a loop of their own: each body's is a long chain
+        // of divisions and roots, and apart from the calls on the bodies the
+        // chains of many bodies overlap.
+        shapes_.clear();
+        for (const ContactSum& contacts : sums)
+            shapes_.push_back(ShapeOf(contacts, centre));
+        for (size_t i = 0; i < sums.size(); ++i)
         {
-            // A body destroyed since the pass is skipped.
-            if (krBody* body = krBody::FromHandle(contacts.body)) PushBody(*body, contacts, centre, dt);
+            // A body destroyed since the pass (or by an earlier push's damage) is skipped.
+            if (krBody* body = krBody::FromHandle(sums[i].body)) PushBody(*body, shapes_[i], centre, dt);
         }
     }
     gathered_.Clear();
 }
 
-void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVertex& centre, float dt)
+krForceField::PushShape krForceField::ShapeOf(const ContactSum& contacts, const krVertex& centre) const
 {
-    const krVertex mean = contacts.sum * (1.0f / float(contacts.count));
-    const krVertex toContacts = mean - centre;
+    PushShape shape;
+    shape.mean = contacts.sum * (1.0f / float(contacts.count));
+    const krVertex toContacts = shape.mean - centre;
     const float squared = Dot(toContacts, toContacts);
-    const float falloff = FieldFalloff(std::sqrt(squared), settings.minRadius, settings.maxRadius);
+    shape.falloff = FieldFalloff(std::sqrt(squared), settings.minRadius, settings.maxRadius);
     // At the exact centre the estimate is huge but finite, so the direction is 0.
-    const krVertex direction = toContacts * krFastInverseSqrt(squared);
+    shape.direction = toContacts * krFastInverseSqrt(squared);
+    return shape;
+}
+
+void krForceField::PushBody(krBody& body, const PushShape& shape, const krVertex& centre, float dt)
+{
+    const krVertex& mean = shape.mean;
+    const krVertex& direction = shape.direction;
+    const float falloff = shape.falloff;
     const krVertex at = body.GetPosition();
     const float mass = body.GetMass();
     const float blend = std::clamp(settings.worldSpaceBlend - body.blendOffset, 0.0f, 1.0f);

@@ -92,11 +92,21 @@ public:
     bool fadingModel = false;
 
 private:
-    void PushBody(krBody& body, const ContactSum& contacts, const krVertex& centre, float dt);
+    // Where a body's contacts lie from the centre, which needs nothing of the body.
+    struct PushShape
+    {
+        krVertex mean;
+        krVertex direction;
+        float falloff = 0.0f;
+    };
+    PushShape ShapeOf(const ContactSum& contacts, const krVertex& centre) const;
+    void PushBody(krBody& body, const PushShape& shape, const krVertex& centre, float dt);
 
     krSphereGeometry sphere_{1.0f};
     krFieldBodySums contacts_;
     // What the last update pushed from; kept for its storage.
     krFieldBodySums gathered_;
+    // The shapes of the gathered bodies' pushes; kept for its storage.
+    std::vector<PushShape> shapes_;
     krFieldLink link_{sphere_, kCollideBits, this};
 };

@@ -85,9 +85,9 @@ void krForceField_Box::OnContact(krContact* contact)
     contact->keepOffering = false;
     const krGeometry* other = contact->otherGeometry;
     if (!other) return;
-    if (const krBody* body = other->GetBody())
+    if (const krBody* body = contact->otherBody)
     {
-        os::SpinLockGuard hold(link_.Lock());
+        const krFieldLink::PassGuard hold(link_);
         contacts_.push_back({body->GetHandle(), contact->position});
         return;
     }

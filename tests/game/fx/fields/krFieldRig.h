@@ -73,6 +73,7 @@ struct FieldRig
         krContact contact;
         contact.geometry = &field;
         contact.otherGeometry = &other;
+        contact.otherBody = other.GetBody();
         contact.otherReceiver = other.GetReceiver(0);
         contact.position = at;
         contact.createJoint = true;
