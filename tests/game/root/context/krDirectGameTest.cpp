@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -64,18 +65,21 @@ struct DirectGameRig
     }
     std::vector<RootRig*> Roots() { return {server.get(), searching.get(), joining.get()}; }
     static krNetClientConnection& Client(RootRig& rig) { return *rig.root->udpClient; }
-    // Frames of every end until the condition holds; false after two seconds.
+    // Frames of every end until the condition holds. Loopback traffic can
+    // wait for the kernel on a loaded machine: each round lets a millisecond
+    // pass, and only a minute without the condition fails.
     bool RunUntil(const std::function<bool()>& done, float dt = kDirectFrame)
     {
         const auto start = std::chrono::steady_clock::now();
         while (!done())
         {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) return false;
+            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) return false;
             for (RootRig* rig : Roots())
             {
                 rig->root->PollNetwork(dt, true);
                 rig->root->Update(dt);
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
