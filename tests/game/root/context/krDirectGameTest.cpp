@@ -110,11 +110,14 @@ TEST(DirectGame, TwoClientsJoinLoadAndHearTheMissionUntilTheServerGoes)
                    connections[1]->IsAssociated();
         }));
     EXPECT_TRUE(BoundRecords(server));
+    EXPECT_EQ(server.OwnPlayerId(), 0u);
     for (RootRig* client : {rig.searching.get(), rig.joining.get()})
     {
         const int32_t id = DirectGameRig::Client(*client).connectionId;
         EXPECT_GE(uint32_t(id), krScene::kFirstLocalId);
         EXPECT_EQ(server.udpServer->FindConnection(id, 0).pair[0], id);
+        // A client's players are its connection; the server's have no id.
+        EXPECT_EQ(client->root->OwnPlayerId(), uint64_t(uint32_t(id)));
         // The server's records in the server's order, each with its index.
         ASSERT_EQ(client->root->playerSetups.size(), 3u);
         for (int32_t i = 0; i < 3; ++i)
