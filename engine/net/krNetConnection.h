@@ -65,6 +65,9 @@ public:
     float silence = 0.0f;
     // Packets the delivery gate refused.
     int32_t droppedPackets = 0;
+    // The stream had something to read when this receive pass began; a
+    // record admitted during the pass is read at the next.
+    bool waiting = false;
     int32_t receiveFill = 0;
     int32_t reliableFill = 0;
     int32_t unreliableFill = 0;

@@ -126,8 +126,13 @@ void krNetConnectionManager::Poll(float dt, bool receiveAndFlush)
 {
     retired_.clear();
     Broadcast(dt);
-    Admit();
-    Associate();
+    // Accepts and reads only what is waiting: one look at both sockets
+    // costs less than a call on each that finds nothing.
+    const net::Handle watched[2] = {listener_, datagram_};
+    uint8_t waiting[2] = {};
+    sockets_.FindReadable(watched, waiting);
+    if (waiting[0]) Admit();
+    if (waiting[1]) Associate();
     ReportRefusals(dt);
     for (size_t i = 0; i < connections_.size();)
     {
@@ -168,10 +173,20 @@ void krNetConnectionManager::Remove(size_t index)
 void krNetConnectionManager::ReceiveAll()
 {
     retired_.clear();
+    // One look at every stream; only those with something waiting are read.
+    watchedStreams_.clear();
+    for (const std::unique_ptr<krNetConnection>& connection : connections_)
+        watchedStreams_.push_back(connection->tcpSocket);
+    waitingStreams_.resize(watchedStreams_.size());
+    sockets_.FindReadable(watchedStreams_, waitingStreams_);
+    for (size_t i = 0; i < connections_.size(); ++i)
+        connections_[i]->waiting = waitingStreams_[i] != 0;
     // By index: a receiver may forget every connection while a packet is handed on.
     for (size_t i = 0; i < connections_.size(); ++i)
     {
         krNetConnection& connection = *connections_[i];
+        if (!connection.waiting) continue;
+        connection.waiting = false;
         if (connection.Receive() != -1) continue;
         Log("%s at TCP port %d closed remotely", connection.addressText, int32_t(connection.tcpPeer.port));
         if (connection.IsOpen()) connection.Disconnect();

@@ -1,11 +1,13 @@
 #include "platform/net/Sockets.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -181,6 +183,30 @@ public:
     void Close(Handle socket) override
     {
         if (socket != kInvalidHandle) close(socket);
+    }
+
+    void FindReadable(std::span<const Handle> sockets, std::span<uint8_t> readable) override
+    {
+        // One poll call for each batch; a negative descriptor is left out by poll itself.
+        constexpr size_t kBatch = 64;
+        const size_t count = std::min(sockets.size(), readable.size());
+        for (size_t first = 0; first < count; first += kBatch)
+        {
+            const size_t batch = std::min(kBatch, count - first);
+            pollfd watched[kBatch];
+            for (size_t i = 0; i < batch; ++i)
+                watched[i] = {sockets[first + i], POLLIN, 0};
+            int result;
+            do
+                result = poll(watched, nfds_t(batch), 0);
+            while (result < 0 && errno == EINTR);
+            for (size_t i = 0; i < batch; ++i)
+                readable[first + i] =
+                    sockets[first + i] != kInvalidHandle &&
+                            (result < 0 || (watched[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0)
+                        ? 1
+                        : 0;
+        }
     }
 };
 

@@ -91,6 +91,52 @@ TEST(SystemSockets, DatagramsCarryTheirSource)
     sockets.Close(b);
 }
 
+// One look tells which sockets have something: a waiting connection, data,
+// a datagram, a close; an idle or invalid socket has nothing.
+TEST(SystemSockets, OneLookFindsWhatIsWaiting)
+{
+    Sockets& sockets = SystemSockets();
+    const Handle listener = sockets.Listen({kLoopbackIp, 0});
+    const Handle datagrams = sockets.OpenDatagram({kLoopbackIp, 0});
+    ASSERT_NE(listener, kInvalidHandle);
+    ASSERT_NE(datagrams, kInvalidHandle);
+    const auto look = [&](std::vector<Handle> watched)
+    {
+        std::vector<uint8_t> readable(watched.size(), 7);
+        sockets.FindReadable(watched, readable);
+        return readable;
+    };
+    // Loopback is quick, but not instant: look again until the answer comes.
+    const auto soon = [&](std::vector<Handle> watched, std::vector<uint8_t> expected)
+    {
+        std::vector<uint8_t> readable;
+        for (int i = 0; i < 100000 && readable != expected; ++i)
+            readable = look(watched);
+        return readable;
+    };
+    EXPECT_EQ(look({listener, datagrams, kInvalidHandle}), (std::vector<uint8_t>{0, 0, 0}));
+
+    const Handle client = sockets.Connect(sockets.LocalAddress(listener));
+    ASSERT_NE(client, kInvalidHandle);
+    EXPECT_EQ(soon({listener, datagrams}, {1, 0}), (std::vector<uint8_t>{1, 0}));
+    Address peer;
+    const Handle server = AcceptSoon(sockets, listener, &peer);
+    ASSERT_NE(server, kInvalidHandle);
+    EXPECT_EQ(look({listener, server}), (std::vector<uint8_t>{0, 0}));
+
+    const std::array<uint8_t, 2> bytes{7, 8};
+    EXPECT_EQ(sockets.SendTo(datagrams, bytes, sockets.LocalAddress(datagrams)).bytes, 2);
+    EXPECT_EQ(sockets.Send(client, bytes).bytes, 2);
+    EXPECT_EQ(soon({server, datagrams, listener}, {1, 1, 0}), (std::vector<uint8_t>{1, 1, 0}));
+    std::array<uint8_t, 8> buffer{};
+    EXPECT_EQ(sockets.Receive(server, buffer).bytes, 2);
+    EXPECT_EQ(look({server}), (std::vector<uint8_t>{0}));
+    sockets.Close(client);
+    EXPECT_EQ(soon({server}, {1}), (std::vector<uint8_t>{1})) << "a close is something to read";
+    for (const Handle socket : {server, listener, datagrams})
+        sockets.Close(socket);
+}
+
 TEST(ScriptedSockets, StepsComeInOrder)
 {
     ScriptedSockets sockets;
