@@ -33,6 +33,11 @@ public:
     // The entry for the entity, made empty when missing.
     ReceiverEntry& RegisterReceiver(int32_t entityId);
     void FlushUnreliable();
+    // What became of the datagram of the whole unreliable buffer, sent to the
+    // peer from the associated socket.
+    void TakeUnreliableSend(const net::IoResult& sent);
+    bool HasDatagramToSend() const { return unreliableFill > 0 && IsAssociated(); }
+    std::span<const uint8_t> UnreliableBytes() const { return {unreliableBuffer, size_t(unreliableFill)}; }
     void FlushReliable();
     void Flush();
 

@@ -195,8 +195,26 @@ void krNetConnectionManager::ReceiveAll()
 
 void krNetConnectionManager::FlushAll()
 {
+    // The streams one by one; then the datagrams of every associated
+    // connection leave the shared socket together.
+    outgoing_.clear();
+    datagramSenders_.clear();
     for (const std::unique_ptr<krNetConnection>& connection : connections_)
-        connection->Flush();
+    {
+        connection->FlushReliable();
+        if (connection->HasDatagramToSend() && connection->udpSocket == datagram_)
+        {
+            outgoing_.push_back({connection->UnreliableBytes(), connection->udpPeer});
+            datagramSenders_.push_back(connection.get());
+        }
+        else
+            connection->FlushUnreliable();
+    }
+    if (outgoing_.empty()) return;
+    sent_.resize(outgoing_.size());
+    sockets_.SendEach(datagram_, outgoing_, sent_);
+    for (size_t i = 0; i < datagramSenders_.size(); ++i)
+        datagramSenders_[i]->TakeUnreliableSend(sent_[i]);
 }
 
 void krNetConnectionManager::SendReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload,

@@ -91,6 +91,45 @@ TEST(SystemSockets, DatagramsCarryTheirSource)
     sockets.Close(b);
 }
 
+// Datagrams sent together leave in order, each with its own answer; one that
+// cannot leave (port 0) keeps neither those before it nor those after it.
+TEST(SystemSockets, DatagramsSentTogetherAnswerEachOnItsOwn)
+{
+    Sockets& sockets = SystemSockets();
+    const Handle from = sockets.OpenDatagram({kLoopbackIp, 0});
+    const Handle b = sockets.OpenDatagram({kLoopbackIp, 0});
+    const Handle c = sockets.OpenDatagram({kLoopbackIp, 0});
+    ASSERT_NE(c, kInvalidHandle);
+    const std::array<uint8_t, 2> first{1, 2};
+    const std::array<uint8_t, 3> second{3, 4, 5};
+    const std::array<uint8_t, 1> third{6};
+    const OutgoingDatagram datagrams[] = {{first, sockets.LocalAddress(b)},
+                                          {second, {kLoopbackIp, 0}},
+                                          {third, sockets.LocalAddress(c)},
+                                          {second, sockets.LocalAddress(b)}};
+    std::vector<IoResult> results(4);
+    sockets.SendEach(from, datagrams, results);
+    EXPECT_EQ(results[0].bytes, 2);
+    EXPECT_NE(results[1].error, IoError::None);
+    EXPECT_EQ(results[2].bytes, 1);
+    EXPECT_EQ(results[3].bytes, 3);
+    std::array<uint8_t, 8> buffer{};
+    Address source;
+    const auto receive = [&](Handle socket)
+    {
+        IoResult got{0, IoError::WouldBlock};
+        for (int i = 0; i < 100000 && got.error == IoError::WouldBlock; ++i)
+            got = sockets.ReceiveFrom(socket, buffer, &source);
+        return got.bytes;
+    };
+    EXPECT_EQ(receive(b), 2);
+    EXPECT_EQ(receive(b), 3);
+    EXPECT_EQ(receive(c), 1);
+    EXPECT_EQ(source, sockets.LocalAddress(from));
+    for (const Handle socket : {from, b, c})
+        sockets.Close(socket);
+}
+
 // One look tells which sockets have something: a waiting connection, data,
 // a datagram, a close; an idle or invalid socket has nothing.
 TEST(SystemSockets, OneLookFindsWhatIsWaiting)
