@@ -23,6 +23,14 @@ IoResult ReceiveSoon(Sockets& sockets, Handle socket, std::span<uint8_t> into)
     return result;
 }
 
+IoResult ReceiveFromSoon(Sockets& sockets, Handle socket, std::span<uint8_t> into, Address* from)
+{
+    IoResult result{0, IoError::WouldBlock};
+    for (int i = 0; i < 100000 && result.error == IoError::WouldBlock; ++i)
+        result = sockets.ReceiveFrom(socket, into, from);
+    return result;
+}
+
 Handle AcceptSoon(Sockets& sockets, Handle listener, Address* peer)
 {
     Handle accepted = kInvalidHandle;
@@ -82,10 +90,7 @@ TEST(SystemSockets, DatagramsCarryTheirSource)
     EXPECT_EQ(sockets.ReceiveFrom(b, buffer, &from).error, IoError::WouldBlock);
     const std::array<uint8_t, 2> bytes{7, 8};
     EXPECT_EQ(sockets.SendTo(a, bytes, sockets.LocalAddress(b)).bytes, 2);
-    IoResult got{0, IoError::WouldBlock};
-    for (int i = 0; i < 100000 && got.error == IoError::WouldBlock; ++i)
-        got = sockets.ReceiveFrom(b, buffer, &from);
-    EXPECT_EQ(got.bytes, 2);
+    EXPECT_EQ(ReceiveFromSoon(sockets, b, buffer, &from).bytes, 2);
     EXPECT_EQ(from, sockets.LocalAddress(a));
     sockets.Close(a);
     sockets.Close(b);
@@ -116,12 +121,7 @@ TEST(SystemSockets, DatagramsSentTogetherAnswerEachOnItsOwn)
     std::array<uint8_t, 8> buffer{};
     Address source;
     const auto receive = [&](Handle socket)
-    {
-        IoResult got{0, IoError::WouldBlock};
-        for (int i = 0; i < 100000 && got.error == IoError::WouldBlock; ++i)
-            got = sockets.ReceiveFrom(socket, buffer, &source);
-        return got.bytes;
-    };
+    { return ReceiveFromSoon(sockets, socket, buffer, &source).bytes; };
     EXPECT_EQ(receive(b), 2);
     EXPECT_EQ(receive(b), 3);
     EXPECT_EQ(receive(c), 1);
