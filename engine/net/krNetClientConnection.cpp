@@ -7,6 +7,7 @@
 #include "engine/net/krNetSessionMessages.h"
 #include "engine/net/krPeerDelivery.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -72,7 +73,9 @@ void krNetClientConnection::ReceiveStream()
         if (received.error != net::IoError::None) return;
         if (received.bytes == 0)
         {
-            silence_ = kClosedSilence;
+            // A closed stream reads zero bytes at every poll: raised to the
+            // mark, not set back to it, so the session still ends.
+            silence_ = std::max(silence_, kClosedSilence);
             return;
         }
         tcpFill_ += received.bytes;

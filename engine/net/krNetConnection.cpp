@@ -113,8 +113,12 @@ void krNetConnection::FlushUnreliable()
         unreliableFill = 0;
         return;
     }
-    const net::IoResult sent =
-        manager->GetSockets().SendTo(udpSocket, {unreliableBuffer, size_t(unreliableFill)}, udpPeer);
+    TakeUnreliableSend(
+        manager->GetSockets().SendTo(udpSocket, {unreliableBuffer, size_t(unreliableFill)}, udpPeer));
+}
+
+void krNetConnection::TakeUnreliableSend(const net::IoResult& sent)
+{
     if (sent.error == net::IoError::None)
     {
         // A datagram leaves whole or not at all.

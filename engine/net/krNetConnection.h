@@ -33,6 +33,11 @@ public:
     // The entry for the entity, made empty when missing.
     ReceiverEntry& RegisterReceiver(int32_t entityId);
     void FlushUnreliable();
+    // What became of the datagram of the whole unreliable buffer, sent to the
+    // peer from the associated socket.
+    void TakeUnreliableSend(const net::IoResult& sent);
+    bool HasDatagramToSend() const { return unreliableFill > 0 && IsAssociated(); }
+    std::span<const uint8_t> UnreliableBytes() const { return {unreliableBuffer, size_t(unreliableFill)}; }
     void FlushReliable();
     void Flush();
 
@@ -65,6 +70,9 @@ public:
     float silence = 0.0f;
     // Packets the delivery gate refused.
     int32_t droppedPackets = 0;
+    // The stream had something to read when this receive pass began; a
+    // record admitted during the pass is read at the next.
+    bool waiting = false;
     int32_t receiveFill = 0;
     int32_t reliableFill = 0;
     int32_t unreliableFill = 0;

@@ -126,8 +126,13 @@ void krNetConnectionManager::Poll(float dt, bool receiveAndFlush)
 {
     retired_.clear();
     Broadcast(dt);
-    Admit();
-    Associate();
+    // Accepts and reads only what is waiting: one look at both sockets
+    // costs less than a call on each that finds nothing.
+    const net::Handle watched[2] = {listener_, datagram_};
+    uint8_t waiting[2] = {};
+    sockets_.FindReadable(watched, waiting);
+    if (waiting[0]) Admit();
+    if (waiting[1]) Associate();
     ReportRefusals(dt);
     for (size_t i = 0; i < connections_.size();)
     {
@@ -168,10 +173,20 @@ void krNetConnectionManager::Remove(size_t index)
 void krNetConnectionManager::ReceiveAll()
 {
     retired_.clear();
+    // One look at every stream; only those with something waiting are read.
+    watchedStreams_.clear();
+    for (const std::unique_ptr<krNetConnection>& connection : connections_)
+        watchedStreams_.push_back(connection->tcpSocket);
+    waitingStreams_.resize(watchedStreams_.size());
+    sockets_.FindReadable(watchedStreams_, waitingStreams_);
+    for (size_t i = 0; i < connections_.size(); ++i)
+        connections_[i]->waiting = waitingStreams_[i] != 0;
     // By index: a receiver may forget every connection while a packet is handed on.
     for (size_t i = 0; i < connections_.size(); ++i)
     {
         krNetConnection& connection = *connections_[i];
+        if (!connection.waiting) continue;
+        connection.waiting = false;
         if (connection.Receive() != -1) continue;
         Log("%s at TCP port %d closed remotely", connection.addressText, int32_t(connection.tcpPeer.port));
         if (connection.IsOpen()) connection.Disconnect();
@@ -180,8 +195,26 @@ void krNetConnectionManager::ReceiveAll()
 
 void krNetConnectionManager::FlushAll()
 {
+    // The streams one by one; then the datagrams of every associated
+    // connection leave the shared socket together.
+    outgoing_.clear();
+    datagramSenders_.clear();
     for (const std::unique_ptr<krNetConnection>& connection : connections_)
-        connection->Flush();
+    {
+        connection->FlushReliable();
+        if (connection->HasDatagramToSend() && connection->udpSocket == datagram_)
+        {
+            outgoing_.push_back({connection->UnreliableBytes(), connection->udpPeer});
+            datagramSenders_.push_back(connection.get());
+        }
+        else
+            connection->FlushUnreliable();
+    }
+    if (outgoing_.empty()) return;
+    sent_.resize(outgoing_.size());
+    sockets_.SendEach(datagram_, outgoing_, sent_);
+    for (size_t i = 0; i < datagramSenders_.size(); ++i)
+        datagramSenders_[i]->TakeUnreliableSend(sent_[i]);
 }
 
 void krNetConnectionManager::SendReliable(int32_t target, int32_t messageId, std::span<const uint8_t> payload,

@@ -113,6 +113,13 @@ private:
     float broadcastCountdown_;
     // Connections live on the server alone: their ids come from the local range.
     int32_t nextConnectionId_;
+    // FlushAll's datagrams, their connections and what became of them, kept from pass to pass.
+    std::vector<net::OutgoingDatagram> outgoing_;
+    std::vector<krNetConnection*> datagramSenders_;
+    std::vector<net::IoResult> sent_;
+    // The streams ReceiveAll looks at and its answers, kept from pass to pass.
+    std::vector<net::Handle> watchedStreams_;
+    std::vector<uint8_t> waitingStreams_;
     int32_t refusedDatagrams_ = 0;
     int32_t refusedConnections_ = 0;
     float refusalReportTimer_ = 0.0f;

@@ -24,6 +24,11 @@ public:
     virtual bool IsSteamSession() const { return false; }
     // This peer's own Steam user; 0 without Steam or without a game.
     virtual uint64_t GetLocalSteamId() const { return 0; }
+    // The id the players of this peer have in the session's records and
+    // cars' seats: the Steam user in a Steam session, the connection's id on
+    // a direct client, 0 on a direct server (its own players have no
+    // connection) and without a session.
+    virtual uint64_t GetOwnPlayerId() const { return GetLocalSteamId(); }
     // The Steam user who hosts the game; 0 without Steam or without a game.
     virtual uint64_t GetHostSteamId() const { return 0; }
     // The players of the session in the game's order; null without a game.

@@ -71,10 +71,18 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
                            bytes);
     else if (krNetConnectionManager* manager =
                  game.IsServer() && scene ? scene->GetConnectionManager() : nullptr)
+    {
         for (const auto& connection : manager->GetConnections())
             if (connection->pair[0] != connection1 || connection->pair[1] != connection2)
                 scene->SendUnreliable(connection->pair[0], connection->pair[1], GetEntityId(),
                                       krServerCarInput::ClassId, bytes);
+    }
+    // A direct client's race driver hands its car controls it has already
+    // marked as sent, so the car's update would not send them: they go to
+    // the server from here.
+    else if (auto* client = dynamic_cast<krNetClientScene*>(scene);
+             client && !IsFromPeer(connection1, connection2))
+        client->Send(GetEntityId(), krCarInput::ClassId, bytes);
 
     if (record.KillMove) StartKillMove();
 }

@@ -77,6 +77,8 @@ void krRushCreatePlayer::OnPlayerDetails(const krRushPlayerDetails& details)
     const krPlayerSetup& record = (*setups)[size_t(player)];
     krCarPlayerDetails carDetails;
     std::copy_n(details.occupantIds, 4, carDetails.occupantSteamIds);
+    for (size_t seat = 0; seat < 4; ++seat)
+        carDetails.seatTaken[seat] = details.occupantNumbers[seat] != -1 ? 1 : 0;
     carDetails.isAI = details.isAI;
     std::copy_n(details.aiValues + 1, std::size(carDetails.aiValues), carDetails.aiValues);
     carDetails.multipliers[0] = record.factors[krPlayerSetup::kHitPointMultiplier];

@@ -8,8 +8,8 @@
 #include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krRemoteDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
-#include "game/base/krGameOptions.h"
 #include "game/base/krGameMission.h"
+#include "game/base/krGameOptions.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/car/krNewCar.h"
@@ -57,11 +57,12 @@ int32_t krRushStart::FindLocalSeat(const krNewCar& car) const
     const bool multiplayer =
         context && (context->IsSteamSession() || context->IsServer() || context->IsClient());
     if (!multiplayer) return 0;
-    const uint64_t own = context->GetLocalSteamId();
+    const uint64_t own = context->GetOwnPlayerId();
     int32_t seat = -1;
-    // The highest matching seat counts.
+    // The highest matching seat counts. Id 0 names a direct server's own
+    // players, but also every empty seat: there only a taken seat counts.
     for (int32_t j = 0; j < 4; ++j)
-        if (car.crew.occupantSteamIds[j] == own) seat = j;
+        if (car.crew.occupantSteamIds[j] == own && (own != 0 || car.crew.seatTaken[j])) seat = j;
     return seat;
 }
 
@@ -134,6 +135,9 @@ void krRushStart::RouteCarInput(krNewCar& car) const
     krNetConnection::ReceiverEntry& entry = connection.RegisterReceiver(car.GetEntityId());
     entry.receiver = &car;
     entry.messageIds.push_back(krCarInput::ClassId);
+    // The car takes its controls from that connection alone.
+    car.netState.ownerConnection[0] = connection.pair[0];
+    car.netState.ownerConnection[1] = connection.pair[1];
 }
 
 void krRushStart::ShowOnMap(int32_t carId) const

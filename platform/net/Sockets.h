@@ -39,6 +39,13 @@ struct IoResult
     IoError error = IoError::None;
 };
 
+// One datagram of several sent together.
+struct OutgoingDatagram
+{
+    std::span<const uint8_t> bytes;
+    Address to;
+};
+
 class Sockets
 {
 public:
@@ -63,7 +70,24 @@ public:
     virtual IoResult Receive(Handle socket, std::span<uint8_t> into) = 0;
     virtual IoResult SendTo(Handle socket, std::span<const uint8_t> bytes, const Address& to) = 0;
     virtual IoResult ReceiveFrom(Handle socket, std::span<uint8_t> into, Address* from) = 0;
+    // The datagrams in order from one socket, each as SendTo sends it, with as
+    // few calls as the backend can; results[i] answers datagrams[i].
+    virtual void SendEach(Handle socket, std::span<const OutgoingDatagram> datagrams,
+                          std::span<IoResult> results)
+    {
+        for (size_t i = 0; i < datagrams.size() && i < results.size(); ++i)
+            results[i] = SendTo(socket, datagrams[i].bytes, datagrams[i].to);
+    }
     virtual void Close(Handle socket) = 0;
+    // In one look, without waiting: readable[i] = 1 when sockets[i] has
+    // something for a read or an accept (data, a connection, a close or an
+    // error), else 0. Invalid handles are never readable. A backend that
+    // cannot tell answers 1 for every valid one, so that a caller reads them all.
+    virtual void FindReadable(std::span<const Handle> sockets, std::span<uint8_t> readable)
+    {
+        for (size_t i = 0; i < sockets.size() && i < readable.size(); ++i)
+            readable[i] = sockets[i] != kInvalidHandle ? 1 : 0;
+    }
 };
 
 // The system's sockets; one for the program.

@@ -1,11 +1,13 @@
 #include "platform/net/Sockets.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -178,9 +180,73 @@ public:
         return result;
     }
 
+    void SendEach(Handle socket, std::span<const OutgoingDatagram> datagrams,
+                  std::span<IoResult> results) override
+    {
+        constexpr size_t kBatch = 64;
+        const size_t count = std::min(datagrams.size(), results.size());
+        size_t next = 0;
+        while (next < count)
+        {
+            const size_t batch = std::min(kBatch, count - next);
+            sockaddr_in addresses[kBatch];
+            iovec pieces[kBatch];
+            mmsghdr messages[kBatch];
+            for (size_t i = 0; i < batch; ++i)
+            {
+                const OutgoingDatagram& datagram = datagrams[next + i];
+                addresses[i] = ToSystemAddress(datagram.to);
+                pieces[i] = {const_cast<uint8_t*>(datagram.bytes.data()), datagram.bytes.size()};
+                messages[i] = {};
+                messages[i].msg_hdr.msg_name = &addresses[i];
+                messages[i].msg_hdr.msg_namelen = sizeof addresses[i];
+                messages[i].msg_hdr.msg_iov = &pieces[i];
+                messages[i].msg_hdr.msg_iovlen = 1;
+            }
+            int sent;
+            do
+                sent = sendmmsg(socket, messages, unsigned(batch), MSG_NOSIGNAL);
+            while (sent < 0 && errno == EINTR);
+            if (sent <= 0)
+            {
+                // The first one failed: told as its own, and the rest are tried after it.
+                results[next] = {0, sent < 0 ? ErrorKind(errno) : IoError::WouldBlock};
+                ++next;
+                continue;
+            }
+            for (int i = 0; i < sent; ++i)
+                results[next + size_t(i)] = {static_cast<int32_t>(messages[i].msg_len), IoError::None};
+            next += size_t(sent);
+        }
+    }
+
     void Close(Handle socket) override
     {
         if (socket != kInvalidHandle) close(socket);
+    }
+
+    void FindReadable(std::span<const Handle> sockets, std::span<uint8_t> readable) override
+    {
+        // One poll call for each batch; a negative descriptor is left out by poll itself.
+        constexpr size_t kBatch = 64;
+        const size_t count = std::min(sockets.size(), readable.size());
+        for (size_t first = 0; first < count; first += kBatch)
+        {
+            const size_t batch = std::min(kBatch, count - first);
+            pollfd watched[kBatch];
+            for (size_t i = 0; i < batch; ++i)
+                watched[i] = {sockets[first + i], POLLIN, 0};
+            int result;
+            do
+                result = poll(watched, nfds_t(batch), 0);
+            while (result < 0 && errno == EINTR);
+            for (size_t i = 0; i < batch; ++i)
+                readable[first + i] =
+                    sockets[first + i] != kInvalidHandle &&
+                            (result < 0 || (watched[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0)
+                        ? 1
+                        : 0;
+        }
     }
 };
 

@@ -1,23 +1,27 @@
 // The direct server's world step of the demo's multiplayer race beside the
 // single-player demo race, in one run, on one core ("MulticorePhysics" off),
 // seed 7, a fixed step of 1/60 s a frame. Baseline: the demo mission raced by
-// eight race-AI cars in a game context, as the run command races it; the
-// controls each car takes every step are kept. Ours: a game root serving the
-// demo course as "DemoMP" writes it, for eight players, to eight remote
-// records, each bound to a direct connection over loopback sockets from a
-// client in this process. Every frame each client sends its car the controls
-// the baseline's car took at that step (as a client's car update sends them)
-// and reads what comes back; the server steps its world, whose update polls,
-// receives from and flushes the connections, each car sending its state
-// unreliably to every client. Only the server's step is timed, the
-// baseline's likewise; the figures
-// are the mean time of a step. Goal: at most 1.3 times the baseline.
+// eight race-AI cars in a game context, as the run command races it. Ours: a
+// game root serving the demo course as "DemoMP" writes it, for eight players,
+// to eight remote records, each bound to a direct connection over loopback
+// sockets from a client in this process; the server drives none of the cars.
+// Every frame each client's race driver (a race-AI driver on the server's
+// view of the car, run between the server's steps as a client runs it on
+// its own machine, held during them) makes its car's controls, which the
+// client sends when they change and the server takes from that connection
+// in its step; the client reads what comes back. The server's world update
+// polls, receives from and flushes the connections, each car sending its
+// state unreliably to every client. Only the server's step is timed, the
+// baseline's likewise; the figures are the mean time of a step. Goal: at
+// most 1.3 times the baseline.
 #include "benchmarks/support/DemoRaceScripts.h"
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/net/krDirectSession.h"
 #include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
+#include "game/ai/krRemoteDriver.h"
+#include "game/ai/krSmartRaceDriver.h"
 #include "game/car/net/krCarWireRecords.h"
 #include "game/root/context/krGameLayerAccess.h"
 #include "game/root/context/krGameRoot.h"
@@ -48,8 +52,6 @@ std::vector<krNewCar*> CarsOf(krNetScene& scene)
     return cars;
 }
 
-using StepControls = std::array<krCarControls, kRaceCars>;
-
 struct RaceRun
 {
     int frames = 0;
@@ -57,8 +59,8 @@ struct RaceRun
     bool done = false;
 };
 
-// The single-player race; the controls every car took, step by step.
-RaceRun SinglePlayerRace(std::vector<StepControls>& taken)
+// The single-player race.
+RaceRun SinglePlayerRace()
 {
     demorace::DemoRaceRig demo(mission::DemoMission(), bench::DemoRaceScripts(), kRaceCars);
     demo.rig.Set(u"FixedFPS", u"60");
@@ -67,16 +69,11 @@ RaceRun SinglePlayerRace(std::vector<StepControls>& taken)
     RaceRun run;
     demo.Start();
     krGameLayer* layer = demo.rig.Layer();
-    const std::vector<krNewCar*> cars = demo.Cars();
     for (; layer && run.frames < kFrames && !bench::DemoRaceOver(demo.host); ++run.frames)
     {
         const auto begin = std::chrono::steady_clock::now();
         layer->Update(kFrame);
         run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        StepControls step{};
-        for (size_t i = 0; i < std::min(cars.size(), kRaceCars); ++i)
-            step[i] = cars[i]->inputs.controls;
-        taken.push_back(step);
     }
     run.done = bench::DemoRaceOver(demo.host);
     return run;
@@ -131,9 +128,51 @@ struct ServerRig
 struct LoopbackClient
 {
     std::unique_ptr<krNetClientConnection> connection;
-    int32_t car = 0;
+    krNewCar* car = nullptr;
+    krSmartRaceDriver* driver = nullptr;
     krCarControls sent{};
 };
+
+// The client's race driver, held while the server steps.
+krSmartRaceDriver* ClientDriver(ServerRig& server, krNewCar& car)
+{
+    auto driver = std::make_unique<krSmartRaceDriver>(server.running_.get());
+    driver->carId = car.GetEntityId();
+    if (!driver->Activate(0)) return nullptr;
+    driver->Disable();
+    return driver.release();
+}
+
+// The race has begun once the rush start has let its drivers go.
+bool RaceStarted(krNetScene& scene)
+{
+    std::vector<krMessageReceiver*> found;
+    scene.FindAllEntitiesOfClass(found, krRemoteDriver::ClassId);
+    return std::ranges::any_of(found, [](krMessageReceiver* driver)
+                               { return static_cast<krDriver*>(driver)->IsEnabled(); });
+}
+
+// The client's step: its driver makes the controls, which go to the server
+// when they changed (the driver hands the car its record here, as it does on
+// the client's machine); then it reads what the server sent.
+void ClientStep(LoopbackClient& client, bool started)
+{
+    if (started && client.driver)
+    {
+        client.driver->Enable();
+        krUpdateData update{{kFrame, 1.0f / kFrame, 1}, 0};
+        krSendMessage<krUpdate>(*client.driver, update);
+        client.driver->Disable();
+        const krCarControls& controls = client.car->netState.sentControls;
+        if (std::memcmp(&controls, &client.sent, sizeof(krCarControls)) != 0)
+        {
+            client.sent = controls;
+            client.connection->Send(client.car->GetEntityId(), krNewCar::krCarInput::ClassId,
+                                    EncodeCarControls(controls));
+        }
+    }
+    client.connection->Poll(kFrame, true);
+}
 
 // Each client connected, admitted to its record and its datagram path open;
 // false when that took more than five seconds.
@@ -169,8 +208,8 @@ bool ConnectClients(ServerRig& server, std::vector<LoopbackClient>& clients)
     return true;
 }
 
-// The served race, its clients replaying the baseline's controls.
-RaceRun ServedRace(const std::vector<StepControls>& taken, size_t& connected)
+// The served race, its clients driving their cars.
+RaceRun ServedRace(size_t& connected)
 {
     ServerRig server;
     std::vector<LoopbackClient> clients;
@@ -181,26 +220,20 @@ RaceRun ServedRace(const std::vector<StepControls>& taken, size_t& connected)
     server.root.StartLevel(krString(kRaceMission), true, true, true);
     krGameLayer* layer = server.root.gameLayer.get();
     if (!layer) return run;
-    const std::vector<krNewCar*> cars = CarsOf(*server.root.GetScene());
+    krNetScene& scene = *server.root.GetScene();
     for (size_t i = 0; i < clients.size(); ++i)
-        for (const krNewCar* car : cars)
+        for (krNewCar* car : CarsOf(scene))
             if (car->crew.occupantSteamIds[0] ==
                 uint64_t(uint32_t(server.root.udpServer->GetConnections()[i]->pair[0])))
-                clients[i].car = car->GetEntityId();
+            {
+                clients[i].car = car;
+                clients[i].driver = ClientDriver(server, *car);
+            }
     for (; run.frames < kFrames && !bench::DemoRaceOver(server.host); ++run.frames)
     {
-        const StepControls& step = taken[std::min(size_t(run.frames), taken.size() - 1)];
-        for (size_t i = 0; i < clients.size(); ++i)
-        {
-            LoopbackClient& client = clients[i];
-            if (std::memcmp(&step[i], &client.sent, sizeof(krCarControls)) != 0)
-            {
-                client.sent = step[i];
-                client.connection->Send(client.car, krNewCar::krCarInput::ClassId,
-                                        EncodeCarControls(step[i]));
-            }
-            client.connection->Poll(kFrame, true);
-        }
+        const bool started = RaceStarted(scene);
+        for (LoopbackClient& client : clients)
+            if (client.car) ClientStep(client, started);
         const auto begin = std::chrono::steady_clock::now();
         layer->Update(kFrame);
         run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -209,7 +242,6 @@ RaceRun ServedRace(const std::vector<StepControls>& taken, size_t& connected)
     return run;
 }
 
-std::vector<StepControls> baselineControls;
 double baselinePerStep = 0.0;
 
 double MsPerStep(const RaceRun& run)
@@ -221,8 +253,7 @@ void Baseline(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        baselineControls.clear();
-        const RaceRun run = SinglePlayerRace(baselineControls);
+        const RaceRun run = SinglePlayerRace();
         baselinePerStep = MsPerStep(run);
         state.SetIterationTime(baselinePerStep / 1000.0);
         state.counters["ms per step"] = baselinePerStep;
@@ -235,13 +266,8 @@ void Ours(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        if (baselineControls.empty())
-        {
-            state.SkipWithError("the baseline ran no race");
-            return;
-        }
         size_t connected = 0;
-        const RaceRun run = ServedRace(baselineControls, connected);
+        const RaceRun run = ServedRace(connected);
         const double perStep = MsPerStep(run);
         state.SetIterationTime(perStep / 1000.0);
         state.counters["ms per step"] = perStep;

@@ -13,6 +13,8 @@ class krMessageReceiver;
 struct krCarPlayerDetails
 {
     uint64_t occupantSteamIds[4] = {};
+    // A player sits in the seat, whatever its id.
+    uint8_t seatTaken[4] = {};
     // The AI drives the car.
     uint8_t isAI = 0;
     // The player's AI values and hit-point multiplier with the value after it.
@@ -40,12 +42,15 @@ struct krCarCrew
     // The player's set-up record, copied in by the human driver's binding;
     // its second word asks for the player's gearing.
     std::array<int32_t, 16> playerSlotRecord{};
-    // The Steam user of each seat; 0 for none.
+    // The Steam user of each seat; 0 for none, and on the direct path for a
+    // player of the server, whose seat is taken.
     uint64_t occupantSteamIds[4] = {};
+    uint8_t seatTaken[4] = {};
 
     void TakePlayerDetails(const krCarPlayerDetails& details)
     {
         std::copy_n(details.occupantSteamIds, 4, occupantSteamIds);
+        std::copy_n(details.seatTaken, 4, seatTaken);
         std::copy_n(details.aiValues, 3, aiValues);
         std::copy_n(details.multipliers, 2, multipliers);
         playerName = details.name;

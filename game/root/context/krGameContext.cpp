@@ -186,6 +186,13 @@ bool krGameContext::IsServer() const
     return udpServer != nullptr;
 }
 
+uint64_t krGameContext::OwnPlayerId() const
+{
+    if (hostId != 0) return localPlayerId;
+    // On the direct path a player is its connection's pair, low word first.
+    return udpClient && !udpServer ? uint64_t(uint32_t(udpClient->connectionId)) : 0;
+}
+
 bool krGameContext::IsClient() const
 {
     if (hostId != 0) return localPlayerId != hostId;

@@ -98,6 +98,8 @@ public:
     bool IsClient() const;
     // The host of a Steam session, or a direct session's server.
     bool IsServer() const;
+    // The id this peer's players have in the session (krGameSession).
+    uint64_t OwnPlayerId() const;
     krEngine& GetEngine() const override { return engine_; }
 
     // What the game layer asks of its session.

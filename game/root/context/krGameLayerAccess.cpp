@@ -113,6 +113,7 @@ public:
         return Context() ? &Context()->playerSetups : nullptr;
     }
     uint64_t GetLocalSteamId() const override { return Context() ? Context()->localPlayerId : 0; }
+    uint64_t GetOwnPlayerId() const override { return Context() ? Context()->OwnPlayerId() : 0; }
     uint64_t GetHostSteamId() const override { return Context() ? Context()->hostId : 0; }
     const std::array<int32_t, 16>* GetPlayerSettings(int32_t player) const override
     {

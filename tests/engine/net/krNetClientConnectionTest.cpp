@@ -123,7 +123,7 @@ TEST(krNetClientConnection, SilenceEndsTheSessionAtThirtySecondsAndAServerCloseL
     rig.client->Send(0, NetTestReport::ClassId, std::vector<uint8_t>{1});
     EXPECT_TRUE(rig.sockets.Sent(rig.stream).empty());
 
-    // Each zero read sets 25; a send sets 0.
+    // A zero read raises the silence to 25; a send sets 0.
     ClientRig closed;
     closed.sockets.QueueClose(closed.stream);
     closed.client->Poll(1.0f, true);
@@ -136,6 +136,16 @@ TEST(krNetClientConnection, SilenceEndsTheSessionAtThirtySecondsAndAServerCloseL
     closed.client->Poll(1.0f, false);
     EXPECT_FALSE(closed.client->IsOpen());
     EXPECT_EQ(closed.root.ends.size(), 2u);
+
+    // A closed stream reads zero at every poll; that does not hold the session open.
+    ClientRig reclosed;
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_TRUE(reclosed.client->IsOpen()) << i;
+        reclosed.sockets.QueueClose(reclosed.stream);
+        reclosed.client->Poll(1.0f, true);
+    }
+    EXPECT_FALSE(reclosed.client->IsOpen());
 }
 
 TEST(krNetClientConnection, SendsQueueWhatTheStreamDidNotTakeAndOverflowEndsTheSession)

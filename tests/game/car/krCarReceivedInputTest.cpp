@@ -227,6 +227,26 @@ TEST_F(ServerInput, ASteamClientsLocalControlsGoToTheHostAsInput)
     }
 }
 
+// The race driver marks what it hands the car as sent, so on a direct client
+// the controls go to the server from here; a relayed record goes nowhere.
+TEST_F(ClientState, ADirectClientsLocalControlsGoToTheServer)
+{
+    krNetClientScene joined;
+    const std::unique_ptr<krNetClientConnection> connection = MakeTestNetClient();
+    joined.SetConnection(connection.get());
+    rig.session.scene = &joined;
+    NetCallLines calls;
+    car.RecordSentControls(Controls(0.25f));
+    Send(car, Controls(0.25f));
+    EXPECT_EQ(car.inputs.controls.Throttle, 0.25f);
+    krCarControls relayed = Controls(0.5f);
+    krSendMessage<krNewCar::krServerCarInput>(car, relayed);
+    const std::string sent = "Send " + std::to_string(car.GetEntityId()) + " " +
+                             std::to_string(krNewCar::krCarInput::ClassId) + " 32";
+    EXPECT_EQ(calls.Lines(), std::vector<std::string>{sent});
+    rig.session.scene = rig.scene.get();
+}
+
 TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
 {
     AddTestNetClient(*rig.connections, 6);

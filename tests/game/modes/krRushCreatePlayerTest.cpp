@@ -185,6 +185,10 @@ TEST(krRushCreatePlayer, SeatsEndAtTheFirstEmptyOneInTheChoiceButEachCountsInThe
     EXPECT_EQ(car->crew.occupantSteamIds[2], 0u);
     EXPECT_EQ(car->crew.occupantSteamIds[3], 22u);
     EXPECT_EQ(car->crew.occupantNames[3].View(), u"AI 2");
+    // Seat 0's player has id 0 as the empty seat 2 has; only the seat tells them apart.
+    EXPECT_EQ(car->crew.occupantSteamIds[0], 0u);
+    EXPECT_EQ(std::vector<uint8_t>(car->crew.seatTaken, car->crew.seatTaken + 4),
+              (std::vector<uint8_t>{1, 1, 0, 1}));
 }
 
 // The records createspgame makes name no character: the mission's driver

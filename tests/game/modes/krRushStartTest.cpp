@@ -167,36 +167,79 @@ TEST(krRushStart, InANetworkedGameTheHighestSeatOfThisMachinesUserMakesTheCarLoc
               (std::vector<std::string>{Field::AddCar(mine, true), Field::AddCar(theirs, false)}));
 }
 
+// Controls as a peer's machine sends them, delivered with the pair they came by.
+bool TakesPeerControls(krNewCar& car, int32_t connection)
+{
+    krCarControls controls;
+    controls.Throttle = 0.5f + float(connection) / 100.0f;
+    car.inputs.inputReceived = 0;
+    car.HandleMessage(krNewCar::krCarInput::ClassId, &controls, int32_t(sizeof(controls)), connection, 0);
+    return car.inputs.inputReceived != 0 && car.inputs.controls.Throttle == controls.Throttle;
+}
+
 TEST(krRushStart, ADirectHostTakesARemoteCarsInputFromItsDriversConnectionOnly)
 {
     for (const bool steam : {false, true})
     {
         Field field;
-        // On the direct path a player is known by its connection's id.
+        // On the direct path a player is known by its connection's id, and
+        // the server's own players, who have none, by 0 (as every empty seat).
         const std::unique_ptr<krNetConnectionManager> server = MakeTestNetServer();
         const krNetConnection& drivers = AddTestNetClient(*server, 7);
         const krNetConnection& other = AddTestNetClient(*server, 8);
         field.rush.server = true;
         field.rush.steam = steam;
         field.rush.netServer = server.get();
-        field.rush.ownSteamId = 1;
+        field.rush.ownSteamId = steam ? 1 : 0;
         TestRaceCar* driven = field.RaceCar(false, {7, 0, 0, 0});
         TestRaceCar* unknown = field.RaceCar(false, {99, 0, 0, 0});
+        TestRaceCar* own = steam ? nullptr : field.RaceCar(true, {0, 0, 0, 0});
+        if (own) own->crew.seatTaken[0] = 1;
         field.Start();
-        EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krRemoteDriver", "krRemoteDriver"}));
         const auto route = drivers.receivers.find(driven->GetEntityId());
         if (steam)
         {
+            EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krRemoteDriver", "krRemoteDriver"}));
             EXPECT_TRUE(drivers.receivers.empty()) << "a Steam host routes nothing";
             continue;
         }
+        // Only the server's own car is local: the clients' cars are not
+        // taken for the server's by their empty seats.
+        EXPECT_EQ(field.Drivers(),
+                  (std::vector<std::string>{"krRemoteDriver", "krRemoteDriver", "krSmartRaceDriver"}));
+        EXPECT_EQ(driven->crew.localPlayerCar, 0);
+        EXPECT_EQ(own->crew.localPlayerCar, 1);
         ASSERT_NE(route, drivers.receivers.end());
         EXPECT_EQ(route->second.receiver, driven);
         EXPECT_EQ(route->second.messageIds, std::vector<int32_t>{krCarInput::ClassId});
         EXPECT_EQ(drivers.receivers.size(), 1u);
         EXPECT_FALSE(drivers.receivers.contains(unknown->GetEntityId()));
         EXPECT_TRUE(other.receivers.empty());
+
+        // The car takes controls from its driver's connection, and from no other.
+        EXPECT_TRUE(TakesPeerControls(*driven, 7));
+        EXPECT_FALSE(TakesPeerControls(*driven, 8));
+        EXPECT_FALSE(TakesPeerControls(*unknown, 7));
+        EXPECT_FALSE(TakesPeerControls(*own, 7));
     }
+}
+
+TEST(krRushStart, ADirectClientDrivesOnlyTheCarOfItsConnection)
+{
+    Field field;
+    field.rush.client = true;
+    field.AddSlot();
+    // The client's own id is its connection's; the server's players are 0.
+    field.rush.ownPlayerId = 7;
+    TestRaceCar* mine = field.RaceCar(false, {7, 0, 0, 0});
+    TestRaceCar* servers = field.RaceCar(false, {0, 0, 0, 0});
+    TestRaceCar* ai = field.RaceCar(true, {0, 0, 0, 0});
+    for (TestRaceCar* car : {mine, servers, ai})
+        car->crew.seatTaken[0] = 1;
+    field.Start();
+    EXPECT_EQ(field.Drivers(),
+              (std::vector<std::string>{"krHumanDriver", "krRemoteDriver", "krRemoteDriver"}));
+    EXPECT_EQ(mine->crew.localPlayerCar, 1);
 }
 
 TEST(krRushStart, TheMapShowsEveryCarOnceAndThePlayersOnlyWhenAsked)

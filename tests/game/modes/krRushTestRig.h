@@ -14,6 +14,7 @@
 #include "tests/support/krRecordingAudio.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
 
     std::vector<krPlayerSetup>* GetPlayerSetups() const override { return &players; }
     uint64_t GetLocalSteamId() const override { return ownSteamId; }
+    uint64_t GetOwnPlayerId() const override { return ownPlayerId ? *ownPlayerId : ownSteamId; }
     bool SetPlayerSlotCar(int32_t slot, int32_t car) override
     {
         if (slot < 0 || size_t(slot) >= slots.size()) return false;
@@ -50,6 +52,8 @@ public:
     mutable std::vector<krPlayerSetup> players;
     std::vector<int32_t> drivers;
     uint64_t ownSteamId = 0;
+    // A direct client's connection id; the Steam id when unset.
+    std::optional<uint64_t> ownPlayerId;
     mutable krLevelNets nets;
 
 private:

@@ -23,6 +23,14 @@ IoResult ReceiveSoon(Sockets& sockets, Handle socket, std::span<uint8_t> into)
     return result;
 }
 
+IoResult ReceiveFromSoon(Sockets& sockets, Handle socket, std::span<uint8_t> into, Address* from)
+{
+    IoResult result{0, IoError::WouldBlock};
+    for (int i = 0; i < 100000 && result.error == IoError::WouldBlock; ++i)
+        result = sockets.ReceiveFrom(socket, into, from);
+    return result;
+}
+
 Handle AcceptSoon(Sockets& sockets, Handle listener, Address* peer)
 {
     Handle accepted = kInvalidHandle;
@@ -82,13 +90,90 @@ TEST(SystemSockets, DatagramsCarryTheirSource)
     EXPECT_EQ(sockets.ReceiveFrom(b, buffer, &from).error, IoError::WouldBlock);
     const std::array<uint8_t, 2> bytes{7, 8};
     EXPECT_EQ(sockets.SendTo(a, bytes, sockets.LocalAddress(b)).bytes, 2);
-    IoResult got{0, IoError::WouldBlock};
-    for (int i = 0; i < 100000 && got.error == IoError::WouldBlock; ++i)
-        got = sockets.ReceiveFrom(b, buffer, &from);
-    EXPECT_EQ(got.bytes, 2);
+    EXPECT_EQ(ReceiveFromSoon(sockets, b, buffer, &from).bytes, 2);
     EXPECT_EQ(from, sockets.LocalAddress(a));
     sockets.Close(a);
     sockets.Close(b);
+}
+
+// Datagrams sent together leave in order, each with its own answer; one that
+// cannot leave (port 0) keeps neither those before it nor those after it.
+TEST(SystemSockets, DatagramsSentTogetherAnswerEachOnItsOwn)
+{
+    Sockets& sockets = SystemSockets();
+    const Handle from = sockets.OpenDatagram({kLoopbackIp, 0});
+    const Handle b = sockets.OpenDatagram({kLoopbackIp, 0});
+    const Handle c = sockets.OpenDatagram({kLoopbackIp, 0});
+    ASSERT_NE(c, kInvalidHandle);
+    const std::array<uint8_t, 2> first{1, 2};
+    const std::array<uint8_t, 3> second{3, 4, 5};
+    const std::array<uint8_t, 1> third{6};
+    const OutgoingDatagram datagrams[] = {{first, sockets.LocalAddress(b)},
+                                          {second, {kLoopbackIp, 0}},
+                                          {third, sockets.LocalAddress(c)},
+                                          {second, sockets.LocalAddress(b)}};
+    std::vector<IoResult> results(4);
+    sockets.SendEach(from, datagrams, results);
+    EXPECT_EQ(results[0].bytes, 2);
+    EXPECT_NE(results[1].error, IoError::None);
+    EXPECT_EQ(results[2].bytes, 1);
+    EXPECT_EQ(results[3].bytes, 3);
+    std::array<uint8_t, 8> buffer{};
+    Address source;
+    const auto receive = [&](Handle socket)
+    { return ReceiveFromSoon(sockets, socket, buffer, &source).bytes; };
+    EXPECT_EQ(receive(b), 2);
+    EXPECT_EQ(receive(b), 3);
+    EXPECT_EQ(receive(c), 1);
+    EXPECT_EQ(source, sockets.LocalAddress(from));
+    for (const Handle socket : {from, b, c})
+        sockets.Close(socket);
+}
+
+// One look tells which sockets have something: a waiting connection, data,
+// a datagram, a close; an idle or invalid socket has nothing.
+TEST(SystemSockets, OneLookFindsWhatIsWaiting)
+{
+    Sockets& sockets = SystemSockets();
+    const Handle listener = sockets.Listen({kLoopbackIp, 0});
+    const Handle datagrams = sockets.OpenDatagram({kLoopbackIp, 0});
+    ASSERT_NE(listener, kInvalidHandle);
+    ASSERT_NE(datagrams, kInvalidHandle);
+    const auto look = [&](std::vector<Handle> watched)
+    {
+        std::vector<uint8_t> readable(watched.size(), 7);
+        sockets.FindReadable(watched, readable);
+        return readable;
+    };
+    // Loopback is quick, but not instant: look again until the answer comes.
+    const auto soon = [&](std::vector<Handle> watched, std::vector<uint8_t> expected)
+    {
+        std::vector<uint8_t> readable;
+        for (int i = 0; i < 100000 && readable != expected; ++i)
+            readable = look(watched);
+        return readable;
+    };
+    EXPECT_EQ(look({listener, datagrams, kInvalidHandle}), (std::vector<uint8_t>{0, 0, 0}));
+
+    const Handle client = sockets.Connect(sockets.LocalAddress(listener));
+    ASSERT_NE(client, kInvalidHandle);
+    EXPECT_EQ(soon({listener, datagrams}, {1, 0}), (std::vector<uint8_t>{1, 0}));
+    Address peer;
+    const Handle server = AcceptSoon(sockets, listener, &peer);
+    ASSERT_NE(server, kInvalidHandle);
+    EXPECT_EQ(look({listener, server}), (std::vector<uint8_t>{0, 0}));
+
+    const std::array<uint8_t, 2> bytes{7, 8};
+    EXPECT_EQ(sockets.SendTo(datagrams, bytes, sockets.LocalAddress(datagrams)).bytes, 2);
+    EXPECT_EQ(sockets.Send(client, bytes).bytes, 2);
+    EXPECT_EQ(soon({server, datagrams, listener}, {1, 1, 0}), (std::vector<uint8_t>{1, 1, 0}));
+    std::array<uint8_t, 8> buffer{};
+    EXPECT_EQ(sockets.Receive(server, buffer).bytes, 2);
+    EXPECT_EQ(look({server}), (std::vector<uint8_t>{0}));
+    sockets.Close(client);
+    EXPECT_EQ(soon({server}, {1}), (std::vector<uint8_t>{1})) << "a close is something to read";
+    for (const Handle socket : {server, listener, datagrams})
+        sockets.Close(socket);
 }
 
 TEST(ScriptedSockets, StepsComeInOrder)

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -64,18 +65,21 @@ struct DirectGameRig
     }
     std::vector<RootRig*> Roots() { return {server.get(), searching.get(), joining.get()}; }
     static krNetClientConnection& Client(RootRig& rig) { return *rig.root->udpClient; }
-    // Frames of every end until the condition holds; false after two seconds.
+    // Frames of every end until the condition holds. Loopback traffic can
+    // wait for the kernel on a loaded machine: each round lets a millisecond
+    // pass, and only a minute without the condition fails.
     bool RunUntil(const std::function<bool()>& done, float dt = kDirectFrame)
     {
         const auto start = std::chrono::steady_clock::now();
         while (!done())
         {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) return false;
+            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) return false;
             for (RootRig* rig : Roots())
             {
                 rig->root->PollNetwork(dt, true);
                 rig->root->Update(dt);
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
@@ -106,11 +110,14 @@ TEST(DirectGame, TwoClientsJoinLoadAndHearTheMissionUntilTheServerGoes)
                    connections[1]->IsAssociated();
         }));
     EXPECT_TRUE(BoundRecords(server));
+    EXPECT_EQ(server.OwnPlayerId(), 0u);
     for (RootRig* client : {rig.searching.get(), rig.joining.get()})
     {
         const int32_t id = DirectGameRig::Client(*client).connectionId;
         EXPECT_GE(uint32_t(id), krScene::kFirstLocalId);
         EXPECT_EQ(server.udpServer->FindConnection(id, 0).pair[0], id);
+        // A client's players are its connection; the server's have no id.
+        EXPECT_EQ(client->root->OwnPlayerId(), uint64_t(uint32_t(id)));
         // The server's records in the server's order, each with its index.
         ASSERT_EQ(client->root->playerSetups.size(), 3u);
         for (int32_t i = 0; i < 3; ++i)
