@@ -17,10 +17,10 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krCarBodyView.h"
 #include "game/base/krCarWheelSurfaces.h"
 #include "game/base/krContactCar.h"
@@ -29,17 +29,17 @@
 #include "game/base/krPlayMessages.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
-#include "game/car/aids/krCarAids.h"
-#include "game/car/crew/krCarCrew.h"
-#include "game/car/damage/krCarCondition.h"
-#include "game/car/damage/krDamageObjectState.h"
 #include "game/car/data/krCarSettings.h"
-#include "game/car/input/krCarInputs.h"
-#include "game/car/looks/krCarLooks.h"
-#include "game/car/net/krCarNetState.h"
-#include "game/car/net/krCarWireRecords.h"
-#include "game/car/race/krCarRaceState.h"
-#include "game/car/sounds/krCarSounds.h"
+#include "game/car/state/aids/krCarAids.h"
+#include "game/car/state/crew/krCarCrew.h"
+#include "game/car/state/damage/krCarCondition.h"
+#include "game/car/state/damage/krDamageObjectState.h"
+#include "game/car/state/input/krCarInputs.h"
+#include "game/car/state/looks/krCarLooks.h"
+#include "game/car/state/net/krCarNetState.h"
+#include "game/car/state/net/krCarWireRecords.h"
+#include "game/car/state/race/krCarRaceState.h"
+#include "game/car/state/sounds/krCarSounds.h"
 
 #include <array>
 #include <atomic>
@@ -360,7 +360,7 @@ public:
     void KillMoveContact(krContact& contact);
     // The driving aids of one step that need the whole car (krCarBoost.cpp,
     // krCarSideRam.cpp, krCarHitReactions.cpp, krCarWrongWay.cpp); the
-    // smoothed controls are the aids' own (aids/krCarSmoothing.cpp).
+    // smoothed controls are the aids' own (state/aids/krCarSmoothing.cpp).
     void UpdateBoost(float dt);
     void UpdateSideRam(float dt);
     void UpdateSpin(float dt);

@@ -1,10 +1,10 @@
-#include "game/car/krCarBonusSystem.h"
+#include "game/car/aids/krCarBonusSystem.h"
 
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krIndexReferencesStandIn.h"
-#include "game/base/krGameOptions.h"
 #include "game/base/krGameMission.h"
-#include "game/car/krCarBonusReceiver.h"
+#include "game/base/krGameOptions.h"
+#include "game/car/aids/krCarBonusReceiver.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>

@@ -9,9 +9,9 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krGameSession.h"
-#include "game/car/krCarEffects.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
+#include "game/car/looks/krCarEffects.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The side ram: a ram key pushes the car sideways for the settings' ram time,
 // when no ram runs, the delay since the last one has passed, every wheel is
 // on the ground and the car is fast enough.
-#include "game/car/krCarEffects.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/looks/krCarEffects.h"
+#include "game/car/math/krCarMath.h"
 
 void krNewCar::UpdateSideRam(float dt)
 {

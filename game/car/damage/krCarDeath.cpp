@@ -5,10 +5,10 @@
 #include "engine/core/scene/krScene.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krEntityMessages.h"
-#include "game/base/krGameOptions.h"
 #include "game/base/krGameMission.h"
+#include "game/base/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
-#include "game/car/krCarOccupant.h"
+#include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 
 #include <vector>

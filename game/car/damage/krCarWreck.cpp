@@ -2,12 +2,12 @@
 // takes its loose pieces and wheels, locks its brakes and throws the people out
 // near a player's camera; and the short hit reactions of action objects.
 #include "engine/core/math/krRandom.h"
-#include "game/base/krGameOptions.h"
 #include "game/base/krGameMission.h"
-#include "game/car/krCarEffects.h"
-#include "game/car/krCarOccupant.h"
-#include "game/car/krCarPeerRecords.h"
+#include "game/base/krGameOptions.h"
+#include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
+#include "game/car/looks/krCarEffects.h"
+#include "game/car/net/krCarPeerRecords.h"
 
 #include <numbers>
 

@@ -12,9 +12,9 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarPeerRecords.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
+#include "game/car/net/krCarPeerRecords.h"
 
 #include <algorithm>
 #include <cmath>

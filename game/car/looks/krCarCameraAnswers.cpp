@@ -7,9 +7,9 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/math/krCarMath.h"
-#include "game/car/krCarOccupant.h"
+#include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
-#include "game/car/krCarEffects.h"
 #include "game/car/krNewCar.h"
+#include "game/car/looks/krCarEffects.h"
 
 #include <algorithm>
 

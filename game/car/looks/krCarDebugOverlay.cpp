@@ -1,15 +1,15 @@
-#include "game/car/krCarDebugOverlay.h"
+#include "game/car/looks/krCarDebugOverlay.h"
 
 #include "engine/core/config/krVariables.h"
-#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/world/krJoint.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/fonts/krFontSystem.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 #include "game/camera/krCamera.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 #include "game/world/nets/krNetNode.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "game/car/krCarEffects.h"
+#include "game/car/looks/krCarEffects.h"
 
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"

@@ -5,9 +5,9 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
-#include "game/car/krCarDebugOverlay.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/looks/krCarDebugOverlay.h"
+#include "game/car/math/krCarMath.h"
 
 #include <algorithm>
 

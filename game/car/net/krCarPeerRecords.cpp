@@ -1,8 +1,8 @@
-#include "game/car/krCarPeerRecords.h"
+#include "game/car/net/krCarPeerRecords.h"
 
 #include "game/base/krRespawnWire.h"
 #include "game/car/math/krCarMath.h"
-#include "game/car/net/krCarWireRecords.h"
+#include "game/car/state/net/krCarWireRecords.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 // camera follows, so the camera settings are the driver's then.
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarOccupant.h"
-#include "game/car/krCarPeerRecords.h"
+#include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
+#include "game/car/net/krCarPeerRecords.h"
 
 #include <algorithm>
 

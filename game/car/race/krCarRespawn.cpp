@@ -9,11 +9,11 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/math/krCarMath.h"
-#include "game/car/krCarOccupant.h"
-#include "game/car/krCarPeerRecords.h"
+#include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
-#include "game/car/krTrafficCarQuery.h"
+#include "game/car/math/krCarMath.h"
+#include "game/car/net/krCarPeerRecords.h"
+#include "game/car/race/krTrafficCarQuery.h"
 
 #include <algorithm>
 #include <optional>

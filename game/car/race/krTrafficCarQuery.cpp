@@ -1,4 +1,4 @@
-#include "game/car/krTrafficCarQuery.h"
+#include "game/car/race/krTrafficCarQuery.h"
 
 #include "engine/core/base/krClassId.h"
 #include "engine/core/scene/krScene.h"

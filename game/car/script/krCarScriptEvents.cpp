@@ -4,8 +4,8 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCar.h"
+#include "game/car/script/krCarScriptTypes.h"
 
 #include <lua5.1/lua.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/car/krCarScriptTypes.h"
+#include "game/car/script/krCarScriptTypes.h"
 
 #include "engine/app/commands/krEngineCommandsList.h"
 #include "engine/app/scripttypes/krScriptType.h"
@@ -6,8 +6,8 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamIdValue.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/car/crew/krCarOccupant.h"
 #include "game/car/krCarLookup.h"
-#include "game/car/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 
 krNewCar* FindScriptCar(int32_t carId)

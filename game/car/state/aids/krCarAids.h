@@ -4,7 +4,7 @@
 // wrong-way timer and the bonus meter that fills the boost.
 #include "engine/core/math/krVertex.h"
 #include "game/car/data/krCarSettings.h"
-#include "game/car/input/krCarInputs.h"
+#include "game/car/state/input/krCarInputs.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The controls as the force model takes them: steering, handbrake and
 // accelerator approach the raw controls at the settings' rates.
-#include "game/car/aids/krCarAids.h"
 #include "game/car/math/krCarMath.h"
+#include "game/car/state/aids/krCarAids.h"
 
 #include <cmath>
 

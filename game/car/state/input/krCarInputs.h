@@ -2,7 +2,7 @@
 // What the car's drivers hand it: the controls it drives with, how old they
 // are, and whether they may reach it now. Every driver writes them through
 // the car's one entry for controls.
-#include "game/car/net/krCarWireRecords.h"
+#include "game/car/state/net/krCarWireRecords.h"
 
 #include <cstdint>
 

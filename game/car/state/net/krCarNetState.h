@@ -4,7 +4,7 @@
 // the correction easing towards it, and the connection of its driver.
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
-#include "game/car/net/krCarWireRecords.h"
+#include "game/car/state/net/krCarWireRecords.h"
 
 #include <cstdint>
 

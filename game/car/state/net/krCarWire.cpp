@@ -1,4 +1,4 @@
-#include "game/car/net/krCarWireRecords.h"
+#include "game/car/state/net/krCarWireRecords.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,7 +2,7 @@
 // The car's sounds: its volume group, the one-shot and looping sounds, the
 // crash sounds by tier and the engine sound with the fake gears that drive it.
 #include "engine/devices/audio/krVolumeGroup.h"
-#include "game/car/sounds/krEngineSound.h"
+#include "game/car/state/sounds/krEngineSound.h"
 
 #include <cstdint>
 #include <vector>

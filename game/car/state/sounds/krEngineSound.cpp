@@ -1,7 +1,7 @@
 // The engine sound's per-step work: the gear click, the three inputs smoothed
 // (the load follows how fast the rpm climbs or falls), and per layer the
 // envelopes and which recordings play, how loud and at what pitch.
-#include "game/car/sounds/krEngineSound.h"
+#include "game/car/state/sounds/krEngineSound.h"
 
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/audio/krAudio.h"

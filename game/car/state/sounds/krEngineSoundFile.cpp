@@ -7,7 +7,7 @@
 #include "engine/devices/audio/krAudio.h"
 #include "engine/video/shaders/krXmlElements.h"
 #include "game/car/data/krCarAttributes.h"
-#include "game/car/sounds/krEngineSound.h"
+#include "game/car/state/sounds/krEngineSound.h"
 
 #include <algorithm>
 #include <iterator>
