@@ -18,7 +18,7 @@
 #include "game/ai/krPathFinder.h"
 #include "game/ai/krSteeringHolder.h"
 #include "game/base/krPlayMessages.h"
-#include "game/car/net/krCarWireRecords.h"
+#include "game/car/state/net/krCarWireRecords.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "engine/core/base/krClass.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarBonusReceiver.h"
+#include "game/car/aids/krCarBonusReceiver.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/car/krCarBonusSystem.h"
+#include "game/car/aids/krCarBonusSystem.h"
 #include "game/car/krNewCar.h"
 
 #include <vector>

@@ -3,9 +3,9 @@
 // and the item.
 #include "engine/core/math/krRandom.h"
 #include "game/ai/krNewRaceDriver.h"
-#include "game/base/krGameOptions.h"
 #include "game/base/krGameMission.h"
-#include "game/car/krCarOccupant.h"
+#include "game/base/krGameOptions.h"
+#include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"
 

@@ -4,7 +4,7 @@
 // recovery and the control record they write.
 #include "engine/core/math/krVertex.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/car/net/krCarWireRecords.h"
+#include "game/car/state/net/krCarWireRecords.h"
 
 #include <cstdint>
 

@@ -17,10 +17,10 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krCarBodyView.h"
 #include "game/base/krCarWheelSurfaces.h"
 #include "game/base/krContactCar.h"
@@ -29,17 +29,17 @@
 #include "game/base/krPlayMessages.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
-#include "game/car/aids/krCarAids.h"
-#include "game/car/crew/krCarCrew.h"
-#include "game/car/damage/krCarCondition.h"
-#include "game/car/damage/krDamageObjectState.h"
 #include "game/car/data/krCarSettings.h"
-#include "game/car/input/krCarInputs.h"
-#include "game/car/looks/krCarLooks.h"
-#include "game/car/net/krCarNetState.h"
-#include "game/car/net/krCarWireRecords.h"
-#include "game/car/race/krCarRaceState.h"
-#include "game/car/sounds/krCarSounds.h"
+#include "game/car/state/aids/krCarAids.h"
+#include "game/car/state/crew/krCarCrew.h"
+#include "game/car/state/damage/krCarCondition.h"
+#include "game/car/state/damage/krDamageObjectState.h"
+#include "game/car/state/input/krCarInputs.h"
+#include "game/car/state/looks/krCarLooks.h"
+#include "game/car/state/net/krCarNetState.h"
+#include "game/car/state/net/krCarWireRecords.h"
+#include "game/car/state/race/krCarRaceState.h"
+#include "game/car/state/sounds/krCarSounds.h"
 
 #include <array>
 #include <atomic>
@@ -121,17 +121,17 @@ class krNewCar : public krMessageReceiver,
 {
     KR_CLASS(krNewCar, krMessageReceiver)
 public:
-    // World objects' surfaces (krCarSurfaces.cpp).
+    // World objects' surfaces (driving/krCarSurfaces.cpp).
     bool ApplyWheelSurface(const krGeometry* geometry, const krWheelSurface& surface,
                            int32_t smokeIndex) override;
     void ApplyWheelSlowdown(float slowdown, float slowdownThreshold) override;
-    // What world objects ask of the car (krCarWorldObjects.cpp).
+    // What world objects ask of the car (driving/krCarWorldObjects.cpp).
     void RaiseCarEvent(const char* name, std::initializer_list<double> numbers) override;
     bool LockDriverInput() override;
     bool AllowsActionObjectRespawn() const override;
     void RequestActionRespawn() override;
     bool IsAiHandled() const override;
-    // What renderers ask of the car (krCarPlacement.cpp).
+    // What renderers ask of the car (driving/krCarPlacement.cpp).
     krVertex GetBodyPosition() const override;
     float GetModelHalfHeight() const override;
 
@@ -200,22 +200,22 @@ public:
     float GetDriveForce(float torque, int32_t gear, float factor) const;
 
     // Entering and leaving the scene: the physics world and the collision set-up
-    // (krCarCollisionSetUp.cpp).
+    // (driving/krCarCollisionSetUp.cpp).
     virtual void OnSceneAdd(uint8_t* payload);
     virtual void OnSceneDel(uint8_t* payload);
-    // One fixed step (krCarUpdate.cpp), the forces of it (krCarForces.cpp).
+    // One fixed step (driving/krCarUpdate.cpp), the forces of it (driving/krCarForces.cpp).
     virtual void Update(krUpdateData* step);
-    // Around the physics step and before drawing (krCarPhysicsSync.cpp).
+    // Around the physics step and before drawing (driving/krCarPhysicsSync.cpp).
     virtual void OnPreStepUpdate(krStepData* step);
     virtual void OnPostUpdate(krStepData* step);
     virtual void OnPreRender(krRenderPhaseData* render);
-    // The collision pass's questions (krCarContacts.cpp); they may come from the
+    // The collision pass's questions (driving/krCarContacts.cpp); they may come from the
     // collision workers.
     virtual void OnCollisionCull(krCollisionCullData* cull);
     virtual void OnCollision(krCollisionData* collision);
     virtual void OnContact(krContact* contact);
 
-    // Placement and the transform the body is drawn with (krCarPlacement.cpp).
+    // Placement and the transform the body is drawn with (driving/krCarPlacement.cpp).
     // PlaceAt lifts the car by its ground clearance along the transform's own up
     // axis; the body keeps its velocities.
     void PlaceAt(const krMatrix34& transform);
@@ -228,7 +228,7 @@ public:
     // A ghost is hidden three frames of six.
     bool IsGhostBlinkHidden() const;
 
-    // Health (krCarHealth.cpp). GiveHealth heals by a fraction of the maximum
+    // Health (damage/krCarHealth.cpp). GiveHealth heals by a fraction of the maximum
     // through the car's own krRespawnCar, sent where the session simulates it.
     void GiveHealth(float fraction);
     // The player's gearing: 1.1 times the car's own final drive ratio.
@@ -237,14 +237,14 @@ public:
     // authority takes it, and only a finite amount of 0 or more.
     virtual void OnRespawnCar(float* amount, int32_t size, int32_t connection1, int32_t connection2);
 
-    // Answers to queries (krCarQueries.cpp).
+    // Answers to queries (driving/krCarQueries.cpp).
     virtual void OnOrientation(krOrientationData* answer);
     virtual void OnTargetMessage(krTargetMessageData* answer);
     virtual void OnGetHUDData(krHUDMarkerData* answer);
     virtual void OnGetGeometry(krGetGeometryData* answer);
 
     // How the car looks to each viewer and what its model shows
-    // (krCarVisibility.cpp, krCarDamageStage.cpp, krCarLights.cpp).
+    // (looks/krCarVisibility.cpp, looks/krCarDamageStage.cpp, looks/krCarLights.cpp).
     virtual void VisTest(krVisTest* test);
     void UpdateDamageStage();
     void UpdateLights(float dt);
@@ -252,22 +252,22 @@ public:
     // Sends the model the variable of the slot when its value changed.
     void SetEffectVarSlot(int32_t slot, float value);
     // The car drawn for one viewer and pass, with the developer's drawings
-    // around it (krCarRender.cpp, krCarDebugOverlay.cpp).
+    // around it (looks/krCarRender.cpp, looks/krCarDebugOverlay.cpp).
     virtual void OnRender(krRenderContext* render);
     // What the model shows this viewer: the visibility test's flags on its
     // nodes, the weapons' show objects hidden, the dents scaled by the damage.
     void PrepareModelForViewer(const krRenderContext& render);
-    // The camera's questions (krCarCameraAnswers.cpp).
+    // The camera's questions (looks/krCarCameraAnswers.cpp).
     virtual void OnCamOrientation(krCamOrientationData* answer);
     virtual void OnCamMode(krCamMode* answer);
-    // The sound gearbox and the car's sounds (krCarSounds.cpp), and what
-    // follows a kill move (krCarKillMoveEffects.cpp). kmh: the chassis speed.
+    // The sound gearbox and the car's sounds (sounds/krCarSounds.cpp), and what
+    // follows a kill move (aids/krCarKillMoveEffects.cpp). kmh: the chassis speed.
     void UpdateSoundRpm(float& rpm, float kmh, float throttle);
     void UpdateCarSounds(float dt, const krVertex& position, const krVertex& velocity);
     void UpdateKillMoveEffects(float dt);
 
     // Game-type rules, cameras, checkpoints, listeners and stunts
-    // (krCarGameRules.cpp).
+    // (race/krCarGameRules.cpp).
     virtual void OnCamEdit(krCamEditData* edit);
     virtual void OnCamSave();
     virtual void OnCamModeOverride(krCamModeOverrideData* wanted);
@@ -284,14 +284,14 @@ public:
     // The driver figure in the seat when it was thrown out; null otherwise.
     krCarOccupant* LaunchedOccupant(int32_t seat) const;
 
-    // Damage objects (krCarDamageObjects.cpp): boxes into and out of the
+    // Damage objects (damage/krCarDamageObjects.cpp): boxes into and out of the
     // world, the step's break, restore and destroy, following the body, the
     // drawn node of each, and the collision pass's questions about them.
     void SetUpDamageObjects();
     void RemoveDamageObjects();
     void UpdateDamageObjects();
     void FollowDamageObjects(const krMatrix34& body, float dt);
-    // Each step's physics of the damage objects (krCarDamageObjectPhysics.cpp): speed is the
+    // Each step's physics of the damage objects (damage/krCarDamageObjectPhysics.cpp): speed is the
     // chassis speed; invDt 1 / dt.
     void MoveDamageObjects(float dt, float invDt, float speed);
     // True when the hanging object is to be torn off.
@@ -305,18 +305,18 @@ public:
     void NoteDamageObjectContact(krContact& contact);
 
     // A local player's controls into the car's controls, published when they
-    // changed (krCarInput.cpp); a car without a player slot ignores them.
+    // changed (input/krCarInput.cpp); a car without a player slot ignores them.
     virtual void ProcessInput(krHumanInputData* input);
     // Weapon entry index of the settings; nothing for one it lacks.
     void FireWeapon(int32_t index);
     // Uses the car's item of that index as the player's item key does
-    // (krCarItems.cpp).
+    // (input/krCarItems.cpp).
     void UseItem(int32_t item);
     // Steers along the car net's road from the node nearest the last ground
     // contact for the seconds given.
     void StartRoadBoost(float duration);
     // Controls that arrive as messages, and the state the authority sends
-    // (krCarReceivedInput.cpp). A peer's controls count on the authority only
+    // (input/krCarReceivedInput.cpp). A peer's controls count on the authority only
     // from the car's own player; a peer's state only where this machine does
     // not simulate the car.
     virtual void OnCarInput(krCarControls* input, int32_t size, int32_t connection1, int32_t connection2);
@@ -325,7 +325,7 @@ public:
     virtual void OnCarData(krCarState* state, int32_t size, int32_t connection1, int32_t connection2);
     // The one way controls reach the car, whoever drives it: the respawn
     // request is taken out of them and the input counts as received
-    // (krCarReceivedInput.cpp).
+    // (input/krCarReceivedInput.cpp).
     void TakeControls(const krCarControls& record);
     // A driver that publishes its controls to the session keeps the record it
     // last sent in the car: false when this one is the same and need not go.
@@ -354,20 +354,20 @@ public:
     void SetRoute(std::vector<const krNetNode*> route) { race.route = std::move(route); }
     // The race is over for the car: the handbrake held, no more damage.
     void FinishRace();
-    // The kill move (krCarKillMove.cpp): its start, and its rules for each
+    // The kill move (aids/krCarKillMove.cpp): its start, and its rules for each
     // contact the car is offered.
     void StartKillMove();
     void KillMoveContact(krContact& contact);
-    // The driving aids of one step that need the whole car (krCarBoost.cpp,
-    // krCarSideRam.cpp, krCarHitReactions.cpp, krCarWrongWay.cpp); the
-    // smoothed controls are the aids' own (aids/krCarSmoothing.cpp).
+    // The driving aids of one step that need the whole car (aids/krCarBoost.cpp,
+    // aids/krCarSideRam.cpp, aids/krCarHitReactions.cpp, aids/krCarWrongWay.cpp); the
+    // smoothed controls are the aids' own (state/aids/krCarSmoothing.cpp).
     void UpdateBoost(float dt);
     void UpdateSideRam(float dt);
     void UpdateSpin(float dt);
     void UpdateDelay(float dt);
     void UpdateWrongWay(float dt, const krVertex& position, const krQuaternion& orientation);
 
-    // Damage (krCarDamage.cpp): the step's contact forces into damage to the
+    // Damage (damage/krCarDamage.cpp): the step's contact forces into damage to the
     // car and to what it hit; damage messages through the game's rules into
     // health, the amount applied and the health fraction lost written back.
     virtual void OnPhysicsForce(krPhysicsForceData* report);
@@ -375,8 +375,8 @@ public:
     // Damage from the car itself, unforced.
     void DamageSelf(float amount);
 
-    // Death and respawn (krCarDeath.cpp, krCarRespawn.cpp,
-    // krCarRespawnPlacement.cpp): the update's death check calls OnDeath with
+    // Death and respawn (damage/krCarDeath.cpp, race/krCarRespawn.cpp,
+    // race/krCarRespawnPlacement.cpp): the update's death check calls OnDeath with
     // the car's own id; CheckRespawn, HandleDestroyRequest and
     // CheckStuntFinished run every step. Respawn puts the car (or only its
     // thrown-out driver) at the record's place; from another machine the
@@ -390,7 +390,7 @@ public:
     void RequestRespawn();
     void HandleDestroyRequest(float dt);
     void CheckStuntFinished();
-    // The wreck and the hit reactions (krCarWreck.cpp). A wreck from another
+    // The wreck and the hit reactions (damage/krCarWreck.cpp). A wreck from another
     // machine counts only on a client.
     virtual void OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t connection1,
                               int32_t connection2);
@@ -410,7 +410,7 @@ public:
     void ReportCrash();
     // This machine hosts a Steam session.
     static bool IsSteamHost();
-    // The force model of one step (krCarForces.cpp).
+    // The force model of one step (driving/krCarForces.cpp).
     void ApplyForces(const krUpdateData& step);
 
     // Calls the global script function with the car and up to three numbers;
@@ -521,7 +521,7 @@ public:
     float baseDiffRatio = 0.0f;
 
 private:
-    // Damage's pieces (krCarDamage.cpp).
+    // Damage's pieces (damage/krCarDamage.cpp).
     void RumblePads();
     void StressDamageObject(const krGeometry* ownGeometry, const krGeometry* otherGeometry, float firstForce,
                             float secondForce);
@@ -533,10 +533,10 @@ private:
     std::optional<krRespawnMessageData> PlaceOnCarNet();
     std::optional<krRespawnMessageData> PlaceOnRacingPath();
 
-    // The road-following boost's steering and the boost sound (krCarBoost.cpp).
+    // The road-following boost's steering and the boost sound (aids/krCarBoost.cpp).
     void FollowRoad();
     void UpdateBoostSound(bool boosting);
-    // A kill move's hit on the other car, on the main thread (krCarKillMove.cpp).
+    // A kill move's hit on the other car, on the main thread (aids/krCarKillMove.cpp).
     void KillHit(krNewCar& victim);
 
     // The steps of the update that belong to later work keep their place here.
@@ -572,7 +572,7 @@ private:
     void MakeWheels();
     void MakeSounds();
     void MakeFakeGearTable();
-    // The node set-up of the chassis model (krCarModelNodes.cpp).
+    // The node set-up of the chassis model (looks/krCarModelNodes.cpp).
     void ClassifySubMeshes();
     void PairLodMeshes();
     void CollectWeaponShowLists();

@@ -22,7 +22,7 @@
 #include "game/base/krThrownDriver.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
-#include "game/car/krCarOccupant.h"
+#include "game/car/crew/krCarOccupant.h"
 #include "game/characters/krCharacterDefinition.h"
 #include "game/characters/krDriverMessages.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/scripttypes/krScriptType.h"
-#include "game/car/krCarScriptTypes.h"
+#include "game/car/script/krCarScriptTypes.h"
 
 #include <cmath>
 #include <limits>

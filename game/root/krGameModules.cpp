@@ -6,7 +6,7 @@
 #include "engine/app/scripttypes/krSteamAvatarScript.h"
 #include "engine/net/krSteamScriptFunctions.h"
 #include "game/car/attach/krLuaGarage.h"
-#include "game/car/krCarScriptTypes.h"
+#include "game/car/script/krCarScriptTypes.h"
 #include "game/fx/environment/krEnvironmentRendererMakers.h"
 #include "game/fx/fields/krFieldEffectParts.h"
 #include "game/fx/krFxWorldMakers.h"

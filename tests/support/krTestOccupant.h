@@ -14,7 +14,7 @@
 #include "game/base/krThrownDriver.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/camera/krCameraSettingsFile.h"
-#include "game/car/krCarOccupant.h"
+#include "game/car/crew/krCarOccupant.h"
 
 #include <cstdint>
 #include <vector>

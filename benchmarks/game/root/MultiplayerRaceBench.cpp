@@ -22,7 +22,7 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "game/ai/krRemoteDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
-#include "game/car/net/krCarWireRecords.h"
+#include "game/car/state/net/krCarWireRecords.h"
 #include "game/root/context/krGameLayerAccess.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"

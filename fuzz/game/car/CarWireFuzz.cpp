@@ -14,9 +14,9 @@
 #include "fuzz/support/FuzzFiles.h"
 #include "game/base/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/krCarPeerRecords.h"
 #include "game/car/krNewCar.h"
-#include "game/car/net/krCarWireRecords.h"
+#include "game/car/net/krCarPeerRecords.h"
+#include "game/car/state/net/krCarWireRecords.h"
 #include "tools/car/CarWriter.h"
 
 #include <algorithm>

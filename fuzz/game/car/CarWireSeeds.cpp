@@ -2,7 +2,7 @@
 // that picks it.
 #include "fuzz/support/SeedFolder.h"
 #include "game/base/krRespawnWire.h"
-#include "game/car/net/krCarWireRecords.h"
+#include "game/car/state/net/krCarWireRecords.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include "fuzz/support/FuzzFiles.h"
 #include "fuzz/support/FuzzSteps.h"
 #include "fuzz/support/FuzzText.h"
-#include "game/car/sounds/krEngineSound.h"
+#include "game/car/state/sounds/krEngineSound.h"
 
 #include <cmath>
 #include <limits>

@@ -5,7 +5,7 @@
 // the pools' sizes come from the configuration. The car finds it in its scene
 // and asks whether a traffic car is near. While it runs, each frame works out
 // which player sees which car, and each render pass draws them.
-#include "game/car/krTrafficCarQuery.h"
+#include "game/car/race/krTrafficCarQuery.h"
 #include "game/missions/krTrigger.h"
 #include "game/traffic/krTraffic.h"
 

@@ -1,7 +1,7 @@
 #include "game/ai/krHumanDriver.h"
 
 #include "engine/core/config/krVariables.h"
-#include "game/car/krCarBonusSystem.h"
+#include "game/car/aids/krCarBonusSystem.h"
 #include "tests/game/ai/krHumanDriverRig.h"
 #include "tests/support/krFileTestMount.h"
 

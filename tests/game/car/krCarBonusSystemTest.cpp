@@ -1,8 +1,8 @@
 // The bonus system beside a player's car: jumps, its own health, long boosts
 // and damage dealt, each shown on its HUD panel for two seconds.
-#include "game/car/krCarBonusSystem.h"
+#include "game/car/aids/krCarBonusSystem.h"
 #include "engine/menu/krIndexReferencesStandIn.h"
-#include "game/car/krCarBonusReceiver.h"
+#include "game/car/aids/krCarBonusReceiver.h"
 #include "tests/game/car/krCarDrivingRig.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
 #include "engine/physics/world/krJointKinds.h"
-#include "game/car/krCarScriptTypes.h"
+#include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
 
 #include <gtest/gtest.h>

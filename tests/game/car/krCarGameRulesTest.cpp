@@ -2,10 +2,10 @@
 // listeners, the end of a stunt and the game's reset.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/video/krTexture.h"
-#include "game/car/krCarScriptTypes.h"
-#include "tests/support/krTestOccupant.h"
+#include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarSlotGame.h"
+#include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
 

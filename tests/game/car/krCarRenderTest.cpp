@@ -6,7 +6,7 @@
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krCamera.h"
-#include "game/car/krCarDebugOverlay.h"
+#include "game/car/looks/krCarDebugOverlay.h"
 #include "game/world/nets/krNetNode.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krRecordingLines.h"

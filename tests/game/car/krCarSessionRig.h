@@ -6,7 +6,7 @@
 // host whose events the test reads back.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/net/krNetScene.h"
-#include "game/car/krCarScriptTypes.h"
+#include "game/car/script/krCarScriptTypes.h"
 #include "game/menus/krCarKeysStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krScriptEventRecorder.h"

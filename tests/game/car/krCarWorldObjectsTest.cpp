@@ -4,7 +4,7 @@
 // along and does not push back, and the demo's HUD script hears what it was
 // worth.
 #include "engine/app/lua/krLuaHost.h"
-#include "game/car/krCarScriptTypes.h"
+#include "game/car/script/krCarScriptTypes.h"
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krWorldMesh.h"
 #include "tests/game/car/krCarDrivingRig.h"

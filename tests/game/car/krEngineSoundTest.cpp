@@ -1,7 +1,7 @@
 // The car's layered engine sound: its definition read and its sounds made, the
 // inputs normalised and smoothed, which recordings play how loud and at what
 // pitch, the gear click; and definitions that must not hurt it.
-#include "game/car/sounds/krEngineSound.h"
+#include "game/car/state/sounds/krEngineSound.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/audio/krSoundFactory.h"
 #include "tests/support/krConsoleTestSink.h"

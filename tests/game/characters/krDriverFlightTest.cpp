@@ -141,7 +141,7 @@ TEST_F(AnimatedDriver, TheOwnerBroadcastsTheStatesAtMostOncePerStep)
     EXPECT_EQ(recorder.packets[0].payload.size(), 2048u);
     EXPECT_EQ(driver.syncTimer, 0.0f) << "set to 0, not reduced";
     // A Steam client does not speak for another player's ragdoll.
-    car->crew.localPlayerCar = 0;
+    car->MarkLocalPlayerCar(false);
     car->crew.occupantSteamIds[0] = 77;
     game.server = false;
     game.client = true;

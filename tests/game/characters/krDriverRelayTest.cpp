@@ -88,7 +88,7 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheHost)
         peer.game->scene.AddEntity(peer.car);
         peer.car->chassisBody.Create(&peer.game->owner.world);
         peer.car->crew.occupantSteamIds[0] = kRelayOwner;
-        peer.car->crew.localPlayerCar = peer.id == kRelayOwner;
+        peer.car->MarkLocalPlayerCar(peer.id == kRelayOwner);
         peer.driver = new krAnimatedDriver(peer.game.get(), krString(u"Characters\\Player01"), peer.car, 0);
         peer.game->scene.AddEntity(peer.driver);
         relay.peers.push_back(&peer);

@@ -9,8 +9,8 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCar.h"
+#include "game/car/script/krCarScriptTypes.h"
 #include "game/characters/krAnimatedDriver.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/menus/krCarKeysStandIn.h"
@@ -83,7 +83,7 @@ protected:
         game.scene.AddEntity(car);
         car->chassisBody.Create(&game.owner.world);
         car->settings->DriverSeats[0].Position = {0.4f, 0.2f, -0.3f, 0.0f};
-        car->crew.localPlayerCar = 1;
+        car->MarkLocalPlayerCar(true);
         krEngine::Global().SetTimeFactor(1.0f);
         krConsoleHub::Global()->AddSink(&console);
         scriptHost = &host;

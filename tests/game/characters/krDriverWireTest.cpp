@@ -157,7 +157,7 @@ TEST_F(AnimatedDriver, HostileMessagesChangeNothingOrOnlyWhatIsSafe)
     game.steam = true;
     game.client = true;
     game.host = 0x1122334455667788ull;
-    car->crew.localPlayerCar = 0;
+    car->MarkLocalPlayerCar(false);
     const int32_t host1 = int32_t(0x55667788), host2 = int32_t(0x11223344);
     driver.definition.bones.resize(40);
     const krVertex before = driver.definition.bones[1].body->GetPosition();
@@ -230,7 +230,7 @@ TEST_F(AnimatedDriver, TheHostRelaysAndTheOwnRagdollKeepsItsStates)
     game.server = true;
     krAnimatedDriver& driver = LaunchedDriver();
     car->crew.occupantSteamIds[0] = 5;
-    car->crew.localPlayerCar = 0;
+    car->MarkLocalPlayerCar(false);
     recorder.packets.clear();
     // An extra jump of 600 at slow motion 0.5 pushes every body by (0, 200, 0).
     krEngine::Global().SetTimeFactor(0.5f);

@@ -4,8 +4,8 @@
 // as the game steps it. A HUD script notes, with the step, what the standings
 // and the finish line hand over; one lap finishes a car.
 #include "engine/app/lua/krLuaHost.h"
-#include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCar.h"
+#include "game/car/script/krCarScriptTypes.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "game/root/context/krGameLayerAccess.h"
 #include "game/world/krWorldScene.h"

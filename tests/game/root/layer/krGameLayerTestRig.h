@@ -3,8 +3,8 @@
 // player whose camera and car live in the session scene, an input device and a
 // window the test sets, a script host that records the layer's script calls,
 // and the program-wide switches and variables back as they were afterwards.
-#include "engine/app/lua/krLuaHost.h"
 #include "engine/app/commands/krAppSettings.h"
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/net/krNetConnectionManager.h"
@@ -14,8 +14,8 @@
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/car/krCarScriptTypes.h"
 #include "game/car/krNewCar.h"
+#include "game/car/script/krCarScriptTypes.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
