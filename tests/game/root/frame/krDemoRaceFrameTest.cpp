@@ -76,9 +76,9 @@ TEST(krDemoRaceFrame, TheLitFrameOfTheDemoRaceMatchesItsGolden)
     const drawndemo::GlobalGlVideo gl(kDemoFrameWidth, kDemoFrameHeight);
     demorace::DemoRaceRig demo(mission::DemoMission(), demorace::kHudScript, 2, &krEngine::Global());
     demo.host.RunUtf8(0, demorace::kRunStart);
-    for (const auto& [name, value] :
-         {std::pair{u"FixedFPS", u"60"}, std::pair{u"DynamicShadows", u"1"}, std::pair{u"PostFX", u"1"},
-          std::pair{u"MotionBlur", u"0"}, std::pair{u"SHOWLOADING", u"0"}})
+    for (const auto& [name, value] : {std::pair{u"FixedFPS", u"60"}, std::pair{u"DynamicShadows", u"1"},
+                                      std::pair{u"PostFX", u"1"}, std::pair{u"MotionBlur", u"0"},
+                                      std::pair{u"SHOWLOADING", u"0"}, std::pair{u"CharacterScale", u"10"}})
         demo.rig.Set(name, value);
     AppendSinglePlayerSetups(demo.rig.context.playerSetups);
     SeedRandom(7);
