@@ -429,9 +429,10 @@ Car DemoCar(const DemoCarScale& scale)
     krCarDescription model;
     FillDemoModel(model, scale.unitsPerMetre);
     car.modelFile = ModelFileBytes(model);
-    // The body lit by the deferred renderer, the reflection cube on it.
+    // The body lit by the deferred renderer in its red skin's paint, the
+    // reflection cube on it.
     const std::string shader = "Shaders\\krDemoCarBody.KRS";
-    const std::string texture = "Stone.KRT";
+    const std::string texture = "Paint.KRT";
     car.archived["Vehicles\\SkarDemo\\Chassis1.KRM"] =
         MeshBytes(ArmedChassisModel(shader, scale.unitsPerMetre, texture));
     car.archived["Vehicles\\SkarDemo\\Chassis1_LOD.KRM"] =

@@ -68,6 +68,13 @@ struct BodyLook
     std::string texture;
 };
 
+// The demo's driver: lit by the deferred renderer's world material, as the
+// demo's data build writes it with charwrite.
+inline BodyLook DemoBodyLook()
+{
+    return {"Shaders\\krDeferredWorld.KRS", "Stone.KRT"};
+}
+
 // A body of one box round the skeleton.
 inline std::string MeshFile(const BodyLook& look = {})
 {

@@ -179,6 +179,9 @@ int32_t AddBuildingMesh(krLevelData& level, const krVertex& half)
     mesh.variants[0].levels.resize(1);
     krLevelMeshNode object = BuildingObject(mesh, 0);
     object.entries[0][0].pool = pool;
+    // The shadow passes draw a node's second list: the same faces cast the
+    // sun's cascaded shadows.
+    object.entries[1] = object.entries[0];
     mesh.variants[0].levels[0].nodes.push_back(object);
     return int32_t(level.meshes.size() - 1);
 }

@@ -1,5 +1,5 @@
-// The world material's vertex (krDeferredWorld_V.vsh) with the world normal,
-// along which the body looks the reflection cube up.
+// The world material's vertex (krDeferredWorld_V.vsh) with the view-space
+// position, from which the body works out the reflected view ray.
 float4x3 World;
 float4x3 PrevWorld;
 float4x3 View;
@@ -13,7 +13,7 @@ struct CarBodyVertexOut
     float3 normal : TEXCOORD1;
     float4 now : TEXCOORD2;
     float4 before : TEXCOORD3;
-    float3 worldNormal : TEXCOORD4;
+    float3 viewPosition : TEXCOORD4;
 };
 
 CarBodyVertexOut main(float3 p : POSITION, float3 n : NORMAL, float2 uv : TEXCOORD0)
@@ -22,8 +22,8 @@ CarBodyVertexOut main(float3 p : POSITION, float3 n : NORMAL, float2 uv : TEXCOO
     float3 world = mul(float4(p, 1.0), World);
     o.position = mul(float4(world, 1.0), ViewProj);
     o.uv = uv;
-    o.worldNormal = mul(float4(n, 0.0), World);
-    o.normal = mul(float4(o.worldNormal, 0.0), View);
+    o.normal = mul(float4(mul(float4(n, 0.0), World), 0.0), View);
+    o.viewPosition = mul(float4(world, 1.0), View);
     o.now = o.position;
     o.before = mul(float4(mul(float4(p, 1.0), PrevWorld), 1.0), PrevViewProj);
     return o;

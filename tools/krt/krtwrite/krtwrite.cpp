@@ -3,6 +3,7 @@
 // cube), anim (a version-1 animation of three frames), png (a PNG picture),
 // flare (a white radial gradient, fading to transparent at its rim), overlay
 // (the screen overlay's mask), stone (grey flagstones in DXT1, with their mip
+// chain), paint (a red car paint in two close shades, in DXT1 with its mip
 // chain) or sky (a sky's gradient, deep blue at the top of each face to pale
 // at its foot).
 // krtwrite <output> image <picture> <format code>: a .KRT of an image file.
@@ -117,6 +118,9 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
     else if (what == "stone")
         file.frames.push_back(krt::MakeFrame(
             krt::DrawPattern(size, size, std::max(size / 4, 1), 0xFF8C8880u, 0xFF75726Cu), 4, 0));
+    else if (what == "paint")
+        file.frames.push_back(krt::MakeFrame(
+            krt::DrawPattern(size, size, std::max(size / 2, 1), 0xFFB02020u, 0xFF981A1Au), 4, 0));
     else if (what == "sky")
         file.frames.push_back(krt::MakeFrame(DrawSkyGradient(size), 0, 0));
     else if (what == "dxt1" || what == "dxt5" || what == "argb")
@@ -158,7 +162,7 @@ int main(int argc, char** argv)
     if (argc < 3)
     {
         std::fprintf(stderr,
-                     "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay|stone|sky [size]\n"
+                     "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay|stone|paint|sky [size]\n"
                      "       krtwrite <output> image <picture> <format code>\n");
         return 2;
     }

@@ -9,6 +9,7 @@
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "game/fx/lighting/krFastLight.h"
+#include "game/fx/particles/krScreenParticleRenderer.h"
 #include "tests/game/fx/lighting/krNewLightingRig.h"
 #include "tests/game/fx/particles/krEffectPoolRows.h"
 #include "tests/support/krGoldenImage.h"
@@ -146,4 +147,45 @@ TEST(krEffectLitPixels, ParticlesQuadsAndSparksFromTheRenderersPostAlphaPassOver
         EXPECT_GT(channel(x, 45, 8), 0xF0u) << x;
     EXPECT_LT(channel(80, 45, 8), 0x80u);
     EXPECT_EQ(CompareWithGolden(frame, "tests/game/fx/particles/golden/EffectsInTheLitFrame.png", 3), "");
+}
+
+// A screen particle in the game: the world scene sends the view's groups 0 to
+// 31 to the deferred renderer and then to the screen's pool. The frame's copy
+// in group 1 covers the whole screen, so the particle shows only when its
+// shader draws it in a later group.
+TEST(krEffectLitPixels, AScreenParticleShowsOverTheCopiedFrame)
+{
+    LightingRig rig(true, kEffectLitSize[0], kEffectLitSize[1]);
+    for (const char* name : {"krScreenParticle.KRS", "krScreenParticle_V.vsh", "krQuad_P.psh"})
+        rig.mount.files.Put(u"Shaders\\" + std::u16string(name, name + std::strlen(name)),
+                            ReadRepositoryShaderFile(name));
+    RegisterTextureLoaders();
+    MemoryFileSystem files;
+    files.Put(u"ScreenGlow.KRT", EffectLitTexture(0xFFFFFFFFu, 0xFFFFFFFFu));
+    krScreenParticleRenderer screen;
+    screen.Init(4);
+    screen.SetShader(krString(u"krScreenParticle.KRS"));
+    screen.SetTexture(krString(u"ScreenGlow.KRT"));
+    krScreenParticleRecord particle;
+    particle.size[0] = particle.size[1] = 0.4f;
+    effectrows::Colour(particle.colour0, 0.1f, 1.0f, 0.1f, 1.0f);
+    effectrows::Colour(particle.colour1, 0.1f, 1.0f, 0.1f, 1.0f);
+    particle.lifetime = 10.0f;
+    screen.AddParticle(particle);
+
+    const std::unique_ptr<krFastLight> sun = rig.MakeSunnyView(kEffectLitSize[0], kEffectLitSize[1]);
+    rig.video->BeginScene();
+    for (int32_t group = 0; group < 32; ++group)
+    {
+        rig.Send(group);
+        krRenderContext render;
+        render.camera = &rig.camera;
+        render.pass = group;
+        render.passBit = 1u << uint32_t(group);
+        screen.Render(&render);
+    }
+    const std::vector<uint32_t> shown = SurfacePixels(FinishedBackBuffer(*rig.video));
+    const uint32_t centre = shown[size_t(kEffectLitSize[1] / 2 * kEffectLitSize[0] + kEffectLitSize[0] / 2)];
+    EXPECT_GT((centre >> 8) & 0xFFu, 0xE0u) << std::hex << centre;
+    EXPECT_LT((centre >> 16) & 0xFFu, 0x40u) << std::hex << centre;
 }

@@ -98,8 +98,7 @@ TEST(krEffectPixels, ParticlesQuadsSparksAndScreenParticles)
     particles.Render(&pass);
     quads.Render(&pass);
     sparks.Render(&pass);
-    krRenderContext overlay;
-    overlay.passBit = 1;
+    krRenderContext overlay = effectrows::ScreenParticleGroup();
     screen.Render(&overlay);
     EXPECT_EQ(canvas.Draws(), 4u);
     EXPECT_EQ(CompareWithGolden(canvas.Finish(), "tests/game/fx/particles/golden/EffectRenderers.png", 3),

@@ -6,11 +6,24 @@
 #include "game/fx/particles/krFastParticleRenderer.h"
 #include "game/fx/particles/krFastQuadRenderer.h"
 #include "game/fx/particles/krFastSparks.h"
+#include "engine/core/scene/krPhaseMessages.h"
 
 #include <cstring>
 
 namespace effectrows
 {
+
+// The view's group the demo's screen-particle shader draws in: after the
+// deferred frame's copy (group 1) and the reflection faces' groups 1 to 20.
+constexpr int32_t kScreenParticleGroup = 21;
+
+inline krRenderContext ScreenParticleGroup()
+{
+    krRenderContext group;
+    group.pass = kScreenParticleGroup;
+    group.passBit = 1u << uint32_t(kScreenParticleGroup);
+    return group;
+}
 
 inline void Colour(float* out, float r, float g, float b, float a)
 {

@@ -8,6 +8,7 @@
 #include "game/fx/particles/krFastQuadRenderer.h"
 #include "game/fx/particles/krFastSparks.h"
 #include "game/fx/particles/krScreenParticleRenderer.h"
+#include "tests/game/fx/particles/krEffectPoolRows.h"
 #include "tests/game/fx/particles/krEffectRendererRig.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +261,7 @@ TEST(krEffectRenderersTest, ScreenParticleBlocksDiscardOnlyWhenTheyDoNotFitBehin
     screen.AddParticle(p);
     screen.AddParticle(p);
     rig.video->GetDevice()->GetRecorder().Clear();
-    krRenderContext pass = rig.Pass(u"Default");
+    krRenderContext pass = effectrows::ScreenParticleGroup();
     for (int frame = 0; frame < 2; ++frame)
         screen.Render(&pass);
     const uint32_t keep = gfx::LockFlags::NoOverwrite;

@@ -45,7 +45,8 @@ TEST(krDemoRaceFrame, TheLitFrameOfTheDemoRaceMatchesItsGolden)
                                     {u"DynamicShadows", u"1"},
                                     {u"PostFX", u"1"},
                                     {u"MotionBlur", u"0"},
-                                    {u"SHOWLOADING", u"0"}});
+                                    {u"SHOWLOADING", u"0"},
+                                    {u"CharacterScale", u"10"}});
     ASSERT_EQ(frame.failure, "");
     LitPictureKeeper keeper;
     frame.lighting->AddPostRenderer(&keeper);

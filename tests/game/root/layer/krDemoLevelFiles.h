@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-// The demo's driver character: charwrite's folder, the data's definition and
-// the effects of its flight.
+// The demo's driver character: charwrite's folder with the demo's lit body,
+// the data's definition and the effects of its flight.
 inline void PutDemoCharacter(MemoryFileSystem& files)
 {
-    for (const auto& [name, bytes] : characterfile::FolderFiles())
+    for (const auto& [name, bytes] : characterfile::FolderFiles(characterfile::DemoBodyLook()))
         files.Put(u"Characters\\Player01\\" + std::u16string(name.begin(), name.end()), bytes);
     files.Put(u"Characters\\Player01\\Default.CAM", characterfile::CameraFile(0.0f));
     for (const char* name :

@@ -103,12 +103,13 @@ TEST(krLevelReader, AllSectionsLevelKeepsWhatTheBuildNeeds)
     // An index count of 37 keeps 12 triangles.
     EXPECT_EQ(level->meshes[1].indexCount, 37);
     EXPECT_EQ(level->meshes[1].triangles.size(), 12u);
-    // Entries of one material are numbered across objects in file order: list 0 of
-    // the first object, then list 1 and list 0 of the second.
+    // Entries of one material are numbered across objects in file order: lists 0
+    // and 1 of the first object, then list 1 and list 0 of the second.
     const krLevelMeshNode& first = level->meshes[1].variants[0].levels[0].nodes[0];
     const krLevelMeshNode& second = level->meshes[1].variants[1].levels[1].nodes[0];
     EXPECT_EQ(first.entries[0][0].position, 0);
-    EXPECT_EQ(second.entries[1][0].position, 1);
+    EXPECT_EQ(first.entries[1][0].position, 1);
+    EXPECT_EQ(second.entries[1][0].position, 2);
     EXPECT_EQ(second.entries[0][0].material, 1);
     EXPECT_EQ(second.entries[0][0].position, 0);
     EXPECT_EQ(level->nodes[2].parent, 1);

@@ -112,6 +112,39 @@ TEST(DemoWorldObjects, TheGroundTheBuildingAndTheCrateAreDrawnAsInstances)
     EXPECT_EQ(render.FreeInstanceBuffers(), 2u) << "every fill was released";
 }
 
+// The shadow passes draw a node's second list: the building, the sign, the
+// blocks and the crate (whole and in pieces) cast the sun's shadows with the
+// faces they are drawn with; the flat ground only receives them.
+TEST(DemoWorldObjects, EveryObjectButTheGroundCastsShadowsWithItsOwnFaces)
+{
+    const krLevelData data = levelfile::DemoLevel();
+    size_t casters = 0;
+    for (const krLevelWorldMesh& mesh : data.meshes)
+        for (const krLevelVariant& variant : mesh.variants)
+            for (const krLevelDetailLevel& level : variant.levels)
+                for (const krLevelMeshNode& node : level.nodes)
+                {
+                    const std::vector<krLevelDrawEntry>& drawn = node.entries[0];
+                    const std::vector<krLevelDrawEntry>& shadow = node.entries[1];
+                    if (node.name.Equals(krString(u"Ground")))
+                    {
+                        EXPECT_TRUE(shadow.empty());
+                        continue;
+                    }
+                    ASSERT_FALSE(drawn.empty());
+                    ASSERT_EQ(shadow.size(), drawn.size());
+                    for (size_t i = 0; i < drawn.size(); ++i)
+                    {
+                        EXPECT_EQ(shadow[i].pool, drawn[i].pool);
+                        EXPECT_EQ(shadow[i].material, drawn[i].material);
+                        EXPECT_EQ(shadow[i].firstIndex, drawn[i].firstIndex);
+                        EXPECT_EQ(shadow[i].indexCount, drawn[i].indexCount);
+                    }
+                    ++casters;
+                }
+    EXPECT_GE(casters, 5u) << "the building, the sign, the crate's three looks";
+}
+
 TEST(DemoWorldObjects, TheDemoAndAllSectionsLevelsCompileTheirVisibility)
 {
     for (const krLevelData& data : {levelfile::DemoLevel(), levelfile::AllSectionsLevel()})
