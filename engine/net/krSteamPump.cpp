@@ -53,10 +53,17 @@ const char* SteamGateRefusal(const krSteamSession& session, const SteamPacketSid
 void krSteamLayer::PumpP2PPackets()
 {
     if (!platform_) return;
+    // Records are handed on where the platform keeps them, valid until its next
+    // read: a handler's pass would read over them, so it waits for this one.
+    if (pumping_) return;
+    pumping_ = true;
     droppedThisPass_ = 0;
     lobby::ReceivedPacket packet;
-    for (int32_t count = 0; count < kPacketsPerPass && platform_->ReadP2PPacket(receive_, packet); ++count)
-        Deliver(packet.length, packet.sender);
+    std::span<uint8_t> bytes;
+    for (int32_t count = 0;
+         count < kPacketsPerPass && platform_->ReadP2PPacketInPlace(receive_, packet, bytes); ++count)
+        Deliver(packet.length, packet.sender, bytes);
+    pumping_ = false;
     if (droppedThisPass_ > 1)
         krConsoleHub::PrintfLevel1("^1%d peer-to-peer packets dropped in this pass^7", droppedThisPass_);
 }
@@ -71,7 +78,7 @@ void krSteamLayer::Drop(const char* reason, uint64_t sender, int32_t messageId, 
                                    reason);
 }
 
-void krSteamLayer::Deliver(size_t length, uint64_t sender)
+void krSteamLayer::Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes)
 {
     krSteamSession* session = Session();
     if (!session) return;
@@ -80,8 +87,8 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender)
     if (host == 0) return;
     if (length > kPacketLimit) return Drop("longer than the receive buffer", sender, 0, length);
     if (length < kHeaderSize) return Drop("shorter than its header", sender, 0, length);
-    const int32_t target = ReadPacketWord(receive_.data());
-    const int32_t messageId = ReadPacketWord(receive_.data() + 4);
+    const int32_t target = ReadPacketWord(bytes.data());
+    const int32_t messageId = ReadPacketWord(bytes.data() + 4);
     const size_t payloadSize = length - kHeaderSize;
     const SteamPacketSides sides{host, session->GetLocalSteamId() == host};
     const krDeliveryRule* rule = nullptr;
@@ -100,5 +107,5 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender)
         receiver = session->GetSessionRoot();
     else if (krScene* scene = session->GetGameScene())
         receiver = scene->GetEntity(target);
-    DeliverCheckedFromPeer(receiver, *rule, {receive_.data() + kHeaderSize, payloadSize}, pair[0], pair[1]);
+    DeliverInPlaceFromPeer(receiver, *rule, bytes.subspan(kHeaderSize), pair[0], pair[1]);
 }

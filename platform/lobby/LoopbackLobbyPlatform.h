@@ -59,6 +59,9 @@ public:
 
     bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) override;
     bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) override;
+    // Always in place.
+    bool ReadP2PPacketInPlace(std::span<uint8_t> buffer, ReceivedPacket& packet,
+                              std::span<uint8_t>& bytes) override;
 
     bool HasStats() const override { return true; }
     bool GetStat(std::string_view name, float& value) const override;
