@@ -16,6 +16,7 @@
 #include <span>
 #include <string_view>
 
+struct krDeliveryRule;
 struct lua_State;
 class krSteamScripts;
 class krSteamSession;
@@ -75,6 +76,8 @@ private:
     krSteamSession* Session() const;
     void RegisterHandlers();
     void Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes);
+    // The gate's row of the message; null when it has none.
+    const krDeliveryRule* RuleOf(int32_t messageId);
     void Drop(const char* reason, uint64_t sender, int32_t messageId, size_t length);
     // To the host from a client; from the host to every other player, and to
     // itself too when asked.
@@ -96,6 +99,9 @@ private:
     int64_t droppedPackets_ = 0;
     int32_t droppedThisPass_ = 0;
     bool pumping_ = false;
+    const krDeliveryRule* keptRule_ = nullptr;
+    int32_t keptRuleId_ = 0;
+    uint32_t keptRulesVersion_ = 0;
 };
 
 // Null until a layer has started the platform; never cleared.

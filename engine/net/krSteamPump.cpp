@@ -34,14 +34,12 @@ struct SteamPacketSides
 // Why the gate refuses the message from this sender; null when it passes, with
 // the message's row in rule.
 const char* SteamGateRefusal(const krSteamSession& session, const SteamPacketSides& sides, uint64_t sender,
-                             int32_t target, int32_t messageId, size_t payloadSize,
-                             const krDeliveryRule*& rule)
+                             int32_t target, const krDeliveryRule* rule, size_t payloadSize)
 {
     if (sides.onHost && !IsPlayer(session, sender)) return "from a user who is no player";
     if (!sides.onHost && sender != sides.host) return "from a peer other than the host";
     // The aggregate a host sends its own root looks local; nobody else may.
     if (sides.onHost && target == 1 && sender != sides.host) return "for the host's own address";
-    rule = FindDeliveryRule(messageId);
     if (!rule || !rule->overSteam) return "of a message that does not travel between machines";
     if (payloadSize < size_t(rule->minSize) || payloadSize > size_t(rule->maxSize)) return "of a wrong size";
     const uint8_t direction = sender == sides.host ? krDeliveryHostToClient : krDeliveryClientToHost;
@@ -68,6 +66,19 @@ void krSteamLayer::PumpP2PPackets()
         krConsoleHub::PrintfLevel1("^1%d peer-to-peer packets dropped in this pass^7", droppedThisPass_);
 }
 
+const krDeliveryRule* krSteamLayer::RuleOf(int32_t messageId)
+{
+    // Packets in a row mostly carry the same message: one row kept saves the search.
+    const uint32_t version = DeliveryRulesVersion();
+    if (messageId != keptRuleId_ || version != keptRulesVersion_ || !keptRule_)
+    {
+        keptRule_ = FindDeliveryRule(messageId);
+        keptRuleId_ = messageId;
+        keptRulesVersion_ = version;
+    }
+    return keptRule_;
+}
+
 void krSteamLayer::Drop(const char* reason, uint64_t sender, int32_t messageId, size_t length)
 {
     ++droppedPackets_;
@@ -91,8 +102,8 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender, std::span<uint8_t> by
     const int32_t messageId = ReadPacketWord(bytes.data() + 4);
     const size_t payloadSize = length - kHeaderSize;
     const SteamPacketSides sides{host, session->GetLocalSteamId() == host};
-    const krDeliveryRule* rule = nullptr;
-    if (const char* refusal = SteamGateRefusal(*session, sides, sender, target, messageId, payloadSize, rule))
+    const krDeliveryRule* rule = RuleOf(messageId);
+    if (const char* refusal = SteamGateRefusal(*session, sides, sender, target, rule, payloadSize))
         return Drop(refusal, sender, messageId, length);
     // The host's receivers learn who sent it; the aggregate to target 1 looks
     // local. A client hears only its host, and every pair there is zero.

@@ -196,6 +196,25 @@ TEST(krSteamLayer, ARecordStaysInPlaceWhileItsHandlerSendsAndPumps)
     EXPECT_EQ(session.Host().root.heard.size(), 600u) << "the sends arrive at the next pass";
 }
 
+TEST(krSteamLayer, ARowDeclaredAgainHoldsFromTheNextPacket)
+{
+    NetTestSession session({kSteamTestHost, kSteamTestClient});
+    const std::array<uint8_t, 1> report{5};
+    const auto sendAndPump = [&]
+    {
+        session.Client(0).layer.BroadcastP2PPacket(0, NetTestReport::ClassId, report);
+        session.Host().layer.PumpP2PPackets();
+    };
+    sendAndPump();
+    const krDeliveryRule twoBytes[] = {{NetTestReport::ClassId, 2, 2, krDeliveryClientToHost, true}};
+    DeclareDeliveryRules(twoBytes);
+    sendAndPump();
+    DeclareNetTestRules();
+    sendAndPump();
+    EXPECT_EQ(session.Host().root.heard.size(), 2u);
+    EXPECT_EQ(session.Host().layer.GetDroppedPackets(), 1) << "the one-byte report under the two-byte row";
+}
+
 TEST(krSteamLayer, WithoutASteamSessionPacketsAreTakenAndForgotten)
 {
     NetTestSession session({kSteamTestHost, kSteamTestClient});
