@@ -265,12 +265,12 @@ bool LoopbackLobbyPlatform::ResetAllStats(bool achievementsToo)
 
 bool LoopbackLobbyPlatform::Knows(uint64_t peer) const
 {
-    return std::ranges::find(knownPeers_, peer) != knownPeers_.end();
+    return knownPeers_.Find(peer) != nullptr;
 }
 
 void LoopbackLobbyPlatform::Meet(uint64_t peer)
 {
-    if (!Knows(peer)) knownPeers_.push_back(peer);
+    if (!Knows(peer)) knownPeers_.Set(peer, true);
 }
 
 } // namespace lobby

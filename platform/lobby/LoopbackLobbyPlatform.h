@@ -5,6 +5,7 @@
 // receiver's first packet pass that begins after it was sent. Leaving (the
 // destructor) tells the others it became unreachable.
 #include "platform/lobby/LobbyPlatform.h"
+#include "platform/lobby/LoopbackIdTable.h"
 #include "platform/lobby/LoopbackPacketQueue.h"
 
 #include <map>
@@ -91,7 +92,7 @@ private:
     bool passOpen_ = false;
     LoopbackPacketQueue inbox_;
     std::vector<uint64_t> lobbyList_;
-    std::vector<uint64_t> knownPeers_;
+    LoopbackIdTable<bool> knownPeers_;
     std::map<std::string, float, std::less<>> stats_;
     std::vector<std::string> achievements_;
 };
