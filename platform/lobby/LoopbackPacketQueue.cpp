@@ -9,6 +9,10 @@ namespace lobby
 namespace
 {
 constexpr size_t kLoopbackRecordAlign = alignof(std::max_align_t);
+// Bytes kept readable past every packet, so that a receiver reading its record
+// type whole past a shorter payload stays inside the storage, as it would in a
+// record copied to the receiving end's buffer.
+constexpr size_t kLoopbackRecordSlack = 512;
 } // namespace
 
 void LoopbackPacketQueue::Push(uint64_t sequence, uint64_t sender, std::span<const uint8_t> bytes)
@@ -18,8 +22,8 @@ void LoopbackPacketQueue::Push(uint64_t sequence, uint64_t sender, std::span<con
     const size_t offset = batch.used + (misalign == 0 ? 0 : kLoopbackRecordAlign - misalign);
     const size_t end = offset + bytes.size();
     // Grows by doubling, so that steady traffic soon stops growing it.
-    if (end > batch.storage.size() * kLoopbackRecordAlign)
-        batch.storage.resize((end + kLoopbackRecordAlign - 1) / kLoopbackRecordAlign);
+    if (end + kLoopbackRecordSlack > batch.storage.size() * kLoopbackRecordAlign)
+        batch.storage.resize((end + kLoopbackRecordSlack + kLoopbackRecordAlign - 1) / kLoopbackRecordAlign);
     if (!bytes.empty())
         std::memcpy(reinterpret_cast<uint8_t*>(batch.storage.data()) + offset, bytes.data(), bytes.size());
     batch.used = end;

@@ -4,7 +4,8 @@
 // from the other, which takes the arrivals over once it is read dry. So a
 // packet read stays where it is, whatever arrives, until the next read, and
 // steady traffic allocates nothing. A packet's bytes after its first
-// kP2PHeaderBytes lie on a boundary fit for any record.
+// kP2PHeaderBytes lie on a boundary fit for any record, with 512 bytes
+// readable past them.
 #include "platform/lobby/LobbyPlatform.h"
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The loopback queue keeps order, senders and bytes whether it empties at
 // every read or never does, hands empty packets on as empty, keeps a packet
-// read where it is while others arrive, and lays every record aligned.
+// read where it is while others arrive, and lays every record aligned with
+// room to read past it.
 #include "platform/lobby/LoopbackPacketQueue.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ void ExpectQueueReads(LoopbackPacketQueue& queue, uint64_t n, uint64_t& sent)
     const std::span<const uint8_t> bytes = queue.BytesOf(*front);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes.data() + lobby::kP2PHeaderBytes) % alignof(std::max_align_t),
               0u);
+    // Readable well past the packet (the sanitizer watches this).
+    [[maybe_unused]] const volatile uint8_t past = bytes.data()[bytes.size() + 511];
     queue.Pop();
     for (int k = 0; k < 3; ++k, ++sent)
         queue.Push(sent, sent * 3, QueueTestBytes(sent));
