@@ -31,8 +31,8 @@ struct SteamPacketSides
     bool onHost;
 };
 
-// Why the gate refuses the message from this sender; null when it passes, with
-// the message's row in rule.
+// Why the gate refuses the message (of the row given, null for none) from this
+// sender; null when it passes.
 const char* SteamGateRefusal(const krSteamSession& session, const SteamPacketSides& sides, uint64_t sender,
                              int32_t target, const krDeliveryRule* rule, size_t payloadSize)
 {
@@ -118,5 +118,11 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender, std::span<uint8_t> by
         receiver = session->GetSessionRoot();
     else if (krScene* scene = session->GetGameScene())
         receiver = scene->GetEntity(target);
-    DeliverInPlaceFromPeer(receiver, *rule, bytes.subspan(kHeaderSize), pair[0], pair[1]);
+    // What the platform keeps is handed on where it lies; the receive buffer,
+    // which has no room past its longest packet, is copied from.
+    const std::span<uint8_t> payload = bytes.subspan(kHeaderSize);
+    if (bytes.data() == receive_.data())
+        DeliverCheckedFromPeer(receiver, *rule, payload, pair[0], pair[1]);
+    else
+        DeliverInPlaceFromPeer(receiver, *rule, payload, pair[0], pair[1]);
 }
