@@ -25,6 +25,7 @@ struct GateSlot
 };
 std::array<GateSlot, kGateSlots> ruleSlots;
 size_t ruleCount = 0;
+std::atomic<uint32_t> rulesVersion{0};
 
 // Every row ever declared stays where it is, so that a row found stays valid
 // when a later declaration replaces it.
@@ -71,6 +72,12 @@ void DeclareDeliveryRules(std::span<const krDeliveryRule> rules)
     const std::lock_guard lock(rulesLock);
     for (const krDeliveryRule& rule : rules)
         StoreRule(rule);
+    rulesVersion.fetch_add(1, std::memory_order_release);
+}
+
+uint32_t DeliveryRulesVersion()
+{
+    return rulesVersion.load(std::memory_order_acquire);
 }
 
 const krDeliveryRule* FindDeliveryRule(int32_t messageId)

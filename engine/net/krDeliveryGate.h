@@ -28,3 +28,6 @@ struct krDeliveryRule
 void DeclareDeliveryRules(std::span<const krDeliveryRule> rules);
 // Null when the message may not arrive from another machine.
 const krDeliveryRule* FindDeliveryRule(int32_t messageId);
+// Changes with every declaration: a row found stays the message's row while
+// this gives the same number.
+uint32_t DeliveryRulesVersion();

@@ -23,6 +23,23 @@ const krDeliveryRule* GateRule(int32_t messageId, size_t size, krDeliveryDirecti
         return nullptr;
     return rule;
 }
+
+int32_t HandPeerRecord(krMessageReceiver* entity, const krDeliveryRule& rule, void* record, size_t size,
+                       int32_t connection1, int32_t connection2)
+{
+    const void* outer = peerRecord;
+    peerRecord = record;
+    const int32_t handled =
+        entity->HandleMessage(rule.messageId, record, int32_t(size), connection1, connection2);
+    peerRecord = outer;
+    return handled;
+}
+
+bool Receives(const krMessageReceiver* entity, const krDeliveryRule& rule, size_t size)
+{
+    if (!entity || size > size_t(INT32_MAX)) return false;
+    return rule.receiverClassId == 0 || entity->IsKindOf(rule.receiverClassId);
+}
 } // namespace
 
 int32_t DeliverFromPeer(krScene& scene, int32_t target, int32_t messageId, std::span<const uint8_t> payload,
@@ -47,8 +64,7 @@ int32_t DeliverFromPeer(krMessageReceiver* entity, int32_t messageId, std::span<
 int32_t DeliverCheckedFromPeer(krMessageReceiver* entity, const krDeliveryRule& rule,
                                std::span<const uint8_t> payload, int32_t connection1, int32_t connection2)
 {
-    if (!entity || payload.size() > size_t(INT32_MAX)) return 0;
-    if (rule.receiverClassId != 0 && !entity->IsKindOf(rule.receiverClassId)) return 0;
+    if (!Receives(entity, rule, payload.size())) return 0;
     // Records are read as typed structs: copied into memory aligned for any of
     // them, on the stack for the small records of every frame (nested
     // deliveries each keep their own).
@@ -62,12 +78,17 @@ int32_t DeliverCheckedFromPeer(krMessageReceiver* entity, const krDeliveryRule& 
         record = large.data();
     }
     if (record) std::memcpy(record, payload.data(), payload.size());
-    const void* outer = peerRecord;
-    peerRecord = record;
-    const int32_t handled =
-        entity->HandleMessage(rule.messageId, record, int32_t(payload.size()), connection1, connection2);
-    peerRecord = outer;
-    return handled;
+    return HandPeerRecord(entity, rule, record, payload.size(), connection1, connection2);
+}
+
+int32_t DeliverInPlaceFromPeer(krMessageReceiver* entity, const krDeliveryRule& rule,
+                               std::span<uint8_t> payload, int32_t connection1, int32_t connection2)
+{
+    if (reinterpret_cast<uintptr_t>(payload.data()) % alignof(std::max_align_t) != 0)
+        return DeliverCheckedFromPeer(entity, rule, payload, connection1, connection2);
+    if (!Receives(entity, rule, payload.size())) return 0;
+    return HandPeerRecord(entity, rule, payload.empty() ? nullptr : payload.data(), payload.size(),
+                          connection1, connection2);
 }
 
 bool IsPeerRecord(const void* record)

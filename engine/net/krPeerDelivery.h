@@ -25,6 +25,12 @@ int32_t DeliverFromPeer(krMessageReceiver* receiver, int32_t messageId, std::spa
 // (size and direction): only the row's receiver class is tested here.
 int32_t DeliverCheckedFromPeer(krMessageReceiver* receiver, const krDeliveryRule& rule,
                                std::span<const uint8_t> payload, int32_t connection1, int32_t connection2);
+// The same, handing the bytes themselves when they lie on a boundary fit for
+// any record (a copy otherwise): the caller keeps them in place, with at least
+// 512 bytes readable from their start as in a copy, while the receiver handles
+// them, and the receiver may overwrite them.
+int32_t DeliverInPlaceFromPeer(krMessageReceiver* receiver, const krDeliveryRule& rule,
+                               std::span<uint8_t> payload, int32_t connection1, int32_t connection2);
 // Whether the gate has a row that lets the message travel that way with that size.
 bool PassesDeliveryGate(int32_t messageId, size_t size, krDeliveryDirection direction);
 

@@ -108,7 +108,9 @@ void krSteamLayer::Broadcast(int32_t target, int32_t messageId, std::span<const 
     // Framed once for every player.
     const std::span<const uint8_t> packet = Frame(target, messageId, payload);
     if (packet.empty()) return;
-    for (size_t i = 0; i < session->GetPlayerCount(); ++i)
+    // Sending runs no game code, so the players stay as they are meanwhile.
+    const size_t players = session->GetPlayerCount();
+    for (size_t i = 0; i < players; ++i)
     {
         const uint64_t player = session->GetPlayerSteamId(i);
         if (player != host || toHostToo) platform_->SendP2PPacket(player, packet, hostType);

@@ -16,6 +16,7 @@
 #include <span>
 #include <string_view>
 
+struct krDeliveryRule;
 struct lua_State;
 class krSteamScripts;
 class krSteamSession;
@@ -25,7 +26,7 @@ class krSteamLayer
 public:
     // The receive buffer; longer packets are dropped whole.
     static constexpr size_t kPacketLimit = 16384;
-    static constexpr size_t kHeaderSize = 8;
+    static constexpr size_t kHeaderSize = lobby::kP2PHeaderBytes;
     static constexpr size_t kPayloadLimit = kPacketLimit - kHeaderSize;
     // A pass delivers at most this many packets; the rest wait for the next.
     static constexpr int32_t kPacketsPerPass = 1024;
@@ -74,7 +75,9 @@ public:
 private:
     krSteamSession* Session() const;
     void RegisterHandlers();
-    void Deliver(size_t length, uint64_t sender);
+    void Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes);
+    // The gate's row of the message; null when it has none.
+    const krDeliveryRule* RuleOf(int32_t messageId);
     void Drop(const char* reason, uint64_t sender, int32_t messageId, size_t length);
     // To the host from a client; from the host to every other player, and to
     // itself too when asked.
@@ -95,6 +98,10 @@ private:
     std::array<uint8_t, kPacketLimit> send_{};
     int64_t droppedPackets_ = 0;
     int32_t droppedThisPass_ = 0;
+    bool pumping_ = false;
+    const krDeliveryRule* keptRule_ = nullptr;
+    int32_t keptRuleId_ = 0;
+    uint32_t keptRulesVersion_ = 0;
 };
 
 // Null until a layer has started the platform; never cleared.

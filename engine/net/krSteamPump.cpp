@@ -31,17 +31,15 @@ struct SteamPacketSides
     bool onHost;
 };
 
-// Why the gate refuses the message from this sender; null when it passes, with
-// the message's row in rule.
+// Why the gate refuses the message (of the row given, null for none) from this
+// sender; null when it passes.
 const char* SteamGateRefusal(const krSteamSession& session, const SteamPacketSides& sides, uint64_t sender,
-                             int32_t target, int32_t messageId, size_t payloadSize,
-                             const krDeliveryRule*& rule)
+                             int32_t target, const krDeliveryRule* rule, size_t payloadSize)
 {
     if (sides.onHost && !IsPlayer(session, sender)) return "from a user who is no player";
     if (!sides.onHost && sender != sides.host) return "from a peer other than the host";
     // The aggregate a host sends its own root looks local; nobody else may.
     if (sides.onHost && target == 1 && sender != sides.host) return "for the host's own address";
-    rule = FindDeliveryRule(messageId);
     if (!rule || !rule->overSteam) return "of a message that does not travel between machines";
     if (payloadSize < size_t(rule->minSize) || payloadSize > size_t(rule->maxSize)) return "of a wrong size";
     const uint8_t direction = sender == sides.host ? krDeliveryHostToClient : krDeliveryClientToHost;
@@ -53,12 +51,32 @@ const char* SteamGateRefusal(const krSteamSession& session, const SteamPacketSid
 void krSteamLayer::PumpP2PPackets()
 {
     if (!platform_) return;
+    // Records are handed on where the platform keeps them, valid until its next
+    // read: a handler's pass would read over them, so it waits for this one.
+    if (pumping_) return;
+    pumping_ = true;
     droppedThisPass_ = 0;
     lobby::ReceivedPacket packet;
-    for (int32_t count = 0; count < kPacketsPerPass && platform_->ReadP2PPacket(receive_, packet); ++count)
-        Deliver(packet.length, packet.sender);
+    std::span<uint8_t> bytes;
+    for (int32_t count = 0;
+         count < kPacketsPerPass && platform_->ReadP2PPacketInPlace(receive_, packet, bytes); ++count)
+        Deliver(packet.length, packet.sender, bytes);
+    pumping_ = false;
     if (droppedThisPass_ > 1)
         krConsoleHub::PrintfLevel1("^1%d peer-to-peer packets dropped in this pass^7", droppedThisPass_);
+}
+
+const krDeliveryRule* krSteamLayer::RuleOf(int32_t messageId)
+{
+    // Packets in a row mostly carry the same message: one row kept saves the search.
+    const uint32_t version = DeliveryRulesVersion();
+    if (messageId != keptRuleId_ || version != keptRulesVersion_ || !keptRule_)
+    {
+        keptRule_ = FindDeliveryRule(messageId);
+        keptRuleId_ = messageId;
+        keptRulesVersion_ = version;
+    }
+    return keptRule_;
 }
 
 void krSteamLayer::Drop(const char* reason, uint64_t sender, int32_t messageId, size_t length)
@@ -71,7 +89,7 @@ void krSteamLayer::Drop(const char* reason, uint64_t sender, int32_t messageId, 
                                    reason);
 }
 
-void krSteamLayer::Deliver(size_t length, uint64_t sender)
+void krSteamLayer::Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes)
 {
     krSteamSession* session = Session();
     if (!session) return;
@@ -80,12 +98,12 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender)
     if (host == 0) return;
     if (length > kPacketLimit) return Drop("longer than the receive buffer", sender, 0, length);
     if (length < kHeaderSize) return Drop("shorter than its header", sender, 0, length);
-    const int32_t target = ReadPacketWord(receive_.data());
-    const int32_t messageId = ReadPacketWord(receive_.data() + 4);
+    const int32_t target = ReadPacketWord(bytes.data());
+    const int32_t messageId = ReadPacketWord(bytes.data() + 4);
     const size_t payloadSize = length - kHeaderSize;
     const SteamPacketSides sides{host, session->GetLocalSteamId() == host};
-    const krDeliveryRule* rule = nullptr;
-    if (const char* refusal = SteamGateRefusal(*session, sides, sender, target, messageId, payloadSize, rule))
+    const krDeliveryRule* rule = RuleOf(messageId);
+    if (const char* refusal = SteamGateRefusal(*session, sides, sender, target, rule, payloadSize))
         return Drop(refusal, sender, messageId, length);
     // The host's receivers learn who sent it; the aggregate to target 1 looks
     // local. A client hears only its host, and every pair there is zero.
@@ -100,5 +118,11 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender)
         receiver = session->GetSessionRoot();
     else if (krScene* scene = session->GetGameScene())
         receiver = scene->GetEntity(target);
-    DeliverCheckedFromPeer(receiver, *rule, {receive_.data() + kHeaderSize, payloadSize}, pair[0], pair[1]);
+    // What the platform keeps is handed on where it lies; the receive buffer,
+    // which has no room past its longest packet, is copied from.
+    const std::span<uint8_t> payload = bytes.subspan(kHeaderSize);
+    if (bytes.data() == receive_.data())
+        DeliverCheckedFromPeer(receiver, *rule, payload, pair[0], pair[1]);
+    else
+        DeliverInPlaceFromPeer(receiver, *rule, payload, pair[0], pair[1]);
 }

@@ -1,5 +1,6 @@
 #include "platform/lobby/LobbyPlatform.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lobby
@@ -23,6 +24,14 @@ size_t LobbyPlatform::RunCallbacks()
         if (found != callbacks_.end() && found->second) found->second(event);
     }
     return std::exchange(dropped_, 0);
+}
+
+bool LobbyPlatform::ReadP2PPacketInPlace(std::span<uint8_t> buffer, ReceivedPacket& packet,
+                                         std::span<uint8_t>& bytes)
+{
+    if (!ReadP2PPacket(buffer, packet)) return false;
+    bytes = buffer.first(std::min(packet.length, buffer.size()));
+    return true;
 }
 
 void LobbyPlatform::Post(const Event& event)

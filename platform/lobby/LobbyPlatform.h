@@ -89,6 +89,11 @@ struct ReceivedPacket
     uint64_t sender = 0;
 };
 
+// The game's packets begin with this many bytes of address before their
+// record; a platform that hands packets where they lie puts the record on a
+// boundary fit for any type.
+inline constexpr size_t kP2PHeaderBytes = 8;
+
 class LobbyPlatform
 {
 public:
@@ -150,6 +155,11 @@ public:
     virtual bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) = 0;
     // Takes the next packet off the queue into the buffer; false when none.
     virtual bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) = 0;
+    // The same, but bytes shows the packet where the platform keeps it, whole,
+    // when it can (the reader may overwrite them), else the buffer's copy; they
+    // stay valid until the next read.
+    virtual bool ReadP2PPacketInPlace(std::span<uint8_t> buffer, ReceivedPacket& packet,
+                                      std::span<uint8_t>& bytes);
 
     // Statistics; without an interface for them every call does nothing.
     virtual bool HasStats() const = 0;

@@ -23,7 +23,7 @@ void LoopbackLobbyHub::Join(LoopbackLobbyPlatform& user)
 {
     if (std::ranges::find(users_, &user) != users_.end()) return;
     users_.push_back(&user);
-    userIds_.push_back(user.GetSteamID());
+    Index(user);
 }
 
 void LoopbackLobbyHub::Depart(LoopbackLobbyPlatform& user)
@@ -32,8 +32,10 @@ void LoopbackLobbyHub::Depart(LoopbackLobbyPlatform& user)
     const auto found = std::ranges::find(users_, &user);
     if (found != users_.end())
     {
-        userIds_.erase(userIds_.begin() + (found - users_.begin()));
         users_.erase(found);
+        byId_.Clear();
+        for (LoopbackLobbyPlatform* other : users_)
+            Index(*other);
     }
     std::vector<uint64_t> left;
     for (const auto& [lobbyId, lobby] : lobbies_)
@@ -44,11 +46,16 @@ void LoopbackLobbyHub::Depart(LoopbackLobbyPlatform& user)
         other->Receive({.id = kP2PSessionConnectFail, .user = id, .result = kSessionErrorTimeout});
 }
 
+void LoopbackLobbyHub::Index(LoopbackLobbyPlatform& user)
+{
+    // Of two users under one id the first found keeps it.
+    if (!byId_.Find(user.GetSteamID())) byId_.Set(user.GetSteamID(), &user);
+}
+
 LoopbackLobbyPlatform* LoopbackLobbyHub::FindUser(uint64_t id) const
 {
-    // The ids side by side: a search per packet reads no platform.
-    const auto found = std::ranges::find(userIds_, id);
-    return found == userIds_.end() ? nullptr : users_[size_t(found - userIds_.begin())];
+    LoopbackLobbyPlatform* const* found = byId_.Find(id);
+    return found ? *found : nullptr;
 }
 
 bool LoopbackLobbyHub::DropUnreliable()

@@ -6,6 +6,7 @@
 // RunCallbacks or packet pass. For tests. Not thread-safe.
 #include "platform/lobby/LobbyPlatform.h"
 #include "platform/lobby/LobbyRecord.h"
+#include "platform/lobby/LoopbackIdTable.h"
 
 #include <cstdint>
 #include <map>
@@ -78,9 +79,10 @@ private:
     void TellMembers(const Lobby& lobby, const Event& event, uint64_t except = 0);
     void PostTo(uint64_t user, const Event& event);
     bool DropUnreliable();
+    void Index(LoopbackLobbyPlatform& user);
 
     std::vector<LoopbackLobbyPlatform*> users_;
-    std::vector<uint64_t> userIds_; // of users_, in its order
+    LoopbackIdTable<LoopbackLobbyPlatform*> byId_; // of users_
     std::map<uint64_t, Lobby> lobbies_;
     std::map<uint64_t, int32_t> avatars_;
     std::vector<Image> images_;

@@ -208,6 +208,15 @@ bool LoopbackLobbyPlatform::SendP2PPacket(uint64_t user, std::span<const uint8_t
 
 bool LoopbackLobbyPlatform::ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet)
 {
+    std::span<uint8_t> bytes;
+    if (!ReadP2PPacketInPlace(buffer, packet, bytes)) return false;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), buffer.size()), buffer.begin());
+    return true;
+}
+
+bool LoopbackLobbyPlatform::ReadP2PPacketInPlace(std::span<uint8_t>, ReceivedPacket& packet,
+                                                 std::span<uint8_t>& bytes)
+{
     // A pass reads what was sent before it began; what its handlers send waits.
     if (!passOpen_)
     {
@@ -220,10 +229,9 @@ bool LoopbackLobbyPlatform::ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPac
         passOpen_ = false;
         return false;
     }
-    const std::span<const uint8_t> bytes = inbox_.BytesOf(*next);
+    bytes = inbox_.BytesOf(*next);
     packet.length = bytes.size();
     packet.sender = next->sender;
-    std::copy_n(bytes.begin(), std::min(bytes.size(), buffer.size()), buffer.begin());
     inbox_.Pop();
     return true;
 }
@@ -257,12 +265,12 @@ bool LoopbackLobbyPlatform::ResetAllStats(bool achievementsToo)
 
 bool LoopbackLobbyPlatform::Knows(uint64_t peer) const
 {
-    return std::ranges::find(knownPeers_, peer) != knownPeers_.end();
+    return knownPeers_.Find(peer) != nullptr;
 }
 
 void LoopbackLobbyPlatform::Meet(uint64_t peer)
 {
-    if (!Knows(peer)) knownPeers_.push_back(peer);
+    if (!Knows(peer)) knownPeers_.Set(peer, true);
 }
 
 } // namespace lobby

@@ -5,6 +5,7 @@
 // receiver's first packet pass that begins after it was sent. Leaving (the
 // destructor) tells the others it became unreachable.
 #include "platform/lobby/LobbyPlatform.h"
+#include "platform/lobby/LoopbackIdTable.h"
 #include "platform/lobby/LoopbackPacketQueue.h"
 
 #include <map>
@@ -59,6 +60,9 @@ public:
 
     bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) override;
     bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) override;
+    // Always in place.
+    bool ReadP2PPacketInPlace(std::span<uint8_t> buffer, ReceivedPacket& packet,
+                              std::span<uint8_t>& bytes) override;
 
     bool HasStats() const override { return true; }
     bool GetStat(std::string_view name, float& value) const override;
@@ -88,7 +92,7 @@ private:
     bool passOpen_ = false;
     LoopbackPacketQueue inbox_;
     std::vector<uint64_t> lobbyList_;
-    std::vector<uint64_t> knownPeers_;
+    LoopbackIdTable<bool> knownPeers_;
     std::map<std::string, float, std::less<>> stats_;
     std::vector<std::string> achievements_;
 };

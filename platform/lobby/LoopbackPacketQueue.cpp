@@ -1,39 +1,51 @@
 #include "platform/lobby/LoopbackPacketQueue.h"
 
+#include <cstring>
+#include <utility>
+
 namespace lobby
 {
 
 namespace
 {
-// Read packets kept ahead of unread ones before the queue moves them down.
-constexpr size_t kLoopbackReadSlack = 1024;
+constexpr size_t kLoopbackRecordAlign = alignof(std::max_align_t);
+// Bytes kept readable past every packet, so that a receiver reading its record
+// type whole past a shorter payload stays inside the storage, as it would in a
+// record copied to the receiving end's buffer.
+constexpr size_t kLoopbackRecordSlack = 512;
 } // namespace
 
 void LoopbackPacketQueue::Push(uint64_t sequence, uint64_t sender, std::span<const uint8_t> bytes)
 {
-    // A queue never empty at a read keeps growing at its front: move it down now and then.
-    if (head_ > kLoopbackReadSlack && head_ * 2 > packets_.size()) Compact();
-    packets_.push_back({sequence, sender, bytes_.size(), bytes.size()});
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    Batch& batch = arriving_;
+    const size_t misalign = (batch.used + kP2PHeaderBytes) % kLoopbackRecordAlign;
+    const size_t offset = batch.used + (misalign == 0 ? 0 : kLoopbackRecordAlign - misalign);
+    const size_t end = offset + bytes.size();
+    // Grows by doubling, so that steady traffic soon stops growing it.
+    if (end + kLoopbackRecordSlack > batch.storage.size() * kLoopbackRecordAlign)
+        batch.storage.resize((end + kLoopbackRecordSlack + kLoopbackRecordAlign - 1) / kLoopbackRecordAlign);
+    if (!bytes.empty())
+        std::memcpy(reinterpret_cast<uint8_t*>(batch.storage.data()) + offset, bytes.data(), bytes.size());
+    batch.used = end;
+    batch.packets.push_back({sequence, sender, offset, bytes.size()});
+}
+
+const LoopbackPacketQueue::Packet* LoopbackPacketQueue::Front()
+{
+    if (head_ == reading_.packets.size() && !arriving_.packets.empty())
+    {
+        // Read dry: its storage takes the next arrivals.
+        reading_.packets.clear();
+        reading_.used = 0;
+        std::swap(reading_, arriving_);
+        head_ = 0;
+    }
+    return head_ < reading_.packets.size() ? &reading_.packets[head_] : nullptr;
 }
 
 void LoopbackPacketQueue::Pop()
 {
-    if (head_ >= packets_.size()) return;
-    if (++head_ < packets_.size()) return;
-    packets_.clear();
-    bytes_.clear();
-    head_ = 0;
-}
-
-void LoopbackPacketQueue::Compact()
-{
-    const size_t firstByte = packets_[head_].offset;
-    packets_.erase(packets_.begin(), packets_.begin() + std::ptrdiff_t(head_));
-    for (Packet& packet : packets_)
-        packet.offset -= firstByte;
-    bytes_.erase(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(firstByte));
-    head_ = 0;
+    if (head_ < reading_.packets.size()) ++head_;
 }
 
 } // namespace lobby

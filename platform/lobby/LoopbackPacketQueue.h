@@ -1,7 +1,13 @@
 #pragma once
-// The packets waiting for one loopback user, oldest first: their bytes in one
-// buffer and their records in another, both emptied (keeping their storage)
-// whenever the last packet is read, so that steady traffic allocates nothing.
+// The packets waiting for one loopback user, oldest first. Two batches, each
+// its packets' records and bytes: packets arrive in one while they are read
+// from the other, which takes the arrivals over once it is read dry. So a
+// packet read stays where it is, whatever arrives, until the next read, and
+// steady traffic allocates nothing. A packet's bytes after its first
+// kP2PHeaderBytes lie on a boundary fit for any record, with 512 bytes
+// readable past them.
+#include "platform/lobby/LobbyPlatform.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,21 +28,28 @@ public:
     };
 
     void Push(uint64_t sequence, uint64_t sender, std::span<const uint8_t> bytes);
-    // The oldest packet; null when none waits.
-    const Packet* Front() const { return head_ < packets_.size() ? &packets_[head_] : nullptr; }
-    std::span<const uint8_t> BytesOf(const Packet& packet) const
+    // The oldest packet; null when none waits. A call may move the packets
+    // arrived since the last one into the batch being read.
+    const Packet* Front();
+    // The bytes of the packet Front gave, valid until the next Front.
+    std::span<uint8_t> BytesOf(const Packet& packet)
     {
-        return {bytes_.data() + packet.offset, packet.length};
+        return {reinterpret_cast<uint8_t*>(reading_.storage.data()) + packet.offset, packet.length};
     }
     void Pop();
-    size_t Size() const { return packets_.size() - head_; }
+    size_t Size() const { return reading_.packets.size() - head_ + arriving_.packets.size(); }
 
 private:
-    // Drops the records and bytes of packets already read.
-    void Compact();
+    struct Batch
+    {
+        std::vector<Packet> packets;
+        std::vector<std::max_align_t> storage;
+        size_t used = 0;
+    };
 
-    std::vector<Packet> packets_;
-    std::vector<uint8_t> bytes_;
+    Batch reading_;
+    Batch arriving_;
+    // The next packet of reading_.
     size_t head_ = 0;
 };
 

@@ -19,6 +19,8 @@ size_t krSceneEntityTable::LowerBound(uint32_t id) const
 
 krMessageReceiver* krSceneEntityTable::Find(uint32_t id) const
 {
+    if (id < byId_.size()) return byId_[id];
+    if (id < kDirectIds) return nullptr;
     const size_t i = LowerBound(id);
     return i < entries_.size() && entries_[i].id == id ? entries_[i].entity : nullptr;
 }
@@ -42,6 +44,11 @@ bool krSceneEntityTable::Insert(uint32_t id, krMessageReceiver* entity)
         entries_.push_back(entry);
     ++live_;
     leadingHoles_ = std::min(leadingHoles_, i);
+    if (id < kDirectIds)
+    {
+        if (id >= byId_.size()) byId_.resize(size_t(id) + 1, nullptr);
+        byId_[id] = entity;
+    }
     return true;
 }
 
@@ -50,6 +57,7 @@ bool krSceneEntityTable::Erase(uint32_t id, const krMessageReceiver* entity)
     const size_t i = LowerBound(id);
     if (i == entries_.size() || entries_[i].id != id || entries_[i].entity != entity) return false;
     entries_[i].entity = nullptr;
+    if (id < byId_.size()) byId_[id] = nullptr;
     --live_;
     while (!entries_.empty() && !entries_.back().entity)
         entries_.pop_back();

@@ -4,7 +4,9 @@
 // of calling every entity. A sorted array: walks are sequential, look-ups are
 // binary searches and the usual addition (a new, highest id) is an append. An
 // entity that leaves leaves a hole, filled again when its id comes back; holes
-// are squeezed out once they outnumber the entities.
+// are squeezed out once they outnumber the entities. Beside it, the entities
+// of small ids (those scenes hand out first, the ones packets address) are
+// kept by id, so that finding one is a single step.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,7 +55,11 @@ private:
     size_t LowerBound(uint32_t id) const;
     void DropHoles();
 
+    // Ids below this are also kept in byId_, which grows up to the highest one.
+    static constexpr uint32_t kDirectIds = 1u << 14;
+
     std::vector<Entry> entries_;
+    std::vector<krMessageReceiver*> byId_;
     size_t live_ = 0;
     // Holes at the front, skipped by First and ForEach.
     size_t leadingHoles_ = 0;

@@ -24,6 +24,37 @@ std::vector<uint8_t> SteamTestPacket(int32_t target, int32_t messageId, size_t p
 }
 
 using Heard = NetProbe::Heard;
+
+// Handles the state where the queue keeps it while sending more to its own
+// host and pumping again, then tells whether the record stayed as it came.
+class SteamInPlaceProbe : public krMessageReceiver
+{
+    KR_CLASS(SteamInPlaceProbe, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<SteamInPlaceProbe>& messages)
+    {
+        messages.Handle<NetTestState, &SteamInPlaceProbe::OnState>();
+    }
+    void OnState(void* data, int32_t size, int32_t, int32_t)
+    {
+        NetTestStateBytes before{};
+        std::memcpy(before.data(), data, before.size());
+        aligned = reinterpret_cast<uintptr_t>(data) % alignof(std::max_align_t) == 0;
+        const std::array<uint8_t, 1> report{1};
+        for (int round = 0; round < 2; ++round)
+        {
+            for (int i = 0; i < 300; ++i)
+                layer->BroadcastP2PPacket(0, NetTestReport::ClassId, report);
+            if (round == 0) layer->PumpP2PPackets();
+        }
+        kept = size == 76 && std::memcmp(before.data(), data, before.size()) == 0;
+        ++states;
+    }
+    krSteamLayer* layer = nullptr;
+    bool aligned = false;
+    bool kept = false;
+    int32_t states = 0;
+};
 } // namespace
 
 TEST(krSteamLayer, CarStateReachesTheSameEntityOnEveryClientButNotTheHost)
@@ -140,6 +171,48 @@ TEST(krSteamLayer, HostileInputIsDroppedBeforeAnyHandler)
                              clientEntity.heard.size();
         EXPECT_EQ(heard, row.delivered ? 1u : 0u) << row.what;
     }
+}
+
+TEST(krSteamLayer, ARecordStaysInPlaceWhileItsHandlerSendsAndPumps)
+{
+    NetTestSession session({kSteamTestHost, kSteamTestClient});
+    auto* probe = new SteamInPlaceProbe;
+    probe->layer = &session.Host().layer;
+    session.Host().scene.AddEntityWithId(probe, 7);
+    // The client's state (a host-only message) would be dropped: the host
+    // sends it to itself through the platform, as a peer would.
+    NetTestStateBytes state{};
+    for (size_t i = 0; i < state.size(); ++i)
+        state[i] = uint8_t(i * 7 + 1);
+    std::vector<uint8_t> packet = SteamTestPacket(7, NetTestState::ClassId, 76);
+    std::memcpy(packet.data() + 8, state.data(), state.size());
+    session.Host().platform->SendP2PPacket(kSteamTestHost, packet, lobby::SendType::Reliable);
+    session.Host().layer.PumpP2PPackets();
+    EXPECT_EQ(probe->states, 1);
+    EXPECT_TRUE(probe->aligned);
+    EXPECT_TRUE(probe->kept) << "the handler's sends and pump left its record alone";
+    EXPECT_TRUE(session.Host().root.heard.empty()) << "the nested pump read nothing";
+    session.Host().layer.PumpP2PPackets();
+    EXPECT_EQ(session.Host().root.heard.size(), 600u) << "the sends arrive at the next pass";
+}
+
+TEST(krSteamLayer, ARowDeclaredAgainHoldsFromTheNextPacket)
+{
+    NetTestSession session({kSteamTestHost, kSteamTestClient});
+    const std::array<uint8_t, 1> report{5};
+    const auto sendAndPump = [&]
+    {
+        session.Client(0).layer.BroadcastP2PPacket(0, NetTestReport::ClassId, report);
+        session.Host().layer.PumpP2PPackets();
+    };
+    sendAndPump();
+    const krDeliveryRule twoBytes[] = {{NetTestReport::ClassId, 2, 2, krDeliveryClientToHost, true}};
+    DeclareDeliveryRules(twoBytes);
+    sendAndPump();
+    DeclareNetTestRules();
+    sendAndPump();
+    EXPECT_EQ(session.Host().root.heard.size(), 2u);
+    EXPECT_EQ(session.Host().layer.GetDroppedPackets(), 1) << "the one-byte report under the two-byte row";
 }
 
 TEST(krSteamLayer, WithoutASteamSessionPacketsAreTakenAndForgotten)

@@ -1,5 +1,7 @@
 // The loopback queue keeps order, senders and bytes whether it empties at
-// every read or never does, and hands empty packets on as empty.
+// every read or never does, hands empty packets on as empty, keeps a packet
+// read where it is while others arrive, and lays every record aligned with
+// room to read past it.
 #include "platform/lobby/LoopbackPacketQueue.h"
 
 #include <gtest/gtest.h>
@@ -11,47 +13,62 @@ using lobby::LoopbackPacketQueue;
 
 namespace
 {
-// Packet n: n % 7 + 1 bytes (none when n % 13 == 0), each n's low byte.
+// Packet n: n % 23 + 1 bytes (none when n % 13 == 0), each n's low byte.
 std::vector<uint8_t> QueueTestBytes(uint64_t n)
 {
-    return std::vector<uint8_t>(n % 13 == 0 ? 0 : n % 7 + 1, uint8_t(n));
+    return std::vector<uint8_t>(n % 13 == 0 ? 0 : n % 23 + 1, uint8_t(n));
 }
 
-void ExpectQueueFront(const LoopbackPacketQueue& queue, uint64_t n)
+bool QueueTestHolds(std::span<const uint8_t> bytes, uint64_t n)
+{
+    const std::vector<uint8_t> expected = QueueTestBytes(n);
+    return std::equal(bytes.begin(), bytes.end(), expected.begin(), expected.end());
+}
+
+// Reads packet n, then checks its bytes survive the pushes that follow
+// (until the next read), and that its record lies aligned.
+void ExpectQueueReads(LoopbackPacketQueue& queue, uint64_t n, uint64_t& sent)
 {
     const LoopbackPacketQueue::Packet* front = queue.Front();
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(front->sequence, n);
     EXPECT_EQ(front->sender, n * 3);
     const std::span<const uint8_t> bytes = queue.BytesOf(*front);
-    const std::vector<uint8_t> expected = QueueTestBytes(n);
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.begin(), expected.end())) << n;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes.data() + lobby::kP2PHeaderBytes) % alignof(std::max_align_t),
+              0u);
+    // Readable well past the packet (the sanitizer watches this).
+    [[maybe_unused]] const volatile uint8_t past = bytes.data()[bytes.size() + 511];
+    queue.Pop();
+    for (int k = 0; k < 3; ++k, ++sent)
+        queue.Push(sent, sent * 3, QueueTestBytes(sent));
+    EXPECT_TRUE(QueueTestHolds(bytes, n)) << n;
 }
 } // namespace
 
-TEST(LoopbackPacketQueue, KeepsOrderAcrossEmptyingAndMovingDown)
+TEST(LoopbackPacketQueue, KeepsOrderAndReadPacketsInPlace)
 {
     LoopbackPacketQueue queue;
     EXPECT_EQ(queue.Front(), nullptr);
     queue.Pop(); // nothing to take: no harm
     uint64_t sent = 0;
     uint64_t read = 0;
-    // Two in, one out: the queue never empties, so its front is moved down
-    // many times; then it is read dry and used again.
-    for (int round = 0; round < 5000; ++round)
-    {
-        for (int k = 0; k < 2; ++k, ++sent)
-            queue.Push(sent, sent * 3, QueueTestBytes(sent));
-        ExpectQueueFront(queue, read++);
-        queue.Pop();
-    }
+    // Three in for each one out: the queue never empties and keeps growing.
+    queue.Push(sent, sent * 3, QueueTestBytes(sent));
+    ++sent;
+    for (int round = 0; round < 3000; ++round)
+        ExpectQueueReads(queue, read++, sent);
     EXPECT_EQ(queue.Size(), size_t(sent - read));
+    // Read dry, then used again.
     for (; read < sent; ++read)
     {
-        ExpectQueueFront(queue, read);
+        const LoopbackPacketQueue::Packet* front = queue.Front();
+        ASSERT_NE(front, nullptr);
+        EXPECT_TRUE(QueueTestHolds(queue.BytesOf(*front), read)) << read;
         queue.Pop();
     }
     EXPECT_EQ(queue.Front(), nullptr);
+    EXPECT_EQ(queue.Size(), 0u);
     queue.Push(sent, sent * 3, QueueTestBytes(sent));
-    ExpectQueueFront(queue, sent);
+    ++sent;
+    ExpectQueueReads(queue, read, sent);
 }

@@ -427,6 +427,11 @@ TEST(krScene, ManyArrivalsAndDeparturesKeepIdOrderAndLookups)
     add(-3);
     add(1);
     remove(300);
+    // Either side of the ids the table also keeps by id.
+    for (const int32_t id : {16383, 16384, 16385, 70000})
+        add(id);
+    remove(16383);
+    remove(16384);
 
     std::vector<krMessageReceiver*> all;
     scene.GetEntitiesHandling(all, 0);
@@ -435,7 +440,10 @@ TEST(krScene, ManyArrivalsAndDeparturesKeepIdOrderAndLookups)
         inOrder.push_back(entity);
     EXPECT_EQ(all, inOrder);
     EXPECT_EQ(scene.GetEntityCount(), int32_t(expected.size()));
+    std::vector<int32_t> lookups{16382, 16383, 16384, 16385, 16386, 70000};
     for (int32_t id = -5; id <= 305; ++id)
+        lookups.push_back(id);
+    for (const int32_t id : lookups)
     {
         const auto found = expected.find(uint32_t(id));
         EXPECT_EQ(scene.GetEntity(id), found == expected.end() ? nullptr : found->second) << id;
