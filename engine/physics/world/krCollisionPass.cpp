@@ -1,12 +1,12 @@
 // The collision pass: candidate pairs from the space, the cull rules, the
 // receivers' vetoes, then the narrow phase with its messages and contacts.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/world/krBody.h"
-#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "engine/physics/world/krNarrowPhase.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krContactOffer.h"
 #include "engine/physics/world/krCullRules.h"
+#include "engine/physics/world/krGeometry.h"
+#include "engine/physics/world/krNarrowPhase.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 
 #include <memory>
@@ -100,7 +100,11 @@ void krPhysicsWorld::NearCallback(void* data, dGeomID o1, dGeomID o2)
     auto* second = static_cast<krGeometry*>(dGeomGetData(o2));
     // A wrapper that went during the pass left its library geometry behind.
     if (!first || !second) return;
-    if (!PairPassesCullRules(CullSide(*first), CullSide(*second))) return;
+    // Most pairs are settled by the flags; bodies cost two library calls each.
+    const krCullByFlags verdict = CullByFlags(first->flags, second->flags);
+    if (verdict == krCullByFlags::Dropped) return;
+    if (verdict == krCullByFlags::NeedsBodies && !BodiesPassCullRules(CullSide(*first), CullSide(*second)))
+        return;
     if (!ReceiverKeeps(*first, *second)) return;
     if (!ReceiverKeeps(*second, *first)) return;
     world->CollidePair(first, second);
