@@ -149,8 +149,11 @@ void krQuadTreeSpace::BuildJobs(const krQuadTreeBlock& block)
         jobs_.push_back({entry->isStatic, entry, entry->next, &block});
     }
     if (!block.children) return;
+    // A subtree without non-static geometry gives no job: its statics meet only
+    // non-statics below them. A level's thousands of blocks are mostly such.
     for (int k = 0; k < 4; ++k)
-        if (block.children[k].totalCount > 1) BuildJobs(block.children[k]);
+        if (block.children[k].totalCount > 1 && block.children[k].dynamicCount > 0)
+            BuildJobs(block.children[k]);
 }
 
 void krQuadTreeSpace::GatherDynamicBounds(const krQuadTreeBlock& block)
