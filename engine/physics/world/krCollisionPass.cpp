@@ -41,7 +41,7 @@ bool ReceiverKeeps(krGeometry& geometry, krGeometry& other)
 
 // krCollision to the geometry's receiver, which joins the force receivers when
 // it wants krPhysicsForce; false when it refuses the pair.
-bool ReceiverAccepts(krGeometry& geometry, krGeometry& other, krReceiverList& forceReceivers)
+bool ReceiverAccepts(krGeometry& geometry, krGeometry& other, krForceReceivers& forceReceivers)
 {
     krMessageReceiver* receiver = geometry.receiver;
     if (!receiver) return true;
@@ -50,7 +50,7 @@ bool ReceiverAccepts(krGeometry& geometry, krGeometry& other, krReceiverList& fo
     collision.otherGeometry = &other;
     collision.accept = true;
     krSendMessage<krCollision>(*receiver, collision);
-    if (receiver->HandlesMessage(krPhysicsForce::ClassId)) forceReceivers.push_back(receiver);
+    forceReceivers.NoteTold(receiver);
     return collision.accept;
 }
 
@@ -126,11 +126,11 @@ int32_t krPhysicsWorld::CollidePair(krGeometry* first, krGeometry* second)
 int32_t krPhysicsWorld::HandleTouchingPair(krGeometry* first, krGeometry* second, dContact* contacts,
                                            int32_t count)
 {
-    krReceiverList forceReceivers;
+    krForceReceivers forceReceivers;
     if (!IsQuietTowards(*second, *first) && !ReceiverAccepts(*first, *second, forceReceivers)) return 0;
     if (!IsQuietTowards(*first, *second) && !ReceiverAccepts(*second, *first, forceReceivers)) return 0;
     for (int32_t i = 0; i < count; ++i)
-        if (!AddContact(first, second, contacts[i], forceReceivers)) break;
+        if (!OfferAndJoin(first, second, contacts[i], forceReceivers)) break;
     return count;
 }
 
