@@ -5,9 +5,9 @@ namespace
 
 // Depth of the point inside the shape (positive inside); 0 for shapes the
 // rule leaves alone.
-dReal PrimitivePointDepth(dGeomID shape, const dVector3 point)
+dReal PrimitivePointDepth(dGeomID shape, int shapeClass, const dVector3 point)
 {
-    switch (dGeomGetClass(shape))
+    switch (shapeClass)
     {
     case dBoxClass:
         return dGeomBoxPointDepth(shape, point[0], point[1], point[2]);
@@ -22,23 +22,23 @@ dReal PrimitivePointDepth(dGeomID shape, const dVector3 point)
     }
 }
 
-int RayAgainstPrimitive(dGeomID ray, dGeomID shape, int count)
+int RayAgainstPrimitive(dGeomID ray, dGeomID shape, int shapeClass, int count)
 {
-    if (count == 0 || dGeomGetClass(shape) == dTriMeshClass) return count;
+    if (count == 0 || shapeClass == dTriMeshClass) return count;
     if (dGeomRayGetBackfaceCull(ray))
     {
         dVector3 start, direction;
         dGeomRayGet(ray, start, direction);
-        if (PrimitivePointDepth(shape, start) > 0) return 0;
+        if (PrimitivePointDepth(shape, shapeClass, start) > 0) return 0;
     }
     return dGeomRayGetFirstContact(ray) && count > 1 ? 1 : count;
 }
 
 } // namespace
 
-int ApplyRayPrimitiveRules(dGeomID first, dGeomID second, int count)
+int ApplyRayPrimitiveRules(dGeomID first, int firstClass, dGeomID second, int secondClass, int count)
 {
-    if (dGeomGetClass(first) == dRayClass) return RayAgainstPrimitive(first, second, count);
-    if (dGeomGetClass(second) == dRayClass) return RayAgainstPrimitive(second, first, count);
+    if (firstClass == dRayClass) return RayAgainstPrimitive(first, second, secondClass, count);
+    if (secondClass == dRayClass) return RayAgainstPrimitive(second, first, firstClass, count);
     return count;
 }

@@ -6,5 +6,6 @@
 // keeps one point.
 #include <ode/ode.h>
 
-// The number of points kept of count, for a pair that may hold a ray.
-int ApplyRayPrimitiveRules(dGeomID first, dGeomID second, int count);
+// The number of points kept of count, for a pair that may hold a ray; the
+// classes are the geometries' dGeomGetClass, which the caller knows already.
+int ApplyRayPrimitiveRules(dGeomID first, int firstClass, dGeomID second, int secondClass, int count);

@@ -125,6 +125,8 @@ void krQuadTree::Insert(krSpaceEntry& entry, krQuadTreeBlock& block)
         block.tail = &entry;
         block.statics.push_back({{}, entry.bits, &entry});
         std::copy_n(entry.box, 6, block.statics.back().box);
+        const size_t run = (block.statics.size() - 1) / krStaticRunLength;
+        BoundStaticRuns(block, run, run);
     }
     else
     {
@@ -154,14 +156,10 @@ void krQuadTree::NotePlacement(krSpaceEntry& entry)
     {
         std::copy_n(entry.box, 6, slot->box);
         slot->bits = now;
+        const size_t run = size_t(slot - entry.block->statics.data()) / krStaticRunLength;
+        BoundStaticRuns(*entry.block, run, run);
     }
-    // A NaN bound is left out: such a box meets nothing anyway.
-    float* bounds = entry.block->staticBounds;
-    for (int k = 0; k < 6; k += 2)
-    {
-        if (entry.box[k] < bounds[k]) bounds[k] = entry.box[k];
-        if (entry.box[k + 1] > bounds[k + 1]) bounds[k + 1] = entry.box[k + 1];
-    }
+    GrowBounds(entry.block->staticBounds, entry.box);
 }
 
 krStaticSlot* krQuadTree::StaticSlotOf(const krSpaceEntry& entry)
@@ -174,6 +172,21 @@ krStaticSlot* krQuadTree::StaticSlotOf(const krSpaceEntry& entry)
     return nullptr;
 }
 
+void krQuadTree::BoundStaticRuns(krQuadTreeBlock& block, size_t first, size_t last)
+{
+    const std::vector<krStaticSlot>& statics = block.statics;
+    const size_t runs = (statics.size() + krStaticRunLength - 1) / krStaticRunLength;
+    block.staticRunBounds.resize(runs);
+    for (size_t run = first; run < runs && run <= last; ++run)
+    {
+        std::array<float, 6>& bounds = block.staticRunBounds[run];
+        bounds = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
+        const size_t end = std::min(statics.size(), (run + 1) * krStaticRunLength);
+        for (size_t i = run * krStaticRunLength; i < end; ++i)
+            GrowBounds(bounds.data(), statics[i].box);
+    }
+}
+
 void krQuadTree::Unlink(krSpaceEntry& entry)
 {
     krQuadTreeBlock* block = entry.block;
@@ -182,7 +195,12 @@ void krQuadTree::Unlink(krSpaceEntry& entry)
     (entry.next ? entry.next->previous : block->tail) = entry.previous;
     if (entry.isStatic)
         if (krStaticSlot* slot = StaticSlotOf(entry))
-            block->statics.erase(block->statics.begin() + (slot - block->statics.data()));
+        {
+            const size_t index = size_t(slot - block->statics.data());
+            block->statics.erase(block->statics.begin() + ptrdiff_t(index));
+            // Every slot after it moved up by one.
+            BoundStaticRuns(*block, index / krStaticRunLength, SIZE_MAX);
+        }
     for (krQuadTreeBlock* b = block; b; b = b->parent)
     {
         --b->totalCount;

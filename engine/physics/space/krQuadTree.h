@@ -9,6 +9,7 @@
 // list stops at the next static geometry.
 #include "engine/core/math/krVertex.h"
 
+#include <array>
 #include <atomic>
 #include <cfloat>
 #include <cstdint>
@@ -67,6 +68,9 @@ struct krStaticSlot
     krSpaceEntry* entry;
 };
 
+// Slots per run: a walk tests a run's bounds before its slots.
+constexpr size_t krStaticRunLength = 16;
+
 struct krQuadTreeBlock
 {
     float lowX = 0;
@@ -91,6 +95,9 @@ struct krQuadTreeBlock
     krBitMasks staticBits;
     // Holds the box of every static geometry placed in the list (empty at first).
     float staticBounds[6] = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
+    // The bounds of each run of krStaticRunLength slots, in order, kept with the
+    // slots: a small probe skips most of a crowded block's statics by these.
+    std::vector<std::array<float, 6>> staticRunBounds;
 
     // The box's x-z extent lies inside the rectangle (edges included). A box with
     // a NaN is inside nothing.
@@ -136,6 +143,9 @@ public:
 private:
     // The slot of a listed static in its block; null for any other.
     static krStaticSlot* StaticSlotOf(const krSpaceEntry& entry);
+    // Sizes the block's run bounds to its slots and bounds the runs first..last
+    // (clamped to the runs there are) again from their slots.
+    static void BoundStaticRuns(krQuadTreeBlock& block, size_t first, size_t last);
 
     struct Rectangle
     {
@@ -154,6 +164,17 @@ private:
 void ReadSpaceBox(dGeomID geometry, float box[6]);
 
 // Boxes meet on every axis (touching counts); a NaN meets nothing.
+// Widens bounds (six floats as a box's) to hold the box; a NaN bound is left
+// out, as such a box meets nothing anyway.
+inline void GrowBounds(float* bounds, const float* box)
+{
+    for (int k = 0; k < 6; k += 2)
+    {
+        if (box[k] < bounds[k]) bounds[k] = box[k];
+        if (box[k + 1] > bounds[k + 1]) bounds[k + 1] = box[k + 1];
+    }
+}
+
 inline bool BoxesMeet(const float* a, const float* b)
 {
     return a[0] <= b[1] && b[0] <= a[1] && a[2] <= b[3] && b[2] <= a[3] && a[4] <= b[5] && b[4] <= a[5];

@@ -149,23 +149,18 @@ void krQuadTreeSpace::BuildJobs(const krQuadTreeBlock& block)
         jobs_.push_back({entry->isStatic, entry, entry->next, &block});
     }
     if (!block.children) return;
+    // A subtree without non-static geometry gives no job: its statics meet only
+    // non-statics below them. A level's thousands of blocks are mostly such.
     for (int k = 0; k < 4; ++k)
-        if (block.children[k].totalCount > 1) BuildJobs(block.children[k]);
+        if (block.children[k].totalCount > 1 && block.children[k].dynamicCount > 0)
+            BuildJobs(block.children[k]);
 }
 
 void krQuadTreeSpace::GatherDynamicBounds(const krQuadTreeBlock& block)
 {
     std::array<float, 6>& bounds = dynamicBounds_[IndexOf(block)];
     bounds = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
-    const auto grow = [&bounds](const float* box)
-    {
-        // A NaN bound is left out: such a box meets nothing anyway.
-        for (int k = 0; k < 6; k += 2)
-        {
-            if (box[k] < bounds[size_t(k)]) bounds[size_t(k)] = box[k];
-            if (box[k + 1] > bounds[size_t(k) + 1]) bounds[size_t(k) + 1] = box[k + 1];
-        }
-    };
+    const auto grow = [&bounds](const float* box) { GrowBounds(bounds.data(), box); };
     for (const krSpaceEntry* entry = block.head; entry && !entry->isStatic; entry = entry->next)
         grow(entry->box);
     if (!block.children) return;
@@ -226,6 +221,13 @@ void krQuadTreeSpace::TestList(const Walker& walker, const krSpaceEntry* candida
     const std::vector<krStaticSlot>& statics = block.statics;
     for (size_t i = 0; i < statics.size(); ++i)
     {
+        // A run whose bounds the walker misses holds no slot it meets.
+        if (i % krStaticRunLength == 0 &&
+            !BoxesMeet(walker.entry.box, block.staticRunBounds[i / krStaticRunLength].data()))
+        {
+            i += krStaticRunLength - 1;
+            continue;
+        }
         const krStaticSlot& slot = statics[i];
         if (slot.bits.MayPair(walker.bits) && BoxesMeet(walker.entry.box, slot.box))
             PairTest(walker.entry, *slot.entry);

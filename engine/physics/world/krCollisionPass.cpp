@@ -1,12 +1,12 @@
 // The collision pass: candidate pairs from the space, the cull rules, the
 // receivers' vetoes, then the narrow phase with its messages and contacts.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/world/krBody.h"
-#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "engine/physics/world/krNarrowPhase.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krContactOffer.h"
 #include "engine/physics/world/krCullRules.h"
+#include "engine/physics/world/krGeometry.h"
+#include "engine/physics/world/krNarrowPhase.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 
 #include <memory>
@@ -41,7 +41,7 @@ bool ReceiverKeeps(krGeometry& geometry, krGeometry& other)
 
 // krCollision to the geometry's receiver, which joins the force receivers when
 // it wants krPhysicsForce; false when it refuses the pair.
-bool ReceiverAccepts(krGeometry& geometry, krGeometry& other, krReceiverList& forceReceivers)
+bool ReceiverAccepts(krGeometry& geometry, krGeometry& other, krForceReceivers& forceReceivers)
 {
     krMessageReceiver* receiver = geometry.receiver;
     if (!receiver) return true;
@@ -50,7 +50,7 @@ bool ReceiverAccepts(krGeometry& geometry, krGeometry& other, krReceiverList& fo
     collision.otherGeometry = &other;
     collision.accept = true;
     krSendMessage<krCollision>(*receiver, collision);
-    if (receiver->HandlesMessage(krPhysicsForce::ClassId)) forceReceivers.push_back(receiver);
+    forceReceivers.NoteTold(receiver);
     return collision.accept;
 }
 
@@ -100,7 +100,11 @@ void krPhysicsWorld::NearCallback(void* data, dGeomID o1, dGeomID o2)
     auto* second = static_cast<krGeometry*>(dGeomGetData(o2));
     // A wrapper that went during the pass left its library geometry behind.
     if (!first || !second) return;
-    if (!PairPassesCullRules(CullSide(*first), CullSide(*second))) return;
+    // Most pairs are settled by the flags; bodies cost two library calls each.
+    const krCullByFlags verdict = CullByFlags(first->flags, second->flags);
+    if (verdict == krCullByFlags::Dropped) return;
+    if (verdict == krCullByFlags::NeedsBodies && !BodiesPassCullRules(CullSide(*first), CullSide(*second)))
+        return;
     if (!ReceiverKeeps(*first, *second)) return;
     if (!ReceiverKeeps(*second, *first)) return;
     world->CollidePair(first, second);
@@ -122,11 +126,11 @@ int32_t krPhysicsWorld::CollidePair(krGeometry* first, krGeometry* second)
 int32_t krPhysicsWorld::HandleTouchingPair(krGeometry* first, krGeometry* second, dContact* contacts,
                                            int32_t count)
 {
-    krReceiverList forceReceivers;
+    krForceReceivers forceReceivers;
     if (!IsQuietTowards(*second, *first) && !ReceiverAccepts(*first, *second, forceReceivers)) return 0;
     if (!IsQuietTowards(*first, *second) && !ReceiverAccepts(*second, *first, forceReceivers)) return 0;
     for (int32_t i = 0; i < count; ++i)
-        if (!AddContact(first, second, contacts[i], forceReceivers)) break;
+        if (!OfferAndJoin(first, second, contacts[i], forceReceivers)) break;
     return count;
 }
 

@@ -28,23 +28,32 @@ krVertex TurnedRound(const krVertex& v)
     return {-v.x, -v.y, -v.z, 0.0f};
 }
 
-krContact Side(dContact& contact, krGeometry& geometry, krGeometry& other, krMessageReceiver* receiver,
-               krMessageReceiver* otherReceiver)
+// The bodies and receivers are those of the offer's start, for both sides.
+struct krOfferParties
 {
-    krContact side;
+    krGeometry& geometry;
+    krGeometry& other;
+    krBody* body;
+    krBody* otherBody;
+    krMessageReceiver* receiver;
+    krMessageReceiver* otherReceiver;
+};
+
+// Fills the side in place: it already holds the payload's defaults.
+void FillSide(krContact& side, dContact& contact, const krOfferParties& parties)
+{
     side.contact = &contact;
     side.contactSize = int32_t(sizeof(dContact));
-    side.geometry = &geometry;
-    side.otherGeometry = &other;
-    side.body = geometry.GetBody();
-    side.otherBody = other.GetBody();
-    side.receiver = receiver;
-    side.otherReceiver = otherReceiver;
+    side.geometry = &parties.geometry;
+    side.otherGeometry = &parties.other;
+    side.body = parties.body;
+    side.otherBody = parties.otherBody;
+    side.receiver = parties.receiver;
+    side.otherReceiver = parties.otherReceiver;
     side.position = FromLibrary(contact.geom.pos, float(contact.geom.pos[3]));
     side.depth = float(contact.geom.depth);
     side.createJoint = true;
     side.keepOffering = true;
-    return side;
 }
 
 // True when the receiver took the offer.
@@ -64,8 +73,10 @@ krContactOffer OfferContact(dContact& contact, krGeometry& first, krGeometry& se
 {
     krMessageReceiver* receiver1 = first.GetReceiver(contact.geom.side1);
     krMessageReceiver* receiver2 = second.GetReceiver(contact.geom.side2);
+    krBody* body1 = first.GetBody();
+    krBody* body2 = second.GetBody();
     krContactOffer offer;
-    offer.first = Side(contact, first, second, receiver1, receiver2);
+    FillSide(offer.first, contact, {first, second, body1, body2, receiver1, receiver2});
     offer.first.normal = FromLibrary(contact.geom.normal, float(contact.geom.normal[3]));
     if (Send(offer.first))
     {
@@ -79,7 +90,7 @@ krContactOffer OfferContact(dContact& contact, krGeometry& first, krGeometry& se
             return offer;
         }
     }
-    offer.second = Side(contact, second, first, receiver2, receiver1);
+    FillSide(offer.second, contact, {second, first, body2, body1, receiver2, receiver1});
     offer.second.normal = TurnedRound(FromLibrary(contact.geom.normal, 0.0f));
     if (Send(offer.second))
     {

@@ -1,12 +1,12 @@
 // Contact points become contact joints of the world's pool; their forces are
 // reported after the step.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/world/krBody.h"
-#include "engine/physics/world/krGeometry.h"
-#include "engine/physics/world/krJoint.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krContactOffer.h"
+#include "engine/physics/world/krGeometry.h"
+#include "engine/physics/world/krJoint.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 
 #include <algorithm>
@@ -18,8 +18,27 @@ krBody* krPhysicsWorld::JointBody(krBody* body) const
     return body && body->GetWorld() == this && body->GetBodyHandle() ? body : nullptr;
 }
 
+const krReceiverList& krForceReceivers::List() const
+{
+    if (given_) return *given_;
+    if (!isAsked_)
+    {
+        // The message tables are fixed: asking now answers as asking at once would.
+        for (int32_t i = 0; i < toldCount_; ++i)
+            if (told_[i]->HandlesMessage(krPhysicsForce::ClassId)) asked_.push_back(told_[i]);
+        isAsked_ = true;
+    }
+    return asked_;
+}
+
 bool krPhysicsWorld::AddContact(krGeometry* first, krGeometry* second, dContact& contact,
                                 const krReceiverList& receivers)
+{
+    return OfferAndJoin(first, second, contact, krForceReceivers(receivers));
+}
+
+bool krPhysicsWorld::OfferAndJoin(krGeometry* first, krGeometry* second, dContact& contact,
+                                  const krForceReceivers& receivers)
 {
     if (!first || !second) return true;
     krContactOffer offer = OfferContact(contact, *first, *second);
@@ -32,7 +51,7 @@ bool krPhysicsWorld::AddContact(krGeometry* first, krGeometry* second, dContact&
                       body2);
     if (!body1 && !body2) return true;
     MixContactSurface(offer.first, offer.second, contact);
-    MakeContactJoint(contact, body1, body2, first, second, receivers);
+    MakeContactJoint(contact, body1, body2, first, second, receivers.List());
     return true;
 }
 

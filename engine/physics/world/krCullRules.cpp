@@ -12,10 +12,10 @@ enum class Kind
     Plain,
 };
 
-Kind KindOf(const krCullSide& side)
+Kind KindOf(uint8_t flags)
 {
-    if (side.flags & krGeometry::Query) return Kind::Query;
-    if (side.flags & krGeometry::Quiet) return Kind::Quiet;
+    if (flags & krGeometry::Query) return Kind::Query;
+    if (flags & krGeometry::Quiet) return Kind::Quiet;
     return Kind::Plain;
 }
 
@@ -26,12 +26,25 @@ bool BodyCounts(const krCullSide& side, const krCullSide& other)
 
 } // namespace
 
-bool PairPassesCullRules(const krCullSide& first, const krCullSide& second)
+krCullByFlags CullByFlags(uint8_t first, uint8_t second)
 {
-    if ((first.flags | second.flags) & krGeometry::AlwaysCollide) return true;
+    if ((first | second) & krGeometry::AlwaysCollide) return krCullByFlags::Passes;
     const Kind a = KindOf(first);
     const Kind b = KindOf(second);
-    if (a == Kind::Quiet && b == Kind::Quiet) return false;
-    if ((a == Kind::Query && b != Kind::Quiet) || (b == Kind::Query && a != Kind::Quiet)) return true;
+    if (a == Kind::Quiet && b == Kind::Quiet) return krCullByFlags::Dropped;
+    if ((a == Kind::Query && b != Kind::Quiet) || (b == Kind::Query && a != Kind::Quiet))
+        return krCullByFlags::Passes;
+    return krCullByFlags::NeedsBodies;
+}
+
+bool BodiesPassCullRules(const krCullSide& first, const krCullSide& second)
+{
     return BodyCounts(first, second) || BodyCounts(second, first);
+}
+
+bool PairPassesCullRules(const krCullSide& first, const krCullSide& second)
+{
+    const krCullByFlags verdict = CullByFlags(first.flags, second.flags);
+    return verdict == krCullByFlags::Passes ||
+           (verdict == krCullByFlags::NeedsBodies && BodiesPassCullRules(first, second));
 }

@@ -17,3 +17,16 @@ struct krCullSide
 // dropped; query with query or plain goes on; every other pair goes on when a
 // body counts, and a body counts when the other side is a query or it is enabled.
 bool PairPassesCullRules(const krCullSide& first, const krCullSide& second);
+
+// The same rule from the flags alone, for the pass's hot path: the bodies are
+// looked up only when the answer is NeedsBodies.
+enum class krCullByFlags : uint8_t
+{
+    Passes,
+    Dropped,
+    NeedsBodies,
+};
+krCullByFlags CullByFlags(uint8_t first, uint8_t second);
+
+// The body rule of PairPassesCullRules, for a pair CullByFlags left to it.
+bool BodiesPassCullRules(const krCullSide& first, const krCullSide& second);

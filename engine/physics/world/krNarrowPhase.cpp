@@ -1,8 +1,8 @@
 #include "engine/physics/world/krNarrowPhase.h"
 
-#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/library/krGeometryTransform.h"
 #include "engine/physics/library/krRayPrimitiveRules.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "platform/os/SpinLock.h"
 
 #include <cmath>
@@ -38,17 +38,22 @@ int KeepFinitePoints(int count, dContactGeom* contacts, int stride)
     return kept;
 }
 
-bool NeedsNarrowPhaseLock(dGeomID geometry)
+bool NeedsNarrowPhaseLock(int geometryClass)
 {
-    const int kind = dGeomGetClass(geometry);
-    return kind == dTriMeshClass || kind == dGeomTransformClass;
+    return geometryClass == dTriMeshClass || geometryClass == dGeomTransformClass;
 }
 
 // A mesh whose data was refused or never built, or whose wrapper is gone.
-bool IsUnbuiltMesh(dGeomID geometry)
+bool IsUnbuiltMesh(dGeomID geometry, int geometryClass)
 {
-    const dGeomID shape = ShapeOf(geometry);
-    if (!shape || dGeomGetClass(shape) != dTriMeshClass) return false;
+    dGeomID shape = geometry;
+    if (geometryClass == dGeomTransformClass)
+    {
+        shape = ShapeOf(geometry);
+        if (!shape || dGeomGetClass(shape) != dTriMeshClass) return false;
+    }
+    else if (geometryClass != dTriMeshClass)
+        return false;
     const auto* mesh = static_cast<const krTriMeshGeometry*>(dGeomGetData(shape));
     return !mesh || !mesh->IsCollidable();
 }
@@ -63,11 +68,16 @@ int CollideLibraryPair(dGeomID first, dGeomID second, int maxContacts, dContactG
     os::CheckLockOrder(os::LockRank::TriangleMesh);
     // The count shares its word with the library's flags.
     if (maxContacts > 0xFFFF) maxContacts = 0xFFFF;
-    if (IsUnbuiltMesh(first) || IsUnbuiltMesh(second)) return 0;
-    if (!NeedsNarrowPhaseLock(first) && !NeedsNarrowPhaseLock(second))
+    // Each class once: a probe meets many shapes a step.
+    const int firstClass = dGeomGetClass(first);
+    const int secondClass = dGeomGetClass(second);
+    if (IsUnbuiltMesh(first, firstClass) || IsUnbuiltMesh(second, secondClass)) return 0;
+    if (!NeedsNarrowPhaseLock(firstClass) && !NeedsNarrowPhaseLock(secondClass))
     {
         const int count = dCollide(first, second, maxContacts, contacts, stride);
-        return KeepFinitePoints(ApplyRayPrimitiveRules(first, second, count), contacts, stride);
+        if (count == 0) return 0;
+        return KeepFinitePoints(ApplyRayPrimitiveRules(first, firstClass, second, secondClass, count),
+                                contacts, stride);
     }
     os::SpinLockGuard guard(s_narrowPhaseLock);
     return KeepFinitePoints(dCollide(first, second, maxContacts, contacts, stride), contacts, stride);

@@ -48,6 +48,25 @@ struct krContact;
 // The receivers of a touching pair that want krPhysicsForce.
 using krReceiverList = std::vector<krMessageReceiver*>;
 
+// The force receivers of a touching pair: given whole, or as the receivers the
+// pass told of the collision, in order, which are asked whether they want
+// krPhysicsForce only once a joint is made (most pairs make none).
+class krForceReceivers
+{
+public:
+    explicit krForceReceivers(const krReceiverList& given) : given_(&given) {}
+    krForceReceivers() = default;
+    void NoteTold(krMessageReceiver* receiver) { told_[toldCount_++] = receiver; }
+    const krReceiverList& List() const;
+
+private:
+    const krReceiverList* given_ = nullptr;
+    krMessageReceiver* told_[2] = {};
+    int32_t toldCount_ = 0;
+    mutable krReceiverList asked_;
+    mutable bool isAsked_ = false;
+};
+
 // One recent valid state of a body, kept by the world step.
 struct krBodyHistoryEntry
 {
@@ -222,6 +241,9 @@ private:
     void ApplyDeferredChanges();
     // A touching pair's messages, offers and joints, under the contact lock.
     int32_t HandleTouchingPair(krGeometry* first, krGeometry* second, dContact* contacts, int32_t count);
+    // AddContact with the pair's force receivers in either form.
+    bool OfferAndJoin(krGeometry* first, krGeometry* second, dContact& contact,
+                      const krForceReceivers& receivers);
     // A contact joint in the pool for the mixed record; b1 may be null.
     void MakeContactJoint(dContact& contact, krBody* b1, krBody* b2, krGeometry* g1, krGeometry* g2,
                           const krReceiverList& receivers);

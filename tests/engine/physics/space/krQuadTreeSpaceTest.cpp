@@ -550,3 +550,45 @@ TEST(krQuadTreeSpace, AListsStaticsAreMetInOrderAfterChanges)
     expected.emplace_back(probe, statics[6]);
     EXPECT_EQ(probed.pairs, expected);
 }
+
+// A crowded list is walked by runs of slots: removals shift slots into other
+// runs and a move changes a run's bounds, yet a probe at each static still
+// meets exactly the statics its box meets, in list order.
+TEST(krQuadTreeSpace, ACrowdedListsRunsFollowRemovalsAndMoves)
+{
+    Boxes boxes;
+    krQuadTreeSpace space = MakeSpace();
+    // Each crosses the root's centre line z = 0, so all share the root's list.
+    std::vector<dGeomID> listed;
+    for (int i = 0; i < 50; ++i)
+    {
+        listed.push_back(boxes.Make(-400.0 + 16.0 * i, 0, 2, 2));
+        space.Add(listed.back(), true);
+    }
+    for (int i : {20, 3})
+    {
+        space.Remove(listed[size_t(i)]);
+        listed.erase(listed.begin() + i);
+    }
+    dGeomSetPosition(listed[40], -320, 0, 0);
+    space.Dirty(listed[40]);
+    const auto meet = [](dGeomID a, dGeomID b)
+    {
+        dReal p[6], q[6];
+        dGeomGetAABB(a, p);
+        dGeomGetAABB(b, q);
+        return p[0] <= q[1] && q[0] <= p[1] && p[2] <= q[3] && q[2] <= p[3] && p[4] <= q[5] && q[4] <= p[5];
+    };
+    for (dGeomID target : std::vector<dGeomID>(listed))
+    {
+        const dReal* at = dGeomGetPosition(target);
+        const dGeomID probe = boxes.Make(at[0], 0, 3, 3);
+        PairLog probed;
+        space.Collide2(&probed, probe, &PairLog::Callback);
+        std::vector<Pair> expected;
+        for (dGeomID geometry : listed)
+            if (meet(probe, geometry)) expected.emplace_back(probe, geometry);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(probed.pairs, expected) << "probe at x " << at[0];
+    }
+}

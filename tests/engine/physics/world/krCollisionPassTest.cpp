@@ -1,7 +1,7 @@
 #include "engine/physics/world/krBody.h"
-#include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/world/krJoint.h"
 #include "engine/physics/world/krCullRules.h"
+#include "engine/physics/world/krJoint.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "tests/engine/physics/krCollisionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +61,38 @@ TEST(krCullRules, FollowTheTableOfFlagsAndBodies)
             << int(c.second.flags) << "/" << c.second.hasBody << c.second.bodyEnabled;
         EXPECT_EQ(PairPassesCullRules(c.second, c.first), c.passes);
     }
+}
+
+// The pass settles most pairs by the flags alone; that verdict must be the
+// full rule's for every body state, and NeedsBodies only where bodies matter.
+TEST(krCullRules, FlagsAloneAgreeWithTheFullRule)
+{
+    const uint8_t flagSets[] = {0,
+                                krGeometry::Query,
+                                krGeometry::Quiet,
+                                krGeometry::Query | krGeometry::Quiet,
+                                krGeometry::AlwaysCollide,
+                                krGeometry::Quiet | krGeometry::AlwaysCollide};
+    const krCullSide bodies[] = {{0, false, false}, {0, true, false}, {0, true, true}};
+    for (uint8_t a : flagSets)
+        for (uint8_t b : flagSets)
+        {
+            const krCullByFlags verdict = CullByFlags(a, b);
+            std::set<bool> answers;
+            for (krCullSide first : bodies)
+                for (krCullSide second : bodies)
+                {
+                    first.flags = a;
+                    second.flags = b;
+                    const bool passes = PairPassesCullRules(first, second);
+                    answers.insert(passes);
+                    if (verdict != krCullByFlags::NeedsBodies)
+                        EXPECT_EQ(passes, verdict == krCullByFlags::Passes)
+                            << int(a) << " against " << int(b);
+                }
+            if (verdict == krCullByFlags::NeedsBodies)
+                EXPECT_EQ(answers.size(), 2u) << int(a) << " against " << int(b);
+        }
 }
 
 // Two overlapping spheres, each with a logging receiver and optionally an
