@@ -6,6 +6,7 @@
 // and -z; the side from node kDemoGridSide to the next runs along -z.
 #include "engine/core/math/krVertex.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -35,6 +36,24 @@ inline krVertex DemoLoopHeading(int32_t index)
 {
     const float angle = DemoLoopAngle(index);
     return {-std::sin(angle), 0.0f, std::cos(angle), 0.0f};
+}
+
+// The posts by the start line, on the ground 150 units either side of the
+// grid's side of the loop: clear of the grid's places, which reach 110 units
+// either side of it. A street lamp on each side level with the front row and
+// the traffic light inside the loop ahead of it.
+struct DemoStartLamp
+{
+    krVertex place;
+    bool traffic = false;
+};
+
+inline std::array<DemoStartLamp, 3> DemoStartLamps()
+{
+    const float side = DemoLoopNode(kDemoGridSide).x;
+    return {DemoStartLamp{{side - 150.0f, 0.0f, -40.0f, 0.0f}, false},
+            DemoStartLamp{{side + 150.0f, 0.0f, -40.0f, 0.0f}, false},
+            DemoStartLamp{{side + 150.0f, 0.0f, -140.0f, 0.0f}, true}};
 }
 
 } // namespace levelfile

@@ -240,6 +240,78 @@ void Place(krLevelData& level, int32_t classId, int32_t mesh, const krMatrix34& 
     level.matrices.push_back(place);
 }
 
+// Properties of a level object, from pairs of texts.
+krLevelProperties Keys(std::initializer_list<std::pair<const char16_t*, const char16_t*>> pairs)
+{
+    krLevelProperties properties;
+    for (const auto& [name, value] : pairs)
+        properties.push_back({krString(name), krString(value)});
+    return properties;
+}
+
+// A street lamp whose light hangs `reach` across and `height` up from its
+// object's origin, shining down with a warm glow in "LampGlow".
+krLevelProperties StreetLampKeys(const char16_t* reach, const char16_t* height)
+{
+    return Keys({{u"Plugin", u"StreetLight"},
+                 {u"Container", u"LampGlow"},
+                 {u"PosX", reach},
+                 {u"PosY", height},
+                 {u"SizeX", u"6"},
+                 {u"SizeY", u"6"},
+                 {u"ColorR", u"1"},
+                 {u"ColorG", u"0.85"},
+                 {u"ColorB", u"0.6"},
+                 {u"ColorA", u"1"},
+                 {u"LightMultiplier", u"2"},
+                 {u"LightType", u"Spot"},
+                 {u"ZNear", u"1"},
+                 {u"ZFar", u"90"},
+                 {u"InnerAngle", u"60"},
+                 {u"OuterAngle", u"100"}});
+}
+
+// A traffic light's three lamps stacked on the road's face of its post, from
+// the bottom: green (lamp 0, lit 600 steps), amber (lamp 1, 120 steps) and
+// red (lamp 2, 600 steps), the order of the cycle.
+krLevelProperties TrafficLightKeys()
+{
+    krLevelProperties keys = Keys({{u"Plugin", u"TrafficLight"}, {u"Container", u"LampGlow"}});
+    const char16_t* const heights[3] = {u"30", u"34", u"38"};
+    const char16_t* const colours[3][3] = {
+        {u"0.2", u"1", u"0.3"}, {u"1", u"0.7", u"0.1"}, {u"1", u"0.1", u"0.1"}};
+    for (size_t lamp = 0; lamp < 3; ++lamp)
+    {
+        const std::u16string number(1, char16_t(u'0' + lamp));
+        const auto add = [&](const char16_t* head, const char16_t* tail, const char16_t* value) {
+            keys.push_back({krString((head + number + tail).c_str()), krString(value)});
+        };
+        add(u"Pos", u"X", u"-1");
+        add(u"Pos", u"Y", heights[lamp]);
+        add(u"Size", u"X", u"4");
+        add(u"Size", u"Y", u"4");
+        add(u"Color", u"R", colours[lamp][0]);
+        add(u"Color", u"G", colours[lamp][1]);
+        add(u"Color", u"B", colours[lamp][2]);
+        add(u"Color", u"A", u"1");
+        add(u"ZFar", u"", u"25");
+    }
+    return keys;
+}
+
+// Lamp posts by the start line, off both sides of the grid's eight places
+// (DemoStartLamps): a street lamp on each side level with the grid and, on the
+// inside of the loop ahead of the front row, the traffic light facing it.
+void AddStartLineLamps(krLevelData& level)
+{
+    const int32_t post = AddBuildingMesh(level, {0.75f, 21.0f, 0.75f});
+    for (const DemoStartLamp& lamp : DemoStartLamps())
+        Place(level, kWorldObjectId, post, Translation(lamp.place.x, 0.0f, lamp.place.z),
+              lamp.traffic
+                  ? TrafficLightKeys()
+                  : StreetLampKeys(lamp.place.x < DemoLoopNode(kDemoGridSide).x ? u"15" : u"-15", u"40"));
+}
+
 krLevelCarNode CarNode(int32_t number, const krVertex& position, int32_t next)
 {
     krLevelCarNode node;
@@ -355,23 +427,10 @@ krLevelData DemoLevel()
     // glow in the global effect's "LampGlow" particles.
     level.meshes.push_back(GroundMesh(10.0f));
     Place(level, kWorldObjectId, int32_t(level.meshes.size() - 1), Translation(60.0f, 0.05f, -60.0f),
-          {{krString(u"SurfFriction0"), krString(u"0.5")},
-           {krString(u"SurfFriction1"), krString(u"0.5")},
-           {krString(u"Plugin"), krString(u"StreetLight")},
-           {krString(u"Container"), krString(u"LampGlow")},
-           {krString(u"PosY"), krString(u"30")},
-           {krString(u"SizeX"), krString(u"6")},
-           {krString(u"SizeY"), krString(u"6")},
-           {krString(u"ColorR"), krString(u"1")},
-           {krString(u"ColorG"), krString(u"0.85")},
-           {krString(u"ColorB"), krString(u"0.6")},
-           {krString(u"ColorA"), krString(u"1")},
-           {krString(u"LightMultiplier"), krString(u"2")},
-           {krString(u"LightType"), krString(u"Spot")},
-           {krString(u"ZNear"), krString(u"1")},
-           {krString(u"ZFar"), krString(u"90")},
-           {krString(u"InnerAngle"), krString(u"60")},
-           {krString(u"OuterAngle"), krString(u"100")}});
+          Keys({{u"SurfFriction0", u"0.5"}, {u"SurfFriction1", u"0.5"}}));
+    krLevelProperties& patch = level.nodes.back().properties;
+    const krLevelProperties lamp = StreetLampKeys(u"0", u"30");
+    patch.insert(patch.end(), lamp.begin(), lamp.end());
     // A sign on the building's roof turning about its upright at a quarter
     // turn in four seconds.
     const int32_t sign = AddBuildingMesh(level, {6.0f, 3.0f, 0.5f});
@@ -386,6 +445,7 @@ krLevelData DemoLevel()
           {{krString(u"HP"), krString(u"50")},
            {krString(u"Cost"), krString(u"25")},
            {krString(u"ExplodeEffect"), krString(u"FX\\CrateExplode.XML")}});
+    AddStartLineLamps(level);
     // A tram track of two joined pieces behind the building, two units up so
     // that the cars' boxes stand on the ground.
     level.markers.push_back(Marker(u"TRAM_WEST", {-300.0f, 2.0f, 200.0f}, {0.0f, 2.0f, 200.0f}));

@@ -9,6 +9,17 @@ namespace levelfile
 namespace
 {
 
+// The count of indices the reader takes a region's triangles from: its own
+// when that covers the triangles written (a remainder is allowed), else the
+// triangles' own. A count that disagreed would shift every later region's
+// collision data and misread all that follows it.
+size_t RegionIndexCount(const krLevelWorldMesh& mesh)
+{
+    const size_t triangles = mesh.triangles.size();
+    return mesh.indexCount >= 0 && size_t(mesh.indexCount) / 3 == triangles ? size_t(mesh.indexCount)
+                                                                            : 3 * triangles;
+}
+
 class Writer
 {
 public:
@@ -162,7 +173,7 @@ void Writer::Meshes(const krLevelData& level)
         const krLevelWorldMesh& mesh = level.meshes[m];
         const std::string name = "region " + std::to_string(m);
         Count(name + " vertex count", mesh.vertices.size());
-        Count(name + " index count", size_t(mesh.indexCount));
+        Count(name + " index count", RegionIndexCount(mesh));
         Box(mesh.box);
         Count(name + " outer entries", mesh.variants.size());
         for (const krLevelVariant& variant : mesh.variants)
@@ -255,7 +266,8 @@ void Writer::RawData(const krLevelData& level)
     for (size_t t = 0; t < level.textures.size(); ++t)
         for (const std::vector<uint8_t>& bytes : level.textures[t].levels)
         {
-            Noted("texture " + std::to_string(t) + " level size", FieldKind::LevelSize, int32_t(bytes.size()), 0);
+            Noted("texture " + std::to_string(t) + " level size", FieldKind::LevelSize, int32_t(bytes.size()),
+                  0);
             Bytes(bytes.data(), bytes.size());
         }
     for (const krLevelVertexPool& pool : level.pools)

@@ -145,19 +145,14 @@ std::vector<uint8_t> DemoMission(int32_t players)
         finish->links = {over};
     }
     // The helicopter "Demo", made when the mission starts, hovers beside the
-    // course's first gate, where the cars start their laps and break the
-    // crate: 100 on along the way round and 10 towards the loop's inside,
-    // just over the height below which a helicopter climbs, so a camera
-    // behind a car in the gate sees it.
+    // start line: inside the loop by the street lamp there, clear of its post
+    // and of the grid, where the chase camera behind the car on the grid's
+    // inside sees it; just over the height below which a helicopter climbs.
     int32_t chopper = 0;
     krCreateChopper* chopperNode = AddNode<krCreateChopper>(*scene, chopper);
     chopperNode->spawn.type = krString(u"Demo");
-    const int32_t gateNode = levelfile::kDemoGridSide + 3;
-    const krVertex gate = levelfile::DemoLoopNode(gateNode);
-    const krVertex along = levelfile::DemoLoopHeading(gateNode);
-    const krVertex inward = gate * (-1.0f / levelfile::kDemoLoopRadius);
-    chopperNode->spawn.position = {gate.x + 100.0f * along.x + 10.0f * inward.x, 55.0f,
-                                   gate.z + 100.0f * along.z + 10.0f * inward.z, 0.0f};
+    const krVertex insideLamp = levelfile::DemoStartLamps()[1].place;
+    chopperNode->spawn.position = {insideLamp.x + 5.0f, 55.0f, insideLamp.z + 30.0f, 0.0f};
     start->links = {hold, key, chopper};
     // The race start sets the traffic going on the traffic road too.
     int32_t traffic = 0;

@@ -58,7 +58,8 @@ TEST(krLevelReader, EmptyAndGroundLevelsAreWrittenAsBuiltByHand)
     ASSERT_EQ(minimal.size(), 84u);
     const auto empty = ReadLevelBytes(minimal);
     ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->textures.empty() && empty->nodes.empty() && empty->aiNet.empty() && empty->routes.empty());
+    EXPECT_TRUE(empty->textures.empty() && empty->nodes.empty() && empty->aiNet.empty() &&
+                empty->routes.empty());
 
     const std::vector<uint8_t> ground = levelfile::WriteLevel(levelfile::GroundLevel(1000.0f)).bytes;
     ASSERT_EQ(ground.size(), 280u);
@@ -79,13 +80,37 @@ TEST(krLevelReader, EmptyAndGroundLevelsAreWrittenAsBuiltByHand)
 
 TEST(krLevelReader, WrittenLevelsReadBackToTheSameBytes)
 {
-    for (const krLevelData& source : {levelfile::DemoLevel(), levelfile::AllSectionsLevel(), levelfile::CityLevel(64)})
+    for (const krLevelData& source :
+         {levelfile::DemoLevel(), levelfile::AllSectionsLevel(), levelfile::CityLevel(64)})
     {
         const std::vector<uint8_t> bytes = levelfile::WriteLevel(source).bytes;
         const auto level = ReadLevelBytes(bytes);
         ASSERT_TRUE(level);
         EXPECT_EQ(levelfile::WriteLevel(*level).bytes, bytes);
         EXPECT_EQ(level->nodes.size(), source.nodes.size());
+    }
+}
+
+// A region added with its index count left unset, or set short or long, is
+// written with the count its triangles give: the regions after it and the car
+// nets keep their data.
+TEST(krLevelReader, ARegionsIndexCountFollowsItsTriangles)
+{
+    for (const int32_t indexCount : {0, 6, 100, -3})
+    {
+        krLevelData source = levelfile::DemoLevel();
+        krLevelWorldMesh added = source.meshes[1];
+        added.indexCount = indexCount;
+        source.meshes.insert(source.meshes.begin() + 1, added);
+        for (krLevelNode& node : source.nodes)
+            node.mesh += node.mesh >= 1 ? 1 : 0;
+        const auto level = ReadLevelBytes(levelfile::WriteLevel(source).bytes);
+        ASSERT_TRUE(level) << indexCount;
+        EXPECT_EQ(level->meshes[1].indexCount, 36) << indexCount;
+        EXPECT_EQ(level->meshes[1].triangles, added.triangles) << indexCount;
+        EXPECT_EQ(level->meshes.back().vertices[1].x, source.meshes.back().vertices[1].x) << indexCount;
+        ASSERT_EQ(level->aiNet.size(), source.aiNet.size()) << indexCount;
+        EXPECT_EQ(level->aiNet[5].position.z, source.aiNet[5].position.z) << indexCount;
     }
 }
 

@@ -1,8 +1,10 @@
 // The demo level's world objects as the run loads them: the ground, the
 // building and its sign drawn through the instanced world render, the
 // invisible wall and the slippery patch colliding, the sign turning, a train
-// on the tram track and the crate breaking; and the demo and all-sections
+// on the tram track, the crate breaking, the lamps by the start line; and the demo and all-sections
 // levels compile their visibility.
+#include "game/fx/environment/krLightPlugin.h"
+#include "game/fx/environment/krTripleLightPlugin.h"
 #include "game/world/objects/krCollisionObject.h"
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krTram.h"
@@ -24,7 +26,7 @@ TEST(DemoWorldObjects, TheWallCollidesUnseenAndThePatchIsSlippery)
 {
     VisLevelRig level(levelfile::DemoLevel());
     krWorldRender& render = *level.rig.layer->World->worldRender;
-    ASSERT_EQ(render.objects.size(), 6u);
+    ASSERT_EQ(render.objects.size(), 9u);
     krWorldObjectBase& wall = *render.objects[2];
     EXPECT_EQ(wall.GetClassId(), krCollisionObject::ClassId);
     EXPECT_NE(wall.collisionGeometry.GetGeometryHandle(), nullptr);
@@ -82,12 +84,52 @@ TEST(DemoWorldObjects, TheCrateBreaksIntoItsBaseAndTwoHalves)
     EXPECT_NEAR(left, middle - 5.0f, 1e-2f);
 }
 
-TEST(DemoWorldObjects, TheGroundTheBuildingAndTheCrateAreDrawnAsInstances)
+TEST(DemoWorldObjects, StreetLampsAndATrafficLightStandByTheStartLineClearOfTheGrid)
+{
+    VisLevelRig level(levelfile::DemoLevel());
+    krWorldRender& render = *level.rig.layer->World->worldRender;
+    const float side = levelfile::DemoLoopNode(levelfile::kDemoGridSide).x;
+    const auto lamps = levelfile::DemoStartLamps();
+    for (size_t i = 0; i < lamps.size(); ++i)
+    {
+        auto* post = dynamic_cast<krWorldObject*>(render.objects[6 + i]);
+        ASSERT_NE(post, nullptr) << i;
+        EXPECT_NE(post->collisionGeometry.GetGeometryHandle(), nullptr) << i;
+        // The grid's places reach 110 units either side of the loop's side.
+        EXPECT_GT(std::fabs(lamps[i].place.x - side), 110.0f + 1.0f) << i;
+        krWorldObjectPlugin* plugin = post->GetPlugin();
+        if (lamps[i].traffic)
+        {
+            auto* traffic = dynamic_cast<krTripleLightPlugin*>(plugin);
+            ASSERT_NE(traffic, nullptr);
+            // Green, amber and red from the bottom, on the post in the world.
+            for (size_t lamp = 0; lamp < 3; ++lamp)
+            {
+                const krVertex at = traffic->GetLamp(lamp).position;
+                EXPECT_NEAR(at.x, lamps[i].place.x - 1.0f, 1e-3f) << lamp;
+                EXPECT_EQ(at.y, 30.0f + 4.0f * float(lamp)) << lamp;
+                EXPECT_EQ(at.z, lamps[i].place.z) << lamp;
+            }
+            EXPECT_GT(traffic->GetLamp(0).colour[1], traffic->GetLamp(0).colour[0]);
+            EXPECT_GT(traffic->GetLamp(2).colour[0], traffic->GetLamp(2).colour[1]);
+            continue;
+        }
+        auto* street = dynamic_cast<krLightPlugin*>(plugin);
+        ASSERT_NE(street, nullptr) << i;
+        // Hung over the road's side of the post, shining down.
+        const krVertex at = street->GetLamp(0).position;
+        EXPECT_LT(std::fabs(at.x - side), std::fabs(lamps[i].place.x - side)) << i;
+        EXPECT_EQ(at.y, 40.0f) << i;
+        EXPECT_TRUE(street->GetLight(0)->enabled) << i;
+    }
+}
+
+TEST(DemoWorldObjects, TheGroundTheBuildingTheCrateAndThePostsAreDrawnAsInstances)
 {
     VisLevelRig level(levelfile::DemoLevel(), true);
     krGameLayer& layer = *level.rig.layer;
     krWorldRender& render = *layer.World->worldRender;
-    ASSERT_EQ(render.vertexPools.size(), 4u);
+    ASSERT_EQ(render.vertexPools.size(), 5u);
     EXPECT_EQ(render.FreeInstanceBuffers(), 2u);
     level.rig.camera = new krEntityCamera(&layer);
     layer.Scene->AddEntity(level.rig.camera);
@@ -103,12 +145,12 @@ TEST(DemoWorldObjects, TheGroundTheBuildingAndTheCrateAreDrawnAsInstances)
     level.rig.video->BeginScene();
     layer.Render();
     level.rig.video->EndScene();
-    // One instanced draw of each (the sign and the crate too), with the pools
-    // bound for instancing.
+    // One instanced draw of each (the sign, the crate and the three lamp posts
+    // too), with the pools bound for instancing.
     size_t instanced = 0;
     for (const gfx::DrawRecord& draw : recorder.Draws())
         if (draw.state->streams[0].frequency & 0x40000000u) ++instanced;
-    EXPECT_EQ(instanced, 4u);
+    EXPECT_EQ(instanced, 5u);
     EXPECT_EQ(render.FreeInstanceBuffers(), 2u) << "every fill was released";
 }
 
