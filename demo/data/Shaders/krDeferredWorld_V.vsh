@@ -1,6 +1,7 @@
 // The world material's vertex: placed by "World" ("PrevWorld" the frame
 // before), seen through "ViewProj" ("PrevViewProj" the frame before); the
-// normal turned into view space by "View".
+// normal turned into view space by "View". NODES: a mesh drawn by nodes (the
+// demo car's shadow) places each vertex by "Model" before "World".
 float4x3 World;
 float4x3 PrevWorld;
 float4x3 View;
@@ -34,9 +35,16 @@ WorldVertexOut main(float3 p : POSITION, float3 n : NORMAL, float2 uv : TEXCOORD
     return o;
 }
 #else
+#ifdef NODES
+float4x3 Model;
+#endif
 WorldVertexOut main(float3 p : POSITION, float3 n : NORMAL, float2 uv : TEXCOORD0)
 {
     WorldVertexOut o;
+#ifdef NODES
+    p = mul(float4(p, 1.0), Model);
+    n = mul(float4(n, 0.0), Model);
+#endif
     float3 world = mul(float4(p, 1.0), World);
     o.position = mul(float4(world, 1.0), ViewProj);
     o.uv = uv;
