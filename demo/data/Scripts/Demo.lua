@@ -73,10 +73,11 @@ function GameInit()
     -- run without a window.
     DemoRaceVariables()
     -- The race drawn lit: the sun's shadow cascades, bloom and overlay,
-    -- motion blur, and the frame the size of the window; the command line may
-    -- set any of them otherwise.
+    -- motion blur, the frame the size of the window, and the grass out to where
+    -- the chase camera, high above its car, looks down on the road; the
+    -- command line may set any of them otherwise.
     for _, setting in ipairs({{"DynamicShadows", "1"}, {"PostFX", "1"}, {"MotionBlur", "1"}, {"ResX", "1024"},
-                              {"ResY", "768"}, {"VideoMode", "window"}}) do
+                              {"ResY", "768"}, {"VideoMode", "window"}, {"FoliageRange", "400"}}) do
         if getvar(setting[1]) == "" then
             var(setting[1], setting[2])
         end

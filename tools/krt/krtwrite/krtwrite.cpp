@@ -109,8 +109,10 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
         gfx::SaveSurfaceToMemory(png, gfx::ImageFileType::Png, picture.View(), nullptr);
         return png;
     }
+    // One level: smaller levels average the blades' cut-outs to an alpha below
+    // the billboards' alpha test, so distant grass would vanish.
     if (what == "grass")
-        file.frames.push_back(krt::MakeFrame(DrawGrass(size), 0, 0));
+        file.frames.push_back(krt::MakeFrame(DrawGrass(size), 0, 1));
     else if (what == "flare")
         file.frames.push_back(krt::MakeFrame(krt::DrawRadialGradient(size, 0xFFFFFFFFu), 0, 0));
     else if (what == "overlay")
