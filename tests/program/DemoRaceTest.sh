@@ -8,7 +8,8 @@
 # its folder, every effect container found, no shader program the graphics backend could not translate, no
 # texture missing but the one the demo asks for on purpose, and leave the race's replay below "Replays" in the
 # write folder (the working folder here) beside the four lit screenshots the HUD script takes, each a PNG
-# of the render size (the window's, 320 x 200) that is not one colour.
+# of the render size (the window's, 320 x 200) that is not one colour. A driver thrown from the camera
+# after the start must land (the HUD script's line).
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$2
 folder=$(mktemp -d)
@@ -16,8 +17,24 @@ trap 'rm -rf "$folder"' EXIT
 cp -r "$demo/Autoexec.lua" "$demo/Data.bin" "$demo/KRD" "$demo/Maps" "$demo/Movies" "$demo/Vehicles" "$demo/Choppers" \
   "$folder/"
 
+# Once the shot over the start has ended, a driver thrown from the camera, as
+# the run command types it; the typing stops when the program does.
+throw_driver() {
+  for _ in $(seq 1200); do
+    if grep -q "shot over the start ended" "$folder/out.txt" 2>/dev/null; then
+      echo "SpawnDriver()"
+      return
+    fi
+    grep -q "^Shutting down" "$folder/out.txt" 2>/dev/null && return
+    sleep 0.5
+  done
+}
+touch "$folder/out.txt"
 status=0
-(cd "$folder" && "$ruvex" DemoLaps=1 RandomSeed=3 RESX=320 RESY=200 </dev/null >"$folder/out.txt" 2>&1) || status=$?
+set +o pipefail
+throw_driver 2>/dev/null | (cd "$folder" && "$ruvex" DemoLaps=1 RandomSeed=3 RESX=320 RESY=200 >"$folder/out.txt" 2>&1) ||
+  status=$?
+set -o pipefail
 fail() {
   echo "$1" >&2
   tail -40 "$folder/out.txt" >&2
@@ -36,7 +53,8 @@ grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the las
 ! grep -q "Container .* not found" "$folder/out.txt" || fail "an effect's container is missing: no global effect?"
 ! grep -q "Graphics: cannot translate\|do not link" "$folder/out.txt" || fail "a shader program was not translated"
 ! grep "not found" "$folder/out.txt" | grep -v "Gone.KRT" | grep -q . || fail "a texture or effect was not found"
+grep -q "^Demo: a driver thrown out of .* landed after" "$folder/out.txt" || fail "the thrown driver never landed"
 ls "$folder"/Replays/* >/dev/null 2>&1 || fail "no replay was left below Replays"
 for n in 1 2 3 4; do [ -f "$folder/Shot000$n.png" ] || fail "no Shot000$n.png"; done
 fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" 320 200 "$folder"/Shot000[1234].png) || fail "$fault"
-echo "the demo race ran to its end: 8 finishers, a replay, four lit screenshots"
+echo "the demo race ran to its end: 8 finishers, a thrown driver landed, a replay, four lit screenshots"
