@@ -84,6 +84,9 @@ private:
     const GlProgram* Linked(const TranslatedProgram& vertex, const TranslatedProgram& pixel);
     void LoadConstants(const TranslatedProgram& program, const gfx::ConstantRegisters& registers,
                        uint32_t binding);
+    static const gfx::BaseTexture* SampledTexture(const gfx::raster::DrawCall& call, const TranslatedSampler& s,
+                                                  bool vertex);
+    static bool SamplesWhatItDraws(const gfx::raster::DrawCall& call, const TranslatedProgram& program, bool vertex);
     void BindProgramTextures(const gfx::raster::DrawCall& call, const TranslatedProgram& program,
                              bool vertex);
 

@@ -95,17 +95,33 @@ void GlBackend::LoadConstants(const TranslatedProgram& program, const gfx::Const
     glBindBufferBase(GL_UNIFORM_BUFFER, binding, constantBuffers_[binding]);
 }
 
+const gfx::BaseTexture* GlBackend::SampledTexture(const gfx::raster::DrawCall& call, const TranslatedSampler& s,
+                                                  bool vertex)
+{
+    const uint32_t limit = vertex ? gfx::kVertexSamplers : gfx::kPixelSamplers;
+    if (s.reg >= limit) return nullptr;
+    const int slot = gfx::SamplerSlot(vertex ? gfx::kVertexSampler0 + s.reg : s.reg);
+    return slot >= 0 ? call.samplerTextures[size_t(slot)] : nullptr;
+}
+
+bool GlBackend::SamplesWhatItDraws(const gfx::raster::DrawCall& call, const TranslatedProgram& program,
+                                   bool vertex)
+{
+    // Textures left on stages the program never reads are no feedback.
+    for (const TranslatedSampler& s : program.samplers)
+        if (const gfx::BaseTexture* t = SampledTexture(call, s, vertex); t && DrawsInto(call, *t)) return true;
+    return false;
+}
+
 void GlBackend::BindProgramTextures(const gfx::raster::DrawCall& call, const TranslatedProgram& program,
                                     bool vertex)
 {
     for (const TranslatedSampler& s : program.samplers)
     {
-        const uint32_t limit = vertex ? gfx::kVertexSamplers : gfx::kPixelSamplers;
-        if (s.reg >= limit) continue;
+        if (s.reg >= (vertex ? gfx::kVertexSamplers : gfx::kPixelSamplers)) continue;
         const uint32_t number = vertex ? gfx::kVertexSampler0 + s.reg : s.reg;
-        const int slot = gfx::SamplerSlot(number);
         glActiveTexture(GL_TEXTURE0 + (vertex ? kVertexSamplerUnit : 0) + s.reg);
-        const gfx::BaseTexture* t = slot >= 0 ? call.samplerTextures[size_t(slot)] : nullptr;
+        const gfx::BaseTexture* t = SampledTexture(call, s, vertex);
         GlPlace place;
         if (t && mirrors_.SyncTexture(*t, place))
         {
@@ -140,8 +156,7 @@ bool GlBackend::DrawWithPrograms(const gfx::raster::DrawCall& call)
     const TranslatedProgram* pixel = Translated(*call.pixelShader);
     const GlProgram* program = vertex && pixel ? Linked(*vertex, *pixel) : nullptr;
     if (!program) return false;
-    for (const gfx::BaseTexture* t : call.samplerTextures)
-        if (t && DrawsInto(call, *t)) return false; // drawing into what it samples
+    if (SamplesWhatItDraws(call, *vertex, true) || SamplesWhatItDraws(call, *pixel, false)) return false;
     if (!BindTargets({call.target, call.moreTargets[0], call.moreTargets[1], call.moreTargets[2]},
                      call.depth))
         return false;

@@ -77,7 +77,7 @@ function GameInit()
     -- the chase camera, high above its car, looks down on the road; the
     -- command line may set any of them otherwise.
     for _, setting in ipairs({{"DynamicShadows", "1"}, {"PostFX", "1"}, {"MotionBlur", "1"}, {"ResX", "1024"},
-                              {"ResY", "768"}, {"VideoMode", "window"}, {"FoliageRange", "400"}}) do
+                              {"ResY", "768"}, {"VideoMode", "window"}, {"FoliageRange", "250"}}) do
         if getvar(setting[1]) == "" then
             var(setting[1], setting[2])
         end

@@ -179,3 +179,40 @@ TEST(GlTargets, ClearsReachEachTargetAndTheDepthInsideTheirRectangle)
     EXPECT_EQ(colourAt(0, 3, 3), 0x405060u) << "a target not current keeps its pixels";
     EXPECT_EQ(gl.gl->Declined(), 0u);
 }
+
+// A target left on a stage the program never reads is no feedback: the draw
+// lands (the deferred frame leaves its depth on a stage after the lights). A
+// program reading its own target is still refused.
+TEST(GlTargets, OnlyTheStagesAProgramReadsCountAsDrawingIntoWhatItSamples)
+{
+    constexpr const char* kScreen =
+        "float4 main(float2 pos : POSITION) : POSITION { return float4(pos, 0.25, 1); }";
+    constexpr const char* kSampleFirst =
+        "sampler2D First : register(s0); float4 main() : COLOR { return tex2D(First, float2(0.3, 0.3)); }";
+    Canvas gl(Backend::Gl);
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    ASSERT_EQ(gl->CreateVertexShader(Compile(kScreen, "vs_3_0"), vs), gfx::Result::Ok);
+    ASSERT_EQ(gl->CreatePixelShader(Compile(kSampleFirst, "ps_3_0"), ps), gfx::Result::Ok);
+    gl->SetVertexShader(vs.Get());
+    gl->SetPixelShader(ps.Get());
+    gfx::Ref<gfx::Texture> target, green;
+    ASSERT_EQ(gl->CreateTexture(16, 8, 1, gfx::Usage::RenderTarget, gfx::Format::A8R8G8B8, gfx::Pool::Default,
+                                target),
+              gfx::Result::Ok);
+    ASSERT_EQ(gl->CreateTexture(4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, green), gfx::Result::Ok);
+    gfx::Surface& level = *green->Level(0);
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            std::memcpy(level.Bytes() + y * level.Pitch() + x * 4, "\x00\xFF\x00\xFF", 4);
+    gl->SetRenderTarget(0, target->Level(0));
+    gl->SetTexture(0, green.Get());
+    gl->SetTexture(2, target.Get());
+    DrawClipQuad(gl);
+    EXPECT_EQ(gl.gl->Declined(), 0u);
+    EXPECT_EQ(SurfacePixels(*target->Level(0))[20] & 0xFFFFFFu, 0x00FF00u);
+
+    gl->SetTexture(0, target.Get());
+    DrawClipQuad(gl);
+    EXPECT_EQ(gl.gl->Declined(), 1u);
+}
