@@ -186,27 +186,49 @@ int32_t AddBuildingMesh(krLevelData& level, const krVertex& half)
     return int32_t(level.meshes.size() - 1);
 }
 
-// A crate of the half size standing on y 0, with its destroyed look: its base
-// stays as a ruin and its two halves fly off as debris, each drawn as the
-// whole crate. Drawn from a pool of its own; its mesh index.
+// A node drawing a box of the half size from a pool of its own, the box's
+// centre originHeight above the drawn origin.
+krLevelMeshNode BoxPieceNode(krLevelData& level, const krVertex& half, float originHeight,
+                             const char16_t* name)
+{
+    std::vector<krVertex> corners = BoxCorners(half);
+    for (krVertex& corner : corners)
+        corner.y += originHeight - half.y;
+    krLevelMeshNode node;
+    node.name = krString(name);
+    node.transform = krMatrix34::Identity;
+    node.box = MakeBox({0.0f, originHeight, 0.0f}, half);
+    krLevelDrawEntry entry{0, 0, 0, 0, 0, 36};
+    entry.pool = int32_t(level.pools.size());
+    level.pools.push_back(TexturedPool(corners, kBoxTriangles));
+    node.entries[0].push_back(entry);
+    // The pieces cast the sun's shadows with the faces they are drawn with.
+    node.entries[1] = node.entries[0];
+    return node;
+}
+
+// A crate of the half size standing on y 0, with its destroyed look: a floor
+// half a unit thick stays as its ruin and its two halves fly off as debris,
+// each drawn as a box of its own size about its middle (where its body puts
+// it). The whole crate and each piece are drawn from pools of their own; its
+// mesh index.
 int32_t AddCrateMesh(krLevelData& level, const krVertex& half)
 {
     const int32_t index = AddBuildingMesh(level, half);
-    krLevelWorldMesh& crate = level.meshes[size_t(index)];
-    const krLevelMeshNode whole = crate.variants[0].levels[0].nodes[0];
-    krLevelDetailLevel& pieces = crate.variants.emplace_back().levels.emplace_back();
-    krLevelMeshNode base = whole;
-    base.name = krString(u"RUIN_Base");
-    pieces.nodes.push_back(base);
+    const krVertex halfSide{0.5f * half.x, half.y, half.z, 0.0f};
+    krLevelMeshNode base = BoxPieceNode(level, {half.x, 0.25f, half.z, 0.0f}, 0.25f, u"RUIN_Base");
+    std::vector<krLevelMeshNode> halves;
     for (float side : {-0.5f, 0.5f})
     {
-        krLevelMeshNode piece = whole;
-        piece.name = krString(side < 0.0f ? u"HalfLeft" : u"HalfRight");
+        krLevelMeshNode piece = BoxPieceNode(level, halfSide, 0.0f, side < 0.0f ? u"HalfLeft" : u"HalfRight");
         piece.transform = Translation(side * half.x, half.y, 0.0f);
-        piece.box = MakeBox({side * half.x, half.y, 0.0f}, {0.5f * half.x, half.y, half.z});
+        piece.box = MakeBox({side * half.x, half.y, 0.0f}, halfSide);
         piece.properties = {{krString(u"Mass"), krString(u"20")}};
-        pieces.nodes.push_back(piece);
+        halves.push_back(piece);
     }
+    krLevelDetailLevel& pieces = level.meshes[size_t(index)].variants.emplace_back().levels.emplace_back();
+    pieces.nodes.push_back(base);
+    pieces.nodes.insert(pieces.nodes.end(), halves.begin(), halves.end());
     return index;
 }
 

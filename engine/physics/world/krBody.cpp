@@ -1,9 +1,9 @@
 #include "engine/physics/world/krBody.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/library/krTransformParts.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/physics/world/krStateChange.h"
 
@@ -17,6 +17,7 @@ krBody::krBody(krPhysicsWorld* world)
 
 krBody::~krBody()
 {
+    destroyed_.fetch_add(1, std::memory_order_relaxed);
     if (!body_) return;
     // A pass that still meets the library body must not reach this wrapper; the
     // library body goes at once or at the end of the pass, and its geometries
@@ -43,6 +44,7 @@ void krBody::Create(krPhysicsWorld* world)
     world_ = world;
     body_ = dBodyCreate(world->odeWorld);
     dBodySetData(body_, this);
+    mass_ = float(ReadMass().mass);
     Disable();
     krBodyRecord record;
     record.body = this;
@@ -203,6 +205,7 @@ bool krBody::WriteMass(dMass mass, const char* operation)
     centerOfMass_ = VertexFromLibrary(mass.c);
     mass.c[0] = mass.c[1] = mass.c[2] = 0;
     dBodySetMass(body_, &mass);
+    mass_ = float(mass.mass);
     return true;
 }
 
@@ -212,11 +215,6 @@ void krBody::SetMass(float mass)
     dMass record = ReadMass();
     record.mass = mass;
     WriteMass(record, "SetMass");
-}
-
-float krBody::GetMass() const
-{
-    return body_ ? float(ReadMass().mass) : 0.0f;
 }
 
 void krBody::SetCenterOfMass(const krVertex& shift)

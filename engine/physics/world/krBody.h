@@ -19,6 +19,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <ode/ode.h>
 
@@ -63,7 +64,9 @@ public:
     virtual void SetRotation(const krMatrix33& rotation);
     // Replaces the mass only; the inertia is not rescaled.
     virtual void SetMass(float mass);
-    virtual float GetMass() const;
+    // Kept on the wrapper with every write of the library's record: a force
+    // field reads it for each body it pushes, every step.
+    float GetMass() const { return body_ ? mass_ : 0.0f; }
     // Moves the centre of mass by the vector, with the parallel-axis rule.
     virtual void SetCenterOfMass(const krVertex& shift);
     virtual krVertex GetCenterOfMass() const;
@@ -75,13 +78,13 @@ public:
     virtual void SetInertia(const krVertex& squaredLengthSums);
     virtual void AddTorque(const krVertex& torque);
     virtual void AddRelTorque(const krVertex& torque);
-    virtual void AddForceAtPosition(const krVertex& force, const krVertex& point);
+    void AddForceAtPosition(const krVertex& force, const krVertex& point);
     // Wakes the body.
     virtual void AddForce(const krVertex& force);
     virtual void AddForceAtRelPosition(const krVertex& force, const krVertex& point);
     virtual void AddRelForce(const krVertex& force);
     // The force and torque gathered for the next step.
-    virtual krVertex GetForce() const;
+    krVertex GetForce() const;
     virtual krVertex GetTorque() const;
     virtual void Enable();
     // Also clears the gathered force and torque.
@@ -98,6 +101,10 @@ public:
     void Create(krPhysicsWorld* world);
     dBodyID GetBodyHandle() const { return body_; }
     krPhysicsWorld* GetWorld() const { return world_; }
+
+    // How many bodies have been destroyed so far: a record of body pointers
+    // taken while the count stood still holds live bodies only.
+    static uint64_t DestroyedCount() { return destroyed_.load(std::memory_order_relaxed); }
 
     // For counting islands: marked at most once per step.
     void Mark(uint32_t stamp) { islandMark_ = stamp; }
@@ -122,10 +129,14 @@ private:
     // Checks and writes the record centred; false (with a console line) when refused.
     bool WriteMass(dMass mass, const char* operation);
 
+    // Counted on the main thread, read by contact handlers on collision workers.
+    inline static std::atomic<uint64_t> destroyed_{0};
+
     krGeometry* geometry_ = nullptr;
     krPhysicsWorld* world_ = nullptr;
     dBodyID body_ = nullptr;
     krVertex centerOfMass_;
+    float mass_ = 0.0f;
     uint32_t islandMark_ = 0;
 };
 

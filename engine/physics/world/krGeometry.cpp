@@ -1,10 +1,10 @@
 #include "engine/physics/world/krGeometry.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/world/krBody.h"
 #include "engine/physics/library/krGeometryTransform.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/library/krTransformParts.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/physics/world/krStateChange.h"
 
@@ -41,6 +41,7 @@ bool krGeometry::LeaveWorld()
 void krGeometry::Adopt(dGeomID geometry)
 {
     handle_ = geometry;
+    categoryBits_ = handle_ ? uint32_t(dGeomGetCategoryBits(handle_)) : 0;
     BindUserData();
 }
 
@@ -244,14 +245,12 @@ void krGeometry::SetCategoryBits(uint32_t bits)
                     [geometry = handle_, bits](krPhysicsWorld* target)
                     {
                         dGeomSetCategoryBits(geometry, bits);
+                        // A wrapper gone before a threaded pass ended is no longer the user data.
+                        if (auto* wrapper = static_cast<krGeometry*>(dGeomGetData(geometry)))
+                            wrapper->categoryBits_ = bits;
                         // The space keeps the bits of its blocks: it reads them again.
                         if (target) target->GeometryMoved(geometry);
                     });
-}
-
-uint32_t krGeometry::GetCategoryBits() const
-{
-    return handle_ ? uint32_t(dGeomGetCategoryBits(handle_)) : 0;
 }
 
 void krGeometry::SetCollideBits(uint32_t bits)

@@ -74,7 +74,9 @@ public:
     void Disable();
     bool IsEnabled() const;
     void SetCategoryBits(uint32_t bits);
-    uint32_t GetCategoryBits() const;
+    // Kept on the wrapper as the library's bits change: contact handlers read
+    // the other side's bits for every contact.
+    uint32_t GetCategoryBits() const { return handle_ ? categoryBits_ : 0; }
     void SetCollideBits(uint32_t bits);
     uint32_t GetCollideBits() const;
 
@@ -123,5 +125,6 @@ private:
     friend class krPhysicsWorld;
 
     dGeomID handle_ = nullptr;
+    uint32_t categoryBits_ = 0;
     bool static_ = false;
 };

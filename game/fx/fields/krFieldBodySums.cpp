@@ -11,8 +11,9 @@ size_t FieldBodySlot(krHandle body, size_t mask)
 }
 } // namespace
 
-void krFieldBodySums::AddToTable(krHandle body, const krVertex& added)
+void krFieldBodySums::AddToTable(krHandle body, krBody* pointer, const krVertex& added)
 {
+    if (sums_.empty()) firstDestroyedCount_ = krBody::DestroyedCount();
     if ((sums_.size() + 1) * 2 > slots_.size()) Grow();
     const size_t mask = slots_.size() - 1;
     for (size_t i = FieldBodySlot(body, mask);; i = (i + 1) & mask)
@@ -21,7 +22,7 @@ void krFieldBodySums::AddToTable(krHandle body, const krVertex& added)
         if (slot.generation != generation_)
         {
             slot = {body, uint32_t(sums_.size()), generation_};
-            sums_.push_back({body, krVertex{} + added, 1});
+            sums_.push_back({body, pointer, krVertex{} + added, 1});
             return;
         }
         if (slot.body == body)

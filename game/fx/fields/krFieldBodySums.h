@@ -5,6 +5,7 @@
 // more bodies than an earlier one allocates nothing.
 #include "engine/core/base/krWeakHandle.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/physics/world/krBody.h"
 
 #include <cstdint>
 #include <span>
@@ -13,6 +14,8 @@
 struct krFieldContactSum
 {
     krHandle body = 0;
+    // The body as it was touched; trusted only while no body has gone since.
+    krBody* pointer = nullptr;
     krVertex sum;
     int32_t count = 0;
 };
@@ -20,7 +23,8 @@ struct krFieldContactSum
 class krFieldBodySums
 {
 public:
-    void Add(krHandle body, const krVertex& point)
+    // pointer is the body of the handle, or null to find it by its handle.
+    void Add(krHandle body, krBody* pointer, const krVertex& point)
     {
         const krVertex added{point.x, point.y, point.z, 0.0f};
         // A pair's contact points come one after another.
@@ -30,7 +34,15 @@ public:
             ++sums_.back().count;
             return;
         }
-        AddToTable(body, added);
+        AddToTable(body, pointer, added);
+    }
+    // The sum's body, null once it is gone. While no body at all has been
+    // destroyed since the first record, the kept pointer is the body and no
+    // lookup is needed.
+    krBody* BodyOf(const krFieldContactSum& sum) const
+    {
+        if (sum.pointer && krBody::DestroyedCount() == firstDestroyedCount_) return sum.pointer;
+        return krBody::FromHandle(sum.body);
     }
     void Clear();
     bool Empty() const { return sums_.empty(); }
@@ -45,11 +57,12 @@ private:
         uint32_t generation = 0; // the slot is free unless it is the table's
     };
 
-    void AddToTable(krHandle body, const krVertex& added);
+    void AddToTable(krHandle body, krBody* pointer, const krVertex& added);
     void Grow();
     void Place(krHandle body, uint32_t index);
 
     std::vector<krFieldContactSum> sums_;
     std::vector<Slot> slots_; // a power of two, at most half full
     uint32_t generation_ = 1;
+    uint64_t firstDestroyedCount_ = 0;
 };

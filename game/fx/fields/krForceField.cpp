@@ -99,10 +99,10 @@ void krForceField::OnContact(krContact* contact)
     const krGeometry* other = contact->otherGeometry;
     if (!other || (other->GetCategoryBits() & kUnrecordedCategory) != 0) return;
     // The pass names the other side's body in the record.
-    if (const krBody* body = contact->otherBody)
+    if (krBody* body = contact->otherBody)
     {
         const krFieldLink::PassGuard hold(link_);
-        contacts_.Add(body->GetHandle(), contact->position);
+        contacts_.Add(body->GetHandle(), body, contact->position);
         return;
     }
     krMessageReceiver* target = contact->otherReceiver;
@@ -131,13 +131,41 @@ void krForceField::OnManualUpdate(krManualUpdateData* update)
         shapes_.clear();
         for (const ContactSum& contacts : sums)
             shapes_.push_back(ShapeOf(contacts, centre));
-        for (size_t i = 0; i < sums.size(); ++i)
-        {
-            // A body destroyed since the pass (or by an earlier push's damage) is skipped.
-            if (krBody* body = krBody::FromHandle(sums[i].body)) PushBody(*body, shapes_[i], centre, dt);
-        }
+        if (!fadingModel && !settings.impulse)
+            PushEveryBody(centre);
+        else
+            for (size_t i = 0; i < sums.size(); ++i)
+            {
+                // A body destroyed since the pass (or by an earlier push's damage) is skipped.
+                if (krBody* body = gathered_.BodyOf(sums[i])) PushBody(*body, shapes_[i], centre, dt);
+            }
     }
     gathered_.Clear();
+}
+
+krForceField::BodyState krForceField::StateOf(const krBody& body)
+{
+    return {body.GetPosition(), body.GetMass(), body.forceScale, body.blendOffset};
+}
+
+void krForceField::PushEveryBody(const krVertex& centre)
+{
+    const std::span<const ContactSum> sums = gathered_.Sums();
+    bodies_.clear();
+    states_.clear();
+    for (const ContactSum& sum : sums)
+    {
+        // A body destroyed since the pass is skipped.
+        krBody* body = gathered_.BodyOf(sum);
+        bodies_.push_back(body);
+        states_.push_back(body ? StateOf(*body) : BodyState{});
+    }
+    for (size_t i = 0; i < sums.size(); ++i)
+    {
+        if (!bodies_[i]) continue;
+        const Push push = FirstModelPush(shapes_[i], states_[i], centre);
+        if (IsFiniteFieldForce(push.force)) bodies_[i]->AddForceAtPosition(push.force, push.point);
+    }
 }
 
 krForceField::PushShape krForceField::ShapeOf(const ContactSum& contacts, const krVertex& centre) const
@@ -152,20 +180,22 @@ krForceField::PushShape krForceField::ShapeOf(const ContactSum& contacts, const 
     return shape;
 }
 
+krForceField::Push krForceField::FirstModelPush(const PushShape& shape, const BodyState& state,
+                                                const krVertex& centre) const
+{
+    const float blend = std::clamp(settings.worldSpaceBlend - state.blendOffset, 0.0f, 1.0f);
+    const krVertex radial = ScaledPerAxis(shape.direction, settings.relForce) + settings.absForce;
+    const krVertex weighted = radial * shape.falloff * state.forceScale * state.mass;
+    const krVertex force{weighted.x / 1500.0f, weighted.y / 1500.0f, weighted.z / 1500.0f, 0.0f};
+    return {force, state.at + (centre - state.at) * blend};
+}
+
 void krForceField::PushBody(krBody& body, const PushShape& shape, const krVertex& centre, float dt)
 {
-    const krVertex& mean = shape.mean;
-    const krVertex& direction = shape.direction;
-    const float falloff = shape.falloff;
-    const krVertex at = body.GetPosition();
-    const float mass = body.GetMass();
-    const float blend = std::clamp(settings.worldSpaceBlend - body.blendOffset, 0.0f, 1.0f);
     if (!fadingModel)
     {
-        const krVertex radial = ScaledPerAxis(direction, settings.relForce) + settings.absForce;
-        const krVertex weighted = radial * falloff * body.forceScale * mass;
-        const krVertex force{weighted.x / 1500.0f, weighted.y / 1500.0f, weighted.z / 1500.0f, 0.0f};
-        if (IsFiniteFieldForce(force)) body.AddForceAtPosition(force, at + (centre - at) * blend);
+        const Push push = FirstModelPush(shape, StateOf(body), centre);
+        if (IsFiniteFieldForce(push.force)) body.AddForceAtPosition(push.force, push.point);
         if (!settings.impulse) return;
         krMessageReceiver* receiver = BodyReceiver(body);
         // Listed first: the damage may destroy the body.
@@ -173,6 +203,12 @@ void krForceField::PushBody(krBody& body, const PushShape& shape, const krVertex
         SendFieldDamage(receiver, link_.ownerId, damageAmount);
         return;
     }
+    const krVertex& mean = shape.mean;
+    const krVertex& direction = shape.direction;
+    const float falloff = shape.falloff;
+    const krVertex at = body.GetPosition();
+    const float mass = body.GetMass();
+    const float blend = std::clamp(settings.worldSpaceBlend - body.blendOffset, 0.0f, 1.0f);
     const float left = 1.0f - age / settings.timeToLive;
     const float share = mass / 3000.0f;
     const krVertex force = ScaledPerAxis(direction, settings.relForce) * (left * share * falloff * falloff) +

@@ -18,8 +18,8 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krEntityMessages.h"
 #include "game/fx/core/krXmlElementHandler.h"
 #include "game/fx/fields/krFieldBodySums.h"
@@ -31,7 +31,7 @@
 
 class krBody;
 
-class krForceField : public krMessageReceiver, public krXmlElementHandler
+class krForceField final : public krMessageReceiver, public krXmlElementHandler
 {
     KR_CLASS(krForceField, krMessageReceiver)
 public:
@@ -75,8 +75,10 @@ public:
     virtual void OnRender(krRenderContext* render);
     virtual void OnUpdateOrientation(krUpdateOrientationData* placement);
     virtual void OnUpdateEffectVar(krUpdateEffectVarData* variable);
-    virtual void OnCollision(krCollisionData* collision);
-    virtual void OnContact(krContact* contact);
+    // Not virtual: the pass sends these for every pair and contact point, and
+    // nothing derives from the field.
+    void OnCollision(krCollisionData* collision);
+    void OnContact(krContact* contact);
 
     void SetWorldCollision(bool on);
     int32_t GetOwnerId() const { return link_.ownerId; }
@@ -99,7 +101,26 @@ private:
         krVertex direction;
         float falloff = 0.0f;
     };
+    // What the first model reads of a body, and the push it gives.
+    struct BodyState
+    {
+        krVertex at;
+        float mass = 0.0f;
+        float forceScale = 1.0f;
+        float blendOffset = 0.0f;
+    };
+    struct Push
+    {
+        krVertex force;
+        krVertex point;
+    };
+    static BodyState StateOf(const krBody& body);
     PushShape ShapeOf(const ContactSum& contacts, const krVertex& centre) const;
+    Push FirstModelPush(const PushShape& shape, const BodyState& state, const krVertex& centre) const;
+    // The first model without Impulse sends no damage, so no other code runs
+    // between the pushes: every body is read first, then every push worked
+    // out, then given, and the reads of many bodies overlap.
+    void PushEveryBody(const krVertex& centre);
     void PushBody(krBody& body, const PushShape& shape, const krVertex& centre, float dt);
 
     krSphereGeometry sphere_{1.0f};
@@ -108,5 +129,9 @@ private:
     krFieldBodySums gathered_;
     // The shapes of the gathered bodies' pushes; kept for its storage.
     std::vector<PushShape> shapes_;
+    // The bodies of the gathered sums (null when gone) and what was read of
+    // them, for PushEveryBody; kept for their storage.
+    std::vector<krBody*> bodies_;
+    std::vector<BodyState> states_;
     krFieldLink link_{sphere_, kCollideBits, this};
 };

@@ -1,11 +1,12 @@
 #include "engine/physics/world/krBody.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "engine/physics/world/krShapeGeometries.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -76,6 +77,47 @@ TEST(krBody, InertiaFromShapes)
     EXPECT_EQ(mass.I[0], 24);
     EXPECT_EQ(mass.I[5], 12);
     EXPECT_EQ(mass.I[10], 6);
+}
+
+// The wrapper keeps the mass itself: after every write, refused or not, it
+// reads what the library holds.
+TEST(krBody, TheKeptMassFollowsEveryWriteOfTheLibrarysRecord)
+{
+    krPhysicsWorld world;
+    krBody body(&world);
+    EXPECT_EQ(body.GetMass(), float(LibraryMass(body).mass));
+    struct Write
+    {
+        const char* what;
+        std::function<void(krBody&)> write;
+    };
+    const float nan = std::nanf("");
+    const Write writes[] = {
+        {"mass 2.5", [](krBody& b) { b.SetMass(2.5f); }},
+        {"mass 0 refused", [](krBody& b) { b.SetMass(0.0f); }},
+        {"mass -1 refused", [](krBody& b) { b.SetMass(-1.0f); }},
+        {"mass nan refused", [nan](krBody& b) { b.SetMass(nan); }},
+        {"box inertia",
+         [](krBody& b) {
+             b.SetBoxInertia({1, 2, 3});
+         }},
+        {"sphere inertia", [](krBody& b) { b.SetSphereInertia(0.5f); }},
+        {"inertia",
+         [](krBody& b) {
+             b.SetInertia({4, 5, 6});
+         }},
+        {"centre of mass",
+         [](krBody& b) {
+             b.SetCenterOfMass({0.5f, 0, 0});
+         }},
+        {"mass 1e-3", [](krBody& b) { b.SetMass(1e-3f); }},
+    };
+    for (const Write& write : writes)
+    {
+        write.write(body);
+        EXPECT_EQ(body.GetMass(), float(LibraryMass(body).mass)) << write.what;
+    }
+    EXPECT_EQ(body.GetMass(), 1e-3f);
 }
 
 TEST(krBody, CentreOfMassIsKeptByTheWrapperWithTheParallelAxisRule)

@@ -1,9 +1,9 @@
 // Whole physics frames as the game runs them: collision pass, step, forces.
+#include "engine/physics/krPhysicsGlobals.h"
+#include "engine/physics/space/krQuadTreeSpace.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
-#include "engine/physics/krPhysicsGlobals.h"
-#include "engine/physics/space/krQuadTreeSpace.h"
 #include "tests/engine/physics/krCollisionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +223,47 @@ private:
     std::mutex cullMutex_;
     int pass_ = 0;
 };
+
+// Category bits set by a handler during a threaded pass reach the library at
+// its end, and the wrapper, which keeps them for the handlers to read, with them.
+TEST(krGeometryThreads, CategoryBitsSetInAThreadedPassAreReadAfterIt)
+{
+    MulticorePhysicsFlag = 1;
+    krQuadTreeSpace::SetProcessorCountForTests(3);
+    krPhysicsWorld world;
+    const krVertex bounds[2] = {{0, 0, 0}, {64, 0, 64}};
+    world.CreateSpace(bounds, 4);
+    MulticorePhysicsFlag = 0;
+    krQuadTreeSpace::SetProcessorCountForTests(0);
+    ASSERT_TRUE(world.space->IsMulticore());
+
+    std::vector<std::string> log;
+    PairReceiver receiver("a", log);
+    krSphereGeometry a(1.0f);
+    krSphereGeometry b(1.0f);
+    a.receiver = &receiver;
+    a.SetCategoryBits(0x1);
+    b.SetCategoryBits(0x2);
+    // Two geometries meet only when one has an enabled body.
+    krBody body(&world);
+    body.SetGeometry(&b);
+    body.SetPosition({1, 0, 0});
+    body.Enable();
+    std::vector<uint32_t> seen;
+    receiver.onCollision = [&seen](krCollisionData& collision)
+    {
+        collision.otherGeometry->SetCategoryBits(0x8);
+        seen.push_back(collision.otherGeometry->GetCategoryBits());
+    };
+    world.AddGeometry(&a);
+    world.AddGeometry(&b);
+    world.Collide();
+    EXPECT_EQ(seen, std::vector<uint32_t>{0x2});
+    EXPECT_EQ(b.GetCategoryBits(), 0x8u);
+    EXPECT_EQ(dGeomGetCategoryBits(b.GetGeometryHandle()), 0x8ul);
+    world.RemoveGeometry(&a);
+    world.RemoveGeometry(&b);
+}
 
 TEST(krPhysicsFrameThreads, FourWorkersMeetWhatOneThreadMeets)
 {

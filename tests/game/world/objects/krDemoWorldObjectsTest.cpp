@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -84,6 +88,60 @@ TEST(DemoWorldObjects, TheCrateBreaksIntoItsBaseAndTwoHalves)
     EXPECT_NEAR(left, middle - 5.0f, 1e-2f);
 }
 
+// The lowest and highest drawn corner of a node, as its draw list's triangles give them.
+std::pair<krVertex, krVertex> DemoDrawnExtent(const krLevelData& data, const krLevelMeshNode& node)
+{
+    krVertex low{1e30f, 1e30f, 1e30f, 0.0f};
+    krVertex high{-1e30f, -1e30f, -1e30f, 0.0f};
+    for (const krLevelDrawEntry& entry : node.entries[0])
+    {
+        const krLevelVertexPool& pool = data.pools[size_t(entry.pool)];
+        for (int32_t i = 0; i < entry.indexCount; ++i)
+        {
+            const size_t vertex = size_t(entry.vertexOffset + pool.indices[size_t(entry.firstIndex + i)]);
+            float p[3];
+            std::memcpy(p, pool.vertices.data() + vertex * size_t(pool.stride), sizeof p);
+            low = {std::min(low.x, p[0]), std::min(low.y, p[1]), std::min(low.z, p[2]), 0.0f};
+            high = {std::max(high.x, p[0]), std::max(high.y, p[1]), std::max(high.z, p[2]), 0.0f};
+        }
+    }
+    return {low, high};
+}
+
+// Once broken, the crate must not be drawn whole over its burst: its ruin is
+// a low floor, and each half flying off is drawn at its own size about its
+// middle, where its body places it.
+TEST(DemoWorldObjects, TheBrokenCratesPiecesAreDrawnAtTheirOwnSize)
+{
+    const krLevelData data = levelfile::DemoLevel();
+    const krLevelDetailLevel* pieces = nullptr;
+    for (const krLevelWorldMesh& mesh : data.meshes)
+        if (mesh.variants.size() == 2) pieces = &mesh.variants[1].levels.at(0);
+    ASSERT_NE(pieces, nullptr);
+    ASSERT_EQ(pieces->nodes.size(), 3u);
+    for (const krLevelMeshNode& node : pieces->nodes)
+    {
+        SCOPED_TRACE(node.name.ToUtf8());
+        const auto [low, high] = DemoDrawnExtent(data, node);
+        if (node.name.StartsWithW(u"RUIN"))
+        {
+            EXPECT_EQ(low.y, 0.0f);
+            EXPECT_LE(high.y, 0.5f);
+            EXPECT_EQ(high.x - low.x, 20.0f);
+            continue;
+        }
+        const krVertex& half = node.box.halfExtents;
+        EXPECT_EQ(half.x, 5.0f);
+        for (const auto& [lowAxis, highAxis, halfAxis] :
+             {std::tuple{low.x, high.x, half.x}, std::tuple{low.y, high.y, half.y},
+              std::tuple{low.z, high.z, half.z}})
+        {
+            EXPECT_EQ(lowAxis, -halfAxis);
+            EXPECT_EQ(highAxis, halfAxis);
+        }
+    }
+}
+
 TEST(DemoWorldObjects, StreetLampsAndATrafficLightStandByTheStartLineClearOfTheGrid)
 {
     VisLevelRig level(levelfile::DemoLevel());
@@ -129,7 +187,8 @@ TEST(DemoWorldObjects, TheGroundTheBuildingTheCrateAndThePostsAreDrawnAsInstance
     VisLevelRig level(levelfile::DemoLevel(), true);
     krGameLayer& layer = *level.rig.layer;
     krWorldRender& render = *layer.World->worldRender;
-    ASSERT_EQ(render.vertexPools.size(), 5u);
+    // The broken crate's floor and halves draw from three pools of their own.
+    ASSERT_EQ(render.vertexPools.size(), 8u);
     EXPECT_EQ(render.FreeInstanceBuffers(), 2u);
     level.rig.camera = new krEntityCamera(&layer);
     layer.Scene->AddEntity(level.rig.camera);
