@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 struct krDeliveryRule;
 struct lua_State;
@@ -73,7 +74,20 @@ public:
     struct EventArgument;
 
 private:
+    // The session's ids as the layer last read them.
+    struct SessionIds
+    {
+        const krSteamSession* session = nullptr;
+        uint32_t changes = 0;
+        uint64_t local = 0;
+        uint64_t host = 0;
+        std::vector<uint64_t> players;
+    };
+
     krSteamSession* Session() const;
+    // Read again when the session does not count its changes, is another
+    // than last time, or a counted field changed since.
+    const SessionIds& IdsOf(const krSteamSession& session);
     void RegisterHandlers();
     void Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes);
     // The gate's row of the message; null when it has none.
@@ -93,6 +107,7 @@ private:
     std::unique_ptr<lobby::LobbyPlatform> platform_;
     krSteamScripts* scripts_ = nullptr;
     krSteamSession* session_ = nullptr;
+    SessionIds ids_;
     std::array<uint8_t, kPacketLimit> receive_{};
     // Packets are built here, never on the stack.
     std::array<uint8_t, kPacketLimit> send_{};
