@@ -2,10 +2,8 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/net/krSessionField.h"
 #include "engine/net/krSteamIdValue.h"
 #include "engine/net/krSteamScripts.h"
-#include "engine/net/krSteamSession.h"
 #include "platform/lobby/LobbyBackends.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/ProcessExit.h"
@@ -52,12 +50,10 @@ krSteamSession* krSteamLayer::Session() const
     return session_ ? session_ : GetProgramSteamSession();
 }
 
-const krSteamLayer::SessionIds& krSteamLayer::IdsOf(const krSteamSession& session)
+const krSteamLayer::SessionIds& krSteamLayer::ReadIds(const krSteamSession& session)
 {
-    const uint32_t changes = SessionIdChanges();
-    if (session.CountsIdChanges() && &session == ids_.session && changes == ids_.changes) return ids_;
     ids_.session = &session;
-    ids_.changes = changes;
+    ids_.changes = SessionIdChanges();
     ids_.local = session.GetLocalSteamId();
     ids_.host = session.GetHostSteamId();
     ids_.players.resize(session.GetPlayerCount());

@@ -6,6 +6,7 @@
 #include "engine/net/krSteamLayer.h"
 #include "engine/net/krSteamSession.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -58,11 +59,15 @@ void krSteamLayer::PumpP2PPackets()
     if (pumping_) return;
     pumping_ = true;
     droppedThisPass_ = 0;
-    lobby::ReceivedPacket packet;
-    std::span<uint8_t> bytes;
-    for (int32_t count = 0;
-         count < kPacketsPerPass && platform_->ReadP2PPacketInPlace(receive_, packet, bytes); ++count)
-        Deliver(packet.length, packet.sender, bytes);
+    // Taken a batch at a time, which all stay where they are meanwhile.
+    std::span<lobby::PacketInPlace> batch = batch_;
+    for (size_t count = 0, taken = 1; count < size_t(kPacketsPerPass) && taken > 0; count += taken)
+    {
+        const size_t room = std::min(batch.size(), size_t(kPacketsPerPass) - count);
+        taken = platform_->ReadP2PPacketsInPlace(receive_, batch.first(room));
+        for (size_t i = 0; i < taken; ++i)
+            Deliver(batch[i].length, batch[i].sender, batch[i].bytes);
+    }
     pumping_ = false;
     if (droppedThisPass_ > 1)
         krConsoleHub::PrintfLevel1("^1%d peer-to-peer packets dropped in this pass^7", droppedThisPass_);
