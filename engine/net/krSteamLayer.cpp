@@ -4,7 +4,6 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krSteamIdValue.h"
 #include "engine/net/krSteamScripts.h"
-#include "engine/net/krSteamSession.h"
 #include "platform/lobby/LobbyBackends.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/ProcessExit.h"
@@ -49,6 +48,18 @@ bool krSteamLayer::Start(std::unique_ptr<lobby::LobbyPlatform> platform, krSteam
 krSteamSession* krSteamLayer::Session() const
 {
     return session_ ? session_ : GetProgramSteamSession();
+}
+
+const krSteamLayer::SessionIds& krSteamLayer::ReadIds(const krSteamSession& session)
+{
+    ids_.session = &session;
+    ids_.changes = SessionIdChanges();
+    ids_.local = session.GetLocalSteamId();
+    ids_.host = session.GetHostSteamId();
+    ids_.players.resize(session.GetPlayerCount());
+    for (size_t i = 0; i < ids_.players.size(); ++i)
+        ids_.players[i] = session.GetPlayerSteamId(i);
+    return ids_;
 }
 
 uint64_t krSteamLayer::GetLocalSteamID() const
@@ -97,9 +108,10 @@ void krSteamLayer::Broadcast(int32_t target, int32_t messageId, std::span<const 
 {
     krSteamSession* session = Session();
     if (!session) return;
-    const uint64_t host = session->GetHostSteamId();
+    const SessionIds& ids = IdsOf(*session);
+    const uint64_t host = ids.host;
     // A client's every broadcast goes to the host, reliably.
-    if (session->GetLocalSteamId() != host)
+    if (ids.local != host)
     {
         Send(host, target, messageId, payload, lobby::SendType::Reliable);
         return;
@@ -109,12 +121,8 @@ void krSteamLayer::Broadcast(int32_t target, int32_t messageId, std::span<const 
     const std::span<const uint8_t> packet = Frame(target, messageId, payload);
     if (packet.empty()) return;
     // Sending runs no game code, so the players stay as they are meanwhile.
-    const size_t players = session->GetPlayerCount();
-    for (size_t i = 0; i < players; ++i)
-    {
-        const uint64_t player = session->GetPlayerSteamId(i);
+    for (const uint64_t player : ids.players)
         if (player != host || toHostToo) platform_->SendP2PPacket(player, packet, hostType);
-    }
 }
 
 void krSteamLayer::BroadcastP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload)

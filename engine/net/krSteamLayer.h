@@ -8,6 +8,8 @@
 // scene. Every packet passes the delivery gate before any handler. Made once
 // at start-up; activeSteamLayer is the way to it. The calls game code makes
 // are virtual, so that tests can stand a recording layer in. Main thread only.
+#include "engine/net/krSessionField.h"
+#include "engine/net/krSteamSession.h"
 #include "platform/lobby/LobbyPlatform.h"
 
 #include <array>
@@ -15,11 +17,11 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 struct krDeliveryRule;
 struct lua_State;
 class krSteamScripts;
-class krSteamSession;
 
 class krSteamLayer
 {
@@ -73,7 +75,27 @@ public:
     struct EventArgument;
 
 private:
+    // The session's ids as the layer last read them.
+    struct SessionIds
+    {
+        const krSteamSession* session = nullptr;
+        uint32_t changes = 0;
+        uint64_t local = 0;
+        uint64_t host = 0;
+        std::vector<uint64_t> players;
+    };
+
     krSteamSession* Session() const;
+    // Read again when the session does not count its changes, is another
+    // than last time, or a counted field changed since.
+    const SessionIds& IdsOf(const krSteamSession& session)
+    {
+        if (session.CountsIdChanges() && &session == ids_.session && SessionIdChanges() == ids_.changes)
+            return ids_;
+        return ReadIds(session);
+    }
+    // Kept out of line, so that the check above stays inside every caller.
+    [[gnu::noinline]] const SessionIds& ReadIds(const krSteamSession& session);
     void RegisterHandlers();
     void Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes);
     // The gate's row of the message; null when it has none.
@@ -93,15 +115,19 @@ private:
     std::unique_ptr<lobby::LobbyPlatform> platform_;
     krSteamScripts* scripts_ = nullptr;
     krSteamSession* session_ = nullptr;
-    std::array<uint8_t, kPacketLimit> receive_{};
-    // Packets are built here, never on the stack.
-    std::array<uint8_t, kPacketLimit> send_{};
+    SessionIds ids_;
+    // What every packet reads, kept ahead of the buffers.
     int64_t droppedPackets_ = 0;
     int32_t droppedThisPass_ = 0;
     bool pumping_ = false;
     const krDeliveryRule* keptRule_ = nullptr;
     int32_t keptRuleId_ = 0;
     uint32_t keptRulesVersion_ = 0;
+    // The packets of a pass are taken this many at a time.
+    std::array<lobby::PacketInPlace, 64> batch_{};
+    std::array<uint8_t, kPacketLimit> receive_{};
+    // Packets are built here, never on the stack.
+    std::array<uint8_t, kPacketLimit> send_{};
 };
 
 // Null until a layer has started the platform; never cleared.

@@ -6,7 +6,9 @@
 #include "engine/net/krSteamLayer.h"
 #include "engine/net/krSteamSession.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace
 {
@@ -17,26 +19,27 @@ int32_t ReadPacketWord(const uint8_t* bytes)
     return value;
 }
 
-bool IsPlayer(const krSteamSession& session, uint64_t steamId)
+bool IsSteamPlayer(std::span<const uint64_t> players, uint64_t steamId)
 {
-    for (size_t i = 0; i < session.GetPlayerCount(); ++i)
-        if (session.GetPlayerSteamId(i) == steamId) return true;
+    for (const uint64_t player : players)
+        if (player == steamId) return true;
     return false;
 }
 
-// Who the packet came from as the session sees it, read once a packet.
+// Who the packet came from as the session sees it.
 struct SteamPacketSides
 {
     uint64_t host;
     bool onHost;
+    std::span<const uint64_t> players;
 };
 
 // Why the gate refuses the message (of the row given, null for none) from this
 // sender; null when it passes.
-const char* SteamGateRefusal(const krSteamSession& session, const SteamPacketSides& sides, uint64_t sender,
-                             int32_t target, const krDeliveryRule* rule, size_t payloadSize)
+const char* SteamGateRefusal(const SteamPacketSides& sides, uint64_t sender, int32_t target,
+                             const krDeliveryRule* rule, size_t payloadSize)
 {
-    if (sides.onHost && !IsPlayer(session, sender)) return "from a user who is no player";
+    if (sides.onHost && !IsSteamPlayer(sides.players, sender)) return "from a user who is no player";
     if (!sides.onHost && sender != sides.host) return "from a peer other than the host";
     // The aggregate a host sends its own root looks local; nobody else may.
     if (sides.onHost && target == 1 && sender != sides.host) return "for the host's own address";
@@ -56,11 +59,15 @@ void krSteamLayer::PumpP2PPackets()
     if (pumping_) return;
     pumping_ = true;
     droppedThisPass_ = 0;
-    lobby::ReceivedPacket packet;
-    std::span<uint8_t> bytes;
-    for (int32_t count = 0;
-         count < kPacketsPerPass && platform_->ReadP2PPacketInPlace(receive_, packet, bytes); ++count)
-        Deliver(packet.length, packet.sender, bytes);
+    // Taken a batch at a time, which all stay where they are meanwhile.
+    std::span<lobby::PacketInPlace> batch = batch_;
+    for (size_t count = 0, taken = 1; count < size_t(kPacketsPerPass) && taken > 0; count += taken)
+    {
+        const size_t room = std::min(batch.size(), size_t(kPacketsPerPass) - count);
+        taken = platform_->ReadP2PPacketsInPlace(receive_, batch.first(room));
+        for (size_t i = 0; i < taken; ++i)
+            Deliver(batch[i].length, batch[i].sender, batch[i].bytes);
+    }
     pumping_ = false;
     if (droppedThisPass_ > 1)
         krConsoleHub::PrintfLevel1("^1%d peer-to-peer packets dropped in this pass^7", droppedThisPass_);
@@ -93,7 +100,8 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender, std::span<uint8_t> by
 {
     krSteamSession* session = Session();
     if (!session) return;
-    const uint64_t host = session->GetHostSteamId();
+    const SessionIds& ids = IdsOf(*session);
+    const uint64_t host = ids.host;
     // Outside a Steam session packets are taken off the queue and forgotten.
     if (host == 0) return;
     if (length > kPacketLimit) return Drop("longer than the receive buffer", sender, 0, length);
@@ -101,9 +109,9 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender, std::span<uint8_t> by
     const int32_t target = ReadPacketWord(bytes.data());
     const int32_t messageId = ReadPacketWord(bytes.data() + 4);
     const size_t payloadSize = length - kHeaderSize;
-    const SteamPacketSides sides{host, session->GetLocalSteamId() == host};
+    const SteamPacketSides sides{host, ids.local == host, ids.players};
     const krDeliveryRule* rule = RuleOf(messageId);
-    if (const char* refusal = SteamGateRefusal(*session, sides, sender, target, rule, payloadSize))
+    if (const char* refusal = SteamGateRefusal(sides, sender, target, rule, payloadSize))
         return Drop(refusal, sender, messageId, length);
     // The host's receivers learn who sent it; the aggregate to target 1 looks
     // local. A client hears only its host, and every pair there is zero.

@@ -1,5 +1,7 @@
 #include "engine/net/krSteamSession.h"
 
+#include "engine/net/krSessionField.h"
+
 namespace
 {
 krSteamSession* programSession = nullptr;
@@ -14,3 +16,5 @@ krSteamSession* GetProgramSteamSession()
 {
     return programSession;
 }
+
+uint32_t krSessionFieldDetail::changes = 0;

@@ -1,9 +1,12 @@
 #pragma once
-// What the Steam layer asks of the running game, afresh for every packet and
-// send: the local and the host Steam ids, the players' ids (on the host its
-// own among them), the receiver that answers for the game as a whole and the
-// scene whose entities packets address. The game root answers for the
-// program; tests give a layer a session of their own.
+// What the Steam layer asks of the running game: the local and the host Steam
+// ids, the players' ids (on the host its own among them), the receiver that
+// answers for the game as a whole and the scene whose entities packets
+// address. A session that keeps its ids in counted fields (krSessionField)
+// and says so is read once and again only after a change of any counted
+// field; one that does not is asked afresh for every packet and send. The
+// game root answers for the program; tests give a layer a session of their
+// own.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +26,17 @@ public:
     virtual krMessageReceiver* GetSessionRoot() = 0;
     // The game layer's scene; null while no level runs.
     virtual krScene* GetGameScene() = 0;
+
+    // Whether every change of the local, host and player ids moves the
+    // counter of SessionIdChanges.
+    bool CountsIdChanges() const { return countsIdChanges_; }
+
+protected:
+    // Said by a session whose ids all live in counted fields.
+    void CountIdChanges() { countsIdChanges_ = true; }
+
+private:
+    bool countsIdChanges_ = false;
 };
 
 // The program's session, which layers without their own use; null while no

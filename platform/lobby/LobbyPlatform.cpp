@@ -26,12 +26,12 @@ size_t LobbyPlatform::RunCallbacks()
     return std::exchange(dropped_, 0);
 }
 
-bool LobbyPlatform::ReadP2PPacketInPlace(std::span<uint8_t> buffer, ReceivedPacket& packet,
-                                         std::span<uint8_t>& bytes)
+size_t LobbyPlatform::ReadP2PPacketsInPlace(std::span<uint8_t> buffer, std::span<PacketInPlace> packets)
 {
-    if (!ReadP2PPacket(buffer, packet)) return false;
-    bytes = buffer.first(std::min(packet.length, buffer.size()));
-    return true;
+    ReceivedPacket packet;
+    if (packets.empty() || !ReadP2PPacket(buffer, packet)) return 0;
+    packets[0] = {packet.length, packet.sender, buffer.first(std::min(packet.length, buffer.size()))};
+    return 1;
 }
 
 void LobbyPlatform::Post(const Event& event)

@@ -89,6 +89,15 @@ struct ReceivedPacket
     uint64_t sender = 0;
 };
 
+// A packet taken off the queue as it lies: bytes holds all of its length, or
+// the buffer's worth when it was copied into a shorter buffer.
+struct PacketInPlace
+{
+    size_t length = 0;
+    uint64_t sender = 0;
+    std::span<uint8_t> bytes;
+};
+
 // The game's packets begin with this many bytes of address before their
 // record; a platform that hands packets where they lie puts the record on a
 // boundary fit for any type.
@@ -155,11 +164,12 @@ public:
     virtual bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) = 0;
     // Takes the next packet off the queue into the buffer; false when none.
     virtual bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) = 0;
-    // The same, but bytes shows the packet where the platform keeps it, whole,
-    // when it can (the reader may overwrite them), else the buffer's copy; they
-    // stay valid until the next read.
-    virtual bool ReadP2PPacketInPlace(std::span<uint8_t> buffer, ReceivedPacket& packet,
-                                      std::span<uint8_t>& bytes);
+    // Takes up to packets.size() of the next packets off the queue; gives the
+    // count, 0 when none waits. Each packet's bytes lie where the platform
+    // keeps them, whole, when it can (the reader may overwrite them), else in
+    // the buffer's copy, and then only one is taken; all stay valid until the
+    // next read.
+    virtual size_t ReadP2PPacketsInPlace(std::span<uint8_t> buffer, std::span<PacketInPlace> packets);
 
     // Statistics; without an interface for them every call does nothing.
     virtual bool HasStats() const = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // Users' ids to what a loopback keeps of them, found in one probe or a few on
 // every packet; the id 0, which the table beneath cannot hold, is kept aside.
-// Entries are never taken out one by one; Clear empties it.
 #include "platform/os/IdTable.h"
 
 #include <cstdint>
@@ -28,6 +27,13 @@ public:
             zero_ = value;
             hasZero_ = true;
         }
+    }
+    void Erase(uint64_t id)
+    {
+        if (id != 0)
+            table_.Erase(id);
+        else
+            hasZero_ = false;
     }
     void Clear()
     {

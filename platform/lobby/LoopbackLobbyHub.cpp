@@ -43,7 +43,10 @@ void LoopbackLobbyHub::Depart(LoopbackLobbyPlatform& user)
     for (const uint64_t lobbyId : left)
         LeaveLobby(id, lobbyId, kMemberDisconnected);
     for (LoopbackLobbyPlatform* other : users_)
+    {
+        other->Forget(user);
         other->Receive({.id = kP2PSessionConnectFail, .user = id, .result = kSessionErrorTimeout});
+    }
 }
 
 void LoopbackLobbyHub::Index(LoopbackLobbyPlatform& user)
@@ -80,6 +83,13 @@ bool LoopbackLobbyHub::Send(uint64_t sender, uint64_t receiver, std::span<const 
     }
     target->Inbox().Push(sequence_++, sender, bytes);
     return true;
+}
+
+void LoopbackLobbyHub::SendKnown(uint64_t sender, LoopbackLobbyPlatform& receiver,
+                                 std::span<const uint8_t> bytes, SendType type)
+{
+    if (type == SendType::UnreliableNoDelay && DropUnreliable()) return;
+    receiver.Inbox().Push(sequence_++, sender, bytes);
 }
 
 LoopbackLobbyHub::Lobby* LoopbackLobbyHub::FindLobby(uint64_t id)

@@ -41,6 +41,9 @@ public:
 
     // Into the receiver's queue; false when the receiver is not on the hub.
     bool Send(uint64_t sender, uint64_t receiver, std::span<const uint8_t> bytes, SendType type);
+    // The same to a receiver on the hub that knows the sender already.
+    void SendKnown(uint64_t sender, LoopbackLobbyPlatform& receiver, std::span<const uint8_t> bytes,
+                   SendType type);
     uint64_t Sequence() const { return sequence_; }
 
     using Lobby = LobbyRecord;

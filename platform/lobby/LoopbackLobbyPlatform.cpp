@@ -202,20 +202,29 @@ int32_t LoopbackLobbyPlatform::GetLobbyMemberLimit(uint64_t lobby) const
 bool LoopbackLobbyPlatform::SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type)
 {
     if (!started_) return false;
+    if (LoopbackLobbyPlatform* const* receiver = reached_.Find(user))
+    {
+        hub_.SendKnown(id_, **receiver, bytes, type);
+        return true;
+    }
     Meet(user);
-    return hub_.Send(id_, user, bytes, type);
+    if (!hub_.Send(id_, user, bytes, type)) return false;
+    // Met and known stay so; the receiver's leaving takes it out.
+    LoopbackLobbyPlatform* receiver = hub_.FindUser(user);
+    if (receiver && receiver->Knows(id_)) reached_.Set(user, receiver);
+    return true;
 }
 
 bool LoopbackLobbyPlatform::ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet)
 {
-    std::span<uint8_t> bytes;
-    if (!ReadP2PPacketInPlace(buffer, packet, bytes)) return false;
-    std::copy_n(bytes.begin(), std::min(bytes.size(), buffer.size()), buffer.begin());
+    PacketInPlace read;
+    if (ReadP2PPacketsInPlace(buffer, {&read, 1}) == 0) return false;
+    packet = {read.length, read.sender};
+    std::copy_n(read.bytes.begin(), std::min(read.bytes.size(), buffer.size()), buffer.begin());
     return true;
 }
 
-bool LoopbackLobbyPlatform::ReadP2PPacketInPlace(std::span<uint8_t>, ReceivedPacket& packet,
-                                                 std::span<uint8_t>& bytes)
+size_t LoopbackLobbyPlatform::ReadP2PPacketsInPlace(std::span<uint8_t>, std::span<PacketInPlace> packets)
 {
     // A pass reads what was sent before it began; what its handlers send waits.
     if (!passOpen_)
@@ -223,17 +232,18 @@ bool LoopbackLobbyPlatform::ReadP2PPacketInPlace(std::span<uint8_t>, ReceivedPac
         horizon_ = hub_.Sequence();
         passOpen_ = true;
     }
-    const LoopbackPacketQueue::Packet* next = inbox_.Front();
-    if (!next || next->sequence >= horizon_)
+    const std::span<const LoopbackPacketQueue::Packet> taken = inbox_.Take(horizon_, packets.size());
+    if (taken.empty())
     {
         passOpen_ = false;
-        return false;
+        return 0;
     }
-    bytes = inbox_.BytesOf(*next);
-    packet.length = bytes.size();
-    packet.sender = next->sender;
-    inbox_.Pop();
-    return true;
+    for (size_t i = 0; i < taken.size(); ++i)
+    {
+        const std::span<uint8_t> bytes = inbox_.BytesOf(taken[i]);
+        packets[i] = {bytes.size(), taken[i].sender, bytes};
+    }
+    return taken.size();
 }
 
 bool LoopbackLobbyPlatform::GetStat(std::string_view name, float& value) const
@@ -271,6 +281,12 @@ bool LoopbackLobbyPlatform::Knows(uint64_t peer) const
 void LoopbackLobbyPlatform::Meet(uint64_t peer)
 {
     if (!Knows(peer)) knownPeers_.Set(peer, true);
+}
+
+void LoopbackLobbyPlatform::Forget(const LoopbackLobbyPlatform& user)
+{
+    LoopbackLobbyPlatform* const* receiver = reached_.Find(user.GetSteamID());
+    if (receiver && *receiver == &user) reached_.Erase(user.GetSteamID());
 }
 
 } // namespace lobby

@@ -61,8 +61,7 @@ public:
     bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) override;
     bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) override;
     // Always in place.
-    bool ReadP2PPacketInPlace(std::span<uint8_t> buffer, ReceivedPacket& packet,
-                              std::span<uint8_t>& bytes) override;
+    size_t ReadP2PPacketsInPlace(std::span<uint8_t> buffer, std::span<PacketInPlace> packets) override;
 
     bool HasStats() const override { return true; }
     bool GetStat(std::string_view name, float& value) const override;
@@ -79,6 +78,8 @@ public:
     // Whether this user has sent to or heard from the peer.
     bool Knows(uint64_t peer) const;
     void Meet(uint64_t peer);
+    // The user leaves the hub: packets to its id look it up afresh.
+    void Forget(const LoopbackLobbyPlatform& user);
     // The packets sent to this user; they leave with it.
     LoopbackPacketQueue& Inbox() { return inbox_; }
 
@@ -93,6 +94,9 @@ private:
     LoopbackPacketQueue inbox_;
     std::vector<uint64_t> lobbyList_;
     LoopbackIdTable<bool> knownPeers_;
+    // Receivers on the hub that this user has met and that know it: a packet
+    // to one of them goes straight to its queue.
+    LoopbackIdTable<LoopbackLobbyPlatform*> reached_;
     std::map<std::string, float, std::less<>> stats_;
     std::vector<std::string> achievements_;
 };

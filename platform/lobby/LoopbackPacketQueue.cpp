@@ -1,5 +1,6 @@
 #include "platform/lobby/LoopbackPacketQueue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -41,6 +42,16 @@ const LoopbackPacketQueue::Packet* LoopbackPacketQueue::Front()
         head_ = 0;
     }
     return head_ < reading_.packets.size() ? &reading_.packets[head_] : nullptr;
+}
+
+std::span<const LoopbackPacketQueue::Packet> LoopbackPacketQueue::Take(uint64_t horizon, size_t limit)
+{
+    if (!Front()) return {};
+    const size_t first = head_;
+    const size_t last = std::min(reading_.packets.size(), head_ + limit);
+    while (head_ < last && reading_.packets[head_].sequence < horizon)
+        ++head_;
+    return {reading_.packets.data() + first, head_ - first};
 }
 
 void LoopbackPacketQueue::Pop()

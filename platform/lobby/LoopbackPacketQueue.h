@@ -31,7 +31,11 @@ public:
     // The oldest packet; null when none waits. A call may move the packets
     // arrived since the last one into the batch being read.
     const Packet* Front();
-    // The bytes of the packet Front gave, valid until the next Front.
+    // The oldest packets sent before the horizon, at most limit, all of one
+    // batch, taken off the queue: they stay where they are until the next
+    // Front or Take.
+    std::span<const Packet> Take(uint64_t horizon, size_t limit);
+    // The bytes of a packet Front or Take gave, valid until the next of either.
     std::span<uint8_t> BytesOf(const Packet& packet)
     {
         return {reinterpret_cast<uint8_t*>(reading_.storage.data()) + packet.offset, packet.length};

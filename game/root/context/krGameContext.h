@@ -7,9 +7,11 @@
 // handles no message. Main thread only.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
+#include "engine/net/krSessionField.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
+#include "game/root/context/krPlayerRecords.h"
 #include "game/root/layer/krLayerSession.h"
 #include "game/root/replay/krReplaySession.h"
 #include "game/root/settings/krGameSettings.h"
@@ -128,10 +130,11 @@ public:
     krString pendingMission;
     bool pendingRestart = false;
     uint8_t* pendingFlag;
-    // Steam ids; the host's is 0 outside Steam sessions.
-    uint64_t localPlayerId = 0;
-    uint64_t hostId = 0;
-    std::vector<krPlayerSetup> playerSetups;
+    // Steam ids; the host's is 0 outside Steam sessions. Counted, as the
+    // records are, so that the Steam layer sees every change.
+    krSessionField<uint64_t> localPlayerId;
+    krSessionField<uint64_t> hostId;
+    krPlayerRecords playerSetups;
     // The settings record of each local player, which a human driver's binding
     // copies into the player's car.
     std::array<std::array<int32_t, 16>, 4> playerSettings{};

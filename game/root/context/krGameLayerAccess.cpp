@@ -110,11 +110,11 @@ public:
     }
     std::vector<krPlayerSetup>* GetPlayerSetups() const override
     {
-        return Context() ? &Context()->playerSetups : nullptr;
+        return Context() ? &Context()->playerSetups.Edit() : nullptr;
     }
-    uint64_t GetLocalSteamId() const override { return Context() ? Context()->localPlayerId : 0; }
+    uint64_t GetLocalSteamId() const override { return Context() ? Context()->localPlayerId.Get() : 0; }
     uint64_t GetOwnPlayerId() const override { return Context() ? Context()->OwnPlayerId() : 0; }
-    uint64_t GetHostSteamId() const override { return Context() ? Context()->hostId : 0; }
+    uint64_t GetHostSteamId() const override { return Context() ? Context()->hostId.Get() : 0; }
     const std::array<int32_t, 16>* GetPlayerSettings(int32_t player) const override
     {
         if (!Context() || player < 0 || size_t(player) >= Context()->playerSettings.size()) return nullptr;

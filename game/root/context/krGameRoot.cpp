@@ -74,6 +74,8 @@ krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,
     udpServer = std::move(server);
     udpClient = std::move(client);
     CreateNetSessions();
+    // Its ids are counted fields of the context.
+    CountIdChanges();
     SetProgramSteamSession(this);
 }
 

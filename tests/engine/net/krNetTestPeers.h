@@ -1,10 +1,12 @@
 #pragma once
 // Peers of a Steam session in one process: each has a loopback platform on a
 // shared hub, a Steam layer, a session scene with probe entities and a probe
-// root, and a script state whose events the tests read. Header-only.
+// root, and a script state whose events the tests read; its host and player
+// ids are counted fields, as the game root's are. Header-only.
 #include "engine/core/base/krClass.h"
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetScene.h"
+#include "engine/net/krSessionField.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/net/krSteamScripts.h"
 #include "engine/net/krSteamSession.h"
@@ -108,6 +110,7 @@ public:
         DeclareNetTestRules();
         auto owned = std::make_unique<lobby::LoopbackLobbyPlatform>(hub, id);
         platform = owned.get();
+        CountIdChanges();
         layer.SetSession(this);
         layer.Start(std::move(owned), &scripts);
         scene.SetSceneReceiver(&root);
@@ -115,8 +118,8 @@ public:
 
     uint64_t GetLocalSteamId() const override { return platform->GetSteamID(); }
     uint64_t GetHostSteamId() const override { return host; }
-    size_t GetPlayerCount() const override { return players.size(); }
-    uint64_t GetPlayerSteamId(size_t index) const override { return players[index]; }
+    size_t GetPlayerCount() const override { return players.Get().size(); }
+    uint64_t GetPlayerSteamId(size_t index) const override { return players.Get()[index]; }
     krMessageReceiver* GetSessionRoot() override { return &root; }
     krScene* GetGameScene() override { return withScene ? &scene : nullptr; }
 
@@ -134,8 +137,8 @@ public:
     krSteamLayer layer;
     krNetScene scene;
     NetProbe root;
-    uint64_t host = 0;
-    std::vector<uint64_t> players;
+    krSessionField<uint64_t> host;
+    krSessionField<std::vector<uint64_t>> players;
     bool withScene = true;
 };
 
@@ -149,8 +152,10 @@ struct NetTestSession
         for (auto& peer : peers)
         {
             peer->host = peers[0]->Id();
+            std::vector<uint64_t> players;
             for (auto& other : peers)
-                peer->players.push_back(other->Id());
+                players.push_back(other->Id());
+            peer->players = players;
         }
     }
     NetTestPeer& Host() { return *peers[0]; }

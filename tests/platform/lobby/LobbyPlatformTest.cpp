@@ -80,6 +80,29 @@ TEST(LoopbackLobbyPlatform, UnreliablePacketsAreDroppedAtTheSetRateReliableOnesN
     EXPECT_LT(unreliable, 280);
 }
 
+TEST(LoopbackLobbyPlatform, PacketsToAUserWhoLeftGoToWhoeverTakesItsIdNext)
+{
+    LoopbackLobbyHub hub;
+    LoopbackLobbyPlatform sender(hub);
+    ASSERT_TRUE(sender.Start());
+    const uint64_t id = hub.NextUserId();
+    auto first = std::make_unique<LoopbackLobbyPlatform>(hub, id);
+    ASSERT_TRUE(first->Start());
+    for (const char* text : {"a", "b"})
+        EXPECT_TRUE(sender.SendP2PPacket(id, Bytes(text), SendType::Reliable));
+    EXPECT_EQ(ReadPass(*first), (Received{{sender.GetSteamID(), "a"}, {sender.GetSteamID(), "b"}}));
+    first.reset();
+    EXPECT_FALSE(sender.SendP2PPacket(id, Bytes("lost"), SendType::Reliable)) << "nobody has the id";
+    LoopbackLobbyPlatform second(hub, id);
+    EventLog log(second);
+    ASSERT_TRUE(second.Start());
+    EXPECT_TRUE(sender.SendP2PPacket(id, Bytes("c"), SendType::Reliable));
+    EXPECT_EQ(ReadPass(second), (Received{{sender.GetSteamID(), "c"}}));
+    second.RunCallbacks();
+    ASSERT_EQ(log.events.size(), 1u);
+    EXPECT_EQ(log.events[0].id, kP2PSessionRequest) << "a stranger to the newcomer";
+}
+
 namespace
 {
 class LobbyChecklist : public testing::TestWithParam<const char*>

@@ -72,3 +72,36 @@ TEST(LoopbackPacketQueue, KeepsOrderAndReadPacketsInPlace)
     ++sent;
     ExpectQueueReads(queue, read, sent);
 }
+
+TEST(LoopbackPacketQueue, TakesBatchesBeforeTheHorizonThatStayWhileOthersArrive)
+{
+    LoopbackPacketQueue queue;
+    uint64_t sent = 0;
+    for (; sent < 10; ++sent)
+        queue.Push(sent, sent * 3, QueueTestBytes(sent));
+    struct Step
+    {
+        uint64_t horizon;
+        size_t limit;
+        std::vector<uint64_t> taken;
+    };
+    // The limit, the horizon, and a batch that ends where the arrivals begin.
+    const Step steps[] = {{8, 3, {0, 1, 2}},
+                          {8, 100, {3, 4, 5, 6, 7}},
+                          {8, 100, {}},
+                          {UINT64_MAX, 100, {8, 9}},
+                          {UINT64_MAX, 2, {10, 11}}};
+    for (const Step& step : steps)
+    {
+        const std::span<const LoopbackPacketQueue::Packet> batch = queue.Take(step.horizon, step.limit);
+        ASSERT_EQ(batch.size(), step.taken.size()) << step.taken.size();
+        for (int k = 0; k < 5; ++k, ++sent)
+            queue.Push(sent, sent * 3, QueueTestBytes(sent));
+        for (size_t i = 0; i < batch.size(); ++i)
+        {
+            EXPECT_EQ(batch[i].sequence, step.taken[i]);
+            EXPECT_EQ(batch[i].sender, step.taken[i] * 3);
+            EXPECT_TRUE(QueueTestHolds(queue.BytesOf(batch[i]), step.taken[i])) << step.taken[i];
+        }
+    }
+}

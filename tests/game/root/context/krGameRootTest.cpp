@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace
 {
 
@@ -183,6 +186,47 @@ TEST(GameRoot, TheUpdateTakesTheLocalIdFromTheSteamLayer)
     rig.steam.localId = 42;
     rig.root->Update(0.0f);
     EXPECT_EQ(rig.root->localPlayerId, 42u);
+}
+
+TEST(GameRoot, EveryChangeOfItsSteamIdsIsCountedAndReadsAreNot)
+{
+    RootRig rig;
+    EXPECT_TRUE(rig.root->CountsIdChanges());
+    krGameRoot& root = *rig.root;
+    struct Change
+    {
+        const char* what;
+        std::function<void()> change;
+        bool counted;
+    };
+    const Change changes[] = {
+        {"the host id", [&] { root.hostId = 7; }, true},
+        {"the same host id again", [&] { root.hostId = 7; }, false},
+        {"the local id", [&] { root.localPlayerId = 9; }, true},
+        {"the local id from the update", [&] { rig.steam.localId = 11, root.Update(0.0f); }, true},
+        {"a record added", [&] { root.playerSetups.emplace_back(DefaultPlayerSetup()); }, true},
+        {"a record's id", [&] { root.playerSetups[0].playerId = 7; }, true},
+        {"the records as the replay takes them", [&] { root.GetPlayerSetups().clear(); }, true},
+        {"the records assigned", [&] { root.playerSetups = {DefaultPlayerSetup()}; }, true},
+        {"the session reset", [&] { root.ResetMPConnection(); }, true},
+        {"the session's answers read",
+         [&]
+         {
+             const krSteamSession& session = root;
+             EXPECT_EQ(session.GetHostSteamId(), 0u);
+             EXPECT_EQ(session.GetLocalSteamId(), 11u);
+             EXPECT_EQ(session.GetPlayerCount(), 1u);
+             EXPECT_EQ(session.GetPlayerSteamId(0), DefaultPlayerSetup().playerId);
+             EXPECT_EQ(std::as_const(root).playerSetups.size(), 1u);
+         },
+         false},
+    };
+    for (const Change& change : changes)
+    {
+        const uint32_t before = SessionIdChanges();
+        change.change();
+        EXPECT_EQ(SessionIdChanges() != before, change.counted) << change.what;
+    }
 }
 
 TEST(GameRoot, DirectSessionsUseTheirScenes)
