@@ -1,7 +1,10 @@
 // The demo race of eight cars as the run command races it (the whole-race
 // benchmark's rig), drawn headless on the OpenGL backend (llvmpipe without a
 // GPU) at 640 x 360 with the demo's shaders, textures and lit meshes,
-// shadows, post effects and motion blur, for 20 simulated seconds; beside it
+// shadows, post effects, motion blur and the drawing settings of the demo's
+// start-up, for 20 simulated seconds; as in the program under the demo's
+// "FixedFPS" 60, one world step and one drawn frame after the other, as fast
+// as frames are made. Beside it
 // the same race undrawn (no video device) as long. Printed: frames per second
 // drawn, simulated seconds per wall-clock second of both and their ratio;
 // goal: the drawn race at least a tenth as fast as the undrawn one.
@@ -25,6 +28,21 @@ constexpr float kDrawnRaceStep = 1.0f / 60.0f;
 constexpr int kDrawnRaceFrames = 20 * 60;
 constexpr int32_t kDrawnWidth = 640;
 constexpr int32_t kDrawnHeight = 360;
+
+// What the demo's start-up (demo/data/Scripts/Demo.lua) sets for drawing its
+// race beyond the switches both races share: the frame the size of the
+// window (so the alpha layer takes the renderer's own scale of it), small
+// shadow cascades, grass out to where the chase camera looks and the drivers
+// at the demo's scale.
+void SetDemoDrawing(demorace::DemoRaceRig& demo)
+{
+    demo.rig.Set(u"VideoMode", u"window");
+    demo.rig.Set(u"ResX", krString::Format(u"%d", kDrawnWidth).CStr());
+    demo.rig.Set(u"ResY", krString::Format(u"%d", kDrawnHeight).CStr());
+    demo.rig.Set(u"ShadowSize", u"256");
+    demo.rig.Set(u"FoliageRange", u"400");
+    demo.rig.Set(u"CharacterScale", u"10");
+}
 
 // Simulated seconds per wall-clock second of the undrawn race, for the ratio.
 double undrawnRate = 0.0;
@@ -51,6 +69,7 @@ DrawnRaceFigures RaceDrawnOrNot(bool drawn)
     demo.rig.Set(u"MotionBlur", u"1");
     // Loaded at once, as without a device, not behind the loading screen.
     demo.rig.Set(u"SHOWLOADING", u"0");
+    if (drawn) SetDemoDrawing(demo);
     AppendSinglePlayerSetups(demo.rig.context.playerSetups);
     D3D9Video* video = gl ? gl->video : nullptr;
     SeedRandom(7);

@@ -204,15 +204,24 @@ void krNewLighting::DrawAlphaLayer(const krRenderContext& render, const FrameTar
     video->Clear(kClearAll, &clear, 1.0f, 0);
     video->SetRenderTarget(nullptr, 1);
     SetInvRes(float(sizes.alphaWidth), float(sizes.alphaHeight));
+    const int32_t drawsBefore = video->Stats.DrawCalls;
     SendPasses(render, 0, 8, styles.renderWorldAlphaNoLight);
     video->SetRenderTarget(alphaNormal, 1);
     SendPasses(render, 0, 8, styles.renderWorldAlpha);
     video->SetRenderTarget(nullptr, 1);
-    video->DrawLine({}, {}, clear);
-    DrawLights(render, 2);
+    // A layer nothing was drawn into has no surface to light and nothing to
+    // lay over rt0: its lights would shade the cleared background only, a
+    // full-screen pass for each, which a software rasteriser pays for dearly.
+    const bool layerDrawn = video->Stats.DrawCalls != drawsBefore;
+    if (layerDrawn)
+    {
+        video->DrawLine({}, {}, clear);
+        DrawLights(render, 2);
+    }
     video->SetRenderTarget(rt0, 0);
     video->SetDepthStencil(depthTexture, 0);
-    if (krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer())
+    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    if (layerDrawn && sprites)
     {
         const float source[4] = {0.0f, 0.0f, float(sizes.alphaWidth), float(sizes.alphaHeight)};
         const float destination[4] = {0.0f, 0.0f, float(sizes.width), float(sizes.height)};

@@ -73,10 +73,15 @@ public:
             entry->HasValue())
             std::memcpy(m.invRes, entry->GetData(), 8);
         messages.push_back(m);
+        // Counted as a mesh's pass would count its draw.
+        if (render->style == drawnStyle)
+            if (krVideo* video = krEngine::Global().GetVideo()) ++video->Stats.DrawCalls;
     }
 
     krShaderParams* params = nullptr;
     std::vector<LightingMessage> messages;
+    // Messages of this style count one draw each (0: none).
+    int32_t drawnStyle = 0;
 };
 
 class LightingRig

@@ -386,6 +386,11 @@ TEST(krNewLighting, LightsDrawTheirShapesWithTheirRowsAndShadowModesFallBackToTh
     omni->zFar = 100.0f;
     rig.MakeLighting();
     rig.lighting->PushViewSettings({0, 0, 0, 0, false, false, true, nullptr, nullptr});
+    // An alpha layer nothing was drawn into is not lit.
+    rig.ClearCalls();
+    rig.Send(1);
+    EXPECT_EQ(rig.LightDraws().size(), 1u) << "the opaque pass only";
+    rig.recorder->drawnStyle = LightingStyle(u"RenderWorldAlpha");
     rig.ClearCalls();
     rig.Send(1);
     // Outside its sphere: the sphere, in the opaque pass and the alpha layer.
