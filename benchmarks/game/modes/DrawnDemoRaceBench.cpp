@@ -40,7 +40,7 @@ void SetDemoDrawing(demorace::DemoRaceRig& demo)
     demo.rig.Set(u"ResX", krString::Format(u"%d", kDrawnWidth).CStr());
     demo.rig.Set(u"ResY", krString::Format(u"%d", kDrawnHeight).CStr());
     demo.rig.Set(u"ShadowSize", u"256");
-    demo.rig.Set(u"FoliageRange", u"400");
+    demo.rig.Set(u"FoliageRange", u"250");
     demo.rig.Set(u"CharacterScale", u"10");
 }
 
