@@ -352,6 +352,12 @@ public:
     void SetLastCheckpoint(const krCheckpointPath& path) { race.lastCheckpoint = path; }
     void SetRaceGap(float gap) { race.gap = gap; }
     void SetRoute(std::vector<const krNetNode*> route) { race.route = std::move(route); }
+    // On a direct server: the connection whose controls drive the car.
+    void SetOwnerConnection(int32_t connection1, int32_t connection2)
+    {
+        netState.ownerConnection[0] = connection1;
+        netState.ownerConnection[1] = connection2;
+    }
     // The race is over for the car: the handbrake held, no more damage.
     void FinishRace();
     // The kill move (aids/krCarKillMove.cpp): its start, and its rules for each

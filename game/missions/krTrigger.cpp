@@ -6,8 +6,6 @@
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
-uint8_t krTrigger::localFireOnLoad = 0;
-
 void krTrigger::DeclareMessages(krMessageDeclarer<krTrigger>& messages)
 {
     messages.Handle<krTriggerDestroy, &krTrigger::OnTriggerDestroy>();
@@ -22,7 +20,6 @@ krTrigger::krTrigger()
 {
     KR_ASSERT_MAIN_THREAD();
     DeclareTriggerDeliveryRules();
-    localFire = localFireOnLoad;
 }
 
 krTrigger::~krTrigger() = default;

@@ -43,11 +43,9 @@ public:
     bool FireListFrom(int32_t instigator, const std::vector<int32_t>& ids, bool force);
     void FireAlternateListFrom(int32_t instigator, const std::vector<int32_t>& ids, bool force);
 
-    // Raised by the loading screen while it reads the further mission files of
-    // a level: their nodes fire their links on every peer.
-    static uint8_t localFireOnLoad;
-
     uint8_t enabled = 1;
+    // Raised on the nodes of a level's further mission files as the loading
+    // screen reads them: they fire their links on every peer.
     uint8_t localFire = 0;
     std::vector<int32_t> links;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAdvancedMesh.h"
+#include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"

@@ -81,9 +81,6 @@ public:
     krVertex ToGateLocal(const krVertex& point) const;
     // The pass box of size S holds the gate-frame point.
     static bool InPassBox(const krVertex& local, float effectiveSize);
-    // The shared meshes of the editor's drawing go while the video device is
-    // still there.
-    static void ReleaseTriggerRenderMeshes();
 
     // The AI's car net of the running level; null without one.
     krCarNet* GetCarNet() const;
@@ -99,6 +96,11 @@ public:
     // The gate model, the node's own; in the scene under gateMeshId, 0 when not.
     krAdvancedMesh* gateMesh = nullptr;
     int32_t gateMeshId = 0;
+    // The editor's drawing of the gate (its model, made again when the name
+    // changes) and its sphere; made on the first drawing with a video device.
+    std::unique_ptr<krMesh> editorGate;
+    krString editorGateName;
+    std::unique_ptr<krMesh> editorSphere;
     std::unique_ptr<krTexture> hudTexture;
     // Held, not drawn.
     std::unique_ptr<krTexture> visualTexture;

@@ -13,22 +13,6 @@
 
 #include <array>
 
-namespace
-{
-// Shared by every checkpoint's editor drawing; made on first use.
-krMesh*& TriggerRenderGateMesh()
-{
-    static krMesh* mesh = nullptr;
-    return mesh;
-}
-
-krMesh*& TriggerRenderSphere()
-{
-    static krMesh* mesh = nullptr;
-    return mesh;
-}
-} // namespace
-
 void krCheckpoint::OnVisTest(krVisTest& test)
 {
     if (!alwaysVisible && !HasLocalRacingCar())
@@ -70,8 +54,12 @@ void krCheckpoint::OnTriggerRender(const krTriggerRenderData& pass)
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
     krShaderParams* world = context ? context->GetWorldParams() : nullptr;
-    krMesh*& gate = TriggerRenderGateMesh();
-    if (!gate) gate = new krMesh(meshName);
+    if (!editorGate || !editorGateName.Equals(meshName))
+    {
+        editorGate = std::make_unique<krMesh>(meshName);
+        editorGateName = meshName;
+    }
+    krMesh* gate = editorGate.get();
     gate->SetParent(world);
     const float s = size == -1.0f ? SizeOfModel(gate->GetBounds()) : size;
     const krMatrix33 r = rotation.ToMatrix();
@@ -79,8 +67,8 @@ void krCheckpoint::OnTriggerRender(const krTriggerRenderData& pass)
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             scaled.m[row][column] *= s;
-    krMesh*& sphere = TriggerRenderSphere();
-    if (!sphere) sphere = new krMesh(krString(u"Models\\UnitSphere.KRM"));
+    if (!editorSphere) editorSphere = std::make_unique<krMesh>(krString(u"Models\\UnitSphere.KRM"));
+    krMesh* sphere = editorSphere.get();
     sphere->SetParent(world);
     sphere->DrawOne(scaled, pass.pass, pass.style);
 
@@ -97,12 +85,4 @@ void krCheckpoint::OnTriggerRender(const krTriggerRenderData& pass)
     for (int i = 0; i < 8; ++i)
         for (const int bit : {1, 2, 4})
             if (!(i & bit)) video->DrawLine(corners[size_t(i)], corners[size_t(i | bit)], blue);
-}
-
-void krCheckpoint::ReleaseTriggerRenderMeshes()
-{
-    delete TriggerRenderGateMesh();
-    TriggerRenderGateMesh() = nullptr;
-    delete TriggerRenderSphere();
-    TriggerRenderSphere() = nullptr;
 }

@@ -40,7 +40,3 @@ void RegisterModeTriggerClasses()
     (void)registered;
 }
 
-void ReleaseModeEditorMeshes()
-{
-    krCheckpoint::ReleaseTriggerRenderMeshes();
-}

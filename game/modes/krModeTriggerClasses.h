@@ -14,6 +14,3 @@ void RegisterModeTriggerClasses();
 const std::vector<krNetNode*>* CheckpointGoals(const krMessageReceiver& entity);
 // In the registry's order.
 const std::vector<const krSerializeFactory*>& ModeTriggerFactories();
-// The meshes the kinds share for the editor's drawing, released at shutdown
-// while the video device is still there.
-void ReleaseModeEditorMeshes();

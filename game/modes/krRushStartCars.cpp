@@ -136,8 +136,7 @@ void krRushStart::RouteCarInput(krNewCar& car) const
     entry.receiver = &car;
     entry.messageIds.push_back(krCarInput::ClassId);
     // The car takes its controls from that connection alone.
-    car.netState.ownerConnection[0] = connection.pair[0];
-    car.netState.ownerConnection[1] = connection.pair[1];
+    car.SetOwnerConnection(connection.pair[0], connection.pair[1]);
 }
 
 void krRushStart::ShowOnMap(int32_t carId) const

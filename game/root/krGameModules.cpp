@@ -22,7 +22,6 @@
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/missions/events/krActionTrigger.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
-#include "game/missions/logic/krVolumeTrigger.h"
 #include "game/modes/krFinish.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "game/root/context/krGameLayerAccess.h"
@@ -42,16 +41,14 @@ void RegisterCarScriptTypes(krLuaHost& host)
         RegisterSteamScriptFunctions(state, &SteamSmallFriendAvatar);
     }
 }
-// Shutdown deletes the root through its receiver interface, and the volume
-// nodes' debug sphere, the checkpoints' editor meshes and the garages' models
-// while the video device is still there.
+// Shutdown deletes the root through its receiver interface (its scene's
+// nodes take their editor meshes along), and the garages' models while the
+// video device is still there.
 void DeleteGameRoot()
 {
     krMessageReceiver* root = GameRoot;
     GameRoot = nullptr;
     delete root;
-    krVolumeTrigger::ReleaseSphere();
-    ReleaseModeEditorMeshes();
     krLuaGarage::ReleaseAllModels();
 }
 } // namespace

@@ -63,7 +63,9 @@ krRacingScene::krRacingScene(krGameLayer* layer, krRacingSceneLinks links)
 
 krRacingScene::~krRacingScene()
 {
-    // The viewer stack and the lists point into the nodes; they go first.
+    // A tool's session reads the scene while it closes; the viewer stack and
+    // the lists point into the nodes. All go first.
+    toolSession.reset();
     viewerNodes.clear();
     visNodes.clear();
     retiredVisNodes.clear();

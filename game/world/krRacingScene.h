@@ -27,6 +27,14 @@ class krReadStream;
 class krWorldScene;
 class krWriteStream;
 
+// What a tool holds open on the scene between its prepare and restore calls
+// (the visibility precomputation's session); the scene releases it first.
+class krSceneToolSession
+{
+public:
+    virtual ~krSceneToolSession() = default;
+};
+
 struct krVisLine
 {
     krVertex from;
@@ -145,6 +153,8 @@ public:
     int32_t compileCursor = 0;
     // The last entry is the viewer's node of the query in progress (null: none).
     std::vector<krVisNode*> viewerNodes;
+    // Open from a tool's prepare call to its restore call; null otherwise.
+    std::unique_ptr<krSceneToolSession> toolSession;
 
 private:
     struct MarkRequest;

@@ -15,15 +15,6 @@
 namespace
 {
 constexpr int32_t kFullOffset = 80;
-
-// Made on first use and released by the game's shutdown, while the video
-// device is still there; never destroyed at exit.
-krMesh*& VolumeSphere()
-{
-    static krMesh* sphere = nullptr;
-    return sphere;
-}
-
 } // namespace
 
 void krVolumeTrigger::DeclareMessages(krMessageDeclarer<krVolumeTrigger>& messages)
@@ -39,6 +30,7 @@ void krVolumeTrigger::DeclareMessages(krMessageDeclarer<krVolumeTrigger>& messag
     messages.Handle<krSerializeLoad, &krVolumeTrigger::Read>();
 }
 
+krVolumeTrigger::krVolumeTrigger() = default;
 krVolumeTrigger::~krVolumeTrigger() = default;
 
 void krVolumeTrigger::Destroy()
@@ -119,8 +111,8 @@ krMatrix34 krVolumeTrigger::SphereOn(const krVertex& anchorPosition, const krQua
 void krVolumeTrigger::OnTriggerRender(const krTriggerRenderData& pass)
 {
     if (!krEngine::Global().GetVideo()) return;
-    krMesh*& sphere = VolumeSphere();
-    if (!sphere) sphere = new krMesh(krString(u"UnitSphere.KRM"));
+    if (!debugSphere) debugSphere = std::make_unique<krMesh>(krString(u"UnitSphere.KRM"));
+    krMesh* sphere = debugSphere.get();
     sphere->SetParent(context ? context->GetWorldParams() : nullptr);
     if (targetLinks.empty()) return sphere->DrawOne(SphereAt(offset, radius), pass.pass, pass.style);
     for (const int32_t target : targetLinks)
@@ -131,12 +123,6 @@ void krVolumeTrigger::OnTriggerRender(const krTriggerRenderData& pass)
         if (entity && krSendMessage<krTriggerOrientation>(*entity, pose))
             sphere->DrawOne(SphereOn(pose.position, pose.orientation, offset, radius), pass.pass, pass.style);
     }
-}
-
-void krVolumeTrigger::ReleaseSphere()
-{
-    delete VolumeSphere();
-    VolumeSphere() = nullptr;
 }
 
 void krVolumeTrigger::Relay(const std::vector<int32_t>& links, int32_t messageId, krVolumeData& event)

@@ -16,8 +16,10 @@
 #include "game/missions/krTriggerMessages.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class krMesh;
 class krSerializeLoad;
 class krSerializeSave;
 
@@ -27,6 +29,7 @@ class krVolumeTrigger : public krMessageReceiver, public krTriggerCommon
 public:
     static void DeclareMessages(krMessageDeclarer<krVolumeTrigger>& messages);
 
+    krVolumeTrigger();
     ~krVolumeTrigger() override;
 
     virtual void Destroy();
@@ -44,8 +47,6 @@ public:
     static krMatrix34 SphereAt(const krVertex& offset, float radius);
     static krMatrix34 SphereOn(const krVertex& anchorPosition, const krQuaternion& anchorOrientation,
                                const krVertex& offset, float radius);
-    // The debug sphere's mesh goes (at shutdown, before the devices).
-    static void ReleaseSphere();
 
     int32_t volumeType = 0; // only spheres are made, whatever the value
     krVertex offset;
@@ -58,6 +59,9 @@ public:
     std::vector<int32_t> targetLinks;
     // The detectors made so far; never saved.
     std::vector<int32_t> detectors;
+    // The debug sphere, made on the first drawing with a video device; it goes
+    // with the node, before the devices.
+    std::unique_ptr<krMesh> debugSphere;
 
 private:
     template <class Fields> void ListFields(Fields& fields);

@@ -81,8 +81,9 @@ public:
     // is still mounted; whatever was mounted since stays.
     void UnmountLevelArchive();
     // Reads one mission into the session scene, appending the ids of its root
-    // objects, and lets its objects load their resources.
-    void ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds);
+    // objects, and lets its objects load their resources. With fireLocally
+    // every node it read fires its links on every peer.
+    void ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds, bool fireLocally = false);
     // The running game as this context answers it: what the mission nodes it
     // reads ask for their session, players and world.
     krRunningGame& MissionContext();

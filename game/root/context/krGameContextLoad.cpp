@@ -8,6 +8,7 @@
 #include "game/base/krLevelSettings.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
+#include "game/missions/krTrigger.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/missions/registry/krMissionLoad.h"
 #include "game/missions/registry/krTriggerClasses.h"
@@ -130,7 +131,7 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
     return ids;
 }
 
-void krGameContext::ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds)
+void krGameContext::ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds, bool fireLocally)
 {
     RegisterTriggerClasses();
     krSerializeLoad reader;
@@ -141,6 +142,11 @@ void krGameContext::ReadMission(const krString& missionPath, std::vector<int32_t
     std::vector<int32_t> roots;
     reader.ReadDump(missionPath, roots, 1);
     rootIds.insert(rootIds.end(), roots.begin(), roots.end());
+    if (fireLocally)
+        for (const auto& [index, id] : reader.objects)
+            if (krMessageReceiver* node = GetScene()->GetEntity(id);
+                node && node->IsKindOf(krTrigger::ClassId))
+                static_cast<krTrigger*>(node)->localFire = 1;
     uint8_t unused = 0;
     gameLayer->PreCacheListeners.Send<krTriggerPreCache>(unused);
 }

@@ -7,7 +7,6 @@
 #include "game/base/krSessionMessages.h"
 #include "game/car/data/krCarCatalogue.h"
 #include "game/fx/core/krEffectCache.h"
-#include "game/missions/krTrigger.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krLoadScreen.h"
 #include "game/root/layer/krGameLayer.h"
@@ -36,11 +35,7 @@ void krLoadScreen::RunMissionStep(int32_t index)
     rootIds_ = context_->LoadLevel(missions.front(), false, true, true);
     if (context_->IsClient()) context_->LoadFoliageAndMenuScript(rootIds_);
     for (size_t i = 1; i < missions.size(); ++i)
-    {
-        krTrigger::localFireOnLoad = 1;
-        context_->ReadMission(missions[i], rootIds_);
-        krTrigger::localFireOnLoad = 0;
-    }
+        context_->ReadMission(missions[i], rootIds_, true);
     // The level archive served the world and every mission file; it goes by
     // its own handle, whatever was mounted since.
     context_->UnmountLevelArchive();

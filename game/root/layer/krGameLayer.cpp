@@ -14,12 +14,6 @@
 #include "game/world/viscompiler/krVisCommands.h"
 
 krGameLayer* CurrentGameLayer = nullptr;
-krTimeDemoStats TimeDemoStats;
-bool LensFlareEditMode = false;
-bool MissionEditorMode = false;
-bool CameraEditMode = false;
-bool ShowDFMode = false;
-std::vector<krString> SearchedTextures;
 
 namespace
 {

@@ -130,6 +130,13 @@ public:
     std::unique_ptr<krScheduler> Scheduler;
     // The layer's ray query, made once its world is set up.
     std::unique_ptr<krViewRay> ViewRay;
+    krTimeDemoStats TimeDemoStats;
+    // Developer switches of the console commands.
+    bool LensFlareEditMode = false;
+    bool MissionEditorMode = false;
+    bool CameraEditMode = false;
+    bool ShowDFMode = false;
+    std::vector<krString> SearchedTextures;
 
 private:
     // Time demo, fixed rate and cap: the frame time the world is given.
@@ -146,15 +153,9 @@ private:
     krEngine& engine_;
 };
 
-// The most recently constructed layer; cleared by its destruction.
+// The most recently constructed layer, which the console commands reach;
+// cleared by its destruction.
 extern krGameLayer* CurrentGameLayer;
-extern krTimeDemoStats TimeDemoStats;
-// Developer switches of the console commands.
-extern bool LensFlareEditMode;
-extern bool MissionEditorMode;
-extern bool CameraEditMode;
-extern bool ShowDFMode;
-extern std::vector<krString> SearchedTextures;
 
 // Test hook: hears "Update" (with its time step), "Step" (with the step length,
 // where a world step's update is about to go out), "LoadStep" and "Restart"

@@ -70,13 +70,13 @@ krRespawnMessageData RespawnAtCamera(const krEntityCamera& camera)
 
 int ShowDF(lua_State*)
 {
-    ShowDFMode = !ShowDFMode;
+    if (CurrentGameLayer) CurrentGameLayer->ShowDFMode = !CurrentGameLayer->ShowDFMode;
     return 0;
 }
 
 int MissionEditor(lua_State*)
 {
-    MissionEditorMode = !MissionEditorMode;
+    if (CurrentGameLayer) CurrentGameLayer->MissionEditorMode = !CurrentGameLayer->MissionEditorMode;
     static std::unique_ptr<krMissionEditor> editor;
     if (editor) return 0;
     krWindow* window =
@@ -101,18 +101,20 @@ int EntityDump(lua_State*)
 int FindTexture(lua_State* state)
 {
     const krString name = krString::FromUtf8(luaL_checkstring(state, 1));
-    const auto found = std::find_if(SearchedTextures.begin(), SearchedTextures.end(),
+    if (!CurrentGameLayer) return 0;
+    std::vector<krString>& searched = CurrentGameLayer->SearchedTextures;
+    const auto found = std::find_if(searched.begin(), searched.end(),
                                     [&](const krString& entry) { return entry.Equals(name); });
-    if (found != SearchedTextures.end())
-        SearchedTextures.erase(found);
+    if (found != searched.end())
+        searched.erase(found);
     else
-        SearchedTextures.push_back(name);
+        searched.push_back(name);
     return 0;
 }
 
 int LensFlare(lua_State*)
 {
-    LensFlareEditMode = true;
+    if (CurrentGameLayer) CurrentGameLayer->LensFlareEditMode = true;
     if (krSky* sky = krSky::GetCurrent()) sky->EnableFlare();
     return 0;
 }
@@ -144,7 +146,7 @@ int SetGravity(lua_State* state)
 
 int CamEdit(lua_State*)
 {
-    CameraEditMode = !CameraEditMode;
+    if (CurrentGameLayer) CurrentGameLayer->CameraEditMode = !CurrentGameLayer->CameraEditMode;
     return 0;
 }
 

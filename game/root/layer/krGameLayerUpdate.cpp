@@ -25,9 +25,8 @@ constexpr float kBackgroundSleep = 0.05f;
 constexpr int32_t kTimeDemoReportFrames = 30;
 constexpr int32_t kMaxSmoothCount = 10;
 
-void CountTimeDemoFrame(float dt)
+void CountTimeDemoFrame(krTimeDemoStats& stats, float dt)
 {
-    krTimeDemoStats& stats = TimeDemoStats;
     stats.shortest = std::min(stats.shortest, dt);
     stats.longest = std::max(stats.longest, dt);
     ++stats.frameCount;
@@ -62,7 +61,7 @@ float krGameLayer::AdjustFrameTime(float dt)
     const krProperty& timeDemo = krVariables.Get(u"TimeDemo");
     if (timeDemo.IsPresent() && timeDemo.GetInt(0) != 0)
     {
-        CountTimeDemoFrame(dt);
+        CountTimeDemoFrame(TimeDemoStats, dt);
         const krProperty& demoFPS = krVariables.Get(u"TimeDemoFPS");
         const int32_t rate = demoFPS.IsPresent() ? demoFPS.GetInt(0) : DemoRate(dt);
         // A rate of 0 would make the step infinite: the frame keeps its own time.

@@ -44,7 +44,7 @@ std::vector<krVisJob> GatherNodes(krRacingScene& scene, krVisSession& session, b
 void CompileVisData(krRacingScene& scene, bool testWorldObjects)
 {
     PrepareOcclusionRendering(scene);
-    krVisSession& session = *CurrentVisSession();
+    krVisSession& session = *CurrentVisSession(scene);
     krEngine* engine = scene.GetEngine();
     krVisCompileProgress progress;
     krTimer timer;

@@ -10,12 +10,10 @@
 
 namespace
 {
-std::unique_ptr<krVisSession> OpenSession;
-
 // The open session of the scene; null (with a line) when there is none.
 krVisSession* SessionFor(const krRacingScene& scene, const char* what)
 {
-    krVisSession* session = CurrentVisSession();
+    krVisSession* session = CurrentVisSession(scene);
     if (session && &session->GetScene() == &scene) return session;
     krConsoleHub::Printf("%s: occlusion rendering is not prepared for this scene", what);
     return nullptr;
@@ -25,14 +23,16 @@ krVisSession* SessionFor(const krRacingScene& scene, const char* what)
 krOcclusionTargets* PrepareOcclusionRendering(krRacingScene& scene)
 {
     // A second prepare starts afresh rather than leaving targets bound twice.
-    OpenSession.reset();
-    OpenSession = std::make_unique<krVisSession>(scene);
-    return &OpenSession->GetTargets();
+    scene.toolSession.reset();
+    auto session = std::make_unique<krVisSession>(scene);
+    krOcclusionTargets* targets = &session->GetTargets();
+    scene.toolSession = std::move(session);
+    return targets;
 }
 
-void RestoreOcclusionRenderState(krRacingScene&)
+void RestoreOcclusionRenderState(krRacingScene& scene)
 {
-    OpenSession.reset();
+    scene.toolSession.reset();
 }
 
 void ComputeNodeVisibility(krRacingScene& scene, krVisNode* node, bool testWorldObjects, const krVertex& position,

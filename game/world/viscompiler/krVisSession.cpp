@@ -38,8 +38,6 @@ constexpr krVertex kTrafficNodeHalf{50.0f, 50.0f, 50.0f, 0.0f};
 // Jobs gathered ahead per worker, so that every worker has work.
 constexpr size_t kJobsPerWorker = 4;
 
-krVisSession* TheSession = nullptr;
-
 // The unit box placed as the box standing on the point.
 krMatrix34 StandingBox(const krVertex& point, const krVertex& half)
 {
@@ -122,9 +120,9 @@ void AddModelPieces(const krWorldObjectBase& object, std::vector<krVisPiece>& pi
 
 } // namespace
 
-krVisSession* CurrentVisSession()
+krVisSession* CurrentVisSession(const krRacingScene& scene)
 {
-    return TheSession;
+    return dynamic_cast<krVisSession*>(scene.toolSession.get());
 }
 
 krVisSession::krVisSession(krRacingScene& scene) : scene_(scene)
@@ -146,12 +144,10 @@ krVisSession::krVisSession(krRacingScene& scene) : scene_(scene)
             world_ && world_->worldRender ? world_->worldRender->vertexPools : none);
     }
     CaptureLaps();
-    TheSession = this;
 }
 
 krVisSession::~krVisSession()
 {
-    if (TheSession == this) TheSession = nullptr;
     if (!device_) return;
     Suspend();
     ReleaseTargets();

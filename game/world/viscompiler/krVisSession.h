@@ -10,6 +10,7 @@
 // node), and merged into the node's lists on the main thread, in node order.
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "game/world/krRacingScene.h"
 #include "game/world/viscompiler/krVisOcclusion.h"
 #include "game/world/viscompiler/krVisPrecompute.h"
 #include "game/world/vis/krVisibleSet.h"
@@ -41,7 +42,7 @@ struct krVisJob
     std::vector<krVisTarget> found;
 };
 
-class krVisSession
+class krVisSession : public krSceneToolSession
 {
 public:
     // Field of view of a cube face: 91 degrees.
@@ -123,5 +124,5 @@ private:
     std::function<void(uint32_t, uint32_t)> runJob_;
 };
 
-// The open session, or null outside Prepare and Restore.
-krVisSession* CurrentVisSession();
+// The scene's open session, or null outside Prepare and Restore.
+krVisSession* CurrentVisSession(const krRacingScene& scene);

@@ -80,13 +80,9 @@ TEST(krTrigger, DestroyWaitsForTheSceneToEndItsIteration)
     EXPECT_EQ(rig.scene.GetEntityCount(), 0);
 }
 
-TEST(krTrigger, LocalFireFollowsTheFlagAtConstruction)
+TEST(krTrigger, ANewNodeIsEnabledAndFiresOnlyWhereItRuns)
 {
-    krTrigger::localFireOnLoad = 1;
-    TestRelay further;
-    krTrigger::localFireOnLoad = 0;
     TestRelay first;
-    EXPECT_EQ(further.localFire, 1);
     EXPECT_EQ(first.localFire, 0);
     EXPECT_EQ(first.enabled, 1);
     EXPECT_EQ(first.context, nullptr);

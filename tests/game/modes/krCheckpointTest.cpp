@@ -1,12 +1,15 @@
 #include "game/modes/krCheckpoint.h"
 
 #include "engine/core/config/krVariables.h"
+#include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "game/hud/krHUDMapStandIn.h"
 #include "tests/engine/video/shaders/krTestTexture.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestFileSystem.h"
 #include "tests/support/krVideoTestRig.h"
+#include "tools/mesh/MeshWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -386,21 +389,36 @@ public:
     std::vector<Line> lines;
 };
 
+// The video device for a test's drawing, released when the test ends.
+struct CheckpointLineDevice
+{
+    CheckpointLineDevice()
+    {
+        auto video = std::make_unique<LineVideo>();
+        lines = video.get();
+        GlobalShaderDefines().clear();
+        krEngine::Global().Init(std::move(video), nullptr, nullptr);
+    }
+    ~CheckpointLineDevice() { krEngine::Global().ReleaseDevices(); }
+    CheckpointLineDevice(const CheckpointLineDevice&) = delete;
+    CheckpointLineDevice& operator=(const CheckpointLineDevice&) = delete;
+    LineVideo* lines = nullptr;
+};
+
 TEST(krCheckpoint, TheEditorDrawsTheSphereAndThePassBoxEdgesWithAVideoDevice)
 {
+    std::unique_ptr<CheckpointLineDevice> device;
+    // The gate and its editor meshes go before the device.
     RaceRig rig;
     krCheckpoint* gate = rig.Gate({100.0f, 0.0f, 0.0f, 0.0f}, 20.0f);
     gate->rotation = kTurned;
     krTriggerRenderData pass{};
     EXPECT_EQ(krSendMessage<krTriggerRender>(*gate, pass), 1) << "nothing to draw with";
-    auto video = std::make_unique<LineVideo>();
-    LineVideo* lines = video.get();
-    GlobalShaderDefines().clear();
-    krEngine::Global().Init(std::move(video), nullptr, nullptr);
+    device = std::make_unique<CheckpointLineDevice>();
     krSendMessage<krTriggerRender>(*gate, pass);
-    ASSERT_EQ(lines->lines.size(), 12u);
+    ASSERT_EQ(device->lines->lines.size(), 12u);
     float longest = 0.0f;
-    for (const LineVideo::Line& line : lines->lines)
+    for (const LineVideo::Line& line : device->lines->lines)
     {
         EXPECT_EQ(line.colour.b, 1.0f);
         EXPECT_EQ(line.colour.r + line.colour.g, 0.0f);
@@ -410,8 +428,34 @@ TEST(krCheckpoint, TheEditorDrawsTheSphereAndThePassBoxEdgesWithAVideoDevice)
         longest = std::max(longest, (line.to - line.from).Length());
     }
     EXPECT_NEAR(longest, 150.0f, 1e-3f);
-    krCheckpoint::ReleaseTriggerRenderMeshes();
-    krEngine::Global().ReleaseDevices();
+}
+
+TEST(krCheckpoint, EachGateIsSizedByItsOwnModelInTheEditor)
+{
+    MemoryFileSystem files;
+    for (const auto& [name, half] : {std::pair{u"Small.KRM", 5.0f}, std::pair{u"Big.KRM", 30.0f}})
+    {
+        const std::vector<uint8_t> bytes =
+            meshfile::WriteMesh(meshfile::BoxMesh({half, half, half, 0.0f}, "Plain"));
+        files.Put(name, std::string(bytes.begin(), bytes.end()));
+    }
+    std::unique_ptr<CheckpointLineDevice> device = std::make_unique<CheckpointLineDevice>();
+    const float small = krCheckpoint::SizeOfModel(krMesh(krString(u"Small.KRM")).GetBounds());
+    const float big = krCheckpoint::SizeOfModel(krMesh(krString(u"Big.KRM")).GetBounds());
+    ASSERT_GT(big, small);
+    RaceRig rig;
+    for (const auto& [name, size] : {std::pair{u"Small.KRM", small}, std::pair{u"Big.KRM", big}})
+    {
+        krCheckpoint* gate = rig.Gate({0.0f, 0.0f, 0.0f, 0.0f}, -1.0f);
+        gate->meshName = krString(name);
+        device->lines->lines.clear();
+        krTriggerRenderData pass{};
+        krSendMessage<krTriggerRender>(*gate, pass);
+        float widest = 0.0f;
+        for (const LineVideo::Line& line : device->lines->lines)
+            widest = std::max(widest, std::fabs(line.from.x));
+        EXPECT_NEAR(widest, size / 2.0f, 1e-3f) << (size == small ? "small" : "big");
+    }
 }
 
 TEST(krCheckpoint, ItAnswersItsPoseEnabledOrNotAndNamesNoTargets)

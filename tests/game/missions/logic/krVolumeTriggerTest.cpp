@@ -203,16 +203,22 @@ TEST(krVolumeTrigger, TheDebugSphereSitsAtTheOffsetOrOnEachAnchor)
     EXPECT_NEAR(placed.m[0][3], 1.0f, 1e-5f);
     EXPECT_NEAR(placed.m[2][3], 2.0f, 1e-5f);
 
-    // Drawn only with a video device; the mesh is made once and released at shutdown.
-    VolumeRig rig;
-    rig.volume->targetLinks = {rig.Node({})->GetEntityId()};
-    krTriggerRenderData pass{};
-    krSendMessage<krTriggerRender>(*rig.volume, pass);
-    krEngine::Global().Init(MakeTestVideo(), nullptr, nullptr);
-    krSendMessage<krTriggerRender>(*rig.volume, pass);
-    rig.volume->targetLinks.clear();
-    krSendMessage<krTriggerRender>(*rig.volume, pass);
-    krVolumeTrigger::ReleaseSphere();
+    // Drawn only with a video device; the node makes its mesh once and takes
+    // it along, before the devices go.
+    {
+        VolumeRig rig;
+        rig.volume->targetLinks = {rig.Node({})->GetEntityId()};
+        krTriggerRenderData pass{};
+        krSendMessage<krTriggerRender>(*rig.volume, pass);
+        EXPECT_EQ(rig.volume->debugSphere, nullptr);
+        krEngine::Global().Init(MakeTestVideo(), nullptr, nullptr);
+        krSendMessage<krTriggerRender>(*rig.volume, pass);
+        const krMesh* made = rig.volume->debugSphere.get();
+        EXPECT_NE(made, nullptr);
+        rig.volume->targetLinks.clear();
+        krSendMessage<krTriggerRender>(*rig.volume, pass);
+        EXPECT_EQ(rig.volume->debugSphere.get(), made);
+    }
     krEngine::Global().ReleaseDevices();
 }
 

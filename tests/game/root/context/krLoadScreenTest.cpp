@@ -364,7 +364,6 @@ TEST(krLoadScreen, FurtherMissionsFireLocallyAndTheArchiveGoesAfterThem)
     ASSERT_TRUE(first && further);
     EXPECT_FALSE(first->localFire);
     EXPECT_TRUE(further->localFire);
-    EXPECT_EQ(krTrigger::localFireOnLoad, 0);
 }
 
 // Frame times the test sets, as the engine's clock.

@@ -55,18 +55,18 @@ TEST(krGameLayerCommands, SwitchesAndTheTextureListToggle)
 {
     LayerRig rig;
     rig.Run("findtexture('Rock') showdf() camedit()");
-    EXPECT_EQ(SearchedTextures.size(), 1u);
-    EXPECT_TRUE(ShowDFMode);
-    EXPECT_TRUE(CameraEditMode);
+    EXPECT_EQ(rig.layer->SearchedTextures.size(), 1u);
+    EXPECT_TRUE(rig.layer->ShowDFMode);
+    EXPECT_TRUE(rig.layer->CameraEditMode);
     rig.Run("findtexture('ROCK') showdf() missioneditor()");
-    EXPECT_TRUE(SearchedTextures.empty());
-    EXPECT_FALSE(ShowDFMode);
-    EXPECT_TRUE(MissionEditorMode);
+    EXPECT_TRUE(rig.layer->SearchedTextures.empty());
+    EXPECT_FALSE(rig.layer->ShowDFMode);
+    EXPECT_TRUE(rig.layer->MissionEditorMode);
     rig.Run("missioneditor()");
-    EXPECT_FALSE(MissionEditorMode);
+    EXPECT_FALSE(rig.layer->MissionEditorMode);
     // A missing argument is the script's error; nothing changes.
     rig.Run("findtexture()");
-    EXPECT_TRUE(SearchedTextures.empty());
+    EXPECT_TRUE(rig.layer->SearchedTextures.empty());
 }
 
 TEST(krGameLayerCommands, SetCamIndexTakesOnlyModesOneToNine)
@@ -162,7 +162,7 @@ TEST(krGameLayerCommands, FlareSaveWritesTheSunOfTheCurrentSky)
         krSky sky(nullptr, 0.0f, krString());
         sky.flareDirection = {0.0f, 0.0f, -1.0f};
         rig.Run("lensflare() flaresave()");
-        EXPECT_TRUE(LensFlareEditMode);
+        EXPECT_TRUE(rig.layer->LensFlareEditMode);
         EXPECT_TRUE(sky.HasFlare());
     }
     const std::string expected("\x4b\x52\x32\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x80\xbf",

@@ -137,7 +137,7 @@ TEST(krGameLayerInput, MouseLookStopsAtTheTiltLimits)
 TEST(krGameLayerInput, CameraEditModeTurnsAnyCarModeAtATenthWithoutLimits)
 {
     LayerRig rig;
-    CameraEditMode = true;
+    rig.layer->CameraEditMode = true;
     rig.camera->mode = 3;
     rig.input.mouse = {10.0f, 0.0f, 0.0f};
     rig.layer->Input(0.01f);
@@ -204,7 +204,7 @@ TEST(krGameLayerInput, DropWithoutAHitPlacesTheSelectionAtTheCamera)
 {
     LayerRig rig;
     EditedScene edited;
-    MissionEditorMode = true;
+    rig.layer->MissionEditorMode = true;
     rig.camera->freePosition = {1.0f, 2.0f, 3.0f};
     rig.camera->freeOrientation = {0.0f, 0.6f, 0.0f, 0.8f};
     rig.input.Hold(u"KRK_BACKSPACE");
@@ -223,7 +223,7 @@ TEST(krGameLayerInput, FetchingTwoSelectedObjectsEndsAtTheSecond)
 {
     LayerRig rig;
     EditedScene edited;
-    MissionEditorMode = true;
+    rig.layer->MissionEditorMode = true;
     edited.objects[0]->position = {1.0f, 0.0f, 0.0f};
     edited.objects[1]->position = {2.0f, 0.0f, 0.0f};
     edited.objects[1]->orientation = {0.0f, 0.6f, 0.0f, 0.8f};
@@ -238,7 +238,7 @@ TEST(krGameLayerInput, NudgeKeysMoveEachSelectedObjectFromItsOwnPose)
     LayerRig rig;
     {
         EditedScene edited;
-        MissionEditorMode = true;
+        rig.layer->MissionEditorMode = true;
         edited.objects[1]->position = {2.0f, 0.0f, 0.0f};
         rig.input.Hold(u"KRK_KP6");
         rig.layer->Input(0.5f);
@@ -254,7 +254,7 @@ TEST(krGameLayerInput, TheSunTurnsAThirdOfARadianPerSecond)
     LayerRig rig;
     krSky sky(nullptr, 0.0f, krString());
     sky.flareDirection = {1.0f, 0.0f, 0.0f, 7.0f};
-    LensFlareEditMode = true;
+    rig.layer->LensFlareEditMode = true;
     rig.input.Hold(u"KRK_KP6");
     rig.layer->Input(3.0f);
     EXPECT_NEAR(sky.flareDirection.x, std::cos(1.0f), 1e-6f);

@@ -186,7 +186,7 @@ TEST(krGameLayerRender, TheCameraConstantsAreSetForTheWorldAndRestoredAfterwards
     const float before[16] = {9.0f};
     params.SetData(krShaderParams::IdOf(krString(u"ViewProj")), before, 64);
 
-    MissionEditorMode = true;
+    rig.layer->MissionEditorMode = true;
     krNetScene edited;
     EditorScene = &edited;
     auto* reader = new ConstantsReader;
@@ -222,7 +222,7 @@ TEST(krGameLayerRender, TheCameraConstantsAreSetForTheWorldAndRestoredAfterwards
 TEST(krGameLayerRender, NoEditorPassesBeforeTheEditorSetsItsScene)
 {
     LayerRig rig;
-    MissionEditorMode = true;
+    rig.layer->MissionEditorMode = true;
     rig.layer->Render();
     EXPECT_TRUE(WorldCollected(rig));
 }
@@ -259,7 +259,7 @@ TEST(krGameLayerRender, TheFrameIsClearedAndTheCameraTextFollowsVisualDebug)
 TEST(krGameLayerRender, TheCameraEditOverlayDrawsThreeLinesExceptForTheFreeCamera)
 {
     LayerRig rig(true, true, true);
-    CameraEditMode = true;
+    rig.layer->CameraEditMode = true;
     rig.camera->mode = 2;
     rig.car->position = {10.0f, 0.0f, 0.0f};
     rig.car->settings.offset.z = -5.0f;

@@ -115,8 +115,6 @@ public:
         scriptHost = previousHost_;
         krVariables = savedVariables_;
         krAppSettings::Global().debugMode = false;
-        LensFlareEditMode = MissionEditorMode = CameraEditMode = ShowDFMode = false;
-        SearchedTextures.clear();
     }
     LayerRig(const LayerRig&) = delete;
     LayerRig& operator=(const LayerRig&) = delete;

@@ -130,11 +130,11 @@ TEST(krGameLayerUpdate, TheTimeDemoReportsEveryThirtyFrames)
     EXPECT_EQ(rig.console.Count(u"MinFPS = 62.50"), 2);
     EXPECT_EQ(rig.console.Count(u"MaxFPS"), 2);
     EXPECT_EQ(rig.console.Count(u"AvgFPS"), 2);
-    EXPECT_EQ(TimeDemoStats.frameCount, 60);
+    EXPECT_EQ(rig.layer->TimeDemoStats.frameCount, 60);
     rig.Set(u"TimeDemo", u"0");
     rig.layer->Update(0.016f);
-    EXPECT_EQ(TimeDemoStats.frameCount, 0);
-    EXPECT_EQ(TimeDemoStats.shortest, 10000.0f);
+    EXPECT_EQ(rig.layer->TimeDemoStats.frameCount, 0);
+    EXPECT_EQ(rig.layer->TimeDemoStats.shortest, 10000.0f);
 }
 
 TEST(krGameLayerUpdate, OneFrameUpdatesCamerasSmoothingAndSteamOnce)

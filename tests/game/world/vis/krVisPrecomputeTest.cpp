@@ -166,6 +166,22 @@ TEST(VisPrecompute, ViewsOutsideAPreparedSessionDoNothing)
     EXPECT_EQ(console.Count(u"not prepared"), 1);
 }
 
+TEST(VisPrecompute, ASceneGoneWithItsSessionOpenTakesTheSessionAlong)
+{
+    {
+        VisLevelRig level(VisBoxLevel({{{0, 0, 60}, {10, 10, 10}}}));
+        PrepareOcclusionRendering(level.Scene());
+        ASSERT_NE(CurrentVisSession(level.Scene()), nullptr);
+    }
+    // The next level's session opens and closes without the last one's scene.
+    VisLevelRig level(VisBoxLevel({{{0, 0, 60}, {10, 10, 10}}}));
+    krVisSampleNode* node = level.AddNode({0, 0, 0});
+    EXPECT_EQ(CurrentVisSession(level.Scene()), nullptr);
+    level.Look(node, {0, 0, 0});
+    EXPECT_EQ(CurrentVisSession(level.Scene()), nullptr);
+    EXPECT_FALSE(node->entries.empty());
+}
+
 TEST(VisPrecompute, LevelObjectsAnswerByTheirBoxAndFillTheGridOncePerQuery)
 {
     VisLevelRig level(VisBoxLevel({{{0, 0, 100}, {10, 10, 10}}, {{0, 0, -100}, {10, 10, 10}}}));

@@ -1,0 +1,20 @@
+#pragma once
+struct krCarRaceState
+{
+    float gap = 0.0f;
+};
+
+class krNewCar : public krMessageReceiver
+{
+public:
+    struct krCarInput;
+    krNewCar& operator=(const krNewCar&) = delete;
+    void SetRaceGap(float gap) { race.gap = gap; }
+
+    float speed = 0.0f;
+    krCarRaceState race;
+    int32_t owner[2] = {};
+
+private:
+    float hidden = 0.0f;
+};
