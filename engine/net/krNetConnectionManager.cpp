@@ -179,15 +179,25 @@ void krNetConnectionManager::ReceiveAll()
         watchedStreams_.push_back(connection->tcpSocket);
     waitingStreams_.resize(watchedStreams_.size());
     sockets_.FindReadable(watchedStreams_, waitingStreams_);
-    for (size_t i = 0; i < connections_.size(); ++i)
-        connections_[i]->waiting = waitingStreams_[i] != 0;
-    // By index: a receiver may forget every connection while a packet is handed on.
+    // The waiting streams are read together, then each record takes its
+    // read in array order.
+    reading_.clear();
+    reads_.clear();
     for (size_t i = 0; i < connections_.size(); ++i)
     {
         krNetConnection& connection = *connections_[i];
-        if (!connection.waiting) continue;
-        connection.waiting = false;
-        if (connection.Receive() != -1) continue;
+        if (!waitingStreams_[i] || !connection.IsOpen()) continue;
+        reading_.push_back(&connection);
+        reads_.push_back({connection.tcpSocket, connection.ReceiveSpace()});
+    }
+    readResults_.resize(reads_.size());
+    sockets_.ReceiveEach(reads_, readResults_);
+    // A receiver may forget every connection while a packet is handed on:
+    // the records stay alive among the retired ones until the next pass.
+    for (size_t i = 0; i < reading_.size(); ++i)
+    {
+        krNetConnection& connection = *reading_[i];
+        if (connection.TakeReceived(readResults_[i]) != -1) continue;
         Log("%s at TCP port %d closed remotely", connection.addressText, int32_t(connection.tcpPeer.port));
         if (connection.IsOpen()) connection.Disconnect();
     }

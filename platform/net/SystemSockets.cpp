@@ -1,3 +1,4 @@
+#include "platform/net/ReadRing.h"
 #include "platform/net/Sockets.h"
 
 #include <algorithm>
@@ -5,11 +6,13 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace net
 {
@@ -220,6 +223,17 @@ public:
         }
     }
 
+    void ReceiveEach(std::span<const IncomingRead> reads, std::span<IoResult> results) override
+    {
+        const size_t count = std::min(reads.size(), results.size());
+        answers_.resize(count);
+        if (!ring_) ring_ = std::make_unique<ReadRing>();
+        ring_->ReadEach(reads.first(count), answers_);
+        for (size_t i = 0; i < count; ++i)
+            results[i] =
+                answers_[i] < 0 ? IoResult{0, ErrorKind(-answers_[i])} : IoResult{answers_[i], IoError::None};
+    }
+
     void Close(Handle socket) override
     {
         if (socket != kInvalidHandle) close(socket);
@@ -248,6 +262,11 @@ public:
                         : 0;
         }
     }
+
+private:
+    // Made at the first batch of reads, so a program without network keeps no ring.
+    std::unique_ptr<ReadRing> ring_;
+    std::vector<int32_t> answers_;
 };
 
 } // namespace
