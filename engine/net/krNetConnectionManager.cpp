@@ -173,20 +173,14 @@ void krNetConnectionManager::Remove(size_t index)
 void krNetConnectionManager::ReceiveAll()
 {
     retired_.clear();
-    // One look at every stream; only those with something waiting are read.
-    watchedStreams_.clear();
-    for (const std::unique_ptr<krNetConnection>& connection : connections_)
-        watchedStreams_.push_back(connection->tcpSocket);
-    waitingStreams_.resize(watchedStreams_.size());
-    sockets_.FindReadable(watchedStreams_, waitingStreams_);
-    // The waiting streams are read together, then each record takes its
-    // read in array order.
+    // The open streams are read together (the sockets spare the calls on
+    // those with nothing), then each record takes its read in array order.
     reading_.clear();
     reads_.clear();
-    for (size_t i = 0; i < connections_.size(); ++i)
+    for (const std::unique_ptr<krNetConnection>& record : connections_)
     {
-        krNetConnection& connection = *connections_[i];
-        if (!waitingStreams_[i] || !connection.IsOpen()) continue;
+        krNetConnection& connection = *record;
+        if (!connection.IsOpen()) continue;
         reading_.push_back(&connection);
         reads_.push_back({connection.tcpSocket, connection.ReceiveSpace()});
     }

@@ -86,7 +86,8 @@ public:
             results[i] = SendTo(socket, datagrams[i].bytes, datagrams[i].to);
     }
     // The reads, each as Receive makes it, with as few calls as the backend
-    // can; results[i] answers reads[i].
+    // can; results[i] answers reads[i]. A backend may look first which
+    // sockets have something and answer "would block" for the others unread.
     virtual void ReceiveEach(std::span<const IncomingRead> reads, std::span<IoResult> results)
     {
         for (size_t i = 0; i < reads.size() && i < results.size(); ++i)
