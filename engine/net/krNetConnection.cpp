@@ -167,11 +167,10 @@ void krNetConnection::Break(const char* what)
     Disconnect();
 }
 
-int32_t krNetConnection::Receive()
+int32_t krNetConnection::TakeReceived(const net::IoResult& received)
 {
+    // Closed since the read was made: what it brought is dropped.
     if (!IsOpen() || !manager) return 0;
-    const net::IoResult received = manager->GetSockets().Receive(
-        tcpSocket, {receiveBuffer + receiveFill, size_t(kReceiveCapacity - receiveFill)});
     if (received.error == net::IoError::Reset)
     {
         Break("reset while receiving");
@@ -179,7 +178,7 @@ int32_t krNetConnection::Receive()
     }
     if (received.error != net::IoError::None) return 0;
     if (received.bytes == 0) return -1;
-    receiveFill += received.bytes;
+    receiveFill += std::clamp(received.bytes, 0, kReceiveCapacity - receiveFill);
     while (receiveFill >= kNetPacketHeaderSize && IsOpen())
     {
         const int32_t length = ReadNetPacketWord(receiveBuffer + 8);

@@ -48,8 +48,15 @@ public:
     void Disconnect();
     void DropUnreliable();
     void ClearReceivers() { receivers.clear(); }
-    // One read: what arrived, 0 when nothing did or on an error, -1 when the peer closed.
-    int32_t Receive();
+    // Where the next read of the stream lands.
+    std::span<uint8_t> ReceiveSpace()
+    {
+        return {receiveBuffer + receiveFill, size_t(kReceiveCapacity - receiveFill)};
+    }
+    // Takes one read into ReceiveSpace and hands on every whole packet: what
+    // arrived, 0 when nothing did, on an error or once the record is closed,
+    // -1 when the peer closed.
+    int32_t TakeReceived(const net::IoResult& received);
     void Dispatch(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
 
     bool IsOpen() const { return tcpSocket != net::kInvalidHandle; }
@@ -70,9 +77,6 @@ public:
     float silence = 0.0f;
     // Packets the delivery gate refused.
     int32_t droppedPackets = 0;
-    // The stream had something to read when this receive pass began; a
-    // record admitted during the pass is read at the next.
-    bool waiting = false;
     int32_t receiveFill = 0;
     int32_t reliableFill = 0;
     int32_t unreliableFill = 0;

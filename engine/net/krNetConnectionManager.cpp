@@ -173,21 +173,25 @@ void krNetConnectionManager::Remove(size_t index)
 void krNetConnectionManager::ReceiveAll()
 {
     retired_.clear();
-    // One look at every stream; only those with something waiting are read.
-    watchedStreams_.clear();
-    for (const std::unique_ptr<krNetConnection>& connection : connections_)
-        watchedStreams_.push_back(connection->tcpSocket);
-    waitingStreams_.resize(watchedStreams_.size());
-    sockets_.FindReadable(watchedStreams_, waitingStreams_);
-    for (size_t i = 0; i < connections_.size(); ++i)
-        connections_[i]->waiting = waitingStreams_[i] != 0;
-    // By index: a receiver may forget every connection while a packet is handed on.
-    for (size_t i = 0; i < connections_.size(); ++i)
+    // The open streams are read together (the sockets spare the calls on
+    // those with nothing), then each record takes its read in array order.
+    reading_.clear();
+    reads_.clear();
+    for (const std::unique_ptr<krNetConnection>& record : connections_)
     {
-        krNetConnection& connection = *connections_[i];
-        if (!connection.waiting) continue;
-        connection.waiting = false;
-        if (connection.Receive() != -1) continue;
+        krNetConnection& connection = *record;
+        if (!connection.IsOpen()) continue;
+        reading_.push_back(&connection);
+        reads_.push_back({connection.tcpSocket, connection.ReceiveSpace()});
+    }
+    readResults_.resize(reads_.size());
+    sockets_.ReceiveEach(reads_, readResults_);
+    // A receiver may forget every connection while a packet is handed on:
+    // the records stay alive among the retired ones until the next pass.
+    for (size_t i = 0; i < reading_.size(); ++i)
+    {
+        krNetConnection& connection = *reading_[i];
+        if (connection.TakeReceived(readResults_[i]) != -1) continue;
         Log("%s at TCP port %d closed remotely", connection.addressText, int32_t(connection.tcpPeer.port));
         if (connection.IsOpen()) connection.Disconnect();
     }

@@ -117,9 +117,10 @@ private:
     std::vector<net::OutgoingDatagram> outgoing_;
     std::vector<krNetConnection*> datagramSenders_;
     std::vector<net::IoResult> sent_;
-    // The streams ReceiveAll looks at and its answers, kept from pass to pass.
-    std::vector<net::Handle> watchedStreams_;
-    std::vector<uint8_t> waitingStreams_;
+    // The records read together in a pass, their reads and the answers.
+    std::vector<krNetConnection*> reading_;
+    std::vector<net::IncomingRead> reads_;
+    std::vector<net::IoResult> readResults_;
     int32_t refusedDatagrams_ = 0;
     int32_t refusedConnections_ = 0;
     float refusalReportTimer_ = 0.0f;

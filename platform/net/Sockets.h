@@ -46,6 +46,13 @@ struct OutgoingDatagram
     Address to;
 };
 
+// One read of several made together: up to into.size() bytes from the socket.
+struct IncomingRead
+{
+    Handle socket = kInvalidHandle;
+    std::span<uint8_t> into;
+};
+
 class Sockets
 {
 public:
@@ -77,6 +84,14 @@ public:
     {
         for (size_t i = 0; i < datagrams.size() && i < results.size(); ++i)
             results[i] = SendTo(socket, datagrams[i].bytes, datagrams[i].to);
+    }
+    // The reads, each as Receive makes it, with as few calls as the backend
+    // can; results[i] answers reads[i]. A backend may look first which
+    // sockets have something and answer "would block" for the others unread.
+    virtual void ReceiveEach(std::span<const IncomingRead> reads, std::span<IoResult> results)
+    {
+        for (size_t i = 0; i < reads.size() && i < results.size(); ++i)
+            results[i] = Receive(reads[i].socket, reads[i].into);
     }
     virtual void Close(Handle socket) = 0;
     // In one look, without waiting: readable[i] = 1 when sockets[i] has

@@ -1,3 +1,4 @@
+#include "platform/net/ReadRing.h"
 #include "platform/net/Sockets.h"
 
 #include <algorithm>
@@ -5,11 +6,13 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace net
 {
@@ -220,6 +223,30 @@ public:
         }
     }
 
+    void ReceiveEach(std::span<const IncomingRead> reads, std::span<IoResult> results) override
+    {
+        const size_t count = std::min(reads.size(), results.size());
+        if (!ring_) ring_ = std::make_unique<ReadRing>();
+        if (!ring_->IsOpen())
+        {
+            // Without a ring, a look spares the calls on streams with nothing.
+            handles_.clear();
+            for (size_t i = 0; i < count; ++i)
+                handles_.push_back(reads[i].socket);
+            readable_.resize(count);
+            FindReadable(handles_, readable_);
+            for (size_t i = 0; i < count; ++i)
+                results[i] =
+                    readable_[i] ? Receive(reads[i].socket, reads[i].into) : IoResult{0, IoError::WouldBlock};
+            return;
+        }
+        answers_.resize(count);
+        ring_->ReadEach(reads.first(count), answers_);
+        for (size_t i = 0; i < count; ++i)
+            results[i] =
+                answers_[i] < 0 ? IoResult{0, ErrorKind(-answers_[i])} : IoResult{answers_[i], IoError::None};
+    }
+
     void Close(Handle socket) override
     {
         if (socket != kInvalidHandle) close(socket);
@@ -248,6 +275,13 @@ public:
                         : 0;
         }
     }
+
+private:
+    // Made at the first batch of reads, so a program without network keeps no ring.
+    std::unique_ptr<ReadRing> ring_;
+    std::vector<int32_t> answers_;
+    std::vector<Handle> handles_;
+    std::vector<uint8_t> readable_;
 };
 
 } // namespace

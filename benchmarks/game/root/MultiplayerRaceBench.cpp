@@ -8,8 +8,8 @@
 // Every frame each client's race driver (a race-AI driver on the server's
 // view of the car, run between the server's steps as a client runs it on
 // its own machine, held during them) makes its car's controls, which the
-// client sends when they change and the server takes from that connection
-// in its step; the client reads what comes back. The server's world update
+// client sends when they change and the server takes only from that
+// connection in its step; the client reads what comes back. The server's world update
 // polls, receives from and flushes the connections, each car sending its
 // state unreliably to every client. Only the server's step is timed, the
 // baseline's likewise; the figures are the mean time of a step. Goal: at
@@ -153,16 +153,28 @@ bool RaceStarted(krNetScene& scene)
 }
 
 // The client's step: its driver makes the controls, which go to the server
-// when they changed (the driver hands the car its record here, as it does on
-// the client's machine); then it reads what the server sent.
-void ClientStep(LoopbackClient& client, bool started)
+// when they changed; then it reads what the server sent.
+void ClientStep(LoopbackClient& client, krNetConnectionManager& server, bool started)
 {
     if (started && client.driver)
     {
+        // The driver hands its record to the car it looks at, which here is
+        // the server's: what that changes is put back, so that the server's
+        // car takes only what comes over the connection and relays nothing
+        // else, as with a client on its own machine.
+        const krCarInputs inputs = client.car->inputs;
+        const uint8_t respawnRequest = client.car->condition.respawnRequest;
+        std::vector<int32_t> fills;
+        for (const auto& connection : server.GetConnections())
+            fills.push_back(connection->unreliableFill);
         client.driver->Enable();
         krUpdateData update{{kFrame, 1.0f / kFrame, 1}, 0};
         krSendMessage<krUpdate>(*client.driver, update);
         client.driver->Disable();
+        client.car->inputs = inputs;
+        client.car->condition.respawnRequest = respawnRequest;
+        for (size_t i = 0; i < fills.size(); ++i)
+            server.GetConnections()[i]->unreliableFill = fills[i];
         const krCarControls& controls = client.car->netState.sentControls;
         if (std::memcmp(&controls, &client.sent, sizeof(krCarControls)) != 0)
         {
@@ -233,7 +245,7 @@ RaceRun ServedRace(size_t& connected)
     {
         const bool started = RaceStarted(scene);
         for (LoopbackClient& client : clients)
-            if (client.car) ClientStep(client, started);
+            if (client.car) ClientStep(client, *server.root.udpServer, started);
         const auto begin = std::chrono::steady_clock::now();
         layer->Update(kFrame);
         run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

@@ -176,6 +176,83 @@ TEST(SystemSockets, OneLookFindsWhatIsWaiting)
         sockets.Close(socket);
 }
 
+// Reads made together answer each on its own, as one read each would: the
+// bytes of each stream, "would block" for an idle one, 0 for a closed peer;
+// over seventy, more than one batch.
+TEST(SystemSockets, ReadsMadeTogetherAnswerEachOnItsOwn)
+{
+    Sockets& sockets = SystemSockets();
+    const Handle listener = sockets.Listen({kLoopbackIp, 0});
+    ASSERT_NE(listener, kInvalidHandle);
+    constexpr size_t kStreams = 70;
+    std::vector<Handle> clients;
+    std::vector<Handle> servers;
+    for (size_t i = 0; i < kStreams; ++i)
+    {
+        clients.push_back(sockets.Connect(sockets.LocalAddress(listener)));
+        Address peer;
+        servers.push_back(AcceptSoon(sockets, listener, &peer));
+        ASSERT_NE(clients.back(), kInvalidHandle);
+        ASSERT_NE(servers.back(), kInvalidHandle);
+    }
+    // Every third stream idle, stream 4 closed by its peer, the others with i + 1 bytes of i.
+    const auto idle = [](size_t i) { return i % 3 == 2; };
+    for (size_t i = 0; i < kStreams; ++i)
+    {
+        if (i == 4)
+            sockets.Close(clients[i]);
+        else if (!idle(i))
+            EXPECT_EQ(sockets.Send(clients[i], std::vector<uint8_t>(i + 1, uint8_t(i))).bytes,
+                      int32_t(i + 1));
+    }
+    std::vector<uint8_t> expected(kStreams);
+    for (size_t i = 0; i < kStreams; ++i)
+        expected[i] = idle(i) ? 0 : 1;
+    std::vector<uint8_t> readable;
+    for (int i = 0; i < 100000 && readable != expected; ++i)
+    {
+        readable.assign(kStreams, 0);
+        sockets.FindReadable(servers, readable);
+    }
+    ASSERT_EQ(readable, expected) << "loopback never delivered";
+
+    std::vector<std::vector<uint8_t>> buffers(kStreams, std::vector<uint8_t>(128, 0xEE));
+    std::vector<IncomingRead> reads;
+    for (size_t i = 0; i < kStreams; ++i)
+        reads.push_back({servers[i], buffers[i]});
+    std::vector<IoResult> results(reads.size(), IoResult{-5, IoError::Failed});
+    sockets.ReceiveEach(reads, results);
+    for (size_t i = 0; i < kStreams; ++i)
+    {
+        SCOPED_TRACE(i);
+        if (i == 4)
+        {
+            EXPECT_EQ(results[i].error, IoError::None);
+            EXPECT_EQ(results[i].bytes, 0);
+        }
+        else if (idle(i))
+            EXPECT_EQ(results[i].error, IoError::WouldBlock);
+        else
+        {
+            ASSERT_EQ(results[i].error, IoError::None);
+            ASSERT_EQ(results[i].bytes, int32_t(i + 1));
+            EXPECT_EQ(buffers[i][i], uint8_t(i));
+            EXPECT_EQ(buffers[i][i + 1], 0xEE) << "a read wrote past what it took";
+        }
+    }
+    // What was taken is gone from the streams.
+    std::vector<IoResult> again(kStreams, IoResult{-5, IoError::Failed});
+    sockets.ReceiveEach(reads, again);
+    for (size_t i = 0; i < kStreams; ++i)
+        EXPECT_EQ(again[i].error, i == 4 ? IoError::None : IoError::WouldBlock) << i;
+    for (size_t i = 0; i < kStreams; ++i)
+    {
+        sockets.Close(servers[i]);
+        if (i != 4) sockets.Close(clients[i]);
+    }
+    sockets.Close(listener);
+}
+
 TEST(ScriptedSockets, StepsComeInOrder)
 {
     ScriptedSockets sockets;
