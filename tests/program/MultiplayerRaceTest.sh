@@ -16,8 +16,8 @@
 # beside the test; stragglers are ended by their process ids. On a quiet
 # machine a case takes under a minute; the time-outs leave room for a busy one.
 # drawn: a windowless server and one client drawing the race in a small window
-# ("MPWindow=1", 160 x 100) until its first screenshot, when both are told to
-# exit on their terminal consoles (a drawing client is far slower than the
+# ("MPWindow=1", 160 x 100) until its first screenshot (typed on its terminal
+# console once its race is under way), when both are told to exit there (a drawing client is far slower than the
 # race under the sanitizer). Both must exit 0 without an error line, and the
 # screenshot must decode, hold more than one colour and show the sky that the
 # server's sky node replicated to the client at the top of the picture.
@@ -106,8 +106,12 @@ if [ "$case" = drawn ]; then
   instance client MPRole=client MPWindow=1 RESX=160 RESY=100 NetConnect=127.0.0.1:$port \
     NetDiscovery=127.0.0.1:$discovery
   exec 4>"$folder/client/in"
+  # A client that joins late sees none of the start's HUD events that take the
+  # screenshots: the test asks for one once the client's race is under way.
+  wait_for 300 1 "shot over the start ended$" "$logs/client.txt" || fail "the client's race did not start"
+  echo "gamescreenshot()" >&4
   shot=$folder/client/Shot0001.png
-  for ((tenth = 0; tenth < 3000; ++tenth)); do
+  for ((tenth = 0; tenth < 1200; ++tenth)); do
     [ -f "$shot" ] && break
     sleep 0.1
   done
