@@ -107,8 +107,12 @@ if [ "$case" = drawn ]; then
     NetDiscovery=127.0.0.1:$discovery
   exec 4>"$folder/client/in"
   # A client that joins late sees none of the start's HUD events that take the
-  # screenshots: the test asks for one once the client's race is under way.
+  # screenshots: the test asks for one once the client's race is under way,
+  # from the car's third camera, which looks ahead along the road rather than
+  # down on the car as the chase camera may at the start.
   wait_for 300 1 "shot over the start ended$" "$logs/client.txt" || fail "the client's race did not start"
+  echo "SetCamIndex(3)" >&4
+  sleep 2
   echo "gamescreenshot()" >&4
   shot=$folder/client/Shot0001.png
   for ((tenth = 0; tenth < 1200; ++tenth)); do
