@@ -16,11 +16,11 @@
 # beside the test; stragglers are ended by their process ids. On a quiet
 # machine a case takes under a minute; the time-outs leave room for a busy one.
 # drawn: a windowless server and one client drawing the race in a small window
-# ("MPWindow=1", 160 x 100) until its first screenshot (typed on its terminal
-# console once its race is under way), when both are told to exit there (a drawing client is far slower than the
-# race under the sanitizer). Both must exit 0 without an error line, and the
-# screenshot must decode, hold more than one colour and show the sky that the
-# server's sky node replicated to the client at the top of the picture.
+# ("MPWindow=1", 160 x 100) until it has taken four screenshots (typed on its
+# terminal console once its race is under way), when both are told to exit
+# there (a drawing client is far slower than the race under the sanitizer). Both must exit 0 without an error line, and the
+# screenshots must decode and hold more than one colour, one of them showing the
+# sky that the server's sky node replicated to the client at its top.
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$(realpath "$2") case=$3
 here=$(dirname "$(realpath "$0")")
@@ -107,20 +107,22 @@ if [ "$case" = drawn ]; then
     NetDiscovery=127.0.0.1:$discovery
   exec 4>"$folder/client/in"
   # A client that joins late sees none of the start's HUD events that take the
-  # screenshots: the test asks for one once the client's race is under way,
-  # from the car's third camera, which looks ahead along the road rather than
-  # down on the car as the chase camera may at the start.
+  # screenshots: the test asks for four once the client's race is under way,
+  # three seconds apart, since the chase camera may look down on the car
+  # without any sky for a while after the start.
   wait_for 300 1 "shot over the start ended$" "$logs/client.txt" || fail "the client's race did not start"
-  echo "SetCamIndex(3)" >&4
-  sleep 2
-  echo "gamescreenshot()" >&4
-  shot=$folder/client/Shot0001.png
-  for ((tenth = 0; tenth < 1200; ++tenth)); do
-    [ -f "$shot" ] && break
-    sleep 0.1
+  shots=()
+  for n in 1 2 3 4; do
+    echo "gamescreenshot()" >&4
+    shots+=("$folder/client/Shot000$n.png")
+    for ((tenth = 0; tenth < 600; ++tenth)); do
+      [ -f "${shots[-1]}" ] && break
+      sleep 0.1
+    done
+    [ -f "${shots[-1]}" ] || fail "the drawing client took no screenshot $n"
+    sleep 3
   done
-  [ -f "$shot" ] || fail "the drawing client took no screenshot"
-  # The shot is whole once the client has ended.
+  # The shots are whole once the client has ended.
   echo "exit()" >&4
   ended 60 client
   echo "exit()" >&3
@@ -129,8 +131,13 @@ if [ "$case" = drawn ]; then
   for name in server client; do
     ! grep -q '\^6' "$logs/$name.txt" || fail "$name printed an error line"
   done
-  cp "$shot" "$logs/"
-  fault=$(python3 "$here/CheckScreenshots.py" --sky 160 100 "$shot") || fail "$fault"
+  cp "${shots[@]}" "$logs/"
+  fault=$(python3 "$here/CheckScreenshots.py" 160 100 "${shots[@]}") || fail "$fault"
+  sky=
+  for shot in "${shots[@]}"; do
+    if python3 "$here/CheckScreenshots.py" --sky 160 100 "$shot" >/dev/null; then sky=$shot; fi
+  done
+  [ -n "$sky" ] || fail "none of the client's screenshots shows the sky at its top"
   echo "a client drew the multiplayer race under the sky the server's sky node replicated"
   exit 0
 fi
