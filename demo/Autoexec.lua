@@ -8,9 +8,11 @@ end
 
 note("Autoexec.lua ran from the working folder")
 -- "MPRole=server" or "MPRole=client" on the command line runs the multiplayer
--- race (Scripts\DemoMP.lua), windowless: three instances share one machine.
+-- race (Scripts\DemoMP.lua), windowless unless "MPWindow=1": three instances
+-- share one machine, and a player watching a client asks for its window.
 demoRole = getvar("MPRole")
-if demoRole == "" then
+demoDrawn = demoRole == "" or getvar("MPWindow") == "1"
+if demoDrawn then
     -- A window (on SDL's dummy driver without a display) with the video device.
     setwindowed()
     note("setwindowed() asked for a window")

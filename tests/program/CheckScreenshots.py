@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""CheckScreenshots.py <width> <height> <png>...: each PNG must decode (8-bit
-RGB or RGBA, not interlaced), be of the size given and hold more than one
-colour; prints the first fault and exits 1."""
+"""CheckScreenshots.py [--sky] <width> <height> <png>...: each PNG must decode
+(8-bit RGB or RGBA, not interlaced), be of the size given and hold more than one
+colour; with --sky the top eighth of each must be mostly the demo sky's blue
+(blue above green above red, blue at least 50 above red), which neither a clear
+colour nor the grey fog gives. Prints the first fault and exits 1."""
 import struct
 import sys
 import zlib
@@ -56,9 +58,20 @@ def rows(path):
     return width, height, channels, out
 
 
+def sky_share(lines, channels):
+    top = lines[:max(len(lines) // 8, 1)]
+    pixels = [line[x:x + 3] for line in top for x in range(0, len(line), channels)]
+    blue = sum(1 for r, g, b in pixels if b > g > r and b >= r + 50)
+    return blue / len(pixels)
+
+
 def main():
-    width, height = int(sys.argv[1]), int(sys.argv[2])
-    for path in sys.argv[3:]:
+    arguments = sys.argv[1:]
+    sky = arguments[:1] == ["--sky"]
+    if sky:
+        arguments = arguments[1:]
+    width, height = int(arguments[0]), int(arguments[1])
+    for path in arguments[2:]:
         try:
             w, h, channels, lines = rows(path)
         except (OSError, ValueError, zlib.error, struct.error) as fault:
@@ -70,6 +83,10 @@ def main():
         colours = {line[x:x + 3] for line in lines for x in range(0, len(line), channels)}
         if len(colours) < 2:
             print("%s is one colour" % path)
+            return 1
+        if sky and sky_share(lines, channels) < 0.75:
+            print("%s shows no sky at its top: %.0f%% of the top rows are sky blue" %
+                  (path, 100 * sky_share(lines, channels)))
             return 1
     return 0
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # MultiplayerRaceTest.sh <ruvex> <demo folder> direct
 # MultiplayerRaceTest.sh <ruvex> <demo folder> lobby <ruvex-lobby>
+# MultiplayerRaceTest.sh <ruvex> <demo folder> drawn
 # The demo's multiplayer race by the direct path or by a lobby of the lobby
 # service (ruvex-lobby on a free port, "LobbyBackend=lan"): a server and two clients,
 # each windowless in a fresh copy of the demo folder with its own write folder
@@ -14,11 +15,17 @@
 # finishes loading. The logs stay in multiplayer-<case>/
 # beside the test; stragglers are ended by their process ids. On a quiet
 # machine a case takes under a minute; the time-outs leave room for a busy one.
+# drawn: a windowless server and one client drawing the race in a small window
+# ("MPWindow=1", 160 x 100) until it has taken four screenshots (typed on its
+# terminal console once its race is under way), when both are told to exit
+# there (a drawing client is far slower than the race under the sanitizer). Both must exit 0 without an error line, and the
+# screenshots must decode and hold more than one colour, one of them showing the
+# sky that the server's sky node replicated to the client at its top.
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$(realpath "$2") case=$3
 here=$(dirname "$(realpath "$0")")
 case $case in
-direct) ;;
+direct | drawn) ;;
 lobby) service=$(realpath "$4") ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac
@@ -45,17 +52,20 @@ free_udp_port() {
   python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# instance <name> <arguments...>: the program in its own folder, in the background.
+# instance <name> <arguments...>: the program in its own folder, in the background,
+# reading its terminal console from $folder/<name>/in when that exists.
 instance() {
-  local name=$1
+  local name=$1 input=/dev/null
   shift
   mkdir -p "$folder/$name/xdg"
+  if [ -p "$folder/$name/in" ]; then input=$folder/$name/in; fi
   cp -r "$demo/Autoexec.lua" "$demo/Data.bin" "$demo/KRD" "$demo/Maps" "$demo/Vehicles" "$demo/Choppers" \
     "$folder/$name/"
   (cd "$folder/$name" && XDG_DATA_HOME="$folder/$name/xdg" exec "$ruvex" RandomSeed=7 DemoLaps=1 "$@" \
-    </dev/null >"$logs/$name.txt" 2>&1) &
+    <"$input" >"$logs/$name.txt" 2>&1) &
   pids[$name]=$!
 }
+
 
 # wait_for <seconds> <count> <pattern> <log>: until the log holds so many lines.
 wait_for() {
@@ -67,7 +77,70 @@ wait_for() {
   return 1
 }
 
+# ended <seconds> <name>...: waits for the instances to end by themselves, ends
+# the rest, and fails unless every one exited 0.
+ended() {
+  local seconds=$1 name code
+  shift
+  local deadline=$((SECONDS + seconds))
+  for name in "$@"; do
+    while kill -0 "${pids[$name]}" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+    kill "${pids[$name]}" 2>/dev/null && fail "$name did not end"
+    code=0
+    wait "${pids[$name]}" || code=$?
+    unset "pids[$name]"
+    [ "$code" = 0 ] || fail "$name ended with $code"
+  done
+}
+
 discovery=$(free_udp_port)
+if [ "$case" = drawn ]; then
+  # The test types into both terminal consoles: the server's on descriptor 3,
+  # the client's on 4.
+  mkdir -p "$folder/server" "$folder/client"
+  mkfifo "$folder/server/in" "$folder/client/in"
+  instance server MPRole=server NetPlayers=1 NetServer=127.0.0.1:0 NetDiscovery=127.0.0.1:$discovery
+  exec 3>"$folder/server/in"
+  wait_for 90 1 "^Direct game server at port " "$logs/server.txt" || fail "the server did not listen"
+  port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
+  instance client MPRole=client MPWindow=1 RESX=160 RESY=100 NetConnect=127.0.0.1:$port \
+    NetDiscovery=127.0.0.1:$discovery
+  exec 4>"$folder/client/in"
+  # A client that joins late sees none of the start's HUD events that take the
+  # screenshots: the test asks for four once the client's race is under way,
+  # three seconds apart, since the chase camera may look down on the car
+  # without any sky for a while after the start.
+  wait_for 300 1 "shot over the start ended$" "$logs/client.txt" || fail "the client's race did not start"
+  shots=()
+  for n in 1 2 3 4; do
+    echo "gamescreenshot()" >&4
+    shots+=("$folder/client/Shot000$n.png")
+    for ((tenth = 0; tenth < 600; ++tenth)); do
+      [ -f "${shots[-1]}" ] && break
+      sleep 0.1
+    done
+    [ -f "${shots[-1]}" ] || fail "the drawing client took no screenshot $n"
+    sleep 3
+  done
+  # The shots are whole once the client has ended.
+  echo "exit()" >&4
+  ended 60 client
+  echo "exit()" >&3
+  ended 60 server
+  grep -q "^Setting local progress to 1.00$" "$logs/client.txt" || fail "the client did not finish loading"
+  for name in server client; do
+    ! grep -q '\^6' "$logs/$name.txt" || fail "$name printed an error line"
+  done
+  cp "${shots[@]}" "$logs/"
+  fault=$(python3 "$here/CheckScreenshots.py" 160 100 "${shots[@]}") || fail "$fault"
+  sky=
+  for shot in "${shots[@]}"; do
+    if python3 "$here/CheckScreenshots.py" --sky 160 100 "$shot" >/dev/null; then sky=$shot; fi
+  done
+  [ -n "$sky" ] || fail "none of the client's screenshots shows the sky at its top"
+  echo "a client drew the multiplayer race under the sky the server's sky node replicated"
+  exit 0
+fi
 if [ "$case" = direct ]; then
   instance server MPRole=server NetServer=127.0.0.1:0 NetDiscovery=127.0.0.1:$discovery
   wait_for 90 1 "^Direct game server at port " "$logs/server.txt" || fail "the server did not listen"

@@ -46,6 +46,28 @@ function DemoRaceVariables()
     -- The shadow cascades of lights that ask for them (the mission's sun)
     -- are small, so that a software rasteriser keeps up with the race.
     var("ShadowSize", "256")
+    if not demoDrawn then
+        return
+    end
+    -- The race drawn lit: the sun's shadow cascades, bloom and overlay,
+    -- motion blur, the frame the size of the window, and the grass out to where
+    -- the chase camera, high above its car, looks down on the road; the
+    -- command line may set any of them otherwise.
+    for _, setting in ipairs({{"DynamicShadows", "1"}, {"PostFX", "1"}, {"MotionBlur", "1"}, {"ResX", "1024"},
+                              {"ResY", "768"}, {"VideoMode", "window"}, {"FoliageRange", "250"}}) do
+        if getvar(setting[1]) == "" then
+            var(setting[1], setting[2])
+        end
+    end
+end
+
+-- Debug mode while a game layer is made (make called with the rest), so that
+-- it registers the commands the run command types (SpawnDriver) and the HUD
+-- script's gamescreenshot.
+function DemoMakeGame(make, ...)
+    setdebug(473920618)
+    make(...)
+    setdebug(0)
 end
 
 function GameInit()
@@ -72,22 +94,7 @@ function GameInit()
     -- session questions. Its level loads behind the load screen, also in a
     -- run without a window.
     DemoRaceVariables()
-    -- The race drawn lit: the sun's shadow cascades, bloom and overlay,
-    -- motion blur, the frame the size of the window, and the grass out to where
-    -- the chase camera, high above its car, looks down on the road; the
-    -- command line may set any of them otherwise.
-    for _, setting in ipairs({{"DynamicShadows", "1"}, {"PostFX", "1"}, {"MotionBlur", "1"}, {"ResX", "1024"},
-                              {"ResY", "768"}, {"VideoMode", "window"}, {"FoliageRange", "250"}}) do
-        if getvar(setting[1]) == "" then
-            var(setting[1], setting[2])
-        end
-    end
-    -- Debug mode while the game layer is made, so that it registers the
-    -- commands the run command types (SpawnDriver) and the HUD script's
-    -- gamescreenshot.
-    setdebug(473920618)
-    createspgame("Demo")
-    setdebug(0)
+    DemoMakeGame(createspgame, "Demo")
     printmlpstack()
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do
         print("Demo: " .. name .. "() is " .. tostring(_G[name]()))

@@ -42,7 +42,7 @@ end
 
 function DemoLobbyGameInit()
     DemoRaceVariables()
-    createspgame("DemoLobby")
+    DemoMakeGame(createspgame, "DemoLobby")
     createmenu("Lobby")
     if demoRole == "lobbyserver" then
         steam_createlobby(2, demoLobbyMembers)

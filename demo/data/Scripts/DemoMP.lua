@@ -28,7 +28,7 @@ function DemoMPGameInit()
         var("NetPlayers", "2")
     end
     DemoRaceVariables()
-    createspgame("DemoMP")
+    DemoMakeGame(createspgame, "DemoMP")
     print("Demo: the " .. demoRole .. " of the multiplayer race started DemoMP")
 end
 
