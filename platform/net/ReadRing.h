@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+struct io_uring;
+
 namespace net
 {
 
@@ -21,7 +23,7 @@ public:
     ReadRing& operator=(const ReadRing&) = delete;
 
     // False when the reads go one by one.
-    bool IsOpen() const { return ring_ >= 0; }
+    bool IsOpen() const { return ring_ != nullptr; }
     // results[i] answers reads[i]; raw answers: bytes moved (0: the peer's
     // close) or the negated error number.
     void ReadEach(std::span<const IncomingRead> reads, std::span<int32_t> results);
@@ -32,22 +34,9 @@ private:
     void ReadBatch(std::span<const IncomingRead> reads, std::span<int32_t> results);
     void Close();
 
-    int ring_ = -1;
+    io_uring* ring_ = nullptr;
     uint32_t batch_ = 0;
     unsigned entries_ = 0;
-    void* submissionMap_ = nullptr;
-    size_t submissionMapSize_ = 0;
-    void* completionMap_ = nullptr;
-    size_t completionMapSize_ = 0;
-    void* entriesMap_ = nullptr;
-    size_t entriesMapSize_ = 0;
-    unsigned* submissionTail_ = nullptr;
-    unsigned submissionMask_ = 0;
-    unsigned* submissionArray_ = nullptr;
-    unsigned* completionHead_ = nullptr;
-    unsigned* completionTail_ = nullptr;
-    unsigned completionMask_ = 0;
-    void* completions_ = nullptr;
 };
 
 } // namespace net
