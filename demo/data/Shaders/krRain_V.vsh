@@ -1,4 +1,4 @@
-// A rain streak: the 1000-unit cloud is shrunk to a 400-unit cell, dense
+// A rain streak: the 1000-unit cloud is shrunk to a 300-unit cell, dense
 // enough to be seen as rain, and each point is moved by whole cells to its
 // copy nearest the camera ("CamPos"), so the cloud always surrounds the
 // viewer and its streaks stay put in the world as the camera moves. u spreads
@@ -18,8 +18,8 @@ struct RainVertexOut
 RainVertexOut main(float3 p : POSITION, float2 uv : TEXCOORD0)
 {
     float3 right = normalize(float3(View[0].x, View[1].x, View[2].x));
-    float3 offset = p * 0.4 - CamPos.xyz;
-    float3 nearest = offset - 400.0 * floor(offset / 400.0 + 0.5);
+    float3 offset = p * 0.3 - CamPos.xyz;
+    float3 nearest = offset - 300.0 * floor(offset / 300.0 + 0.5);
     float3 world = CamPos.xyz + nearest + right * ((uv.x - 0.5) * 0.4) - float3(0.0, uv.y * 10.0, 0.0);
     RainVertexOut o;
     o.position = mul(float4(world, 1.0), ViewProj);
