@@ -88,6 +88,7 @@ struct EnvironmentPixelsRig
                                "AlphaOp='SelectArg1' AlphaArg1='Texture'/></Root>");
         RegisterTextureLoaders();
         viewProj = canvas.world.AddParam(krString(u"ViewProj"), krShaderParamMatrix, false, true);
+        camPos = canvas.world.AddParam(krString(u"CamPos"), krShaderParamVector, false, true);
         const krColor dark{0.08f, 0.1f, 0.14f, 1.0f};
         canvas.video->Clear(3, &dark, 1.0f, 0);
     }
@@ -101,6 +102,7 @@ struct EnvironmentPixelsRig
         canvas.LookThrough(camera);
         const krMatrix44 vp = camera.GetViewProjection();
         canvas.world.SetMatrix44(viewProj, &vp.m[0][0]);
+        canvas.world.SetData(camPos, &eye, int32_t(sizeof(eye)));
     }
     krRenderContext Pass(int32_t style = 0)
     {
@@ -115,6 +117,7 @@ struct EnvironmentPixelsRig
     meshpixels::CanvasGame<TestRunningGame> game;
     krCamera camera;
     uint32_t viewProj = 0;
+    uint32_t camPos = 0;
 };
 
 void DrawSkyPixels(float rotation, const char* golden)
@@ -141,9 +144,10 @@ TEST(krEnvironmentPixels, RainOverAPlainBackground)
 {
     EnvironmentPixelsRig rig;
     rig.canvas.meshes.Put(u"Rain.KRT", EnvironmentPixelsKrt(krt::DrawPattern(8, 8, 8, 0xFFFFFFFFu, 0)));
-    // Looking through the whole cloud with a narrow view, so that the far
-    // streaks cover pixels at all: they are thin and faint.
-    rig.Aim({0, 500, 500}, 0.0f, 0.2f);
+    // An ordinary view far outside the cube the streaks were laid out in:
+    // the cloud is carried round the camera, and its near streaks are big
+    // enough to be seen.
+    rig.Aim({4321, 60, -2750}, 0.0f, 1.0471976f);
     krRain rain;
     ASSERT_NE(rain.GetTexture(), nullptr);
     const int32_t style = GetShaderStyleId(krString(u"RenderWorldAlphaNoLight"));
