@@ -2,6 +2,7 @@
 // the instances streamed into a ring that is never rewritten where a pending
 // draw still reads.
 #include "engine/core/config/krVariables.h"
+#include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideo.h"
@@ -101,10 +102,7 @@ void krBillboardFoliage::Render(const krRenderContext& message, const krFoliageM
 bool krBillboardFoliage::ShouldDraw(const krRenderContext& message) const
 {
     if (!shader_) return false;
-    const int32_t style = message.style != 0 ? message.style : shader_->DefaultStyleId;
-    const std::vector<uint32_t>& table = shader_->StyleTable ? *shader_->StyleTable : EmptyShaderStyleTable();
-    const uint32_t passMask = style >= 0 && size_t(style) < table.size() ? table[size_t(style)] : 0;
-    if ((message.passBit & passMask) == 0) return false;
+    if ((krBlockPassMask(shader_.get(), message.style) & message.passBit) == 0) return false;
     const BillboardStyles& styles = BillboardStyleIds();
     if (message.style == styles.simple) return true;
     if (krVariables.Get(u"FoliageQuality").GetInt(0) != 0) return message.style == styles.noMotion;

@@ -1,6 +1,7 @@
 #include "game/fx/particles/krRingGeometry.h"
 
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
@@ -81,11 +82,7 @@ void krRingGeometry::DrawSlots(krVideo& video, int32_t from, int32_t count) cons
 
 bool krShaderDrawsInPass(const krShader* shader, const krRenderContext& pass)
 {
-    if (!shader) return false;
-    const int32_t style = pass.style != 0 ? pass.style : shader->DefaultStyleId;
-    const std::vector<uint32_t>& table = shader->StyleTable ? *shader->StyleTable : EmptyShaderStyleTable();
-    const uint32_t mask = style >= 0 && size_t(style) < table.size() ? table[size_t(style)] : 0;
-    return (mask & pass.passBit) != 0;
+    return (krBlockPassMask(shader, pass.style) & pass.passBit) != 0;
 }
 
 krVideo* krEffectVideo()
