@@ -2,7 +2,6 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/core/math/krRandom.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/runtime/krEngine.h"
@@ -54,14 +53,23 @@ void krAmbientSound::Update(krUpdateData* update)
         return;
     }
     timer = kNoEndTimeout;
-    const krString& file = files[size_t(RandomInt()) % files.size()];
+    const krString& file = files[size_t(DrawPick()) % files.size()];
     // The one-shot belongs to no group: the group's volume goes in once, here.
     const float volume = SoundVolumeGroup().GetVolume();
     if (krAudio* audio = krEngine::Global().GetAudio())
         audio->PlayTempSound(file, position, minDistance, maxDistance, volume, this);
 }
 
+int krAmbientSound::DrawPick()
+{
+    if (picked) return ownDraws.NextInt();
+    picked = true;
+    const int first = RandomInt();
+    ownDraws = krRandomSequence(uint32_t(first));
+    return first;
+}
+
 void krAmbientSound::OnFinished()
 {
-    timer = RandomFloat(kPauseMin, kPauseMax);
+    timer = ownDraws.NextFloat(kPauseMin, kPauseMax);
 }

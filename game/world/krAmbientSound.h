@@ -2,13 +2,17 @@
 // A level-placed ambient sound: a point with a distance range that plays the
 // files "Audio\Ambient\<name>*.WAV". One file loops, positioned, in the sound
 // effects group; several play one at a time in random order, each followed by
-// a pause of 5 to 10 seconds; none leaves the emitter silent.
+// a pause of 5 to 10 seconds; none leaves the emitter silent. The first pick
+// is one draw of the shared sequence, at the first update; the pauses and later
+// picks, whose moments follow the audio clock, come from a sequence of the
+// emitter's own seeded by it, so sounds ending never move a seeded race.
 //
 // The emitter hears of a one-shot's end through its krSoundEvent part. The
 // audio device forgets it when the emitter goes, so a one-shot still playing
 // then never calls back.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
+#include "engine/core/math/krRandom.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krSoundSource.h"
@@ -50,4 +54,10 @@ public:
     std::vector<krString> files;
     krSound* loop = nullptr;
     float timer = 0.0f;
+
+private:
+    int DrawPick();
+
+    krRandomSequence ownDraws;
+    bool picked = false;
 };

@@ -9,6 +9,18 @@ namespace
 
 thread_local uint32_t randomState = 1;
 
+int NextRandomInt(uint32_t& state)
+{
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+float RandomFloatFrom(int draw, float a, float b)
+{
+    const float step = (b - a) / 32767.0f;
+    return static_cast<float>(draw) * step + a;
+}
+
 } // namespace
 
 void SeedRandom(uint32_t seed)
@@ -23,15 +35,22 @@ uint32_t GetRandomState()
 
 int RandomInt()
 {
-    randomState = randomState * 214013u + 2531011u;
-    return static_cast<int>((randomState >> 16) & 0x7FFF);
+    return NextRandomInt(randomState);
 }
 
 float RandomFloat(float a, float b)
 {
-    const float r = static_cast<float>(RandomInt());
-    const float step = (b - a) / 32767.0f;
-    return r * step + a;
+    return RandomFloatFrom(RandomInt(), a, b);
+}
+
+int krRandomSequence::NextInt()
+{
+    return NextRandomInt(state_);
+}
+
+float krRandomSequence::NextFloat(float a, float b)
+{
+    return RandomFloatFrom(NextInt(), a, b);
 }
 
 krVertex RandomVector(float minLength, float maxLength)

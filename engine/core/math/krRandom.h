@@ -21,6 +21,21 @@ int RandomInt();
 // A uniform value in [a, b] from one draw.
 float RandomFloat(float a, float b);
 
+// A generator of its own under the same rule, for draws made at moments the
+// simulation does not fix (a sound ending on the audio clock): taken from the
+// thread's sequence they would shift every later draw and a seeded run would
+// no longer replay.
+class krRandomSequence
+{
+public:
+    explicit krRandomSequence(uint32_t seed = 1) : state_(seed) {}
+    int NextInt();
+    float NextFloat(float a, float b);
+
+private:
+    uint32_t state_;
+};
+
 // A vector (w = 0) of length in [minLength, maxLength]. Azimuth and polar angle
 // are drawn uniformly, so directions gather toward the z poles.
 krVertex RandomVector(float minLength, float maxLength);

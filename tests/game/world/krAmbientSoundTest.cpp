@@ -138,18 +138,25 @@ TEST_F(krAmbientSoundTest, SeveralFilesPlayOneAtATimeWithPausesOfFiveToTenSecond
     EXPECT_EQ(audio.oneShots[0].max, 20.0f);
     EXPECT_EQ(audio.oneShots[0].event, sea.get());
     EXPECT_EQ(sea->timer, krAmbientSound::kNoEndTimeout);
+    // Ends come on the audio clock: what they draw must not move the shared
+    // sequence, or a seeded race would differ from run to run.
+    const uint32_t shared = GetRandomState();
     for (int i = 0; i < 20; ++i)
     {
         sea->OnFinished();
         EXPECT_GE(sea->timer, 5.0f);
         EXPECT_LE(sea->timer, 10.0f);
     }
+    EXPECT_EQ(GetRandomState(), shared);
     Step(*sea, 4.0f);
     EXPECT_EQ(audio.oneShots.size(), 1u);
     Step(*other, 1.0f / 60);
     EXPECT_EQ(audio.oneShots.size(), 2u) << "each emitter has its own timer";
+    const uint32_t afterOthersFirstPick = GetRandomState();
+    EXPECT_NE(afterOthersFirstPick, shared);
     Step(*sea, 6.5f);
     EXPECT_EQ(audio.oneShots.size(), 3u);
+    EXPECT_EQ(GetRandomState(), afterOthersFirstPick) << "a later pick is the emitter's own draw";
     sea.reset();
     ASSERT_EQ(audio.forgotten.size(), 1u);
 }
