@@ -215,6 +215,17 @@ bool LoopbackLobbyPlatform::SendP2PPacket(uint64_t user, std::span<const uint8_t
     return true;
 }
 
+void LoopbackLobbyPlatform::SendP2PPacketToEach(std::span<const uint64_t> users,
+                                                std::span<const uint8_t> bytes, SendType type)
+{
+    if (!started_) return;
+    for (const uint64_t user : users)
+        if (LoopbackLobbyPlatform* const* receiver = reached_.Find(user))
+            hub_.SendKnown(id_, **receiver, bytes, type);
+        else
+            SendP2PPacket(user, bytes, type);
+}
+
 bool LoopbackLobbyPlatform::ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet)
 {
     PacketInPlace read;

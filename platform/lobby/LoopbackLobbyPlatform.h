@@ -59,6 +59,8 @@ public:
     int32_t GetLobbyMemberLimit(uint64_t lobby) const override;
 
     bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) override;
+    void SendP2PPacketToEach(std::span<const uint64_t> users, std::span<const uint8_t> bytes,
+                             SendType type) override;
     bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) override;
     // Always in place.
     size_t ReadP2PPacketsInPlace(std::span<uint8_t> buffer, std::span<PacketInPlace> packets) override;
