@@ -99,7 +99,8 @@ private:
     // Kept out of line, so that the check above stays inside every caller.
     [[gnu::noinline]] const SessionIds& ReadIds(const krSteamSession& session);
     void RegisterHandlers();
-    void Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes);
+    // Inside the pump's loop, which is its only caller.
+    [[gnu::always_inline]] inline void Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes);
     // The gate's row of the message; null when it has none.
     const krDeliveryRule* RuleOf(int32_t messageId);
     // Rare, so kept out of the way of the delivery that calls it.
