@@ -93,9 +93,12 @@ TEST(LoopbackLobbyPlatform, AFanOutSendsWhatASendToEachUserWouldInTheSameOrderWi
         ASSERT_TRUE(peers[w]->Started());
     }
     const auto& users = peers[0]->users;
-    // Strangers first, then known users; oneself, an unknown id, a repeat.
-    const std::vector<uint64_t> to = {users[1]->GetSteamID(), users[2]->GetSteamID(), users[0]->GetSteamID(),
-                                      0x0110000100999999ull, users[2]->GetSteamID()};
+    // Strangers first, then known users; oneself, an unknown id, repeats;
+    // longer than the runs the platform looks up at once.
+    std::vector<uint64_t> to;
+    for (int copy = 0; copy < 4; ++copy)
+        to.insert(to.end(), {users[1]->GetSteamID(), users[2]->GetSteamID(), users[0]->GetSteamID(),
+                             0x0110000100999999ull, users[2]->GetSteamID()});
     for (int round = 0; round < 40; ++round)
         for (size_t w = 0; w < 2; ++w)
         {
@@ -112,7 +115,7 @@ TEST(LoopbackLobbyPlatform, AFanOutSendsWhatASendToEachUserWouldInTheSameOrderWi
     {
         const Received oneByOne = ReadPass(*peers[0]->users[u]);
         EXPECT_EQ(ReadPass(*peers[1]->users[u]), oneByOne) << u;
-        EXPECT_GT(oneByOne.size(), 20u) << u;
+        EXPECT_GT(oneByOne.size(), 80u) << u;
         for (size_t w = 0; w < 2; ++w)
             peers[w]->users[u]->RunCallbacks();
         EXPECT_EQ(peers[1]->logs[u]->Count(kP2PSessionRequest), peers[0]->logs[u]->Count(kP2PSessionRequest));
