@@ -59,6 +59,9 @@ const krSteamLayer::SessionIds& krSteamLayer::ReadIds(const krSteamSession& sess
     ids_.players.resize(session.GetPlayerCount());
     for (size_t i = 0; i < ids_.players.size(); ++i)
         ids_.players[i] = session.GetPlayerSteamId(i);
+    ids_.guests.clear();
+    for (const uint64_t player : ids_.players)
+        if (player != ids_.host) ids_.guests.push_back(player);
     return ids_;
 }
 
@@ -121,8 +124,7 @@ void krSteamLayer::Broadcast(int32_t target, int32_t messageId, std::span<const 
     const std::span<const uint8_t> packet = Frame(target, messageId, payload);
     if (packet.empty()) return;
     // Sending runs no game code, so the players stay as they are meanwhile.
-    for (const uint64_t player : ids.players)
-        if (player != host || toHostToo) platform_->SendP2PPacket(player, packet, hostType);
+    platform_->SendP2PPacketToEach(toHostToo ? ids.players : ids.guests, packet, hostType);
 }
 
 void krSteamLayer::BroadcastP2PPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload)

@@ -83,6 +83,8 @@ private:
         uint64_t local = 0;
         uint64_t host = 0;
         std::vector<uint64_t> players;
+        // The players but the host, in the same order.
+        std::vector<uint64_t> guests;
     };
 
     krSteamSession* Session() const;
@@ -97,10 +99,13 @@ private:
     // Kept out of line, so that the check above stays inside every caller.
     [[gnu::noinline]] const SessionIds& ReadIds(const krSteamSession& session);
     void RegisterHandlers();
-    void Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes);
+    // Inside the pump's loop, which is its only caller.
+    [[gnu::always_inline]] inline void Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes);
     // The gate's row of the message; null when it has none.
     const krDeliveryRule* RuleOf(int32_t messageId);
-    void Drop(const char* reason, uint64_t sender, int32_t messageId, size_t length);
+    // Rare, so kept out of the way of the delivery that calls it.
+    [[gnu::cold, gnu::noinline]] void Drop(const char* reason, uint64_t sender, int32_t messageId,
+                                           size_t length);
     // To the host from a client; from the host to every other player, and to
     // itself too when asked.
     void Broadcast(int32_t target, int32_t messageId, std::span<const uint8_t> payload,

@@ -26,6 +26,13 @@ size_t LobbyPlatform::RunCallbacks()
     return std::exchange(dropped_, 0);
 }
 
+void LobbyPlatform::SendP2PPacketToEach(std::span<const uint64_t> users, std::span<const uint8_t> bytes,
+                                        SendType type)
+{
+    for (const uint64_t user : users)
+        SendP2PPacket(user, bytes, type);
+}
+
 size_t LobbyPlatform::ReadP2PPacketsInPlace(std::span<uint8_t> buffer, std::span<PacketInPlace> packets)
 {
     ReceivedPacket packet;

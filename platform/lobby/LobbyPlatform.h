@@ -162,6 +162,10 @@ public:
 
     // Packets, on channel 0 only.
     virtual bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) = 0;
+    // The same packet to each user in turn, as a SendP2PPacket call for each
+    // would send it: one call for a whole broadcast.
+    virtual void SendP2PPacketToEach(std::span<const uint64_t> users, std::span<const uint8_t> bytes,
+                                     SendType type);
     // Takes the next packet off the queue into the buffer; false when none.
     virtual bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) = 0;
     // Takes up to packets.size() of the next packets off the queue; gives the

@@ -61,9 +61,8 @@ LoopbackLobbyPlatform* LoopbackLobbyHub::FindUser(uint64_t id) const
     return found ? *found : nullptr;
 }
 
-bool LoopbackLobbyHub::DropUnreliable()
+bool LoopbackLobbyHub::DrawUnreliableDrop()
 {
-    if (dropRate_ <= 0.0) return false;
     // The 32-bit xorshift: enough spread for a share, and repeatable.
     dropState_ ^= dropState_ << 13;
     dropState_ ^= dropState_ >> 17;
@@ -83,13 +82,6 @@ bool LoopbackLobbyHub::Send(uint64_t sender, uint64_t receiver, std::span<const 
     }
     target->Inbox().Push(sequence_++, sender, bytes);
     return true;
-}
-
-void LoopbackLobbyHub::SendKnown(uint64_t sender, LoopbackLobbyPlatform& receiver,
-                                 std::span<const uint8_t> bytes, SendType type)
-{
-    if (type == SendType::UnreliableNoDelay && DropUnreliable()) return;
-    receiver.Inbox().Push(sequence_++, sender, bytes);
 }
 
 LoopbackLobbyHub::Lobby* LoopbackLobbyHub::FindLobby(uint64_t id)

@@ -41,9 +41,11 @@ public:
 
     // Into the receiver's queue; false when the receiver is not on the hub.
     bool Send(uint64_t sender, uint64_t receiver, std::span<const uint8_t> bytes, SendType type);
-    // The same to a receiver on the hub that knows the sender already.
-    void SendKnown(uint64_t sender, LoopbackLobbyPlatform& receiver, std::span<const uint8_t> bytes,
-                   SendType type);
+    // The same to a receiver on the hub that knows the sender already; inline
+    // with the receiver's queue (LoopbackLobbyPlatform.h), as it runs for every
+    // packet and receiver.
+    inline void SendKnown(uint64_t sender, LoopbackLobbyPlatform& receiver, std::span<const uint8_t> bytes,
+                          SendType type);
     uint64_t Sequence() const { return sequence_; }
 
     using Lobby = LobbyRecord;
@@ -81,7 +83,8 @@ public:
 private:
     void TellMembers(const Lobby& lobby, const Event& event, uint64_t except = 0);
     void PostTo(uint64_t user, const Event& event);
-    bool DropUnreliable();
+    bool DropUnreliable() { return dropRate_ > 0.0 && DrawUnreliableDrop(); }
+    bool DrawUnreliableDrop();
     void Index(LoopbackLobbyPlatform& user);
 
     std::vector<LoopbackLobbyPlatform*> users_;

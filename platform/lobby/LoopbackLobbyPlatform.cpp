@@ -4,6 +4,7 @@
 #include "platform/lobby/LoopbackLobbyHub.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lobby
 {
@@ -213,6 +214,31 @@ bool LoopbackLobbyPlatform::SendP2PPacket(uint64_t user, std::span<const uint8_t
     LoopbackLobbyPlatform* receiver = hub_.FindUser(user);
     if (receiver && receiver->Knows(id_)) reached_.Set(user, receiver);
     return true;
+}
+
+void LoopbackLobbyPlatform::SendP2PPacketToEach(std::span<const uint64_t> users,
+                                                std::span<const uint8_t> bytes, SendType type)
+{
+    if (!started_) return;
+    // The receivers of a run are looked up before any is sent to, so that the
+    // look-ups overlap instead of each waiting for the send before it. A
+    // send to a stranger only adds receivers, so those found stay valid.
+    constexpr size_t kRun = 16;
+    std::array<LoopbackLobbyPlatform*, kRun> found;
+    for (size_t first = 0; first < users.size(); first += kRun)
+    {
+        const std::span<const uint64_t> run = users.subspan(first, std::min(kRun, users.size() - first));
+        for (size_t i = 0; i < run.size(); ++i)
+        {
+            LoopbackLobbyPlatform* const* receiver = reached_.Find(run[i]);
+            found[i] = receiver ? *receiver : nullptr;
+        }
+        for (size_t i = 0; i < run.size(); ++i)
+            if (found[i])
+                hub_.SendKnown(id_, *found[i], bytes, type);
+            else
+                SendP2PPacket(run[i], bytes, type);
+    }
 }
 
 bool LoopbackLobbyPlatform::ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet)

@@ -6,6 +6,7 @@
 // destructor) tells the others it became unreachable.
 #include "platform/lobby/LobbyPlatform.h"
 #include "platform/lobby/LoopbackIdTable.h"
+#include "platform/lobby/LoopbackLobbyHub.h"
 #include "platform/lobby/LoopbackPacketQueue.h"
 
 #include <map>
@@ -13,8 +14,6 @@
 
 namespace lobby
 {
-
-class LoopbackLobbyHub;
 
 class LoopbackLobbyPlatform final : public LobbyPlatform
 {
@@ -59,6 +58,8 @@ public:
     int32_t GetLobbyMemberLimit(uint64_t lobby) const override;
 
     bool SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type) override;
+    void SendP2PPacketToEach(std::span<const uint64_t> users, std::span<const uint8_t> bytes,
+                             SendType type) override;
     bool ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet) override;
     // Always in place.
     size_t ReadP2PPacketsInPlace(std::span<uint8_t> buffer, std::span<PacketInPlace> packets) override;
@@ -100,5 +101,12 @@ private:
     std::map<std::string, float, std::less<>> stats_;
     std::vector<std::string> achievements_;
 };
+
+void LoopbackLobbyHub::SendKnown(uint64_t sender, LoopbackLobbyPlatform& receiver,
+                                 std::span<const uint8_t> bytes, SendType type)
+{
+    if (type == SendType::UnreliableNoDelay && DropUnreliable()) return;
+    receiver.Inbox().Push(sequence_++, sender, bytes);
+}
 
 } // namespace lobby

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -27,7 +28,23 @@ public:
         size_t length;
     };
 
-    void Push(uint64_t sequence, uint64_t sender, std::span<const uint8_t> bytes);
+    // Inline, as it runs for every packet and receiver.
+    void Push(uint64_t sequence, uint64_t sender, std::span<const uint8_t> bytes)
+    {
+        Batch& batch = arriving_;
+        // The record after the header starts on the next boundary.
+        const size_t offset =
+            ((batch.used + kP2PHeaderBytes + kRecordAlign - 1) & ~(kRecordAlign - 1)) - kP2PHeaderBytes;
+        const size_t end = offset + bytes.size();
+        if (end + kRecordSlack > batch.storage.size() * kRecordAlign || batch.count == batch.packets.size())
+            [[unlikely]]
+            Grow(batch, end);
+        if (!bytes.empty())
+            std::memcpy(reinterpret_cast<uint8_t*>(batch.storage.data()) + offset, bytes.data(),
+                        bytes.size());
+        batch.used = end;
+        batch.packets[batch.count++] = {sequence, sender, offset, bytes.size()};
+    }
     // The oldest packet; null when none waits. A call may move the packets
     // arrived since the last one into the batch being read.
     const Packet* Front();
@@ -41,15 +58,26 @@ public:
         return {reinterpret_cast<uint8_t*>(reading_.storage.data()) + packet.offset, packet.length};
     }
     void Pop();
-    size_t Size() const { return reading_.packets.size() - head_ + arriving_.packets.size(); }
+    size_t Size() const { return reading_.count - head_ + arriving_.count; }
 
 private:
+    static constexpr size_t kRecordAlign = alignof(std::max_align_t);
+    // Bytes kept readable past every packet, so that a receiver reading its
+    // record type whole past a shorter payload stays inside the storage, as it
+    // would in a record copied to the receiving end's buffer.
+    static constexpr size_t kRecordSlack = 512;
+
+    // Its first count packets are taken; the vectors only grow, so that the
+    // push needs no allocation of its own.
     struct Batch
     {
         std::vector<Packet> packets;
+        size_t count = 0;
         std::vector<std::max_align_t> storage;
         size_t used = 0;
     };
+    // Room for one more packet ending at end, and the slack past it.
+    [[gnu::noinline]] static void Grow(Batch& batch, size_t end);
 
     Batch reading_;
     Batch arriving_;

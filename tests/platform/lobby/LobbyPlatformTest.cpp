@@ -80,6 +80,48 @@ TEST(LoopbackLobbyPlatform, UnreliablePacketsAreDroppedAtTheSetRateReliableOnesN
     EXPECT_LT(unreliable, 280);
 }
 
+TEST(LoopbackLobbyPlatform, AFanOutSendsWhatASendToEachUserWouldInTheSameOrderWithTheSameDrops)
+{
+    // Two equal hubs: one sends each packet to the users one call at a time,
+    // the other in one call for all of them.
+    std::array<lobbytest::LoopbackWorld, 2> worlds;
+    std::array<std::unique_ptr<Peers>, 2> peers;
+    for (size_t w = 0; w < 2; ++w)
+    {
+        worlds[w].hub.SetUnreliableDropRate(0.5, 7);
+        peers[w] = std::make_unique<Peers>(worlds[w], 3);
+        ASSERT_TRUE(peers[w]->Started());
+    }
+    const auto& users = peers[0]->users;
+    // Strangers first, then known users; oneself, an unknown id, repeats;
+    // longer than the runs the platform looks up at once.
+    std::vector<uint64_t> to;
+    for (int copy = 0; copy < 4; ++copy)
+        to.insert(to.end(), {users[1]->GetSteamID(), users[2]->GetSteamID(), users[0]->GetSteamID(),
+                             0x0110000100999999ull, users[2]->GetSteamID()});
+    for (int round = 0; round < 40; ++round)
+        for (size_t w = 0; w < 2; ++w)
+        {
+            const SendType type = round % 4 == 3 ? SendType::Reliable : SendType::UnreliableNoDelay;
+            const std::vector<uint8_t> bytes = Bytes("p" + std::to_string(round));
+            LobbyPlatform& sender = *peers[w]->users[size_t(round) % 2];
+            if (w == 0)
+                for (const uint64_t user : to)
+                    sender.SendP2PPacket(user, bytes, type);
+            else
+                sender.SendP2PPacketToEach(to, bytes, type);
+        }
+    for (size_t u = 0; u < 3; ++u)
+    {
+        const Received oneByOne = ReadPass(*peers[0]->users[u]);
+        EXPECT_EQ(ReadPass(*peers[1]->users[u]), oneByOne) << u;
+        EXPECT_GT(oneByOne.size(), 80u) << u;
+        for (size_t w = 0; w < 2; ++w)
+            peers[w]->users[u]->RunCallbacks();
+        EXPECT_EQ(peers[1]->logs[u]->Count(kP2PSessionRequest), peers[0]->logs[u]->Count(kP2PSessionRequest));
+    }
+}
+
 TEST(LoopbackLobbyPlatform, PacketsToAUserWhoLeftGoToWhoeverTakesItsIdNext)
 {
     LoopbackLobbyHub hub;
