@@ -50,18 +50,17 @@ function MenuUpdatePhysics(dt)
     end
 end
 
--- The first object a car breaks (the crate in the first gate): its boards
--- and smoke in the air once the break's camera shake is over
--- ("Shot0002.png"). The shake is added for half a second and then dies away
--- to a third every fifth of a second: 0.9 s after the break it tilts the view by
--- about a degree, while the boards and the smoke are still in the air.
+-- The first object a car breaks (the crate in the first gate): its boards,
+-- splinters and smoke in the air and its flash fading ("Shot0002.png"), 0.4 s
+-- after the break, while the cars that broke it have not yet left it behind
+-- the camera (the view still shakes a little).
 -- DemoHud.lua, read first, prints each break.
 local demoHudDestroyObject = HUD_DestroyObject
 function HUD_DestroyObject(car, cost)
     demoHudDestroyObject(car, cost)
     if not demoBreakShot then
         demoBreakShot = true
-        demoBreakShotAt = (demoRaceTime or 0) + 0.9
+        demoBreakShotAt = (demoRaceTime or 0) + 0.4
     end
 end
 

@@ -13,7 +13,6 @@
 #include "tests/game/fx/mesh/krMeshEffectRig.h"
 #include "tests/game/fx/particles/krKindTestFeed.h"
 #include "tests/support/krSourceRoot.h"
-#include "tools/mesh/MeshWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -232,9 +231,7 @@ TEST(krEffectEmitterTest, TheDemoCrateThrowsSmokingEmbersAndACarHitThrowsSparks)
         std::replace(path.begin(), path.end(), '/', '\\');
         rig.Put(path, DemoEmberFile(file));
     }
-    // The global effect's crate container names one file.
-    const std::vector<uint8_t> crate = meshfile::WriteMesh(meshfile::CrateBurstMesh("Debris.KRS"));
-    rig.Put("Models\\CrateBurst.KRM", std::string(crate.begin(), crate.end()));
+    rig.PutDemoMeshes();
     rig.Spawn("Misc\\GlobalFX.xml", {}, false);
     auto* smoke = krContainerRegistry<krParticleContainer>::Find(krString(u"Smoke").Hash());
     auto* sparks = krContainerRegistry<krSparkContainer>::Find(krString(u"Sparks").Hash());

@@ -76,6 +76,21 @@ struct MeshEffectRig : EffectRig
         RegisterEffectPartMaker("ExplodingMesh", nullptr);
     }
 
+    // The meshes the demo's global effect names beside the debris: the crate
+    // that bursts and the splinters that only fly.
+    void PutDemoMeshes()
+    {
+        const std::vector<uint8_t> crate = meshfile::WriteMesh(meshfile::CrateBurstMesh("Debris.KRS"));
+        Put("Models\\CrateBurst.KRM", std::string(crate.begin(), crate.end()));
+        for (int i = 1; i <= 2; ++i)
+        {
+            const float half = 0.5f + float(i);
+            const std::vector<uint8_t> bytes =
+                meshfile::WriteMesh(meshfile::BoxMesh({half, half, half, 0.0f}, "Debris.KRS"));
+            Put("Models\\Splinter" + std::to_string(i) + ".KRM", std::string(bytes.begin(), bytes.end()));
+        }
+    }
+
     // The global effect declaring the container, in the scene; its container.
     krMeshContainer* Debris(const std::string& attributes = R"(Name="Debris" FileName="Models\Debris*.KRM")")
     {

@@ -50,8 +50,7 @@ TEST_F(krThrownMeshEffectTest, TheDemoCrateThrowsTheGlobalDebris)
     rig.Put("Misc\\GlobalFX.xml", DemoDebrisFile("Misc/GlobalFX.xml"));
     rig.Put("FX\\CrateExplode.XML", DemoDebrisFile("FX/CrateExplode.XML"));
     rig.Put("FX\\Ember.XML", DemoDebrisFile("FX/Ember.XML"));
-    const std::vector<uint8_t> crate = meshfile::WriteMesh(meshfile::CrateBurstMesh("Debris.KRS"));
-    rig.Put("Models\\CrateBurst.KRM", std::string(crate.begin(), crate.end()));
+    rig.PutDemoMeshes();
     rig.Spawn("Misc\\GlobalFX.xml", {}, false);
     rig.Spawn("FX\\CrateExplode.XML");
     for (int step = 0; step < 30; ++step)
