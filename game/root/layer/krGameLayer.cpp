@@ -1,5 +1,6 @@
 #include "game/root/layer/krGameLayer.h"
 
+#include "editor/krMissionEditorStandIn.h"
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"

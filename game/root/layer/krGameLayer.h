@@ -24,6 +24,7 @@ class krEngine;
 class krEntityCamera;
 class krLayerSession;
 class krMessageReceiver;
+class krMissionEditor;
 class krNetScene;
 class krPhysicsWorld;
 class krScheduler;
@@ -137,6 +138,9 @@ public:
     bool CameraEditMode = false;
     bool ShowDFMode = false;
     std::vector<krString> SearchedTextures;
+    // The mission editor the console command started on this layer, with the
+    // scene it edits; null until then, destroyed with the layer.
+    std::unique_ptr<krMissionEditor> MissionEditor;
 
 private:
     // Time demo, fixed rate and cap: the frame time the world is given.

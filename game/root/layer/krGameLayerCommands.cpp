@@ -74,20 +74,21 @@ int ShowDF(lua_State*)
     return 0;
 }
 
+// The editor runs once per layer, on the layer that the command reaches.
 int MissionEditor(lua_State*)
 {
-    if (CurrentGameLayer) CurrentGameLayer->MissionEditorMode = !CurrentGameLayer->MissionEditorMode;
-    static std::unique_ptr<krMissionEditor> editor;
-    if (editor) return 0;
-    krWindow* window =
-        CurrentGameLayer ? dynamic_cast<krWindow*>(CurrentGameLayer->GetEngine().GetWindow()) : nullptr;
+    krGameLayer* layer = CurrentGameLayer;
+    if (!layer) return 0;
+    layer->MissionEditorMode = !layer->MissionEditorMode;
+    if (layer->MissionEditor) return 0;
+    krWindow* window = dynamic_cast<krWindow*>(layer->GetEngine().GetWindow());
     if (window)
     {
         os::GetWindowSystem().ShowCursor(true);
         window->BindWindowProc();
     }
-    editor = std::make_unique<krMissionEditor>();
-    RunMissionEditor(*editor);
+    layer->MissionEditor = std::make_unique<krMissionEditor>();
+    RunMissionEditor(*layer->MissionEditor);
     if (window) window->UnbindWindowProc();
     return 0;
 }

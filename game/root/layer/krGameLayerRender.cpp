@@ -99,13 +99,13 @@ void krGameLayer::RenderCamera(krEntityCamera* camera, const int32_t passRange[2
 void krGameLayer::RenderWorld(krEntityCamera* camera)
 {
     World->FinishFrame(camera);
-    if (MissionEditorMode && EditorScene)
+    if (MissionEditorMode && MissionEditor && MissionEditor->scene)
     {
         static const int32_t style = GetShaderStyleId(krString(u"RenderWorld"));
         for (int32_t pass = 0; pass < kPassCount; ++pass)
         {
             krTriggerRenderData record{FirstCamera(), pass, int32_t(1u << pass), style};
-            EditorScene->Broadcast<krTriggerRender>(record);
+            MissionEditor->scene->Broadcast<krTriggerRender>(record);
         }
     }
     if (CameraEditMode) DrawCameraEditLines(FirstCamera());

@@ -188,12 +188,13 @@ TEST(krGameLayerRender, TheCameraConstantsAreSetForTheWorldAndRestoredAfterwards
 
     rig.layer->MissionEditorMode = true;
     krNetScene edited;
-    EditorScene = &edited;
+    rig.layer->MissionEditor = std::make_unique<krMissionEditor>();
+    rig.layer->MissionEditor->scene = &edited;
     auto* reader = new ConstantsReader;
     edited.AddEntity(reader);
     const int32_t passes[2] = {0, 32};
     rig.layer->RenderCamera(&camera, passes);
-    EditorScene = nullptr;
+    rig.layer->MissionEditor.reset();
 
     ASSERT_EQ(reader->passes.size(), 32u);
     EXPECT_EQ(reader->passes[5].camera, &camera);
