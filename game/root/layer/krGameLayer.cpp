@@ -14,8 +14,6 @@
 #include "game/root/layer/krLayerSession.h"
 #include "game/world/viscompiler/krVisCommands.h"
 
-krGameLayer* CurrentGameLayer = nullptr;
-
 namespace
 {
 krGameLayerWatcher& GameLayerWatcher()
@@ -64,7 +62,6 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
     RenderListeners.AddMessageId(krPostRender::ClassId);
 
     SetFlag(krMLPFlag::SkipEngineInput, true);
-    CurrentGameLayer = this;
     Loaded = false;
     SetName(krString(u"Game"));
     RegisterCommands();
@@ -148,7 +145,6 @@ krGameLayer::~krGameLayer()
     if (engine_.GetCurrentMLP() == this) engine_.SetMLP(nullptr, true);
     if (krAudio* audio = engine_.GetAudio()) audio->OnGameReset();
     Scheduler.reset();
-    if (CurrentGameLayer == this) CurrentGameLayer = nullptr;
 }
 
 void krGameLayer::Enter()

@@ -29,6 +29,7 @@ class krNetScene;
 class krPhysicsWorld;
 class krScheduler;
 class krViewRay;
+struct lua_State;
 
 // One local player of the layer.
 struct krPlayerSlot
@@ -157,9 +158,9 @@ private:
     krEngine& engine_;
 };
 
-// The most recently constructed layer, which the console commands reach;
-// cleared by its destruction.
-extern krGameLayer* CurrentGameLayer;
+// The layer the host's console commands reach: the most recently constructed
+// layer that registered its commands there; null once that layer is gone.
+krGameLayer* CommandLayer(lua_State* state);
 
 // Test hook: hears "Update" (with its time step), "Step" (with the step length,
 // where a world step's update is about to go out), "LoadStep" and "Restart"

@@ -1,5 +1,6 @@
 #include "editor/krMissionEditorStandIn.h"
 #include "engine/app/commands/krAppSettings.h"
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -48,7 +49,9 @@ void krGameLayer::Render()
         video->Clear(kClearAll, &black, 1.0f, 0);
     }
     const bool covered = IsCovered();
-    krGameLayer* current = CurrentGameLayer ? CurrentGameLayer : this;
+    // The phase messages go to the newest layer's listeners, as the commands see it.
+    krGameLayer* current = scriptHost ? CommandLayer(scriptHost->GetState()) : nullptr;
+    if (!current) current = this;
     krRenderPhaseData phase{};
     current->RenderListeners.Send<krPreRender>(phase);
     if (!covered)
