@@ -8,6 +8,7 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krPeerDelivery.h"
+#include "game/base/krGameSession.h"
 #include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krTurret.h"
@@ -58,7 +59,7 @@ void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connecti
 {
     if (destroyed || !TurretMaskReaches(request->mask, weaponMask)) return;
     krTurretFireData fire = BuildFireRecord(request->mask);
-    const krRunningGame& game = RunningGame();
+    const krGameSession& game = GameSession();
     if (game.OwnsGame())
     {
         // A connection asks nothing of the authority's turrets.

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
+#include "game/base/krGamePlayers.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 
@@ -48,7 +49,7 @@ void krTrafficManager::OnPreRender(krRenderPhaseData*)
 void krTrafficManager::OnRender(krRenderContext* pass)
 {
     if (!active) return;
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     // The last slot whose camera draws the pass.
     int32_t slot = -1;
     for (int32_t j = 0; j < game.GetPlayerSlotCount(); ++j)
