@@ -9,7 +9,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krPeerDelivery.h"
 #include "game/base/krGameSession.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krTurret.h"
 
@@ -43,11 +43,11 @@ void krTurret::HandToWeapon(krTurretFireData& fire)
 
 void krTurret::Replicate(const krTurretFireData& fire) const
 {
-    const krRunningGame& game = RunningGame();
+    const krGameSession& session = GameSession();
     // The turret has no Steam branch: its shots travel over direct connections only.
-    if (game.IsSteamSession()) return;
-    krNetConnectionManager* server = game.GetNetServer();
-    krNetScene* scene = game.GetScene();
+    if (session.IsSteamSession()) return;
+    krNetConnectionManager* server = session.GetNetServer();
+    krNetScene* scene = GameWorld().GetScene();
     if (!server || !scene) return;
     const auto bytes = WriteTurretFireWire(fire);
     for (const auto& connection : server->GetConnections())
