@@ -1,8 +1,12 @@
 #include "engine/app/program/krProgram.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/krGameModules.h"
 
 int main(int argc, char** argv)
 {
-    RegisterGameModules();
+    // The game's owner outlives the engine's run; the run's shutdown removes
+    // the game before the devices go.
+    krGameHouse house;
+    RegisterGameModules(house);
     return krProgramMain(argc, argv);
 }

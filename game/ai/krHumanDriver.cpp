@@ -7,8 +7,10 @@
 #include "engine/core/io/krWriteStream.h"
 #include "engine/devices/input/krForceEffect.h"
 #include "engine/devices/input/krInput.h"
+#include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
+#include "game/base/krGameSession.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/aids/krCarBonusSystem.h"
 #include "game/car/krNewCar.h"
@@ -53,7 +55,7 @@ void krHumanDriver::CopyEffectFiles()
 
 void krHumanDriver::BindPlayerSlot()
 {
-    krRunningGame& game = RunningGame();
+    krGamePlayers& game = GamePlayers();
     camera = game.GetPlayerCamera(playerIndex);
     krMessageReceiver* car = GetCar();
     const int32_t boundCar = car ? car->GetEntityId() : 0;
@@ -71,7 +73,7 @@ void krHumanDriver::BindPlayerSlot()
     if (!newCar) return;
     const int32_t gameType = CurrentGameType();
     const bool sharedCar = gameType == krGameTypeStuntman && game.GetPlayerSlotCount() == 2;
-    newCar->BindPlayer(GetEntityId(), playerIndex, game.GetPlayerSettings(playerIndex),
+    newCar->BindPlayer(GetEntityId(), playerIndex, GameSession().GetPlayerSettings(playerIndex),
                        sharedCar ? playerIndex + 1 : -1);
     newCar->ApplyPlayerGearing();
     std::unique_ptr<krCarBonusSystem> bonus = krCarBonusSystem::Create(this, newCar);

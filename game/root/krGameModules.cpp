@@ -5,7 +5,6 @@
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/app/scripttypes/krSteamAvatarScript.h"
 #include "engine/net/krSteamScriptFunctions.h"
-#include "game/car/attach/krLuaGarage.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/fx/environment/krEnvironmentRendererMakers.h"
 #include "game/fx/fields/krFieldEffectParts.h"
@@ -24,8 +23,7 @@
 #include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/modes/krFinish.h"
 #include "game/modes/krModeTriggerClasses.h"
-#include "game/root/context/krGameLayerAccess.h"
-#include "game/root/context/krGameRoot.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/replay/krReplayScript.h"
 #include "game/root/start/krGameStartCommands.h"
 #include "game/weapons/krWeaponsWorldMakers.h"
@@ -41,28 +39,16 @@ void RegisterCarScriptTypes(krLuaHost& host)
         RegisterSteamScriptFunctions(state, &SteamSmallFriendAvatar);
     }
 }
-// Shutdown deletes the root through its receiver interface (its scene's
-// nodes take their editor meshes along), and the garages' models while the
-// video device is still there.
-void DeleteGameRoot()
-{
-    krMessageReceiver* root = GameRoot;
-    GameRoot = nullptr;
-    delete root;
-    krLuaGarage::ReleaseAllModels();
-}
 } // namespace
 
-void RegisterGameModules()
+void RegisterGameModules(krGameHouse& house)
 {
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
     AddScriptRegistrar(&RegisterReplayScript);
     AddScriptRegistrar(&RegisterMenuScriptFunctions);
     AddScriptRegistrar(&krFinish::RegisterFinishStart);
-    SetGameStartRegistrar(&RegisterGameStartCommands);
-    SetGameAccess(&GameLayerAccess());
-    SetRunningGame(&RootRunningGame());
+    house.Hook(&RegisterGameStartCommands);
     SetTargetDirectory(&TriggerTargetDirectory());
     RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
@@ -79,5 +65,4 @@ void RegisterGameModules()
     RegisterMenuKeys();
     RegisterTrackKeys();
     RegisterCarKeys();
-    SetGameRemover(&DeleteGameRoot);
 }

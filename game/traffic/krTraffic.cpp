@@ -3,7 +3,8 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/traffic/krTrafficLists.h"
 #include "game/traffic/krTrafficModels.h"
@@ -120,7 +121,7 @@ bool krTraffic::IsNearTrafficCar(const krVertex& point) const
 std::vector<krTraffic::Viewer> krTraffic::Viewers() const
 {
     std::vector<Viewer> viewers;
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
         if (const krEntityCamera* camera = game.GetPlayerCamera(slot))
             viewers.push_back({camera->position, camera});

@@ -2,7 +2,8 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/traffic/krTraffic.h"
@@ -19,7 +20,7 @@ constexpr float kTrafficHighestCruise = 250.0f;
 std::vector<krVertex> PlayerCarPositions()
 {
     std::vector<krVertex> positions;
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
         if (const krNewCar* car = AsNewCar(game.GetPlayerCar(slot)))
             positions.push_back(car->chassisBody.GetPosition());

@@ -8,7 +8,8 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krPeerDelivery.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameSession.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krTurret.h"
 
@@ -42,11 +43,11 @@ void krTurret::HandToWeapon(krTurretFireData& fire)
 
 void krTurret::Replicate(const krTurretFireData& fire) const
 {
-    const krRunningGame& game = RunningGame();
+    const krGameSession& session = GameSession();
     // The turret has no Steam branch: its shots travel over direct connections only.
-    if (game.IsSteamSession()) return;
-    krNetConnectionManager* server = game.GetNetServer();
-    krNetScene* scene = game.GetScene();
+    if (session.IsSteamSession()) return;
+    krNetConnectionManager* server = session.GetNetServer();
+    krNetScene* scene = GameWorld().GetScene();
     if (!server || !scene) return;
     const auto bytes = WriteTurretFireWire(fire);
     for (const auto& connection : server->GetConnections())
@@ -58,7 +59,7 @@ void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connecti
 {
     if (destroyed || !TurretMaskReaches(request->mask, weaponMask)) return;
     krTurretFireData fire = BuildFireRecord(request->mask);
-    const krRunningGame& game = RunningGame();
+    const krGameSession& game = GameSession();
     if (game.OwnsGame())
     {
         // A connection asks nothing of the authority's turrets.

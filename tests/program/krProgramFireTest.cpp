@@ -11,9 +11,10 @@
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
-#include "game/base/krKeyControl.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/krKeyControl.h"
 #include "game/menus/krCarKeysStandIn.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/krGameModules.h"
 #include "game/weapons/krMine.h"
 #include "game/weapons/krNewBullet.h"
@@ -179,7 +180,8 @@ TEST(ProgramFire, ThePlayersFireKeysThroughTheScriptedKeyboardPutBulletsARocketA
     (void)input::GetInputSystem();
     static input::ScriptedInputSystem& scripted = *new input::ScriptedInputSystem;
     input::InputSystem* previous = input::SetInputSystem(&scripted);
-    RegisterGameModules();
+    krGameHouse house;
+    RegisterGameModules(house);
     {
         const DeviceFireKeys keys;
         FireWatch watch(scripted, keys);

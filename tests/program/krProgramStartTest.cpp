@@ -5,6 +5,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/runtime/krEngine.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/krGameModules.h"
 #include "tests/program/krProgramRunFolder.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -51,7 +52,8 @@ end
 )");
     krVariables.Set(krString(u"RESX"), krString(u"320"));
     krVariables.Set(krString(u"RESY"), krString(u"200"));
-    RegisterGameModules();
+    krGameHouse house;
+    RegisterGameModules(house);
 
     krAdvancedMesh::EntityKinds().clear();
     ConsoleCapture console;

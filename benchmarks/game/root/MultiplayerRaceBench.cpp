@@ -23,6 +23,7 @@
 #include "game/ai/krRemoteDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/car/state/net/krCarWireRecords.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameLayerAccess.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"
@@ -98,11 +99,10 @@ struct ServerRig
         host.RunUtf8(0, bench::DemoRaceScripts("demoPlayers = " + std::to_string(kRaceCars)).c_str());
         root.gameOptions.damageMultiplier = 1.0f;
         root.AddRemoteRecords(int32_t(kRaceCars));
-        GameRoot = &root;
+        house.BindScripts(host);
     }
     ~ServerRig()
     {
-        GameRoot = nullptr;
         SetRunningGame(previousGame_);
         scriptHost = previousHost_;
         krVariables = savedVariables_;
@@ -118,9 +118,10 @@ struct ServerRig
     krLuaHost host{size_t(8) << 20};
     krEngine engine;
     // Nothing listens at the discovery address: the broadcasts go nowhere.
-    krGameRoot root{
+    krGameHouse house;
+    krGameRoot& root = house.TakeRoot(std::make_unique<krGameRoot>(
         CreateNetServer(net::SystemSockets(), {net::kLoopbackIp, 0}, {net::kLoopbackIp, 9}, nullptr), nullptr,
-        engine};
+        engine));
     std::unique_ptr<krRunningGame> running_ = MakeContextRunningGame(root);
     krRunningGame* previousGame_ = SetRunningGame(running_.get());
 };

@@ -1,5 +1,7 @@
 #include "engine/app/program/krGameStartupHooks.h"
 
+#include <utility>
+
 namespace
 {
 krVideoModeApplier s_applier = nullptr;
@@ -17,12 +19,12 @@ void ApplyVideoModeHook()
 
 namespace
 {
-krGameStartRegistrar s_startRegistrar = nullptr;
+krGameStartRegistrar s_startRegistrar;
 }
 
 void SetGameStartRegistrar(krGameStartRegistrar registrar)
 {
-    s_startRegistrar = registrar;
+    s_startRegistrar = std::move(registrar);
 }
 
 void RegisterGameStartHook(krLuaHost& host)
@@ -32,12 +34,12 @@ void RegisterGameStartHook(krLuaHost& host)
 
 namespace
 {
-krGameRemover s_remover = nullptr;
+krGameRemover s_remover;
 }
 
 void SetGameRemover(krGameRemover remover)
 {
-    s_remover = remover;
+    s_remover = std::move(remover);
 }
 
 void RemoveGameHook()

@@ -3,7 +3,7 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameSession.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ void krNewCar::GiveHealth(float fraction)
     condition.healthGainTimer = 1.0f;
     EnterMessageNameOnce<krRespawnCar>();
     float amount = fraction * settings->HP;
-    krRunningGame& game = RunningGame();
+    krGameSession& game = GameSession();
     if (game.IsSteamSession() && !game.OwnsGame())
     {
         const auto bytes = EncodeRespawnCar(amount);

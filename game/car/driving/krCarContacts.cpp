@@ -14,12 +14,13 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krDamageMessages.h"
+#include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarLookup.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krDestroyableObject.h"
 
@@ -225,7 +226,7 @@ void krNewCar::PlaceCollisionEffect(const krContact& contact)
 {
     const krVertex position = chassisBody.GetPosition();
     if (!(contact.body->GetLinearVelocity().LengthSquared() > kEffectSpeedSquared)) return;
-    krRunningGame& game = RunningGame();
+    krGamePlayers& game = GamePlayers();
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
     {
         const krEntityCamera* camera = game.GetPlayerCamera(slot);
@@ -324,7 +325,7 @@ void krNewCar::SetWheelSlip(krContact& contact, size_t i, float moving, const kr
         if (fastAi && gameType != krGameTypeNightshift)
         {
             playerWithinReach = 0;
-            krRunningGame& game = RunningGame();
+            krGamePlayers& game = GamePlayers();
             for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
             {
                 auto* player = AsNewCar(game.GetPlayerCar(slot));

@@ -13,7 +13,8 @@
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameSession.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
 
@@ -235,11 +236,11 @@ void krNewCar::UpdateSweepBox(float dt)
 
 void krNewCar::SendState()
 {
-    krRunningGame& game = RunningGame();
-    const bool steam = game.IsSteamSession();
-    krNetScene* scene = game.GetScene();
+    const krGameSession& session = GameSession();
+    const bool steam = session.IsSteamSession();
+    krNetScene* scene = GameWorld().GetScene();
     krNetConnectionManager* manager =
-        !steam && game.IsServer() && scene ? scene->GetConnectionManager() : nullptr;
+        !steam && session.IsServer() && scene ? scene->GetConnectionManager() : nullptr;
     if (steam ? !IsSteamHost() : !manager) return;
     krCarState state;
     state.Position = chassisBody.GetPosition();

@@ -6,9 +6,12 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/net/krSteamLayer.h"
+#include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
+#include "game/base/krGamePlayers.h"
+#include "game/base/krGameSession.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/base/krKeyControl.h"
-#include "game/base/krRunningGame.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
@@ -176,7 +179,7 @@ void PlaceAtFirstCheckpoint(krNewCar& car)
 // them changed only while nothing here has marked them sent.
 void PublishControls(krNewCar& car)
 {
-    krRunningGame& game = RunningGame();
+    krGameSession& game = GameSession();
     if (!game.IsSteamSession() && !game.IsSinglePlayer()) return;
     if (std::memcmp(&car.inputs.controls, &car.netState.sentControls, sizeof(car.inputs.controls)) == 0)
         return;

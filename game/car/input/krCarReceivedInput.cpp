@@ -11,7 +11,8 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameSession.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
 #include "game/car/net/krCarPeerRecords.h"
@@ -47,9 +48,8 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
     if (IsFromPeer(connection1, connection2))
     {
         if (!GameSession().OwnsGame()) return;
-        const krRunningGame& game = RunningGame();
         const bool ownPlayer =
-            game.IsSteamSession()
+            GameSession().IsSteamSession()
                 ? crew.occupantSteamIds[0] != 0 &&
                       PairSteamId(connection1, connection2) == crew.occupantSteamIds[0]
                 : connection1 == netState.ownerConnection[0] && connection2 == netState.ownerConnection[1];
@@ -60,9 +60,9 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
     TakeControls(record);
 
     // The other players hear what was taken, the sender excepted.
-    krRunningGame& game = RunningGame();
+    const krGameSession& game = GameSession();
     const auto bytes = EncodeCarControls(record);
-    krNetScene* scene = game.GetScene();
+    krNetScene* scene = GameWorld().GetScene();
     // A Steam client's broadcast reaches only its host, which takes a relayed
     // record from nobody: its own car's controls (a race driver's, delivered
     // here) go there as the player's input, which the host takes and relays.

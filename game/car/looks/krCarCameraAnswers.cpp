@@ -5,8 +5,9 @@
 // while boosting). In the stunt game the player whose driver was thrown out
 // follows the driver instead.
 #include "engine/core/math/krMathOrientation.h"
+#include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
@@ -28,7 +29,7 @@ const krVertex kCameraForward{0.0f, 0.0f, -1.0f, 0.0f};
 // no player's; -1 without that slot.
 int32_t SeatOfCamera(const krEntityCamera* camera)
 {
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     const int32_t player = std::max(game.FindPlayerByCamera(camera), 0);
     return player < game.GetPlayerSlotCount() ? game.GetPlayerSeat(player) : -1;
 }

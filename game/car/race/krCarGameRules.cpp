@@ -3,7 +3,8 @@
 // reset. In the stunt game (type 2) a driver thrown out of the car is what the
 // camera follows, so the camera settings are the driver's then.
 #include "engine/core/base/krMessageNameRegistry.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGameMission.h"
+#include "game/base/krGamePlayers.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/net/krCarPeerRecords.h"
@@ -61,7 +62,7 @@ void krNewCar::OnCamSave()
 
 void krNewCar::OnCamModeOverride(krCamModeOverrideData* wanted)
 {
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     const int32_t player = std::max(game.FindPlayerByCamera(wanted->camera), 0);
     // Without a player slot, or with a seat the car has not, nothing changes.
     if (player >= game.GetPlayerSlotCount()) return;

@@ -6,9 +6,10 @@
 // the end of a stunt.
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krCollisionCategories.h"
+#include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
+#include "game/base/krGameSession.h"
 #include "game/base/krRespawnWire.h"
-#include "game/base/krRunningGame.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
@@ -209,7 +210,7 @@ void krNewCar::CheckStuntFinished()
         if (!occupant->IsLaunched() || still < kStillForStuntEnd) return;
         if (still > kStillForStuntEnd && !race.stuntFinished)
         {
-            krRunningGame& game = RunningGame();
+            krGameSession& game = GameSession();
             uint8_t none = 0;
             if (game.IsSteamSession())
             {

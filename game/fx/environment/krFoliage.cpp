@@ -6,7 +6,7 @@
 #include "engine/core/math/krBox.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/world/level/krLevelData.h"
@@ -21,7 +21,7 @@ constexpr uint32_t kFoliageLayerBits = 0xFFFF0000u;
 // Views of other cameras (reflections, compilers) may carry any kind of camera.
 bool IsLocalPlayerCamera(const krCamera* camera)
 {
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     for (int32_t slot = 0; camera && slot < game.GetPlayerSlotCount(); ++slot)
         if (game.GetPlayerCamera(slot) == camera) return true;
     return false;

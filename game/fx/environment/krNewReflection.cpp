@@ -9,7 +9,8 @@
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krCarBodyView.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/krRacingScene.h"
@@ -104,7 +105,7 @@ void krNewReflection::OnRender(const krRenderContext& payload)
     if (viewer == &camera_ || !viewer) return;
     krVertex centre{};
     int32_t owner = 0;
-    krRunningGame& game = RunningGame();
+    krGamePlayers& game = GamePlayers();
     if (game.HasGameLayer())
     {
         centre = viewer->position;

@@ -7,8 +7,9 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krShadowCascades.h"
@@ -54,7 +55,7 @@ krTexture* krFastLight::GetShadowTexture()
     // modes, known or not, have no texture.
     if (shadowMode != ShadowCascades || lightClass != ClassDirectional) return nullptr;
     krVideo* video = krEngine::Global().GetVideo();
-    krRunningGame& game = RunningGame();
+    krGamePlayers& game = GamePlayers();
     krEntityCamera* player = game.HasGameLayer() ? game.GetPlayerCamera(0) : nullptr;
     if (!video || !player) return nullptr;
 

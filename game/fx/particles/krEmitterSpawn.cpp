@@ -6,7 +6,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/video/shaders/krXmlAttributes.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/core/krEffectFileNumbers.h"
 
@@ -56,7 +56,7 @@ void krEmitterSpawn::OnVariable(const krUpdateEffectVarData& data)
 
 bool krEmitterSpawn::Begin(float dt, const krVertex& at)
 {
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     bool near = false;
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount() && !near; ++slot)
         if (const krEntityCamera* camera = game.GetPlayerCamera(slot))

@@ -2,7 +2,8 @@
 
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/fx/krFastLighting.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/fx/lighting/krSimpleLighting.h"
@@ -40,8 +41,7 @@ krMessageReceiver* FirstOfClass(krScene* scene, int32_t classId)
 
 krMessageReceiver* FirstOfGame(int32_t classId)
 {
-    krRunningGame& game = RunningGame();
-    return game.HasGameLayer() ? FirstOfClass(game.GetScene(), classId) : nullptr;
+    return GamePlayers().HasGameLayer() ? FirstOfClass(GameWorld().GetScene(), classId) : nullptr;
 }
 } // namespace
 

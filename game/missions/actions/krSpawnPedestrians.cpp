@@ -2,7 +2,7 @@
 
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/base/krTriggerTargetQuery.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krSpawnedPedestrian.h"
@@ -61,7 +61,7 @@ bool krSpawnPedestrians::IsNearPlayer(const krMessageReceiver& pedestrian) const
     if (!placed) return false;
     const krVertex at = placed->GetPedestrianPosition();
     const float limit = parameters.removeDistance * parameters.removeDistance;
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
     {
         const krEntityCamera* camera = game.GetPlayerCamera(slot);

@@ -2,7 +2,9 @@
 
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
+#include "game/base/krGameSession.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krEntityCamera.h"
 
 void krTrafficManager::DeclareMessages(krMessageDeclarer<krTrafficManager>& messages)
@@ -38,17 +40,17 @@ void krTrafficManager::OnUpdate(krUpdateData* step)
 void krTrafficManager::OnPreRender(krRenderPhaseData*)
 {
     if (!active) return;
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     std::vector<const krCamera*> cameras;
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
         cameras.push_back(game.GetPlayerCamera(slot));
-    traffic.MarkVisible(cameras, game.GetWorldParams());
+    traffic.MarkVisible(cameras, GameWorld().GetWorldParams());
 }
 
 void krTrafficManager::OnRender(krRenderContext* pass)
 {
     if (!active) return;
-    const krRunningGame& game = RunningGame();
+    const krGamePlayers& game = GamePlayers();
     // The last slot whose camera draws the pass.
     int32_t slot = -1;
     for (int32_t j = 0; j < game.GetPlayerSlotCount(); ++j)

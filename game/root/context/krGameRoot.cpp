@@ -9,9 +9,8 @@
 #include "engine/net/krNetSessionMessages.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/layer/krGameLayer.h"
-
-krGameRoot* GameRoot = nullptr;
 
 namespace
 {
@@ -22,13 +21,14 @@ constexpr float kPingInterval = 1.0f;
 // Without a root the game is a single-player one.
 template <auto Query, bool kWithoutRoot> int AskRoot(lua_State* state)
 {
-    lua_pushboolean(state, GameRoot ? (GameRoot->*Query)() : kWithoutRoot);
+    krGameRoot* root = krGameHouse::RootOf(state);
+    lua_pushboolean(state, root ? (root->*Query)() : kWithoutRoot);
     return 1;
 }
 
-int ResetMPConnection(lua_State*)
+int ResetMPConnection(lua_State* state)
 {
-    if (GameRoot) GameRoot->ResetMPConnection();
+    if (krGameRoot* root = krGameHouse::RootOf(state)) root->ResetMPConnection();
     return 0;
 }
 
@@ -81,7 +81,6 @@ krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,
 
 krGameRoot::~krGameRoot()
 {
-    if (GameRoot == this) GameRoot = nullptr;
     if (GetProgramSteamSession() == this) SetProgramSteamSession(nullptr);
 }
 

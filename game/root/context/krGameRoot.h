@@ -3,8 +3,8 @@
 // session's own receiver. It decides the session mode (single player, Steam
 // host or client, direct server or client), sends the client's ping and the
 // host's load progress from its update, and answers the session messages and
-// the physics relays that the world's entities send it. GameRoot leads to it
-// from everywhere. Main thread only.
+// the physics relays that the world's entities send it. The program's game
+// house owns it. Main thread only.
 #include "engine/core/base/krTimer.h"
 #include "engine/net/krSteamSession.h"
 #include "engine/physics/krPhysicsMessages.h"
@@ -109,9 +109,6 @@ private:
 
     krTimer pingClock_;
 };
-
-// Null until the first single-player game is created; cleared when it goes.
-extern krGameRoot* GameRoot;
 
 // The seven session functions for the scripts, and the root's rows of the
 // network delivery gate; both once per program.

@@ -5,7 +5,10 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "game/menus/krCarSetupRecordStandIn.h"
 #include "game/root/context/krDirectGame.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameRoot.h"
+
+#include <memory>
 
 namespace
 {
@@ -35,27 +38,29 @@ void AppendSinglePlayerSetups(std::vector<krPlayerSetup>& setups)
     }
 }
 
-void CreateSinglePlayerGame(const krString& missionPath)
+void CreateSinglePlayerGame(krGameHouse& house, const krString& missionPath)
 {
-    if (!GameRoot)
+    krGameRoot* root = house.Root();
+    if (!root)
     {
         krDirectGame direct = CreateDirectGame(net::SystemSockets());
-        GameRoot = new krGameRoot(std::move(direct.server), std::move(direct.client));
+        root =
+            &house.TakeRoot(std::make_unique<krGameRoot>(std::move(direct.server), std::move(direct.client)));
         // A direct client's records are the server's, which it sends.
-        if (!GameRoot->udpClient) AppendSinglePlayerSetups(GameRoot->playerSetups);
-        if (GameRoot->udpServer)
+        if (!root->udpClient) AppendSinglePlayerSetups(root->playerSetups);
+        if (root->udpServer)
         {
             // The server's own players load with it; the remote ones report.
-            for (krPlayerSetup& setup : GameRoot->playerSetups)
+            for (krPlayerSetup& setup : root->playerSetups)
                 setup.loadProgress = 1.0f;
-            GameRoot->AddRemoteRecords(direct.players);
+            root->AddRemoteRecords(direct.players);
         }
     }
     else
-        AppendSinglePlayerSetups(GameRoot->playerSetups);
-    GameRoot->Reset();
+        AppendSinglePlayerSetups(root->playerSetups);
+    root->Reset();
     // Damage counts in full until a start table says otherwise: with the
     // options' zero, no car of such a game was ever damaged or wrecked.
-    GameRoot->gameOptions.damageMultiplier = 1.0f;
-    GameRoot->StartLevel(missionPath, true, true, true);
+    root->gameOptions.damageMultiplier = 1.0f;
+    root->StartLevel(missionPath, true, true, true);
 }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
-void CreateSinglePlayerGame(const krString& missionPath);
+class krGameHouse;
+
+void CreateSinglePlayerGame(krGameHouse& house, const krString& missionPath);
 // The local player, then 32 AI drivers, as a single-player game lists them.
 void AppendSinglePlayerSetups(std::vector<krPlayerSetup>& setups);

@@ -1,5 +1,6 @@
 #include "game/root/layer/krGameLayer.h"
 
+#include "editor/krMissionEditorStandIn.h"
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -12,8 +13,6 @@
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krLayerSession.h"
 #include "game/world/viscompiler/krVisCommands.h"
-
-krGameLayer* CurrentGameLayer = nullptr;
 
 namespace
 {
@@ -63,7 +62,6 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
     RenderListeners.AddMessageId(krPostRender::ClassId);
 
     SetFlag(krMLPFlag::SkipEngineInput, true);
-    CurrentGameLayer = this;
     Loaded = false;
     SetName(krString(u"Game"));
     RegisterCommands();
@@ -147,7 +145,6 @@ krGameLayer::~krGameLayer()
     if (engine_.GetCurrentMLP() == this) engine_.SetMLP(nullptr, true);
     if (krAudio* audio = engine_.GetAudio()) audio->OnGameReset();
     Scheduler.reset();
-    if (CurrentGameLayer == this) CurrentGameLayer = nullptr;
 }
 
 void krGameLayer::Enter()

@@ -24,10 +24,12 @@ class krEngine;
 class krEntityCamera;
 class krLayerSession;
 class krMessageReceiver;
+class krMissionEditor;
 class krNetScene;
 class krPhysicsWorld;
 class krScheduler;
 class krViewRay;
+struct lua_State;
 
 // One local player of the layer.
 struct krPlayerSlot
@@ -137,6 +139,9 @@ public:
     bool CameraEditMode = false;
     bool ShowDFMode = false;
     std::vector<krString> SearchedTextures;
+    // The mission editor the console command started on this layer, with the
+    // scene it edits; null until then, destroyed with the layer.
+    std::unique_ptr<krMissionEditor> MissionEditor;
 
 private:
     // Time demo, fixed rate and cap: the frame time the world is given.
@@ -153,9 +158,9 @@ private:
     krEngine& engine_;
 };
 
-// The most recently constructed layer, which the console commands reach;
-// cleared by its destruction.
-extern krGameLayer* CurrentGameLayer;
+// The layer the host's console commands reach: the most recently constructed
+// layer that registered its commands there; null once that layer is gone.
+krGameLayer* CommandLayer(lua_State* state);
 
 // Test hook: hears "Update" (with its time step), "Step" (with the step length,
 // where a world step's update is about to go out), "LoadStep" and "Restart"

@@ -11,6 +11,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/krPlayMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarLookup.h"
@@ -35,27 +36,32 @@ constexpr float kSpawnStep = 0.1f;
 constexpr float kSpawnStepsPerSecond = 10.0f;
 constexpr int32_t kMaxChosenMode = 9;
 
-krEntityCamera* Camera()
+// The registry key under which a host keeps its command layer's handle.
+constexpr char kCommandLayerKey = 0;
+
+krEntityCamera* Camera(lua_State* state)
 {
-    return CurrentGameLayer ? CurrentGameLayer->FirstCamera() : nullptr;
+    krGameLayer* layer = CommandLayer(state);
+    return layer ? layer->FirstCamera() : nullptr;
 }
 
-krMessageReceiver* PlayerCar()
+krMessageReceiver* PlayerCar(lua_State* state)
 {
-    return CurrentGameLayer ? CurrentGameLayer->FirstCar() : nullptr;
+    krGameLayer* layer = CommandLayer(state);
+    return layer ? layer->FirstCar() : nullptr;
 }
 
-std::vector<krMessageReceiver*> Cars()
+std::vector<krMessageReceiver*> Cars(lua_State* state)
 {
     std::vector<krMessageReceiver*> cars;
-    if (CurrentGameLayer && CurrentGameLayer->Scene)
-        CurrentGameLayer->Scene->FindAllEntitiesOfClass(cars, krNewCar::ClassId);
+    krGameLayer* layer = CommandLayer(state);
+    if (layer && layer->Scene) layer->Scene->FindAllEntitiesOfClass(cars, krNewCar::ClassId);
     return cars;
 }
 
-krMessageReceiver* CarAt(lua_Integer index)
+krMessageReceiver* CarAt(lua_State* state, lua_Integer index)
 {
-    const std::vector<krMessageReceiver*> cars = Cars();
+    const std::vector<krMessageReceiver*> cars = Cars(state);
     return index >= 0 && lua_Integer(cars.size()) > index ? cars[size_t(index)] : nullptr;
 }
 
@@ -68,41 +74,44 @@ krRespawnMessageData RespawnAtCamera(const krEntityCamera& camera)
     return record;
 }
 
-int ShowDF(lua_State*)
+int ShowDF(lua_State* state)
 {
-    if (CurrentGameLayer) CurrentGameLayer->ShowDFMode = !CurrentGameLayer->ShowDFMode;
+    if (krGameLayer* layer = CommandLayer(state)) layer->ShowDFMode = !layer->ShowDFMode;
     return 0;
 }
 
-int MissionEditor(lua_State*)
+// The editor runs once per layer, on the layer that the command reaches.
+int MissionEditor(lua_State* state)
 {
-    if (CurrentGameLayer) CurrentGameLayer->MissionEditorMode = !CurrentGameLayer->MissionEditorMode;
-    static std::unique_ptr<krMissionEditor> editor;
-    if (editor) return 0;
-    krWindow* window =
-        CurrentGameLayer ? dynamic_cast<krWindow*>(CurrentGameLayer->GetEngine().GetWindow()) : nullptr;
+    krGameLayer* layer = CommandLayer(state);
+    if (!layer) return 0;
+    layer->MissionEditorMode = !layer->MissionEditorMode;
+    if (layer->MissionEditor) return 0;
+    krWindow* window = dynamic_cast<krWindow*>(layer->GetEngine().GetWindow());
     if (window)
     {
         os::GetWindowSystem().ShowCursor(true);
         window->BindWindowProc();
     }
-    editor = std::make_unique<krMissionEditor>();
-    RunMissionEditor(*editor);
+    layer->MissionEditor = std::make_unique<krMissionEditor>();
+    RunMissionEditor(*layer->MissionEditor);
     if (window) window->UnbindWindowProc();
     return 0;
 }
 
-int EntityDump(lua_State*)
+int EntityDump(lua_State* state)
 {
-    if (CurrentGameLayer && CurrentGameLayer->Scene) CurrentGameLayer->Scene->EntityDump();
+    krGameLayer* layer = CommandLayer(state);
+    if (layer && layer->Scene) layer->Scene->EntityDump();
     return 0;
 }
 
 int FindTexture(lua_State* state)
 {
     const krString name = krString::FromUtf8(luaL_checkstring(state, 1));
-    if (!CurrentGameLayer) return 0;
-    std::vector<krString>& searched = CurrentGameLayer->SearchedTextures;
+    krGameLayer* layer = CommandLayer(state);
+    if (!layer) return 0;
+    std::vector<krString>& searched = layer->SearchedTextures;
     const auto found = std::find_if(searched.begin(), searched.end(),
                                     [&](const krString& entry) { return entry.Equals(name); });
     if (found != searched.end())
@@ -112,9 +121,9 @@ int FindTexture(lua_State* state)
     return 0;
 }
 
-int LensFlare(lua_State*)
+int LensFlare(lua_State* state)
 {
-    if (CurrentGameLayer) CurrentGameLayer->LensFlareEditMode = true;
+    if (krGameLayer* layer = CommandLayer(state)) layer->LensFlareEditMode = true;
     if (krSky* sky = krSky::GetCurrent()) sky->EnableFlare();
     return 0;
 }
@@ -139,28 +148,28 @@ int FlareSave(lua_State*)
 int SetGravity(lua_State* state)
 {
     const float g = float(luaL_checknumber(state, 1));
-    if (CurrentGameLayer && CurrentGameLayer->PhysicsWorld)
-        CurrentGameLayer->PhysicsWorld->SetGravity(krVertex{0.0f, -g, 0.0f, 0.0f});
+    krGameLayer* layer = CommandLayer(state);
+    if (layer && layer->PhysicsWorld) layer->PhysicsWorld->SetGravity(krVertex{0.0f, -g, 0.0f, 0.0f});
     return 0;
 }
 
-int CamEdit(lua_State*)
+int CamEdit(lua_State* state)
 {
-    if (CurrentGameLayer) CurrentGameLayer->CameraEditMode = !CurrentGameLayer->CameraEditMode;
+    if (krGameLayer* layer = CommandLayer(state)) layer->CameraEditMode = !layer->CameraEditMode;
     return 0;
 }
 
-int SaveCam(lua_State*)
+int SaveCam(lua_State* state)
 {
     krSignalData unused;
-    if (krMessageReceiver* car = PlayerCar()) krSendMessage<krCamSave>(*car, unused);
+    if (krMessageReceiver* car = PlayerCar(state)) krSendMessage<krCamSave>(*car, unused);
     return 0;
 }
 
-int Teleport(lua_State*)
+int Teleport(lua_State* state)
 {
-    krEntityCamera* camera = Camera();
-    krMessageReceiver* car = PlayerCar();
+    krEntityCamera* camera = Camera(state);
+    krMessageReceiver* car = PlayerCar(state);
     if (!camera || !car) return 0;
     krRespawnMessageData record = RespawnAtCamera(*camera);
     krSendMessage<krRespawnMessage>(*car, record);
@@ -170,8 +179,8 @@ int Teleport(lua_State*)
 int CarTeleport(lua_State* state)
 {
     const lua_Integer index = luaL_checkinteger(state, 1);
-    krEntityCamera* camera = Camera();
-    krMessageReceiver* car = CarAt(index);
+    krEntityCamera* camera = Camera(state);
+    krMessageReceiver* car = CarAt(state, index);
     if (!camera || !car) return 0;
     krRespawnMessageData record = RespawnAtCamera(*camera);
     krSendMessage<krRespawnMessage>(*car, record);
@@ -183,7 +192,7 @@ int CarKill(lua_State* state)
 {
     const lua_Integer index = luaL_checkinteger(state, 1);
     const lua_Integer guard = luaL_optinteger(state, 2, 0);
-    krMessageReceiver* car = CarAt(index);
+    krMessageReceiver* car = CarAt(state, index);
     if (!car) return 0;
     if (guard == 1 && !static_cast<krNewCar*>(car)->crew.setupFlag) return 0;
     krDamageMessageData record;
@@ -198,15 +207,15 @@ int CarKill(lua_State* state)
 int GetCar(lua_State* state)
 {
     const lua_Integer index = luaL_checkinteger(state, 1);
-    krMessageReceiver* car = CarAt(index);
+    krMessageReceiver* car = CarAt(state, index);
     NewScriptBlock<krCarScriptValue>(state, kCarScriptTypeName)->carId = car ? car->GetEntityId() : 0;
     return 1;
 }
 
-int SpawnDriver(lua_State*)
+int SpawnDriver(lua_State* state)
 {
-    krGameLayer* layer = CurrentGameLayer;
-    krEntityCamera* camera = Camera();
+    krGameLayer* layer = CommandLayer(state);
+    krEntityCamera* camera = Camera(state);
     if (!layer || !layer->Scene || !camera) return 0;
     auto driver = std::make_unique<krAnimatedDriver>(&RunningGame(), krString(u"Characters\\Player01"),
                                                      AsNewCar(layer->FirstCar()), 0);
@@ -221,9 +230,9 @@ int SpawnDriver(lua_State*)
     return 0;
 }
 
-int CamLoc(lua_State*)
+int CamLoc(lua_State* state)
 {
-    krEntityCamera* camera = Camera();
+    krEntityCamera* camera = Camera(state);
     if (!camera) return 0;
     krConsoleHub::Printf("Pos = %.2f, %.2f, %.2f", double(camera->position.x), double(camera->position.y),
                          double(camera->position.z));
@@ -240,19 +249,20 @@ krQuaternion WithoutRoll(const krQuaternion& q)
     return level.Conjugate();
 }
 
-int CamFix(lua_State*)
+int CamFix(lua_State* state)
 {
-    krEntityCamera* camera = Camera();
+    krEntityCamera* camera = Camera(state);
     if (!camera) return 0;
     camera->orientation = WithoutRoll(camera->orientation);
     camera->freeOrientation = WithoutRoll(camera->freeOrientation);
     return 0;
 }
 
-int GameScreenshot(lua_State*)
+int GameScreenshot(lua_State* state)
 {
-    if (!CurrentGameLayer || !CurrentGameLayer->Scene) return 0;
-    krMessageReceiver* found = CurrentGameLayer->Scene->FindEntityOfClass(krNewLighting::ClassId);
+    krGameLayer* layer = CommandLayer(state);
+    if (!layer || !layer->Scene) return 0;
+    krMessageReceiver* found = layer->Scene->FindEntityOfClass(krNewLighting::ClassId);
     if (found) static_cast<krNewLighting*>(found)->RequestScreenshot();
     return 0;
 }
@@ -260,7 +270,7 @@ int GameScreenshot(lua_State*)
 int SetCamIndex(lua_State* state)
 {
     const int32_t mode = ScriptNumberToInt(luaL_checknumber(state, 1));
-    krEntityCamera* camera = Camera();
+    krEntityCamera* camera = Camera(state);
     if (camera && mode >= 1 && mode <= kMaxChosenMode) camera->mode = mode;
     return 0;
 }
@@ -268,7 +278,7 @@ int SetCamIndex(lua_State* state)
 int SetCameraCar(lua_State* state)
 {
     const int32_t carId = CheckScriptBlock<krCarScriptValue>(state, 1, kCarScriptTypeName)->carId;
-    krEntityCamera* camera = Camera();
+    krEntityCamera* camera = Camera(state);
     if (camera && carId != 0) camera->targetId = carId;
     return 0;
 }
@@ -291,9 +301,22 @@ constexpr krScriptCommand kCameraCommands[] = {
 };
 } // namespace
 
+krGameLayer* CommandLayer(lua_State* state)
+{
+    lua_pushlightuserdata(state, const_cast<char*>(&kCommandLayerKey));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    const auto handle = krHandle(lua_tointeger(state, -1));
+    lua_pop(state, 1);
+    return dynamic_cast<krGameLayer*>(krMLP::FromHandle(handle));
+}
+
 void krGameLayer::RegisterCommands()
 {
     if (!scriptHost) return;
+    lua_State* state = scriptHost->GetState();
+    lua_pushlightuserdata(state, const_cast<char*>(&kCommandLayerKey));
+    lua_pushinteger(state, lua_Integer(GetHandle()));
+    lua_rawset(state, LUA_REGISTRYINDEX);
     if (krAppSettings::Global().debugMode) RegisterScriptCommands(*scriptHost, kDebugCommands);
     RegisterScriptCommands(*scriptHost, kCameraCommands);
 }

@@ -37,11 +37,13 @@ float Held(krInput& input, const char16_t* key)
     return input.IsDown(GameKeyCode(key)) ? 1.0f : 0.0f;
 }
 
-// Sends the message to every selected entity of the edited scene.
-template <class M> void SendToSelection(typename M::Payload& record)
+// Sends the message to every selected entity of the edited scene; no editor
+// selects nothing.
+template <class M> void SendToSelection(const krMissionEditor* editor, typename M::Payload& record)
 {
-    for (const int32_t id : EditorSelection)
-        if (krMessageReceiver* entity = krScene::GetEntity(EditorScene, id))
+    if (!editor) return;
+    for (const int32_t id : editor->selection)
+        if (krMessageReceiver* entity = krScene::GetEntity(editor->scene, id))
             krSendMessage<M>(*entity, record);
 }
 
@@ -115,18 +117,18 @@ void krGameLayer::PlaceSelection(float dt)
                 drop.orientation.FromMatrix(m);
             }
         }
-        SendToSelection<krTriggerSendOrientation>(drop);
+        SendToSelection<krTriggerSendOrientation>(MissionEditor.get(), drop);
     }
     if (input.IsDown(GameKeyCode(u"KRK_EQUALS")))
     {
         krTriggerSendOrientationData put{p, qc, camera.fov, insert};
-        SendToSelection<krTriggerSendOrientation>(put);
+        SendToSelection<krTriggerSendOrientation>(MissionEditor.get(), put);
     }
     const bool home = input.IsDown(GameKeyCode(u"KRK_HOME"));
     if (home || input.IsDown(GameKeyCode(u"KRK_END")))
     {
         krTriggerOrientationData fetch{p, qc, uint8_t(home ? 0 : 1)};
-        SendToSelection<krTriggerOrientation>(fetch);
+        SendToSelection<krTriggerOrientation>(MissionEditor.get(), fetch);
         camera.freePosition = fetch.position;
         camera.freeOrientation = fetch.orientation.Conjugate();
     }
@@ -137,17 +139,19 @@ void krGameLayer::PlaceSelection(float dt)
                          ? Held(input, u"KRK_KPMINUS") - Held(input, u"KRK_KPPLUS")
                          : 0.0f;
     const float step = kNudgeSpeed * dt;
-    if ((dx == 0.0f && dy == 0.0f && dz == 0.0f) || EditorSelection.empty()) return;
-    for (const int32_t id : EditorSelection)
+    if ((dx == 0.0f && dy == 0.0f && dz == 0.0f) || !MissionEditor || MissionEditor->selection.empty())
+        return;
+    const krScene* scene = MissionEditor->scene;
+    for (const int32_t id : MissionEditor->selection)
     {
         krTriggerOrientationData pose{p, qc, insert};
-        SendToEntity<krTriggerOrientation>(EditorScene, id, pose);
+        SendToEntity<krTriggerOrientation>(scene, id, pose);
         krVertex moved = pose.position;
         moved.x += dx * step;
         moved.y += dy * step;
         moved.z += dz * step;
         krTriggerSendOrientationData nudge{moved, pose.orientation, camera.fov, insert};
-        SendToEntity<krTriggerSendOrientation>(EditorScene, id, nudge);
+        SendToEntity<krTriggerSendOrientation>(scene, id, nudge);
     }
 }
 

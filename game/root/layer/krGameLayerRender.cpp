@@ -1,5 +1,6 @@
 #include "editor/krMissionEditorStandIn.h"
 #include "engine/app/commands/krAppSettings.h"
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -48,7 +49,9 @@ void krGameLayer::Render()
         video->Clear(kClearAll, &black, 1.0f, 0);
     }
     const bool covered = IsCovered();
-    krGameLayer* current = CurrentGameLayer ? CurrentGameLayer : this;
+    // The phase messages go to the newest layer's listeners, as the commands see it.
+    krGameLayer* current = scriptHost ? CommandLayer(scriptHost->GetState()) : nullptr;
+    if (!current) current = this;
     krRenderPhaseData phase{};
     current->RenderListeners.Send<krPreRender>(phase);
     if (!covered)
@@ -99,13 +102,13 @@ void krGameLayer::RenderCamera(krEntityCamera* camera, const int32_t passRange[2
 void krGameLayer::RenderWorld(krEntityCamera* camera)
 {
     World->FinishFrame(camera);
-    if (MissionEditorMode && EditorScene)
+    if (MissionEditorMode && MissionEditor && MissionEditor->scene)
     {
         static const int32_t style = GetShaderStyleId(krString(u"RenderWorld"));
         for (int32_t pass = 0; pass < kPassCount; ++pass)
         {
             krTriggerRenderData record{FirstCamera(), pass, int32_t(1u << pass), style};
-            EditorScene->Broadcast<krTriggerRender>(record);
+            MissionEditor->scene->Broadcast<krTriggerRender>(record);
         }
     }
     if (CameraEditMode) DrawCameraEditLines(FirstCamera());

@@ -11,6 +11,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/car/attach/krLuaGarageScript.h"
 #include "game/car/attach/krMeshObjectKinds.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
@@ -27,10 +28,11 @@ krString StringArgument(lua_State* state, int index)
     return krString::FromUtf8(luaL_checkstring(state, index));
 }
 
-krGameRoot* RootFor(const char* command)
+krGameRoot* RootFor(lua_State* state, const char* command)
 {
-    if (!GameRoot) krConsoleHub::PrintfLevel1("^1%S: no game has been created^7", command);
-    return GameRoot;
+    krGameRoot* root = krGameHouse::RootOf(state);
+    if (!root) krConsoleHub::PrintfLevel1("^1%S: no game has been created^7", command);
+    return root;
 }
 
 // A name with ':' or a leading '/' is a full path; otherwise it lies in the
@@ -50,13 +52,13 @@ void ScheduleLoad(krGameRoot& root, const krString& path)
 int LoadScript(lua_State* state)
 {
     const krString path = MissionPath(StringArgument(state, 1));
-    if (krGameRoot* root = RootFor("loadscript")) ScheduleLoad(*root, path);
+    if (krGameRoot* root = RootFor(state, "loadscript")) ScheduleLoad(*root, path);
     return 0;
 }
 
-int ReloadScript(lua_State*)
+int ReloadScript(lua_State* state)
 {
-    krGameRoot* root = RootFor("reloadscript");
+    krGameRoot* root = RootFor(state, "reloadscript");
     if (!root) return 0;
     if (!root->gameLayer || root->gameLayer->LoadedMissions.empty())
     {
@@ -67,15 +69,15 @@ int ReloadScript(lua_State*)
     return 0;
 }
 
-int PushClientScript(lua_State*)
+int PushClientScript(lua_State* state)
 {
-    if (krGameRoot* root = RootFor("PushClientScript")) ++root->clientScriptDepth;
+    if (krGameRoot* root = RootFor(state, "PushClientScript")) ++root->clientScriptDepth;
     return 0;
 }
 
-int PopClientScript(lua_State*)
+int PopClientScript(lua_State* state)
 {
-    if (krGameRoot* root = RootFor("PopClientScript")) --root->clientScriptDepth;
+    if (krGameRoot* root = RootFor(state, "PopClientScript")) --root->clientScriptDepth;
     return 0;
 }
 
@@ -87,7 +89,8 @@ int VisMap(lua_State* state)
 
 int CreateSPGame(lua_State* state)
 {
-    CreateSinglePlayerGame(krString::Format(u"Scripts\\%ls.krScript", StringArgument(state, 1)));
+    const krString path = krString::Format(u"Scripts\\%ls.krScript", StringArgument(state, 1));
+    if (krGameHouse* house = krGameHouse::Of(state)) CreateSinglePlayerGame(*house, path);
     return 0;
 }
 
@@ -163,8 +166,9 @@ constexpr krScriptCommand kGameStartCommands[] = {
 
 } // namespace
 
-void RegisterGameStartCommands(krLuaHost& host)
+void RegisterGameStartCommands(krLuaHost& host, krGameHouse& house)
 {
+    house.BindScripts(host);
     RegisterScriptCommands(host, kGameStartCommands);
     if (krEngine::Global().GetVideo()) RegisterMeshObjectKinds();
     WireGlobalVolumeGroups();

@@ -5,10 +5,12 @@
 // or without a window.
 #include <cstdint>
 
+class krGameHouse;
 class krLuaHost;
 struct lua_State;
 
-void RegisterGameStartCommands(krLuaHost& host);
+// Binds the house to the host: the commands reach its root through it.
+void RegisterGameStartCommands(krLuaHost& host, krGameHouse& house);
 
 // The settings-table commands (krGameStartSettings.cpp) and the developer tools
 // (krGameStartTools.cpp).

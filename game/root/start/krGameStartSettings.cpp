@@ -8,6 +8,7 @@
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krCarSetupFields.h"
 #include "game/menus/krCarSetupRecordStandIn.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/start/krGameStartCommands.h"
@@ -90,15 +91,16 @@ int32_t PushEntries(lua_State* state, const char* command, const char* listKey, 
     return present;
 }
 
-krGameRoot* SettingsRoot(const char* command, bool needsLayer)
+krGameRoot* SettingsRoot(lua_State* state, const char* command, bool needsLayer)
 {
-    if (!GameRoot || (needsLayer && !GameRoot->gameLayer))
+    krGameRoot* root = krGameHouse::RootOf(state);
+    if (!root || (needsLayer && !root->gameLayer))
     {
         krConsoleHub::PrintfLevel1("^1%S: no game %S^7", command,
-                                   GameRoot ? "layer is running" : "has been created");
+                                   root ? "layer is running" : "has been created");
         return nullptr;
     }
-    return GameRoot;
+    return root;
 }
 
 // Game type to damage multiplier, and the physics speed as "PhysicsStep" with
@@ -148,7 +150,7 @@ int StartSPGame(lua_State* state)
 {
     luaL_checktype(state, kSettings, LUA_TTABLE);
     CheckIdField(state, kSettings, "ID");
-    krGameRoot* root = SettingsRoot("StartSPGame", false);
+    krGameRoot* root = SettingsRoot(state, "StartSPGame", false);
     if (!root) return 0;
     ApplyGameSettings(state, *root);
     root->playerSetups.clear();
@@ -181,7 +183,7 @@ int StartMPGame(lua_State* state)
         CheckIdField(state, lua_gettop(state), "ID");
         lua_pop(state, 1);
     }
-    krGameRoot* root = SettingsRoot("StartMPGame", true);
+    krGameRoot* root = SettingsRoot(state, "StartMPGame", true);
     if (!root) return 0;
 
     ApplyGameSettings(state, *root);

@@ -6,6 +6,7 @@
 #include "game/fx/krFastLighting.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/krSerializeSave.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/start/krGameStartCommands.h"
@@ -16,9 +17,10 @@ namespace
 {
 constexpr int32_t kMissionRootId = 0x10000;
 
-krGameLayer* LayerFor(const char* command)
+krGameLayer* LayerFor(lua_State* state, const char* command)
 {
-    krGameLayer* layer = GameRoot ? GameRoot->gameLayer.get() : nullptr;
+    krGameRoot* root = krGameHouse::RootOf(state);
+    krGameLayer* layer = root ? root->gameLayer.get() : nullptr;
     if (!layer) krConsoleHub::PrintfLevel1("^1%S: no game layer is running^7", command);
     return layer;
 }
@@ -46,9 +48,9 @@ void PrintLighting(const krFastLighting& lighting)
 }
 } // namespace
 
-int PrintWiiLight(lua_State*)
+int PrintWiiLight(lua_State* state)
 {
-    krGameLayer* layer = LayerFor("printwiilight");
+    krGameLayer* layer = LayerFor(state, "printwiilight");
     if (!layer) return 0;
     krConsoleHub::Printf("Wii Lights: %ls, %ls", layer->WorldFile, layer->MissionName);
     krMessageReceiver* found =
@@ -57,9 +59,9 @@ int PrintWiiLight(lua_State*)
     return 0;
 }
 
-int VisCams(lua_State*)
+int VisCams(lua_State* state)
 {
-    krGameLayer* layer = LayerFor("viscams");
+    krGameLayer* layer = LayerFor(state, "viscams");
     if (!layer || !layer->Scene) return 0;
     if (layer->LoadedMissions.empty())
     {

@@ -8,8 +8,9 @@
 #include "engine/physics/world/krGeometry.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
+#include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krRunningGame.h"
+#include "game/base/krGamePlayers.h"
 #include "game/base/krThrownDriver.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/world/objects/krContactWork.h"
@@ -20,7 +21,7 @@ namespace
 // Some player's camera is farther than the distance from the point.
 bool AnyPlayerCameraFarFrom(const krVertex& point, float distanceSquared)
 {
-    krRunningGame& game = RunningGame();
+    krGamePlayers& game = GamePlayers();
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
         if (const krEntityCamera* camera = game.GetPlayerCamera(slot))
             if (DistanceSquared(camera->position, point) > distanceSquared) return true;

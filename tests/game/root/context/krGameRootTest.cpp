@@ -1,6 +1,7 @@
 #include "engine/core/scene/krScheduler.h"
 #include "engine/net/krDeliveryGate.h"
-#include "game/root/context/krGameLayerAccess.h"
+#include "engine/runtime/krGameAccess.h"
+#include "game/base/krRunningGame.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/support/krTestNetServer.h"
 
@@ -251,15 +252,39 @@ TEST(GameRoot, DirectSessionsUseTheirScenes)
 
 TEST(GameRoot, TheEngineReachesTheGameThroughTheRootsLayer)
 {
-    krGameAccess& access = GameLayerAccess();
     RootRig rig;
+    krGameAccess& access = rig.house.LayerAccess();
     EXPECT_EQ(access.GetPhysicsWorld(), nullptr);
     rig.StartLayer(true);
     EXPECT_EQ(access.GetPhysicsWorld(), rig.root->gameLayer->PhysicsWorld);
     EXPECT_EQ(access.GetScheduler(), rig.root->gameLayer->Scheduler.get());
     EXPECT_EQ(access.GetShaderParams(), rig.root->gameLayer->WorldParams);
-    GameRoot = nullptr;
+    rig.house.DeleteRoot();
     EXPECT_EQ(access.GetScheduler(), nullptr);
+}
+
+TEST(GameRoot, TheHousesHooksLeadToItsRootUntilTheHouseGoes)
+{
+    RootRig rig;
+    rig.StartLayer(true);
+    {
+        krGameHouse other;
+        other.Hook(nullptr);
+        EXPECT_EQ(GetGameScheduler(), nullptr) << "a house without a root answers as no game";
+        rig.house.Hook(nullptr);
+        EXPECT_EQ(GetGameScheduler(), rig.root->gameLayer->Scheduler.get());
+        EXPECT_EQ(RunningGame().GetPhysicsWorld(), rig.root->gameLayer->PhysicsWorld);
+    }
+    EXPECT_EQ(&RunningGame(), &rig.house.RunningGame()) << "a house gone clears only its own hooks";
+    rig.house.DeleteRoot();
+    EXPECT_EQ(GetGameScheduler(), nullptr);
+    EXPECT_EQ(RunningGame().GetPhysicsWorld(), nullptr);
+    {
+        krGameHouse last;
+        last.Hook(nullptr);
+    }
+    EXPECT_EQ(GetGameShaderParams(), nullptr);
+    EXPECT_FALSE(RunningGame().IsSinglePlayer()) << "no house, no game";
 }
 
 } // namespace

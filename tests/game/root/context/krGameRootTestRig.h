@@ -1,8 +1,9 @@
 #pragma once
 // A game root as the session tests drive it: its own engine, a script host
 // that holds its script functions, what it sends over Steam and the direct
-// connections recorded, and the program-wide root pointer, Steam user and
-// variables back as they were afterwards.
+// connections recorded, a game house of its own holding the root and bound to
+// the host, and the script host, Steam user and variables back as they were
+// afterwards.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetClientConnection.h"
@@ -10,6 +11,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
+#include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -27,15 +29,14 @@ public:
                      std::unique_ptr<krNetClientConnection> client = nullptr)
     {
         scriptHost = &host;
-        root = std::make_unique<krGameRoot>(std::move(server), std::move(client), engine);
-        GameRoot = root.get();
+        house.BindScripts(host);
+        root = &house.TakeRoot(std::make_unique<krGameRoot>(std::move(server), std::move(client), engine));
         // References the tests keep to records stay valid.
         root->playerSetups.reserve(16);
     }
     ~RootRig()
     {
-        GameRoot = nullptr;
-        root.reset();
+        house.DeleteRoot();
         scriptHost = previousHost_;
         krVariables = savedVariables_;
     }
@@ -60,7 +61,7 @@ public:
     // A game layer that reports itself loaded or not.
     void StartLayer(bool loaded)
     {
-        root->gameLayer = std::make_unique<krGameLayer>(root.get(), krString(u"Maps\\World.KRW"),
+        root->gameLayer = std::make_unique<krGameLayer>(root, krString(u"Maps\\World.KRW"),
                                                         krString(u"Scripts\\Race.krScript"), false);
         root->gameLayer->Loaded = loaded;
     }
@@ -91,5 +92,7 @@ public:
     krEngine engine;
     SteamSendRecorder steam;
     SessionCallRecorder calls;
-    std::unique_ptr<krGameRoot> root;
+    krGameHouse house;
+    // The house's root.
+    krGameRoot* root = nullptr;
 };

@@ -49,7 +49,7 @@ struct SteamDeliveryRig
         rig.Steam(kDeliveryHost, local);
         rig.AddPlayer(kDeliveryHost, 0.0f);
         rig.AddPlayer(kDeliveryClient, 0.0f);
-        layer.SetSession(rig.root.get());
+        layer.SetSession(rig.root);
         layer.Start(std::make_unique<lobby::LoopbackLobbyPlatform>(hub, local), nullptr);
         rig.host.RunUtf8(0, "SteamEvents = { Hello = function() hello = (hello or 0) + 1 end }");
     }

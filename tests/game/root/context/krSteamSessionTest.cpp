@@ -25,7 +25,7 @@ namespace
 constexpr std::array<uint64_t, 3> kSessionPeers = {0x0110000180000001ull, 76561198265685624ull,
                                                    0x0110000100000003ull};
 
-// The rigs swap the program-wide script host, root and Steam layer; a peer is
+// The rigs swap the program-wide script host and Steam layer; a peer is
 // made current before anything runs on it.
 class SessionPeers
 {
@@ -40,7 +40,7 @@ public:
             for (const uint64_t id : kSessionPeers)
                 rig.AddPlayer(id, 0.0f);
             layers_[i] = std::make_unique<krSteamLayer>();
-            layers_[i]->SetSession(rig.root.get());
+            layers_[i]->SetSession(rig.root);
             scripts_[i] = std::make_unique<krLuaSteamScripts>(rig.host);
             layers_[i]->Start(std::make_unique<lobby::LoopbackLobbyPlatform>(hub_, kSessionPeers[i]),
                               scripts_[i].get());
@@ -63,7 +63,6 @@ public:
     RootRig& Use(size_t peer)
     {
         scriptHost = &rigs_[peer]->host;
-        GameRoot = rigs_[peer]->root.get();
         activeSteamLayer = layers_[peer].get();
         return *rigs_[peer];
     }
@@ -218,7 +217,7 @@ TEST(SteamSession, ALobbyStartsTheGameAndEveryPeerLoadsItsLevel)
     for (size_t i = 0; i < kSessionPeers.size(); ++i)
     {
         RootRig& rig = peers.Use(i);
-        RegisterGameStartCommands(rig.host);
+        RegisterGameStartCommands(rig.host, rig.house);
         rig.StartLayer(true);
         rig.host.RunUtf8(0, kSessionLobbyScript);
     }

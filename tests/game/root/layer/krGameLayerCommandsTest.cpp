@@ -1,3 +1,4 @@
+#include "editor/krMissionEditorStandIn.h"
 #include "game/characters/krAnimatedDriver.h"
 #include "game/fx/environment/krSky.h"
 #include "game/fx/lighting/krNewLighting.h"
@@ -62,8 +63,11 @@ TEST(krGameLayerCommands, SwitchesAndTheTextureListToggle)
     EXPECT_TRUE(rig.layer->SearchedTextures.empty());
     EXPECT_FALSE(rig.layer->ShowDFMode);
     EXPECT_TRUE(rig.layer->MissionEditorMode);
+    ASSERT_NE(rig.layer->MissionEditor, nullptr);
     rig.Run("missioneditor()");
     EXPECT_FALSE(rig.layer->MissionEditorMode);
+    // The layer's editor runs once; the command only switches the mode after.
+    EXPECT_EQ(rig.layer->MissionEditor->runs, 1);
     // A missing argument is the script's error; nothing changes.
     rig.Run("findtexture()");
     EXPECT_TRUE(rig.layer->SearchedTextures.empty());

@@ -47,22 +47,21 @@ public:
     std::vector<krTriggerSendOrientationData> placed;
 };
 
+// A mission editor on the layer, editing a scene of two selected objects.
 struct EditedScene
 {
-    EditedScene()
+    explicit EditedScene(krGameLayer& edited) : layer(edited)
     {
+        layer.MissionEditor = std::make_unique<krMissionEditor>();
         for (PlacedObject*& object : objects)
         {
             object = new PlacedObject;
-            EditorSelection.push_back(scene.AddEntity(object));
+            layer.MissionEditor->selection.push_back(scene.AddEntity(object));
         }
-        EditorScene = &scene;
+        layer.MissionEditor->scene = &scene;
     }
-    ~EditedScene()
-    {
-        EditorScene = nullptr;
-        EditorSelection.clear();
-    }
+    ~EditedScene() { layer.MissionEditor.reset(); }
+    krGameLayer& layer;
     krNetScene scene;
     PlacedObject* objects[2] = {};
 };
@@ -203,7 +202,7 @@ TEST(krGameLayerInput, MouseLockKeepsTheFreeCameraFromTurning)
 TEST(krGameLayerInput, DropWithoutAHitPlacesTheSelectionAtTheCamera)
 {
     LayerRig rig;
-    EditedScene edited;
+    EditedScene edited(*rig.layer);
     rig.layer->MissionEditorMode = true;
     rig.camera->freePosition = {1.0f, 2.0f, 3.0f};
     rig.camera->freeOrientation = {0.0f, 0.6f, 0.0f, 0.8f};
@@ -222,7 +221,7 @@ TEST(krGameLayerInput, DropWithoutAHitPlacesTheSelectionAtTheCamera)
 TEST(krGameLayerInput, FetchingTwoSelectedObjectsEndsAtTheSecond)
 {
     LayerRig rig;
-    EditedScene edited;
+    EditedScene edited(*rig.layer);
     rig.layer->MissionEditorMode = true;
     edited.objects[0]->position = {1.0f, 0.0f, 0.0f};
     edited.objects[1]->position = {2.0f, 0.0f, 0.0f};
@@ -237,7 +236,7 @@ TEST(krGameLayerInput, NudgeKeysMoveEachSelectedObjectFromItsOwnPose)
 {
     LayerRig rig;
     {
-        EditedScene edited;
+        EditedScene edited(*rig.layer);
         rig.layer->MissionEditorMode = true;
         edited.objects[1]->position = {2.0f, 0.0f, 0.0f};
         rig.input.Hold(u"KRK_KP6");

@@ -161,8 +161,10 @@ public:
         if (record->pass != 0) return;
         for (const char16_t* name :
              {u"View", u"Proj", u"ViewProj", u"CamPos", u"ViewPos", u"ViewRot", u"InvViewRot"})
-            seen[name] = ShaderParamValue(*CurrentGameLayer->WorldParams, name);
+            seen[name] = ShaderParamValue(*params, name);
     }
+    // The layer's parameters, read while the editor scene draws.
+    krShaderParams* params = nullptr;
     std::vector<krTriggerRenderData> passes;
     std::map<std::u16string, std::vector<float>> seen;
 };
@@ -188,12 +190,14 @@ TEST(krGameLayerRender, TheCameraConstantsAreSetForTheWorldAndRestoredAfterwards
 
     rig.layer->MissionEditorMode = true;
     krNetScene edited;
-    EditorScene = &edited;
+    rig.layer->MissionEditor = std::make_unique<krMissionEditor>();
+    rig.layer->MissionEditor->scene = &edited;
     auto* reader = new ConstantsReader;
+    reader->params = rig.layer->WorldParams;
     edited.AddEntity(reader);
     const int32_t passes[2] = {0, 32};
     rig.layer->RenderCamera(&camera, passes);
-    EditorScene = nullptr;
+    rig.layer->MissionEditor.reset();
 
     ASSERT_EQ(reader->passes.size(), 32u);
     EXPECT_EQ(reader->passes[5].camera, &camera);

@@ -220,10 +220,10 @@ TEST(krGameLayerUpdate, DeletingTheCurrentLayerLeavesNoCurrentProcess)
 {
     LayerRig rig;
     EXPECT_EQ(rig.engine.GetCurrentMLP(), rig.layer);
-    EXPECT_EQ(CurrentGameLayer, rig.layer);
+    EXPECT_EQ(CommandLayer(rig.host.GetState()), rig.layer);
     rig.context.gameLayer.reset();
     EXPECT_EQ(rig.engine.GetCurrentMLP(), nullptr);
-    EXPECT_EQ(CurrentGameLayer, nullptr);
+    EXPECT_EQ(CommandLayer(rig.host.GetState()), nullptr);
 }
 
 TEST(krGameLayerUpdate, ALayerThatReplacesAnotherKeepsItsViewRay)

@@ -27,7 +27,7 @@ namespace
 class CommandRig : public RootRig
 {
 public:
-    CommandRig() { RegisterGameStartCommands(host); }
+    CommandRig() { RegisterGameStartCommands(host, house); }
     ~CommandRig() { LevelLoadPending = 0; }
 
     void SetId(const char* name, uint64_t id)
@@ -63,7 +63,9 @@ TEST(GameStartCommands, CommandsWithoutARootOrLayerOnlyGiveALine)
     rig.Run("reloadscript() printwiilight() viscams()");
     EXPECT_EQ(rig.console.Count(u"no mission is loaded"), 1);
     EXPECT_EQ(rig.console.Count(u"no game layer is running"), 2);
-    GameRoot = nullptr;
+    // A house without a root, in the rig's place.
+    krGameHouse empty;
+    empty.BindScripts(rig.host);
     rig.SetId("me", 1);
     rig.Run("loadscript('x') StartSPGame{ID = me}");
     EXPECT_EQ(rig.console.Count(u"no game has been created"), 2);
@@ -179,7 +181,7 @@ TEST(GameStartCommands, ClientScriptDepthAndVolumeGroups)
     rig.Run(
         "PushClientScript() PushClientScript() PopClientScript() vismap(2) preloadfiles() printaudiostats()");
     EXPECT_EQ(rig.root->clientScriptDepth, 1);
-    EXPECT_EQ(RootRunningGame().GetClientScriptDepth(), 1)
+    EXPECT_EQ(rig.house.RunningGame().GetClientScriptDepth(), 1)
         << "the running game answers with the root's depth";
     EXPECT_EQ(SoundVolumeGroup().GetParent(), &FXVolumeGroup());
     EXPECT_EQ(SpareVolumeGroup().GetParent(), &FXVolumeGroup());
@@ -192,7 +194,8 @@ TEST(GameStartCommands, RegistrationWiresTheGarageAndMenuFunctions)
 {
     SessionCallRecorder recorder;
     krLuaHost host{size_t(1) << 20};
-    RegisterGameStartCommands(host);
+    krGameHouse house;
+    RegisterGameStartCommands(host, house);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"RegisterMenuScriptFunctions"}))
         << "no mesh kinds without a video device";
     host.RunUtf8(1, "return type(Garage) == 'function' and getmetatable(Garage('None')) == 'ruvex.Garage'");
@@ -304,13 +307,15 @@ TEST(GameStartCommands, VisCamsBakesEveryCameraAndSavesBothDumps)
 TEST(GameStartCommands, CreateSPGameMakesTheRootOnceAndStartsTheMission)
 {
     CommandRig rig;
-    GameRoot = nullptr;
+    // A house of no game yet, in the rig's place.
+    krGameHouse house;
+    house.BindScripts(rig.host);
     krVariables.Set(krString(u"ManualGear"), krString(u"1"));
     rig.Run("createspgame('Test')");
-    ASSERT_NE(GameRoot, nullptr);
-    krGameRoot* made = GameRoot;
+    ASSERT_NE(house.Root(), nullptr);
+    krGameRoot* made = house.Root();
     rig.Run("createspgame('Test')");
-    EXPECT_EQ(GameRoot, made);
+    EXPECT_EQ(house.Root(), made);
     ASSERT_EQ(made->playerSetups.size(), 66u);
     EXPECT_FALSE(made->playerSetups[0].ai);
     EXPECT_EQ(made->playerSetups[0].name.View(), u"Racer") << "the records' default name is replaced";
@@ -322,10 +327,10 @@ TEST(GameStartCommands, CreateSPGameMakesTheRootOnceAndStartsTheMission)
     EXPECT_FALSE(IsCarSetupManualGear(made->playerSetups[32].carSetup));
     EXPECT_EQ(rig.console.Count(u"Failed loading Scripts\\Test.krScript"), 2);
     EXPECT_TRUE(rig.Ask("SPGame"));
-    delete made;
-    EXPECT_EQ(GameRoot, nullptr);
+    house.DeleteRoot();
+    EXPECT_EQ(house.Root(), nullptr);
     rig.Run("ok = pcall(createspgame, {})");
-    EXPECT_EQ(GameRoot, nullptr);
+    EXPECT_EQ(house.Root(), nullptr);
 }
 
 TEST(GameStartCommands, CreateSPGamePreReadsTheWrittenMissionsStartNode)

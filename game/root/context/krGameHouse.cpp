@@ -1,0 +1,131 @@
+#include "game/root/context/krGameHouse.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/program/krGameStartupHooks.h"
+#include "engine/runtime/krGameAccess.h"
+#include "game/car/attach/krLuaGarage.h"
+#include "game/root/context/krContextGame.h"
+#include "game/root/context/krGameRoot.h"
+#include "game/root/layer/krGameLayer.h"
+
+#include <utility>
+
+namespace
+{
+// The registry key the bound house is stored under.
+constexpr char kGameHouseKey = 0;
+
+class HouseRootGame : public krContextGame
+{
+public:
+    explicit HouseRootGame(const krGameHouse& house) : house_(house) {}
+
+protected:
+    krGameContext* Context() const override { return house_.Root(); }
+
+private:
+    const krGameHouse& house_;
+};
+
+class HouseLayerAccess : public krGameAccess
+{
+public:
+    explicit HouseLayerAccess(const krGameHouse& house) : house_(house) {}
+
+    krShaderParams* GetShaderParams() override
+    {
+        krGameLayer* layer = Layer();
+        return layer ? layer->WorldParams : nullptr;
+    }
+    krScheduler* GetScheduler() override
+    {
+        krGameLayer* layer = Layer();
+        return layer ? layer->Scheduler.get() : nullptr;
+    }
+    krPhysicsWorld* GetPhysicsWorld() override
+    {
+        krGameLayer* layer = Layer();
+        return layer ? layer->PhysicsWorld : nullptr;
+    }
+
+private:
+    krGameLayer* Layer() const { return house_.Root() ? house_.Root()->gameLayer.get() : nullptr; }
+
+    const krGameHouse& house_;
+};
+} // namespace
+
+krGameHouse::krGameHouse()
+    : game_(std::make_unique<HouseRootGame>(*this)), access_(std::make_unique<HouseLayerAccess>(*this))
+{
+}
+
+krGameHouse::~krGameHouse()
+{
+    DropRoot();
+    if (&::RunningGame() == game_.get()) SetRunningGame(nullptr);
+    krGameAccess* access = SetGameAccess(nullptr);
+    if (access != access_.get()) SetGameAccess(access);
+    if (hooked_)
+    {
+        SetGameStartRegistrar(nullptr);
+        SetGameRemover(nullptr);
+    }
+}
+
+krGameRoot& krGameHouse::TakeRoot(std::unique_ptr<krGameRoot> root)
+{
+    DropRoot();
+    root_ = std::move(root);
+    return *root_;
+}
+
+void krGameHouse::DeleteRoot()
+{
+    DropRoot();
+    krLuaGarage::ReleaseAllModels();
+}
+
+void krGameHouse::DropRoot()
+{
+    // Out of reach before it goes, so that nothing its teardown sends finds it.
+    std::unique_ptr<krGameRoot> root = std::move(root_);
+    root.reset();
+}
+
+void krGameHouse::Hook(krStartCommands startCommands)
+{
+    hooked_ = true;
+    SetRunningGame(game_.get());
+    SetGameAccess(access_.get());
+    SetGameStartRegistrar(
+        [this, startCommands = std::move(startCommands)](krLuaHost& host)
+        {
+            if (startCommands) startCommands(host, *this);
+        });
+    SetGameRemover([this] { DeleteRoot(); });
+}
+
+void krGameHouse::BindScripts(krLuaHost& host)
+{
+    lua_State* state = host.GetState();
+    if (!state) return;
+    lua_pushlightuserdata(state, const_cast<char*>(&kGameHouseKey));
+    lua_pushlightuserdata(state, this);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+krGameHouse* krGameHouse::Of(lua_State* state)
+{
+    lua_pushlightuserdata(state, const_cast<char*>(&kGameHouseKey));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    auto* house = static_cast<krGameHouse*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return house;
+}
+
+krGameRoot* krGameHouse::RootOf(lua_State* state)
+{
+    krGameHouse* house = Of(state);
+    return house ? house->Root() : nullptr;
+}
