@@ -39,6 +39,13 @@ krScene::krScene(uint32_t firstId) : nextId_(firstId == 0 ? 1 : firstId) {}
 krScene::~krScene()
 {
     Teardown();
+    // Only an entity still leaving up the stack (the scene was ended from its
+    // krSceneDel) is left; its handler still runs on it, so it is let go.
+    for (auto& [entity, owner] : owners_)
+    {
+        owner->SetOwnerScene(nullptr);
+        (void)owner.release();
+    }
 }
 
 void krScene::Destroy()
@@ -360,15 +367,6 @@ krMessageReceiver* krScene::DetachEntityById(krScene* scene, int32_t id, bool fl
 void krScene::DeleteEntityById(krScene* scene, int32_t id, bool flag)
 {
     if (scene) scene->DeleteEntityById(id, flag);
-}
-
-void krScene::DeleteKeptEntity(krScene* scene, krMessageReceiver* entity, int32_t id)
-{
-    if (!entity) return;
-    if (id == 0)
-        entity->Release(true);
-    else if (scene && scene->GetEntity(id) == entity)
-        scene->DeleteEntityById(id, true);
 }
 
 void krScene::RemoveEntity(krMessageReceiver* entity, int32_t)

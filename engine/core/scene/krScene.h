@@ -134,11 +134,14 @@ public:
     static krMessageReceiver* GetEntity(const krScene* scene, int32_t id);
     static krMessageReceiver* DetachEntityById(krScene* scene, int32_t id, bool flag);
     static void DeleteEntityById(krScene* scene, int32_t id, bool flag);
-    // Deletes an entity its creator keeps while it may be in the scene under
-    // id (0: not in it): through the scene when it is there, else itself. One
-    // the scene has let go already (a scene taken down deletes its entities)
-    // is left alone.
-    static void DeleteKeptEntity(krScene* scene, krMessageReceiver* entity, int32_t id);
+    // Takes back an entity its creator keeps while the scene holds it under id;
+    // null when the scene no longer does.
+    template <class T>
+    static std::unique_ptr<T> TakeKeptEntity(krScene* scene, T* entity, int32_t id, bool flag)
+    {
+        if (!scene || id == 0 || !entity || scene->GetEntity(id) != entity) return nullptr;
+        return scene->TakeEntity(entity, flag);
+    }
 
     // While set, additions are queued (the entity carries its id and owner but is
     // not announced) until FlushPendingAdds. A queued id counts as taken.
