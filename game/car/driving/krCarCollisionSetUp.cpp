@@ -27,7 +27,6 @@ constexpr uint32_t kTrunkCollides = krCollisionCategory::kRagdollBone;
 constexpr uint8_t kChassisBodyFlag = 0x1;
 constexpr float kLoudSoundVolume = 3.0f;
 constexpr int32_t kTurretClassId = ComputeClassId("krTurret");
-
 } // namespace
 
 void krNewCar::OnSceneAdd(uint8_t*)
