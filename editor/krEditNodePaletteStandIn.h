@@ -5,6 +5,7 @@
 // editor shell lands.
 #include "game/missions/krSerializeFactory.h"
 
+#include <memory>
 #include <span>
 
 class krEditNodeFactory : public krSerializeFactory
@@ -14,7 +15,11 @@ public:
         : krSerializeFactory(classId), label(label), make_(make)
     {
     }
-    krMessageReceiver* Create() const override { return make_(); }
+    // What make_ makes is handed over.
+    std::unique_ptr<krMessageReceiver> Create() const override
+    {
+        return std::unique_ptr<krMessageReceiver>(make_());
+    }
 
     // What the palette shows.
     const char16_t* const label;

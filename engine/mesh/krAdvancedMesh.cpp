@@ -64,18 +64,15 @@ krMeshInterface* krAdvancedMesh::SetMesh(krMessageReceiver* owner, std::unique_p
 void krAdvancedMesh::DeleteSubEntities(krScene* scene)
 {
     for (krSubEntity& sub : subEntities_)
-    {
-        if (sub.id != 0)
-            krScene::DeleteEntityById(scene, sub.id, true);
-        else if (sub.object)
-            sub.object->Release(true);
-    }
+        if (sub.id != 0) krScene::DeleteEntityById(scene, sub.id, true);
+    // Those out of the scene go with their records.
     subEntities_.clear();
 }
 
 void krAdvancedMesh::Append(krSubMesh* subMesh, krMessageReceiver* object)
 {
-    if (object) subEntities_.push_back({subMesh, object, 0});
+    // Made by the kinds' factories, which hand over what they make.
+    if (object) subEntities_.push_back({subMesh, object, std::unique_ptr<krMessageReceiver>(object), 0});
 }
 
 void krAdvancedMesh::AddSubMeshKinds(krSubMesh* subMesh, const krPropertyTable& properties)
@@ -142,7 +139,7 @@ void krAdvancedMesh::AddSubEntities(uint8_t*)
     krScene* scene = GetOwnerScene();
     if (!scene) return;
     for (krSubEntity& sub : subEntities_)
-        sub.id = scene->AddEntity(sub.object);
+        if (sub.kept) sub.id = scene->AddEntity(std::move(sub.kept));
 }
 
 void krAdvancedMesh::RemoveSubEntities(uint8_t* payload)
@@ -150,8 +147,8 @@ void krAdvancedMesh::RemoveSubEntities(uint8_t* payload)
     const bool flag = payload && *payload != 0;
     for (krSubEntity& sub : subEntities_)
     {
-        // The object stays ours even when the scene no longer had it.
-        krScene::DetachEntityById(GetOwnerScene(), sub.id, flag);
+        if (auto back = krScene::TakeKeptEntity(GetOwnerScene(), sub.object, sub.id, flag))
+            sub.kept = std::move(back);
         sub.id = 0;
     }
 }
@@ -220,13 +217,13 @@ void krAdvancedMesh::SetEffectVarByName(const char16_t* name, const char16_t* va
     SetEffectVar(int32_t(HashStringW(name)), value);
 }
 
-int32_t krAdvancedMesh::AttachEntity(krMessageReceiver* entity, krSubMesh* subMesh)
+int32_t krAdvancedMesh::AttachEntity(std::unique_ptr<krMessageReceiver> entity, krSubMesh* subMesh)
 {
     krScene* scene = GetOwnerScene();
     if (!entity || !scene || entity->GetOwnerScene()) return 0;
     krUpdateOrientationData update{PlacementOf(subMesh), velocity_, krVertex::Zero};
     krSendMessage<krUpdateOrientation>(*entity, update);
-    const int32_t id = scene->AddEntity(entity);
+    const int32_t id = scene->AddEntity(std::move(entity));
     if (id != 0) attachments_.push_back({subMesh, id});
     return id;
 }

@@ -29,6 +29,8 @@ struct krSubEntity
     krSubMesh* subMesh = nullptr;
     // Set for the object's whole life, in and out of the scene.
     krMessageReceiver* object = nullptr;
+    // Holds the object while it is out of the scene; the scene does while it is in.
+    std::unique_ptr<krMessageReceiver> kept;
     // Its id while in the scene, else 0.
     int32_t id = 0;
 };
@@ -85,10 +87,10 @@ public:
     void SetEffectVar(int32_t variableId, const char16_t* value);
     void SetEffectVarByName(const char16_t* name, const char16_t* value);
 
-    // Places the entity, adds it to this entity's scene and keeps it placed.
+    // Places the entity, hands it to this entity's scene and keeps it placed.
     // The new id; 0 when the scene refused it (no scene, or it is in one
-    // already), and then it stays the caller's.
-    int32_t AttachEntity(krMessageReceiver* entity, krSubMesh* subMesh);
+    // already), and then it is destroyed.
+    int32_t AttachEntity(std::unique_ptr<krMessageReceiver> entity, krSubMesh* subMesh);
     // Deletes the entities attached to the sub-mesh (null: those attached to the
     // entity itself).
     void DetachEntity(krSubMesh* subMesh);

@@ -77,8 +77,7 @@ void krHumanDriver::BindPlayerSlot()
                        sharedCar ? playerIndex + 1 : -1);
     newCar->ApplyPlayerGearing();
     std::unique_ptr<krCarBonusSystem> bonus = krCarBonusSystem::Create(this, newCar);
-    bonusSystemId_ = bonus ? GetOwnerScene()->AddEntity(bonus.get()) : 0;
-    if (bonusSystemId_ != 0) bonus.release();
+    bonusSystemId_ = bonus ? GetOwnerScene()->AddEntity(std::move(bonus)) : 0;
 }
 
 krCarBonusSystem* krHumanDriver::GetBonusSystem() const

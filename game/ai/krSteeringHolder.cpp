@@ -4,41 +4,28 @@
 #include "game/ai/krDriver.h"
 #include "game/ai/krSteeringBehaviours.h"
 
-krSteeringHolder::~krSteeringHolder()
-{
-    if (held_)
-        delete steering_;
-    else if (Get())
-        krScene::DeleteEntityById(driver_.GetOwnerScene(), id_, true);
-}
+#include <memory>
+
+krSteeringHolder::krSteeringHolder(krDriver& driver) : driver_(driver) {}
+
+krSteeringHolder::~krSteeringHolder() = default;
 
 krSteeringBehaviours& krSteeringHolder::Create(int32_t combinationMode)
 {
     if (krSteeringBehaviours* existing = Get()) return *existing;
-    steering_ = new krSteeringBehaviours(&driver_, combinationMode);
-    krScene* scene = driver_.GetOwnerScene();
-    id_ = scene ? scene->AddEntity(steering_) : 0;
-    held_ = id_ == 0;
-    return *steering_;
+    steering_.Reset(std::make_unique<krSteeringBehaviours>(&driver_, combinationMode));
+    steering_.Join(driver_.GetOwnerScene());
+    return *steering_.Get();
 }
 
 krSteeringBehaviours* krSteeringHolder::Get() const
 {
-    if (held_) return steering_;
-    if (!steering_) return nullptr;
-    const krMessageReceiver* inScene = krScene::GetEntity(driver_.GetOwnerScene(), id_);
-    return inScene == steering_ ? steering_ : nullptr;
+    return steering_.IsHeld() || steering_.IsInScene() ? steering_.Get() : nullptr;
 }
 
 void krSteeringHolder::Detach(bool flag)
 {
-    krSteeringBehaviours* steering = Get();
-    if (!steering)
-    {
-        // The scene took it (its teardown reached it first): not ours to touch.
-        steering_ = nullptr;
-        return;
-    }
-    if (!held_) held_ = driver_.GetOwnerScene()->DetachEntity(steering, flag) != 0;
-    if (!held_) steering_ = nullptr;
+    // One the scene took (its teardown reached it first) is not ours to touch.
+    steering_.ForgetIfGone();
+    steering_.Leave(flag);
 }

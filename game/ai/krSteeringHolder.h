@@ -4,6 +4,8 @@
 // out of the scene when it leaves it and deletes them once, always finding
 // them by their id first, so neither order of a scene's teardown leaves them
 // dangling or deletes them twice.
+#include "engine/core/scene/krKeptEntity.h"
+
 #include <cstdint>
 
 class krDriver;
@@ -12,7 +14,7 @@ class krSteeringBehaviours;
 class krSteeringHolder
 {
 public:
-    explicit krSteeringHolder(krDriver& driver) : driver_(driver) {}
+    explicit krSteeringHolder(krDriver& driver);
     // Deletes the steering: itself when it holds it, else through the scene.
     ~krSteeringHolder();
     krSteeringHolder(const krSteeringHolder&) = delete;
@@ -29,8 +31,5 @@ public:
 
 private:
     krDriver& driver_;
-    krSteeringBehaviours* steering_ = nullptr;
-    int32_t id_ = 0;
-    // Out of the scene and the holder's alone.
-    bool held_ = false;
+    krKeptEntity<krSteeringBehaviours> steering_;
 };

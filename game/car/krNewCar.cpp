@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -125,13 +126,7 @@ krNewCar::~krNewCar()
         for (krSound*& sound : group)
             ReleaseCarSound(sound);
     // In a scene the scene deletes the model; outside one it is still the car's.
-    if (model)
-    {
-        if (model->GetOwnerScene())
-            model->Release(true);
-        else
-            delete model;
-    }
+    model.Reset();
 }
 
 void krNewCar::LoadModel(const krString& name, const std::vector<int32_t>& partVariations)
@@ -148,7 +143,7 @@ void krNewCar::LoadModel(const krString& name, const std::vector<int32_t>& partV
     settings->AttachModel(*mesh);
     settings->ApplyPartVariations(*mesh, partVariations);
     chassisMesh = mesh.get();
-    model = new krAdvancedMesh(this, std::move(mesh));
+    model.Reset(std::make_unique<krAdvancedMesh>(this, std::move(mesh)));
     model->GetParams().SetParent(GameWorld().GetWorldParams());
     chassisMesh->nodeMode = true;
 

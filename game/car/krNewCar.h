@@ -14,6 +14,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/audio/krVolumeGroup.h"
@@ -444,8 +445,8 @@ public:
     // Owned parts.
     std::vector<krMessageReceiver*> turrets;
     std::unique_ptr<krCarSettings> settings;
-    // The chassis model; the car's until it enters a scene.
-    krAdvancedMesh* model = nullptr;
+    // The chassis model; in the car's scene while the car is.
+    krKeptEntity<krAdvancedMesh> model;
     // The chassis mesh, which the model owns.
     krMesh* chassisMesh = nullptr;
     std::unique_ptr<krMesh> lodMesh;

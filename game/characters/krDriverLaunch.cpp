@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -111,13 +112,10 @@ void krAnimatedDriver::Eject(const krMatrix34& placement)
 
 void krAnimatedDriver::SpawnEffect(const krString& name, const krVertex& position)
 {
-    auto* effect = new krEffectSystem(name, true);
+    auto effect = std::make_unique<krEffectSystem>(name, true);
     krUpdateOrientationData at{krMatrix34::FromRotation(krMatrix33::Identity, position), {}, {}};
     krSendMessage<krUpdateOrientation>(*effect, at);
-    if (krScene* scene = GetOwnerScene())
-        scene->AddEntity(effect);
-    else
-        delete effect;
+    if (krScene* scene = GetOwnerScene()) scene->AddEntity(std::move(effect));
 }
 
 void krAnimatedDriver::CreateBodies(const krMatrix34& placement, const krVertex& velocity)

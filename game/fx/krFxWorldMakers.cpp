@@ -10,17 +10,17 @@ void RegisterFxWorldMakers()
 {
     RegisterLightEffectParts();
     krWorldEntityMakers& makers = WorldEntityMakers();
-    makers.lighting = [](krWorldScene* world, krScene* scene) -> krMessageReceiver*
-    { return new krNewLighting(world, scene); };
+    makers.lighting = [](krWorldScene* world, krScene* scene) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krNewLighting>(world, scene); };
     makers.foliage = [](krGameLayer* layer, krShaderParams* params,
-                        const krLevelFoliage& record) -> krMessageReceiver*
-    { return new krFoliage(layer, params, record); };
-    makers.effect = [](const krString& fileName, bool loadFlag) -> krMessageReceiver*
-    { return new krEffectSystem(fileName, loadFlag); };
+                        const krLevelFoliage& record) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krFoliage>(layer, params, record); };
+    makers.effect = [](const krString& fileName, bool loadFlag) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krEffectSystem>(fileName, loadFlag); };
     makers.attachedEffect = [](const krString& fileName, const krPropertyTable& table,
-                               const krMatrix34* offset) -> krMessageReceiver*
+                               const krMatrix34* offset) -> std::unique_ptr<krMessageReceiver>
     {
-        auto* effect = new krEffectSystem(fileName, false);
+        auto effect = std::make_unique<krEffectSystem>(fileName, false);
         effect->ReadOffset(table);
         if (offset) effect->localOffset = *offset;
         return effect;

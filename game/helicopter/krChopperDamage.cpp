@@ -93,9 +93,7 @@ void krChopper::Explode()
     krScene* scene = GetOwnerScene();
     const auto& make = WorldEntityMakers().explosion;
     if (!scene || !make) return;
-    if (krMessageReceiver* explosion =
-            make(hull.GetPosition(), 0, GetEntityId(), krString(u"FX\\Explosion.xml")))
-        if (scene->AddLocalEntity(explosion) == 0) delete explosion;
+    scene->AddLocalEntity(make(hull.GetPosition(), 0, GetEntityId(), krString(u"FX\\Explosion.xml")));
 }
 
 void krChopper::OnCollision(krCollisionData* collision)

@@ -7,6 +7,7 @@
 void RegisterHudWorldMakers()
 {
     krWorldEntityMakers& makers = WorldEntityMakers();
-    makers.hud = []() -> krMessageReceiver* { return new krHUDStandIn; };
-    makers.hudMap = [](krGameLayer* layer) -> krMessageReceiver* { return new krHUDMap(layer); };
+    makers.hud = []() -> std::unique_ptr<krMessageReceiver> { return std::make_unique<krHUDStandIn>(); };
+    makers.hudMap = [](krGameLayer* layer) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krHUDMap>(layer); };
 }

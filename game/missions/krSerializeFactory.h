@@ -6,6 +6,7 @@
 #include "engine/core/base/krMessageReceiver.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 
 class krSerializeFactory
@@ -17,7 +18,7 @@ public:
     krSerializeFactory& operator=(const krSerializeFactory&) = delete;
 
     // A new object, or null when none could be made.
-    virtual krMessageReceiver* Create() const = 0;
+    virtual std::unique_ptr<krMessageReceiver> Create() const = 0;
 
     const int32_t classId;
 };
@@ -26,5 +27,8 @@ template <class T> class krTriggerClassFactory : public krSerializeFactory
 {
 public:
     krTriggerClassFactory() : krSerializeFactory(T::ClassId) {}
-    krMessageReceiver* Create() const override { return new (std::nothrow) T; }
+    std::unique_ptr<krMessageReceiver> Create() const override
+    {
+        return std::unique_ptr<krMessageReceiver>(new (std::nothrow) T);
+    }
 };

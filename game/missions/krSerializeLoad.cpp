@@ -8,6 +8,7 @@
 #include "game/missions/krSerializeFactory.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -129,10 +130,10 @@ int32_t krSerializeLoad::ReadReference(int32_t& id)
     // entities hold; peers with the same entities give the same ids.
     const int32_t newId = int32_t(scene->FreeId());
     objects[index] = newId;
-    krMessageReceiver* object = newId ? factory->second->Create() : nullptr;
-    if (!object || !scene->LoadEntityWithId(object, newId))
+    std::unique_ptr<krMessageReceiver> made = newId ? factory->second->Create() : nullptr;
+    krMessageReceiver* object = made.get();
+    if (!made || !scene->LoadEntityWithId(std::move(made), newId))
     {
-        delete object;
         Fail(at);
         return 0;
     }

@@ -14,6 +14,7 @@
 #include "game/modes/krRacingPath.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace
@@ -153,7 +154,7 @@ void krCheckpoint::OnSceneAdd()
     krScene* scene = GetOwnerScene();
     if (alwaysVisible)
         if (krHUDMapEntities* map = krHUDMapEntities::Find(scene)) map->AddOnce(GetEntityId());
-    if (gateMesh && scene && gateMeshId == 0) gateMeshId = scene->AddEntity(gateMesh);
+    gateMesh.Join(scene);
 }
 
 void krCheckpoint::OnSceneDel()
@@ -177,12 +178,11 @@ void krCheckpoint::BuildGateMesh()
 {
     // A repeated pre-cache replaces the model, taking a shown one out first.
     DeleteGateMesh();
-    gateMesh = new krAdvancedMesh(this, meshName, krString(), 1);
+    gateMesh.Reset(std::make_unique<krAdvancedMesh>(this, meshName, krString(), 1));
     gateMesh->GetParams().SetParent(context ? context->GetWorldParams() : nullptr);
 }
 
 void krCheckpoint::DeleteGateMesh()
 {
-    krScene::DeleteKeptEntity(GetOwnerScene(), std::exchange(gateMesh, nullptr),
-                              std::exchange(gateMeshId, 0));
+    gateMesh.Reset();
 }

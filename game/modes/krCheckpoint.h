@@ -17,6 +17,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/ai/krPathFinder.h"
 #include "game/base/krCarPath.h"
@@ -93,9 +94,8 @@ public:
     // the stored size, so -1 holds nothing.
     bool InNodeBox(const krVertex& local) const;
 
-    // The gate model, the node's own; in the scene under gateMeshId, 0 when not.
-    krAdvancedMesh* gateMesh = nullptr;
-    int32_t gateMeshId = 0;
+    // The gate model, the node's own; in the scene while it shows.
+    krKeptEntity<krAdvancedMesh> gateMesh;
     // The editor's drawing of the gate (its model, made again when the name
     // changes) and its sphere; made on the first drawing with a video device.
     std::unique_ptr<krMesh> editorGate;

@@ -65,11 +65,11 @@ void krCheckpoint::ShowGate(bool wanted)
 {
     krScene* scene = GetOwnerScene();
     if (!gateMesh || !scene) return;
-    if (wanted && gateMeshId == 0)
-        gateMeshId = scene->AddEntity(gateMesh);
-    else if (!wanted && gateMeshId != 0)
+    if (wanted)
+        gateMesh.Join(scene);
+    else
         // Kept, not rebuilt: the same model shows again at the next change.
-        krScene::DetachEntityById(scene, std::exchange(gateMeshId, 0), true);
+        gateMesh.Leave(true);
 }
 
 void krCheckpoint::DetectPasses()

@@ -73,9 +73,9 @@ void krRushStart::AddHumanDriver(krNewCar& car, int32_t seat)
     const int32_t slot = found >= 0 ? found : 0;
     auto driver = std::make_unique<krHumanDriver>(slot, seat);
     driver->carId = carId;
+    krHumanDriver& made = *driver;
     krScene* scene = GetOwnerScene();
-    if (!scene || !scene->AddEntity(driver.get())) return;
-    krHumanDriver& made = *driver.release();
+    if (!scene || !scene->AddEntity(std::move(driver))) return;
     TellHudAddCar(carId, true);
     made.BindPlayerSlot();
     if (krEntityCamera* camera = context->GetPlayerCamera(slot)) SettleCamera(*camera);

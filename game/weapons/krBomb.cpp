@@ -9,6 +9,7 @@
 #include "game/weapons/krWeaponTargets.h"
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -151,10 +152,11 @@ void krBombLauncher::Fire(krTurretFireData* fire)
     const float* p = fire->muzzlePosition;
     const float* q = fire->muzzleRotation;
     const float* v = fire->velocity;
-    auto* bomb = new krBomb({p[0], p[1], p[2], 0.0f}, {q[0], q[1], q[2], q[3]}, {v[0], v[1], v[2], v[3]},
-                            owner ? owner->GetEntityId() : 0, kFuse);
+    auto bomb =
+        std::make_unique<krBomb>(krVertex{p[0], p[1], p[2], 0.0f}, krQuaternion{q[0], q[1], q[2], q[3]},
+                                 krVertex{v[0], v[1], v[2], v[3]}, owner ? owner->GetEntityId() : 0, kFuse);
     krScene* scene = GetOwnerScene();
-    if (!scene || scene->AddLocalEntity(bomb) == 0) return bomb->Release(false);
+    if (!scene || scene->AddLocalEntity(std::move(bomb)) == 0) return;
     reloadTimer = kReloadTime;
     fire->fired = 1;
 }

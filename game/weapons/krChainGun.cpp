@@ -12,6 +12,7 @@
 #include "game/weapons/krWeaponTargets.h"
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -106,9 +107,8 @@ void krChainGun::FireBullet(const krVertex& forward)
     direction.z += RandomFloat(-spread, spread);
     direction = direction.Normalized();
     const int32_t ownerId = owner ? owner->GetEntityId() : 0;
-    krNewBullet* bullet = krNewBullet::Create(position, direction, ownerId, bulletParameters);
     krScene* scene = GetOwnerScene();
-    if (!scene || scene->AddLocalEntity(bullet) == 0) bullet->Release(false);
+    if (scene) scene->AddLocalEntity(krNewBullet::Create(position, direction, ownerId, bulletParameters));
     PlayFireSound();
     if (targetId != 0 && bulletParameters.directDamage > 0.1f) DamageTargetDirectly();
 }

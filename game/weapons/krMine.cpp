@@ -7,12 +7,14 @@
 #include "game/weapons/krWeaponTargets.h"
 
 #include <algorithm>
+#include <memory>
 
-krMine* krMine::Create(krPhysicsWorld* world, const krString& modelName, const krVertex& position,
-                       const krVertex& velocity, int32_t ownerId, float lifetime)
+std::unique_ptr<krMine> krMine::Create(krPhysicsWorld* world, const krString& modelName,
+                                       const krVertex& position, const krVertex& velocity, int32_t ownerId,
+                                       float lifetime)
 {
-    auto* mine = new krMine;
-    mine->sphere.receiver = mine;
+    std::unique_ptr<krMine> mine(new krMine);
+    mine->sphere.receiver = mine.get();
     mine->sphere.SetCategoryBits(kCategory);
     mine->sphere.SetCollideBits(kCollide);
     // Tested only by its own probe.
@@ -23,7 +25,7 @@ krMine* krMine::Create(krPhysicsWorld* world, const krString& modelName, const k
     {
         mine->body.Create(world);
         mine->body.Enable();
-        mine->body.owner = mine;
+        mine->body.owner = mine.get();
         mine->body.SetMass(kMass);
         mine->body.SetSphereInertia(1.0f);
         mine->body.SetGeometry(&mine->sphere);
@@ -115,12 +117,13 @@ void krMineLauncher::Fire(krTurretFireData* fire)
 {
     const float* p = fire->muzzlePosition;
     const float* v = fire->velocity;
-    krMine* mine = krMine::Create(GameWorld().GetPhysicsWorld(), modelName, {p[0], p[1], p[2], 0.0f},
-                                  {v[0], v[1], v[2], 0.0f}, owner ? owner->GetEntityId() : 0, kLifetime);
+    std::unique_ptr<krMine> mine =
+        krMine::Create(GameWorld().GetPhysicsWorld(), modelName, {p[0], p[1], p[2], 0.0f},
+                       {v[0], v[1], v[2], 0.0f}, owner ? owner->GetEntityId() : 0, kLifetime);
     mine->damage = baseDamage * damageMultiplier;
     mine->explosionName = explosionName;
     krScene* scene = GetOwnerScene();
-    if (!scene || scene->AddLocalEntity(mine) == 0) return mine->Release(false);
+    if (!scene || scene->AddLocalEntity(std::move(mine)) == 0) return;
     fire->fired = 1;
 }
 

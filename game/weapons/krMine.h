@@ -8,14 +8,15 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/mesh/krAdvancedMesh.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krTurretMessages.h"
 #include "game/base/krVisibilityMessages.h"
 
 #include <cstdint>
+#include <memory>
 
 class krPhysicsWorld;
 
@@ -43,8 +44,9 @@ public:
     static constexpr float kOwnerImmunity = 1.0f; // seconds
 
     // Not in a scene yet; the body is in the world given (none without one).
-    static krMine* Create(krPhysicsWorld* world, const krString& modelName, const krVertex& position,
-                          const krVertex& velocity, int32_t ownerId, float lifetime);
+    static std::unique_ptr<krMine> Create(krPhysicsWorld* world, const krString& modelName,
+                                          const krVertex& position, const krVertex& velocity, int32_t ownerId,
+                                          float lifetime);
 
     virtual void OnGameReset(krSignalData* signal);
     virtual void OnSceneAdd(uint8_t* payload);

@@ -11,6 +11,8 @@
 #include "game/weapons/krNewRocket.h"
 #include "game/weapons/krWeaponTargets.h"
 
+#include <memory>
+
 namespace
 {
 constexpr float kBulletPi = 3.1415927f;
@@ -21,10 +23,10 @@ krNewBullet::krNewBullet()
     ray.receiver = this;
 }
 
-krNewBullet* krNewBullet::Create(const krVertex& start, const krVertex& direction, int32_t ownerId,
-                                 const krBulletParams& parameters)
+std::unique_ptr<krNewBullet> krNewBullet::Create(const krVertex& start, const krVertex& direction,
+                                                 int32_t ownerId, const krBulletParams& parameters)
 {
-    auto* bullet = new krNewBullet;
+    std::unique_ptr<krNewBullet> bullet(new krNewBullet);
     bullet->LoadMesh(nullptr, parameters.meshName, krString(), 1);
     bullet->GetParams().SetParent(GameWorld().GetWorldParams());
     bullet->ray.SetCategoryBits(kCategory);
@@ -140,9 +142,10 @@ void krNewBullet::OnContact(krContact* contact)
 void krNewBullet::LeaveImpactEffect(const krContact& contact)
 {
     const bool onBody = contact.otherGeometry && (contact.otherGeometry->GetCategoryBits() & 0x4) != 0;
-    auto* effect =
-        new krEffectSystem(onBody ? parameters.damageImpactEffectName : parameters.impactEffectName, true);
-    if (GetOwnerScene()->AddLocalEntity(effect) == 0) return effect->Release(false);
+    auto made = std::make_unique<krEffectSystem>(
+        onBody ? parameters.damageImpactEffectName : parameters.impactEffectName, true);
+    krEffectSystem* effect = made.get();
+    if (GetOwnerScene()->AddLocalEntity(std::move(made)) == 0) return;
     krUpdateOrientationData placement{};
     placement.transform = krMatrix34::FromRotation(
         OrientationFromTwoVectors({0.0f, 0.0f, 1.0f, 0.0f}, contact.normal), contact.position);

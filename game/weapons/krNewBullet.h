@@ -6,13 +6,14 @@
 // detonates any rocket its ray touches.
 #include "engine/core/math/krVertex.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/weapons/krBulletParams.h"
 
 #include <cstdint>
+#include <memory>
 
 class krNewBullet : public krAdvancedMesh
 {
@@ -35,8 +36,8 @@ public:
     static constexpr float kLongestLife = 10.0f;
 
     // Not in a scene yet; the caller adds it.
-    static krNewBullet* Create(const krVertex& start, const krVertex& direction, int32_t ownerId,
-                               const krBulletParams& parameters);
+    static std::unique_ptr<krNewBullet> Create(const krVertex& start, const krVertex& direction,
+                                               int32_t ownerId, const krBulletParams& parameters);
 
     virtual void OnGameReset(krSignalData* signal);
     virtual void OnSceneAdd(uint8_t* payload);

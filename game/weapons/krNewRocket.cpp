@@ -8,6 +8,8 @@
 #include "game/weapons/krNewExplosion.h"
 #include "game/weapons/krWeaponTargets.h"
 
+#include <memory>
+
 namespace
 {
 // The model's box, or that of its last sub-mesh named "rocket...", stretched:
@@ -35,16 +37,17 @@ krNewRocket::krNewRocket(const krRocketParams& launcher, std::unique_ptr<krMesh>
     if (model_) box.SetHalfExtents(RocketBoxHalfExtents(*model_));
 }
 
-krNewRocket* SpawnRocket(const krVertex& position, const krQuaternion& orientation, float speed,
-                         const krVertex& aimDirection, int32_t targetId, int32_t ownerId, float lifetime,
-                         int32_t launcherId, int32_t fireType)
+std::unique_ptr<krNewRocket> SpawnRocket(const krVertex& position, const krQuaternion& orientation,
+                                         float speed, const krVertex& aimDirection, int32_t targetId,
+                                         int32_t ownerId, float lifetime, int32_t launcherId,
+                                         int32_t fireType)
 {
     const krRocketParams* launcher = FindRocketParams(launcherId);
     if (!launcher) return nullptr;
     // The clone now: the launcher may leave its scene, and free its model,
     // before the rocket enters one.
     std::unique_ptr<krMesh> model(launcher->mesh ? launcher->mesh->Clone() : nullptr);
-    auto* rocket = new krNewRocket(*launcher, std::move(model));
+    auto rocket = std::make_unique<krNewRocket>(*launcher, std::move(model));
     rocket->box.SetPosition(position);
     rocket->box.SetQuaternion(orientation);
     rocket->speed = speed;
@@ -116,8 +119,9 @@ void krNewRocket::CarryOutExplosion()
     krScene* scene = GetOwnerScene();
     if (krMessageReceiver* hit = scene ? scene->GetEntity(hitId) : nullptr)
         krSendMessage<krDamageMessage>(*hit, damage);
-    auto* explosion = new krNewExplosion(damage.position, hitId, ownerId, parameters.explosionName);
-    if (!scene || scene->AddLocalEntity(explosion) == 0) explosion->Release(false);
+    if (scene)
+        scene->AddLocalEntity(
+            std::make_unique<krNewExplosion>(damage.position, hitId, ownerId, parameters.explosionName));
     exploded = true;
     Release(false);
 }

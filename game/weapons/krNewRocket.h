@@ -12,8 +12,8 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krVisibilityMessages.h"
@@ -103,6 +103,7 @@ private:
 
 // A rocket of the launcher's record, placed and aimed, outside any scene; null
 // when no registered record answers the launcher id.
-krNewRocket* SpawnRocket(const krVertex& position, const krQuaternion& orientation, float speed,
-                         const krVertex& aimDirection, int32_t targetId, int32_t ownerId, float lifetime,
-                         int32_t launcherId, int32_t fireType);
+std::unique_ptr<krNewRocket> SpawnRocket(const krVertex& position, const krQuaternion& orientation,
+                                         float speed, const krVertex& aimDirection, int32_t targetId,
+                                         int32_t ownerId, float lifetime, int32_t launcherId,
+                                         int32_t fireType);

@@ -8,6 +8,7 @@
 #include "game/weapons/krWeaponFlash.h"
 
 #include <cmath>
+#include <memory>
 
 krRocketWeapon::~krRocketWeapon()
 {
@@ -63,13 +64,13 @@ void krRocketWeapon::OnTurretFire(krTurretFireData* fire)
     const krVertex muzzle{fire->muzzlePosition[0], fire->muzzlePosition[1], fire->muzzlePosition[2], 0.0f};
     const float* q = fire->muzzleRotation;
     const float* a = fire->aimDirection;
-    krNewRocket* rocket = SpawnRocket(muzzle, krQuaternion{q[0], q[1], q[2], q[3]}, speed,
-                                      {a[0], a[1], a[2], a[3]}, targetId, owner ? owner->GetEntityId() : 0,
-                                      parameters.lifetime, parameters.launcherId, parameters.fireType);
+    std::unique_ptr<krNewRocket> rocket = SpawnRocket(
+        muzzle, krQuaternion{q[0], q[1], q[2], q[3]}, speed, {a[0], a[1], a[2], a[3]}, targetId,
+        owner ? owner->GetEntityId() : 0, parameters.lifetime, parameters.launcherId, parameters.fireType);
     krScene* scene = GetOwnerScene();
     // Out of a scene the record is not published: nothing to fire.
     if (!rocket) return;
-    if (!scene || scene->AddLocalEntity(rocket) == 0) return rocket->Release(false);
+    if (!scene || scene->AddLocalEntity(std::move(rocket)) == 0) return;
     rechargeLeft = parameters.rechargeTime;
     fire->fired = 1;
 }

@@ -33,17 +33,11 @@ krTurret::krTurret(krMessageReceiver* owner, krAdvancedMesh* mount) : owner_(own
     DeclareTurretDeliveryRules();
 }
 
-krTurret::~krTurret()
-{
-    krScene::DeleteKeptEntity(weaponScene_, weapon_, weaponId_);
-}
+krTurret::~krTurret() = default;
 
-void krTurret::SetWeapon(krMessageReceiver* weapon)
+void krTurret::SetWeapon(std::unique_ptr<krMessageReceiver> weapon)
 {
-    if (weapon == weapon_) return;
-    krScene::DeleteKeptEntity(weaponScene_, weapon_, weaponId_);
-    weapon_ = weapon;
-    weaponId_ = 0;
+    weapon_.Reset(std::move(weapon));
 }
 
 bool krTurret::Reaches(const krMessageReceiver* other) const
@@ -91,19 +85,13 @@ void krTurret::OnSceneAdd()
     // A zero step: the node takes the current pose without turning.
     krStepData still{0.0f, std::numeric_limits<float>::infinity(), 1};
     Update(&still);
-    krScene* scene = GetOwnerScene();
-    if (!weapon_ || !scene || weaponId_ != 0) return;
-    weaponId_ = scene->AddLocalEntity(weapon_);
-    weaponScene_ = weaponId_ != 0 ? scene : nullptr;
+    weapon_.JoinLocal(GetOwnerScene());
 }
 
 void krTurret::OnSceneDel(uint8_t* flag)
 {
-    if (!weapon_ || weaponId_ == 0) return;
-    // Null when the weapon has gone meanwhile (a scene taken down deletes it).
-    weapon_ = krScene::DetachEntityById(weaponScene_, weaponId_, *flag != 0);
-    weaponId_ = 0;
-    weaponScene_ = nullptr;
+    // Gone when the weapon has gone meanwhile (a scene taken down deletes it).
+    weapon_.Leave(*flag != 0);
 }
 
 krVertex krTurret::WorldPivot() const
@@ -152,7 +140,7 @@ void krTurret::OnTurretTarget(krTurretTargetData* target)
 {
     if (!TurretMaskReaches(target->mask, weaponMask)) return;
     targetId = target->target;
-    if (weapon_) krSendMessage<krTurretTarget>(*weapon_, *target);
+    if (weapon_) krSendMessage<krTurretTarget>(*weapon_.Get(), *target);
 }
 
 void krTurret::OnTurretFind(krTurretFindData* find)

@@ -13,6 +13,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/base/krDamageMessages.h"
@@ -20,6 +21,7 @@
 #include "game/camera/krCameraMessages.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class krAdvancedMesh;
@@ -59,7 +61,7 @@ public:
     // limits, looks and the weapon it makes. Once, before the turret enters a scene.
     void ReadDefinition(krSubMesh* node, const krPropertyTable& properties);
     // Takes the weapon; one it had before is deleted. Before the turret enters a scene.
-    void SetWeapon(krMessageReceiver* weapon);
+    void SetWeapon(std::unique_ptr<krMessageReceiver> weapon);
 
     virtual void OnInitMeshEntity(krInitMeshEntityData* data);
     virtual void OnUpdateOrientation(krUpdateOrientationData* data);
@@ -111,8 +113,8 @@ public:
     krSubMesh* GetNode() const { return node_; }
     krMessageReceiver* GetOwner() const { return owner_; }
     krMessageReceiver* GetParent() const { return parent_; }
-    krMessageReceiver* GetWeapon() const { return weapon_; }
-    int32_t GetWeaponId() const { return weaponId_; }
+    krMessageReceiver* GetWeapon() const { return weapon_.Get(); }
+    int32_t GetWeaponId() const { return weapon_.GetId(); }
     const std::vector<krTurret*>& GetChildren() const { return children_; }
 
     static constexpr float kFullHealth = 10.0f;
@@ -144,9 +146,8 @@ private:
     krAdvancedMesh* mesh_ = nullptr;
     krMessageReceiver* owner_ = nullptr;
     krMessageReceiver* parent_ = nullptr;
-    krMessageReceiver* weapon_ = nullptr;
-    int32_t weaponId_ = 0;
-    krScene* weaponScene_ = nullptr;
+    // In the turret's scene while the turret is.
+    krKeptEntity<krMessageReceiver> weapon_;
     std::vector<krTurret*> children_;
 };
 

@@ -12,6 +12,7 @@
 #include "game/weapons/krTurret.h"
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -115,22 +116,24 @@ void ReadRocketKeys(krRocketWeapon& weapon, const TurretKeys& keys, float rechar
 struct TurretWeaponKind
 {
     const char16_t* name;
-    krMessageReceiver* (*make)(krMessageReceiver* owner, krSubMesh* node, const TurretKeys& keys);
+    std::unique_ptr<krMessageReceiver> (*make)(krMessageReceiver* owner, krSubMesh* node,
+                                               const TurretKeys& keys);
 };
 
 const TurretWeaponKind kTurretWeaponKinds[] = {
     {u"krTankCannon",
-     [](krMessageReceiver* owner, krSubMesh* node, const TurretKeys&) -> krMessageReceiver*
+     [](krMessageReceiver* owner, krSubMesh* node, const TurretKeys&) -> std::unique_ptr<krMessageReceiver>
      {
-         auto* cannon = new krTankCannon;
+         auto cannon = std::make_unique<krTankCannon>();
          cannon->owner = owner;
          cannon->node = node;
          return cannon;
      }},
     {u"krChaingun",
-     [](krMessageReceiver* owner, krSubMesh* node, const TurretKeys& keys) -> krMessageReceiver*
+     [](krMessageReceiver* owner, krSubMesh* node,
+        const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
      {
-         auto* gun = new krChainGun;
+         auto gun = std::make_unique<krChainGun>();
          gun->owner = owner;
          ReadChainGunKeys(*gun, keys);
          gun->node = node;
@@ -138,33 +141,34 @@ const TurretWeaponKind kTurretWeaponKinds[] = {
          return gun;
      }},
     {u"krRocketLauncher",
-     [](krMessageReceiver* owner, krSubMesh*, const TurretKeys& keys) -> krMessageReceiver*
+     [](krMessageReceiver* owner, krSubMesh*, const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
      {
-         auto* launcher = new krRocketLauncher;
+         auto launcher = std::make_unique<krRocketLauncher>();
          launcher->owner = owner;
          ReadRocketKeys(*launcher, keys, 0.25f);
          return launcher;
      }},
     {u"krRocket",
-     [](krMessageReceiver* owner, krSubMesh* node, const TurretKeys& keys) -> krMessageReceiver*
+     [](krMessageReceiver* owner, krSubMesh* node,
+        const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
      {
-         auto* rocket = new krRocket;
+         auto rocket = std::make_unique<krRocket>();
          rocket->owner = owner;
          ReadRocketKeys(*rocket, keys, 1.0f);
          rocket->node = node;
          return rocket;
      }},
     {u"krBombLauncher",
-     [](krMessageReceiver* owner, krSubMesh*, const TurretKeys&) -> krMessageReceiver*
+     [](krMessageReceiver* owner, krSubMesh*, const TurretKeys&) -> std::unique_ptr<krMessageReceiver>
      {
-         auto* launcher = new krBombLauncher;
+         auto launcher = std::make_unique<krBombLauncher>();
          launcher->owner = owner;
          return launcher;
      }},
     {u"krMineLauncher",
-     [](krMessageReceiver* owner, krSubMesh*, const TurretKeys& keys) -> krMessageReceiver*
+     [](krMessageReceiver* owner, krSubMesh*, const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
      {
-         auto* launcher = new krMineLauncher;
+         auto launcher = std::make_unique<krMineLauncher>();
          launcher->owner = owner;
          launcher->baseDamage = keys.Float(u"BASEDAMAGE", 200.0f);
          launcher->modelName = keys.Text(u"WEAPONMODEL", u"Models\\Mine.KRM");

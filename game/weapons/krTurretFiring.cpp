@@ -13,6 +13,8 @@
 #include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krTurret.h"
 
+#include <memory>
+
 namespace
 {
 void PutTurretVector(float (&to)[4], const krVertex& v)
@@ -38,7 +40,7 @@ krTurretFireData krTurret::BuildFireRecord(int32_t mask) const
 
 void krTurret::HandToWeapon(krTurretFireData& fire)
 {
-    if (weapon_) krSendMessage<krTurretFire>(*weapon_, fire);
+    if (weapon_) krSendMessage<krTurretFire>(*weapon_.Get(), fire);
 }
 
 void krTurret::Replicate(const krTurretFireData& fire) const
@@ -79,7 +81,7 @@ void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connecti
 void krTurret::PlayEffectOnNode(const krString& effect)
 {
     if (effect.IsEmpty() || !mesh_) return;
-    auto* system = new krEffectSystem(effect, true);
+    auto system = std::make_unique<krEffectSystem>(effect, true);
     system->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, fireEffectOffset);
-    if (mesh_->AttachEntity(system, node_) == 0) delete system;
+    mesh_->AttachEntity(std::move(system), node_);
 }

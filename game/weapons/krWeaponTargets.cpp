@@ -6,6 +6,7 @@
 #include "game/weapons/krNewExplosion.h"
 
 #include <cmath>
+#include <memory>
 
 int32_t AskTargetSide(krScene* scene, int32_t entityId, int32_t fallback)
 {
@@ -50,6 +51,5 @@ bool SendBlastDamage(krScene* scene, int32_t hitId, int32_t attackerId, float am
 void LeaveExplosion(krScene* scene, const krVertex& at, int32_t struckId, int32_t causeId,
                     const krString& effect)
 {
-    auto* explosion = new krNewExplosion(at, struckId, causeId, effect);
-    if (!scene || scene->AddLocalEntity(explosion) == 0) explosion->Release(false);
+    if (scene) scene->AddLocalEntity(std::make_unique<krNewExplosion>(at, struckId, causeId, effect));
 }

@@ -6,6 +6,6 @@
 void RegisterWeaponsWorldMakers()
 {
     WorldEntityMakers().explosion = [](const krVertex& position, int32_t struckId, int32_t causeId,
-                                       const krString& effectName) -> krMessageReceiver*
-    { return new krNewExplosion(position, struckId, causeId, effectName); };
+                                       const krString& effectName) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krNewExplosion>(position, struckId, causeId, effectName); };
 }

@@ -61,30 +61,20 @@ krDecoObject::krDecoObject(krGameLayer* layer, const krString& name, krShaderPar
         animatedModel_->SetRootMotionFlag(false);
         animation_ = std::make_unique<krAnimation>(animationFile, 1);
         animatedModel_->AddAnimation(animation_.get());
-        effect_ = MakeWorldEntity(WorldEntityMakers().effect, krString::Format(u"FX\\%ls.xml", name), false);
+        effect_.Reset(
+            MakeWorldEntity(WorldEntityMakers().effect, krString::Format(u"FX\\%ls.xml", name), false));
         return;
     }
-    staticModel_ = new krAdvancedMesh(this, krString::Format(u"%ls.KRM", base), krString(), 1);
+    staticModel_.Reset(
+        std::make_unique<krAdvancedMesh>(this, krString::Format(u"%ls.KRM", base), krString(), 1));
     if (worldParams_) staticModel_->GetParams().SetParent(worldParams_);
 }
 
 krDecoObject::~krDecoObject()
 {
-    Reclaim(staticModel_, staticModelId_, true);
-    Reclaim(effect_, effectId_, true);
-    delete staticModel_;
-    delete effect_;
-}
-
-template <class Part> void krDecoObject::Reclaim(Part*& part, int32_t& id, bool flag)
-{
-    if (id == 0) return;
-    krScene* scene = GetOwnerScene();
-    if (krScene::GetEntity(scene, id) == part)
-        scene->DetachEntity(part, flag);
-    else
-        part = nullptr;
-    id = 0;
+    // Back out of the scene first, so they end here and now.
+    staticModel_.Leave(true);
+    effect_.Leave(true);
 }
 
 ConnectionNode* krDecoObject::RouteNode(size_t i) const
@@ -140,15 +130,14 @@ krMatrix33 krDecoObject::Advance(krDecoMotion& m, float dt, bool& wasReset) cons
 
 krMatrix34 krDecoObject::DrawingMatrix(const krMatrix33& rotation, const krVertex& position)
 {
-    static const krMatrix34 halfTurn =
-        krMatrix34::FromRotation(krQuaternion{0.0f, std::sin(Pi / 2.0f), 0.0f, std::cos(Pi / 2.0f)}.ToMatrix(),
-                                 krVertex::Zero);
+    static const krMatrix34 halfTurn = krMatrix34::FromRotation(
+        krQuaternion{0.0f, std::sin(Pi / 2.0f), 0.0f, std::cos(Pi / 2.0f)}.ToMatrix(), krVertex::Zero);
     return krMatrix34::FromRotation(rotation, position) * halfTurn;
 }
 
 krBox krDecoObject::GetLocalBox() const
 {
-    const krMeshInterface* mesh = staticModel_ ? staticModel_->GetMesh()
+    const krMeshInterface* mesh = staticModel_     ? staticModel_->GetMesh()
                                   : animatedModel_ ? animatedModel_->GetMesh()
                                                    : nullptr;
     if (!mesh) return {};
@@ -179,17 +168,15 @@ void krDecoObject::OnSceneAdd(uint8_t*)
 {
     OnGameReset();
     if (!RouteNode(1)) krConsoleHub::Printf("Decoration %ls: route outside its net, left standing", name);
-    krScene* scene = GetOwnerScene();
-    if (!scene) return;
-    if (staticModel_) staticModelId_ = scene->AddEntity(staticModel_);
-    if (effect_) effectId_ = scene->AddEntity(effect_);
+    staticModel_.Join(GetOwnerScene());
+    effect_.Join(GetOwnerScene());
 }
 
 void krDecoObject::OnSceneDel(uint8_t* flag)
 {
     const bool quiet = flag && *flag != 0;
-    Reclaim(staticModel_, staticModelId_, quiet);
-    Reclaim(effect_, effectId_, quiet);
+    staticModel_.Leave(quiet);
+    effect_.Leave(quiet);
 }
 
 void krDecoObject::OnUpdate(krUpdateData* update)
@@ -210,7 +197,7 @@ void krDecoObject::OnUpdate(krUpdateData* update)
     if (effect_)
     {
         krUpdateOrientationData placement{drawing_, krVertex::Zero, krVertex::Zero};
-        krSendMessage<krUpdateOrientation>(*effect_, placement);
+        krSendMessage<krUpdateOrientation>(*effect_.Get(), placement);
     }
 }
 
@@ -227,7 +214,8 @@ void krDecoObject::OnRender(krRenderContext* render)
 {
     if (staticModel_)
     {
-        if (staticModel_->GetStyleMask(render->style) & render->passBit) staticModel_->OnRender(*render, nullptr);
+        if (staticModel_->GetStyleMask(render->style) & render->passBit)
+            staticModel_->OnRender(*render, nullptr);
     }
     else if (animatedModel_)
     {

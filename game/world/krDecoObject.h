@@ -13,6 +13,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "game/base/krEntityMessages.h"
@@ -80,9 +81,9 @@ public:
     // [rotation | position] turned half a turn about the local y axis.
     static krMatrix34 DrawingMatrix(const krMatrix33& rotation, const krVertex& position);
 
-    krAdvancedMesh* GetStaticModel() const { return staticModel_; }
+    krAdvancedMesh* GetStaticModel() const { return staticModel_.Get(); }
     krSkeleton* GetAnimatedModel() const { return animatedModel_.get(); }
-    krMessageReceiver* GetEffect() const { return effect_; }
+    krMessageReceiver* GetEffect() const { return effect_.Get(); }
     krAnimation* GetAnimation() const { return animation_.get(); }
     const krMatrix34& GetDrawingMatrix() const { return drawing_; }
     // The model's local box; a zero box without mesh data.
@@ -100,9 +101,6 @@ private:
     ConnectionNode* RouteNode(size_t i) const;
     krBox WorldBox(const krMatrix34& drawing) const;
     void RestartAnimation();
-    // The part is this object's again: out of the scene when still there,
-    // null when the scene deleted it.
-    template <class Part> void Reclaim(Part*& part, int32_t& id, bool flag);
     // Puts the unit box, scaled to the model, into the request's sink along one
     // simulated lap (only boxes in the camera's view when it has one); the
     // object and the engine's generator are left as they were.
@@ -111,10 +109,9 @@ private:
     // The animation outlives the skeleton that plays it.
     std::unique_ptr<krAnimation> animation_;
     std::unique_ptr<krSkeleton> animatedModel_;
-    krAdvancedMesh* staticModel_ = nullptr;
-    int32_t staticModelId_ = 0;
-    krMessageReceiver* effect_ = nullptr;
-    int32_t effectId_ = 0;
+    // In the decoration's scene while the decoration is.
+    krKeptEntity<krAdvancedMesh> staticModel_;
+    krKeptEntity<krMessageReceiver> effect_;
     krShaderParams* worldParams_;
     krMatrix34 drawing_ = krMatrix34::Identity;
 };

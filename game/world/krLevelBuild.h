@@ -2,10 +2,12 @@
 // The world build from a checked level: each step walks its sections of the
 // level data in file order and makes what they describe. The data was checked
 // whole by the reader, so no step tests an index or a size again.
+#include "engine/core/scene/krScene.h"
 #include "game/world/level/krLevelData.h"
 
+#include <memory>
+
 class krGameLayer;
-class krMessageReceiver;
 class krNetScene;
 class krVideo;
 class krWorldRender;
@@ -41,5 +43,9 @@ void krBuildLevelRoutes(const krLevelBuild& build);
 // Centre and half extents, w included, as the world's records keep boxes.
 void krStoreLevelBox(const krBox& box, float bounds[8]);
 
-// The scene owns the entity when it takes it; a refused one is deleted (false).
-bool krAddLevelEntity(krNetScene& scene, krMessageReceiver* entity);
+// The scene owns the entity when it takes it; a refused one is deleted (null).
+template <class T> T* krAddLevelEntity(krScene& scene, std::unique_ptr<T> entity)
+{
+    T* added = entity.get();
+    return scene.AddEntity(std::move(entity)) != 0 ? added : nullptr;
+}

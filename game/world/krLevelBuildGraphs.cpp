@@ -14,21 +14,14 @@
 
 #include <memory>
 
-bool krAddLevelEntity(krNetScene& scene, krMessageReceiver* entity)
-{
-    if (scene.AddEntity(entity) != 0) return true;
-    delete entity;
-    return false;
-}
-
 void krBuildLevelFoliage(const krLevelBuild& build)
 {
     const bool debugFoliage = krVariables.Get(u"DebugFoliage").GetInt(0) != 0;
     for (const krLevelFoliage& record : build.data.foliage)
     {
-        std::unique_ptr<krMessageReceiver> foliage{
-            MakeWorldEntity(WorldEntityMakers().foliage, build.layer, &build.world.params, record)};
-        if (foliage && !debugFoliage) krAddLevelEntity(build.scene, foliage.release());
+        std::unique_ptr<krMessageReceiver> foliage =
+            MakeWorldEntity(WorldEntityMakers().foliage, build.layer, &build.world.params, record);
+        if (foliage && !debugFoliage) krAddLevelEntity(build.scene, std::move(foliage));
     }
 }
 
@@ -38,9 +31,10 @@ namespace
 krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>& records,
                     const krColor* colour)
 {
-    auto* net = new krCarNet(build.data.worldBox, build.layer);
-    if (colour) net->Colour = *colour;
-    if (!krAddLevelEntity(build.scene, net)) return nullptr;
+    auto made = std::make_unique<krCarNet>(build.data.worldBox, build.layer);
+    if (colour) made->Colour = *colour;
+    krCarNet* net = krAddLevelEntity(build.scene, std::move(made));
+    if (!net) return nullptr;
     net->Load(records);
     return net;
 }
@@ -48,8 +42,8 @@ krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>
 
 void krBuildLevelNets(const krLevelBuild& build)
 {
-    auto* roads = new krRoadGraph(build.layer);
-    if (krAddLevelEntity(build.scene, roads)) roads->Load(build.data.roadGraph);
+    if (krRoadGraph* roads = krAddLevelEntity(build.scene, std::make_unique<krRoadGraph>(build.layer)))
+        roads->Load(build.data.roadGraph);
 
     // The traffic net keeps every link; only the AI's net is cut.
     auto nets = std::make_unique<krLevelNets>();
@@ -64,12 +58,12 @@ namespace
 {
 void AddAmbientSound(const krLevelBuild& build, const krLevelMarker& marker)
 {
-    auto* sound = new krAmbientSound(build.layer);
+    auto sound = std::make_unique<krAmbientSound>(build.layer);
     sound->position = marker.a;
     sound->minDistance = (marker.b - marker.a).Length();
     sound->maxDistance = 2.0f * sound->minDistance;
     sound->Load(krLevelAmbientName(marker.name));
-    krAddLevelEntity(build.scene, sound);
+    krAddLevelEntity(build.scene, std::move(sound));
 }
 
 krVertex DirectionOf(const krVertex& from, const krVertex& to)
@@ -92,10 +86,11 @@ void PlaceTrams(const krLevelBuild& build)
         float offset = 0.0f;
         for (int k = 0; k < 5; ++k)
         {
-            auto* tram = new krTram(build.world.GetLayer(), build.world.physicsWorld, build.world.params,
-                                    krString(kModels[k]), &segment, offset, k == 2);
+            auto tram =
+                std::make_unique<krTram>(build.world.GetLayer(), build.world.physicsWorld, build.world.params,
+                                         krString(kModels[k]), &segment, offset, k == 2);
             offset += tram->GetLength();
-            krAddLevelEntity(build.scene, tram);
+            krAddLevelEntity(build.scene, std::move(tram));
         }
     }
 }
@@ -125,10 +120,11 @@ void krBuildLevelMarkers(const krLevelBuild& build)
 
 void krBuildLevelRoutes(const krLevelBuild& build)
 {
-    auto* net = new ConnectionNet();
-    net->Load(build.data.decoNet);
+    auto made = std::make_unique<ConnectionNet>();
+    made->Load(build.data.decoNet);
     // Without its net no route can be followed.
-    if (!krAddLevelEntity(build.scene, net)) return;
+    ConnectionNet* net = krAddLevelEntity(build.scene, std::move(made));
+    if (!net) return;
     const int32_t nodeCount = int32_t(build.data.decoNet.size());
     for (const krLevelRoute& route : build.data.routes)
     {
@@ -145,9 +141,8 @@ void krBuildLevelRoutes(const krLevelBuild& build)
             krConsoleHub::Printf("Broken decoroute detected");
             break;
         case krLevelRouteCheck::Accepted:
-            krDecoObject* placed = deco.release();
-            krAddLevelEntity(build.scene, placed);
-            if (build.world.racingScene) build.world.racingScene->AddLevelObject(placed);
+            krDecoObject* placed = krAddLevelEntity(build.scene, std::move(deco));
+            if (placed && build.world.racingScene) build.world.racingScene->AddLevelObject(placed);
             break;
         }
     }

@@ -92,21 +92,24 @@ void FillCollision(krWorldMesh& mesh, const krLevelWorldMesh& source)
 void AddAnimator(const krLevelBuild& build, krWorldObjectBase* object, const krPropertyTable& properties)
 {
     if (!properties.Has(krString(u"Animated"))) return;
-    auto* animator = new krWorldObjectAnimator(object);
+    auto animator = std::make_unique<krWorldObjectAnimator>(object);
     for (int32_t n = 0;; ++n)
     {
         const krString name = krString::Format(u"R%d", n);
         if (!properties.Has(name)) break;
         animator->AddStep(properties.GetByName(name).GetValue());
     }
-    krAddLevelEntity(build.scene, animator);
+    krAddLevelEntity(build.scene, std::move(animator));
 }
 
 krWorldObjectBase* MakeObject(const krLevelBuild& build, const krLevelNode& source, size_t index)
 {
     krWorldRender& render = build.render;
-    krWorldObjectBase* object = krWorldScene::CreateWorldObject(source.classId, &build.world.params);
-    if (!object) object = new krWorldObject();
+    // The class's maker hands over what it makes.
+    std::unique_ptr<krWorldObjectBase> made(
+        krWorldScene::CreateWorldObject(source.classId, &build.world.params));
+    if (!made) made = std::make_unique<krWorldObject>();
+    krWorldObjectBase* object = made.get();
     if (source.parent != -1) object->parentObject = render.objects[size_t(source.parent)];
     object->worldRender = &render;
     object->transform = &render.transforms[size_t(source.matrixIndex)];
@@ -117,7 +120,7 @@ krWorldObjectBase* MakeObject(const krLevelBuild& build, const krLevelNode& sour
     const krPropertyTable properties = PropertiesOf(source.properties);
     object->ReadParameters(properties);
     // A refused object is gone: the list keeps no pointer to it.
-    if (!krAddLevelEntity(build.scene, object)) return nullptr;
+    if (!krAddLevelEntity(build.scene, std::move(made))) return nullptr;
     render.objects[index] = object;
     if (index == 0 && build.world.racingScene) build.world.racingScene->baseEntityId = object->GetEntityId();
     AddAnimator(build, object, properties);

@@ -7,6 +7,7 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krCameraConstants.h"
+#include "game/world/krLevelBuild.h"
 #include "game/world/krWorldGeometry.h"
 #include "game/world/krWorldParams.h"
 #include "game/world/makers/krWorldEntityMakers.h"
@@ -39,21 +40,6 @@ krShaderParamEntry* OwnEntry(const krShaderParams& params, const char16_t* name)
     krShaderParamEntry* entry = nullptr;
     params.FindById(krShaderParams::IdOf(krString(name)), &entry);
     return entry;
-}
-
-// The scene owns the entity from then on.
-template <class T, class... Args> T* AddEntity(krNetScene& scene, Args&&... args)
-{
-    T* entity = new T(std::forward<Args>(args)...);
-    scene.AddEntity(entity);
-    return entity;
-}
-
-// A maker may make nothing.
-krMessageReceiver* AddMadeEntity(krNetScene& scene, krMessageReceiver* entity)
-{
-    if (entity) scene.AddEntity(entity);
-    return entity;
 }
 } // namespace
 
@@ -96,16 +82,16 @@ void krWorldScene::CreateScene(bool noRender)
     krNetScene& scene = *gameScene;
     racingScene = racing.get();
     scene.AddListener(racingScene);
-    scene.AddEntity(racing.release());
+    scene.AddEntity(std::move(racing));
     krVideo* video = !noRender && targets_.engine ? targets_.engine->GetVideo() : nullptr;
-    worldRender = AddEntity<krWorldRender>(scene, layer, &params, video);
+    worldRender = krAddLevelEntity(scene, std::make_unique<krWorldRender>(layer, &params, video));
     const krWorldEntityMakers& makers = WorldEntityMakers();
-    hud = AddMadeEntity(scene, MakeWorldEntity(makers.hud));
+    hud = krAddLevelEntity(scene, MakeWorldEntity(makers.hud));
     if (noRender) return;
-    AddMadeEntity(scene, MakeWorldEntity(makers.renderUtils, layer, &params));
-    AddMadeEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));
-    AddMadeEntity(scene, MakeWorldEntity(makers.lighting, this, &scene));
-    AddMadeEntity(scene, MakeWorldEntity(makers.reflection, layer, &params));
+    krAddLevelEntity(scene, MakeWorldEntity(makers.renderUtils, layer, &params));
+    krAddLevelEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));
+    krAddLevelEntity(scene, MakeWorldEntity(makers.lighting, this, &scene));
+    krAddLevelEntity(scene, MakeWorldEntity(makers.reflection, layer, &params));
 }
 
 template <class Forward> void krWorldScene::RunQuery(krVisibleSet* set, Forward forward)

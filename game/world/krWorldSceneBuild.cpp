@@ -26,8 +26,8 @@ void krWorldScene::BuildSceneFromLevel()
     // Without a scene nothing could own what the level makes.
     if (!layer || !scene || !worldRender || !targets_.engine) return;
     if (krVariables.Get(u"HUDMapEnabled").GetInt(0) != 0)
-        if (krMessageReceiver* map = MakeWorldEntity(WorldEntityMakers().hudMap, layer))
-            krAddLevelEntity(*scene, map);
+        if (std::unique_ptr<krMessageReceiver> map = MakeWorldEntity(WorldEntityMakers().hudMap, layer))
+            krAddLevelEntity(*scene, std::move(map));
 
     const krString worldFile = targets_.worldFile ? targets_.worldFile() : krString();
     const std::unique_ptr<krLevelData> data = krReadLevelFile(worldFile);

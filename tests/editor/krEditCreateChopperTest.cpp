@@ -8,6 +8,7 @@
 #include "tests/game/missions/krMissionTestKinds.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -23,11 +24,16 @@ public:
     ~DialogUser() { SetCreateChopperDialogAnswerer(nullptr); }
 };
 
-krEditCreateChopper* MakeFromPalette()
+// The palette's node, in the scene.
+krEditCreateChopper* AddFromPalette(krScene& scene)
 {
     for (const krEditNodeFactory* entry : EditorPalette())
         if (std::u16string_view(entry->label) == u"Create Chopper")
-            return dynamic_cast<krEditCreateChopper*>(entry->Create());
+        {
+            std::unique_ptr<krMessageReceiver> made = entry->Create();
+            auto* node = dynamic_cast<krEditCreateChopper*>(made.get());
+            return node && scene.AddEntity(std::move(made)) != 0 ? node : nullptr;
+        }
     return nullptr;
 }
 
@@ -52,9 +58,8 @@ TEST(krEditCreateChopper, IsNamedAsTheEditorsNodeAndIdentifiedAsTheRunTimeKind)
 TEST(krEditCreateChopper, TheCameraGivesItsPoseAndTheShellFindsTheNode)
 {
     MissionRig rig;
-    krEditCreateChopper* node = MakeFromPalette();
+    krEditCreateChopper* node = AddFromPalette(rig.scene);
     ASSERT_NE(node, nullptr);
-    rig.scene.AddEntity(node);
     krTriggerSendOrientationData camera{};
     camera.position = {1.0f, 2.0f, 3.0f, 4.0f};
     camera.orientation = {0.0f, 0.6f, 0.0f, 0.8f};
@@ -125,8 +130,9 @@ TEST(krEditCreateChopper, TheDialogOpensWithTheValuesAndOnlyOkKeepsItsChanges)
 TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
 {
     MissionRig editor;
-    auto* node = new krEditCreateChopper;
-    editor.scene.AddEntity(node);
+    auto made = std::make_unique<krEditCreateChopper>();
+    krEditCreateChopper* node = made.get();
+    editor.scene.AddEntity(std::move(made));
     node->spawn.type = krString(u"Heli");
     node->spawn.hp = 300.0f;
     node->spawn.position = {5.0f, 6.0f, 7.0f, 0.0f};

@@ -21,8 +21,9 @@ std::unique_ptr<krNetScene> MakeMissionScene();
 // A new node of that kind in the scene, which owns it; id is set to its id.
 template <class T> T* AddNode(krScene& scene, int32_t& id)
 {
-    auto* node = new T;
-    id = scene.AddEntity(node);
+    auto made = std::make_unique<T>();
+    T* node = made.get();
+    id = scene.AddEntity(std::move(made));
     return node;
 }
 // The dump of what the roots reach, byte-reversed with swap.

@@ -14,7 +14,7 @@ namespace
 template <class T> std::pair<std::string, std::vector<uint8_t>> RushKindMission(const char* name)
 {
     const std::unique_ptr<krNetScene> scene = MakeMissionScene();
-    const int32_t id = scene->AddEntity(new T);
+    const int32_t id = scene->AddEntity(std::make_unique<T>());
     return {name, SaveMission(*scene, {id})};
 }
 } // namespace
@@ -39,15 +39,17 @@ std::vector<int32_t> AddDemoRushField(krScene& scene, const std::vector<int32_t>
     std::vector<int32_t> ids;
     for (size_t i = 0; i < carNodes.size(); ++i)
     {
-        auto* player = new krRushCreatePlayer;
-        ids.push_back(scene.AddEntity(player));
+        int32_t id = 0;
+        krRushCreatePlayer* player = AddNode<krRushCreatePlayer>(scene, id);
+        ids.push_back(id);
         const auto place = int32_t(i);
         player->name = place < players ? krString::Format(u"Player %d", place + 1)
                                        : krString::Format(u"AI %d", place - players + 1);
         player->links = {carNodes[i]};
     }
-    auto* start = new krRushStart;
-    ids.push_back(scene.AddEntity(start));
+    int32_t startId = 0;
+    krRushStart* start = AddNode<krRushStart>(scene, startId);
+    ids.push_back(startId);
     start->subjects = carNodes;
     start->links = raceLinks;
     return ids;

@@ -91,8 +91,8 @@ private:
             const krVertex from{RandomFloat(-100.0f, 100.0f), 10.0f, RandomFloat(-100.0f, 100.0f), 0.0f};
             const krVertex toward{RandomFloat(-1.0f, 1.0f), RandomFloat(-0.2f, 0.2f),
                                   RandomFloat(-1.0f, 1.0f), 0.0f};
-            krNewBullet* bullet = krNewBullet::Create(from, toward, 0, bulletParameters);
-            projectiles.push_back(rig.scene->AddLocalEntity(bullet));
+            projectiles.push_back(
+                rig.scene->AddLocalEntity(krNewBullet::Create(from, toward, 0, bulletParameters)));
         }
         if (projectiles.size() < size_t(kBullets + kRockets))
         {

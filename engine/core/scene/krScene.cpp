@@ -39,6 +39,13 @@ krScene::krScene(uint32_t firstId) : nextId_(firstId == 0 ? 1 : firstId) {}
 krScene::~krScene()
 {
     Teardown();
+    // Only an entity still leaving up the stack (the scene was ended from its
+    // krSceneDel) is left; its handler still runs on it, so it is let go.
+    for (auto& [entity, owner] : owners_)
+    {
+        owner->SetOwnerScene(nullptr);
+        (void)owner.release();
+    }
 }
 
 void krScene::Destroy()
@@ -114,20 +121,15 @@ uint32_t krScene::FreeId()
     return 0;
 }
 
-int32_t krScene::AddEntity(krMessageReceiver* entity)
+uint32_t krScene::ChooseId(const krMessageReceiver* entity)
 {
     if (!AcceptsEntity(entity)) return 0;
     const uint32_t id = FreeId();
-    if (id == 0)
-    {
-        krConsoleHub::Printf("krScene: %ls not added, no free entity id", entity->GetClassName());
-        return 0;
-    }
-    Place(entity, id);
-    return int32_t(id);
+    if (id == 0) krConsoleHub::Printf("krScene: %ls not added, no free entity id", entity->GetClassName());
+    return id;
 }
 
-int32_t krScene::AddLocalEntity(krMessageReceiver* entity)
+uint32_t krScene::ChooseLocalId(const krMessageReceiver* entity)
 {
     if (!AcceptsEntity(entity)) return 0;
     // Among this many different ids at least one is free.
@@ -136,27 +138,68 @@ int32_t krScene::AddLocalEntity(krMessageReceiver* entity)
     {
         const uint32_t id = nextLocalId_;
         nextLocalId_ = id + 1 == kEndLocalId ? kFirstLocalId : id + 1;
-        if (!IsIdTaken(id))
-        {
-            Place(entity, id);
-            return int32_t(id);
-        }
+        if (!IsIdTaken(id)) return id;
     }
     krConsoleHub::Printf("krScene: %ls not added, no free entity id", entity->GetClassName());
     return 0;
 }
 
+bool krScene::AcceptsEntityWithId(const krMessageReceiver* entity, int32_t id) const
+{
+    return AcceptsEntity(entity) && AcceptsId(entity, uint32_t(id));
+}
+
+krMessageReceiver* krScene::Own(std::unique_ptr<krMessageReceiver> entity)
+{
+    krMessageReceiver* held = entity.get();
+    owners_.emplace(held, std::move(entity));
+    return held;
+}
+
+bool krScene::IsBorrowed(const krMessageReceiver* entity) const
+{
+    return entity && entity->GetOwnerScene() == this && !owners_.count(entity);
+}
+
+int32_t krScene::AddBorrowedEntity(krMessageReceiver& entity)
+{
+    const uint32_t id = ChooseId(&entity);
+    if (id != 0) Place(&entity, id);
+    return int32_t(id);
+}
+
+bool krScene::AddBorrowedEntityWithId(krMessageReceiver& entity, int32_t id)
+{
+    if (!AcceptsEntityWithId(&entity, id)) return false;
+    Place(&entity, uint32_t(id));
+    return true;
+}
+
+int32_t krScene::AddEntity(krMessageReceiver* entity)
+{
+    const uint32_t id = ChooseId(entity);
+    if (id != 0) Place(Own(std::unique_ptr<krMessageReceiver>(entity)), id);
+    return int32_t(id);
+}
+
+int32_t krScene::AddLocalEntity(krMessageReceiver* entity)
+{
+    const uint32_t id = ChooseLocalId(entity);
+    if (id != 0) Place(Own(std::unique_ptr<krMessageReceiver>(entity)), id);
+    return int32_t(id);
+}
+
 bool krScene::AddEntityWithId(krMessageReceiver* entity, int32_t id)
 {
-    if (!AcceptsEntity(entity) || !AcceptsId(entity, uint32_t(id))) return false;
-    Place(entity, uint32_t(id));
+    if (!AcceptsEntityWithId(entity, id)) return false;
+    Place(Own(std::unique_ptr<krMessageReceiver>(entity)), uint32_t(id));
     return true;
 }
 
 bool krScene::LoadEntityWithId(krMessageReceiver* entity, int32_t id)
 {
-    if (!AcceptsEntity(entity) || !AcceptsId(entity, uint32_t(id))) return false;
-    Insert(entity, uint32_t(id), false);
+    if (!AcceptsEntityWithId(entity, id)) return false;
+    Insert(Own(std::unique_ptr<krMessageReceiver>(entity)), uint32_t(id), false);
     return true;
 }
 
@@ -277,7 +320,17 @@ int32_t krScene::DetachEntity(krMessageReceiver* entity, bool flag)
 {
     if (!MayLeave(entity)) return 0;
     const bool member = IsMember(entity);
-    return TakeOut(entity, flag) && member ? 1 : 0;
+    if (!TakeOut(entity, flag)) return 0;
+    // The caller keeps it by this pointer now.
+    if (auto owner = owners_.extract(entity)) (void)owner.mapped().release();
+    return member ? 1 : 0;
+}
+
+std::unique_ptr<krMessageReceiver> krScene::TakeEntity(krMessageReceiver* entity, bool flag)
+{
+    if (!MayLeave(entity) || !TakeOut(entity, flag)) return nullptr;
+    auto owner = owners_.extract(entity);
+    return owner ? std::move(owner.mapped()) : nullptr;
 }
 
 krMessageReceiver* krScene::DetachEntityById(int32_t id, bool flag)
@@ -293,7 +346,7 @@ void krScene::DeleteEntity(krMessageReceiver* entity, bool flag)
     if (iterationDepth_ == 0)
     {
         // Its owner is null by now, so its destructor does not come back here.
-        if (TakeOut(entity, flag)) delete entity;
+        if (TakeOut(entity, flag)) EndEntity(entity);
         return;
     }
     if (!TakeOut(entity, flag)) return;
@@ -316,15 +369,6 @@ void krScene::DeleteEntityById(krScene* scene, int32_t id, bool flag)
     if (scene) scene->DeleteEntityById(id, flag);
 }
 
-void krScene::DeleteKeptEntity(krScene* scene, krMessageReceiver* entity, int32_t id)
-{
-    if (!entity) return;
-    if (id == 0)
-        entity->Release(true);
-    else if (scene && scene->GetEntity(id) == entity)
-        scene->DeleteEntityById(id, true);
-}
-
 void krScene::RemoveEntity(krMessageReceiver* entity, int32_t)
 {
     if (!entity || entity->GetOwnerScene() != this) return;
@@ -332,11 +376,19 @@ void krScene::RemoveEntity(krMessageReceiver* entity, int32_t)
     Forget(entity);
 }
 
+void krScene::EndEntity(krMessageReceiver* entity)
+{
+    // Out of the records before it goes: its destructor may add or end others.
+    auto owner = owners_.extract(entity);
+}
+
 void krScene::Forget(const krMessageReceiver* entity)
 {
     EraseEntry(entity);
     EraseFrom(pendingAdds_, entity);
     EraseFrom(pendingDeletes_, entity);
+    // Its destructor runs already: the record must not end it a second time.
+    if (auto owner = owners_.extract(entity)) (void)owner.mapped().release();
     ClearIn(leaving_, entity);
     for (size_t level = 0; level < broadcastDepth_; ++level)
         ClearIn(broadcastTargets_[level], entity);
@@ -356,7 +408,7 @@ void krScene::FlushPendingDeletes()
         krMessageReceiver* entity = pendingDeletes_.back();
         pendingDeletes_.pop_back();
         entity->SetOwnerScene(nullptr);
-        delete entity;
+        EndEntity(entity);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class krClassIndex;
@@ -49,30 +50,78 @@ public:
 
     // Membership. An entity that is null, belongs to a scene already, or arrives
     // while the scene is torn down is refused; so is id 0 and an id that is taken.
-    // A refused entity is untouched and stays the caller's.
+    // The scene owns what it is handed: accepted, the pointer is emptied and the
+    // scene alone ends the entity (Release, DeleteEntity, teardown); refused, it
+    // stays in the caller's pointer, untouched.
 
     // The new id, 0 when refused.
-    int32_t AddEntity(krMessageReceiver* entity);
+    template <class T> int32_t AddEntity(std::unique_ptr<T>&& entity)
+    {
+        const uint32_t id = ChooseId(entity.get());
+        if (id != 0) Place(Own(std::move(entity)), id);
+        return int32_t(id);
+    }
     // For entities that live on this machine alone (weapons, projectiles,
     // explosions): an id of the local range, which the counter peers keep in
     // step never reaches and which never raises it. The new id, 0 when refused.
-    int32_t AddLocalEntity(krMessageReceiver* entity);
+    template <class T> int32_t AddLocalEntity(std::unique_ptr<T>&& entity)
+    {
+        const uint32_t id = ChooseLocalId(entity.get());
+        if (id != 0) Place(Own(std::move(entity)), id);
+        return int32_t(id);
+    }
     // The local range: [kFirstLocalId, kEndLocalId).
     static constexpr uint32_t kFirstLocalId = 0x40000000u;
     static constexpr uint32_t kEndLocalId = 0x80000000u;
     static bool IsLocalId(uint32_t id) { return id >= kFirstLocalId && id < kEndLocalId; }
     // For ids fixed elsewhere (remote and networked objects); false when refused.
-    bool AddEntityWithId(krMessageReceiver* entity, int32_t id);
+    template <class T> bool AddEntityWithId(std::unique_ptr<T>&& entity, int32_t id)
+    {
+        if (!AcceptsEntityWithId(entity.get(), id)) return false;
+        Place(Own(std::move(entity)), uint32_t(id));
+        return true;
+    }
     // As AddEntityWithId, but sends no krSceneAdd and is never queued: for
     // entities read from a dump, which get SendSceneAdd once their fields are read.
-    bool LoadEntityWithId(krMessageReceiver* entity, int32_t id);
+    template <class T> bool LoadEntityWithId(std::unique_ptr<T>&& entity, int32_t id)
+    {
+        if (!AcceptsEntityWithId(entity.get(), id)) return false;
+        Insert(Own(std::move(entity)), uint32_t(id), false);
+        return true;
+    }
     int32_t SendSceneAdd(krMessageReceiver* entity);
+
+    // Borrowed entities belong to another object (a member of it, or one a test
+    // keeps on its stack) and take part in the scene as any other, but the scene
+    // never ends them: a deletion asked for detaches one (at the same point an
+    // owned one would be deleted) and leaves it to its owner.
+    int32_t AddBorrowedEntity(krMessageReceiver& entity);
+    bool AddBorrowedEntityWithId(krMessageReceiver& entity, int32_t id);
+    bool IsBorrowed(const krMessageReceiver* entity) const;
+
+    // Adopting forms: a raw pointer the scene owns from here on, as the
+    // unique_ptr forms do; refused, it stays the caller's. Kept for the callers
+    // that still make entities with new.
+    int32_t AddEntity(krMessageReceiver* entity);
+    int32_t AddLocalEntity(krMessageReceiver* entity);
+    bool AddEntityWithId(krMessageReceiver* entity, int32_t id);
+    bool LoadEntityWithId(krMessageReceiver* entity, int32_t id);
 
     // Takes the entity out without deleting it: krSceneDel, listeners, id map, then
     // owner cleared (a negative id becomes 0). 1 when the id map held it. An entity
     // that is not this scene's, already leaving or waiting for deletion is left alone.
+    // An owned entity detached this way is the caller's from then on.
     int32_t DetachEntity(krMessageReceiver* entity, bool flag);
     krMessageReceiver* DetachEntityById(int32_t id, bool flag);
+    // Detaches as DetachEntity does and hands the caller the scene's ownership:
+    // null when nothing left or the entity is borrowed (then only detached).
+    std::unique_ptr<krMessageReceiver> TakeEntity(krMessageReceiver* entity, bool flag);
+    template <class T> std::unique_ptr<T> TakeEntity(T* entity, bool flag)
+    {
+        std::unique_ptr<krMessageReceiver> taken = TakeEntity(static_cast<krMessageReceiver*>(entity), flag);
+        // The same object, seen through its own class again.
+        return std::unique_ptr<T>(taken ? static_cast<T*>(taken.release()) : nullptr);
+    }
     // Detaches and deletes; while the scene iterates the entity is detached at once
     // and deleted when the outermost iteration ends. Asking again meanwhile does
     // nothing. krMessageReceiver::Release comes here.
@@ -85,11 +134,14 @@ public:
     static krMessageReceiver* GetEntity(const krScene* scene, int32_t id);
     static krMessageReceiver* DetachEntityById(krScene* scene, int32_t id, bool flag);
     static void DeleteEntityById(krScene* scene, int32_t id, bool flag);
-    // Deletes an entity its creator keeps while it may be in the scene under
-    // id (0: not in it): through the scene when it is there, else itself. One
-    // the scene has let go already (a scene taken down deletes its entities)
-    // is left alone.
-    static void DeleteKeptEntity(krScene* scene, krMessageReceiver* entity, int32_t id);
+    // Takes back an entity its creator keeps while the scene holds it under id;
+    // null when the scene no longer does.
+    template <class T>
+    static std::unique_ptr<T> TakeKeptEntity(krScene* scene, T* entity, int32_t id, bool flag)
+    {
+        if (!scene || id == 0 || !entity || scene->GetEntity(id) != entity) return nullptr;
+        return scene->TakeEntity(entity, flag);
+    }
 
     // While set, additions are queued (the entity carries its id and owner but is
     // not announced) until FlushPendingAdds. A queued id counts as taken.
@@ -154,7 +206,16 @@ private:
 
     bool AcceptsEntity(const krMessageReceiver* entity) const;
     bool AcceptsId(const krMessageReceiver* entity, uint32_t id) const;
+    bool AcceptsEntityWithId(const krMessageReceiver* entity, int32_t id) const;
     bool IsIdTaken(uint32_t id) const;
+    // The id an accepted entity joins under; 0, with the reason on the console,
+    // when it is refused.
+    uint32_t ChooseId(const krMessageReceiver* entity);
+    uint32_t ChooseLocalId(const krMessageReceiver* entity);
+    krMessageReceiver* Own(std::unique_ptr<krMessageReceiver> entity);
+    // Ends an entity that has left: through its owner record when the scene owns
+    // it; a borrowed one is left to its owner.
+    void EndEntity(krMessageReceiver* entity);
     void Place(krMessageReceiver* entity, uint32_t id);
     void Insert(krMessageReceiver* entity, uint32_t id, bool announce);
     bool IsMember(const krMessageReceiver* entity) const;
@@ -184,6 +245,9 @@ private:
     void Teardown();
 
     krSceneEntityTable entities_;
+    // What the scene owns, members or not yet ended, by address; every other
+    // entity in it is borrowed.
+    std::unordered_map<const krMessageReceiver*, std::unique_ptr<krMessageReceiver>> owners_;
     std::vector<krSceneListener*> listeners_;
     EntityList pendingAdds_;
     EntityList pendingDeletes_;

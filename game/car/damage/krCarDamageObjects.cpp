@@ -8,12 +8,13 @@
 #include "engine/physics/world/krJointKinds.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 #include "game/fx/core/krEffectSystem.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace
@@ -39,9 +40,9 @@ void OnMainThread(krNewCar& car, std::function<void()> work)
 void AttachEffect(krNewCar& car, const krString& name, krSubMesh* under, const krVertex& at = krVertex::Zero)
 {
     if (name.IsEmpty() || !car.model) return;
-    auto* effect = new krEffectSystem(name, true);
+    auto effect = std::make_unique<krEffectSystem>(name, true);
     effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, at);
-    if (car.model->AttachEntity(effect, under) == 0) delete effect;
+    car.model->AttachEntity(std::move(effect), under);
 }
 
 void DetachEffects(krNewCar& car, krSubMesh* under)

@@ -5,8 +5,8 @@
 #include "engine/devices/audio/krAudio.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
@@ -14,6 +14,8 @@
 #include "game/base/krGameWorldAccess.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/core/krEffectSystem.h"
+
+#include <memory>
 
 namespace
 {
@@ -25,11 +27,6 @@ constexpr uint32_t kTrunkCollides = krCollisionCategory::kRagdollBone;
 constexpr uint8_t kChassisBodyFlag = 0x1;
 constexpr float kLoudSoundVolume = 3.0f;
 constexpr int32_t kTurretClassId = ComputeClassId("krTurret");
-
-void AddToScene(krScene* scene, krMessageReceiver* entity)
-{
-    if (scene && entity && !entity->GetOwnerScene()) scene->AddEntity(entity);
-}
 } // namespace
 
 void krNewCar::OnSceneAdd(uint8_t*)
@@ -71,13 +68,11 @@ void krNewCar::OnSceneAdd(uint8_t*)
     SetUpDamageObjects();
     chassisBody.Enable();
     krScene* scene = GetOwnerScene();
-    AddToScene(scene, model);
+    model.Join(scene);
 
-    auto* effect = new krEffectSystem(krString(u"FX\\CarCollision.XML"), false);
-    if (model && model->AttachEntity(effect, nullptr) != 0)
-        collisionEffect = effect;
-    else
-        delete effect;
+    auto effect = std::make_unique<krEffectSystem>(krString(u"FX\\CarCollision.XML"), false);
+    krEffectSystem* attached = effect.get();
+    if (model && model->AttachEntity(std::move(effect), nullptr) != 0) collisionEffect = attached;
 
     for (krSound* sound : {sounds.burnoutSound, sounds.skidSound})
         if (sound)
@@ -160,11 +155,7 @@ void krNewCar::OnSceneDel(uint8_t*)
     // The effect hangs on the model but lives in the scene of its own.
     if (collisionEffect) collisionEffect->Release(true);
     collisionEffect = nullptr;
-    if (model && model->GetOwnerScene())
-    {
-        model->Release(true);
-        model = nullptr;
-    }
+    if (model && !model.IsHeld()) model.Reset();
     turrets.clear();
     world = nullptr;
     Release(true);

@@ -5,13 +5,14 @@
 #include "game/car/krNewCar.h"
 #include "game/fx/core/krEffectSystem.h"
 
+#include <memory>
+
 krEffectSystem* AttachCarEffect(krAdvancedMesh* model, const krString& file)
 {
     if (!model) return nullptr;
-    auto* effect = new krEffectSystem(file, true);
-    if (model->AttachEntity(effect, nullptr) != 0) return effect;
-    delete effect;
-    return nullptr;
+    auto made = std::make_unique<krEffectSystem>(file, true);
+    krEffectSystem* effect = made.get();
+    return model->AttachEntity(std::move(made), nullptr) != 0 ? effect : nullptr;
 }
 
 void StartCarEffects(krNewCar& car, const krString& attached, const krString& placed)
@@ -19,16 +20,13 @@ void StartCarEffects(krNewCar& car, const krString& attached, const krString& pl
     const krString owner = krString::Format(u"%d", car.GetEntityId());
     krUpdateEffectVarData ownerVar{int32_t(HashStringW(u"OwnerID")), owner.CStr()};
     if (!attached.IsEmpty())
-        if (krEffectSystem* effect = AttachCarEffect(car.model, attached))
+        if (krEffectSystem* effect = AttachCarEffect(car.model.Get(), attached))
             krSendMessage<krUpdateEffectVar>(*effect, ownerVar);
     if (placed.IsEmpty()) return;
-    auto* effect = new krEffectSystem(placed, true);
+    auto made = std::make_unique<krEffectSystem>(placed, true);
+    krEffectSystem* effect = made.get();
     krScene* scene = car.GetOwnerScene();
-    if (!scene || scene->AddEntity(effect) == 0)
-    {
-        delete effect;
-        return;
-    }
+    if (!scene || scene->AddEntity(std::move(made)) == 0) return;
     krUpdateOrientationData placement;
     placement.transform = car.chassisBody.GetTransform();
     krSendMessage<krUpdateOrientation>(*effect, placement);

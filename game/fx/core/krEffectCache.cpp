@@ -5,6 +5,8 @@
 #include "engine/core/scene/krScene.h"
 #include "game/fx/core/krEffectSystem.h"
 
+#include <memory>
+
 krEffectCache& EffectCache()
 {
     static krEffectCache cache;
@@ -24,12 +26,9 @@ krEffectSystem* StartGlobalEffect(krScene& scene, const krString& levelName)
 {
     EffectCache().preloadRequested = false;
     EffectCache().Clear();
-    auto* global = new krEffectSystem(GlobalEffectFile(levelName), false);
-    if (scene.AddEntity(global) == 0)
-    {
-        delete global;
-        return nullptr;
-    }
+    auto made = std::make_unique<krEffectSystem>(GlobalEffectFile(levelName), false);
+    krEffectSystem* global = made.get();
+    if (scene.AddEntity(std::move(made)) == 0) return nullptr;
     if (!EffectCache().preloadRequested) return global;
     krStringArray names;
     ListFiles(names, krString(u"FX\\*.xml"), true, true);

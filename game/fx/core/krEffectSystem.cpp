@@ -8,6 +8,7 @@
 #include "game/fx/core/krVarController.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -220,7 +221,7 @@ void krEffectSystem::StartDestroyEffect()
     }
     krScene* scene = GetOwnerScene();
     if (!scene) return;
-    auto* effect = new krEffectSystem(path, true);
+    auto effect = std::make_unique<krEffectSystem>(path, true);
     effect->chainDepth_ = chainDepth_ + 1;
     if (ownerId != 0)
     {
@@ -231,7 +232,7 @@ void krEffectSystem::StartDestroyEffect()
     krUpdateOrientationData placement{transform, velocity, angularVelocity};
     krSendMessage<krUpdateOrientation>(*effect, placement);
     // A scene being torn down refuses it.
-    if (scene->AddEntity(effect) == 0) delete effect;
+    scene->AddEntity(std::move(effect));
 }
 
 void krEffectSystem::OnGameReset()

@@ -10,11 +10,12 @@
 void RegisterEnvironmentRendererMakers()
 {
     krWorldEntityMakers& makers = WorldEntityMakers();
-    makers.renderUtils = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
-    { return new krRenderUtils(layer, params); };
-    makers.alphaBlend = [](krShaderParams* params) -> krMessageReceiver* { return new krAlphaBlend(params); };
-    makers.reflection = [](krGameLayer* layer, krShaderParams* params) -> krMessageReceiver*
-    { return new krNewReflection(layer, params); };
+    makers.renderUtils = [](krGameLayer* layer, krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krRenderUtils>(layer, params); };
+    makers.alphaBlend = [](krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krAlphaBlend>(params); };
+    makers.reflection = [](krGameLayer* layer, krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krNewReflection>(layer, params); };
     makers.streetLight = []() -> krWorldObjectPlugin* { return new krLightPlugin(); };
     makers.trafficLight = []() -> krWorldObjectPlugin* { return new krTripleLightPlugin(); };
 }

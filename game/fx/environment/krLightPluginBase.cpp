@@ -10,6 +10,7 @@
 #include "game/fx/particles/krParticleContainer.h"
 #include "game/world/krWorldStepper.h"
 
+#include <memory>
 #include <numbers>
 
 namespace
@@ -30,20 +31,20 @@ krString PluginKey(const char16_t* stem, const char16_t* number, const char16_t*
 krLightPluginBase::krLightPluginBase(size_t lamps) : lamps_(lamps)
 {
     for (krPluginLamp& lamp : lamps_)
-        lamp.light = (new krPluginLight)->GetHandle();
+    {
+        lamp.held = std::make_unique<krPluginLight>();
+        lamp.light = lamp.held->GetHandle();
+    }
 }
 
 krLightPluginBase::~krLightPluginBase()
 {
     CancelPending();
+    // Those still held go with their lamps (a scene may borrow them meanwhile).
     for (const krPluginLamp& lamp : lamps_)
-        if (krPluginLight* light = krPluginLight::FromHandle(lamp.light))
-        {
-            if (light->GetOwnerScene())
-                light->Release(false);
-            else
-                delete light;
-        }
+        if (krPluginLight* light = krPluginLight::FromHandle(lamp.light);
+            light && !lamp.held && light->GetOwnerScene())
+            light->Release(false);
 }
 
 krPluginLight* krLightPluginBase::GetLight(size_t lamp) const
@@ -117,7 +118,7 @@ void krLightPluginBase::PlaceLamps(const krMatrix34* world)
                           lamp.colour[2] * lightMultiplier_, lamp.colour[3] * lightMultiplier_};
         light->specular = krColor::White;
         light->ApplySettings();
-        if (scene && !light->GetOwnerScene()) scene->AddEntity(light);
+        if (scene && lamp.held) scene->AddEntity(std::move(lamp.held));
     }
 }
 

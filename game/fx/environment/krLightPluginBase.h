@@ -15,6 +15,7 @@
 #include "game/world/objects/krWorldObjectPlugin.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct krPluginLamp
     float glowSize[2] = {0.0f, 0.0f};
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     krHandle light = 0;
+    // The light until the scene takes it.
+    std::unique_ptr<krPluginLight> held;
 };
 
 class krLightPluginBase : public krWorldObjectPlugin

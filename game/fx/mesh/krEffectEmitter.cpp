@@ -10,6 +10,8 @@
 #include "game/fx/mesh/krThrownSpin.h"
 #include "game/fx/particles/krKindNumbers.h"
 
+#include <memory>
+
 int krEffectEmitter::OnStartElement(const char* name, const char** attributes)
 {
     using K = krEffectEmitter;
@@ -45,11 +47,13 @@ int krEffectEmitter::OnStartElement(const char* name, const char** attributes)
     return 1;
 }
 
-krEmitterEffect* krEffectEmitter::Make(const krVertex& position, const krQuaternion& orientation,
-                                       const krVertex& velocity, const krVertex& angularVelocity) const
+std::unique_ptr<krEmitterEffect> krEffectEmitter::Make(const krVertex& position,
+                                                       const krQuaternion& orientation,
+                                                       const krVertex& velocity,
+                                                       const krVertex& angularVelocity) const
 {
     if (names.empty()) return nullptr;
-    auto* child = new krEmitterEffect(names[size_t(RandomInt()) % names.size()]);
+    auto child = std::make_unique<krEmitterEffect>(names[size_t(RandomInt()) % names.size()]);
     const float start = RandomFloat(rollStart[0], rollStart[1]);
     child->rollSpeed = RandomFloat(rollSpeed[0], rollSpeed[1]);
     child->rollAxis = DrawSpinAxis(rollScaleMin, rollScaleMax);
@@ -77,7 +81,7 @@ void krEffectEmitter::Spawn(krScene* scene, const krVertex& position, const krQu
                              krEffectSystem::kMaxChainDepth);
         return;
     }
-    krEmitterEffect* child = Make(position, orientation, velocity, angularVelocity);
+    std::unique_ptr<krEmitterEffect> child = Make(position, orientation, velocity, angularVelocity);
     child->SetChainDepth(depth);
-    if (scene->AddEntity(child) == 0) delete child;
+    scene->AddEntity(std::move(child));
 }

@@ -31,8 +31,8 @@ public:
                const krVertex& velocity, const krVertex& angularVelocity) override;
 
     // The effect a spawn would throw, not yet in a scene; null without names.
-    krEmitterEffect* Make(const krVertex& position, const krQuaternion& orientation, const krVertex& velocity,
-                          const krVertex& angularVelocity) const;
+    std::unique_ptr<krEmitterEffect> Make(const krVertex& position, const krQuaternion& orientation,
+                                          const krVertex& velocity, const krVertex& angularVelocity) const;
 
     std::vector<krString> names;
     // Without a TTL element the thrown effects go at their first update.

@@ -10,6 +10,7 @@
 #include "game/fx/mesh/krThrownSpin.h"
 
 #include <cmath>
+#include <memory>
 
 int krMeshEmitter::OnStartElement(const char* name, const char** attributes)
 {
@@ -52,7 +53,7 @@ void krMeshEmitter::Spawn(krScene* scene, const krVertex& position, const krQuat
     const krMeshContainer* meshes = container.Resolve();
     std::unique_ptr<krMesh> mesh = meshes ? meshes->CreateRandomMesh() : nullptr;
     if (!mesh) return;
-    auto* thrown = new krEmitterMesh(std::move(mesh));
+    auto thrown = std::make_unique<krEmitterMesh>(std::move(mesh));
 
     const krThrownSpin spin =
         DrawThrownSpin(rollScaleMin, rollScaleMax, rollSpeed[0], rollSpeed[1], rollStart[0], rollStart[1]);
@@ -63,5 +64,5 @@ void krMeshEmitter::Spawn(krScene* scene, const krVertex& position, const krQuat
     thrown->gravity = {gravity.x, gravity.y, gravity.z, gravity.w};
     thrown->life = RandomFloat(life[0], life[1]);
     SendThrownOwner(*thrown, OwnerId);
-    if (!scene || scene->AddEntity(thrown) == 0) delete thrown;
+    if (scene) scene->AddEntity(std::move(thrown));
 }

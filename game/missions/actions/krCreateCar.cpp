@@ -55,8 +55,7 @@ void krCreateCar::OnTriggerPreCache()
     krScene* scene = GetOwnerScene();
     if (!krEngine::Global().GetVideo() || !scene || scene->FindEntityOfClass(krDecalCarShadow::ClassId))
         return;
-    auto shadow = std::make_unique<krDecalCarShadow>(context);
-    if (scene->AddEntity(shadow.get())) (void)shadow.release();
+    scene->AddEntity(std::make_unique<krDecalCarShadow>(context));
 }
 
 void krCreateCar::OnTriggerMessage(int32_t instigator)
@@ -104,8 +103,8 @@ krNewCar* krCreateCar::BuildCar(const krString& folder, const krCreateCarData& i
     krScene* scene = GetOwnerScene();
     auto car = std::make_unique<krNewCar>(folder, settings.Skin(), tuningFile, settings.Variants());
     // A car that cannot be built has said why; it is left out of the game.
-    if (!car->IsValid() || !scene || !scene->AddEntityWithId(car.get(), ids.car)) return nullptr;
-    krNewCar& made = *car.release();
+    krNewCar& made = *car;
+    if (!car->IsValid() || !scene || !scene->AddEntityWithId(std::move(car), ids.car)) return nullptr;
     made.SetHeadlights(context && context->GetDefaultCarLights() ? 1 : 0);
     made.PlaceAt(krMatrix34::FromRotation(orientation.ToMatrix(), position));
     created.push_back(ids.car);
@@ -119,9 +118,11 @@ void krCreateCar::SeatCharacters(krNewCar& car, const krCreateCarData& ids)
     for (size_t seat = 0; seat < characterNames.size(); ++seat)
     {
         if (characterNames[seat].IsEmpty() || !HasSeat(car, seat)) continue;
-        auto character = std::make_unique<krAnimatedDriver>(context, characterNames[seat], &car, int32_t(seat));
-        if (!scene->AddEntityWithId(character.get(), ids.seats[seat])) continue;
-        car.SeatOccupant(seat, character.release());
+        auto character =
+            std::make_unique<krAnimatedDriver>(context, characterNames[seat], &car, int32_t(seat));
+        krAnimatedDriver* seated = character.get();
+        if (!scene->AddEntityWithId(std::move(character), ids.seats[seat])) continue;
+        car.SeatOccupant(seat, seated);
     }
 }
 

@@ -40,12 +40,7 @@ void krCreateChopper::OnTriggerMessage(int32_t)
 {
     std::unique_ptr<krChopper> chopper = krChopper::Create(context, spawn);
     krScene* scene = GetOwnerScene();
-    // A scene that refuses the helicopter leaves it ours to delete.
-    if (const int32_t id = chopper && scene ? scene->AddEntity(chopper.get()) : 0)
-    {
-        (void)chopper.release();
-        created.push_back(id);
-    }
+    if (const int32_t id = chopper && scene ? scene->AddEntity(std::move(chopper)) : 0) created.push_back(id);
     Fire(false);
 }
 

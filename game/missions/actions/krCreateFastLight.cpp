@@ -8,6 +8,7 @@
 #include "platform/os/Clock.h"
 
 #include <array>
+#include <memory>
 
 void krCreateFastLight::DeclareMessages(krMessageDeclarer<krCreateFastLight>& messages)
 {
@@ -77,12 +78,9 @@ void krCreateFastLight::OnTrigger(int32_t* instigator)
     if (!krEngine::Global().GetVideo()) return;
     krScene* scene = GetOwnerScene();
     if (!scene) return;
-    auto* light = new krFastLight(templateLight);
-    if (scene->AddEntity(light) == 0)
-    {
-        delete light;
-        return;
-    }
+    auto made = std::make_unique<krFastLight>(templateLight);
+    krFastLight* light = made.get();
+    if (scene->AddEntity(std::move(made)) == 0) return;
     light->Enable();
     ReplicateTriggerFire(GetEntityId(), *instigator);
     Fire(false);

@@ -79,9 +79,9 @@ void krCreateHumanDriver::PutPlayerInto(int32_t carId)
     auto driver = std::make_unique<krHumanDriver>(0, 0);
     driver->enabled = 1;
     driver->carId = carId;
-    const int32_t id = scene->AddEntity(driver.get());
+    krHumanDriver& added = *driver;
+    const int32_t id = scene->AddEntity(std::move(driver));
     if (id == 0) return;
-    krHumanDriver& added = *driver.release();
     added.BindPlayerSlot();
     driverId = id;
     if (krEntityCamera* camera = context->GetPlayerCamera(0)) SettleCamera(*camera);

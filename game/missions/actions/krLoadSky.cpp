@@ -7,6 +7,8 @@
 #include "game/fx/post/krLensFlare.h"
 #include "game/missions/krNodeFields.h"
 
+#include <utility>
+
 namespace
 {
 // Weaker devices took an entity id for their weather stand-in. Every device
@@ -96,13 +98,6 @@ bool krLoadSky::Placed(bool video) const
     return scene && skyId_ != 0 && scene->GetEntity(skyId_) != nullptr;
 }
 
-int32_t krLoadSky::AddPending(krScene& scene, krMessageReceiver* entity)
-{
-    const int32_t id = scene.AddEntity(entity);
-    if (id == 0) delete entity;
-    return id;
-}
-
 void krLoadSky::OnGameReset()
 {
     reserved_ = false;
@@ -123,8 +118,9 @@ void krLoadSky::OnTrigger(int32_t instigator)
                 old->Release(false);
             if (!sky_) Build();
             const bool withFlare = flare_ != nullptr;
-            skyId_ = AddPending(*scene, sky_.release());
-            flareId_ = withFlare ? AddPending(*scene, flare_.release()) : 0;
+            // Handed over whole: one the scene refuses goes.
+            skyId_ = scene->AddEntity(std::exchange(sky_, nullptr));
+            flareId_ = withFlare ? scene->AddEntity(std::exchange(flare_, nullptr)) : 0;
         }
         else
         {

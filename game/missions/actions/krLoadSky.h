@@ -64,8 +64,6 @@ private:
     // Whether the sky of the last firing is still in the scene (on a peer
     // without video: whether it would be).
     bool Placed(bool video) const;
-    // Adds the pending object; its id, 0 when the scene refused it.
-    int32_t AddPending(krScene& scene, krMessageReceiver* entity);
 
     std::unique_ptr<krSky> sky_;
     std::unique_ptr<krLensFlare> flare_;

@@ -12,6 +12,7 @@
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -118,8 +119,7 @@ krString krShowModel::EvaluateName() const
 
 void krShowModel::BuildModel(const krString& name)
 {
-    model = new krAdvancedMesh(this, name, krString(), 1);
-    modelId = 0;
+    model.Reset(std::make_unique<krAdvancedMesh>(this, name, krString(), 1));
     krShaderParams* world = context ? context->GetWorldParams() : nullptr;
     model->GetParams().SetParent(world);
 }
@@ -137,7 +137,7 @@ void krShowModel::OnTriggerMessage(int32_t instigator)
     shown = 1;
     ReplicateTriggerFire(GetEntityId(), instigator);
     // A model already in the scene stays where it is.
-    if (model && modelId == 0 && GetOwnerScene()) modelId = GetOwnerScene()->AddEntity(model);
+    model.Join(GetOwnerScene());
     FireFrom(instigator, false);
 }
 
@@ -227,8 +227,7 @@ void krShowModel::OnTriggerRender(const krTriggerRenderData& pass)
 
 void krShowModel::TakeModelOut()
 {
-    if (modelId == 0) return;
-    krScene::DetachEntityById(GetOwnerScene(), std::exchange(modelId, 0), true);
+    model.Leave(true);
 }
 
 void krShowModel::OnTriggerReset()
@@ -239,7 +238,7 @@ void krShowModel::OnTriggerReset()
 
 void krShowModel::DeleteModel()
 {
-    krScene::DeleteKeptEntity(GetOwnerScene(), std::exchange(model, nullptr), std::exchange(modelId, 0));
+    model.Reset();
 }
 
 void krShowModel::OnSceneAdd() {}

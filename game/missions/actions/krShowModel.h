@@ -7,6 +7,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/missions/krTrigger.h"
@@ -46,8 +47,8 @@ public:
     std::vector<int32_t> targetLinks;
     krVertex position;
     krQuaternion rotation;
-    krAdvancedMesh* model = nullptr;
-    int32_t modelId = 0;
+    // The node's own; in the scene while it shows.
+    krKeptEntity<krAdvancedMesh> model;
     uint8_t shown = 0;
 
 private:

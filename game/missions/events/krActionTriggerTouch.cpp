@@ -1,12 +1,13 @@
 // What a touch of the action trigger's sphere does.
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krPlayMessages.h"
 #include "game/base/krGamePlayers.h"
+#include "game/base/krPlayMessages.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/missions/events/krActionTrigger.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -76,7 +77,7 @@ void krActionTrigger::Act(krMessageReceiver& touched, const Touch& touch)
 
 void krActionTrigger::SpawnEffect(const krString& fileName, const Touch& touch)
 {
-    auto* effect = new krEffectSystem(fileName, true);
+    auto effect = std::make_unique<krEffectSystem>(fileName, true);
     krUpdateOrientationData placement{};
     placement.transform = touch.sphereTransform;
     krSendMessage<krUpdateOrientation>(*effect, placement);
@@ -86,6 +87,5 @@ void krActionTrigger::SpawnEffect(const krString& fileName, const Touch& touch)
     const krString hitText = krString::Format(u"%d", touch.touchedId);
     krUpdateEffectVarData hit{int32_t(HashStringW(u"HitID")), hitText.CStr()};
     krSendMessage<krUpdateEffectVar>(*effect, hit);
-    krScene* scene = GetOwnerScene();
-    if (!scene || scene->AddEntity(effect) == 0) delete effect;
+    if (krScene* scene = GetOwnerScene()) scene->AddEntity(std::move(effect));
 }

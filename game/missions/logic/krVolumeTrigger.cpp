@@ -11,6 +11,7 @@
 #include "game/missions/krTriggerNesting.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -69,12 +70,9 @@ void krVolumeTrigger::AddDetector(int32_t anchor, const std::vector<int32_t>& wa
 {
     krScene* scene = GetOwnerScene();
     if (!scene) return;
-    auto* detector = new krEntityDetector(context, anchor, offset, radius, autoDestroy, watched);
+    auto detector = std::make_unique<krEntityDetector>(context, anchor, offset, radius, autoDestroy, watched);
     detector->reportTo = GetEntityId();
-    if (const int32_t id = scene->AddEntity(detector))
-        detectors.push_back(id);
-    else
-        delete detector;
+    if (const int32_t id = scene->AddEntity(std::move(detector))) detectors.push_back(id);
 }
 
 void krVolumeTrigger::GetTriggerTarget(krTriggerTargets& request)

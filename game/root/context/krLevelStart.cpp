@@ -9,42 +9,42 @@
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 
+#include <memory>
+
 namespace krLevelStart
 {
 // The first slot camera, detached from its scene for the new first slot; the
 // other slot cameras are released and the slots emptied.
-krEntityCamera* TakeFirstCamera(std::vector<krPlayerSlot>& slots)
+std::unique_ptr<krEntityCamera> TakeFirstCamera(std::vector<krPlayerSlot>& slots)
 {
-    krEntityCamera* kept = nullptr;
+    std::unique_ptr<krEntityCamera> kept;
     for (krPlayerSlot& slot : slots)
     {
         if (!slot.camera) continue;
-        if (kept)
+        krScene* scene = slot.camera->GetOwnerScene();
+        if (kept || !scene)
         {
             slot.camera->Release(true);
             continue;
         }
-        kept = slot.camera;
-        if (kept->mode != krEntityCamera::kFreeCameraMode) kept->mode = 0;
-        kept->targetId = 0;
-        if (krScene* scene = kept->GetOwnerScene()) scene->DetachEntity(kept, false);
+        slot.camera->targetId = 0;
+        if (slot.camera->mode != krEntityCamera::kFreeCameraMode) slot.camera->mode = 0;
+        kept = scene->TakeEntity(slot.camera, false);
     }
     slots.clear();
     return kept;
 }
 
-krEntityCamera* NewPlayerCamera(krGameLayer& layer, krEntityCamera*& kept)
+krEntityCamera* NewPlayerCamera(krGameLayer& layer, std::unique_ptr<krEntityCamera>& kept)
 {
-    krEntityCamera* camera = kept;
-    kept = nullptr;
+    std::unique_ptr<krEntityCamera> camera = std::move(kept);
     if (!camera)
     {
-        camera = new krEntityCamera(&layer);
+        camera = std::make_unique<krEntityCamera>(&layer);
         camera->active = true;
     }
-    if (layer.Scene && layer.Scene->AddEntity(camera)) return camera;
-    delete camera;
-    return nullptr;
+    krEntityCamera* added = camera.get();
+    return layer.Scene && layer.Scene->AddEntity(std::move(camera)) ? added : nullptr;
 }
 
 // "Maps\World.KRW" gives "Foliage\World.XML".
@@ -63,7 +63,7 @@ void krGameContext::LoadFoliageAndMenuScript(std::vector<int32_t> rootIds)
     if (rootIds.empty() || !gameLayer) return;
     krGameLayer& layer = *gameLayer;
 
-    krEntityCamera* kept = krLevelStart::TakeFirstCamera(layer.PlayerSlots);
+    std::unique_ptr<krEntityCamera> kept = krLevelStart::TakeFirstCamera(layer.PlayerSlots);
     for (krPlayerSetup& setup : playerSetups)
     {
         if (setup.ai || setup.noSlot != 0) continue;
@@ -73,8 +73,7 @@ void krGameContext::LoadFoliageAndMenuScript(std::vector<int32_t> rootIds)
         slot.camera = krLevelStart::NewPlayerCamera(layer, kept);
         layer.PlayerSlots.push_back(slot);
     }
-    // No local player took it.
-    if (kept) kept->Release(true);
+    // No local player took it: it goes with kept.
 
     if (OwnsGame() && layer.Scene)
     {
@@ -96,7 +95,7 @@ void krGameContext::LoadFoliageAndMenuScript(std::vector<int32_t> rootIds)
         {
             std::unique_ptr<krFoliage> foliage =
                 krFoliage::LoadDescription(&layer, layer.WorldParams, foliageFile);
-            if (foliage && GetScene()->AddEntity(foliage.get())) foliage.release();
+            if (foliage) GetScene()->AddEntity(std::move(foliage));
         }
     }
 

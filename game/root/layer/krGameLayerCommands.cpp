@@ -219,8 +219,8 @@ int SpawnDriver(lua_State* state)
     if (!layer || !layer->Scene || !camera) return 0;
     auto driver = std::make_unique<krAnimatedDriver>(&RunningGame(), krString(u"Characters\\Player01"),
                                                      AsNewCar(layer->FirstCar()), 0);
-    if (layer->Scene->AddEntity(driver.get()) == 0) return 0;
-    krAnimatedDriver& added = *driver.release();
+    krAnimatedDriver& added = *driver;
+    if (layer->Scene->AddEntity(std::move(driver)) == 0) return 0;
     added.OnPostUpdate(krStepData{kSpawnStep, kSpawnStepsPerSecond, 1});
     krMatrix34 launch = krMatrix34::Identity;
     launch.m[0][3] = camera->position.x;

@@ -35,9 +35,7 @@ using krXml::Text;
 
 template <class Entity> void AddEntity(krScene* scene)
 {
-    if (!scene) return;
-    auto* entity = new Entity;
-    if (!scene->AddEntity(entity)) delete entity;
+    if (scene) scene->AddEntity(std::make_unique<Entity>());
 }
 
 void Lua(const krGameSettingsScope& scope, Attributes attributes)

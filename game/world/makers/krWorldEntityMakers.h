@@ -3,9 +3,10 @@
 // its map, the lighting and environment renderers, foliage, effects and the
 // light plug-ins of world objects. Those rungs register their makers at
 // start-up; a maker left empty makes nothing, so a world built without them
-// simply lacks those entities.
+// simply lacks those entities. What a maker makes is handed to the caller.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 class krGameLayer;
@@ -22,28 +23,28 @@ struct krVertex;
 
 struct krWorldEntityMakers
 {
-    std::function<krMessageReceiver*()> hud;
-    std::function<krMessageReceiver*(krGameLayer* layer)> hudMap;
-    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> renderUtils;
-    std::function<krMessageReceiver*(krShaderParams* params)> alphaBlend;
+    std::function<std::unique_ptr<krMessageReceiver>()> hud;
+    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer)> hudMap;
+    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer, krShaderParams* params)> renderUtils;
+    std::function<std::unique_ptr<krMessageReceiver>(krShaderParams* params)> alphaBlend;
     // The deferred renderer of the world, listing the lights of scene.
-    std::function<krMessageReceiver*(krWorldScene* world, krScene* scene)> lighting;
-    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params)> reflection;
-    std::function<krMessageReceiver*(krGameLayer* layer, krShaderParams* params,
-                                     const krLevelFoliage& record)>
+    std::function<std::unique_ptr<krMessageReceiver>(krWorldScene* world, krScene* scene)> lighting;
+    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer, krShaderParams* params)> reflection;
+    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer, krShaderParams* params,
+                                                     const krLevelFoliage& record)>
         foliage;
     // An effect read from its file.
-    std::function<krMessageReceiver*(const krString& fileName, bool loadFlag)> effect;
+    std::function<std::unique_ptr<krMessageReceiver>(const krString& fileName, bool loadFlag)> effect;
     // The effect a world object or a destroyable object's piece carries: read
     // from the file, offset by the table's "OffsetX", "OffsetY" and "OffsetZ",
     // or by offset when one is given.
-    std::function<krMessageReceiver*(const krString& fileName, const krPropertyTable& table,
-                                     const krMatrix34* offset)>
+    std::function<std::unique_ptr<krMessageReceiver>(const krString& fileName, const krPropertyTable& table,
+                                                     const krMatrix34* offset)>
         attachedEffect;
     // The weapons' explosion of the named effect at the point; the two ids
     // (what was struck, what caused it) are not kept.
-    std::function<krMessageReceiver*(const krVertex& position, int32_t struckId, int32_t causeId,
-                                     const krString& effectName)>
+    std::function<std::unique_ptr<krMessageReceiver>(const krVertex& position, int32_t struckId,
+                                                     int32_t causeId, const krString& effectName)>
         explosion;
     // The world objects' "StreetLight" and "TrafficLight" plug-ins.
     std::function<krWorldObjectPlugin*()> streetLight;
@@ -54,8 +55,9 @@ krWorldEntityMakers& WorldEntityMakers();
 
 // The maker's entity, or null when the maker is empty.
 template <class... Args>
-krMessageReceiver* MakeWorldEntity(const std::function<krMessageReceiver*(Args...)>& maker,
-                                   std::type_identity_t<Args>... args)
+std::unique_ptr<krMessageReceiver>
+MakeWorldEntity(const std::function<std::unique_ptr<krMessageReceiver>(Args...)>& maker,
+                std::type_identity_t<Args>... args)
 {
     return maker ? maker(args...) : nullptr;
 }

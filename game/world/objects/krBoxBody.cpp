@@ -33,18 +33,7 @@ krBoxBody::krBoxBody() = default;
 
 krBoxBody::krBoxBody(const krBoxBody&) : krBoxBody() {}
 
-krBoxBody::~krBoxBody()
-{
-    if (attachedEntity)
-    {
-        if (attachedEntityId != 0)
-            krScene::DeleteEntityById(scene, attachedEntityId, true);
-        else
-            attachedEntity->Release(true);
-        attachedEntity = nullptr;
-        attachedEntityId = 0;
-    }
-}
+krBoxBody::~krBoxBody() = default;
 
 bool krBoxBody::IsValidCoordinate(float value)
 {
@@ -82,7 +71,7 @@ void krBoxBody::Activate(krPhysicsWorld& world, krScene* entityScene, krWorldObj
     Step(0.0f);
     restTimer = 0.0f;
     contactTimer = 0.0f;
-    if (attachedEntity && scene) attachedEntityId = scene->AddEntity(attachedEntity);
+    attachedEntity.Join(scene);
 }
 
 void krBoxBody::Step(float dt)
@@ -106,12 +95,7 @@ void krBoxBody::Step(float dt)
     boundsHalfSize = box.halfExtents;
     transform = geometry.GetTransform();
     // An entity its scene has let go of is not followed any more.
-    if (attachedEntity && attachedEntityId != 0 &&
-        krScene::GetEntity(scene, attachedEntityId) != attachedEntity)
-    {
-        attachedEntity = nullptr;
-        attachedEntityId = 0;
-    }
+    attachedEntity.ForgetIfGone();
     if (attachedEntity)
     {
         krUpdateOrientationData placement{};

@@ -8,6 +8,7 @@
 // its list before it activates any of them.
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krKeptEntity.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krCollisionCategories.h"
@@ -32,7 +33,7 @@ public:
     // The source is ignored: whoever copies records copies the fields itself.
     krBoxBody(const krBoxBody& source);
     krBoxBody& operator=(const krBoxBody&) = delete;
-    // An attached entity leaves its scene by id (or is released when it never
+    // An attached entity ends through its scene (or with the body when it never
     // entered one); then the body and the geometry go.
     ~krBoxBody();
 
@@ -61,6 +62,6 @@ public:
     // 0 at activation; the owner's contact handler sets it to 0 again.
     // Nothing advances it.
     float contactTimer = 0.0f;
-    krMessageReceiver* attachedEntity = nullptr;
-    int32_t attachedEntityId = 0;
+    // Joins the scene with the body; followed while the scene holds it.
+    krKeptEntity<krMessageReceiver> attachedEntity;
 };

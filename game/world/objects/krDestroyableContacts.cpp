@@ -58,7 +58,7 @@ void krDestroyableObject::OnContact(krContact* contact)
                 const krWorldObject* object = hit.Get<krWorldObject>();
                 if (!object || !object->attachedEntity) return;
                 krUpdateEffectVarData lit{int32_t(krString(u"Lit").Hash()), u"1"};
-                krSendMessage<krUpdateEffectVar>(*object->attachedEntity, lit);
+                krSendMessage<krUpdateEffectVar>(*object->attachedEntity.Get(), lit);
             });
     }
     if (other->GetClassId() == krContactCar::kCarClassId)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace
@@ -48,7 +49,7 @@ const std::vector<krWorldMeshNode>* krDestroyableObject::DestroyedNodes() const
     return &mesh->variants.back().front();
 }
 
-krMessageReceiver* krDestroyableObject::MakeNodeEffect(const krWorldMeshNode& node)
+std::unique_ptr<krMessageReceiver> krDestroyableObject::MakeNodeEffect(const krWorldMeshNode& node)
 {
     const krPropertyTable& table = node.parameters;
     if (!table.Get(u"Entity").GetValue().EqualsW(u"EffectSystem")) return nullptr;
@@ -64,8 +65,7 @@ krMessageReceiver* krDestroyableObject::MakeNodeEffect(const krWorldMeshNode& no
 
 void krDestroyableObject::ReleaseRuinEffect(krRuinPiece& piece)
 {
-    krScene::DeleteKeptEntity(GetOwnerScene(), std::exchange(piece.effect, nullptr),
-                              std::exchange(piece.effectId, 0));
+    piece.effect.Reset();
 }
 
 void krDestroyableObject::BuildRuins()
@@ -89,11 +89,11 @@ void krDestroyableObject::BuildRuins()
         piece.node = &node;
         piece.transform = place * node.localTransform;
         PlaceNodeBox(node, piece.transform, piece.boundsCentre, piece.boundsHalfSize);
-        piece.effect = MakeNodeEffect(node);
+        piece.effect.Reset(MakeNodeEffect(node));
         if (!piece.effect) continue;
         krUpdateOrientationData placement{};
         placement.transform = piece.transform;
-        krSendMessage<krUpdateOrientation>(*piece.effect, placement);
+        krSendMessage<krUpdateOrientation>(*piece.effect.Get(), placement);
     }
 }
 
@@ -112,8 +112,7 @@ void krDestroyableObject::BuildDebris()
         piece.node = &node;
         if (piece.attachedEntity) continue;
         // The box body places it whenever it moves.
-        piece.attachedEntity = MakeNodeEffect(node);
-        piece.attachedEntityId = 0;
+        piece.attachedEntity.Reset(MakeNodeEffect(node));
     }
 }
 

@@ -14,6 +14,8 @@
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
+#include <memory>
+
 krDestroyableObject::~krDestroyableObject()
 {
     for (krRuinPiece& piece : ruinPieces)
@@ -79,7 +81,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
             physics->AddTriangleContact(push, {});
         }
     for (krRuinPiece& piece : ruinPieces)
-        if (piece.effect && scene) piece.effectId = scene->AddEntity(piece.effect);
+        piece.effect.Join(scene);
     krMessageReceiver* attacker = krScene::GetEntity(scene, damage.source);
     krContactCar* car = AsContactCar(attacker);
     destroyingCarId = car ? damage.source : 0;
@@ -87,7 +89,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
     if (!explodeEffect.IsEmpty() && WorldEntityMakers().explosion)
     {
         const krVertex at = transform ? transform->GetTranslation() : krVertex{};
-        krMessageReceiver* explosion =
+        std::unique_ptr<krMessageReceiver> explosion =
             WorldEntityMakers().explosion({at.x, at.y, at.z, 0.0f}, 0, damage.source, explodeEffect);
         if (explosion)
         {
@@ -95,7 +97,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
             krUpdateEffectVarData variable{EffectVarOwnerId(), owner.CStr()};
             krSendMessage<krUpdateEffectVar>(*explosion, variable);
             // It lives on this machine alone: an id that peers do not count.
-            if (!scene || scene->AddLocalEntity(explosion) == 0) delete explosion;
+            if (scene) scene->AddLocalEntity(std::move(explosion));
         }
     }
     if (plugin) plugin->Disable(worldRender ? worldRender->GetLayer() : nullptr);

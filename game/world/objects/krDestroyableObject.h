@@ -17,6 +17,7 @@
 #include "game/world/objects/krWorldObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct krWorldMeshNode;
@@ -30,10 +31,8 @@ struct krRuinPiece
     krVertex boundsHalfSize;
     // The object's transform times the node's.
     krMatrix34 transform = krMatrix34::Identity;
-    // Null when the node names none.
-    krMessageReceiver* effect = nullptr;
-    // Its id once the breaking object added it to the scene; 0 before.
-    int32_t effectId = 0;
+    // None when the node names none; in the scene once the object broke.
+    krKeptEntity<krMessageReceiver> effect;
 };
 
 class krDestroyableObject : public krWorldObject
@@ -137,7 +136,7 @@ private:
     // The node's effect when it names one ("Entity" "EffectSystem"), its
     // offset from "OffsetX/Y/Z" or, with "PosOffset" "BoxCenter", the box's
     // centre; null otherwise.
-    static krMessageReceiver* MakeNodeEffect(const krWorldMeshNode& node);
+    static std::unique_ptr<krMessageReceiver> MakeNodeEffect(const krWorldMeshNode& node);
     void ReleaseRuinEffect(krRuinPiece& piece);
     void SubmitPiece(const krWorldMeshNode& node, int32_t list, const krVertex& centre,
                      const krVertex& halfSize, const krMatrix34* pieceTransform, const krCamera& camera);

@@ -9,6 +9,7 @@
 #include "game/world/objects/krWorldRender.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 bool krScriptConditionHolds(const krString& chunk)
@@ -29,10 +30,7 @@ krString krMountedName(const krString& name, const char* what)
     return {};
 }
 
-krWorldObject::~krWorldObject()
-{
-    if (attachedEntity && attachedEntityId == 0) delete attachedEntity;
-}
+krWorldObject::~krWorldObject() = default;
 
 void krWorldObject::ReadParameters(const krPropertyTable& table)
 {
@@ -84,46 +82,34 @@ void krWorldObject::CreateAttachedEntity(const krPropertyTable& table)
     if (!fileName.IsEmpty() && krMountedName(fileName, "Effect name").IsEmpty()) return;
     const krWorldEntityMakers& makers = WorldEntityMakers();
     if (!makers.attachedEffect) return;
-    attachedEntity = makers.attachedEffect(fileName, table, nullptr);
-    attachedEntityId = 0;
+    attachedEntity.Reset(makers.attachedEffect(fileName, table, nullptr));
     if (attachedEntity && &table != &parameters) parameters = table;
 }
 
 void krWorldObject::PlaceAttachedEntity()
 {
-    if (!attachedEntity) return;
+    if (!attachedEntity.IsHeld()) return;
     krUpdateOrientationData placement{};
     if (transform) placement.transform = *transform;
     attachedEntity->HandleMessage(krUpdateOrientation::ClassId, &placement, int32_t(sizeof(placement)), 0, 0);
-    krScene* scene = GetOwnerScene();
-    attachedEntityId = scene ? scene->AddEntity(attachedEntity) : 0;
     // An entity no scene took is not kept.
-    if (attachedEntityId != 0) return;
-    delete attachedEntity;
-    attachedEntity = nullptr;
+    if (attachedEntity.Join(GetOwnerScene()) == 0) attachedEntity.Reset();
 }
 
 void krWorldObject::ReleaseAttachedEntity()
 {
-    krScene::DeleteKeptEntity(GetOwnerScene(), std::exchange(attachedEntity, nullptr),
-                              std::exchange(attachedEntityId, 0));
-}
-
-void krWorldObject::AddToOwnerScene(krMessageReceiver* entity)
-{
-    if (!entity) return;
-    krScene* scene = GetOwnerScene();
-    if (!scene || scene->AddEntity(entity) == 0) delete entity;
+    attachedEntity.Reset();
 }
 
 void krPlayWorldEffect(krScene* scene, const krString& fileName, bool loadFlag, const krMatrix34& placement)
 {
-    krMessageReceiver* effect = MakeWorldEntity(WorldEntityMakers().effect, fileName, loadFlag);
+    std::unique_ptr<krMessageReceiver> effect =
+        MakeWorldEntity(WorldEntityMakers().effect, fileName, loadFlag);
     if (!effect) return;
     krUpdateOrientationData orientation{};
     orientation.transform = placement;
     krSendMessage<krUpdateOrientation>(*effect, orientation);
-    if (!scene || scene->AddEntity(effect) == 0) delete effect;
+    if (scene) scene->AddEntity(std::move(effect));
 }
 
 void krWorldObject::PlayEffect(const krString& fileName, bool loadFlag, const krMatrix34& placement)

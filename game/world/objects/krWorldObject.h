@@ -6,6 +6,7 @@
 // effect again when the game is reset.
 #include "engine/core/base/krString.h"
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krEntityMessages.h"
@@ -77,13 +78,11 @@ public:
     // (if any) holds; the effect is not yet in a scene.
     void CreateAttachedEntity(const krPropertyTable& parameters);
 
-    krMessageReceiver* GetAttachedEntity() const { return attachedEntity; }
+    krMessageReceiver* GetAttachedEntity() const { return attachedEntity.Get(); }
     krWorldObjectPlugin* GetPlugin() const { return plugin.get(); }
 
     // Lives in the object's scene once placed.
-    krMessageReceiver* attachedEntity = nullptr;
-    // Its id in that scene; 0 while it is not in one.
-    int32_t attachedEntityId = 0;
+    krKeptEntity<krMessageReceiver> attachedEntity;
     // Kept when an effect was made, to make it again on reset.
     krPropertyTable parameters;
     std::unique_ptr<krWorldObjectPlugin> plugin;
@@ -97,8 +96,6 @@ public:
 protected:
     // Out of its scene (or deleted when no scene took it); the link cleared.
     void ReleaseAttachedEntity();
-    // Into the object's scene; one that no scene takes is deleted.
-    void AddToOwnerScene(krMessageReceiver* entity);
     // The effect file's effect placed by the transform, playing in the
     // object's scene.
     void PlayEffect(const krString& fileName, bool loadFlag, const krMatrix34& placement);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -207,8 +208,9 @@ TEST_F(krAdvancedMeshTest, SubEntitiesFollowTheEntityInAndOutOfItsScene)
 {
     auto mesh = std::make_unique<FakeMesh>();
     AddSubMesh(*mesh, {{u"ENTITY", u"Sound"}, {u"ENTITY1", u"Light"}});
-    auto* entity = new krAdvancedMesh(nullptr, std::move(mesh));
-    ASSERT_NE(scene->AddEntity(entity), 0);
+    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh));
+    krAdvancedMesh* entity = entityOwned.get();
+    ASSERT_NE(scene->AddEntity(std::move(entityOwned)), 0);
     std::vector<int32_t> firstIds;
     for (const krSubEntity& sub : entity->GetSubEntities())
     {
@@ -216,14 +218,15 @@ TEST_F(krAdvancedMeshTest, SubEntitiesFollowTheEntityInAndOutOfItsScene)
         EXPECT_EQ(scene->GetEntity(sub.id), sub.object);
         firstIds.push_back(sub.id);
     }
-    scene->DetachEntity(entity, false);
+    std::unique_ptr<krAdvancedMesh> taken = scene->TakeEntity(entity, false);
     for (const krSubEntity& sub : entity->GetSubEntities())
     {
         EXPECT_EQ(sub.id, 0);
         EXPECT_EQ(sub.object->GetOwnerScene(), nullptr);
+        EXPECT_EQ(sub.kept.get(), sub.object);
     }
     EXPECT_EQ(Probe::alive.size(), 2u);
-    scene->AddEntity(entity);
+    scene->AddEntity(std::move(taken));
     for (size_t i = 0; i < 2; ++i)
     {
         EXPECT_NE(entity->GetSubEntities()[i].id, 0);
@@ -238,13 +241,16 @@ TEST_F(krAdvancedMeshTest, PlacementOfSubEntitiesAndAttachments)
     AddSubMesh(*mesh, {{u"ENTITY", u"Light"}}, 0);      // local
     AddSubMesh(*mesh, {{u"ENTITY", u"Follow"}}, 1, 0);  // the main placement
     AddSubMesh(*mesh, {{u"ENTITY", u"Rotator"}}, 1, 5); // an instance that is not there: local
-    auto* entity = new krAdvancedMesh(nullptr, std::move(mesh));
-    scene->AddEntity(entity);
+    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh));
+    krAdvancedMesh* entity = entityOwned.get();
+    scene->AddEntity(std::move(entityOwned));
 
-    auto* onSubMesh = new Probe("attached");
-    auto* onEntity = new Probe("attached");
-    EXPECT_NE(entity->AttachEntity(onSubMesh, entity->GetMesh()->GetSubMesh(0)), 0);
-    EXPECT_NE(entity->AttachEntity(onEntity, nullptr), 0);
+    auto onSubMeshOwned = std::make_unique<Probe>("attached");
+    Probe* onSubMesh = onSubMeshOwned.get();
+    auto onEntityOwned = std::make_unique<Probe>("attached");
+    Probe* onEntity = onEntityOwned.get();
+    EXPECT_NE(entity->AttachEntity(std::move(onSubMeshOwned), entity->GetMesh()->GetSubMesh(0)), 0);
+    EXPECT_NE(entity->AttachEntity(std::move(onEntityOwned), nullptr), 0);
     // No instances yet: the identity, and the local transform of the sub-mesh.
     EXPECT_EQ(onEntity->orientation.transform.m[0][3], 0.0f);
     EXPECT_EQ(onSubMesh->orientation.transform.m[2][3], 1.0f);
@@ -297,15 +303,15 @@ TEST_F(krAdvancedMeshTest, DetachDeletesOnlyTheEntitiesOfThatSubMesh)
 {
     auto mesh = std::make_unique<FakeMesh>();
     AddSubMesh(*mesh, {});
-    auto* entity = new krAdvancedMesh(nullptr, std::move(mesh));
-    scene->AddEntity(entity);
+    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh));
+    krAdvancedMesh* entity = entityOwned.get();
+    scene->AddEntity(std::move(entityOwned));
     krSubMesh* subMesh = entity->GetMesh()->GetSubMesh(0);
-    auto* a = new Probe("a");
-    auto* b = new Probe("b");
-    auto* c = new Probe("c");
-    const int32_t idA = entity->AttachEntity(a, nullptr);
-    const int32_t idB = entity->AttachEntity(b, subMesh);
-    const int32_t idC = entity->AttachEntity(c, nullptr);
+    auto bOwned = std::make_unique<Probe>("b");
+    Probe* b = bOwned.get();
+    const int32_t idA = entity->AttachEntity(std::make_unique<Probe>("a"), nullptr);
+    const int32_t idB = entity->AttachEntity(std::move(bOwned), subMesh);
+    const int32_t idC = entity->AttachEntity(std::make_unique<Probe>("c"), nullptr);
     entity->DetachEntity(nullptr);
     EXPECT_EQ(scene->GetEntity(idA), nullptr);
     EXPECT_EQ(scene->GetEntity(idB), b);
@@ -313,23 +319,27 @@ TEST_F(krAdvancedMeshTest, DetachDeletesOnlyTheEntitiesOfThatSubMesh)
     ASSERT_EQ(entity->GetAttachments().size(), 1u);
     EXPECT_EQ(entity->GetAttachments()[0].subMesh, subMesh);
 
-    // An entity without a scene attaches nothing; the probe stays the caller's.
+    // An entity without a scene attaches nothing; the probe goes.
     krAdvancedMesh loose;
-    Probe kept("kept");
-    EXPECT_EQ(loose.AttachEntity(&kept, nullptr), 0);
+    const size_t before = Probe::alive.size();
+    EXPECT_EQ(loose.AttachEntity(std::make_unique<Probe>("refused"), nullptr), 0);
     EXPECT_TRUE(loose.GetAttachments().empty());
+    EXPECT_EQ(Probe::alive.size(), before);
 }
 
 TEST_F(krAdvancedMeshTest, EffectVariablesReachSubEntitiesAndAttachmentsInTheScene)
 {
     auto mesh = std::make_unique<FakeMesh>();
     AddSubMesh(*mesh, {{u"ENTITY", u"Sound"}});
-    auto* entity = new krAdvancedMesh(nullptr, std::move(mesh));
-    scene->AddEntity(entity);
-    auto* attached = new Probe("attached");
-    auto* gone = new Probe("gone");
-    entity->AttachEntity(attached, nullptr);
-    entity->AttachEntity(gone, nullptr);
+    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh));
+    krAdvancedMesh* entity = entityOwned.get();
+    scene->AddEntity(std::move(entityOwned));
+    auto attachedOwned = std::make_unique<Probe>("attached");
+    Probe* attached = attachedOwned.get();
+    auto goneOwned = std::make_unique<Probe>("gone");
+    Probe* gone = goneOwned.get();
+    entity->AttachEntity(std::move(attachedOwned), nullptr);
+    entity->AttachEntity(std::move(goneOwned), nullptr);
     scene->DeleteEntity(gone, true);
     entity->SetEffectVarByName(u"OwnerID", u"17");
     EXPECT_EQ(ProbeAt(*entity, 0).effect, u"17");
@@ -381,14 +391,15 @@ TEST_F(krAdvancedMeshTest, DestructionDeletesSubEntitiesAndLeavesAttachments)
         AddSubMesh(*mesh, {{u"ENTITY", u"Sound"}, {u"ENTITY1", u"Light"}});
         auto* entity = new krAdvancedMesh(nullptr, std::move(mesh));
         scene->AddEntity(entity);
-        auto* attached = new Probe("attached");
-        const int32_t attachedId = entity->AttachEntity(attached, nullptr);
-        if (!inScene) scene->DetachEntity(entity, false);
+        auto attachedOwned = std::make_unique<Probe>("attached");
+        Probe* attached = attachedOwned.get();
+        const int32_t attachedId = entity->AttachEntity(std::move(attachedOwned), nullptr);
+        std::unique_ptr<krAdvancedMesh> taken = inScene ? nullptr : scene->TakeEntity(entity, false);
         const size_t before = Probe::alive.size();
         if (inScene)
             scene->DeleteEntity(entity, true);
         else
-            delete entity;
+            taken.reset();
         EXPECT_EQ(Probe::alive.size(), before - 2);
         EXPECT_EQ(scene->GetEntity(attachedId), attached);
         EXPECT_EQ(Probe::alive.count(attached), 1u);
@@ -399,12 +410,14 @@ TEST_F(krAdvancedMeshTest, ASecondMeshReplacesWhatTheFirstMade)
 {
     auto first = std::make_unique<FakeMesh>();
     AddSubMesh(*first, {{u"ENTITY", u"Sound"}});
-    auto* entity = new krAdvancedMesh(nullptr, std::move(first));
-    scene->AddEntity(entity);
-    auto* onOldSubMesh = new Probe("on the old sub-mesh");
-    auto* onEntity = new Probe("on the entity");
-    const int32_t oldId = entity->AttachEntity(onOldSubMesh, entity->GetMesh()->GetSubMesh(0));
-    const int32_t keptId = entity->AttachEntity(onEntity, nullptr);
+    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, std::move(first));
+    krAdvancedMesh* entity = entityOwned.get();
+    scene->AddEntity(std::move(entityOwned));
+    auto onEntityOwned = std::make_unique<Probe>("on the entity");
+    Probe* onEntity = onEntityOwned.get();
+    const int32_t oldId = entity->AttachEntity(std::make_unique<Probe>("on the old sub-mesh"),
+                                               entity->GetMesh()->GetSubMesh(0));
+    const int32_t keptId = entity->AttachEntity(std::move(onEntityOwned), nullptr);
 
     auto second = std::make_unique<FakeMesh>();
     AddSubMesh(*second, {{u"ENTITY", u"Light"}});
@@ -431,11 +444,13 @@ TEST_F(krAdvancedMeshTest, MeshesLoadFromTheirFilesAndReplaceWhatTheOldOneMade)
     layout.subMeshes[0].properties = "ENTITY Light\r";
     files.PutMesh(u"Lamp.KRM", meshfile::WriteMesh(layout));
 
-    auto* entity = new krAdvancedMesh(nullptr, krString(u"Door.KRM"), krString(), 1);
-    scene->AddEntity(entity);
+    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, krString(u"Door.KRM"), krString(), 1);
+    krAdvancedMesh* entity = entityOwned.get();
+    scene->AddEntity(std::move(entityOwned));
     EXPECT_EQ(Kinds(*entity), std::vector<std::string>{"Sound"});
     EXPECT_EQ(static_cast<krMesh*>(entity->GetMesh())->GetParent(), &entity->GetParams());
-    const int32_t oldId = entity->AttachEntity(new Probe("on the door"), entity->GetMesh()->GetSubMesh(0));
+    const int32_t oldId =
+        entity->AttachEntity(std::make_unique<Probe>("on the door"), entity->GetMesh()->GetSubMesh(0));
 
     krMeshInterface* lamp = entity->LoadMesh(nullptr, krString(u"Lamp.KRM"), krString(), 1);
     EXPECT_EQ(lamp, entity->GetMesh());

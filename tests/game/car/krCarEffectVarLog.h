@@ -5,6 +5,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/car/krNewCar.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,8 @@ public:
 // Attached to the model of a car in a scene; the scene owns it.
 inline CarEffectVarLog& LogEffectVars(krNewCar& car)
 {
-    auto* log = new CarEffectVarLog;
-    car.model->AttachEntity(log, nullptr);
-    return *log;
+    auto log = std::make_unique<CarEffectVarLog>();
+    CarEffectVarLog& attached = *log;
+    car.model->AttachEntity(std::move(log), nullptr);
+    return attached;
 }

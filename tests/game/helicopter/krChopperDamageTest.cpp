@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace
 {
@@ -58,13 +59,15 @@ struct ChopperDamageRig : ChopperRig
         PutChopper("Heli", "<P/>", chopperfile::TestPieces());
         auto record = Record(u"Heli");
         record.maxHp = 1000.0f;
-        chopper = krChopper::Create(&game, record).release();
-        scene.AddEntity(chopper);
-        WorldEntityMakers().explosion = [this](const krVertex& at, int32_t, int32_t, const krString& effect)
+        std::unique_ptr<krChopper> made = krChopper::Create(&game, record);
+        chopper = made.get();
+        scene.AddEntity(std::move(made));
+        WorldEntityMakers().explosion = [this](const krVertex& at, int32_t, int32_t,
+                                               const krString& effect) -> std::unique_ptr<krMessageReceiver>
         {
             explosions.emplace_back(effect.View());
             explosionHeights.push_back(at.y);
-            return new ChopperTestExplosion;
+            return std::make_unique<ChopperTestExplosion>();
         };
     }
     ~ChopperDamageRig()

@@ -4,6 +4,7 @@
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -306,7 +307,7 @@ TEST(krSerializeDump, TheFirstFactoryOfAClassCounts)
     {
     public:
         DelayAsRelay() : krSerializeFactory(TestRelay::ClassId) {}
-        krMessageReceiver* Create() const override { return new TestDelay; }
+        std::unique_ptr<krMessageReceiver> Create() const override { return std::make_unique<TestDelay>(); }
     } late;
     MissionRig other;
     krSerializeLoad reader;

@@ -227,8 +227,7 @@ TEST(krCheckpoint, TheGateShowsForLocalPlayersRacingThroughItAndDrawsInTheirView
     TestRaceCar* theirs = rig.Car({900.0f, 0.0f, 0.0f, 0.0f});
     krEntityCamera myView{nullptr}, otherView{nullptr};
     rig.game.slots = {{mine->GetEntityId(), &myView}, {0, &otherView}};
-    const auto shown = [&]
-    { return gate->gateMeshId != 0 && rig.scene.GetEntity(gate->gateMeshId) == gate->gateMesh; };
+    const auto shown = [&] { return gate->gateMesh.IsInScene(); };
 
     gate->activeCars = {theirs->GetEntityId()};
     rig.Update(*gate);
@@ -356,12 +355,12 @@ TEST(krCheckpoint, ARepeatedPreCacheReplacesAShownModelThroughTheScene)
     krCheckpoint* gate = rig.Gate();
     gate->alwaysVisible = 1;
     rig.Update(*gate);
-    const int32_t shownId = gate->gateMeshId;
+    const int32_t shownId = gate->gateMesh.GetId();
     ASSERT_NE(shownId, 0);
     const int32_t entities = rig.scene.GetEntityCount();
     rig.PreCache(*gate);
     EXPECT_EQ(rig.scene.GetEntity(shownId), nullptr) << "the shown model left the scene";
-    EXPECT_EQ(gate->gateMeshId, 0);
+    EXPECT_EQ(gate->gateMesh.GetId(), 0);
     EXPECT_EQ(rig.scene.GetEntityCount(), entities - 1);
     rig.Update(*gate);
     EXPECT_EQ(rig.scene.GetEntityCount(), entities);

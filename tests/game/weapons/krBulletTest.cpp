@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace
 {
@@ -27,9 +28,11 @@ protected:
 
     krNewBullet& Fire(const krVertex& from, const krVertex& direction)
     {
-        krNewBullet* bullet = krNewBullet::Create(from, direction, owner.GetEntityId(), parameters);
-        scene->AddLocalEntity(bullet);
-        return *bullet;
+        std::unique_ptr<krNewBullet> made =
+            krNewBullet::Create(from, direction, owner.GetEntityId(), parameters);
+        krNewBullet& bullet = *made;
+        scene->AddLocalEntity(std::move(made));
+        return bullet;
     }
 
     int32_t Effects(const char16_t* file) const
@@ -117,9 +120,10 @@ TEST_F(BulletTest, ContactsOfOwnerSideRocketGroundAndCarAsOneTable)
     launcher.launcherId = 91;
     launcher.lifetime = 10.0f;
     RegisterRocketParams(&launcher);
-    krNewRocket* rocket = SpawnRocket({}, krQuaternion::Identity, 0.0f, {}, 0, 0, 10.0f, 91, 0);
+    std::unique_ptr<krNewRocket> made = SpawnRocket({}, krQuaternion::Identity, 0.0f, {}, 0, 0, 10.0f, 91, 0);
+    krNewRocket* rocket = made.get();
     UnregisterRocketParams(&launcher);
-    scene->AddLocalEntity(rocket);
+    scene->AddLocalEntity(std::move(made));
     ProjectileTestParty& friendly = AddParty(1);
     ProjectileTestParty& car = AddParty(0);
     ProjectileTestHitParty& tank = AddParty<ProjectileTestHitParty>(2);

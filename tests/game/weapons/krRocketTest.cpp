@@ -53,11 +53,13 @@ TEST_F(RocketTest, SpawnSizesTheBoxFromTheModelAndRefusesAnUnknownLauncher)
     // go before the rocket enters its scene.
     auto plain = std::make_unique<krMesh>(krString(u"Plain.KRM"));
     launcher.mesh = plain.get();
-    krNewRocket* late = SpawnRocket({}, krQuaternion::Identity, 0.0f, {}, 0, 0, 1.0f, kRocketTestLauncher, 7);
-    ASSERT_NE(late, nullptr);
+    std::unique_ptr<krNewRocket> made =
+        SpawnRocket({}, krQuaternion::Identity, 0.0f, {}, 0, 0, 1.0f, kRocketTestLauncher, 7);
+    ASSERT_NE(made, nullptr);
+    krNewRocket* late = made.get();
     launcher.mesh = nullptr;
     plain.reset();
-    scene->AddLocalEntity(late);
+    scene->AddLocalEntity(std::move(made));
     ASSERT_NE(late->GetMesh(), nullptr);
     const krVertex plainHalf = late->box.GetHalfExtents();
     EXPECT_FLOAT_EQ(plainHalf.x, 2.0f);
@@ -113,9 +115,11 @@ TEST_F(RocketTest, HomingTurnsInsideTheConeAtThreeTimesTheRateForSlowOrSilentTar
         ProjectileTestMute& target = row.side ? AddParty(row.side) : AddMute();
         target.position = krVertex{std::sin(rowOff), 0.0f, std::cos(rowOff), 0.0f} * 1000.0f;
         target.velocity = row.velocity;
-        krNewRocket* rocket = SpawnRocket({}, krQuaternion::Identity, 100.0f, aim, target.GetEntityId(),
-                                          owner.GetEntityId(), 10.0f, kRocketTestLauncher, 0);
-        scene->AddLocalEntity(rocket);
+        std::unique_ptr<krNewRocket> made =
+            SpawnRocket({}, krQuaternion::Identity, 100.0f, aim, target.GetEntityId(), owner.GetEntityId(),
+                        10.0f, kRocketTestLauncher, 0);
+        krNewRocket* rocket = made.get();
+        scene->AddLocalEntity(std::move(made));
         Step(*rocket, kRocketTestStep);
         EXPECT_NEAR(HomingTurn(*rocket), row.turn, 0.02f) << row.what;
     }

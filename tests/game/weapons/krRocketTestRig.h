@@ -38,11 +38,12 @@ protected:
     // A rocket of the launcher in the scene, nose along +Z.
     krNewRocket& Launch(const krVertex& at, float speed, int32_t fireType = 0, int32_t target = 0)
     {
-        krNewRocket* rocket =
+        std::unique_ptr<krNewRocket> made =
             SpawnRocket(at, krQuaternion::Identity, speed, {0.0f, 0.0f, 1.0f, 0.0f}, target,
                         owner.GetEntityId(), launcher.lifetime, kRocketTestLauncher, fireType);
-        scene->AddLocalEntity(rocket);
-        return *rocket;
+        krNewRocket& rocket = *made;
+        scene->AddLocalEntity(std::move(made));
+        return rocket;
     }
 
     bool Alive(int32_t id) const { return scene->GetEntity(id) != nullptr; }

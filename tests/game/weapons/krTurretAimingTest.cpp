@@ -3,6 +3,7 @@
 #include "tests/game/weapons/krTurretTestRig.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -156,15 +157,17 @@ TEST_F(TurretAiming, TwoStackedTurretsFollowAMovingTargetWithTheModelTurnedAndMo
 TEST_F(TurretAiming, SceneEntryTakesTheCurrentPoseWithoutTurning)
 {
     PutModel(u"Model.KRM", TurretModelLayout({{"Gun", {0.0f, 1.0f, 2.0f, 0.0f}, 90.0f}}));
-    auto* loose = new krAdvancedMesh(&vehicle, krString(u"Model.KRM"), krString(), 1);
+    auto looseOwned = std::make_unique<krAdvancedMesh>(&vehicle, krString(u"Model.KRM"), krString(), 1);
+    krAdvancedMesh* loose = looseOwned.get();
     krTurret& turret = *TurretsOf(*loose)[0];
     turret.minAngles[0] = -3.0f;
     turret.maxAngles[0] = 3.0f;
     turret.aimDirection = TurretAimingYawDirection(-90.0f);
-    auto* weapon = new TurretTestWeapon;
-    turret.SetWeapon(weapon);
+    auto weaponOwned = std::make_unique<TurretTestWeapon>();
+    TurretTestWeapon* weapon = weaponOwned.get();
+    turret.SetWeapon(std::move(weaponOwned));
     turret.GetNode()->position = {};
-    scene->AddEntity(loose);
+    scene->AddEntity(std::move(looseOwned));
     EXPECT_EQ(turret.yaw, 0.0f);
     EXPECT_EQ(turret.idleTime, 0.0f);
     EXPECT_EQ(turret.GetNode()->position.z, 2.0f) << "the rest pose";
@@ -172,11 +175,11 @@ TEST_F(TurretAiming, SceneEntryTakesTheCurrentPoseWithoutTurning)
     EXPECT_EQ(scene->GetEntity(turret.GetWeaponId()), weapon);
 
     // Out of the scene the weapon is kept; back in, it is added again.
-    scene->DetachEntity(loose, false);
+    looseOwned = scene->TakeEntity(loose, false);
     EXPECT_EQ(turret.GetWeaponId(), 0);
     EXPECT_EQ(turret.GetWeapon(), weapon);
     EXPECT_EQ(weapon->GetOwnerScene(), nullptr);
-    scene->AddEntity(loose);
+    scene->AddEntity(std::move(looseOwned));
     EXPECT_EQ(scene->GetEntity(turret.GetWeaponId()), weapon);
     // Deleting the model deletes the weapon with the turret.
     const int32_t weaponId = turret.GetWeaponId();

@@ -13,6 +13,7 @@
 #include "tools/mesh/MeshWriter.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,7 +159,7 @@ inline krAdvancedMesh* BuildTurretModel(MemoryFileSystem& files, const krString&
     for (size_t i = 0; i < turrets.size() && i < parents.size(); ++i)
     {
         turrets[i]->parentName = krString::FromUtf8(parents[i].c_str());
-        turrets[i]->SetWeapon(new TurretTestWeapon);
+        turrets[i]->SetWeapon(std::make_unique<TurretTestWeapon>());
     }
     // The keys come after the model made its turrets: tell them again.
     for (krTurret* turret : turrets)

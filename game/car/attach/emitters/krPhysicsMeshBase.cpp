@@ -11,6 +11,8 @@
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"
 
+#include <memory>
+
 namespace
 {
 // What an effect started by a contact needs, taken when the contact came.
@@ -23,7 +25,7 @@ struct krContactEffectStart
 
 void StartContactEffect(krScene* scene, const krContactEffectStart& start)
 {
-    auto* effect = new krEffectSystem(start.name, true);
+    auto effect = std::make_unique<krEffectSystem>(start.name, true);
     if (start.ownerId != 0)
     {
         const krString owner = krString::Format(u"%d", start.ownerId);
@@ -32,7 +34,7 @@ void StartContactEffect(krScene* scene, const krContactEffectStart& start)
     }
     krUpdateOrientationData placement = start.placement;
     krSendMessage<krUpdateOrientation>(*effect, placement);
-    if (!scene || scene->AddEntity(effect) == 0) delete effect;
+    if (scene) scene->AddEntity(std::move(effect));
 }
 
 template <class Payload> void SendToWorldOwner(krScene* scene, int32_t messageId, Payload& payload)

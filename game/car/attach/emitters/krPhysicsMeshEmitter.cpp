@@ -10,6 +10,7 @@
 #include "platform/os/NumberText.h"
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -159,20 +160,17 @@ std::unique_ptr<krMesh> krPhysicsMeshEmitterBase::TakeMesh() const
     return container ? container->CreateRandomMesh() : nullptr;
 }
 
-bool krPhysicsMeshEmitterBase::Throw(krPhysicsMeshBase* entity, krScene* scene, const krVertex& position,
-                                     const krQuaternion& orientation, const krVertex& velocity,
-                                     const krVertex& angularVelocity) const
+bool krPhysicsMeshEmitterBase::Throw(std::unique_ptr<krPhysicsMeshBase> thrown, krScene* scene,
+                                     const krVertex& position, const krQuaternion& orientation,
+                                     const krVertex& velocity, const krVertex& angularVelocity) const
 {
+    krPhysicsMeshBase* entity = thrown.get();
     krGeometry& geometry = entity->GetGeometry();
     geometry.SetCollideBits(CollideBits);
     geometry.SetCategoryBits(CategoryBits);
     static_cast<krThrownMeshSettings&>(*entity) = *this;
     entity->RemainingPhysicsTime = PhysicsTimeout;
-    if (!scene || scene->AddEntity(entity) == 0)
-    {
-        delete entity;
-        return false;
-    }
+    if (!scene || scene->AddEntity(std::move(thrown)) == 0) return false;
 
     const krThrownSpin drawn = DrawThrownSpin(RollMin, RollMax, Speed0, Speed1, Start0, Start1);
     SendThrownOwner(*entity, OwnerId);

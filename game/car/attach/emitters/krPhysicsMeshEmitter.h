@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<krMesh> TakeMesh() const;
     // Sets the entity up from the definition and throws it into the scene.
     // False (the entity deleted) when the scene did not take it.
-    bool Throw(krPhysicsMeshBase* entity, krScene* scene, const krVertex& position,
+    bool Throw(std::unique_ptr<krPhysicsMeshBase> entity, krScene* scene, const krVertex& position,
                const krQuaternion& orientation, const krVertex& velocity,
                const krVertex& angularVelocity) const;
 
@@ -80,7 +80,7 @@ public:
                const krVertex& velocity, const krVertex& angularVelocity) override
     {
         if (std::unique_ptr<krMesh> mesh = TakeMesh())
-            Throw(new krPhysicsMesh<G>(std::move(mesh)), scene, position, orientation, velocity,
+            Throw(std::make_unique<krPhysicsMesh<G>>(std::move(mesh)), scene, position, orientation, velocity,
                   angularVelocity);
     }
 
@@ -102,8 +102,9 @@ public:
     {
         std::unique_ptr<krMesh> mesh = this->TakeMesh();
         if (!mesh) return;
-        auto* homing = new krHomingMesh<G>(std::move(mesh));
-        if (this->Throw(homing, scene, position, orientation, velocity, angularVelocity))
+        auto made = std::make_unique<krHomingMesh<G>>(std::move(mesh));
+        krHomingMesh<G>* homing = made.get();
+        if (this->Throw(std::move(made), scene, position, orientation, velocity, angularVelocity))
             homing->steering.ChooseFirstNodes(position, velocity);
     }
 };

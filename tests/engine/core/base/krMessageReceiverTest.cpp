@@ -3,6 +3,7 @@
 #include "tests/engine/core/scene/krSceneTestEntities.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -32,8 +33,9 @@ TEST(krMessageReceiver, ReleaseInSceneLeavesItToTheScene)
 {
     int destroyed = 0;
     scenetest::TestScene scene;
-    auto* widget = new Widget(&destroyed);
-    const int32_t id = scene.AddEntity(widget);
+    auto widgetOwned = std::make_unique<Widget>(&destroyed);
+    Widget* widget = widgetOwned.get();
+    const int32_t id = scene.AddEntity(std::move(widgetOwned));
     scene.BeginIteration();
     widget->Release(true);
     EXPECT_EQ(scene.GetEntity(id), nullptr);
@@ -47,7 +49,7 @@ TEST(krMessageReceiver, CopyBelongsToNoSceneAndDestroyingItTouchesNone)
     scenetest::TestScene scene;
     {
         Widget original;
-        const int32_t id = scene.AddEntity(&original);
+        const int32_t id = scene.AddBorrowedEntity(original);
         {
             Widget copy(original);
             EXPECT_EQ(copy.GetOwnerScene(), nullptr);
@@ -55,6 +57,6 @@ TEST(krMessageReceiver, CopyBelongsToNoSceneAndDestroyingItTouchesNone)
         }
         EXPECT_EQ(scene.GetEntity(id), &original);
     }
-    // The owned original left its scene when it was destroyed.
+    // The lent original left its scene when it was destroyed.
     EXPECT_EQ(scene.GetEntityCount(), 0);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace
@@ -108,7 +109,7 @@ TEST_F(krListenerListTest, MemberWithoutHandlerForTheSentIdCountsZero)
     list.AddMessageId(TestPong::ClassId);
     Probe* plain = Add("plain");
     auto* loud = Add<LoudProbe>("loud");
-    scene.AddEntity(new Mute);
+    scene.AddEntity(std::make_unique<Mute>());
     EXPECT_EQ(list.GetMembers(), Members({plain, loud}));
     Take(journal);
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace
@@ -43,22 +44,24 @@ TEST(krScene, AddingSetsOwnerAndIdThenTellsListenersThenTheEntity)
     scene.AddListener(&listener);
     Take(journal);
 
-    auto* a = new Probe("a", &journal);
-    EXPECT_EQ(scene.AddEntity(a), 1000);
+    auto aOwned = std::make_unique<Probe>("a", &journal);
+    auto* a = aOwned.get();
+    EXPECT_EQ(scene.AddEntity(std::move(aOwned)), 1000);
     EXPECT_EQ(a->GetOwnerScene(), &scene);
     EXPECT_EQ(a->GetEntityId(), 1000);
     EXPECT_EQ(scene.GetEntity(1000), a);
     EXPECT_EQ(Take(journal), (Journal{"added a", "add a"}));
 
     // An explicit id raises the next one past it; a lower one leaves it.
-    EXPECT_TRUE(scene.AddEntityWithId(new Probe("b", &journal), 5000));
-    EXPECT_TRUE(scene.AddEntityWithId(new Probe("c", &journal), 20));
-    EXPECT_EQ(scene.AddEntity(new Probe("d", &journal)), 5001);
+    EXPECT_TRUE(scene.AddEntityWithId(std::make_unique<Probe>("b", &journal), 5000));
+    EXPECT_TRUE(scene.AddEntityWithId(std::make_unique<Probe>("c", &journal), 20));
+    EXPECT_EQ(scene.AddEntity(std::make_unique<Probe>("d", &journal)), 5001);
 
     // Loading announces to the listeners only; the reader sends krSceneAdd later.
-    auto* loaded = new Probe("loaded", &journal);
+    auto loadedOwned = std::make_unique<Probe>("loaded", &journal);
+    auto* loaded = loadedOwned.get();
     Take(journal);
-    EXPECT_TRUE(scene.LoadEntityWithId(loaded, 6000));
+    EXPECT_TRUE(scene.LoadEntityWithId(std::move(loadedOwned), 6000));
     EXPECT_EQ(Take(journal), (Journal{"added loaded"}));
     EXPECT_EQ(scene.SendSceneAdd(loaded), 1);
     EXPECT_EQ(Take(journal), (Journal{"add loaded"}));
@@ -77,32 +80,35 @@ TEST(krScene, TakenIdIsRefusedAndNothingCanOrphanTheHolder)
     TestScene scene;
     RecordingListener listener(&journal);
     scene.AddListener(&listener);
-    auto* holder = new Probe("holder", &journal);
-    ASSERT_TRUE(scene.AddEntityWithId(holder, 42));
+    auto holderOwned = std::make_unique<Probe>("holder", &journal);
+    auto* holder = holderOwned.get();
+    ASSERT_TRUE(scene.AddEntityWithId(std::move(holderOwned), 42));
     Take(journal);
 
-    // The second one stays the caller's, untouched and unannounced.
+    // The second one stays in the caller's pointer, untouched and unannounced.
     {
-        Probe second("second", &journal);
-        EXPECT_FALSE(scene.AddEntityWithId(&second, 42));
-        EXPECT_FALSE(scene.LoadEntityWithId(&second, 42));
-        EXPECT_EQ(second.GetOwnerScene(), nullptr);
-        EXPECT_EQ(second.GetEntityId(), 0);
+        auto second = std::make_unique<Probe>("second", &journal);
+        EXPECT_FALSE(scene.AddEntityWithId(std::move(second), 42));
+        EXPECT_FALSE(scene.LoadEntityWithId(std::move(second), 42));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->GetOwnerScene(), nullptr);
+        EXPECT_EQ(second->GetEntityId(), 0);
         EXPECT_EQ(console.lines.back(), u"krScene: Probe not added, entity id 42 is taken");
-        EXPECT_FALSE(scene.AddEntityWithId(&second, 0));
+        EXPECT_FALSE(scene.AddBorrowedEntityWithId(*second, 0));
         EXPECT_EQ(console.lines.back(), u"krScene: Probe not added under entity id 0");
     }
     EXPECT_EQ(Take(journal), (Journal{"~second"}));
 
     // A member cannot be added again, to this scene or another.
     TestScene other;
-    EXPECT_EQ(scene.AddEntity(holder), 0);
-    EXPECT_EQ(other.AddEntity(holder), 0);
+    EXPECT_EQ(scene.AddBorrowedEntity(*holder), 0);
+    EXPECT_EQ(other.AddBorrowedEntity(*holder), 0);
     EXPECT_EQ(console.lines.back(), u"krScene: Probe (id 42) not added, it belongs to a scene");
 
     // An entity of another scene under the same id cannot take the holder out.
-    auto* stranger = new Probe("stranger", &journal);
-    ASSERT_TRUE(other.AddEntityWithId(stranger, 42));
+    auto strangerOwned = std::make_unique<Probe>("stranger", &journal);
+    auto* stranger = strangerOwned.get();
+    ASSERT_TRUE(other.AddEntityWithId(std::move(strangerOwned), 42));
     Take(journal);
     EXPECT_EQ(scene.DetachEntity(stranger, false), 0);
     scene.DeleteEntity(stranger, false);
@@ -114,13 +120,13 @@ TEST(krScene, TakenIdIsRefusedAndNothingCanOrphanTheHolder)
 TEST(krScene, NextIdSkipsZeroAndTakenIdsAndOnlyRises)
 {
     TestScene scene(3);
-    ASSERT_TRUE(scene.AddEntityWithId(new Mute, 1));
+    ASSERT_TRUE(scene.AddEntityWithId(std::make_unique<Mute>(), 1));
     EXPECT_EQ(scene.GetNextId(), 3u);
-    ASSERT_TRUE(scene.AddEntityWithId(new Mute, int32_t(0xFFFFFFFEu)));
+    ASSERT_TRUE(scene.AddEntityWithId(std::make_unique<Mute>(), int32_t(0xFFFFFFFEu)));
     EXPECT_EQ(scene.GetNextId(), 0xFFFFFFFFu);
-    EXPECT_EQ(scene.AddEntity(new Mute), -1);
-    EXPECT_EQ(scene.GetNextId(), 1u);        // not 0
-    EXPECT_EQ(scene.AddEntity(new Mute), 2); // 1 is taken
+    EXPECT_EQ(scene.AddEntity(std::make_unique<Mute>()), -1);
+    EXPECT_EQ(scene.GetNextId(), 1u);                        // not 0
+    EXPECT_EQ(scene.AddEntity(std::make_unique<Mute>()), 2); // 1 is taken
 
     // A restart that asks for a lower next id keeps counting.
     scene.RaiseNextId(1000);
@@ -130,27 +136,27 @@ TEST(krScene, NextIdSkipsZeroAndTakenIdsAndOnlyRises)
     // An id source that only offers a taken id gives up instead of spinning.
     ConsoleLines console;
     StuckScene stuck;
-    ASSERT_TRUE(stuck.AddEntityWithId(new Mute, 7));
+    ASSERT_TRUE(stuck.AddEntityWithId(std::make_unique<Mute>(), 7));
     Mute refused;
-    EXPECT_EQ(stuck.AddEntity(&refused), 0);
+    EXPECT_EQ(stuck.AddBorrowedEntity(refused), 0);
     EXPECT_EQ(console.lines.back(), u"krScene: Mute not added, no free entity id");
 }
 
 TEST(krScene, LocalEntitiesTakeIdsOfTheirOwnRangeAndLeaveTheSharedCounterAlone)
 {
     TestScene scene(3);
-    ASSERT_EQ(scene.AddEntity(new Mute), 3);
-    ASSERT_TRUE(scene.AddEntityWithId(new Mute, int32_t(krScene::kFirstLocalId + 1)));
+    ASSERT_EQ(scene.AddEntity(std::make_unique<Mute>()), 3);
+    ASSERT_TRUE(scene.AddEntityWithId(std::make_unique<Mute>(), int32_t(krScene::kFirstLocalId + 1)));
     EXPECT_EQ(scene.GetNextId(), 4u) << "an id of the local range raises nothing";
-    EXPECT_EQ(scene.AddLocalEntity(new Mute), int32_t(krScene::kFirstLocalId));
-    EXPECT_EQ(scene.AddLocalEntity(new Mute), int32_t(krScene::kFirstLocalId + 2))
+    EXPECT_EQ(scene.AddLocalEntity(std::make_unique<Mute>()), int32_t(krScene::kFirstLocalId));
+    EXPECT_EQ(scene.AddLocalEntity(std::make_unique<Mute>()), int32_t(krScene::kFirstLocalId + 2))
         << "a taken one is skipped";
     scene.SetAddDeferral(true);
-    EXPECT_EQ(scene.AddLocalEntity(new Mute), int32_t(krScene::kFirstLocalId + 3));
+    EXPECT_EQ(scene.AddLocalEntity(std::make_unique<Mute>()), int32_t(krScene::kFirstLocalId + 3));
     scene.SetAddDeferral(false);
     scene.FlushPendingAdds();
     EXPECT_EQ(scene.GetNextId(), 4u) << "nor does a queued one when it is flushed";
-    EXPECT_EQ(scene.AddEntity(new Mute), 4);
+    EXPECT_EQ(scene.AddEntity(std::make_unique<Mute>()), 4);
 }
 
 TEST(krScene, DetachingTellsEntityThenListenersAndKeepsNonNegativeIds)
@@ -167,11 +173,13 @@ TEST(krScene, DetachingTellsEntityThenListenersAndKeepsNonNegativeIds)
         TestScene scene;
         RecordingListener listener(&journal);
         scene.AddListener(&listener);
-        auto* p = new Probe("p", &journal);
-        ASSERT_TRUE(scene.AddEntityWithId(p, c.id));
+        auto pOwned = std::make_unique<Probe>("p", &journal);
+        auto* p = pOwned.get();
+        ASSERT_TRUE(scene.AddEntityWithId(std::move(pOwned), c.id));
         Take(journal);
 
-        EXPECT_EQ(scene.DetachEntity(p, true), 1);
+        std::unique_ptr<Probe> taken = scene.TakeEntity(p, true);
+        EXPECT_EQ(taken.get(), p);
         EXPECT_EQ(Take(journal), (Journal{"del p 1", "detached p"}));
         EXPECT_EQ(p->GetOwnerScene(), nullptr);
         EXPECT_EQ(p->GetEntityId(), c.idAfter);
@@ -179,7 +187,7 @@ TEST(krScene, DetachingTellsEntityThenListenersAndKeepsNonNegativeIds)
         EXPECT_EQ(scene.DetachEntity(p, true), 0);
 
         // A detached entity may join again.
-        EXPECT_NE(scene.AddEntity(p), 0);
+        EXPECT_NE(scene.AddEntity(std::move(taken)), 0);
     }
 
     TestScene scene;
@@ -328,7 +336,7 @@ TEST_F(krSceneTest, ClassLookupsUseTheIndexWhenThereIsOne)
     Probe* plain10 = Add("plain10", 10);
     auto* loud20 = Add<LoudProbe>("loud20", 20);
     auto* loud5 = Add<LoudProbe>("loud5", 5);
-    scene.AddEntityWithId(new Mute, 7);
+    scene.AddEntityWithId(std::make_unique<Mute>(), 7);
     krMessageReceiver* const sentinel = nullptr;
 
     // Unindexed: exactly the class, in id order; matches follow what was there.
@@ -365,8 +373,9 @@ TEST_F(krSceneTest, EntitiesHandlingAMessageComeInUnsignedIdOrder)
     Probe* minus1 = Add("minus1", -1);
     auto* minus5 = Add<LoudProbe>("minus5", -5);
     Probe* three = Add("three", 3);
-    auto* mute = new Mute;
-    scene.AddEntityWithId(mute, 4);
+    auto muteOwned = std::make_unique<Mute>();
+    auto* mute = muteOwned.get();
+    scene.AddEntityWithId(std::move(muteOwned), 4);
 
     std::vector<krMessageReceiver*> all;
     scene.GetEntitiesHandling(all, 0);
@@ -382,7 +391,7 @@ TEST_F(krSceneTest, BroadcastRunsWhatEachEntityWouldHandleAndCountsIt)
     // Classes alternate, so the broadcast asks each class's table in turn.
     Add("a");
     Add<LoudProbe>("b");
-    scene.AddEntity(new Mute);
+    scene.AddEntity(std::make_unique<Mute>());
     Add("c");
     Add<LoudProbe>("d");
     Take(journal);
@@ -405,8 +414,9 @@ TEST(krScene, ManyArrivalsAndDeparturesKeepIdOrderAndLookups)
     std::map<uint32_t, krMessageReceiver*> expected;
     const auto add = [&](int32_t id)
     {
-        auto* entity = new Mute;
-        ASSERT_TRUE(scene.AddEntityWithId(entity, id));
+        auto entityOwned = std::make_unique<Mute>();
+        auto* entity = entityOwned.get();
+        ASSERT_TRUE(scene.AddEntityWithId(std::move(entityOwned), id));
         expected[uint32_t(id)] = entity;
     };
     const auto remove = [&](int32_t id)
@@ -460,9 +470,9 @@ TEST(krScene, EntityDumpCountsClassesInIdOrder)
                                                           u"^1EntityDump complete (0 entities active) (0 "
                                                           u"types active)"}));
     console.lines.clear();
-    scene.AddEntity(new Probe("a", nullptr));
-    scene.AddEntity(new Mute);
-    scene.AddEntity(new Probe("b", nullptr));
+    scene.AddEntity(std::make_unique<Probe>("a", nullptr));
+    scene.AddEntity(std::make_unique<Mute>());
+    scene.AddEntity(std::make_unique<Probe>("b", nullptr));
     scene.EntityDump();
     EXPECT_EQ(console.lines,
               (std::vector<std::u16string>{u"^1EntityDump list (3 entities active)",
@@ -483,7 +493,7 @@ TEST(krScene, DestroyResetsListenersThenDeletesEveryEntityInDescendingIdOrder)
     scene->AddListener(&list);
     scene->IndexClass(Probe::ClassId);
     for (const char* name : {"a", "b", "c"})
-        scene->AddEntity(new Probe(name, &journal));
+        scene->AddEntity(std::make_unique<Probe>(name, &journal));
     ASSERT_EQ(list.GetMembers().size(), 3u);
     Take(journal);
 
@@ -504,9 +514,10 @@ TEST(krScene, NothingJoinsWhileTheSceneIsTornDown)
     Probe late("late", &journal);
     {
         TestScene scene;
-        auto* p = new Probe("p", &journal);
-        scene.AddEntity(p);
-        p->onSceneDel = [&] { EXPECT_EQ(scene.AddEntity(&late), 0); };
+        auto pOwned = std::make_unique<Probe>("p", &journal);
+        auto* p = pOwned.get();
+        scene.AddEntity(std::move(pOwned));
+        p->onSceneDel = [&] { EXPECT_EQ(scene.AddBorrowedEntity(late), 0); };
     }
     EXPECT_EQ(console.lines.back(), u"krScene: Probe not added, the scene is being torn down");
     EXPECT_EQ(late.GetOwnerScene(), nullptr);
@@ -542,7 +553,7 @@ TEST_F(krSceneTest, QueuedAdditionsWaitForTheFlush)
     EXPECT_EQ(a->GetOwnerScene(), &scene);
     EXPECT_EQ(scene.GetEntity(3), nullptr);
     Probe clash("clash", nullptr);
-    EXPECT_FALSE(scene.AddEntityWithId(&clash, 3)); // a queued id is taken
+    EXPECT_FALSE(scene.AddBorrowedEntityWithId(clash, 3)); // a queued id is taken
 
     // A queued entity that is deleted leaves the queue without a word.
     Add("gone", 10)->Release(false);
@@ -562,17 +573,17 @@ TEST(krScene, ListenerMovesBetweenScenesAndUnregistersWhenDestroyed)
 {
     Journal journal;
     TestScene first, second;
-    first.AddEntity(new Probe("a", &journal));
+    first.AddEntity(std::make_unique<Probe>("a", &journal));
     {
         RecordingListener listener(&journal);
         first.AddListener(&listener);
         second.AddListener(&listener);
         EXPECT_EQ(listener.GetScene(), &second);
         Take(journal);
-        first.AddEntity(new Probe("b", &journal));
+        first.AddEntity(std::make_unique<Probe>("b", &journal));
         EXPECT_EQ(Take(journal), (Journal{"add b"}));
     }
-    second.AddEntity(new Probe("c", &journal));
+    second.AddEntity(std::make_unique<Probe>("c", &journal));
     EXPECT_EQ(Take(journal), (Journal{"add c"}));
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,11 +127,12 @@ protected:
     // Under the given id, or the scene's next one.
     template <class P = Probe> P* Add(const char* name, int32_t id = 0)
     {
-        auto* probe = new P(name, &journal);
+        auto made = std::make_unique<P>(name, &journal);
+        P* probe = made.get();
         if (id)
-            scene.AddEntityWithId(probe, id);
+            scene.AddEntityWithId(std::move(made), id);
         else
-            scene.AddEntity(probe);
+            scene.AddEntity(std::move(made));
         return probe;
     }
 

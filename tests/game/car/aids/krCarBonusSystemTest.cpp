@@ -216,7 +216,7 @@ TEST_F(CarBonus, ADriverWithoutACarGetsNone)
     auto fresh = krCarBonusSystem::Create(&meter, &car);
     fresh->lastHealth = 5.0f;
     fresh->jump.jumping = true;
-    rig.scene->AddEntity(fresh.get());
+    rig.scene->AddBorrowedEntity(*fresh);
     EXPECT_EQ(fresh->lastHealth, -1.0f);
     EXPECT_FALSE(fresh->jump.jumping);
     rig.scene->DetachEntity(fresh.get(), true);

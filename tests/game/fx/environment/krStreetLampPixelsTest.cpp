@@ -38,7 +38,7 @@ TEST(krStreetLampPixels, TheLampsGlowAndItsLightOnAGroundQuad)
     krXmlParseContext reading(*glows);
     const char* attributes[] = {"Name", "LampGlow", "MaxParticles", "8", "Shader", "krParticle.KRS", nullptr};
     glows->OnStartElement(reading, "ParticleContainer", attributes);
-    scene.rig.owner.scene.AddEntity(glows.get());
+    scene.rig.owner.scene.AddBorrowedEntity(*glows);
     scene.rig.owner.scene.FlushPendingAdds();
 
     krPropertyTable keys;
@@ -62,10 +62,10 @@ TEST(krStreetLampPixels, TheLampsGlowAndItsLightOnAGroundQuad)
     krMatrix34 at = krMatrix34::Identity;
     at.m[2][3] = -5.0f;
     lamp.Place(nullptr, &at);
-    // This game has no scene of its own for the light: the world's takes it.
+    // This game has no scene of its own for the light: the world's borrows it.
     krPluginLight* light = lamp.GetLight(0);
     ASSERT_NE(light, nullptr);
-    if (!light->GetOwnerScene()) scene.rig.owner.scene.AddEntity(light);
+    if (!light->GetOwnerScene()) scene.rig.owner.scene.AddBorrowedEntity(*light);
     ASSERT_TRUE(light->IsActive());
 
     const gfx::Surface& frame = scene.Draw({0.05f, 0.05f, 0.08f, 1.0f});

@@ -35,7 +35,7 @@ std::vector<uint32_t> CarBodyNodesPixels(bool byNodes, const char* golden)
     mesh->nodeMode = byNodes;
     const krMatrix34 place = krMatrix34::Identity;
     body->model.SetOrientation(&place, 1, {}, {});
-    scene.rig.owner.scene.AddEntity(body.get());
+    scene.rig.owner.scene.AddBorrowedEntity(*body);
     const std::unique_ptr<krFastLight> sun = scene.rig.AddSun();
     const gfx::Surface& frame = scene.Draw({0.15f, 0.17f, 0.25f, 1.0f});
     if (golden) EXPECT_EQ(CompareWithGolden(frame, golden, 3), "");

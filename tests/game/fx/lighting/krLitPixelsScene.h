@@ -70,7 +70,7 @@ struct LitPixelsScene
         body->model.GetMesh()->SetParent(&world);
         const krMatrix34 place = krMatrix34::Identity;
         body->model.SetOrientation(&place, 1, {}, {});
-        rig.owner.scene.AddEntity(body.get());
+        rig.owner.scene.AddBorrowedEntity(*body);
     }
     // The frame under ambient, with the light added before.
     const gfx::Surface& Draw(const krColor& ambient)

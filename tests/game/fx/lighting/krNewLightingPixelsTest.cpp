@@ -60,7 +60,7 @@ TEST(krNewLightingPixels, AnEffectSpotLightAlongPlusXLightsOnlyThatSide)
     krUpdateData step{};
     step.stepTime = 0.01f;
     krSendMessage<krUpdate>(*spot, step);
-    scene.rig.owner.scene.AddEntity(spot.get());
+    scene.rig.owner.scene.AddBorrowedEntity(*spot);
     ASSERT_TRUE(spot->IsActive());
 
     const gfx::Surface& frame = scene.Draw({0.0f, 0.0f, 0.0f, 1.0f});

@@ -151,7 +151,7 @@ public:
         sun->rotation = {-0.5f, 0.2f, 0.0f, 0.84f};
         sun->diffuse = {1.0f, 0.9f, 0.7f, 1.0f};
         sun->Enable();
-        owner.scene.AddEntity(sun.get());
+        owner.scene.AddBorrowedEntity(*sun);
         return sun;
     }
     std::unique_ptr<krFastLight> MakeSunnyView(int32_t width, int32_t height)

@@ -147,43 +147,43 @@ TEST(krShowModel, ANewNodeShowsTheArrowAtItsOwnPlaceOnceFiredAndAgainAfterAReset
     EXPECT_EQ(fresh->rotation.w, 1.0f);
     rig.Fire(*fresh);
     EXPECT_EQ(fresh->shown, 1);
-    EXPECT_EQ(fresh->modelId, 0) << "no model before pre-cache";
+    EXPECT_EQ(fresh->model.GetId(), 0) << "no model before pre-cache";
     krUpdateData step{};
     krSendMessage<krUpdate>(*fresh, step);
     krRenderContext render;
     krSendMessage<krRender>(*fresh, render);
-    EXPECT_EQ(fresh->model, nullptr) << "nothing is touched without a model";
+    EXPECT_EQ(fresh->model.Get(), nullptr) << "nothing is touched without a model";
 
     krShowModel* node = rig.Node();
-    krAdvancedMesh* model = node->model;
+    krAdvancedMesh* model = node->model.Get();
     node->position = {1.0f, 2.0f, 3.0f, 0.0f};
     TestRelay* next = rig.Add<TestRelay>();
     node->links = {next->GetEntityId()};
     EXPECT_EQ(rig.Draws(*node), 0u) << "not shown yet";
     rig.Send<krTriggerPreCache>(*node);
-    EXPECT_EQ(node->model, model) << "a second pre-cache keeps the model";
+    EXPECT_EQ(node->model.Get(), model) << "a second pre-cache keeps the model";
     rig.Fire(*node);
-    const int32_t id = node->modelId;
+    const int32_t id = node->model.GetId();
     EXPECT_EQ(rig.scene.GetEntity(id), model);
     rig.Fire(*node);
-    EXPECT_EQ(node->modelId, id) << "left where it is";
+    EXPECT_EQ(node->model.GetId(), id) << "left where it is";
     EXPECT_EQ(next->heard, (std::vector<int32_t>{4, 4}));
     EXPECT_EQ(rig.Placed(*node).m[1][3], 2.0f);
     ASSERT_EQ(rig.Draws(*node), 1u);
     EXPECT_EQ(rig.mesh->draws[0].world.m[2][3], 3.0f);
 
     rig.Send<krTriggerReset>(*node);
-    EXPECT_EQ(node->modelId, 0);
+    EXPECT_EQ(node->model.GetId(), 0);
     EXPECT_EQ(rig.scene.GetEntity(id), nullptr);
-    EXPECT_EQ(node->model, model) << "kept for the next firing";
+    EXPECT_EQ(node->model.Get(), model) << "kept for the next firing";
     EXPECT_EQ(rig.Draws(*node), 0u);
     rig.Fire(*node);
-    EXPECT_NE(node->modelId, 0);
+    EXPECT_NE(node->model.GetId(), 0);
 
     node->enabled = 0;
     rig.Send<krTriggerReset>(*node);
     rig.Fire(*node);
-    EXPECT_EQ(node->modelId, 0) << "a disabled node changes nothing";
+    EXPECT_EQ(node->model.GetId(), 0) << "a disabled node changes nothing";
     EXPECT_EQ(node->shown, 0);
 }
 
@@ -324,7 +324,7 @@ TEST(krShowModel, TheModelGoesWithTheNodeInEveryOrder)
         {
             rig.scene.BeginIteration();
             rig.Send<krTriggerDestroy>(*node);
-            EXPECT_EQ(node->modelId, 0);
+            EXPECT_EQ(node->model.GetId(), 0);
             rig.scene.EndIteration();
         }
         else

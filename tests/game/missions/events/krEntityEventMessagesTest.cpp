@@ -46,8 +46,9 @@ TEST(krEntityEventMessages, FiveReservedIdentitiesThatNothingHandles)
     std::vector<krMessageReceiver*> receivers;
     for (const krSerializeFactory* factory : GetTriggerFactories())
     {
-        receivers.push_back(factory->Create());
-        rig.scene.AddEntity(receivers.back());
+        std::unique_ptr<krMessageReceiver> made = factory->Create();
+        receivers.push_back(made.get());
+        rig.scene.AddEntity(std::move(made));
     }
     receivers.push_back(rig.Detector(0, {}, 1.0f, 0, {}, 0));
     for (krMessageReceiver* receiver : receivers)

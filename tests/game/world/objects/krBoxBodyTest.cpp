@@ -126,12 +126,13 @@ TEST(krBoxBody, TheSanityTestCountsHugeInfiniteAndNaNValuesInvalid)
 TEST(krBoxBody, TheAttachedEffectFollowsAndLeavesWithTheBody)
 {
     BoxBodyRig rig;
-    auto* effect = new krEffectSystem(krString(u"FX\\Debris.xml"), false);
+    auto made = std::make_unique<krEffectSystem>(krString(u"FX\\Debris.xml"), false);
+    krEffectSystem* effect = made.get();
     auto box = std::make_unique<krBoxBody>();
     box->node = &rig.node;
-    box->attachedEntity = effect;
+    box->attachedEntity.Reset(std::move(made));
     box->Activate(rig.physics, &rig.objects.scene, rig.owner);
-    const int32_t id = box->attachedEntityId;
+    const int32_t id = box->attachedEntity.GetId();
     ASSERT_NE(id, 0);
     EXPECT_EQ(rig.objects.scene.GetEntity(id), effect);
     effect->transform = krMatrix34{};
@@ -142,17 +143,17 @@ TEST(krBoxBody, TheAttachedEffectFollowsAndLeavesWithTheBody)
 
     // One that never entered a scene is released with the body.
     auto lone = std::make_unique<krBoxBody>();
-    lone->attachedEntity = new krEffectSystem(krString(u"FX\\Debris.xml"), false);
+    lone->attachedEntity.Reset(std::make_unique<krEffectSystem>(krString(u"FX\\Debris.xml"), false));
     lone.reset();
 
     // One its scene let go of is not followed any more.
     box = std::make_unique<krBoxBody>();
     box->node = &rig.node;
-    box->attachedEntity = new krEffectSystem(krString(u"FX\\Debris.xml"), false);
+    box->attachedEntity.Reset(std::make_unique<krEffectSystem>(krString(u"FX\\Debris.xml"), false));
     box->Activate(rig.physics, &rig.objects.scene, rig.owner);
-    rig.objects.scene.DeleteEntityById(box->attachedEntityId, true);
+    rig.objects.scene.DeleteEntityById(box->attachedEntity.GetId(), true);
     box->Step(0.1f);
-    EXPECT_EQ(box->attachedEntity, nullptr);
+    EXPECT_EQ(box->attachedEntity.Get(), nullptr);
 }
 
 TEST(krBoxBody, ACopyIsAFreshRecord)

@@ -88,9 +88,9 @@ TEST(krDestroyableFragments, APieceEffectAtBoxCenterIgnoresTheOffsets)
     rig.Node(1).parameters.Set(krString(u"PosOffset"), krString(u"boxcenter"));
     rig.Node(2).parameters.Set(krString(u"PosOffset"), krString(u"BoxCenter"));
     krDestroyableObject& crate = *rig.Place(ObjectParameters({{u"HP", u"5"}}));
-    auto* plain = dynamic_cast<krEffectSystem*>(crate.ruinPieces[0].effect);
-    auto* centred = dynamic_cast<krEffectSystem*>(crate.ruinPieces[1].effect);
-    auto* debris = dynamic_cast<krEffectSystem*>(crate.debrisPieces[0].attachedEntity);
+    auto* plain = dynamic_cast<krEffectSystem*>(crate.ruinPieces[0].effect.Get());
+    auto* centred = dynamic_cast<krEffectSystem*>(crate.ruinPieces[1].effect.Get());
+    auto* debris = dynamic_cast<krEffectSystem*>(crate.debrisPieces[0].attachedEntity.Get());
     ASSERT_TRUE(plain && centred && debris);
     EXPECT_EQ(plain->localOffset.m[0][3], 7.0f);
     EXPECT_EQ(centred->localOffset.m[0][3], 3.0f) << "the box centre";
@@ -102,7 +102,7 @@ TEST(krDestroyableFragments, APieceEffectAtBoxCenterIgnoresTheOffsets)
     // Effects named outside the data folders are not made.
     rig.Node(0).parameters.Set(krString(u"FileName"), krString(u"..\\Smoke.xml"));
     DestroyableRig::Reset(crate);
-    EXPECT_EQ(crate.ruinPieces[0].effect, nullptr);
+    EXPECT_EQ(crate.ruinPieces[0].effect.Get(), nullptr);
 }
 
 TEST(krDestroyableFragments, ABrokenObjectDrawsItsPiecesByPassValue)

@@ -127,13 +127,13 @@ TEST(krDestroyableObject, TheFirstDamageRemovesTheAttachedEffectAndAResetMakesIt
     krDestroyableObject& lamp = *rig.Place(
         ObjectParameters({{u"HP", u"10"}, {u"Entity", u"krEffectSystem"}, {u"FileName", u"FX\\Glow.xml"}}));
     lamp.OnLevelLoaded();
-    ASSERT_NE(lamp.attachedEntity, nullptr);
+    ASSERT_NE(lamp.attachedEntity.Get(), nullptr);
     EXPECT_EQ(InScene<krEffectSystem>(rig.objects.scene).size(), 1u);
     DestroyableRig::Damage(lamp, 1.0f);
     EXPECT_EQ(lamp.hitPoints, 9.0f);
-    EXPECT_EQ(lamp.attachedEntity, nullptr);
+    EXPECT_EQ(lamp.attachedEntity.Get(), nullptr);
     DestroyableRig::Reset(lamp);
-    EXPECT_NE(lamp.attachedEntity, nullptr);
+    EXPECT_NE(lamp.attachedEntity.Get(), nullptr);
 }
 
 TEST(krDestroyableObject, BreakingSetsThePiecesGoingAndPlaysItsEffectsAndSound)
@@ -155,14 +155,14 @@ TEST(krDestroyableObject, BreakingSetsThePiecesGoingAndPlaysItsEffectsAndSound)
     krDestroyableObject& crate = *rig.Place(parameters, 20.0f);
     ASSERT_EQ(crate.ruinPieces.size(), 1u);
     ASSERT_EQ(crate.debrisPieces.size(), 2u);
-    EXPECT_EQ(crate.ruinPieces[0].effectId, 0) << "made and placed, not yet playing";
+    EXPECT_EQ(crate.ruinPieces[0].effect.GetId(), 0) << "made and placed, not yet playing";
     auto* car = new EventCar;
     const int32_t carId = rig.objects.scene.AddEntity(car);
 
     DestroyableRig::Damage(crate, 100.0f, carId);
     for (const krBoxBody& piece : crate.debrisPieces)
         EXPECT_NE(piece.physicsWorld, nullptr) << "activated";
-    EXPECT_NE(crate.ruinPieces[0].effectId, 0);
+    EXPECT_NE(crate.ruinPieces[0].effect.GetId(), 0);
     EXPECT_EQ(crate.destroyingCarId, carId);
     EXPECT_EQ(crate.lastCarId, carId);
     ASSERT_EQ(car->Events("CrateBroken").size(), 1u);
@@ -188,7 +188,7 @@ TEST(krDestroyableObject, BreakingSetsThePiecesGoingAndPlaysItsEffectsAndSound)
     EXPECT_LT(crate.debrisPieces[0].transform.m[1][3], before.y);
     DestroyableRig::Reset(crate);
     EXPECT_EQ(crate.debrisPieces[0].physicsWorld, nullptr);
-    EXPECT_EQ(crate.ruinPieces[0].effectId, 0);
+    EXPECT_EQ(crate.ruinPieces[0].effect.GetId(), 0);
     krEngine::Global().ReleaseDevices();
 }
 
@@ -265,9 +265,10 @@ TEST(krDestroyableObject, TheCollideHookFiresOncePerLifeAfterACarBrokeIt)
                                                                {u"OnCollideFlag", u"6"},
                                                                {u"AllowDoingDamage", u"0"}}));
     krWorldObject& fuel = *rig.objects.Place(5.0f, ObjectParameters({{u"OnReceiveCollideFlag", u"4"}}));
-    auto* lamp = new Listener;
-    fuel.attachedEntityId = rig.objects.scene.AddEntity(lamp);
-    fuel.attachedEntity = lamp;
+    auto listener = std::make_unique<Listener>();
+    Listener* lamp = listener.get();
+    fuel.attachedEntity.Reset(std::move(listener));
+    fuel.attachedEntity.Join(&rig.objects.scene);
     krWorldObject& cold = *rig.objects.Place(6.0f, ObjectParameters({{u"OnReceiveCollideFlag", u"1"}}));
     auto* car = new EventCar;
     const int32_t carId = rig.objects.scene.AddEntity(car);
@@ -305,7 +306,6 @@ TEST(krDestroyableObject, TheCollideHookFiresOncePerLifeAfterACarBrokeIt)
     touch = ContactWith(barrel, barrel.debrisPieces[0].geometry, fuelShape);
     krSendMessage<krContact>(barrel, touch);
     EXPECT_EQ(car->Events("Ignite").size(), 1u);
-    fuel.attachedEntity = nullptr;
 }
 
 TEST(krDestroyableObject, DamageIsPassedOnForFourStepsAfterACarTouchedItsDebris)

@@ -198,7 +198,7 @@ TEST_F(AttachedEffectTest, TheLevelLoadPlacesTheEffectAndAResetMakesItAgain)
     ASSERT_NE(plugin->GetLight(0), nullptr);
     EXPECT_FALSE(plugin->GetLight(0)->enabled);
 
-    const int32_t firstId = object->attachedEntityId;
+    const int32_t firstId = object->attachedEntity.GetId();
     uint8_t reset = 0;
     object->HandleMessage(krGameReset::ClassId, &reset, 1, 0, 0);
     EXPECT_TRUE(plugin->GetLight(0)->enabled) << "a reset enables the plug-in";
@@ -215,7 +215,7 @@ TEST_F(AttachedEffectTest, TheLevelLoadPlacesTheEffectAndAResetMakesItAgain)
     // A scene that let the effect go leaves nothing dangling.
     host_.RunUtf8(0, "lampOn = true");
     object->HandleMessage(krGameReset::ClassId, &reset, 1, 0, 0);
-    rig.scene.DeleteEntityById(object->attachedEntityId, true);
+    rig.scene.DeleteEntityById(object->attachedEntity.GetId(), true);
     object->HandleMessage(krGameReset::ClassId, &reset, 1, 0, 0);
     EXPECT_NE(object->GetAttachedEntity(), nullptr);
 }
