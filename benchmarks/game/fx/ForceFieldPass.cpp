@@ -9,6 +9,7 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krContactOffer.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "game/fx/fields/krForceField.h"
 #include "tests/support/krTestWorldOwner.h"
@@ -84,8 +85,10 @@ template <int Bodies> void OursForceFieldPass(benchmark::State& state)
             scene.pairs[pair].accept = true;
             krSendMessage<krCollision>(scene.field, scene.pairs[pair]);
             if (!scene.pairs[pair].accept) continue;
+            // The pass looks the pair's handlers up at its first point.
+            krContactSenders senders;
             for (size_t k = 0; k < size_t(kForceFieldContacts); ++k)
-                krSendMessage<krContact>(scene.field, scene.contacts[pair * size_t(kForceFieldContacts) + k]);
+                senders.first.Send(scene.field, scene.contacts[pair * size_t(kForceFieldContacts) + k]);
         }
         krSendMessage<krManualUpdate>(scene.field, update);
     }

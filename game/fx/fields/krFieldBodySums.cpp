@@ -1,62 +1,66 @@
 #include "game/fx/fields/krFieldBodySums.h"
 
-namespace
-{
-constexpr size_t kFieldBodySumsLeastSlots = 64;
+#include <algorithm>
 
-size_t FieldBodySlot(krHandle body, size_t mask)
+std::span<const krFieldContactSum> krFieldBodySums::Sum()
 {
-    // Handles count up, so a multiplicative hash spreads neighbours apart.
-    return size_t((body * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-} // namespace
-
-void krFieldBodySums::AddToTable(krHandle body, krBody* pointer, const krVertex& added)
-{
-    if (sums_.empty()) firstDestroyedCount_ = krBody::DestroyedCount();
-    if ((sums_.size() + 1) * 2 > slots_.size()) Grow();
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = FieldBodySlot(body, mask);; i = (i + 1) & mask)
+    sums_.clear();
+    // The kept pointers are the bodies while no body at all has gone since the first point.
+    const bool trusted = krBody::DestroyedCount() == firstDestroyedCount_;
+    summedDestroyedCount_ = krBody::DestroyedCount();
+    const std::span<const Touch> touches(touches_.data(), count_);
+    for (size_t i = 0; i < touches.size();)
     {
-        Slot& slot = slots_[i];
-        if (slot.generation != generation_)
+        const krHandle handle = touches[i].handle;
+        krBody* body = trusted && touches[i].body ? touches[i].body : krBody::FromHandle(handle);
+        // A pair's contact points come one after another: the run is one body's.
+        size_t end = i + 1;
+        while (end < touches.size() && touches[end].handle == handle)
+            ++end;
+        if (body)
         {
-            slot = {body, uint32_t(sums_.size()), generation_};
-            sums_.push_back({body, pointer, krVertex{} + added, 1});
-            return;
+            // The body's mark is a hint only: another gatherer may have written it since.
+            size_t slot = body->gatherSlot;
+            if (slot >= sums_.size() || sums_[slot].body != handle)
+            {
+                slot = sums_.size();
+                body->gatherSlot = uint32_t(slot);
+                sums_.push_back({handle, body, krVertex{}, 0});
+            }
+            krFieldContactSum& sum = sums_[slot];
+            // Point by point, as the pass gave them.
+            krVertex total = sum.sum;
+            for (size_t k = i; k < end; ++k)
+                total = total + touches[k].point;
+            sum.sum = total;
+            sum.count += int32_t(end - i);
         }
-        if (slot.body == body)
-        {
-            krFieldContactSum& sum = sums_[slot.index];
-            sum.sum = sum.sum + added;
-            ++sum.count;
-            return;
-        }
+        i = end;
     }
+    return sums_;
 }
 
 void krFieldBodySums::Clear()
 {
+    count_ = 0;
     sums_.clear();
-    if (++generation_ != 0) return;
-    // After 2^32 passes the oldest marks could pass for current ones.
-    for (Slot& slot : slots_)
-        slot.generation = 0;
-    generation_ = 1;
 }
 
 void krFieldBodySums::Grow()
 {
-    slots_.assign(slots_.empty() ? kFieldBodySumsLeastSlots : slots_.size() * 2, Slot{});
-    for (size_t i = 0; i < sums_.size(); ++i)
-        Place(sums_[i].body, uint32_t(i));
+    touches_.resize(std::max<size_t>(64, touches_.size() * 2));
 }
 
-void krFieldBodySums::Place(krHandle body, uint32_t index)
+std::vector<krFieldContactSum> krFieldBodySums::Copy() const
 {
-    const size_t mask = slots_.size() - 1;
-    size_t i = FieldBodySlot(body, mask);
-    while (slots_[i].generation == generation_)
-        i = (i + 1) & mask;
-    slots_[i] = {body, index, generation_};
+    std::vector<krFieldContactSum> sums;
+    for (const Touch& touch : std::span<const Touch>(touches_.data(), count_))
+    {
+        auto found = std::find_if(sums.begin(), sums.end(),
+                                  [&](const krFieldContactSum& sum) { return sum.body == touch.handle; });
+        if (found == sums.end()) found = sums.insert(sums.end(), {touch.handle, touch.body, krVertex{}, 0});
+        found->sum = found->sum + touch.point;
+        ++found->count;
+    }
+    return sums;
 }

@@ -105,7 +105,11 @@ void krForceField::OnContact(krContact* contact)
         contacts_.Add(body->GetHandle(), body, contact->position);
         return;
     }
-    krMessageReceiver* target = contact->otherReceiver;
+    DamageBodiless(contact->otherReceiver);
+}
+
+void krForceField::DamageBodiless(krMessageReceiver* target)
+{
     if (!target || (!canHitOwner && IsFieldOwner(target, link_.ownerId))) return;
     if (target->GetClassId() == krContactCar::kCarClassId) return;
     QueueFieldDamage(&sphere_, target, link_.ownerId, kFieldBodilessDamage);
@@ -124,20 +128,14 @@ void krForceField::OnManualUpdate(krManualUpdateData* update)
     if (age < settings.timeToLive)
     {
         const krVertex centre = sphere_.GetPosition();
-        const std::span<const ContactSum> sums = gathered_.Sums();
-        // The shapes first, in a loop of their own: each body's is a long chain
-        // of divisions and roots, and apart from the calls on the bodies the
-        // chains of many bodies overlap.
-        shapes_.clear();
-        for (const ContactSum& contacts : sums)
-            shapes_.push_back(ShapeOf(contacts, centre));
+        const std::span<const ContactSum> sums = gathered_.Sum();
         if (!fadingModel && !settings.impulse)
-            PushEveryBody(centre);
+            PushEveryBody(sums, centre);
         else
-            for (size_t i = 0; i < sums.size(); ++i)
+            for (const ContactSum& sum : sums)
             {
-                // A body destroyed since the pass (or by an earlier push's damage) is skipped.
-                if (krBody* body = gathered_.BodyOf(sums[i])) PushBody(*body, shapes_[i], centre, dt);
+                // A body destroyed by an earlier push's damage is skipped.
+                if (krBody* body = gathered_.BodyOf(sum)) PushBody(*body, ShapeOf(sum, centre), centre, dt);
             }
     }
     gathered_.Clear();
@@ -148,23 +146,14 @@ krForceField::BodyState krForceField::StateOf(const krBody& body)
     return {body.GetPosition(), body.GetMass(), body.forceScale, body.blendOffset};
 }
 
-void krForceField::PushEveryBody(const krVertex& centre)
+void krForceField::PushEveryBody(std::span<const ContactSum> sums, const krVertex& centre)
 {
-    const std::span<const ContactSum> sums = gathered_.Sums();
-    bodies_.clear();
-    states_.clear();
     for (const ContactSum& sum : sums)
     {
-        // A body destroyed since the pass is skipped.
-        krBody* body = gathered_.BodyOf(sum);
-        bodies_.push_back(body);
-        states_.push_back(body ? StateOf(*body) : BodyState{});
-    }
-    for (size_t i = 0; i < sums.size(); ++i)
-    {
-        if (!bodies_[i]) continue;
-        const Push push = FirstModelPush(shapes_[i], states_[i], centre);
-        if (IsFiniteFieldForce(push.force)) bodies_[i]->AddForceAtPosition(push.force, push.point);
+        // Summed just now, and this model sends no damage that could destroy one.
+        krBody& body = *sum.pointer;
+        const Push push = FirstModelPush(ShapeOf(sum, centre), StateOf(body), centre);
+        if (IsFiniteFieldForce(push.force)) body.AddForceAtPosition(push.force, push.point);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "game/fx/fields/krFieldRules.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class krBody;
@@ -114,24 +115,19 @@ private:
         krVertex force;
         krVertex point;
     };
+    // The touch of a bodiless object: its damage after the pass.
+    [[gnu::noinline]] void DamageBodiless(krMessageReceiver* target);
     static BodyState StateOf(const krBody& body);
     PushShape ShapeOf(const ContactSum& contacts, const krVertex& centre) const;
     Push FirstModelPush(const PushShape& shape, const BodyState& state, const krVertex& centre) const;
     // The first model without Impulse sends no damage, so no other code runs
-    // between the pushes: every body is read first, then every push worked
-    // out, then given, and the reads of many bodies overlap.
-    void PushEveryBody(const krVertex& centre);
+    // between the pushes and every body summed is there.
+    void PushEveryBody(std::span<const ContactSum> sums, const krVertex& centre);
     void PushBody(krBody& body, const PushShape& shape, const krVertex& centre, float dt);
 
     krSphereGeometry sphere_{1.0f};
     krFieldBodySums contacts_;
     // What the last update pushed from; kept for its storage.
     krFieldBodySums gathered_;
-    // The shapes of the gathered bodies' pushes; kept for its storage.
-    std::vector<PushShape> shapes_;
-    // The bodies of the gathered sums (null when gone) and what was read of
-    // them, for PushEveryBody; kept for their storage.
-    std::vector<krBody*> bodies_;
-    std::vector<BodyState> states_;
     krFieldLink link_{sphere_, kCollideBits, this};
 };
