@@ -2,53 +2,67 @@
 
 #include <algorithm>
 
+inline krFieldContactSum* krFieldBodySums::SumOf(krBody* body, krHandle handle)
+{
+    // Its points are left out once the body is gone.
+    if (!body) return nullptr;
+    // The body's mark is a hint only: another gatherer may have written it since.
+    size_t slot = body->gatherSlot;
+    if (slot >= summed_ || sums_[slot].body != handle)
+    {
+        slot = summed_++;
+        body->gatherSlot = uint32_t(slot);
+        sums_[slot] = {handle, body, krVertex{}, 0};
+    }
+    return &sums_[slot];
+}
+
 std::span<const krFieldContactSum> krFieldBodySums::Sum()
 {
-    sums_.clear();
+    // Room for as many bodies as points, so that no sum added moves the others.
+    if (sums_.size() < count_) sums_.resize(count_);
+    summed_ = 0;
     // The kept pointers are the bodies while no body at all has gone since the first point.
     const bool trusted = krBody::DestroyedCount() == firstDestroyedCount_;
     summedDestroyedCount_ = krBody::DestroyedCount();
-    const std::span<const Touch> touches(touches_.data(), count_);
-    for (size_t i = 0; i < touches.size();)
+    // A pair's contact points come one after another: the sum of the body of
+    // the run is kept at hand until the run ends, and added to point by point.
+    krHandle last = 0;
+    krFieldContactSum* open = nullptr;
+    krVertex total;
+    int32_t count = 0;
+    for (const Touch& touch : std::span<const Touch>(touches_.data(), count_))
     {
-        const krHandle handle = touches[i].handle;
-        krBody* body = trusted && touches[i].body ? touches[i].body : krBody::FromHandle(handle);
-        // A pair's contact points come one after another: the run is one body's.
-        size_t end = i + 1;
-        while (end < touches.size() && touches[end].handle == handle)
-            ++end;
-        if (body)
+        if (touch.handle != last)
         {
-            // The body's mark is a hint only: another gatherer may have written it since.
-            size_t slot = body->gatherSlot;
-            if (slot >= sums_.size() || sums_[slot].body != handle)
+            if (open) *open = {open->body, open->pointer, total, count};
+            last = touch.handle;
+            open = SumOf(trusted && touch.body ? touch.body : krBody::FromHandle(touch.handle), touch.handle);
+            if (open)
             {
-                slot = sums_.size();
-                body->gatherSlot = uint32_t(slot);
-                sums_.push_back({handle, body, krVertex{}, 0});
+                total = open->sum;
+                count = open->count;
             }
-            krFieldContactSum& sum = sums_[slot];
-            // Point by point, as the pass gave them.
-            krVertex total = sum.sum;
-            for (size_t k = i; k < end; ++k)
-                total = total + touches[k].point;
-            sum.sum = total;
-            sum.count += int32_t(end - i);
         }
-        i = end;
+        total = total + touch.point;
+        ++count;
     }
-    return sums_;
+    if (open) *open = {open->body, open->pointer, total, count};
+    return Sums();
 }
 
 void krFieldBodySums::Clear()
 {
     count_ = 0;
-    sums_.clear();
+    summed_ = 0;
 }
 
-void krFieldBodySums::Grow()
+void krFieldBodySums::AddGrowing(const Touch& touch)
 {
     touches_.resize(std::max<size_t>(64, touches_.size() * 2));
+    capacity_ = touches_.size();
+    if (count_ == 0) firstDestroyedCount_ = krBody::DestroyedCount();
+    touches_[count_++] = touch;
 }
 
 std::vector<krFieldContactSum> krFieldBodySums::Copy() const

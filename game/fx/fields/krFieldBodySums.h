@@ -26,16 +26,19 @@ public:
     // pointer is the body of the handle, or null to find it by its handle.
     void Add(krHandle body, krBody* pointer, const krVertex& point)
     {
+        if (count_ == capacity_) [[unlikely]]
+        {
+            AddGrowing({pointer, body, point});
+            return;
+        }
         if (count_ == 0) firstDestroyedCount_ = krBody::DestroyedCount();
-        if (count_ == touches_.size()) [[unlikely]]
-            Grow();
         touches_[count_++] = {pointer, body, point};
     }
     // Sums the points per body; the points of bodies gone since are left out.
     // Main thread: marks each body with the place of its sum.
     std::span<const krFieldContactSum> Sum();
     // The sums of the last Sum.
-    std::span<const krFieldContactSum> Sums() const { return sums_; }
+    std::span<const krFieldContactSum> Sums() const { return {sums_.data(), summed_}; }
     // The sum's body, null once it is gone.
     krBody* BodyOf(const krFieldContactSum& sum) const
     {
@@ -56,12 +59,18 @@ private:
         krVertex point;
     };
 
-    [[gnu::noinline]] void Grow();
+    // Add when the room is used up.
+    [[gnu::noinline]] void AddGrowing(const Touch& touch);
+    // The body's sum, added at the end for a body not summed yet; null for none.
+    krFieldContactSum* SumOf(krBody* body, krHandle handle);
 
     // The first count_ are this pass's; the rest is room kept.
     std::vector<Touch> touches_;
     size_t count_ = 0;
+    size_t capacity_ = 0;
+    // The first summed_ are the last Sum's; the rest is room kept.
     std::vector<krFieldContactSum> sums_;
+    size_t summed_ = 0;
     uint64_t firstDestroyedCount_ = 0;
     uint64_t summedDestroyedCount_ = 0;
 };

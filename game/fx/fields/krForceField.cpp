@@ -92,20 +92,27 @@ void krForceField::OnCollision(krCollisionData* collision)
     link_.Veto(*collision, canHitOwner);
 }
 
-void krForceField::OnContact(krContact* contact)
+// Inlined into its message handler: it runs for every contact point.
+[[gnu::always_inline]] inline void krForceField::OnContact(krContact* contact)
 {
     contact->createJoint = false;
     contact->keepOffering = false;
     const krGeometry* other = contact->otherGeometry;
     if (!other || (other->GetCategoryBits() & kUnrecordedCategory) != 0) return;
     // The pass names the other side's body in the record.
-    if (krBody* body = contact->otherBody)
-    {
-        const krFieldLink::PassGuard hold(link_);
+    krBody* body = contact->otherBody;
+    if (!body)
+        DamageBodiless(contact->otherReceiver);
+    else if (link_.InThreadedPass()) [[unlikely]]
+        RecordLocked(*body, contact->position);
+    else
         contacts_.Add(body->GetHandle(), body, contact->position);
-        return;
-    }
-    DamageBodiless(contact->otherReceiver);
+}
+
+void krForceField::RecordLocked(krBody& body, const krVertex& point)
+{
+    os::SpinLockGuard hold(link_.Lock());
+    contacts_.Add(body.GetHandle(), &body, point);
 }
 
 void krForceField::DamageBodiless(krMessageReceiver* target)
@@ -148,12 +155,16 @@ krForceField::BodyState krForceField::StateOf(const krBody& body)
 
 void krForceField::PushEveryBody(std::span<const ContactSum> sums, const krVertex& centre)
 {
+    // Summed just now, and this model sends no damage that could destroy one.
+    // Every body is read before any is pushed, so that the reads of many
+    // bodies overlap instead of each waiting behind the last push.
+    states_.clear();
     for (const ContactSum& sum : sums)
+        states_.push_back(StateOf(*sum.pointer));
+    for (size_t i = 0; i < sums.size(); ++i)
     {
-        // Summed just now, and this model sends no damage that could destroy one.
-        krBody& body = *sum.pointer;
-        const Push push = FirstModelPush(ShapeOf(sum, centre), StateOf(body), centre);
-        if (IsFiniteFieldForce(push.force)) body.AddForceAtPosition(push.force, push.point);
+        const Push push = FirstModelPush(ShapeOf(sums[i], centre), states_[i], centre);
+        if (IsFiniteFieldForce(push.force)) sums[i].pointer->AddForceAtPosition(push.force, push.point);
     }
 }
 

@@ -117,6 +117,8 @@ private:
     };
     // The touch of a bodiless object: its damage after the pass.
     [[gnu::noinline]] void DamageBodiless(krMessageReceiver* target);
+    // A touch's record on a collision worker, under the field's lock.
+    [[gnu::noinline]] void RecordLocked(krBody& body, const krVertex& point);
     static BodyState StateOf(const krBody& body);
     PushShape ShapeOf(const ContactSum& contacts, const krVertex& centre) const;
     Push FirstModelPush(const PushShape& shape, const BodyState& state, const krVertex& centre) const;
@@ -129,5 +131,7 @@ private:
     krFieldBodySums contacts_;
     // What the last update pushed from; kept for its storage.
     krFieldBodySums gathered_;
+    // What PushEveryBody read of the bodies; kept for its storage.
+    std::vector<BodyState> states_;
     krFieldLink link_{sphere_, kCollideBits, this};
 };
