@@ -3,7 +3,6 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krColor.h"
-#include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/video/shaders/krXmlAttributes.h"
 #include "game/base/krContactCar.h"
@@ -142,60 +141,51 @@ void krForceField::OnManualUpdate(krManualUpdateData* update)
             for (const ContactSum& sum : sums)
             {
                 // A body destroyed by an earlier push's damage is skipped.
-                if (krBody* body = gathered_.BodyOf(sum)) PushBody(*body, ShapeOf(sum, centre), centre, dt);
+                if (krBody* body = gathered_.BodyOf(sum)) PushBody(*body, sum, centre, dt);
             }
     }
     gathered_.Clear();
 }
 
-krForceField::BodyState krForceField::StateOf(const krBody& body)
+krFieldBodyState krForceField::StateOf(const krBody& body)
 {
     return {body.GetPosition(), body.GetMass(), body.forceScale, body.blendOffset};
 }
 
+krFieldPushFrame krForceField::PushFrame(const krVertex& centre) const
+{
+    return {centre,
+            settings.relForce,
+            settings.absForce,
+            settings.minRadius,
+            settings.maxRadius,
+            settings.worldSpaceBlend};
+}
+
 void krForceField::PushEveryBody(std::span<const ContactSum> sums, const krVertex& centre)
 {
-    // Summed just now, and this model sends no damage that could destroy one.
     // Every body is read before any is pushed, so that the reads of many
     // bodies overlap instead of each waiting behind the last push.
-    states_.clear();
-    for (const ContactSum& sum : sums)
-        states_.push_back(StateOf(*sum.pointer));
+    lanes_.Resize(sums.size());
+    for (size_t i = 0; i < sums.size(); ++i)
+        lanes_.Set(i, sums[i], StateOf(*sums[i].pointer));
+    lanes_.Work(PushFrame(centre));
     for (size_t i = 0; i < sums.size(); ++i)
     {
-        const Push push = FirstModelPush(ShapeOf(sums[i], centre), states_[i], centre);
-        if (IsFiniteFieldForce(push.force)) sums[i].pointer->AddForceAtPosition(push.force, push.point);
+        const krVertex force = lanes_.Force(i);
+        if (IsFiniteFieldForce(force)) sums[i].pointer->AddForceAtPosition(force, lanes_.Point(i));
     }
 }
 
-krForceField::PushShape krForceField::ShapeOf(const ContactSum& contacts, const krVertex& centre) const
+void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVertex& centre, float dt)
 {
-    PushShape shape;
-    shape.mean = contacts.sum * (1.0f / float(contacts.count));
-    const krVertex toContacts = shape.mean - centre;
-    const float squared = Dot(toContacts, toContacts);
-    shape.falloff = FieldFalloff(std::sqrt(squared), settings.minRadius, settings.maxRadius);
-    // At the exact centre the estimate is huge but finite, so the direction is 0.
-    shape.direction = toContacts * krFastInverseSqrt(squared);
-    return shape;
-}
-
-krForceField::Push krForceField::FirstModelPush(const PushShape& shape, const BodyState& state,
-                                                const krVertex& centre) const
-{
-    const float blend = std::clamp(settings.worldSpaceBlend - state.blendOffset, 0.0f, 1.0f);
-    const krVertex radial = ScaledPerAxis(shape.direction, settings.relForce) + settings.absForce;
-    const krVertex weighted = radial * shape.falloff * state.forceScale * state.mass;
-    const krVertex force{weighted.x / 1500.0f, weighted.y / 1500.0f, weighted.z / 1500.0f, 0.0f};
-    return {force, state.at + (centre - state.at) * blend};
-}
-
-void krForceField::PushBody(krBody& body, const PushShape& shape, const krVertex& centre, float dt)
-{
+    lanes_.Resize(1);
+    lanes_.Set(0, contacts, StateOf(body));
+    lanes_.Work(PushFrame(centre));
     if (!fadingModel)
     {
-        const Push push = FirstModelPush(shape, StateOf(body), centre);
-        if (IsFiniteFieldForce(push.force)) body.AddForceAtPosition(push.force, push.point);
+        const krVertex force = lanes_.Force(0);
+        if (IsFiniteFieldForce(force)) body.AddForceAtPosition(force, lanes_.Point(0));
         if (!settings.impulse) return;
         krMessageReceiver* receiver = BodyReceiver(body);
         // Listed first: the damage may destroy the body.
@@ -203,9 +193,9 @@ void krForceField::PushBody(krBody& body, const PushShape& shape, const krVertex
         SendFieldDamage(receiver, link_.ownerId, damageAmount);
         return;
     }
-    const krVertex& mean = shape.mean;
-    const krVertex& direction = shape.direction;
-    const float falloff = shape.falloff;
+    const krVertex mean = lanes_.Mean(0);
+    const krVertex direction = lanes_.Direction(0);
+    const float falloff = lanes_.Falloff(0);
     const krVertex at = body.GetPosition();
     const float mass = body.GetMass();
     const float blend = std::clamp(settings.worldSpaceBlend - body.blendOffset, 0.0f, 1.0f);
