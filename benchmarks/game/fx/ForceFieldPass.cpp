@@ -1,13 +1,15 @@
 // One collision pass and update of a sphere force field touched by 64 and by
-// 512 bodies with four contacts each: the contacts reach the field as the pass
-// offers them (one message each), and the update pushes every body from the
-// mean of its contacts. Beside it a plain loop sums the same contacts per body
-// into an array indexed by body, nothing more (goal: a ratio of at most 3 at
-// 512 bodies). The ratio shows what the messages, the per-body lookup, the
-// lock, the checked body handles and the pushes add.
+// 512 bodies with four contacts each: as the pass does, each touching body's
+// pair is first put to the field's pair test, then its contacts are offered
+// one message each; the update pushes every body from the mean of its
+// contacts. Beside it a plain loop sums the same contacts per body into an
+// array indexed by body, nothing more (goal: a ratio of at most 3 at 512
+// bodies). The ratio shows what the messages, the pair tests, the per-body
+// lookup, the lock, the checked body handles and the pushes add.
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krContactOffer.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "game/fx/fields/krForceField.h"
 #include "tests/support/krTestWorldOwner.h"
@@ -35,7 +37,8 @@ struct ForceFieldBody
     krBody body;
 };
 
-// The bodies and the contacts the pass would offer, four per body in a row.
+// The bodies, their pair tests and the contacts the pass would offer, four per
+// body in a row after the body's pair test.
 struct ForceFieldScene
 {
     explicit ForceFieldScene(int bodies)
@@ -53,6 +56,13 @@ struct ForceFieldScene
                 contact.position = b->body.GetPosition() + krVertex{0.1f * float(k), 0.0f, 0.0f, 0.0f};
                 contacts.push_back(contact);
             }
+        for (const auto& b : this->bodies)
+        {
+            krCollisionData pair{};
+            pair.geometry = &field.GetSphere();
+            pair.otherGeometry = &b->box;
+            pairs.push_back(pair);
+        }
         field.settings.maxRadius = 40.0f;
         field.settings.relForce = {100.0f, 100.0f, 100.0f, 0.0f};
     }
@@ -60,6 +70,7 @@ struct ForceFieldScene
     krForceField field;
     std::vector<std::unique_ptr<ForceFieldBody>> bodies;
     std::vector<krContact> contacts;
+    std::vector<krCollisionData> pairs;
 };
 
 template <int Bodies> void OursForceFieldPass(benchmark::State& state)
@@ -68,9 +79,17 @@ template <int Bodies> void OursForceFieldPass(benchmark::State& state)
     krManualUpdateData update{kForceFieldStep};
     for (auto _ : state)
     {
-        // The pass sends its record by reference; the field writes only its answer.
-        for (krContact& contact : scene.contacts)
-            krSendMessage<krContact>(scene.field, contact);
+        // The pass sends its records by reference; the field writes only its answers.
+        for (size_t pair = 0; pair < scene.pairs.size(); ++pair)
+        {
+            scene.pairs[pair].accept = true;
+            krSendMessage<krCollision>(scene.field, scene.pairs[pair]);
+            if (!scene.pairs[pair].accept) continue;
+            // The pass looks the pair's handlers up at its first point.
+            krContactSenders senders;
+            for (size_t k = 0; k < size_t(kForceFieldContacts); ++k)
+                senders.first.Send(scene.field, scene.contacts[pair * size_t(kForceFieldContacts) + k]);
+        }
         krSendMessage<krManualUpdate>(scene.field, update);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(scene.contacts.size()));

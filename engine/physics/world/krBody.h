@@ -118,6 +118,9 @@ public:
     float forceScale = 1.0f;
     float blendOffset = 0.0f;
     uint8_t userFlags = 0;
+    // Free for code that sums records per body on the main thread: where the
+    // body's sum is in its own list, a hint to check against that list.
+    uint32_t gatherSlot = 0;
 
 private:
     friend class krPhysicsWorld;

@@ -129,8 +129,9 @@ int32_t krPhysicsWorld::HandleTouchingPair(krGeometry* first, krGeometry* second
     krForceReceivers forceReceivers;
     if (!IsQuietTowards(*second, *first) && !ReceiverAccepts(*first, *second, forceReceivers)) return 0;
     if (!IsQuietTowards(*first, *second) && !ReceiverAccepts(*second, *first, forceReceivers)) return 0;
+    krContactSenders senders;
     for (int32_t i = 0; i < count; ++i)
-        if (!OfferAndJoin(first, second, contacts[i], forceReceivers)) break;
+        if (!OfferAndJoin(first, second, contacts[i], forceReceivers, senders)) break;
     return count;
 }
 
@@ -146,9 +147,10 @@ bool krPhysicsWorld::CollideGeometries(krPhysicsWorld* world, krGeometry* first,
     static const std::unique_ptr<dContact[]> buffer(new dContact[LoneTestContacts]);
     const int32_t count = CollideLibraryPair(first->GetGeometryHandle(), second->GetGeometryHandle(),
                                              LoneTestContacts, &buffer[0].geom, int(sizeof(dContact)));
+    krContactSenders senders;
     for (int32_t i = 0; i < count; ++i)
     {
-        const krContactOffer offer = OfferContact(buffer[i], *first, *second);
+        const krContactOffer offer = OfferContact(buffer[i], *first, *second, senders);
         if (offer.refused && !offer.keepOffering) break;
     }
     return count > 0;

@@ -57,9 +57,9 @@ void FillSide(krContact& side, dContact& contact, const krOfferParties& parties)
 }
 
 // True when the receiver took the offer.
-bool Send(krContact& side)
+bool Send(krContact& side, krMessageSender<krContact>& sender)
 {
-    return side.receiver && krSendMessage<krContact>(*side.receiver, side) != 0;
+    return side.receiver && sender.Send(*side.receiver, side) != 0;
 }
 
 bool IsGiven(const krVertex& direction)
@@ -69,7 +69,8 @@ bool IsGiven(const krVertex& direction)
 
 } // namespace
 
-krContactOffer OfferContact(dContact& contact, krGeometry& first, krGeometry& second)
+krContactOffer OfferContact(dContact& contact, krGeometry& first, krGeometry& second,
+                            krContactSenders& senders)
 {
     krMessageReceiver* receiver1 = first.GetReceiver(contact.geom.side1);
     krMessageReceiver* receiver2 = second.GetReceiver(contact.geom.side2);
@@ -78,7 +79,7 @@ krContactOffer OfferContact(dContact& contact, krGeometry& first, krGeometry& se
     krContactOffer offer;
     FillSide(offer.first, contact, {first, second, body1, body2, receiver1, receiver2});
     offer.first.normal = FromLibrary(contact.geom.normal, float(contact.geom.normal[3]));
-    if (Send(offer.first))
+    if (Send(offer.first, senders.first))
     {
         ToLibrary(offer.first.position, contact.geom.pos);
         ToLibrary(offer.first.normal, contact.geom.normal);
@@ -92,7 +93,7 @@ krContactOffer OfferContact(dContact& contact, krGeometry& first, krGeometry& se
     }
     FillSide(offer.second, contact, {second, first, body2, body1, receiver2, receiver1});
     offer.second.normal = TurnedRound(FromLibrary(contact.geom.normal, 0.0f));
-    if (Send(offer.second))
+    if (Send(offer.second, senders.second))
     {
         ToLibrary(offer.second.position, contact.geom.pos);
         ToLibrary(TurnedRound(offer.second.normal), contact.geom.normal);

@@ -2,6 +2,7 @@
 // The parts of making a contact that do not touch the world: the offer of one
 // contact point to the receivers of both sides, the choice of the joint's bodies
 // from their answers, and the mixing of their surface values.
+#include "engine/core/base/krMessageSender.h"
 #include "engine/physics/krPhysicsMessages.h"
 
 class krGeometry;
@@ -17,11 +18,20 @@ struct krContactOffer
     bool keepOffering = true;
 };
 
+// The krContact handlers of a pair's two receivers, looked up at the pair's
+// first point and kept for the rest of its points.
+struct krContactSenders
+{
+    krMessageSender<krContact> first;
+    krMessageSender<krContact> second;
+};
+
 // Offers the point to side 1 (first's receiver for side1 of the record), then to
 // side 2 with the record as side 1 left it and the normal turned round. A side
 // that reports the offer handled writes its point, normal and depth back into
 // the record; side 2's normal comes back turned round again.
-krContactOffer OfferContact(dContact& contact, krGeometry& first, krGeometry& second);
+krContactOffer OfferContact(dContact& contact, krGeometry& first, krGeometry& second,
+                            krContactSenders& senders);
 
 // The joint's bodies from the answers; the offer's body fields are taken as they
 // are (the caller leaves out bodies a joint cannot take). Quiet geometries and

@@ -34,14 +34,15 @@ const krReceiverList& krForceReceivers::List() const
 bool krPhysicsWorld::AddContact(krGeometry* first, krGeometry* second, dContact& contact,
                                 const krReceiverList& receivers)
 {
-    return OfferAndJoin(first, second, contact, krForceReceivers(receivers));
+    krContactSenders senders;
+    return OfferAndJoin(first, second, contact, krForceReceivers(receivers), senders);
 }
 
 bool krPhysicsWorld::OfferAndJoin(krGeometry* first, krGeometry* second, dContact& contact,
-                                  const krForceReceivers& receivers)
+                                  const krForceReceivers& receivers, krContactSenders& senders)
 {
     if (!first || !second) return true;
-    krContactOffer offer = OfferContact(contact, *first, *second);
+    krContactOffer offer = OfferContact(contact, *first, *second, senders);
     if (offer.refused) return offer.keepOffering;
     offer.first.body = JointBody(offer.first.body);
     offer.second.body = JointBody(offer.second.body);

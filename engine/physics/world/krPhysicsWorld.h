@@ -44,6 +44,7 @@ class krGeometry;
 class krMessageReceiver;
 class krTriMeshData;
 struct krContact;
+struct krContactSenders;
 
 // The receivers of a touching pair that want krPhysicsForce.
 using krReceiverList = std::vector<krMessageReceiver*>;
@@ -241,9 +242,10 @@ private:
     void ApplyDeferredChanges();
     // A touching pair's messages, offers and joints, under the contact lock.
     int32_t HandleTouchingPair(krGeometry* first, krGeometry* second, dContact* contacts, int32_t count);
-    // AddContact with the pair's force receivers in either form.
+    // AddContact with the pair's force receivers in either form and the
+    // handlers its receivers' offers went to so far.
     bool OfferAndJoin(krGeometry* first, krGeometry* second, dContact& contact,
-                      const krForceReceivers& receivers);
+                      const krForceReceivers& receivers, krContactSenders& senders);
     // A contact joint in the pool for the mixed record; b1 may be null.
     void MakeContactJoint(dContact& contact, krBody* b1, krBody* b2, krGeometry* g1, krGeometry* g2,
                           const krReceiverList& receivers);

@@ -1,62 +1,80 @@
 #include "game/fx/fields/krFieldBodySums.h"
 
-namespace
-{
-constexpr size_t kFieldBodySumsLeastSlots = 64;
+#include <algorithm>
 
-size_t FieldBodySlot(krHandle body, size_t mask)
+inline krFieldContactSum* krFieldBodySums::SumOf(krBody* body, krHandle handle)
 {
-    // Handles count up, so a multiplicative hash spreads neighbours apart.
-    return size_t((body * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-} // namespace
-
-void krFieldBodySums::AddToTable(krHandle body, krBody* pointer, const krVertex& added)
-{
-    if (sums_.empty()) firstDestroyedCount_ = krBody::DestroyedCount();
-    if ((sums_.size() + 1) * 2 > slots_.size()) Grow();
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = FieldBodySlot(body, mask);; i = (i + 1) & mask)
+    // Its points are left out once the body is gone.
+    if (!body) return nullptr;
+    // The body's mark is a hint only: another gatherer may have written it since.
+    size_t slot = body->gatherSlot;
+    if (slot >= summed_ || sums_[slot].body != handle)
     {
-        Slot& slot = slots_[i];
-        if (slot.generation != generation_)
-        {
-            slot = {body, uint32_t(sums_.size()), generation_};
-            sums_.push_back({body, pointer, krVertex{} + added, 1});
-            return;
-        }
-        if (slot.body == body)
-        {
-            krFieldContactSum& sum = sums_[slot.index];
-            sum.sum = sum.sum + added;
-            ++sum.count;
-            return;
-        }
+        slot = summed_++;
+        body->gatherSlot = uint32_t(slot);
+        sums_[slot] = {handle, body, krVertex{}, 0};
     }
+    return &sums_[slot];
+}
+
+std::span<const krFieldContactSum> krFieldBodySums::Sum()
+{
+    // Room for as many bodies as points, so that no sum added moves the others.
+    if (sums_.size() < count_) sums_.resize(count_);
+    summed_ = 0;
+    // The kept pointers are the bodies while no body at all has gone since the first point.
+    const bool trusted = krBody::DestroyedCount() == firstDestroyedCount_;
+    summedDestroyedCount_ = krBody::DestroyedCount();
+    // A pair's contact points come one after another: the sum of the body of
+    // the run is kept at hand until the run ends, and added to point by point.
+    krHandle last = 0;
+    krFieldContactSum* open = nullptr;
+    krVertex total;
+    int32_t count = 0;
+    for (const Touch& touch : std::span<const Touch>(touches_.data(), count_))
+    {
+        if (touch.handle != last)
+        {
+            if (open) *open = {open->body, open->pointer, total, count};
+            last = touch.handle;
+            open = SumOf(trusted && touch.body ? touch.body : krBody::FromHandle(touch.handle), touch.handle);
+            if (open)
+            {
+                total = open->sum;
+                count = open->count;
+            }
+        }
+        total = total + touch.point;
+        ++count;
+    }
+    if (open) *open = {open->body, open->pointer, total, count};
+    return Sums();
 }
 
 void krFieldBodySums::Clear()
 {
-    sums_.clear();
-    if (++generation_ != 0) return;
-    // After 2^32 passes the oldest marks could pass for current ones.
-    for (Slot& slot : slots_)
-        slot.generation = 0;
-    generation_ = 1;
+    count_ = 0;
+    summed_ = 0;
 }
 
-void krFieldBodySums::Grow()
+void krFieldBodySums::AddGrowing(const Touch& touch)
 {
-    slots_.assign(slots_.empty() ? kFieldBodySumsLeastSlots : slots_.size() * 2, Slot{});
-    for (size_t i = 0; i < sums_.size(); ++i)
-        Place(sums_[i].body, uint32_t(i));
+    touches_.resize(std::max<size_t>(64, touches_.size() * 2));
+    capacity_ = touches_.size();
+    if (count_ == 0) firstDestroyedCount_ = krBody::DestroyedCount();
+    touches_[count_++] = touch;
 }
 
-void krFieldBodySums::Place(krHandle body, uint32_t index)
+std::vector<krFieldContactSum> krFieldBodySums::Copy() const
 {
-    const size_t mask = slots_.size() - 1;
-    size_t i = FieldBodySlot(body, mask);
-    while (slots_[i].generation == generation_)
-        i = (i + 1) & mask;
-    slots_[i] = {body, index, generation_};
+    std::vector<krFieldContactSum> sums;
+    for (const Touch& touch : std::span<const Touch>(touches_.data(), count_))
+    {
+        auto found = std::find_if(sums.begin(), sums.end(),
+                                  [&](const krFieldContactSum& sum) { return sum.body == touch.handle; });
+        if (found == sums.end()) found = sums.insert(sums.end(), {touch.handle, touch.body, krVertex{}, 0});
+        found->sum = found->sum + touch.point;
+        ++found->count;
+    }
+    return sums;
 }

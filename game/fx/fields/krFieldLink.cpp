@@ -48,9 +48,12 @@ void krFieldLink::Veto(krCollisionData& collision, bool canHitOwner)
         collision.accept = false;
         return;
     }
+    const PassGuard hold(*this);
+    // Until a body is pushed the answer is the accepting one the pass sends,
+    // so the body need not be looked up.
+    if (hits_.Size() == 0 && collision.accept) return;
     const krBody* body = other->GetBody();
     if (!body) return;
-    const PassGuard hold(*this);
     collision.accept = !hits_.Contains(body);
 }
 

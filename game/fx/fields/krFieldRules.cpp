@@ -62,16 +62,6 @@ void krFieldSettings::ReadFieldAttribute(const char* key, const char* value)
         ReadEffectFloat(value, worldSpaceBlend);
 }
 
-float FieldFalloff(float distance, float minRadius, float maxRadius)
-{
-    if (std::isnan(distance)) return 0.0f;
-    const float span = maxRadius - minRadius;
-    if (!(span > 0.0f)) return distance <= minRadius ? 1.0f : 0.0f;
-    const float t = (distance - minRadius) / span;
-    if (std::isnan(t)) return 0.0f;
-    return 1.0f - (t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
-}
-
 krMatrix34 FieldPlacement(const krMatrix34& transform, const krVertex& posOffset)
 {
     return transform * krMatrix34::FromRotation(krMatrix33::Identity, posOffset);

@@ -8,6 +8,7 @@
 #include "engine/core/math/krVertex.h"
 #include "game/base/krDamageMessages.h"
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_set>
 
@@ -52,8 +53,17 @@ krVertex ScaledPerAxis(const krVertex& a, const krVertex& factors);
 bool IsFiniteFieldForce(const krVertex& force);
 
 // 1 up to minRadius, falling to 0 at maxRadius; without a span between them
-// 1 up to minRadius and 0 beyond; 0 for a distance that is no number.
-float FieldFalloff(float distance, float minRadius, float maxRadius);
+// 1 up to minRadius and 0 beyond; 0 for a distance that is no number. Inline,
+// so that a loop over many bodies works several out at once.
+inline float FieldFalloff(float distance, float minRadius, float maxRadius)
+{
+    if (std::isnan(distance)) return 0.0f;
+    const float span = maxRadius - minRadius;
+    if (!(span > 0.0f)) return distance <= minRadius ? 1.0f : 0.0f;
+    const float t = (distance - minRadius) / span;
+    if (std::isnan(t)) return 0.0f;
+    return 1.0f - (t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
+}
 
 // The received placement with the field's offset applied in its frame.
 krMatrix34 FieldPlacement(const krMatrix34& transform, const krVertex& posOffset);

@@ -3,7 +3,6 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krColor.h"
-#include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/video/shaders/krXmlAttributes.h"
 #include "game/base/krContactCar.h"
@@ -92,20 +91,31 @@ void krForceField::OnCollision(krCollisionData* collision)
     link_.Veto(*collision, canHitOwner);
 }
 
-void krForceField::OnContact(krContact* contact)
+// Inlined into its message handler: it runs for every contact point.
+[[gnu::always_inline]] inline void krForceField::OnContact(krContact* contact)
 {
     contact->createJoint = false;
     contact->keepOffering = false;
     const krGeometry* other = contact->otherGeometry;
     if (!other || (other->GetCategoryBits() & kUnrecordedCategory) != 0) return;
     // The pass names the other side's body in the record.
-    if (krBody* body = contact->otherBody)
-    {
-        const krFieldLink::PassGuard hold(link_);
+    krBody* body = contact->otherBody;
+    if (!body)
+        DamageBodiless(contact->otherReceiver);
+    else if (link_.InThreadedPass()) [[unlikely]]
+        RecordLocked(*body, contact->position);
+    else
         contacts_.Add(body->GetHandle(), body, contact->position);
-        return;
-    }
-    krMessageReceiver* target = contact->otherReceiver;
+}
+
+void krForceField::RecordLocked(krBody& body, const krVertex& point)
+{
+    os::SpinLockGuard hold(link_.Lock());
+    contacts_.Add(body.GetHandle(), &body, point);
+}
+
+void krForceField::DamageBodiless(krMessageReceiver* target)
+{
     if (!target || (!canHitOwner && IsFieldOwner(target, link_.ownerId))) return;
     if (target->GetClassId() == krContactCar::kCarClassId) return;
     QueueFieldDamage(&sphere_, target, link_.ownerId, kFieldBodilessDamage);
@@ -124,78 +134,58 @@ void krForceField::OnManualUpdate(krManualUpdateData* update)
     if (age < settings.timeToLive)
     {
         const krVertex centre = sphere_.GetPosition();
-        const std::span<const ContactSum> sums = gathered_.Sums();
-        // The shapes first, in a loop of their own: each body's is a long chain
-        // of divisions and roots, and apart from the calls on the bodies the
-        // chains of many bodies overlap.
-        shapes_.clear();
-        for (const ContactSum& contacts : sums)
-            shapes_.push_back(ShapeOf(contacts, centre));
+        const std::span<const ContactSum> sums = gathered_.Sum();
         if (!fadingModel && !settings.impulse)
-            PushEveryBody(centre);
+            PushEveryBody(sums, centre);
         else
-            for (size_t i = 0; i < sums.size(); ++i)
+            for (const ContactSum& sum : sums)
             {
-                // A body destroyed since the pass (or by an earlier push's damage) is skipped.
-                if (krBody* body = gathered_.BodyOf(sums[i])) PushBody(*body, shapes_[i], centre, dt);
+                // A body destroyed by an earlier push's damage is skipped.
+                if (krBody* body = gathered_.BodyOf(sum)) PushBody(*body, sum, centre, dt);
             }
     }
     gathered_.Clear();
 }
 
-krForceField::BodyState krForceField::StateOf(const krBody& body)
+krFieldBodyState krForceField::StateOf(const krBody& body)
 {
     return {body.GetPosition(), body.GetMass(), body.forceScale, body.blendOffset};
 }
 
-void krForceField::PushEveryBody(const krVertex& centre)
+krFieldPushFrame krForceField::PushFrame(const krVertex& centre) const
 {
-    const std::span<const ContactSum> sums = gathered_.Sums();
-    bodies_.clear();
-    states_.clear();
-    for (const ContactSum& sum : sums)
-    {
-        // A body destroyed since the pass is skipped.
-        krBody* body = gathered_.BodyOf(sum);
-        bodies_.push_back(body);
-        states_.push_back(body ? StateOf(*body) : BodyState{});
-    }
+    return {centre,
+            settings.relForce,
+            settings.absForce,
+            settings.minRadius,
+            settings.maxRadius,
+            settings.worldSpaceBlend};
+}
+
+void krForceField::PushEveryBody(std::span<const ContactSum> sums, const krVertex& centre)
+{
+    // Every body is read before any is pushed, so that the reads of many
+    // bodies overlap instead of each waiting behind the last push.
+    lanes_.Resize(sums.size());
+    for (size_t i = 0; i < sums.size(); ++i)
+        lanes_.Set(i, sums[i], StateOf(*sums[i].pointer));
+    lanes_.Work(PushFrame(centre));
     for (size_t i = 0; i < sums.size(); ++i)
     {
-        if (!bodies_[i]) continue;
-        const Push push = FirstModelPush(shapes_[i], states_[i], centre);
-        if (IsFiniteFieldForce(push.force)) bodies_[i]->AddForceAtPosition(push.force, push.point);
+        const krVertex force = lanes_.Force(i);
+        if (IsFiniteFieldForce(force)) sums[i].pointer->AddForceAtPosition(force, lanes_.Point(i));
     }
 }
 
-krForceField::PushShape krForceField::ShapeOf(const ContactSum& contacts, const krVertex& centre) const
+void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVertex& centre, float dt)
 {
-    PushShape shape;
-    shape.mean = contacts.sum * (1.0f / float(contacts.count));
-    const krVertex toContacts = shape.mean - centre;
-    const float squared = Dot(toContacts, toContacts);
-    shape.falloff = FieldFalloff(std::sqrt(squared), settings.minRadius, settings.maxRadius);
-    // At the exact centre the estimate is huge but finite, so the direction is 0.
-    shape.direction = toContacts * krFastInverseSqrt(squared);
-    return shape;
-}
-
-krForceField::Push krForceField::FirstModelPush(const PushShape& shape, const BodyState& state,
-                                                const krVertex& centre) const
-{
-    const float blend = std::clamp(settings.worldSpaceBlend - state.blendOffset, 0.0f, 1.0f);
-    const krVertex radial = ScaledPerAxis(shape.direction, settings.relForce) + settings.absForce;
-    const krVertex weighted = radial * shape.falloff * state.forceScale * state.mass;
-    const krVertex force{weighted.x / 1500.0f, weighted.y / 1500.0f, weighted.z / 1500.0f, 0.0f};
-    return {force, state.at + (centre - state.at) * blend};
-}
-
-void krForceField::PushBody(krBody& body, const PushShape& shape, const krVertex& centre, float dt)
-{
+    lanes_.Resize(1);
+    lanes_.Set(0, contacts, StateOf(body));
+    lanes_.Work(PushFrame(centre));
     if (!fadingModel)
     {
-        const Push push = FirstModelPush(shape, StateOf(body), centre);
-        if (IsFiniteFieldForce(push.force)) body.AddForceAtPosition(push.force, push.point);
+        const krVertex force = lanes_.Force(0);
+        if (IsFiniteFieldForce(force)) body.AddForceAtPosition(force, lanes_.Point(0));
         if (!settings.impulse) return;
         krMessageReceiver* receiver = BodyReceiver(body);
         // Listed first: the damage may destroy the body.
@@ -203,9 +193,9 @@ void krForceField::PushBody(krBody& body, const PushShape& shape, const krVertex
         SendFieldDamage(receiver, link_.ownerId, damageAmount);
         return;
     }
-    const krVertex& mean = shape.mean;
-    const krVertex& direction = shape.direction;
-    const float falloff = shape.falloff;
+    const krVertex mean = lanes_.Mean(0);
+    const krVertex direction = lanes_.Direction(0);
+    const float falloff = lanes_.Falloff(0);
     const krVertex at = body.GetPosition();
     const float mass = body.GetMass();
     const float blend = std::clamp(settings.worldSpaceBlend - body.blendOffset, 0.0f, 1.0f);

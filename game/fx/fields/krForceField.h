@@ -24,9 +24,11 @@
 #include "game/fx/core/krXmlElementHandler.h"
 #include "game/fx/fields/krFieldBodySums.h"
 #include "game/fx/fields/krFieldLink.h"
+#include "game/fx/fields/krFieldPushLanes.h"
 #include "game/fx/fields/krFieldRules.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class krBody;
@@ -94,44 +96,24 @@ public:
     bool fadingModel = false;
 
 private:
-    // Where a body's contacts lie from the centre, which needs nothing of the body.
-    struct PushShape
-    {
-        krVertex mean;
-        krVertex direction;
-        float falloff = 0.0f;
-    };
-    // What the first model reads of a body, and the push it gives.
-    struct BodyState
-    {
-        krVertex at;
-        float mass = 0.0f;
-        float forceScale = 1.0f;
-        float blendOffset = 0.0f;
-    };
-    struct Push
-    {
-        krVertex force;
-        krVertex point;
-    };
-    static BodyState StateOf(const krBody& body);
-    PushShape ShapeOf(const ContactSum& contacts, const krVertex& centre) const;
-    Push FirstModelPush(const PushShape& shape, const BodyState& state, const krVertex& centre) const;
+    // The touch of a bodiless object: its damage after the pass.
+    [[gnu::noinline]] void DamageBodiless(krMessageReceiver* target);
+    // A touch's record on a collision worker, under the field's lock.
+    [[gnu::noinline]] void RecordLocked(krBody& body, const krVertex& point);
+    static krFieldBodyState StateOf(const krBody& body);
+    krFieldPushFrame PushFrame(const krVertex& centre) const;
     // The first model without Impulse sends no damage, so no other code runs
-    // between the pushes: every body is read first, then every push worked
-    // out, then given, and the reads of many bodies overlap.
-    void PushEveryBody(const krVertex& centre);
-    void PushBody(krBody& body, const PushShape& shape, const krVertex& centre, float dt);
+    // between the pushes and every body summed is there: all are worked out
+    // together, then pushed.
+    void PushEveryBody(std::span<const ContactSum> sums, const krVertex& centre);
+    // One body, read as it is now: an earlier push's damage may have changed it.
+    void PushBody(krBody& body, const ContactSum& contacts, const krVertex& centre, float dt);
 
     krSphereGeometry sphere_{1.0f};
     krFieldBodySums contacts_;
     // What the last update pushed from; kept for its storage.
     krFieldBodySums gathered_;
-    // The shapes of the gathered bodies' pushes; kept for its storage.
-    std::vector<PushShape> shapes_;
-    // The bodies of the gathered sums (null when gone) and what was read of
-    // them, for PushEveryBody; kept for their storage.
-    std::vector<krBody*> bodies_;
-    std::vector<BodyState> states_;
+    // The pushes being worked out; kept for its storage.
+    krFieldPushLanes lanes_;
     krFieldLink link_{sphere_, kCollideBits, this};
 };

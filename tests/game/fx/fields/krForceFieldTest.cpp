@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -266,4 +267,118 @@ TEST(ForceField, TenThousandContactsOfOneBodyMakeOneRecord)
     FieldRig::Step(*field, 0.1f);
     EXPECT_FLOAT_EQ(target.body.GetForce().y, 1500.0f);
     EXPECT_TRUE(field->GetContacts().empty());
+}
+
+namespace
+{
+// Bodies of different masses, scales and blend offsets, touched in an
+// interleaved order (one of them at the field's exact centre), so that every
+// step of the push shows in the low bits of the forces and torques.
+struct ForceFieldBitsBody
+{
+    krVertex at;
+    float mass;
+    float forceScale;
+    float blendOffset;
+};
+constexpr ForceFieldBitsBody kForceFieldBitsBodies[] = {
+    {{3.1f, 0.7f, -1.3f, 0.0f}, 1500.0f, 1.0f, 0.0f}, {{-5.3f, 2.2f, 0.4f, 0.0f}, 733.3f, 0.8f, 0.25f},
+    {{0.2f, -6.9f, 1.7f, 0.0f}, 4211.0f, 1.7f, 1.0f}, {{0.0f, 0.0f, 0.0f, 0.0f}, 999.9f, 1.0f, -0.5f},
+    {{7.7f, 7.7f, -0.3f, 0.0f}, 12.5f, 3.0f, 0.0f},
+};
+// Which body touches, in the pass's order, and where relative to the body.
+constexpr int kForceFieldBitsOrder[] = {0, 1, 0, 2, 2, 3, 1, 4, 0, 4, 2};
+
+std::vector<double> ForceFieldBits(const char* element, bool held)
+{
+    FieldRig rig;
+    auto field = FieldRig::Read<krForceField>(element);
+    FieldRig::Place(*field, {0.5f, -0.25f, 0.125f, 0.0f});
+    std::vector<std::unique_ptr<FieldBody>> bodies;
+    for (const ForceFieldBitsBody& b : kForceFieldBitsBodies)
+    {
+        bodies.push_back(std::make_unique<FieldBody>(rig.owner.world, b.at, b.mass));
+        bodies.back()->body.forceScale = b.forceScale;
+        bodies.back()->body.blendOffset = b.blendOffset;
+        if (held) bodies.back()->body.AddForceAtPosition({b.mass, -2.0f, 0.5f, 0.0f}, b.at);
+    }
+    for (int step = 0; step < 2; ++step)
+    {
+        float shift = 0.0f;
+        for (const int i : kForceFieldBitsOrder)
+        {
+            // Body 3 touches at the centre.
+            const krVertex at =
+                i == 3 ? field->GetSphere().GetPosition()
+                       : kForceFieldBitsBodies[i].at + krVertex{shift, -0.5f * shift, 0.3f, 0.0f};
+            krContact touch = FieldRig::Touch(field->GetSphere(), bodies[size_t(i)]->box, at);
+            krSendMessage<krContact>(*field, touch);
+            shift += 0.37f;
+        }
+        FieldRig::Step(*field, 0.25f);
+    }
+    std::vector<double> bits;
+    for (const auto& b : bodies)
+    {
+        const dReal* force = dBodyGetForce(b->body.GetBodyHandle());
+        const dReal* torque = dBodyGetTorque(b->body.GetBodyHandle());
+        bits.insert(bits.end(), {force[0], force[1], force[2], torque[0], torque[1], torque[2]});
+    }
+    return bits;
+}
+} // namespace
+
+TEST(ForceField, PushesStayTheSameToTheLastBit)
+{
+    const char* const elements[] = {
+        R"(<ForceField MinRadius="1" MaxRadius="9" WorldSpaceBlend="0.7"><RelForce x="3000" y="-700" z="1234.5"/>
+            <AbsForce x="10" y="20" z="-5"/></ForceField>)",
+        R"(<ForceField MinRadius="1" MaxRadius="9" Impulse="1"><RelForce x="3000" y="-700" z="1234.5"/>
+            <AbsForce x="10" y="20" z="-5"/></ForceField>)",
+        R"(<ForceField MinRadius="1" MaxRadius="9" TTL="3" New="1" WorldSpaceBlend="0.7">
+            <RelForce x="3000" y="-700" z="1234.5"/><AbsForce x="10" y="20" z="-5"/></ForceField>)",
+    };
+    // Each body's gathered force and torque after two steps, without and with a force already held.
+    // clang-format off
+    const std::vector<double> expected[] = {
+        {0x1.c0fbecp+11, -0x1.7d5bd2p+5, -0x1.b68258p+8, 0x1.5328c330789ap+8, 0x1.5c19cb10ed34p+11, 0x1.356b55aeefb92p+11,
+         -0x1.1520b4p+10, -0x1.7f487ep+6, 0x1.c35f6ap+5, -0x1.28402035f247p+6, -0x1.42a0b758c5cp+3, -0x1.700e7047d161p+10,
+         0x1.5fb51cp+9, 0x1.64daeap+9, 0x1.245deap+8, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.aa9fbep+3, 0x1.aa9fbep+4, -0x1.aa9fbep+2, -0x1.aa9fbep+0, 0x1.3ff7ce8p+2, 0x1.0aa3d6cp+4,
+         0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0},
+        {0x1.3e3df6p+12, -0x1.8d5bd2p+5, -0x1.b60258p+8, 0x1.5328c330789ap+8, 0x1.5c19cb10ed34p+11, 0x1.356b55aeefb92p+11,
+         -0x1.773604p+8, -0x1.87487ep+6, 0x1.c75f6ap+5, -0x1.28402035f247p+6, -0x1.42a0b758c5cp+3, -0x1.700e7047d161p+10,
+         0x1.3326a38p+12, 0x1.63daeap+9, 0x1.24ddeap+8, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.fa9db2f8p+9, 0x1.8a9fbep+4, -0x1.8a9fbep+2, -0x1.aa9fbep+0, 0x1.3ff7ce8p+2, 0x1.0aa3d6cp+4,
+         0x1.9p+3, -0x1p+1, 0x1p-1, 0x0p+0, 0x0p+0, 0x0p+0},
+        {0x1.c0fbecp+11, -0x1.7d5bd2p+5, -0x1.b68258p+8, 0x0p+0, 0x0p+0, 0x0p+0,
+         -0x1.1520b4p+10, -0x1.7f487ep+6, 0x1.c35f6ap+5, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.5fb51cp+9, 0x1.64daeap+9, 0x1.245deap+8, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.aa9fbep+3, 0x1.aa9fbep+4, -0x1.aa9fbep+2, -0x1.aa9fbep-1, 0x1.3ff7ce8p+1, 0x1.0aa3d6cp+3,
+         0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0, 0x0p+0},
+        {0x1.3e3df6p+12, -0x1.8d5bd2p+5, -0x1.b60258p+8, 0x0p+0, 0x0p+0, 0x0p+0,
+         -0x1.773604p+8, -0x1.87487ep+6, 0x1.c75f6ap+5, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.3326a38p+12, 0x1.63daeap+9, 0x1.24ddeap+8, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.fa9db2f8p+9, 0x1.8a9fbep+4, -0x1.8a9fbep+2, -0x1.aa9fbep-1, 0x1.3ff7ce8p+1, 0x1.0aa3d6cp+3,
+         0x1.9p+3, -0x1p+1, 0x1p-1, 0x0p+0, 0x0p+0, 0x0p+0},
+        {0x1.022c42p+9, -0x1.3787fp+0, -0x1.00619ep+6, 0x1.bec61ff59048p+4, 0x1.47895b0da8d4p+7, 0x1.bbad63c1c8558p+7,
+         -0x1.02a03cp+7, -0x1.14f4cep+3, 0x1.7f572p+2, -0x1.27573f59371p-1, -0x1.4f29f607103p+4, -0x1.55c710f4c674p+5,
+         0x1.3a051ap+5, 0x1.e8faf2p+5, -0x1.bca4e6p+1, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.87127p+1, 0x1.87127p+2, -0x1.87127p+0, -0x1.87127p-2, 0x1.254dd4p+0, 0x1.e8d70cp+1,
+         0x1.d55558p-4, 0x1.d55558p-3, -0x1.d55558p-5, 0x1.6ff530c1e0cp-7, 0x1.24650733f7cap-3, 0x1.2fe4b0ba06dp-1},
+        {0x1.77p+10, -0x1p+1, 0x1p-1, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.e66e068p+8, -0x1.285e0a8p+4, 0x1.7dea7p+3, -0x1.19ea8dd34c4cp+0, -0x1.3feddfd8a986p+5, -0x1.463e053e8fd3p+6,
+         0x1.073p+12, -0x1p+1, 0x1p-1, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.f3f334p+9, -0x1p+1, 0x1p-1, 0x0p+0, 0x0p+0, 0x0p+0,
+         0x1.9p+3, -0x1p+1, 0x1p-1, 0x0p+0, 0x0p+0, 0x0p+0}
+    };
+    // clang-format on
+    size_t run = 0;
+    for (const char* element : elements)
+        for (const bool held : {false, true})
+        {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(ForceFieldBits(element, held), expected[run]);
+            ++run;
+        }
 }
