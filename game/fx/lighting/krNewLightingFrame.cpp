@@ -206,14 +206,16 @@ void krNewLighting::DrawAlphaLayer(const krRenderContext& render, const FrameTar
     SetInvRes(float(sizes.alphaWidth), float(sizes.alphaHeight));
     const int32_t drawsBefore = video->Stats.DrawCalls;
     SendPasses(render, 0, 8, styles.renderWorldAlphaNoLight);
+    const int32_t unlitDraws = video->Stats.DrawCalls;
     video->SetRenderTarget(alphaNormal, 1);
     SendPasses(render, 0, 8, styles.renderWorldAlpha);
     video->SetRenderTarget(nullptr, 1);
-    // A layer nothing was drawn into has no surface to light and nothing to
-    // lay over rt0: its lights would shade the cleared background only, a
-    // full-screen pass for each, which a software rasteriser pays for dearly.
+    // Only the lit pass leaves surfaces (normal and depth) for the lights:
+    // without its draws they would shade the cleared background alone, a
+    // full-screen pass for each, which a software rasteriser pays for dearly,
+    // and a layer nothing was drawn into has nothing to lay over rt0 either.
     const bool layerDrawn = video->Stats.DrawCalls != drawsBefore;
-    if (layerDrawn)
+    if (video->Stats.DrawCalls != unlitDraws)
     {
         video->DrawLine({}, {}, clear);
         DrawLights(render, 2);
