@@ -14,6 +14,7 @@
 #include "game/world/krWorldScene.h"
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
@@ -21,6 +22,14 @@ using lighting_targets::kColourFormat;
 using lighting_targets::kDepthFormat;
 using lighting_targets::kMinimumRange;
 constexpr int32_t kClearAll = krClearColor | krClearDepth | krClearStencil;
+
+// Magnified and minified alike.
+void SetPointSampling(const std::array<krTexture*, 3>& textures, bool point)
+{
+    constexpr int32_t kBothFilters = 2;
+    for (krTexture* texture : textures)
+        if (texture) texture->SetFilter(!point, kBothFilters);
+}
 } // namespace
 
 // The integer sizes of one frame's targets.
@@ -250,7 +259,13 @@ void krNewLighting::DrawMotionBlur(const FrameTargets& sizes)
         motionBlurShader->SetTexture(motionTexIds[0], velocityHistory[size_t(frameCounter % 2)]);
         motionBlurShader->SetTexture(motionTexIds[1], velocityHistory[size_t((frameCounter + 1) % 2)]);
     }
+    // The pass reads at texel centres and steps along the velocity: point
+    // sampling spares a software rasteriser three of every four texel reads.
+    // The pooled textures go back with the filtering others expect.
+    const std::array<krTexture*, 3> read = {blurSource, velocityHistory[0], velocityHistory[1]};
+    SetPointSampling(read, true);
     DrawShape(motionBlurShader, 0, quad);
+    SetPointSampling(read, false);
     if (motionBlurShader) motionBlurShader->SetTexture(renderTexId, nullptr);
     GiveBackFrameTexture(*video, blurSource);
     frameCounter += 1;
