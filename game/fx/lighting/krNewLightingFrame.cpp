@@ -23,13 +23,6 @@ using lighting_targets::kDepthFormat;
 using lighting_targets::kMinimumRange;
 constexpr int32_t kClearAll = krClearColor | krClearDepth | krClearStencil;
 
-// Magnified and minified alike.
-void SetPointSampling(const std::array<krTexture*, 3>& textures, bool point)
-{
-    constexpr int32_t kBothFilters = 2;
-    for (krTexture* texture : textures)
-        if (texture) texture->SetFilter(!point, kBothFilters);
-}
 } // namespace
 
 // The integer sizes of one frame's targets.
@@ -259,9 +252,7 @@ void krNewLighting::DrawMotionBlur(const FrameTargets& sizes)
         motionBlurShader->SetTexture(motionTexIds[0], velocityHistory[size_t(frameCounter % 2)]);
         motionBlurShader->SetTexture(motionTexIds[1], velocityHistory[size_t((frameCounter + 1) % 2)]);
     }
-    // The pass reads at texel centres and steps along the velocity: point
-    // sampling spares a software rasteriser three of every four texel reads.
-    // The pooled textures go back with the filtering others expect.
+    // The pass reads at texel centres and steps along the velocity, point-sampled.
     const std::array<krTexture*, 3> read = {blurSource, velocityHistory[0], velocityHistory[1]};
     SetPointSampling(read, true);
     DrawShape(motionBlurShader, 0, quad);
