@@ -272,8 +272,14 @@ void krNewLighting::CopyToOutput(const krRenderContext& render, const krViewSett
         const float source[4] = {0.0f, 0.0f, float(sizes.width), float(sizes.height)};
         const float* screen = video->ViewportRect;
         const float destination[4] = {screen[0], screen[1], screen[2], screen[3]};
+        // Texel for pixel, point sampling reads what linear sampling reads.
+        const bool unscaled =
+            destination[2] - destination[0] == source[2] && destination[3] - destination[1] == source[3];
+        const std::array<krTexture*, 1> copied = {rt0};
+        if (unscaled) SetPointSampling(copied, true);
         sprites->DrawImageScaled(rt0, source, destination, krColor::White,
                                  sprites->GetShader(krSpriteShader::Solid));
+        if (unscaled) SetPointSampling(copied, false);
     }
     // Reflection faces push records of their own; a request waits for the
     // main frame.
