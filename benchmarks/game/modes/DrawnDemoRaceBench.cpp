@@ -7,10 +7,14 @@
 // as frames are made. Beside it
 // the same race undrawn (no video device) as long. Printed: frames per second
 // drawn, simulated seconds per wall-clock second of both and their ratio;
-// goal: the drawn race at least a tenth as fast as the undrawn one.
+// goal: the drawn race at least a tenth as fast as the undrawn one. Also
+// printed: the frames per second of a frame with nothing drawn, the floor
+// any drawn frame on the device stands on.
 #include "benchmarks/support/DemoRaceScripts.h"
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/video/sprites/krSpriteRenderer.h"
+#include "game/fx/lighting/krLightingTargets.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/game/modes/krDemoRaceRig.h"
@@ -88,6 +92,53 @@ DrawnRaceFigures RaceDrawnOrNot(bool drawn)
     return {double(frames) * double(kDrawnRaceStep), wall, frames, demo.Cars().size()};
 }
 
+// The frames the race's drawing cannot go below: the frame's target cleared,
+// copied to the window as the renderer copies rt0 and presented (which reads
+// the back buffer back), nothing drawn into it.
+double FloorFramesPerSecond()
+{
+    // The copy's sprite shader comes with the demo's data.
+    const drawndemo::DemoDataFolders data;
+    drawndemo::GlobalGlVideo gl(kDrawnWidth, kDrawnHeight);
+    D3D9Video& video = *gl.video;
+    krTexture* frame = AcquireFrameTexture(video, lighting_targets::kColourFormat, kDrawnWidth, kDrawnHeight);
+    PrepareForSampling(frame);
+    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    const float whole[4] = {0.0f, 0.0f, float(kDrawnWidth), float(kDrawnHeight)};
+    const krColor clear{0.0f, 0.0f, 0.0f, 0.0f};
+    const auto begin = std::chrono::steady_clock::now();
+    for (int frames = 0; frames < kDrawnRaceFrames; ++frames)
+    {
+        video.Present();
+        video.BeginScene();
+        video.SetRenderTarget(frame, 0);
+        video.Clear(krClearColor, &clear, 1.0f, 0);
+        video.SetRenderTarget(nullptr, 0);
+        if (sprites)
+            sprites->DrawImageScaled(frame, whole, whole, krColor::White,
+                                     sprites->GetShader(krSpriteShader::Solid));
+        video.EndScene();
+    }
+    benchmark::DoNotOptimize(FinishedBackBuffer(video).Bytes()[0]);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    GiveBackFrameTexture(video, frame);
+    return double(kDrawnRaceFrames) / wall;
+}
+
+void Floor(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        const double fps = FloorFramesPerSecond();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        state.counters["frames per s"] = fps;
+        std::printf("nothing drawn at %dx%d (clear, copy to the window, present): %.1f frames per s\n",
+                    kDrawnWidth, kDrawnHeight, fps);
+    }
+}
+
 void Undrawn(benchmark::State& state)
 {
     for (auto _ : state)
@@ -128,6 +179,7 @@ BENCHMARK(Undrawn)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Drawn)->Name("demo race drawn/ours")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)->Name("nothing drawn/floor")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,7 +9,9 @@
 //   "RT3" (also "DS") the depth target, from which a pixel's view-space
 //       position comes back through "InvProj" and "InvRes".
 // Light shaders never sample "RT0": it is the target they add to.
-// QUAD: the full-screen quad as it is; otherwise the unit sphere placed by
+// QUAD: the full-screen quad on the far plane, so that a light drawn with the
+// depth test "Greater" skips the pixels nothing was drawn into (the sky's);
+// otherwise the unit sphere placed by
 // "World" (the light's volume) and seen through "ViewProj". FULLSCREEN (the
 // camera inside the sphere): the sphere's depth is kept between the clip
 // planes, since a light may reach past the camera's far clip.
@@ -26,7 +28,7 @@ LightVertexOut main(float3 p : POSITION)
 {
     LightVertexOut o;
 #ifdef QUAD
-    o.position = float4(p.xy, 0.0, 1.0);
+    o.position = float4(p.xy, 1.0, 1.0);
 #else
     o.position = mul(float4(mul(float4(p, 1.0), World), 1.0), ViewProj);
 #ifdef FULLSCREEN

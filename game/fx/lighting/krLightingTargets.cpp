@@ -28,3 +28,10 @@ void GiveBackFrameTexture(krVideo& video, krTexture*& texture)
     if (texture) video.ReleaseBuffer(texture);
     texture = nullptr;
 }
+
+void SetPointSampling(std::span<krTexture* const> textures, bool point)
+{
+    constexpr int32_t kBothFilters = 2;
+    for (krTexture* texture : textures)
+        if (texture) texture->SetFilter(!point, kBothFilters);
+}

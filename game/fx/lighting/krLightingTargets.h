@@ -2,6 +2,7 @@
 // The deferred renderer's pooled frame textures: taken by description each
 // frame and given back within it.
 #include <cstdint>
+#include <span>
 
 class krTexture;
 class krVideo;
@@ -22,3 +23,8 @@ krTexture* AcquireFrameTexture(krVideo& video, int32_t format, int32_t width, in
 void PrepareForSampling(krTexture* texture);
 // Back to the pool, when taken; the pointer is cleared.
 void GiveBackFrameTexture(krVideo& video, krTexture*& texture);
+// Point sampling on (magnified and minified alike) or linear again, for a
+// pass that reads pooled targets at texel centres: there both give the same
+// texel, and point sampling spares a software rasteriser three of every four
+// reads. The textures go back to the pool with linear filtering.
+void SetPointSampling(std::span<krTexture* const> textures, bool point);

@@ -14,6 +14,7 @@
 #include "game/world/krWorldScene.h"
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
@@ -21,6 +22,7 @@ using lighting_targets::kColourFormat;
 using lighting_targets::kDepthFormat;
 using lighting_targets::kMinimumRange;
 constexpr int32_t kClearAll = krClearColor | krClearDepth | krClearStencil;
+
 } // namespace
 
 // The integer sizes of one frame's targets.
@@ -206,14 +208,16 @@ void krNewLighting::DrawAlphaLayer(const krRenderContext& render, const FrameTar
     SetInvRes(float(sizes.alphaWidth), float(sizes.alphaHeight));
     const int32_t drawsBefore = video->Stats.DrawCalls;
     SendPasses(render, 0, 8, styles.renderWorldAlphaNoLight);
+    const int32_t unlitDraws = video->Stats.DrawCalls;
     video->SetRenderTarget(alphaNormal, 1);
     SendPasses(render, 0, 8, styles.renderWorldAlpha);
     video->SetRenderTarget(nullptr, 1);
-    // A layer nothing was drawn into has no surface to light and nothing to
-    // lay over rt0: its lights would shade the cleared background only, a
-    // full-screen pass for each, which a software rasteriser pays for dearly.
+    // Only the lit pass leaves surfaces (normal and depth) for the lights:
+    // without its draws they would shade the cleared background alone, a
+    // full-screen pass for each, which a software rasteriser pays for dearly,
+    // and a layer nothing was drawn into has nothing to lay over rt0 either.
     const bool layerDrawn = video->Stats.DrawCalls != drawsBefore;
-    if (layerDrawn)
+    if (video->Stats.DrawCalls != unlitDraws)
     {
         video->DrawLine({}, {}, clear);
         DrawLights(render, 2);
@@ -248,7 +252,11 @@ void krNewLighting::DrawMotionBlur(const FrameTargets& sizes)
         motionBlurShader->SetTexture(motionTexIds[0], velocityHistory[size_t(frameCounter % 2)]);
         motionBlurShader->SetTexture(motionTexIds[1], velocityHistory[size_t((frameCounter + 1) % 2)]);
     }
+    // The pass reads at texel centres and steps along the velocity, point-sampled.
+    const std::array<krTexture*, 3> read = {blurSource, velocityHistory[0], velocityHistory[1]};
+    SetPointSampling(read, true);
     DrawShape(motionBlurShader, 0, quad);
+    SetPointSampling(read, false);
     if (motionBlurShader) motionBlurShader->SetTexture(renderTexId, nullptr);
     GiveBackFrameTexture(*video, blurSource);
     frameCounter += 1;
@@ -264,8 +272,14 @@ void krNewLighting::CopyToOutput(const krRenderContext& render, const krViewSett
         const float source[4] = {0.0f, 0.0f, float(sizes.width), float(sizes.height)};
         const float* screen = video->ViewportRect;
         const float destination[4] = {screen[0], screen[1], screen[2], screen[3]};
+        // Texel for pixel, point sampling reads what linear sampling reads.
+        const bool unscaled =
+            destination[2] - destination[0] == source[2] && destination[3] - destination[1] == source[3];
+        const std::array<krTexture*, 1> copied = {rt0};
+        if (unscaled) SetPointSampling(copied, true);
         sprites->DrawImageScaled(rt0, source, destination, krColor::White,
                                  sprites->GetShader(krSpriteShader::Solid));
+        if (unscaled) SetPointSampling(copied, false);
     }
     // Reflection faces push records of their own; a request waits for the
     // main frame.

@@ -6,10 +6,12 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
 #include "game/fx/lighting/krFastLight.h"
+#include "game/fx/lighting/krLightingTargets.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/krWorldScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -105,6 +107,10 @@ void krNewLighting::DrawLights(const krRenderContext& render, int32_t variant)
     worldParams->SetMatrix44(ids.invProj, values_.invProj.m[0]);
     camera.GetViewProjection().Inverse(values_.invViewProj);
     worldParams->SetMatrix44(ids.invViewProj, values_.invViewProj.m[0]);
+    // The lights read their targets at texel centres.
+    const std::array<krTexture*, 2> read = variant == 0 ? std::array<krTexture*, 2>{rt1, rt2}
+                                                        : std::array<krTexture*, 2>{alphaNormal, alphaDepth};
+    SetPointSampling(read, true);
     for (krFastLight* light : lightList)
     {
         // Resets what the previous light left of the device's fixed state.
@@ -112,6 +118,7 @@ void krNewLighting::DrawLights(const krRenderContext& render, int32_t variant)
         if (!light->IsActive() || light->lightClass == krFastLight::ClassNone) continue;
         DrawLight(*light, camera, variant);
     }
+    SetPointSampling(read, false);
 }
 
 void krNewLighting::DrawLight(krFastLight& light, const krCamera& camera, int32_t variant)

@@ -386,10 +386,20 @@ TEST(krNewLighting, LightsDrawTheirShapesWithTheirRowsAndShadowModesFallBackToTh
     omni->zFar = 100.0f;
     rig.MakeLighting();
     rig.lighting->PushViewSettings({0, 0, 0, 0, false, false, true, nullptr, nullptr});
-    // An alpha layer nothing was drawn into is not lit.
+    // An alpha layer nothing was drawn into is not lit nor laid over the
+    // frame; one whose draws are all unlit is laid over it unlit (its draws
+    // leave no surface for the lights).
+    const auto otherDraws = [&rig]
+    { return rig.Calls({gfx::Call::DrawIndexedPrimitive}).size() - rig.LightDraws().size(); };
     rig.ClearCalls();
     rig.Send(1);
     EXPECT_EQ(rig.LightDraws().size(), 1u) << "the opaque pass only";
+    const size_t withoutLayer = otherDraws();
+    rig.recorder->drawnStyle = LightingStyle(u"RenderWorldAlphaNoLight");
+    rig.ClearCalls();
+    rig.Send(1);
+    EXPECT_EQ(rig.LightDraws().size(), 1u) << "unlit draws only";
+    EXPECT_EQ(otherDraws(), withoutLayer + 1) << "the layer laid over rt0";
     rig.recorder->drawnStyle = LightingStyle(u"RenderWorldAlpha");
     rig.ClearCalls();
     rig.Send(1);
