@@ -98,9 +98,10 @@ TEST(krReplay, ARestartWithoutScriptsLeavesTheLevelRunning)
     krGameLayer* layer = rig.Layer();
     ReplayLevelWatch watch(rig.context, [] { return 0.0f; });
     // As after a recording that no file system took.
-    auto* player = new krReplay(krString(u"Replays\\gone.krReplay"), &rig.context);
+    auto made = std::make_unique<krReplay>(krString(u"Replays\\gone.krReplay"), &rig.context);
+    krReplay* player = made.get();
     rig.context.replayPlayer = player;
-    rig.Scene()->AddEntity(player);
+    rig.Scene()->AddEntity(std::move(made));
     player->Restart();
     EXPECT_EQ(rig.console.Count(u"no mission scripts to restart from"), 1);
     EXPECT_EQ(watch.restarts, 0);
