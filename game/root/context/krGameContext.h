@@ -86,7 +86,7 @@ public:
     void ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds, bool fireLocally = false);
     // The running game as this context answers it: what the mission nodes it
     // reads ask for their session, players and world.
-    krRunningGame& MissionContext();
+    krRunningGame& MissionContext() override;
     // The loading screen of the level being loaded, and none once it is gone.
     bool IsLoadScreen(const krLoadScreen* screen) const;
     // Deletes the screen (the engine has dropped it); any other is left alone.
