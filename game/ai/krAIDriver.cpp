@@ -6,7 +6,6 @@
 #include "engine/video/krVideo.h"
 #include "game/ai/krFastLength.h"
 #include "game/ai/krSteeringBehaviours.h"
-#include "game/base/krGameWorldAccess.h"
 #include "game/car/krNewCar.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
@@ -25,21 +24,23 @@ krSteeringBehaviours* krAIDriver::GetSteering() const
     return steering_.Get();
 }
 
-bool krAIDriver::Activate(int32_t id)
+krAIDriver* krAIDriver::Activate(std::unique_ptr<krAIDriver>&& made, int32_t id, const krRunningGame& game)
 {
-    const krLevelNets* nets = GameWorld().GetLevelNets();
-    carNet = nets ? nets->CarNet : nullptr;
-    if (!JoinGameScene(id)) return false;
-    chosenTarget = 0;
-    pathFinder = std::make_unique<krPathFinder>();
-    pathFinder->net = carNet;
-    krSteeringBehaviours& steering = steering_.Create(1);
+    if (!made) return nullptr;
+    const krLevelNets* nets = game.GetLevelNets();
+    made->carNet = nets ? nets->CarNet : nullptr;
+    krAIDriver* driver = JoinGameScene(std::move(made), id, game);
+    if (!driver) return nullptr;
+    driver->chosenTarget = 0;
+    driver->pathFinder = std::make_unique<krPathFinder>();
+    driver->pathFinder->net = driver->carNet;
+    krSteeringBehaviours& steering = driver->steering_.Create(1);
     steering.SeekOn();
     steering.ObstacleAvoidanceOn();
     steering.PursuitOff();
     steering.weights[krSteeringBehaviours::ObstacleAvoid] = kAvoidanceWeight;
-    Enable();
-    return true;
+    driver->Enable();
+    return driver;
 }
 
 void krAIDriver::OnSceneAdd()

@@ -54,11 +54,11 @@ public:
     krAIDriver();
     ~krAIDriver() override;
 
-    // Takes the level's car net, joins the running game's scene under the id
-    // (its next id for 0), makes the path finder and the steering, which seeks
-    // with obstacle avoidance, and enables the driver. False when the driver
-    // could not join; it then stays the caller's.
-    bool Activate(int32_t id);
+    // Takes the game's car net, hands the driver to the game's scene under the
+    // id (its next id for 0), makes the path finder and the steering, which
+    // seeks with obstacle avoidance, and enables the driver. The joined driver;
+    // null when it could not join, and it then stays in `made`.
+    static krAIDriver* Activate(std::unique_ptr<krAIDriver>&& made, int32_t id, const krRunningGame& game);
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel(uint8_t* flag);

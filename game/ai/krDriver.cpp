@@ -54,13 +54,6 @@ float krDriver::GetCarBonus()
     return car ? car->aids.bonusMeter : 0.0f;
 }
 
-bool krDriver::JoinGameScene(int32_t id, const krRunningGame& game)
-{
-    krScene* scene = game.GetScene();
-    if (!scene) return false;
-    return id != 0 ? scene->AddEntityWithId(this, id) : scene->AddEntity(this) != 0;
-}
-
 void krDriver::OnGameReset()
 {
     Destroy();

@@ -6,11 +6,13 @@
 // a human driver, the car's bonus meter operations, and leaves the game when
 // the game is reset.
 #include "engine/core/base/krClass.h"
+#include "engine/net/krNetScene.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/aids/krCarBonusReceiver.h"
 
 #include <cstdint>
+#include <memory>
 
 class krEntityCamera;
 class krNewCar;
@@ -48,14 +50,25 @@ public:
 
     bool IsEnabled() const { return enabled != 0; }
 
+    // Hands the driver its creator made to the game's session scene under the
+    // id, or under the scene's next id for 0. The joined driver; null when
+    // there is no scene or it refuses, and the driver then stays in `made`.
+    template <class T>
+    static T* JoinGameScene(std::unique_ptr<T>&& made, int32_t id, const krRunningGame& game)
+    {
+        T* driver = made.get();
+        krScene* scene = game.GetScene();
+        if (!driver || !scene) return nullptr;
+        const bool joined =
+            id != 0 ? scene->AddEntityWithId(std::move(made), id) : scene->AddEntity(std::move(made)) != 0;
+        return joined ? driver : nullptr;
+    }
+
     // Only a human driver has one.
     krEntityCamera* camera = nullptr;
     uint8_t enabled = 1;
     int32_t carId = 0;
 
 protected:
-    // Joins the game's session scene under the id, or under the scene's next
-    // id for 0; false when there is no scene or it refuses.
-    bool JoinGameScene(int32_t id, const krRunningGame& game = RunningGame());
     void OnGameReset();
 };

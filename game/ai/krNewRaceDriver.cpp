@@ -19,7 +19,7 @@ namespace
 constexpr float kFarAway = 1e10f;
 } // namespace
 
-krNewRaceDriver::krNewRaceDriver(krRunningGame* game)
+krNewRaceDriver::krNewRaceDriver(krRunningGame& game)
     : itemTime(RandomFloat(kItemPauseMin, kItemPauseMax)), game_(game)
 {
 }
@@ -28,13 +28,22 @@ krNewRaceDriver::~krNewRaceDriver() = default;
 
 krRunningGame& krNewRaceDriver::Game() const
 {
-    return game_ ? *game_ : RunningGame();
+    return game_;
 }
 
-bool krNewRaceDriver::Activate(krCarNet* carNet, int32_t id)
+krNewRaceDriver* krNewRaceDriver::Activate(std::unique_ptr<krNewRaceDriver>&& made, krCarNet* carNet,
+                                           int32_t id)
 {
-    net = carNet;
-    if (!JoinGameScene(id, Game())) return false;
+    if (!made) return nullptr;
+    made->net = carNet;
+    const krRunningGame& game = made->Game();
+    krNewRaceDriver* driver = JoinGameScene(std::move(made), id, game);
+    if (driver) driver->Start();
+    return driver;
+}
+
+void krNewRaceDriver::Start()
+{
     krNewCar* car = SeatDriver(*this, GetCar());
     int32_t ahead = 0;
     if (car)
@@ -43,14 +52,13 @@ bool krNewRaceDriver::Activate(krCarNet* carNet, int32_t id)
         ahead = TargetAhead(*car);
     }
     pathIndex = 0;
-    if (CurrentGameType(Game().GetGameOptions()) == krGameTypeStuntman || freeRoam || !net) return true;
+    if (CurrentGameType(Game().GetGameOptions()) == krGameTypeStuntman || freeRoam || !net) return;
     if (targets.empty())
     {
         freeRoam = true;
-        return true;
+        return;
     }
     if (car) PlanTo(ahead, car->chassisBody.GetPosition());
-    return true;
 }
 
 int32_t krNewRaceDriver::TargetAhead(const krNewCar& car) const

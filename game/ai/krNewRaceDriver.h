@@ -45,15 +45,15 @@ public:
     static constexpr float kItemPauseMin = 0.5f;
     static constexpr float kItemPauseMax = 2.0f;
 
-    // game: the game it drives in; null for whichever game is running.
-    explicit krNewRaceDriver(krRunningGame* game = nullptr);
+    // game: the game it drives in.
+    explicit krNewRaceDriver(krRunningGame& game);
     ~krNewRaceDriver() override;
 
-    // Joins the game's scene under the id (its next id for 0), becomes its
-    // car's driver, takes the car's targets and plans to the one most nearly
-    // ahead on the net. False when the driver could not join; it then stays
-    // the caller's.
-    bool Activate(krCarNet* carNet, int32_t id);
+    // Hands the driver to its game's scene under the id (its next id for 0);
+    // there it becomes its car's driver, takes the car's targets and plans to
+    // the one most nearly ahead on the net. The joined driver; null when it
+    // could not join, and it then stays in `made`.
+    static krNewRaceDriver* Activate(std::unique_ptr<krNewRaceDriver>&& made, krCarNet* carNet, int32_t id);
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel();
@@ -111,6 +111,8 @@ private:
     // Hunting's candidates (krNewRaceDriverHunting.cpp).
     std::vector<const krNewCar*> HuntedCars() const;
     bool CanSee(const krVertex& target) const;
+    // The rest of the activation, once the driver joined.
+    void Start();
 
-    krRunningGame* game_;
+    krRunningGame& game_;
 };

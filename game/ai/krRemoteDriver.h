@@ -8,7 +8,11 @@ class krRemoteDriver : public krDriver
 {
     KR_CLASS(krRemoteDriver, krDriver)
 public:
-    // Into the running game's session scene under the id, or under the
-    // scene's next id for 0; false when it could not join.
-    bool Activate(int32_t id) { return JoinGameScene(id); }
+    // Into the game's session scene under the id, or under the scene's next
+    // id for 0; null when it could not join, and it then stays in `made`.
+    static krRemoteDriver* Activate(std::unique_ptr<krRemoteDriver>&& made, int32_t id,
+                                    const krRunningGame& game)
+    {
+        return JoinGameScene(std::move(made), id, game);
+    }
 };

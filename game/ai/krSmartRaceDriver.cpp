@@ -11,24 +11,27 @@ constexpr float kSmartAvoidanceWeight = 1.0f;
 constexpr float kReferenceReach = 750.0f;
 } // namespace
 
-krSmartRaceDriver::krSmartRaceDriver(krRunningGame* game) : game_(game) {}
+krSmartRaceDriver::krSmartRaceDriver(krRunningGame& game) : game_(game) {}
 
 krSmartRaceDriver::~krSmartRaceDriver() = default;
 
 krRunningGame& krSmartRaceDriver::Game() const
 {
-    return game_ ? *game_ : RunningGame();
+    return game_;
 }
 
-bool krSmartRaceDriver::Activate(int32_t id)
+krSmartRaceDriver* krSmartRaceDriver::Activate(std::unique_ptr<krSmartRaceDriver>&& made, int32_t id)
 {
-    if (!JoinGameScene(id, Game())) return false;
-    SeatDriver(*this, GetCar());
-    krSteeringBehaviours& steering = steering_.Create(1);
+    if (!made) return nullptr;
+    const krRunningGame& game = made->Game();
+    krSmartRaceDriver* driver = JoinGameScene(std::move(made), id, game);
+    if (!driver) return nullptr;
+    SeatDriver(*driver, driver->GetCar());
+    krSteeringBehaviours& steering = driver->steering_.Create(1);
     steering.SeekOn();
     steering.ObstacleAvoidanceOn();
     steering.weights[krSteeringBehaviours::ObstacleAvoid] = kSmartAvoidanceWeight;
-    return true;
+    return driver;
 }
 
 void krSmartRaceDriver::OnSceneAdd()

@@ -43,15 +43,15 @@ public:
 
     static constexpr int32_t kDrawPass = 23;
 
-    // game: the game it drives in; null for whichever game is running.
-    explicit krSmartRaceDriver(krRunningGame* game = nullptr);
+    // game: the game it drives in.
+    explicit krSmartRaceDriver(krRunningGame& game);
     ~krSmartRaceDriver() override;
 
-    // Joins the game's scene under the id (its next id for 0), becomes its
-    // car's driver and makes its steering, which seeks with obstacle
-    // avoidance. False when the driver could not join; it then stays the
-    // caller's.
-    bool Activate(int32_t id);
+    // Hands the driver to its game's scene under the id (its next id for 0);
+    // there it becomes its car's driver and makes its steering, which seeks
+    // with obstacle avoidance. The joined driver; null when it could not
+    // join, and it then stays in `made`.
+    static krSmartRaceDriver* Activate(std::unique_ptr<krSmartRaceDriver>&& made, int32_t id);
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel(uint8_t* flag);
@@ -101,5 +101,5 @@ private:
     bool IsAwayFromPath(const krVertex& position) const;
 
     krSteeringHolder steering_{*this};
-    krRunningGame* game_;
+    krRunningGame& game_;
 };

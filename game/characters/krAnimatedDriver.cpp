@@ -18,7 +18,6 @@
 #include "game/camera/krCameraSettingsFile.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
-#include "game/characters/krDriverGame.h"
 
 void krAnimatedDriver::DeclareMessages(krMessageDeclarer<krAnimatedDriver>& messages)
 {
@@ -69,7 +68,7 @@ krAnimatedDriver::~krAnimatedDriver()
 krNewCar* krAnimatedDriver::Car() const
 {
     const krScene* scene = GetOwnerScene();
-    if (!scene && layer) scene = layer->GetScene();
+    if (!scene) scene = game.GetScene();
     return FindCar(scene, carId);
 }
 
@@ -99,7 +98,6 @@ void krAnimatedDriver::Launch(const krMatrix34& transform)
     if (launched) return;
     EnterMessageNameOnce<krLaunchMessage>();
     krMatrix34 payload = transform;
-    const krRunningGame& game = DriverGame(layer);
     if (game.IsClient())
     {
         if (!game.IsSteamSession()) return;

@@ -57,10 +57,10 @@ public:
     static void DeclareMessages(krMessageDeclarer<krAnimatedDriver>& messages);
 
     // Loads the character for the car's seat (0 to 3; another seat is taken as
-    // 0 with a console line). layer is the running game whose physics world
-    // the ragdoll flies in and whose mission names the level; car may be null
-    // for a driver without one. Not in a scene: the caller adds it.
-    krAnimatedDriver(krRunningGame* layer, const krString& folder, krNewCar* car, int32_t seat);
+    // 0 with a console line). game is the game whose physics world the ragdoll
+    // flies in and whose mission names the level; car may be null for a driver
+    // without one. Not in a scene: the caller adds it.
+    krAnimatedDriver(krRunningGame& game, const krString& folder, krNewCar* car, int32_t seat);
     ~krAnimatedDriver() override;
     krAnimatedDriver(const krAnimatedDriver&) = delete;
     krAnimatedDriver& operator=(const krAnimatedDriver&) = delete;
@@ -136,7 +136,7 @@ public:
     // The messages whose work comes with the flight and the drawing.
     void Ignore() {}
 
-    krRunningGame* layer;
+    krRunningGame& game;
     krString characterFolder;
     std::vector<krCamMode> cameraModes;
     std::unique_ptr<krSkeleton> skeleton;

@@ -7,9 +7,9 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krDamageMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
-#include "game/characters/krDriverGame.h"
 
 namespace
 {
@@ -58,9 +58,8 @@ void krAnimatedDriver::OnContact(krContact* contact)
     contact->bounce = definition.contactBounce;
     impactTimer = 0.0f;
 
-    krPhysicsWorld* world = contact->geometry && contact->geometry->world
-                                ? contact->geometry->world
-                                : DriverGame(layer).GetPhysicsWorld();
+    krPhysicsWorld* world =
+        contact->geometry && contact->geometry->world ? contact->geometry->world : game.GetPhysicsWorld();
     if (!world) return;
     const char16_t* effect = ContactEffectName(t);
     if (effect)

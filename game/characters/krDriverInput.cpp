@@ -5,10 +5,10 @@
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krSkeleton.h"
 #include "game/base/krKeyControl.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
-#include "game/characters/krDriverGame.h"
 
 #include <cmath>
 
@@ -92,7 +92,6 @@ void krAnimatedDriver::OnVisTest(krVisTest* test)
         return;
     }
     const krCamera* camera = test->camera;
-    const krRunningGame& game = DriverGame(layer);
     const auto* following = dynamic_cast<const krEntityCamera*>(camera);
     const bool playerCamera = following && game.FindPlayerByCamera(following) >= 0;
     const krNewCar* car = Car();

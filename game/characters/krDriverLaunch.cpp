@@ -79,7 +79,6 @@ void krAnimatedDriver::Eject(const krMatrix34& placement)
 {
     if (launched) return;
     EnterMessageNameOnce<krLaunchMessage>();
-    const krRunningGame& game = DriverGame(layer);
     if (game.IsServer()) BroadcastP2PPacket(GetEntityId(), krLaunchMessage::ClassId, EncodeLaunch(placement));
     krNewCar* car = Car();
     if (car)
@@ -120,7 +119,7 @@ void krAnimatedDriver::SpawnEffect(const krString& name, const krVertex& positio
 
 void krAnimatedDriver::CreateBodies(const krMatrix34& placement, const krVertex& velocity)
 {
-    krPhysicsWorld* world = DriverGame(layer).GetPhysicsWorld();
+    krPhysicsWorld* world = game.GetPhysicsWorld();
     if (!world) return;
     const float divisor = std::max(krEngine::Global().GetTimeFactor(), kMinForceDivisor);
     const krVertex force = definition.launchForce * (1.0f / divisor);
@@ -161,7 +160,7 @@ void krAnimatedDriver::CreateBodies(const krMatrix34& placement, const krVertex&
 
 void krAnimatedDriver::CreateJoints(const krMatrix34& placement)
 {
-    krPhysicsWorld* world = DriverGame(layer).GetPhysicsWorld();
+    krPhysicsWorld* world = game.GetPhysicsWorld();
     if (!world) return;
     const krMatrix33 rotation = placement.GetRotation();
     for (krRagdollJoint& joint : definition.joints)
@@ -250,7 +249,6 @@ void krAnimatedDriver::SlowDown()
 {
     const krNewCar* car = Car();
     if (!car || !car->crew.localPlayerCar) return;
-    const krRunningGame& game = DriverGame(layer);
     const int32_t gameType = CurrentGameType();
     const bool network = IsNetworkGame(game);
     if (gameType != krGameTypeStuntman && network) return;

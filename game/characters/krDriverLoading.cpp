@@ -6,12 +6,12 @@
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krSkeleton.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCameraSettingsFile.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
 #include "game/characters/krBoneFrames.h"
-#include "game/characters/krDriverGame.h"
 
 #include <cmath>
 
@@ -52,8 +52,8 @@ float CharacterScaleFor(bool trunk)
     return kDefaultCharacterScale;
 }
 
-krAnimatedDriver::krAnimatedDriver(krRunningGame* layer, const krString& folder, krNewCar* car, int32_t seat)
-    : layer(layer), characterFolder(folder), carId(car ? car->GetEntityId() : 0), seatIndex(seat)
+krAnimatedDriver::krAnimatedDriver(krRunningGame& game, const krString& folder, krNewCar* car, int32_t seat)
+    : game(game), characterFolder(folder), carId(car ? car->GetEntityId() : 0), seatIndex(seat)
 {
     if (seat < 0 || seat >= kSeatCount)
     {
@@ -64,7 +64,7 @@ krAnimatedDriver::krAnimatedDriver(krRunningGame* layer, const krString& folder,
     DeclareDriverDeliveryRules();
     characterScale = CharacterScaleFor(car && car->hasTrunk);
     Load(car);
-    const krString shortName = LevelShortName(layer ? layer->GetMissionPath() : krString());
+    const krString shortName = LevelShortName(game.GetMissionPath());
     cameraFileName = krString::Format(u"%ls\\%ls.CAM", characterFolder, shortName);
     if (!FileExists(cameraFileName)) cameraFileName = krString::Format(u"%ls\\Default.CAM", characterFolder);
     ReadCameraSettingsFile(cameraSettings, cameraFileName, true);
@@ -76,7 +76,7 @@ void krAnimatedDriver::Load(const krNewCar* car)
 {
     const std::unique_ptr<krFastTableFS> archive = MountCharacterArchive(characterFolder);
     auto mesh = std::make_unique<krMesh>(krString::Format(u"%ls\\Body.KRM", characterFolder));
-    mesh->SetParent(layer ? layer->GetWorldParams() : nullptr);
+    mesh->SetParent(game.GetWorldParams());
     skeleton =
         std::make_unique<krSkeleton>(krString::Format(u"%ls\\Body.KRSK", characterFolder), std::move(mesh));
     skeleton->SetRootMotionFlag(false);

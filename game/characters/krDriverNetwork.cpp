@@ -4,9 +4,9 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
-#include "game/characters/krDriverGame.h"
 
 #include <algorithm>
 
@@ -36,7 +36,6 @@ bool krAnimatedDriver::FromTrustedPeer(int32_t connection1, int32_t connection2)
 {
     const uint64_t sender = PairSteamId(connection1, connection2);
     if (sender == 0) return false;
-    const krRunningGame& game = DriverGame(layer);
     if (game.GetHostSteamId() != 0 && game.GetHostSteamId() == sender) return true;
     // The car's owner drives it from seat 0; the seat's own player counts too.
     const krNewCar* car = Car();
@@ -51,13 +50,11 @@ bool krAnimatedDriver::SimulatedHere() const
     if (car->crew.localPlayerCar) return true;
     const bool remotePlayer =
         car->crew.occupantSteamIds[0] != 0 || car->crew.occupantSteamIds[seatIndex] != 0;
-    const krRunningGame& game = DriverGame(layer);
     return !remotePlayer && (game.IsServer() || game.OwnsGame());
 }
 
 void krAnimatedDriver::SendInput(int32_t messageId, std::span<const uint8_t> payload)
 {
-    const krRunningGame& game = DriverGame(layer);
     if (game.IsClient())
     {
         if (game.IsSteamSession()) BroadcastP2PPacket(GetEntityId(), messageId, payload);
@@ -90,7 +87,6 @@ void krAnimatedDriver::OnSyncMessage(krSyncRecords* records, int32_t size, int32
             body->SetAngularVelocity(state->angularVelocity);
         }
     }
-    const krRunningGame& game = DriverGame(layer);
     if (game.IsServer() && game.IsSteamSession())
         BroadcastP2PPacket(GetEntityId(), krSyncMessage::ClassId, PayloadBytes(records, size));
 }
@@ -100,8 +96,7 @@ void krAnimatedDriver::OnSteerMessage(krVertex* input, int32_t size, int32_t con
     const std::optional<krVertex> steer = DecodeSteer(PayloadBytes(input, size));
     if (!steer) return;
     if (!IsLocal(connection1, connection2) && !FromTrustedPeer(connection1, connection2)) return;
-    if (DriverGame(layer).IsServer())
-        BroadcastP2PPacket(GetEntityId(), krSteerMessage::ClassId, EncodeSteer(*steer));
+    if (game.IsServer()) BroadcastP2PPacket(GetEntityId(), krSteerMessage::ClassId, EncodeSteer(*steer));
     steerInput = *steer;
 }
 
@@ -111,7 +106,7 @@ void krAnimatedDriver::OnExtraJump(uint8_t* payload, int32_t size, int32_t conne
     if (!IsLocal(connection1, connection2) && !FromTrustedPeer(connection1, connection2)) return;
     // Only a flight with a jump left takes one.
     if (!launched || definition.extraLaunchCount <= 0) return;
-    if (DriverGame(layer).IsServer())
+    if (game.IsServer())
     {
         const uint8_t zero[kExtraJumpWireSize] = {};
         BroadcastP2PPacket(GetEntityId(), krExtraJump::ClassId, zero);

@@ -151,7 +151,6 @@ void krAnimatedDriver::ApplySteering(float dt)
 
 void krAnimatedDriver::BroadcastBodyStates()
 {
-    const krRunningGame& game = DriverGame(layer);
     if (!IsNetworkGame(game) || CurrentGameType() != krGameTypeStuntman || !game.IsSteamSession()) return;
     // Only the peer that simulates the ragdoll speaks for it.
     if (!SimulatedHere()) return;

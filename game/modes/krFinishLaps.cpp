@@ -66,14 +66,13 @@ void krFinish::OnCarFinished(size_t index)
         if (driver->GetClassId() == krHumanDriver::ClassId)
         {
             driver->Release(true);
-            if (gameType != krGameTypeOffroad && car->condition.health != 0.0f)
+            // Drivers exist only in a game.
+            if (gameType != krGameTypeOffroad && car->condition.health != 0.0f && context)
             {
-                auto* ai = new krSmartRaceDriver(context);
+                auto ai = std::make_unique<krSmartRaceDriver>(*context);
                 ai->carId = carId;
-                if (ai->Activate(0))
-                    ai->Enable();
-                else
-                    delete ai;
+                if (krSmartRaceDriver* joined = krSmartRaceDriver::Activate(std::move(ai), 0))
+                    joined->Enable();
             }
         }
         else if (gameType == krGameTypeOffroad)

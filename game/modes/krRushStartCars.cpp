@@ -86,18 +86,20 @@ void krRushStart::AddHumanDriver(krNewCar& car, int32_t seat)
 void krRushStart::AddRaceDriver(krNewCar& car)
 {
     const int32_t carId = car.GetEntityId();
-    if (DrivesSmartly(CurrentGameType(context ? context->GetGameOptions() : nullptr)))
+    // Drivers exist only in a game.
+    if (context && DrivesSmartly(CurrentGameType(context->GetGameOptions())))
     {
-        auto driver = std::make_unique<krSmartRaceDriver>(context);
+        auto driver = std::make_unique<krSmartRaceDriver>(*context);
         driver->carId = carId;
-        if (driver->Activate(0)) Keep(*driver.release());
+        if (krDriver* joined = krSmartRaceDriver::Activate(std::move(driver), 0)) Keep(*joined);
     }
-    else
+    else if (context)
     {
-        auto driver = std::make_unique<krNewRaceDriver>(context);
+        auto driver = std::make_unique<krNewRaceDriver>(*context);
         driver->carId = carId;
-        krLevelNets* nets = context ? context->GetLevelNets() : nullptr;
-        if (driver->Activate(nets ? nets->CarNet : nullptr, 0)) Keep(*driver.release());
+        krLevelNets* nets = context->GetLevelNets();
+        if (krDriver* joined = krNewRaceDriver::Activate(std::move(driver), nets ? nets->CarNet : nullptr, 0))
+            Keep(*joined);
     }
     // A player's car that the AI drives is still the player's.
     const bool playerCar = car.inputs.aiHandling == 0;
@@ -109,8 +111,9 @@ void krRushStart::AddRaceDriver(krNewCar& car)
 
 void krRushStart::AddRemoteDriver(krNewCar& car)
 {
-    auto driver = std::make_unique<krRemoteDriver>();
-    if (driver->Activate(0)) Keep(*driver.release());
+    if (context)
+        if (krDriver* joined = krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(), 0, *context))
+            Keep(*joined);
     TellHudAddCar(car.GetEntityId(), false);
     RouteCarInput(car);
     ShowOnMap(car.GetEntityId());

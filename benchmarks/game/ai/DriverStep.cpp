@@ -146,34 +146,27 @@ public:
         for (int32_t i = 0; i < carCount && drivers != Drivers::None && !replay; ++i)
         {
             krDriver* driver = nullptr;
-            bool activated = false;
             if (drivers == Drivers::AI)
             {
-                auto* ai = new krAIDriver;
+                auto ai = std::make_unique<krAIDriver>();
                 ai->carId = ids[size_t(i)];
                 ai->targets = {ids[size_t((i + carCount / 2) % carCount)]};
-                driver = ai;
-                activated = ai->Activate(0);
+                driver = krAIDriver::Activate(std::move(ai), 0, game_.Game());
             }
             else if (drivers == Drivers::Race)
             {
-                auto* race = new krNewRaceDriver;
+                auto race = std::make_unique<krNewRaceDriver>(game_.Game());
                 race->carId = ids[size_t(i)];
-                driver = race;
-                activated = race->Activate(&net, 0);
+                driver = krNewRaceDriver::Activate(std::move(race), &net, 0);
             }
             else
             {
                 cars[size_t(i)]->race.lastCheckpoint.nodes = loops[size_t(i)];
-                auto* smart = new krSmartRaceDriver;
+                auto smart = std::make_unique<krSmartRaceDriver>(game_.Game());
                 smart->carId = ids[size_t(i)];
-                driver = smart;
-                activated = smart->Activate(0);
+                driver = krSmartRaceDriver::Activate(std::move(smart), 0);
             }
-            if (!activated)
-                delete driver;
-            else
-                driver->Enable();
+            if (driver) driver->Enable();
         }
         for (int32_t i = 0; i < kWarmUpSteps; ++i)
             Step();

@@ -49,7 +49,7 @@ void SeatedDrivers(benchmark::State& state)
     std::vector<krAnimatedDriver*> drivers;
     for (int32_t i = 0; i < kDrivers; ++i)
     {
-        drivers.push_back(new krAnimatedDriver(&game, krString(u"Characters\\Player01"), car, 0));
+        drivers.push_back(new krAnimatedDriver(game, krString(u"Characters\\Player01"), car, 0));
         game.scene.AddEntity(drivers.back());
     }
     float steer = 0.0f;

@@ -137,11 +137,11 @@ struct LoopbackClient
 // The client's race driver, held while the server steps.
 krSmartRaceDriver* ClientDriver(ServerRig& server, krNewCar& car)
 {
-    auto driver = std::make_unique<krSmartRaceDriver>(server.running_.get());
-    driver->carId = car.GetEntityId();
-    if (!driver->Activate(0)) return nullptr;
-    driver->Disable();
-    return driver.release();
+    auto made = std::make_unique<krSmartRaceDriver>(*server.running_);
+    made->carId = car.GetEntityId();
+    krSmartRaceDriver* driver = krSmartRaceDriver::Activate(std::move(made), 0);
+    if (driver) driver->Disable();
+    return driver;
 }
 
 // The race has begun once the rush start has let its drivers go.

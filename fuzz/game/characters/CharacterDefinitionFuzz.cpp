@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ResetCurrentJointAxis();
 
     FuzzDriverGame game;
-    krAnimatedDriver driver(&game, krString(u"Characters\\Player01"), nullptr, 0);
+    krAnimatedDriver driver(game, krString(u"Characters\\Player01"), nullptr, 0);
     FUZZ_CHECK(driver.definition.bones.size() <= kMaxRagdollBones);
     FUZZ_CHECK(driver.definition.joints.size() <= kMaxRagdollJoints);
     for (const krRagdollBone& bone : driver.definition.bones)

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     characterfile::WriteCharacter(files);
     SteamSendRecorder sent;
     WireFuzzGame game;
-    krAnimatedDriver seated(&game, krString(u"Characters\\Player01"), nullptr, 0);
-    krAnimatedDriver launched(&game, krString(u"Characters\\Player01"), nullptr, 0);
+    krAnimatedDriver seated(game, krString(u"Characters\\Player01"), nullptr, 0);
+    krAnimatedDriver launched(game, krString(u"Characters\\Player01"), nullptr, 0);
     krMatrix34 start = krMatrix34::Identity;
     launched.HandleMessage(krLaunchMessage::ClassId, &start, kLaunchWireSize, 0, 0);
     FUZZ_CHECK(launched.launched);

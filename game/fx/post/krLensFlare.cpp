@@ -87,8 +87,8 @@ void krLensFlare::OnQueryResult(bool nothingVisible, int32_t slot)
 int32_t krLensFlare::SlotOf(const krCamera* camera) const
 {
     if (!camera || !camera->IsKindOf(krEntityCamera::ClassId)) return -1;
-    const krRunningGame& game = game_ ? *game_ : RunningGame();
-    const int32_t slot = game.FindPlayerByCamera(static_cast<const krEntityCamera*>(camera));
+    if (!game_) return -1;
+    const int32_t slot = game_->FindPlayerByCamera(static_cast<const krEntityCamera*>(camera));
     return slot >= 0 && slot < kSlots ? slot : -1;
 }
 

@@ -41,7 +41,8 @@ public:
         messages.Handle<krRender, &krLensFlare::Render>();
     }
 
-    // game: maps render cameras to player slots; null is the running game.
+    // game: maps render cameras to player slots; null, in no game, no camera
+    // is a player's.
     explicit krLensFlare(krRunningGame* game);
     ~krLensFlare() override;
 

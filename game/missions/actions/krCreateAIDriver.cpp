@@ -99,7 +99,7 @@ void krCreateAIDriver::DriveCar(krNewCar& car, int32_t carId)
     driver->boostControl = boostControl;
     driver->respawnUsed = respawnNearTarget != 0;
     driver->crushTraffic = crushTraffic;
-    if (driver->Activate(0)) (void)driver.release();
+    krAIDriver::Activate(std::move(driver), 0, *context);
 }
 
 void krCreateAIDriver::GetTriggerTarget(krTriggerTargets& request)

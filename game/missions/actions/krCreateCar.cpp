@@ -115,11 +115,13 @@ krNewCar* krCreateCar::BuildCar(const krString& folder, const krCreateCarData& i
 void krCreateCar::SeatCharacters(krNewCar& car, const krCreateCarData& ids)
 {
     krScene* scene = GetOwnerScene();
+    // Characters exist only in a game.
+    if (!context) return;
     for (size_t seat = 0; seat < characterNames.size(); ++seat)
     {
         if (characterNames[seat].IsEmpty() || !HasSeat(car, seat)) continue;
         auto character =
-            std::make_unique<krAnimatedDriver>(context, characterNames[seat], &car, int32_t(seat));
+            std::make_unique<krAnimatedDriver>(*context, characterNames[seat], &car, int32_t(seat));
         krAnimatedDriver* seated = character.get();
         if (!scene->AddEntityWithId(std::move(character), ids.seats[seat])) continue;
         car.SeatOccupant(seat, seated);

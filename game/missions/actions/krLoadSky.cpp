@@ -80,7 +80,7 @@ void krLoadSky::Build()
 {
     sky_ = std::make_unique<krSky>(nullptr, rotation, krString::Format(u"Skies\\%ls", skySet));
     flare_.reset();
-    if (sky_->HasFlare()) flare_ = std::make_unique<krLensFlare>(nullptr);
+    if (sky_->HasFlare()) flare_ = std::make_unique<krLensFlare>(context);
 }
 
 void krLoadSky::PreCache()

@@ -91,7 +91,11 @@ void krGameContext::FreeScenes(std::vector<std::unique_ptr<krNetScene>> scenes)
         // The recorder goes with its scene; a replay being played goes on.
         if (replayRecorder && replayRecorder->GetOwnerScene() == scene.get()) replayRecorder = nullptr;
         if (replayPlayer && replayPlayer->GetOwnerScene() == scene.get())
-            scene->DetachEntity(replayPlayer, false);
+        {
+            heldReplay_ = scene->TakeEntity(replayPlayer, false);
+            // One the scene was already ending goes with it.
+            if (!heldReplay_) replayPlayer = nullptr;
+        }
         scene.reset();
     }
 }
@@ -104,7 +108,10 @@ void krGameContext::PollNetwork(float dt, bool flag)
 
 void krGameContext::ReleaseReplay()
 {
-    if (replayPlayer) replayPlayer->Release(true);
+    if (heldReplay_)
+        heldReplay_.reset();
+    else if (replayPlayer)
+        replayPlayer->Release(true);
     if (replayRecorder) replayRecorder->Release(true);
     replayPlayer = nullptr;
     replayRecorder = nullptr;
@@ -145,6 +152,12 @@ void krGameContext::LeaveNetworkGame()
     udpClient.reset();
     serverScene = nullptr;
     clientScene = nullptr;
+}
+
+void krGameContext::SetReplayPlayer(std::unique_ptr<krReplay> player)
+{
+    heldReplay_ = std::move(player);
+    replayPlayer = heldReplay_.get();
 }
 
 void krGameContext::ForgetReplayRecorder(const krReplayRecorder* recorder)

@@ -86,7 +86,7 @@ public:
     void ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds, bool fireLocally = false);
     // The running game as this context answers it: what the mission nodes it
     // reads ask for their session, players and world.
-    krRunningGame& MissionContext();
+    krRunningGame& MissionContext() override;
     // The loading screen of the level being loaded, and none once it is gone.
     bool IsLoadScreen(const krLoadScreen* screen) const;
     // Deletes the screen (the engine has dropped it); any other is left alone.
@@ -123,7 +123,7 @@ public:
     void SetReplayedCounts(int32_t laps, int32_t reserved) override;
     void LeaveNetworkGame() override;
     krReplay* GetReplayPlayer() const override { return replayPlayer; }
-    void SetReplayPlayer(krReplay* player) override { replayPlayer = player; }
+    void SetReplayPlayer(std::unique_ptr<krReplay> player) override;
     void ForgetReplayRecorder(const krReplayRecorder* recorder) override;
 
     // A requested deferred load: the mission, its restart flag, and the
@@ -149,7 +149,8 @@ public:
     krNetClientScene* clientScene = nullptr;
     float loadProgress = 0.0f;
     // The replay being played and the recorder of the running level; both live
-    // in the session scene.
+    // in the session scene, which owns them. A replay being played outlives its
+    // scene: between scenes the context holds it.
     krReplay* replayPlayer = nullptr;
     krReplayRecorder* replayRecorder = nullptr;
     // Set by a visual script's camera node while it runs; the player cameras
@@ -180,6 +181,8 @@ private:
     // The session scenes, owned; the session scene is one of them.
     std::vector<std::unique_ptr<krNetScene>> scenes_;
     krNetScene* sessionScene_ = nullptr;
+    // The replay being played while it is in no scene.
+    std::unique_ptr<krReplay> heldReplay_;
     std::unique_ptr<krFastTableFS> levelArchive_;
     std::unique_ptr<krLoadScreen> loadScreen_;
     // A screen whose load another load replaced from inside its own update; it

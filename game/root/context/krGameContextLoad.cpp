@@ -1,8 +1,8 @@
 #include "engine/core/base/krAssert.h"
-#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krLevelSettings.h"
@@ -187,10 +187,13 @@ void krGameContext::PrepareReplay(const krString& missionPath)
     const bool wanted = !replayPlayer && krContextLoad::IntVariable(u"RecordReplay", 1) != 0;
     if (wanted && !replayRecorder)
     {
-        replayRecorder = new krReplayRecorder(ReplayFileName(os::GetLocalTime()), missionPath, this);
-        GetScene()->AddEntity(replayRecorder);
+        auto recorder =
+            std::make_unique<krReplayRecorder>(ReplayFileName(os::GetLocalTime()), missionPath, this);
+        krReplayRecorder* made = recorder.get();
+        if (GetScene()->AddEntity(std::move(recorder)) != 0) replayRecorder = made;
     }
-    if (replayPlayer && !replayPlayer->GetOwnerScene()) GetScene()->AddEntity(replayPlayer);
+    // Refused, the player stays held.
+    if (heldReplay_) GetScene()->AddEntity(std::move(heldReplay_));
 }
 
 void krGameContext::ProcessPendingLoad(float)

@@ -11,8 +11,8 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
-#include "game/base/krRunningGame.h"
 #include "game/base/krPlayMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
@@ -22,6 +22,7 @@
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
+#include "game/root/layer/krLayerSession.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
@@ -216,9 +217,9 @@ int SpawnDriver(lua_State* state)
 {
     krGameLayer* layer = CommandLayer(state);
     krEntityCamera* camera = Camera(state);
-    if (!layer || !layer->Scene || !camera) return 0;
-    auto driver = std::make_unique<krAnimatedDriver>(&RunningGame(), krString(u"Characters\\Player01"),
-                                                     AsNewCar(layer->FirstCar()), 0);
+    if (!layer || !layer->Scene || !layer->Context || !camera) return 0;
+    auto driver = std::make_unique<krAnimatedDriver>(
+        layer->Context->MissionContext(), krString(u"Characters\\Player01"), AsNewCar(layer->FirstCar()), 0);
     krAnimatedDriver& added = *driver;
     if (layer->Scene->AddEntity(std::move(driver)) == 0) return 0;
     added.OnPostUpdate(krStepData{kSpawnStep, kSpawnStepsPerSecond, 1});

@@ -5,6 +5,7 @@
 class krEngine;
 class krMessageReceiver;
 class krNetScene;
+class krRunningGame;
 
 class krLayerSession
 {
@@ -28,6 +29,8 @@ public:
     virtual void ProcessPendingLoad(float dt) = 0;
     // A new world was built: the decal renderer of the old one went with it.
     virtual void ForgetDecalRenderer() = 0;
+    // The game the layer's missions and the characters its commands make run in.
+    virtual krRunningGame& MissionContext() = 0;
 
 protected:
     ~krLayerSession() = default;

@@ -123,8 +123,9 @@ krReplay* krReplayRecorder::Finish()
     Close();
     Release(true);
     context->LeaveNetworkGame();
-    auto* player = new krReplay(fileName, context);
-    context->SetReplayPlayer(player);
-    player->Restart();
-    return player;
+    auto made = std::make_unique<krReplay>(fileName, context);
+    krReplay& player = *made;
+    context->SetReplayPlayer(std::move(made));
+    player.Restart();
+    return &player;
 }

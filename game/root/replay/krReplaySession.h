@@ -4,6 +4,7 @@
 // restores, the reload of its missions and the network game that playback
 // leaves. Main thread only.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class krEngine;
@@ -28,7 +29,8 @@ public:
     // Playback runs without a network game: the connections and their scenes go.
     virtual void LeaveNetworkGame() = 0;
     virtual krReplay* GetReplayPlayer() const = 0;
-    virtual void SetReplayPlayer(krReplay* player) = 0;
+    // The session takes the player to play (in place of any it held).
+    virtual void SetReplayPlayer(std::unique_ptr<krReplay> player) = 0;
     // The recorder has closed its file; when it is the session's, it is no more.
     virtual void ForgetReplayRecorder(const krReplayRecorder* recorder) = 0;
 

@@ -27,9 +27,10 @@ void Steps(krAIDriver& driver, int count)
 krAIDriver* ActiveDriver(AIRig& rig, int32_t id = 0)
 {
     if (!rig.net) rig.LoadNet(GridRecords(4, 4, 100.0f));
-    auto* driver = new krAIDriver;
-    driver->carId = rig.car->GetEntityId();
-    EXPECT_TRUE(driver->Activate(id));
+    auto made = std::make_unique<krAIDriver>();
+    made->carId = rig.car->GetEntityId();
+    krAIDriver* driver = krAIDriver::Activate(std::move(made), id, rig.game);
+    EXPECT_NE(driver, nullptr);
     return driver;
 }
 

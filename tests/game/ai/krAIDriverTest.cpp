@@ -20,17 +20,11 @@ protected:
         for (int32_t i = 0; i < 20; ++i)
             records.push_back(NetRecord({0, 0, -200.0f * float(i)}, {i + 1 < 20 ? i + 1 : i - 1}));
         rig.LoadNet(records);
-        driver = new krAIDriver;
-        driver->carId = rig.car->GetEntityId();
-    }
-    ~AIDriverTest() override
-    {
-        // Unless activated the driver is the test's.
-        if (!activated_) delete driver;
+        made_->carId = rig.car->GetEntityId();
     }
     bool Activate()
     {
-        activated_ = driver->Activate(0);
+        activated_ = krAIDriver::Activate(std::move(made_), 0, rig.game) != nullptr;
         return activated_;
     }
 
@@ -49,10 +43,14 @@ protected:
     }
 
     AIRig rig;
-    krAIDriver* driver;
 
 private:
+    // Unless activated the driver is the test's.
+    std::unique_ptr<krAIDriver> made_ = std::make_unique<krAIDriver>();
     bool activated_ = false;
+
+protected:
+    krAIDriver* driver = made_.get();
 };
 
 TEST_F(AIDriverTest, ActivationJoinsTheSceneWithSteeringThatSeeksAndAvoids)

@@ -81,27 +81,26 @@ TEST(krRemoteDriver, JoinsTheGameUnderTheIdGivenOrTheNextOne)
 {
     AIRig rig;
     rig.scene->SetNextEntityId(40);
-    auto* next = new krRemoteDriver;
-    ASSERT_TRUE(next->Activate(0));
+    krRemoteDriver* next = krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(), 0, rig.game);
+    ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetEntityId(), 40);
-    auto* fixed = new krRemoteDriver;
-    ASSERT_TRUE(fixed->Activate(57));
+    krRemoteDriver* fixed = krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(), 57, rig.game);
+    ASSERT_NE(fixed, nullptr);
     EXPECT_EQ(fixed->GetEntityId(), 57);
     EXPECT_EQ(rig.scene->GetEntity(57), fixed);
-    auto* refused = new krRemoteDriver;
-    EXPECT_FALSE(refused->Activate(57)) << "taken";
-    delete refused;
-    krRemoteDriver outside;
-    SetRunningGame(nullptr);
-    EXPECT_FALSE(outside.Activate(0)) << "no game";
-    SetRunningGame(&rig.game);
+    auto refused = std::make_unique<krRemoteDriver>();
+    EXPECT_EQ(krRemoteDriver::Activate(std::move(refused), 57, rig.game), nullptr) << "taken";
+    EXPECT_NE(refused, nullptr) << "a refused driver stays its creator's";
+    auto outside = std::make_unique<krRemoteDriver>();
+    EXPECT_EQ(krRemoteDriver::Activate(std::move(outside), 0, krNoRunningGame()), nullptr) << "no game";
+    EXPECT_NE(outside, nullptr);
 }
 
 TEST(krRemoteDriver, HandlesTheGameResetOnly)
 {
     AIRig rig;
-    auto* driver = new krRemoteDriver;
-    ASSERT_TRUE(driver->Activate(0));
+    krRemoteDriver* driver = krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(), 0, rig.game);
+    ASSERT_NE(driver, nullptr);
     EXPECT_TRUE(driver->IsKindOf(krRemoteDriver::ClassId));
     EXPECT_TRUE(driver->IsKindOf(krDriver::ClassId));
     EXPECT_FALSE(driver->IsKindOf(krNewCar::ClassId));
@@ -121,12 +120,13 @@ TEST(krDriver, OneGameResetRemovesTheDriversOfEveryClassAndEachKnowsItsKind)
     std::vector<std::pair<krDriver*, int32_t>> drivers;
     drivers.push_back({rig.AddDriver<krDriver>(), krDriver::ClassId});
     drivers.push_back({rig.AddDriver<krHumanDriver>(0, 0), krHumanDriver::ClassId});
-    auto* remote = new krRemoteDriver;
-    ASSERT_TRUE(remote->Activate(0));
+    krRemoteDriver* remote = krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(), 0, rig.game);
+    ASSERT_NE(remote, nullptr);
     drivers.push_back({remote, krRemoteDriver::ClassId});
-    auto* ai = new krAIDriver;
-    ai->carId = rig.car->GetEntityId();
-    ASSERT_TRUE(ai->Activate(0));
+    auto made = std::make_unique<krAIDriver>();
+    made->carId = rig.car->GetEntityId();
+    krAIDriver* ai = krAIDriver::Activate(std::move(made), 0, rig.game);
+    ASSERT_NE(ai, nullptr);
     drivers.push_back({ai, krAIDriver::ClassId});
     const int32_t classes[] = {krDriver::ClassId, krHumanDriver::ClassId, krRemoteDriver::ClassId,
                                krAIDriver::ClassId};

@@ -2,10 +2,10 @@
 
 #include "engine/core/math/krRandom.h"
 #include "game/base/krGameOptions.h"
-#include "tests/support/krTestOccupant.h"
 #include "game/world/nets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
+#include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +46,11 @@ protected:
     {
         SeedRandom(5);
         net = &rig.LoadNet(LineRecords(NorthRoad()));
-        driver = new krNewRaceDriver;
         driver->carId = rig.car->GetEntityId();
-    }
-    ~RaceDriverTest() override
-    {
-        if (!activated_) delete driver;
     }
     bool Activate()
     {
-        activated_ = driver->Activate(net, 0);
+        activated_ = krNewRaceDriver::Activate(std::move(made_), net, 0) != nullptr;
         return activated_;
     }
     // Activated without targets, then following these nodes of the net.
@@ -97,10 +92,14 @@ protected:
     AIRig rig;
     StubGoalLookup lookup;
     krCarNet* net;
-    krNewRaceDriver* driver;
 
 private:
+    // Unless activated the driver is the test's.
+    std::unique_ptr<krNewRaceDriver> made_ = std::make_unique<krNewRaceDriver>(rig.game);
     bool activated_ = false;
+
+protected:
+    krNewRaceDriver* driver = made_.get();
 };
 
 TEST_F(RaceDriverTest, ActivationTakesTheCarsTargetsAndPlansToTheOneMostNearlyAhead)
@@ -130,10 +129,11 @@ TEST_F(RaceDriverTest, WithoutTargetsItRoamsAndInTheStuntTypeItNeitherPlansNorRo
     EXPECT_TRUE(driver->freeRoam);
     EXPECT_TRUE(driver->path.empty());
 
-    auto* stunt = new krNewRaceDriver;
-    stunt->carId = rig.car->GetEntityId();
+    auto made = std::make_unique<krNewRaceDriver>(rig.game);
+    made->carId = rig.car->GetEntityId();
     SetGameType(krGameTypeStuntman);
-    ASSERT_TRUE(stunt->Activate(net, 0));
+    krNewRaceDriver* stunt = krNewRaceDriver::Activate(std::move(made), net, 0);
+    ASSERT_NE(stunt, nullptr);
     EXPECT_FALSE(stunt->freeRoam);
     EXPECT_EQ(rig.car->crew.driverId, stunt->GetEntityId());
 }

@@ -43,14 +43,16 @@ struct HostileRace
     }
     void Activate()
     {
-        race = new krNewRaceDriver;
-        race->carId = rig.car->GetEntityId();
-        ASSERT_TRUE(race->Activate(net, 0));
+        auto madeRace = std::make_unique<krNewRaceDriver>(rig.game);
+        madeRace->carId = rig.car->GetEntityId();
+        race = krNewRaceDriver::Activate(std::move(madeRace), net, 0);
+        ASSERT_NE(race, nullptr);
         race->Enable();
         raceId = race->GetEntityId();
-        smart = new krSmartRaceDriver;
-        smart->carId = rig.car->GetEntityId();
-        ASSERT_TRUE(smart->Activate(0));
+        auto madeSmart = std::make_unique<krSmartRaceDriver>(rig.game);
+        madeSmart->carId = rig.car->GetEntityId();
+        smart = krSmartRaceDriver::Activate(std::move(madeSmart), 0);
+        ASSERT_NE(smart, nullptr);
         smart->Enable();
         smartId = smart->GetEntityId();
     }
@@ -181,9 +183,10 @@ TEST(RaceDriversHostile, APathWhereNoNodeLeadsOnLeavesTheCarsInputAlone)
     {
         HostileRace h;
         h.rig.car->race.lastCheckpoint.nodes = path;
-        h.smart = new krSmartRaceDriver;
-        h.smart->carId = h.rig.car->GetEntityId();
-        ASSERT_TRUE(h.smart->Activate(0));
+        auto made = std::make_unique<krSmartRaceDriver>(h.rig.game);
+        made->carId = h.rig.car->GetEntityId();
+        h.smart = krSmartRaceDriver::Activate(std::move(made), 0);
+        ASSERT_NE(h.smart, nullptr);
         h.smartId = h.smart->GetEntityId();
         h.rig.car->inputs.controls.Throttle = 0.25f;
         h.rig.car->inputs.inputReceived = 0;

@@ -78,30 +78,22 @@ std::shared_ptr<krCarPath> RingPath(const krCarNet& net)
     return path;
 }
 
-krSmartRaceDriver* SmartDriverFor(krNewCar& car, std::shared_ptr<krCarPath> path)
+krSmartRaceDriver* SmartDriverFor(LevelGame& game, krNewCar& car, std::shared_ptr<krCarPath> path)
 {
     car.race.lastCheckpoint.nodes = std::move(path);
-    auto* driver = new krSmartRaceDriver;
-    driver->carId = car.GetEntityId();
-    if (!driver->Activate(0))
-    {
-        delete driver;
-        return nullptr;
-    }
-    driver->Enable();
+    auto made = std::make_unique<krSmartRaceDriver>(game.Game());
+    made->carId = car.GetEntityId();
+    krSmartRaceDriver* driver = krSmartRaceDriver::Activate(std::move(made), 0);
+    if (driver) driver->Enable();
     return driver;
 }
 
-krNewRaceDriver* RaceDriverFor(krNewCar& car, krCarNet& net)
+krNewRaceDriver* RaceDriverFor(LevelGame& game, krNewCar& car, krCarNet& net)
 {
-    auto* driver = new krNewRaceDriver;
-    driver->carId = car.GetEntityId();
-    if (!driver->Activate(&net, 0))
-    {
-        delete driver;
-        return nullptr;
-    }
-    driver->Enable();
+    auto made = std::make_unique<krNewRaceDriver>(game.Game());
+    made->carId = car.GetEntityId();
+    krNewRaceDriver* driver = krNewRaceDriver::Activate(std::move(made), &net, 0);
+    if (driver) driver->Enable();
     return driver;
 }
 
@@ -113,7 +105,7 @@ TEST(RaceLaps, SmartDriversFollowTheRingsRacingPathTwiceRoundWithoutARespawn)
     for (const int32_t node : {0, 5, 10})
     {
         krNewCar* car = AddRingCar(track, node);
-        ASSERT_NE(SmartDriverFor(*car, RingPath(track.Net())), nullptr);
+        ASSERT_NE(SmartDriverFor(track, *car, RingPath(track.Net())), nullptr);
         progress.emplace_back(*car);
     }
     const auto done = [&]
@@ -148,7 +140,7 @@ TEST(RaceLaps, RaceDriversRoamTheRingNetForAMinute)
     for (const int32_t node : {0, 5, 10})
     {
         krNewCar* car = AddRingCar(track, node);
-        drivers.push_back(RaceDriverFor(*car, track.Net()));
+        drivers.push_back(RaceDriverFor(track, *car, track.Net()));
         ASSERT_NE(drivers.back(), nullptr);
         progress.emplace_back(*car);
     }
@@ -180,9 +172,9 @@ std::vector<krCarControls> RecordRace(uint32_t seed, int32_t steps)
     {
         krNewCar* car = AddRingCar(track, 2 * i);
         if (i % 2 == 0)
-            SmartDriverFor(*car, RingPath(track.Net()));
+            SmartDriverFor(track, *car, RingPath(track.Net()));
         else
-            RaceDriverFor(*car, track.Net());
+            RaceDriverFor(track, *car, track.Net());
         cars.push_back(car);
     }
     std::vector<krCarControls> records;

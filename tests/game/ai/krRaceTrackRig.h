@@ -186,6 +186,7 @@ public:
     krNetScene* GetScene() { return context_.GetScene(); }
     krCarNet& Net() const { return *context_.gameLayer->LevelNets->CarNet; }
     krGameOptions& Options() { return context_.gameOptions; }
+    krRunningGame& Game() { return *game_; }
 
 private:
     CarRig cars_;

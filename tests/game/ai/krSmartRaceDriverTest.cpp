@@ -36,18 +36,13 @@ protected:
     SmartDriverTest()
     {
         SeedRandom(3);
-        driver = new krSmartRaceDriver;
         driver->carId = rig.car->GetEntityId();
         // North (-z) in steps of 1000 from the car.
         UsePath(PathThrough({{0, 0, 0, 0}, {0, 0, -1000, 0}, {0, 0, -2000, 0}, {0, 0, -3000, 0}}));
     }
-    ~SmartDriverTest() override
-    {
-        if (!activated_) delete driver;
-    }
     bool Activate()
     {
-        activated_ = driver->Activate(0);
+        activated_ = krSmartRaceDriver::Activate(std::move(made_), 0) != nullptr;
         if (activated_) driver->Enable();
         return activated_;
     }
@@ -76,11 +71,15 @@ protected:
     }
 
     AIRig rig;
-    krSmartRaceDriver* driver;
 
 private:
+    // Unless activated the driver is the test's.
+    std::unique_ptr<krSmartRaceDriver> made_ = std::make_unique<krSmartRaceDriver>(rig.game);
     bool activated_ = false;
     std::shared_ptr<krCarPath> path_;
+
+protected:
+    krSmartRaceDriver* driver = made_.get();
 };
 
 TEST_F(SmartDriverTest, ActivationSeatsItWithSteeringThatSeeksAndAvoids)

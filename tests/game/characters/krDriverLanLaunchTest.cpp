@@ -153,7 +153,7 @@ TEST_F(AnimatedDriver, AClientsLaunchReachesTheHostAndTheOtherClientThroughTheLo
         peer.car->chassisBody.Create(&peer.game.owner.world);
         peer.car->crew.occupantSteamIds[0] = owner;
         peer.car->MarkLocalPlayerCar(i == 1);
-        peer.driver = new krAnimatedDriver(&peer.game, krString(u"Characters\\Player01"), peer.car, 0);
+        peer.driver = new krAnimatedDriver(peer.game, krString(u"Characters\\Player01"), peer.car, 0);
         peer.game.scene.AddEntity(peer.driver);
     }
     const int32_t target = race.peers[1]->driver->GetEntityId();

@@ -89,7 +89,7 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheHost)
         peer.car->chassisBody.Create(&peer.game->owner.world);
         peer.car->crew.occupantSteamIds[0] = kRelayOwner;
         peer.car->MarkLocalPlayerCar(peer.id == kRelayOwner);
-        peer.driver = new krAnimatedDriver(peer.game.get(), krString(u"Characters\\Player01"), peer.car, 0);
+        peer.driver = new krAnimatedDriver(*peer.game, krString(u"Characters\\Player01"), peer.car, 0);
         peer.game->scene.AddEntity(peer.driver);
         relay.peers.push_back(&peer);
     }

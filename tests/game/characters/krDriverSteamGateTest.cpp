@@ -97,7 +97,7 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheDeliveryGate)
         peer.car->chassisBody.Create(&peer.game.owner.world);
         peer.car->crew.occupantSteamIds[0] = kGateOwner;
         peer.car->MarkLocalPlayerCar(i == 1);
-        peer.driver = new krAnimatedDriver(&peer.game, krString(u"Characters\\Player01"), peer.car, 0);
+        peer.driver = new krAnimatedDriver(peer.game, krString(u"Characters\\Player01"), peer.car, 0);
         peer.game.scene.AddEntity(peer.driver);
     }
     DriverGatePeer& host = peers[0];

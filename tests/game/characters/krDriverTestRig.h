@@ -103,7 +103,7 @@ protected:
 
     krAnimatedDriver& Driver(int32_t seat = 0)
     {
-        auto* driver = new krAnimatedDriver(&game, krString(u"Characters\\Player01"), car, seat);
+        auto* driver = new krAnimatedDriver(game, krString(u"Characters\\Player01"), car, seat);
         game.scene.AddEntity(driver);
         return *driver;
     }

@@ -231,6 +231,24 @@ TEST(krFinish, AHumanCarWreckedWhileItsLapCountsGetsNoRaceDriver)
     EXPECT_TRUE(raceDrivers.empty());
 }
 
+TEST(krFinish, WithoutAGameAFinishedHumanCarsDriverGoesAndNoRaceDriverIsMade)
+{
+    FinishRig rig;
+    rig.host.RunUtf8(0, "finishLap = 1");
+    krVariables.Set(krString(u"ForcedGameType"), krString(u"1"), true);
+    TestRaceCar* car = rig.Car();
+    const int32_t driverId = rig.Entity<krHumanDriver>()->GetEntityId();
+    car->SetDriver(driverId);
+    rig.sources->ids = {car->GetEntityId()};
+    rig.finish->Start();
+    rig.finish->context = nullptr;
+    rig.Lap(*car);
+    EXPECT_EQ(rig.scene.GetEntity(driverId), nullptr);
+    std::vector<krMessageReceiver*> raceDrivers;
+    rig.scene.FindAllEntitiesOfClass(raceDrivers, krSmartRaceDriver::ClassId);
+    EXPECT_TRUE(raceDrivers.empty());
+}
+
 TEST(krFinish, ItsPoseIsTheFirstLapLinksAndALoopBackToItselfEnds)
 {
     FinishRig rig;

@@ -66,7 +66,7 @@ struct FlarePixelsRig
         sky.flareDirection = kFlarePixelsSun;
         // A virtual screen of 104 x 57 units: 1 x 2 pixels each.
         krVariables.Set(krString(u"LensflareScale"), krString(u"8"));
-        flare = std::make_unique<krLensFlare>(nullptr);
+        flare = std::make_unique<krLensFlare>(&game);
     }
     ~FlarePixelsRig()
     {

@@ -93,7 +93,7 @@ struct FlareRig
             SeeAll(*camera, true);
             game.cameras.push_back(camera);
         }
-        flare = std::make_unique<krLensFlare>(nullptr);
+        flare = std::make_unique<krLensFlare>(&game);
     }
     ~FlareRig()
     {

@@ -89,6 +89,27 @@ TEST(krReplay, TheWorkedFileReadsBackAsWritten)
     EXPECT_EQ(contents->endTime, 12.25f);
 }
 
+TEST(krReplay, APlayerOutlivesTheSessionScenesItPlaysIn)
+{
+    ContextRig rig;
+    rig.Set(u"RecordReplay", u"0");
+    rig.AddMission(kRaceMission);
+    auto made = std::make_unique<krReplay>(krString(u"Replays\\gone.krReplay"), &rig.context);
+    krReplay* player = made.get();
+    rig.context.SetReplayPlayer(std::move(made));
+    EXPECT_TRUE(rig.context.IsPlayingReplay());
+    EXPECT_EQ(player->GetOwnerScene(), nullptr) << "held until a level starts";
+    rig.context.StartLevel(krString(kRaceMission), true, true, true);
+    EXPECT_EQ(player->GetOwnerScene(), rig.Scene());
+    // New session scenes free the old one; the player is taken back out of it.
+    rig.context.gameLayer.reset();
+    rig.context.CreateNetSessions();
+    EXPECT_EQ(rig.context.GetReplayPlayer(), player);
+    EXPECT_EQ(player->GetOwnerScene(), nullptr);
+    EXPECT_TRUE(rig.context.IsReplayEntity(player));
+    // The context's end deletes the one it holds.
+}
+
 TEST(krReplay, ARestartWithoutScriptsLeavesTheLevelRunning)
 {
     ContextRig rig;
@@ -98,9 +119,10 @@ TEST(krReplay, ARestartWithoutScriptsLeavesTheLevelRunning)
     krGameLayer* layer = rig.Layer();
     ReplayLevelWatch watch(rig.context, [] { return 0.0f; });
     // As after a recording that no file system took.
-    auto* player = new krReplay(krString(u"Replays\\gone.krReplay"), &rig.context);
+    auto made = std::make_unique<krReplay>(krString(u"Replays\\gone.krReplay"), &rig.context);
+    krReplay* player = made.get();
     rig.context.replayPlayer = player;
-    rig.Scene()->AddEntity(player);
+    rig.Scene()->AddEntity(std::move(made));
     player->Restart();
     EXPECT_EQ(rig.console.Count(u"no mission scripts to restart from"), 1);
     EXPECT_EQ(watch.restarts, 0);

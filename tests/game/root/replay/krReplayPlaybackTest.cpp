@@ -124,9 +124,10 @@ struct PlayerRig : ContextRig
     {
         layout.scripts = {kRaceMission};
         files.Put(kFile, ReplayText(replay::WriteReplay(layout)));
-        auto* player = new krReplay(krString(kFile), &context);
+        auto made = std::make_unique<krReplay>(krString(kFile), &context);
+        krReplay* player = made.get();
         context.replayPlayer = player;
-        Scene()->AddEntity(player);
+        Scene()->AddEntity(std::move(made));
         return player;
     }
     int32_t FireCount(size_t trigger) { return KeyFirings(Scene(), *KeyTriggers(Scene()).at(trigger)); }
