@@ -22,6 +22,11 @@ krNoRunningGame s_noGame;
 krRunningGame* s_game = nullptr;
 } // namespace
 
+krRunningGame& NoRunningGame()
+{
+    return s_noGame;
+}
+
 krRunningGame& RunningGame()
 {
     return s_game ? *s_game : s_noGame;

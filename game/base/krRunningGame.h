@@ -37,6 +37,10 @@ public:
     bool IsServer() const override { return false; }
 };
 
+// One game that answers as no game does: for what is made without a game
+// (tools, tests) and for holders whose game has gone.
+krRunningGame& NoRunningGame();
+
 // The running game as set, else one that answers as no game does.
 krRunningGame& RunningGame();
 // Returns the one it replaces (null when none was set).
