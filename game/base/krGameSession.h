@@ -8,6 +8,7 @@
 
 class krFiringRecorder;
 class krNetConnectionManager;
+class krReplay;
 struct krPlayerSetup;
 
 class krGameSession
@@ -43,6 +44,8 @@ public:
     virtual krNetConnectionManager* GetNetServer() const { return nullptr; }
     // A replay is being played back.
     virtual bool IsPlayingReplay() const { return false; }
+    // The replay being played back; null when none is.
+    virtual krReplay* GetReplayPlayer() const { return nullptr; }
     // The recorder of the replay being recorded; null when none is.
     virtual krFiringRecorder* GetReplayRecorder() const { return nullptr; }
     // How deep client scripts run: raised by the scripts' PushClientScript and

@@ -54,6 +54,11 @@ bool RunsTheGame(const krRunningGame* context)
 }
 } // namespace krTriggerFiring
 
+krRunningGame& krTriggerCommon::Game() const
+{
+    return context ? *context : NoRunningGame();
+}
+
 void SendToTriggerList(krScene* scene, const std::vector<int32_t>& ids, int32_t messageId, void* payload,
                        int32_t size, int32_t nodeId)
 {

@@ -39,6 +39,9 @@ struct krTriggerCommon
     // Left, top, right and bottom of the node's box in the editor.
     int32_t editorRect[4] = {};
 
+    // The game of context; without one, a game that answers as no game does.
+    krRunningGame& Game() const;
+
     // Sends krTriggerMessage with the instigator to each entity of ids that
     // exists, delay nodes after all others, in list order within each pass.
     // Only on the peer that runs the game, unless forced or a client script

@@ -4,7 +4,8 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krNodeTargets.h"
@@ -48,9 +49,9 @@ void krFinish::RegisterFinishStart(krLuaHost& host)
 
 krFinish::~krFinish() = default;
 
-int krFinish::FinishStartScript(lua_State*)
+int krFinish::FinishStartScript(lua_State* state)
 {
-    krScene* scene = GameWorld().GetScene();
+    krScene* scene = ScriptGame(state).GetScene();
     if (krMessageReceiver* finish = scene ? scene->FindEntityOfClass(krFinish::ClassId) : nullptr)
         static_cast<krFinish*>(finish)->Start();
     return 0;

@@ -51,9 +51,9 @@ class krFinish : public krTrigger
     KR_CLASS(krFinish, krTrigger)
 public:
     static void DeclareMessages(krMessageDeclarer<krFinish>& messages);
-    // "FinishStart": the game's first finish line starts; nothing without a
-    // game or a finish line. Registered at start-up too, so that a script
-    // may call it before any finish line is built.
+    // "FinishStart": the first finish line of the host's game starts; nothing
+    // without a game or a finish line. Registered at start-up too, so that a
+    // script may call it before any finish line is built.
     static int FinishStartScript(lua_State* state);
     static void RegisterFinishStart(krLuaHost& host);
 

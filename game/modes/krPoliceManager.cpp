@@ -6,7 +6,8 @@
 #include "engine/menu/krMenuFunc.h"
 #include "game/ai/krFastLength.h"
 #include "game/ai/krHumanDriver.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krScriptBinding.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -46,9 +47,18 @@ void Remove(std::vector<krPoliceUnit>& units, size_t index)
     units[index] = {};
 }
 
+// The registry key of the manager the host's commands act on is this address.
+constexpr char kBoundManagerKey = 0;
+
+krPoliceManager* BoundManager(lua_State* state)
+{
+    return static_cast<krPoliceManager*>(ScriptPointer(state, &kBoundManagerKey));
+}
+
 int PoliceAttentionIncrease(lua_State* state)
 {
-    IncreasePoliceAttention(CheckScriptFloat(state, 1));
+    const float amount = CheckScriptFloat(state, 1);
+    if (krPoliceManager* manager = BoundManager(state)) manager->IncreaseAttention(amount);
     return 0;
 }
 
@@ -56,13 +66,14 @@ int PoliceNearby(lua_State* state)
 {
     const int32_t unit = CheckScriptInt(state, 1);
     const bool nearby = CheckScriptFloat(state, 2) != 0.0f;
-    SetPoliceNearby(unit, nearby);
+    if (krPoliceManager* manager = BoundManager(state)) manager->SetNearby(unit, nearby);
     return 0;
 }
 
 int PoliceReset(lua_State* state)
 {
-    ResetPolice(CheckScriptInt(state, 1));
+    const int32_t unit = CheckScriptInt(state, 1);
+    if (krPoliceManager* manager = BoundManager(state)) manager->Reset(unit);
     return 0;
 }
 
@@ -73,9 +84,9 @@ constexpr krScriptCommand kPoliceCommands[] = {
 };
 
 // The speed of the human player's car of slot 0; nothing without one.
-bool PlayerSpeed(float& speed)
+bool PlayerSpeed(const krGamePlayers& game, float& speed)
 {
-    krMessageReceiver* driver = GamePlayers().GetPlayerDriver(0);
+    krMessageReceiver* driver = game.GetPlayerDriver(0);
     if (!driver || driver->GetClassId() != krHumanDriver::ClassId) return false;
     const krNewCar* car = static_cast<krHumanDriver*>(driver)->GetNewCar();
     if (!car) return false;
@@ -83,12 +94,6 @@ bool PlayerSpeed(float& speed)
     return true;
 }
 } // namespace
-
-krPoliceState& PoliceState()
-{
-    static krPoliceState state;
-    return state;
-}
 
 void krPoliceManager::DeclareMessages(krMessageDeclarer<krPoliceManager>& messages)
 {
@@ -98,9 +103,9 @@ void krPoliceManager::DeclareMessages(krMessageDeclarer<krPoliceManager>& messag
 
 void krPoliceManager::Update(float dt)
 {
-    krPoliceState& police = PoliceState();
+    krPoliceState& police = state;
     if (police.attention > 0.0f) police.attention -= attentionDecay;
-    if (float speed = 0.0f; PlayerSpeed(speed)) speedFactor = std::max(0.0f, 1.0f - speed / 1000.0f * 2.0f);
+    if (float speed = 0.0f; PlayerSpeed(Game(), speed)) speedFactor = std::max(0.0f, 1.0f - speed / 1000.0f * 2.0f);
     const bool near = std::any_of(police.units.begin(), police.units.end(),
                                   [](const krPoliceUnit& unit) { return unit.nearby != 0; });
     if (near)
@@ -121,7 +126,7 @@ void krPoliceManager::Update(float dt)
 
 void krPoliceManager::GetValue(krMenuValueData& value)
 {
-    const krPoliceState& police = PoliceState();
+    const krPoliceState& police = state;
     const krProperty& mode = value.properties.Get(u"Mode");
     value.value = mode.IsPresent() && mode.GetInt(0) == 1 ? police.failTimer / police.failTimerMax
                                                           : police.attention / police.attentionMax;
@@ -132,30 +137,36 @@ void krPoliceManager::OnMenuUpdate(krGameMenuUpdateData* update)
     Update(update->dt);
 }
 
+void krPoliceManager::Load(krRunningGame& game)
+{
+    game_ = &game;
+    attentionDecay = kAttentionDecay;
+    speedFactor = kSpeedFactor;
+    timerCoolDown = kTimerCoolDown;
+    state.units.resize(state.units.size() + kUnitsPerLoad);
+    state.attention = 0.0f;
+    state.attentionMax = 10.0f;
+    state.failTimer = 0.0f;
+    state.failTimerMax = 10.0f;
+}
+
 krPoliceManager& LoadPoliceManager(krLuaHost& host)
 {
     // One object serves every load: menu items may still hold the one an
     // earlier load registered, and a new object per load would pile up.
     static const std::unique_ptr<krPoliceManager> kept = std::make_unique<krPoliceManager>();
     krPoliceManager& manager = *kept;
-    manager.attentionDecay = krPoliceManager::kAttentionDecay;
-    manager.speedFactor = krPoliceManager::kSpeedFactor;
-    manager.timerCoolDown = krPoliceManager::kTimerCoolDown;
-    krPoliceState& police = PoliceState();
-    police.units.resize(police.units.size() + kUnitsPerLoad);
-    police.attention = 0.0f;
-    police.attentionMax = 10.0f;
-    police.failTimer = 0.0f;
-    police.failTimerMax = 10.0f;
+    manager.Load(ScriptGame(host.GetState()));
     RegisterMenuFunc(&manager);
+    BindScriptPointer(host.GetState(), &kBoundManagerKey, &manager);
     RegisterScriptCommands(host, kPoliceCommands);
     return manager;
 }
 
-void IncreasePoliceAttention(float amount)
+void krPoliceManager::IncreaseAttention(float amount)
 {
     if (!std::isfinite(amount)) return;
-    krPoliceState& police = PoliceState();
+    krPoliceState& police = state;
     police.attention = std::min(police.attention + amount, police.attentionMax);
     for (const auto& step : kSpawnSteps)
     {
@@ -166,16 +177,16 @@ void IncreasePoliceAttention(float amount)
     }
 }
 
-void SetPoliceNearby(int32_t unit, bool nearby)
+void krPoliceManager::SetNearby(int32_t unit, bool nearby)
 {
-    std::vector<krPoliceUnit>& units = PoliceState().units;
+    std::vector<krPoliceUnit>& units = state.units;
     if (unit < 0 || size_t(unit) >= units.size() || !units[size_t(unit)].spawned) return;
     units[size_t(unit)].nearby = nearby ? 1 : 0;
 }
 
-void ResetPolice(int32_t unit)
+void krPoliceManager::Reset(int32_t unit)
 {
-    krPoliceState& police = PoliceState();
+    krPoliceState& police = state;
     if (unit == -1)
     {
         police.attention = 0.0f;

@@ -1,5 +1,5 @@
 #pragma once
-// Police pursuit: one attention level for the whole program that mission
+// Police pursuit: one attention level, kept by the manager, that mission
 // scripts raise and that decays with every menu update, police units that the
 // manager asks the mission to spawn as the level passes 3, 6 and 9.9 (through
 // the mission's targets "SpawnPolice<i>", "RemovePolice<i>"), and a timer that
@@ -7,8 +7,10 @@
 // and fails the mission ("MissionFailed") once past its limit. The manager is
 // a menu function: HUD elements that name it update it and show its value.
 // loadtheheavyfunctions makes it and adds the commands policeattentionincrease,
-// policenearby and policereset. Main thread only.
+// policenearby and policereset, which reach the manager through their host.
+// Main thread only.
 #include "engine/menu/krMenuFuncMessages.h"
+#include "game/base/krRunningGame.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +23,6 @@ struct krPoliceUnit
     uint8_t nearby = 0;
 };
 
-// Shared by every manager; lives until the program ends.
 struct krPoliceState
 {
     float attention = 0.0f;
@@ -30,7 +31,6 @@ struct krPoliceState
     float failTimerMax = 10.0f;
     std::vector<krPoliceUnit> units;
 };
-krPoliceState& PoliceState();
 
 class krPoliceManager : public krMessageReceiver
 {
@@ -44,25 +44,32 @@ public:
     // "Mode" 1: the timer's share of its limit; otherwise the level's.
     virtual void GetValue(krMenuValueData& value);
 
+    // Its settings back at their defaults, three more units, the level and the
+    // timer from 0; the player's speed is game's from now on.
+    void Load(krRunningGame& game);
+    krRunningGame& Game() const { return *game_; }
+
+    // The commands' work. A non-finite amount changes nothing; units out of
+    // range are ignored; index -1 resets everything.
+    void IncreaseAttention(float amount);
+    void SetNearby(int32_t unit, bool nearby);
+    void Reset(int32_t unit);
+
     static constexpr float kAttentionDecay = 0.005f;
     static constexpr float kSpeedFactor = 1.0f;
     static constexpr float kTimerCoolDown = 1.0f;
     float attentionDecay = kAttentionDecay;
     float speedFactor = kSpeedFactor;
     float timerCoolDown = kTimerCoolDown;
+    krPoliceState state;
 
 private:
     void OnMenuUpdate(krGameMenuUpdateData* update);
+
+    krRunningGame* game_ = &NoRunningGame();
 };
 
-// loadtheheavyfunctions: the manager (one object, kept until the program ends,
-// its settings back at their defaults) registered as its class's menu
-// function, three more units, the level and the timer from 0, and the three
-// commands in the host.
+// loadtheheavyfunctions: the manager (one object, kept until the program ends)
+// loaded for the host's game and registered as its class's menu function, and
+// the three commands in the host, bound to it.
 krPoliceManager& LoadPoliceManager(krLuaHost& host);
-
-// The commands' work. A non-finite amount changes nothing; units out of range
-// are ignored; index -1 resets everything.
-void IncreasePoliceAttention(float amount);
-void SetPoliceNearby(int32_t unit, bool nearby);
-void ResetPolice(int32_t unit);

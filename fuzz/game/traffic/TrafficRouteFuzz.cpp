@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game.nets.TrafficNet = game.net.get();
     game.AddPlayer({0.0f, 10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f, 0.0f});
     krTrafficManager manager;
+    manager.context = &game;
     uint8_t unused = 0;
     krSendMessage<krTriggerPreCache>(manager, unused);
     manager.traffic.models = TrafficTestModels();

@@ -50,7 +50,7 @@ void krEndGame::OnTriggerMessage(int32_t instigator)
     std::unique_ptr<krMenu>& menu = krAppSettings::Global().currentMenu;
     const bool pushOnto = menu != nullptr;
     if (!pushOnto) menu = std::make_unique<krMenu>(menuName, true, true);
-    GameMission().SetMenuEnabled(silent != 0);
+    Game().SetMenuEnabled(silent != 0);
     menu->enabled = success != 0;
     if (pushOnto) PushMenuFile(menuName, *menu);
     FireFrom(instigator, false);

@@ -2,8 +2,7 @@
 
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krGamePlayers.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/krFastLighting.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/fx/lighting/krSimpleLighting.h"
@@ -39,9 +38,9 @@ krMessageReceiver* FirstOfClass(krScene* scene, int32_t classId)
     return scene ? scene->FindEntityOfClass(classId) : nullptr;
 }
 
-krMessageReceiver* FirstOfGame(int32_t classId)
+krMessageReceiver* FirstOfGame(const krRunningGame& game, int32_t classId)
 {
-    return GamePlayers().HasGameLayer() ? FirstOfClass(GameWorld().GetScene(), classId) : nullptr;
+    return game.HasGameLayer() ? FirstOfClass(game.GetScene(), classId) : nullptr;
 }
 } // namespace
 
@@ -120,7 +119,7 @@ void krLightingSettings::OnTrigger(int32_t* instigator)
 krMessageReceiver* krLightingSettings::FindModel(int32_t classId) const
 {
     krMessageReceiver* model = FirstOfClass(GetOwnerScene(), classId);
-    return model ? model : FirstOfGame(classId);
+    return model ? model : FirstOfGame(Game(), classId);
 }
 
 // Each model takes the settings it has a field for.
@@ -167,7 +166,7 @@ void krLightingSettings::ServeModels()
 
 void krLightingSettings::ApplyToNewLighting(krNewLighting* target)
 {
-    if (!target) target = static_cast<krNewLighting*>(FirstOfGame(krNewLighting::ClassId));
+    if (!target) target = static_cast<krNewLighting*>(FirstOfGame(Game(), krNewLighting::ClassId));
     if (!target) return;
     target->worldReflection = Premultiplied(worldReflectionColor, worldReflectionPower);
     target->carReflection = Premultiplied(carReflectionColor, carReflectionPower);

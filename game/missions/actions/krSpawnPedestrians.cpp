@@ -2,7 +2,7 @@
 
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/krTriggerTargetQuery.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krSpawnedPedestrian.h"
@@ -61,7 +61,7 @@ bool krSpawnPedestrians::IsNearPlayer(const krMessageReceiver& pedestrian) const
     if (!placed) return false;
     const krVertex at = placed->GetPedestrianPosition();
     const float limit = parameters.removeDistance * parameters.removeDistance;
-    const krGamePlayers& game = GamePlayers();
+    const krGamePlayers& game = Game();
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
     {
         const krEntityCamera* camera = game.GetPlayerCamera(slot);
@@ -79,7 +79,7 @@ void krSpawnPedestrians::OnUpdate()
 {
     // Between levels there is no layer to ask: that is not "no players", and
     // releasing everyone then would empty the list on every level change.
-    if (!active || spawned.empty() || !GamePlayers().HasGameLayer()) return;
+    if (!active || spawned.empty() || !Game().HasGameLayer()) return;
     krScene* scene = GetOwnerScene();
     std::vector<int32_t> far;
     const auto gone = std::remove_if(spawned.begin(), spawned.end(),

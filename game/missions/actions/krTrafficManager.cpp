@@ -2,9 +2,7 @@
 
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krGamePlayers.h"
-#include "game/base/krGameSession.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 
 void krTrafficManager::DeclareMessages(krMessageDeclarer<krTrafficManager>& messages)
@@ -29,7 +27,7 @@ void krTrafficManager::OnTriggerPreCache()
 
 void krTrafficManager::OnTriggerMessage()
 {
-    if (!GameSession().IsClient()) active = 1;
+    if (!Game().IsClient()) active = 1;
 }
 
 void krTrafficManager::OnUpdate(krUpdateData* step)
@@ -40,17 +38,17 @@ void krTrafficManager::OnUpdate(krUpdateData* step)
 void krTrafficManager::OnPreRender(krRenderPhaseData*)
 {
     if (!active) return;
-    const krGamePlayers& game = GamePlayers();
+    const krGamePlayers& game = Game();
     std::vector<const krCamera*> cameras;
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
         cameras.push_back(game.GetPlayerCamera(slot));
-    traffic.MarkVisible(cameras, GameWorld().GetWorldParams());
+    traffic.MarkVisible(cameras, Game().GetWorldParams());
 }
 
 void krTrafficManager::OnRender(krRenderContext* pass)
 {
     if (!active) return;
-    const krGamePlayers& game = GamePlayers();
+    const krGamePlayers& game = Game();
     // The last slot whose camera draws the pass.
     int32_t slot = -1;
     for (int32_t j = 0; j < game.GetPlayerSlotCount(); ++j)

@@ -22,7 +22,7 @@ void krActionTrigger::DeclareMessages(krMessageDeclarer<krActionTrigger>& messag
     messages.Handle<krCollision, &krActionTrigger::OnCollision>();
 }
 
-krActionTrigger::krActionTrigger()
+krActionTrigger::krActionTrigger(krRunningGame& game) : game_(&game)
 {
     sphere_.SetCategoryBits(krCollisionCategory::kProbe);
     sphere_.SetCollideBits(kCollides);

@@ -28,6 +28,7 @@
 #include <vector>
 
 class krBody;
+class krRunningGame;
 
 class krActionTrigger : public krMessageReceiver, public krXmlElementHandler
 {
@@ -61,7 +62,8 @@ public:
         krMatrix34 sphereTransform = krMatrix34::Identity;
     };
 
-    krActionTrigger();
+    // game tells the players' cars from the others.
+    explicit krActionTrigger(krRunningGame& game);
     ~krActionTrigger() override;
     krActionTrigger(const krActionTrigger&) = delete;
     krActionTrigger& operator=(const krActionTrigger&) = delete;
@@ -103,6 +105,7 @@ private:
     void SpawnEffect(const krString& fileName, const Touch& touch);
     void SendToWorldOwner(int32_t messageId);
 
+    krRunningGame* game_;
     krSphereGeometry sphere_{1.0f};
 };
 

@@ -1,6 +1,7 @@
 // The action trigger's elements of an effect file, its copies and its place
 // among the effect components.
 #include "engine/video/shaders/krXmlAttributes.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectPartMakers.h"
 #include "game/missions/events/krActionTrigger.h"
 
@@ -34,7 +35,7 @@ void ReadFinite(const char* text, float& value)
 
 krEffectPart MakeActionTrigger()
 {
-    auto* part = new krActionTrigger;
+    auto* part = new krActionTrigger(RunningGame()); // joined at merge
     return {part, part};
 }
 } // namespace
@@ -112,7 +113,7 @@ void krActionTrigger::ReadActionElement(const char** attributes)
 
 krMessageReceiver* krActionTrigger::Clone()
 {
-    auto* copy = new krActionTrigger;
+    auto* copy = new krActionTrigger(*game_);
     copy->sphere_.SetRadius(sphere_.GetRadius());
     copy->timeToLive = timeToLive;
     copy->actions = actions;

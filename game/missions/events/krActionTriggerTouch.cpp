@@ -1,7 +1,7 @@
 // What a touch of the action trigger's sphere does.
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/krPlayMessages.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/missions/events/krActionTrigger.h"
@@ -34,7 +34,7 @@ void krActionTrigger::OnCollision(krCollisionData& collision)
     if (!receiver) return;
     Touch touch;
     touch.touchedId = receiver->GetEntityId();
-    touch.playerCar = GamePlayers().IsPlayerCar(touch.touchedId);
+    touch.playerCar = game_->IsPlayerCar(touch.touchedId);
     if (touch.touchedId == ownerId) return;
     touch.sphereTransform = sphere_.GetTransform();
     krPhysicsWorld* world = sphere_.world;

@@ -41,7 +41,7 @@ bool PreReadMission(const krString& path, std::span<const krSerializeFactory* co
     return true;
 }
 
-void StartLevelFromEditor(const krString& path, bool restart)
+void StartLevelFromEditor(krGameMission& game, const krString& path, bool restart)
 {
-    GameMission().StartLevel(path, restart, true, true);
+    game.StartLevel(path, restart, true, true);
 }

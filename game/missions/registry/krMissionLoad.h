@@ -5,6 +5,7 @@
 // mission editor's test run of the mission it has just saved. Main thread only.
 #include <span>
 
+class krGameMission;
 class krSerializeFactory;
 class krString;
 
@@ -18,6 +19,6 @@ bool LoadMissionScript(const krString& path);
 // nothing else in it may act. Whatever was read is gone when it returns.
 bool PreReadMission(const krString& path, std::span<const krSerializeFactory* const> factories);
 
-// Starts the level of the mission at path on the running game: restart as
-// given, renamed and rebuilt.
-void StartLevelFromEditor(const krString& path, bool restart);
+// Starts the level of the mission at path on the game: restart as given,
+// renamed and rebuilt.
+void StartLevelFromEditor(krGameMission& game, const krString& path, bool restart);

@@ -46,6 +46,7 @@ public:
     {
         return this->Context() && this->Context()->replayPlayer != nullptr;
     }
+    krReplay* GetReplayPlayer() const override { return this->Context() ? this->Context()->replayPlayer : nullptr; }
     krNetConnectionManager* GetNetServer() const override
     {
         return this->Context() ? this->Context()->udpServer.get() : nullptr;

@@ -30,12 +30,10 @@ krGameContext::krGameContext(krEngine& engine)
     : pendingFlag(&LevelLoadPending), menusEnabled(MenusEnabled()), engine_(engine)
 {
     *pendingFlag = 0;
-    if (!GetReplayScriptContext()) SetReplayScriptContext(this);
 }
 
 krGameContext::~krGameContext()
 {
-    if (GetReplayScriptContext() == this) SetReplayScriptContext(nullptr);
     // A replay object that is in no scene would be left behind.
     ReleaseReplay();
     udpServer.reset();

@@ -3,6 +3,8 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/runtime/krGameAccess.h"
+#include "game/base/krScriptBinding.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/attach/krLuaGarage.h"
 #include "game/root/context/krContextGame.h"
 #include "game/root/context/krGameRoot.h"
@@ -110,18 +112,13 @@ void krGameHouse::BindScripts(krLuaHost& host)
 {
     lua_State* state = host.GetState();
     if (!state) return;
-    lua_pushlightuserdata(state, const_cast<char*>(&kGameHouseKey));
-    lua_pushlightuserdata(state, this);
-    lua_rawset(state, LUA_REGISTRYINDEX);
+    BindScriptPointer(state, &kGameHouseKey, this);
+    BindScriptGame(state, game_.get());
 }
 
 krGameHouse* krGameHouse::Of(lua_State* state)
 {
-    lua_pushlightuserdata(state, const_cast<char*>(&kGameHouseKey));
-    lua_rawget(state, LUA_REGISTRYINDEX);
-    auto* house = static_cast<krGameHouse*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    return house;
+    return static_cast<krGameHouse*>(ScriptPointer(state, &kGameHouseKey));
 }
 
 krGameRoot* krGameHouse::RootOf(lua_State* state)

@@ -41,7 +41,8 @@ public:
     using krStartCommands = std::function<void(krLuaHost& host, krGameHouse& house)>;
     void Hook(krStartCommands startCommands);
 
-    // The house the host's commands reach; null when none was bound.
+    // The house the host's commands reach (null when none was bound), and its
+    // running game as the host's game.
     void BindScripts(krLuaHost& host);
     static krGameHouse* Of(lua_State* state);
     // Of(state)'s root, null without a house or a root.

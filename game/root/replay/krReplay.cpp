@@ -128,18 +128,3 @@ void krReplay::OnUserInput()
 {
     if (clock_ == endTime_) SeekTo(0.0f);
 }
-
-namespace
-{
-krReplaySession* replayScriptContext = nullptr;
-}
-
-void SetReplayScriptContext(krReplaySession* context)
-{
-    replayScriptContext = context;
-}
-
-krReplaySession* GetReplayScriptContext()
-{
-    return replayScriptContext;
-}

@@ -62,8 +62,3 @@ private:
     int32_t busy_ = 0;
     bool restarting_ = false;
 };
-
-// The script global "seek" works on this context's player; the game root sets
-// it (null: "seek" does nothing).
-void SetReplayScriptContext(krReplaySession* context);
-krReplaySession* GetReplayScriptContext();

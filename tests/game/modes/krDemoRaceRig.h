@@ -4,6 +4,7 @@
 // as the game steps it. A HUD script notes, with the step, what the standings
 // and the finish line hand over; one lap finishes a car.
 #include "engine/app/lua/krLuaHost.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/krNewCar.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/modes/krModeTriggerClasses.h"
@@ -80,6 +81,7 @@ public:
         : rig(engine), carCount_(carCount)
     {
         scriptHost = &host;
+        BindScriptGame(host.GetState(), running_.get());
         RegisterCarScriptType(host);
         RegisterModeTriggerClasses();
         rig.Set(u"ForcedGameType", u"1");

@@ -3,6 +3,7 @@
 #include "engine/core/config/krVariables.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
+#include "game/base/krScriptGame.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 
@@ -274,10 +275,9 @@ TEST(krFinish, FinishStartStartsTheGamesFirstFinishLineAndNothingWithoutAGame)
     TestRaceCar* car = rig.Car();
     rig.sources->ids = {car->GetEntityId()};
     rig.host.RunUtf8(0, "FinishStart()");
-    EXPECT_EQ(rig.finish->started, 0) << "no running game";
-    krRunningGame* before = SetRunningGame(&rig.game);
+    EXPECT_EQ(rig.finish->started, 0) << "no game bound to the host";
+    BindScriptGame(rig.host.GetState(), &rig.game);
     rig.host.RunUtf8(0, "FinishStart()");
-    SetRunningGame(before);
     EXPECT_EQ(rig.finish->started, 1);
     EXPECT_EQ(rig.finish->racers.size(), 1u);
 }

@@ -6,6 +6,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krHumanDriver.h"
+#include "game/base/krScriptGame.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 
@@ -14,9 +15,20 @@
 namespace
 {
 
+// The program's one manager, loaded afresh for the rig's game: three units,
+// no level.
+krPoliceManager& FreshManager(krLuaHost& host, krRunningGame& game)
+{
+    BindScriptGame(host.GetState(), &game);
+    krPoliceManager& manager = LoadPoliceManager(host);
+    manager.state = {};
+    manager.Load(game);
+    return manager;
+}
+
 struct Police : RushRig
 {
-    Police() : manager((PoliceState() = {}, LoadPoliceManager(host)))
+    Police() : manager(FreshManager(host, rush))
     {
         Run("function triggertarget(name) table.insert(heard, name) end");
     }
@@ -58,7 +70,7 @@ TEST(krPoliceManager, AttentionSpawnsAUnitAtEachThresholdAndCapsAtTen)
     rig.Run("policeattentionincrease(3)");
     rig.Run("policeattentionincrease(3)");
     EXPECT_EQ(rig.Heard(), (std::vector<std::string>{"SpawnPolice0", "SpawnPolice1", "SpawnPolice2"}));
-    EXPECT_EQ(PoliceState().attention, 10.0f);
+    EXPECT_EQ(rig.manager.state.attention, 10.0f);
     rig.Run("policeattentionincrease(5)");
     EXPECT_EQ(rig.Heard().size(), 3u) << "every unit is in play";
 
@@ -72,27 +84,27 @@ TEST(krPoliceManager, OneUnitInPlayHoldsTheLowLevelAndLoweringRemovesNone)
     Police rig;
     rig.Run("policeattentionincrease(3.5)");
     rig.Run("policeattentionincrease(-0.4)");
-    EXPECT_FLOAT_EQ(PoliceState().attention, 3.1f);
+    EXPECT_FLOAT_EQ(rig.manager.state.attention, 3.1f);
     rig.Run("policereset(0)");
     rig.Run("policeattentionincrease(0.1)");
     rig.Run("policeattentionincrease(-5)");
     EXPECT_EQ(rig.Heard(), (std::vector<std::string>{"SpawnPolice0", "RemovePolice0", "SpawnPolice0"}));
-    EXPECT_LT(PoliceState().attention, 0.0f);
-    EXPECT_EQ(PoliceState().units[0].spawned, 1);
+    EXPECT_LT(rig.manager.state.attention, 0.0f);
+    EXPECT_EQ(rig.manager.state.units[0].spawned, 1);
 }
 
 TEST(krPoliceManager, TheLevelDecaysOncePerUpdateAndStopsJustBelowZero)
 {
     Police rig;
-    PoliceState().attention = 4.0f;
+    rig.manager.state.attention = 4.0f;
     rig.MenuUpdate(1.0f, 799);
-    EXPECT_GT(PoliceState().attention, 0.0f);
+    EXPECT_GT(rig.manager.state.attention, 0.0f);
     rig.MenuUpdate(1.0f);
-    const float below = PoliceState().attention;
+    const float below = rig.manager.state.attention;
     EXPECT_LE(below, 0.0f);
     EXPECT_GT(below, -0.005f);
     rig.MenuUpdate(1.0f, 10);
-    EXPECT_EQ(PoliceState().attention, below);
+    EXPECT_EQ(rig.manager.state.attention, below);
 }
 
 TEST(krPoliceManager, AUnitNearFailsTheMissionOnceTheTimerHasPassedItsLimit)
@@ -107,16 +119,16 @@ TEST(krPoliceManager, AUnitNearFailsTheMissionOnceTheTimerHasPassedItsLimit)
         Police rig;
         rig.Run("policeattentionincrease(4) policenearby(0, 1)");
         EXPECT_EQ(rig.UpdatesToFail(c.dt, 1000), c.update) << c.dt;
-        EXPECT_EQ(PoliceState().failTimer, 0.0f);
+        EXPECT_EQ(rig.manager.state.failTimer, 0.0f);
     }
 
     // With nobody near it runs back, never below 0 for longer than an update.
     Police rig;
-    PoliceState().failTimer = 0.1f;
+    rig.manager.state.failTimer = 0.1f;
     rig.MenuUpdate(0.25f);
-    EXPECT_LT(PoliceState().failTimer, 0.0f);
+    EXPECT_LT(rig.manager.state.failTimer, 0.0f);
     rig.MenuUpdate(0.25f);
-    EXPECT_EQ(PoliceState().failTimer, 0.0f);
+    EXPECT_EQ(rig.manager.state.failTimer, 0.0f);
 }
 
 TEST(krPoliceManager, ThePlayersSpeedSlowsTheTimerToAStandstillAt500)
@@ -143,6 +155,7 @@ TEST(krPoliceManager, ThePlayersSpeedSlowsTheTimerToAStandstillAt500)
     }
     // Without a game the factor keeps its value.
     Police rig;
+    rig.manager.Load(NoRunningGame());
     rig.manager.speedFactor = 0.5f;
     rig.MenuUpdate(0.25f);
     EXPECT_EQ(rig.manager.speedFactor, 0.5f);
@@ -152,20 +165,20 @@ TEST(krPoliceManager, NearbyCountsOnlyForSpawnedUnitsAndRemovalClearsIt)
 {
     Police rig;
     rig.Run("policenearby(1, 1) policenearby(-1, 1) policenearby(3, 1) policenearby(1099511627776, 1)");
-    for (const krPoliceUnit& unit : PoliceState().units)
+    for (const krPoliceUnit& unit : rig.manager.state.units)
         EXPECT_EQ(unit.nearby, 0);
     rig.Run("policeattentionincrease(7) policenearby(1, 0.5)");
-    EXPECT_EQ(PoliceState().units[1].nearby, 1);
+    EXPECT_EQ(rig.manager.state.units[1].nearby, 1);
     rig.Run("policereset(1)");
-    EXPECT_EQ(PoliceState().units[1].nearby, 0);
-    EXPECT_EQ(PoliceState().units[1].spawned, 0);
-    EXPECT_EQ(PoliceState().attention, 7.0f) << "a unit's reset leaves the level";
-    PoliceState().failTimer = 4.0f;
+    EXPECT_EQ(rig.manager.state.units[1].nearby, 0);
+    EXPECT_EQ(rig.manager.state.units[1].spawned, 0);
+    EXPECT_EQ(rig.manager.state.attention, 7.0f) << "a unit's reset leaves the level";
+    rig.manager.state.failTimer = 4.0f;
     rig.Run("policereset(-1)");
     EXPECT_EQ(rig.Heard(),
               (std::vector<std::string>{"SpawnPolice0", "SpawnPolice1", "RemovePolice1", "RemovePolice0"}));
-    EXPECT_EQ(PoliceState().attention, 0.0f);
-    EXPECT_EQ(PoliceState().failTimer, 0.0f);
+    EXPECT_EQ(rig.manager.state.attention, 0.0f);
+    EXPECT_EQ(rig.manager.state.failTimer, 0.0f);
 }
 
 TEST(krPoliceManager, HostileArgumentsChangeNothingAndNonNumbersAreScriptErrors)
@@ -174,20 +187,20 @@ TEST(krPoliceManager, HostileArgumentsChangeNothingAndNonNumbersAreScriptErrors)
     ConsoleCapture console;
     rig.Run("policeattentionincrease(0/0) policeattentionincrease(math.huge)");
     rig.Run("policereset(3) policereset(-2) policereset(1099511627776)");
-    EXPECT_EQ(PoliceState().attention, 0.0f);
+    EXPECT_EQ(rig.manager.state.attention, 0.0f);
     EXPECT_TRUE(rig.Heard().empty());
     const size_t before = console.Lines().size();
     rig.Run("policeattentionincrease('many')");
     rig.Run("policenearby(0)");
     EXPECT_GE(console.Lines().size(), before + 2);
-    EXPECT_EQ(PoliceState().attention, 0.0f);
+    EXPECT_EQ(rig.manager.state.attention, 0.0f);
 }
 
 TEST(krPoliceManager, TheValueShowsTheTimerInMode1AndTheLevelOtherwise)
 {
     Police rig;
-    PoliceState().attention = 4.0f;
-    PoliceState().failTimer = 2.5f;
+    rig.manager.state.attention = 4.0f;
+    rig.manager.state.failTimer = 2.5f;
     EXPECT_EQ(rig.Value(u"1"), 0.25f);
     EXPECT_EQ(rig.Value(nullptr), 0.4f);
     EXPECT_EQ(rig.Value(u"2"), 0.4f);
@@ -198,15 +211,15 @@ TEST(krPoliceManager, ASecondLoadAddsThreeUnitsAndResetsLevelAndTimer)
 {
     Police rig;
     rig.Run("policeattentionincrease(4)");
-    PoliceState().failTimer = 3.0f;
+    rig.manager.state.failTimer = 3.0f;
     rig.manager.speedFactor = 2.0f;
     krPoliceManager& second = LoadPoliceManager(rig.host);
     EXPECT_EQ(&second, &rig.manager) << "loads do not pile up managers";
     EXPECT_EQ(second.speedFactor, 1.0f);
-    EXPECT_EQ(PoliceState().units.size(), 6u);
-    EXPECT_EQ(PoliceState().units[0].spawned, 1) << "the units themselves stay";
-    EXPECT_EQ(PoliceState().attention, 0.0f);
-    EXPECT_EQ(PoliceState().failTimer, 0.0f);
+    EXPECT_EQ(rig.manager.state.units.size(), 6u);
+    EXPECT_EQ(rig.manager.state.units[0].spawned, 1) << "the units themselves stay";
+    EXPECT_EQ(rig.manager.state.attention, 0.0f);
+    EXPECT_EQ(rig.manager.state.failTimer, 0.0f);
     EXPECT_EQ(FindMenuFunc(krPoliceManager::ClassId), &second);
 }
 

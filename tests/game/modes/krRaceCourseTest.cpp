@@ -4,6 +4,7 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
+#include "game/base/krScriptGame.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tools/mission/RaceMission.h"
 
@@ -49,9 +50,8 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
     TestTargets* racers = rig.Add<TestTargets>();
     racers->ids = {cars[0]->GetEntityId(), cars[1]->GetEntityId()};
     finish->racerSources = {racers->GetEntityId()};
-    krRunningGame* before = SetRunningGame(&rig.game);
+    BindScriptGame(rig.host.GetState(), &rig.game);
     rig.host.RunUtf8(0, "FinishStart()");
-    SetRunningGame(before);
     ASSERT_EQ(finish->racers.size(), 2u);
     for (TestRaceCar* car : cars)
         rig.Fire(*gates[0], car->GetEntityId());

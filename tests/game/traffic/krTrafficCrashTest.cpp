@@ -61,6 +61,7 @@ void CrashIntoTraffic(bool multicore)
     car.inputs.controls.Throttle = 1.0f;
 
     auto* manager = new krTrafficManager;
+    manager->context = &game;
     rig.scene->AddEntity(manager);
     auto* listener = new CrashListener;
     rig.scene->AddEntity(listener);

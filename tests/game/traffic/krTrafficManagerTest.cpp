@@ -75,6 +75,7 @@ TEST(krTrafficManager, RunsOnceFiredAndNeverOnANetworkClient)
         game.client = client;
         TrafficPoolSizes sizes(u"20", u"4");
         krTrafficManager manager;
+        manager.context = &game;
         uint8_t unused = 0;
         krSendMessage<krTriggerPreCache>(manager, unused);
         manager.traffic.models = TrafficTestModels();
@@ -92,6 +93,7 @@ TEST(krTrafficManager, ASecondPreCacheChangesNothing)
 {
     TrafficTestGame game(ManagerLoop());
     krTrafficManager manager;
+    manager.context = &game;
     uint8_t unused = 0;
     krSendMessage<krTriggerPreCache>(manager, unused);
     ASSERT_TRUE(manager.traffic.IsBuilt());
@@ -109,6 +111,7 @@ TEST(krTrafficManager, TheCarAsksItWhetherTrafficIsNear)
     TrafficTestGame game(ManagerLoop());
     krNetScene scene;
     auto* manager = new krTrafficManager;
+    manager->context = &game;
     scene.AddEntity(manager);
     EXPECT_EQ(krTrafficCarQuery::Find(&scene), manager);
     uint8_t unused = 0;

@@ -61,6 +61,7 @@ TEST(TrafficPixels, TwoCarsAndAWreckSeenFromAPlayerCamera)
 
     krNetScene scene;
     auto* manager = new krTrafficManager;
+    manager->context = &game;
     scene.AddEntity(manager);
     krTrafficModel model;
     krTrafficModelPart& part = model.parts.emplace_back();

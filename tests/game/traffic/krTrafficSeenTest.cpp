@@ -46,6 +46,7 @@ struct SeenRig
     SeenRig() : game(SeenRoad()), sizes(u"4", u"2")
     {
         manager = new krTrafficManager;
+        manager->context = &game;
         scene.AddEntity(manager);
         listener = new SeenListener;
         scene.AddEntity(listener);

@@ -19,14 +19,13 @@
 namespace
 {
 
-// A game whose end node runs with the program's menu and game as the test
-// sets them; both are gone again afterwards.
+// A game whose end node runs with the program's menu and its game as the test
+// sets them; the menu is gone again afterwards.
 class EndGameRig : public MissionRig
 {
 public:
     EndGameRig()
     {
-        previous_ = SetRunningGame(&game);
         end = Add<krEndGame>();
         next = Add<TestRelay>();
         next->enabled = 0;
@@ -38,7 +37,6 @@ public:
     {
         krAppSettings::Global().currentMenu.reset();
         ClearMenuCache();
-        SetRunningGame(previous_);
     }
     void Fire(int32_t instigator) { krSendMessage<krTriggerMessage>(*end, instigator); }
     krMenu* Menu() const { return krAppSettings::Global().currentMenu.get(); }
@@ -47,9 +45,6 @@ public:
     MemoryFileSystem files;
     krEndGame* end;
     TestRelay* next;
-
-private:
-    krRunningGame* previous_;
 };
 
 TEST(krEndGame, WithoutAMenuItMakesOneOnItsFileAndALaterFiringPushesOntoIt)

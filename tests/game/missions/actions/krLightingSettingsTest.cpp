@@ -48,13 +48,11 @@ class LightingSettingsRig : public MissionRig
 public:
     LightingSettingsRig()
     {
-        previous_ = SetRunningGame(&game);
         node = Add<krLightingSettings>();
         next = Add<TestRelay>();
         next->enabled = 0;
         node->links = {next->GetEntityId()};
     }
-    ~LightingSettingsRig() { SetRunningGame(previous_); }
     template <class Model> Model* AddModel()
     {
         auto* model = new Model;
@@ -69,9 +67,6 @@ public:
 
     krLightingSettings* node;
     TestRelay* next;
-
-private:
-    krRunningGame* previous_;
 };
 } // namespace
 
@@ -204,7 +199,7 @@ TEST(krLightingSettings, AFiringServesEachModelItsConversionsAndThenTheLinks)
     krNetScene world;
     LightingGame layer;
     layer.scene = &world;
-    SetRunningGame(&layer);
+    rig.node->context = &layer;
     auto* fast = rig.AddModel<krFastLighting>();
     auto* otherFast = new krFastLighting;
     world.AddEntity(otherFast);
@@ -248,7 +243,6 @@ TEST(krLightingSettings, AFiringServesEachModelItsConversionsAndThenTheLinks)
     ExpectLightingColour(otherFast->fogColor, {1, 1, 1, 1}, "the game's fast model");
     EXPECT_TRUE(renderer->lightingSettingsApplied);
     EXPECT_EQ(rig.next->heard.size(), 2u);
-    SetRunningGame(&rig.game);
 }
 
 TEST(krLightingSettings, ApplyingServesTheGivenRendererOrTheGamesFirst)
@@ -266,11 +260,10 @@ TEST(krLightingSettings, ApplyingServesTheGivenRendererOrTheGamesFirst)
     krNetScene world;
     LightingGame layer;
     layer.scene = &world;
-    krRunningGame* previous = SetRunningGame(&layer);
+    node.context = &layer;
     node.ApplyToNewLighting(nullptr);
     auto* found = new krNewLighting;
     world.AddEntity(found);
     node.ApplyToNewLighting(nullptr);
     EXPECT_TRUE(found->lightingSettingsApplied);
-    SetRunningGame(previous);
 }

@@ -221,14 +221,12 @@ TEST(krMissionLoad, TheEditorsTestRunStartsTheLevelRenamedAndRebuilt)
         }
         std::vector<std::u16string> calls;
     } game;
-    krRunningGame* previous = SetRunningGame(&game);
-    StartLevelFromEditor(krString(u"Missions\\Temp.krScript"), false);
-    StartLevelFromEditor(krString(u"Missions\\Temp.krScript"), true);
-    SetRunningGame(previous);
+    StartLevelFromEditor(game, krString(u"Missions\\Temp.krScript"), false);
+    StartLevelFromEditor(game, krString(u"Missions\\Temp.krScript"), true);
     EXPECT_EQ(game.calls,
               (std::vector<std::u16string>{u"Missions\\Temp.krScript 011", u"Missions\\Temp.krScript 111"}));
     // Without a game nothing starts.
-    StartLevelFromEditor(krString(u"Missions\\Temp.krScript"), false);
+    StartLevelFromEditor(NoRunningGame(), krString(u"Missions\\Temp.krScript"), false);
 }
 
 TEST(krTriggerClasses, FiftyFiveKindsAndTheNearEventOnceInTheirOrder)

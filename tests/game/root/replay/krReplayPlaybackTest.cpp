@@ -1,6 +1,8 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/math/krRandom.h"
+#include "game/base/krScriptGame.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/root/context/krGameLayerAccess.h"
 #include "game/root/replay/krReplayScript.h"
 #include "tests/game/root/replay/krReplayTestRig.h"
 
@@ -281,17 +283,22 @@ TEST(krReplay, SeekFromScriptsAndASeededCameraShuffleRepeat)
     PlayerRig rig;
     krLuaHost host{size_t(8) << 20};
     RegisterReplayScript(host);
-    SetReplayScriptContext(&rig.context);
+    const std::unique_ptr<krRunningGame> game = MakeContextRunningGame(rig.context);
+    BindScriptGame(host.GetState(), game.get());
     host.RunUtf8(0, "seek(0.5)");
     EXPECT_EQ(lua_gettop(host.GetState()), 0);
 
     replay::ReplayLayout layout;
     layout.endTime = 30.0f;
     krReplay* player = rig.Play(layout);
+    // A host bound to no game moves no replay.
+    krLuaHost unbound{size_t(8) << 20};
+    RegisterReplayScript(unbound);
+    unbound.RunUtf8(0, "seek(0.5)");
+    EXPECT_EQ(player->GetClock(), 0.0f);
     host.RunUtf8(0, "seek(0.5)");
     EXPECT_GE(player->GetClock(), 0.5f);
     EXPECT_EQ(lua_gettop(host.GetState()), 0);
-    SetReplayScriptContext(nullptr);
 
     krEntityCamera first(rig.Layer());
     krEntityCamera second(rig.Layer());
