@@ -10,6 +10,7 @@
 #include <vector>
 
 struct krGameOptions;
+struct krMissionMusic;
 
 class krGameMission
 {
@@ -38,6 +39,8 @@ public:
     // next update, as the script command loadscript does; a later request
     // before then replaces it.
     virtual void RequestMission(const krString& missionPath) { (void)missionPath; }
+    // The music the game's music nodes share; null without a game.
+    virtual krMissionMusic* GetMissionMusic() const { return nullptr; }
 };
 
 // The running game's mission (see RunningGame()).

@@ -32,11 +32,6 @@ krString EngineSpelling(const std::string& diskPath)
 }
 } // namespace
 
-// Nodes may go after static destruction has begun: the lists are never destroyed.
-std::vector<krString>& krPlayMusic::playlist = *new std::vector<krString>;
-std::vector<krPlayMusic*>& krPlayMusic::activeNodes = *new std::vector<krPlayMusic*>;
-int32_t krPlayMusic::currentTrack = 0;
-uint8_t krPlayMusic::keepMusic = 0;
 krPlayMusic::TrackKeys krPlayMusic::trackKeys;
 
 void krPlayMusic::DeclareMessages(krMessageDeclarer<krPlayMusic>& messages)
@@ -50,33 +45,42 @@ void krPlayMusic::DeclareMessages(krMessageDeclarer<krPlayMusic>& messages)
 
 krPlayMusic::~krPlayMusic()
 {
-    Unlist(this);
+    Unlist();
     StopMusic();
 }
 
-void krPlayMusic::Unlist(krPlayMusic* node)
+krMissionMusic* krPlayMusic::Music()
 {
-    std::erase(activeNodes, node);
+    if (!shared_) shared_ = Game().GetMissionMusic();
+    return shared_;
 }
 
-void krPlayMusic::StepTrack(int32_t step)
+void krPlayMusic::Unlist()
+{
+    if (shared_) std::erase(shared_->activeNodes, this);
+}
+
+void krPlayMusic::StepTrack(krMissionMusic& shared, int32_t step)
 {
     // An empty playlist has no track to step to; the next start builds it.
-    if (playlist.empty())
+    int32_t& current = shared.currentTrack;
+    if (shared.playlist.empty())
     {
-        currentTrack = 0;
+        current = 0;
         return;
     }
-    const int32_t count = int32_t(playlist.size());
-    currentTrack = step < 0 ? (currentTrack == 0 ? count - 1 : currentTrack - 1) : (currentTrack + 1) % count;
+    const int32_t count = int32_t(shared.playlist.size());
+    current = step < 0 ? (current == 0 ? count - 1 : current - 1) : (current + 1) % count;
 }
 
 void krPlayMusic::StopMusic()
 {
-    if (keepMusic || !music) return;
+    if (!music) return;
+    krMissionMusic* shared = Music();
+    if (!shared || shared->keepMusic) return;
     music->Stop();
     if (krAudio* audio = krEngine::Global().GetAudio()) audio->ReleaseSound(music);
-    StepTrack(1);
+    StepTrack(*shared, 1);
     music = nullptr;
 }
 
@@ -112,10 +116,11 @@ void krPlayMusic::OnTriggerMessage(int32_t instigator)
 {
     if (!enabled) return;
     ReplicateTriggerFire(GetEntityId(), instigator);
-    if (krEngine::Global().GetAudio())
+    krMissionMusic* shared = Music();
+    if (shared && krEngine::Global().GetAudio())
     {
-        if (std::find(activeNodes.begin(), activeNodes.end(), this) == activeNodes.end())
-            activeNodes.push_back(this);
+        std::vector<krPlayMusic*>& active = shared->activeNodes;
+        if (std::find(active.begin(), active.end(), this) == active.end()) active.push_back(this);
         PlayCurrentTrack();
     }
     Fire(false);
@@ -124,7 +129,10 @@ void krPlayMusic::OnTriggerMessage(int32_t instigator)
 void krPlayMusic::PlayCurrentTrack()
 {
     krAudio* audio = krEngine::Global().GetAudio();
-    if (!audio) return;
+    krMissionMusic* shared = Music();
+    if (!audio || !shared) return;
+    std::vector<krString>& playlist = shared->playlist;
+    int32_t& currentTrack = shared->currentTrack;
     if (!musicName.IsEmpty())
     {
         playlist = {musicName};
@@ -136,15 +144,15 @@ void krPlayMusic::PlayCurrentTrack()
         const krString choice = preference.IsPresent() ? preference.GetValue() : krString(u"Game");
         playlist.clear();
         if (choice.Equals(krString(u"Game")))
-            ScanMusicFolder(krString(u"Music"));
+            ScanMusicFolder(krString(u"Music"), playlist);
         else if (choice.Equals(krString(u"User")))
         {
             const std::string folder = os::GetUserMusicFolder();
-            if (!folder.empty()) ScanMusicFolder(EngineSpelling(folder));
-            if (playlist.empty()) ScanMusicFolder(krString(u"Music"));
+            if (!folder.empty()) ScanMusicFolder(EngineSpelling(folder), playlist);
+            if (playlist.empty()) ScanMusicFolder(krString(u"Music"), playlist);
         }
         else
-            ScanMusicFolder(choice);
+            ScanMusicFolder(choice, playlist);
         if (playlist.empty()) playlist.emplace_back();
         currentTrack = RandomInt() % int32_t(playlist.size());
     }
@@ -161,13 +169,14 @@ void krPlayMusic::PlayCurrentTrack()
     if (krSoundDecoder* stream = music->GetStream()) stream->SetLoopCount(-1);
 }
 
-void krPlayMusic::ScanMusicFolder(const krString& folder)
+void krPlayMusic::ScanMusicFolder(const krString& folder, std::vector<krString>& playlist)
 {
     std::vector<os::FileIdentity> entered;
-    ScanTree(folder, 0, entered);
+    ScanTree(folder, 0, entered, playlist);
 }
 
-void krPlayMusic::ScanTree(const krString& folder, int32_t depth, std::vector<os::FileIdentity>& entered)
+void krPlayMusic::ScanTree(const krString& folder, int32_t depth, std::vector<os::FileIdentity>& entered,
+                           std::vector<krString>& playlist)
 {
     // Links may lead back up the tree, and a preference may name the root of
     // the disk: each folder is entered once, and only so deep.
@@ -186,14 +195,14 @@ void krPlayMusic::ScanTree(const krString& folder, int32_t depth, std::vector<os
     krStringArray folders;
     ListFiles(folders, krString::Format(u"%ls\\*.", folder), true, true);
     for (const krString& sub : folders)
-        ScanTree(sub, depth + 1, entered);
+        ScanTree(sub, depth + 1, entered, playlist);
 }
 
-void krPlayMusic::RescanAllPlaylists()
+void krPlayMusic::RescanAllPlaylists(krMissionMusic& shared)
 {
-    for (krPlayMusic* node : std::vector<krPlayMusic*>(activeNodes))
+    for (krPlayMusic* node : std::vector<krPlayMusic*>(shared.activeNodes))
     {
-        playlist.clear();
+        shared.playlist.clear();
         node->PlayCurrentTrack();
     }
 }
@@ -204,7 +213,7 @@ void krPlayMusic::OnUpdate(const krUpdateData&)
     const krSoundDecoder* stream = music->GetStream();
     if (stream && stream->IsFinished())
     {
-        StepTrack(1);
+        if (krMissionMusic* shared = Music()) StepTrack(*shared, 1);
         PlayCurrentTrack();
         return;
     }
@@ -222,21 +231,23 @@ void krPlayMusic::OnUserInput()
         lua_settop(state, top);
         if (menuOpen) return;
     }
+    krMissionMusic* shared = Music();
+    if (!shared) return;
     if (trackKeys.previousPressed && trackKeys.previousPressed())
     {
-        StepTrack(-1);
+        StepTrack(*shared, -1);
         PlayCurrentTrack();
     }
     if (trackKeys.nextPressed && trackKeys.nextPressed())
     {
-        StepTrack(1);
+        StepTrack(*shared, 1);
         PlayCurrentTrack();
     }
 }
 
 void krPlayMusic::OnTriggerReset()
 {
-    Unlist(this);
+    Unlist();
     StopMusic();
 }
 

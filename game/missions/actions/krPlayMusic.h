@@ -1,12 +1,14 @@
 #pragma once
-// Starts the background music. Every music node shares one playlist and one
-// track index: the track a node names, or the music files of the folder tree
+// Starts the background music. Every music node of a game shares the game's
+// music (krMissionMusic): the track a node names, or the music files of the folder tree
 // that "MusicPreference" chooses ("Game": the data folder "Music"; "User": the
 // user's music folder, else "Music"; anything else: that folder). Tracks are
 // streamed, loop, follow the music volume and the node's own, and step with
 // the first player's track keys. A node stops its music when it is reset or
-// goes, unless a replay is reloading the level (keepMusic).
+// goes, unless a replay is reloading the level (keepMusic). Without a game
+// there is no music to share, and a node plays none.
 #include "engine/core/scene/krPhaseMessages.h"
+#include "game/missions/actions/krMissionMusic.h"
 #include "game/missions/krTrigger.h"
 #include "platform/os/File.h"
 
@@ -39,11 +41,14 @@ public:
     // Builds the playlist when it has at most one entry (or takes the node's own
     // name), then starts the current track on this node.
     void PlayCurrentTrack();
-    // Appends the music files of the tree: each folder's files by type (Ogg, WMA,
-    // MP3, M4A), then its sub-folders in name order. A folder is entered once.
-    static void ScanMusicFolder(const krString& folder);
-    // Every active node starts again from a playlist built anew.
-    static void RescanAllPlaylists();
+    // Appends the music files of the tree to the playlist: each folder's files
+    // by type (Ogg, WMA, MP3, M4A), then its sub-folders in name order. A
+    // folder is entered once.
+    static void ScanMusicFolder(const krString& folder, std::vector<krString>& playlist);
+    // Every active node of the music starts again from a playlist built anew.
+    static void RescanAllPlaylists(krMissionMusic& music);
+    // Its game's music, kept from the first asking on; null without a game.
+    krMissionMusic* Music();
 
     // The first player's track keys, pressed this frame; filled at start-up by
     // the options (empty slots: never pressed).
@@ -54,13 +59,6 @@ public:
     };
     static TrackKeys trackKeys;
 
-    static std::vector<krString>& playlist;
-    static int32_t currentTrack;
-    // Nodes that fired and were not reset since, each once, in firing order.
-    static std::vector<krPlayMusic*>& activeNodes;
-    // Raised while a replay reloads its level: the music plays on.
-    static uint8_t keepMusic;
-
     krString musicName;
     float volume = 1.0f;
     uint8_t immediateStop = 0;
@@ -69,10 +67,15 @@ public:
 
 private:
     template <class Fields> void ListFields(Fields& fields);
-    static void ScanTree(const krString& folder, int32_t depth, std::vector<os::FileIdentity>& entered);
-    static void StepTrack(int32_t step);
-    static void Unlist(krPlayMusic* node);
+    static void ScanTree(const krString& folder, int32_t depth, std::vector<os::FileIdentity>& entered,
+                         std::vector<krString>& playlist);
+    static void StepTrack(krMissionMusic& music, int32_t step);
+    void Unlist();
     void StopMusic();
 
     void OnDestroyMessage(uint8_t* data);
+
+    // Kept, so that a node going after its game asks nothing of it: a node
+    // that never asked has neither music nor a place in the list.
+    krMissionMusic* shared_ = nullptr;
 };

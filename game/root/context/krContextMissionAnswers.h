@@ -49,4 +49,8 @@ public:
     {
         return this->Context() && this->Context()->gameSettings.defaultCarLights;
     }
+    krMissionMusic* GetMissionMusic() const override
+    {
+        return this->Context() ? &this->Context()->music : nullptr;
+    }
 };

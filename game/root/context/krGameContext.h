@@ -11,6 +11,7 @@
 #include "game/base/krGameOptions.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
+#include "game/missions/actions/krMissionMusic.h"
 #include "game/root/context/krPlayerRecords.h"
 #include "game/root/layer/krLayerSession.h"
 #include "game/root/replay/krReplaySession.h"
@@ -123,6 +124,7 @@ public:
     void SetReplayedCounts(int32_t laps, int32_t reserved) override;
     void LeaveNetworkGame() override;
     krReplay* GetReplayPlayer() const override { return replayPlayer; }
+    krMissionMusic& GetMissionMusic() override { return music; }
     void SetReplayPlayer(std::unique_ptr<krReplay> player) override;
     void ForgetReplayRecorder(const krReplayRecorder* recorder) override;
 
@@ -142,6 +144,8 @@ public:
     krGameOptions gameOptions;
     // What the level's settings files set; read at each level load.
     krGameSettings gameSettings;
+    // What the game's music nodes share; it outlives the scenes that hold them.
+    krMissionMusic music;
     std::unique_ptr<krGameLayer> gameLayer;
     std::unique_ptr<krNetConnectionManager> udpServer;
     std::unique_ptr<krNetClientConnection> udpClient;

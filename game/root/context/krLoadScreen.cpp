@@ -14,7 +14,6 @@
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
-#include "game/missions/actions/krPlayMusic.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
@@ -70,7 +69,7 @@ krLoadScreen::krLoadScreen(const krString& menuPattern, krGameContext* context, 
         menu_->Update(10.0f, 0);
     }
     RegisterMenuFunc(this);
-    krPlayMusic::keepMusic = 0;
+    context_->music.keepMusic = 0;
     SetHomeMenuAccess(u"0");
     if (scriptHost) scriptHost->Register(&krEngineCommand::ReturnZero, "LoadScreen_UserLeave");
 }

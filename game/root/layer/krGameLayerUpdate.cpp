@@ -118,8 +118,9 @@ void krGameLayer::Update(float dt)
         if (MenuActive())
         {
             const krUpdateData update{{dt, 1.0f / dt, 1}, 0};
-            for (krPlayMusic* music : std::vector<krPlayMusic*>(krPlayMusic::activeNodes))
-                music->OnUpdate(update);
+            if (const krMissionMusic* music = Context->MissionContext().GetMissionMusic())
+                for (krPlayMusic* node : std::vector<krPlayMusic*>(music->activeNodes))
+                    node->OnUpdate(update);
         }
         menu->Update(dt, 0);
     }

@@ -7,7 +7,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/missions/actions/krPlayMusic.h"
+#include "game/missions/actions/krMissionMusic.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/replay/krReplaySession.h"
 
@@ -99,9 +99,10 @@ void krReplay::Restart()
     BusyScope busy(busy_);
     restarting_ = true;
     // The music plays on through the reload.
-    krPlayMusic::keepMusic = 1;
+    krMissionMusic& music = context_->GetMissionMusic();
+    music.keepMusic = 1;
     context_->LoadMissionList(scripts_, true, true, true);
-    krPlayMusic::keepMusic = 0;
+    music.keepMusic = 0;
     restarting_ = false;
     clock_ = 0.0f;
     nextEvent_ = 0;

@@ -12,6 +12,7 @@ class krGameLayer;
 class krReplay;
 class krReplayRecorder;
 class krString;
+struct krMissionMusic;
 struct krPlayerSetup;
 
 class krReplaySession
@@ -33,6 +34,8 @@ public:
     virtual void SetReplayPlayer(std::unique_ptr<krReplay> player) = 0;
     // The recorder has closed its file; when it is the session's, it is no more.
     virtual void ForgetReplayRecorder(const krReplayRecorder* recorder) = 0;
+    // The music that plays on through a restart's reload.
+    virtual krMissionMusic& GetMissionMusic() = 0;
 
 protected:
     ~krReplaySession() = default;

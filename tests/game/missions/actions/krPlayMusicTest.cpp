@@ -23,9 +23,17 @@ namespace
 
 using mission::DumpBuilder;
 
+// A game with music of its own.
+class MusicGame : public TestGame
+{
+public:
+    krMissionMusic* GetMissionMusic() const override { return &shared; }
+    mutable krMissionMusic shared;
+};
+
 // A data folder on disk in front of the working folder (which takes the
-// absolute names of the user's folder), the first player's keys, and the
-// shared playlist as at program start.
+// absolute names of the user's folder), the first player's keys, and a game
+// whose music is as at its start.
 class MusicRig : public MissionRig
 {
 public:
@@ -35,7 +43,6 @@ public:
     {
         krFileSystem::MountFirst(&working);
         krFileSystem::MountFirst(&data);
-        ResetShared();
         krPlayMusic::trackKeys = {[this] { return previous; }, [this] { return next; }};
         Prefer(krString(u"Game"));
         setenv("HOME", folder.Path("home").c_str(), 1);
@@ -50,20 +57,12 @@ public:
         for (krMessageReceiver* node : nodes)
             scene.DeleteEntity(node, true);
         scene.FlushPendingDeletes();
-        ResetShared();
         krPlayMusic::trackKeys = {};
         Prefer(krString(u"Game"));
         Restore("HOME", savedHome);
         Restore("XDG_CONFIG_HOME", savedConfig);
     }
 
-    static void ResetShared()
-    {
-        krPlayMusic::playlist.clear();
-        krPlayMusic::activeNodes.clear();
-        krPlayMusic::currentTrack = 0;
-        krPlayMusic::keepMusic = 0;
-    }
     static void Prefer(const krString& preference)
     {
         krVariables.Set(krString(u"MusicPreference"), preference);
@@ -79,6 +78,7 @@ public:
     krPlayMusic* Node(const char16_t* name = u"")
     {
         auto* node = Add<krPlayMusic>();
+        node->context = &musicGame;
         node->musicName = krString(name);
         return node;
     }
@@ -99,10 +99,10 @@ public:
     {
         return node.music ? static_cast<const HeardSound*>(node.music)->file : u"(none)";
     }
-    static std::vector<std::u16string> Playlist()
+    std::vector<std::u16string> Playlist() const
     {
         std::vector<std::u16string> names;
-        for (const krString& name : krPlayMusic::playlist)
+        for (const krString& name : shared.playlist)
             names.emplace_back(name.View());
         return names;
     }
@@ -111,6 +111,8 @@ public:
         return std::u16string(krString::FromUtf8(folder.Path(relative).c_str()).View());
     }
 
+    MusicGame musicGame;
+    krMissionMusic& shared = musicGame.shared;
     MissionAudioScope device;
     FileTestFolder folder;
     krFolderFS data;
@@ -145,8 +147,8 @@ TEST(krPlayMusic, TheGameFolderGivesItsFilesByTypeThenItsSubFoldersAndOneStartsS
     TestRelay* next = rig.Add<TestRelay>();
     node->links = {next->GetEntityId()};
     rig.Fire(*node);
-    EXPECT_EQ(MusicRig::Playlist(), kGameMusic);
-    EXPECT_EQ(krPlayMusic::currentTrack, 41 % 3) << "the first draw of seed 1";
+    EXPECT_EQ(rig.Playlist(), kGameMusic);
+    EXPECT_EQ(rig.shared.currentTrack, 41 % 3) << "the first draw of seed 1";
     EXPECT_EQ(MusicRig::Playing(*node), u"Music\\Sub\\c.ogg");
     const auto* music = static_cast<const HeardSound*>(node->music);
     EXPECT_FALSE(music->spatial);
@@ -154,7 +156,7 @@ TEST(krPlayMusic, TheGameFolderGivesItsFilesByTypeThenItsSubFoldersAndOneStartsS
     EXPECT_EQ(music->stream->loopCount, -1);
     EXPECT_EQ(music->played, (std::vector<int32_t>{-1}));
     EXPECT_EQ(node->music->GetParent(), &MusicVolumeGroup());
-    EXPECT_EQ(krPlayMusic::activeNodes, (std::vector<krPlayMusic*>{node}));
+    EXPECT_EQ(rig.shared.activeNodes, (std::vector<krPlayMusic*>{node}));
     EXPECT_EQ(next->heard, (std::vector<int32_t>{node->GetEntityId()})) << "fired with its own id";
 
     krUpdateData step{};
@@ -175,28 +177,28 @@ TEST(krPlayMusic, TheUserFolderFallsBackToTheGamesAndAFolderWithoutMusicGivesOne
     MusicRig::Prefer(krString(u"user"));
     krPlayMusic* node = rig.Node();
     rig.Fire(*node);
-    EXPECT_EQ(MusicRig::Playlist(), kGameMusic) << "no user music folder";
+    EXPECT_EQ(rig.Playlist(), kGameMusic) << "no user music folder";
     std::filesystem::create_directories(rig.folder.Path("home/Music"));
-    krPlayMusic::RescanAllPlaylists();
-    EXPECT_EQ(MusicRig::Playlist(), kGameMusic) << "an empty one";
+    krPlayMusic::RescanAllPlaylists(rig.shared);
+    EXPECT_EQ(rig.Playlist(), kGameMusic) << "an empty one";
     rig.folder.Write("home/Music/Mine.mp3", "mp3");
     {
         // Named in the engine's spelling, the user's folder is no misspelt name to debug mode.
         ConsoleCapture console;
         SetFileDebugMode(true);
-        krPlayMusic::RescanAllPlaylists();
+        krPlayMusic::RescanAllPlaylists(rig.shared);
         SetFileDebugMode(false);
         EXPECT_EQ(console.Count(u"invalid filename"), 0);
     }
     std::u16string mine = rig.Disk("home/Music/Mine.mp3");
     std::replace(mine.begin(), mine.end(), u'/', u'\\');
-    EXPECT_EQ(MusicRig::Playlist(), std::vector<std::u16string>{mine});
+    EXPECT_EQ(rig.Playlist(), std::vector<std::u16string>{mine});
 
     std::filesystem::create_directories(rig.folder.Path("Quiet"));
     rig.folder.Write("Quiet/readme.txt", "text");
     MusicRig::Prefer(krString::FromUtf8(rig.folder.Path("Quiet").c_str()));
-    krPlayMusic::RescanAllPlaylists();
-    EXPECT_EQ(MusicRig::Playlist(), (std::vector<std::u16string>{u""}));
+    krPlayMusic::RescanAllPlaylists(rig.shared);
+    EXPECT_EQ(rig.Playlist(), (std::vector<std::u16string>{u""}));
     EXPECT_NE(node->music, nullptr) << "a silent sound";
 }
 
@@ -210,8 +212,8 @@ TEST(krPlayMusic, LinkLoopsAndTheDepthLimitEndTheScan)
         deep += "/D";
     rig.folder.Write(deep + "/lost.ogg", "ogg");
     rig.folder.Write(deep.substr(0, deep.size() - 2) + "/found.ogg", "ogg");
-    krPlayMusic::ScanMusicFolder(krString(u"Music"));
-    std::vector<std::u16string> names = MusicRig::Playlist();
+    krPlayMusic::ScanMusicFolder(krString(u"Music"), rig.shared.playlist);
+    std::vector<std::u16string> names = rig.Playlist();
     ASSERT_EQ(names.size(), 4u);
     EXPECT_TRUE(names[2].ends_with(u"\\found.ogg"));
     EXPECT_EQ(names[3], u"Music\\Sub\\c.ogg") << "the linked folder is not entered again";
@@ -226,21 +228,46 @@ TEST(krPlayMusic, ANamedNodeReplacesThePlaylistAndUnnamedNodesShareTheTrack)
     rig.Fire(*first);
     rig.Fire(*second);
     EXPECT_EQ(MusicRig::Playing(*second), MusicRig::Playing(*first)) << "two copies of the same track";
-    EXPECT_EQ(krPlayMusic::activeNodes.size(), 2u);
+    EXPECT_EQ(rig.shared.activeNodes.size(), 2u);
 
     krPlayMusic* named = rig.Node(u"Music\\b.MP3");
     rig.Fire(*named);
-    EXPECT_EQ(MusicRig::Playlist(), (std::vector<std::u16string>{u"Music\\b.MP3"}));
+    EXPECT_EQ(rig.Playlist(), (std::vector<std::u16string>{u"Music\\b.MP3"}));
     EXPECT_EQ(MusicRig::Playing(*named), u"Music\\b.MP3");
     krPlayMusic* later = rig.Node();
     rig.Fire(*later);
-    EXPECT_EQ(MusicRig::Playlist(), kGameMusic) << "a one-entry list is built again";
+    EXPECT_EQ(rig.Playlist(), kGameMusic) << "a one-entry list is built again";
 
-    krPlayMusic::RescanAllPlaylists();
-    EXPECT_EQ(MusicRig::Playlist(), kGameMusic) << "the unnamed node was rescanned last";
+    krPlayMusic::RescanAllPlaylists(rig.shared);
+    EXPECT_EQ(rig.Playlist(), kGameMusic) << "the unnamed node was rescanned last";
     EXPECT_EQ(MusicRig::Playing(*named), u"Music\\b.MP3");
     for (krPlayMusic* node : {first, second, later})
         EXPECT_NE(node->music, nullptr);
+}
+
+TEST(krPlayMusic, EachGameHasItsOwnPlaylistAndTrackAndANodeWithoutAGamePlaysNone)
+{
+    MusicRig rig;
+    rig.GameMusic();
+    krPlayMusic* named = rig.Node(u"Music\\b.MP3");
+    rig.Fire(*named);
+    MusicGame next;
+    krPlayMusic* unnamed = rig.Node();
+    unnamed->context = &next;
+    rig.Fire(*unnamed);
+    EXPECT_EQ(rig.Playlist(), (std::vector<std::u16string>{u"Music\\b.MP3"})) << "the first game's list stays";
+    EXPECT_EQ(next.shared.playlist.size(), 3u) << "built anew for the next game";
+    EXPECT_EQ(next.shared.activeNodes, (std::vector<krPlayMusic*>{unnamed}));
+    EXPECT_EQ(rig.shared.activeNodes, (std::vector<krPlayMusic*>{named}));
+    // Before its game goes.
+    rig.scene.DeleteEntity(unnamed, true);
+    rig.scene.FlushPendingDeletes();
+    EXPECT_TRUE(next.shared.activeNodes.empty());
+
+    krPlayMusic* alone = rig.Node();
+    alone->context = nullptr;
+    rig.Fire(*alone);
+    EXPECT_EQ(alone->music, nullptr);
 }
 
 TEST(krPlayMusic, TrackKeysWrapAreIgnoredUnderAMenuAndStartAnIdleNode)
@@ -250,9 +277,9 @@ TEST(krPlayMusic, TrackKeysWrapAreIgnoredUnderAMenuAndStartAnIdleNode)
     krPlayMusic* node = rig.Node();
     // Before any music the list is empty: the key builds it and starts a track.
     rig.Keys(*node, false, true);
-    EXPECT_EQ(MusicRig::Playlist(), kGameMusic);
-    EXPECT_EQ(krPlayMusic::currentTrack, 2);
-    EXPECT_TRUE(krPlayMusic::activeNodes.empty()) << "the idle node plays without being listed";
+    EXPECT_EQ(rig.Playlist(), kGameMusic);
+    EXPECT_EQ(rig.shared.currentTrack, 2);
+    EXPECT_TRUE(rig.shared.activeNodes.empty()) << "the idle node plays without being listed";
     rig.Keys(*node, false, true);
     EXPECT_EQ(MusicRig::Playing(*node), u"Music\\a.OGG");
     rig.Keys(*node, true, false);
@@ -262,16 +289,16 @@ TEST(krPlayMusic, TrackKeysWrapAreIgnoredUnderAMenuAndStartAnIdleNode)
     krLuaHost* saved = std::exchange(scriptHost, &host);
     host.RunString(0, krString(u"ActiveMenu = {}"));
     rig.Keys(*node, false, true);
-    EXPECT_EQ(krPlayMusic::currentTrack, 2) << "a menu is open";
+    EXPECT_EQ(rig.shared.currentTrack, 2) << "a menu is open";
     host.RunString(0, krString(u"ActiveMenu = nil"));
     rig.Keys(*node, false, true);
-    EXPECT_EQ(krPlayMusic::currentTrack, 0);
+    EXPECT_EQ(rig.shared.currentTrack, 0);
     scriptHost = saved;
 
     uint8_t unused = 0;
     krSendMessage<krTriggerReset>(*node, unused);
     EXPECT_EQ(node->music, nullptr);
-    EXPECT_EQ(krPlayMusic::currentTrack, 1) << "stopping steps on";
+    EXPECT_EQ(rig.shared.currentTrack, 1) << "stopping steps on";
 }
 
 TEST(krPlayMusic, WithAnEmptyPlaylistTheKeysTheTrackEndAndTheStopLeaveTheIndexAtZero)
@@ -279,27 +306,27 @@ TEST(krPlayMusic, WithAnEmptyPlaylistTheKeysTheTrackEndAndTheStopLeaveTheIndexAt
     MusicRig rig;
     rig.GameMusic();
     krPlayMusic* node = rig.Node();
-    const auto emptied = []
+    const auto emptied = [&rig]
     {
-        krPlayMusic::playlist.clear();
-        krPlayMusic::currentTrack = 0;
+        rig.shared.playlist.clear();
+        rig.shared.currentTrack = 0;
     };
     for (const bool previous : {false, true})
     {
         emptied();
         rig.Keys(*node, previous, !previous);
-        EXPECT_EQ(MusicRig::Playlist(), kGameMusic) << "built by the start; previous " << previous;
+        EXPECT_EQ(rig.Playlist(), kGameMusic) << "built by the start; previous " << previous;
     }
     emptied();
     static_cast<HeardSound*>(node->music)->stream->End();
     krUpdateData step{};
     krSendMessage<krUpdate>(*node, step);
-    EXPECT_EQ(MusicRig::Playlist(), kGameMusic);
+    EXPECT_EQ(rig.Playlist(), kGameMusic);
     emptied();
-    krPlayMusic::currentTrack = 2;
+    rig.shared.currentTrack = 2;
     uint8_t unused = 0;
     krSendMessage<krTriggerReset>(*node, unused);
-    EXPECT_EQ(krPlayMusic::currentTrack, 0);
+    EXPECT_EQ(rig.shared.currentTrack, 0);
     EXPECT_EQ(node->music, nullptr);
 }
 
@@ -310,15 +337,15 @@ TEST(krPlayMusic, KeepMusicLetsTheTrackPlayThroughAResetAndTheNodesEnd)
     krPlayMusic* node = rig.Node();
     rig.Fire(*node);
     krSound* music = node->music;
-    const int32_t track = krPlayMusic::currentTrack;
-    krPlayMusic::keepMusic = 1;
+    const int32_t track = rig.shared.currentTrack;
+    rig.shared.keepMusic = 1;
     uint8_t unused = 0;
     krSendMessage<krTriggerReset>(*node, unused);
     EXPECT_EQ(node->music, music);
-    EXPECT_TRUE(krPlayMusic::activeNodes.empty()) << "only unlisted";
+    EXPECT_TRUE(rig.shared.activeNodes.empty()) << "only unlisted";
     EXPECT_EQ(static_cast<HeardSound*>(music)->stops, 0);
-    EXPECT_EQ(krPlayMusic::currentTrack, track);
-    krPlayMusic::keepMusic = 0;
+    EXPECT_EQ(rig.shared.currentTrack, track);
+    rig.shared.keepMusic = 0;
     krSendMessage<krTriggerDestroy>(*node, unused);
     EXPECT_EQ(rig.device.audio->live.size(), 0u);
 
@@ -327,7 +354,7 @@ TEST(krPlayMusic, KeepMusicLetsTheTrackPlayThroughAResetAndTheNodesEnd)
     TestRelay* next = rig.Add<TestRelay>();
     silent->links = {next->GetEntityId()};
     rig.Fire(*silent);
-    EXPECT_TRUE(krPlayMusic::activeNodes.empty()) << "no device, nothing listed";
+    EXPECT_TRUE(rig.shared.activeNodes.empty()) << "no device, nothing listed";
     EXPECT_EQ(next->heard.size(), 1u);
 }
 

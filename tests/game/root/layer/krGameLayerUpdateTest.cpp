@@ -172,7 +172,7 @@ TEST(krGameLayerUpdate, WhileTheMenuIsActiveEachMusicNodeGetsTheFrameAsAnUpdate)
     HeardMusic first;
     HeardMusic second;
     HeardMusic idle;
-    krPlayMusic::activeNodes = {&first, &second};
+    rig.context.music.activeNodes = {&first, &second};
     krAppSettings::Global().currentMenu =
         std::make_unique<krMenu>(krString(u"Menu\\Main.krMenu"), false, false);
     krAppSettings::Global().currentMenu->active = false;
@@ -181,7 +181,7 @@ TEST(krGameLayerUpdate, WhileTheMenuIsActiveEachMusicNodeGetsTheFrameAsAnUpdate)
     krAppSettings::Global().currentMenu->active = true;
     rig.layer->Update(0.0625f);
     krAppSettings::Global().currentMenu.reset();
-    krPlayMusic::activeNodes.clear();
+    rig.context.music.activeNodes.clear();
     ASSERT_EQ(first.heard.size(), 1u);
     ASSERT_EQ(second.heard.size(), 1u);
     EXPECT_TRUE(idle.heard.empty()) << "only the active nodes";
