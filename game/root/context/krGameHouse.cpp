@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krGameStartupHooks.h"
+#include "engine/core/io/krPackedFileSystem.h"
 #include "engine/runtime/krGameAccess.h"
 #include "game/base/krScriptBinding.h"
 #include "game/base/krScriptGame.h"

@@ -4,9 +4,13 @@
 // one before start-up and destroys it last; the game modules set the engine's
 // hooks to it, and the console commands reach it through the script host it is
 // bound to. Main thread only.
+#include "engine/core/base/krString.h"
+
 #include <functional>
+#include <map>
 #include <memory>
 
+class krFastTableFS;
 class krGameAccess;
 class krGameRoot;
 class krLuaHost;
@@ -33,6 +37,11 @@ public:
 
     // Whatever root the house holds now answers these; no root, no game.
     krRunningGame& RunningGame() const { return *game_; }
+
+    // The archives the start commands mounted, by path: mounted until closed
+    // or the house goes, whatever games come and go meanwhile.
+    using krOpenArchives = std::map<krString, std::unique_ptr<krFastTableFS>, krStringLess>;
+    krOpenArchives& OpenArchives() { return archives_; }
     krGameAccess& LayerAccess() const { return *access_; }
 
     // Sets the engine's and the game rungs' hooks to this house: the running
@@ -51,6 +60,8 @@ public:
 private:
     void DropRoot();
 
+    // First, so that it goes last.
+    krOpenArchives archives_;
     std::unique_ptr<krGameRoot> root_;
     std::unique_ptr<krRunningGame> game_;
     std::unique_ptr<krGameAccess> access_;

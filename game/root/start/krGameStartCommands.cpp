@@ -17,7 +17,6 @@
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/start/krGameStartCallsStandIn.h"
 
-#include <map>
 #include <memory>
 
 namespace
@@ -105,34 +104,30 @@ int PreloadFiles(lua_State*)
     return 0;
 }
 
-// The archives openkrx mounted, by path; closekrx takes out only these.
-std::map<krString, std::unique_ptr<krFastTableFS>, krStringLess>& OpenArchives()
-{
-    static std::map<krString, std::unique_ptr<krFastTableFS>, krStringLess> archives;
-    return archives;
-}
-
 krString ArchivePath(lua_State* state)
 {
     return krString::Format(u"KRD\\%ls.KRX", StringArgument(state, 1));
 }
 
+// closekrx takes out only the archives openkrx mounted.
 int OpenKrx(lua_State* state)
 {
     const krString path = ArchivePath(state);
-    if (!FileExists(path)) return 0;
+    krGameHouse* house = krGameHouse::Of(state);
+    if (!house || !FileExists(path)) return 0;
     std::unique_ptr<krFastTableFS> archive = krFastTableFS::Open(path);
     if (!archive) return 0;
     krFileSystem::MountFirst(archive.get());
     // The same archive opened again replaces its earlier mount.
-    OpenArchives()[path] = std::move(archive);
+    house->OpenArchives()[path] = std::move(archive);
     return 0;
 }
 
 int CloseKrx(lua_State* state)
 {
     const krString path = ArchivePath(state);
-    if (OpenArchives().erase(path) == 0)
+    krGameHouse* house = krGameHouse::Of(state);
+    if (!house || house->OpenArchives().erase(path) == 0)
         krConsoleHub::PrintfLevel1("^1closekrx: %ls was not opened by openkrx^7", path);
     return 0;
 }

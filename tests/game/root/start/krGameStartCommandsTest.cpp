@@ -227,6 +227,12 @@ TEST(GameStartCommands, ArchivesAreClosedOnlyByTheNameThatOpenedThem)
     EXPECT_EQ(rig.console.Count(u"was not opened by openkrx"), 2);
     rig.Run("closekrx('One')");
     EXPECT_EQ(krFileSystem::GetMounts().size(), mounts);
+    {
+        CommandRig other;
+        other.Run("openkrx('One')");
+        EXPECT_EQ(krFileSystem::GetMounts().size(), mounts + 1);
+    }
+    EXPECT_EQ(krFileSystem::GetMounts().size(), mounts) << "one left open goes with its house";
 }
 
 TEST(GameStartCommands, PrintWiiLightPrintsTheLightingSetUp)
