@@ -36,7 +36,7 @@ public:
     void DeleteRoot();
 
     // Whatever root the house holds now answers these; no root, no game.
-    krRunningGame& RunningGame() const { return *game_; }
+    krRunningGame& Game() const { return *game_; }
 
     // The archives the start commands mounted, by path: mounted until closed
     // or the house goes, whatever games come and go meanwhile.

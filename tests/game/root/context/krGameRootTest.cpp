@@ -275,7 +275,7 @@ TEST(GameRoot, TheHousesHooksLeadToItsRootUntilTheHouseGoes)
         EXPECT_EQ(GetGameScheduler(), rig.root->gameLayer->Scheduler.get());
         EXPECT_EQ(RunningGame().GetPhysicsWorld(), rig.root->gameLayer->PhysicsWorld);
     }
-    EXPECT_EQ(&RunningGame(), &rig.house.RunningGame()) << "a house gone clears only its own hooks";
+    EXPECT_EQ(&RunningGame(), &rig.house.Game()) << "a house gone clears only its own hooks";
     rig.house.DeleteRoot();
     EXPECT_EQ(GetGameScheduler(), nullptr);
     EXPECT_EQ(RunningGame().GetPhysicsWorld(), nullptr);
