@@ -32,6 +32,8 @@ struct Police : RushRig
     {
         Run("function triggertarget(name) table.insert(heard, name) end");
     }
+    // The kept manager outlives the rig's game.
+    ~Police() { manager.Load(NoRunningGame()); }
     void MenuUpdate(float dt, int count = 1)
     {
         for (int i = 0; i < count; ++i)
