@@ -8,6 +8,7 @@
 #include <memory>
 
 class krGameLayer;
+class krRunningGame;
 class krNetScene;
 class krVideo;
 class krWorldRender;
@@ -15,6 +16,8 @@ class krWorldScene;
 
 struct krLevelBuild
 {
+    // The game what the level makes is made for.
+    krRunningGame& game;
     const krLevelData& data;
     krWorldScene& world;
     krWorldRender& render;
