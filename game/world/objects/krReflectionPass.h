@@ -3,14 +3,21 @@
 // stay out of it meanwhile. The mark is the world's own render state, set for
 // as long as the pass lives; a world without a render (or no world) has
 // nothing to mark. Main thread.
-class krWorldRender;
-class krWorldScene;
+#include "game/world/objects/krWorldRender.h"
 
 class krReflectionPass
 {
 public:
-    explicit krReflectionPass(krWorldScene* world);
-    ~krReflectionPass();
+    // Any world that keeps its render in worldRender (the world scene).
+    template <class World>
+    explicit krReflectionPass(World* world) : render_(world ? world->worldRender : nullptr)
+    {
+        if (render_) render_->reflectionPassActive = true;
+    }
+    ~krReflectionPass()
+    {
+        if (render_) render_->reflectionPassActive = false;
+    }
     krReflectionPass(const krReflectionPass&) = delete;
     krReflectionPass& operator=(const krReflectionPass&) = delete;
 
@@ -19,4 +26,7 @@ private:
 };
 
 // Whether a reflection is being drawn with the render; false without one.
-bool DrawsReflection(const krWorldRender* render);
+inline bool DrawsReflection(const krWorldRender* render)
+{
+    return render && render->reflectionPassActive;
+}

@@ -435,7 +435,7 @@ TEST(krWorldScene, AReflectionPassMarksOnlyItsOwnWorldAndEndsWithIt)
         EXPECT_FALSE(DrawsReflection(second.world->worldRender)) << "another world draws no reflection";
     }
     EXPECT_FALSE(DrawsReflection(first.world->worldRender));
-    const krReflectionPass worldless(nullptr);
+    const krReflectionPass worldless(static_cast<krWorldScene*>(nullptr));
     EXPECT_FALSE(DrawsReflection(nullptr));
 }
 
