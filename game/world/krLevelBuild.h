@@ -16,7 +16,7 @@ class krWorldScene;
 
 struct krLevelBuild
 {
-    // The game what the level makes is made for.
+    // The game everything the level makes belongs to.
     krRunningGame& game;
     const krLevelData& data;
     krWorldScene& world;

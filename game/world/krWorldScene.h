@@ -99,7 +99,6 @@ public:
                                                 krShaderParams* worldParams = nullptr);
 
     bool IsNoRender() const { return noRender_; }
-    krRunningGame& Game() const { return game_; }
     krWorldRender* GetWorldRender() const { return worldRender; }
 
     krWorldGeometry* worldGeometry = nullptr;
