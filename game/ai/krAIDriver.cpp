@@ -15,7 +15,7 @@ namespace
 constexpr float kAvoidanceWeight = 2.5f;
 } // namespace
 
-krAIDriver::krAIDriver() = default;
+krAIDriver::krAIDriver(const krRunningGame& game) : game_(game) {}
 
 krAIDriver::~krAIDriver() = default;
 

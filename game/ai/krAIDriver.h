@@ -51,7 +51,8 @@ public:
     // Target choice and planning wait this long between runs.
     static constexpr float kRethinkTime = 3.0f;
 
-    krAIDriver();
+    // Made for the game, whose view ray tells what the driver sees.
+    explicit krAIDriver(const krRunningGame& game);
     ~krAIDriver() override;
 
     // Takes the game's car net, hands the driver to the game's scene under the
@@ -115,11 +116,13 @@ public:
 private:
     // The candidates a target list entry stands for.
     std::vector<int32_t> CandidatesOf(int32_t id) const;
-    // Whether the geometry is the first thing the view ray meets from eye.
-    static bool CanSee(const krVertex& eye, const krVertex& at, krGeometry* geometry);
+    // Whether the geometry is the first thing the game's view ray meets from
+    // eye.
+    bool CanSee(const krVertex& eye, const krVertex& at, krGeometry* geometry) const;
     // Asks the car to be put down on the net one second behind the target.
     void AskToRespawnBehindTarget(krNewCar& car);
     void LeaveStuck(krNewCar& car);
 
+    const krRunningGame& game_;
     krSteeringHolder steering_{*this};
 };

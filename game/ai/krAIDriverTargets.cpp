@@ -35,9 +35,9 @@ std::vector<int32_t> krAIDriver::CandidatesOf(int32_t id) const
     return {id};
 }
 
-bool krAIDriver::CanSee(const krVertex& eye, const krVertex& at, krGeometry* geometry)
+bool krAIDriver::CanSee(const krVertex& eye, const krVertex& at, krGeometry* geometry) const
 {
-    krViewRay* ray = GameWorld().GetViewRay();
+    krViewRay* ray = game_.GetViewRay();
     if (!ray) return false;
     const krVertex toward = at - eye;
     ray->Set(eye, toward.Normalized());

@@ -17,11 +17,10 @@
 
 #include <vector>
 
-std::vector<krVertex> krHumanDriver::carPathTrail;
-
-krHumanDriver::krHumanDriver(int32_t player, int32_t seat) : playerIndex(player), seatIndex(seat)
+krHumanDriver::krHumanDriver(krRunningGame& game, int32_t player, int32_t seat)
+    : playerIndex(player), seatIndex(seat), game_(game)
 {
-    krInput* input = GamePlayers().GetInput();
+    krInput* input = game_.GetInput();
     if (input && input->GetJoystickCount() != 0)
     {
         CopyEffectFiles();
@@ -30,7 +29,7 @@ krHumanDriver::krHumanDriver(int32_t player, int32_t seat) : playerIndex(player)
         if (springEffect) springEffect->Enable();
     }
     // A new player takes the view back from a scripted shot.
-    GamePlayers().SetScriptedCamera(nullptr);
+    game_.SetScriptedCamera(nullptr);
 }
 
 krHumanDriver::~krHumanDriver() = default;
@@ -55,7 +54,7 @@ void krHumanDriver::CopyEffectFiles()
 
 void krHumanDriver::BindPlayerSlot()
 {
-    krGamePlayers& game = GamePlayers();
+    krGamePlayers& game = game_;
     camera = game.GetPlayerCamera(playerIndex);
     krMessageReceiver* car = GetCar();
     const int32_t boundCar = car ? car->GetEntityId() : 0;
@@ -71,9 +70,9 @@ void krHumanDriver::BindPlayerSlot()
     }
     krNewCar* newCar = GetNewCar();
     if (!newCar) return;
-    const int32_t gameType = CurrentGameType();
+    const int32_t gameType = CurrentGameType(game_.GetGameOptions());
     const bool sharedCar = gameType == krGameTypeStuntman && game.GetPlayerSlotCount() == 2;
-    newCar->BindPlayer(GetEntityId(), playerIndex, GameSession().GetPlayerSettings(playerIndex),
+    newCar->BindPlayer(GetEntityId(), playerIndex, game_.GetPlayerSettings(playerIndex),
                        sharedCar ? playerIndex + 1 : -1);
     newCar->ApplyPlayerGearing();
     std::unique_ptr<krCarBonusSystem> bonus = krCarBonusSystem::Create(this, newCar);

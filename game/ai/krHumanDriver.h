@@ -47,7 +47,8 @@ public:
 
     // With a joystick, the effect files "Misc\*.FFE" are copied below
     // "WritePath" and the steering spring is made from the copy.
-    explicit krHumanDriver(int32_t playerIndex = 0, int32_t seatIndex = 0);
+    // The player's slot, input and settings are the game's.
+    explicit krHumanDriver(krRunningGame& game, int32_t playerIndex = 0, int32_t seatIndex = 0);
     ~krHumanDriver() override;
 
     // Binds the player's slot, camera and the driver's car (in its scene) to
@@ -76,10 +77,11 @@ public:
     int32_t playerIndex;
     int32_t seatIndex;
 
-    // Shared by every human driver and never cleared: one strip.
-    static std::vector<krVertex> carPathTrail;
+    // The car's trail as this driver drew it: one strip, never cleared.
+    std::vector<krVertex> carPathTrail;
 
 private:
+    krRunningGame& game_;
     int32_t bonusSystemId_ = 0;
 
     void CopyEffectFiles();

@@ -4,7 +4,6 @@
 #include "engine/devices/input/krForceEffect.h"
 #include "engine/devices/input/krInput.h"
 #include "game/ai/krHumanDriver.h"
-#include "game/base/krGamePlayers.h"
 #include "game/car/krNewCar.h"
 
 #include <algorithm>
@@ -25,7 +24,7 @@ void krHumanDriver::OnUpdate(krUpdateData* step)
     krNewCar* car = GetNewCar();
     if (car) car->CallScriptEventNumber("HUD_UpdateKillMove", car->aids.bonusMeter);
     feedbackTimer -= step->stepTime;
-    krInput* input = GamePlayers().GetInput();
+    krInput* input = game_.GetInput();
     if (!input || input->GetJoystickCount() < 1 || !(feedbackTimer < 0.0f) || !car || !springEffect) return;
 
     const float jolt = car->impactOffset.x;

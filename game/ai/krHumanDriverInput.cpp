@@ -6,7 +6,6 @@
 #include "engine/devices/input/krInput.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/base/krKeyControl.h"
-#include "game/base/krGamePlayers.h"
 #include "game/camera/krEntityCamera.h"
 
 #include <lua5.1/lua.hpp>
@@ -46,7 +45,7 @@ void TellCameraChanged(int32_t mode)
 void krHumanDriver::OnUserInput(krUserInputData* input)
 {
     if (ScriptMenuOpen()) return;
-    if (krInput* device = GamePlayers().GetInput())
+    if (krInput* device = game_.GetInput())
         for (int32_t i = 0; i < kFunctionKeys; ++i)
             if (device->IsDown(kFirstFunctionKey + i) && camera)
             {

@@ -102,7 +102,7 @@ void krAnimatedDriver::Launch(const krMatrix34& transform)
     {
         if (!game.IsSteamSession()) return;
         BroadcastP2PPacket(GetEntityId(), krLaunchMessage::ClassId, EncodeLaunch(payload));
-        if (CurrentGameType() != krGameTypeStuntman) return;
+        if (CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman) return;
     }
     HandleMessage(krLaunchMessage::ClassId, &payload, kLaunchWireSize, 0, 0);
 }
@@ -120,7 +120,7 @@ void krAnimatedDriver::Reset()
     launched = false;
     const krNewCar* car = Car();
     const bool localCar = car && car->crew.localPlayerCar;
-    if (localCar && CurrentGameType() != krGameTypeStuntman)
+    if (localCar && CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman)
     {
         const krProperty& noSlowdown = krVariables.Get(u"NoSlowdown");
         if (!noSlowdown.IsPresent() || noSlowdown.GetInt(0) == 0) krEngine::Global().SetTimeFactor(1.0f);

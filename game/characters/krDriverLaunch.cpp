@@ -249,7 +249,7 @@ void krAnimatedDriver::SlowDown()
 {
     const krNewCar* car = Car();
     if (!car || !car->crew.localPlayerCar) return;
-    const int32_t gameType = CurrentGameType();
+    const int32_t gameType = CurrentGameType(game.GetGameOptions());
     const bool network = IsNetworkGame(game);
     if (gameType != krGameTypeStuntman && network) return;
     const krProperty& noSlowdown = krVariables.Get(u"NoSlowdown");

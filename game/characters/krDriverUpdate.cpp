@@ -55,7 +55,8 @@ void krAnimatedDriver::OnPostUpdate(const krStepData& step)
         flightTime += dt;
     else
         flightTime = 0.0f;
-    if (flightTime > kLongestFlight && CurrentGameType() != krGameTypeStuntman) SwitchOff();
+    if (flightTime > kLongestFlight && CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman)
+        SwitchOff();
     if (launched)
         UpdateFlight(dt);
     else
@@ -151,7 +152,9 @@ void krAnimatedDriver::ApplySteering(float dt)
 
 void krAnimatedDriver::BroadcastBodyStates()
 {
-    if (!IsNetworkGame(game) || CurrentGameType() != krGameTypeStuntman || !game.IsSteamSession()) return;
+    if (!IsNetworkGame(game) || CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman ||
+        !game.IsSteamSession())
+        return;
     // Only the peer that simulates the ragdoll speaks for it.
     if (!SimulatedHere()) return;
     EnterMessageNameOnce<krSyncMessage>();

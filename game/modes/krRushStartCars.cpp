@@ -71,7 +71,7 @@ void krRushStart::AddHumanDriver(krNewCar& car, int32_t seat)
     const int32_t carId = car.GetEntityId();
     const int32_t found = context->FindPlayerByCar(carId);
     const int32_t slot = found >= 0 ? found : 0;
-    auto driver = std::make_unique<krHumanDriver>(slot, seat);
+    auto driver = std::make_unique<krHumanDriver>(*context, slot, seat);
     driver->carId = carId;
     krHumanDriver& made = *driver;
     krScene* scene = GetOwnerScene();

@@ -43,10 +43,10 @@ void krTrafficRoute::Unlink(krTrafficCar* car)
     krListUnlink(carsHead, carsTail, car);
 }
 
-krTraffic::krTraffic(krMessageReceiver* receiver)
+krTraffic::krTraffic(krRunningGame& game, krMessageReceiver* receiver)
     : carPoolSize(TrafficPoolSize(krVariables, u"CarPoolSize", 100)),
       collCarPoolSize(TrafficPoolSize(krVariables, u"CollCarPoolSize", 40)), cars(size_t(carPoolSize)),
-      wrecks(size_t(collCarPoolSize)), receiver_(receiver)
+      wrecks(size_t(collCarPoolSize)), game_(game), receiver_(receiver)
 {
     freeCars.reserve(cars.size());
     for (size_t i = 0; i < cars.size(); ++i)
@@ -79,7 +79,7 @@ void krTraffic::TearDown()
 void krTraffic::PreCache()
 {
     if (IsBuilt()) return;
-    krLevelNets* nets = GameWorld().GetLevelNets();
+    krLevelNets* nets = game_.GetLevelNets();
     const krCarNet* net = nets ? nets->TrafficNet : nullptr;
     Build(models.empty() ? LoadTrafficModels() : std::move(models), net);
 }
@@ -121,9 +121,8 @@ bool krTraffic::IsNearTrafficCar(const krVertex& point) const
 std::vector<krTraffic::Viewer> krTraffic::Viewers() const
 {
     std::vector<Viewer> viewers;
-    const krGamePlayers& game = GamePlayers();
-    for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
-        if (const krEntityCamera* camera = game.GetPlayerCamera(slot))
+    for (int32_t slot = 0; slot < game_.GetPlayerSlotCount(); ++slot)
+        if (const krEntityCamera* camera = game_.GetPlayerCamera(slot))
             viewers.push_back({camera->position, camera});
     return viewers;
 }

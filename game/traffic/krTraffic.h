@@ -8,6 +8,7 @@
 // time only), turns hit cars into falling wrecks, lets wrecks no player sees
 // go and drives the cars on. The physics shapes and bodies report to the
 // receiver the traffic is made for. Main thread only.
+#include "game/base/krRunningGame.h"
 #include "game/traffic/krTrafficRecords.h"
 #include "game/traffic/krTrafficRoutes.h"
 
@@ -33,13 +34,14 @@ public:
     // Neither pool grows beyond this, whatever the variables ask.
     static constexpr int32_t kMostPoolRecords = 10000;
 
-    explicit krTraffic(krMessageReceiver* receiver);
+    // The game's players, physics world and traffic net are the traffic's.
+    krTraffic(krRunningGame& game, krMessageReceiver* receiver);
     ~krTraffic();
     krTraffic(const krTraffic&) = delete;
     krTraffic& operator=(const krTraffic&) = delete;
 
-    // The model from the car catalogue and the routes from the running game's
-    // traffic net.
+    // The model from the car catalogue and the routes from the game's traffic
+    // net.
     void PreCache();
     // The same with the net given (null: none yet).
     void Build(std::vector<krTrafficModel> newModels, const krCarNet* net);
@@ -103,6 +105,7 @@ private:
     void ReleaseWreck(krTrafficWreck& wreck);
     void TearDown();
 
+    krRunningGame& game_;
     krMessageReceiver* receiver_;
 };
 

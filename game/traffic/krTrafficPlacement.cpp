@@ -17,10 +17,9 @@ constexpr float kTrafficPlayerClearance = 1500.0f;
 constexpr float kTrafficLowestCruise = 180.0f;
 constexpr float kTrafficHighestCruise = 250.0f;
 
-std::vector<krVertex> PlayerCarPositions()
+std::vector<krVertex> PlayerCarPositions(const krGamePlayers& game)
 {
     std::vector<krVertex> positions;
-    const krGamePlayers& game = GamePlayers();
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
         if (const krNewCar* car = AsNewCar(game.GetPlayerCar(slot)))
             positions.push_back(car->chassisBody.GetPosition());
@@ -62,8 +61,8 @@ void krTraffic::FillRoutes()
 {
     if (frameCount > 0 || models.empty() || !(network.totalLength > 0.0f)) return;
     const float density = float(carPoolSize) / network.totalLength;
-    const std::vector<krVertex> players = PlayerCarPositions();
-    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
+    const std::vector<krVertex> players = PlayerCarPositions(game_);
+    krPhysicsWorld* world = game_.GetPhysicsWorld();
     // Cars closer than a box's length would start inside each other.
     float gap = 0.0f;
     for (const krTrafficModel& model : models)

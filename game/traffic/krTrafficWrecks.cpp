@@ -1,6 +1,5 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/base/krGameWorldAccess.h"
 #include "game/traffic/krTraffic.h"
 #include "game/traffic/krTrafficLists.h"
 
@@ -13,7 +12,7 @@ constexpr uint32_t kTrafficWreckCollides =
 
 void krTraffic::MakeWrecks()
 {
-    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
+    krPhysicsWorld* world = game_.GetPhysicsWorld();
     for (krTrafficRoute& route : network.routes)
         for (krTrafficCar *car = route.carsHead, *following = nullptr; car; car = following)
         {

@@ -30,8 +30,8 @@ krVertex BombHalfExtents(const krMesh& model)
 }
 } // namespace
 
-krBomb::krBomb(const krVertex& position, const krQuaternion& rotation, const krVertex& v, int32_t owner,
-               float fuseTime)
+krBomb::krBomb(const krGameWorldAccess& game, const krVertex& position, const krQuaternion& rotation,
+               const krVertex& v, int32_t owner, float fuseTime)
     : ownerId(owner), velocity(v), fuse(fuseTime)
 {
     box.receiver = this;
@@ -41,7 +41,7 @@ krBomb::krBomb(const krVertex& position, const krQuaternion& rotation, const krV
     box.Disable();
     box.flags |= krGeometry::Query;
     mesh_ = std::make_unique<krMesh>(krString(kBombModel), krString(), 1);
-    mesh_->SetParent(GameWorld().GetWorldParams());
+    mesh_->SetParent(game.GetWorldParams());
     box.SetHalfExtents(BombHalfExtents(*mesh_));
     box.SetPosition(position);
     box.SetQuaternion(rotation);
@@ -132,7 +132,10 @@ void krBomb::Explode(int32_t hitId)
     Release(true);
 }
 
-krBombLauncher::krBombLauncher() : model_(std::make_unique<krMesh>(krString(kBombModel), krString(), 1)) {}
+krBombLauncher::krBombLauncher(const krGameWorldAccess& game)
+    : game_(game), model_(std::make_unique<krMesh>(krString(kBombModel), krString(), 1))
+{
+}
 
 krBombLauncher::~krBombLauncher() = default;
 
@@ -152,9 +155,9 @@ void krBombLauncher::Fire(krTurretFireData* fire)
     const float* p = fire->muzzlePosition;
     const float* q = fire->muzzleRotation;
     const float* v = fire->velocity;
-    auto bomb =
-        std::make_unique<krBomb>(krVertex{p[0], p[1], p[2], 0.0f}, krQuaternion{q[0], q[1], q[2], q[3]},
-                                 krVertex{v[0], v[1], v[2], v[3]}, owner ? owner->GetEntityId() : 0, kFuse);
+    auto bomb = std::make_unique<krBomb>(
+        game_, krVertex{p[0], p[1], p[2], 0.0f}, krQuaternion{q[0], q[1], q[2], q[3]},
+        krVertex{v[0], v[1], v[2], v[3]}, owner ? owner->GetEntityId() : 0, kFuse);
     krScene* scene = GetOwnerScene();
     if (!scene || scene->AddLocalEntity(std::move(bomb)) == 0) return;
     reloadTimer = kReloadTime;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 
+class krGameWorldAccess;
 class krMesh;
 
 class krBomb : public krMessageReceiver
@@ -42,8 +43,9 @@ public:
     static constexpr float kDrag = 0.3f;       // per second, horizontal only
     static constexpr float kDamage = 100.0f;
 
-    krBomb(const krVertex& position, const krQuaternion& rotation, const krVertex& velocity, int32_t ownerId,
-           float fuse);
+    // Its model draws under the game's world constants.
+    krBomb(const krGameWorldAccess& game, const krVertex& position, const krQuaternion& rotation,
+           const krVertex& velocity, int32_t ownerId, float fuse);
     ~krBomb() override;
     krBomb(const krBomb&) = delete;
     krBomb& operator=(const krBomb&) = delete;
@@ -92,7 +94,7 @@ public:
     static constexpr float kReloadTime = 0.25f;
     static constexpr float kFuse = 10.0f;
 
-    krBombLauncher();
+    explicit krBombLauncher(const krGameWorldAccess& game);
     ~krBombLauncher() override;
     krBombLauncher(const krBombLauncher&) = delete;
     krBombLauncher& operator=(const krBombLauncher&) = delete;
@@ -108,6 +110,7 @@ public:
     float reloadTimer = 0.0f;
 
 private:
+    const krGameWorldAccess& game_;
     // Keeps the model loaded while bombs come and go; never drawn.
     std::unique_ptr<krMesh> model_;
 };

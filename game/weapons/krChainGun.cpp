@@ -108,7 +108,8 @@ void krChainGun::FireBullet(const krVertex& forward)
     direction = direction.Normalized();
     const int32_t ownerId = owner ? owner->GetEntityId() : 0;
     krScene* scene = GetOwnerScene();
-    if (scene) scene->AddLocalEntity(krNewBullet::Create(position, direction, ownerId, bulletParameters));
+    if (scene)
+        scene->AddLocalEntity(krNewBullet::Create(game_, position, direction, ownerId, bulletParameters));
     PlayFireSound();
     if (targetId != 0 && bulletParameters.directDamage > 0.1f) DamageTargetDirectly();
 }

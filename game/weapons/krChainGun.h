@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class krGameWorldAccess;
 class krMesh;
 class krSound;
 struct krSubMesh;
@@ -41,7 +42,8 @@ public:
     // What one step may fire, however long the step or high the rate.
     static constexpr int32_t kMostBulletsPerStep = 64;
 
-    krChainGun() = default;
+    // Its bullets draw under the game's world constants.
+    explicit krChainGun(const krGameWorldAccess& game) : game_(game) {}
     ~krChainGun() override;
     krChainGun(const krChainGun&) = delete;
     krChainGun& operator=(const krChainGun&) = delete;
@@ -76,6 +78,8 @@ public:
     std::vector<krSound*> sounds;
 
 private:
+    const krGameWorldAccess& game_;
+
     void SetFlash(float value);
     void FireBullet(const krVertex& forward);
     void PlayFireSound();

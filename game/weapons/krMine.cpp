@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <memory>
 
-std::unique_ptr<krMine> krMine::Create(krPhysicsWorld* world, const krString& modelName,
+std::unique_ptr<krMine> krMine::Create(const krGameWorldAccess& game, const krString& modelName,
                                        const krVertex& position, const krVertex& velocity, int32_t ownerId,
                                        float lifetime)
 {
+    krPhysicsWorld* world = game.GetPhysicsWorld();
     std::unique_ptr<krMine> mine(new krMine);
     mine->sphere.receiver = mine.get();
     mine->sphere.SetCategoryBits(kCategory);
@@ -30,7 +31,7 @@ std::unique_ptr<krMine> krMine::Create(krPhysicsWorld* world, const krString& mo
         mine->body.SetSphereInertia(1.0f);
         mine->body.SetGeometry(&mine->sphere);
     }
-    mine->GetParams().SetParent(GameWorld().GetWorldParams());
+    mine->GetParams().SetParent(game.GetWorldParams());
     mine->modelName = modelName;
     mine->body.SetPosition(position);
     mine->body.SetLinearVelocity(velocity);
@@ -118,8 +119,8 @@ void krMineLauncher::Fire(krTurretFireData* fire)
     const float* p = fire->muzzlePosition;
     const float* v = fire->velocity;
     std::unique_ptr<krMine> mine =
-        krMine::Create(GameWorld().GetPhysicsWorld(), modelName, {p[0], p[1], p[2], 0.0f},
-                       {v[0], v[1], v[2], 0.0f}, owner ? owner->GetEntityId() : 0, kLifetime);
+        krMine::Create(game_, modelName, {p[0], p[1], p[2], 0.0f}, {v[0], v[1], v[2], 0.0f},
+                       owner ? owner->GetEntityId() : 0, kLifetime);
     mine->damage = baseDamage * damageMultiplier;
     mine->explosionName = explosionName;
     krScene* scene = GetOwnerScene();

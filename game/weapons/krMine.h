@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <memory>
 
-class krPhysicsWorld;
+class krGameWorldAccess;
 
 class krMine : public krAdvancedMesh
 {
@@ -43,8 +43,8 @@ public:
     static constexpr float kMass = 10.0f;
     static constexpr float kOwnerImmunity = 1.0f; // seconds
 
-    // Not in a scene yet; the body is in the world given (none without one).
-    static std::unique_ptr<krMine> Create(krPhysicsWorld* world, const krString& modelName,
+    // Not in a scene yet; the body is in the game's world (none without one).
+    static std::unique_ptr<krMine> Create(const krGameWorldAccess& game, const krString& modelName,
                                           const krVertex& position, const krVertex& velocity, int32_t ownerId,
                                           float lifetime);
 
@@ -93,7 +93,7 @@ public:
 
     static constexpr float kLifetime = 5.0f;
 
-    krMineLauncher() = default;
+    explicit krMineLauncher(const krGameWorldAccess& game) : game_(game) {}
 
     virtual void Fire(krTurretFireData* fire);
     virtual void SetDamageMult(krTurretSetDamageMultData* multiplier);
@@ -105,4 +105,7 @@ public:
     krString modelName;
 
     float damageMultiplier = 1.0f;
+
+private:
+    const krGameWorldAccess& game_;
 };

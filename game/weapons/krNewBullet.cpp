@@ -23,12 +23,13 @@ krNewBullet::krNewBullet()
     ray.receiver = this;
 }
 
-std::unique_ptr<krNewBullet> krNewBullet::Create(const krVertex& start, const krVertex& direction,
-                                                 int32_t ownerId, const krBulletParams& parameters)
+std::unique_ptr<krNewBullet> krNewBullet::Create(const krGameWorldAccess& game, const krVertex& start,
+                                                 const krVertex& direction, int32_t ownerId,
+                                                 const krBulletParams& parameters)
 {
     std::unique_ptr<krNewBullet> bullet(new krNewBullet);
     bullet->LoadMesh(nullptr, parameters.meshName, krString(), 1);
-    bullet->GetParams().SetParent(GameWorld().GetWorldParams());
+    bullet->GetParams().SetParent(game.GetWorldParams());
     bullet->ray.SetCategoryBits(kCategory);
     // The bullet tests its ray itself, each step.
     bullet->ray.Disable();

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 
+class krGameWorldAccess;
+
 class krNewBullet : public krAdvancedMesh
 {
     KR_CLASS(krNewBullet, krAdvancedMesh)
@@ -35,9 +37,11 @@ public:
     // A bullet that would never slow below its death speed goes after this.
     static constexpr float kLongestLife = 10.0f;
 
-    // Not in a scene yet; the caller adds it.
-    static std::unique_ptr<krNewBullet> Create(const krVertex& start, const krVertex& direction,
-                                               int32_t ownerId, const krBulletParams& parameters);
+    // Not in a scene yet; the caller adds it. Its mesh draws under the game's
+    // world constants.
+    static std::unique_ptr<krNewBullet> Create(const krGameWorldAccess& game, const krVertex& start,
+                                               const krVertex& direction, int32_t ownerId,
+                                               const krBulletParams& parameters);
 
     virtual void OnGameReset(krSignalData* signal);
     virtual void OnSceneAdd(uint8_t* payload);

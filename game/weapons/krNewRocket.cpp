@@ -26,10 +26,11 @@ krVertex RocketBoxHalfExtents(const krMesh& model)
 }
 } // namespace
 
-krNewRocket::krNewRocket(const krRocketParams& launcher, std::unique_ptr<krMesh> model)
+krNewRocket::krNewRocket(const krGameWorldAccess& game, const krRocketParams& launcher,
+                         std::unique_ptr<krMesh> model)
     : parameters(launcher), model_(std::move(model))
 {
-    GetParams().SetParent(GameWorld().GetWorldParams());
+    GetParams().SetParent(game.GetWorldParams());
     box.SetCategoryBits(kCategory);
     box.SetCollideBits(kCollide);
     box.flags |= krGeometry::Query;
@@ -37,17 +38,17 @@ krNewRocket::krNewRocket(const krRocketParams& launcher, std::unique_ptr<krMesh>
     if (model_) box.SetHalfExtents(RocketBoxHalfExtents(*model_));
 }
 
-std::unique_ptr<krNewRocket> SpawnRocket(const krVertex& position, const krQuaternion& orientation,
-                                         float speed, const krVertex& aimDirection, int32_t targetId,
-                                         int32_t ownerId, float lifetime, int32_t launcherId,
-                                         int32_t fireType)
+std::unique_ptr<krNewRocket> SpawnRocket(const krGameWorldAccess& game, const krVertex& position,
+                                         const krQuaternion& orientation, float speed,
+                                         const krVertex& aimDirection, int32_t targetId, int32_t ownerId,
+                                         float lifetime, int32_t launcherId, int32_t fireType)
 {
     const krRocketParams* launcher = FindRocketParams(launcherId);
     if (!launcher) return nullptr;
     // The clone now: the launcher may leave its scene, and free its model,
     // before the rocket enters one.
     std::unique_ptr<krMesh> model(launcher->mesh ? launcher->mesh->Clone() : nullptr);
-    auto rocket = std::make_unique<krNewRocket>(*launcher, std::move(model));
+    auto rocket = std::make_unique<krNewRocket>(game, *launcher, std::move(model));
     rocket->box.SetPosition(position);
     rocket->box.SetQuaternion(orientation);
     rocket->speed = speed;

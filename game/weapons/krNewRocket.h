@@ -23,6 +23,7 @@
 #include <memory>
 #include <unordered_map>
 
+class krGameWorldAccess;
 class krMesh;
 
 class krNewRocket : public krAdvancedMesh
@@ -47,7 +48,7 @@ public:
     static constexpr float kOutOfViewLimit = 3.0f;
 
     // Use SpawnRocket.
-    krNewRocket(const krRocketParams& launcher, std::unique_ptr<krMesh> model);
+    krNewRocket(const krGameWorldAccess& game, const krRocketParams& launcher, std::unique_ptr<krMesh> model);
 
     // The explosion at the next update, on the entity hit (0: none).
     void Explode(int32_t hitId);
@@ -103,7 +104,7 @@ private:
 
 // A rocket of the launcher's record, placed and aimed, outside any scene; null
 // when no registered record answers the launcher id.
-std::unique_ptr<krNewRocket> SpawnRocket(const krVertex& position, const krQuaternion& orientation,
-                                         float speed, const krVertex& aimDirection, int32_t targetId,
-                                         int32_t ownerId, float lifetime, int32_t launcherId,
-                                         int32_t fireType);
+std::unique_ptr<krNewRocket> SpawnRocket(const krGameWorldAccess& game, const krVertex& position,
+                                         const krQuaternion& orientation, float speed,
+                                         const krVertex& aimDirection, int32_t targetId, int32_t ownerId,
+                                         float lifetime, int32_t launcherId, int32_t fireType);

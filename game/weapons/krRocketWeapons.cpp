@@ -29,7 +29,7 @@ void krRocketWeapon::OnSceneAdd()
 {
     FreeSceneResources();
     model_ = std::make_unique<krMesh>(modelName, krString(), 1);
-    model_->SetParent(GameWorld().GetWorldParams());
+    model_->SetParent(game_.GetWorldParams());
     parameters.mesh = model_.get();
     if (krAudio* audio = krEngine::Global().GetAudio())
         loopSound = audio->LoadSound(parameters.loopSoundName, true, false);
@@ -65,7 +65,7 @@ void krRocketWeapon::OnTurretFire(krTurretFireData* fire)
     const float* q = fire->muzzleRotation;
     const float* a = fire->aimDirection;
     std::unique_ptr<krNewRocket> rocket = SpawnRocket(
-        muzzle, krQuaternion{q[0], q[1], q[2], q[3]}, speed, {a[0], a[1], a[2], a[3]}, targetId,
+        game_, muzzle, krQuaternion{q[0], q[1], q[2], q[3]}, speed, {a[0], a[1], a[2], a[3]}, targetId,
         owner ? owner->GetEntityId() : 0, parameters.lifetime, parameters.launcherId, parameters.fireType);
     krScene* scene = GetOwnerScene();
     // Out of a scene the record is not published: nothing to fire.
@@ -81,12 +81,12 @@ void krRocketWeapon::OnTurretSetDamageMult(krTurretSetDamageMultData* multiplier
         parameters.damageMultiplier = multiplier->multiplier;
 }
 
-krRocketLauncher::krRocketLauncher()
+krRocketLauncher::krRocketLauncher(const krGameWorldAccess& game) : krRocketWeapon(game)
 {
     parameters.rechargeTime = 0.25f;
 }
 
-krRocket::krRocket()
+krRocket::krRocket(const krGameWorldAccess& game) : krRocketWeapon(game)
 {
     parameters.rechargeTime = 1.0f;
 }

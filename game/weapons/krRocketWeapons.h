@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class krGameWorldAccess;
 class krMesh;
 class krSound;
 struct krSubMesh;
@@ -52,11 +53,13 @@ public:
     float rechargeLeft = 0.0f; // fires while 0 or less
 
 protected:
-    krRocketWeapon() = default;
+    // Its model and rockets draw under the game's world constants.
+    explicit krRocketWeapon(const krGameWorldAccess& game) : game_(game) {}
 
 private:
     void FreeSceneResources();
 
+    const krGameWorldAccess& game_;
     std::unique_ptr<krMesh> model_;
     bool registered_ = false;
 };
@@ -67,7 +70,7 @@ class krRocketLauncher : public krRocketWeapon
     KR_CLASS(krRocketLauncher, krRocketWeapon)
 public:
     static void DeclareMessages(krMessageDeclarer<krRocketLauncher>&) {}
-    krRocketLauncher();
+    explicit krRocketLauncher(const krGameWorldAccess& game);
 };
 
 // One rocket on the car's model: its node is hidden from the main pass while
@@ -80,7 +83,7 @@ public:
     {
         messages.Handle<krRender, &krRocket::OnRender>();
     }
-    krRocket();
+    explicit krRocket(const krGameWorldAccess& game);
 
     void OnUpdate(krUpdateData* update) override;
     virtual void OnRender(krRenderContext* render);

@@ -28,7 +28,8 @@ krMatrix34 NodeTransform(const krSubMesh& node)
 }
 } // namespace
 
-krTurret::krTurret(krMessageReceiver* owner, krAdvancedMesh* mount) : owner_(owner), parent_(mount)
+krTurret::krTurret(krRunningGame& game, krMessageReceiver* owner, krAdvancedMesh* mount)
+    : game_(game), owner_(owner), parent_(mount)
 {
     DeclareTurretDeliveryRules();
 }

@@ -17,6 +17,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/base/krDamageMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/krTurretMessages.h"
 #include "game/camera/krCameraMessages.h"
 
@@ -51,8 +52,9 @@ public:
         messages.Handle<krTurretFind, &krTurret::OnTurretFind>();
     }
 
-    // Carried by owner (the vehicle) on the mesh entity mount.
-    krTurret(krMessageReceiver* owner, krAdvancedMesh* mount);
+    // Carried by owner (the vehicle) on the mesh entity mount, in the game;
+    // its weapon is made for the same game.
+    krTurret(krRunningGame& game, krMessageReceiver* owner, krAdvancedMesh* mount);
     ~krTurret() override;
     krTurret(const krTurret&) = delete;
     krTurret& operator=(const krTurret&) = delete;
@@ -141,6 +143,7 @@ private:
     krVertex WorldPivot() const;
     krMatrix33 WorldRotation() const;
 
+    krRunningGame& game_;
     krString name_;
     krSubMesh* node_ = nullptr;
     krAdvancedMesh* mesh_ = nullptr;

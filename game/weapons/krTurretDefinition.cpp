@@ -116,13 +116,14 @@ void ReadRocketKeys(krRocketWeapon& weapon, const TurretKeys& keys, float rechar
 struct TurretWeaponKind
 {
     const char16_t* name;
-    std::unique_ptr<krMessageReceiver> (*make)(krMessageReceiver* owner, krSubMesh* node,
+    std::unique_ptr<krMessageReceiver> (*make)(krRunningGame& game, krMessageReceiver* owner, krSubMesh* node,
                                                const TurretKeys& keys);
 };
 
 const TurretWeaponKind kTurretWeaponKinds[] = {
     {u"krTankCannon",
-     [](krMessageReceiver* owner, krSubMesh* node, const TurretKeys&) -> std::unique_ptr<krMessageReceiver>
+     [](krRunningGame&, krMessageReceiver* owner, krSubMesh* node,
+        const TurretKeys&) -> std::unique_ptr<krMessageReceiver>
      {
          auto cannon = std::make_unique<krTankCannon>();
          cannon->owner = owner;
@@ -130,10 +131,10 @@ const TurretWeaponKind kTurretWeaponKinds[] = {
          return cannon;
      }},
     {u"krChaingun",
-     [](krMessageReceiver* owner, krSubMesh* node,
+     [](krRunningGame& game, krMessageReceiver* owner, krSubMesh* node,
         const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
      {
-         auto gun = std::make_unique<krChainGun>();
+         auto gun = std::make_unique<krChainGun>(game);
          gun->owner = owner;
          ReadChainGunKeys(*gun, keys);
          gun->node = node;
@@ -141,34 +142,37 @@ const TurretWeaponKind kTurretWeaponKinds[] = {
          return gun;
      }},
     {u"krRocketLauncher",
-     [](krMessageReceiver* owner, krSubMesh*, const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
+     [](krRunningGame& game, krMessageReceiver* owner, krSubMesh*,
+        const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
      {
-         auto launcher = std::make_unique<krRocketLauncher>();
+         auto launcher = std::make_unique<krRocketLauncher>(game);
          launcher->owner = owner;
          ReadRocketKeys(*launcher, keys, 0.25f);
          return launcher;
      }},
     {u"krRocket",
-     [](krMessageReceiver* owner, krSubMesh* node,
+     [](krRunningGame& game, krMessageReceiver* owner, krSubMesh* node,
         const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
      {
-         auto rocket = std::make_unique<krRocket>();
+         auto rocket = std::make_unique<krRocket>(game);
          rocket->owner = owner;
          ReadRocketKeys(*rocket, keys, 1.0f);
          rocket->node = node;
          return rocket;
      }},
     {u"krBombLauncher",
-     [](krMessageReceiver* owner, krSubMesh*, const TurretKeys&) -> std::unique_ptr<krMessageReceiver>
+     [](krRunningGame& game, krMessageReceiver* owner, krSubMesh*,
+        const TurretKeys&) -> std::unique_ptr<krMessageReceiver>
      {
-         auto launcher = std::make_unique<krBombLauncher>();
+         auto launcher = std::make_unique<krBombLauncher>(game);
          launcher->owner = owner;
          return launcher;
      }},
     {u"krMineLauncher",
-     [](krMessageReceiver* owner, krSubMesh*, const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
+     [](krRunningGame& game, krMessageReceiver* owner, krSubMesh*,
+        const TurretKeys& keys) -> std::unique_ptr<krMessageReceiver>
      {
-         auto launcher = std::make_unique<krMineLauncher>();
+         auto launcher = std::make_unique<krMineLauncher>(game);
          launcher->owner = owner;
          launcher->baseDamage = keys.Float(u"BASEDAMAGE", 200.0f);
          launcher->modelName = keys.Text(u"WEAPONMODEL", u"Models\\Mine.KRM");
@@ -221,7 +225,7 @@ void krTurret::ReadDefinition(krSubMesh* node, const krPropertyTable& properties
     for (const TurretWeaponKind& kind : kTurretWeaponKinds)
     {
         if (!weapon.EqualsW(kind.name)) continue;
-        SetWeapon(kind.make(owner_, node, keys));
+        SetWeapon(kind.make(game_, owner_, node, keys));
         // A cannon counts its shells as none: with nothing to answer otherwise,
         // AutoHide hides its node.
         if (weapon_ && weapon_->GetClassId() == krTankCannon::ClassId) ammunition = 0;

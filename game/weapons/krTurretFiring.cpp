@@ -8,8 +8,7 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krPeerDelivery.h"
-#include "game/base/krGameSession.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krTurret.h"
 
@@ -45,11 +44,11 @@ void krTurret::HandToWeapon(krTurretFireData& fire)
 
 void krTurret::Replicate(const krTurretFireData& fire) const
 {
-    const krGameSession& session = GameSession();
+    const krGameSession& session = game_;
     // The turret has no Steam branch: its shots travel over direct connections only.
     if (session.IsSteamSession()) return;
     krNetConnectionManager* server = session.GetNetServer();
-    krNetScene* scene = GameWorld().GetScene();
+    krNetScene* scene = game_.GetScene();
     if (!server || !scene) return;
     const auto bytes = WriteTurretFireWire(fire);
     for (const auto& connection : server->GetConnections())
@@ -61,7 +60,7 @@ void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connecti
 {
     if (destroyed || !TurretMaskReaches(request->mask, weaponMask)) return;
     krTurretFireData fire = BuildFireRecord(request->mask);
-    const krGameSession& game = GameSession();
+    const krGameSession& game = game_;
     if (game.OwnsGame())
     {
         // A connection asks nothing of the authority's turrets.

@@ -8,6 +8,7 @@
 #include <memory>
 
 class krGameLayer;
+class krRunningGame;
 class krNetScene;
 class krVideo;
 class krWorldRender;
@@ -15,6 +16,8 @@ class krWorldScene;
 
 struct krLevelBuild
 {
+    // The game everything the level makes belongs to.
+    krRunningGame& game;
     const krLevelData& data;
     krWorldScene& world;
     krWorldRender& render;

@@ -31,7 +31,7 @@ namespace
 krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>& records,
                     const krColor* colour)
 {
-    auto made = std::make_unique<krCarNet>(build.data.worldBox, build.layer);
+    auto made = std::make_unique<krCarNet>(build.data.worldBox, build.layer ? &build.game : nullptr);
     if (colour) made->Colour = *colour;
     krCarNet* net = krAddLevelEntity(build.scene, std::move(made));
     if (!net) return nullptr;

@@ -107,7 +107,7 @@ krWorldObjectBase* MakeObject(const krLevelBuild& build, const krLevelNode& sour
     krWorldRender& render = build.render;
     // The class's maker hands over what it makes.
     std::unique_ptr<krWorldObjectBase> made(
-        krWorldScene::CreateWorldObject(source.classId, &build.world.params));
+        krWorldScene::CreateWorldObject(build.game, source.classId, &build.world.params));
     if (!made) made = std::make_unique<krWorldObject>();
     krWorldObjectBase* object = made.get();
     if (source.parent != -1) object->parentObject = render.objects[size_t(source.parent)];

@@ -43,8 +43,9 @@ krShaderParamEntry* OwnEntry(const krShaderParams& params, const char16_t* name)
 }
 } // namespace
 
-krWorldScene::krWorldScene(krGameLayer* layer, bool noRender, const krWorldStepTargets& targets)
-    : krWorldStepper(layer, targets), noRender_(noRender)
+krWorldScene::krWorldScene(krRunningGame& game, krGameLayer* layer, bool noRender,
+                           const krWorldStepTargets& targets)
+    : krWorldStepper(layer, targets), game_(game), noRender_(noRender)
 {
     for (const krWorldParam& param : kWorldParams)
         params.AddParam(krString(param.name), param.type, param.local, param.type != krShaderParamFloat);

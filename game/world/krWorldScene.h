@@ -9,6 +9,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "game/base/krRunningGame.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldParams.h"
 #include "game/world/krWorldStepper.h"
@@ -38,8 +39,10 @@ public:
     static constexpr int32_t kQueryPair[2] = {1, 31};
 
     // Without a video device the world has nothing to render with: the game
-    // layer passes noRender for that, not for a fast load.
-    krWorldScene(krGameLayer* layer, bool noRender, const krWorldStepTargets& targets = {});
+    // layer passes noRender for that, not for a fast load. What the level
+    // makes is made for the game.
+    krWorldScene(krRunningGame& game, krGameLayer* layer, bool noRender,
+                 const krWorldStepTargets& targets = {});
     ~krWorldScene() override;
 
     // The set-up: the racing scene, the game scene, the world render, the HUD
@@ -91,8 +94,9 @@ public:
 
     // A new level object of the class, or null for a class the level has no
     // creator for or when memory runs out. Models that draw under the world's
-    // constants take worldParams.
-    static krWorldObjectBase* CreateWorldObject(int32_t classId, krShaderParams* worldParams = nullptr);
+    // constants take worldParams; objects that ask the game take it.
+    static krWorldObjectBase* CreateWorldObject(krRunningGame& game, int32_t classId,
+                                                krShaderParams* worldParams = nullptr);
 
     bool IsNoRender() const { return noRender_; }
     krWorldRender* GetWorldRender() const { return worldRender; }
@@ -113,5 +117,6 @@ public:
 private:
     template <class Forward> void RunQuery(krVisibleSet* set, Forward forward);
 
+    krRunningGame& game_;
     bool noRender_;
 };

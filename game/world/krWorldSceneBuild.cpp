@@ -37,7 +37,7 @@ void krWorldScene::BuildSceneFromLevel()
     physicsWorld.CreateSpace(space, 8);
 
     krVideo* video = GetResourceVideo(*targets_.engine);
-    const krLevelBuild build{*data, *this, *worldRender, layer, *scene, *video};
+    const krLevelBuild build{game_, *data, *this, *worldRender, layer, *scene, *video};
     krBuildLevelResources(build);
     krBuildLevelObjects(build);
     krBuildLevelFoliage(build);

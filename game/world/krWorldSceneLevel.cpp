@@ -40,10 +40,15 @@ int32_t krWorldScene::FindMarker(const krString& prefix, krString& name, krVerte
 
 namespace
 {
-template <class T> krWorldObjectBase* Create(krShaderParams* worldParams)
+template <class T> krWorldObjectBase* Create(krRunningGame& game, krShaderParams* worldParams)
 {
-    // Objects whose models draw under the world's constants take them.
-    if constexpr (std::is_constructible_v<T, krShaderParams*>)
+    // Objects whose models draw under the world's constants take them, and
+    // objects that ask the game take it.
+    if constexpr (std::is_constructible_v<T, krRunningGame&, krShaderParams*>)
+        return new (std::nothrow) T(game, worldParams);
+    else if constexpr (std::is_constructible_v<T, krRunningGame&>)
+        return new (std::nothrow) T(game);
+    else if constexpr (std::is_constructible_v<T, krShaderParams*>)
         return new (std::nothrow) T(worldParams);
     else
         return new (std::nothrow) T();
@@ -52,7 +57,7 @@ template <class T> krWorldObjectBase* Create(krShaderParams* worldParams)
 struct krWorldObjectCreator
 {
     int32_t classId;
-    krWorldObjectBase* (*create)(krShaderParams* worldParams);
+    krWorldObjectBase* (*create)(krRunningGame& game, krShaderParams* worldParams);
 };
 
 constexpr krWorldObjectCreator kCreators[] = {
@@ -68,9 +73,10 @@ constexpr krWorldObjectCreator kCreators[] = {
 };
 } // namespace
 
-krWorldObjectBase* krWorldScene::CreateWorldObject(int32_t classId, krShaderParams* worldParams)
+krWorldObjectBase* krWorldScene::CreateWorldObject(krRunningGame& game, int32_t classId,
+                                                   krShaderParams* worldParams)
 {
     for (const krWorldObjectCreator& creator : kCreators)
-        if (creator.classId == classId) return creator.create(worldParams);
+        if (creator.classId == classId) return creator.create(game, worldParams);
     return nullptr;
 }

@@ -148,7 +148,7 @@ public:
             krDriver* driver = nullptr;
             if (drivers == Drivers::AI)
             {
-                auto ai = std::make_unique<krAIDriver>();
+                auto ai = std::make_unique<krAIDriver>(game_.Game());
                 ai->carId = ids[size_t(i)];
                 ai->targets = {ids[size_t((i + carCount / 2) % carCount)]};
                 driver = krAIDriver::Activate(std::move(ai), 0, game_.Game());

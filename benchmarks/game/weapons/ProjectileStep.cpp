@@ -6,6 +6,7 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krMesh.h"
+#include "game/base/krRunningGame.h"
 #include "game/weapons/krNewBullet.h"
 #include "game/weapons/krNewRocket.h"
 #include "tests/game/car/krCarDrivingRig.h"
@@ -55,8 +56,9 @@ public:
         for (int32_t i = 0; i < kRockets; ++i)
         {
             const krVertex at{float(i % 8) * 20.0f - 70.0f, 30.0f, float(i / 8) * 20.0f - 70.0f, 0.0f};
-            rig.scene->AddLocalEntity(SpawnRocket(at, krQuaternion::Identity, 50.0f, {0.0f, 0.0f, 1.0f, 0.0f},
-                                                  rig.sceneCars[size_t(i % kCars)], 0, 1e6f, kLauncher, 0));
+            rig.scene->AddLocalEntity(SpawnRocket(NoRunningGame(), at, krQuaternion::Identity, 50.0f,
+                                                  {0.0f, 0.0f, 1.0f, 0.0f}, rig.sceneCars[size_t(i % kCars)],
+                                                  0, 1e6f, kLauncher, 0));
         }
         UnregisterRocketParams(&launcher);
         Refill();
@@ -91,8 +93,8 @@ private:
             const krVertex from{RandomFloat(-100.0f, 100.0f), 10.0f, RandomFloat(-100.0f, 100.0f), 0.0f};
             const krVertex toward{RandomFloat(-1.0f, 1.0f), RandomFloat(-0.2f, 0.2f),
                                   RandomFloat(-1.0f, 1.0f), 0.0f};
-            projectiles.push_back(
-                rig.scene->AddLocalEntity(krNewBullet::Create(from, toward, 0, bulletParameters)));
+            projectiles.push_back(rig.scene->AddLocalEntity(
+                krNewBullet::Create(NoRunningGame(), from, toward, 0, bulletParameters)));
         }
         if (projectiles.size() < size_t(kBullets + kRockets))
         {

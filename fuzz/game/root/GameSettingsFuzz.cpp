@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GlobalShaderDefines().clear();
 
     krGameSettings settings;
-    krWorldScene world(nullptr, true);
+    krWorldScene world(NoRunningGame(), nullptr, true);
     krWorldRender render(nullptr, nullptr, nullptr);
     krWorldSurfaceDefaults surfaces;
     krNetScene scene;

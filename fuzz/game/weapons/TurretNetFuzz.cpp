@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterMeshObjectKinds();
     {
         MemoryFileSystem files;
-        fuzz::TurretNetPeer client(files), host(files);
         TurretTestGame clientGame, hostGame;
         clientGame.client = true;
         hostGame.owns = hostGame.server = true;
+        fuzz::TurretNetPeer client(files, clientGame), host(files, hostGame);
         size_t fireRecords = 0;
         for (size_t at = 0; at + 4 <= size;)
         {

@@ -53,12 +53,14 @@ public:
     uint32_t NextId() override { return TakeNextId(); }
 };
 
-// One peer: the vehicle's model in its scene, the same ids on every peer.
+// One peer: the vehicle's model in its scene, the same ids on every peer; its
+// turrets are made for the peer's game.
 class TurretNetPeer
 {
 public:
-    explicit TurretNetPeer(MemoryFileSystem& files)
+    TurretNetPeer(MemoryFileSystem& files, krRunningGame& game)
     {
+        const TurretTestActing acting(game);
         model = BuildTurretModel(files, krString(u"Armed.KRM"), vehicle,
                                  {{"Base", {0.0f, 1.0f, 0.0f, 0.0f}}, {"Barrel", {0.0f, 2.0f, 0.0f, 0.0f}}},
                                  {"", "Base"});

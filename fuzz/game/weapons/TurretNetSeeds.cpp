@@ -17,7 +17,6 @@ FUZZ_SEEDS_MAIN(argc, argv)
     MemoryFileSystem files;
     std::vector<uint8_t> shots;
     {
-        fuzz::TurretNetPeer host(files);
         krNetScene session;
         const std::unique_ptr<krNetConnectionManager> connections = MakeTestNetServer();
         session.SetConnectionManager(connections.get());
@@ -26,6 +25,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
         game.owns = game.server = true;
         game.scene = &session;
         game.manager = connections.get();
+        fuzz::TurretNetPeer host(files, game);
         const TurretTestActing acting(game);
         const std::vector<int32_t> targets = host.Targets();
         krMatrix34 placed = krMatrix34::Identity;

@@ -54,7 +54,7 @@ krMessageReceiver* MakeNothing(krAdvancedMesh*, krSubMesh*, const krPropertyTabl
 krMessageReceiver* MakeTurret(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
                               bool& keepPlacement)
 {
-    auto* turret = new krTurret(parent->GetOwner(), parent);
+    auto* turret = new krTurret(RunningGame(), parent->GetOwner(), parent); // joined at merge
     turret->ReadDefinition(node, properties);
     // The turret drives its node itself: the model gives it its own placement.
     keepPlacement = false;

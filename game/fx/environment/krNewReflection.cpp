@@ -141,7 +141,7 @@ void krNewReflection::OnRender(const krRenderContext& payload)
 void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& centre, int32_t owner,
                                krNewLighting& lighting)
 {
-    ReflectionPassActive = true;
+    const krReflectionPass reflectionPass(ReflectionWorld());
     drawnOnce_ = true;
     krWorldScene* world = ReflectionWorld();
     if (world && !viewSetPrepared_)
@@ -186,7 +186,6 @@ void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& c
     }
     lighting.PopViewSettings();
     if (depth) video->ReleaseBuffer(depth);
-    ReflectionPassActive = false;
     if (video) video->SetRenderTarget(nullptr, 0);
 }
 

@@ -86,7 +86,7 @@ void krCreateAIDriver::OnTriggerMessage(int32_t instigator)
 
 void krCreateAIDriver::DriveCar(krNewCar& car, int32_t carId)
 {
-    auto driver = std::make_unique<krAIDriver>();
+    auto driver = std::make_unique<krAIDriver>(*context);
     // The new driver is not recorded in the car.
     if (krMessageReceiver* previous = krScene::GetEntity(car.GetOwnerScene(), car.crew.driverId))
         previous->Release(true);

@@ -76,7 +76,7 @@ void krCreateHumanDriver::PutPlayerInto(int32_t carId)
     // Without a local player (a dedicated server) there is no one to put in.
     krScene* scene = GetOwnerScene();
     if (!context || context->GetPlayerSlotCount() < 1 || !scene) return;
-    auto driver = std::make_unique<krHumanDriver>(0, 0);
+    auto driver = std::make_unique<krHumanDriver>(*context, 0, 0);
     driver->enabled = 1;
     driver->carId = carId;
     krHumanDriver& added = *driver;

@@ -18,7 +18,7 @@ void krTrafficManager::DeclareMessages(krMessageDeclarer<krTrafficManager>& mess
     messages.Handle<krContact, &krTrafficManager::OnContact>();
 }
 
-krTrafficManager::krTrafficManager() : traffic(this) {}
+krTrafficManager::krTrafficManager() : traffic(RunningGame(), this) {} // joined at merge
 
 void krTrafficManager::OnTriggerPreCache()
 {

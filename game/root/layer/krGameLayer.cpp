@@ -107,7 +107,7 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
         TellGameLayerWatcher("Step", stepLength);
     };
     targets.advanceRecording = [this](float stepLength) { Context->AdvanceRecording(stepLength); };
-    World = std::make_unique<krWorldScene>(this, noRender, targets);
+    World = std::make_unique<krWorldScene>(Context->MissionContext(), this, noRender, targets);
     WorldParams = &World->params;
     PhysicsWorld = &World->physicsWorld;
     World->SetUp(noRender);

@@ -47,9 +47,15 @@ krColor DrawingColour(const krColor& colour, const krNetNode& node)
 
 bool krCarNet::ShowNodes = false;
 
-krCarNet::krCarNet(const krBox& levelBounds, krGameLayer* layer) : LevelBounds(levelBounds)
+krCarNet::krCarNet(const krBox& levelBounds, krGameWorldAccess* commandsGame)
+    : LevelBounds(levelBounds), commandsGame_(commandsGame)
 {
-    if (layer) krRegisterCarNetCommands();
+    if (commandsGame_) krRegisterCarNetCommands(*commandsGame_);
+}
+
+krCarNet::~krCarNet()
+{
+    if (commandsGame_) krForgetCarNetCommandsGame(*commandsGame_);
 }
 
 void krCarNet::Load(const std::vector<krLevelCarNode>& records)

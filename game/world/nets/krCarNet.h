@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-class krGameLayer;
+class krGameWorldAccess;
 class krString;
 
 class krCarNet : public krMessageReceiver
@@ -32,9 +32,13 @@ public:
     // Drawing happens in this pass of the "RenderWorldPreAlpha" style.
     static constexpr int32_t kRenderPass = 3;
 
-    // With a game layer the net registers "shownodes" and "paintnodes" (every
-    // net again, to the same operations).
-    krCarNet(const krBox& levelBounds, krGameLayer* layer);
+    // With a game the net registers "shownodes" and "paintnodes" for it (every
+    // net again, to the same operations); the commands forget the game when
+    // the net goes.
+    krCarNet(const krBox& levelBounds, krGameWorldAccess* commandsGame);
+    ~krCarNet() override;
+    krCarNet(const krCarNet&) = delete;
+    krCarNet& operator=(const krCarNet&) = delete;
 
     // The nodes of the level record, linked by index (indices outside the
     // record, which the level reader never passes, are dropped), and the box
@@ -75,4 +79,7 @@ public:
     krVertex HalfSize;
     krArray<krNetNode> Nodes;
     krColor Colour{1.0f, 1.0f, 1.0f, 1.0f};
+
+private:
+    krGameWorldAccess* commandsGame_;
 };

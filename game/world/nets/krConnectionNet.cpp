@@ -31,8 +31,7 @@ void ConnectionNet::DebugDraw() const
 {
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
-    // Program-wide, so its storage serves every call.
-    static std::vector<krVertex> points;
+    std::vector<krVertex>& points = debugPoints_;
     points.clear();
     for (const ConnectionNode& node : Nodes)
     {

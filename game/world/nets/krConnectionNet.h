@@ -34,4 +34,8 @@ public:
     void DebugDraw() const;
 
     krArray<ConnectionNode> Nodes;
+
+private:
+    // The drawing's line list; it keeps its storage from one drawing to the next.
+    mutable std::vector<krVertex> debugPoints_;
 };

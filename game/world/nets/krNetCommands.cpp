@@ -9,19 +9,43 @@
 
 namespace
 {
+// The registry key under which the host keeps the game the car-net commands
+// were registered for.
+constexpr char kCommandGameKey = 0;
+
+void SetCommandGame(lua_State* state, krGameWorldAccess* game)
+{
+    lua_pushlightuserdata(state, const_cast<char*>(&kCommandGameKey));
+    if (game)
+        lua_pushlightuserdata(state, game);
+    else
+        lua_pushnil(state);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+krGameWorldAccess* CommandGame(lua_State* state)
+{
+    lua_pushlightuserdata(state, const_cast<char*>(&kCommandGameKey));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    auto* game = static_cast<krGameWorldAccess*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return game;
+}
+
 int ShowNodesCommand(lua_State*)
 {
     krCarNet::ShowNodes = !krCarNet::ShowNodes;
     return 0;
 }
 
-// Always the current game's AI net, whichever net registered the command;
-// without a game, a layer or a net there is nothing to paint.
+// The AI net of the game the commands were registered for, whichever net
+// registered them; without a game, a layer or a net there is nothing to paint.
 int PaintNodesCommand(lua_State* state)
 {
     const char* given = lua_isstring(state, 1) ? lua_tostring(state, 1) : nullptr;
     const krString name = given && *given ? krString::FromUtf8(given) : krString(u"TrackImage.TGA");
-    const krLevelNets* nets = GameWorld().GetLevelNets();
+    const krGameWorldAccess* game = CommandGame(state);
+    const krLevelNets* nets = game ? game->GetLevelNets() : nullptr;
     if (nets && nets->CarNet) nets->CarNet->PaintNodes(name);
     return 0;
 }
@@ -54,9 +78,17 @@ constexpr krScriptCommand kRoadGraphCommands[] = {{"showroad", &ShowRoadCommand}
                                                   {"calcpath", &AnimateWeightCommand}};
 } // namespace
 
-void krRegisterCarNetCommands()
+void krRegisterCarNetCommands(krGameWorldAccess& game)
 {
-    if (scriptHost) RegisterScriptCommands(*scriptHost, kCarNetCommands);
+    if (!scriptHost) return;
+    if (lua_State* state = scriptHost->GetState()) SetCommandGame(state, &game);
+    RegisterScriptCommands(*scriptHost, kCarNetCommands);
+}
+
+void krForgetCarNetCommandsGame(const krGameWorldAccess& game)
+{
+    lua_State* state = scriptHost ? scriptHost->GetState() : nullptr;
+    if (state && CommandGame(state) == &game) SetCommandGame(state, nullptr);
 }
 
 void krRegisterRoadGraphCommands()

@@ -8,9 +8,7 @@
 #include "engine/physics/world/krGeometry.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
-#include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krGamePlayers.h"
 #include "game/base/krThrownDriver.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/world/objects/krContactWork.h"
@@ -19,9 +17,8 @@
 namespace
 {
 // Some player's camera is farther than the distance from the point.
-bool AnyPlayerCameraFarFrom(const krVertex& point, float distanceSquared)
+bool AnyPlayerCameraFarFrom(const krGamePlayers& game, const krVertex& point, float distanceSquared)
 {
-    krGamePlayers& game = GamePlayers();
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
         if (const krEntityCamera* camera = game.GetPlayerCamera(slot))
             if (DistanceSquared(camera->position, point) > distanceSquared) return true;
@@ -103,9 +100,9 @@ void krDestroyableObject::OnCollisionCull(krCollisionCullData* cull)
 {
     krMessageReceiver* other = cull->otherGeometry->GetReceiver(0);
     if (!other) return;
-    if (PeekGameType(GameMission().GetGameOptions()) != krGameTypeStuntman)
+    if (PeekGameType(game_.GetGameOptions()) != krGameTypeStuntman)
         if (krContactCar* car = AsContactCar(other); car && car->IsAiHandled())
-            if (AnyPlayerCameraFarFrom(cull->otherGeometry->GetPosition(), kFarCarDistanceSquared))
+            if (AnyPlayerCameraFarFrom(game_, cull->otherGeometry->GetPosition(), kFarCarDistanceSquared))
                 cull->collide = false;
     if (!allowDoingDamage && other->GetClassId() == ClassId) cull->collide = false;
 }

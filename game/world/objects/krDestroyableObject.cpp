@@ -10,7 +10,6 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krContactCar.h"
 #include "game/base/krEffectsVolumeGroup.h"
-#include "game/base/krGameWorldAccess.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
@@ -68,8 +67,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
     hitPoints = 0.0f;
     collisionGeometry.Disable();
     krScene* scene = GetOwnerScene();
-    krPhysicsWorld* physics =
-        collisionGeometry.world ? collisionGeometry.world : GameWorld().GetPhysicsWorld();
+    krPhysicsWorld* physics = collisionGeometry.world ? collisionGeometry.world : game_.GetPhysicsWorld();
     if (physics)
         for (krBoxBody& piece : debrisPieces)
         {

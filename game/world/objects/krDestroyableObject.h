@@ -13,6 +13,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krDamageMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/world/objects/krBoxBody.h"
 #include "game/world/objects/krWorldObject.h"
 
@@ -63,7 +64,8 @@ public:
         messages.Handle<krGameReset, &krDestroyableObject::OnGameReset>();
     }
 
-    krDestroyableObject() = default;
+    // The game whose players and physics world its contacts and breaking ask.
+    explicit krDestroyableObject(krRunningGame& game) : game_(game) {}
     // What the scene never took of the pieces is released with them.
     ~krDestroyableObject() override;
 
@@ -128,6 +130,8 @@ public:
     float cost = 0.0f;
 
 private:
+    krRunningGame& game_;
+
     // The mesh's destroyed look, or null when it has none.
     const std::vector<krWorldMeshNode>* DestroyedNodes() const;
     void ReadDestroySounds(const krString& pattern);

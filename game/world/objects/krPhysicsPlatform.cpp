@@ -2,13 +2,12 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krGameWorldAccess.h"
 #include "game/world/objects/krWorldHinge.h"
 #include "game/world/objects/krWorldMesh.h"
 
-krPhysicsPlatform::krPhysicsPlatform()
+krPhysicsPlatform::krPhysicsPlatform(const krGameWorldAccess& game)
 {
-    if (krPhysicsWorld* world = GameWorld().GetPhysicsWorld())
+    if (krPhysicsWorld* world = game.GetPhysicsWorld())
     {
         body.Create(world);
         hinge = std::make_unique<krHingeJoint>(world);

@@ -8,6 +8,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krJointKinds.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <memory>
@@ -26,9 +27,9 @@ public:
         messages.Handle<krGameReset, &krPhysicsPlatform::OnGameReset>();
     }
 
-    // The body (disabled) and the hinge in the running game's physics world;
-    // without one the platform never moves.
-    krPhysicsPlatform();
+    // The body (disabled) and the hinge in the game's physics world; without
+    // one the platform never moves.
+    explicit krPhysicsPlatform(const krGameWorldAccess& game);
     // The geometry leaves the body first.
     ~krPhysicsPlatform() override;
 

@@ -5,7 +5,6 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krContactCar.h"
-#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krContactWork.h"
 #include "game/world/objects/krWorldHinge.h"
@@ -21,9 +20,9 @@ void RunScript(const char* text)
 }
 } // namespace
 
-krSeaMine::krSeaMine()
+krSeaMine::krSeaMine(const krGameWorldAccess& game)
 {
-    if (krPhysicsWorld* world = GameWorld().GetPhysicsWorld()) body.Create(world);
+    if (krPhysicsWorld* world = game.GetPhysicsWorld()) body.Create(world);
     sphere.SetCategoryBits(kCategory);
     sphere.SetCollideBits(kCollides);
     sphere.receiver = this;

@@ -7,10 +7,11 @@
 // mine is neither drawn nor touched until a game reset puts it back.
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krCollisionCategories.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <cstdint>
@@ -41,9 +42,9 @@ public:
         messages.Handle<krContact, &krSeaMine::OnContact>();
     }
 
-    // The body belongs to the running game's physics world, disabled until
-    // the mine enters the scene; without a world the mine never moves.
-    krSeaMine();
+    // The body belongs to the game's physics world, disabled until the mine
+    // enters the scene; without a world the mine never moves.
+    explicit krSeaMine(const krGameWorldAccess& game);
     // The sphere leaves the body; then both go.
     ~krSeaMine() override;
 

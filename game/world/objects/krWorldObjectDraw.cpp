@@ -18,7 +18,8 @@ void krWorldObject::OnVisTest(krVisTest* test)
     int32_t level = int32_t(levels) - 1;
     const float distanceSquared = DistanceSquared(boundsCentre, camera.position);
     if (levels > 1 && camera.distanceLod == 1 && distanceSquared <= lodDistSquared) level = 0;
-    if (!ReflectionPassActive || distanceSquared < kReflectionCutSquared) SubmitInstances(0, level, passList);
+    if (!DrawsReflection(worldRender) || distanceSquared < kReflectionCutSquared)
+        SubmitInstances(0, level, passList);
     // Visible, but drawn by the world render rather than on its own.
     test->visible = 1;
     test->render = 0;

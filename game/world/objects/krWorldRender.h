@@ -128,6 +128,8 @@ public:
     // True while a view of the visibility precomputation asks the world for
     // its candidates; objects may answer that query differently.
     bool visComputeActive = false;
+    // True while a reflection is being drawn (see krReflectionPass).
+    bool reflectionPassActive = false;
 
 private:
     // A set above the buffer's capacity is written and drawn batch by batch

@@ -5,7 +5,6 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krGameWorldAccess.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krReflectionPass.h"
 #include "game/world/objects/krWorldHinge.h"
@@ -14,9 +13,9 @@
 
 const char16_t* const krWreckingBall::kModelName = u"Models\\ZiruzIdiza.KRM";
 
-krWreckingBall::krWreckingBall(krShaderParams* worldParams)
+krWreckingBall::krWreckingBall(const krGameWorldAccess& game, krShaderParams* worldParams)
 {
-    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
+    krPhysicsWorld* world = game.GetPhysicsWorld();
     if (world)
     {
         ballBody.Create(world);
@@ -103,7 +102,8 @@ krMatrix34 krWreckingBall::GetSwingTransform() const
 void krWreckingBall::OnVisTest(krVisTest* test)
 {
     krWorldObject::OnVisTest(test);
-    if (ReflectionPassActive || (worldRender && worldRender->visComputeActive) || !model || !test->camera)
+    if (DrawsReflection(worldRender) || (worldRender && worldRender->visComputeActive) || !model ||
+        !test->camera)
         return;
     const bool seen = test->camera->IsBoxVisible(TransformBox(model->GetBounds(), GetSwingTransform())) != 0;
     test->render = seen ? 1 : 0;

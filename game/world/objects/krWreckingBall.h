@@ -9,9 +9,10 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/world/krBody.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krJointKinds.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krCollisionCategories.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <memory>
@@ -45,9 +46,9 @@ public:
     // its sub-mesh "Ball" sizes the sphere (its z half extent) and places the
     // ball (its centre). A model that is missing is not kept (nothing is
     // drawn); a model or "Ball" that is missing gives radius 1 and centre 0,
-    // with one console line. The body and the hinge belong to the running
-    // game's physics world; without one the ball never moves.
-    explicit krWreckingBall(krShaderParams* worldParams = nullptr);
+    // with one console line. The body and the hinge belong to the game's
+    // physics world; without one the ball never moves.
+    explicit krWreckingBall(const krGameWorldAccess& game, krShaderParams* worldParams = nullptr);
     // The sphere leaves the body, then hinge, sphere, body and model go.
     ~krWreckingBall() override;
 

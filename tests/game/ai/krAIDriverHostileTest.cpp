@@ -27,7 +27,7 @@ void Steps(krAIDriver& driver, int count)
 krAIDriver* ActiveDriver(AIRig& rig, int32_t id = 0)
 {
     if (!rig.net) rig.LoadNet(GridRecords(4, 4, 100.0f));
-    auto made = std::make_unique<krAIDriver>();
+    auto made = std::make_unique<krAIDriver>(rig.game);
     made->carId = rig.car->GetEntityId();
     krAIDriver* driver = krAIDriver::Activate(std::move(made), id, rig.game);
     EXPECT_NE(driver, nullptr);

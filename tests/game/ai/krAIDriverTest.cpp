@@ -46,7 +46,7 @@ protected:
 
 private:
     // Unless activated the driver is the test's.
-    std::unique_ptr<krAIDriver> made_ = std::make_unique<krAIDriver>();
+    std::unique_ptr<krAIDriver> made_ = std::make_unique<krAIDriver>(rig.game);
     bool activated_ = false;
 
 protected:
@@ -190,7 +190,7 @@ TEST_F(AIDriverTest, TheBestCandidateWinsByPriorityThenDistance)
           Case{"then a greater one", -1, 10, -0.5f, 100, 2}})
     {
         AIRig local;
-        krAIDriver* chooser = new krAIDriver;
+        krAIDriver* chooser = new krAIDriver(local.game);
         chooser->carId = local.car->GetEntityId();
         local.scene->AddEntity(chooser);
         TargetStub* targets[2];

@@ -119,11 +119,11 @@ TEST(krDriver, OneGameResetRemovesTheDriversOfEveryClassAndEachKnowsItsKind)
     rig.LoadNet(GridRecords(2, 2, 100.0f));
     std::vector<std::pair<krDriver*, int32_t>> drivers;
     drivers.push_back({rig.AddDriver<krDriver>(), krDriver::ClassId});
-    drivers.push_back({rig.AddDriver<krHumanDriver>(0, 0), krHumanDriver::ClassId});
+    drivers.push_back({rig.AddDriver<krHumanDriver>(rig.game, 0, 0), krHumanDriver::ClassId});
     krRemoteDriver* remote = krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(), 0, rig.game);
     ASSERT_NE(remote, nullptr);
     drivers.push_back({remote, krRemoteDriver::ClassId});
-    auto made = std::make_unique<krAIDriver>();
+    auto made = std::make_unique<krAIDriver>(rig.game);
     made->carId = rig.car->GetEntityId();
     krAIDriver* ai = krAIDriver::Activate(std::move(made), 0, rig.game);
     ASSERT_NE(ai, nullptr);

@@ -87,7 +87,6 @@ public:
         host.RunUtf8(0, "heard = {} "
                         "function HUD_CameraChanged(mode) heard[#heard + 1] = 'camera ' .. mode end "
                         "function HUD_UpdateKillMove(car, meter) heard[#heard + 1] = 'meter ' .. meter end");
-        krHumanDriver::carPathTrail.clear();
         RegisterCarKeys();
         ReleaseCarKeys();
     }
@@ -107,7 +106,7 @@ public:
     // A driver of the rig's car (or of the entity given) in the scene, bound.
     krHumanDriver* AddHuman(int32_t player = 0, int32_t seat = 0, int32_t car = -1)
     {
-        auto* driver = new krHumanDriver(player, seat);
+        auto* driver = new krHumanDriver(game, player, seat);
         driver->carId = car < 0 ? this->car->GetEntityId() : car;
         scene->AddEntity(driver);
         driver->BindPlayerSlot();

@@ -197,7 +197,7 @@ TEST(krHumanDriver, TheTrailGainsAPointEveryEleventhRenderOfACarMovingAUnitEach)
         rig.Place({float(i), 0, 0});
         krSendMessage<krRender>(*driver, render);
     }
-    EXPECT_EQ(krHumanDriver::carPathTrail.size(), 3u) << "at 0, 11 and 22";
+    EXPECT_EQ(driver->carPathTrail.size(), 3u) << "at 0, 11 and 22";
     ASSERT_EQ(video.video->lists.size(), 23u);
     EXPECT_EQ(video.video->lists.back().code, 3);
     EXPECT_EQ(video.video->lists.back().points.size(), 3u);

@@ -188,7 +188,13 @@ public:
     }
     template <class T> T* Entity()
     {
-        auto* entity = new T;
+        auto* entity = [&]
+        {
+            if constexpr (std::is_constructible_v<T, krRunningGame&>)
+                return new T(game);
+            else
+                return new T;
+        }();
         scene.AddEntity(entity);
         return entity;
     }

@@ -33,7 +33,7 @@ struct TrafficRig
 {
     TrafficRig(const std::vector<TrafficTestNode>& net, const char16_t* cars = u"100",
                const char16_t* wrecks = u"40")
-        : game(net), sizes(cars, wrecks), traffic(std::make_unique<krTraffic>(&receiver))
+        : game(net), sizes(cars, wrecks), traffic(std::make_unique<krTraffic>(game, &receiver))
     {
         traffic->Build(TrafficTestModels(), game.net.get());
     }

@@ -43,7 +43,7 @@ protected:
 
     WeaponTestSounds sounds;
     ProjectileTestParty& owner = AddParty(std::nullopt);
-    krBombLauncher& launcher = *new krBombLauncher;
+    krBombLauncher& launcher = *new krBombLauncher(game);
 };
 
 TEST_F(BombTest, TheLauncherDropsOneBombAQuarterSecondWithItsSound)

@@ -29,7 +29,7 @@ protected:
     krNewBullet& Fire(const krVertex& from, const krVertex& direction)
     {
         std::unique_ptr<krNewBullet> made =
-            krNewBullet::Create(from, direction, owner.GetEntityId(), parameters);
+            krNewBullet::Create(game, from, direction, owner.GetEntityId(), parameters);
         krNewBullet& bullet = *made;
         scene->AddLocalEntity(std::move(made));
         return bullet;
@@ -120,7 +120,8 @@ TEST_F(BulletTest, ContactsOfOwnerSideRocketGroundAndCarAsOneTable)
     launcher.launcherId = 91;
     launcher.lifetime = 10.0f;
     RegisterRocketParams(&launcher);
-    std::unique_ptr<krNewRocket> made = SpawnRocket({}, krQuaternion::Identity, 0.0f, {}, 0, 0, 10.0f, 91, 0);
+    std::unique_ptr<krNewRocket> made =
+        SpawnRocket(game, {}, krQuaternion::Identity, 0.0f, {}, 0, 0, 10.0f, 91, 0);
     krNewRocket* rocket = made.get();
     UnregisterRocketParams(&launcher);
     scene->AddLocalEntity(std::move(made));

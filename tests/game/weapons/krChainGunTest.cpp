@@ -58,7 +58,7 @@ protected:
     }
 
     ProjectileTestParty& owner = AddParty(std::nullopt);
-    krChainGun& gun = *new krChainGun;
+    krChainGun& gun = *new krChainGun(game);
 };
 
 TEST_F(ChainGunTest, TheTimerCarriesItsRemainderAndLongStepsFireSeveralBullets)
@@ -174,7 +174,7 @@ TEST_F(ChainGunTest, TheFlashIsLitInFiringStepsAndSoundsLoadOnce)
 
     auto* audio = new krRecordingAudio;
     krEngine::Global().Init(nullptr, std::unique_ptr<krAudio>(audio), nullptr);
-    auto* second = new krChainGun;
+    auto* second = new krChainGun(game);
     second->node = node;
     second->soundFiles = {krString(u"Gun1.WAV"), krString(u"Gun2.WAV")};
     scene->AddLocalEntity(second);

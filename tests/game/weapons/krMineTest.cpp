@@ -66,7 +66,7 @@ protected:
 
     MineTestGame mineGame{&physics};
     ProjectileTestParty& owner = AddParty(std::nullopt);
-    krMineLauncher& launcher = *new krMineLauncher;
+    krMineLauncher& launcher = *new krMineLauncher(mineGame);
     krBoxGeometry carBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     krBoxGeometry fieldBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     krBoxGeometry rocketBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};

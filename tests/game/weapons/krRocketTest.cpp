@@ -34,7 +34,7 @@ TEST(krRocketParams, TheRegistryAnswersTheFirstRecordAndUnregistersOneEntry)
 
 TEST_F(RocketTest, SpawnSizesTheBoxFromTheModelAndRefusesAnUnknownLauncher)
 {
-    EXPECT_EQ(SpawnRocket({}, krQuaternion::Identity, 0.0f, {}, 0, 0, 1.0f, 999, 0), nullptr);
+    EXPECT_EQ(SpawnRocket(game, {}, krQuaternion::Identity, 0.0f, {}, 0, 0, 1.0f, 999, 0), nullptr);
 
     krNewRocket& rocket = Launch({1.0f, 2.0f, 3.0f, 0.0f}, 0.0f, -3);
     const krVertex half = rocket.box.GetHalfExtents();
@@ -54,7 +54,7 @@ TEST_F(RocketTest, SpawnSizesTheBoxFromTheModelAndRefusesAnUnknownLauncher)
     auto plain = std::make_unique<krMesh>(krString(u"Plain.KRM"));
     launcher.mesh = plain.get();
     std::unique_ptr<krNewRocket> made =
-        SpawnRocket({}, krQuaternion::Identity, 0.0f, {}, 0, 0, 1.0f, kRocketTestLauncher, 7);
+        SpawnRocket(game, {}, krQuaternion::Identity, 0.0f, {}, 0, 0, 1.0f, kRocketTestLauncher, 7);
     ASSERT_NE(made, nullptr);
     krNewRocket* late = made.get();
     launcher.mesh = nullptr;
@@ -116,8 +116,8 @@ TEST_F(RocketTest, HomingTurnsInsideTheConeAtThreeTimesTheRateForSlowOrSilentTar
         target.position = krVertex{std::sin(rowOff), 0.0f, std::cos(rowOff), 0.0f} * 1000.0f;
         target.velocity = row.velocity;
         std::unique_ptr<krNewRocket> made =
-            SpawnRocket({}, krQuaternion::Identity, 100.0f, aim, target.GetEntityId(), owner.GetEntityId(),
-                        10.0f, kRocketTestLauncher, 0);
+            SpawnRocket(game, {}, krQuaternion::Identity, 100.0f, aim, target.GetEntityId(),
+                        owner.GetEntityId(), 10.0f, kRocketTestLauncher, 0);
         krNewRocket* rocket = made.get();
         scene->AddLocalEntity(std::move(made));
         Step(*rocket, kRocketTestStep);

@@ -39,7 +39,7 @@ protected:
     krNewRocket& Launch(const krVertex& at, float speed, int32_t fireType = 0, int32_t target = 0)
     {
         std::unique_ptr<krNewRocket> made =
-            SpawnRocket(at, krQuaternion::Identity, speed, {0.0f, 0.0f, 1.0f, 0.0f}, target,
+            SpawnRocket(game, at, krQuaternion::Identity, speed, {0.0f, 0.0f, 1.0f, 0.0f}, target,
                         owner.GetEntityId(), launcher.lifetime, kRocketTestLauncher, fireType);
         krNewRocket& rocket = *made;
         scene->AddLocalEntity(std::move(made));

@@ -39,7 +39,7 @@ protected:
 
     template <class Weapon> Weapon& Add()
     {
-        auto* weapon = new Weapon;
+        auto* weapon = new Weapon(game);
         weapon->owner = &owner;
         weapon->modelName = krString(u"Rocket.KRM");
         weapon->parameters.lifetime = 10.0f;

@@ -23,8 +23,15 @@ protected:
         hostNet.SetConnectionManager(connections.get());
         AddTestNetClient(*connections, 5);
         client.client = true;
-        hostModel = AddModel(twoGuns);
-        clientModel = AddModel(twoGuns, {}, clientScene);
+        // Each peer's turrets are made for its game.
+        {
+            const TurretTestActing acting(host);
+            hostModel = AddModel(twoGuns);
+        }
+        {
+            const TurretTestActing acting(client);
+            clientModel = AddModel(twoGuns, {}, clientScene);
+        }
         for (krAdvancedMesh* model : {hostModel, clientModel})
             for (krTurret* turret : TurretsOf(*model))
                 turret->weaponMask = 1;

@@ -12,6 +12,7 @@
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krOcean.h"
 #include "game/world/objects/krPhysicsPlatform.h"
+#include "game/world/objects/krReflectionPass.h"
 #include "game/world/objects/krSeaMine.h"
 #include "game/world/objects/krSkarvolTrigger.h"
 #include "game/world/objects/krWorldRender.h"
@@ -42,7 +43,7 @@ struct WorldRig
         targets.sessionScene = [this] { return &scene; };
         targets.gameScene = &gameScene;
         if (more) more(targets);
-        world = std::make_unique<krWorldScene>(nullptr, true, targets);
+        world = std::make_unique<krWorldScene>(NoRunningGame(), nullptr, true, targets);
         world->SetUp(true);
     }
 
@@ -396,21 +397,23 @@ TEST(krWorldScene, TheCreatorsMakeTheNineLevelClassesWithTheirMaps)
                            krSeaMine::ClassId,      krOcean::ClassId,           krPhysicsPlatform::ClassId};
     for (int32_t id : ids)
     {
-        std::unique_ptr<krWorldObjectBase> object(krWorldScene::CreateWorldObject(id));
+        std::unique_ptr<krWorldObjectBase> object(krWorldScene::CreateWorldObject(NoRunningGame(), id));
         ASSERT_NE(object, nullptr) << id;
         EXPECT_EQ(object->GetClassId(), id);
         // The collision object stands on the base alone.
         EXPECT_EQ(object->IsKindOf(krWorldObject::ClassId), id != krCollisionObject::ClassId);
         EXPECT_TRUE(object->IsKindOf(krWorldObjectBase::ClassId));
     }
-    EXPECT_EQ(krWorldScene::CreateWorldObject(krCamera::ClassId), nullptr);
+    EXPECT_EQ(krWorldScene::CreateWorldObject(NoRunningGame(), krCamera::ClassId), nullptr);
 
-    std::unique_ptr<krWorldObjectBase> trigger(krWorldScene::CreateWorldObject(krSkarvolTrigger::ClassId));
+    std::unique_ptr<krWorldObjectBase> trigger(
+        krWorldScene::CreateWorldObject(NoRunningGame(), krSkarvolTrigger::ClassId));
     auto& skarvol = static_cast<krSkarvolTrigger&>(*trigger);
     for (int32_t message : {krGameReset::ClassId, krTriangleContact::ClassId, krAddEntityListener::ClassId,
                             krDelEntityListener::ClassId})
         EXPECT_EQ(skarvol.HandlesMessage(message), 1) << message;
-    std::unique_ptr<krWorldObjectBase> ocean(krWorldScene::CreateWorldObject(krOcean::ClassId));
+    std::unique_ptr<krWorldObjectBase> ocean(
+        krWorldScene::CreateWorldObject(NoRunningGame(), krOcean::ClassId));
     EXPECT_EQ(ocean->HandlesMessage(krTriangleContact::ClassId), 1);
     EXPECT_EQ(ocean->HandlesMessage(krGameReset::ClassId), 1) << "the world object's";
     EXPECT_FALSE(ocean->IsKindOf(krActionObject::ClassId));
@@ -418,6 +421,22 @@ TEST(krWorldScene, TheCreatorsMakeTheNineLevelClassesWithTheirMaps)
     properties.Set(krString(u"Type"), krString(u"4"));
     ocean->ReadParameters(properties);
     EXPECT_EQ(static_cast<krOcean&>(*ocean).actionType, 4);
+}
+
+TEST(krWorldScene, AReflectionPassMarksOnlyItsOwnWorldAndEndsWithIt)
+{
+    WorldRig first;
+    WorldRig second;
+    ASSERT_NE(first.world->worldRender, nullptr);
+    ASSERT_NE(second.world->worldRender, nullptr);
+    {
+        const krReflectionPass pass(first.world.get());
+        EXPECT_TRUE(DrawsReflection(first.world->worldRender));
+        EXPECT_FALSE(DrawsReflection(second.world->worldRender)) << "another world draws no reflection";
+    }
+    EXPECT_FALSE(DrawsReflection(first.world->worldRender));
+    const krReflectionPass worldless(static_cast<krWorldScene*>(nullptr));
+    EXPECT_FALSE(DrawsReflection(nullptr));
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelReader.h"
-#include "game/world/objects/krReflectionPass.h"
 #include "game/world/objects/krTram.h"
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/objects/krWorldRender.h"
@@ -100,7 +99,8 @@ void ReadEveryTable(const krLevelData& level)
         const krPropertyTable table = TableOf(node.properties);
         for (const char* name : kClasses)
         {
-            std::unique_ptr<krWorldObjectBase> object(krWorldScene::CreateWorldObject(ComputeClassId(name)));
+            std::unique_ptr<krWorldObjectBase> object(
+                krWorldScene::CreateWorldObject(NoRunningGame(), ComputeClassId(name)));
             FUZZ_CHECK(object != nullptr);
             object->ReadParameters(table);
             for (float value : {object->surfFriction0, object->surfFriction1, object->surfSlowdown,
@@ -151,7 +151,7 @@ void TestVisibility(krWorldRender& render)
         camera.SetViewport(viewport);
         camera.Update();
         camera.distanceLod = uint8_t(view % 3 == 0);
-        ReflectionPassActive = view == 5;
+        render.reflectionPassActive = view == 5;
         for (krWorldObjectBase* object : render.objects)
         {
             if (!object || !object->HandlesMessage(krVisTest::ClassId)) continue;
@@ -161,7 +161,7 @@ void TestVisibility(krWorldRender& render)
             object->HandleMessage(krVisTest::ClassId, &test, int32_t(sizeof(test)), 0, 0);
             FUZZ_CHECK(test.visible <= 1 && test.render <= 1);
         }
-        ReflectionPassActive = false;
+        render.reflectionPassActive = false;
         submitted = set.instanceCount;
     }
     FUZZ_CHECK(size_t(submitted) == set.columns[0].rows[0][0].transforms.size());

@@ -102,7 +102,7 @@ TEST_F(krMeshObjectKindsTest, NodePropertiesNameKindsUntilTheFirstUnknownNumber)
 
 TEST_F(krMeshObjectKindsTest, ATurretIsCarriedByTheOwnerAndNotTiedToItsNode)
 {
-    krTurret owner(nullptr, nullptr);
+    krTurret owner(NoRunningGame(), nullptr, nullptr);
     const auto model = Model(ModelLayout({{{"ENTITY", "krTurret"}}, {{"ENTITY", "Sound"}}}), &owner);
     ASSERT_EQ(model->GetSubEntities().size(), 2u);
     EXPECT_EQ(model->GetSubEntities()[0].subMesh, nullptr);

@@ -41,7 +41,7 @@ public:
         krWorldStepTargets targets;
         targets.sessionScene = [this] { return &scene; };
         targets.gameScene = &gameScene;
-        world = std::make_unique<krWorldScene>(nullptr, false, targets);
+        world = std::make_unique<krWorldScene>(game, nullptr, false, targets);
         world->SetUp(false);
         game.world = world.get();
     }

@@ -45,7 +45,7 @@ struct LightPluginRig
         targets.sessionScene = [this] { return &scene; };
         targets.gameScene = &gameScene;
         targets.scheduler = &scheduler;
-        world = std::make_unique<krWorldScene>(nullptr, false, targets);
+        world = std::make_unique<krWorldScene>(game, nullptr, false, targets);
         game.world = world.get();
         game.scene = &scene;
         container = new krParticleContainer;

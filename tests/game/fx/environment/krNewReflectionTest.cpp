@@ -59,7 +59,7 @@ public:
         if (!reflection || payload.camera != &reflection->GetCamera()) return;
         seen.push_back({payload.pass, payload.passBit, payload.style, payload.viewOwnerId,
                         payload.subItems.size(), payload.camera->position, payload.camera->orientation,
-                        ReflectionPassActive, ReflectionTexture(*params),
+                        DrawsReflection(world->worldRender), ReflectionTexture(*params),
                         lighting->GetViewSettings().outputTarget, lighting->GetViewSettingsDepth(),
                         krEngine::Global().GetVideo()->GetRenderTarget(),
                         krEngine::Global().GetVideo()->GetDepthStencil()});
@@ -68,6 +68,7 @@ public:
     const krNewReflection* reflection = nullptr;
     krNewLighting* lighting = nullptr;
     krShaderParams* params = nullptr;
+    const krWorldScene* world = nullptr;
     std::vector<ReflectionSeen> seen;
 };
 
@@ -87,6 +88,7 @@ struct ReflectionRig
         recorder->reflection = reflection;
         recorder->lighting = lighting;
         recorder->params = &world->world->params;
+        recorder->world = world->world.get();
     }
     ~ReflectionRig()
     {
@@ -173,7 +175,7 @@ TEST(krNewReflection, EachFaceSendsTwentyPassesIntoItsOwnSurfaceAndThenPublishes
     EXPECT_FLOAT_EQ(own.farClip, 900.0f);
     EXPECT_FLOAT_EQ(own.nearClip, 1.0f);
     EXPECT_EQ(own.viewport[2], 128);
-    EXPECT_FALSE(ReflectionPassActive);
+    EXPECT_FALSE(DrawsReflection(rig.world->world->worldRender));
     EXPECT_EQ(ReflectionTexture(params), cube);
     EXPECT_EQ(rig.lighting->GetViewSettingsDepth(), 1u);
     EXPECT_EQ(rig.video->GetRenderTarget(), nullptr);
@@ -205,6 +207,7 @@ TEST(krNewReflection, PassesAfterTheLitFramesCopyDrawWithTheFacesDepth)
     recorder->reflection = room.reflection;
     recorder->lighting = room.lighting;
     recorder->params = &room.world->world->params;
+    recorder->world = room.world->world.get();
     room.Frame();
     // The frame's own groups within each face's pass 1 come too.
     size_t afterCopy = 0;

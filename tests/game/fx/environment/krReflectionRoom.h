@@ -87,7 +87,8 @@ public:
     {
         messages.Handle<krRender, &Body::OnRender>();
     }
-    Body(const krString& file, krShaderParams& world, bool reflected) : reflected_(reflected)
+    Body(const krString& file, krShaderParams& world, const krWorldRender* render, bool reflected)
+        : render_(render), reflected_(reflected)
     {
         model.LoadMesh(nullptr, file, krString(), 1);
         if (model.GetMesh()) model.GetMesh()->SetParent(&world);
@@ -96,12 +97,13 @@ public:
     }
     void OnRender(krRenderContext* render)
     {
-        if (reflected_ || !ReflectionPassActive) model.OnRender(*render, nullptr);
+        if (reflected_ || !DrawsReflection(render_)) model.OnRender(*render, nullptr);
     }
 
     krAdvancedMesh model;
 
 private:
+    const krWorldRender* render_;
     bool reflected_;
 };
 
@@ -173,7 +175,7 @@ public:
         for (const auto& [file, reflected] :
              {std::pair{u"RoomWalls.KRM", true}, std::pair{u"RoomGround.KRM", true},
               std::pair{u"RoomSphere.KRM", false}})
-            world->Add(new Body(krString(file), params, reflected));
+            world->Add(new Body(krString(file), params, world->world->worldRender, reflected));
 
         camera.position = {0, 3, 8, 0};
         camera.orientation = {0.1f, 0.0f, 0.0f, 0.995f};

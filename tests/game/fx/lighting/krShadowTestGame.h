@@ -38,7 +38,7 @@ struct ShadowTestWorld
         krWorldStepTargets targets;
         targets.sessionScene = [this] { return &scene; };
         targets.gameScene = &gameScene;
-        world = std::make_unique<krWorldScene>(nullptr, true, targets);
+        world = std::make_unique<krWorldScene>(NoRunningGame(), nullptr, true, targets);
         world->SetUp(true);
     }
 

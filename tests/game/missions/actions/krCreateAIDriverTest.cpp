@@ -105,7 +105,7 @@ TEST(krCreateAIDriver, TakesOverAPlayersCarAndASecondFiringAddsASecondDriver)
 {
     DriverNodeRig rig;
     krNewCar* car = rig.AddCar();
-    auto* human = new krHumanDriver(0, 0);
+    auto* human = new krHumanDriver(rig.game, 0, 0);
     human->carId = car->GetEntityId();
     const int32_t humanId = rig.scene.AddEntity(human);
     human->BindPlayerSlot();

@@ -280,8 +280,8 @@ TEST(krPlayerCreationMessages, ThreeDistinctNamesThatNothingHandles)
     for (const krSerializeFactory* factory : GetTriggerFactories())
         receivers.emplace_back(factory->Create());
     receivers.emplace_back(NewBareCar());
-    receivers.emplace_back(std::make_unique<krAIDriver>());
-    receivers.emplace_back(std::make_unique<krHumanDriver>());
+    receivers.emplace_back(std::make_unique<krAIDriver>(rig.game));
+    receivers.emplace_back(std::make_unique<krHumanDriver>(rig.game));
     receivers.emplace_back(std::make_unique<krEntityCamera>(nullptr));
     for (const int32_t id : ids)
     {

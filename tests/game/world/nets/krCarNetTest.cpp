@@ -1,4 +1,5 @@
 #include "game/world/nets/krCarNet.h"
+#include "game/base/krRunningGame.h"
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
@@ -206,7 +207,7 @@ TEST_F(krCarNetDrawing, ShownodesTwiceDrawsNothingAgain)
 {
     krLuaHost host{size_t(8) << 20};
     scriptHost = &host;
-    krRegisterCarNetCommands();
+    krRegisterCarNetCommands(NoRunningGame());
     const std::unique_ptr<krCarNet> owned = MakeCarNet({NetRecord({0, 0, 0})});
     krCarNet& net = *owned;
     host.RunUtf8(0, "shownodes()");

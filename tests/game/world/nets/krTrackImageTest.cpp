@@ -119,11 +119,7 @@ TEST(krTrackImage, PositionsThatAreNoNumbersPaintNothingOfTheirLinks)
 class PaintNodesCommand : public ::testing::Test
 {
 protected:
-    PaintNodesCommand()
-    {
-        scriptHost = &host;
-        krRegisterCarNetCommands();
-    }
+    PaintNodesCommand() { scriptHost = &host; }
     ~PaintNodesCommand() override { scriptHost = nullptr; }
 
     std::string Written(const std::string& name) const
@@ -143,6 +139,7 @@ protected:
 TEST_F(PaintNodesCommand, WritesTheCarNetAsATGAFile)
 {
     NetsOnlyGame game(&nets);
+    krRegisterCarNetCommands(game);
     host.RunUtf8(0, "paintnodes()");
     const std::string bytes = Written("TrackImage.TGA");
     ASSERT_EQ(bytes.size(), 6282261u);
@@ -166,6 +163,7 @@ TEST_F(PaintNodesCommand, WritesTheCarNetAsATGAFile)
 TEST_F(PaintNodesCommand, ANameOutsideTheWriteFolderIsRefused)
 {
     NetsOnlyGame game(&nets);
+    krRegisterCarNetCommands(game);
     const std::filesystem::path outside = folder.Root().parent_path() / "x.TGA";
     const bool existed = std::filesystem::exists(outside);
     host.RunUtf8(0, "paintnodes('..\\\\x.TGA')");
@@ -177,13 +175,32 @@ TEST_F(PaintNodesCommand, ANameOutsideTheWriteFolderIsRefused)
 
 TEST_F(PaintNodesCommand, NothingWithoutAGameOrACarNet)
 {
+    krRegisterCarNetCommands(NoRunningGame());
     host.RunUtf8(0, "paintnodes()");
     EXPECT_FALSE(Exists("TrackImage.TGA")) << "no game";
     krLevelNets trafficOnly{traffic.get(), nullptr};
     NetsOnlyGame game(&trafficOnly);
+    krRegisterCarNetCommands(game);
     host.RunUtf8(0, "paintnodes()");
     EXPECT_FALSE(Exists("TrackImage.TGA")) << "no car net";
     EXPECT_TRUE(folder.console.lines.empty());
+}
+
+TEST_F(PaintNodesCommand, TheGameOfTheNetMadeLastPaintsUntilThatNetGoes)
+{
+    krLevelNets trafficOnly{traffic.get(), nullptr};
+    NetsOnlyGame first(&trafficOnly);
+    NetsOnlyGame second(&nets);
+    const auto made = std::make_unique<krCarNet>(krBox{}, &first);
+    {
+        const krCarNet latest(krBox{}, &second);
+        krForgetCarNetCommandsGame(first);
+        host.RunUtf8(0, "paintnodes()");
+        EXPECT_TRUE(Exists("TrackImage.TGA")) << "forgetting another game leaves the registered one";
+        std::filesystem::remove(folder.Path("TrackImage.TGA"));
+    }
+    host.RunUtf8(0, "paintnodes()");
+    EXPECT_FALSE(Exists("TrackImage.TGA")) << "a game whose net has gone is never asked";
 }
 
 } // namespace

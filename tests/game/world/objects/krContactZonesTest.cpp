@@ -66,7 +66,8 @@ TEST(krActionObject, TheNamesWithoutBehaviourAreMadeAsPlainWorldObjects)
 {
     for (int32_t id : {krTrackArrow::ClassId, krCarContactTrigger::ClassId, krContactSurface::ClassId,
                        krWaterEffect::ClassId})
-        EXPECT_EQ(krWorldScene::CreateWorldObject(id), nullptr) << "the level makes a krWorldObject";
+        EXPECT_EQ(krWorldScene::CreateWorldObject(NoRunningGame(), id), nullptr)
+            << "the level makes a krWorldObject";
     EXPECT_EQ(krTrackArrow::ClassId, ComputeClassId("krTrackArrow"));
     EXPECT_EQ(krWaterEffect::ClassId, ComputeClassId("krWaterEffect"));
     const krViewObjectLists lists;
@@ -80,7 +81,7 @@ TEST(krOcean, EachCarSplashesOnceUntilItsRespawnAndPlayersEarnTheAchievement)
     ContactGame game;
     ScriptRig scripts;
     scripts.Run("wet = 0; function Steam_SetAchievement(name) if name == 'Wet' then wet = wet + 1 end end");
-    WorldObjectRig rig;
+    WorldObjectRig rig{1, game};
     krOcean& sea = *rig.Place<krOcean>(0.0f, ObjectParameters({{u"Type", u"0"}}));
     auto* player = new EventCar;
     auto* rival = new EventCar;
@@ -116,7 +117,7 @@ TEST(krOcean, EachCarSplashesOnceUntilItsRespawnAndPlayersEarnTheAchievement)
 TEST(krOcean, RagdollsAndDebrisSplashOnceAndEverythingElsePassesSilently)
 {
     ContactGame game;
-    WorldObjectRig rig;
+    WorldObjectRig rig{1, game};
     krOcean& sea = *rig.Place<krOcean>(0.0f);
     EventCar car;
     auto driver = Ragdoll(&car);
@@ -159,7 +160,7 @@ struct TriggerRig
     }
     ContactGame game;
     ScriptRig scripts;
-    WorldObjectRig objects;
+    WorldObjectRig objects{1, game};
     krSkarvolTrigger* trigger = nullptr;
 };
 

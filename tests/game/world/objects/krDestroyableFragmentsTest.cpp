@@ -45,8 +45,8 @@ TEST(krDestroyableFragments, ARuinPieceSitsWhereTheObjectPutsItsNode)
 
 TEST(krDestroyableFragments, AMeshWithOneVariantBreaksIntoItsIntactLook)
 {
-    WorldObjectRig objects;
     ContactGame game;
+    WorldObjectRig objects{1, game};
     krDestroyableObject& crate = *objects.Place<krDestroyableObject>(0.0f, ObjectParameters({{u"HP", u"5"}}));
     EXPECT_TRUE(crate.ruinPieces.empty());
     ASSERT_EQ(crate.debrisPieces.size(), 1u);

@@ -70,5 +70,5 @@ struct DestroyableRig
     }
 
     ContactGame game;
-    WorldObjectRig objects;
+    WorldObjectRig objects{1, game};
 };

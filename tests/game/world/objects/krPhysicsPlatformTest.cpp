@@ -169,7 +169,7 @@ TEST(krPhysicsPlatform, PlacedByNumbersThatAreNotFiniteItStaysStillAsABallDoes)
     krPhysicsPlatform* platform = rig.Platform(place);
     EXPECT_FALSE(platform->body.IsEnabled());
     rig.objects.transforms.push_back(place);
-    auto* ball = new krWreckingBall();
+    auto* ball = new krWreckingBall(rig.game);
     ball->transform = &rig.objects.transforms.back();
     ball->mesh = &rig.objects.render.meshes[0];
     rig.objects.scene.AddEntity(ball);

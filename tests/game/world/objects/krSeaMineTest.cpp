@@ -59,7 +59,7 @@ struct MineRig
 
     ContactGame game;
     ScriptRig scripts;
-    WorldObjectRig objects;
+    WorldObjectRig objects{1, game};
     krSeaMine* mine = nullptr;
 };
 

@@ -69,5 +69,5 @@ struct SwingingObjectsRig
     PhysicsRunningGame game;
     MemoryFileSystem files;
     ConsoleCapture console;
-    WorldObjectRig objects;
+    WorldObjectRig objects{1, game};
 };

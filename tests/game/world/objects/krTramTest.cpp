@@ -121,7 +121,7 @@ protected:
 
     MemoryFileSystem files;
     ConsoleCapture console;
-    krWorldScene world{nullptr, true};
+    krWorldScene world{NoRunningGame(), nullptr, true};
     krNetScene scene;
 };
 

@@ -1,4 +1,3 @@
-#include "game/world/objects/krReflectionPass.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +69,10 @@ TEST(krWorldObjectDraw, ShadowPassesSubmitTheSecondListAndReflectionsCutFarObjec
     AskVisibility(*near, camera, krWorldObject::kFirstShadowPass - 1);
     EXPECT_EQ(rig.Batch(0, 0).size(), 1u);
 
-    ReflectionPassActive = true;
+    rig.render.reflectionPassActive = true;
     const VisAnswer cut = AskVisibility(*far, camera);
     AskVisibility(*near, camera);
-    ReflectionPassActive = false;
+    rig.render.reflectionPassActive = false;
     EXPECT_EQ(cut.visible, 1);
     EXPECT_EQ(cut.render, 0);
     EXPECT_EQ(rig.Batch(0, 0), (std::vector<const krMatrix34*>{near->transform, near->transform}));

@@ -3,10 +3,11 @@
 // pool of two materials, a mesh of one variant whose detail levels each hold
 // one node drawing item (level) of material 0 in normal passes and of
 // material 1 in shadow passes, the batch set sized to it, and objects placed
-// on the mesh in a scene of their own.
+// on the mesh in a scene of their own, made for the rig's game.
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/net/krNetScene.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/objects/krWorldRender.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,7 +32,8 @@ ObjectParameters(std::initializer_list<std::pair<const char16_t*, const char16_t
 
 struct WorldObjectRig
 {
-    explicit WorldObjectRig(int32_t levels = 1) : render(nullptr, &params, nullptr)
+    explicit WorldObjectRig(int32_t levels = 1, krRunningGame& game = NoRunningGame())
+        : game(game), render(nullptr, &params, nullptr)
     {
         krWorldVertexPool& pool = render.vertexPools.emplace_back();
         pool.materials.resize(2);
@@ -57,7 +60,11 @@ struct WorldObjectRig
     {
         transforms.push_back(krMatrix34::Identity);
         transforms.back().m[2][3] = z;
-        auto* object = new T();
+        T* object = nullptr;
+        if constexpr (std::is_constructible_v<T, krRunningGame&>)
+            object = new T(game);
+        else
+            object = new T();
         object->worldRender = &render;
         object->transform = &transforms.back();
         object->mesh = &render.meshes[0];
@@ -74,6 +81,7 @@ struct WorldObjectRig
         return grid.columns[0].rows[uint32_t(material)][uint32_t(item)].transforms;
     }
 
+    krRunningGame& game;
     krShaderParams params;
     krWorldRender render;
     krVisGrid grid;

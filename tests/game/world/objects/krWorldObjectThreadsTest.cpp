@@ -51,7 +51,7 @@ TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
 {
     ContactGame game(true);
     game.physics.SetGravity({0.0f, -20.0f, 0.0f, 0.0f});
-    WorldObjectRig objects;
+    WorldObjectRig objects{1, game};
     krTriMeshData& ground = *objects.render.meshes[0].triangles;
     ground.GetVertices() = {{-30, 0, -30, 0}, {30, 0, -30, 0}, {30, 0, 30, 0}, {-30, 0, 30, 0}};
     ground.GetIndices() = {{{0, 2, 1}}, {{0, 3, 2}}};

@@ -2,7 +2,6 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/world/objects/krReflectionPass.h"
 #include "tests/game/world/objects/krSwingingObjectsRig.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +63,7 @@ TEST(krWreckingBall, TheModelSizesAndHangsTheBallAndTheParametersHaveTheirDefaul
     ASSERT_NE(ball->model, nullptr);
     EXPECT_EQ(ball->model->GetParent(), nullptr) << "placed without a world";
     krShaderParams worldParams;
-    const krWreckingBall built(&worldParams);
+    const krWreckingBall built(rig.game, &worldParams);
     EXPECT_EQ(built.model->GetParent(), &worldParams);
     EXPECT_FLOAT_EQ(ball->ballShape.GetRadius(), 2.0f);
     EXPECT_EQ(ball->ballCentre.y, -10.0f);
@@ -206,9 +205,9 @@ TEST(krWreckingBall, TheViewTestPlacesTheModelBoxUnlessAReflectionOrTheCompileIs
         return std::pair{record.visible, record.render};
     };
     EXPECT_EQ(test(), std::pair(uint8_t(1), uint8_t(1)));
-    ReflectionPassActive = true;
+    rig.objects.render.reflectionPassActive = true;
     EXPECT_EQ(test(), std::pair(uint8_t(0), uint8_t(1))) << "the level mesh alone";
-    ReflectionPassActive = false;
+    rig.objects.render.reflectionPassActive = false;
     rig.objects.render.visComputeActive = true;
     EXPECT_EQ(test(), std::pair(uint8_t(0), uint8_t(1)));
     rig.objects.render.visComputeActive = false;
@@ -309,7 +308,7 @@ TEST(krWreckingBall, ACarBouncesOffTheHangingBall)
 TEST(krWreckingBall, DestroyedWithoutLeavingTheSceneTheSphereLeavesTheWorld)
 {
     SwingingObjectsRig rig;
-    auto* ball = new krWreckingBall();
+    auto* ball = new krWreckingBall(rig.game);
     ball->transform = &rig.objects.transforms.emplace_back(krMatrix34::Identity);
     ball->mesh = &rig.objects.render.meshes[0];
     ball->ReadParameters({});

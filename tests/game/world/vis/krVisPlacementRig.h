@@ -74,6 +74,6 @@ struct VisPlacementRig
     std::function<bool(const krVertex&, const krVertex&, float, krVisRayHit&)> wallAt;
     std::unique_ptr<krCarNet> nets[2];
     std::unique_ptr<krCamera> camera;
-    krWorldScene world{nullptr, true};
+    krWorldScene world{NoRunningGame(), nullptr, true};
     std::unique_ptr<krRacingScene> scene;
 };
