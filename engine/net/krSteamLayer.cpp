@@ -55,13 +55,14 @@ const krSteamLayer::SessionIds& krSteamLayer::ReadIds(const krSteamSession& sess
     ids_.session = &session;
     ids_.changes = SessionIdChanges();
     ids_.local = session.GetLocalSteamId();
-    ids_.host = session.GetHostSteamId();
+    const uint64_t host = session.GetHostSteamId();
     ids_.players.resize(session.GetPlayerCount());
     for (size_t i = 0; i < ids_.players.size(); ++i)
         ids_.players[i] = session.GetPlayerSteamId(i);
     ids_.guests.clear();
     for (const uint64_t player : ids_.players)
-        if (player != ids_.host) ids_.guests.push_back(player);
+        if (player != host) ids_.guests.push_back(player);
+    ids_.sides = {host, ids_.local == host, ids_.players};
     return ids_;
 }
 
@@ -112,9 +113,9 @@ void krSteamLayer::Broadcast(int32_t target, int32_t messageId, std::span<const 
     krSteamSession* session = Session();
     if (!session) return;
     const SessionIds& ids = IdsOf(*session);
-    const uint64_t host = ids.host;
+    const uint64_t host = ids.sides.host;
     // A client's every broadcast goes to the host, reliably.
-    if (ids.local != host)
+    if (!ids.sides.onHost)
     {
         Send(host, target, messageId, payload, lobby::SendType::Reliable);
         return;

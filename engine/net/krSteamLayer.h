@@ -74,6 +74,14 @@ public:
     // An argument of a script event: a Steam id or a number.
     struct EventArgument;
 
+    // Who packets come from as the session sees it, for the gate.
+    struct GateSides
+    {
+        uint64_t host = 0;
+        bool onHost = false;
+        std::span<const uint64_t> players;
+    };
+
 private:
     // The session's ids as the layer last read them.
     struct SessionIds
@@ -81,8 +89,9 @@ private:
         const krSteamSession* session = nullptr;
         uint32_t changes = 0;
         uint64_t local = 0;
-        uint64_t host = 0;
         std::vector<uint64_t> players;
+        // The host, whether it is the local user, and the players.
+        GateSides sides;
         // The players but the host, in the same order.
         std::vector<uint64_t> guests;
     };
@@ -106,6 +115,8 @@ private:
     // Rare, so kept out of the way of the delivery that calls it.
     [[gnu::cold, gnu::noinline]] void Drop(const char* reason, uint64_t sender, int32_t messageId,
                                            size_t length);
+    // A packet too long for the buffer or too short for its header.
+    [[gnu::cold, gnu::noinline]] void DropMisfit(uint64_t sender, size_t length);
     // To the host from a client; from the host to every other player, and to
     // itself too when asked.
     void Broadcast(int32_t target, int32_t messageId, std::span<const uint8_t> payload,

@@ -26,26 +26,26 @@ bool IsSteamPlayer(std::span<const uint64_t> players, uint64_t steamId)
     return false;
 }
 
-// Who the packet came from as the session sees it.
-struct SteamPacketSides
-{
-    uint64_t host;
-    bool onHost;
-    std::span<const uint64_t> players;
-};
-
 // Why the gate refuses the message (of the row given, null for none) from this
-// sender; null when it passes.
-const char* SteamGateRefusal(const SteamPacketSides& sides, uint64_t sender, int32_t target,
+// sender; null when it passes. A client hears its host alone; the host hears
+// its players, and only itself addresses its own root as target 1.
+const char* SteamGateRefusal(const krSteamLayer::GateSides& sides, uint64_t sender, int32_t target,
                              const krDeliveryRule* rule, size_t payloadSize)
 {
-    if (sides.onHost && !IsSteamPlayer(sides.players, sender)) return "from a user who is no player";
-    if (!sides.onHost && sender != sides.host) return "from a peer other than the host";
-    // The aggregate a host sends its own root looks local; nobody else may.
-    if (sides.onHost && target == 1 && sender != sides.host) return "for the host's own address";
+    const bool fromHost = sender == sides.host;
+    if (!sides.onHost)
+    {
+        if (!fromHost) return "from a peer other than the host";
+    }
+    else
+    {
+        if (!IsSteamPlayer(sides.players, sender)) return "from a user who is no player";
+        // The aggregate a host sends its own root looks local; nobody else may.
+        if (target == 1 && !fromHost) return "for the host's own address";
+    }
     if (!rule || !rule->overSteam) return "of a message that does not travel between machines";
     if (payloadSize < size_t(rule->minSize) || payloadSize > size_t(rule->maxSize)) return "of a wrong size";
-    const uint8_t direction = sender == sides.host ? krDeliveryHostToClient : krDeliveryClientToHost;
+    const uint8_t direction = fromHost ? krDeliveryHostToClient : krDeliveryClientToHost;
     if ((rule->directions & direction) == 0) return "travelling the wrong way";
     return nullptr;
 }
@@ -86,6 +86,11 @@ const krDeliveryRule* krSteamLayer::RuleOf(int32_t messageId)
     return keptRule_;
 }
 
+void krSteamLayer::DropMisfit(uint64_t sender, size_t length)
+{
+    Drop(length > kPacketLimit ? "longer than the receive buffer" : "shorter than its header", sender, 0, length);
+}
+
 void krSteamLayer::Drop(const char* reason, uint64_t sender, int32_t messageId, size_t length)
 {
     ++droppedPackets_;
@@ -101,22 +106,20 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender, std::span<uint8_t> by
     krSteamSession* session = Session();
     if (!session) return;
     const SessionIds& ids = IdsOf(*session);
-    const uint64_t host = ids.host;
     // Outside a Steam session packets are taken off the queue and forgotten.
-    if (host == 0) return;
-    if (length > kPacketLimit) return Drop("longer than the receive buffer", sender, 0, length);
-    if (length < kHeaderSize) return Drop("shorter than its header", sender, 0, length);
+    if (ids.sides.host == 0) return;
+    // One test for both bounds: a length short of the header wraps round.
+    if (length - kHeaderSize > kPayloadLimit) return DropMisfit(sender, length);
     const int32_t target = ReadPacketWord(bytes.data());
     const int32_t messageId = ReadPacketWord(bytes.data() + 4);
     const size_t payloadSize = length - kHeaderSize;
-    const SteamPacketSides sides{host, ids.local == host, ids.players};
     const krDeliveryRule* rule = RuleOf(messageId);
-    if (const char* refusal = SteamGateRefusal(sides, sender, target, rule, payloadSize))
+    if (const char* refusal = SteamGateRefusal(ids.sides, sender, target, rule, payloadSize))
         return Drop(refusal, sender, messageId, length);
     // The host's receivers learn who sent it; the aggregate to target 1 looks
     // local. A client hears only its host, and every pair there is zero.
     int32_t pair[2] = {0, 0};
-    if (sides.onHost && target != 1)
+    if (ids.sides.onHost && target != 1)
     {
         pair[0] = int32_t(uint32_t(sender));
         pair[1] = int32_t(uint32_t(sender >> 32));
