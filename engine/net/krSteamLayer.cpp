@@ -50,7 +50,7 @@ krSteamSession* krSteamLayer::Session() const
     return session_ ? session_ : GetProgramSteamSession();
 }
 
-const krSteamLayer::SessionIds& krSteamLayer::ReadIds(const krSteamSession& session)
+const krSteamLayer::SessionIds& krSteamLayer::ReadIds(krSteamSession& session)
 {
     ids_.session = &session;
     ids_.changes = SessionIdChanges();
@@ -63,6 +63,7 @@ const krSteamLayer::SessionIds& krSteamLayer::ReadIds(const krSteamSession& sess
     for (const uint64_t player : ids_.players)
         if (player != host) ids_.guests.push_back(player);
     ids_.sides = {host, ids_.local == host, ids_.players};
+    ids_.gameScene = session.GetGameScene();
     return ids_;
 }
 

@@ -263,11 +263,9 @@ size_t LoopbackLobbyPlatform::ReadP2PPacketsInPlace(std::span<uint8_t>, std::spa
         passOpen_ = false;
         return 0;
     }
+    uint8_t* const storage = inbox_.ReadStorage();
     for (size_t i = 0; i < taken.size(); ++i)
-    {
-        const std::span<uint8_t> bytes = inbox_.BytesOf(taken[i]);
-        packets[i] = {bytes.size(), taken[i].sender, bytes};
-    }
+        packets[i] = {taken[i].length, taken[i].sender, {storage + taken[i].offset, taken[i].length}};
     return taken.size();
 }
 

@@ -1,6 +1,7 @@
-// The Steam layer reads a counting session's ids once and again only after a
-// change: every change of the host or the players is seen by the next packet,
-// within a pass too; a session that does not count is asked for every packet.
+// The Steam layer reads a counting session's ids and game scene once and
+// again only after a change: every change of the host, the players or the
+// scene is seen by the next packet, within a pass too; a session that does not
+// count is asked for every packet.
 #include "tests/engine/net/krNetTestPeers.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,24 @@ namespace
 constexpr uint64_t kIdsTestHost = 0x0110000180000001ull;
 constexpr uint64_t kIdsTestClient = 0x0110000100000002ull;
 constexpr uint64_t kIdsTestOther = 0x0110000180000003ull;
+
+// Takes the game scene from its peer while handling the report.
+class IdsTestSceneTaker : public krMessageReceiver
+{
+    KR_CLASS(IdsTestSceneTaker, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<IdsTestSceneTaker>& messages)
+    {
+        messages.Handle<NetTestReport, &IdsTestSceneTaker::OnReport>();
+    }
+    void OnReport(void*, int32_t, int32_t, int32_t)
+    {
+        ++heard;
+        if (peer) peer->withScene = false;
+    }
+    NetTestPeer* peer = nullptr;
+    int32_t heard = 0;
+};
 
 // Takes its sender out of the host's players while handling the report.
 class IdsTestBouncer : public krMessageReceiver
@@ -97,6 +116,26 @@ TEST(krSteamSessionIds, AChangeAHandlerMakesHoldsForTheRestOfThePass)
     session.Host().layer.PumpP2PPackets();
     EXPECT_EQ(bouncer->heard, 1);
     EXPECT_EQ(session.Host().layer.GetDroppedPackets(), 2);
+}
+
+TEST(krSteamSessionIds, AGameSceneTakenAwayByAHandlerIsGoneForTheRestOfThePass)
+{
+    NetTestSession session({kIdsTestHost, kIdsTestClient});
+    NetTestPeer& client = session.Client(0);
+    auto* taker = new IdsTestSceneTaker;
+    taker->peer = &client;
+    client.scene.AddEntityWithId(taker, 40);
+    const auto reportsToClient = [&]
+    {
+        for (int i = 0; i < 3; ++i)
+            session.Host().layer.SendP2PPacket(40, NetTestReport::ClassId, kIdsTestReport, kIdsTestClient);
+        client.layer.PumpP2PPackets();
+    };
+    reportsToClient();
+    EXPECT_EQ(taker->heard, 1) << "the entity's scene went with the first";
+    client.withScene = true;
+    reportsToClient();
+    EXPECT_EQ(taker->heard, 2) << "back for the next pass";
 }
 
 TEST(krSteamSessionIds, ASessionThatDoesNotCountIsAskedForEveryPacket)

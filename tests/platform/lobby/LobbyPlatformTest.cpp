@@ -122,6 +122,39 @@ TEST(LoopbackLobbyPlatform, AFanOutSendsWhatASendToEachUserWouldInTheSameOrderWi
     }
 }
 
+TEST(LoopbackLobbyPlatform, AFanOutToTheSameUsersFollowsWhoLeavesComesAndStandsInTheList)
+{
+    LoopbackLobbyHub hub;
+    LoopbackLobbyPlatform sender(hub);
+    ASSERT_TRUE(sender.Start());
+    LoopbackLobbyPlatform stay(hub);
+    ASSERT_TRUE(stay.Start());
+    const uint64_t id = hub.NextUserId();
+    auto leaver = std::make_unique<LoopbackLobbyPlatform>(hub, id);
+    ASSERT_TRUE(leaver->Start());
+    // The same list, as a session broadcasts step after step; its receivers
+    // are all known from the second send on.
+    std::vector<uint64_t> to{stay.GetSteamID(), id};
+    const auto send = [&](const char* text) { sender.SendP2PPacketToEach(to, Bytes(text), SendType::Reliable); };
+    for (const char* text : {"a", "b", "c"})
+        send(text);
+    const uint64_t from = sender.GetSteamID();
+    EXPECT_EQ(ReadPass(*leaver), (Received{{from, "a"}, {from, "b"}, {from, "c"}}));
+    leaver.reset();
+    send("lost");
+    LoopbackLobbyPlatform comer(hub, id);
+    ASSERT_TRUE(comer.Start());
+    send("d");
+    send("e");
+    EXPECT_EQ(ReadPass(comer), (Received{{from, "d"}, {from, "e"}})) << "the newcomer under the id";
+    // The list changed where it lies.
+    to[1] = stay.GetSteamID();
+    send("f");
+    EXPECT_EQ(ReadPass(stay), (Received{{from, "a"}, {from, "b"}, {from, "c"}, {from, "lost"}, {from, "d"},
+                                        {from, "e"}, {from, "f"}, {from, "f"}}));
+    EXPECT_TRUE(ReadPass(comer).empty());
+}
+
 TEST(LoopbackLobbyPlatform, PacketsToAUserWhoLeftGoToWhoeverTakesItsIdNext)
 {
     LoopbackLobbyHub hub;
