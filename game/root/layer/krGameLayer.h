@@ -112,8 +112,9 @@ public:
     krString WorldFile;
     std::vector<krString> LoadedMissions;
     bool Loaded = false;
-    // The context's session scene; not owned. Counted, as it is the Steam
-    // session's game scene, which the Steam layer keeps between changes.
+    // The context's session scene; not owned. A counted field, as the Steam
+    // layer keeps the game scene between changes: setting it counts, and so
+    // do the layer's making and ending, which make and end the field.
     krSessionField<krNetScene*> Scene;
     krListenerList InputListeners;
     krListenerList UpdateListeners;

@@ -6,45 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 constexpr uint64_t kIdsTestHost = 0x0110000180000001ull;
 constexpr uint64_t kIdsTestClient = 0x0110000100000002ull;
 constexpr uint64_t kIdsTestOther = 0x0110000180000003ull;
 
-// Takes the game scene from its peer while handling the report.
-class IdsTestSceneTaker : public krMessageReceiver
+// Counts the reports it hears and changes its session while handling each.
+class IdsTestChanger : public krMessageReceiver
 {
-    KR_CLASS(IdsTestSceneTaker, krMessageReceiver)
+    KR_CLASS(IdsTestChanger, krMessageReceiver)
 public:
-    static void DeclareMessages(krMessageDeclarer<IdsTestSceneTaker>& messages)
+    static void DeclareMessages(krMessageDeclarer<IdsTestChanger>& messages)
     {
-        messages.Handle<NetTestReport, &IdsTestSceneTaker::OnReport>();
+        messages.Handle<NetTestReport, &IdsTestChanger::OnReport>();
     }
     void OnReport(void*, int32_t, int32_t, int32_t)
     {
         ++heard;
-        if (peer) peer->withScene = false;
+        if (change) change();
     }
-    NetTestPeer* peer = nullptr;
-    int32_t heard = 0;
-};
-
-// Takes its sender out of the host's players while handling the report.
-class IdsTestBouncer : public krMessageReceiver
-{
-    KR_CLASS(IdsTestBouncer, krMessageReceiver)
-public:
-    static void DeclareMessages(krMessageDeclarer<IdsTestBouncer>& messages)
-    {
-        messages.Handle<NetTestReport, &IdsTestBouncer::OnReport>();
-    }
-    void OnReport(void*, int32_t, int32_t, int32_t)
-    {
-        ++heard;
-        if (host) host->players = std::vector<uint64_t>{kIdsTestHost};
-    }
-    NetTestPeer* host = nullptr;
+    std::function<void()> change;
     int32_t heard = 0;
 };
 
@@ -108,8 +92,9 @@ TEST(krSteamSessionIds, EachChangeOfHostOrPlayersIsSeenByTheNextPump)
 TEST(krSteamSessionIds, AChangeAHandlerMakesHoldsForTheRestOfThePass)
 {
     NetTestSession session({kIdsTestHost, kIdsTestClient});
-    auto* bouncer = new IdsTestBouncer;
-    bouncer->host = &session.Host();
+    // Takes its sender out of the host's players.
+    auto* bouncer = new IdsTestChanger;
+    bouncer->change = [&] { session.Host().players = std::vector<uint64_t>{kIdsTestHost}; };
     session.Host().scene.AddEntityWithId(bouncer, 40);
     for (int i = 0; i < 3; ++i)
         session.Client(0).layer.BroadcastP2PPacket(40, NetTestReport::ClassId, kIdsTestReport);
@@ -122,8 +107,9 @@ TEST(krSteamSessionIds, AGameSceneTakenAwayByAHandlerIsGoneForTheRestOfThePass)
 {
     NetTestSession session({kIdsTestHost, kIdsTestClient});
     NetTestPeer& client = session.Client(0);
-    auto* taker = new IdsTestSceneTaker;
-    taker->peer = &client;
+    // Takes the game scene away.
+    auto* taker = new IdsTestChanger;
+    taker->change = [&] { client.withScene = false; };
     client.scene.AddEntityWithId(taker, 40);
     const auto reportsToClient = [&]
     {
