@@ -43,11 +43,7 @@ public:
     operator const T&() const { return value_; }
     const T& Get() const { return value_; }
     // A counted pointer reads as the pointer.
-    T operator->() const
-        requires std::is_pointer_v<T>
-    {
-        return value_;
-    }
+    T operator->() const requires std::is_pointer_v<T> { return value_; }
 
 private:
     T value_;

@@ -94,7 +94,8 @@ const krDeliveryRule* krSteamLayer::RuleOf(int32_t messageId)
 
 void krSteamLayer::DropMisfit(uint64_t sender, size_t length)
 {
-    Drop(length > kPacketLimit ? "longer than the receive buffer" : "shorter than its header", sender, 0, length);
+    Drop(length > kPacketLimit ? "longer than the receive buffer" : "shorter than its header", sender, 0,
+         length);
 }
 
 void krSteamLayer::DropRefused(const GateSides& sides, uint64_t sender, int32_t target, int32_t messageId,
@@ -131,8 +132,8 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender, std::span<uint8_t> by
     // The gate as one test for the usual packet; the reason of a refusal is
     // found again out of the way.
     const bool fromHost = sender == ids.sides.host;
-    const bool fromPeer = ids.sides.onHost ? IsSteamPlayer(ids.sides.players, sender) && (target != 1 || fromHost)
-                                           : fromHost;
+    const bool fromPeer =
+        ids.sides.onHost ? IsSteamPlayer(ids.sides.players, sender) && (target != 1 || fromHost) : fromHost;
     const uint8_t direction = fromHost ? krDeliveryHostToClient : krDeliveryClientToHost;
     if (!fromPeer || payloadSize - keptMinSize_ > keptSizeSpan_ || (keptDirections_ & direction) == 0)
         return DropRefused(ids.sides, sender, target, messageId, length);

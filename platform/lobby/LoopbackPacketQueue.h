@@ -72,7 +72,10 @@ public:
         return {first, taken};
     }
     // The bytes of a packet Front or Take gave, valid until the next of either.
-    std::span<uint8_t> BytesOf(const Packet& packet) { return {ReadStorage() + packet.offset, packet.length}; }
+    std::span<uint8_t> BytesOf(const Packet& packet)
+    {
+        return {ReadStorage() + packet.offset, packet.length};
+    }
     // Where the bytes of the packets Front or Take gave start: each packet's
     // at its offset. Read once for a batch of them.
     uint8_t* ReadStorage() { return reinterpret_cast<uint8_t*>(reading_->storage.data()); }
