@@ -4,6 +4,7 @@
 // dropping any of them moves one program-wide counter. The layer reads a
 // counting session's ids afresh only when the counter moved. Main thread only.
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace krSessionFieldDetail
@@ -41,6 +42,8 @@ public:
     }
     operator const T&() const { return value_; }
     const T& Get() const { return value_; }
+    // A counted pointer reads as the pointer.
+    T operator->() const requires std::is_pointer_v<T> { return value_; }
 
 private:
     T value_;

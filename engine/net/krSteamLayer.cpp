@@ -50,18 +50,20 @@ krSteamSession* krSteamLayer::Session() const
     return session_ ? session_ : GetProgramSteamSession();
 }
 
-const krSteamLayer::SessionIds& krSteamLayer::ReadIds(const krSteamSession& session)
+const krSteamLayer::SessionIds& krSteamLayer::ReadIds(krSteamSession& session)
 {
     ids_.session = &session;
     ids_.changes = SessionIdChanges();
     ids_.local = session.GetLocalSteamId();
-    ids_.host = session.GetHostSteamId();
+    const uint64_t host = session.GetHostSteamId();
     ids_.players.resize(session.GetPlayerCount());
     for (size_t i = 0; i < ids_.players.size(); ++i)
         ids_.players[i] = session.GetPlayerSteamId(i);
     ids_.guests.clear();
     for (const uint64_t player : ids_.players)
-        if (player != ids_.host) ids_.guests.push_back(player);
+        if (player != host) ids_.guests.push_back(player);
+    ids_.sides = {host, ids_.local == host, ids_.players};
+    ids_.gameScene = session.GetGameScene();
     return ids_;
 }
 
@@ -112,9 +114,9 @@ void krSteamLayer::Broadcast(int32_t target, int32_t messageId, std::span<const 
     krSteamSession* session = Session();
     if (!session) return;
     const SessionIds& ids = IdsOf(*session);
-    const uint64_t host = ids.host;
+    const uint64_t host = ids.sides.host;
     // A client's every broadcast goes to the host, reliably.
-    if (ids.local != host)
+    if (!ids.sides.onHost)
     {
         Send(host, target, messageId, payload, lobby::SendType::Reliable);
         return;

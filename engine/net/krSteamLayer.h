@@ -20,6 +20,7 @@
 #include <vector>
 
 struct krDeliveryRule;
+class krScene;
 struct lua_State;
 class krSteamScripts;
 
@@ -74,6 +75,14 @@ public:
     // An argument of a script event: a Steam id or a number.
     struct EventArgument;
 
+    // Who packets come from as the session sees it, for the gate.
+    struct GateSides
+    {
+        uint64_t host = 0;
+        bool onHost = false;
+        std::span<const uint64_t> players;
+    };
+
 private:
     // The session's ids as the layer last read them.
     struct SessionIds
@@ -81,8 +90,10 @@ private:
         const krSteamSession* session = nullptr;
         uint32_t changes = 0;
         uint64_t local = 0;
-        uint64_t host = 0;
         std::vector<uint64_t> players;
+        // The host, whether it is the local user, and the players.
+        GateSides sides;
+        krScene* gameScene = nullptr;
         // The players but the host, in the same order.
         std::vector<uint64_t> guests;
     };
@@ -90,22 +101,28 @@ private:
     krSteamSession* Session() const;
     // Read again when the session does not count its changes, is another
     // than last time, or a counted field changed since.
-    const SessionIds& IdsOf(const krSteamSession& session)
+    const SessionIds& IdsOf(krSteamSession& session)
     {
         if (session.CountsIdChanges() && &session == ids_.session && SessionIdChanges() == ids_.changes)
             return ids_;
         return ReadIds(session);
     }
     // Kept out of line, so that the check above stays inside every caller.
-    [[gnu::noinline]] const SessionIds& ReadIds(const krSteamSession& session);
+    [[gnu::noinline]] const SessionIds& ReadIds(krSteamSession& session);
     void RegisterHandlers();
     // Inside the pump's loop, which is its only caller.
     [[gnu::always_inline]] inline void Deliver(size_t length, uint64_t sender, std::span<uint8_t> bytes);
-    // The gate's row of the message; null when it has none.
+    // The gate's row of the message; null when it has none. Keeps it, with
+    // what it lets through, for the packets after.
     const krDeliveryRule* RuleOf(int32_t messageId);
     // Rare, so kept out of the way of the delivery that calls it.
     [[gnu::cold, gnu::noinline]] void Drop(const char* reason, uint64_t sender, int32_t messageId,
                                            size_t length);
+    // A packet too long for the buffer or too short for its header.
+    [[gnu::cold, gnu::noinline]] void DropMisfit(uint64_t sender, size_t length);
+    // A packet the gate refuses, dropped with the reason.
+    [[gnu::cold, gnu::noinline]] void DropRefused(const GateSides& sides, uint64_t sender, int32_t target,
+                                                  int32_t messageId, size_t length);
     // To the host from a client; from the host to every other player, and to
     // itself too when asked.
     void Broadcast(int32_t target, int32_t messageId, std::span<const uint8_t> payload,
@@ -128,6 +145,12 @@ private:
     const krDeliveryRule* keptRule_ = nullptr;
     int32_t keptRuleId_ = 0;
     uint32_t keptRulesVersion_ = 0;
+    // What the kept row lets through: payload sizes from keptMinSize_ on,
+    // keptSizeSpan_ more at most, the directions of its mask (none for no row
+    // or one that does not travel over Steam).
+    size_t keptMinSize_ = 0;
+    size_t keptSizeSpan_ = 0;
+    uint8_t keptDirections_ = 0;
     // The packets of a pass are taken this many at a time.
     std::array<lobby::PacketInPlace, 64> batch_{};
     std::array<uint8_t, kPacketLimit> receive_{};

@@ -26,26 +26,26 @@ bool IsSteamPlayer(std::span<const uint64_t> players, uint64_t steamId)
     return false;
 }
 
-// Who the packet came from as the session sees it.
-struct SteamPacketSides
-{
-    uint64_t host;
-    bool onHost;
-    std::span<const uint64_t> players;
-};
-
 // Why the gate refuses the message (of the row given, null for none) from this
-// sender; null when it passes.
-const char* SteamGateRefusal(const SteamPacketSides& sides, uint64_t sender, int32_t target,
+// sender; null when it passes. A client hears its host alone; the host hears
+// its players, and only itself addresses its own root as target 1.
+const char* SteamGateRefusal(const krSteamLayer::GateSides& sides, uint64_t sender, int32_t target,
                              const krDeliveryRule* rule, size_t payloadSize)
 {
-    if (sides.onHost && !IsSteamPlayer(sides.players, sender)) return "from a user who is no player";
-    if (!sides.onHost && sender != sides.host) return "from a peer other than the host";
-    // The aggregate a host sends its own root looks local; nobody else may.
-    if (sides.onHost && target == 1 && sender != sides.host) return "for the host's own address";
+    const bool fromHost = sender == sides.host;
+    if (!sides.onHost)
+    {
+        if (!fromHost) return "from a peer other than the host";
+    }
+    else
+    {
+        if (!IsSteamPlayer(sides.players, sender)) return "from a user who is no player";
+        // The aggregate a host sends its own root looks local; nobody else may.
+        if (target == 1 && !fromHost) return "for the host's own address";
+    }
     if (!rule || !rule->overSteam) return "of a message that does not travel between machines";
     if (payloadSize < size_t(rule->minSize) || payloadSize > size_t(rule->maxSize)) return "of a wrong size";
-    const uint8_t direction = sender == sides.host ? krDeliveryHostToClient : krDeliveryClientToHost;
+    const uint8_t direction = fromHost ? krDeliveryHostToClient : krDeliveryClientToHost;
     if ((rule->directions & direction) == 0) return "travelling the wrong way";
     return nullptr;
 }
@@ -82,8 +82,28 @@ const krDeliveryRule* krSteamLayer::RuleOf(int32_t messageId)
         keptRule_ = FindDeliveryRule(messageId);
         keptRuleId_ = messageId;
         keptRulesVersion_ = version;
+        // The bounds compared as sizes, as the gate's reasons compare them.
+        const bool travels =
+            keptRule_ && keptRule_->overSteam && size_t(keptRule_->minSize) <= size_t(keptRule_->maxSize);
+        keptMinSize_ = travels ? size_t(keptRule_->minSize) : 0;
+        keptSizeSpan_ = travels ? size_t(keptRule_->maxSize) - keptMinSize_ : 0;
+        keptDirections_ = travels ? keptRule_->directions : 0;
     }
     return keptRule_;
+}
+
+void krSteamLayer::DropMisfit(uint64_t sender, size_t length)
+{
+    Drop(length > kPacketLimit ? "longer than the receive buffer" : "shorter than its header", sender, 0,
+         length);
+}
+
+void krSteamLayer::DropRefused(const GateSides& sides, uint64_t sender, int32_t target, int32_t messageId,
+                               size_t length)
+{
+    // Called right after the row was kept for this message.
+    const char* refusal = SteamGateRefusal(sides, sender, target, keptRule_, length - kHeaderSize);
+    Drop(refusal ? refusal : "by the gate", sender, messageId, length);
 }
 
 void krSteamLayer::Drop(const char* reason, uint64_t sender, int32_t messageId, size_t length)
@@ -101,31 +121,31 @@ void krSteamLayer::Deliver(size_t length, uint64_t sender, std::span<uint8_t> by
     krSteamSession* session = Session();
     if (!session) return;
     const SessionIds& ids = IdsOf(*session);
-    const uint64_t host = ids.host;
     // Outside a Steam session packets are taken off the queue and forgotten.
-    if (host == 0) return;
-    if (length > kPacketLimit) return Drop("longer than the receive buffer", sender, 0, length);
-    if (length < kHeaderSize) return Drop("shorter than its header", sender, 0, length);
+    if (ids.sides.host == 0) return;
+    // One test for both bounds: a length short of the header wraps round.
+    if (length - kHeaderSize > kPayloadLimit) return DropMisfit(sender, length);
     const int32_t target = ReadPacketWord(bytes.data());
     const int32_t messageId = ReadPacketWord(bytes.data() + 4);
     const size_t payloadSize = length - kHeaderSize;
-    const SteamPacketSides sides{host, ids.local == host, ids.players};
     const krDeliveryRule* rule = RuleOf(messageId);
-    if (const char* refusal = SteamGateRefusal(sides, sender, target, rule, payloadSize))
-        return Drop(refusal, sender, messageId, length);
+    // The gate as one test for the usual packet; the reason of a refusal is
+    // found again out of the way.
+    const bool fromHost = sender == ids.sides.host;
+    const bool fromPeer =
+        ids.sides.onHost ? IsSteamPlayer(ids.sides.players, sender) && (target != 1 || fromHost) : fromHost;
+    const uint8_t direction = fromHost ? krDeliveryHostToClient : krDeliveryClientToHost;
+    if (!fromPeer || payloadSize - keptMinSize_ > keptSizeSpan_ || (keptDirections_ & direction) == 0)
+        return DropRefused(ids.sides, sender, target, messageId, length);
     // The host's receivers learn who sent it; the aggregate to target 1 looks
     // local. A client hears only its host, and every pair there is zero.
-    int32_t pair[2] = {0, 0};
-    if (sides.onHost && target != 1)
-    {
-        pair[0] = int32_t(uint32_t(sender));
-        pair[1] = int32_t(uint32_t(sender >> 32));
-    }
+    const uint64_t told = ids.sides.onHost && target != 1 ? sender : 0;
+    const int32_t pair[2] = {int32_t(uint32_t(told)), int32_t(uint32_t(told >> 32))};
     krMessageReceiver* receiver = nullptr;
     if (target == 0 || target == 1)
         receiver = session->GetSessionRoot();
-    else if (krScene* scene = session->GetGameScene())
-        receiver = scene->GetEntity(target);
+    else if (ids.gameScene)
+        receiver = ids.gameScene->GetEntity(target);
     // What the platform keeps is handed on where it lies; the receive buffer,
     // which has no room past its longest packet, is copied from.
     const std::span<uint8_t> payload = bytes.subspan(kHeaderSize);

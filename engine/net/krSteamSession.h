@@ -2,11 +2,11 @@
 // What the Steam layer asks of the running game: the local and the host Steam
 // ids, the players' ids (on the host its own among them), the receiver that
 // answers for the game as a whole and the scene whose entities packets
-// address. A session that keeps its ids in counted fields (krSessionField)
-// and says so is read once and again only after a change of any counted
-// field; one that does not is asked afresh for every packet and send. The
-// game root answers for the program; tests give a layer a session of their
-// own.
+// address. A session that keeps its ids and what its game scene depends on in
+// counted fields (krSessionField) and says so is read once and again only
+// after a change of any counted field; one that does not is asked afresh for
+// every packet and send. The game root answers for the program; tests give a
+// layer a session of their own.
 #include <cstddef>
 #include <cstdint>
 
@@ -27,8 +27,8 @@ public:
     // The game layer's scene; null while no level runs.
     virtual krScene* GetGameScene() = 0;
 
-    // Whether every change of the local, host and player ids moves the
-    // counter of SessionIdChanges.
+    // Whether every change of the local, host and player ids and of the game
+    // scene moves the counter of SessionIdChanges.
     bool CountsIdChanges() const { return countsIdChanges_; }
 
 protected:

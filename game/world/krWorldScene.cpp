@@ -77,7 +77,7 @@ void krWorldScene::CreateScene(bool noRender)
         layer, krRacingSceneLinks{targets_.engine, targets_.trafficNet, this, targets_.carNet,
                                   targets_.playerCamera, targets_.viewProbe});
     krWorldStepper::CreateScene(noRender);
-    krNetScene* gameScene = targets_.gameScene ? *targets_.gameScene : nullptr;
+    krNetScene* gameScene = targets_.gameScene ? targets_.gameScene->Get() : nullptr;
     // Without a game scene nobody would own the world's entities.
     if (!gameScene) return;
     krNetScene& scene = *gameScene;

@@ -22,7 +22,7 @@ krString VisDataFile(const krString& levelFile)
 void krWorldScene::BuildSceneFromLevel()
 {
     krGameLayer* layer = GetLayer();
-    krNetScene* scene = targets_.gameScene ? *targets_.gameScene : nullptr;
+    krNetScene* scene = targets_.gameScene ? targets_.gameScene->Get() : nullptr;
     // Without a scene nothing could own what the level makes.
     if (!layer || !scene || !worldRender || !targets_.engine) return;
     if (krVariables.Get(u"HUDMapEnabled").GetInt(0) != 0)

@@ -4,6 +4,7 @@
 // the fixed-step world clock. Each step runs the phases in a fixed order and
 // sends the phase messages through the game layer's listener lists.
 #include "engine/core/base/krString.h"
+#include "engine/net/krSessionField.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/world/nets/krLevelNets.h"
 #include "game/world/vis/krVisProbe.h"
@@ -33,7 +34,7 @@ struct krWorldStepTargets
     // The game root's session scene, which the set-up makes the game scene and
     // stores where gameScene points.
     std::function<krNetScene*()> sessionScene;
-    krNetScene** gameScene = nullptr;
+    krSessionField<krNetScene*>* gameScene = nullptr;
     // The layer's listener lists, in the order the layer holds them.
     std::vector<krListenerList*> listeners;
     krListenerList* inputListeners = nullptr;

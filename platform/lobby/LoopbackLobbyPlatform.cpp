@@ -4,7 +4,6 @@
 #include "platform/lobby/LoopbackLobbyHub.h"
 
 #include <algorithm>
-#include <array>
 
 namespace lobby
 {
@@ -203,9 +202,9 @@ int32_t LoopbackLobbyPlatform::GetLobbyMemberLimit(uint64_t lobby) const
 bool LoopbackLobbyPlatform::SendP2PPacket(uint64_t user, std::span<const uint8_t> bytes, SendType type)
 {
     if (!started_) return false;
-    if (LoopbackLobbyPlatform* const* receiver = reached_.Find(user))
+    if (LoopbackLobbyPlatform* receiver = reached_.Find(user))
     {
-        hub_.SendKnown(id_, **receiver, bytes, type);
+        hub_.SendKnown(id_, *receiver, bytes, type);
         return true;
     }
     Meet(user);
@@ -220,25 +219,25 @@ void LoopbackLobbyPlatform::SendP2PPacketToEach(std::span<const uint64_t> users,
                                                 std::span<const uint8_t> bytes, SendType type)
 {
     if (!started_) return;
-    // The receivers of a run are looked up before any is sent to, so that the
-    // look-ups overlap instead of each waiting for the send before it. A
-    // send to a stranger only adds receivers, so those found stay valid.
-    constexpr size_t kRun = 16;
-    std::array<LoopbackLobbyPlatform*, kRun> found;
-    for (size_t first = 0; first < users.size(); first += kRun)
+    const std::span<LoopbackLobbyPlatform* const> kept = reached_.KeptFanOut(users);
+    if (kept.size() == users.size())
     {
-        const std::span<const uint64_t> run = users.subspan(first, std::min(kRun, users.size() - first));
-        for (size_t i = 0; i < run.size(); ++i)
-        {
-            LoopbackLobbyPlatform* const* receiver = reached_.Find(run[i]);
-            found[i] = receiver ? *receiver : nullptr;
-        }
-        for (size_t i = 0; i < run.size(); ++i)
-            if (found[i])
-                hub_.SendKnown(id_, *found[i], bytes, type);
-            else
-                SendP2PPacket(run[i], bytes, type);
+        for (LoopbackLobbyPlatform* receiver : kept)
+            hub_.SendKnown(id_, *receiver, bytes, type);
+        return;
     }
+    // Sending to a known receiver changes no receiver, so when all were known
+    // they are this fan-out's, to be kept for the next.
+    fanOutFound_.clear();
+    for (const uint64_t user : users)
+        if (LoopbackLobbyPlatform* receiver = reached_.Find(user))
+        {
+            fanOutFound_.push_back(receiver);
+            hub_.SendKnown(id_, *receiver, bytes, type);
+        }
+        else
+            SendP2PPacket(user, bytes, type);
+    if (fanOutFound_.size() == users.size()) reached_.KeepFanOut(users, fanOutFound_);
 }
 
 bool LoopbackLobbyPlatform::ReadP2PPacket(std::span<uint8_t> buffer, ReceivedPacket& packet)
@@ -264,11 +263,9 @@ size_t LoopbackLobbyPlatform::ReadP2PPacketsInPlace(std::span<uint8_t>, std::spa
         passOpen_ = false;
         return 0;
     }
+    uint8_t* const storage = inbox_.ReadStorage();
     for (size_t i = 0; i < taken.size(); ++i)
-    {
-        const std::span<uint8_t> bytes = inbox_.BytesOf(taken[i]);
-        packets[i] = {bytes.size(), taken[i].sender, bytes};
-    }
+        packets[i] = {taken[i].length, taken[i].sender, {storage + taken[i].offset, taken[i].length}};
     return taken.size();
 }
 
@@ -311,8 +308,7 @@ void LoopbackLobbyPlatform::Meet(uint64_t peer)
 
 void LoopbackLobbyPlatform::Forget(const LoopbackLobbyPlatform& user)
 {
-    LoopbackLobbyPlatform* const* receiver = reached_.Find(user.GetSteamID());
-    if (receiver && *receiver == &user) reached_.Erase(user.GetSteamID());
+    if (reached_.Find(user.GetSteamID()) == &user) reached_.Erase(user.GetSteamID());
 }
 
 } // namespace lobby

@@ -8,6 +8,7 @@
 #include "platform/lobby/LoopbackIdTable.h"
 #include "platform/lobby/LoopbackLobbyHub.h"
 #include "platform/lobby/LoopbackPacketQueue.h"
+#include "platform/lobby/LoopbackReachedTable.h"
 
 #include <map>
 #include <vector>
@@ -97,7 +98,9 @@ private:
     LoopbackIdTable<bool> knownPeers_;
     // Receivers on the hub that this user has met and that know it: a packet
     // to one of them goes straight to its queue.
-    LoopbackIdTable<LoopbackLobbyPlatform*> reached_;
+    LoopbackReachedTable reached_;
+    // The receivers a fan-out found, gathered for reached_ to keep.
+    std::vector<LoopbackLobbyPlatform*> fanOutFound_;
     std::map<std::string, float, std::less<>> stats_;
     std::vector<std::string> achievements_;
 };

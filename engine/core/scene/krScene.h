@@ -158,7 +158,10 @@ public:
     int32_t GetIterationDepth() const { return iterationDepth_; }
 
     // Queries and delivery.
-    krMessageReceiver* GetEntity(int32_t id) const;
+    krMessageReceiver* GetEntity(int32_t id) const
+    {
+        return id != 0 ? entities_.Find(uint32_t(id)) : nullptr;
+    }
     int32_t GetEntityCount() const { return int32_t(entities_.Size()); }
     // An indexed class answers from its index (derived classes included); any other
     // only for entities of exactly that class, the first in id order.

@@ -17,9 +17,8 @@ size_t krSceneEntityTable::LowerBound(uint32_t id) const
                   entries_.begin());
 }
 
-krMessageReceiver* krSceneEntityTable::Find(uint32_t id) const
+krMessageReceiver* krSceneEntityTable::FindBeyondDirect(uint32_t id) const
 {
-    if (id < byId_.size()) return byId_[id];
     if (id < kDirectIds) return nullptr;
     const size_t i = LowerBound(id);
     return i < entries_.size() && entries_[i].id == id ? entries_[i].entity : nullptr;

@@ -25,7 +25,12 @@ public:
         const krMessageMap* messages;
     };
 
-    krMessageReceiver* Find(uint32_t id) const;
+    // Inline for the small ids, which packets address on every step.
+    krMessageReceiver* Find(uint32_t id) const
+    {
+        if (id < byId_.size()) return byId_[id];
+        return FindBeyondDirect(id);
+    }
     // False, changing nothing, when the id is taken.
     bool Insert(uint32_t id, krMessageReceiver* entity);
     // Only when the id holds this entity.
@@ -52,6 +57,7 @@ public:
     }
 
 private:
+    krMessageReceiver* FindBeyondDirect(uint32_t id) const;
     size_t LowerBound(uint32_t id) const;
     void DropHoles();
 

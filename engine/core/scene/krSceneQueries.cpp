@@ -2,12 +2,6 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/core/scene/krSceneClassIndex.h"
 
-krMessageReceiver* krScene::GetEntity(int32_t id) const
-{
-    if (id == 0) return nullptr;
-    return entities_.Find(uint32_t(id));
-}
-
 krMessageReceiver* krScene::GetEntity(const krScene* scene, int32_t id)
 {
     return scene ? scene->GetEntity(id) : nullptr;

@@ -86,7 +86,7 @@ krGameRoot::~krGameRoot()
 
 krScene* krGameRoot::GetGameScene()
 {
-    return gameLayer ? gameLayer->Scene : nullptr;
+    return gameLayer ? gameLayer->Scene.Get() : nullptr;
 }
 
 void krGameRoot::ResetMPConnection()

@@ -8,6 +8,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krListenerList.h"
+#include "engine/net/krSessionField.h"
 #include "engine/runtime/krMLP.h"
 #include "game/camera/krCameraOwner.h"
 #include "game/world/krWorldScene.h"
@@ -111,8 +112,10 @@ public:
     krString WorldFile;
     std::vector<krString> LoadedMissions;
     bool Loaded = false;
-    // The context's session scene; not owned.
-    krNetScene* Scene = nullptr;
+    // The context's session scene; not owned. A counted field, as the Steam
+    // layer keeps the game scene between changes: setting it counts, and so
+    // do the layer's making and ending, which make and end the field.
+    krSessionField<krNetScene*> Scene;
     krListenerList InputListeners;
     krListenerList UpdateListeners;
     krListenerList FinalUpdateListeners;

@@ -139,7 +139,8 @@ public:
     NetProbe root;
     krSessionField<uint64_t> host;
     krSessionField<std::vector<uint64_t>> players;
-    bool withScene = true;
+    // Counted, as the layer keeps the scene while no counted field changes.
+    krSessionField<bool> withScene = true;
 };
 
 // A host and clients that all know the host and the players.

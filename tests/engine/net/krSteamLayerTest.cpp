@@ -200,19 +200,36 @@ TEST(krSteamLayer, ARowDeclaredAgainHoldsFromTheNextPacket)
 {
     NetTestSession session({kSteamTestHost, kSteamTestClient});
     const std::array<uint8_t, 1> report{5};
-    const auto sendAndPump = [&]
+    // Each row replaces the report's, and a one-byte report from a client
+    // follows it; the same row again after each, so that the layer's kept row
+    // changes from packet to packet.
+    struct Row
     {
-        session.Client(0).layer.BroadcastP2PPacket(0, NetTestReport::ClassId, report);
-        session.Host().layer.PumpP2PPackets();
+        const char* what;
+        krDeliveryRule rule;
+        bool delivered;
     };
-    sendAndPump();
-    const krDeliveryRule twoBytes[] = {{NetTestReport::ClassId, 2, 2, krDeliveryClientToHost, true}};
-    DeclareDeliveryRules(twoBytes);
-    sendAndPump();
+    const Row rows[] = {
+        {"the row", {NetTestReport::ClassId, 1, 1, krDeliveryClientToHost, true}, true},
+        {"two bytes", {NetTestReport::ClassId, 2, 2, krDeliveryClientToHost, true}, false},
+        {"none to two bytes", {NetTestReport::ClassId, 0, 2, krDeliveryClientToHost, true}, true},
+        {"two bytes to one", {NetTestReport::ClassId, 2, 1, krDeliveryClientToHost, true}, false},
+        {"host to client only", {NetTestReport::ClassId, 1, 1, krDeliveryHostToClient, true}, false},
+        {"direct connections only", {NetTestReport::ClassId, 1, 1, krDeliveryClientToHost, false}, false},
+    };
+    int64_t dropped = 0;
+    for (const Row& row : rows)
+        for (int again = 0; again < 2; ++again)
+        {
+            DeclareDeliveryRules(std::span(&row.rule, 1));
+            session.Host().root.heard.clear();
+            session.Client(0).layer.BroadcastP2PPacket(0, NetTestReport::ClassId, report);
+            session.Host().layer.PumpP2PPackets();
+            EXPECT_EQ(session.Host().root.heard.size(), row.delivered ? 1u : 0u) << row.what;
+            dropped += row.delivered ? 0 : 1;
+            EXPECT_EQ(session.Host().layer.GetDroppedPackets(), dropped) << row.what;
+        }
     DeclareNetTestRules();
-    sendAndPump();
-    EXPECT_EQ(session.Host().root.heard.size(), 2u);
-    EXPECT_EQ(session.Host().layer.GetDroppedPackets(), 1) << "the one-byte report under the two-byte row";
 }
 
 TEST(krSteamLayer, WithoutASteamSessionPacketsAreTakenAndForgotten)

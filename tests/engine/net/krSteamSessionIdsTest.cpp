@@ -1,9 +1,12 @@
-// The Steam layer reads a counting session's ids once and again only after a
-// change: every change of the host or the players is seen by the next packet,
-// within a pass too; a session that does not count is asked for every packet.
+// The Steam layer reads a counting session's ids and game scene once and
+// again only after a change: every change of the host, the players or the
+// scene is seen by the next packet, within a pass too; a session that does not
+// count is asked for every packet.
 #include "tests/engine/net/krNetTestPeers.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -11,21 +14,21 @@ constexpr uint64_t kIdsTestHost = 0x0110000180000001ull;
 constexpr uint64_t kIdsTestClient = 0x0110000100000002ull;
 constexpr uint64_t kIdsTestOther = 0x0110000180000003ull;
 
-// Takes its sender out of the host's players while handling the report.
-class IdsTestBouncer : public krMessageReceiver
+// Counts the reports it hears and changes its session while handling each.
+class IdsTestChanger : public krMessageReceiver
 {
-    KR_CLASS(IdsTestBouncer, krMessageReceiver)
+    KR_CLASS(IdsTestChanger, krMessageReceiver)
 public:
-    static void DeclareMessages(krMessageDeclarer<IdsTestBouncer>& messages)
+    static void DeclareMessages(krMessageDeclarer<IdsTestChanger>& messages)
     {
-        messages.Handle<NetTestReport, &IdsTestBouncer::OnReport>();
+        messages.Handle<NetTestReport, &IdsTestChanger::OnReport>();
     }
     void OnReport(void*, int32_t, int32_t, int32_t)
     {
         ++heard;
-        if (host) host->players = std::vector<uint64_t>{kIdsTestHost};
+        if (change) change();
     }
-    NetTestPeer* host = nullptr;
+    std::function<void()> change;
     int32_t heard = 0;
 };
 
@@ -89,14 +92,36 @@ TEST(krSteamSessionIds, EachChangeOfHostOrPlayersIsSeenByTheNextPump)
 TEST(krSteamSessionIds, AChangeAHandlerMakesHoldsForTheRestOfThePass)
 {
     NetTestSession session({kIdsTestHost, kIdsTestClient});
-    auto* bouncer = new IdsTestBouncer;
-    bouncer->host = &session.Host();
+    // Takes its sender out of the host's players.
+    auto* bouncer = new IdsTestChanger;
+    bouncer->change = [&] { session.Host().players = std::vector<uint64_t>{kIdsTestHost}; };
     session.Host().scene.AddEntityWithId(bouncer, 40);
     for (int i = 0; i < 3; ++i)
         session.Client(0).layer.BroadcastP2PPacket(40, NetTestReport::ClassId, kIdsTestReport);
     session.Host().layer.PumpP2PPackets();
     EXPECT_EQ(bouncer->heard, 1);
     EXPECT_EQ(session.Host().layer.GetDroppedPackets(), 2);
+}
+
+TEST(krSteamSessionIds, AGameSceneTakenAwayByAHandlerIsGoneForTheRestOfThePass)
+{
+    NetTestSession session({kIdsTestHost, kIdsTestClient});
+    NetTestPeer& client = session.Client(0);
+    // Takes the game scene away.
+    auto* taker = new IdsTestChanger;
+    taker->change = [&] { client.withScene = false; };
+    client.scene.AddEntityWithId(taker, 40);
+    const auto reportsToClient = [&]
+    {
+        for (int i = 0; i < 3; ++i)
+            session.Host().layer.SendP2PPacket(40, NetTestReport::ClassId, kIdsTestReport, kIdsTestClient);
+        client.layer.PumpP2PPackets();
+    };
+    reportsToClient();
+    EXPECT_EQ(taker->heard, 1) << "the entity's scene went with the first";
+    client.withScene = true;
+    reportsToClient();
+    EXPECT_EQ(taker->heard, 2) << "back for the next pass";
 }
 
 TEST(krSteamSessionIds, ASessionThatDoesNotCountIsAskedForEveryPacket)

@@ -1,6 +1,7 @@
 #include "game/world/krWorldScene.h"
 #include "engine/core/scene/krListenerList.h"
 #include "engine/net/krNetScene.h"
+#include "engine/net/krSessionField.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/base/krVisibilityMessages.h"
@@ -48,7 +49,7 @@ struct WorldRig
     }
 
     krNetScene scene;
-    krNetScene* gameScene = nullptr;
+    krSessionField<krNetScene*> gameScene;
     std::unique_ptr<krWorldScene> world;
 };
 
@@ -131,7 +132,7 @@ TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
     EXPECT_EQ(rig.world->speedMultiplier, 1);
     EXPECT_EQ(rig.world->stepIndex, 0);
     EXPECT_EQ(rig.world->accumulator, 0.0f);
-    EXPECT_EQ(rig.gameScene, &rig.scene);
+    EXPECT_EQ(rig.gameScene.Get(), &rig.scene);
     EXPECT_EQ(rig.scene.GetNextEntityId(), 1003u);
     dVector3 gravity;
     dWorldGetGravity(rig.world->physicsWorld.odeWorld, gravity);

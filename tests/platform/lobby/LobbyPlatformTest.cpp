@@ -93,18 +93,22 @@ TEST(LoopbackLobbyPlatform, AFanOutSendsWhatASendToEachUserWouldInTheSameOrderWi
         ASSERT_TRUE(peers[w]->Started());
     }
     const auto& users = peers[0]->users;
-    // Strangers first, then known users; oneself, an unknown id, repeats;
-    // longer than the runs the platform looks up at once.
-    std::vector<uint64_t> to;
+    // Strangers first, then known users; oneself, an unknown id, repeats.
+    std::vector<uint64_t> mixed;
     for (int copy = 0; copy < 4; ++copy)
-        to.insert(to.end(), {users[1]->GetSteamID(), users[2]->GetSteamID(), users[0]->GetSteamID(),
-                             0x0110000100999999ull, users[2]->GetSteamID()});
-    for (int round = 0; round < 40; ++round)
+        mixed.insert(mixed.end(), {users[1]->GetSteamID(), users[2]->GetSteamID(), users[0]->GetSteamID(),
+                                   0x0110000100999999ull, users[2]->GetSteamID()});
+    // Then only users the senders know by then, whose receivers a fan-out
+    // keeps from one send to the next.
+    const std::vector<uint64_t> known{users[1]->GetSteamID(), users[2]->GetSteamID(), users[0]->GetSteamID(),
+                                      users[2]->GetSteamID()};
+    for (int round = 0; round < 60; ++round)
         for (size_t w = 0; w < 2; ++w)
         {
             const SendType type = round % 4 == 3 ? SendType::Reliable : SendType::UnreliableNoDelay;
             const std::vector<uint8_t> bytes = Bytes("p" + std::to_string(round));
             LobbyPlatform& sender = *peers[w]->users[size_t(round) % 2];
+            const std::vector<uint64_t>& to = round < 40 ? mixed : known;
             if (w == 0)
                 for (const uint64_t user : to)
                     sender.SendP2PPacket(user, bytes, type);
@@ -120,6 +124,46 @@ TEST(LoopbackLobbyPlatform, AFanOutSendsWhatASendToEachUserWouldInTheSameOrderWi
             peers[w]->users[u]->RunCallbacks();
         EXPECT_EQ(peers[1]->logs[u]->Count(kP2PSessionRequest), peers[0]->logs[u]->Count(kP2PSessionRequest));
     }
+}
+
+TEST(LoopbackLobbyPlatform, AFanOutToTheSameUsersFollowsWhoLeavesComesAndStandsInTheList)
+{
+    LoopbackLobbyHub hub;
+    LoopbackLobbyPlatform sender(hub);
+    ASSERT_TRUE(sender.Start());
+    LoopbackLobbyPlatform stay(hub);
+    ASSERT_TRUE(stay.Start());
+    const uint64_t id = hub.NextUserId();
+    auto leaver = std::make_unique<LoopbackLobbyPlatform>(hub, id);
+    ASSERT_TRUE(leaver->Start());
+    // The same list, as a session broadcasts step after step; its receivers
+    // are all known from the second send on.
+    std::vector<uint64_t> to{stay.GetSteamID(), id};
+    const auto send = [&](const char* text)
+    { sender.SendP2PPacketToEach(to, Bytes(text), SendType::Reliable); };
+    for (const char* text : {"a", "b", "c"})
+        send(text);
+    const uint64_t from = sender.GetSteamID();
+    EXPECT_EQ(ReadPass(*leaver), (Received{{from, "a"}, {from, "b"}, {from, "c"}}));
+    leaver.reset();
+    send("lost");
+    LoopbackLobbyPlatform comer(hub, id);
+    ASSERT_TRUE(comer.Start());
+    send("d");
+    send("e");
+    EXPECT_EQ(ReadPass(comer), (Received{{from, "d"}, {from, "e"}})) << "the newcomer under the id";
+    // The list changed where it lies.
+    to[1] = stay.GetSteamID();
+    send("f");
+    EXPECT_EQ(ReadPass(stay), (Received{{from, "a"},
+                                        {from, "b"},
+                                        {from, "c"},
+                                        {from, "lost"},
+                                        {from, "d"},
+                                        {from, "e"},
+                                        {from, "f"},
+                                        {from, "f"}}));
+    EXPECT_TRUE(ReadPass(comer).empty());
 }
 
 TEST(LoopbackLobbyPlatform, PacketsToAUserWhoLeftGoToWhoeverTakesItsIdNext)

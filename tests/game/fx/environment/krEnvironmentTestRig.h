@@ -3,6 +3,7 @@
 // with local player slots the test fills; the environment renderers are
 // added by hand. The scene goes before the world, as in the game.
 #include "engine/net/krNetScene.h"
+#include "engine/net/krSessionField.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/world/krWorldScene.h"
 #include "tests/support/krTestRunningGame.h"
@@ -62,6 +63,6 @@ public:
 
     std::unique_ptr<krWorldScene> world;
     krNetScene scene;
-    krNetScene* gameScene = nullptr;
+    krSessionField<krNetScene*> gameScene;
     EnvironmentTestGame game;
 };

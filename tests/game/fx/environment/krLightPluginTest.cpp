@@ -7,6 +7,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScheduler.h"
+#include "engine/net/krSessionField.h"
 #include "game/fx/particles/krParticleContainer.h"
 #include "tests/game/fx/environment/krEnvironmentTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -77,7 +78,7 @@ struct LightPluginRig
 
     krScheduler scheduler;
     krNetScene scene;
-    krNetScene* gameScene = nullptr;
+    krSessionField<krNetScene*> gameScene;
     std::unique_ptr<krWorldScene> world;
     LightPluginGame game;
     krParticleContainer* container = nullptr;

@@ -3,6 +3,7 @@
 // player, whose camera looks along -z from where the test puts it, and a world
 // without rendering over a scene of its own.
 #include "engine/net/krNetScene.h"
+#include "engine/net/krSessionField.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/world/krWorldScene.h"
 #include "tests/support/krTestRunningGame.h"
@@ -43,6 +44,6 @@ struct ShadowTestWorld
     }
 
     krNetScene scene;
-    krNetScene* gameScene = nullptr;
+    krSessionField<krNetScene*> gameScene;
     std::unique_ptr<krWorldScene> world;
 };
