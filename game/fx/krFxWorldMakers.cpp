@@ -15,12 +15,13 @@ void RegisterFxWorldMakers()
     makers.foliage = [](krGameLayer* layer, krShaderParams* params,
                         const krLevelFoliage& record) -> std::unique_ptr<krMessageReceiver>
     { return std::make_unique<krFoliage>(layer, params, record); };
-    makers.effect = [](const krString& fileName, bool loadFlag) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krEffectSystem>(fileName, loadFlag); };
-    makers.attachedEffect = [](const krString& fileName, const krPropertyTable& table,
+    makers.effect = [](krRunningGame& game, const krString& fileName,
+                       bool loadFlag) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krEffectSystem>(game, fileName, loadFlag); };
+    makers.attachedEffect = [](krRunningGame& game, const krString& fileName, const krPropertyTable& table,
                                const krMatrix34* offset) -> std::unique_ptr<krMessageReceiver>
     {
-        auto effect = std::make_unique<krEffectSystem>(fileName, false);
+        auto effect = std::make_unique<krEffectSystem>(game, fileName, false);
         effect->ReadOffset(table);
         if (offset) effect->localOffset = *offset;
         return effect;

@@ -6,7 +6,7 @@
 #include "engine/core/math/krBox.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/world/level/krLevelData.h"

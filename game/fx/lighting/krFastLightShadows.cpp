@@ -9,7 +9,7 @@
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krShadowCascades.h"

@@ -32,7 +32,7 @@ void ReadFinite(const char* text, float& value)
     if (std::isfinite(read)) value = read;
 }
 
-krEffectPart MakeActionTrigger()
+krEffectPart MakeActionTrigger(krRunningGame&)
 {
     auto* part = new krActionTrigger;
     return {part, part};

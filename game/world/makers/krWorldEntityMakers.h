@@ -12,6 +12,7 @@
 class krGameLayer;
 class krMessageReceiver;
 class krPropertyTable;
+class krRunningGame;
 class krScene;
 class krShaderParams;
 class krString;
@@ -34,12 +35,14 @@ struct krWorldEntityMakers
                                                      const krLevelFoliage& record)>
         foliage;
     // An effect read from its file.
-    std::function<std::unique_ptr<krMessageReceiver>(const krString& fileName, bool loadFlag)> effect;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, const krString& fileName,
+                                                     bool loadFlag)>
+        effect;
     // The effect a world object or a destroyable object's piece carries: read
     // from the file, offset by the table's "OffsetX", "OffsetY" and "OffsetZ",
     // or by offset when one is given.
-    std::function<std::unique_ptr<krMessageReceiver>(const krString& fileName, const krPropertyTable& table,
-                                                     const krMatrix34* offset)>
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, const krString& fileName,
+                                                     const krPropertyTable& table, const krMatrix34* offset)>
         attachedEffect;
     // The weapons' explosion of the named effect at the point; the two ids
     // (what was struck, what caused it) are not kept.

@@ -48,7 +48,7 @@ struct LightPluginRig
         world = std::make_unique<krWorldScene>(nullptr, false, targets);
         game.world = world.get();
         game.scene = &scene;
-        container = new krParticleContainer;
+        container = new krParticleContainer(game);
         krXmlParseContext reading(*container);
         const char* attributes[] = {"Name", "Glow", "MaxParticles", "64", nullptr};
         container->OnStartElement(reading, "ParticleContainer", attributes);
