@@ -12,9 +12,9 @@ void RegisterFxWorldMakers()
     krWorldEntityMakers& makers = WorldEntityMakers();
     makers.lighting = [](krWorldScene* world, krScene* scene) -> std::unique_ptr<krMessageReceiver>
     { return std::make_unique<krNewLighting>(world, scene); };
-    makers.foliage = [](krGameLayer* layer, krShaderParams* params,
+    makers.foliage = [](krRunningGame& game, krGameLayer* layer, krShaderParams* params,
                         const krLevelFoliage& record) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krFoliage>(layer, params, record); };
+    { return std::make_unique<krFoliage>(game, layer, params, record); };
     makers.effect = [](krRunningGame& game, const krString& fileName,
                        bool loadFlag) -> std::unique_ptr<krMessageReceiver>
     { return std::make_unique<krEffectSystem>(game, fileName, loadFlag); };

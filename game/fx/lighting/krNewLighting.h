@@ -8,6 +8,7 @@
 // go, and a stack of view settings whose top governs the frame. Main thread
 // only.
 #include "engine/core/base/krClass.h"
+#include "engine/core/base/krWeakHandle.h"
 #include "engine/core/config/krProperty.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krMatrix.h"
@@ -34,7 +35,7 @@ class krVertexFormat;
 class krVideo;
 class krWorldScene;
 
-class krNewLighting : public krMessageReceiver
+class krNewLighting : public krMessageReceiver, public krWeakTarget<krNewLighting>
 {
     KR_CLASS(krNewLighting, krMessageReceiver)
 public:

@@ -26,13 +26,17 @@ struct krWorldEntityMakers
 {
     std::function<std::unique_ptr<krMessageReceiver>()> hud;
     std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer)> hudMap;
-    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer, krShaderParams* params)> renderUtils;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krGameLayer* layer,
+                                                     krShaderParams* params)>
+        renderUtils;
     std::function<std::unique_ptr<krMessageReceiver>(krShaderParams* params)> alphaBlend;
     // The deferred renderer of the world, listing the lights of scene.
     std::function<std::unique_ptr<krMessageReceiver>(krWorldScene* world, krScene* scene)> lighting;
-    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer, krShaderParams* params)> reflection;
-    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer, krShaderParams* params,
-                                                     const krLevelFoliage& record)>
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krGameLayer* layer,
+                                                     krShaderParams* params)>
+        reflection;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krGameLayer* layer,
+                                                     krShaderParams* params, const krLevelFoliage& record)>
         foliage;
     // An effect read from its file.
     std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, const krString& fileName,
@@ -50,8 +54,8 @@ struct krWorldEntityMakers
                                                      int32_t causeId, const krString& effectName)>
         explosion;
     // The world objects' "StreetLight" and "TrafficLight" plug-ins.
-    std::function<krWorldObjectPlugin*()> streetLight;
-    std::function<krWorldObjectPlugin*()> trafficLight;
+    std::function<krWorldObjectPlugin*(krRunningGame& game)> streetLight;
+    std::function<krWorldObjectPlugin*(krRunningGame& game)> trafficLight;
 };
 
 krWorldEntityMakers& WorldEntityMakers();

@@ -60,13 +60,13 @@ void krWorldObject::ReadPlugin(const krPropertyTable& table)
             return;
     }
     const krWorldEntityMakers& makers = WorldEntityMakers();
-    const std::function<krWorldObjectPlugin*()>* maker = nullptr;
+    const std::function<krWorldObjectPlugin*(krRunningGame&)>* maker = nullptr;
     if (kind.EqualsW(u"StreetLight"))
         maker = &makers.streetLight;
     else if (kind.EqualsW(u"TrafficLight"))
         maker = &makers.trafficLight;
     if (!maker || !*maker) return;
-    if (krWorldObjectPlugin* made = (*maker)())
+    if (krWorldObjectPlugin* made = (*maker)(RunningGame())) // joined at merge
     {
         plugin.reset(made);
         plugin->ReadParameters(table);

@@ -82,7 +82,7 @@ struct ReflectionRig
         krEngine::Global().Init(std::move(owned), nullptr, nullptr);
         world = std::make_unique<EnvironmentRig>();
         lighting = world->Add(new krNewLighting());
-        reflection = world->Add(new krNewReflection(nullptr, &world->world->params));
+        reflection = world->Add(new krNewReflection(world->game, nullptr, &world->world->params));
         recorder = world->Add(new ReflectionRecorder());
         recorder->reflection = reflection;
         recorder->lighting = lighting;

@@ -168,8 +168,8 @@ public:
         lighting = world->Add(new krNewLighting(world->world.get(), &world->scene));
         lighting->lightingSettingsApplied = true;
         lighting->lerpFogColor = {0.0f, 0.0f, 0.0f, 0.0f};
-        world->Add(new krRenderUtils(nullptr, &params));
-        reflection = world->Add(new krNewReflection(nullptr, &params));
+        world->Add(new krRenderUtils(world->game, nullptr, &params));
+        reflection = world->Add(new krNewReflection(world->game, nullptr, &params));
         for (const auto& [file, reflected] :
              {std::pair{u"RoomWalls.KRM", true}, std::pair{u"RoomGround.KRM", true},
               std::pair{u"RoomSphere.KRM", false}})

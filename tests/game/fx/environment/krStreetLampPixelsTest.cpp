@@ -56,7 +56,7 @@ TEST(krStreetLampPixels, TheLampsGlowAndItsLightOnAGroundQuad)
                                      {u"InnerAngle", u"60"},
                                      {u"OuterAngle", u"100"}})
         keys.Set(krString(key), krString(value));
-    krLightPlugin lamp;
+    krLightPlugin lamp(scene.rig.game);
     lamp.ReadParameters(keys);
     ASSERT_NE(lamp.GetContainer(), nullptr);
     krMatrix34 at = krMatrix34::Identity;
