@@ -10,8 +10,9 @@ void RegisterFxWorldMakers()
 {
     RegisterLightEffectParts();
     krWorldEntityMakers& makers = WorldEntityMakers();
-    makers.lighting = [](krWorldScene* world, krScene* scene) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krNewLighting>(world, scene); };
+    makers.lighting = [](krRunningGame& game, krWorldScene* world,
+                         krScene* scene) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krNewLighting>(game, world, scene); };
     makers.foliage = [](krRunningGame& game, krGameLayer* layer, krShaderParams* params,
                         const krLevelFoliage& record) -> std::unique_ptr<krMessageReceiver>
     { return std::make_unique<krFoliage>(game, layer, params, record); };

@@ -92,7 +92,7 @@ void krWorldScene::CreateScene(bool noRender)
     krAddLevelEntity(scene,
                      MakeWorldEntity(makers.renderUtils, RunningGame(), layer, &params)); // joined at merge
     krAddLevelEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));
-    krAddLevelEntity(scene, MakeWorldEntity(makers.lighting, this, &scene));
+    krAddLevelEntity(scene, MakeWorldEntity(makers.lighting, RunningGame(), this, &scene)); // joined at merge
     krAddLevelEntity(scene,
                      MakeWorldEntity(makers.reflection, RunningGame(), layer, &params)); // joined at merge
 }

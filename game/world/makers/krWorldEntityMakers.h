@@ -31,7 +31,9 @@ struct krWorldEntityMakers
         renderUtils;
     std::function<std::unique_ptr<krMessageReceiver>(krShaderParams* params)> alphaBlend;
     // The deferred renderer of the world, listing the lights of scene.
-    std::function<std::unique_ptr<krMessageReceiver>(krWorldScene* world, krScene* scene)> lighting;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krWorldScene* world,
+                                                     krScene* scene)>
+        lighting;
     std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krGameLayer* layer,
                                                      krShaderParams* params)>
         reflection;

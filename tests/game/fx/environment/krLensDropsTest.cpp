@@ -107,14 +107,14 @@ TEST(krLensDrops, TheDropsJoinTheFirstRendererAnUpdateFinds)
     LensDropsStep(*drops);
     EXPECT_EQ(drops->GetRenderer(), nullptr);
 
-    auto* renderer = new krNewLighting(nullptr, &scene);
+    auto* renderer = new krNewLighting(game, nullptr, &scene);
     scene.AddEntity(renderer);
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
     ASSERT_EQ(drops->GetRenderer(), renderer);
     ASSERT_EQ(renderer->GetPostRenderers().size(), 1u);
     // A second renderer does not take it away from the first.
-    auto* other = new krNewLighting(nullptr, &scene);
+    auto* other = new krNewLighting(game, nullptr, &scene);
     scene.AddEntity(other);
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
@@ -135,7 +135,7 @@ TEST(krLensDrops, DestroyedDropsLeaveTheirRenderersList)
     LensDropsGame game;
     krNetScene scene;
     game.scene = &scene;
-    auto* renderer = new krNewLighting(nullptr, &scene);
+    auto* renderer = new krNewLighting(game, nullptr, &scene);
     scene.AddEntity(renderer);
     auto* drops = new krLensDrops(game);
     scene.AddEntity(drops);

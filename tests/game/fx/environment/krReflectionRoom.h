@@ -165,7 +165,7 @@ public:
         params.AddParam(krString(u"CamPos"), krShaderParamVector, false, true);
         const float bounds[8] = {0, 0, 0, 0, 12, 12, 12, 0};
         std::copy(std::begin(bounds), std::end(bounds), world->world->worldBounds);
-        lighting = world->Add(new krNewLighting(world->world.get(), &world->scene));
+        lighting = world->Add(new krNewLighting(world->game, world->world.get(), &world->scene));
         lighting->lightingSettingsApplied = true;
         lighting->lerpFogColor = {0.0f, 0.0f, 0.0f, 0.0f};
         world->Add(new krRenderUtils(world->game, nullptr, &params));

@@ -219,7 +219,7 @@ TEST(krGameLayerCommands, CamLocAndScreenshot)
     rig.Run("camloc() gamescreenshot()");
     EXPECT_EQ(rig.console.Count(u"Pos = 1.00, 2.00, 3.00"), 1);
     EXPECT_EQ(rig.console.Count(u"Rot = 0.00, 0.00, 0.00, 1.00"), 1);
-    auto* lighting = new krNewLighting;
+    auto* lighting = new krNewLighting(RunningGame()); // joined at merge
     rig.layer->Scene->AddEntity(lighting);
     EXPECT_FALSE(lighting->IsScreenshotRequested());
     rig.Run("gamescreenshot()");
