@@ -4,6 +4,7 @@
 #include "game/fx/core/krCameraRumble.h"
 #include "game/fx/core/krVarController.h"
 #include "tests/game/fx/core/krEffectTestRig.h"
+#include "tests/game/fx/core/krSessionSceneGame.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,29 @@ TEST(krEffectFileTest, CachedAndParsedSpawnsOfOneFileAreAlike)
     EXPECT_EQ(krEffectCache::Of(rig.game), nullptr);
     const krEffectSystem after(rig.game, krString(u"FX\\Ten.xml"), true);
     EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens + 1);
+}
+
+TEST(krEffectFileTest, EachGameCopiesOnlyTheDefinitionsOfItsOwnGlobalEffect)
+{
+    EffectRig rig;
+    rig.Put("Misc\\GlobalFX.xml", EffectFile().Add({"PreloadFX", {}, {}}).Text());
+    rig.Put("FX\\Ten.xml", EffectFile().Add({"Null", {{"TTL", "1"}}, {}}).Text());
+    SessionSceneGame first;
+    SessionSceneGame second;
+    krEffectSystem* global = StartGlobalEffect(first, first.scene, krString(u"Level.lvl"));
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(krEffectCache::Of(first), global->Cache());
+    EXPECT_EQ(krEffectCache::Of(second), nullptr);
+    const int opens = rig.files.Opens(u"FX\\Ten.xml");
+    const krEffectSystem copied(first, krString(u"FX\\Ten.xml"), true);
+    EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens);
+    const krEffectSystem parsed(second, krString(u"FX\\Ten.xml"), true);
+    EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens + 1);
+    EXPECT_EQ(parsed.timedParts.size(), copied.timedParts.size());
+    // The cache goes with the global effect of its game.
+    first.scene.DeleteEntityById(global->GetEntityId(), true);
+    EXPECT_EQ(krEffectCache::Of(first), nullptr);
+    EXPECT_EQ(krEffectCache::LiveCount(), 0u);
 }
 
 TEST(krEffectFileTest, TheLevelsOwnEffectFileDropsOnlyARealExtension)

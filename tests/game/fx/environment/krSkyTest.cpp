@@ -6,6 +6,7 @@
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
+#include "tests/game/fx/core/krSessionSceneGame.h"
 #include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -131,18 +132,10 @@ TEST(krSky, ANewerSkyTakesTheMeshAndTheCurrentPlace)
     EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), nullptr);
 }
 
-// A game told apart from others by its session scene.
-class SkySceneGame : public krNoRunningGame
-{
-public:
-    krNetScene* GetScene() const override { return &scene; }
-    mutable krNetScene scene;
-};
-
 TEST(krSky, EachGameHasItsOwnCurrentSky)
 {
-    SkySceneGame first;
-    SkySceneGame second;
+    SessionSceneGame first;
+    SessionSceneGame second;
     auto* a = new krSky(first, nullptr, 0.0f, krString(u"Skies\\A"));
     auto* b = new krSky(second, nullptr, 1.0f, krString(u"Skies\\B"));
     EXPECT_EQ(krSky::GetCurrent(first), a);
