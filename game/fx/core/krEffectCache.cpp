@@ -20,16 +20,16 @@ std::map<const krNetScene*, krEffectCache*>& CacheOfGame()
 size_t liveCaches = 0;
 } // namespace
 
-krEffectCache::krEffectCache(const krRunningGame& game) : game_(game.GetScene())
+krEffectCache::krEffectCache(const krRunningGame& game) : gameScene_(game.GetScene())
 {
-    CacheOfGame()[game_] = this;
+    CacheOfGame()[gameScene_] = this;
     ++liveCaches;
 }
 
 krEffectCache::~krEffectCache()
 {
     --liveCaches;
-    const auto found = CacheOfGame().find(game_);
+    const auto found = CacheOfGame().find(gameScene_);
     if (found != CacheOfGame().end() && found->second == this) CacheOfGame().erase(found);
 }
 

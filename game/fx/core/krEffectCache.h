@@ -40,7 +40,8 @@ public:
     size_t Size() const { return entries_.size(); }
 
 private:
-    const krNetScene* game_;
+    // The session scene of its game.
+    const krNetScene* gameScene_;
     std::map<uint32_t, krEffectSystem*> entries_;
 };
 

@@ -7,8 +7,8 @@
 // its variables to its components, releases itself when it auto-releases and has
 // no timed component left, and may start a destroy effect when it is deleted.
 //
-// Start an effect by constructing it from a path, sending it "OwnerID" and
-// its placement, and adding it to the world scene.
+// Start an effect by constructing it for a game from a path, sending it
+// "OwnerID" and its placement, and adding it to the world scene.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"

@@ -26,9 +26,9 @@ constexpr size_t kSkyFlareDirectionOffset = 7;
 } // namespace
 
 krSky::krSky(krRunningGame& game, krGameLayer* layer, float rotation, const krString& folder)
-    : game_(game.GetScene()), layer_(layer), rotation_(rotation), folder_(folder)
+    : gameScene_(game.GetScene()), layer_(layer), rotation_(rotation), folder_(folder)
 {
-    krSky*& current = CurrentSkies()[game_];
+    krSky*& current = CurrentSkies()[gameScene_];
     if (current) current->mesh_.reset();
     current = this;
     LoadMesh(game);
@@ -39,7 +39,7 @@ krSky::krSky(krRunningGame& game, krGameLayer* layer, float rotation, const krSt
 
 krSky::~krSky()
 {
-    const auto current = CurrentSkies().find(game_);
+    const auto current = CurrentSkies().find(gameScene_);
     if (current != CurrentSkies().end() && current->second == this) CurrentSkies().erase(current);
 }
 

@@ -72,7 +72,8 @@ private:
     void LoadMesh(krRunningGame& game);
     void ReadFlare();
 
-    const krNetScene* game_;
+    // The session scene of its game.
+    const krNetScene* gameScene_;
     krGameLayer* layer_;
     std::unique_ptr<krMesh> mesh_;
     float rotation_;
