@@ -227,6 +227,22 @@ TEST(krEffectFileTest, EachGameCopiesOnlyTheDefinitionsOfItsOwnGlobalEffect)
     EXPECT_EQ(krEffectCache::LiveCount(), 0u);
 }
 
+TEST(krEffectFileTest, AnEarlierLevelsGlobalEffectGoingLeavesTheNextLevelsCache)
+{
+    EffectRig rig;
+    rig.Put("Misc\\GlobalFX.xml", EffectFile().Add({"PreloadFX", {}, {}}).Text());
+    rig.Put("FX\\Ten.xml", EffectFile().Add({"Null", {{"TTL", "1"}}, {}}).Text());
+    krEffectSystem* before = StartGlobalEffect(rig.game, rig.scene, krString(u"Level.lvl"));
+    krEffectSystem* next = StartGlobalEffect(rig.game, rig.scene, krString(u"Level.lvl"));
+    ASSERT_TRUE(before && next);
+    rig.scene.DeleteEntityById(before->GetEntityId(), true);
+    ASSERT_EQ(krEffectCache::Of(rig.game), next->Cache());
+    EXPECT_EQ(next->Cache()->Size(), 1u);
+    const int opens = rig.files.Opens(u"FX\\Ten.xml");
+    const krEffectSystem copied(rig.game, krString(u"FX\\Ten.xml"), true);
+    EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens);
+}
+
 TEST(krEffectFileTest, TheLevelsOwnEffectFileDropsOnlyARealExtension)
 {
     EffectRig rig;
