@@ -10,17 +10,19 @@ void RegisterFxWorldMakers()
 {
     RegisterLightEffectParts();
     krWorldEntityMakers& makers = WorldEntityMakers();
-    makers.lighting = [](krWorldScene* world, krScene* scene) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krNewLighting>(world, scene); };
-    makers.foliage = [](krGameLayer* layer, krShaderParams* params,
+    makers.lighting = [](krRunningGame& game, krWorldScene* world,
+                         krScene* scene) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krNewLighting>(game, world, scene); };
+    makers.foliage = [](krRunningGame& game, krGameLayer* layer, krShaderParams* params,
                         const krLevelFoliage& record) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krFoliage>(layer, params, record); };
-    makers.effect = [](const krString& fileName, bool loadFlag) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krEffectSystem>(fileName, loadFlag); };
-    makers.attachedEffect = [](const krString& fileName, const krPropertyTable& table,
+    { return std::make_unique<krFoliage>(game, layer, params, record); };
+    makers.effect = [](krRunningGame& game, const krString& fileName,
+                       bool loadFlag) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krEffectSystem>(game, fileName, loadFlag); };
+    makers.attachedEffect = [](krRunningGame& game, const krString& fileName, const krPropertyTable& table,
                                const krMatrix34* offset) -> std::unique_ptr<krMessageReceiver>
     {
-        auto effect = std::make_unique<krEffectSystem>(fileName, false);
+        auto effect = std::make_unique<krEffectSystem>(game, fileName, false);
         effect->ReadOffset(table);
         if (offset) effect->localOffset = *offset;
         return effect;

@@ -144,6 +144,7 @@ void krNewBullet::LeaveImpactEffect(const krContact& contact)
 {
     const bool onBody = contact.otherGeometry && (contact.otherGeometry->GetCategoryBits() & 0x4) != 0;
     auto made = std::make_unique<krEffectSystem>(
+        RunningGame(), // joined at merge
         onBody ? parameters.damageImpactEffectName : parameters.impactEffectName, true);
     krEffectSystem* effect = made.get();
     if (GetOwnerScene()->AddLocalEntity(std::move(made)) == 0) return;

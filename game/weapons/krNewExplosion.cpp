@@ -3,7 +3,7 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 
 krNewExplosion::krNewExplosion(const krVertex& position, int32_t, int32_t, const krString& effectName)
-    : krEffectSystem(Empty{})
+    : krEffectSystem(RunningGame(), Empty{}) // joined at merge
 {
     SetName(effectName);
     Load(true);

@@ -14,6 +14,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/mesh/krSkeleton.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/nets/krConnectionNet.h"
@@ -61,8 +62,8 @@ krDecoObject::krDecoObject(krGameLayer* layer, const krString& name, krShaderPar
         animatedModel_->SetRootMotionFlag(false);
         animation_ = std::make_unique<krAnimation>(animationFile, 1);
         animatedModel_->AddAnimation(animation_.get());
-        effect_.Reset(
-            MakeWorldEntity(WorldEntityMakers().effect, krString::Format(u"FX\\%ls.xml", name), false));
+        effect_.Reset(MakeWorldEntity(WorldEntityMakers().effect, RunningGame(),
+                                      krString::Format(u"FX\\%ls.xml", name), false)); // joined at merge
         return;
     }
     staticModel_.Reset(

@@ -1,6 +1,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetScene.h"
+#include "game/base/krRunningGame.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/level/krLevelRules.h"
@@ -20,7 +21,8 @@ void krBuildLevelFoliage(const krLevelBuild& build)
     for (const krLevelFoliage& record : build.data.foliage)
     {
         std::unique_ptr<krMessageReceiver> foliage =
-            MakeWorldEntity(WorldEntityMakers().foliage, build.layer, &build.world.params, record);
+            MakeWorldEntity(WorldEntityMakers().foliage, RunningGame(), build.layer, &build.world.params,
+                            record); // joined at merge
         if (foliage && !debugFoliage) krAddLevelEntity(build.scene, std::move(foliage));
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krCameraConstants.h"
 #include "game/world/krLevelBuild.h"
@@ -89,10 +90,12 @@ void krWorldScene::CreateScene(bool noRender)
     const krWorldEntityMakers& makers = WorldEntityMakers();
     hud = krAddLevelEntity(scene, MakeWorldEntity(makers.hud));
     if (noRender) return;
-    krAddLevelEntity(scene, MakeWorldEntity(makers.renderUtils, layer, &params));
+    krAddLevelEntity(scene,
+                     MakeWorldEntity(makers.renderUtils, RunningGame(), layer, &params)); // joined at merge
     krAddLevelEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));
-    krAddLevelEntity(scene, MakeWorldEntity(makers.lighting, this, &scene));
-    krAddLevelEntity(scene, MakeWorldEntity(makers.reflection, layer, &params));
+    krAddLevelEntity(scene, MakeWorldEntity(makers.lighting, RunningGame(), this, &scene)); // joined at merge
+    krAddLevelEntity(scene,
+                     MakeWorldEntity(makers.reflection, RunningGame(), layer, &params)); // joined at merge
 }
 
 template <class Forward> void krWorldScene::RunQuery(krVisibleSet* set, Forward forward)

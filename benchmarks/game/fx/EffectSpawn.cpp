@@ -34,16 +34,16 @@ void Spawn(benchmark::State& state, bool cached)
     MemoryFileSystem files;
     files.Put(u"FX\\Bench.xml", TenPartEffect());
     const krString name(u"FX\\Bench.xml");
-    EffectCache().Clear();
-    const std::unique_ptr<krEffectSystem> definition = std::make_unique<krEffectSystem>(name, true);
+    krRunningGame& game = NoRunningGame();
+    const std::unique_ptr<krEffectSystem> definition = std::make_unique<krEffectSystem>(game, name, true);
     if (definition->timedParts.size() != 10) state.SkipWithError("the effect did not read");
-    if (cached) EffectCache().Insert(name.Hash(), definition.get());
+    krEffectCache cache(game);
+    if (cached) cache.Insert(name.Hash(), definition.get());
     for (auto _ : state)
     {
-        const krEffectSystem effect(name, true);
+        const krEffectSystem effect(game, name, true);
         benchmark::DoNotOptimize(effect.timedParts.data());
     }
-    EffectCache().Clear();
 }
 
 void CachedSpawn(benchmark::State& state)

@@ -9,6 +9,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/mesh/krEmitterMesh.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ template <class Entity> std::vector<Entity*> PlaceEmitterMeshes(krScene& scene, 
 
 krEmitterMesh* MakeThrownEmitterMesh()
 {
-    auto* mesh = new krEmitterMesh(std::make_unique<krMesh>());
+    auto* mesh = new krEmitterMesh(NoRunningGame(), std::make_unique<krMesh>());
     mesh->gravity = kEmitterMeshGravity;
     mesh->rollAxis = kEmitterMeshAxis;
     mesh->rollSpeed = kEmitterMeshSpin;

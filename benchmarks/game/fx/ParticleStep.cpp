@@ -50,14 +50,14 @@ const char* ParticleStepTtl[] = {"Min", "0.01", "Max", "0.02", nullptr};
 template <int64_t n> void OursParticleStep(benchmark::State& state)
 {
     ParticleStepGame game;
-    krParticleContainer pool;
+    krParticleContainer pool(game);
     const std::string slots = std::to_string(2 * n + 2);
     const char* poolAttributes[] = {"Name", "Smoke", "MaxParticles", slots.c_str(), nullptr};
     krXmlParseContext poolContext(pool);
     pool.OnStartElement(poolContext, "ParticleContainer", poolAttributes);
     pool.OnSceneAdd();
 
-    krParticleEmitter emitter;
+    krParticleEmitter emitter(game);
     const std::string rate = std::to_string(60 * n);
     const char* emitterAttributes[] = {"Container",  "Smoke",      "SpawnFreq0", rate.c_str(),
                                        "SpawnFreq1", rate.c_str(), nullptr};

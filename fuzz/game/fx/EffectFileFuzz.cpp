@@ -141,21 +141,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.Put(u"Models\\Debris1.KRM", debris1);
     files.Put(u"Models\\Debris2.KRM", debris2);
     files.Put(u"FX\\Ember.xml", "<FX><Null TTL=\"0.1\"/></FX>");
-    krMeshContainer debris;
-    const char* declared[] = {"Name", "Debris", "FileName", "Models\\Debris*.KRM", nullptr};
-    DeclareFuzzContainer(debris, "MeshContainer", declared);
-    krSparkContainer sparks;
-    const char* sparkPool[] = {"Name", "Sparks", "MaxSparks", "64", nullptr};
-    DeclareFuzzContainer(sparks, "SparkContainer", sparkPool);
-    krDecalContainer marks;
-    const char* decalPool[] = {"Name", "Marks", "Count", "16", nullptr};
-    DeclareFuzzContainer(marks, "DecalContainer", decalPool);
     EffectFuzzLevel level;
     OneCameraGame game;
     game.world = &level.world;
+    krMeshContainer debris;
+    const char* declared[] = {"Name", "Debris", "FileName", "Models\\Debris*.KRM", nullptr};
+    DeclareFuzzContainer(debris, "MeshContainer", declared);
+    krSparkContainer sparks(game);
+    const char* sparkPool[] = {"Name", "Sparks", "MaxSparks", "64", nullptr};
+    DeclareFuzzContainer(sparks, "SparkContainer", sparkPool);
+    krDecalContainer marks(game);
+    const char* decalPool[] = {"Name", "Marks", "Count", "16", nullptr};
+    DeclareFuzzContainer(marks, "DecalContainer", decalPool);
     krVariables.Set(krString(u"ShowRumble"), krString(u"1"));
     krVariables.Set(krString(u"ShowForceField"), krString(u"1"));
-    EffectCache().Clear();
     TestWorldOwner world;
     std::vector<std::unique_ptr<EffectFuzzBody>> bodies;
     for (int i = 0; i < 4; ++i)
@@ -164,14 +163,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         krNetScene scene;
         scene.SetSceneReceiver(&world);
-        auto* definition = new krEffectSystem(krString(u"FX\\Fuzz.xml"), true);
+        auto* definition = new krEffectSystem(game, krString(u"FX\\Fuzz.xml"), true);
         for (const krEffectSystem::TimedPart& record : definition->timedParts)
             FUZZ_CHECK(record.prototype == nullptr || record.part != nullptr);
-        EffectCache().Insert(definition->GetFileName().Hash(), definition);
-        auto* cached = new krEffectSystem(krString(u"FX\\Fuzz.xml"), true);
+        auto cache = std::make_unique<krEffectCache>(game);
+        cache->Insert(definition->GetFileName().Hash(), definition);
+        auto* cached = new krEffectSystem(game, krString(u"FX\\Fuzz.xml"), true);
         FUZZ_CHECK(cached->timedParts.size() == definition->timedParts.size() &&
                    cached->permanentParts.empty());
-        EffectCache().Clear();
+        cache.reset();
         for (krEffectSystem* effect : {definition, cached})
         {
             krUpdateEffectVarData owner{EffectVarOwnerId(), u"7"};

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (parts.size() > 1) files.Put(u"Map.tga", parts[1]);
     krVariables.Set(krString(u"OutputFoliage"), krString(u"1"));
     const std::unique_ptr<krFoliage> foliage =
-        krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\Fuzz.XML"));
+        krFoliage::LoadDescription(NoRunningGame(), nullptr, nullptr, krString(u"Foliage\\Fuzz.XML"));
     if (!foliage) return 0;
     FUZZ_CHECK(foliage->width >= 1 && foliage->width <= 8192 && foliage->height >= 1 &&
                foliage->height <= 8192);

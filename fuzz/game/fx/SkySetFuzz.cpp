@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::FuzzFiles files;
     files.Put(u"Skies\\Fuzz\\Flare.TKS", text);
     files.Put(u"Skies\\Fuzz\\CarLights.TKS", std::string_view());
-    krSky sky(nullptr, 0.5f, krString(u"Skies\\Fuzz"));
+    krSky sky(NoRunningGame(), nullptr, 0.5f, krString(u"Skies\\Fuzz"));
     FUZZ_CHECK(sky.IsReady() && sky.HasFlare() && sky.HasCarLights());
-    FUZZ_CHECK(krSky::GetCurrent() == &sky);
+    FUZZ_CHECK(krSky::GetCurrent(NoRunningGame()) == &sky);
     float expected[3] = {0.0f, 0.0f, 0.0f};
     if (size >= size_t(krSky::kFlareFileSize) && std::memcmp(data, "KR2", 3) == 0)
         std::memcpy(expected, data + 7, sizeof(expected));

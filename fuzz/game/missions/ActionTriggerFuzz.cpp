@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     krNetScene scene;
     scene.SetSceneReceiver(&owner);
     scene.AddEntity(new Car(owner.world));
-    auto* effect = new krEffectSystem(krString(u"FX\\Fuzz.xml"), true);
+    auto* effect = new krEffectSystem(game, krString(u"FX\\Fuzz.xml"), true);
     for (const krEffectSystem::TimedPart& record : effect->timedParts)
         if (record.part && record.part->IsKindOf(krActionTrigger::ClassId))
             CheckPart(*static_cast<krActionTrigger*>(record.part));

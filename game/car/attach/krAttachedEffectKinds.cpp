@@ -17,7 +17,7 @@ krMessageReceiver* MakeAttachedEffect(krAdvancedMesh*, krSubMesh* node, const kr
     const krString& name = properties.Get(u"FileName").GetValue();
     if (!IsAttachFileName(name)) return nullptr;
     // Not released when finished: the model deletes it.
-    auto* effect = new krEffectSystem(name, false);
+    auto* effect = new krEffectSystem(RunningGame(), name, false); // joined at merge
     effect->ReadOffset(properties);
     if (properties.Get(u"PosOffset").GetValue().EqualsW(u"BoxCenter"))
         effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, node->boxCentre);

@@ -65,5 +65,8 @@ public:
 template <class Kind> class krDefaultEmitterKind : public krEmitterKindFactory
 {
 public:
-    std::unique_ptr<krEntityEmitterKind> Create() override { return std::make_unique<Kind>(); }
+    std::unique_ptr<krEntityEmitterKind> Create(krRunningGame& game) override
+    {
+        return MakeEmitterKind<Kind>(game);
+    }
 };

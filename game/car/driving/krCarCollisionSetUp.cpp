@@ -70,7 +70,8 @@ void krNewCar::OnSceneAdd(uint8_t*)
     krScene* scene = GetOwnerScene();
     model.Join(scene);
 
-    auto effect = std::make_unique<krEffectSystem>(krString(u"FX\\CarCollision.XML"), false);
+    auto effect = std::make_unique<krEffectSystem>(RunningGame(), krString(u"FX\\CarCollision.XML"),
+                                                   false); // joined at merge
     krEffectSystem* attached = effect.get();
     if (model && model->AttachEntity(std::move(effect), nullptr) != 0) collisionEffect = attached;
 

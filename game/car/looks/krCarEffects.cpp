@@ -10,7 +10,7 @@
 krEffectSystem* AttachCarEffect(krAdvancedMesh* model, const krString& file)
 {
     if (!model) return nullptr;
-    auto made = std::make_unique<krEffectSystem>(file, true);
+    auto made = std::make_unique<krEffectSystem>(RunningGame(), file, true); // joined at merge
     krEffectSystem* effect = made.get();
     return model->AttachEntity(std::move(made), nullptr) != 0 ? effect : nullptr;
 }
@@ -23,7 +23,7 @@ void StartCarEffects(krNewCar& car, const krString& attached, const krString& pl
         if (krEffectSystem* effect = AttachCarEffect(car.model.Get(), attached))
             krSendMessage<krUpdateEffectVar>(*effect, ownerVar);
     if (placed.IsEmpty()) return;
-    auto made = std::make_unique<krEffectSystem>(placed, true);
+    auto made = std::make_unique<krEffectSystem>(RunningGame(), placed, true); // joined at merge
     krEffectSystem* effect = made.get();
     krScene* scene = car.GetOwnerScene();
     if (!scene || scene->AddEntity(std::move(made)) == 0) return;

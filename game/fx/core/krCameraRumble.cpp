@@ -2,7 +2,7 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krFastInverseSqrt.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/core/krDebugSphere.h"
 #include "game/fx/core/krEffectFileNumbers.h"
@@ -43,7 +43,7 @@ void krCameraRumble::OnManualUpdate(krManualUpdateData* update)
     timeToLive -= dt;
     if (!(timeToLive > 0.0f)) return;
     // Without a game there are no slots, and nothing shakes.
-    const krGamePlayers& game = GamePlayers();
+    const krGamePlayers& game = game_;
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
     {
         krEntityCamera* camera = game.GetPlayerCamera(slot);

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class krRunningGame;
+
 class krCameraRumble : public krMessageReceiver, public krXmlElementHandler
 {
     KR_CLASS(krCameraRumble, krMessageReceiver)
@@ -25,6 +27,9 @@ public:
         messages.Handle<krUpdateOrientation, &krCameraRumble::OnUpdateOrientation>();
         messages.Handle<krUpdateEffectVar, &krCameraRumble::OnUpdateEffectVar>();
     }
+
+    // Shakes the cameras of that game's players.
+    explicit krCameraRumble(krRunningGame& game) : game_(game) {}
 
     // CameraRumble: TTL; Rumble: PosIntensity, PosRange, RotIntensity, RotRange.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
@@ -45,4 +50,7 @@ public:
     float posRange = 0.0f;
     float rotIntensity = 0.0f;
     float rotRange = 0.0f;
+
+private:
+    krRunningGame& game_;
 };

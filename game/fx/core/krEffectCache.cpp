@@ -3,14 +3,45 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/scene/krScene.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectSystem.h"
 
 #include <memory>
 
-krEffectCache& EffectCache()
+namespace
 {
-    static krEffectCache cache;
-    return cache;
+// Which cache each game's effects find; the caches belong to their global effects.
+std::map<const krNetScene*, krEffectCache*>& CacheOfGame()
+{
+    static std::map<const krNetScene*, krEffectCache*> caches;
+    return caches;
+}
+
+size_t liveCaches = 0;
+} // namespace
+
+krEffectCache::krEffectCache(const krRunningGame& game) : gameScene_(game.GetScene())
+{
+    CacheOfGame()[gameScene_] = this;
+    ++liveCaches;
+}
+
+krEffectCache::~krEffectCache()
+{
+    --liveCaches;
+    const auto found = CacheOfGame().find(gameScene_);
+    if (found != CacheOfGame().end() && found->second == this) CacheOfGame().erase(found);
+}
+
+krEffectCache* krEffectCache::Of(const krRunningGame& game)
+{
+    const auto found = CacheOfGame().find(game.GetScene());
+    return found == CacheOfGame().end() ? nullptr : found->second;
+}
+
+size_t krEffectCache::LiveCount()
+{
+    return liveCaches;
 }
 
 krString GlobalEffectFile(const krString& levelName)
@@ -22,21 +53,23 @@ krString GlobalEffectFile(const krString& levelName)
     return FileExists(levelEffects) ? levelEffects : krString(u"Misc\\GlobalFX.xml");
 }
 
-krEffectSystem* StartGlobalEffect(krScene& scene, const krString& levelName)
+krEffectSystem* StartGlobalEffect(krRunningGame& game, krScene& scene, const krString& levelName)
 {
-    EffectCache().preloadRequested = false;
-    EffectCache().Clear();
-    auto made = std::make_unique<krEffectSystem>(GlobalEffectFile(levelName), false);
+    // Made first, so the global effect is parsed, never copied from a definition of the level before.
+    auto cache = std::make_unique<krEffectCache>(game);
+    krEffectCache& definitions = *cache;
+    auto made = std::make_unique<krEffectSystem>(game, GlobalEffectFile(levelName), false);
     krEffectSystem* global = made.get();
+    global->AdoptCache(std::move(cache));
     if (scene.AddEntity(std::move(made)) == 0) return nullptr;
-    if (!EffectCache().preloadRequested) return global;
+    if (!global->PreloadRequested()) return global;
     krStringArray names;
     ListFiles(names, krString(u"FX\\*.xml"), true, true);
     for (const krString& name : names)
     {
         // Parsed, since the cache holds nothing of the name yet.
-        auto* definition = new krEffectSystem(name, true);
-        EffectCache().Insert(name.Hash(), definition);
+        auto* definition = new krEffectSystem(game, name, true);
+        definitions.Insert(name.Hash(), definition);
         global->AdoptDefinition(definition);
     }
     return global;

@@ -1,39 +1,56 @@
 #pragma once
-// The program-wide cache of effect definitions: effects parsed once from their
+// The cache of one game's effect definitions: effects parsed once from their
 // files, by the hash of their path (any letter case), which later spawns of
-// that path copy instead of parsing. The cache owns none of them: the level's
-// global effect does, and empties the cache when it goes. The preload request
-// is set by a PreloadFX element and cleared by the next preloading.
+// that path in that game copy instead of parsing. The level's global effect
+// owns the cache and the definitions in it, so both go with that effect; while
+// it lives the cache is the one its game's effects find. A game is told by its
+// session scene, which every object answering for that game gives alike.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
 class krEffectSystem;
+class krNetScene;
+class krRunningGame;
 class krScene;
 class krString;
 
-struct krEffectCache
+class krEffectCache
 {
-    // Drops the entries; the definitions stay where they are.
-    void Clear() { entries.clear(); }
+public:
+    // From now on the cache of that game's effects, in place of any earlier one.
+    explicit krEffectCache(const krRunningGame& game);
+    ~krEffectCache();
+    krEffectCache(const krEffectCache&) = delete;
+    krEffectCache& operator=(const krEffectCache&) = delete;
+
+    // The cache of that game's effects; null while it has none.
+    static krEffectCache* Of(const krRunningGame& game);
+    // How many caches live, in all games.
+    static size_t LiveCount();
+
     // False (nothing changes) when the hash has an entry already.
-    bool Insert(uint32_t hash, krEffectSystem* effect) { return entries.emplace(hash, effect).second; }
+    bool Insert(uint32_t hash, krEffectSystem* effect) { return entries_.emplace(hash, effect).second; }
     // Null when the hash has none.
     krEffectSystem* Find(uint32_t hash) const
     {
-        const auto found = entries.find(hash);
-        return found == entries.end() ? nullptr : found->second;
+        const auto found = entries_.find(hash);
+        return found == entries_.end() ? nullptr : found->second;
     }
+    size_t Size() const { return entries_.size(); }
 
-    std::map<uint32_t, krEffectSystem*> entries;
-    bool preloadRequested = false;
+private:
+    // The session scene of its game.
+    const krNetScene* gameScene_;
+    std::map<uint32_t, krEffectSystem*> entries_;
 };
-krEffectCache& EffectCache();
 
 // The level's effect file: "Misc\<level name less its extension>.xml" when
 // that exists, else "Misc\GlobalFX.xml". A name without an extension is used whole.
 krString GlobalEffectFile(const krString& levelName);
-// The load screen's effect step: empties the cache, adds the level's global
-// effect to the scene and, when its file asked for it, parses every
-// "FX\*.xml" into the cache as definitions the global effect owns. The
-// global effect, or null when the scene refused it.
-krEffectSystem* StartGlobalEffect(krScene& scene, const krString& levelName);
+// The load screen's effect step: adds the level's global effect of that game
+// to the scene with a new, empty cache of the game's definitions and, when
+// its file asked for it, parses every "FX\*.xml" into the cache as
+// definitions the global effect owns. The global effect, or null when the
+// scene refused it.
+krEffectSystem* StartGlobalEffect(krRunningGame& game, krScene& scene, const krString& levelName);

@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/video/shaders/krXmlElements.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krCameraRumble.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectFileNumbers.h"
@@ -28,9 +28,9 @@ enum class EffectRowKind
 
 using EffectRowMaker = krEffectPart (*)(krEffectSystem& owner);
 
-template <class Part> krEffectPart MakeEffectRowPart(krEffectSystem&)
+template <class Part> krEffectPart MakeEffectRowPart(krEffectSystem& owner)
 {
-    auto* part = new Part;
+    auto* part = NewForGame<Part>(owner.Game());
     return {part, part};
 }
 
@@ -96,7 +96,7 @@ const EffectRow* FindEffectRow(const char* name)
 // The component of a row: a registered maker first, else the row's own class.
 krEffectPart MakeEffectRowPart(const EffectRow& row, krEffectSystem& owner)
 {
-    if (const krEffectPartMaker maker = FindEffectPartMaker(row.name)) return maker();
+    if (const krEffectPartMaker maker = FindEffectPartMaker(row.name)) return maker(owner.Game());
     return row.make ? row.make(owner) : krEffectPart{};
 }
 
@@ -141,14 +141,16 @@ void krEffectSystem::Load(bool autoRelease)
     localOffset = krMatrix34::Identity;
     transform = krMatrix34::Identity;
     autoRelease_ = autoRelease;
-    if (const krEffectSystem* definition = EffectCache().Find(name_.Hash()); definition && definition != this)
+    const krEffectCache* cache = krEffectCache::Of(game_);
+    if (const krEffectSystem* definition = cache ? cache->Find(name_.Hash()) : nullptr;
+        definition && definition != this)
         return CopyDefinition(*definition);
     ReadFile();
 }
 
 void krEffectSystem::ReadFile()
 {
-    const krString path = GamePlayers().GetPlayerSlotCount() > 4 ? krString::Format(u"MP_%ls", name_) : name_;
+    const krString path = game_.GetPlayerSlotCount() > 4 ? krString::Format(u"MP_%ls", name_) : name_;
     std::unique_ptr<krReadStream> stream = FileExists(path) ? OpenFileRead(path) : nullptr;
     if (!stream)
     {
@@ -184,7 +186,7 @@ int32_t krEffectSystem::OnStartElement(krXmlParseContext& context, const char* n
         }
     if (row && kind == EffectRowKind::DestroyEffect) ReadDestroyEffects(attributes, destroyEffects);
     if (row && kind == EffectRowKind::Null) ReadEffectTiming(attributes, timedParts.emplace_back());
-    if (row && kind == EffectRowKind::PreloadFX) EffectCache().preloadRequested = true;
+    if (row && kind == EffectRowKind::PreloadFX) preloadRequested_ = true;
     context.Push(this);
     return 1;
 }

@@ -36,16 +36,18 @@ int32_t krEffectSystem::SteppingChainDepth()
     return effectSteppingChainDepth;
 }
 
-krEffectSystem::krEffectSystem(const krString& path, bool autoRelease) : name_(path)
+krEffectSystem::krEffectSystem(krRunningGame& game, const krString& path, bool autoRelease)
+    : game_(game), name_(path)
 {
     Load(autoRelease);
 }
 
+krEffectSystem::krEffectSystem(krRunningGame& game, Empty) : game_(game) {}
+
 krEffectSystem::~krEffectSystem()
 {
-    // No spawn may copy a definition that went with its owner.
-    if (ownsDefinitions_) EffectCache().Clear();
-    std::erase_if(EffectCache().entries, [this](const auto& entry) { return entry.second == this; });
+    // No spawn may copy a definition that goes with its owner.
+    cache_.reset();
     for (TimedPart& record : timedParts)
         DeletePart(record, true);
     // Components in a scene are that scene's to delete.
@@ -61,15 +63,19 @@ void krEffectSystem::ReadOffset(const krPropertyTable& properties)
                                                         properties.Get(u"OffsetZ").GetFloat(0.0f), 0.0f});
 }
 
+void krEffectSystem::AdoptCache(std::unique_ptr<krEffectCache> cache)
+{
+    cache_ = std::move(cache);
+}
+
 void krEffectSystem::AdoptDefinition(krEffectSystem* definition)
 {
     permanentParts.push_back({definition, 0});
-    ownsDefinitions_ = true;
 }
 
 krMessageReceiver* krEffectSystem::Clone()
 {
-    auto* copy = new krEffectSystem(Empty{});
+    auto* copy = new krEffectSystem(game_, Empty{});
     copy->name_ = name_;
     copy->autoRelease_ = autoRelease_;
     copy->chainDepth_ = chainDepth_;
@@ -221,7 +227,7 @@ void krEffectSystem::StartDestroyEffect()
     }
     krScene* scene = GetOwnerScene();
     if (!scene) return;
-    auto effect = std::make_unique<krEffectSystem>(path, true);
+    auto effect = std::make_unique<krEffectSystem>(game_, path, true);
     effect->chainDepth_ = chainDepth_ + 1;
     if (ownerId != 0)
     {

@@ -7,8 +7,8 @@
 // its variables to its components, releases itself when it auto-releases and has
 // no timed component left, and may start a destroy effect when it is deleted.
 //
-// Start an effect by constructing it from a path, sending it "OwnerID" and
-// its placement, and adding it to the world scene.
+// Start an effect by constructing it for a game from a path, sending it
+// "OwnerID" and its placement, and adding it to the world scene.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krMatrix.h"
@@ -17,11 +17,14 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/base/krEntityMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krXmlElementHandler.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class krEffectCache;
 class krPropertyTable;
 
 class krEffectSystem : public krMessageReceiver, public krXmlElementHandler
@@ -71,8 +74,9 @@ public:
         float countdown = 0.0f;
     };
 
-    // The spawn constructor: the effect of that file, not yet in a scene.
-    krEffectSystem(const krString& path, bool autoRelease);
+    // The spawn constructor: the effect of that file, not yet in a scene, and
+    // its components, all made for that game.
+    krEffectSystem(krRunningGame& game, const krString& path, bool autoRelease);
     ~krEffectSystem() override;
 
     // Fills the component lists from the cached definition of the name, else from
@@ -97,6 +101,7 @@ public:
     void SetTransform(const krMatrix34& matrix) { transform = matrix; }
     virtual void ForwardMessage(krUpdateEffectVarData* data);
 
+    krRunningGame& Game() const { return game_; }
     const krString& GetFileName() const { return name_; }
     bool GetAutoRelease() const { return autoRelease_; }
     // How many effects started this one (0 for one that no effect started).
@@ -106,9 +111,15 @@ public:
     // The chain depth of the effect whose components are being stepped now
     // (their timing); -1 outside one. What a component starts goes one deeper.
     static int32_t SteppingChainDepth();
-    // Takes a preloaded definition as a permanent component that never enters a
-    // scene; the cache is emptied when this effect goes.
+    // The global effect of a level owns its game's cache of definitions.
+    void AdoptCache(std::unique_ptr<krEffectCache> cache);
+    // Null for every effect but a level's global one.
+    const krEffectCache* Cache() const { return cache_.get(); }
+    // Takes a preloaded definition as a permanent component that never enters
+    // a scene; it leaves the cache when this effect goes.
     void AdoptDefinition(krEffectSystem* definition);
+    // Whether its file had a PreloadFX element.
+    bool PreloadRequested() const { return preloadRequested_; }
 
     std::vector<PermanentPart> permanentParts;
     std::vector<TimedPart> timedParts;
@@ -126,7 +137,7 @@ protected:
     {
     };
     // ConstructEmpty: no name, no components; derived effects set the name and Load.
-    explicit krEffectSystem(Empty) {}
+    krEffectSystem(krRunningGame& game, Empty);
     void SetName(const krString& name) { name_ = name; }
 
 private:
@@ -141,8 +152,10 @@ private:
     // Binds what a copied controller drives to this effect.
     void BindPart(krMessageReceiver* part);
 
+    krRunningGame& game_;
     krString name_;
     bool autoRelease_ = false;
     int32_t chainDepth_ = 0;
-    bool ownsDefinitions_ = false;
+    bool preloadRequested_ = false;
+    std::unique_ptr<krEffectCache> cache_;
 };

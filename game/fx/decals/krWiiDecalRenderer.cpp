@@ -4,15 +4,15 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/krVideoBuffers.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/decals/krDecalVertices.h"
 
 #include <algorithm>
 
-krWiiDecalRenderer::krWiiDecalRenderer()
+krWiiDecalRenderer::krWiiDecalRenderer(krRunningGame& game)
 {
-    params.SetParent(GameWorld().GetWorldParams());
+    params.SetParent(game.GetWorldParams());
     box.SetStatic();
     box.SetCategoryBits(kProbeCategory);
     box.SetCollideBits(kProbeCollide);

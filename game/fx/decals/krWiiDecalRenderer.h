@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class krRunningGame;
 class krVertexBuffer;
 class krVertexFormat;
 
@@ -63,7 +64,8 @@ public:
     }
 
     // The parameter block falls back to the world's (none without a running game).
-    krWiiDecalRenderer();
+    // Parented to the world parameters of that game.
+    explicit krWiiDecalRenderer(krRunningGame& game);
     ~krWiiDecalRenderer() override;
 
     // count slots, the first of the old ones kept, and a new buffer of count x 8

@@ -10,12 +10,15 @@
 void RegisterEnvironmentRendererMakers()
 {
     krWorldEntityMakers& makers = WorldEntityMakers();
-    makers.renderUtils = [](krGameLayer* layer, krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krRenderUtils>(layer, params); };
+    makers.renderUtils = [](krRunningGame& game, krGameLayer* layer,
+                            krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krRenderUtils>(game, layer, params); };
     makers.alphaBlend = [](krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
     { return std::make_unique<krAlphaBlend>(params); };
-    makers.reflection = [](krGameLayer* layer, krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krNewReflection>(layer, params); };
-    makers.streetLight = []() -> krWorldObjectPlugin* { return new krLightPlugin(); };
-    makers.trafficLight = []() -> krWorldObjectPlugin* { return new krTripleLightPlugin(); };
+    makers.reflection = [](krRunningGame& game, krGameLayer* layer,
+                           krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krNewReflection>(game, layer, params); };
+    makers.streetLight = [](krRunningGame& game) -> krWorldObjectPlugin* { return new krLightPlugin(game); };
+    makers.trafficLight = [](krRunningGame& game) -> krWorldObjectPlugin*
+    { return new krTripleLightPlugin(game); };
 }

@@ -6,7 +6,7 @@
 #include "engine/core/math/krBox.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/world/level/krLevelData.h"
@@ -19,22 +19,23 @@ constexpr int32_t kFoliageBoxPass = 28;
 constexpr uint32_t kFoliageLayerBits = 0xFFFF0000u;
 
 // Views of other cameras (reflections, compilers) may carry any kind of camera.
-bool IsLocalPlayerCamera(const krCamera* camera)
+bool IsLocalPlayerCamera(const krGamePlayers& game, const krCamera* camera)
 {
-    const krGamePlayers& game = GamePlayers();
     for (int32_t slot = 0; camera && slot < game.GetPlayerSlotCount(); ++slot)
         if (game.GetPlayerCamera(slot) == camera) return true;
     return false;
 }
 } // namespace
 
-krFoliage::krFoliage(krGameLayer* layer, krShaderParams* worldParams) : gameLayer(layer)
+krFoliage::krFoliage(krRunningGame& game, krGameLayer* layer, krShaderParams* worldParams)
+    : gameLayer(layer), game_(game)
 {
     params.SetParent(worldParams);
 }
 
-krFoliage::krFoliage(krGameLayer* layer, krShaderParams* worldParams, const krLevelFoliage& record)
-    : krFoliage(layer, worldParams)
+krFoliage::krFoliage(krRunningGame& game, krGameLayer* layer, krShaderParams* worldParams,
+                     const krLevelFoliage& record)
+    : krFoliage(game, layer, worldParams)
 {
     width = record.width;
     height = record.height;
@@ -79,7 +80,7 @@ void krFoliage::OnGameReset()
 
 void krFoliage::OnRender(const krRenderContext& message)
 {
-    if (!IsLocalPlayerCamera(message.camera)) return;
+    if (!IsLocalPlayerCamera(game_, message.camera)) return;
     const krFoliageMapView view = View();
     for (const std::unique_ptr<krFoliageLayer>& layer : layers)
         layer->Render(message, view);

@@ -10,6 +10,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/base/krEntityMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/environment/krFoliageLayer.h"
 
 #include <memory>
@@ -29,15 +30,17 @@ public:
     }
 
     // Empty: no map, no layers, its block's parent set.
-    krFoliage(krGameLayer* layer, krShaderParams* worldParams);
+    // Drawn in the views of that game's players.
+    krFoliage(krRunningGame& game, krGameLayer* layer, krShaderParams* worldParams);
     // Built from the level file's record (the reader has checked it).
-    krFoliage(krGameLayer* layer, krShaderParams* worldParams, const krLevelFoliage& record);
+    krFoliage(krRunningGame& game, krGameLayer* layer, krShaderParams* worldParams,
+              const krLevelFoliage& record);
     ~krFoliage() override;
 
     // Reads, measures and builds; a description that is refused prints
     // "Reading error in <path>" and gives none.
-    static std::unique_ptr<krFoliage> LoadDescription(krGameLayer* layer, krShaderParams* worldParams,
-                                                      const krString& path);
+    static std::unique_ptr<krFoliage> LoadDescription(krRunningGame& game, krGameLayer* layer,
+                                                      krShaderParams* worldParams, const krString& path);
 
     virtual void OnGameReset();
     virtual void OnRender(const krRenderContext& message);
@@ -73,6 +76,7 @@ public:
     krVertex size;
 
 private:
+    krRunningGame& game_;
     void ReadDimensions(const char** attributes);
     void DeclareLayer(const char** attributes);
     void BuildLayers();

@@ -41,10 +41,10 @@ int32_t FoliageValueIndex(const char* name)
 }
 } // namespace
 
-std::unique_ptr<krFoliage> krFoliage::LoadDescription(krGameLayer* layer, krShaderParams* worldParams,
-                                                      const krString& path)
+std::unique_ptr<krFoliage> krFoliage::LoadDescription(krRunningGame& game, krGameLayer* layer,
+                                                      krShaderParams* worldParams, const krString& path)
 {
-    auto foliage = std::make_unique<krFoliage>(layer, worldParams);
+    auto foliage = std::make_unique<krFoliage>(game, layer, worldParams);
     foliage->descriptionPath_ = path;
     std::unique_ptr<krReadStream> stream = OpenFileRead(path);
     bool parsed = false;

@@ -72,7 +72,7 @@ std::vector<uint8_t> krLensDrops::BuildRefraction()
     return texels;
 }
 
-krLensDrops::krLensDrops()
+krLensDrops::krLensDrops(krRunningGame& game) : game_(game)
 {
     worldId_ = AddParam(krString(u"World"), krShaderParamMatrix, true, true);
     tex0Id_ = AddParam(krString(u"Tex0"), krShaderParamTexture, true, false);
@@ -111,7 +111,9 @@ krLensDrops::krLensDrops()
 
 krLensDrops::~krLensDrops()
 {
-    if (krNewLighting* renderer = GetRenderer()) renderer->RemovePostRenderer(this);
+    // Its game may have gone before it: the renderer is found by its handle alone.
+    if (krNewLighting* renderer = krNewLighting::FromHandle(rendererHandle_))
+        renderer->RemovePostRenderer(this);
     // The shader's block points here: it goes first.
     refraction_.Reset(nullptr);
     shader_.reset();
@@ -120,7 +122,7 @@ krLensDrops::~krLensDrops()
 krScene* krLensDrops::RendererScene() const
 {
     if (krScene* own = GetOwnerScene()) return own;
-    return GameWorld().GetScene();
+    return game_.GetScene();
 }
 
 krNewLighting* krLensDrops::GetRenderer() const
@@ -143,6 +145,7 @@ void krLensDrops::FindRenderer()
     renderer_ = found;
     rendererScene_ = scene;
     rendererId_ = found->GetEntityId();
+    rendererHandle_ = found->GetHandle();
 }
 
 void krLensDrops::Update(const krUpdateData& step)

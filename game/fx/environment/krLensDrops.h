@@ -8,6 +8,7 @@
 // settings are read before the level makes one) and leave that one only,
 // and only while it still exists. Main thread only.
 #include "engine/core/base/krClass.h"
+#include "engine/core/base/krWeakHandle.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderParams.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 class krNewLighting;
+class krRunningGame;
 class krScene;
 class krShader;
 
@@ -39,8 +41,9 @@ public:
         messages.Handle<krUpdate, &krLensDrops::Update>();
     }
 
-    // Builds nothing to draw without a video device.
-    krLensDrops();
+    // Builds nothing to draw without a video device; out of a scene, it
+    // finds the renderer in that game's scene.
+    explicit krLensDrops(krRunningGame& game);
     ~krLensDrops() override;
 
     virtual void Update(const krUpdateData& step);
@@ -60,6 +63,7 @@ private:
     void FindRenderer();
     krScene* RendererScene() const;
 
+    krRunningGame& game_;
     krStaticGeometry geometry_;
     std::unique_ptr<krShader> shader_;
     krTextureRef refraction_;
@@ -72,4 +76,5 @@ private:
     krScene* rendererScene_ = nullptr;
     int32_t rendererId_ = 0;
     krNewLighting* renderer_ = nullptr;
+    krHandle rendererHandle_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "game/fx/environment/krLightPlugin.h"
 
-krLightPlugin::krLightPlugin() : krLightPluginBase(1) {}
+krLightPlugin::krLightPlugin(krRunningGame& game) : krLightPluginBase(game, 1) {}
 
 void krLightPlugin::ReadParameters(const krPropertyTable& parameters)
 {

@@ -8,7 +8,7 @@ class krLightPlugin : public krLightPluginBase
 public:
     static constexpr uint32_t kRefreshSteps = 120;
 
-    krLightPlugin();
+    explicit krLightPlugin(krRunningGame& game);
 
     void Place(krGameLayer* layer, const krMatrix34* world) override;
     void ReadParameters(const krPropertyTable& parameters) override;

@@ -28,7 +28,7 @@ krString PluginKey(const char16_t* stem, const char16_t* number, const char16_t*
 }
 } // namespace
 
-krLightPluginBase::krLightPluginBase(size_t lamps) : lamps_(lamps)
+krLightPluginBase::krLightPluginBase(krRunningGame& game, size_t lamps) : lamps_(lamps), game_(game)
 {
     for (krPluginLamp& lamp : lamps_)
     {
@@ -57,9 +57,9 @@ krParticleContainer* krLightPluginBase::GetContainer() const
     return hasContainer_ ? krContainerRegistry<krParticleContainer>::Find(containerKey_) : nullptr;
 }
 
-krScheduler* krLightPluginBase::WorldScheduler()
+krScheduler* krLightPluginBase::WorldScheduler() const
 {
-    const krWorldStepper* world = GameWorld().GetWorld();
+    const krWorldStepper* world = game_.GetWorld();
     return world ? world->GetTargets().scheduler : nullptr;
 }
 
@@ -105,7 +105,7 @@ void krLightPluginBase::ReadLamps(const krPropertyTable& parameters, std::span<c
 
 void krLightPluginBase::PlaceLamps(const krMatrix34* world)
 {
-    krNetScene* scene = GameWorld().GetScene();
+    krNetScene* scene = game_.GetScene();
     for (size_t i = 0; i < lamps_.size(); ++i)
     {
         krPluginLamp& lamp = lamps_[i];

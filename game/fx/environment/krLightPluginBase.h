@@ -20,6 +20,7 @@
 #include <vector>
 
 class krParticleContainer;
+class krRunningGame;
 
 // A plug-in's light: kept over game resets, found by its handle.
 class krPluginLight : public krFastLight, public krWeakTarget<krPluginLight>
@@ -56,7 +57,8 @@ public:
     bool HasPendingEvent() const { return pending_; }
 
 protected:
-    explicit krLightPluginBase(size_t lamps);
+    // Its lamps join that game's scene and its events that game's world.
+    krLightPluginBase(krRunningGame& game, size_t lamps);
 
     // The container, the multiplier and each lamp's keys; a lamp's keys carry
     // its number (empty for a single lamp). The lamp's light points down,
@@ -71,11 +73,12 @@ protected:
     // A scheduled handler's first call: its event is no longer pending.
     void EventRan() { pending_ = false; }
     void SwitchLight(size_t lamp, bool on) const;
-    static krScheduler* WorldScheduler();
+    krScheduler* WorldScheduler() const;
 
     std::vector<krPluginLamp> lamps_;
 
 private:
+    krRunningGame& game_;
     uint32_t containerKey_ = 0;
     bool hasContainer_ = false;
     float lightMultiplier_ = 1.0f;

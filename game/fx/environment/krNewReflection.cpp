@@ -9,8 +9,7 @@
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krCarBodyView.h"
-#include "game/base/krGamePlayers.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/krRacingScene.h"
@@ -38,14 +37,15 @@ constexpr krReflectionFace kReflectionFaces[6] = {
     {{0, 1, 0, 0}, {0, 0, 1, 0}}, {{0, 0, -1, 0}, {0, 1, 0, 0}}, {{0, 0, 1, 0}, {0, 1, 0, 0}},
 };
 
-krWorldScene* ReflectionWorld()
+krWorldScene* ReflectionWorld(const krGameWorldAccess& game)
 {
-    krWorldStepper* stepper = GameWorld().GetWorld();
+    krWorldStepper* stepper = game.GetWorld();
     return stepper && stepper->racingScene ? stepper->racingScene->GetWorld() : nullptr;
 }
 } // namespace
 
-krNewReflection::krNewReflection(krGameLayer*, krShaderParams* params) : params_(params)
+krNewReflection::krNewReflection(krRunningGame& game, krGameLayer*, krShaderParams* params)
+    : game_(game), params_(params)
 {
     if (krVideo* video = krEngine::Global().GetVideo())
     {
@@ -105,7 +105,7 @@ void krNewReflection::OnRender(const krRenderContext& payload)
     if (viewer == &camera_ || !viewer) return;
     krVertex centre{};
     int32_t owner = 0;
-    krGamePlayers& game = GamePlayers();
+    krGamePlayers& game = game_;
     if (game.HasGameLayer())
     {
         centre = viewer->position;
@@ -143,7 +143,7 @@ void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& c
 {
     const krReflectionPass reflectionPass(ReflectionWorld());
     drawnOnce_ = true;
-    krWorldScene* world = ReflectionWorld();
+    krWorldScene* world = ReflectionWorld(game_);
     if (world && !viewSetPrepared_)
     {
         world->SizeVisGrid(&viewSet_.grid);

@@ -20,6 +20,7 @@
 
 class krGameLayer;
 class krNewLighting;
+class krRunningGame;
 class krShaderParams;
 class krWorldScene;
 
@@ -38,7 +39,8 @@ public:
 
     // The block is the world's and outlives this object; the cube comes from
     // the engine's video device (none without one).
-    krNewReflection(krGameLayer* layer, krShaderParams* params);
+    // Centred on the players of that game, in its world.
+    krNewReflection(krRunningGame& game, krGameLayer* layer, krShaderParams* params);
     ~krNewReflection() override;
 
     // Draws the cube at a main view (pass 0, the default style) when due.
@@ -61,6 +63,7 @@ private:
     void DrawFace(int32_t face, const krRenderContext& payload, const krVertex& centre, int32_t owner,
                   krWorldScene* world);
 
+    krRunningGame& game_;
     krShaderParams* params_;
     krTextureRef cube_;
     krCamera camera_;

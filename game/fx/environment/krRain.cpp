@@ -36,7 +36,7 @@ std::vector<uint16_t> krRain::BuildIndices()
     return krQuadIndices(kStreaks, {0, 1, 2, 0, 2, 3});
 }
 
-krRain::krRain()
+krRain::krRain(krRunningGame& game)
 {
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
@@ -46,7 +46,7 @@ krRain::krRain()
     shader_.reset(video->LoadShader(krString(u"krRain.KRS"), krPropertyTable()));
     texture_.Reset(video->LoadTexture(krString(u"Rain.KRT")));
     if (!shader_) return;
-    shader_->SetParent(GameWorld().GetWorldParams());
+    shader_->SetParent(game.GetWorldParams());
     const uint32_t tex0 = shader_->AddParam(krString(u"Tex0"), krShaderParamTexture, true, false);
     shader_->SetTexture(tex0, texture_.Get());
 }

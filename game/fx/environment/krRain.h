@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class krRunningGame;
 class krShader;
 
 class krRain : public krMessageReceiver
@@ -30,8 +31,8 @@ public:
         messages.Handle<krRender, &krRain::Render>();
     }
 
-    // Builds nothing without a video device.
-    krRain();
+    // Builds nothing without a video device; lit by that game's world.
+    explicit krRain(krRunningGame& game);
     ~krRain() override;
 
     virtual void Render(const krRenderContext& render);

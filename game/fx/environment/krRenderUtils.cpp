@@ -26,7 +26,8 @@ uint32_t AddRenderUtilsMatrix(krShaderParams& params, const char16_t* name)
 }
 } // namespace
 
-krRenderUtils::krRenderUtils(krGameLayer*, krShaderParams* params) : params_(params)
+krRenderUtils::krRenderUtils(krRunningGame& game, krGameLayer*, krShaderParams* params)
+    : game_(game), params_(params)
 {
     if (!params_) return;
     params_->SetMatrix34(AddRenderUtilsMatrix(*params_, u"Identity"), &kRenderUtilsIdentity[0][0]);
@@ -67,7 +68,7 @@ void krRenderUtils::ComputeShadowMapMatrix(const float c[3], const float e[3], f
 void krRenderUtils::OnRender(const krRenderContext& payload)
 {
     if (payload.pass != 0 || payload.style != 0 || !params_) return;
-    const krWorldStepper* world = GameWorld().GetWorld();
+    const krWorldStepper* world = game_.GetWorld();
     // A box without extent (no level read yet) would divide by zero.
     if (world && world->worldBounds[4] > 0.0f && world->worldBounds[5] > 0.0f && world->worldBounds[6] > 0.0f)
     {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class krGameLayer;
+class krRunningGame;
 class krShaderParams;
 
 class krRenderUtils : public krMessageReceiver
@@ -24,8 +25,9 @@ public:
         messages.Handle<krRender, &krRenderUtils::OnRender>();
     }
 
-    // The block is the world's and outlives this object.
-    krRenderUtils(krGameLayer* layer, krShaderParams* params);
+    // The block is the world's and outlives this object; the level box is
+    // that game's.
+    krRenderUtils(krRunningGame& game, krGameLayer* layer, krShaderParams* params);
 
     virtual void OnUpdate(const krUpdateData& step);
     // Only the main view (pass 0, the default style) republishes.
@@ -38,6 +40,7 @@ public:
     float GetArrowPhase() const { return arrowPhase_; }
 
 private:
+    krRunningGame& game_;
     krShaderParams* params_;
     uint32_t shadowMapId_ = 0;
     uint32_t trackArrowId_ = 0;

@@ -1,30 +1,37 @@
 #include "game/fx/environment/krSky.h"
 
-#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/io/krFile.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krMesh.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace
 {
-krSky* skyCurrent = nullptr;
+// The current sky of each game, by its session scene.
+std::map<const krNetScene*, krSky*>& CurrentSkies()
+{
+    static std::map<const krNetScene*, krSky*> skies;
+    return skies;
+}
 
 constexpr char kSkyFlareTag[3] = {'K', 'R', '2'};
 constexpr size_t kSkyFlareDirectionOffset = 7;
 } // namespace
 
-krSky::krSky(krGameLayer* layer, float rotation, const krString& folder)
-    : layer_(layer), rotation_(rotation), folder_(folder)
+krSky::krSky(krRunningGame& game, krGameLayer* layer, float rotation, const krString& folder)
+    : gameScene_(game.GetScene()), layer_(layer), rotation_(rotation), folder_(folder)
 {
-    if (skyCurrent) skyCurrent->mesh_.reset();
-    skyCurrent = this;
-    LoadMesh();
+    krSky*& current = CurrentSkies()[gameScene_];
+    if (current) current->mesh_.reset();
+    current = this;
+    LoadMesh(game);
     ReadFlare();
     carLights_ = FileExists(krString::Format(u"%ls\\CarLights.TKS", folder_)) ? 1 : 0;
     ready_ = 1;
@@ -32,15 +39,17 @@ krSky::krSky(krGameLayer* layer, float rotation, const krString& folder)
 
 krSky::~krSky()
 {
-    if (skyCurrent == this) skyCurrent = nullptr;
+    const auto current = CurrentSkies().find(gameScene_);
+    if (current != CurrentSkies().end() && current->second == this) CurrentSkies().erase(current);
 }
 
-krSky* krSky::GetCurrent()
+krSky* krSky::GetCurrent(const krRunningGame& game)
 {
-    return skyCurrent;
+    const auto current = CurrentSkies().find(game.GetScene());
+    return current == CurrentSkies().end() ? nullptr : current->second;
 }
 
-void krSky::LoadMesh()
+void krSky::LoadMesh(krRunningGame& game)
 {
     // The mesh resolves its textures while it loads, so the set's folder is
     // searched first for exactly that long; the entry taken away is the one
@@ -50,7 +59,7 @@ void krSky::LoadMesh()
     TextureFactory.RemoveNewestFolder(folder_);
     // The sky follows the camera; it must not smear in the motion blur.
     mesh_->usePreviousMatrices = false;
-    if (krShaderParams* world = GameWorld().GetWorldParams()) mesh_->SetParent(world);
+    if (krShaderParams* world = game.GetWorldParams()) mesh_->SetParent(world);
 }
 
 bool krSky::ReadFlareFile(std::span<const uint8_t> bytes, krVertex& direction)

@@ -2,8 +2,8 @@
 // The level's sky: the mesh "Models\Sky.KRM" drawn around the camera at a
 // fixed large scale, turned about the vertical axis. Its sky set folder
 // supplies the mesh's textures, the flare direction ("Flare.TKS") and the
-// car-lights marker ("CarLights.TKS"). The newest sky is the current one and
-// takes the mesh of the sky before it, so only the current sky draws. A game
+// car-lights marker ("CarLights.TKS"). A game's newest sky is its current one
+// and takes the mesh of its sky before, so only the current sky draws. A game
 // reset releases the sky through its scene. Main thread only.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
@@ -11,6 +11,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/base/krEntityMessages.h"
+#include "game/base/krRunningGame.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@
 
 class krGameLayer;
 class krMesh;
+class krNetScene;
 
 class krSky : public krMessageReceiver
 {
@@ -34,11 +36,15 @@ public:
         messages.Handle<krRender, &krSky::Render>();
     }
 
-    krSky(krGameLayer* layer, float rotation, const krString& folder);
+    // From now on the current sky of that game, lit by its world; the sky
+    // it replaces lets go of its mesh.
+    krSky(krRunningGame& game, krGameLayer* layer, float rotation, const krString& folder);
     ~krSky() override;
 
-    // The most recently built sky that still exists; null when none does.
-    static krSky* GetCurrent();
+    // The most recently built sky of that game that still exists; null when
+    // none does. A game is told by its session scene, which every object
+    // answering for that game gives alike.
+    static krSky* GetCurrent(const krRunningGame& game);
 
     virtual void Destroy();
     virtual void Render(const krRenderContext& render);
@@ -63,9 +69,11 @@ public:
 
 private:
     void OnGameReset();
-    void LoadMesh();
+    void LoadMesh(krRunningGame& game);
     void ReadFlare();
 
+    // The session scene of its game.
+    const krNetScene* gameScene_;
     krGameLayer* layer_;
     std::unique_ptr<krMesh> mesh_;
     float rotation_;

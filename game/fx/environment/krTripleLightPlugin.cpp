@@ -27,7 +27,7 @@ const TrafficPhase& TrafficPhaseRow(int32_t phase)
 }
 } // namespace
 
-krTripleLightPlugin::krTripleLightPlugin() : krLightPluginBase(3) {}
+krTripleLightPlugin::krTripleLightPlugin(krRunningGame& game) : krLightPluginBase(game, 3) {}
 
 void krTripleLightPlugin::ReadParameters(const krPropertyTable& parameters)
 {

@@ -11,7 +11,7 @@ public:
     static constexpr uint32_t kLongSteps = 600;
     static constexpr uint32_t kShortSteps = 120;
 
-    krTripleLightPlugin();
+    explicit krTripleLightPlugin(krRunningGame& game);
 
     void Place(krGameLayer* layer, const krMatrix34* world) override;
     void ReadParameters(const krPropertyTable& parameters) override;

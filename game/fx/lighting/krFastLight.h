@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+class krRunningGame;
 class krShaderParams;
 class krTexture;
 class krWorldScene;
@@ -80,9 +81,9 @@ public:
     void PrepareShadowMap(krWorldScene* world, krShaderParams* params);
     // Mode 2 and a directional light: the cascades rendered now into the
     // depth texture this light holds until ReleaseShadowTexture (or its next
-    // call); null otherwise, and when there is no video device, player camera
-    // or texture.
-    krTexture* GetShadowTexture();
+    // call); null otherwise, and when there is no video device, camera of the
+    // game's first player or texture.
+    krTexture* GetShadowTexture(krRunningGame& game);
     // Gives the held depth texture back to the pool; the renderer calls it once
     // it has drawn its lights.
     void ReleaseShadowTexture();
@@ -132,6 +133,10 @@ public:
     bool keepOnReset = false;
 
 private:
+    // The last out-of-range shadow size and field of view told of, so each
+    // is told once in a row.
+    int32_t refusedShadowSize_ = 1024;
+    int32_t refusedShadowFov_ = 90;
     // A copy of a light holds no texture of its own.
     struct HeldTexture
     {

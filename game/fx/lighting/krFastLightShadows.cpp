@@ -7,9 +7,8 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krShadowCascades.h"
@@ -49,21 +48,18 @@ int32_t ShadowSetting(const char16_t* name, int32_t fallback, int32_t low, int32
 }
 } // namespace
 
-krTexture* krFastLight::GetShadowTexture()
+krTexture* krFastLight::GetShadowTexture(krRunningGame& game)
 {
     // Only a directional light's cascades are drawn by the renderer; other
     // modes, known or not, have no texture.
     if (shadowMode != ShadowCascades || lightClass != ClassDirectional) return nullptr;
     krVideo* video = krEngine::Global().GetVideo();
-    krGamePlayers& game = GamePlayers();
     krEntityCamera* player = game.HasGameLayer() ? game.GetPlayerCamera(0) : nullptr;
     if (!video || !player) return nullptr;
 
-    static int32_t refusedSize = 1024;
-    static int32_t refusedFov = 90;
     const int32_t sizeLimit = video->MaxTextureSize > 0 ? video->MaxTextureSize / 3 : 1024;
-    const int32_t size = ShadowSetting(u"ShadowSize", 1024, 1, sizeLimit, refusedSize);
-    const int32_t fov = ShadowSetting(u"ShadowFOV", 90, 1, 179, refusedFov);
+    const int32_t size = ShadowSetting(u"ShadowSize", 1024, 1, sizeLimit, refusedShadowSize_);
+    const int32_t fov = ShadowSetting(u"ShadowFOV", 90, 1, 179, refusedShadowFov_);
 
     ReleaseShadowTexture();
     krTexture* depth = video->AcquireTexBuffer(ShadowTargetDesc(kShadowDepthFormat, size));
@@ -72,7 +68,7 @@ krTexture* krFastLight::GetShadowTexture()
     video->PushRenderTarget(colour, 0);
     video->PushDepthStencil(depth, 0);
 
-    const float lastFar = CurrentGameType() == krGameTypeStuntman ? 12500.0f : 4000.0f;
+    const float lastFar = CurrentGameType(game.GetGameOptions()) == krGameTypeStuntman ? 12500.0f : 4000.0f;
     const float ends[kCascades + 1] = {player->nearClip, 500.0f, 2000.0f, lastFar};
     krWorldRender* worldRender = world ? world->GetWorldRender() : nullptr;
     for (int32_t i = 0; i < kCascades; ++i)

@@ -47,8 +47,8 @@ template <class T> void DeleteOwned(T*& object)
 }
 } // namespace
 
-krNewLighting::krNewLighting(krWorldScene* worldScene, krScene* scene)
-    : world(worldScene), worldParams(worldScene ? &worldScene->params : nullptr),
+krNewLighting::krNewLighting(krRunningGame& game, krWorldScene* worldScene, krScene* scene)
+    : game_(game), world(worldScene), worldParams(worldScene ? &worldScene->params : nullptr),
       video(krEngine::Global().GetVideo())
 {
     if (video && worldParams) LoadLightShaders();

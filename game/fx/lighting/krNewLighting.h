@@ -8,12 +8,14 @@
 // go, and a stack of view settings whose top governs the frame. Main thread
 // only.
 #include "engine/core/base/krClass.h"
+#include "engine/core/base/krWeakHandle.h"
 #include "engine/core/config/krProperty.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krSceneListener.h"
 #include "engine/video/krVideoListener.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/lighting/krLightGeometry.h"
 #include "game/fx/lighting/krViewSettings.h"
 
@@ -34,7 +36,7 @@ class krVertexFormat;
 class krVideo;
 class krWorldScene;
 
-class krNewLighting : public krMessageReceiver
+class krNewLighting : public krMessageReceiver, public krWeakTarget<krNewLighting>
 {
     KR_CLASS(krNewLighting, krMessageReceiver)
 public:
@@ -59,8 +61,9 @@ public:
 
     // The world's parameter block is the parent of every light shader; the
     // lights of scene are listed (those present now at once). Without a video
-    // device nothing is loaded and nothing is drawn.
-    explicit krNewLighting(krWorldScene* world = nullptr, krScene* scene = nullptr);
+    // device nothing is loaded and nothing is drawn. Shadows follow the view
+    // of that game's first player.
+    explicit krNewLighting(krRunningGame& game, krWorldScene* world = nullptr, krScene* scene = nullptr);
     ~krNewLighting() override;
     krNewLighting(const krNewLighting&) = delete;
     krNewLighting& operator=(const krNewLighting&) = delete;
@@ -214,6 +217,7 @@ private:
     void DrawShape(krShader* shader, int32_t style, const krLightShape& shape);
     void BindGeometry();
 
+    krRunningGame& game_;
     krWorldScene* world = nullptr;
     krShaderParams* worldParams = nullptr;
     krVideo* video = nullptr;

@@ -64,7 +64,7 @@ void krNewLighting::Gather()
         const bool shadowed = light->shadowMode == krFastLight::ShadowWanted ||
                               light->shadowMode == krFastLight::ShadowCascades;
         if (shadowed && light->lightClass == krFastLight::ClassDirectional)
-            shadowTextures[0] = light->GetShadowTexture();
+            shadowTextures[0] = light->GetShadowTexture(game_);
         grassAmbient = {0.5f * light->diffuse.r + ambientColor.r, 0.5f * light->diffuse.g + ambientColor.g,
                         0.5f * light->diffuse.b + ambientColor.b, 1.0f};
     }

@@ -53,7 +53,7 @@ std::unique_ptr<krEmitterEffect> krEffectEmitter::Make(const krVertex& position,
                                                        const krVertex& angularVelocity) const
 {
     if (names.empty()) return nullptr;
-    auto child = std::make_unique<krEmitterEffect>(names[size_t(RandomInt()) % names.size()]);
+    auto child = std::make_unique<krEmitterEffect>(game_, names[size_t(RandomInt()) % names.size()]);
     const float start = RandomFloat(rollStart[0], rollStart[1]);
     child->rollSpeed = RandomFloat(rollSpeed[0], rollSpeed[1]);
     child->rollAxis = DrawSpinAxis(rollScaleMin, rollScaleMax);

@@ -13,10 +13,14 @@
 #include <vector>
 
 class krEmitterEffect;
+class krRunningGame;
 
 class krEffectEmitter : public krEntityEmitterKind
 {
 public:
+    // Throws effects of that game.
+    explicit krEffectEmitter(krRunningGame& game) : game_(game) {}
+
     // EffectEmitter: FileName (each pattern adds its matches); Gravity: x, y,
     // z; Roll: Start0, Start1, Speed0, Speed1; RollX, RollY, RollZ: Min, Max;
     // TTL: Min, Max (the thrown effects' lifetime).
@@ -42,4 +46,7 @@ public:
     krVertex gravity;
     krVertex rollScaleMin{1.0f, 1.0f, 1.0f, 0.0f};
     krVertex rollScaleMax{1.0f, 1.0f, 1.0f, 0.0f};
+
+private:
+    krRunningGame& game_;
 };

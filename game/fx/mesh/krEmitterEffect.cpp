@@ -3,7 +3,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "game/fx/mesh/krThrownSpin.h"
 
-krEmitterEffect::krEmitterEffect(const krString& path) : krEffectSystem(Empty{})
+krEmitterEffect::krEmitterEffect(krRunningGame& game, const krString& path) : krEffectSystem(game, Empty{})
 {
     SetName(path);
     Load(true);

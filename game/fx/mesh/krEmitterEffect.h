@@ -21,7 +21,7 @@ public:
     }
 
     // The effect of that file, auto-releasing, in no scene yet.
-    explicit krEmitterEffect(const krString& path);
+    krEmitterEffect(krRunningGame& game, const krString& path);
 
     // Only in a scene; every release inside it waits until it has ended, and
     // an effect that released itself while timing its components does not

@@ -2,6 +2,9 @@
 // What an effect file's emitter element names ("SparkEmitter", ...): a factory
 // of the emitter kind in its default state, which the entity emitter then reads
 // its definition into. Start-up registers one factory per kind name.
+#include "game/base/krRunningGame.h"
+#include "game/fx/core/krNewForGame.h"
+
 #include <memory>
 
 class krEntityEmitterKind;
@@ -10,5 +13,11 @@ class krEmitterKindFactory
 {
 public:
     virtual ~krEmitterKindFactory() = default;
-    virtual std::unique_ptr<krEntityEmitterKind> Create() = 0;
+    // The kind for the emitter of an effect of that game.
+    virtual std::unique_ptr<krEntityEmitterKind> Create(krRunningGame& game) = 0;
 };
+
+template <class Kind> std::unique_ptr<krEntityEmitterKind> MakeEmitterKind(krRunningGame& game)
+{
+    return std::unique_ptr<krEntityEmitterKind>(NewForGame<Kind>(game));
+}

@@ -2,15 +2,15 @@
 
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 
 #include <cmath>
 
-krEmitterMesh::krEmitterMesh(std::unique_ptr<krMeshInterface> mesh)
+krEmitterMesh::krEmitterMesh(krRunningGame& game, std::unique_ptr<krMeshInterface> mesh)
 {
     SetMesh(nullptr, std::move(mesh));
-    GetParams().SetParent(GameWorld().GetWorldParams());
+    GetParams().SetParent(game.GetWorldParams());
 }
 
 void krEmitterMesh::OnUpdate(krUpdateData* update)

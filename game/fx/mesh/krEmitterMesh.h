@@ -15,6 +15,8 @@
 
 #include <memory>
 
+class krRunningGame;
+
 class krEmitterMesh : public krAdvancedMesh
 {
     KR_CLASS(krEmitterMesh, krAdvancedMesh)
@@ -30,7 +32,8 @@ public:
 
     // Takes the mesh; the entity's block falls back to the world's (none
     // without a running game).
-    explicit krEmitterMesh(std::unique_ptr<krMeshInterface> mesh);
+    // Lit by the world of that game.
+    krEmitterMesh(krRunningGame& game, std::unique_ptr<krMeshInterface> mesh);
 
     virtual void OnGameReset() { Release(true); }
     // Velocity, spin, move; then the life runs down and at 0 the mesh goes.

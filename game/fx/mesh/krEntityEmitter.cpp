@@ -30,7 +30,7 @@ std::map<uint32_t, krEmitterKindFactory*>& krEntityEmitter::EmitterKinds()
 
 krEntityEmitter::krEntityEmitter(const krEntityEmitter& other)
     : krMessageReceiver(other), krXmlElementHandler(other), spawn(other.spawn), placement(other.placement),
-      kind_(other.kind_ ? other.kind_->Clone() : nullptr)
+      game_(other.game_), kind_(other.kind_ ? other.kind_->Clone() : nullptr)
 {
     spawn.accumulator = 0.0f;
 }
@@ -41,7 +41,7 @@ int32_t krEntityEmitter::OnStartElement(krXmlParseContext& context, const char* 
     if (StrEndsWithNoCase(name, "Emitter"))
     {
         const auto found = EmitterKinds().find(HashStringA(name));
-        if (found != EmitterKinds().end()) kind_ = found->second->Create();
+        if (found != EmitterKinds().end()) kind_ = found->second->Create(game_);
         for (const char** a = attributes; a[0]; a += 2)
             spawn.ReadAttribute(name, a[0], a[1]);
     }
@@ -53,7 +53,7 @@ int32_t krEntityEmitter::OnStartElement(krXmlParseContext& context, const char* 
 
 void krEntityEmitter::OnManualUpdate(krManualUpdateData* update)
 {
-    if (!spawn.Begin(update->stepTime, placement.position)) return;
+    if (!spawn.Begin(game_, update->stepTime, placement.position)) return;
     const krMatrix33 rotation = placement.rotation.ToMatrix();
     krScene* scene = GetOwnerScene();
     spawn.EmitAtMost(kMaxSpawnsPerUpdate,

@@ -35,7 +35,8 @@ public:
     // The kinds, keyed by the name hash of the element (HashStringA).
     static std::map<uint32_t, krEmitterKindFactory*>& EmitterKinds();
 
-    krEntityEmitter() = default;
+    // Spawns near the cameras of that game's players; its kind is made for that game.
+    explicit krEntityEmitter(krRunningGame& game) : game_(game) {}
     // The emitter of one effect instance: the settings with copies of the
     // shapes and the kind, the accumulator at 0.
     krEntityEmitter(const krEntityEmitter& other);
@@ -63,5 +64,6 @@ public:
     krEmitterPlacement placement;
 
 private:
+    krRunningGame& game_;
     std::unique_ptr<krEntityEmitterKind> kind_;
 };

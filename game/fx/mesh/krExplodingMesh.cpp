@@ -6,7 +6,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krSubMesh.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectFileNumbers.h"
 
@@ -52,9 +52,9 @@ void ReadExplodingMeshRange(const char** attributes, krExplodingMesh::Range& ran
 }
 } // namespace
 
-krExplodingMesh::krExplodingMesh()
+krExplodingMesh::krExplodingMesh(krRunningGame& game) : game_(game)
 {
-    GetParams().SetParent(GameWorld().GetWorldParams());
+    GetParams().SetParent(game.GetWorldParams());
 }
 
 int32_t krExplodingMesh::OnStartElement(krXmlParseContext& context, const char* name, const char** attributes)
@@ -77,7 +77,7 @@ int32_t krExplodingMesh::OnStartElement(krXmlParseContext& context, const char* 
 
 krMessageReceiver* krExplodingMesh::Clone()
 {
-    auto* copy = new krExplodingMesh;
+    auto* copy = new krExplodingMesh(game_);
     copy->container = container;
     copy->gravity = gravity;
     copy->velocityScale = velocityScale;

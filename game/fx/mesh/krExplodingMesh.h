@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+class krRunningGame;
+
 struct krSubMesh;
 
 class krExplodingMesh : public krAdvancedMesh, public krXmlElementHandler
@@ -53,7 +55,8 @@ public:
     };
 
     // The block of constants falls back to the world's (none without a game).
-    krExplodingMesh();
+    // Lit by the world of that game.
+    explicit krExplodingMesh(krRunningGame& game);
 
     // ExplodingMesh: Container; Gravity, VelocityScale, VelocityAdd,
     // AngularVelocityScale: x0, y0, z0 (the minimum), x1, y1, z1 (the maximum).
@@ -81,6 +84,7 @@ public:
     Range angularVelocityScale;
 
 private:
+    krRunningGame& game_;
     void ThrowPiece(krSubMesh& subMesh);
 
     std::vector<Piece> pieces_;

@@ -53,7 +53,7 @@ void krMeshEmitter::Spawn(krScene* scene, const krVertex& position, const krQuat
     const krMeshContainer* meshes = container.Resolve();
     std::unique_ptr<krMesh> mesh = meshes ? meshes->CreateRandomMesh() : nullptr;
     if (!mesh) return;
-    auto thrown = std::make_unique<krEmitterMesh>(std::move(mesh));
+    auto thrown = std::make_unique<krEmitterMesh>(game_, std::move(mesh));
 
     const krThrownSpin spin =
         DrawThrownSpin(rollScaleMin, rollScaleMax, rollSpeed[0], rollSpeed[1], rollStart[0], rollStart[1]);

@@ -9,9 +9,14 @@
 
 #include <memory>
 
+class krRunningGame;
+
 class krMeshEmitter : public krEntityEmitterKind
 {
 public:
+    // Throws its meshes into the world of that game.
+    explicit krMeshEmitter(krRunningGame& game) : game_(game) {}
+
     // MeshEmitter: Container; Gravity: x, y, z; Roll: Start0, Start1, Speed0,
     // Speed1; RollX, RollY, RollZ: Min, Max; TTL: Min, Max (the meshes' life).
     int OnStartElement(const char* name, const char** attributes) override;
@@ -32,4 +37,7 @@ public:
     float life[2] = {0.0f, 0.0f};
     krVertex rollScaleMin{1.0f, 1.0f, 1.0f, 0.0f};
     krVertex rollScaleMax{1.0f, 1.0f, 1.0f, 0.0f};
+
+private:
+    krRunningGame& game_;
 };

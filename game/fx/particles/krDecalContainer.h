@@ -14,6 +14,8 @@ class krDecalContainer : public krWiiDecalRenderer, public krXmlElementHandler
 public:
     static constexpr const char16_t* kRegistryKind = u"DecalContainer";
 
+    explicit krDecalContainer(krRunningGame& game) : krWiiDecalRenderer(game) {}
+
     static void DeclareMessages(krMessageDeclarer<krDecalContainer>& messages)
     {
         messages.Handle<krSceneAdd, &krDecalContainer::OnSceneAdd>();

@@ -2,7 +2,7 @@
 
 #include "engine/core/math/krRandom.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/particles/krKindNumbers.h"
 
 #include <cmath>
@@ -43,14 +43,14 @@ void krDecalEmitter::krDecalEmitterEntity::OnContact(krContact* contact)
     emitter_->nearestDistanceSquared = d2;
 }
 
-krDecalEmitter::krDecalEmitter() : ray_(MakeDecalProbe(radius, entity_)) {}
+krDecalEmitter::krDecalEmitter(krRunningGame& game) : game_(game), ray_(MakeDecalProbe(radius, entity_)) {}
 
 krDecalEmitter::krDecalEmitter(const krDecalEmitter& other)
     : krEntityEmitterKind(other),
       container(other.container), life{other.life[0], other.life[1]}, roll{other.roll[0], other.roll[1]},
       size(other.size), offset(other.offset), radius(other.radius), nearestPosition(other.nearestPosition),
       nearestNormal(other.nearestNormal), nearestDistanceSquared(other.nearestDistanceSquared),
-      ray_(MakeDecalProbe(other.ray_->GetLength(), entity_))
+      game_(other.game_), ray_(MakeDecalProbe(other.ray_->GetLength(), entity_))
 {
 }
 
@@ -82,7 +82,7 @@ bool krDecalEmitter::Probe(const krVertex& position, const krVertex& velocity)
     const float speed2 = velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z;
     if (!(radius > 0.0f) || !IsFiniteDecalPoint(position) || !(speed2 > 0.0f) || !std::isfinite(speed2))
         return false;
-    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
+    krPhysicsWorld* world = game_.GetPhysicsWorld();
     if (!world) return false;
     ray_->Set(position, velocity);
     world->CollideGeometry(ray_.get());

@@ -38,7 +38,8 @@ public:
     // The nearest squared distance of a probe that touched nothing.
     static constexpr float kNoContact = 1e13f;
 
-    krDecalEmitter();
+    // Probes the physics world of that game.
+    explicit krDecalEmitter(krRunningGame& game);
     krDecalEmitter(const krDecalEmitter& other);
     krDecalEmitter& operator=(const krDecalEmitter&) = delete;
 
@@ -67,6 +68,7 @@ public:
     float nearestDistanceSquared = kNoContact;
 
 private:
+    krRunningGame& game_;
     // Casts the ray; false when it cannot be cast.
     bool Probe(const krVertex& position, const krVertex& velocity);
 

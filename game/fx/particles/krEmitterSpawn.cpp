@@ -6,7 +6,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/video/shaders/krXmlAttributes.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/core/krEffectFileNumbers.h"
 
@@ -54,9 +54,8 @@ void krEmitterSpawn::OnVariable(const krUpdateEffectVarData& data)
     amount = read > 0.0f ? std::min(read, kMaxAmount) : 0.0f;
 }
 
-bool krEmitterSpawn::Begin(float dt, const krVertex& at)
+bool krEmitterSpawn::Begin(const krGamePlayers& game, float dt, const krVertex& at)
 {
-    const krGamePlayers& game = GamePlayers();
     bool near = false;
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount() && !near; ++slot)
         if (const krEntityCamera* camera = game.GetPlayerCamera(slot))

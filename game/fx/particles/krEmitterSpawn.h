@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+class krGamePlayers;
+
 struct krEmitterSpawn
 {
     // Amounts from effect variables are held to this.
@@ -22,9 +24,9 @@ struct krEmitterSpawn
     // every spawn, with a console line naming the element.
     bool ReadAttribute(const char* element, const char* name, const char* value);
     void OnVariable(const krUpdateEffectVarData& data);
-    // Accumulates the step when a local player's camera is near enough to
-    // the position; true when a spawn is due.
-    bool Begin(float dt, const krVertex& position);
+    // Accumulates the step when a camera of one of the players is near
+    // enough to the position; true when a spawn is due.
+    bool Begin(const krGamePlayers& players, float dt, const krVertex& position);
     // Accumulates the step; true when a spawn is due.
     bool Accumulate(float dt);
     // After a spawn: the next interval is paid; true while another is due.

@@ -4,7 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/krVertexElementList.h"
 #include "engine/video/krVideo.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ krVertex SparkPathAt(const krSparkRecord& s, float t)
 }
 } // namespace
 
-krFastSparks::krFastSparks() : geometry_(kVerticesPerSpark, kSparkRibbon) {}
+krFastSparks::krFastSparks(krRunningGame& game) : game_(game), geometry_(kVerticesPerSpark, kSparkRibbon) {}
 
 std::vector<krVertexElement> krFastSparks::VertexLayout()
 {
@@ -75,7 +75,7 @@ void krFastSparks::SetShader(const krString& name)
     if (!video) return;
     krShader* loaded = video->LoadShader(name, krPropertyTable());
     if (loaded != shader_.get()) shader_.reset(loaded);
-    if (shader_) shader_->SetParent(GameWorld().GetWorldParams());
+    if (shader_) shader_->SetParent(game_.GetWorldParams());
 }
 
 void krFastSparks::SetTexture(const krString& name)

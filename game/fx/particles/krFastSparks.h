@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <memory>
 
+class krRunningGame;
+
 // One spark as an emitter hands it over; the renderer stamps the birth time.
 struct krSparkRecord
 {
@@ -64,7 +66,8 @@ public:
         messages.Handle<krRender, &krFastSparks::Render>();
     }
 
-    krFastSparks();
+    // Its shaders take the world parameters of that game.
+    explicit krFastSparks(krRunningGame& game);
     ~krFastSparks() override;
 
     // Empties the ring and sizes it, restarting the clock; a count below 2
@@ -93,6 +96,7 @@ public:
     const krRingGeometry& GetGeometry() const { return geometry_; }
 
 private:
+    krRunningGame& game_;
     krRingGeometry geometry_;
     std::unique_ptr<krShader> shader_;
     krTextureRef texture_;

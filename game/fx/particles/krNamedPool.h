@@ -2,14 +2,14 @@
 // What the pool containers share: a batch renderer with a name, parented to
 // the world's parameter block, in its kind's registry while it is in a
 // scene, never copied per effect instance.
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krXmlElementHandler.h"
 
 template <class Renderer, class Container> class krNamedPool : public Renderer, public krXmlElementHandler
 {
 public:
-    krNamedPool() { this->SetParent(GameWorld().GetWorldParams()); }
+    explicit krNamedPool(krRunningGame& game) { this->SetParent(game.GetWorldParams()); }
 
     krMessageReceiver* Clone() override { return nullptr; }
 

@@ -11,6 +11,9 @@ class krParticleContainer : public krNamedPool<krFastParticleRenderer, krParticl
 public:
     static constexpr const char16_t* kRegistryKind = u"ParticleContainer";
 
+    // Parented to the world parameters of that game.
+    explicit krParticleContainer(krRunningGame& game) : krNamedPool(game) {}
+
     static void DeclareMessages(krMessageDeclarer<krParticleContainer>& messages)
     {
         messages.Handle<krSceneAdd, &krParticleContainer::OnSceneAdd>();

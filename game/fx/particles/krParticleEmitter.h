@@ -20,6 +20,8 @@ public:
         messages.Handle<krUpdateEffectVar, &krParticleEmitter::OnUpdateEffectVar>();
     }
 
+    explicit krParticleEmitter(krRunningGame& game) : krPoolEmitter(game) {}
+
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     krMessageReceiver* Clone() override { return new krParticleEmitter(*this); }
     virtual void OnManualUpdate(krManualUpdateData* update);

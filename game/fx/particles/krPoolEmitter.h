@@ -6,6 +6,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krXmlElementHandler.h"
 #include "game/fx/particles/krEmitterLook.h"
@@ -27,11 +28,12 @@ public:
     krString containerName;
 
 protected:
-    krPoolEmitter() = default;
+    // Spawns near the cameras of that game's players.
+    explicit krPoolEmitter(krRunningGame& game) : game_(game) {}
     // Every setting and the placement; shapes cloned, the accumulator at 0.
     krPoolEmitter(const krPoolEmitter& other)
         : krMessageReceiver(other), krXmlElementHandler(other), look(other.look), spawn(other.spawn),
-          placement(other.placement), containerName(other.containerName)
+          placement(other.placement), containerName(other.containerName), game_(other.game_)
     {
         spawn.accumulator = 0.0f;
     }
@@ -63,10 +65,13 @@ protected:
     // that left is never reached.
     template <class Add> void Emit(float dt, Add&& add)
     {
-        if (!spawn.Begin(dt, placement.position)) return;
+        if (!spawn.Begin(game_, dt, placement.position)) return;
         Container* container = krContainerRegistry<Container>::Find(containerName.Hash());
         const size_t capacity = container ? container->GetRing().Capacity() : 0;
         const krMatrix33 rotation = placement.rotation.ToMatrix();
         spawn.Emit(capacity, [&](int32_t k) { add(*container, rotation, k); });
     }
+
+private:
+    krRunningGame& game_;
 };

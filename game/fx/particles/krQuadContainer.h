@@ -11,6 +11,9 @@ class krQuadContainer : public krNamedPool<krFastQuadRenderer, krQuadContainer>
 public:
     static constexpr const char16_t* kRegistryKind = u"QuadContainer";
 
+    // Parented to the world parameters of that game.
+    explicit krQuadContainer(krRunningGame& game) : krNamedPool(game) {}
+
     static void DeclareMessages(krMessageDeclarer<krQuadContainer>& messages)
     {
         messages.Handle<krSceneAdd, &krQuadContainer::OnSceneAdd>();

@@ -21,6 +21,8 @@ public:
         messages.Handle<krUpdateEffectVar, &krQuadEmitter::OnUpdateEffectVar>();
     }
 
+    explicit krQuadEmitter(krRunningGame& game) : krPoolEmitter(game) {}
+
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     krMessageReceiver* Clone() override { return new krQuadEmitter(*this); }
     virtual void OnManualUpdate(krManualUpdateData* update);

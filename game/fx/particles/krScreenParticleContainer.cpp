@@ -1,6 +1,6 @@
 #include "game/fx/particles/krScreenParticleContainer.h"
 
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/particles/krPoolContainerElement.h"
 
@@ -53,7 +53,7 @@ void krScreenParticleContainer::OnUpdate(krUpdateData* step)
 
 void krScreenParticleContainer::OnRender(krRenderContext* context)
 {
-    const krGamePlayers& game = GamePlayers();
+    const krGamePlayers& game = game_;
     for (int32_t i = 0; i < kSlots && i < game.GetPlayerSlotCount(); ++i)
         if (context->camera && context->camera == game.GetPlayerCamera(i)) renderers_[i].Render(context);
 }

@@ -16,6 +16,12 @@ public:
     static constexpr const char16_t* kRegistryKind = u"ScreenParticleContainer";
     static constexpr int32_t kSlots = 2;
 
+    // Draws in the views of that game's players.
+    explicit krScreenParticleContainer(krRunningGame& game)
+        : game_(game), renderers_{krScreenParticleRenderer(game), krScreenParticleRenderer(game)}
+    {
+    }
+
     static void DeclareMessages(krMessageDeclarer<krScreenParticleContainer>& messages)
     {
         messages.Handle<krSceneAdd, &krScreenParticleContainer::OnSceneAdd>();
@@ -43,6 +49,7 @@ public:
     krScreenParticleRenderer* GetRenderer(int32_t slot);
 
 private:
+    krRunningGame& game_;
     krScreenParticleRenderer renderers_[kSlots];
     krContainerRegistration<krScreenParticleContainer> registration_;
 };

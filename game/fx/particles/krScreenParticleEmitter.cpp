@@ -1,7 +1,7 @@
 #include "game/fx/particles/krScreenParticleEmitter.h"
 
 #include "engine/core/math/krRandom.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krContainerRegistry.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ void krScreenParticleEmitter::OnUpdateEffectVar(krUpdateEffectVarData* data)
         spawn.OnVariable(*data);
     else if (uint32_t(data->variableId) == krString(u"HitID").Hash())
     {
-        const int32_t slot = GamePlayers().FindPlayerByCar(WStrToInt(data->value));
+        const int32_t slot = game_.FindPlayerByCar(WStrToInt(data->value));
         if (slot != -1) playerSlot = slot;
     }
 }

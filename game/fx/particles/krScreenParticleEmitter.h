@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+class krRunningGame;
+
 class krScreenParticleEmitter : public krMessageReceiver, public krXmlElementHandler
 {
     KR_CLASS(krScreenParticleEmitter, krMessageReceiver)
@@ -25,6 +27,9 @@ public:
         messages.Handle<krManualUpdate, &krScreenParticleEmitter::OnManualUpdate>();
         messages.Handle<krUpdateEffectVar, &krScreenParticleEmitter::OnUpdateEffectVar>();
     }
+
+    // Follows the players of that game.
+    explicit krScreenParticleEmitter(krRunningGame& game) : game_(game) {}
 
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     // Every setting; the accumulator at 0.
@@ -51,4 +56,6 @@ public:
 private:
     void ReadChild(const char* name, const char** attributes);
     krScreenParticleRecord MakeRecord() const;
+
+    krRunningGame& game_;
 };

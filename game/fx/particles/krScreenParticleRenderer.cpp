@@ -5,7 +5,7 @@
 #include "engine/core/math/krColor.h"
 #include "engine/video/krVertexElementList.h"
 #include "engine/video/krVideo.h"
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/particles/krRingGeometry.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ float ScreenCornerY(int32_t i)
 }
 } // namespace
 
-krScreenParticleRenderer::krScreenParticleRenderer() = default;
+krScreenParticleRenderer::krScreenParticleRenderer(krRunningGame& game) : game_(game) {}
 
 krScreenParticleRenderer::~krScreenParticleRenderer() = default;
 
@@ -184,7 +184,7 @@ void krScreenParticleRenderer::Render(krRenderContext* pass)
     indexHandle_->Position += 6 * count;
 
     float world[12];
-    WorldMatrix(GamePlayers().GetPlayerSlotCount(), video->AspectRatio, world);
+    WorldMatrix(game_.GetPlayerSlotCount(), video->AspectRatio, world);
     SetMatrix34(worldParam_, world);
     video->SetInstanceStreams(0, vertices);
     video->SetIndexBuffer(indices);

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+class krRunningGame;
+
 // One particle on a player's screen.
 struct krScreenParticleRecord
 {
@@ -50,7 +52,8 @@ public:
     // Four vertices a particle within 16-bit indices.
     static constexpr int32_t kMaxSlots = 16384;
 
-    krScreenParticleRenderer();
+    // Laid out for the players of that game.
+    explicit krScreenParticleRenderer(krRunningGame& game);
     ~krScreenParticleRenderer() override;
 
     // Empties the ring, sizes it and restarts the clock; a count below 2 or
@@ -81,6 +84,7 @@ public:
     const krBufferHandle* GetIndexHandle() const { return indexHandle_.get(); }
 
 private:
+    krRunningGame& game_;
     std::unique_ptr<krBufferHandle> vertexHandle_;
     std::unique_ptr<krBufferHandle> indexHandle_;
     std::unique_ptr<krVertexFormat> vertexFormat_;

@@ -13,6 +13,8 @@ class krSparkContainer : public krFastSparks, public krXmlElementHandler
 public:
     static constexpr const char16_t* kRegistryKind = u"SparkContainer";
 
+    explicit krSparkContainer(krRunningGame& game) : krFastSparks(game) {}
+
     static void DeclareMessages(krMessageDeclarer<krSparkContainer>& messages)
     {
         messages.Handle<krSceneAdd, &krSparkContainer::OnSceneAdd>();

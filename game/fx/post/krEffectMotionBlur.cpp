@@ -1,6 +1,6 @@
 #include "game/fx/post/krEffectMotionBlur.h"
 
-#include "game/base/krGamePlayers.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/core/krCameraRumble.h"
 #include "game/fx/core/krEffectFileNumbers.h"
@@ -41,7 +41,7 @@ void krEffectMotionBlur::OnManualUpdate(krManualUpdateData* update)
     const float dt = update->stepTime;
     ttl -= dt;
     if (!(ttl > 0.0f)) return;
-    const krGamePlayers& game = GamePlayers();
+    const krGamePlayers& game = game_;
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
     {
         krEntityCamera* camera = game.GetPlayerCamera(slot);

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class krRunningGame;
+
 class krEffectMotionBlur : public krMessageReceiver, public krXmlElementHandler
 {
     KR_CLASS(krEffectMotionBlur, krMessageReceiver)
@@ -21,6 +23,9 @@ public:
         messages.Handle<krManualUpdate, &krEffectMotionBlur::OnManualUpdate>();
         messages.Handle<krUpdateOrientation, &krEffectMotionBlur::OnUpdateOrientation>();
     }
+
+    // Blurs the cameras of that game's players.
+    explicit krEffectMotionBlur(krRunningGame& game) : game_(game) {}
 
     // MotionBlur: TTL; Blur: Intensity, MinRange, MaxRange. Always 1.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
@@ -40,4 +45,7 @@ public:
     float maxRange = 0.0f;
     // The effect's world position, w 0.
     krVertex position;
+
+private:
+    krRunningGame& game_;
 };

@@ -47,7 +47,12 @@ krLensFlare::krLensFlare(krRunningGame* game) : game_(game)
     flareScale = ReadFlareScale();
     if (!video) return;
     testMesh_ = std::make_unique<krMesh>(krString(u"Models\\LensflareTest.krm"));
-    if (krShaderParams* world = GameWorld().GetWorldParams()) testMesh_->SetParent(world);
+    if (krShaderParams* world = game_ ? game_->GetWorldParams() : nullptr) testMesh_->SetParent(world);
+}
+
+krSky* krLensFlare::CurrentSky() const
+{
+    return krSky::GetCurrent(game_ ? *game_ : NoRunningGame());
 }
 
 krLensFlare::~krLensFlare()
@@ -97,7 +102,7 @@ void krLensFlare::Render(const krRenderContext& render)
     const bool test = render.pass == kTestGroup && render.style == LensFlareWorldPreAlphaStyle();
     const bool draw = render.pass == kDrawGroup && render.style == 0;
     if (!test && !draw) return;
-    if (!krSky::GetCurrent()) return;
+    if (!CurrentSky()) return;
     const int32_t slot = SlotOf(render.camera);
     if (slot < 0) return;
     if (test)
@@ -110,7 +115,7 @@ void krLensFlare::Test(const krRenderContext& render, int32_t slot)
 {
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
-    const krSky& sky = *krSky::GetCurrent();
+    const krSky& sky = *CurrentSky();
     const krVertex sun = FlareSunPosition(render.camera->position, sky.GetRotation(), sky.flareDirection);
     std::unique_ptr<SlotQuery>& query = queries_[size_t(slot)];
     if (!query)
@@ -147,7 +152,7 @@ void krLensFlare::Draw(const krRenderContext& render, int32_t slot)
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     const float strength = fade[size_t(slot)];
     if (!video || !sprites || !(strength > 0.0f)) return;
-    const krSky& sky = *krSky::GetCurrent();
+    const krSky& sky = *CurrentSky();
     const krVertex sun = FlareSunPosition(render.camera->position, sky.GetRotation(), sky.flareDirection);
     float screen[2];
     render.camera->ProjectToScreen(screen, sun);

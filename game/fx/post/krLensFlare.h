@@ -20,6 +20,7 @@
 class krCamera;
 class krMesh;
 class krRunningGame;
+class krSky;
 
 class krLensFlare : public krMessageReceiver
 {
@@ -66,6 +67,8 @@ private:
 
     // The camera's player slot, or -1.
     int32_t SlotOf(const krCamera* camera) const;
+    // The current sky of its game.
+    krSky* CurrentSky() const;
     void Test(const krRenderContext& render, int32_t slot);
     void Draw(const krRenderContext& render, int32_t slot);
 

@@ -33,7 +33,7 @@ void ReadFinite(const char* text, float& value)
     if (std::isfinite(read)) value = read;
 }
 
-krEffectPart MakeActionTrigger()
+krEffectPart MakeActionTrigger(krRunningGame&)
 {
     auto* part = new krActionTrigger(RunningGame()); // joined at merge
     return {part, part};

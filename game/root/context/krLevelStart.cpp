@@ -94,7 +94,7 @@ void krGameContext::LoadFoliageAndMenuScript(std::vector<int32_t> rootIds)
         if (FileExists(foliageFile))
         {
             std::unique_ptr<krFoliage> foliage =
-                krFoliage::LoadDescription(&layer, layer.WorldParams, foliageFile);
+                krFoliage::LoadDescription(MissionContext(), &layer, layer.WorldParams, foliageFile);
             if (foliage) GetScene()->AddEntity(std::move(foliage));
         }
     }

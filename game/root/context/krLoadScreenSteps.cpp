@@ -21,7 +21,7 @@ void krLoadScreen::RunGlobalStep(int32_t index)
 {
     krGameLayer* layer = context_->gameLayer.get();
     if (index != kGlobalEffectStep || !layer || !layer->Scene) return;
-    StartGlobalEffect(*layer->Scene, layer->WorldFile);
+    StartGlobalEffect(context_->MissionContext(), *layer->Scene, layer->WorldFile);
 }
 
 void krLoadScreen::RunMissionStep(int32_t index)

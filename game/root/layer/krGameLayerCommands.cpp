@@ -125,13 +125,13 @@ int FindTexture(lua_State* state)
 int LensFlare(lua_State* state)
 {
     if (krGameLayer* layer = CommandLayer(state)) layer->LensFlareEditMode = true;
-    if (krSky* sky = krSky::GetCurrent()) sky->EnableFlare();
+    if (krSky* sky = krSky::GetCurrent(RunningGame())) sky->EnableFlare(); // joined at merge
     return 0;
 }
 
 int FlareSave(lua_State*)
 {
-    krSky* sky = krSky::GetCurrent();
+    krSky* sky = krSky::GetCurrent(RunningGame()); // joined at merge
     if (!sky) return 0;
     // A sky without a folder saves beside the program's other files, not at the root.
     const krString path = sky->GetFolder().IsEmpty() ? krString(u"Flare.TKS")

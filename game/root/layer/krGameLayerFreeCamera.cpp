@@ -157,7 +157,7 @@ void krGameLayer::PlaceSelection(float dt)
 
 void krGameLayer::TurnSun(float dt)
 {
-    krSky* sky = krSky::GetCurrent();
+    krSky* sky = krSky::GetCurrent(RunningGame()); // joined at merge
     if (!sky) return;
     krInput& input = *engine_.GetInput();
     const float a = dt / kSunTurnDivisor;

@@ -8,6 +8,7 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/shaders/krXmlAttributes.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/environment/krLensDrops.h"
 #include "game/fx/environment/krRain.h"
 #include "game/root/layer/krWorldTexture.h"
@@ -33,9 +34,9 @@ using krXml::Int;
 using krXml::NameHash;
 using krXml::Text;
 
-template <class Entity> void AddEntity(krScene* scene)
+template <class Entity> void AddEntity(krScene* scene, krRunningGame& game)
 {
-    if (scene) scene->AddEntity(std::make_unique<Entity>());
+    if (scene) scene->AddEntity(std::make_unique<Entity>(game));
 }
 
 void Lua(const krGameSettingsScope& scope, Attributes attributes)
@@ -118,12 +119,12 @@ void CarLights(const krGameSettingsScope& scope, Attributes attributes)
 
 void Rain(const krGameSettingsScope& scope, Attributes)
 {
-    AddEntity<krRain>(scope.scene);
+    AddEntity<krRain>(scope.scene, RunningGame()); // joined at merge
 }
 
 void LensDrops(const krGameSettingsScope& scope, Attributes)
 {
-    AddEntity<krLensDrops>(scope.scene);
+    AddEntity<krLensDrops>(scope.scene, RunningGame()); // joined at merge
 }
 
 void PlayerVar(const krGameSettingsScope& scope, Attributes attributes)

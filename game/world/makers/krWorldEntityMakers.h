@@ -12,6 +12,7 @@
 class krGameLayer;
 class krMessageReceiver;
 class krPropertyTable;
+class krRunningGame;
 class krScene;
 class krShaderParams;
 class krString;
@@ -25,21 +26,29 @@ struct krWorldEntityMakers
 {
     std::function<std::unique_ptr<krMessageReceiver>()> hud;
     std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer)> hudMap;
-    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer, krShaderParams* params)> renderUtils;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krGameLayer* layer,
+                                                     krShaderParams* params)>
+        renderUtils;
     std::function<std::unique_ptr<krMessageReceiver>(krShaderParams* params)> alphaBlend;
     // The deferred renderer of the world, listing the lights of scene.
-    std::function<std::unique_ptr<krMessageReceiver>(krWorldScene* world, krScene* scene)> lighting;
-    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer, krShaderParams* params)> reflection;
-    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer, krShaderParams* params,
-                                                     const krLevelFoliage& record)>
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krWorldScene* world,
+                                                     krScene* scene)>
+        lighting;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krGameLayer* layer,
+                                                     krShaderParams* params)>
+        reflection;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krGameLayer* layer,
+                                                     krShaderParams* params, const krLevelFoliage& record)>
         foliage;
     // An effect read from its file.
-    std::function<std::unique_ptr<krMessageReceiver>(const krString& fileName, bool loadFlag)> effect;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, const krString& fileName,
+                                                     bool loadFlag)>
+        effect;
     // The effect a world object or a destroyable object's piece carries: read
     // from the file, offset by the table's "OffsetX", "OffsetY" and "OffsetZ",
     // or by offset when one is given.
-    std::function<std::unique_ptr<krMessageReceiver>(const krString& fileName, const krPropertyTable& table,
-                                                     const krMatrix34* offset)>
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, const krString& fileName,
+                                                     const krPropertyTable& table, const krMatrix34* offset)>
         attachedEffect;
     // The weapons' explosion of the named effect at the point; the two ids
     // (what was struck, what caused it) are not kept.
@@ -47,8 +56,8 @@ struct krWorldEntityMakers
                                                      int32_t causeId, const krString& effectName)>
         explosion;
     // The world objects' "StreetLight" and "TrafficLight" plug-ins.
-    std::function<krWorldObjectPlugin*()> streetLight;
-    std::function<krWorldObjectPlugin*()> trafficLight;
+    std::function<krWorldObjectPlugin*(krRunningGame& game)> streetLight;
+    std::function<krWorldObjectPlugin*(krRunningGame& game)> trafficLight;
 };
 
 krWorldEntityMakers& WorldEntityMakers();

@@ -4,6 +4,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krDestroyableObject.h"
@@ -58,9 +59,9 @@ std::unique_ptr<krMessageReceiver> krDestroyableObject::MakeNodeEffect(const krW
     const krWorldEntityMakers& makers = WorldEntityMakers();
     if (!makers.attachedEffect) return nullptr;
     if (!table.Get(u"PosOffset").GetValue().EqualsW(u"BoxCenter"))
-        return makers.attachedEffect(fileName, table, nullptr);
+        return makers.attachedEffect(RunningGame(), fileName, table, nullptr); // joined at merge
     const krMatrix34 atBoxCentre = krMatrix34::FromRotation(krMatrix33::Identity, node.boxCentre);
-    return makers.attachedEffect(fileName, table, &atBoxCentre);
+    return makers.attachedEffect(RunningGame(), fileName, table, &atBoxCentre); // joined at merge
 }
 
 void krDestroyableObject::ReleaseRuinEffect(krRuinPiece& piece)

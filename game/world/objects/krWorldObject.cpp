@@ -5,6 +5,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krMeshEntityMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
@@ -59,13 +60,13 @@ void krWorldObject::ReadPlugin(const krPropertyTable& table)
             return;
     }
     const krWorldEntityMakers& makers = WorldEntityMakers();
-    const std::function<krWorldObjectPlugin*()>* maker = nullptr;
+    const std::function<krWorldObjectPlugin*(krRunningGame&)>* maker = nullptr;
     if (kind.EqualsW(u"StreetLight"))
         maker = &makers.streetLight;
     else if (kind.EqualsW(u"TrafficLight"))
         maker = &makers.trafficLight;
     if (!maker || !*maker) return;
-    if (krWorldObjectPlugin* made = (*maker)())
+    if (krWorldObjectPlugin* made = (*maker)(RunningGame())) // joined at merge
     {
         plugin.reset(made);
         plugin->ReadParameters(table);
@@ -82,7 +83,7 @@ void krWorldObject::CreateAttachedEntity(const krPropertyTable& table)
     if (!fileName.IsEmpty() && krMountedName(fileName, "Effect name").IsEmpty()) return;
     const krWorldEntityMakers& makers = WorldEntityMakers();
     if (!makers.attachedEffect) return;
-    attachedEntity.Reset(makers.attachedEffect(fileName, table, nullptr));
+    attachedEntity.Reset(makers.attachedEffect(RunningGame(), fileName, table, nullptr)); // joined at merge
     if (attachedEntity && &table != &parameters) parameters = table;
 }
 
@@ -104,7 +105,7 @@ void krWorldObject::ReleaseAttachedEntity()
 void krPlayWorldEffect(krScene* scene, const krString& fileName, bool loadFlag, const krMatrix34& placement)
 {
     std::unique_ptr<krMessageReceiver> effect =
-        MakeWorldEntity(WorldEntityMakers().effect, fileName, loadFlag);
+        MakeWorldEntity(WorldEntityMakers().effect, RunningGame(), fileName, loadFlag); // joined at merge
     if (!effect) return;
     krUpdateOrientationData orientation{};
     orientation.transform = placement;

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordingSink console;
     krConsoleHub::Global()->AddSink(&console);
 
-    krEntityEmitter emitter;
+    krEntityEmitter emitter(NoRunningGame());
     XML_Parser parser = XML_ParserCreate(nullptr);
     XML_SetUserData(parser, &emitter);
     XML_SetStartElementHandler(parser, &OnStart);

@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckNets(*level);
     for (const krLevelFoliage& record : level->foliage)
     {
-        const krFoliage foliage(nullptr, nullptr, record);
+        const krFoliage foliage(NoRunningGame(), nullptr, nullptr, record);
         FUZZ_CHECK(foliage.layers.size() == record.layers.size() &&
                    foliage.map.size() == size_t(record.width) * size_t(record.height));
     }

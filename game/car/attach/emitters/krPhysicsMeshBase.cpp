@@ -25,7 +25,7 @@ struct krContactEffectStart
 
 void StartContactEffect(krScene* scene, const krContactEffectStart& start)
 {
-    auto effect = std::make_unique<krEffectSystem>(start.name, true);
+    auto effect = std::make_unique<krEffectSystem>(RunningGame(), start.name, true); // joined at merge
     if (start.ownerId != 0)
     {
         const krString owner = krString::Format(u"%d", start.ownerId);

@@ -142,7 +142,7 @@ TEST_F(krMeshObjectKindsTest, EffectFileElementsEndingInEmitterNameTheirKinds)
     {
         const auto found = krEntityEmitter::EmitterKinds().find(HashStringA(element));
         if (found == krEntityEmitter::EmitterKinds().end()) return nullptr;
-        return found->second->Create();
+        return found->second->Create(NoRunningGame());
     };
     EXPECT_NE(dynamic_cast<krSparkEmitter*>(make("SparkEmitter").get()), nullptr);
     EXPECT_NE(dynamic_cast<krSparkEmitter*>(make("sparkemitter").get()), nullptr);

@@ -151,7 +151,7 @@ protected:
 
     DrivingRig rig;
     krNewCar& car;
-    krNewLighting* lighting = new krNewLighting;
+    krNewLighting* lighting = new krNewLighting(RunningGame()); // joined at merge
 };
 
 TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePicture)

@@ -2,6 +2,7 @@
 // only, recorded by the device and, on the OpenGL backend (llvmpipe without a
 // GPU), matching its golden image.
 #include "engine/core/config/krVariables.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krCameraRumble.h"
 #include "tests/game/fx/core/krDebugPassCanvas.h"
 
@@ -15,7 +16,7 @@ namespace
 TEST(krCameraRumbleDrawTest, TheRangeIsAGreenSphereInTheDebugPassOnly)
 {
     DebugPassCanvas canvas(u"ShowRumble");
-    krCameraRumble rumble;
+    krCameraRumble rumble(NoRunningGame());
     rumble.posRange = 0.5f;
     rumble.rotRange = 0.75f;
     krUpdateOrientationData placement{};

@@ -30,7 +30,7 @@ TEST(krCameraRumbleTest, ShakeGrowsWithTheDistanceUpToTheRange)
     {
         EffectRig rig;
         krEntityCamera& camera = rig.game.AddCamera({c.distance, 0.0f, 0.0f, 0.0f});
-        krCameraRumble rumble;
+        krCameraRumble rumble(rig.game);
         rumble.posRange = 10.0f;
         rumble.posIntensity = 2.0f;
         krManualUpdateData step{0.5f};
@@ -65,13 +65,13 @@ TEST(krCameraRumbleTest, EachPlayersCameraShakesByItsOwnDistance)
 TEST(krCameraRumbleTest, WithoutPlayersOrRangeNothingShakes)
 {
     EffectRig rig;
-    krCameraRumble rumble;
+    krCameraRumble rumble(rig.game);
     rumble.posRange = rumble.rotRange = 10.0f;
     rumble.posIntensity = rumble.rotIntensity = 1.0f;
     krManualUpdateData step{0.5f};
     krSendMessage<krManualUpdate>(rumble, step);
     krEntityCamera& camera = rig.game.AddCamera({1.0f, 0.0f, 0.0f, 0.0f});
-    krCameraRumble bare;
+    krCameraRumble bare(rig.game);
     krSendMessage<krManualUpdate>(bare, step);
     EXPECT_EQ(camera.effectRumblePosition, 0.0f);
     EXPECT_EQ(camera.effectRumbleRotation, 0.0f);

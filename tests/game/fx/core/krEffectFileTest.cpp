@@ -4,6 +4,7 @@
 #include "game/fx/core/krCameraRumble.h"
 #include "game/fx/core/krVarController.h"
 #include "tests/game/fx/core/krEffectTestRig.h"
+#include "tests/game/fx/core/krSessionSceneGame.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ constexpr std::array<const char*, 23> kPartRows = {"ParticleContainer",
                                                    "ExplodingMesh",
                                                    "VarController"};
 
-template <size_t Row> krEffectPart MakeRowProbe()
+template <size_t Row> krEffectPart MakeRowProbe(krRunningGame&)
 {
     auto* part = new PartEar;
     part->row = int32_t(Row);
@@ -83,7 +84,7 @@ TEST(krEffectFileTest, TheDispatcherComparesItsRowsInOrderInAnyLetterCase)
                                 .Add({"Emitters", {}, {}})
                                 .Add({"PreloadFX", {}, {}})
                                 .Text());
-    krEffectSystem effect(krString(u"FX\\Rows.xml"), true);
+    krEffectSystem effect(rig.game, krString(u"FX\\Rows.xml"), true);
     ASSERT_EQ(effect.permanentParts.size(), 2u);
     EXPECT_EQ(RowOf(effect.permanentParts[0].part), 0);
     EXPECT_EQ(RowOf(effect.permanentParts[1].part), 9);
@@ -95,7 +96,7 @@ TEST(krEffectFileTest, TheDispatcherComparesItsRowsInOrderInAnyLetterCase)
     // An element inside a component goes to the component.
     EXPECT_EQ(static_cast<PartEar*>(effect.timedParts[3].part)->elements,
               (std::vector<std::string>{"ParticleEmitter", "Size"}));
-    EXPECT_TRUE(EffectCache().preloadRequested);
+    EXPECT_TRUE(effect.PreloadRequested());
 }
 
 TEST(krEffectFileTest, RowsOfThisFolderMakeTheirClassesAndOthersAreTransparent)
@@ -107,7 +108,7 @@ TEST(krEffectFileTest, RowsOfThisFolderMakeTheirClassesAndOthersAreTransparent)
                                .Add({"ParticleEmitter", {}, {}})
                                .Add({"Varcontroller", {}, {}})
                                .Text());
-    krEffectSystem effect(krString(u"FX\\Own.xml"), true);
+    krEffectSystem effect(rig.game, krString(u"FX\\Own.xml"), true);
     EXPECT_TRUE(effect.permanentParts.empty());
     ASSERT_EQ(effect.timedParts.size(), 2u);
     EXPECT_TRUE(effect.timedParts[0].part->IsKindOf(krCameraRumble::ClassId));
@@ -125,7 +126,7 @@ TEST(krEffectFileTest, TimingAttributesApplyInTheOrderTheyStand)
             .Add({"Null", {{"START", "1"}, {"start0", "0.5"}}, {}})
             .Add({"Null", {{"Start0", "abc"}, {"Start1", "inf"}, {"TTL", "nan"}, {"Start", "1e40"}}, {}})
             .Text());
-    krEffectSystem effect(krString(u"FX\\Timing.xml"), true);
+    krEffectSystem effect(rig.game, krString(u"FX\\Timing.xml"), true);
     ASSERT_EQ(effect.timedParts.size(), 3u);
     EXPECT_EQ(effect.timedParts[0].start0, 2.0f);
     EXPECT_EQ(effect.timedParts[0].start1, 5.0f);
@@ -145,12 +146,12 @@ TEST(krEffectFileTest, WithMoreThanFourSlotsTheMPTwinIsRead)
     rig.Put("MP_FX\\Sparks.xml", EffectFile().Add({"Sound", {}, {}}).Text());
     rig.Put("FX\\Sparks.xml", EffectFile().Text());
     rig.Put("FX\\Lone.xml", EffectFile().Add({"Sound", {}, {}}).Text());
-    EXPECT_EQ(krEffectSystem(krString(u"FX\\Sparks.xml"), true).timedParts.size(), 1u);
-    EXPECT_TRUE(krEffectSystem(krString(u"FX\\Lone.xml"), true).timedParts.empty());
+    EXPECT_EQ(krEffectSystem(rig.game, krString(u"FX\\Sparks.xml"), true).timedParts.size(), 1u);
+    EXPECT_TRUE(krEffectSystem(rig.game, krString(u"FX\\Lone.xml"), true).timedParts.empty());
     EXPECT_EQ(rig.console.Count(u"FX\\Lone.xml not found"), 1);
     EXPECT_EQ(rig.console.Count(u"MP_"), 0);
     rig.game.slots = 4;
-    EXPECT_EQ(krEffectSystem(krString(u"FX\\Lone.xml"), true).timedParts.size(), 1u);
+    EXPECT_EQ(krEffectSystem(rig.game, krString(u"FX\\Lone.xml"), true).timedParts.size(), 1u);
 }
 
 TEST(krEffectFileTest, CachedAndParsedSpawnsOfOneFileAreAlike)
@@ -169,14 +170,14 @@ TEST(krEffectFileTest, CachedAndParsedSpawnsOfOneFileAreAlike)
     }();
     rig.Put("Misc\\GlobalFX.xml", EffectFile().Add({"PreloadFX", {}, {}}).Text());
     rig.Put("FX\\Ten.xml", ten);
-    const krEffectSystem parsed(krString(u"FX\\Ten.xml"), true);
-    krEffectSystem* global = StartGlobalEffect(rig.scene, krString(u"Level.lvl"));
+    const krEffectSystem parsed(rig.game, krString(u"FX\\Ten.xml"), true);
+    krEffectSystem* global = StartGlobalEffect(rig.game, rig.scene, krString(u"Level.lvl"));
     ASSERT_NE(global, nullptr);
     EXPECT_TRUE(global->GetFileName().EqualsW(u"Misc\\GlobalFX.xml"));
     ASSERT_EQ(global->permanentParts.size(), 1u);
     EXPECT_EQ(global->permanentParts[0].entityId, 0);
     const int opens = rig.files.Opens(u"FX\\Ten.xml");
-    const krEffectSystem cached(krString(u"fx\\TEN.xml"), true);
+    const krEffectSystem cached(rig.game, krString(u"fx\\TEN.xml"), true);
     EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens);
     EXPECT_EQ(parsed.permanentParts.size(), 1u);
     EXPECT_TRUE(cached.permanentParts.empty());
@@ -198,9 +199,48 @@ TEST(krEffectFileTest, CachedAndParsedSpawnsOfOneFileAreAlike)
     EXPECT_EQ(static_cast<krVarController*>(cached.timedParts[4].part)->GetOwner(), &cached);
     // The cache goes with the global effect that owns the definitions.
     rig.scene.DeleteEntityById(global->GetEntityId(), true);
-    EXPECT_TRUE(EffectCache().entries.empty());
-    const krEffectSystem after(krString(u"FX\\Ten.xml"), true);
+    EXPECT_EQ(krEffectCache::Of(rig.game), nullptr);
+    const krEffectSystem after(rig.game, krString(u"FX\\Ten.xml"), true);
     EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens + 1);
+}
+
+TEST(krEffectFileTest, EachGameCopiesOnlyTheDefinitionsOfItsOwnGlobalEffect)
+{
+    EffectRig rig;
+    rig.Put("Misc\\GlobalFX.xml", EffectFile().Add({"PreloadFX", {}, {}}).Text());
+    rig.Put("FX\\Ten.xml", EffectFile().Add({"Null", {{"TTL", "1"}}, {}}).Text());
+    SessionSceneGame first;
+    SessionSceneGame second;
+    krEffectSystem* global = StartGlobalEffect(first, first.scene, krString(u"Level.lvl"));
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(krEffectCache::Of(first), global->Cache());
+    EXPECT_EQ(krEffectCache::Of(second), nullptr);
+    const int opens = rig.files.Opens(u"FX\\Ten.xml");
+    const krEffectSystem copied(first, krString(u"FX\\Ten.xml"), true);
+    EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens);
+    const krEffectSystem parsed(second, krString(u"FX\\Ten.xml"), true);
+    EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens + 1);
+    EXPECT_EQ(parsed.timedParts.size(), copied.timedParts.size());
+    // The cache goes with the global effect of its game.
+    first.scene.DeleteEntityById(global->GetEntityId(), true);
+    EXPECT_EQ(krEffectCache::Of(first), nullptr);
+    EXPECT_EQ(krEffectCache::LiveCount(), 0u);
+}
+
+TEST(krEffectFileTest, AnEarlierLevelsGlobalEffectGoingLeavesTheNextLevelsCache)
+{
+    EffectRig rig;
+    rig.Put("Misc\\GlobalFX.xml", EffectFile().Add({"PreloadFX", {}, {}}).Text());
+    rig.Put("FX\\Ten.xml", EffectFile().Add({"Null", {{"TTL", "1"}}, {}}).Text());
+    krEffectSystem* before = StartGlobalEffect(rig.game, rig.scene, krString(u"Level.lvl"));
+    krEffectSystem* next = StartGlobalEffect(rig.game, rig.scene, krString(u"Level.lvl"));
+    ASSERT_TRUE(before && next);
+    rig.scene.DeleteEntityById(before->GetEntityId(), true);
+    ASSERT_EQ(krEffectCache::Of(rig.game), next->Cache());
+    EXPECT_EQ(next->Cache()->Size(), 1u);
+    const int opens = rig.files.Opens(u"FX\\Ten.xml");
+    const krEffectSystem copied(rig.game, krString(u"FX\\Ten.xml"), true);
+    EXPECT_EQ(rig.files.Opens(u"FX\\Ten.xml"), opens);
 }
 
 TEST(krEffectFileTest, TheLevelsOwnEffectFileDropsOnlyARealExtension)
@@ -215,8 +255,9 @@ TEST(krEffectFileTest, TheLevelsOwnEffectFileDropsOnlyARealExtension)
     EXPECT_TRUE(GlobalEffectFile(krString(u"Elsewhere")).EqualsW(u"Misc\\GlobalFX.xml"));
     // Without PreloadFX nothing is cached.
     rig.Put("FX\\A.xml", EffectFile().Text());
-    ASSERT_NE(StartGlobalEffect(rig.scene, krString(u"Dock")), nullptr);
-    EXPECT_TRUE(EffectCache().entries.empty());
+    const krEffectSystem* global = StartGlobalEffect(rig.game, rig.scene, krString(u"Dock"));
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->Cache()->Size(), 0u);
 }
 
 TEST(krEffectFileTest, DestroyEffectNamesOutsideTheMountsAreRefused)
@@ -227,7 +268,7 @@ TEST(krEffectFileTest, DestroyEffectNamesOutsideTheMountsAreRefused)
                                .Add(fxfile::DestroyEffect("/etc/*.xml"))
                                .Add(fxfile::DestroyEffect("FX\\Out.xml"))
                                .Text());
-    const krEffectSystem effect(krString(u"FX\\Out.xml"), true);
+    const krEffectSystem effect(rig.game, krString(u"FX\\Out.xml"), true);
     EXPECT_EQ(effect.destroyEffects.size(), 1u);
     EXPECT_EQ(rig.console.Count(u"is not a data file name"), 2);
 }

@@ -115,8 +115,8 @@ TEST(krEffectSystemTest, PermanentPartsKeepAnEffectAndAnEmptyOneGoesAtOnce)
     EffectRig rig;
     rig.Put("FX\\Empty.xml", EffectFile().Text());
     const int32_t empty = rig.Spawn("FX\\Empty.xml")->GetEntityId();
-    krEffectSystem* kept = new krEffectSystem(krString(u"FX\\Empty.xml"), true);
-    kept->permanentParts.push_back({PartEar::Make().receiver, 0});
+    krEffectSystem* kept = new krEffectSystem(rig.game, krString(u"FX\\Empty.xml"), true);
+    kept->permanentParts.push_back({PartEar::Make(rig.game).receiver, 0});
     rig.scene.AddEntity(kept);
     EXPECT_NE(kept->permanentParts[0].entityId, 0);
     rig.Step();
@@ -132,7 +132,7 @@ TEST(krEffectSystemTest, PlacementAndVariablesReachEveryLivingPartStartedOrNot)
                                 .Add({"Sound", {{"Start", "5"}}, {}})
                                 .Add({"Sound", {{"Start", "0"}, {"TTL", "0"}}, {}})
                                 .Text());
-    krEffectSystem* effect = new krEffectSystem(krString(u"FX\\Ears.xml"), false);
+    krEffectSystem* effect = new krEffectSystem(rig.game, krString(u"FX\\Ears.xml"), false);
     effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, {0.0f, 1.0f, 0.0f, 0.0f});
     EffectRig::Place(*effect, {2.0f, 0.0f, 0.0f, 0.0f});
     rig.scene.AddEntity(effect);
@@ -161,7 +161,7 @@ TEST(krEffectSystemTest, RemovalDeletesTimedPartsLoudlyAndAResetQuietly)
     PartEar* ear = rig.PartOf<PartEar>(*outer);
     ASSERT_TRUE(ear);
     // A component that is an effect: its own destroy effect starts when the outer one goes.
-    auto* inner = new krEffectSystem(krString(u"FX\\Inner.xml"), false);
+    auto* inner = new krEffectSystem(rig.game, krString(u"FX\\Inner.xml"), false);
     outer->timedParts.push_back({inner, 0, nullptr, 0.0f, 0.0f, 1e14f, 0.1f});
     rig.Step();
     ASSERT_NE(outer->timedParts.back().entityId, 0);
@@ -198,8 +198,8 @@ TEST(krEffectSystemTest, ACloneCopiesTimingAndPrototypesButNoContainers)
                                .Add({"Null", {{"TTL", "4"}}, {}})
                                .Add(fxfile::DestroyEffect("FX\\Two.xml"))
                                .Text());
-    krEffectSystem source(krString(u"FX\\Two.xml"), true);
-    source.permanentParts.push_back({PartEar::Make().receiver, 0});
+    krEffectSystem source(rig.game, krString(u"FX\\Two.xml"), true);
+    source.permanentParts.push_back({PartEar::Make(rig.game).receiver, 0});
     std::unique_ptr<krMessageReceiver> made(source.Clone());
     auto* copy = static_cast<krEffectSystem*>(made.get());
     ASSERT_EQ(copy->timedParts.size(), 2u);

@@ -58,7 +58,7 @@ public:
         variables.emplace_back(uint32_t(variable->variableId), variable->value ? variable->value : u"");
     }
 
-    static krEffectPart Make()
+    static krEffectPart Make(krRunningGame&)
     {
         auto* part = new PartEar;
         return {part, part};
@@ -115,14 +115,8 @@ struct EffectRig
         SeedRandom(1);
         RegisterLightEffectParts();
         RegisterEffectPartMaker("Sound", &PartEar::Make);
-        EffectCache().Clear();
-        EffectCache().preloadRequested = false;
     }
-    ~EffectRig()
-    {
-        RegisterEffectPartMaker("Sound", nullptr);
-        EffectCache().Clear();
-    }
+    ~EffectRig() { RegisterEffectPartMaker("Sound", nullptr); }
 
     void Put(const std::string& path, const std::string& text)
     {
@@ -131,7 +125,7 @@ struct EffectRig
     // The effect of that file, placed, with its owner, in the scene.
     krEffectSystem* Spawn(const std::string& path, const krVertex& at = {}, bool autoRelease = true)
     {
-        auto* effect = new krEffectSystem(krString::FromUtf8(path.c_str()), autoRelease);
+        auto* effect = new krEffectSystem(game, krString::FromUtf8(path.c_str()), autoRelease);
         Place(*effect, at);
         scene.AddEntity(effect);
         return effect;

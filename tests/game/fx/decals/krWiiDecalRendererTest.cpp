@@ -50,7 +50,7 @@ struct WiiDecalRig : DecalRigDevice
     }
 
     DecalTestGame game;
-    krWiiDecalRenderer pool;
+    krWiiDecalRenderer pool{game};
     krCamera camera;
 };
 

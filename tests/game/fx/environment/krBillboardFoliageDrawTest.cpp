@@ -71,7 +71,7 @@ struct BillboardRig : ShaderTestMount
     TestVideoWindow window;
     // The map outlives the foliage, whose layers' workers read it.
     std::vector<uint32_t> map = std::vector<uint32_t>(16, 0);
-    krFoliage foliage{nullptr, nullptr};
+    krFoliage foliage{NoRunningGame(), nullptr, nullptr};
     krFoliageMapView view;
     krCamera camera;
     std::unique_ptr<krBillboardFoliage> layer;
@@ -136,7 +136,6 @@ TEST(BillboardFoliageDraw, TheRingWrapsWithADiscard)
 
 TEST(BillboardFoliageDraw, OnlyLocalPlayersCamerasSeeFoliage)
 {
-    TestRunningGame game;
     BillboardRig rig(3);
     krRenderContext message;
     krEntityCamera stranger{nullptr};

@@ -39,7 +39,7 @@ krLevelFoliage BillboardThreadsRecord()
 TEST(BillboardFoliageThreads, TheWorkerGeneratesAndStops)
 {
     {
-        krFoliage foliage(nullptr, nullptr, BillboardThreadsRecord());
+        krFoliage foliage(NoRunningGame(), nullptr, nullptr, BillboardThreadsRecord());
         auto& billboards = static_cast<krBillboardFoliage&>(*foliage.layers[0]);
         EXPECT_EQ(billboards.amounts, (std::vector<int32_t>{0, 2, 0, 0}));
         ASSERT_TRUE(billboards.WaitForCycle());
@@ -63,7 +63,7 @@ TEST(BillboardFoliageThreads, TheWorkerGeneratesAndStops)
     }
     {
         // Destroyed before its first cycle was waited for.
-        krFoliage foliage(nullptr, nullptr, BillboardThreadsRecord());
+        krFoliage foliage(NoRunningGame(), nullptr, nullptr, BillboardThreadsRecord());
     }
     // A layer never built has no worker to wait for.
     krBillboardFoliage idle(nullptr);

@@ -52,7 +52,7 @@ struct EnvironmentDrawRig
 TEST(krEnvironmentDraw, RainDrawsItsCloudInItsPassesOutsideReflections)
 {
     EnvironmentDrawRig rig;
-    krRain rain;
+    krRain rain(rig.game);
     ASSERT_NE(rain.GetShader(), nullptr);
     ASSERT_NE(rain.GetTexture(), nullptr);
     const int32_t style = GetShaderStyleId(krString(u"RenderWorldAlphaNoLight"));
@@ -78,7 +78,7 @@ TEST(krEnvironmentDraw, RainDrawsItsCloudInItsPassesOutsideReflections)
 TEST(krEnvironmentDraw, LensDropsDrawTheirQuadsOverThePicture)
 {
     EnvironmentDrawRig rig;
-    krLensDrops drops;
+    krLensDrops drops(rig.game);
     ASSERT_NE(drops.GetShader(), nullptr);
     krRenderContext render;
     const float invSize[2] = {1.0f / 64.0f, 1.0f / 48.0f};

@@ -126,7 +126,7 @@ void DrawSkyPixels(float rotation, const char* golden)
     rig.canvas.PutMesh(u"Models\\Sky.KRM", EnvironmentPixelsSkyMesh());
     rig.canvas.meshes.Put(u"Skies\\Demo\\Sky.KRT", EnvironmentPixelsKrt(EnvironmentPixelsGradient()));
     rig.Aim({5, 2, 7}, 0.5f, 1.0471976f);
-    krSky sky(nullptr, rotation, krString(u"Skies\\Demo"));
+    krSky sky(rig.game, nullptr, rotation, krString(u"Skies\\Demo"));
     ASSERT_NE(sky.GetMesh(), nullptr);
     sky.Render(rig.Pass());
     EXPECT_EQ(rig.canvas.Draws(), 1u);
@@ -148,7 +148,7 @@ TEST(krEnvironmentPixels, RainOverAPlainBackground)
     // the cloud is carried round the camera, and its near streaks are big
     // enough to be seen.
     rig.Aim({4321, 60, -2750}, 0.0f, 1.0471976f);
-    krRain rain;
+    krRain rain(rig.game);
     ASSERT_NE(rain.GetTexture(), nullptr);
     const int32_t style = GetShaderStyleId(krString(u"RenderWorldAlphaNoLight"));
     krRenderContext render = rig.Pass(style);
@@ -175,7 +175,7 @@ TEST(krEnvironmentPixels, LensDropsOverACheckerboardFrame)
     const float source[4] = {0, 0, 160, 120};
     sprites->DrawImageScaled(frame.Get(), source, source, krColor::White,
                              sprites->GetShader(krSpriteShader::Solid));
-    krLensDrops drops;
+    krLensDrops drops(rig.game);
     const float invSize[2] = {1.0f / 160.0f, 1.0f / 120.0f};
     krRenderContext render;
     drops.Render(render, frame.Get(), invSize);

@@ -126,7 +126,7 @@ TEST(krFoliagePixels, TwoBillboardLayersOverAFlatGroundMatchTheirGoldenImage)
     const size_t groundDraws = canvas.Draws();
     EXPECT_EQ(groundDraws, 1u);
 
-    krFoliage foliage(nullptr, &canvas.world, FoliagePixelsRecord());
+    krFoliage foliage(NoRunningGame(), nullptr, &canvas.world, FoliagePixelsRecord());
     ASSERT_EQ(foliage.layers.size(), 2u);
     krRenderContext pass;
     pass.camera = &camera;

@@ -120,7 +120,7 @@ TEST(FoliageDescription, AmountsBoxAndLayers)
               "<Object Mult='3'/><MaxScale x='1' y='2' z='1'/><Object Mult='1'/><MinScale x='1' y='5' z='1'/>"
               "</Type></foliage>");
     std::unique_ptr<krFoliage> foliage =
-        krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\Test.XML"));
+        krFoliage::LoadDescription(NoRunningGame(), nullptr, nullptr, krString(u"Foliage\\Test.XML"));
     ASSERT_NE(foliage, nullptr);
     EXPECT_EQ(foliage->offset.x, 0.0f);
     EXPECT_EQ(foliage->offset.z, 0.0f);
@@ -185,7 +185,7 @@ TEST(FoliageDescription, HostileInputs)
         files.Put(u"Foliage\\H.XML", c.text);
         if (!c.map.empty()) files.Put(u"M.tga", c.map);
         std::unique_ptr<krFoliage> foliage =
-            krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\H.XML"));
+            krFoliage::LoadDescription(NoRunningGame(), nullptr, nullptr, krString(u"Foliage\\H.XML"));
         EXPECT_EQ(foliage != nullptr, c.builds) << c.what;
         EXPECT_EQ(console.Count(c.line), 1) << c.what;
     }
@@ -268,7 +268,7 @@ TEST(FoliageHeights, ADescriptionOverAScriptedWorld)
                                  "<Type Name='BillboardFoliage' BitCount='2' Map='Map.tga'/>"));
     krVariables.Set(krString(u"OutputFoliage"), krString(u"1"));
     std::unique_ptr<krFoliage> foliage =
-        krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\W.XML"));
+        krFoliage::LoadDescription(NoRunningGame(), nullptr, nullptr, krString(u"Foliage\\W.XML"));
     krVariables.Set(krString(u"OutputFoliage"), krString(u"0"));
     ASSERT_NE(foliage, nullptr);
     const float step = 10.0f / 65536.0f;
@@ -312,7 +312,7 @@ TEST(FoliageDescription, TheDemosGrass)
     files.Put(u"Foliage\\World.XML", std::string(std::istreambuf_iterator<char>(in), {}));
     files.Put(u"Foliage\\World.tga", levelfile::DemoGrassMap());
     std::unique_ptr<krFoliage> foliage =
-        krFoliage::LoadDescription(nullptr, nullptr, krString(u"Foliage\\World.XML"));
+        krFoliage::LoadDescription(NoRunningGame(), nullptr, nullptr, krString(u"Foliage\\World.XML"));
     physics.RemoveGeometry(&ground);
     ASSERT_NE(foliage, nullptr);
     const krLevelFoliage record = levelfile::DemoGrassFoliage();

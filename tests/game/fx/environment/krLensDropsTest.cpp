@@ -80,7 +80,7 @@ TEST(krLensDrops, RefractionTexelsHoldTheOffsetInsideTheDisc)
 
 TEST(krLensDrops, TheTimerCyclesEveryFiveSecondsOfGameTime)
 {
-    krLensDrops drops;
+    krLensDrops drops(NoRunningGame());
     EXPECT_EQ(drops.GetTimer(), 0.0f);
     float highest = 0.0f;
     for (int i = 0; i < 300; ++i)
@@ -101,20 +101,20 @@ TEST(krLensDrops, TheDropsJoinTheFirstRendererAnUpdateFinds)
     krNetScene scene;
     game.scene = &scene;
     // Built before the level makes its renderer: nothing to join yet.
-    auto* drops = new krLensDrops;
+    auto* drops = new krLensDrops(game);
     scene.AddEntity(drops);
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
     EXPECT_EQ(drops->GetRenderer(), nullptr);
 
-    auto* renderer = new krNewLighting(nullptr, &scene);
+    auto* renderer = new krNewLighting(game, nullptr, &scene);
     scene.AddEntity(renderer);
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
     ASSERT_EQ(drops->GetRenderer(), renderer);
     ASSERT_EQ(renderer->GetPostRenderers().size(), 1u);
     // A second renderer does not take it away from the first.
-    auto* other = new krNewLighting(nullptr, &scene);
+    auto* other = new krNewLighting(game, nullptr, &scene);
     scene.AddEntity(other);
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
@@ -135,9 +135,9 @@ TEST(krLensDrops, DestroyedDropsLeaveTheirRenderersList)
     LensDropsGame game;
     krNetScene scene;
     game.scene = &scene;
-    auto* renderer = new krNewLighting(nullptr, &scene);
+    auto* renderer = new krNewLighting(game, nullptr, &scene);
     scene.AddEntity(renderer);
-    auto* drops = new krLensDrops;
+    auto* drops = new krLensDrops(game);
     scene.AddEntity(drops);
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
@@ -146,5 +146,5 @@ TEST(krLensDrops, DestroyedDropsLeaveTheirRenderersList)
     scene.FlushPendingDeletes();
     EXPECT_TRUE(renderer->GetPostRenderers().empty());
     // Without a renderer nothing is touched.
-    delete new krLensDrops;
+    delete new krLensDrops(game);
 }

@@ -49,7 +49,7 @@ struct LightPluginRig
         world = std::make_unique<krWorldScene>(game, nullptr, false, targets);
         game.world = world.get();
         game.scene = &scene;
-        container = new krParticleContainer;
+        container = new krParticleContainer(game);
         krXmlParseContext reading(*container);
         const char* attributes[] = {"Name", "Glow", "MaxParticles", "64", nullptr};
         container->OnStartElement(reading, "ParticleContainer", attributes);
@@ -88,7 +88,7 @@ struct LightPluginRig
 TEST(krLightPlugin, KeysSetTheLampAndItsLight)
 {
     LightPluginRig rig;
-    krLightPlugin street;
+    krLightPlugin street(rig.game);
     street.ReadParameters(LightPluginTable({{u"Container", u"Glow"},
                                             {u"PosY", u"3"},
                                             {u"SizeX", u"2"},
@@ -114,7 +114,7 @@ TEST(krLightPlugin, KeysSetTheLampAndItsLight)
 
     for (const char16_t* type : {u"Omni", u"", u"Spotlight"})
     {
-        krLightPlugin other;
+        krLightPlugin other(rig.game);
         other.ReadParameters(LightPluginTable({{u"Container", u"Glow"}, {u"LightType", type}}));
         EXPECT_EQ(other.GetLight(0)->type, krFastLight::Omni);
         EXPECT_EQ(other.GetLightMultiplier(), 1.0f);
@@ -135,7 +135,7 @@ TEST(krLightPlugin, KeysSetTheLampAndItsLight)
 TEST(krLightPlugin, TheGlowIsRefreshedEvery120StepsUntilDisabled)
 {
     LightPluginRig rig;
-    krLightPlugin street;
+    krLightPlugin street(rig.game);
     street.ReadParameters(
         LightPluginTable({{u"Container", u"Glow"}, {u"ColorG", u"0.25"}, {u"SizeX", u"3"}}));
     street.Place(nullptr, nullptr);
@@ -175,7 +175,7 @@ TEST(krLightPlugin, WithoutItsContainerAStreetLightShinesWithoutAGlow)
 {
     LightPluginRig rig;
     ConsoleCapture console;
-    krLightPlugin street;
+    krLightPlugin street(rig.game);
     street.ReadParameters(LightPluginTable({{u"Container", u"Sparks"}}));
     EXPECT_EQ(console.Count(u"Container Sparks not found"), 1);
     street.Place(nullptr, nullptr);
@@ -192,7 +192,7 @@ TEST(krTripleLightPlugin, TheCycleRunsItsPhasesFromTheRandomParity)
     for (const uint32_t seed : {1u, 2u, 3u, 4u})
     {
         LightPluginRig rig;
-        krTripleLightPlugin traffic;
+        krTripleLightPlugin traffic(rig.game);
         traffic.ReadParameters(
             LightPluginTable({{u"Container", u"Glow"}, {u"Pos1Y", u"2"}, {u"LightType2", u"Spot"}}));
         EXPECT_EQ(traffic.GetLight(2)->type, krFastLight::Spot);
@@ -229,7 +229,7 @@ TEST(krTripleLightPlugin, EnableRestartsTheCycleAndTheOldPhaseNeverFires)
 {
     LightPluginRig rig;
     SeedRandom(1);
-    krTripleLightPlugin traffic;
+    krTripleLightPlugin traffic(rig.game);
     traffic.ReadParameters(LightPluginTable({{u"Container", u"Glow"}}));
     traffic.Place(nullptr, nullptr);
     rig.Steps(300);
@@ -254,7 +254,7 @@ TEST(krTripleLightPlugin, WithoutItsContainerATrafficLightStaysDark)
 {
     LightPluginRig rig;
     ConsoleCapture console;
-    krTripleLightPlugin traffic;
+    krTripleLightPlugin traffic(rig.game);
     traffic.ReadParameters(LightPluginTable({}));
     EXPECT_EQ(console.Count(u"Container  not found"), 1);
     traffic.Place(nullptr, nullptr);
@@ -269,7 +269,7 @@ TEST(krLightPlugin, HostileNumbersAreTakenAsParsed)
     LightPluginRig rig;
     for (const char16_t* value : {u"nan", u"1e40", u"-1e40", u"inf", u"x"})
     {
-        krTripleLightPlugin traffic;
+        krTripleLightPlugin traffic(rig.game);
         traffic.ReadParameters(LightPluginTable({{u"Container", u"Glow"},
                                                  {u"Pos0X", value},
                                                  {u"Size1Y", value},

@@ -82,8 +82,8 @@ struct ReflectionRig
         CreateTestRenderer(*video, window, 640, 480);
         krEngine::Global().Init(std::move(owned), nullptr, nullptr);
         world = std::make_unique<EnvironmentRig>();
-        lighting = world->Add(new krNewLighting());
-        reflection = world->Add(new krNewReflection(nullptr, &world->world->params));
+        lighting = world->Add(new krNewLighting(world->game));
+        reflection = world->Add(new krNewReflection(world->game, nullptr, &world->world->params));
         recorder = world->Add(new ReflectionRecorder());
         recorder->reflection = reflection;
         recorder->lighting = lighting;

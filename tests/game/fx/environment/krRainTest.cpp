@@ -49,7 +49,7 @@ TEST(krRain, IndicesMakeTwoTrianglesAStreakWithin16Bits)
 
 TEST(krRain, WithoutADeviceNothingIsBuiltOrDrawn)
 {
-    krRain rain;
+    krRain rain(NoRunningGame());
     EXPECT_EQ(rain.GetShader(), nullptr);
     krRenderContext render;
     render.passBit = ~0u;

@@ -23,7 +23,7 @@ void ExpectRenderUtilsFloats(const std::vector<float>& actual, const std::vector
 
 krRenderUtils* AddRenderUtils(EnvironmentRig& rig)
 {
-    return rig.Add(new krRenderUtils(nullptr, &rig.world->params));
+    return rig.Add(new krRenderUtils(rig.game, nullptr, &rig.world->params));
 }
 
 TEST(krRenderUtils, PublishesTheConstantsAndTheShadowMapOfTheLevelBoxAtMainViewsOnly)

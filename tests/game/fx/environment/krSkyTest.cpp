@@ -5,6 +5,8 @@
 
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/net/krNetScene.h"
+#include "game/base/krRunningGame.h"
+#include "tests/game/fx/core/krSessionSceneGame.h"
 #include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +81,7 @@ TEST(krSky, TheSetsFilesGiveTheFlareAndTheCarLightsFlag)
     files.Put(u"Skies\\Test\\CarLights.TKS", std::string());
     files.Put(u"Skies\\Short\\Flare.TKS", SkyFlareBytes(12));
     {
-        krSky sky(nullptr, 0.0f, krString(u"Skies\\Test"));
+        krSky sky(NoRunningGame(), nullptr, 0.0f, krString(u"Skies\\Test"));
         EXPECT_TRUE(sky.IsReady());
         EXPECT_TRUE(sky.HasFlare());
         EXPECT_TRUE(sky.HasCarLights());
@@ -87,7 +89,7 @@ TEST(krSky, TheSetsFilesGiveTheFlareAndTheCarLightsFlag)
     }
     for (const char16_t* folder : {u"Skies\\Short", u"Skies\\Missing"})
     {
-        krSky sky(nullptr, 0.0f, krString(folder));
+        krSky sky(NoRunningGame(), nullptr, 0.0f, krString(folder));
         EXPECT_TRUE(sky.HasFlare());
         EXPECT_FALSE(sky.HasCarLights());
         EXPECT_EQ(sky.flareDirection.x, 0.0f);
@@ -101,7 +103,7 @@ TEST(krSky, TheSetsFolderIsSearchedOnlyWhileTheMeshLoads)
     TextureFactory.AddFolder(krString(u"Skies\\Demo"));
     TextureFactory.AddFolder(krString(u"Textures"));
     {
-        krSky sky(nullptr, 0.0f, krString(u"skies\\demo"));
+        krSky sky(NoRunningGame(), nullptr, 0.0f, krString(u"skies\\demo"));
         const std::vector<krString>& after = TextureFactory.GetFolders();
         ASSERT_GE(after.size(), 2u);
         EXPECT_TRUE(after[after.size() - 2].EqualsW(u"Skies\\Demo"));
@@ -113,11 +115,11 @@ TEST(krSky, TheSetsFolderIsSearchedOnlyWhileTheMeshLoads)
 
 TEST(krSky, ANewerSkyTakesTheMeshAndTheCurrentPlace)
 {
-    auto* a = new krSky(nullptr, 0.0f, krString(u"Skies\\A"));
-    EXPECT_EQ(krSky::GetCurrent(), a);
+    auto* a = new krSky(NoRunningGame(), nullptr, 0.0f, krString(u"Skies\\A"));
+    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), a);
     EXPECT_NE(a->GetMesh(), nullptr);
-    auto* b = new krSky(nullptr, 1.0f, krString(u"Skies\\B"));
-    EXPECT_EQ(krSky::GetCurrent(), b);
+    auto* b = new krSky(NoRunningGame(), nullptr, 1.0f, krString(u"Skies\\B"));
+    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), b);
     EXPECT_EQ(a->GetMesh(), nullptr);
     EXPECT_NE(b->GetMesh(), nullptr);
     // The older sky draws nothing, even with a camera.
@@ -125,15 +127,31 @@ TEST(krSky, ANewerSkyTakesTheMeshAndTheCurrentPlace)
     render.passBit = ~0u;
     a->Render(render);
     delete a;
-    EXPECT_EQ(krSky::GetCurrent(), b);
+    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), b);
     delete b;
-    EXPECT_EQ(krSky::GetCurrent(), nullptr);
+    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), nullptr);
+}
+
+TEST(krSky, EachGameHasItsOwnCurrentSky)
+{
+    SessionSceneGame first;
+    SessionSceneGame second;
+    auto* a = new krSky(first, nullptr, 0.0f, krString(u"Skies\\A"));
+    auto* b = new krSky(second, nullptr, 1.0f, krString(u"Skies\\B"));
+    EXPECT_EQ(krSky::GetCurrent(first), a);
+    EXPECT_EQ(krSky::GetCurrent(second), b);
+    EXPECT_NE(a->GetMesh(), nullptr) << "the sky of another game takes nothing";
+    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), nullptr);
+    delete a;
+    EXPECT_EQ(krSky::GetCurrent(first), nullptr);
+    EXPECT_EQ(krSky::GetCurrent(second), b);
+    delete b;
 }
 
 TEST(krSky, AGameResetReleasesTheSkyThroughItsScene)
 {
     krNetScene scene;
-    auto* sky = new krSky(nullptr, 0.0f, krString(u"Skies\\A"));
+    auto* sky = new krSky(NoRunningGame(), nullptr, 0.0f, krString(u"Skies\\A"));
     const int32_t id = scene.AddEntity(sky);
     scene.FlushPendingAdds();
     ASSERT_EQ(scene.GetEntity(id), sky);
@@ -141,5 +159,5 @@ TEST(krSky, AGameResetReleasesTheSkyThroughItsScene)
     krSendMessage<krGameReset>(*sky, signal);
     scene.FlushPendingDeletes();
     EXPECT_EQ(scene.GetEntity(id), nullptr);
-    EXPECT_EQ(krSky::GetCurrent(), nullptr);
+    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), nullptr);
 }

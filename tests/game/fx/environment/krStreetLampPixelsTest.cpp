@@ -33,7 +33,7 @@ TEST(krStreetLampPixels, TheLampsGlowAndItsLightOnAGroundQuad)
         scene.rig.mount.files.Put(u"Shaders\\" + std::u16string(name, name + std::strlen(name)),
                                   ReadRepositoryShaderFile(name));
     // The container and its shader go before the device.
-    auto glows = std::make_unique<krParticleContainer>();
+    auto glows = std::make_unique<krParticleContainer>(scene.rig.game);
     glows->SetParent(&scene.rig.owner.world->params);
     krXmlParseContext reading(*glows);
     const char* attributes[] = {"Name", "LampGlow", "MaxParticles", "8", "Shader", "krParticle.KRS", nullptr};
@@ -56,7 +56,7 @@ TEST(krStreetLampPixels, TheLampsGlowAndItsLightOnAGroundQuad)
                                      {u"InnerAngle", u"60"},
                                      {u"OuterAngle", u"100"}})
         keys.Set(krString(key), krString(value));
-    krLightPlugin lamp;
+    krLightPlugin lamp(scene.rig.game);
     lamp.ReadParameters(keys);
     ASSERT_NE(lamp.GetContainer(), nullptr);
     krMatrix34 at = krMatrix34::Identity;

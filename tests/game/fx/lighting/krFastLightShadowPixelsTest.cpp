@@ -117,7 +117,7 @@ TEST(krFastLightShadowPixels, TheFirstCascadeShowsTheBoxesAndTheRestIsCleared)
         light.PrepareShadowMap(&world, nullptr);
 
         video->BeginScene();
-        krTexture* texture = light.GetShadowTexture();
+        krTexture* texture = light.GetShadowTexture(game);
         ASSERT_NE(texture, nullptr);
         video->EndScene();
         video->GetDevice()->FinishDraws();

@@ -181,7 +181,7 @@ TEST(krShadowCascades, ThreeCascadesSideBySideInAHeldDepthTexture)
     const size_t depths = rig.video->DepthStencilStack.size();
     krTexture* before = rig.video->GetRenderTarget();
 
-    krTexture* texture = rig.light.GetShadowTexture();
+    krTexture* texture = rig.light.GetShadowTexture(rig.game);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetWidth(), 1536.0f);
     EXPECT_EQ(texture->GetHeight(), 512.0f);
@@ -250,19 +250,19 @@ TEST(krShadowCascades, OtherModesAndLightsWithoutAViewDrawNothing)
     for (const int32_t mode : {0, 1, 3, 7, -1})
     {
         rig.light.shadowMode = mode;
-        EXPECT_EQ(rig.light.GetShadowTexture(), nullptr) << mode;
+        EXPECT_EQ(rig.light.GetShadowTexture(rig.game), nullptr) << mode;
     }
     // An omni light's cascades would never be sampled.
     rig.light.shadowMode = krFastLight::ShadowCascades;
     rig.light.SetType(krFastLight::Omni);
-    EXPECT_EQ(rig.light.GetShadowTexture(), nullptr);
+    EXPECT_EQ(rig.light.GetShadowTexture(rig.game), nullptr);
     rig.light.SetType(krFastLight::Directional);
     // No player camera, or no game layer at all.
     rig.game.players = false;
-    EXPECT_EQ(rig.light.GetShadowTexture(), nullptr);
+    EXPECT_EQ(rig.light.GetShadowTexture(rig.game), nullptr);
     rig.game.players = true;
     rig.game.layer = false;
-    EXPECT_EQ(rig.light.GetShadowTexture(), nullptr);
+    EXPECT_EQ(rig.light.GetShadowTexture(rig.game), nullptr);
 
     EXPECT_TRUE(rig.Calls({gfx::Call::SetViewport, gfx::Call::SetRenderTarget,
                            gfx::Call::SetDepthStencilSurface, gfx::Call::Clear})
@@ -276,11 +276,11 @@ TEST(krShadowCascades, GameTypeTwoMovesOnlyTheLastSlice)
 {
     CascadeRig rig;
     rig.game.options.gameType = 1;
-    ASSERT_NE(rig.light.GetShadowTexture(), nullptr);
+    ASSERT_NE(rig.light.GetShadowTexture(rig.game), nullptr);
     krMatrix44 race[3];
     std::memcpy(race, rig.light.shadowMatrices, sizeof(race));
     rig.game.options.gameType = 2;
-    ASSERT_NE(rig.light.GetShadowTexture(), nullptr);
+    ASSERT_NE(rig.light.GetShadowTexture(rig.game), nullptr);
     EXPECT_EQ(std::memcmp(&race[0], &rig.light.shadowMatrices[0], sizeof(krMatrix44)), 0);
     EXPECT_EQ(std::memcmp(&race[1], &rig.light.shadowMatrices[1], sizeof(krMatrix44)), 0);
     EXPECT_NE(std::memcmp(&race[2], &rig.light.shadowMatrices[2], sizeof(krMatrix44)), 0);
@@ -297,7 +297,7 @@ TEST(krShadowCascades, HostileSizesAndAnglesFallBackToTheDefaultsWithOneLine)
         krVariables.Set(krString(u"ShadowSize"), krString(size.c_str()));
         for (int call = 0; call < 2; ++call)
         {
-            krTexture* texture = rig.light.GetShadowTexture();
+            krTexture* texture = rig.light.GetShadowTexture(rig.game);
             ASSERT_NE(texture, nullptr);
             EXPECT_EQ(texture->GetWidth(), 3072.0f);
         }
@@ -305,13 +305,13 @@ TEST(krShadowCascades, HostileSizesAndAnglesFallBackToTheDefaultsWithOneLine)
     EXPECT_EQ(console.Count(u"ShadowSize"), 3);
 
     krVariables.Set(krString(u"ShadowSize"), krString(u"1024"));
-    ASSERT_NE(rig.light.GetShadowTexture(), nullptr);
+    ASSERT_NE(rig.light.GetShadowTexture(rig.game), nullptr);
     krMatrix44 fitted[3];
     std::memcpy(fitted, rig.light.shadowMatrices, sizeof(fitted));
     for (const char16_t* fov : {u"0", u"180", u"-30"})
     {
         krVariables.Set(krString(u"ShadowFOV"), krString(fov));
-        ASSERT_NE(rig.light.GetShadowTexture(), nullptr);
+        ASSERT_NE(rig.light.GetShadowTexture(rig.game), nullptr);
         EXPECT_EQ(std::memcmp(fitted, rig.light.shadowMatrices, sizeof(fitted)), 0) << int(fov[0]);
     }
     EXPECT_EQ(console.Count(u"ShadowFOV"), 3);

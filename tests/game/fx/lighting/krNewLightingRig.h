@@ -123,7 +123,7 @@ public:
     }
     void MakeLighting()
     {
-        lighting = std::make_unique<krNewLighting>(owner.world.get(), &owner.scene);
+        lighting = std::make_unique<krNewLighting>(game, owner.world.get(), &owner.scene);
         lighting->lightingSettingsApplied = true;
     }
     // The pixel checks' sunny view: a directional light down and towards -z,

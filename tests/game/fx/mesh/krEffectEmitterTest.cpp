@@ -56,7 +56,7 @@ struct ChildEffectRig : MeshEffectRig
 TEST(krEffectEmitterTest, PatternsListEveryMatchInOrderAndReportWhatListsNothing)
 {
     ChildEffectRig rig;
-    krEffectEmitter kind;
+    krEffectEmitter kind(rig.game);
     FeedKind(kind, "EffectEmitter", {{"FileName", "FX\\Nothing*.xml"}});
     EXPECT_EQ(rig.console.Count(u"FX\\Nothing*.xml not found"), 1);
     FeedKind(kind, "EffectEmitter", {{"FileName", "FX\\Ember*.xml"}, {"FileName", "FX\\Ember1.xml"}});
@@ -71,14 +71,14 @@ TEST(krEffectEmitterTest, PatternsListEveryMatchInOrderAndReportWhatListsNothing
     // A clone keeps its names when the original goes.
     std::unique_ptr<krEntityEmitterKind> copy;
     {
-        krEffectEmitter original;
+        krEffectEmitter original(rig.game);
         original.names = kind.names;
         copy = original.Clone();
     }
     EXPECT_EQ(static_cast<krEffectEmitter&>(*copy).names.size(), 3u);
 
     // Without names nothing is drawn or thrown.
-    krEffectEmitter empty;
+    krEffectEmitter empty(rig.game);
     SeedRandom(1);
     empty.Spawn(&rig.scene, {}, {}, {}, {});
     EXPECT_EQ(RandomInt(), 41);
@@ -88,7 +88,7 @@ TEST(krEffectEmitterTest, PatternsListEveryMatchInOrderAndReportWhatListsNothing
 TEST(krEffectEmitterTest, ASpawnDrawsFileAngleSpeedAxisAndLifetimeInThatOrder)
 {
     ChildEffectRig rig;
-    krEffectEmitter kind;
+    krEffectEmitter kind(rig.game);
     FeedKind(kind, "EffectEmitter", {{"FileName", "FX\\Ember*.xml"}});
     FeedKind(kind, "Roll",
              {{"Start0", "3.1415927"}, {"Start1", "3.1415927"}, {"Speed0", "0"}, {"Speed1", "32767"}});
@@ -131,7 +131,7 @@ TEST(krEffectEmitterTest, ASpawnDrawsFileAngleSpeedAxisAndLifetimeInThatOrder)
 TEST(krEffectEmitterTest, AThrownEffectFallsTurnsAndTellsItsPartsWhereItWas)
 {
     ChildEffectRig rig;
-    krEffectEmitter kind;
+    krEffectEmitter kind(rig.game);
     FeedKind(kind, "EffectEmitter", {{"FileName", "FX\\Ember2.xml"}});
     FeedKind(kind, "Gravity", {{"x", "0"}, {"y", "-10"}, {"z", "0"}});
     FeedKind(kind, "TTL", {{"Min", "5"}, {"Max", "5"}});
@@ -174,7 +174,7 @@ TEST(krEffectEmitterTest, AnEffectThatReleasedItselfInItsPartTimingReleasesOnce)
         ChildEffectRig rig;
         // No timed components: it releases itself while timing them, and its
         // lifetime of 0 would release it again.
-        auto* husk = new krEmitterEffect(krString(u"FX\\Husk.xml"));
+        auto* husk = new krEmitterEffect(rig.game, krString(u"FX\\Husk.xml"));
         rig.scene.AddEntity(husk);
         krUpdateData step = EffectRig::UpdateOf(0.25f);
         if (iterating) rig.scene.BeginIteration();
@@ -184,7 +184,7 @@ TEST(krEffectEmitterTest, AnEffectThatReleasedItselfInItsPartTimingReleasesOnce)
         EXPECT_EQ(rig.Count(u"FX\\Puff.xml"), 1u) << "one destroy effect";
 
         // One that lives on goes when its lifetime runs out, exactly once.
-        auto* ember = new krEmitterEffect(krString(u"FX\\Ember1.xml"));
+        auto* ember = new krEmitterEffect(rig.game, krString(u"FX\\Ember1.xml"));
         ember->lifetime = 0.5f;
         rig.scene.AddEntity(ember);
         for (int i = 0; i < 3; ++i)

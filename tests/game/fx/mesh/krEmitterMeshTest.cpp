@@ -18,7 +18,7 @@ struct EmitterMeshRig : MeshEffectRig
         auto owned = std::make_unique<FakeMesh>();
         fake = owned.get();
         fake->styleMask = ~0u;
-        auto* mesh = new krEmitterMesh(std::move(owned));
+        auto* mesh = new krEmitterMesh(game, std::move(owned));
         const krMatrix34 placed = krMatrix34::FromRotation(turn, {});
         mesh->SetOrientation(&placed, 1, {}, {});
         mesh->life = 100.0f;

@@ -112,7 +112,7 @@ TEST(krEntityEmitterTest, SpawnsArePlacedInTheEffectsFrameWithItsMotion)
         EntityEmitterRig rig;
         rig.Put("FX\\Ear.xml", std::string(R"(<FX><SpawnEarEmitter><Pos OffsetX="2"/>)") + c.vel +
                                    "</SpawnEarEmitter></FX>");
-        auto* effect = new krEffectSystem(krString(u"FX\\Ear.xml"), true);
+        auto* effect = new krEffectSystem(rig.game, krString(u"FX\\Ear.xml"), true);
         // A quarter turn about z, at (10, 0, 0), moving (1, 2, 3).
         krUpdateOrientationData placement{};
         const krMatrix33 turn{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
@@ -136,7 +136,7 @@ TEST(krEntityEmitterTest, SpawnsArePlacedInTheEffectsFrameWithItsMotion)
 TEST(krEntityEmitterTest, TheKindHearsEveryElementAndTheOwnerAndEachCloneHasItsOwn)
 {
     EntityEmitterRig rig;
-    krEntityEmitter prototype;
+    krEntityEmitter prototype(rig.game);
     krXmlParseContext context(prototype);
     const char* none[] = {nullptr};
     prototype.OnStartElement(context, "SpawnEarEmitter", none);
@@ -150,7 +150,7 @@ TEST(krEntityEmitterTest, TheKindHearsEveryElementAndTheOwnerAndEachCloneHasItsO
     EXPECT_EQ(prototype.GetKind()->OwnerId, 0);
 
     EXPECT_EQ(uint32_t(krEntityEmitter::ClassId), 0x5D589E88u);
-    EXPECT_TRUE(krEmitterMesh(nullptr).IsKindOf(krAdvancedMesh::ClassId));
+    EXPECT_TRUE(krEmitterMesh(rig.game, nullptr).IsKindOf(krAdvancedMesh::ClassId));
 
     // The identity placement gives the fast square root's w.
     krUpdateOrientationData identity{};

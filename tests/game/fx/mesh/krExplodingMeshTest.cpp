@@ -32,7 +32,7 @@ struct ExplodingMeshRig : MeshEffectRig
     // A mesh read from the element text and put into the scene.
     krExplodingMesh* Explode(const std::string& text)
     {
-        auto* mesh = new krExplodingMesh;
+        auto* mesh = new krExplodingMesh(game);
         ReadElementsInto(*mesh, text);
         krUpdateOrientationData placement{};
         placement.transform = krMatrix34::Identity;

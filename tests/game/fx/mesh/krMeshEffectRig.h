@@ -50,7 +50,10 @@ class krSpawnEarKind : public krEmitterKindFactory
 public:
     krSpawnEarKind() { krEntityEmitter::EmitterKinds()[HashStringA("SpawnEarEmitter")] = this; }
     ~krSpawnEarKind() override { krEntityEmitter::EmitterKinds().erase(HashStringA("SpawnEarEmitter")); }
-    std::unique_ptr<krEntityEmitterKind> Create() override { return std::make_unique<krSpawnEar>(&spawns); }
+    std::unique_ptr<krEntityEmitterKind> Create(krRunningGame&) override
+    {
+        return std::make_unique<krSpawnEar>(&spawns);
+    }
 
     std::vector<krAskedSpawn> spawns;
 };

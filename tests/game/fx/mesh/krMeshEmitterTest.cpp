@@ -24,7 +24,7 @@ struct MeshEmitterRig : MeshEffectRig
     static krMeshEmitter Kind(std::initializer_list<MeshEmitterElement> elements,
                               const char* container = "Debris")
     {
-        krMeshEmitter kind;
+        krMeshEmitter kind(NoRunningGame());
         const char* own[] = {"Container", container, nullptr};
         kind.OnStartElement("MeshEmitter", own);
         for (MeshEmitterElement element : elements)

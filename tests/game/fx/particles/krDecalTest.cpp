@@ -74,7 +74,7 @@ TEST(krDecalTest, TheNearestContactWinsAndAnEquallyNearOneKeepsTheFirst)
 {
     DecalRig rig;
     rig.Decals();
-    krDecalEmitter kind;
+    krDecalEmitter kind(rig.game);
     ReadDecalKind(kind);
     krMessageReceiver* ear = kind.GetRay().receiver;
     ASSERT_NE(ear, nullptr);
@@ -112,7 +112,7 @@ TEST(krDecalTest, AProbeFindsTheBoxBelowWithinItsRadiusAndDrawsOnlyOnAHit)
 {
     DecalRig rig;
     krDecalContainer* decals = rig.Decals();
-    krDecalEmitter kind;
+    krDecalEmitter kind(rig.game);
     ReadDecalKind(kind);
     const std::unique_ptr<krEntityEmitterKind> copy = kind.Clone();
 

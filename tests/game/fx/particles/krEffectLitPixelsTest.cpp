@@ -65,6 +65,8 @@ public:
     {
         messages.Handle<krRender, &EffectLitScene::OnRender>();
     }
+    explicit EffectLitScene(krRunningGame& game) : sparks(game) {}
+
     void OnRender(krRenderContext* render)
     {
         ground.OnRender(*render, nullptr);
@@ -106,7 +108,7 @@ TEST(krEffectLitPixels, ParticlesQuadsAndSparksFromTheRenderersPostAlphaPassOver
     EffectLitGame game(world);
 
     // Both leave the scene before the device goes.
-    auto scene = std::make_unique<EffectLitScene>();
+    auto scene = std::make_unique<EffectLitScene>(game);
     scene->postAlpha = GetShaderStyleId(krString(u"RenderWorldPostAlpha"));
     ASSERT_NE(scene->ground.LoadMesh(nullptr, krString(u"EffectLit.KRM"), krString(), 1), nullptr);
     scene->ground.GetMesh()->SetParent(&world);
@@ -162,7 +164,7 @@ TEST(krEffectLitPixels, AScreenParticleShowsOverTheCopiedFrame)
     RegisterTextureLoaders();
     MemoryFileSystem files;
     files.Put(u"ScreenGlow.KRT", EffectLitTexture(0xFFFFFFFFu, 0xFFFFFFFFu));
-    krScreenParticleRenderer screen;
+    krScreenParticleRenderer screen(rig.game);
     screen.Init(4);
     screen.SetShader(krString(u"krScreenParticle.KRS"));
     screen.SetTexture(krString(u"ScreenGlow.KRT"));

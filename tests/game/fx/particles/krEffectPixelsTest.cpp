@@ -63,10 +63,10 @@ TEST(krEffectPixels, ParticlesQuadsSparksAndScreenParticles)
     quads.Init(8);
     quads.SetTexture(krString(u"Glow.KRT"));
     quads.SetShader(krString(u"krQuad.KRS"));
-    krFastSparks sparks;
+    krFastSparks sparks(game);
     sparks.Init(4);
     sparks.SetShader(krString(u"krSpark.KRS"));
-    krScreenParticleRenderer screen;
+    krScreenParticleRenderer screen(game);
     screen.Init(4);
     screen.SetShader(krString(u"krScreenParticle.KRS"));
     screen.SetTexture(krString(u"Glow.KRT"));

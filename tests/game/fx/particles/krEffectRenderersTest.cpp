@@ -126,7 +126,7 @@ TEST(krEffectRenderersTest, QuadsCountStepsWhateverTheMultiplierAndWriteTheirFul
 TEST(krEffectRenderersTest, ASparkIsATenPointRibbonBoundedByItsTrail)
 {
     EffectRendererRig rig;
-    krFastSparks sparks;
+    krFastSparks sparks(rig.game);
     sparks.Init(4);
     sparks.SetTexture(krString(u"Textures\\Fade.KRT"));
     sparks.SetShader(krString(u"krSpark.KRS"));
@@ -190,7 +190,7 @@ TEST(krEffectRenderersTest, ASparkIsATenPointRibbonBoundedByItsTrail)
     EXPECT_EQ(rig.Draws()[0].numVertices, 3u * 20u);
 
     // Strictly past the end only.
-    krFastSparks timed;
+    krFastSparks timed(rig.game);
     timed.Init(4);
     krSparkRecord brief;
     brief.lifetime = 0.5f;
@@ -252,7 +252,7 @@ TEST(krEffectRenderersTest, ScreenParticleColoursCornersAndWorld)
 TEST(krEffectRenderersTest, ScreenParticleBlocksDiscardOnlyWhenTheyDoNotFitBehindTheLast)
 {
     EffectRendererRig rig;
-    krScreenParticleRenderer screen;
+    krScreenParticleRenderer screen(rig.game);
     screen.Init(4);
     screen.SetShader(krString(u"krScreenParticle.KRS"));
     screen.SetTexture(krString(u"Textures\\Fade.KRT"));

@@ -78,8 +78,8 @@ TEST(krEffectRingTest, CapacityNHoldsNMinusOneAndUnusableSizesKeepNoRing)
     const ConsoleCapture console;
     krFastParticleRenderer refused;
     krFastQuadRenderer quads;
-    krFastSparks sparks;
-    krScreenParticleRenderer screen;
+    krFastSparks sparks(NoRunningGame());
+    krScreenParticleRenderer screen(NoRunningGame());
     for (const int32_t count : {-1, 0, 1, 16385})
     {
         EXPECT_FALSE(refused.Init(count));

@@ -57,7 +57,7 @@ struct HostileKindRig : PoolRig
     int32_t DecalsAfterProbe(const std::string& radius, float height, const krVertex& velocity = {0, -1, 0})
     {
         Decals("8");
-        krDecalEmitter kind;
+        krDecalEmitter kind(game);
         FeedKind(kind, "DecalEmitter", {{"Container", "Marks"}, {"Radius", radius}});
         kind.Spawn(&scene, {10, height, 10}, {}, velocity, {});
         return kind.nearestDistanceSquared != krDecalEmitter::kNoContact ? 1 : 0;
@@ -127,7 +127,7 @@ const HostileKindRow kHostileKindRows[] = {
     {"FileName stepping up, absolute, or matching nothing",
      [](HostileKindRig& rig)
      {
-         krEffectEmitter kind;
+         krEffectEmitter kind(rig.game);
          FeedKind(kind, "EffectEmitter",
                   {{"FileName", "..\\*"},
                    {"FileName", "/etc/*"},

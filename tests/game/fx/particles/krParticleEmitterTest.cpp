@@ -69,7 +69,7 @@ TEST(krParticleEmitterTest, ThePoolHoldsOneLessThanItsSlotsAndRetiresByTicks)
     // A multiplier of 0 or less counts as 1; above 8 the clock stands still.
     for (const Clock c : {Clock{1, 8}, Clock{2, 4}, Clock{0, 8}, Clock{-3, 8}, Clock{9, 0}})
     {
-        krParticleContainer fresh;
+        krParticleContainer fresh(rig.game);
         krUpdateData update{};
         update.speedMultiplier = c.multiplier;
         krSendMessage<krUpdate>(fresh, update);

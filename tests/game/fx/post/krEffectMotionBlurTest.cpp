@@ -17,7 +17,7 @@ TEST(krEffectMotionBlur, EachCameraGainsByItsDistance)
     EffectRig rig;
     for (const auto& c : cases)
         rig.game.AddCamera({0, 0, c.distance, 0});
-    krEffectMotionBlur blur;
+    krEffectMotionBlur blur(rig.game);
     ReadElementsInto(blur,
                      R"(<MotionBlur TTL="1"><Blur Intensity="2" MinRange="10" MaxRange="50"/></MotionBlur>)");
     EXPECT_EQ(blur.ttl, 1.0f);
@@ -31,7 +31,7 @@ TEST(krEffectMotionBlur, ItAddsOnlyWhileItsOwnTimeLasts)
 {
     EffectRig rig;
     krEntityCamera& camera = rig.game.AddCamera({});
-    krEffectMotionBlur blur;
+    krEffectMotionBlur blur(rig.game);
     ReadElementsInto(blur,
                      R"(<MotionBlur TTL="0.5"><Blur Intensity="1" MinRange="1" MaxRange="2"/></MotionBlur>)");
     const float expected[] = {0.2f, 0.4f, 0.4f, 0.4f};
@@ -42,7 +42,7 @@ TEST(krEffectMotionBlur, ItAddsOnlyWhileItsOwnTimeLasts)
         EXPECT_NEAR(camera.motionBlur, total, 1e-6f);
     }
     // Without a Blur element nothing is added; without TTL it lasts.
-    krEffectMotionBlur bare;
+    krEffectMotionBlur bare(rig.game);
     ReadElementsInto(bare, "<MotionBlur/>");
     EXPECT_GT(bare.ttl, 1e6f);
     krManualUpdateData step{0.2f};
@@ -59,7 +59,7 @@ TEST(krEffectMotionBlur, RangesOfNoWidthAndReversedRangesAreSteps)
                  {50, 10, 5, 0}, {50, 10, 60, 1}, {50, 10, 30, 0.5f}};
     for (const auto& c : cases)
     {
-        krEffectMotionBlur blur;
+        krEffectMotionBlur blur(NoRunningGame());
         blur.minRange = c.minRange;
         blur.maxRange = c.maxRange;
         EXPECT_EQ(blur.Strength(c.distance), c.strength)

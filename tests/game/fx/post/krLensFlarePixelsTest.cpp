@@ -101,7 +101,7 @@ struct FlarePixelsRig
     meshpixels::Canvas canvas;
     meshpixels::CanvasGame<EnvironmentTestGame> game;
     krEntityCamera camera{nullptr};
-    krSky sky{nullptr, 0.0f, krString(u"Skies\\Flare")};
+    krSky sky{game, nullptr, 0.0f, krString(u"Skies\\Flare")};
     std::unique_ptr<krLensFlare> flare;
     uint32_t viewProj = 0;
 };

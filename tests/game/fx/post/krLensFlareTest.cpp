@@ -86,7 +86,7 @@ struct FlareRig
         video = device.get();
         CreateTestRenderer(*device, window, 160, 120);
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
-        sky = std::make_unique<krSky>(nullptr, 0.0f, krString(u"Skies\\Flare"));
+        sky = std::make_unique<krSky>(game, nullptr, 0.0f, krString(u"Skies\\Flare"));
         sky->flareDirection = {0, 0, 1, 0};
         for (krEntityCamera* camera : {&first, &second})
         {

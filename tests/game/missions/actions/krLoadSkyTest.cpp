@@ -209,7 +209,7 @@ TEST(krLoadSky, WithVideoTheSkyAndFlareAreBuiltThenAddedOnce)
     rig.Fire();
     EXPECT_EQ(rig.Count(krSky::ClassId), 1u);
     EXPECT_EQ(rig.Count(krLensFlare::ClassId), 1u);
-    EXPECT_EQ(krSky::GetCurrent(), rig.scene.GetEntity(rig.sky->GetSkyId()));
+    EXPECT_EQ(krSky::GetCurrent(rig.game), rig.scene.GetEntity(rig.sky->GetSkyId()));
 }
 
 TEST(krLoadSky, AFiringBeforeThePreCacheBuildsTheSkyThen)

@@ -79,7 +79,7 @@ public:
     }
     void OnStep() { ++steps; }
 
-    static krEffectPart Make()
+    static krEffectPart Make(krRunningGame&)
     {
         auto* part = new VarEar;
         return {part, part};
@@ -124,7 +124,7 @@ struct ActionRig
                           const krMatrix34& placement = krMatrix34::Identity)
     {
         files.Put(u"FX\\" + std::u16string(name.begin(), name.end()), text);
-        return Place(new krEffectSystem(krString::FromUtf8(("FX\\" + name).c_str()), true), placement);
+        return Place(new krEffectSystem(game, krString::FromUtf8(("FX\\" + name).c_str()), true), placement);
     }
     krEffectSystem* Place(krEffectSystem* effect, const krMatrix34& placement)
     {

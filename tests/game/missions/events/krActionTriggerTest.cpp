@@ -308,14 +308,15 @@ TEST(krActionTrigger, CachedEffectsCloneTheirPartsAndLetThemGoWithThem)
     ActionRig rig;
     rig.files.Put(u"FX\\Cached.xml", R"(<FX><ActionTrigger Start="0" Radius="4" Type="Hit" TriggerDelay="1">)"
                                      R"(<PosOffset y="1"/></ActionTrigger><ActionTrigger Start="2"/></FX>)");
-    auto definition = std::make_unique<krEffectSystem>(krString(u"FX\\Cached.xml"), true);
+    auto definition = std::make_unique<krEffectSystem>(rig.game, krString(u"FX\\Cached.xml"), true);
     krActionTrigger* prototype = Prototype(*definition);
     ASSERT_NE(prototype, nullptr);
     prototype->ownerId = 5;
-    EffectCache().Insert(krString(u"FX\\cached.XML").Hash(), definition.get());
+    auto cache = std::make_unique<krEffectCache>(rig.game);
+    cache->Insert(krString(u"FX\\cached.XML").Hash(), definition.get());
     krEffectSystem* effect =
-        rig.Place(new krEffectSystem(krString(u"FX\\Cached.xml"), true), krMatrix34::Identity);
-    EffectCache().Clear();
+        rig.Place(new krEffectSystem(rig.game, krString(u"FX\\Cached.xml"), true), krMatrix34::Identity);
+    cache.reset();
     ASSERT_EQ(effect->timedParts.size(), 2u);
     EXPECT_EQ(effect->timedParts[0].prototype, nullptr);
     krActionTrigger* clone = rig.PartOf<krActionTrigger>(*effect);

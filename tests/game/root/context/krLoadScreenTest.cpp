@@ -338,13 +338,13 @@ TEST(krLoadScreen, TheLevelsGlobalEffectPreloadsEveryEffectInNameOrder)
             children.emplace_back(effect.GetFileName().View());
             EXPECT_TRUE(effect.GetAutoRelease());
             EXPECT_EQ(child.entityId, 0);
-            EXPECT_EQ(EffectCache().entries.at(effect.GetFileName().Hash()), &effect);
+            EXPECT_EQ(global.Cache()->Find(effect.GetFileName().Hash()), &effect);
         }
         EXPECT_EQ(children, preload ? (std::vector<std::u16string>{u"FX\\a.xml", u"FX\\b.xml"})
                                     : std::vector<std::u16string>{});
-        EXPECT_EQ(EffectCache().entries.size(), children.size());
+        EXPECT_EQ(global.Cache()->Size(), children.size());
     }
-    EXPECT_TRUE(EffectCache().entries.empty()) << "the effects left the cache with their scene";
+    EXPECT_EQ(krEffectCache::LiveCount(), 0u) << "the effects left the cache with their scene";
 }
 
 TEST(krLoadScreen, FurtherMissionsFireLocallyAndTheArchiveGoesAfterThem)

@@ -163,7 +163,7 @@ TEST(krGameLayerCommands, FlareSaveWritesTheSunOfTheCurrentSky)
     MountedTestFolder folder;
     LayerRig rig;
     {
-        krSky sky(nullptr, 0.0f, krString());
+        krSky sky(RunningGame(), nullptr, 0.0f, krString()); // joined at merge
         sky.flareDirection = {0.0f, 0.0f, -1.0f};
         rig.Run("lensflare() flaresave()");
         EXPECT_TRUE(rig.layer->LensFlareEditMode);
@@ -172,7 +172,7 @@ TEST(krGameLayerCommands, FlareSaveWritesTheSunOfTheCurrentSky)
     const std::string expected("\x4b\x52\x32\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x80\xbf",
                                19);
     EXPECT_EQ(ReadFileBytes(folder.Root() / "Flare.TKS"), expected);
-    ASSERT_EQ(krSky::GetCurrent(), nullptr);
+    ASSERT_EQ(krSky::GetCurrent(RunningGame()), nullptr);
     rig.Run("flaresave()");
 }
 
@@ -219,7 +219,7 @@ TEST(krGameLayerCommands, CamLocAndScreenshot)
     rig.Run("camloc() gamescreenshot()");
     EXPECT_EQ(rig.console.Count(u"Pos = 1.00, 2.00, 3.00"), 1);
     EXPECT_EQ(rig.console.Count(u"Rot = 0.00, 0.00, 0.00, 1.00"), 1);
-    auto* lighting = new krNewLighting;
+    auto* lighting = new krNewLighting(RunningGame()); // joined at merge
     rig.layer->Scene->AddEntity(lighting);
     EXPECT_FALSE(lighting->IsScreenshotRequested());
     rig.Run("gamescreenshot()");

@@ -126,7 +126,7 @@ TEST(krBoxBody, TheSanityTestCountsHugeInfiniteAndNaNValuesInvalid)
 TEST(krBoxBody, TheAttachedEffectFollowsAndLeavesWithTheBody)
 {
     BoxBodyRig rig;
-    auto made = std::make_unique<krEffectSystem>(krString(u"FX\\Debris.xml"), false);
+    auto made = std::make_unique<krEffectSystem>(NoRunningGame(), krString(u"FX\\Debris.xml"), false);
     krEffectSystem* effect = made.get();
     auto box = std::make_unique<krBoxBody>();
     box->node = &rig.node;
@@ -143,13 +143,15 @@ TEST(krBoxBody, TheAttachedEffectFollowsAndLeavesWithTheBody)
 
     // One that never entered a scene is released with the body.
     auto lone = std::make_unique<krBoxBody>();
-    lone->attachedEntity.Reset(std::make_unique<krEffectSystem>(krString(u"FX\\Debris.xml"), false));
+    lone->attachedEntity.Reset(
+        std::make_unique<krEffectSystem>(NoRunningGame(), krString(u"FX\\Debris.xml"), false));
     lone.reset();
 
     // One its scene let go of is not followed any more.
     box = std::make_unique<krBoxBody>();
     box->node = &rig.node;
-    box->attachedEntity.Reset(std::make_unique<krEffectSystem>(krString(u"FX\\Debris.xml"), false));
+    box->attachedEntity.Reset(
+        std::make_unique<krEffectSystem>(NoRunningGame(), krString(u"FX\\Debris.xml"), false));
     box->Activate(rig.physics, &rig.objects.scene, rig.owner);
     rig.objects.scene.DeleteEntityById(box->attachedEntity.GetId(), true);
     box->Step(0.1f);

@@ -37,7 +37,7 @@ protected:
     // An entity emitter fed the elements in order.
     static krEntityEmitter Emitter(std::initializer_list<EffectElement> elements)
     {
-        krEntityEmitter emitter;
+        krEntityEmitter emitter(NoRunningGame());
         for (EffectElement element : elements)
         {
             const char* name = element.front();

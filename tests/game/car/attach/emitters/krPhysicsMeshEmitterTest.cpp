@@ -24,7 +24,7 @@ protected:
         std::vector<const char*> own{"Container", "Rocks"};
         own.insert(own.end(), attributes.begin(), attributes.end());
         own.push_back(nullptr);
-        krEntityEmitter emitter;
+        krEntityEmitter emitter(NoRunningGame());
         FeedEmitter(emitter, element, own.data());
         FeedEmitter(emitter, "TTL", std::vector<const char*>{"Min", "5", "Max", "5", nullptr}.data());
         for (EffectElement next : more)
