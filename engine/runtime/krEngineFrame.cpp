@@ -1,6 +1,5 @@
 #include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/core/math/krRandom.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 
@@ -65,8 +64,9 @@ void krEngine::FinishFrame(bool draw)
         video_->EndScene();
     }
     ++frameCounter_;
-    // The generator advances once per frame, as game code expects.
-    RandomInt();
+    // No draw per frame: frames come as the wall clock makes them, and a draw
+    // each would shift the world's sequence by their count, so a seeded run
+    // would no longer repeat.
     RunQueuedCommands();
 }
 

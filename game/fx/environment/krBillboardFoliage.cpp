@@ -59,6 +59,7 @@ void krBillboardFoliage::Build(krFoliage& foliage, const krFoliageMapView& map)
     // Fixed from here on: the worker reads them without a lock.
     generator_.weightedObjects = weightedObjects;
     generated_.resize(size_t(kFoliageInstanceCapacity));
+    ownFrame_ = -1;
     PrepareCameraSlot(nullptr, map.offset, map.size, 0);
     worker_.Start(&krBillboardFoliage::GenerateInstances, this, 1.0f);
     workerRunning_ = worker_.IsStarted();

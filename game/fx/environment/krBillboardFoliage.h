@@ -39,7 +39,12 @@ public:
     void OnStartElement(krFoliage& foliage, const char* name, const char** attributes) override;
     void ReadFromLevel(krFoliage& foliage, const krLevelFoliageLayer& record) override;
 
-    // Render at a given engine frame: even frames wait, upload and wake.
+    // Render in the engine's frame of that number. The layer counts the frames
+    // it is drawn in from the first after Build: which ones wait for the worker
+    // then follows what was drawn, never how many frames the wall clock made
+    // before (a seeded run's screenshots repeat).
+    void RenderInEngineFrame(const krRenderContext& message, const krFoliageMapView& map, int32_t engineFrame);
+    // Render at a given frame of the layer's count: even frames wait, upload and wake.
     void RenderAtFrame(const krRenderContext& message, const krFoliageMapView& map, int32_t frame);
     // Fills the slot for the camera (a default one at the origin when null)
     // and wakes the worker.
@@ -90,6 +95,9 @@ private:
     std::atomic<bool> stop_{false};
     bool workerRunning_ = false;
     int32_t drawnCount_ = 0;
+    // The layer's own frame count and the engine frame it was last drawn in.
+    int32_t ownFrame_ = -1;
+    int32_t lastEngineFrame_ = 0;
     std::vector<krFoliageInstance> generated_;
     int32_t generatedCount_ = 0;
 };

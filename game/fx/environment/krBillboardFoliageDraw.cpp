@@ -96,7 +96,18 @@ void krBillboardFoliage::MakeDeviceObjects(krVideo& video)
 
 void krBillboardFoliage::Render(const krRenderContext& message, const krFoliageMapView& map)
 {
-    RenderAtFrame(message, map, krEngine::Global().GetFrameCounter());
+    RenderInEngineFrame(message, map, krEngine::Global().GetFrameCounter());
+}
+
+void krBillboardFoliage::RenderInEngineFrame(const krRenderContext& message, const krFoliageMapView& map,
+                                             int32_t engineFrame)
+{
+    if (ownFrame_ < 0 || engineFrame != lastEngineFrame_)
+    {
+        ++ownFrame_;
+        lastEngineFrame_ = engineFrame;
+    }
+    RenderAtFrame(message, map, ownFrame_);
 }
 
 bool krBillboardFoliage::ShouldDraw(const krRenderContext& message) const

@@ -114,13 +114,18 @@ TEST(krEngineFrame, StepPublishesEngineTimeAndTracesAtLevelThree)
     EXPECT_EQ(rig.runner.lines, (std::vector<std::string>{"EngineTime = 0.100000", "EngineTime = 0.200000"}));
 }
 
-TEST(krEngineFrame, EachFrameCountsAndAdvancesTheRandomGenerator)
+// Frames come as the wall clock makes them: however many of them were drawn,
+// a seeded run's sequence must be where its draws left it.
+TEST(krEngineFrame, FramesCountButLeaveTheRandomSequenceAlone)
 {
     EngineRig rig;
+    rig.InitDevices();
+    LoggingMLP game(rig.log, "game");
+    rig.engine.PushMLP(&game, true);
     SeedRandom(1);
-    rig.Frames(1);
-    EXPECT_EQ(rig.engine.GetFrameCounter(), 1);
-    EXPECT_EQ(RandomInt(), 18467) << "the frame drew the first number of seed 1";
+    rig.Frames(3);
+    EXPECT_EQ(rig.engine.GetFrameCounter(), 3);
+    EXPECT_EQ(RandomInt(), 41) << "the first number of seed 1, as if no frame had been drawn";
 }
 
 TEST(krEngineFrame, QueuedLinesRunAfterDrawingOldestFirstWithLinesAddedMeanwhile)

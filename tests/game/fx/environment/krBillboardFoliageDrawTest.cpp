@@ -1,6 +1,6 @@
 // The billboard layer on the recording device: which passes draw, one
-// instanced draw of the quad, uploads on even frames only, and the instance
-// ring's locks at the wrap. Threaded: run under ThreadSanitizer too.
+// instanced draw of the quad, uploads on even frames only (of the layer's own
+// count), and the instance ring's locks at the wrap. Threaded: run under ThreadSanitizer too.
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
@@ -59,7 +59,10 @@ struct BillboardRig : ShaderTestMount
         message.camera = &camera;
         message.passBit = passBit;
         message.style = style;
-        layer->RenderAtFrame(message, view, frame);
+        if (engineFrames)
+            layer->RenderInEngineFrame(message, view, frame);
+        else
+            layer->RenderAtFrame(message, view, frame);
         video->EndScene();
         std::vector<uint32_t> flags;
         for (const gfx::CallRecord& call : RecordedCalls(*video, {gfx::Call::LockBuffer}))
@@ -75,6 +78,8 @@ struct BillboardRig : ShaderTestMount
     krFoliageMapView view;
     krCamera camera;
     std::unique_ptr<krBillboardFoliage> layer;
+    // Render's frames are the engine's, as the foliage's render gives them.
+    bool engineFrames = false;
 };
 } // namespace
 
@@ -145,4 +150,25 @@ TEST(BillboardFoliageDraw, OnlyLocalPlayersCamerasSeeFoliage)
     rig.foliage.layers.push_back(std::move(rig.layer));
     rig.foliage.OnRender(message);
     EXPECT_EQ(static_cast<krBillboardFoliage&>(*rig.foliage.layers[0]).GetDrawnCount(), 0);
+}
+
+// Frames before the level's first come as the wall clock makes them: the
+// layer's uploads follow the frames it was drawn in, whether the first of them
+// is an odd or an even engine frame, so a seeded run draws the same grass.
+TEST(BillboardFoliageDraw, UploadsFollowTheFramesTheLayerDrewNotTheEnginesCount)
+{
+    const int32_t simple = BillboardStyle(u"SimpleRender");
+    for (const int32_t first : {7, 8})
+    {
+        BillboardRig rig(3);
+        rig.engineFrames = true;
+        std::vector<size_t> uploads;
+        for (int32_t frame = first; frame < first + 3; ++frame)
+        {
+            // A pass that draws no grass comes first: passes of one frame are one frame.
+            EXPECT_TRUE(rig.Render(0, frame).first.empty());
+            uploads.push_back(rig.Render(simple, frame).second.size());
+        }
+        EXPECT_EQ(uploads, (std::vector<size_t>{1, 0, 1})) << "first drawn in engine frame " << first;
+    }
 }
