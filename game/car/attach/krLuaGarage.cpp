@@ -10,8 +10,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krGamePlayers.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/krTargetDirectory.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/attach/krLuaGarageSkins.h"
@@ -132,7 +131,7 @@ void krLuaGarage::DeclareMessages(krMessageDeclarer<krLuaGarage>& messages)
     messages.Handle<krRender, &krLuaGarage::OnRender>();
 }
 
-krLuaGarage::krLuaGarage()
+krLuaGarage::krLuaGarage(krRunningGame& game) : game_(game)
 {
     LiveGarages().push_back(this);
 }
@@ -179,7 +178,7 @@ void krLuaGarage::LoadCar(const krString& car, int32_t skin)
     int32_t index = skin % count;
     if (index < 0) index += count;
     carModel = std::make_unique<krMesh>(modelPath, skins[size_t(index)], kCarDamageModels);
-    carModel->SetParent(GameWorld().GetWorldParams());
+    carModel->SetParent(game_.GetWorldParams());
     for (krSubMesh& node : carModel->GetSubMeshes())
         node.ForceLod(kCarModelLod);
     HideBoostNodes(carModel.get());
@@ -206,7 +205,7 @@ void krLuaGarage::LoadCharacter(const krString& folder)
     if (!IsInsideMounts(skeletonPath) || !IsInsideMounts(meshPath)) return;
     auto mesh = std::make_unique<krMesh>(meshPath, krString(), 1);
     character = std::make_unique<krSkeleton>(skeletonPath, std::move(mesh));
-    character->SetParent(GameWorld().GetWorldParams());
+    character->SetParent(game_.GetWorldParams());
 }
 
 void krLuaGarage::UnloadCharacter()
@@ -243,7 +242,7 @@ void krLuaGarage::Update(const krUpdateData& step)
 
 void krLuaGarage::MoveCamera(float step)
 {
-    krCamera* camera = GamePlayers().GetPlayerCamera(0);
+    krCamera* camera = game_.GetPlayerCamera(0);
     if (!camera) return;
     if (krInput* input = krEngine::Global().GetInput()) ApplyKeys(*input, *this);
 

@@ -18,6 +18,7 @@
 
 class krAnimation;
 class krMesh;
+class krRunningGame;
 class krSkeleton;
 
 class krLuaGarage : public krTargetAttachment
@@ -26,7 +27,9 @@ class krLuaGarage : public krTargetAttachment
 public:
     static void DeclareMessages(krMessageDeclarer<krLuaGarage>& messages);
 
-    krLuaGarage();
+    // game: the game whose world lights the models and whose first player's
+    // camera the garage flies.
+    explicit krLuaGarage(krRunningGame& game);
     // Lets go of every target that still forwards to it.
     ~krLuaGarage() override;
     krLuaGarage(const krLuaGarage&) = delete;
@@ -90,6 +93,7 @@ public:
 
 private:
     void MoveCamera(float step);
+    krRunningGame& game_;
     void OnUpdate(krUpdateData* step);
     void OnRender(krRenderContext* pass);
 };

@@ -3,6 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "game/car/attach/krLuaGarage.h"
+#include "game/car/script/krCarScriptGame.h"
 
 #include <new>
 
@@ -36,9 +37,9 @@ krString Text(const char* utf8, size_t length)
 
 // The C++ work of each function, after every argument has been read: nothing
 // here raises a script error.
-krLuaGarage* MakeGarage(const char* name, size_t length)
+krLuaGarage* MakeGarage(krRunningGame& game, const char* name, size_t length)
 {
-    auto* garage = new (std::nothrow) krLuaGarage();
+    auto* garage = new (std::nothrow) krLuaGarage(game);
     if (garage) garage->LinkTargets(Text(name, length));
     return garage;
 }
@@ -57,7 +58,7 @@ int Construct(lua_State* state)
     size_t length = 0;
     const char* name = luaL_checklstring(state, 1, &length);
     GarageBlock* block = NewScriptBlock<GarageBlock>(state, kGarageScriptType);
-    block->garage = MakeGarage(name, length);
+    block->garage = MakeGarage(CarScriptGame(state), name, length);
     if (!block->garage) luaL_error(state, "not enough memory for a %s", kGarageScriptType);
     return 1;
 }
@@ -116,12 +117,12 @@ constexpr krScriptCommand kMethods[] = {
 
 } // namespace krGarageScript
 
-void RegisterGarageScriptType(lua_State* state)
+void RegisterGarageScriptType(lua_State* state, krRunningGame& game)
 {
     krLuaHost* host = state ? krLuaHost::FromState(state) : nullptr;
-    if (host)
-        RegisterScriptType(*host, kGarageScriptType, "Garage", krGarageScript::kMethods,
-                           &krGarageScript::Construct);
+    if (!host) return;
+    BindCarScriptGame(state, game);
+    RegisterScriptType(*host, kGarageScriptType, "Garage", krGarageScript::kMethods, &krGarageScript::Construct);
 }
 
 krLuaGarage* ToLuaGarage(lua_State* state, int index)

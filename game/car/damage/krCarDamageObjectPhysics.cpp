@@ -36,7 +36,7 @@ bool krNewCar::SwingDamageObject(krDamageObjectState& part, const krDamageObject
                                float speed)
 {
     const bool near =
-        GamePlayers().DistanceToNearestPlayerCamera(part.geometry->GetPosition()) < kSwingDistance;
+        Game().DistanceToNearestPlayerCamera(part.geometry->GetPosition()) < kSwingDistance;
     part.geometry->SetCollideBits(near ? kNearMask : kFarMask);
     if (near)
         part.partBody->Enable();

@@ -5,6 +5,7 @@
 // and the finish line hand over; one lap finishes a car.
 #include "engine/app/lua/krLuaHost.h"
 #include "game/car/krNewCar.h"
+#include "game/car/script/krCarScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "game/root/context/krGameLayerAccess.h"
@@ -81,6 +82,7 @@ public:
     {
         scriptHost = &host;
         RegisterCarScriptType(host);
+        BindCarScriptGame(host.GetState(), *running_);
         RegisterModeTriggerClasses();
         rig.Set(u"ForcedGameType", u"1");
         rig.Set(u"Automation", u"1");

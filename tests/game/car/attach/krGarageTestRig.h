@@ -73,7 +73,7 @@ protected:
         krEngine::Global().Init(std::move(device), nullptr, &keys);
         game.camera = &camera;
         game.worldParams = &worldParams;
-        RegisterGarageScriptType(host.GetState());
+        RegisterGarageScriptType(host.GetState(), game);
         krVariables.Set(krString(u"GarageCamRotateSpeed"), krString());
         krVariables.Set(krString(u"CharacterScale"), krString());
     }
