@@ -113,14 +113,6 @@ void ApplyKeys(krInput& input, krLuaGarage& garage)
         upDown(garage.lookAtHeight, kPageUp, kPageDown);
 }
 
-// Every garage alive, in creation order. Never destroyed: scripts may end
-// garages at exit.
-std::vector<krLuaGarage*>& LiveGarages()
-{
-    static auto& garages = *new std::vector<krLuaGarage*>;
-    return garages;
-}
-
 } // namespace krGarage
 
 using namespace krGarage;
@@ -131,14 +123,10 @@ void krLuaGarage::DeclareMessages(krMessageDeclarer<krLuaGarage>& messages)
     messages.Handle<krRender, &krLuaGarage::OnRender>();
 }
 
-krLuaGarage::krLuaGarage(krRunningGame& game) : game_(game)
-{
-    LiveGarages().push_back(this);
-}
+krLuaGarage::krLuaGarage(krRunningGame& game) : game_(game) {}
 
 krLuaGarage::~krLuaGarage()
 {
-    std::erase(LiveGarages(), this);
     TargetDirectory().Unbind(linkedTargets, *this);
     UnloadAnimation();
     character.reset();
@@ -146,14 +134,11 @@ krLuaGarage::~krLuaGarage()
     carModel.reset();
 }
 
-void krLuaGarage::ReleaseAllModels()
+void krLuaGarage::ReleaseModels()
 {
-    for (krLuaGarage* garage : LiveGarages())
-    {
-        garage->UnloadAnimation();
-        garage->UnloadCharacter();
-        garage->UnloadCar();
-    }
+    UnloadAnimation();
+    UnloadCharacter();
+    UnloadCar();
 }
 
 void krLuaGarage::LinkTargets(const krString& name)

@@ -50,9 +50,8 @@ public:
     void LoadAnimation(const krString& path);
     void UnloadAnimation();
 
-    // Every live garage lets go of its car, character and animation: at
-    // shutdown the devices they draw with go before the scripts end.
-    static void ReleaseAllModels();
+    // Lets go of the car, the character and the animation.
+    void ReleaseModels();
 
     virtual void Update(const krUpdateData& step);
     virtual void Render(const krRenderContext& pass);

@@ -16,3 +16,7 @@ void RegisterGarageScriptType(lua_State* state, krRunningGame& game);
 // The garage of the script value at index; null for any other value and for a
 // garage already collected.
 krLuaGarage* ToLuaGarage(lua_State* state, int index);
+
+// Every garage the host's scripts hold lets go of its car, character and
+// animation: at shutdown the devices they draw with go before the scripts end.
+void ReleaseGarageModels(lua_State* state);

@@ -12,7 +12,8 @@ krMeshObjectMesh::krMeshObjectMesh(krAdvancedMesh* owner, const krString& fileNa
     if (!IsAttachFileName(fileName)) return;
     // Made while an attached mesh loads its file: that load's count goes on;
     // otherwise this one starts a count of its own.
-    auto* loading = owner && owner->IsKindOf(ClassId) ? static_cast<krMeshObjectMesh*>(owner)->loading_ : nullptr;
+    auto* loading =
+        owner && owner->IsKindOf(ClassId) ? static_cast<krMeshObjectMesh*>(owner)->loading_ : nullptr;
     Nesting outermost;
     Nesting& nesting = loading ? *loading : outermost;
     if (nesting.depth >= kMaxNesting || nesting.made >= kMaxPerModel)

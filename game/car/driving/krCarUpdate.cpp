@@ -105,8 +105,7 @@ void krNewCar::TestCrash(const krVertex& velocity)
         const krVertex& mult = settings->DestroyMult;
         const krVertex d{(oldest.x - velocity.x) * mult.x * weight, (oldest.y - velocity.y) * mult.y * weight,
                          (oldest.z - velocity.z) * mult.z * weight, 0.0f};
-        if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(GameType()))
-            ReportCrash();
+        if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(GameType())) ReportCrash();
     }
     ++condition.historyWrites;
 }

@@ -150,9 +150,8 @@ void ReadDriverKeys(krNewCar& car, const PlayerKeys& keys)
     c.Fire[0] = fire[0] && fire[0]->IsDown() ? 1 : 0;
     c.Fire[1] = fire[1] && fire[1]->WasPressed() ? 1 : 0;
     c.Fire[2] = fire[2] && fire[2]->WasPressed() ? 1 : 0;
-    if (car.GameType() != krGameTypeStuntman && car.condition.allowRespawnUser &&
-        car.carContactTime < 0.0f && car.condition.ghostTime.load(std::memory_order_relaxed) < 0.0f &&
-        keys.WasPressed(u"RespawnKey"))
+    if (car.GameType() != krGameTypeStuntman && car.condition.allowRespawnUser && car.carContactTime < 0.0f &&
+        car.condition.ghostTime.load(std::memory_order_relaxed) < 0.0f && keys.WasPressed(u"RespawnKey"))
         c.Respawn = 1;
     if (keys.WasPressed(u"ToggleLightsKey")) car.looks.headlightsOn = car.looks.headlightsOn ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/runtime/krGameAccess.h"
-#include "game/car/attach/krLuaGarage.h"
+#include "game/car/attach/krLuaGarageScript.h"
 #include "game/root/context/krContextGame.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
@@ -83,7 +83,7 @@ krGameRoot& krGameHouse::TakeRoot(std::unique_ptr<krGameRoot> root)
 void krGameHouse::DeleteRoot()
 {
     DropRoot();
-    krLuaGarage::ReleaseAllModels();
+    if (scriptHost) ReleaseGarageModels(scriptHost->GetState());
 }
 
 void krGameHouse::DropRoot()

@@ -29,7 +29,8 @@ class TestRaceCar : public krNewCar
 {
     KR_CLASS(TestRaceCar, krNewCar)
 public:
-    explicit TestRaceCar(krRunningGame& game = NoRunningGame()) : krNewCar(game, krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {})
+    explicit TestRaceCar(krRunningGame& game = NoRunningGame())
+        : krNewCar(game, krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {})
     {
         condition.health = 100.0f;
     }

@@ -44,7 +44,8 @@ template <class Payload> void SendToWorldOwner(krScene* scene, int32_t messageId
 }
 } // namespace
 
-krPhysicsMeshBase::krPhysicsMeshBase(krGameWorldAccess& world, krGeometry& geometry, std::unique_ptr<krMesh> mesh)
+krPhysicsMeshBase::krPhysicsMeshBase(krGameWorldAccess& world, krGeometry& geometry,
+                                     std::unique_ptr<krMesh> mesh)
     : geometry_(&geometry)
 {
     SetMesh(nullptr, std::move(mesh));

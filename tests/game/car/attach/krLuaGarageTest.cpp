@@ -318,15 +318,17 @@ TEST_F(GarageTest, AnAnimationPlaysOnlyOnTheCharacterItWasLoadedForAndLeavesItBe
     garage.UnloadCharacter();
     EXPECT_EQ(garage.character, nullptr);
 
-    // At shutdown every garage lets go of what the video device draws.
+    // At shutdown every garage the scripts hold lets go of what the video
+    // device draws.
     PutCar(u"Car", kThreeSkins);
-    garage.LoadCar(krString(u"Car"), 0);
-    garage.LoadCharacter(krString(u"Driver"));
-    garage.LoadAnimation(krString(u"Driver\\Walk"));
-    krLuaGarage::ReleaseAllModels();
-    EXPECT_EQ(garage.carModel, nullptr);
-    EXPECT_EQ(garage.character, nullptr);
-    EXPECT_EQ(garage.animation, nullptr);
+    host.RunUtf8(0, "shown = Garage('Garage') shown:LoadCar('Car', 0) shown:LoadCharacter('Driver') "
+                    "shown:LoadAnimation('Driver\\\\Walk')");
+    krLuaGarage& shown = *Global("shown");
+    ASSERT_NE(shown.animation, nullptr);
+    ReleaseGarageModels(host.GetState());
+    EXPECT_EQ(shown.carModel, nullptr);
+    EXPECT_EQ(shown.character, nullptr);
+    EXPECT_EQ(shown.animation, nullptr);
 }
 
 TEST_F(GarageTest, ItDrawsAtTheForwardingTargetRaisedByItsLiftsAndTheCharacterScaled)
