@@ -209,6 +209,7 @@ public:
     float AccelSteerMult = 1.0f;
 
     krCarSettingsReading reading;
+    // The game the settings are read for.
     const krGameMission& mission;
 
 private:
