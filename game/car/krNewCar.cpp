@@ -15,7 +15,7 @@
 #include "engine/video/shaders/krShader.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krGameOptions.h"
 #include "game/car/data/krCarArchive.h"
 #include "game/car/data/krCarGearbox.h"
 
@@ -67,9 +67,9 @@ int32_t SkinIndexOf(int32_t skin, size_t skinCount)
 
 } // namespace
 
-krNewCar::krNewCar(const krString& name, int32_t skin, const krString& settingsFile,
+krNewCar::krNewCar(krRunningGame& game, const krString& name, int32_t skin, const krString& settingsFile,
                    const std::vector<int32_t>& partVariations)
-    : sounds(Audio())
+    : sounds(Audio()), game_(game)
 {
     DeclareCarDeliveryRules();
     EnterMessageNameOnce<krCarInput>();
@@ -80,7 +80,7 @@ krNewCar::krNewCar(const krString& name, int32_t skin, const krString& settingsF
             int32_t(krString::Format(u"TireSmoke%d", n).Hash());
     looks.effectVars[krCarVarAlive].id = int32_t(HashStringW(u"Alive"));
 
-    settings = std::make_unique<krCarSettings>(name);
+    settings = std::make_unique<krCarSettings>(game, name);
     const bool settingsRead = settings->Load(settingsFile);
     condition.destroyHistory.assign(size_t(std::max(settings->DestroyFrameCount, 1)), krVertex::Zero);
     looks.skinIndex = SkinIndexOf(skin, settings->Skins.size());
@@ -144,7 +144,7 @@ void krNewCar::LoadModel(const krString& name, const std::vector<int32_t>& partV
     settings->ApplyPartVariations(*mesh, partVariations);
     chassisMesh = mesh.get();
     model.Reset(std::make_unique<krAdvancedMesh>(this, std::move(mesh)));
-    model->GetParams().SetParent(GameWorld().GetWorldParams());
+    model->GetParams().SetParent(Game().GetWorldParams());
     chassisMesh->nodeMode = true;
 
     krShaderParams& params = model->GetParams();
@@ -156,7 +156,7 @@ void krNewCar::LoadModel(const krString& name, const std::vector<int32_t>& partV
     const krString lodFile = krString::Format(u"Vehicles\\%ls\\Chassis1_LOD.KRM", name);
     if (!FileCanRead(lodFile)) return;
     lodMesh = std::make_unique<krMesh>(lodFile, textureAdd, damageModels);
-    lodMesh->SetParent(GameWorld().GetWorldParams());
+    lodMesh->SetParent(Game().GetWorldParams());
 }
 
 void krNewCar::LoadLooks()
@@ -186,7 +186,7 @@ void krNewCar::LoadLooks()
 
 void krNewCar::MakeWheels()
 {
-    krPhysicsWorld* world = GameWorld().GetPhysicsWorld();
+    krPhysicsWorld* world = Game().GetPhysicsWorld();
     wheels.resize(settings->Wheels.size());
     for (size_t j = 0; j < wheels.size(); ++j)
     {
@@ -279,6 +279,11 @@ bool krNewCar::CheckUsable(bool settingsRead)
     else
         krConsoleHub::Printf("^1Car %ls cannot be built: %s (%ls)", s.Name, reason, wheelName);
     return false;
+}
+
+int32_t krNewCar::GameType() const
+{
+    return CurrentGameType(game_.GetGameOptions());
 }
 
 float krNewCar::GetEngineRpm(float speedNow, int32_t gear) const

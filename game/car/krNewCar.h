@@ -28,6 +28,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/data/krCarSettings.h"
@@ -141,16 +142,20 @@ public:
     struct krServerCarInput;
     struct krCarData;
 
-    // name: the folder below "Vehicles"; skin: taken modulo the skins of the
-    // settings; settingsFile: the top-level settings file ("PC.XML" when it
-    // does not exist); partVariations: one chosen variation per model part.
-    krNewCar(const krString& name, int32_t skin, const krString& settingsFile,
+    // game: the game the car is made for, which every question of the car
+    // goes to; name: the folder below "Vehicles"; skin: taken modulo the skins
+    // of the settings; settingsFile: the top-level settings file ("PC.XML" when
+    // it does not exist); partVariations: one chosen variation per model part.
+    krNewCar(krRunningGame& game, const krString& name, int32_t skin, const krString& settingsFile,
              const std::vector<int32_t>& partVariations);
     ~krNewCar() override;
     krNewCar(const krNewCar&) = delete;
     krNewCar& operator=(const krNewCar&) = delete;
 
     bool IsValid() const { return valid_; }
+    krRunningGame& Game() const { return game_; }
+    // The game type of the car's game.
+    int32_t GameType() const;
 
     // The car's 36 messages in the order of its table. A reserved place belongs
     // to an operation still to come: the car does not answer it yet.
@@ -416,7 +421,7 @@ public:
     // The car wrecked itself by a crash (the wreck test of the update).
     void ReportCrash();
     // This machine hosts a Steam session.
-    static bool IsSteamHost();
+    bool IsSteamHost() const;
     // The force model of one step (driving/krCarForces.cpp).
     void ApplyForces(const krUpdateData& step);
 
@@ -586,6 +591,7 @@ private:
     // The first reason the car cannot drive, printed; false then.
     bool CheckUsable(bool settingsRead);
 
+    krRunningGame& game_;
     bool valid_ = false;
     bool toldFlatChassis_ = false;
 };

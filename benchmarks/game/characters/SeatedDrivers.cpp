@@ -42,7 +42,7 @@ void SeatedDrivers(benchmark::State& state)
 {
     SeatFiles files;
     SeatGame game;
-    krNewCar* car = NewBareCar();
+    krNewCar* car = NewBareCar(game);
     car->settings->SeatAnimations[0] = {krString(u"Sit.KRA"), krString(u"Boost.KRA")};
     car->inputs.controls.Throttle = 0.7f;
     game.scene.AddEntity(car);

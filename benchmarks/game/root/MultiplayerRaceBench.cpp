@@ -22,6 +22,7 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "game/ai/krRemoteDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/state/net/krCarWireRecords.h"
 #include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameLayerAccess.h"
@@ -88,6 +89,7 @@ struct ServerRig
     {
         scriptHost = &host;
         RegisterCarScriptType(host);
+        BindScriptGame(host.GetState(), running_.get());
         RegisterModeTriggerClasses();
         for (const auto& [name, value] :
              {std::pair{u"ForcedGameType", u"1"}, std::pair{u"Automation", u"1"},

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.Put(u"Vehicles\\Fuzz\\PC.XML", fuzz::AsText(data, size));
     files.Put(u"Vehicles\\Fuzz\\Chassis1.KRM", Chassis());
 
-    krNewCar car(krString(u"Fuzz"), int32_t(size), krString(u"PC.XML"), {1, 0, 2});
+    krNewCar car(Game(), krString(u"Fuzz"), int32_t(size), krString(u"PC.XML"), {1, 0, 2});
     const krCarSettings& settings = *car.settings;
     FUZZ_CHECK(car.wheels.size() == settings.Wheels.size());
     FUZZ_CHECK(car.damageObjects.size() == settings.DamageObjects.size());

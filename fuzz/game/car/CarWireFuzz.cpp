@@ -75,7 +75,7 @@ krNewCar& Car()
         fuzz::FuzzFiles mounted;
         for (const auto& [name, bytes] : written)
             mounted.Put(name.c_str(), bytes);
-        auto* made = new krNewCar(krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
+        auto* made = new krNewCar(Game(), krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
         uint8_t sceneAdd = 0;
         krSendMessage<krSceneAdd>(*made, sceneAdd);
         made->netState.ownerConnection[0] = 6;

@@ -57,9 +57,9 @@ bool AddUntilQuiet(float change, float dt, float& total, float& quiet)
     return true;
 }
 
-bool BoostHealingOn()
+bool BoostHealingOn(const krGameMission& mission)
 {
-    const krGameOptions* options = GameMission().GetGameOptions();
+    const krGameOptions* options = mission.GetGameOptions();
     return options && options->boostHealing;
 }
 } // namespace
@@ -191,7 +191,7 @@ void krCarBonusSystem::TrackBoost(krNewCar& car, float dt)
     if (boostPauseTime <= kQuietTime) return;
     if (car.chassisBody.GetLinearVelocity().Length() > kLeastBoostSpeed)
     {
-        if (BoostHealingOn())
+        if (BoostHealingOn(car.Game()))
             car.GiveHealth(
                 std::min((boostStreakTime - kBoostHealingStart) * kBoostHealingRate, kMostBoostHealing));
         Raise(kSuperBoostPanel, int32_t(boostStreakTime));

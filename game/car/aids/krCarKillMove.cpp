@@ -30,7 +30,7 @@ void krNewCar::StartKillMove()
 {
     killMoveTime = kStrikeStart;
     CallScriptEvent("HUD_KillMoveStart");
-    if (GameSession().IsSinglePlayer()) krEngine::Global().SetTimeFactor(kSlowMotion);
+    if (Game().IsSinglePlayer()) krEngine::Global().SetTimeFactor(kSlowMotion);
     AttachCarEffect(model.Get(), krString(u"Fx\\KillMovePerform.xml"));
 }
 

@@ -42,7 +42,7 @@ void krNewCar::UpdateKillMoveEffects(float dt)
     }
     clock += dt;
     const float f = std::clamp(clock / kRecovery, 0.0f, 1.0f);
-    if (GameSession().IsSinglePlayer()) krEngine::Global().SetTimeFactor(std::min(clock / 3.0f + 0.5f, 1.0f));
+    if (Game().IsSinglePlayer()) krEngine::Global().SetTimeFactor(std::min(clock / 3.0f + 0.5f, 1.0f));
     music.SetVolume(half + (full - half) * f);
     if (local) Tint(GetOwnerScene(), f);
 }

@@ -44,7 +44,7 @@ float NearestTrackDistanceSquared(const krCarTrackLines& track, const krVertex& 
 
 void krNewCar::UpdateWrongWay(float dt, const krVertex& p, const krQuaternion& q)
 {
-    const bool racing = CountsWrongWayIn(CurrentGameType());
+    const bool racing = CountsWrongWayIn(GameType());
     const auto respawnWhenDue = [this]
     {
         if (aids.wrongWayTime > condition.allowRespawnWrongWayTime && condition.allowRespawnWrongWay)

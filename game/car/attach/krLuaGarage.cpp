@@ -10,8 +10,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krGamePlayers.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/krTargetDirectory.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/attach/krLuaGarageSkins.h"
@@ -114,14 +113,6 @@ void ApplyKeys(krInput& input, krLuaGarage& garage)
         upDown(garage.lookAtHeight, kPageUp, kPageDown);
 }
 
-// Every garage alive, in creation order. Never destroyed: scripts may end
-// garages at exit.
-std::vector<krLuaGarage*>& LiveGarages()
-{
-    static auto& garages = *new std::vector<krLuaGarage*>;
-    return garages;
-}
-
 } // namespace krGarage
 
 using namespace krGarage;
@@ -132,14 +123,10 @@ void krLuaGarage::DeclareMessages(krMessageDeclarer<krLuaGarage>& messages)
     messages.Handle<krRender, &krLuaGarage::OnRender>();
 }
 
-krLuaGarage::krLuaGarage()
-{
-    LiveGarages().push_back(this);
-}
+krLuaGarage::krLuaGarage(krRunningGame& game) : game_(game) {}
 
 krLuaGarage::~krLuaGarage()
 {
-    std::erase(LiveGarages(), this);
     TargetDirectory().Unbind(linkedTargets, *this);
     UnloadAnimation();
     character.reset();
@@ -147,14 +134,11 @@ krLuaGarage::~krLuaGarage()
     carModel.reset();
 }
 
-void krLuaGarage::ReleaseAllModels()
+void krLuaGarage::ReleaseModels()
 {
-    for (krLuaGarage* garage : LiveGarages())
-    {
-        garage->UnloadAnimation();
-        garage->UnloadCharacter();
-        garage->UnloadCar();
-    }
+    UnloadAnimation();
+    UnloadCharacter();
+    UnloadCar();
 }
 
 void krLuaGarage::LinkTargets(const krString& name)
@@ -179,7 +163,7 @@ void krLuaGarage::LoadCar(const krString& car, int32_t skin)
     int32_t index = skin % count;
     if (index < 0) index += count;
     carModel = std::make_unique<krMesh>(modelPath, skins[size_t(index)], kCarDamageModels);
-    carModel->SetParent(GameWorld().GetWorldParams());
+    carModel->SetParent(game_.GetWorldParams());
     for (krSubMesh& node : carModel->GetSubMeshes())
         node.ForceLod(kCarModelLod);
     HideBoostNodes(carModel.get());
@@ -206,7 +190,7 @@ void krLuaGarage::LoadCharacter(const krString& folder)
     if (!IsInsideMounts(skeletonPath) || !IsInsideMounts(meshPath)) return;
     auto mesh = std::make_unique<krMesh>(meshPath, krString(), 1);
     character = std::make_unique<krSkeleton>(skeletonPath, std::move(mesh));
-    character->SetParent(GameWorld().GetWorldParams());
+    character->SetParent(game_.GetWorldParams());
 }
 
 void krLuaGarage::UnloadCharacter()
@@ -243,7 +227,7 @@ void krLuaGarage::Update(const krUpdateData& step)
 
 void krLuaGarage::MoveCamera(float step)
 {
-    krCamera* camera = GamePlayers().GetPlayerCamera(0);
+    krCamera* camera = game_.GetPlayerCamera(0);
     if (!camera) return;
     if (krInput* input = krEngine::Global().GetInput()) ApplyKeys(*input, *this);
 

@@ -18,6 +18,7 @@
 
 class krAnimation;
 class krMesh;
+class krRunningGame;
 class krSkeleton;
 
 class krLuaGarage : public krTargetAttachment
@@ -26,7 +27,9 @@ class krLuaGarage : public krTargetAttachment
 public:
     static void DeclareMessages(krMessageDeclarer<krLuaGarage>& messages);
 
-    krLuaGarage();
+    // game: the game whose world lights the models and whose first player's
+    // camera the garage flies.
+    explicit krLuaGarage(krRunningGame& game);
     // Lets go of every target that still forwards to it.
     ~krLuaGarage() override;
     krLuaGarage(const krLuaGarage&) = delete;
@@ -47,9 +50,8 @@ public:
     void LoadAnimation(const krString& path);
     void UnloadAnimation();
 
-    // Every live garage lets go of its car, character and animation: at
-    // shutdown the devices they draw with go before the scripts end.
-    static void ReleaseAllModels();
+    // Lets go of the car, the character and the animation.
+    void ReleaseModels();
 
     virtual void Update(const krUpdateData& step);
     virtual void Render(const krRenderContext& pass);
@@ -90,6 +92,7 @@ public:
 
 private:
     void MoveCamera(float step);
+    krRunningGame& game_;
     void OnUpdate(krUpdateData* step);
     void OnRender(krRenderContext* pass);
 };

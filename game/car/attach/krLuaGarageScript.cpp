@@ -3,6 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "game/car/attach/krLuaGarage.h"
+#include "game/base/krScriptGame.h"
 
 #include <new>
 
@@ -16,6 +17,39 @@ struct GarageBlock
 {
     krLuaGarage* garage;
 };
+
+// Its address keys the host's table of its garage values, which holds them
+// weakly: a value the scripts drop is collected as before.
+constexpr char kLiveGaragesKey = 0;
+
+// Pushes the table; nil when no garage has been made.
+void PushLiveGarages(lua_State* state)
+{
+    lua_pushlightuserdata(state, const_cast<char*>(&kLiveGaragesKey));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+}
+
+// Enters the value on the top of the stack into the table, made the first time.
+void NoteLiveGarage(lua_State* state)
+{
+    PushLiveGarages(state);
+    if (!lua_istable(state, -1))
+    {
+        lua_pop(state, 1);
+        lua_newtable(state);
+        lua_newtable(state);
+        lua_pushliteral(state, "k");
+        lua_setfield(state, -2, "__mode");
+        lua_setmetatable(state, -2);
+        lua_pushlightuserdata(state, const_cast<char*>(&kLiveGaragesKey));
+        lua_pushvalue(state, -2);
+        lua_rawset(state, LUA_REGISTRYINDEX);
+    }
+    lua_pushvalue(state, -2);
+    lua_pushboolean(state, 1);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
+}
 
 GarageBlock* CheckBlock(lua_State* state)
 {
@@ -36,9 +70,9 @@ krString Text(const char* utf8, size_t length)
 
 // The C++ work of each function, after every argument has been read: nothing
 // here raises a script error.
-krLuaGarage* MakeGarage(const char* name, size_t length)
+krLuaGarage* MakeGarage(krRunningGame& game, const char* name, size_t length)
 {
-    auto* garage = new (std::nothrow) krLuaGarage();
+    auto* garage = new (std::nothrow) krLuaGarage(game);
     if (garage) garage->LinkTargets(Text(name, length));
     return garage;
 }
@@ -57,8 +91,9 @@ int Construct(lua_State* state)
     size_t length = 0;
     const char* name = luaL_checklstring(state, 1, &length);
     GarageBlock* block = NewScriptBlock<GarageBlock>(state, kGarageScriptType);
-    block->garage = MakeGarage(name, length);
+    block->garage = MakeGarage(ScriptGame(state), name, length);
     if (!block->garage) luaL_error(state, "not enough memory for a %s", kGarageScriptType);
+    NoteLiveGarage(state);
     return 1;
 }
 
@@ -116,16 +151,33 @@ constexpr krScriptCommand kMethods[] = {
 
 } // namespace krGarageScript
 
-void RegisterGarageScriptType(lua_State* state)
+void RegisterGarageScriptType(lua_State* state, krRunningGame& game)
 {
     krLuaHost* host = state ? krLuaHost::FromState(state) : nullptr;
-    if (host)
-        RegisterScriptType(*host, kGarageScriptType, "Garage", krGarageScript::kMethods,
-                           &krGarageScript::Construct);
+    if (!host) return;
+    BindScriptGame(state, &game);
+    RegisterScriptType(*host, kGarageScriptType, "Garage", krGarageScript::kMethods,
+                       &krGarageScript::Construct);
 }
 
 krLuaGarage* ToLuaGarage(lua_State* state, int index)
 {
     auto* block = static_cast<krGarageScript::GarageBlock*>(TestScriptObject(state, index, kGarageScriptType));
     return block ? block->garage : nullptr;
+}
+
+void ReleaseGarageModels(lua_State* state)
+{
+    if (!state) return;
+    krGarageScript::PushLiveGarages(state);
+    if (lua_istable(state, -1))
+    {
+        lua_pushnil(state);
+        while (lua_next(state, -2) != 0)
+        {
+            lua_pop(state, 1);
+            if (krLuaGarage* garage = ToLuaGarage(state, -1)) garage->ReleaseModels();
+        }
+    }
+    lua_pop(state, 1);
 }

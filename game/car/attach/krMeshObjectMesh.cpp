@@ -5,29 +5,17 @@
 #include "game/camera/krCamera.h"
 #include "game/car/attach/files/krAttachFileNames.h"
 
-namespace
-{
-// Attached meshes being made below the outermost one that is loading now.
-struct krAttachedMeshNesting
-{
-    int32_t depth = 0;
-    int32_t made = 0;
-    bool reported = false;
-};
-
-krAttachedMeshNesting& AttachedMeshNesting()
-{
-    static krAttachedMeshNesting nesting;
-    return nesting;
-}
-} // namespace
-
 krMeshObjectMesh::krMeshObjectMesh(krAdvancedMesh* owner, const krString& fileName,
                                    const krString& textureAdd)
     : owner_(owner)
 {
     if (!IsAttachFileName(fileName)) return;
-    krAttachedMeshNesting& nesting = AttachedMeshNesting();
+    // Made while an attached mesh loads its file: that load's count goes on;
+    // otherwise this one starts a count of its own.
+    auto* loading =
+        owner && owner->IsKindOf(ClassId) ? static_cast<krMeshObjectMesh*>(owner)->loading_ : nullptr;
+    Nesting outermost;
+    Nesting& nesting = loading ? *loading : outermost;
     if (nesting.depth >= kMaxNesting || nesting.made >= kMaxPerModel)
     {
         if (!nesting.reported)
@@ -37,8 +25,10 @@ krMeshObjectMesh::krMeshObjectMesh(krAdvancedMesh* owner, const krString& fileNa
     }
     ++nesting.depth;
     ++nesting.made;
+    loading_ = &nesting;
     LoadMesh(owner ? owner->GetOwner() : nullptr, fileName, textureAdd, 1);
-    if (--nesting.depth == 0) nesting = {};
+    loading_ = nullptr;
+    --nesting.depth;
 }
 
 void krMeshObjectMesh::BindEffectVar(const krString& parameter, const krString& variable)

@@ -63,7 +63,17 @@ public:
     krQuaternion localOrientation;
 
 private:
+    // Attached meshes being made below the outermost one that is loading.
+    struct Nesting
+    {
+        int32_t depth = 0;
+        int32_t made = 0;
+        bool reported = false;
+    };
+
     // Not owned: the model owns this object.
     krAdvancedMesh* owner_;
+    // The count of the load running in the constructor; null after it.
+    Nesting* loading_ = nullptr;
     std::map<int32_t, uint32_t> bindings_;
 };

@@ -48,9 +48,9 @@ bool IsBattleGame(int32_t type)
     return type == krGameTypeBigbattle || type == krGameTypeBattle || type == krGameTypeMonsterTrucks;
 }
 
-float DamageMultiplier()
+float DamageMultiplier(const krGameMission& mission)
 {
-    const krGameOptions* options = GameMission().GetGameOptions();
+    const krGameOptions* options = mission.GetGameOptions();
     return options ? options->damageMultiplier : 1.0f;
 }
 
@@ -141,7 +141,7 @@ void krNewCar::OnPhysicsForce(krPhysicsForceData* report)
         ratio = kMostSpeedRatio;
     float multiplier = 2.0f * ratio;
     if (killMoveTime < kKillMoveRunning) multiplier *= kKillMoveDamage;
-    const int32_t gameType = CurrentGameType();
+    const int32_t gameType = GameType();
     float amount = kDealtDamageScale * h * other.force.Length() * multiplier;
     if (IsBattleGame(gameType) && inputs.aiHandling) amount *= 0.5f;
 
@@ -219,14 +219,14 @@ void krNewCar::OnDamage(krDamageMessageData* damage)
     PlayCrashSound(damage->amount);
     float d = damage->amount / 3.0f;
     if (!forced) d = std::min(d, kMostUnforcedDamage);
-    const int32_t gameType = CurrentGameType();
+    const int32_t gameType = GameType();
     if (gameType != krGameTypeBattle && gameType != krGameTypeBigbattle && inputs.aiHandling)
         d *= kAiDamageShare;
-    d *= DamageMultiplier();
+    d *= DamageMultiplier(Game());
     damage->healthFraction = maximum > 0.0f ? d / maximum : 0.0f;
     damage->amount = std::min(d, condition.health) * 3.0f;
     // A client's car reaches 0 only through the authority's state.
-    const bool keepAlive = gameType == krGameTypeSpeed || GameSession().IsClient();
+    const bool keepAlive = gameType == krGameTypeSpeed || Game().IsClient();
     condition.health = std::max(condition.health - d, keepAlive ? kSpeedGameHealthFloor : 0.0f);
     CallScriptEventTwoNumbers("HUD_Damaged", d, condition.health);
 }

@@ -35,8 +35,7 @@ bool IsRunaway(const krVertex& v)
 bool krNewCar::SwingDamageObject(krDamageObjectState& part, const krDamageObjectSettings& s, float dt,
                                float speed)
 {
-    const bool near =
-        GamePlayers().DistanceToNearestPlayerCamera(part.geometry->GetPosition()) < kSwingDistance;
+    const bool near = Game().DistanceToNearestPlayerCamera(part.geometry->GetPosition()) < kSwingDistance;
     part.geometry->SetCollideBits(near ? kNearMask : kFarMask);
     if (near)
         part.partBody->Enable();

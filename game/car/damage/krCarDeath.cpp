@@ -44,7 +44,7 @@ void krNewCar::OnDeath(int32_t killerId)
         const auto* occupant = dynamic_cast<const krCarOccupant*>(crew.seats[seat]);
         return occupant && !occupant->IsLaunched();
     };
-    if (CurrentGameType() != krGameTypeStuntman || (seated(0) && seated(1))) TellKillListeners(killerId);
+    if (GameType() != krGameTypeStuntman || (seated(0) && seated(1))) TellKillListeners(killerId);
     ThrowOutOccupantsNearCamera();
 }
 
@@ -67,7 +67,7 @@ void krNewCar::LoseWheels()
 
 void krNewCar::ThrowOutOccupantsNearCamera()
 {
-    if (!(GamePlayers().DistanceToNearestPlayerCamera(chassisBody.GetPosition()) < kThrowDistance)) return;
+    if (!(Game().DistanceToNearestPlayerCamera(chassisBody.GetPosition()) < kThrowDistance)) return;
     for (krMessageReceiver* seat : crew.seats)
     {
         // One thrown out already is no longer in the car.

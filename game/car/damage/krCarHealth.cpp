@@ -22,7 +22,7 @@ void krNewCar::GiveHealth(float fraction)
     condition.healthGainTimer = 1.0f;
     EnterMessageNameOnce<krRespawnCar>();
     float amount = fraction * settings->HP;
-    krGameSession& game = GameSession();
+    krGameSession& game = Game();
     if (game.IsSteamSession() && !game.OwnsGame())
     {
         const auto bytes = EncodeRespawnCar(amount);
@@ -40,7 +40,7 @@ void krNewCar::OnRespawnCar(float* amount, int32_t size, int32_t connection1, in
     if (connection1 != 0 || connection2 != 0)
     {
         // Only the machine that simulates the cars heals them for a peer.
-        if (!GameSession().IsServer()) return;
+        if (!Game().IsServer()) return;
         const std::optional<float> decoded =
             DecodeRespawnCar(std::span(reinterpret_cast<const uint8_t*>(amount), size_t(size)));
         if (!decoded)

@@ -28,14 +28,14 @@ void krNewCar::OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t co
     if (IsFromPeer(connection1, connection2))
     {
         const std::optional<krCarDestroyRecord> decoded =
-            TakeHostRecord(GetEntityId(), u"krDestroyCar", record, size, &DecodeCarDestroy);
+            TakeHostRecord(Game(), GetEntityId(), u"krDestroyCar", record, size, &DecodeCarDestroy);
         if (!decoded) return;
         flags = *decoded;
     }
     if (condition.health == 0.0f || condition.invulnerable || condition.destroyed) return;
     CallScriptEvent("HUD_CarCrash");
     CallScriptEvent("HUD_SpeedCrashed");
-    const bool speedGame = CurrentGameType() == krGameTypeSpeed;
+    const bool speedGame = GameType() == krGameTypeSpeed;
     for (size_t i = 0; i < damageObjects.size(); ++i)
     {
         krDamageObjectState& part = damageObjects[i];

@@ -9,7 +9,10 @@ namespace
 constexpr krFakeGear kDefaultFakeGear{500.0f, 1000.0f, 5000.0f};
 } // namespace
 
-krCarSettings::krCarSettings(const krString& name) : Name(name) {}
+krCarSettings::krCarSettings(const krGameMission& mission, const krString& name)
+    : Name(name), mission(mission)
+{
+}
 
 bool krCarSettings::Load(const krString& fileName)
 {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+class krGameMission;
 class krMesh;
 
 // Included files nest at most this deep.
@@ -85,7 +86,8 @@ struct krCarSettingsReading
 class krCarSettings : public krCarActions
 {
 public:
-    explicit krCarSettings(const krString& name);
+    // mission: the game's, whose game type picks the cameras' file.
+    krCarSettings(const krGameMission& mission, const krString& name);
 
     // Empties the cameras and reads "Vehicles\<car>\<fileName>", or
     // "Vehicles\<car>\PC.XML" when that file does not exist. False when
@@ -207,6 +209,8 @@ public:
     float AccelSteerMult = 1.0f;
 
     krCarSettingsReading reading;
+    // The game the settings are read for.
+    const krGameMission& mission;
 
 private:
     // Reads the file's elements into this record; false when it does not exist.

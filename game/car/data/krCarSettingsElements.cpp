@@ -4,8 +4,8 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFileWritePath.h"
-#include "game/base/krGameOptions.h"
 #include "game/base/krGameMission.h"
+#include "game/base/krGameOptions.h"
 
 #include <array>
 
@@ -50,7 +50,8 @@ void File(S& settings, Attributes attributes)
                    {
                        krString name = ToString(value);
                        if (!IsIncludeAllowed(settings, name)) return;
-                       if (name.EqualsW(u"Common_Cameras.XML") && IsBattleGame(CurrentGameType()))
+                       if (name.EqualsW(u"Common_Cameras.XML") &&
+                           IsBattleGame(CurrentGameType(settings.mission.GetGameOptions())))
                            name = krString(u"Common_Cameras_Battle.xml");
                        settings.ReadIncludedFile(krString::Format(u"Vehicles\\%ls", name));
                    });

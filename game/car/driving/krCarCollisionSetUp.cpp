@@ -32,7 +32,7 @@ constexpr int32_t kTurretClassId = ComputeClassId("krTurret");
 void krNewCar::OnSceneAdd(uint8_t*)
 {
     // An unusable car stays out of the world; its creator drops it.
-    world = GameWorld().GetPhysicsWorld();
+    world = Game().GetPhysicsWorld();
     if (!valid_ || !world) return;
     const krCarSettings& s = *settings;
 
@@ -91,7 +91,7 @@ void krNewCar::OnSceneAdd(uint8_t*)
     }
 
     CollectTurrets();
-    if (GamePlayers().GetPlayerSlotCount() > 1 && lodMesh)
+    if (Game().GetPlayerSlotCount() > 1 && lodMesh)
         for (const krCarLodPair& pair : lodPairs)
         {
             pair.first->hidden = true;

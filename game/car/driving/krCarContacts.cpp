@@ -125,7 +125,7 @@ void krNewCar::OnContact(krContact* contact)
     if (!contact->body) contact->body = &chassisBody;
 
     auto* otherCar = AsNewCar(contact->otherReceiver);
-    if (!KeepsContactPoint(CurrentGameType()))
+    if (!KeepsContactPoint(GameType()))
     {
         if (otherBits & krCollisionCategory::kWorld)
             MoveToward(contact->position, contact->body->GetPosition(), CarVariable(u"ContactLerp", 0.7f));
@@ -141,7 +141,7 @@ void krNewCar::OnContact(krContact* contact)
     // A kill move may have left the car's own body out.
     if (contact->body) PlaceCollisionEffect(*contact);
     if (contact->geometry == &chassisBox && (otherBits & krCollisionCategory::kTram) &&
-        GamePlayers().IsPlayerCar(GetEntityId()))
+        Game().IsPlayerCar(GetEntityId()))
         world->RunOnMainThread(
             []
             {
@@ -156,7 +156,7 @@ void krNewCar::SetChassisSurface(krContact& contact, const krVertex& localNormal
         localNormal.y > kSteepNormal ? 0.0f : (inputs.aiHandling ? s.ContactFrictionAI : s.ContactFriction);
     NoteDamageObjectContact(contact);
     contact.softErp = s.ContactERP;
-    if (CurrentGameType() != krGameTypeStuntman) contact.softCfm = s.ContactCFM;
+    if (GameType() != krGameTypeStuntman) contact.softCfm = s.ContactCFM;
     if (!(contact.otherGeometry->GetCategoryBits() & krCollisionCategory::kCar)) return;
     contact.softCfm = s.CarCarContactCFM;
     contact.softErp = s.CarCarContactERP;
@@ -226,7 +226,7 @@ void krNewCar::PlaceCollisionEffect(const krContact& contact)
 {
     const krVertex position = chassisBody.GetPosition();
     if (!(contact.body->GetLinearVelocity().LengthSquared() > kEffectSpeedSquared)) return;
-    krGamePlayers& game = GamePlayers();
+    krGamePlayers& game = Game();
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
     {
         const krEntityCamera* camera = game.GetPlayerCamera(slot);
@@ -319,13 +319,13 @@ void krNewCar::SetWheelSlip(krContact& contact, size_t i, float moving, const kr
     bool fastAi = false;
     if (inputs.aiHandling)
     {
-        const int32_t gameType = CurrentGameType();
+        const int32_t gameType = GameType();
         fastAi =
             gameType != krGameTypeBigbattle && gameType != krGameTypeBattle && gameType != krGameTypeOffroad;
         if (fastAi && gameType != krGameTypeNightshift)
         {
             playerWithinReach = 0;
-            krGamePlayers& game = GamePlayers();
+            krGamePlayers& game = Game();
             for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
             {
                 auto* player = AsNewCar(game.GetPlayerCar(slot));

@@ -47,9 +47,9 @@ void Wobble(krMatrix34& m, float wobble)
 }
 } // namespace
 
-bool krNewCar::IsSteamHost()
+bool krNewCar::IsSteamHost() const
 {
-    return GameSession().IsSteamSession() && GameSession().OwnsGame();
+    return Game().IsSteamSession() && Game().OwnsGame();
 }
 
 void krNewCar::OnPreStepUpdate(krStepData*)
@@ -236,9 +236,9 @@ void krNewCar::UpdateSweepBox(float dt)
 
 void krNewCar::SendState()
 {
-    const krGameSession& session = GameSession();
+    const krGameSession& session = Game();
     const bool steam = session.IsSteamSession();
-    krNetScene* scene = GameWorld().GetScene();
+    krNetScene* scene = Game().GetScene();
     krNetConnectionManager* manager =
         !steam && session.IsServer() && scene ? scene->GetConnectionManager() : nullptr;
     if (steam ? !IsSteamHost() : !manager) return;

@@ -105,8 +105,7 @@ void krNewCar::TestCrash(const krVertex& velocity)
         const krVertex& mult = settings->DestroyMult;
         const krVertex d{(oldest.x - velocity.x) * mult.x * weight, (oldest.y - velocity.y) * mult.y * weight,
                          (oldest.z - velocity.z) * mult.z * weight, 0.0f};
-        if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(CurrentGameType()))
-            ReportCrash();
+        if (d.LengthSquared() > settings->DestroyThresholdSq && CrashesWreckIn(GameType())) ReportCrash();
     }
     ++condition.historyWrites;
 }
@@ -124,7 +123,7 @@ void krNewCar::ReportCrash()
 
 void krNewCar::SendControls()
 {
-    auto* client = dynamic_cast<krNetClientScene*>(GameWorld().GetScene());
+    auto* client = dynamic_cast<krNetClientScene*>(Game().GetScene());
     if (!client || std::memcmp(&inputs.controls, &netState.sentControls, sizeof(inputs.controls)) == 0)
         return;
     netState.sentControls = inputs.controls;
@@ -228,7 +227,7 @@ void krNewCar::LaunchDriver(const krMatrix34& frame)
 {
     auto* driver = dynamic_cast<krCarOccupant*>(crew.seats[0]);
     if (!hasTrunk || !driver || driver->IsLaunched()) return;
-    if (GamePlayers().DistanceToNearestPlayerCamera(frame.GetTranslation()) < kLaunchDistance)
+    if (Game().DistanceToNearestPlayerCamera(frame.GetTranslation()) < kLaunchDistance)
         driver->Launch(driver->GetSeatTransform());
 }
 

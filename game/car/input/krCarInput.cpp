@@ -150,9 +150,8 @@ void ReadDriverKeys(krNewCar& car, const PlayerKeys& keys)
     c.Fire[0] = fire[0] && fire[0]->IsDown() ? 1 : 0;
     c.Fire[1] = fire[1] && fire[1]->WasPressed() ? 1 : 0;
     c.Fire[2] = fire[2] && fire[2]->WasPressed() ? 1 : 0;
-    if (CurrentGameType() != krGameTypeStuntman && car.condition.allowRespawnUser &&
-        car.carContactTime < 0.0f && car.condition.ghostTime.load(std::memory_order_relaxed) < 0.0f &&
-        keys.WasPressed(u"RespawnKey"))
+    if (car.GameType() != krGameTypeStuntman && car.condition.allowRespawnUser && car.carContactTime < 0.0f &&
+        car.condition.ghostTime.load(std::memory_order_relaxed) < 0.0f && keys.WasPressed(u"RespawnKey"))
         c.Respawn = 1;
     if (keys.WasPressed(u"ToggleLightsKey")) car.looks.headlightsOn = car.looks.headlightsOn ? 0 : 1;
 }
@@ -160,7 +159,7 @@ void ReadDriverKeys(krNewCar& car, const PlayerKeys& keys)
 void PlaceAtFirstCheckpoint(krNewCar& car)
 {
     if (!krAppSettings::Global().debugMode || car.race.checkpointTargets.empty()) return;
-    krInput* input = GamePlayers().GetInput();
+    krInput* input = car.Game().GetInput();
     if (!input || !input->WasPressed(kPlaceAtCheckpointKey)) return;
     krScene* scene = car.GetOwnerScene();
     krMessageReceiver* checkpoint = scene ? scene->GetEntity(car.race.checkpointTargets.front()) : nullptr;
@@ -179,7 +178,7 @@ void PlaceAtFirstCheckpoint(krNewCar& car)
 // them changed only while nothing here has marked them sent.
 void PublishControls(krNewCar& car)
 {
-    krGameSession& game = GameSession();
+    krGameSession& game = car.Game();
     if (!game.IsSteamSession() && !game.IsSinglePlayer()) return;
     if (std::memcmp(&car.inputs.controls, &car.netState.sentControls, sizeof(car.inputs.controls)) == 0)
         return;
@@ -217,7 +216,7 @@ void krNewCar::ProcessInput(krHumanInputData* payload)
         {
             const PlayerKeys keys(crew.playerIndex);
             if (seat == 0) ReadDriverKeys(*this, keys);
-            if (CurrentGameType() == krGameTypeStuntman && figure && keys.WasPressed(u"CarJumpKey"))
+            if (GameType() == krGameTypeStuntman && figure && keys.WasPressed(u"CarJumpKey"))
                 figure->ExtraJump();
         }
     }
@@ -261,7 +260,7 @@ void krNewCar::FireWeapon(int32_t index)
 void krNewCar::StartRoadBoost(float duration)
 {
     aids.boostTime = duration;
-    const krLevelNets* nets = GameWorld().GetLevelNets();
+    const krLevelNets* nets = Game().GetLevelNets();
     const krCarNet* net = nets ? nets->CarNet : nullptr;
     if (!net || net->Nodes.GetCount() == 0) return;
     const int32_t nearest = net->FindNearestEnabledNode(takeoffPosition);

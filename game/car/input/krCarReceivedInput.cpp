@@ -47,9 +47,9 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
     krCarControls record = *input;
     if (IsFromPeer(connection1, connection2))
     {
-        if (!GameSession().OwnsGame()) return;
+        if (!Game().OwnsGame()) return;
         const bool ownPlayer =
-            GameSession().IsSteamSession()
+            Game().IsSteamSession()
                 ? crew.occupantSteamIds[0] != 0 &&
                       PairSteamId(connection1, connection2) == crew.occupantSteamIds[0]
                 : connection1 == netState.ownerConnection[0] && connection2 == netState.ownerConnection[1];
@@ -60,9 +60,9 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
     TakeControls(record);
 
     // The other players hear what was taken, the sender excepted.
-    const krGameSession& game = GameSession();
+    const krGameSession& game = Game();
     const auto bytes = EncodeCarControls(record);
-    krNetScene* scene = GameWorld().GetScene();
+    krNetScene* scene = Game().GetScene();
     // A Steam client's broadcast reaches only its host, which takes a relayed
     // record from nobody: its own car's controls (a race driver's, delivered
     // here) go there as the player's input, which the host takes and relays.
@@ -90,7 +90,7 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
 void krNewCar::OnServerCarInput(krCarControls* input, int32_t size, int32_t, int32_t)
 {
     // Only the authority relays controls; it takes none relayed.
-    if (GameSession().OwnsGame()) return;
+    if (Game().OwnsGame()) return;
     const std::optional<krCarControls> decoded = DecodeCarControls(BytesOf(input, size));
     if (!decoded) return;
     TakeControls(*decoded);
@@ -114,7 +114,7 @@ void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t, int32_t)
 {
     // A machine that does not own the game is a client: what reaches it from
     // the network came from the host.
-    if (GameSession().OwnsGame()) return;
+    if (Game().OwnsGame()) return;
     std::optional<krCarState> decoded = DecodeCarState(BytesOf(received, size));
     if (!decoded) return;
     krCarState& state = *decoded;

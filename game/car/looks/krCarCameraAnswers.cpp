@@ -27,9 +27,8 @@ const krVertex kCameraForward{0.0f, 0.0f, -1.0f, 0.0f};
 
 // The seat of the local player whose camera asks, slot 0 when the camera is
 // no player's; -1 without that slot.
-int32_t SeatOfCamera(const krEntityCamera* camera)
+int32_t SeatOfCamera(const krGamePlayers& game, const krEntityCamera* camera)
 {
-    const krGamePlayers& game = GamePlayers();
     const int32_t player = std::max(game.FindPlayerByCamera(camera), 0);
     return player < game.GetPlayerSlotCount() ? game.GetPlayerSeat(player) : -1;
 }
@@ -51,7 +50,7 @@ float Mix(float low, float high, float t)
 void krNewCar::OnCamOrientation(krCamOrientationData* answer)
 {
     const krCarOccupant* thrown =
-        CurrentGameType() == krGameTypeStuntman ? LaunchedOccupant(SeatOfCamera(answer->camera)) : nullptr;
+        GameType() == krGameTypeStuntman ? LaunchedOccupant(SeatOfCamera(Game(), answer->camera)) : nullptr;
     if (thrown)
     {
         const krMatrix34 transform = thrown->GetTransform();
@@ -123,8 +122,8 @@ void krNewCar::OnCamOrientation(krCamOrientationData* answer)
 
 void krNewCar::OnCamMode(krCamMode* answer)
 {
-    const int32_t seat = SeatOfCamera(answer->camera);
-    krCarOccupant* thrown = CurrentGameType() == krGameTypeStuntman ? LaunchedOccupant(seat) : nullptr;
+    const int32_t seat = SeatOfCamera(Game(), answer->camera);
+    krCarOccupant* thrown = GameType() == krGameTypeStuntman ? LaunchedOccupant(seat) : nullptr;
     if (thrown)
     {
         *answer = thrown->GetCameraSettings();

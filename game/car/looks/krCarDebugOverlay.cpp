@@ -111,12 +111,12 @@ void DrawLines(krVideo& video, const krNewCar& car)
     }
 }
 
-// Triangles that may be in view, as lines in one draw; the lists live on.
-void DrawTrunk(krVideo& video, const krNewCar& car, const krCamera* camera)
+// Triangles that may be in view, as lines in one draw.
+void DrawTrunk(krVideo& video, const krNewCar& car, const krCamera* camera, krCarTrunkLines& lines)
 {
-    static std::vector<krVertex> positions;
-    static std::vector<uint32_t> indices;
-    static std::vector<krVertex> corners;
+    std::vector<krVertex>& positions = lines.positions;
+    std::vector<uint32_t>& indices = lines.indices;
+    std::vector<krVertex>& corners = lines.corners;
     positions.clear();
     indices.clear();
     corners.clear();
@@ -249,13 +249,13 @@ void DrawCarDebugLabels(const krNewCar& car, const krRenderContext& render)
     if (render.camera) DrawTexts(CarLabelTexts(car, *render.camera));
 }
 
-void DrawCarDebugOverlays(const krNewCar& car, const krRenderContext& render)
+void DrawCarDebugOverlays(krNewCar& car, const krRenderContext& render)
 {
     if (IsCarDebugSwitchOn(u"ShowText")) DrawTexts(CarReadoutTexts(car));
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
     if (IsCarDebugSwitchOn(u"ShowLines")) DrawLines(*video, car);
     if (IsCarDebugSwitchOn(u"ShowTrunk") && car.hasTrunk && car.trunkGeometry)
-        DrawTrunk(*video, car, render.camera);
+        DrawTrunk(*video, car, render.camera, car.looks.trunkLines);
     if (IsCarDebugSwitchOn(u"ShowPath") && car.race.offRouteTrack) DrawPath(*video, car);
 }

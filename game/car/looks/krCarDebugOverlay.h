@@ -29,8 +29,8 @@ bool IsCarDebugSwitchOn(const char16_t* name);
 
 // Before the car is drawn.
 void DrawCarDebugLabels(const krNewCar& car, const krRenderContext& render);
-// After it.
-void DrawCarDebugOverlays(const krNewCar& car, const krRenderContext& render);
+// After it; the car keeps the lists the drawing fills.
+void DrawCarDebugOverlays(krNewCar& car, const krRenderContext& render);
 
 // The labels of the switches that are on, at the chassis's screen point.
 std::vector<krCarDebugText> CarLabelTexts(const krNewCar& car, const krCamera& camera);

@@ -51,7 +51,7 @@ void krNewCar::UpdateLights(float dt)
     }
     if (inputs.aiHandling || !model) return;
     // Every step, whatever they were.
-    for (const krPlayerVar& var : GameMission().GetPlayerVars())
+    for (const krPlayerVar& var : Game().GetPlayerVars())
         model->SetEffectVar(var.nameHash, var.value.CStr());
 }
 

@@ -18,10 +18,10 @@ uint8_t InView(const krCamera* camera, const krBox& box)
 }
 
 // A local player's following camera on this car whose settings hide the car.
-bool IsOwnCockpitView(const krCamera* camera, int32_t carId)
+bool IsOwnCockpitView(const krGamePlayers& players, const krCamera* camera, int32_t carId)
 {
     auto* following = dynamic_cast<const krEntityCamera*>(camera);
-    return following && GamePlayers().FindPlayerByCamera(following) >= 0 && !following->entityVisible &&
+    return following && players.FindPlayerByCamera(following) >= 0 && !following->entityVisible &&
            following->targetId == carId;
 }
 } // namespace
@@ -34,7 +34,7 @@ void krNewCar::VisTest(krVisTest* test)
     uint8_t body = 0;
     if (IsGhostBlinkHidden())
         body = 0;
-    else if (IsOwnCockpitView(test->camera, GetEntityId()))
+    else if (IsOwnCockpitView(Game(), test->camera, GetEntityId()))
         looks.ownCamera = 1;
     else
         body = model ? InView(test->camera, model->GetWorldBox()) : 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Records of the authority's decisions about a car (a respawn, a wreck, the end
 // of a stunt) as they reach the car from another machine: they count only on a
-// client, and only when their bytes decode at the record's exact size. Anything
-// else is dropped with one console line.
+// client (as the car's session says), and only when their bytes decode at the
+// record's exact size. Anything else is dropped with one console line.
 #include "engine/core/console/krConsoleHub.h"
 #include "game/base/krPlayMessages.h"
 #include "game/base/krGameSession.h"
@@ -17,10 +17,11 @@ inline bool IsFromPeer(int32_t connection1, int32_t connection2)
 }
 
 template <class Record>
-std::optional<Record> TakeHostRecord(int32_t carId, const char16_t* name, const void* bytes, int32_t size,
+std::optional<Record> TakeHostRecord(const krGameSession& session, int32_t carId, const char16_t* name,
+                                     const void* bytes, int32_t size,
                                      std::optional<Record> (*decode)(std::span<const uint8_t>))
 {
-    if (!GameSession().IsClient())
+    if (!session.IsClient())
     {
         krConsoleHub::Printf("^1Car %d: %ls from another player dropped: only the host decides it", carId,
                              name);

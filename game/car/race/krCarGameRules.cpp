@@ -44,7 +44,7 @@ krCarOccupant* krNewCar::LaunchedOccupant(int32_t seat) const
 
 void krNewCar::OnCamEdit(krCamEditData* edit)
 {
-    krCarOccupant* driver = CurrentGameType() == kStuntGame ? LaunchedOccupant(0) : nullptr;
+    krCarOccupant* driver = GameType() == kStuntGame ? LaunchedOccupant(0) : nullptr;
     if (driver)
         edit->settings = &driver->GetCameraSettings();
     else if (edit->index >= 0 && size_t(edit->index) < settings->Cameras.size())
@@ -53,7 +53,7 @@ void krNewCar::OnCamEdit(krCamEditData* edit)
 
 void krNewCar::OnCamSave()
 {
-    krCarOccupant* driver = CurrentGameType() == kStuntGame ? LaunchedOccupant(0) : nullptr;
+    krCarOccupant* driver = GameType() == kStuntGame ? LaunchedOccupant(0) : nullptr;
     if (driver)
         driver->SaveCamera();
     else
@@ -62,7 +62,7 @@ void krNewCar::OnCamSave()
 
 void krNewCar::OnCamModeOverride(krCamModeOverrideData* wanted)
 {
-    const krGamePlayers& game = GamePlayers();
+    const krGamePlayers& game = Game();
     const int32_t player = std::max(game.FindPlayerByCamera(wanted->camera), 0);
     // Without a player slot, or with a seat the car has not, nothing changes.
     if (player >= game.GetPlayerSlotCount()) return;
@@ -70,7 +70,7 @@ void krNewCar::OnCamModeOverride(krCamModeOverrideData* wanted)
     if (seat < 0 || seat >= kSeatCount) return;
     if (condition.health == 0.0f || condition.destroyed) wanted->reposition = 0;
     if (!LaunchedOccupant(seat)) return;
-    if (CurrentGameType() == kStuntGame)
+    if (GameType() == kStuntGame)
     {
         wanted->mode = 0;
         return;
@@ -115,7 +115,7 @@ void krNewCar::OnDelEntityListener(krEntityIdData* listener)
 void krNewCar::OnStuntFinished(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2)
 {
     if (IsFromPeer(connection1, connection2) &&
-        !TakeHostRecord(GetEntityId(), u"krStuntFinished", payload, size, &DecodeStuntFinished))
+        !TakeHostRecord(Game(), GetEntityId(), u"krStuntFinished", payload, size, &DecodeStuntFinished))
         return;
     CallScriptEvent("HUD_StuntFinished");
     // Announced, also when the script failed: the stunt is not finished twice.

@@ -48,7 +48,7 @@ void krNewCar::CheckRespawn(float dt)
         if (traffic && traffic->IsTrafficCarNear(chassisBody.GetPosition())) ghost = kRespawnGhostTime;
     }
     condition.ghostTime.store(ghost, std::memory_order_relaxed);
-    if (GameSession().IsClient()) return;
+    if (Game().IsClient()) return;
 
     if (condition.respawnCountdown >= kRespawnAt)
     {
@@ -79,7 +79,7 @@ void krNewCar::RequestRespawn()
 {
     aids.wrongWayTime = 0.0f;
     // A stunt car is never put back: it destroys itself.
-    if (CurrentGameType() == krGameTypeStuntman)
+    if (GameType() == krGameTypeStuntman)
         DamageSelf(kStuntEndDamage);
     else
         condition.respawnCountdown = std::max(condition.respawnCountdown, kRespawnAt);
@@ -88,7 +88,7 @@ void krNewCar::RequestRespawn()
 void krNewCar::RespawnByGameType()
 {
     std::optional<krRespawnMessageData> record;
-    switch (CurrentGameType())
+    switch (GameType())
     {
     case krGameTypeStuntman:
         DamageSelf(kStuntEndDamage);
@@ -112,7 +112,7 @@ void krNewCar::RespawnByGameType()
     }
     // A net without nodes has no place to give this step.
     if (!record) return;
-    if (GameSession().IsSteamSession())
+    if (Game().IsSteamSession())
         BroadcastP2PPacket(GetEntityId(), krRespawnMessage::ClassId, EncodeRespawnMessage(*record));
     Respawn(*record);
     condition.ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
@@ -127,7 +127,7 @@ void krNewCar::OnRespawnMessage(krRespawnMessageData* record, int32_t size, int3
         return;
     }
     const std::optional<krRespawnMessageData> decoded =
-        TakeHostRecord(GetEntityId(), u"krRespawnMessage", record, size, &DecodeCarRespawn);
+        TakeHostRecord(Game(), GetEntityId(), u"krRespawnMessage", record, size, &DecodeCarRespawn);
     if (decoded) Respawn(*decoded);
 }
 
@@ -147,7 +147,7 @@ void krNewCar::Respawn(const krRespawnMessageData& record)
         wheel.sphere->Enable();
         wheel.sphere->SetCollideBits(kWheelCollides);
     }
-    if (CurrentGameType() == krGameTypeSpeed) condition.health = settings->HP;
+    if (GameType() == krGameTypeSpeed) condition.health = settings->HP;
 
     const krMatrix33 rotation = record.orientation.ToMatrix();
     if (record.character)
@@ -201,7 +201,7 @@ void krNewCar::HandleDestroyRequest(float dt)
 
 void krNewCar::CheckStuntFinished()
 {
-    if (CurrentGameType() != krGameTypeStuntman) return;
+    if (GameType() != krGameTypeStuntman) return;
     for (krMessageReceiver* seat : crew.seats)
     {
         const auto* occupant = dynamic_cast<const krCarOccupant*>(seat);
@@ -210,7 +210,7 @@ void krNewCar::CheckStuntFinished()
         if (!occupant->IsLaunched() || still < kStillForStuntEnd) return;
         if (still > kStillForStuntEnd && !race.stuntFinished)
         {
-            krGameSession& game = GameSession();
+            krGameSession& game = Game();
             uint8_t none = 0;
             if (game.IsSteamSession())
             {

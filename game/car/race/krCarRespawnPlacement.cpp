@@ -50,7 +50,7 @@ std::optional<krRespawnMessageData> krNewCar::PlaceOnRoute()
 
 std::optional<krRespawnMessageData> krNewCar::PlaceOnCarNet()
 {
-    const krLevelNets* nets = GameWorld().GetLevelNets();
+    const krLevelNets* nets = Game().GetLevelNets();
     const krCarNet* net = nets ? nets->CarNet : nullptr;
     if (!net || net->Nodes.GetCount() == 0) return std::nullopt;
     const krNetNode& node = net->Nodes[uint32_t(net->FindNearestEnabledNode(takeoffPosition))];

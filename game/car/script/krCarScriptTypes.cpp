@@ -9,11 +9,12 @@
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
+#include "game/base/krScriptGame.h"
 
-krNewCar* FindScriptCar(int32_t carId)
+krNewCar* FindScriptCar(const krGameWorldAccess& world, int32_t carId)
 {
     if (carId == 0) return nullptr;
-    return FindCar(GameWorld().GetScene(), carId);
+    return FindCar(world.GetScene(), carId);
 }
 
 // Named: every script type has its Construct, Collect and kMethods, and a unity
@@ -31,7 +32,7 @@ int32_t CheckCarId(lua_State* state, int index)
 
 krNewCar* CheckCar(lua_State* state)
 {
-    return FindScriptCar(CheckCarId(state, 1));
+    return FindScriptCar(ScriptGame(state), CheckCarId(state, 1));
 }
 
 int32_t OccupantId(const krNewCar& car, int32_t seat)
@@ -58,10 +59,11 @@ int GetRemoteID(lua_State* state)
 template <krString (*Read)(const krNewCar&)> int CarText(lua_State* state)
 {
     const int32_t carId = CheckCarId(state, 1);
+    const krGameWorldAccess& world = ScriptGame(state);
     PushScriptTextOf(state,
-                     [carId]
+                     [&world, carId]
                      {
-                         const krNewCar* car = FindScriptCar(carId);
+                         const krNewCar* car = FindScriptCar(world, carId);
                          return car ? Read(*car) : krString();
                      });
     return 1;
@@ -146,7 +148,8 @@ int Equals(lua_State* state)
 {
     const int32_t a = CheckCarId(state, 1);
     const int32_t b = CheckCarId(state, 2);
-    lua_pushboolean(state, a == b || (!FindScriptCar(a) && !FindScriptCar(b)));
+    const krGameWorldAccess& world = ScriptGame(state);
+    lua_pushboolean(state, a == b || (!FindScriptCar(world, a) && !FindScriptCar(world, b)));
     return 1;
 }
 
@@ -171,10 +174,10 @@ constexpr krScriptCommand kMethods[] = {
 namespace krCharacterScript
 {
 
-krCarOccupant* FindOccupant(int32_t characterId)
+krCarOccupant* FindOccupant(const krGameWorldAccess& world, int32_t characterId)
 {
     if (characterId == 0) return nullptr;
-    return dynamic_cast<krCarOccupant*>(krScene::GetEntity(GameWorld().GetScene(), characterId));
+    return dynamic_cast<krCarOccupant*>(krScene::GetEntity(world.GetScene(), characterId));
 }
 
 int32_t CheckCharacterId(lua_State* state, int index)
@@ -190,7 +193,7 @@ int Construct(lua_State* state)
 
 int GetRemoteID(lua_State* state)
 {
-    const krCarOccupant* occupant = FindOccupant(CheckCharacterId(state, 1));
+    const krCarOccupant* occupant = FindOccupant(ScriptGame(state), CheckCharacterId(state, 1));
     if (!occupant) return 0;
     PushSteamId(state, occupant->GetSteamId());
     return 1;
@@ -199,10 +202,11 @@ int GetRemoteID(lua_State* state)
 int GetName(lua_State* state)
 {
     const int32_t characterId = CheckCharacterId(state, 1);
+    const krGameWorldAccess& world = ScriptGame(state);
     PushScriptTextOf(state,
-                     [characterId]
+                     [&world, characterId]
                      {
-                         const krCarOccupant* occupant = FindOccupant(characterId);
+                         const krCarOccupant* occupant = FindOccupant(world, characterId);
                          return occupant ? occupant->GetCharacterName() : krString();
                      });
     return 1;
@@ -210,8 +214,9 @@ int GetName(lua_State* state)
 
 int Equals(lua_State* state)
 {
-    const krCarOccupant* a = FindOccupant(CheckCharacterId(state, 1));
-    const krCarOccupant* b = FindOccupant(CheckCharacterId(state, 2));
+    const krGameWorldAccess& world = ScriptGame(state);
+    const krCarOccupant* a = FindOccupant(world, CheckCharacterId(state, 1));
+    const krCarOccupant* b = FindOccupant(world, CheckCharacterId(state, 2));
     lua_pushboolean(state, a == b);
     return 1;
 }

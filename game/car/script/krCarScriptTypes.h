@@ -6,6 +6,7 @@
 // constructors "Car" and "Character" make empty handles.
 #include <cstdint>
 
+class krGameWorldAccess;
 class krLuaHost;
 class krMessageReceiver;
 class krNewCar;
@@ -28,6 +29,6 @@ inline constexpr const char* kCharacterScriptTypeName = "ruvex.Character";
 void RegisterCarScriptType(krLuaHost& host);
 void RegisterCharacterScriptType(krLuaHost& host);
 
-// The car of the id in the session scene; null for 0, a gone entity or one
-// that is no car.
-krNewCar* FindScriptCar(int32_t carId);
+// The car of the id in the world's session scene; null for 0, a gone entity or
+// one that is no car.
+krNewCar* FindScriptCar(const krGameWorldAccess& world, int32_t carId);

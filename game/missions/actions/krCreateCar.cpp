@@ -101,7 +101,8 @@ void krCreateCar::GetOrientation(krTriggerOrientationData& pose)
 krNewCar* krCreateCar::BuildCar(const krString& folder, const krCreateCarData& ids)
 {
     krScene* scene = GetOwnerScene();
-    auto car = std::make_unique<krNewCar>(folder, settings.Skin(), tuningFile, settings.Variants());
+    auto car = std::make_unique<krNewCar>(context ? *context : NoRunningGame(), folder, settings.Skin(),
+                                          tuningFile, settings.Variants());
     // A car that cannot be built has said why; it is left out of the game.
     krNewCar& made = *car;
     if (!car->IsValid() || !scene || !scene->AddEntityWithId(std::move(car), ids.car)) return nullptr;

@@ -7,6 +7,7 @@
 #include "game/base/krScriptBinding.h"
 #include "game/base/krScriptGame.h"
 #include "game/car/attach/krLuaGarage.h"
+#include "game/car/attach/krLuaGarageScript.h"
 #include "game/root/context/krContextGame.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
@@ -86,7 +87,7 @@ krGameRoot& krGameHouse::TakeRoot(std::unique_ptr<krGameRoot> root)
 void krGameHouse::DeleteRoot()
 {
     DropRoot();
-    krLuaGarage::ReleaseAllModels();
+    if (scriptHost) ReleaseGarageModels(scriptHost->GetState());
 }
 
 void krGameHouse::DropRoot()

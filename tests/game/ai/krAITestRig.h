@@ -123,7 +123,7 @@ public:
         game.scene = scene.get();
         game.world = &owner.world;
         scene->SetSceneReceiver(&owner);
-        car = NewBareCar();
+        car = NewBareCar(game);
         scene->AddEntity(car);
         car->settings->ChassisHalfExtents = {1.0f, 0.75f, 2.5f, 0.0f};
         car->chassisBody.Create(&owner.world);

@@ -457,7 +457,7 @@ protected:
     }
     krNewCar* AddCar(const krVertex& at, const krVertex& velocity = {})
     {
-        krNewCar* car = NewBareCar();
+        krNewCar* car = NewBareCar(rig.game);
         rig.scene->AddEntity(car);
         car->condition.health = 100.0f;
         car->chassisBody.Create(&rig.owner.world);

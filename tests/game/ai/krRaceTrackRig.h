@@ -174,7 +174,7 @@ public:
     // One left where it was made.
     krNewCar* AddCar()
     {
-        auto* car = new krNewCar(krString(u"Test"), 0, krString(u"PC.XML"), {});
+        auto* car = new krNewCar(Game(), krString(u"Test"), 0, krString(u"PC.XML"), {});
         GetScene()->AddEntity(car);
         return car;
     }

@@ -122,7 +122,7 @@ TEST_F(SmartDriverTest, WithoutANodeItLooks750UnitsAheadForTheNearestNodeThatLea
 TEST_F(SmartDriverTest, FarFromTheFirstPlayerItCatchesUpAtThrottleTwo)
 {
     ASSERT_TRUE(Activate());
-    krNewCar* player = NewBareCar();
+    krNewCar* player = NewBareCar(rig.game);
     rig.scene->AddEntity(player);
     player->chassisBody.Create(&rig.owner.world);
     rig.game.slots = {{nullptr, player->GetEntityId(), 0, 0}};

@@ -6,6 +6,7 @@
 // host whose events the test reads back.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/net/krNetScene.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/menus/krCarKeysStandIn.h"
 #include "tests/game/car/krCarDrivingRig.h"
@@ -78,6 +79,7 @@ class SessionRig : public DrivingRig
 public:
     explicit SessionRig(SessionKind kind = SessionKind::Single) : session(game)
     {
+        running = &session;
         session.kind = kind;
         session.scene = scene.get();
         scene->SetConnectionManager(connections.get());
@@ -86,6 +88,7 @@ public:
         scriptHost = &host;
         RegisterCarScriptType(host);
         RegisterCharacterScriptType(host);
+        BindScriptGame(host.GetState(), &session);
     }
     ~SessionRig()
     {

@@ -1,6 +1,6 @@
 #pragma once
 // A running game of local players, each a camera and the seat its player sits
-// in, over the rig's world; it is the running game while it lives.
+// in, over the rig's world; the rig's cars are built for it.
 #include "tests/game/car/krCarTestRig.h"
 
 #include <utility>
@@ -9,7 +9,7 @@
 class SlotGame : public TestRunningGame
 {
 public:
-    explicit SlotGame(const CarTestGame& rigGame) : rigGame_(rigGame) {}
+    explicit SlotGame(CarRig& rig) : rigGame_(rig.game) { rig.running = this; }
     krPhysicsWorld* GetPhysicsWorld() const override { return rigGame_.GetPhysicsWorld(); }
     krShaderParams* GetWorldParams() const override { return rigGame_.GetWorldParams(); }
     int32_t GetPlayerSlotCount() const override { return int32_t(slots.size()); }

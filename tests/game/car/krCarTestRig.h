@@ -130,10 +130,12 @@ public:
                                     const std::vector<int32_t>& variations = {},
                                     const char16_t* settingsFile = u"PC.XML")
     {
-        return std::make_unique<krNewCar>(krString(name), skin, krString(settingsFile), variations);
+        return std::make_unique<krNewCar>(*running, krString(name), skin, krString(settingsFile), variations);
     }
 
     CarTestGame game;
+    // The game the rig's cars are built for: its own, or one a test runs over it.
+    krRunningGame* running = &game;
     MemoryFileSystem files;
     ConsoleCapture console;
     CarSoundAudio* audio = nullptr;

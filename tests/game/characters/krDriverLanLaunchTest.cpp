@@ -148,7 +148,7 @@ TEST_F(AnimatedDriver, AClientsLaunchReachesTheHostAndTheOtherClientThroughTheLo
         peer.game.steam = true;
         peer.game.server = i == 0;
         peer.game.client = i != 0;
-        peer.car = NewBareCar();
+        peer.car = NewBareCar(peer.game);
         peer.game.scene.AddEntity(peer.car);
         peer.car->chassisBody.Create(&peer.game.owner.world);
         peer.car->crew.occupantSteamIds[0] = owner;

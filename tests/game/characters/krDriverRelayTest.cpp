@@ -84,7 +84,7 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheHost)
         peer.game->server = peer.id == kRelayHost;
         peer.game->client = peer.id != kRelayHost;
         peer.game->host = kRelayHost;
-        peer.car = NewBareCar();
+        peer.car = NewBareCar(*peer.game);
         peer.game->scene.AddEntity(peer.car);
         peer.car->chassisBody.Create(&peer.game->owner.world);
         peer.car->crew.occupantSteamIds[0] = kRelayOwner;

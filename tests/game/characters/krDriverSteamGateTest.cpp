@@ -92,7 +92,7 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheDeliveryGate)
         peer.game.server = i == 0;
         peer.game.client = i != 0;
         peer.game.host = kGateHost;
-        peer.car = NewBareCar();
+        peer.car = NewBareCar(peer.game);
         peer.game.scene.AddEntity(peer.car);
         peer.car->chassisBody.Create(&peer.game.owner.world);
         peer.car->crew.occupantSteamIds[0] = kGateOwner;

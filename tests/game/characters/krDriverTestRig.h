@@ -10,6 +10,7 @@
 #include "game/base/krPlayerSetup.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/characters/krAnimatedDriver.h"
 #include "game/fx/core/krEffectSystem.h"
@@ -79,7 +80,7 @@ protected:
         characterfile::WriteCharacter(files);
         files.Put(u"Characters\\Player01\\Hit.KRA", characterfile::FlyFile());
         files.Put(u"Characters\\Player01\\Pickup0.KRA", characterfile::FlyFile());
-        car = NewBareCar();
+        car = NewBareCar(game);
         game.scene.AddEntity(car);
         car->chassisBody.Create(&game.owner.world);
         car->settings->DriverSeats[0].Position = {0.4f, 0.2f, -0.3f, 0.0f};
@@ -88,6 +89,7 @@ protected:
         krConsoleHub::Global()->AddSink(&console);
         scriptHost = &host;
         RegisterCarScriptType(host);
+        BindScriptGame(host.GetState(), &game);
         RegisterCarKeys();
         ReleaseCarKeys();
     }

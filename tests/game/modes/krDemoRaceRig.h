@@ -6,6 +6,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "game/base/krScriptGame.h"
 #include "game/car/krNewCar.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "game/root/context/krGameLayerAccess.h"

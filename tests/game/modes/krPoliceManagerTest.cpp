@@ -145,7 +145,7 @@ TEST(krPoliceManager, ThePlayersSpeedSlowsTheTimerToAStandstillAt500)
     {
         Police rig;
         rig.AddSlot();
-        auto* car = new krNewCar(krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {});
+        auto* car = new krNewCar(rig.rush, krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {});
         rig.scene.AddEntity(car);
         car->chassisBody.Create(&world);
         car->chassisBody.SetLinearVelocity({c.speed, 0.0f, 0.0f, 0.0f});

@@ -29,7 +29,8 @@ class TestRaceCar : public krNewCar
 {
     KR_CLASS(TestRaceCar, krNewCar)
 public:
-    TestRaceCar() : krNewCar(krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {})
+    explicit TestRaceCar(krRunningGame& game = NoRunningGame())
+        : krNewCar(game, krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {})
     {
         condition.health = 100.0f;
     }
@@ -200,7 +201,8 @@ public:
     }
     TestRaceCar* Car(const krVertex& at = {})
     {
-        TestRaceCar* car = Entity<TestRaceCar>();
+        auto* car = new TestRaceCar(*carGame);
+        scene.AddEntity(car);
         car->at = at;
         return car;
     }
@@ -267,6 +269,8 @@ public:
 
     krLuaHost host{size_t(8) << 20};
     RaceGame game;
+    // The game the rig's cars are built for.
+    krRunningGame* carGame = &NoRunningGame();
     // Before the game and the host go, its nodes and cars do.
     const std::unique_ptr<krNetConnectionManager> directServer = MakeTestNetServer();
     krNetScene scene;

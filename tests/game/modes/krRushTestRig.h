@@ -120,6 +120,7 @@ public:
     // with the tuning file "PC.XML".
     RushRig()
     {
+        carGame = &rush;
         rush.scene = &scene;
         host.RunUtf8(0, kRushHudScript);
         krPlayerSetup& human = rush.players.emplace_back(DefaultPlayerSetup());

@@ -146,7 +146,7 @@ TEST(TrafficPools, CandidatesNearAPlayerCarOrTheCarBeforeAreSkipped)
         // A player's car at M: candidates up to 1500 from it (the one on the
         // first route exactly so) use no car. A slot without a car counts not.
         TrafficRig rig(PoolsForkMergeRing(), u"10");
-        const std::unique_ptr<krNewCar> player(NewBareCar());
+        const std::unique_ptr<krNewCar> player(NewBareCar(rig.game));
         player->chassisBody.Create(&rig.game.world);
         player->chassisBody.SetPosition({0, 0, -3000});
         rig.game.AddPlayer({0, 0, 0}, {0, 0, -1}, player.get());

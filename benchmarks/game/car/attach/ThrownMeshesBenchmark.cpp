@@ -33,7 +33,7 @@ struct Thrown
         scene->IndexClass(krNewCar::ClassId);
         for (int i = 0; i < kCars; ++i)
         {
-            auto* car = NewBareCar();
+            auto* car = NewBareCar(NoRunningGame());
             car->chassisBody.Create(&owner.world);
             car->chassisBody.SetPosition(
                 i + 1 == kCars ? krVertex{128, 0, 128, 0}

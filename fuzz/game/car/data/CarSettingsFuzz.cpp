@@ -5,6 +5,7 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "fuzz/support/FuzzText.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/data/krCarSettings.h"
 
 #include <cmath>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.Put(u"Vehicles\\Fuzz\\PC.XML", fuzz::TakeUntil(rest, '\0'));
     files.Put(u"Vehicles\\Fuzz\\Inc.XML", rest);
 
-    krCarSettings settings(krString(u"Fuzz"));
+    krCarSettings settings(NoRunningGame(), krString(u"Fuzz"));
     FUZZ_CHECK(settings.ReadFile(krString(u"Vehicles\\Fuzz\\PC.XML")));
     FUZZ_CHECK(!settings.FakeGears.empty() && !settings.DamageRanges.empty());
     for (const float value : settings.Torque)

@@ -14,16 +14,17 @@ constexpr krVertex kLift{0.0f, 10.0f, 0.0f, 0.0f};
 // A car nearer than this (squared) is chased.
 constexpr float kCaptureDistanceSquared = 2000.0f;
 
-krCarNet* LevelCarNet()
+krCarNet* LevelCarNet(const krGameWorldAccess& world)
 {
-    const krLevelNets* nets = GameWorld().GetLevelNets();
+    const krLevelNets* nets = world.GetLevelNets();
     return nets ? nets->CarNet : nullptr;
 }
 } // namespace
 
-void krHomingSteering::ChooseFirstNodes(const krVertex& position, const krVertex& velocity)
+void krHomingSteering::ChooseFirstNodes(const krGameWorldAccess& world, const krVertex& position,
+                                        const krVertex& velocity)
 {
-    krCarNet* net = LevelCarNet();
+    krCarNet* net = LevelCarNet(world);
     if (!net || net->Nodes.GetCount() == 0) return;
     PreviousNode = &net->Nodes[uint32_t(net->FindNearestNode(position))];
     TargetNode = PreviousNode->GetLinkTowards(velocity.Normalized());

@@ -20,9 +20,9 @@ struct krNetNode;
 class krHomingSteering
 {
 public:
-    // The net's node nearest the point (heights weighing three times) and its
-    // link that best continues along the velocity.
-    void ChooseFirstNodes(const krVertex& position, const krVertex& velocity);
+    // The node of the world's car net nearest the point (heights weighing
+    // three times) and its link that best continues along the velocity.
+    void ChooseFirstNodes(const krGameWorldAccess& world, const krVertex& position, const krVertex& velocity);
     // The steering of one update; false when the mesh released itself.
     bool Steer(krPhysicsMeshBase& mesh);
 
@@ -42,7 +42,10 @@ public:
         krPhysicsMeshBase::DeclarePhysicsMessages(messages);
     }
 
-    explicit krHomingMesh(std::unique_ptr<krMesh> mesh) : krPhysicsMesh<G>(std::move(mesh)) {}
+    krHomingMesh(krGameWorldAccess& world, std::unique_ptr<krMesh> mesh)
+        : krPhysicsMesh<G>(world, std::move(mesh))
+    {
+    }
 
     void Update(krUpdateData* update) override
     {

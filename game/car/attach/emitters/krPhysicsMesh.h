@@ -16,9 +16,9 @@ public:
         DeclarePhysicsMessages(messages);
     }
 
-    // The shape at its first size, the mesh taken.
-    explicit krPhysicsMesh(std::unique_ptr<krMesh> mesh)
-        : krPhysicsShape<G>(), krPhysicsMeshBase(static_cast<krGeometry&>(*this), std::move(mesh))
+    // The shape at its first size, the mesh taken, for the world it is thrown in.
+    krPhysicsMesh(krGameWorldAccess& world, std::unique_ptr<krMesh> mesh)
+        : krPhysicsShape<G>(), krPhysicsMeshBase(world, static_cast<krGeometry&>(*this), std::move(mesh))
     {
     }
 

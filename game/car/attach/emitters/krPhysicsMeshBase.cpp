@@ -44,11 +44,12 @@ template <class Payload> void SendToWorldOwner(krScene* scene, int32_t messageId
 }
 } // namespace
 
-krPhysicsMeshBase::krPhysicsMeshBase(krGeometry& geometry, std::unique_ptr<krMesh> mesh)
+krPhysicsMeshBase::krPhysicsMeshBase(krGameWorldAccess& world, krGeometry& geometry,
+                                     std::unique_ptr<krMesh> mesh)
     : geometry_(&geometry)
 {
     SetMesh(nullptr, std::move(mesh));
-    GetParams().SetParent(GameWorld().GetWorldParams());
+    GetParams().SetParent(world.GetWorldParams());
     geometry_->receiver = this;
 }
 

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+class krGameWorldAccess;
 class krGeometry;
 class krMesh;
 
@@ -105,8 +106,9 @@ public:
 
 protected:
     // The geometry is the derived class's shape, made before this base; the
-    // entity takes the mesh, and its block falls back to the world's.
-    krPhysicsMeshBase(krGeometry& geometry, std::unique_ptr<krMesh> mesh);
+    // entity takes the mesh, and its block falls back to that of the world of
+    // the game it is thrown in.
+    krPhysicsMeshBase(krGameWorldAccess& world, krGeometry& geometry, std::unique_ptr<krMesh> mesh);
 
     // Places and sizes the shape by the mesh's box and gives the body its
     // inertia for its mass, which must be set first.

@@ -10,6 +10,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/mesh/krMesh.h"
 #include "game/base/krCollisionCategories.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/attach/emitters/krHomingMesh.h"
 #include "game/car/attach/emitters/krPhysicsMesh.h"
 #include "game/fx/mesh/krMeshContainer.h"
@@ -52,6 +53,8 @@ public:
 protected:
     explicit krPhysicsMeshEmitterBase(const char* elementName) : elementName_(elementName) {}
 
+    // The game the meshes are thrown in.
+    static krRunningGame& ThrowingGame();
     // A copy of one of the container's meshes; null without one.
     std::unique_ptr<krMesh> TakeMesh() const;
     // Sets the entity up from the definition and throws it into the scene.
@@ -80,8 +83,8 @@ public:
                const krVertex& velocity, const krVertex& angularVelocity) override
     {
         if (std::unique_ptr<krMesh> mesh = TakeMesh())
-            Throw(std::make_unique<krPhysicsMesh<G>>(std::move(mesh)), scene, position, orientation, velocity,
-                  angularVelocity);
+            Throw(std::make_unique<krPhysicsMesh<G>>(ThrowingGame(), std::move(mesh)), scene, position,
+                  orientation, velocity, angularVelocity);
     }
 
 protected:
@@ -102,9 +105,10 @@ public:
     {
         std::unique_ptr<krMesh> mesh = this->TakeMesh();
         if (!mesh) return;
-        auto made = std::make_unique<krHomingMesh<G>>(std::move(mesh));
+        krRunningGame& game = this->ThrowingGame();
+        auto made = std::make_unique<krHomingMesh<G>>(game, std::move(mesh));
         krHomingMesh<G>* homing = made.get();
         if (this->Throw(std::move(made), scene, position, orientation, velocity, angularVelocity))
-            homing->steering.ChooseFirstNodes(position, velocity);
+            homing->steering.ChooseFirstNodes(game, position, velocity);
     }
 };

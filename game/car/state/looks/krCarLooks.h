@@ -47,6 +47,15 @@ enum krCarEffectVarSlot : int32_t
     krCarVarTireSmoke0,
 };
 
+// The lists the trunk drawing fills each frame, kept so that it does not
+// allocate every frame.
+struct krCarTrunkLines
+{
+    std::vector<krVertex> positions;
+    std::vector<uint32_t> indices;
+    std::vector<krVertex> corners;
+};
+
 struct krCarLooks
 {
     int32_t skinIndex = 0;
@@ -72,4 +81,5 @@ struct krCarLooks
     // Which tyre-smoke variable shows the skid smoke: that of the world
     // object surface a wheel last touched.
     int32_t tireSmokeIndex = 0;
+    krCarTrunkLines trunkLines;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // What the garage tests share: the recording video device in the engine with
 // keys the test holds, car and character files in memory, the mission's
-// trigger targets as the garage's directory, a running game with a player
-// camera, and a script host with the garage type.
+// trigger targets as the garage's directory, the game the garages are made for
+// (with a player camera), and a script host with the garage type.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/runtime/krEngine.h"
@@ -65,7 +65,7 @@ class GarageTest : public ::testing::Test
 {
 protected:
     GarageTest()
-        : savedGame_(SetRunningGame(&game)), savedDirectory_(SetTargetDirectory(&TriggerTargetDirectory())),
+        : savedDirectory_(SetTargetDirectory(&TriggerTargetDirectory())),
           savedHost_(std::exchange(scriptHost, &host))
     {
         auto device = std::make_unique<MeshTestVideo>();
@@ -73,7 +73,7 @@ protected:
         krEngine::Global().Init(std::move(device), nullptr, &keys);
         game.camera = &camera;
         game.worldParams = &worldParams;
-        RegisterGarageScriptType(host.GetState());
+        RegisterGarageScriptType(host.GetState(), game);
         krVariables.Set(krString(u"GarageCamRotateSpeed"), krString());
         krVariables.Set(krString(u"CharacterScale"), krString());
     }
@@ -86,7 +86,6 @@ protected:
         krEngine::Global().Init(nullptr, nullptr, nullptr);
         scriptHost = savedHost_;
         SetTargetDirectory(savedDirectory_);
-        SetRunningGame(savedGame_);
     }
 
     // "Vehicles\<car>\Skins.xml" when skins is given, and the chassis model.
@@ -138,7 +137,6 @@ protected:
     MissionRig rig;
 
 private:
-    krRunningGame* savedGame_;
     krTargetDirectory* savedDirectory_;
     krLuaHost* savedHost_;
 };

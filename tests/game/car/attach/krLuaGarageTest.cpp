@@ -66,7 +66,7 @@ TEST_F(GarageTest, AMissingSkinListKeepsTheListOfTheCarBeforeAndAFirstOneGivesTh
 {
     PutCar(u"Car", kThreeSkins);
     PutCar(u"Bare", std::nullopt);
-    krLuaGarage garage;
+    krLuaGarage garage(game);
     garage.LoadCar(krString(u"Bare"), 5);
     ASSERT_EQ(garage.skins.size(), 1u);
     EXPECT_TRUE(garage.skins[0].IsEmpty());
@@ -83,7 +83,7 @@ TEST_F(GarageTest, BoostNodesAreHiddenAndTheLastWheelLiftsTheCar)
             {"Wheel_FL", {0.0f, 0.3f, 0.0f}, {0.3f, 0.5f, 0.3f, 0.0f}},
             {"WHEEL_RR", {0.0f, 0.1f, 0.0f}, {0.3f, 0.35f, 0.3f, 0.0f}}});
     PutCar(u"NoWheels", kThreeSkins, {{"Body", {}}});
-    krLuaGarage garage;
+    krLuaGarage garage(game);
     garage.LoadCar(krString(u"Car"), 0);
     std::vector<bool> hidden;
     for (const krSubMesh& node : garage.carModel->GetSubMeshes())
@@ -101,7 +101,7 @@ TEST_F(GarageTest, TheCarsSizeSetsTheOrbitTargetsAroundPlayerOne)
     Target(u"player1", {4.0f, 5.0f, 6.0f});
     Target(u"Player2", {7.0f, 8.0f, 9.0f});
     PutCar(u"Car", kThreeSkins);
-    krLuaGarage garage;
+    krLuaGarage garage(game);
     EXPECT_EQ(garage.radiusTarget, 70.0f) << "before any car the camera stays where it starts";
     EXPECT_EQ(garage.lookAtHeightTarget, 0.0f);
     EXPECT_EQ(garage.cameraHeightTarget, 23.0f);
@@ -121,7 +121,7 @@ TEST_F(GarageTest, TheCameraEasesToItsTargetsAndOrbitsAtTheRotationSpeed)
 {
     Target(u"Player1", {10.0f, 0.0f, 0.0f});
     PutCar(u"Car", kThreeSkins);
-    krLuaGarage garage;
+    krLuaGarage garage(game);
     garage.LoadCar(krString(u"Car"), 0);
     garage.Update(Step(1.0f));
     EXPECT_EQ(camera.position.x, 0.0f) << "camera control is off";
@@ -159,7 +159,7 @@ TEST_F(GarageTest, TheCameraEasesToItsTargetsAndOrbitsAtTheRotationSpeed)
 
 TEST_F(GarageTest, TheOrbitAngleStaysWithinATurnSoItsStepIsNeverLost)
 {
-    krLuaGarage garage;
+    krLuaGarage garage(game);
     garage.cameraControl = true;
     garage.orbitAngle = 359.5f;
     garage.Update(Step(1.0f));
@@ -178,7 +178,7 @@ TEST_F(GarageTest, TheOrbitAngleStaysWithinATurnSoItsStepIsNeverLost)
 
 TEST_F(GarageTest, HeldKeysMoveOneOrbitValueAndTheEasingBringsItBack)
 {
-    krLuaGarage garage;
+    krLuaGarage garage(game);
     garage.cameraControl = true;
     const struct
     {
@@ -212,7 +212,7 @@ TEST_F(GarageTest, HeldKeysMoveOneOrbitValueAndTheEasingBringsItBack)
 
 TEST_F(GarageTest, ACameraOnItsLookAtPointFacesDownMinusZ)
 {
-    krLuaGarage garage;
+    krLuaGarage garage(game);
     garage.cameraControl = true;
     garage.orbitRadius = garage.radiusTarget = 0.0f;
     garage.cameraHeight = garage.cameraHeightTarget = 0.0f;
@@ -286,7 +286,7 @@ TEST_F(GarageTest, MethodsCheckEveryArgumentBeforeTheyAct)
 TEST_F(GarageTest, NamesFromScriptsStayInsideTheDataFolders)
 {
     ConsoleCapture console;
-    krLuaGarage garage;
+    krLuaGarage garage(game);
     garage.LoadCar(krString(u"..\\..\\Secret"), 0);
     garage.LoadCharacter(krString(u"/etc"));
     garage.LoadAnimation(krString(u"..\\Walk"));
@@ -299,7 +299,7 @@ TEST_F(GarageTest, NamesFromScriptsStayInsideTheDataFolders)
 TEST_F(GarageTest, AnAnimationPlaysOnlyOnTheCharacterItWasLoadedForAndLeavesItBeforeItEnds)
 {
     PutCharacter(u"Driver", 0.25f);
-    krLuaGarage garage;
+    krLuaGarage garage(game);
     garage.LoadAnimation(krString(u"Driver\\Walk"));
     ASSERT_NE(garage.animation, nullptr);
     garage.LoadCharacter(krString(u"Driver"));
@@ -318,15 +318,17 @@ TEST_F(GarageTest, AnAnimationPlaysOnlyOnTheCharacterItWasLoadedForAndLeavesItBe
     garage.UnloadCharacter();
     EXPECT_EQ(garage.character, nullptr);
 
-    // At shutdown every garage lets go of what the video device draws.
+    // At shutdown every garage the scripts hold lets go of what the video
+    // device draws.
     PutCar(u"Car", kThreeSkins);
-    garage.LoadCar(krString(u"Car"), 0);
-    garage.LoadCharacter(krString(u"Driver"));
-    garage.LoadAnimation(krString(u"Driver\\Walk"));
-    krLuaGarage::ReleaseAllModels();
-    EXPECT_EQ(garage.carModel, nullptr);
-    EXPECT_EQ(garage.character, nullptr);
-    EXPECT_EQ(garage.animation, nullptr);
+    host.RunUtf8(0, "shown = Garage('Garage') shown:LoadCar('Car', 0) shown:LoadCharacter('Driver') "
+                    "shown:LoadAnimation('Driver\\\\Walk')");
+    krLuaGarage& shown = *Global("shown");
+    ASSERT_NE(shown.animation, nullptr);
+    ReleaseGarageModels(host.GetState());
+    EXPECT_EQ(shown.carModel, nullptr);
+    EXPECT_EQ(shown.character, nullptr);
+    EXPECT_EQ(shown.animation, nullptr);
 }
 
 TEST_F(GarageTest, ItDrawsAtTheForwardingTargetRaisedByItsLiftsAndTheCharacterScaled)

@@ -5,6 +5,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
 #include "engine/physics/world/krJointKinds.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
 
@@ -27,6 +28,7 @@ protected:
         rig.game.cameraDistance = 0.0f;
         scriptHost = &host;
         RegisterCarScriptType(host);
+        BindScriptGame(host.GetState(), rig.running);
         host.RunUtf8(0, "lost = 0 function HUD_CarPartLost(c) lost = lost + 1 end");
     }
     ~CarDamageObjects() override { scriptHost = nullptr; }

@@ -6,6 +6,7 @@
 #include "engine/physics/world/krJoint.h"
 #include "engine/runtime/krEngine.h"
 #include "game/car/math/krCarMath.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/fx/fields/krForceField.h"
 #include "tests/game/car/krCarDrivingRig.h"
@@ -72,6 +73,7 @@ protected:
     {
         scriptHost = &host;
         RegisterCarScriptType(host);
+        BindScriptGame(host.GetState(), rig.running);
         host.RunUtf8(
             0,
             "events = {}\n"

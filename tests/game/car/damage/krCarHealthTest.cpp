@@ -35,6 +35,7 @@ protected:
     CarHealth()
     {
         rig.PutCar(TestCar());
+        rig.running = &session;
         car = rig.Build();
         car->condition.health = 500.0f;
     }

@@ -1,6 +1,7 @@
 // The car's settings bound to its chassis model, and the gearbox read from them.
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krMesh.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/data/krCarGearbox.h"
 #include "game/car/data/krCarSettings.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -76,7 +77,7 @@ std::vector<Part> FourWheels(float y)
 
 krCarSettings FourWheelSettings()
 {
-    krCarSettings settings(krString(u"Bound"));
+    krCarSettings settings(NoRunningGame(), krString(u"Bound"));
     for (const char16_t* name : {u"Wheel_1", u"Wheel_2", u"Wheel_3", u"Wheel_4"})
         settings.Wheels.push_back(Wheel(name));
     return settings;
@@ -90,7 +91,7 @@ TEST(CarModelBinding, TheChassisBoxCentresTheModel)
                             {"car_low", {}, {0.0f, 2.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 1.0f, 0.0f}},
                             {"Seat", {0.0f, 1.0f, 0.0f, 0.0f}, {}}},
                            {{"DriverA", {0.5f, 1.5f, 0.0f, 0.0f}, {0.0f, 3.0f, 0.0f, 0.0f}}});
-    krCarSettings settings(krString(u"Bound"));
+    krCarSettings settings(NoRunningGame(), krString(u"Bound"));
     settings.AttachModel(*mesh);
     EXPECT_FLOAT_EQ(settings.ChassisCentre.y, 1.5f);
     EXPECT_FLOAT_EQ(settings.ChassisHalfExtents.x, 1.0f);
@@ -106,7 +107,7 @@ TEST(CarModelBinding, TheChassisBoxCentresTheModel)
     EXPECT_TRUE(model.console.Lines().empty());
 
     // Applied again, the centre is zero.
-    krCarSettings again(krString(u"Bound"));
+    krCarSettings again(NoRunningGame(), krString(u"Bound"));
     again.AttachModel(*mesh);
     EXPECT_FLOAT_EQ(again.ChassisCentre.y, 0.0f);
 }
@@ -115,7 +116,7 @@ TEST(CarModelBinding, WithoutCarBoxTheChassisIsLargeAndNothingMoves)
 {
     BoundModel model;
     auto mesh = model.Load({{"Body", {0.0f, 1.0f, 0.0f, 0.0f}, {}}});
-    krCarSettings settings(krString(u"Bound"));
+    krCarSettings settings(NoRunningGame(), krString(u"Bound"));
     settings.AttachModel(*mesh);
     EXPECT_EQ(settings.ChassisHalfExtents.x, 10.0f);
     EXPECT_EQ(settings.ChassisCentre.y, 0.0f);
@@ -130,7 +131,7 @@ TEST(CarModelBinding, WheelsTakeTheFirstVisibleSubMeshTheirNameBegins)
                             {"WHEEL_1rim", {1.0f, 0.3f, 2.0f, 0.0f}, {}, {0.2f, 0.35f, 0.2f, 0.0f}},
                             {"Spoiler", {0.0f, 1.0f, 2.0f, 0.0f}, {}}});
     Sub(*mesh, u"WHEEL_1_hidden").hidden = true;
-    krCarSettings settings(krString(u"Bound"));
+    krCarSettings settings(NoRunningGame(), krString(u"Bound"));
     settings.Wheels.push_back(Wheel(u"Wheel_1", 0.1f));
     krFakeWheelSettings fake;
     fake.Name = krString(u"Spoil");
@@ -225,7 +226,7 @@ TEST(CarModelBinding, PartVariationsShowTheChosenOne)
     BoundModel model;
     auto mesh =
         model.Load({{"Spoiler_A", {}, {}}, {"Spoiler_B", {}, {}}, {"Hood_A", {}, {}}, {"Hood_B", {}, {}}});
-    krCarSettings settings(krString(u"Bound"));
+    krCarSettings settings(NoRunningGame(), krString(u"Bound"));
     for (const char* part : {"Spoiler", "Hood"})
     {
         krCarPart& entry = settings.Parts.emplace_back();
@@ -245,7 +246,7 @@ namespace
 // r 0.35, DiffRatio 3.5, TorqueScalar 1, ratios 3.5, 2.5, 1.8, 1.4, 1.1, 0.9.
 krCarSettings Gearbox()
 {
-    krCarSettings settings(krString(u"Gears"));
+    krCarSettings settings(NoRunningGame(), krString(u"Gears"));
     settings.Wheels.push_back(Wheel(u"Wheel_1"));
     settings.Wheels[0].Radius = 0.35f;
     settings.DiffRatio = 3.5f;

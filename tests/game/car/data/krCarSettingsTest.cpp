@@ -26,7 +26,7 @@ void ExpectVector(const krVertex& got, float x, float y, float z)
 
 TEST(CarSettings, TheConstructorSetsTheDefaults)
 {
-    const krCarSettings settings(krString(u"Demo"));
+    const krCarSettings settings(NoRunningGame(), krString(u"Demo"));
     EXPECT_EQ(settings.Name.View(), u"Demo");
     EXPECT_EQ(settings.DamageModelCount, 1);
     EXPECT_EQ(settings.DeformRangeSq, 36.0f);
@@ -277,7 +277,7 @@ TEST(CarSettings, LoadFallsBackToPcXmlAndNoFileKeepsTheDefaults)
 
 TEST(CarSettings, FindDamageRangeGivesTheDeepestStageReached)
 {
-    krCarSettings settings(krString(u"Test"));
+    krCarSettings settings(NoRunningGame(), krString(u"Test"));
     EXPECT_EQ(settings.FindDamageRange(5.0f), 0);
     settings.DamageRanges.resize(1);
     EXPECT_EQ(settings.FindDamageRange(-5.0f), 0);
@@ -317,6 +317,7 @@ TEST(CarSettings, TheBattleCamerasReplaceTheCommonOnesInBattleGames)
 {
     CarFilesRig rig;
     TestRunningGame game;
+    rig.mission = &game;
     carfile::SettingsFile file;
     file.Add("File", {{"Name", "common_cameras.xml"}});
     rig.PutSettings(file);

@@ -3,6 +3,7 @@
 // configuration variables back as they were: a settings record is read from
 // the files the test writes.
 #include "engine/core/config/krVariables.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/data/krCarSettings.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
@@ -29,7 +30,7 @@ public:
     }
     std::unique_ptr<krCarSettings> Load(const char16_t* car = u"Test", const char16_t* file = u"PC.XML")
     {
-        auto settings = std::make_unique<krCarSettings>(krString(car));
+        auto settings = std::make_unique<krCarSettings>(*mission, krString(car));
         settings->Load(krString(file));
         return settings;
     }
@@ -40,6 +41,8 @@ public:
 
     MemoryFileSystem files;
     ConsoleCapture console;
+    // The game the settings are read for.
+    const krGameMission* mission = &NoRunningGame();
 
 private:
     krPropertyTable savedVariables_ = krVariables;

@@ -4,6 +4,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krTurretMessages.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
@@ -22,6 +23,7 @@ protected:
     {
         scriptHost = &host;
         RegisterCarScriptType(host);
+        BindScriptGame(host.GetState(), rig.running);
         host.RunUtf8(
             0, "events = {} offroad = ''\n"
                "function HUD_StartJump(c) table.insert(events, 'Start') end\n"

@@ -140,7 +140,7 @@ TEST_F(ReceivedInput, AKillMoveStartsAndRestarts)
 
 TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
 {
-    auto* victim = new DamageCountingCar(krString(u"Test"), 0, krString(u"PC.XML"), {});
+    auto* victim = new DamageCountingCar(*rig.running, krString(u"Test"), 0, krString(u"PC.XML"), {});
     rig.scene->AddEntity(victim);
     car.killMoveTime = -1.0f;
     car.aids.boostAmount = 0.5f;

@@ -53,7 +53,7 @@ krCamMode CameraRecord(float fov)
 class CarCameraAnswers : public ::testing::Test
 {
 protected:
-    CarCameraAnswers() : slots(rig.game), car(rig.AddCar(kCameraAt))
+    CarCameraAnswers() : slots(rig), car(rig.AddCar(kCameraAt))
     {
         car.settings->Cameras = {CameraRecord(1.0f), CameraRecord(0.5f)};
         car.settings->CameraVelDir = 1.0f;

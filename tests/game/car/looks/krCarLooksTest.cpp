@@ -121,7 +121,7 @@ TEST(CarDamageStage, ACarWithoutStagesKeepsNone)
 class CarVisibility : public ::testing::Test
 {
 protected:
-    CarVisibility() : slots(rig.game), car(rig.AddSceneCar(kLooksAt))
+    CarVisibility() : slots(rig), car(rig.AddSceneCar(kLooksAt))
     {
         SeeEverything(all, true);
         SeeEverything(none, false);

@@ -2,6 +2,7 @@
 // listeners, the end of a stunt and the game's reset.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/video/krTexture.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarSlotGame.h"
@@ -18,7 +19,7 @@ namespace
 class CarGameRules : public ::testing::Test
 {
 protected:
-    CarGameRules() : slots(rig.game), car(rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f}))
+    CarGameRules() : slots(rig), car(rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
         for (auto& figure : drivers)
             figure = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
@@ -315,6 +316,7 @@ TEST(CarStunts, TheStuntsEndIsAnnouncedOnceAndAScriptErrorIsPrintedAsText)
     krLuaHost host;
     scriptHost = &host;
     RegisterCarScriptType(host);
+    BindScriptGame(host.GetState(), rig.running);
     host.RunUtf8(0, "function HUD_StuntFinished(c) error('stunt %d%s over') end");
     uint8_t none = 0;
     EXPECT_EQ(krSendMessage<krStuntFinished>(car, none), 1);

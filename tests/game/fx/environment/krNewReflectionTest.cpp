@@ -267,7 +267,7 @@ TEST(krNewReflection, EachLocalPlayerGetsACubeCentredOnItsOwnCar)
     std::vector<krNewCar*> cars;
     for (float x : {10.0f, -40.0f})
     {
-        krNewCar* car = rig.world->Add(NewBareCar());
+        krNewCar* car = rig.world->Add(NewBareCar(rig.world->game));
         car->chassisBody.Create(&owner.world);
         car->chassisBody.SetPosition({x, 2.0f, 3.0f, 0.0f});
         cars.push_back(car);

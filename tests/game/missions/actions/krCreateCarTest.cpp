@@ -202,6 +202,7 @@ TEST(krCreateCar, TheCarStandsAtTheNodesPoseLitAsTheSettingsSayWithItsSeatsTaken
     CarRig cars;
     cars.PutCar(OneSeatCar());
     CarNodeRig rig({u"SkarDemo"}, false);
+    rig.game.physicsWorld = &cars.game.world;
     krCreateCar& node = *rig.node;
     node.carName = krString(u"SkarDemo");
     node.position = {10.0f, 5.0f, -3.0f, 0.0f};

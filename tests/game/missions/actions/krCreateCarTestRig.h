@@ -85,7 +85,10 @@ class CarNodeGame : public TestGame
 {
 public:
     bool GetDefaultCarLights() const override { return carLights; }
+    krPhysicsWorld* GetPhysicsWorld() const override { return physicsWorld; }
     bool carLights = false;
+    // The world the cars made for the game enter.
+    krPhysicsWorld* physicsWorld = nullptr;
 };
 
 struct CarNodeRig

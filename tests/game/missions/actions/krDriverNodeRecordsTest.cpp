@@ -279,7 +279,7 @@ TEST(krPlayerCreationMessages, ThreeDistinctNamesThatNothingHandles)
     std::vector<std::unique_ptr<krMessageReceiver>> receivers;
     for (const krSerializeFactory* factory : GetTriggerFactories())
         receivers.emplace_back(factory->Create());
-    receivers.emplace_back(NewBareCar());
+    receivers.emplace_back(NewBareCar(rig.game));
     receivers.emplace_back(std::make_unique<krAIDriver>(rig.game));
     receivers.emplace_back(std::make_unique<krHumanDriver>(rig.game));
     receivers.emplace_back(std::make_unique<krEntityCamera>(nullptr));

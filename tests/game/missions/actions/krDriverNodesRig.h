@@ -173,7 +173,7 @@ public:
     }
     krNewCar* AddCar()
     {
-        krNewCar* car = NewBareCar();
+        krNewCar* car = NewBareCar(game);
         scene.AddEntity(car);
         return car;
     }

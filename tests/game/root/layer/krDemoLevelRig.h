@@ -33,7 +33,7 @@ public:
 
     krNewCar& AddCar()
     {
-        auto* car = new krNewCar(krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
+        auto* car = new krNewCar(*running_, krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
         rig.layer->Scene->AddEntity(car);
         rig.layer->Scene->FlushPendingAdds();
         return *car;

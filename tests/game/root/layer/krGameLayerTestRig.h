@@ -38,7 +38,7 @@ class LayerTestCar : public krNewCar
 {
     KR_CLASS(LayerTestCar, krNewCar)
 public:
-    LayerTestCar() : krNewCar(krString(u"LayerTest"), 0, krString(u"PC.XML"), {}) {}
+    LayerTestCar() : krNewCar(NoRunningGame(), krString(u"LayerTest"), 0, krString(u"PC.XML"), {}) {}
 
     static void DeclareMessages(krMessageDeclarer<LayerTestCar>& messages)
     {

@@ -24,7 +24,7 @@ protected:
 
     krNewCar* Car(const krVertex& position, int32_t id = 0)
     {
-        auto* car = NewBareCar();
+        auto* car = NewBareCar(game);
         car->chassisBody.Create(&owner->world);
         car->chassisBody.SetPosition(position);
         if (id != 0)

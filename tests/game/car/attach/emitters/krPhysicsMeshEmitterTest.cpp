@@ -331,8 +331,8 @@ TEST_F(krPhysicsMeshEmitterTest, TheClassesAreNamedAfterTheirShapes)
     EXPECT_EQ(krHomingMesh<krBoxGeometry>::ClassId, 1619042669);
     EXPECT_EQ(krHomingMesh<krLSSGeometry>::ClassId, 1483645543);
     EXPECT_TRUE(krHomingMesh<krBoxGeometry>::ClassName().EqualsW(u"krHomingMesh<krBoxGeometry>"));
-    krPhysicsMesh<krBoxGeometry> plain(nullptr);
-    krHomingMesh<krBoxGeometry> homing(nullptr);
+    krPhysicsMesh<krBoxGeometry> plain(NoRunningGame(), nullptr);
+    krHomingMesh<krBoxGeometry> homing(NoRunningGame(), nullptr);
     EXPECT_TRUE(plain.IsKindOf(krAdvancedMesh::ClassId));
     EXPECT_TRUE(homing.IsKindOf(krAdvancedMesh::ClassId));
     EXPECT_TRUE(homing.IsKindOf(krHomingMesh<krBoxGeometry>::ClassId));
