@@ -111,7 +111,7 @@ void krAnimatedDriver::Eject(const krMatrix34& placement)
 
 void krAnimatedDriver::SpawnEffect(const krString& name, const krVertex& position)
 {
-    auto effect = std::make_unique<krEffectSystem>(RunningGame(), name, true); // joined at merge
+    auto effect = std::make_unique<krEffectSystem>(game, name, true);
     krUpdateOrientationData at{krMatrix34::FromRotation(krMatrix33::Identity, position), {}, {}};
     krSendMessage<krUpdateOrientation>(*effect, at);
     if (krScene* scene = GetOwnerScene()) scene->AddEntity(std::move(effect));

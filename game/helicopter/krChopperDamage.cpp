@@ -93,7 +93,8 @@ void krChopper::Explode()
     krScene* scene = GetOwnerScene();
     const auto& make = WorldEntityMakers().explosion;
     if (!scene || !make) return;
-    scene->AddLocalEntity(make(hull.GetPosition(), 0, GetEntityId(), krString(u"FX\\Explosion.xml")));
+    scene->AddLocalEntity(make(gameLayer ? *gameLayer : NoRunningGame(), hull.GetPosition(), 0, GetEntityId(),
+                              krString(u"FX\\Explosion.xml")));
 }
 
 void krChopper::OnCollision(krCollisionData* collision)

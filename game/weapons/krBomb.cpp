@@ -4,7 +4,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEffectsVolumeGroup.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/weapons/krWeaponTargets.h"
 
@@ -30,9 +30,9 @@ krVertex BombHalfExtents(const krMesh& model)
 }
 } // namespace
 
-krBomb::krBomb(const krGameWorldAccess& game, const krVertex& position, const krQuaternion& rotation,
+krBomb::krBomb(krRunningGame& game, const krVertex& position, const krQuaternion& rotation,
                const krVertex& v, int32_t owner, float fuseTime)
-    : ownerId(owner), velocity(v), fuse(fuseTime)
+    : ownerId(owner), game_(game), velocity(v), fuse(fuseTime)
 {
     box.receiver = this;
     box.SetCategoryBits(kCategory);
@@ -128,11 +128,11 @@ void krBomb::Explode(int32_t hitId)
     exploded = true;
     krScene* scene = GetOwnerScene();
     if (!SendBlastDamage(scene, hitId, ownerId, kDamage))
-        LeaveExplosion(scene, box.GetPosition(), hitId, ownerId, krString(u"FX\\Explosion.xml"));
+        LeaveExplosion(game_, scene, box.GetPosition(), hitId, ownerId, krString(u"FX\\Explosion.xml"));
     Release(true);
 }
 
-krBombLauncher::krBombLauncher(const krGameWorldAccess& game)
+krBombLauncher::krBombLauncher(krRunningGame& game)
     : game_(game), model_(std::make_unique<krMesh>(krString(kBombModel), krString(), 1))
 {
 }

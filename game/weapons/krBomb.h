@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <memory>
 
-class krGameWorldAccess;
+class krRunningGame;
 class krMesh;
 
 class krBomb : public krMessageReceiver
@@ -44,7 +44,7 @@ public:
     static constexpr float kDamage = 100.0f;
 
     // Its model draws under the game's world constants.
-    krBomb(const krGameWorldAccess& game, const krVertex& position, const krQuaternion& rotation,
+    krBomb(krRunningGame& game, const krVertex& position, const krQuaternion& rotation,
            const krVertex& velocity, int32_t ownerId, float fuse);
     ~krBomb() override;
     krBomb(const krBomb&) = delete;
@@ -64,6 +64,8 @@ public:
     static void Fly(krVertex& velocity, krVertex& position, float dt);
 
     int32_t ownerId = 0;
+    // The game its explosion belongs to.
+    krRunningGame& game_;
     krBoxGeometry box{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     krVertex velocity;
     float fuse = 0.0f;
@@ -94,7 +96,7 @@ public:
     static constexpr float kReloadTime = 0.25f;
     static constexpr float kFuse = 10.0f;
 
-    explicit krBombLauncher(const krGameWorldAccess& game);
+    explicit krBombLauncher(krRunningGame& game);
     ~krBombLauncher() override;
     krBombLauncher(const krBombLauncher&) = delete;
     krBombLauncher& operator=(const krBombLauncher&) = delete;
@@ -110,7 +112,7 @@ public:
     float reloadTimer = 0.0f;
 
 private:
-    const krGameWorldAccess& game_;
+    krRunningGame& game_;
     // Keeps the model loaded while bombs come and go; never drawn.
     std::unique_ptr<krMesh> model_;
 };

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-class krGameWorldAccess;
+class krRunningGame;
 class krMesh;
 class krSound;
 struct krSubMesh;
@@ -43,7 +43,7 @@ public:
     static constexpr int32_t kMostBulletsPerStep = 64;
 
     // Its bullets draw under the game's world constants.
-    explicit krChainGun(const krGameWorldAccess& game) : game_(game) {}
+    explicit krChainGun(krRunningGame& game) : game_(game) {}
     ~krChainGun() override;
     krChainGun(const krChainGun&) = delete;
     krChainGun& operator=(const krChainGun&) = delete;
@@ -78,7 +78,7 @@ public:
     std::vector<krSound*> sounds;
 
 private:
-    const krGameWorldAccess& game_;
+    krRunningGame& game_;
 
     void SetFlash(float value);
     void FireBullet(const krVertex& forward);

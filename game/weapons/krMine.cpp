@@ -1,7 +1,7 @@
 #include "game/weapons/krMine.h"
 
 #include "engine/core/scene/krScene.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/weapons/krWeaponFlash.h"
 #include "game/weapons/krWeaponTargets.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <memory>
 
-std::unique_ptr<krMine> krMine::Create(const krGameWorldAccess& game, const krString& modelName,
+std::unique_ptr<krMine> krMine::Create(krRunningGame& game, const krString& modelName,
                                        const krVertex& position, const krVertex& velocity, int32_t ownerId,
                                        float lifetime)
 {
@@ -32,6 +32,7 @@ std::unique_ptr<krMine> krMine::Create(const krGameWorldAccess& game, const krSt
         mine->body.SetGeometry(&mine->sphere);
     }
     mine->GetParams().SetParent(game.GetWorldParams());
+    mine->game = &game;
     mine->modelName = modelName;
     mine->body.SetPosition(position);
     mine->body.SetLinearVelocity(velocity);
@@ -110,7 +111,7 @@ void krMine::Explode(int32_t hitId)
     krScene* scene = GetOwnerScene();
     // Whether it was taken or not, the mine's explosion shows.
     SendBlastDamage(scene, hitId, ownerId, damage);
-    LeaveExplosion(scene, sphere.GetPosition(), hitId, ownerId, explosionName);
+    LeaveExplosion(*game, scene, sphere.GetPosition(), hitId, ownerId, explosionName);
     Release(true);
 }
 

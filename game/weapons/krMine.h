@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <memory>
 
-class krGameWorldAccess;
+class krRunningGame;
 
 class krMine : public krAdvancedMesh
 {
@@ -44,7 +44,7 @@ public:
     static constexpr float kOwnerImmunity = 1.0f; // seconds
 
     // Not in a scene yet; the body is in the game's world (none without one).
-    static std::unique_ptr<krMine> Create(const krGameWorldAccess& game, const krString& modelName,
+    static std::unique_ptr<krMine> Create(krRunningGame& game, const krString& modelName,
                                           const krVertex& position, const krVertex& velocity, int32_t ownerId,
                                           float lifetime);
 
@@ -62,6 +62,8 @@ public:
     static krVertex Damped(const krVertex& velocity, float dt);
 
     int32_t ownerId = 0;
+    // The game its explosion belongs to.
+    krRunningGame* game = nullptr;
     krSphereGeometry sphere{kRadius};
     krBody body;
     float age = 0.0f;
@@ -93,7 +95,7 @@ public:
 
     static constexpr float kLifetime = 5.0f;
 
-    explicit krMineLauncher(const krGameWorldAccess& game) : game_(game) {}
+    explicit krMineLauncher(krRunningGame& game) : game_(game) {}
 
     virtual void Fire(krTurretFireData* fire);
     virtual void SetDamageMult(krTurretSetDamageMultData* multiplier);
@@ -107,5 +109,5 @@ public:
     float damageMultiplier = 1.0f;
 
 private:
-    const krGameWorldAccess& game_;
+    krRunningGame& game_;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/base/krDamageMessages.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krNewRocket.h"
@@ -23,7 +23,7 @@ krNewBullet::krNewBullet()
     ray.receiver = this;
 }
 
-std::unique_ptr<krNewBullet> krNewBullet::Create(const krGameWorldAccess& game, const krVertex& start,
+std::unique_ptr<krNewBullet> krNewBullet::Create(krRunningGame& game, const krVertex& start,
                                                  const krVertex& direction, int32_t ownerId,
                                                  const krBulletParams& parameters)
 {
@@ -38,6 +38,7 @@ std::unique_ptr<krNewBullet> krNewBullet::Create(const krGameWorldAccess& game, 
     bullet->parameters = parameters;
     bullet->speed = parameters.initialSpeed;
     bullet->ownerId = ownerId;
+    bullet->game_ = &game;
     bullet->ray.Set(start, direction);
     return bullet;
 }
@@ -144,8 +145,7 @@ void krNewBullet::LeaveImpactEffect(const krContact& contact)
 {
     const bool onBody = contact.otherGeometry && (contact.otherGeometry->GetCategoryBits() & 0x4) != 0;
     auto made = std::make_unique<krEffectSystem>(
-        RunningGame(), // joined at merge
-        onBody ? parameters.damageImpactEffectName : parameters.impactEffectName, true);
+        *game_, onBody ? parameters.damageImpactEffectName : parameters.impactEffectName, true);
     krEffectSystem* effect = made.get();
     if (GetOwnerScene()->AddLocalEntity(std::move(made)) == 0) return;
     krUpdateOrientationData placement{};

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-class krGameWorldAccess;
+class krRunningGame;
 
 class krNewBullet : public krAdvancedMesh
 {
@@ -39,7 +39,7 @@ public:
 
     // Not in a scene yet; the caller adds it. Its mesh draws under the game's
     // world constants.
-    static std::unique_ptr<krNewBullet> Create(const krGameWorldAccess& game, const krVertex& start,
+    static std::unique_ptr<krNewBullet> Create(krRunningGame& game, const krVertex& start,
                                                const krVertex& direction, int32_t ownerId,
                                                const krBulletParams& parameters);
 
@@ -55,6 +55,8 @@ public:
     float DamageAt(const krVertex& position) const;
 
     int32_t ownerId = 0;
+    // The game its impact effects belong to.
+    krRunningGame* game_ = nullptr;
     bool dead = false;
     krRayGeometry ray{1.0f};
     krBulletParams parameters;

@@ -2,8 +2,9 @@
 
 #include "engine/core/base/krMessageNameRegistry.h"
 
-krNewExplosion::krNewExplosion(const krVertex& position, int32_t, int32_t, const krString& effectName)
-    : krEffectSystem(RunningGame(), Empty{}) // joined at merge
+krNewExplosion::krNewExplosion(krRunningGame& game, const krVertex& position, int32_t, int32_t,
+                               const krString& effectName)
+    : krEffectSystem(game, Empty{})
 {
     SetName(effectName);
     Load(true);

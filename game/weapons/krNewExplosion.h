@@ -14,5 +14,6 @@ class krNewExplosion : public krEffectSystem
 {
     KR_CLASS(krNewExplosion, krEffectSystem)
 public:
-    krNewExplosion(const krVertex& position, int32_t struckId, int32_t causeId, const krString& effectName);
+    krNewExplosion(krRunningGame& game, const krVertex& position, int32_t struckId, int32_t causeId,
+                   const krString& effectName);
 };

@@ -3,7 +3,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/weapons/krNewExplosion.h"
 #include "game/weapons/krWeaponTargets.h"
@@ -26,9 +26,9 @@ krVertex RocketBoxHalfExtents(const krMesh& model)
 }
 } // namespace
 
-krNewRocket::krNewRocket(const krGameWorldAccess& game, const krRocketParams& launcher,
+krNewRocket::krNewRocket(krRunningGame& game, const krRocketParams& launcher,
                          std::unique_ptr<krMesh> model)
-    : parameters(launcher), model_(std::move(model))
+    : parameters(launcher), game_(game), model_(std::move(model))
 {
     GetParams().SetParent(game.GetWorldParams());
     box.SetCategoryBits(kCategory);
@@ -38,7 +38,7 @@ krNewRocket::krNewRocket(const krGameWorldAccess& game, const krRocketParams& la
     if (model_) box.SetHalfExtents(RocketBoxHalfExtents(*model_));
 }
 
-std::unique_ptr<krNewRocket> SpawnRocket(const krGameWorldAccess& game, const krVertex& position,
+std::unique_ptr<krNewRocket> SpawnRocket(krRunningGame& game, const krVertex& position,
                                          const krQuaternion& orientation, float speed,
                                          const krVertex& aimDirection, int32_t targetId, int32_t ownerId,
                                          float lifetime, int32_t launcherId, int32_t fireType)
@@ -122,7 +122,7 @@ void krNewRocket::CarryOutExplosion()
         krSendMessage<krDamageMessage>(*hit, damage);
     if (scene)
         scene->AddLocalEntity(
-            std::make_unique<krNewExplosion>(damage.position, hitId, ownerId, parameters.explosionName));
+            std::make_unique<krNewExplosion>(game_, damage.position, hitId, ownerId, parameters.explosionName));
     exploded = true;
     Release(false);
 }

@@ -23,7 +23,7 @@
 #include <memory>
 #include <unordered_map>
 
-class krGameWorldAccess;
+class krRunningGame;
 class krMesh;
 
 class krNewRocket : public krAdvancedMesh
@@ -48,7 +48,7 @@ public:
     static constexpr float kOutOfViewLimit = 3.0f;
 
     // Use SpawnRocket.
-    krNewRocket(const krGameWorldAccess& game, const krRocketParams& launcher, std::unique_ptr<krMesh> model);
+    krNewRocket(krRunningGame& game, const krRocketParams& launcher, std::unique_ptr<krMesh> model);
 
     // The explosion at the next update, on the entity hit (0: none).
     void Explode(int32_t hitId);
@@ -66,6 +66,8 @@ public:
     krBoxGeometry box{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     krRocketParams parameters;
     int32_t ownerId = 0;
+    // The game its explosion belongs to.
+    krRunningGame& game_;
     float speed = 0.0f;
     float lifeLeft = 0.0f;
     int32_t targetId = 0;
@@ -104,7 +106,7 @@ private:
 
 // A rocket of the launcher's record, placed and aimed, outside any scene; null
 // when no registered record answers the launcher id.
-std::unique_ptr<krNewRocket> SpawnRocket(const krGameWorldAccess& game, const krVertex& position,
+std::unique_ptr<krNewRocket> SpawnRocket(krRunningGame& game, const krVertex& position,
                                          const krQuaternion& orientation, float speed,
                                          const krVertex& aimDirection, int32_t targetId, int32_t ownerId,
                                          float lifetime, int32_t launcherId, int32_t fireType);

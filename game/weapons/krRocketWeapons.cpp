@@ -3,7 +3,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krSubMesh.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/weapons/krNewRocket.h"
 #include "game/weapons/krWeaponFlash.h"
 
@@ -81,12 +81,12 @@ void krRocketWeapon::OnTurretSetDamageMult(krTurretSetDamageMultData* multiplier
         parameters.damageMultiplier = multiplier->multiplier;
 }
 
-krRocketLauncher::krRocketLauncher(const krGameWorldAccess& game) : krRocketWeapon(game)
+krRocketLauncher::krRocketLauncher(krRunningGame& game) : krRocketWeapon(game)
 {
     parameters.rechargeTime = 0.25f;
 }
 
-krRocket::krRocket(const krGameWorldAccess& game) : krRocketWeapon(game)
+krRocket::krRocket(krRunningGame& game) : krRocketWeapon(game)
 {
     parameters.rechargeTime = 1.0f;
 }

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-class krGameWorldAccess;
+class krRunningGame;
 class krMesh;
 class krSound;
 struct krSubMesh;
@@ -54,12 +54,12 @@ public:
 
 protected:
     // Its model and rockets draw under the game's world constants.
-    explicit krRocketWeapon(const krGameWorldAccess& game) : game_(game) {}
+    explicit krRocketWeapon(krRunningGame& game) : game_(game) {}
 
 private:
     void FreeSceneResources();
 
-    const krGameWorldAccess& game_;
+    krRunningGame& game_;
     std::unique_ptr<krMesh> model_;
     bool registered_ = false;
 };
@@ -70,7 +70,7 @@ class krRocketLauncher : public krRocketWeapon
     KR_CLASS(krRocketLauncher, krRocketWeapon)
 public:
     static void DeclareMessages(krMessageDeclarer<krRocketLauncher>&) {}
-    explicit krRocketLauncher(const krGameWorldAccess& game);
+    explicit krRocketLauncher(krRunningGame& game);
 };
 
 // One rocket on the car's model: its node is hidden from the main pass while
@@ -83,7 +83,7 @@ public:
     {
         messages.Handle<krRender, &krRocket::OnRender>();
     }
-    explicit krRocket(const krGameWorldAccess& game);
+    explicit krRocket(krRunningGame& game);
 
     void OnUpdate(krUpdateData* update) override;
     virtual void OnRender(krRenderContext* render);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-krTankCannon::krTankCannon()
+krTankCannon::krTankCannon(krRunningGame& game) : game_(game)
 {
     ray.SetLength(kRange);
     ray.SetCategoryBits(kCategory);
@@ -65,7 +65,7 @@ void krTankCannon::Fire(krTurretFireData* fire)
     if (hitId == 0 || !scene) return;
     const int32_t attackerId = owner ? owner->GetEntityId() : 0;
     if (!SendBlastDamage(scene, hitId, attackerId, kDamage))
-        LeaveExplosion(scene, hitPoint, hitId, attackerId, krString(u"FX\\Explosion.xml"));
+        LeaveExplosion(game_, scene, hitPoint, hitId, attackerId, krString(u"FX\\Explosion.xml"));
 }
 
 void krTankCannon::OnContact(krContact* contact)

@@ -38,7 +38,8 @@ public:
     static constexpr float kReloadTime = 5.0f;
     static constexpr float kNoHit = 1.0e14f;
 
-    krTankCannon();
+    // Its shells' explosions belong to the game.
+    explicit krTankCannon(krRunningGame& game);
     krTankCannon(const krTankCannon&) = delete;
     krTankCannon& operator=(const krTankCannon&) = delete;
 
@@ -63,5 +64,6 @@ public:
     float reloadTimer = 0.0f;
 
 private:
+    krRunningGame& game_;
     uint32_t faderId_ = 0;
 };

@@ -122,10 +122,10 @@ struct TurretWeaponKind
 
 const TurretWeaponKind kTurretWeaponKinds[] = {
     {u"krTankCannon",
-     [](krRunningGame&, krMessageReceiver* owner, krSubMesh* node,
+     [](krRunningGame& game, krMessageReceiver* owner, krSubMesh* node,
         const TurretKeys&) -> std::unique_ptr<krMessageReceiver>
      {
-         auto cannon = std::make_unique<krTankCannon>();
+         auto cannon = std::make_unique<krTankCannon>(game);
          cannon->owner = owner;
          cannon->node = node;
          return cannon;

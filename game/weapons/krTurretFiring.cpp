@@ -80,7 +80,7 @@ void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connecti
 void krTurret::PlayEffectOnNode(const krString& effect)
 {
     if (effect.IsEmpty() || !mesh_) return;
-    auto system = std::make_unique<krEffectSystem>(RunningGame(), effect, true); // joined at merge
+    auto system = std::make_unique<krEffectSystem>(game_, effect, true);
     system->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, fireEffectOffset);
     mesh_->AttachEntity(std::move(system), node_);
 }

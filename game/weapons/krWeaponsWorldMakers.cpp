@@ -5,7 +5,7 @@
 
 void RegisterWeaponsWorldMakers()
 {
-    WorldEntityMakers().explosion = [](const krVertex& position, int32_t struckId, int32_t causeId,
-                                       const krString& effectName) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krNewExplosion>(position, struckId, causeId, effectName); };
+    WorldEntityMakers().explosion = [](krRunningGame& game, const krVertex& position, int32_t struckId,
+                                       int32_t causeId, const krString& effectName)
+    { return std::unique_ptr<krMessageReceiver>(std::make_unique<krNewExplosion>(game, position, struckId, causeId, effectName)); };
 }

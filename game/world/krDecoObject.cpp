@@ -48,7 +48,7 @@ float NodeSpeed(const ConnectionNode& node)
 
 } // namespace
 
-krDecoObject::krDecoObject(krGameLayer* layer, const krString& name, krShaderParams* worldParams)
+krDecoObject::krDecoObject(krRunningGame& game, krGameLayer* layer, const krString& name, krShaderParams* worldParams)
     : layer(layer), name(name), worldParams_(worldParams)
 {
     const krString base = krString::Format(u"Models\\%ls", name);
@@ -62,8 +62,7 @@ krDecoObject::krDecoObject(krGameLayer* layer, const krString& name, krShaderPar
         animatedModel_->SetRootMotionFlag(false);
         animation_ = std::make_unique<krAnimation>(animationFile, 1);
         animatedModel_->AddAnimation(animation_.get());
-        effect_.Reset(MakeWorldEntity(WorldEntityMakers().effect, RunningGame(),
-                                      krString::Format(u"FX\\%ls.xml", name), false)); // joined at merge
+        effect_.Reset(MakeWorldEntity(WorldEntityMakers().effect, game, krString::Format(u"FX\\%ls.xml", name), false));
         return;
     }
     staticModel_.Reset(

@@ -17,6 +17,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "game/base/krEntityMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/krVisibilityMessages.h"
 
 #include <cstdint>
@@ -60,7 +61,8 @@ public:
 
     // Loads the model named name; the world's parameter block (the world
     // scene's, which the layer points to) becomes the model's parent.
-    krDecoObject(krGameLayer* layer, const krString& name, krShaderParams* worldParams = nullptr);
+    krDecoObject(krRunningGame& game, krGameLayer* layer, const krString& name,
+                 krShaderParams* worldParams = nullptr);
     ~krDecoObject() override;
 
     virtual void OnGameReset();

@@ -21,8 +21,7 @@ void krBuildLevelFoliage(const krLevelBuild& build)
     for (const krLevelFoliage& record : build.data.foliage)
     {
         std::unique_ptr<krMessageReceiver> foliage =
-            MakeWorldEntity(WorldEntityMakers().foliage, RunningGame(), build.layer, &build.world.params,
-                            record); // joined at merge
+            MakeWorldEntity(WorldEntityMakers().foliage, build.game, build.layer, &build.world.params, record);
         if (foliage && !debugFoliage) krAddLevelEntity(build.scene, std::move(foliage));
     }
 }
@@ -131,7 +130,7 @@ void krBuildLevelRoutes(const krLevelBuild& build)
     for (const krLevelRoute& route : build.data.routes)
     {
         auto deco =
-            std::make_unique<krDecoObject>(build.layer, krLevelRouteName(route.letter), &build.world.params);
+            std::make_unique<krDecoObject>(build.game, build.layer, krLevelRouteName(route.letter), &build.world.params);
         deco->net = net;
         deco->route = route.nodes;
         switch (krCheckLevelRoute(route, nodeCount))

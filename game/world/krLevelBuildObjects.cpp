@@ -112,6 +112,7 @@ krWorldObjectBase* MakeObject(const krLevelBuild& build, const krLevelNode& sour
     krWorldObjectBase* object = made.get();
     if (source.parent != -1) object->parentObject = render.objects[size_t(source.parent)];
     object->worldRender = &render;
+    object->game = &build.game;
     object->transform = &render.transforms[size_t(source.matrixIndex)];
     object->mesh = &render.meshes[size_t(source.mesh)];
     const krBox bounds = krLevelNodeBox(build.data.meshes[size_t(source.mesh)].box, source.transform);

@@ -91,11 +91,11 @@ void krWorldScene::CreateScene(bool noRender)
     hud = krAddLevelEntity(scene, MakeWorldEntity(makers.hud));
     if (noRender) return;
     krAddLevelEntity(scene,
-                     MakeWorldEntity(makers.renderUtils, RunningGame(), layer, &params)); // joined at merge
+                     MakeWorldEntity(makers.renderUtils, game_, layer, &params));
     krAddLevelEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));
-    krAddLevelEntity(scene, MakeWorldEntity(makers.lighting, RunningGame(), this, &scene)); // joined at merge
+    krAddLevelEntity(scene, MakeWorldEntity(makers.lighting, game_, this, &scene));
     krAddLevelEntity(scene,
-                     MakeWorldEntity(makers.reflection, RunningGame(), layer, &params)); // joined at merge
+                     MakeWorldEntity(makers.reflection, game_, layer, &params));
 }
 
 template <class Forward> void krWorldScene::RunQuery(krVisibleSet* set, Forward forward)

@@ -31,7 +31,7 @@ void krNewCar::StartKillMove()
     killMoveTime = kStrikeStart;
     CallScriptEvent("HUD_KillMoveStart");
     if (Game().IsSinglePlayer()) krEngine::Global().SetTimeFactor(kSlowMotion);
-    AttachCarEffect(model.Get(), krString(u"Fx\\KillMovePerform.xml"));
+    AttachCarEffect(*this, krString(u"Fx\\KillMovePerform.xml"));
 }
 
 void krNewCar::KillMoveContact(krContact& contact)
@@ -53,7 +53,7 @@ void krNewCar::KillHit(krNewCar& victim)
     damage.amount = kKillDamage;
     damage.kind = 1;
     krSendMessage<krDamageMessage>(victim, damage);
-    AttachCarEffect(victim.model.Get(), krString(u"Fx\\KillMove_Crash.xml"));
+    AttachCarEffect(victim, krString(u"Fx\\KillMove_Crash.xml"));
     // What the victim's damage rules left of the amount.
     CallScriptEventNumber("HUD_DamageCar", damage.amount);
     aids.boostAmount = std::min(aids.boostAmount + damage.amount / kDamagePerBoost, 1.0f);

@@ -19,7 +19,7 @@ void krNewCar::UpdateSideRam(float dt)
         aids.ramStarted = 1;
         // The settings' force is the ram's whole impulse.
         aids.ramForce = s.RamForce / s.RamTimer * aids.ramDirection;
-        AttachCarEffect(model.Get(), krString(u"FX\\UniqueSideRamEffect.xml"));
+        AttachCarEffect(*this, krString(u"FX\\UniqueSideRamEffect.xml"));
         const krMatrix34 body = chassisBody.GetTransform();
         aids.ramStartPosition =
             body.GetTranslation() +

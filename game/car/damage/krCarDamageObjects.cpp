@@ -40,7 +40,7 @@ void OnMainThread(krNewCar& car, std::function<void()> work)
 void AttachEffect(krNewCar& car, const krString& name, krSubMesh* under, const krVertex& at = krVertex::Zero)
 {
     if (name.IsEmpty() || !car.model) return;
-    auto effect = std::make_unique<krEffectSystem>(RunningGame(), name, true); // joined at merge
+    auto effect = std::make_unique<krEffectSystem>(car.Game(), name, true);
     effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, at);
     car.model->AttachEntity(std::move(effect), under);
 }

@@ -58,7 +58,7 @@ void krNewCar::OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t co
     condition.wreck = flags.Wreck;
     condition.dead = flags.Dead;
     LoseWheels();
-    AttachCarEffect(model.Get(), krString(u"Fx\\BigCrash.xml"));
+    AttachCarEffect(*this, krString(u"Fx\\BigCrash.xml"));
     ThrowOutOccupantsNearCamera();
     ResetDriverStatus();
 }

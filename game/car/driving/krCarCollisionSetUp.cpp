@@ -70,8 +70,7 @@ void krNewCar::OnSceneAdd(uint8_t*)
     krScene* scene = GetOwnerScene();
     model.Join(scene);
 
-    auto effect = std::make_unique<krEffectSystem>(RunningGame(), krString(u"FX\\CarCollision.XML"),
-                                                   false); // joined at merge
+    auto effect = std::make_unique<krEffectSystem>(Game(), krString(u"FX\\CarCollision.XML"), false);
     krEffectSystem* attached = effect.get();
     if (model && model->AttachEntity(std::move(effect), nullptr) != 0) collisionEffect = attached;
 

@@ -24,7 +24,7 @@ void krNewCar::UpdateDamageStage()
     condition.damageStage = stage;
     const krDamageRange& range = ranges[size_t(stage)];
     if (model && !range.EffectVar.IsEmpty()) model->SetEffectVarByName(range.EffectVar.CStr(), u"1");
-    if (!range.SpawnEffect.IsEmpty()) AttachCarEffect(model.Get(), range.SpawnEffect);
+    if (!range.SpawnEffect.IsEmpty()) AttachCarEffect(*this, range.SpawnEffect);
     if (!chassisMesh) return;
     const int32_t deepest = settings->DamageModelCount - 1;
     const bool destroyedCar = condition.destroyed || condition.wreck || condition.dead;

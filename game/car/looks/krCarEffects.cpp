@@ -7,12 +7,12 @@
 
 #include <memory>
 
-krEffectSystem* AttachCarEffect(krAdvancedMesh* model, const krString& file)
+krEffectSystem* AttachCarEffect(krNewCar& car, const krString& file)
 {
-    if (!model) return nullptr;
-    auto made = std::make_unique<krEffectSystem>(RunningGame(), file, true); // joined at merge
+    if (!car.model) return nullptr;
+    auto made = std::make_unique<krEffectSystem>(car.Game(), file, true);
     krEffectSystem* effect = made.get();
-    return model->AttachEntity(std::move(made), nullptr) != 0 ? effect : nullptr;
+    return car.model->AttachEntity(std::move(made), nullptr) != 0 ? effect : nullptr;
 }
 
 void StartCarEffects(krNewCar& car, const krString& attached, const krString& placed)
@@ -20,10 +20,10 @@ void StartCarEffects(krNewCar& car, const krString& attached, const krString& pl
     const krString owner = krString::Format(u"%d", car.GetEntityId());
     krUpdateEffectVarData ownerVar{int32_t(HashStringW(u"OwnerID")), owner.CStr()};
     if (!attached.IsEmpty())
-        if (krEffectSystem* effect = AttachCarEffect(car.model.Get(), attached))
+        if (krEffectSystem* effect = AttachCarEffect(car, attached))
             krSendMessage<krUpdateEffectVar>(*effect, ownerVar);
     if (placed.IsEmpty()) return;
-    auto made = std::make_unique<krEffectSystem>(RunningGame(), placed, true); // joined at merge
+    auto made = std::make_unique<krEffectSystem>(car.Game(), placed, true);
     krEffectSystem* effect = made.get();
     krScene* scene = car.GetOwnerScene();
     if (!scene || scene->AddEntity(std::move(made)) == 0) return;

@@ -141,9 +141,9 @@ void krNewReflection::OnRender(const krRenderContext& payload)
 void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& centre, int32_t owner,
                                krNewLighting& lighting)
 {
-    const krReflectionPass reflectionPass(ReflectionWorld());
-    drawnOnce_ = true;
     krWorldScene* world = ReflectionWorld(game_);
+    const krReflectionPass reflectionPass(world);
+    drawnOnce_ = true;
     if (world && !viewSetPrepared_)
     {
         world->SizeVisGrid(&viewSet_.grid);

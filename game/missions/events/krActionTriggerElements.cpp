@@ -33,9 +33,9 @@ void ReadFinite(const char* text, float& value)
     if (std::isfinite(read)) value = read;
 }
 
-krEffectPart MakeActionTrigger(krRunningGame&)
+krEffectPart MakeActionTrigger(krRunningGame& game)
 {
-    auto* part = new krActionTrigger(RunningGame()); // joined at merge
+    auto* part = new krActionTrigger(game);
     return {part, part};
 }
 } // namespace

@@ -77,7 +77,7 @@ void krActionTrigger::Act(krMessageReceiver& touched, const Touch& touch)
 
 void krActionTrigger::SpawnEffect(const krString& fileName, const Touch& touch)
 {
-    auto effect = std::make_unique<krEffectSystem>(RunningGame(), fileName, true); // joined at merge
+    auto effect = std::make_unique<krEffectSystem>(*game_, fileName, true);
     krUpdateOrientationData placement{};
     placement.transform = touch.sphereTransform;
     krSendMessage<krUpdateOrientation>(*effect, placement);

@@ -13,6 +13,7 @@
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/krScriptGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
@@ -125,13 +126,13 @@ int FindTexture(lua_State* state)
 int LensFlare(lua_State* state)
 {
     if (krGameLayer* layer = CommandLayer(state)) layer->LensFlareEditMode = true;
-    if (krSky* sky = krSky::GetCurrent(RunningGame())) sky->EnableFlare(); // joined at merge
+    if (krSky* sky = krSky::GetCurrent(ScriptGame(state))) sky->EnableFlare();
     return 0;
 }
 
-int FlareSave(lua_State*)
+int FlareSave(lua_State* state)
 {
-    krSky* sky = krSky::GetCurrent(RunningGame()); // joined at merge
+    krSky* sky = krSky::GetCurrent(ScriptGame(state));
     if (!sky) return 0;
     // A sky without a folder saves beside the program's other files, not at the root.
     const krString path = sky->GetFolder().IsEmpty() ? krString(u"Flare.TKS")

@@ -157,7 +157,7 @@ void krGameLayer::PlaceSelection(float dt)
 
 void krGameLayer::TurnSun(float dt)
 {
-    krSky* sky = krSky::GetCurrent(RunningGame()); // joined at merge
+    krSky* sky = krSky::GetCurrent(Context->MissionContext());
     if (!sky) return;
     krInput& input = *engine_.GetInput();
     const float a = dt / kSunTurnDivisor;

@@ -119,12 +119,12 @@ void CarLights(const krGameSettingsScope& scope, Attributes attributes)
 
 void Rain(const krGameSettingsScope& scope, Attributes)
 {
-    AddEntity<krRain>(scope.scene, RunningGame()); // joined at merge
+    AddEntity<krRain>(scope.scene, scope.game ? *scope.game : NoRunningGame());
 }
 
 void LensDrops(const krGameSettingsScope& scope, Attributes)
 {
-    AddEntity<krLensDrops>(scope.scene, RunningGame()); // joined at merge
+    AddEntity<krLensDrops>(scope.scene, scope.game ? *scope.game : NoRunningGame());
 }
 
 void PlayerVar(const krGameSettingsScope& scope, Attributes attributes)

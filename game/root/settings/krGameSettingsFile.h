@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class krLuaHost;
+class krRunningGame;
 class krScene;
 class krShaderParams;
 class krVideo;
@@ -36,6 +37,8 @@ struct krGameSettingsScope
     krWorldRender* render = nullptr;
     // World objects' default surface.
     krWorldSurfaceDefaults* surfaces = nullptr;
+    // The game rain and lens drops are made for; none when null.
+    krRunningGame* game = nullptr;
 };
 
 // Larger files are refused whole.

@@ -168,5 +168,5 @@ void RegisterGameStartCommands(krLuaHost& host, krGameHouse& house)
     if (krEngine::Global().GetVideo()) RegisterMeshObjectKinds();
     WireGlobalVolumeGroups();
     RegisterMenuScriptFunctions();
-    RegisterGarageScriptType(host.GetState(), house.RunningGame());
+    RegisterGarageScriptType(host.GetState(), house.Game());
 }

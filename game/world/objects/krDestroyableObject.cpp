@@ -88,7 +88,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
     {
         const krVertex at = transform ? transform->GetTranslation() : krVertex{};
         std::unique_ptr<krMessageReceiver> explosion =
-            WorldEntityMakers().explosion({at.x, at.y, at.z, 0.0f}, 0, damage.source, explodeEffect);
+            WorldEntityMakers().explosion(game_, {at.x, at.y, at.z, 0.0f}, 0, damage.source, explodeEffect);
         if (explosion)
         {
             const krString owner = krString::Format(u"%d", damage.source);

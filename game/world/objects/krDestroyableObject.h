@@ -140,7 +140,7 @@ private:
     // The node's effect when it names one ("Entity" "EffectSystem"), its
     // offset from "OffsetX/Y/Z" or, with "PosOffset" "BoxCenter", the box's
     // centre; null otherwise.
-    static std::unique_ptr<krMessageReceiver> MakeNodeEffect(const krWorldMeshNode& node);
+    std::unique_ptr<krMessageReceiver> MakeNodeEffect(const krWorldMeshNode& node);
     void ReleaseRuinEffect(krRuinPiece& piece);
     void SubmitPiece(const krWorldMeshNode& node, int32_t list, const krVertex& centre,
                      const krVertex& halfSize, const krMatrix34* pieceTransform, const krCamera& camera);

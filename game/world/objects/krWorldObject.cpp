@@ -66,7 +66,7 @@ void krWorldObject::ReadPlugin(const krPropertyTable& table)
     else if (kind.EqualsW(u"TrafficLight"))
         maker = &makers.trafficLight;
     if (!maker || !*maker) return;
-    if (krWorldObjectPlugin* made = (*maker)(RunningGame())) // joined at merge
+    if (krWorldObjectPlugin* made = (*maker)(Game()))
     {
         plugin.reset(made);
         plugin->ReadParameters(table);
@@ -83,7 +83,7 @@ void krWorldObject::CreateAttachedEntity(const krPropertyTable& table)
     if (!fileName.IsEmpty() && krMountedName(fileName, "Effect name").IsEmpty()) return;
     const krWorldEntityMakers& makers = WorldEntityMakers();
     if (!makers.attachedEffect) return;
-    attachedEntity.Reset(makers.attachedEffect(RunningGame(), fileName, table, nullptr)); // joined at merge
+    attachedEntity.Reset(makers.attachedEffect(Game(), fileName, table, nullptr));
     if (attachedEntity && &table != &parameters) parameters = table;
 }
 
@@ -102,10 +102,10 @@ void krWorldObject::ReleaseAttachedEntity()
     attachedEntity.Reset();
 }
 
-void krPlayWorldEffect(krScene* scene, const krString& fileName, bool loadFlag, const krMatrix34& placement)
+void krPlayWorldEffect(krRunningGame& game, krScene* scene, const krString& fileName, bool loadFlag,
+                       const krMatrix34& placement)
 {
-    std::unique_ptr<krMessageReceiver> effect =
-        MakeWorldEntity(WorldEntityMakers().effect, RunningGame(), fileName, loadFlag); // joined at merge
+    std::unique_ptr<krMessageReceiver> effect = MakeWorldEntity(WorldEntityMakers().effect, game, fileName, loadFlag);
     if (!effect) return;
     krUpdateOrientationData orientation{};
     orientation.transform = placement;
@@ -115,7 +115,7 @@ void krPlayWorldEffect(krScene* scene, const krString& fileName, bool loadFlag, 
 
 void krWorldObject::PlayEffect(const krString& fileName, bool loadFlag, const krMatrix34& placement)
 {
-    krPlayWorldEffect(GetOwnerScene(), fileName, loadFlag, placement);
+    krPlayWorldEffect(Game(), GetOwnerScene(), fileName, loadFlag, placement);
 }
 
 void krWorldObject::OnLevelLoaded()

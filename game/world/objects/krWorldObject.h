@@ -112,7 +112,8 @@ krString krMountedName(const krString& name, const char* what);
 
 // The effect file's effect placed by the transform, playing in the scene; one
 // the scene does not take (or no scene) is deleted.
-void krPlayWorldEffect(krScene* scene, const krString& fileName, bool loadFlag, const krMatrix34& placement);
+void krPlayWorldEffect(krRunningGame& game, krScene* scene, const krString& fileName, bool loadFlag,
+                       const krMatrix34& placement);
 
 // Whether the script chunk's one result is true: a chunk that fails, a host
 // that is missing and a precompiled chunk count as false.

@@ -131,7 +131,7 @@ void krWorldObjectAnimator::SpawnEffect(const krAnimatorStep& step)
 {
     const krMatrix34 offset =
         krMatrix34::FromRotation(krMatrix33::Identity, {step.number1, step.number2, step.number3});
-    krPlayWorldEffect(GetOwnerScene(), step.effectName, true,
+    krPlayWorldEffect(target ? target->Game() : NoRunningGame(), GetOwnerScene(), step.effectName, true,
                       target && target->transform ? *target->transform * offset : offset);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/krCarWheelSurfaces.h"
+#include "game/base/krRunningGame.h"
 
 #include <cstdint>
 
@@ -44,6 +45,9 @@ public:
     // The level's world render, which holds the transform and the mesh; null
     // until the level reader sets it.
     krWorldRender* worldRender = nullptr;
+    // The game the level was built for; null (no game) until the reader sets it.
+    krRunningGame* game = nullptr;
+    krRunningGame& Game() const { return game ? *game : NoRunningGame(); }
     // Into the world render's transform store, which never moves it.
     krMatrix34* transform = nullptr;
     // Made earlier from the same level; null for none.

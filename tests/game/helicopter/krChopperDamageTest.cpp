@@ -62,7 +62,7 @@ struct ChopperDamageRig : ChopperRig
         std::unique_ptr<krChopper> made = krChopper::Create(&game, record);
         chopper = made.get();
         scene.AddEntity(std::move(made));
-        WorldEntityMakers().explosion = [this](const krVertex& at, int32_t, int32_t,
+        WorldEntityMakers().explosion = [this](krRunningGame&, const krVertex& at, int32_t, int32_t,
                                                const krString& effect) -> std::unique_ptr<krMessageReceiver>
         {
             explosions.emplace_back(effect.View());

@@ -14,7 +14,7 @@ TEST(krNewExplosion, IsPlacedInWorldAxesAndAnswersWhatAnEffectAnswers)
 {
     EffectRig rig;
     rig.Put("FX\\Explosion.xml", fxfile::EffectFile().Text());
-    krNewExplosion explosion({4.0f, -5.0f, 6.0f, 9.0f}, 12, 34, krString(u"FX\\Explosion.xml"));
+    krNewExplosion explosion(rig.game, {4.0f, -5.0f, 6.0f, 9.0f}, 12, 34, krString(u"FX\\Explosion.xml"));
     const krMatrix34 expected = krMatrix34::FromRotation(krMatrix33::Identity, {4.0f, -5.0f, 6.0f, 0.0f});
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
@@ -39,9 +39,9 @@ TEST(krNewExplosion, ItsSceneDeletesItOncePlayedOutOrAtOnceWithoutAFile)
     rig.Put("FX\\Shake.xml",
             fxfile::EffectFile().Add(fxfile::CameraRumble({{"TTL", "0.5"}}, 0, 0, 4, 8)).Text());
     const int32_t playing =
-        rig.scene.AddLocalEntity(new krNewExplosion({}, 0, 7, krString(u"FX\\Shake.xml")));
+        rig.scene.AddLocalEntity(new krNewExplosion(rig.game, {}, 0, 7, krString(u"FX\\Shake.xml")));
     const int32_t missing =
-        rig.scene.AddLocalEntity(new krNewExplosion({}, 0, 7, krString(u"FX\\Missing.xml")));
+        rig.scene.AddLocalEntity(new krNewExplosion(rig.game, {}, 0, 7, krString(u"FX\\Missing.xml")));
     ASSERT_NE(rig.scene.GetEntity(missing), nullptr);
     rig.Step();
     EXPECT_EQ(rig.scene.GetEntity(missing), nullptr) << "nothing to play";

@@ -44,7 +44,7 @@ protected:
 
     WeaponTestSounds sounds;
     ProjectileTestParty& owner = AddParty(std::nullopt);
-    krTankCannon& cannon = *new krTankCannon;
+    krTankCannon& cannon = *new krTankCannon(game);
 };
 
 TEST_F(TankCannonTest, ItShootsOncePerFiveSecondsAndFadesItsFlashOverHalfASecond)
@@ -87,7 +87,7 @@ TEST_F(TankCannonTest, TheFlashLightsTheNodesMaterials)
     PutPieces(u"Turret.KRM", {{"Gun", {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}}});
     MeshTestVideo video;
     krMesh model(&video, krString(u"Turret.KRM"), krString(), 1);
-    auto* flashing = new krTankCannon;
+    auto* flashing = new krTankCannon(game);
     flashing->node = model.GetSubMesh(0);
     scene->AddLocalEntity(flashing);
     krShader* block = flashing->node->batches.at(0).levels.at(0);

@@ -69,7 +69,7 @@ protected:
     // A static object without mesh data on the route 0, 1, 2.
     std::unique_ptr<krDecoObject> Deco(ConnectionNet& net, std::vector<int32_t> route = {0, 1, 2})
     {
-        auto deco = std::make_unique<krDecoObject>(nullptr, krString(u"Z"));
+        auto deco = std::make_unique<krDecoObject>(NoRunningGame(), nullptr, krString(u"Z"));
         deco->net = &net;
         deco->route = std::move(route);
         deco->OnGameReset();
@@ -100,11 +100,11 @@ TEST_F(krDecoObjectTest, TheAnimationFileChoosesTheSkinnedModelAndItsEffect)
     files.Put(u"FX\\A.xml", "<Effect/>");
     files.Put(u"FX\\B.xml", "<Effect/>");
     files.Put(u"Models\\B.KRA", "KR2");
-    krDecoObject plain(nullptr, krString(u"A"));
+    krDecoObject plain(NoRunningGame(), nullptr, krString(u"A"));
     EXPECT_NE(plain.GetStaticModel(), nullptr);
     EXPECT_EQ(plain.GetAnimatedModel(), nullptr);
     EXPECT_EQ(plain.GetEffect(), nullptr) << "an effect file alone gives no effect";
-    krDecoObject animated(nullptr, krString(u"B"));
+    krDecoObject animated(NoRunningGame(), nullptr, krString(u"B"));
     EXPECT_EQ(animated.GetStaticModel(), nullptr);
     ASSERT_NE(animated.GetAnimatedModel(), nullptr);
     EXPECT_FALSE(animated.GetAnimatedModel()->GetRootMotionFlag());
@@ -185,7 +185,7 @@ TEST_F(krDecoObjectTest, TheModelBoxWidensTheArrival)
 {
     files.Put(u"Models\\A.KRM", BoxMesh());
     auto net = Net({{0, 0, -100}, {0, 0, 0}, {0, 0, 50}}, {0, 0, 0}, {{1}, {2}, {}});
-    krDecoObject deco(nullptr, krString(u"A"));
+    krDecoObject deco(NoRunningGame(), nullptr, krString(u"A"));
     ASSERT_FLOAT_EQ(deco.GetLocalBox().halfExtents.x, 1.0f);
     deco.net = net.get();
     deco.route = {0, 1, 2};
@@ -290,7 +290,7 @@ TEST_F(krDecoObjectTest, TheVisibilityTestAnswersForTheModelBox)
 {
     files.Put(u"Models\\A.KRM", BoxMesh());
     auto net = Net({{0, 0, -20}, {0, 0, -30}, {0, 0, -40}}, {0, 0, 0}, {{1}, {2}, {}});
-    krDecoObject deco(nullptr, krString(u"A"));
+    krDecoObject deco(NoRunningGame(), nullptr, krString(u"A"));
     deco.net = net.get();
     deco.route = {0, 1, 2};
     deco.OnGameReset();
@@ -349,10 +349,10 @@ TEST_F(krDecoObjectTest, ModelAndEffectJoinTheSceneAndGoWithTheObject)
     auto net = Net({{0, 0, 0}, {0, 0, 5}, {0, 0, 9}}, {1, 1, 1}, {{1}, {2}, {0}});
     {
         krNetScene scene;
-        auto* plain = new krDecoObject(nullptr, krString(u"A"));
+        auto* plain = new krDecoObject(NoRunningGame(), nullptr, krString(u"A"));
         plain->net = net.get();
         plain->route = {0, 1, 2};
-        auto* animated = new krDecoObject(nullptr, krString(u"B"));
+        auto* animated = new krDecoObject(NoRunningGame(), nullptr, krString(u"B"));
         animated->net = net.get();
         animated->route = {0, 1, 2};
         scene.AddEntity(plain);
@@ -368,7 +368,7 @@ TEST_F(krDecoObjectTest, ModelAndEffectJoinTheSceneAndGoWithTheObject)
         // The teardown deletes the model before the object hears of it.
     }
     krNetScene scene;
-    auto* plain = new krDecoObject(nullptr, krString(u"A"));
+    auto* plain = new krDecoObject(NoRunningGame(), nullptr, krString(u"A"));
     scene.AddEntity(plain);
     scene.DetachEntity(plain, false);
     EXPECT_EQ(scene.GetEntityCount(), 0) << "the model leaves with it";

@@ -41,8 +41,8 @@ struct Thrown
             scene->AddEntity(car);
             cars.push_back(car);
         }
-        Throw(PhysicsMeshEmitter<krSphereGeometry>(), kPhysicsMeshes);
-        Throw(HomingMeshEmitter<krSphereGeometry>(), kHomingMeshes);
+        Throw(PhysicsMeshEmitter<krSphereGeometry>(NoRunningGame()), kPhysicsMeshes);
+        Throw(HomingMeshEmitter<krSphereGeometry>(NoRunningGame()), kHomingMeshes);
     }
     ~Thrown() { scene->Destroy(); }
 

@@ -17,6 +17,8 @@
 struct krNetNode;
 
 // What a homing mesh adds to a physics mesh.
+class krGameWorldAccess;
+
 class krHomingSteering
 {
 public:
@@ -42,8 +44,7 @@ public:
         krPhysicsMeshBase::DeclarePhysicsMessages(messages);
     }
 
-    krHomingMesh(krGameWorldAccess& world, std::unique_ptr<krMesh> mesh)
-        : krPhysicsMesh<G>(world, std::move(mesh))
+    krHomingMesh(krRunningGame& game, std::unique_ptr<krMesh> mesh) : krPhysicsMesh<G>(game, std::move(mesh))
     {
     }
 

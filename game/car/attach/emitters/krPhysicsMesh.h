@@ -17,8 +17,8 @@ public:
     }
 
     // The shape at its first size, the mesh taken, for the world it is thrown in.
-    krPhysicsMesh(krGameWorldAccess& world, std::unique_ptr<krMesh> mesh)
-        : krPhysicsShape<G>(), krPhysicsMeshBase(world, static_cast<krGeometry&>(*this), std::move(mesh))
+    krPhysicsMesh(krRunningGame& game, std::unique_ptr<krMesh> mesh)
+        : krPhysicsShape<G>(), krPhysicsMeshBase(game, static_cast<krGeometry&>(*this), std::move(mesh))
     {
     }
 

@@ -7,7 +7,7 @@
 #include "engine/physics/world/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"
 
@@ -23,9 +23,9 @@ struct krContactEffectStart
     krUpdateOrientationData placement;
 };
 
-void StartContactEffect(krScene* scene, const krContactEffectStart& start)
+void StartContactEffect(krRunningGame& game, krScene* scene, const krContactEffectStart& start)
 {
-    auto effect = std::make_unique<krEffectSystem>(RunningGame(), start.name, true); // joined at merge
+    auto effect = std::make_unique<krEffectSystem>(game, start.name, true);
     if (start.ownerId != 0)
     {
         const krString owner = krString::Format(u"%d", start.ownerId);
@@ -44,12 +44,11 @@ template <class Payload> void SendToWorldOwner(krScene* scene, int32_t messageId
 }
 } // namespace
 
-krPhysicsMeshBase::krPhysicsMeshBase(krGameWorldAccess& world, krGeometry& geometry,
-                                     std::unique_ptr<krMesh> mesh)
-    : geometry_(&geometry)
+krPhysicsMeshBase::krPhysicsMeshBase(krRunningGame& game, krGeometry& geometry, std::unique_ptr<krMesh> mesh)
+    : geometry_(&geometry), game_(&game)
 {
     SetMesh(nullptr, std::move(mesh));
-    GetParams().SetParent(world.GetWorldParams());
+    GetParams().SetParent(game.GetWorldParams());
     geometry_->receiver = this;
 }
 
@@ -197,9 +196,9 @@ void krPhysicsMeshBase::StartEffect(const krString& name)
     krScene* scene = GetOwnerScene();
     krPhysicsWorld* world = body_.GetWorld();
     if (world)
-        world->RunOnMainThread([scene, start] { StartContactEffect(scene, start); });
+        world->RunOnMainThread([game = game_, scene, start] { StartContactEffect(*game, scene, start); });
     else
-        StartContactEffect(scene, start);
+        StartContactEffect(*game_, scene, start);
 }
 
 void krPhysicsMeshBase::OnUpdateEffectVar(krUpdateEffectVarData* data)

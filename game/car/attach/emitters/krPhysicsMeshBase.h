@@ -29,7 +29,7 @@
 #include <memory>
 #include <optional>
 
-class krGameWorldAccess;
+class krRunningGame;
 class krGeometry;
 class krMesh;
 
@@ -108,7 +108,7 @@ protected:
     // The geometry is the derived class's shape, made before this base; the
     // entity takes the mesh, and its block falls back to that of the world of
     // the game it is thrown in.
-    krPhysicsMeshBase(krGameWorldAccess& world, krGeometry& geometry, std::unique_ptr<krMesh> mesh);
+    krPhysicsMeshBase(krRunningGame& game, krGeometry& geometry, std::unique_ptr<krMesh> mesh);
 
     // Places and sizes the shape by the mesh's box and gives the body its
     // inertia for its mass, which must be set first.
@@ -134,5 +134,7 @@ private:
     void StartEffect(const krString& name);
 
     krGeometry* geometry_;
+    // The game its contact effects belong to.
+    krRunningGame* game_;
     std::optional<StartState> startState_;
 };

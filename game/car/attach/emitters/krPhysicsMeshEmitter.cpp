@@ -189,9 +189,3 @@ bool krPhysicsMeshEmitterBase::Throw(std::unique_ptr<krPhysicsMeshBase> thrown, 
     entity->SetOrientation(&first, 1, velocity, angularVelocity);
     return true;
 }
-
-krRunningGame& krPhysicsMeshEmitterBase::ThrowingGame()
-{
-    // The emitter's spawn brings no game yet: joined at merge.
-    return RunningGame();
-}

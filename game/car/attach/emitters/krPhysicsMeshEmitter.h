@@ -51,10 +51,12 @@ public:
     static constexpr size_t kMaxEffectFiles = 64;
 
 protected:
-    explicit krPhysicsMeshEmitterBase(const char* elementName) : elementName_(elementName) {}
+    // The meshes are thrown in the game of the effect that reads the kind.
+    krPhysicsMeshEmitterBase(krRunningGame& game, const char* elementName) : game_(&game), elementName_(elementName)
+    {
+    }
 
-    // The game the meshes are thrown in.
-    static krRunningGame& ThrowingGame();
+    krRunningGame& ThrowingGame() const { return *game_; }
     // A copy of one of the container's meshes; null without one.
     std::unique_ptr<krMesh> TakeMesh() const;
     // Sets the entity up from the definition and throws it into the scene.
@@ -67,13 +69,17 @@ private:
     void ReadOwnElement(const char** attributes);
     void AddEffectFiles(std::vector<krString>& list, const char* pattern) const;
 
+    krRunningGame* game_;
     const char* elementName_;
 };
 
 template <class G> class PhysicsMeshEmitter : public krPhysicsMeshEmitterBase
 {
 public:
-    PhysicsMeshEmitter() : krPhysicsMeshEmitterBase(krPhysicsShape<G>::EmitterElement) {}
+    explicit PhysicsMeshEmitter(krRunningGame& game)
+        : krPhysicsMeshEmitterBase(game, krPhysicsShape<G>::EmitterElement)
+    {
+    }
 
     std::unique_ptr<krEntityEmitterKind> Clone() const override
     {
@@ -88,13 +94,16 @@ public:
     }
 
 protected:
-    explicit PhysicsMeshEmitter(const char* elementName) : krPhysicsMeshEmitterBase(elementName) {}
+    PhysicsMeshEmitter(krRunningGame& game, const char* elementName) : krPhysicsMeshEmitterBase(game, elementName) {}
 };
 
 template <class G> class HomingMeshEmitter : public PhysicsMeshEmitter<G>
 {
 public:
-    HomingMeshEmitter() : PhysicsMeshEmitter<G>(krPhysicsShape<G>::HomingEmitterElement) {}
+    explicit HomingMeshEmitter(krRunningGame& game)
+        : PhysicsMeshEmitter<G>(game, krPhysicsShape<G>::HomingEmitterElement)
+    {
+    }
 
     std::unique_ptr<krEntityEmitterKind> Clone() const override
     {

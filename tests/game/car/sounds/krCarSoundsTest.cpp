@@ -151,7 +151,7 @@ protected:
 
     DrivingRig rig;
     krNewCar& car;
-    krNewLighting* lighting = new krNewLighting(RunningGame()); // joined at merge
+    krNewLighting* lighting = new krNewLighting(rig.game);
 };
 
 TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePicture)

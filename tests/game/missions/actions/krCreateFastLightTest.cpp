@@ -190,7 +190,7 @@ TEST(krCreateFastLight, EachFiringPlacesALitCopyTheRendererFinds)
 {
     MenuTestVideo video;
     CreateFastLightRig rig;
-    krNewLighting lighting(RunningGame(), nullptr, &rig.scene); // joined at merge
+    krNewLighting lighting(rig.game, nullptr, &rig.scene);
     rig.game.server = true;
     DirectSendLines direct(*rig.directServer);
     rig.node->templateLight.diffuse = {0.5f, 0.25f, 1.0f, 2.0f};

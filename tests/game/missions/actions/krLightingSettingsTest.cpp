@@ -207,7 +207,7 @@ TEST(krLightingSettings, AFiringServesEachModelItsConversionsAndThenTheLinks)
     world.AddEntity(simple);
     auto* wii = rig.AddModel<krWiiLighting>();
     auto* fastWii = rig.AddModel<krFastWiiLighting>();
-    auto* renderer = new krNewLighting(RunningGame()); // joined at merge
+    auto* renderer = new krNewLighting(layer);
     world.AddEntity(renderer);
     krLightingSettings& node = *rig.node;
     node.fogColor = {0.5f, 0.25f, 1, 2};
@@ -252,7 +252,7 @@ TEST(krLightingSettings, ApplyingServesTheGivenRendererOrTheGamesFirst)
     node.carReflectionColor = {1, 0.5f, 0, 0.5f};
     node.carReflectionPower = 2;
     node.enabled = 0;
-    krNewLighting given(RunningGame()); // joined at merge
+    krNewLighting given(NoRunningGame());
     node.ApplyToNewLighting(&given);
     EXPECT_TRUE(given.lightingSettingsApplied);
     ExpectLightingColour(given.carReflection, {0.5f, 0.25f, 0, 2}, "car reflection");
@@ -262,7 +262,7 @@ TEST(krLightingSettings, ApplyingServesTheGivenRendererOrTheGamesFirst)
     layer.scene = &world;
     node.context = &layer;
     node.ApplyToNewLighting(nullptr);
-    auto* found = new krNewLighting(RunningGame()); // joined at merge
+    auto* found = new krNewLighting(layer);
     world.AddEntity(found);
     node.ApplyToNewLighting(nullptr);
     EXPECT_TRUE(found->lightingSettingsApplied);

@@ -163,7 +163,7 @@ TEST(krGameLayerCommands, FlareSaveWritesTheSunOfTheCurrentSky)
     MountedTestFolder folder;
     LayerRig rig;
     {
-        krSky sky(RunningGame(), nullptr, 0.0f, krString()); // joined at merge
+        krSky sky(rig.context.MissionContext(), nullptr, 0.0f, krString());
         sky.flareDirection = {0.0f, 0.0f, -1.0f};
         rig.Run("lensflare() flaresave()");
         EXPECT_TRUE(rig.layer->LensFlareEditMode);
@@ -219,7 +219,7 @@ TEST(krGameLayerCommands, CamLocAndScreenshot)
     rig.Run("camloc() gamescreenshot()");
     EXPECT_EQ(rig.console.Count(u"Pos = 1.00, 2.00, 3.00"), 1);
     EXPECT_EQ(rig.console.Count(u"Rot = 0.00, 0.00, 0.00, 1.00"), 1);
-    auto* lighting = new krNewLighting(RunningGame()); // joined at merge
+    auto* lighting = new krNewLighting(rig.context.MissionContext());
     rig.layer->Scene->AddEntity(lighting);
     EXPECT_FALSE(lighting->IsScreenshotRequested());
     rig.Run("gamescreenshot()");

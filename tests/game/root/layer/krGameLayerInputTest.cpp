@@ -251,7 +251,7 @@ TEST(krGameLayerInput, NudgeKeysMoveEachSelectedObjectFromItsOwnPose)
 TEST(krGameLayerInput, TheSunTurnsAThirdOfARadianPerSecond)
 {
     LayerRig rig;
-    krSky sky(RunningGame(), nullptr, 0.0f, krString()); // joined at merge
+    krSky sky(rig.context.MissionContext(), nullptr, 0.0f, krString());
     sky.flareDirection = {1.0f, 0.0f, 0.0f, 7.0f};
     rig.layer->LensFlareEditMode = true;
     rig.input.Hold(u"KRK_KP6");

@@ -13,6 +13,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
+#include "game/base/krScriptGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
 #include "game/car/script/krCarScriptTypes.h"
@@ -96,6 +97,7 @@ public:
             video->GetDevice()->GetRecorder().Clear();
         }
         context.CreateNetSessions();
+        BindScriptGame(host.GetState(), &context.MissionContext());
         context.gameLayer = std::make_unique<krGameLayer>(&context, krString(u"Maps\\World.KRW"),
                                                           krString(u"Scripts\\Race.krScript"), false);
         layer = context.gameLayer.get();

@@ -35,9 +35,10 @@ protected:
     }
 
     // An entity emitter fed the elements in order.
-    static krEntityEmitter Emitter(std::initializer_list<EffectElement> elements)
+    static krEntityEmitter Emitter(std::initializer_list<EffectElement> elements,
+                                   krRunningGame& game = NoRunningGame())
     {
-        krEntityEmitter emitter(NoRunningGame());
+        krEntityEmitter emitter(game);
         for (EffectElement element : elements)
         {
             const char* name = element.front();

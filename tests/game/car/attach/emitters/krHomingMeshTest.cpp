@@ -39,13 +39,14 @@ protected:
         return mesh.Body().GetLinearVelocity().Normalized();
     }
 
-    krEntityEmitter emitter = Emitter({{"HomingSphereMeshEmitter", "Container", "Rocks", "Gravity", "0"}});
     // A line of nodes along x, 10 apart, each linked to the next; node 0 also
     // to a node beside it less than a unit away.
     std::unique_ptr<krCarNet> net = MakeCarNet({NetRecord({0, 0, 0}, {3, 1}), NetRecord({10, 0, 0}, {2}),
                                                 NetRecord({20, 0, 0}, {0}), NetRecord({0.5f, 0, 0}, {0})});
     krLevelNets nets{nullptr, net.get()};
     NetsOnlyGame game{&nets};
+    krEntityEmitter emitter =
+        Emitter({{"HomingSphereMeshEmitter", "Container", "Rocks", "Gravity", "0"}}, game);
 };
 
 TEST_F(krHomingMeshTest, TheFirstNodesAreTheNearestAndItsLinkAlongTheVelocity)
