@@ -42,8 +42,3 @@ public:
     // The music the game's music nodes share; null without a game.
     virtual krMissionMusic* GetMissionMusic() const { return nullptr; }
 };
-
-// The running game's mission (see RunningGame()).
-krGameMission& GameMission();
-// CurrentGameType of the running game's options.
-int32_t CurrentGameType();

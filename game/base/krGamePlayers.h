@@ -50,6 +50,3 @@ public:
     virtual krCreateCamera* GetScriptedCamera() const { return nullptr; }
     virtual void SetScriptedCamera(krCreateCamera* camera) { (void)camera; }
 };
-
-// The running game's players (see RunningGame()).
-krGamePlayers& GamePlayers();

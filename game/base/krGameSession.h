@@ -55,6 +55,3 @@ public:
     virtual int32_t GetClientScriptDepth() const { return 0; }
     virtual void SetClientScriptDepth(int32_t /*depth*/) {}
 };
-
-// The running game's session (see RunningGame()).
-krGameSession& GameSession();

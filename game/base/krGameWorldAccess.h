@@ -1,8 +1,10 @@
 #pragma once
-// The running game's world: its physics world and world parameters, its
-// session scene, the level's car nets, the loaded world and the shared view ray.
+// The game's world: its physics world and world parameters, its
+// session scene, the level's car nets, the loaded world, the shared view ray
+// and what its effects find through it.
 // Null without a game or a level.
 struct krLevelNets;
+struct krGameFxSlots;
 class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
@@ -24,7 +26,6 @@ public:
     virtual krWorldStepper* GetWorld() const { return nullptr; }
     // The game's shared line-of-sight ray; null without a game.
     virtual krViewRay* GetViewRay() const { return nullptr; }
+    // Its current sky and effect cache; null without a game.
+    virtual krGameFxSlots* GetFxSlots() const { return nullptr; }
 };
-
-// The running game's world (see RunningGame()).
-krGameWorldAccess& GameWorld();

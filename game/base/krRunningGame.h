@@ -1,11 +1,9 @@
 #pragma once
-// What the rungs of the game below the root reach of the running game, by
-// question: its local players, its world, its session and its mission. Callers
-// that ask one kind of question include that interface and take it through
-// GamePlayers(), GameWorld(), GameSession() or GameMission().
-// The game root implements them all and sets the running game at start-up;
-// without a game (or before the root sets it) every question has the answer of
-// no game: null, false, -1.
+// What the rungs of the game below the root ask of the game they belong to, by
+// question: its local players, its world, its session and its mission. The
+// game root implements them all; each object is handed the game it is made
+// for by its maker. Without a game every question has the answer of no game:
+// null, false, -1.
 #include "game/base/krGameMission.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameSession.h"
@@ -41,7 +39,3 @@ public:
 // (tools, tests) and for holders whose game has gone.
 krRunningGame& NoRunningGame();
 
-// The running game as set, else one that answers as no game does.
-krRunningGame& RunningGame();
-// Returns the one it replaces (null when none was set).
-krRunningGame* SetRunningGame(krRunningGame* game);

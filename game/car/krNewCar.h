@@ -25,6 +25,7 @@
 #include "game/base/krCarBodyView.h"
 #include "game/base/krCarWheelSurfaces.h"
 #include "game/base/krContactCar.h"
+#include "game/base/krGameMember.h"
 #include "game/base/krDamageMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krPlayMessages.h"
@@ -119,7 +120,8 @@ KR_MESSAGE_CLASS(krRespawnCar, float)
 class krNewCar : public krMessageReceiver,
                  public krCarWheelSurfaces,
                  public krContactCar,
-                 public krCarBodyView
+                 public krCarBodyView,
+                 public krGameMember
 {
     KR_CLASS(krNewCar, krMessageReceiver)
 public:
@@ -153,7 +155,7 @@ public:
     krNewCar& operator=(const krNewCar&) = delete;
 
     bool IsValid() const { return valid_; }
-    krRunningGame& Game() const { return game_; }
+    krRunningGame& Game() const override { return game_; }
     // The game type of the car's game.
     int32_t GameType() const;
 

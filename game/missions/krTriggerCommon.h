@@ -5,6 +5,8 @@
 // single-player game) runs the mission graph; a client runs only the actions
 // of the nodes the host replicates, unless a node fires locally or a client
 // script runs. Main thread only.
+#include "game/base/krGameMember.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,7 +33,7 @@ void SendToPeers(const krRunningGame* game, int32_t nodeId, int32_t messageId,
 // The game's client-script depth; 0 without a game.
 int32_t ClientScriptDepth(const krRunningGame* game);
 
-struct krTriggerCommon
+struct krTriggerCommon : krGameMember
 {
     // The game whose session scene holds the node; null outside a running game
     // (the mission pre-read, plain scenes). Not owned.
@@ -40,7 +42,7 @@ struct krTriggerCommon
     int32_t editorRect[4] = {};
 
     // The game of context; without one, a game that answers as no game does.
-    krRunningGame& Game() const;
+    krRunningGame& Game() const override;
 
     // Sends krTriggerMessage with the instigator to each entity of ids that
     // exists, delay nodes after all others, in list order within each pass.

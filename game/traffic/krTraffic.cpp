@@ -43,10 +43,10 @@ void krTrafficRoute::Unlink(krTrafficCar* car)
     krListUnlink(carsHead, carsTail, car);
 }
 
-krTraffic::krTraffic(krRunningGame& game, krMessageReceiver* receiver)
+krTraffic::krTraffic(const krGameMember& owner, krMessageReceiver* receiver)
     : carPoolSize(TrafficPoolSize(krVariables, u"CarPoolSize", 100)),
       collCarPoolSize(TrafficPoolSize(krVariables, u"CollCarPoolSize", 40)), cars(size_t(carPoolSize)),
-      wrecks(size_t(collCarPoolSize)), game_(game), receiver_(receiver)
+      wrecks(size_t(collCarPoolSize)), owner_(owner), receiver_(receiver)
 {
     freeCars.reserve(cars.size());
     for (size_t i = 0; i < cars.size(); ++i)
@@ -79,7 +79,7 @@ void krTraffic::TearDown()
 void krTraffic::PreCache()
 {
     if (IsBuilt()) return;
-    krLevelNets* nets = game_.GetLevelNets();
+    krLevelNets* nets = Game().GetLevelNets();
     const krCarNet* net = nets ? nets->TrafficNet : nullptr;
     Build(models.empty() ? LoadTrafficModels() : std::move(models), net);
 }
@@ -121,8 +121,8 @@ bool krTraffic::IsNearTrafficCar(const krVertex& point) const
 std::vector<krTraffic::Viewer> krTraffic::Viewers() const
 {
     std::vector<Viewer> viewers;
-    for (int32_t slot = 0; slot < game_.GetPlayerSlotCount(); ++slot)
-        if (const krEntityCamera* camera = game_.GetPlayerCamera(slot))
+    for (int32_t slot = 0; slot < Game().GetPlayerSlotCount(); ++slot)
+        if (const krEntityCamera* camera = Game().GetPlayerCamera(slot))
             viewers.push_back({camera->position, camera});
     return viewers;
 }

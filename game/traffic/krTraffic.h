@@ -8,6 +8,7 @@
 // time only), turns hit cars into falling wrecks, lets wrecks no player sees
 // go and drives the cars on. The physics shapes and bodies report to the
 // receiver the traffic is made for. Main thread only.
+#include "game/base/krGameMember.h"
 #include "game/base/krRunningGame.h"
 #include "game/traffic/krTrafficRecords.h"
 #include "game/traffic/krTrafficRoutes.h"
@@ -34,8 +35,9 @@ public:
     // Neither pool grows beyond this, whatever the variables ask.
     static constexpr int32_t kMostPoolRecords = 10000;
 
-    // The game's players, physics world and traffic net are the traffic's.
-    krTraffic(krRunningGame& game, krMessageReceiver* receiver);
+    // The players, physics world and traffic net of the owner's game are the
+    // traffic's; the owner may learn its game after the traffic is made.
+    krTraffic(const krGameMember& owner, krMessageReceiver* receiver);
     ~krTraffic();
     krTraffic(const krTraffic&) = delete;
     krTraffic& operator=(const krTraffic&) = delete;
@@ -105,7 +107,9 @@ private:
     void ReleaseWreck(krTrafficWreck& wreck);
     void TearDown();
 
-    krRunningGame& game_;
+    krRunningGame& Game() const { return owner_.Game(); }
+
+    const krGameMember& owner_;
     krMessageReceiver* receiver_;
 };
 

@@ -61,8 +61,8 @@ void krTraffic::FillRoutes()
 {
     if (frameCount > 0 || models.empty() || !(network.totalLength > 0.0f)) return;
     const float density = float(carPoolSize) / network.totalLength;
-    const std::vector<krVertex> players = PlayerCarPositions(game_);
-    krPhysicsWorld* world = game_.GetPhysicsWorld();
+    const std::vector<krVertex> players = PlayerCarPositions(Game());
+    krPhysicsWorld* world = Game().GetPhysicsWorld();
     // Cars closer than a box's length would start inside each other.
     float gap = 0.0f;
     for (const krTrafficModel& model : models)

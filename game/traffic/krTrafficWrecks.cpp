@@ -12,7 +12,7 @@ constexpr uint32_t kTrafficWreckCollides =
 
 void krTraffic::MakeWrecks()
 {
-    krPhysicsWorld* world = game_.GetPhysicsWorld();
+    krPhysicsWorld* world = Game().GetPhysicsWorld();
     for (krTrafficRoute& route : network.routes)
         for (krTrafficCar *car = route.carsHead, *following = nullptr; car; car = following)
         {

@@ -49,7 +49,7 @@ float NodeSpeed(const ConnectionNode& node)
 } // namespace
 
 krDecoObject::krDecoObject(krRunningGame& game, krGameLayer* layer, const krString& name, krShaderParams* worldParams)
-    : layer(layer), name(name), worldParams_(worldParams)
+    : layer(layer), name(name), game_(game), worldParams_(worldParams)
 {
     const krString base = krString::Format(u"Models\\%ls", name);
     const krString animationFile = krString::Format(u"Models\\%ls.KRA", name);

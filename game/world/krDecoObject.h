@@ -17,6 +17,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "game/base/krEntityMessages.h"
+#include "game/base/krGameMember.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krVisibilityMessages.h"
 
@@ -42,7 +43,7 @@ struct krDecoMotion
     ConnectionNode* target = nullptr;
 };
 
-class krDecoObject : public krMessageReceiver
+class krDecoObject : public krMessageReceiver, public krGameMember
 {
     KR_CLASS(krDecoObject, krMessageReceiver)
 public:
@@ -64,6 +65,8 @@ public:
     krDecoObject(krRunningGame& game, krGameLayer* layer, const krString& name,
                  krShaderParams* worldParams = nullptr);
     ~krDecoObject() override;
+
+    krRunningGame& Game() const override { return game_; }
 
     virtual void OnGameReset();
     virtual void OnSceneAdd(uint8_t* flag);
@@ -114,6 +117,7 @@ private:
     // In the decoration's scene while the decoration is.
     krKeptEntity<krAdvancedMesh> staticModel_;
     krKeptEntity<krMessageReceiver> effect_;
+    krRunningGame& game_;
     krShaderParams* worldParams_;
     krMatrix34 drawing_ = krMatrix34::Identity;
 };

@@ -14,6 +14,7 @@
 #include "game/base/krGameWorldAccess.h"
 #include "game/base/krKeyControl.h"
 #include "game/menus/krCarKeysStandIn.h"
+#include "game/base/krRunningGame.h"
 #include "game/root/context/krGameHouse.h"
 #include "game/root/krGameModules.h"
 #include "game/weapons/krMine.h"
@@ -105,7 +106,8 @@ private:
 class FireWatch : public krFrameListener
 {
 public:
-    FireWatch(input::ScriptedInputSystem& input, const DeviceFireKeys& keys) : input_(input), keys_(keys)
+    FireWatch(input::ScriptedInputSystem& input, const DeviceFireKeys& keys, const krGameHouse& house)
+        : input_(input), keys_(keys), house_(house)
     {
         krEngine::Global().AddFrameListener(this);
     }
@@ -115,7 +117,7 @@ public:
 
     void OnFrame(float) override
     {
-        krScene* scene = GameWorld().GetScene();
+        krScene* scene = house_.Game().GetScene();
         if (!scene) return;
         if (frames_ == 0) input_.GetKeyboard().Push(keys_.Code(0), input::kRecordDown);
         // The launchers' keys go down for half a second in every second.
@@ -145,6 +147,7 @@ private:
 
     input::ScriptedInputSystem& input_;
     const DeviceFireKeys& keys_;
+    const krGameHouse& house_;
     int frames_ = 0;
 };
 
@@ -184,7 +187,7 @@ TEST(ProgramFire, ThePlayersFireKeysThroughTheScriptedKeyboardPutBulletsARocketA
     RegisterGameModules(house);
     {
         const DeviceFireKeys keys;
-        FireWatch watch(scripted, keys);
+        FireWatch watch(scripted, keys, house);
         ConsoleCapture console;
         EXPECT_EQ(RunProgram(), 0);
         EXPECT_GT(watch.bullets, 0) << "the chain gun's bullets";

@@ -1,14 +1,12 @@
 #pragma once
-// The running game of a test that has nothing but the level's car nets, set
-// while the object lives. Header-only, so that only the test programs that use
+// The game of a test that has nothing but the level's car nets. Header-only, so that only the test programs that use
 // it link the game.
 #include "game/base/krRunningGame.h"
 
 class NetsOnlyGame : public krNoRunningGame
 {
 public:
-    explicit NetsOnlyGame(krLevelNets* nets) : nets_(nets), previous_(SetRunningGame(this)) {}
-    ~NetsOnlyGame() override { SetRunningGame(previous_); }
+    explicit NetsOnlyGame(krLevelNets* nets) : nets_(nets) {}
 
     float DistanceToNearestPlayerCamera(const krVertex&) const override { return 0.0f; }
     krLevelNets* GetLevelNets() const override { return nets_; }
@@ -17,5 +15,4 @@ public:
 
 private:
     krLevelNets* nets_;
-    krRunningGame* previous_;
 };

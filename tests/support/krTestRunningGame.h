@@ -1,21 +1,20 @@
 #pragma once
-// A running game for tests of the lower rungs: no players, world or session,
-// only the game options the test sets. It is the running game while it lives.
+// A game for tests of the lower rungs: no players, world or session, only the
+// game options the test sets and a current sky and effect cache of its own.
+#include "game/base/krGameFxSlots.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 
 class TestRunningGame : public krNoRunningGame
 {
 public:
-    TestRunningGame() : previous_(SetRunningGame(this)) {}
-    ~TestRunningGame() override { SetRunningGame(previous_); }
+    TestRunningGame() = default;
     TestRunningGame(const TestRunningGame&) = delete;
     TestRunningGame& operator=(const TestRunningGame&) = delete;
 
     krGameOptions* GetGameOptions() const override { return &options; }
+    krGameFxSlots* GetFxSlots() const override { return &fxSlots; }
 
     mutable krGameOptions options;
-
-private:
-    krRunningGame* previous_;
+    mutable krGameFxSlots fxSlots;
 };

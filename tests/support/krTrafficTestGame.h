@@ -1,11 +1,11 @@
 #pragma once
-// The running game the traffic sees in tests, fuzz harnesses and benchmarks:
+// The game the traffic sees in tests, fuzz harnesses and benchmarks:
 // a physics world with gravity and a space over a wide box, a traffic net
 // made from positions and links, local player slots that each have a camera
 // looking along a heading (a box of a view: 1 to 1500 ahead unless asked,
 // 500 to each side and up and down) and, when given, a car; and whether this peer is a
 // network client. Models for the traffic are boxes on empty meshes.
-// Header-only; set while it lives.
+// Header-only.
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krRunningGame.h"
@@ -59,14 +59,13 @@ class TrafficTestGame : public krNoRunningGame
 {
 public:
     explicit TrafficTestGame(const std::vector<TrafficTestNode>& trafficNet = {})
-        : net(MakeTrafficTestNet(trafficNet)), previous_(SetRunningGame(this))
+        : net(MakeTrafficTestNet(trafficNet))
     {
         const krVertex bounds[2] = {{0.0f, 0.0f, 0.0f, 0.0f}, {20000.0f, 0.0f, 20000.0f, 0.0f}};
         world.CreateSpace(bounds, 6);
         world.SetGravity({0.0f, -400.0f, 0.0f, 0.0f});
         nets.TrafficNet = net.get();
     }
-    ~TrafficTestGame() override { SetRunningGame(previous_); }
     TrafficTestGame(const TrafficTestGame&) = delete;
     TrafficTestGame& operator=(const TrafficTestGame&) = delete;
 
@@ -114,7 +113,4 @@ public:
     std::vector<std::unique_ptr<krEntityCamera>> cameras;
     std::vector<krMessageReceiver*> cars;
     bool client = false;
-
-private:
-    krRunningGame* previous_;
 };

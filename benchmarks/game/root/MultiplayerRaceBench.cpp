@@ -105,7 +105,6 @@ struct ServerRig
     }
     ~ServerRig()
     {
-        SetRunningGame(previousGame_);
         scriptHost = previousHost_;
         krVariables = savedVariables_;
     }
@@ -125,7 +124,6 @@ struct ServerRig
         CreateNetServer(net::SystemSockets(), {net::kLoopbackIp, 0}, {net::kLoopbackIp, 9}, nullptr), nullptr,
         engine));
     std::unique_ptr<krRunningGame> running_ = MakeContextRunningGame(root);
-    krRunningGame* previousGame_ = SetRunningGame(running_.get());
 };
 
 struct LoopbackClient

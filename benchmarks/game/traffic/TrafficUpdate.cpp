@@ -27,7 +27,7 @@ class TrafficCity
 {
 public:
     explicit TrafficCity(int32_t count)
-        : text(Text(count)), sizes(text.c_str(), u"40"), traffic(std::make_unique<krTraffic>(game, &receiver))
+        : text(Text(count)), sizes(text.c_str(), u"40"), traffic(std::make_unique<krTraffic>(member, &receiver))
     {
         SeedRandom(7);
         game.net = std::make_unique<krCarNet>(krBox{}, nullptr);
@@ -46,6 +46,7 @@ public:
     }
 
     TrafficTestGame game;
+    FixedGameMember member{game};
     std::u16string text;
     TrafficPoolSizes sizes;
     TrafficTestReceiver receiver;

@@ -25,12 +25,7 @@ public:
 // Kept for the whole run: the world outlives every car.
 FuzzGame& Game()
 {
-    static FuzzGame* game = []
-    {
-        auto* made = new FuzzGame();
-        SetRunningGame(made);
-        return made;
-    }();
+    static FuzzGame* game = new FuzzGame();
     return *game;
 }
 

@@ -53,12 +53,7 @@ public:
 
 WireGame& Game()
 {
-    static WireGame* game = []
-    {
-        auto* made = new WireGame();
-        SetRunningGame(made);
-        return made;
-    }();
+    static WireGame* game = new WireGame();
     return *game;
 }
 

@@ -4,6 +4,7 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "game/fx/environment/krSky.h"
+#include "tests/support/krTestRunningGame.h"
 
 #include <cmath>
 #include <cstring>
@@ -15,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::FuzzFiles files;
     files.Put(u"Skies\\Fuzz\\Flare.TKS", text);
     files.Put(u"Skies\\Fuzz\\CarLights.TKS", std::string_view());
-    krSky sky(NoRunningGame(), nullptr, 0.5f, krString(u"Skies\\Fuzz"));
+    TestRunningGame game;
+    krSky sky(game, nullptr, 0.5f, krString(u"Skies\\Fuzz"));
     FUZZ_CHECK(sky.IsReady() && sky.HasFlare() && sky.HasCarLights());
-    FUZZ_CHECK(krSky::GetCurrent(NoRunningGame()) == &sky);
+    FUZZ_CHECK(krSky::GetCurrent(game) == &sky);
     float expected[3] = {0.0f, 0.0f, 0.0f};
     if (size >= size_t(krSky::kFlareFileSize) && std::memcmp(data, "KR2", 3) == 0)
         std::memcpy(expected, data + 7, sizeof(expected));

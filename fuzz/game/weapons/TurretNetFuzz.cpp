@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const size_t length = std::min<size_t>(size_t(data[at + 2] | data[at + 3] << 8), size - at - 4);
             const std::span<const uint8_t> payload(data + at + 4, length);
             at += 4 + length;
-            const TurretTestActing acting(toHost ? static_cast<krRunningGame&>(hostGame) : clientGame);
             const int32_t handled =
                 toHost
                     ? DeliverFromPeer(*peer.scene, target, messageId, payload, krDeliveryClientToHost, 5, 0)

@@ -60,7 +60,7 @@ class TurretNetPeer
 public:
     TurretNetPeer(MemoryFileSystem& files, krRunningGame& game)
     {
-        const TurretTestActing acting(game);
+        vehicle.game = &game;
         model = BuildTurretModel(files, krString(u"Armed.KRM"), vehicle,
                                  {{"Base", {0.0f, 1.0f, 0.0f, 0.0f}}, {"Barrel", {0.0f, 2.0f, 0.0f, 0.0f}}},
                                  {"", "Base"});

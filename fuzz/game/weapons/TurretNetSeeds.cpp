@@ -26,7 +26,6 @@ FUZZ_SEEDS_MAIN(argc, argv)
         game.scene = &session;
         game.manager = connections.get();
         fuzz::TurretNetPeer host(files, game);
-        const TurretTestActing acting(game);
         const std::vector<int32_t> targets = host.Targets();
         krMatrix34 placed = krMatrix34::Identity;
         placed.m[0][3] = 25.0f;

@@ -1,6 +1,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
+#include "game/base/krGameMember.h"
 #include "game/car/attach/files/krAttachFileNames.h"
 #include "game/car/attach/krMeshObjectFactories.h"
 #include "game/car/attach/krMeshObjectMesh.h"
@@ -11,13 +12,13 @@
 
 #include <memory>
 
-krMessageReceiver* MakeAttachedEffect(krAdvancedMesh*, krSubMesh* node, const krPropertyTable& properties,
+krMessageReceiver* MakeAttachedEffect(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
                                       bool&)
 {
     const krString& name = properties.Get(u"FileName").GetValue();
     if (!IsAttachFileName(name)) return nullptr;
     // Not released when finished: the model deletes it.
-    auto* effect = new krEffectSystem(RunningGame(), name, false); // joined at merge
+    auto* effect = new krEffectSystem(GameOf(parent->GetOwner()), name, false);
     effect->ReadOffset(properties);
     if (properties.Get(u"PosOffset").GetValue().EqualsW(u"BoxCenter"))
         effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, node->boxCentre);
@@ -54,7 +55,7 @@ krMessageReceiver* MakeNothing(krAdvancedMesh*, krSubMesh*, const krPropertyTabl
 krMessageReceiver* MakeTurret(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
                               bool& keepPlacement)
 {
-    auto* turret = new krTurret(RunningGame(), parent->GetOwner(), parent); // joined at merge
+    auto* turret = new krTurret(GameOf(parent->GetOwner()), parent->GetOwner(), parent);
     turret->ReadDefinition(node, properties);
     // The turret drives its node itself: the model gives it its own placement.
     keepPlacement = false;

@@ -3,6 +3,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/scene/krScene.h"
+#include "game/base/krGameFxSlots.h"
 #include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectSystem.h"
 
@@ -10,33 +11,25 @@
 
 namespace
 {
-// Which cache each game's effects find; the caches belong to their global effects.
-std::map<const krNetScene*, krEffectCache*>& CacheOfGame()
-{
-    static std::map<const krNetScene*, krEffectCache*> caches;
-    return caches;
-}
-
 size_t liveCaches = 0;
 } // namespace
 
-krEffectCache::krEffectCache(const krRunningGame& game) : gameScene_(game.GetScene())
+krEffectCache::krEffectCache(const krRunningGame& game) : slots_(game.GetFxSlots())
 {
-    CacheOfGame()[gameScene_] = this;
+    if (slots_) slots_->effectCache = this;
     ++liveCaches;
 }
 
 krEffectCache::~krEffectCache()
 {
     --liveCaches;
-    const auto found = CacheOfGame().find(gameScene_);
-    if (found != CacheOfGame().end() && found->second == this) CacheOfGame().erase(found);
+    if (slots_ && slots_->effectCache == this) slots_->effectCache = nullptr;
 }
 
 krEffectCache* krEffectCache::Of(const krRunningGame& game)
 {
-    const auto found = CacheOfGame().find(game.GetScene());
-    return found == CacheOfGame().end() ? nullptr : found->second;
+    const krGameFxSlots* slots = game.GetFxSlots();
+    return slots ? slots->effectCache : nullptr;
 }
 
 size_t krEffectCache::LiveCount()

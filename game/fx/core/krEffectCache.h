@@ -10,7 +10,7 @@
 #include <map>
 
 class krEffectSystem;
-class krNetScene;
+struct krGameFxSlots;
 class krRunningGame;
 class krScene;
 class krString;
@@ -40,8 +40,8 @@ public:
     size_t Size() const { return entries_.size(); }
 
 private:
-    // The session scene of its game.
-    const krNetScene* gameScene_;
+    // Its game's; null without a game.
+    krGameFxSlots* slots_;
     std::map<uint32_t, krEffectSystem*> entries_;
 };
 

@@ -4,33 +4,28 @@
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krMesh.h"
+#include "game/base/krGameFxSlots.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <vector>
 
 namespace
 {
-// The current sky of each game, by its session scene.
-std::map<const krNetScene*, krSky*>& CurrentSkies()
-{
-    static std::map<const krNetScene*, krSky*> skies;
-    return skies;
-}
-
 constexpr char kSkyFlareTag[3] = {'K', 'R', '2'};
 constexpr size_t kSkyFlareDirectionOffset = 7;
 } // namespace
 
 krSky::krSky(krRunningGame& game, krGameLayer* layer, float rotation, const krString& folder)
-    : gameScene_(game.GetScene()), layer_(layer), rotation_(rotation), folder_(folder)
+    : slots_(game.GetFxSlots()), layer_(layer), rotation_(rotation), folder_(folder)
 {
-    krSky*& current = CurrentSkies()[gameScene_];
-    if (current) current->mesh_.reset();
-    current = this;
+    if (slots_)
+    {
+        if (slots_->sky) slots_->sky->mesh_.reset();
+        slots_->sky = this;
+    }
     LoadMesh(game);
     ReadFlare();
     carLights_ = FileExists(krString::Format(u"%ls\\CarLights.TKS", folder_)) ? 1 : 0;
@@ -39,14 +34,13 @@ krSky::krSky(krRunningGame& game, krGameLayer* layer, float rotation, const krSt
 
 krSky::~krSky()
 {
-    const auto current = CurrentSkies().find(gameScene_);
-    if (current != CurrentSkies().end() && current->second == this) CurrentSkies().erase(current);
+    if (slots_ && slots_->sky == this) slots_->sky = nullptr;
 }
 
 krSky* krSky::GetCurrent(const krRunningGame& game)
 {
-    const auto current = CurrentSkies().find(game.GetScene());
-    return current == CurrentSkies().end() ? nullptr : current->second;
+    const krGameFxSlots* slots = game.GetFxSlots();
+    return slots ? slots->sky : nullptr;
 }
 
 void krSky::LoadMesh(krRunningGame& game)

@@ -19,7 +19,7 @@
 
 class krGameLayer;
 class krMesh;
-class krNetScene;
+struct krGameFxSlots;
 
 class krSky : public krMessageReceiver
 {
@@ -72,8 +72,8 @@ private:
     void LoadMesh(krRunningGame& game);
     void ReadFlare();
 
-    // The session scene of its game.
-    const krNetScene* gameScene_;
+    // Its game's; null without a game.
+    krGameFxSlots* slots_;
     krGameLayer* layer_;
     std::unique_ptr<krMesh> mesh_;
     float rotation_;

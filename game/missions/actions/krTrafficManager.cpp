@@ -18,7 +18,7 @@ void krTrafficManager::DeclareMessages(krMessageDeclarer<krTrafficManager>& mess
     messages.Handle<krContact, &krTrafficManager::OnContact>();
 }
 
-krTrafficManager::krTrafficManager() : traffic(RunningGame(), this) {} // joined at merge
+krTrafficManager::krTrafficManager() : traffic(*this, this) {}
 
 void krTrafficManager::OnTriggerPreCache()
 {

@@ -8,6 +8,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/net/krSessionField.h"
+#include "game/base/krGameFxSlots.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
@@ -146,6 +147,8 @@ public:
     krGameSettings gameSettings;
     // What the game's music nodes share; it outlives the scenes that hold them.
     krMissionMusic music;
+    // The game's current sky and effect cache, which outlive their holders too.
+    krGameFxSlots fxSlots;
     std::unique_ptr<krGameLayer> gameLayer;
     std::unique_ptr<krNetConnectionManager> udpServer;
     std::unique_ptr<krNetClientConnection> udpClient;

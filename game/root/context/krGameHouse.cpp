@@ -67,7 +67,6 @@ krGameHouse::krGameHouse()
 krGameHouse::~krGameHouse()
 {
     DropRoot();
-    if (&::RunningGame() == game_.get()) SetRunningGame(nullptr);
     krGameAccess* access = SetGameAccess(nullptr);
     if (access != access_.get()) SetGameAccess(access);
     if (hooked_)
@@ -100,7 +99,6 @@ void krGameHouse::DropRoot()
 void krGameHouse::Hook(krStartCommands startCommands)
 {
     hooked_ = true;
-    SetRunningGame(game_.get());
     SetGameAccess(access_.get());
     SetGameStartRegistrar(
         [this, startCommands = std::move(startCommands)](krLuaHost& host)

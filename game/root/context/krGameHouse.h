@@ -44,9 +44,9 @@ public:
     krOpenArchives& OpenArchives() { return archives_; }
     krGameAccess& LayerAccess() const { return *access_; }
 
-    // Sets the engine's and the game rungs' hooks to this house: the running
-    // game, the layer access, the game's removal, and the game-start commands,
-    // which startCommands registers on each host, binding the house to it.
+    // Sets the engine's hooks to this house: the layer access, the game's
+    // removal, and the game-start commands, which startCommands registers on
+    // each host, binding the house to it.
     using krStartCommands = std::function<void(krLuaHost& host, krGameHouse& house)>;
     void Hook(krStartCommands startCommands);
 

@@ -9,6 +9,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/krCarWheelSurfaces.h"
+#include "game/base/krGameMember.h"
 #include "game/base/krRunningGame.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class krWorldRender;
 struct krMatrix34;
 struct krWorldMesh;
 
-class krWorldObjectBase : public krMessageReceiver
+class krWorldObjectBase : public krMessageReceiver, public krGameMember
 {
     KR_CLASS(krWorldObjectBase, krMessageReceiver)
 public:
@@ -47,7 +48,7 @@ public:
     krWorldRender* worldRender = nullptr;
     // The game the level was built for; null (no game) until the reader sets it.
     krRunningGame* game = nullptr;
-    krRunningGame& Game() const { return game ? *game : NoRunningGame(); }
+    krRunningGame& Game() const override { return game ? *game : NoRunningGame(); }
     // Into the world render's transform store, which never moves it.
     krMatrix34* transform = nullptr;
     // Made earlier from the same level; null for none.

@@ -153,13 +153,8 @@ public:
                                                            krString(u"Scripts\\Level.krScript"), true);
         context_.gameLayer->LoadStep();
         game_ = MakeContextRunningGame(context_);
-        previous_ = SetRunningGame(game_.get());
     }
-    ~LevelGame()
-    {
-        context_.gameLayer.reset();
-        SetRunningGame(previous_);
-    }
+    ~LevelGame() { context_.gameLayer.reset(); }
     LevelGame(const LevelGame&) = delete;
     LevelGame& operator=(const LevelGame&) = delete;
 
@@ -193,7 +188,6 @@ private:
     krEngine engine_;
     krGameContext context_{engine_};
     std::unique_ptr<krRunningGame> game_;
-    krRunningGame* previous_ = nullptr;
 };
 
 // The ground (half size 4000) with a ring as the AI's net, and the racing

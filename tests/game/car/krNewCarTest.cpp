@@ -138,19 +138,17 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
     EXPECT_TRUE(FindMessageName(krAddHealth::ClassId).IsEmpty());
 }
 
-// With two games alive the car asks the one it was made for, not the one set
-// as running: for its model's parameters, its wheels' world and its game type.
-TEST(NewCar, ItAsksTheGameItWasMadeForNotTheRunningOne)
+// With two games alive the car asks the one it was made for: for its model's
+// parameters, its wheels' world and its game type.
+TEST(NewCar, ItAsksTheGameItWasMadeForNotAnother)
 {
     CarRig rig;
     rig.PutCar(TestCar());
     CarTestGame made;
-    krRunningGame* const before = SetRunningGame(&rig.game);
     made.options.gameType = krGameTypeStuntman;
     rig.game.options.gameType = krGameTypeRace;
     rig.running = &made;
     const std::unique_ptr<krNewCar> car = rig.Build();
-    SetRunningGame(before);
     ASSERT_TRUE(car->IsValid());
     EXPECT_EQ(&car->Game(), &made);
     EXPECT_EQ(car->GameType(), krGameTypeStuntman);

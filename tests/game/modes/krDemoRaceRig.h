@@ -94,11 +94,7 @@ public:
         host.RunUtf8(0, hudScript.c_str());
         rig.files.Put(kRaceMission, std::string(mission.begin(), mission.end()));
     }
-    ~DemoRaceRig()
-    {
-        scriptHost = previous_;
-        SetRunningGame(previousGame_);
-    }
+    ~DemoRaceRig() { scriptHost = previous_; }
     DemoRaceRig(const DemoRaceRig&) = delete;
     DemoRaceRig& operator=(const DemoRaceRig&) = delete;
 
@@ -189,6 +185,5 @@ private:
     size_t carCount_;
     krLuaHost* previous_ = scriptHost;
     std::unique_ptr<krRunningGame> running_ = MakeContextRunningGame(rig.context);
-    krRunningGame* previousGame_ = SetRunningGame(running_.get());
 };
 } // namespace demorace

@@ -21,8 +21,7 @@
 class RushGame : public RaceGame
 {
 public:
-    RushGame() : previous_(SetRunningGame(this)) {}
-    ~RushGame() override { SetRunningGame(previous_); }
+    RushGame() = default;
     RushGame(const RushGame&) = delete;
     RushGame& operator=(const RushGame&) = delete;
 
@@ -55,9 +54,6 @@ public:
     // A direct client's connection id; the Steam id when unset.
     std::optional<uint64_t> ownPlayerId;
     mutable krLevelNets nets;
-
-private:
-    krRunningGame* previous_;
 };
 
 // The player "Player 1" is record 0, "AI <n>" record n; a player's controller

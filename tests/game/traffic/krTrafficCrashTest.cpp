@@ -31,11 +31,10 @@ private:
 class CrashGame : public krNoRunningGame
 {
 public:
-    explicit CrashGame(krPhysicsWorld& world) : world_(world), previous_(SetRunningGame(this))
+    explicit CrashGame(krPhysicsWorld& world) : world_(world)
     {
         camera.position = {10.0f, 2.0f, 0.0f, 0.0f};
     }
-    ~CrashGame() override { SetRunningGame(previous_); }
     CrashGame(const CrashGame&) = delete;
     CrashGame& operator=(const CrashGame&) = delete;
 

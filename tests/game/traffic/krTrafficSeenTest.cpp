@@ -98,7 +98,8 @@ TEST(TrafficSeen, EachSlotSeesTheCarsWithinReachAndMargin)
     TrafficTestGame game;
     TrafficPoolSizes sizes(u"1", u"1");
     TrafficTestReceiver receiver;
-    krTraffic traffic(game, &receiver);
+    const FixedGameMember member(game);
+    krTraffic traffic(member, &receiver);
     const krEntityCamera& ahead = game.AddPlayer({0, 0, 0}, {0, 0, -1}, nullptr, 3000.0f);
     const krEntityCamera& behind = game.AddPlayer({0, 0, 0}, {0, 0, 1}, nullptr, 3000.0f);
     for (const auto& c : cases)

@@ -3,6 +3,7 @@
 // put back after), a net, box models and a receiver its shapes report to.
 #include "engine/core/config/krVariables.h"
 #include "game/traffic/krTraffic.h"
+#include "tests/support/krFixedGameMember.h"
 #include "tests/support/krTrafficTestGame.h"
 
 #include <memory>
@@ -33,7 +34,7 @@ struct TrafficRig
 {
     TrafficRig(const std::vector<TrafficTestNode>& net, const char16_t* cars = u"100",
                const char16_t* wrecks = u"40")
-        : game(net), sizes(cars, wrecks), traffic(std::make_unique<krTraffic>(game, &receiver))
+        : game(net), sizes(cars, wrecks), traffic(std::make_unique<krTraffic>(member, &receiver))
     {
         traffic->Build(TrafficTestModels(), game.net.get());
     }
@@ -48,6 +49,7 @@ struct TrafficRig
     int32_t PoolIndex(const krTrafficCar* car) const { return int32_t(car - traffic->cars.data()); }
 
     TrafficTestGame game;
+    FixedGameMember member{game};
     TrafficPoolSizes sizes;
     TrafficTestReceiver receiver;
     std::unique_ptr<krTraffic> traffic;

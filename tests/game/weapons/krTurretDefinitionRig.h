@@ -164,11 +164,10 @@ public:
     krPhysicsWorld physics;
     TestWorldDoor door{&physics};
     TurretDefinitionGame game;
-    TurretTestActing acting{game};
     krBoxGeometry ground{krVertex{1000.0f, 1.0f, 1000.0f, 0.0f}};
     krBoxGeometry carBox{krVertex{2.0f, 1.0f, 3.0f, 0.0f}};
     // The scene's, which deletes it.
-    TurretTestVehicle& vehicle = *new TurretTestVehicle;
+    TurretTestVehicle& vehicle = *new TurretTestVehicle(&game);
     TurretDefinitionScene* scene = new TurretDefinitionScene;
     krAdvancedMesh* model = nullptr;
     std::vector<krTurret*> turrets;

@@ -25,11 +25,11 @@ protected:
         client.client = true;
         // Each peer's turrets are made for its game.
         {
-            const TurretTestActing acting(host);
+            const TurretTestActing acting(vehicle, host);
             hostModel = AddModel(twoGuns);
         }
         {
-            const TurretTestActing acting(client);
+            const TurretTestActing acting(vehicle, client);
             clientModel = AddModel(twoGuns, {}, clientScene);
         }
         for (krAdvancedMesh* model : {hostModel, clientModel})
@@ -115,10 +115,7 @@ TEST_F(TurretFiring, AHostShotMakesOneWeaponOrderOnEachPeerAndAClientRequestNone
     clientModel->SetOrientation(&at, 1, {0.0f, 0.0f, 20.0f, 0.0f}, {});
     hostGun.aimDirection = clientGun.aimDirection = {0.0f, 0.0f, -1.0f, 0.0f};
 
-    {
-        TurretTestActing acting(host);
-        EXPECT_EQ(Fire(hostGun, 1), 1);
-    }
+    EXPECT_EQ(Fire(hostGun, 1), 1);
     ASSERT_EQ(WeaponOf(hostGun).orders.size(), 1u);
     const krTurretFireData& order = WeaponOf(hostGun).orders[0];
     EXPECT_EQ(WeaponOf(hostGun).pairs[0], 0);
@@ -137,29 +134,23 @@ TEST_F(TurretFiring, AHostShotMakesOneWeaponOrderOnEachPeerAndAClientRequestNone
     std::memcpy(&expected[4], order.muzzlePosition, 64);
     EXPECT_EQ(send.payload, expected);
 
-    {
-        TurretTestActing acting(client);
-        EXPECT_EQ(Fire(clientGun, 1), 0) << "a client's own request makes no shot";
-        EXPECT_TRUE(WeaponOf(clientGun).orders.empty());
-        EXPECT_NE(DeliverFromPeer(*clientScene, send.target, send.messageId, send.payload,
-                                  krDeliveryHostToClient, 0, 0),
-                  0);
-    }
+    EXPECT_EQ(Fire(clientGun, 1), 0) << "a client's own request makes no shot";
+    EXPECT_TRUE(WeaponOf(clientGun).orders.empty());
+    EXPECT_NE(DeliverFromPeer(*clientScene, send.target, send.messageId, send.payload,
+                              krDeliveryHostToClient, 0, 0),
+              0);
     ASSERT_EQ(WeaponOf(clientGun).orders.size(), 1u);
     EXPECT_EQ(std::memcmp(&WeaponOf(clientGun).orders[0], &order, 68), 0)
         << "the same shot from the same pose";
     EXPECT_TRUE(WeaponOf(*TurretsOf(*clientModel)[0]).orders.empty());
 
     // The authority refuses what a connection asks; a single player sends nothing.
-    {
-        TurretTestActing acting(host);
-        EXPECT_EQ(Fire(hostGun, 1, 5), 0);
-        host.manager = nullptr;
-        EXPECT_EQ(Fire(hostGun, 1), 1);
-        host.manager = connections.get();
-        host.steam = true;
-        EXPECT_EQ(Fire(hostGun, 1), 1) << "no Steam branch";
-    }
+    EXPECT_EQ(Fire(hostGun, 1, 5), 0);
+    host.manager = nullptr;
+    EXPECT_EQ(Fire(hostGun, 1), 1);
+    host.manager = connections.get();
+    host.steam = true;
+    EXPECT_EQ(Fire(hostGun, 1), 1) << "no Steam branch";
     EXPECT_EQ(WeaponOf(hostGun).orders.size(), 3u);
     EXPECT_EQ(TestReliablePackets(*connections, 5).size(), 1u);
 }
@@ -207,7 +198,6 @@ TEST_F(TurretFiring, NothingAConnectionSendsReachesAWeaponOrOverReadsARecord)
         {"a fire record of NaN, mask -1", gun.GetEntityId(), krTurretFire::ClassId,
          std::vector<uint8_t>(72, 0xFF), krDeliveryHostToClient, true},
     };
-    TurretTestActing acting(client);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.what);

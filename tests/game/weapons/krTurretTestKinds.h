@@ -7,6 +7,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/net/krNetScene.h"
+#include "game/base/krGameMember.h"
 #include "game/base/krRunningGame.h"
 #include "game/weapons/krTurret.h"
 #include "tests/support/krTestFileSystem.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr float kTurretTestDegree = 0.0174532924f;
@@ -74,7 +76,7 @@ public:
 
 // The vehicle: hears the damage its turrets pass on; answers the ammunition
 // question when told a count.
-class TurretTestVehicle : public krMessageReceiver
+class TurretTestVehicle : public krMessageReceiver, public krGameMember
 {
     KR_CLASS(TurretTestVehicle, krMessageReceiver)
 public:
@@ -88,8 +90,14 @@ public:
     {
         if (ammunition) ask->ammunition = *ammunition;
     }
+    // Belongs to that game (to none when null).
+    explicit TurretTestVehicle(krRunningGame* game = nullptr) : game(game) {}
+
+    krRunningGame& Game() const override { return game ? *game : NoRunningGame(); }
+
     std::vector<float> damages;
     std::optional<int32_t> ammunition;
+    krRunningGame* game = nullptr;
 };
 
 // A target at a point, moving.
@@ -129,16 +137,21 @@ public:
     krNetConnectionManager* manager = nullptr;
 };
 
-// The game the peer's turrets ask while it lives.
+// The vehicle belongs to the peer's game while this lives: the turrets of the
+// models made meanwhile are made for that game.
 class TurretTestActing
 {
 public:
-    explicit TurretTestActing(krRunningGame& game) : previous_(SetRunningGame(&game)) {}
-    ~TurretTestActing() { SetRunningGame(previous_); }
+    TurretTestActing(TurretTestVehicle& vehicle, krRunningGame& game)
+        : vehicle_(vehicle), previous_(std::exchange(vehicle.game, &game))
+    {
+    }
+    ~TurretTestActing() { vehicle_.game = previous_; }
     TurretTestActing(const TurretTestActing&) = delete;
     TurretTestActing& operator=(const TurretTestActing&) = delete;
 
 private:
+    TurretTestVehicle& vehicle_;
     krRunningGame* previous_;
 };
 

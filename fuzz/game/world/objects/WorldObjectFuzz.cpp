@@ -76,7 +76,6 @@ struct Rig
     {
         engine.Init(nullptr, nullptr, nullptr);
         context.CreateNetSessions();
-        SetRunningGame(&game);
     }
     MemoryFileSystem files;
     krEngine engine;

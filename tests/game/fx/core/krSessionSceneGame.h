@@ -1,12 +1,14 @@
 #pragma once
-// A game that answers only its own session scene, by which the effect cache
-// and the current sky tell one game from another.
+// A game with its own session scene and its own current sky and effect cache.
 #include "engine/net/krNetScene.h"
+#include "game/base/krGameFxSlots.h"
 #include "game/base/krRunningGame.h"
 
 class SessionSceneGame : public krNoRunningGame
 {
 public:
     krNetScene* GetScene() const override { return &scene; }
+    krGameFxSlots* GetFxSlots() const override { return &slots; }
     mutable krNetScene scene;
+    mutable krGameFxSlots slots;
 };

@@ -115,11 +115,12 @@ TEST(krSky, TheSetsFolderIsSearchedOnlyWhileTheMeshLoads)
 
 TEST(krSky, ANewerSkyTakesTheMeshAndTheCurrentPlace)
 {
-    auto* a = new krSky(NoRunningGame(), nullptr, 0.0f, krString(u"Skies\\A"));
-    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), a);
+    SessionSceneGame game;
+    auto* a = new krSky(game, nullptr, 0.0f, krString(u"Skies\\A"));
+    EXPECT_EQ(krSky::GetCurrent(game), a);
     EXPECT_NE(a->GetMesh(), nullptr);
-    auto* b = new krSky(NoRunningGame(), nullptr, 1.0f, krString(u"Skies\\B"));
-    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), b);
+    auto* b = new krSky(game, nullptr, 1.0f, krString(u"Skies\\B"));
+    EXPECT_EQ(krSky::GetCurrent(game), b);
     EXPECT_EQ(a->GetMesh(), nullptr);
     EXPECT_NE(b->GetMesh(), nullptr);
     // The older sky draws nothing, even with a camera.
@@ -127,9 +128,9 @@ TEST(krSky, ANewerSkyTakesTheMeshAndTheCurrentPlace)
     render.passBit = ~0u;
     a->Render(render);
     delete a;
-    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), b);
+    EXPECT_EQ(krSky::GetCurrent(game), b);
     delete b;
-    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), nullptr);
+    EXPECT_EQ(krSky::GetCurrent(game), nullptr);
 }
 
 TEST(krSky, EachGameHasItsOwnCurrentSky)
@@ -141,7 +142,9 @@ TEST(krSky, EachGameHasItsOwnCurrentSky)
     EXPECT_EQ(krSky::GetCurrent(first), a);
     EXPECT_EQ(krSky::GetCurrent(second), b);
     EXPECT_NE(a->GetMesh(), nullptr) << "the sky of another game takes nothing";
-    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), nullptr);
+    const krSky gameless(NoRunningGame(), nullptr, 0.0f, krString(u"Skies\\C"));
+    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), nullptr) << "a sky without a game is no game's";
+    EXPECT_NE(b->GetMesh(), nullptr);
     delete a;
     EXPECT_EQ(krSky::GetCurrent(first), nullptr);
     EXPECT_EQ(krSky::GetCurrent(second), b);
@@ -159,5 +162,4 @@ TEST(krSky, AGameResetReleasesTheSkyThroughItsScene)
     krSendMessage<krGameReset>(*sky, signal);
     scene.FlushPendingDeletes();
     EXPECT_EQ(scene.GetEntity(id), nullptr);
-    EXPECT_EQ(krSky::GetCurrent(NoRunningGame()), nullptr);
 }

@@ -39,12 +39,11 @@ struct DriverNodeSlot
     int32_t driver = 0;
 };
 
-// The running game while it lives, with its local player slots.
+// A game with its local player slots.
 class DriverNodeGame : public TestGame
 {
 public:
-    DriverNodeGame() : previous_(SetRunningGame(this)) {}
-    ~DriverNodeGame() override { SetRunningGame(previous_); }
+    DriverNodeGame() = default;
     DriverNodeGame(const DriverNodeGame&) = delete;
     DriverNodeGame& operator=(const DriverNodeGame&) = delete;
 
@@ -68,9 +67,6 @@ public:
 
     std::vector<DriverNodeSlot> slots;
     bool hasLayer = true;
-
-private:
-    krRunningGame* previous_;
 };
 
 // Answers target questions with the cars it lists that are still there, as a

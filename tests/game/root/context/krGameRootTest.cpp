@@ -273,18 +273,17 @@ TEST(GameRoot, TheHousesHooksLeadToItsRootUntilTheHouseGoes)
         EXPECT_EQ(GetGameScheduler(), nullptr) << "a house without a root answers as no game";
         rig.house.Hook(nullptr);
         EXPECT_EQ(GetGameScheduler(), rig.root->gameLayer->Scheduler.get());
-        EXPECT_EQ(RunningGame().GetPhysicsWorld(), rig.root->gameLayer->PhysicsWorld);
+        EXPECT_EQ(rig.house.Game().GetPhysicsWorld(), rig.root->gameLayer->PhysicsWorld);
     }
-    EXPECT_EQ(&RunningGame(), &rig.house.Game()) << "a house gone clears only its own hooks";
+    EXPECT_EQ(GetGameScheduler(), rig.root->gameLayer->Scheduler.get()) << "a house gone clears only its own hooks";
     rig.house.DeleteRoot();
     EXPECT_EQ(GetGameScheduler(), nullptr);
-    EXPECT_EQ(RunningGame().GetPhysicsWorld(), nullptr);
+    EXPECT_EQ(rig.house.Game().GetPhysicsWorld(), nullptr);
     {
         krGameHouse last;
         last.Hook(nullptr);
     }
-    EXPECT_EQ(GetGameShaderParams(), nullptr);
-    EXPECT_FALSE(RunningGame().IsSinglePlayer()) << "no house, no game";
+    EXPECT_EQ(GetGameShaderParams(), nullptr) << "no house, no game";
 }
 
 } // namespace

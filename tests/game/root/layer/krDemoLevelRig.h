@@ -29,8 +29,6 @@ public:
         PutDemoLevelAndCar(files);
         rig.layer->LoadStep();
     }
-    ~DemoLevelRig() { SetRunningGame(previous_); }
-
     krNewCar& AddCar()
     {
         auto* car = new krNewCar(*running_, krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
@@ -101,5 +99,4 @@ public:
 
 private:
     std::unique_ptr<krRunningGame> running_ = MakeContextRunningGame(rig.context);
-    krRunningGame* previous_ = SetRunningGame(running_.get());
 };

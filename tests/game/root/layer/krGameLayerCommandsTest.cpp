@@ -172,7 +172,7 @@ TEST(krGameLayerCommands, FlareSaveWritesTheSunOfTheCurrentSky)
     const std::string expected("\x4b\x52\x32\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x80\xbf",
                                19);
     EXPECT_EQ(ReadFileBytes(folder.Root() / "Flare.TKS"), expected);
-    ASSERT_EQ(krSky::GetCurrent(RunningGame()), nullptr);
+    ASSERT_EQ(krSky::GetCurrent(rig.context.MissionContext()), nullptr);
     rig.Run("flaresave()");
 }
 
