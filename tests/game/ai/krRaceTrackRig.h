@@ -136,7 +136,7 @@ inline void PlaceFacing(krNewCar& car, const krVertex& at, const krVertex& facin
 }
 
 // A game of its own running the level, with the car's files in front of every
-// mount; while it lives it is the running game. gravity: "WorldGravity" while
+// mount. gravity: "WorldGravity" while
 // it lives, when given.
 class LevelGame
 {

@@ -5,8 +5,8 @@
 // set, a car's, a rock's and a stray bone's collision, triangle contact,
 // contact and cull, and a game reset; then the world runs a few steps (animators,
 // trams, platforms and balls move, and stay finite); the level goes with its
-// layer. The running game is the layer's, so balls and platforms get its
-// physics world.
+// layer. The level is built for the layer's game, so balls and platforms get
+// its physics world.
 #include "engine/core/base/krClassId.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetConnectionManager.h"
