@@ -94,7 +94,7 @@ void krChopper::Explode()
     const auto& make = WorldEntityMakers().explosion;
     if (!scene || !make) return;
     scene->AddLocalEntity(make(gameLayer ? *gameLayer : NoRunningGame(), hull.GetPosition(), 0, GetEntityId(),
-                              krString(u"FX\\Explosion.xml")));
+                               krString(u"FX\\Explosion.xml")));
 }
 
 void krChopper::OnCollision(krCollisionData* collision)

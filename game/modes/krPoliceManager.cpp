@@ -105,7 +105,8 @@ void krPoliceManager::Update(float dt)
 {
     krPoliceState& police = state;
     if (police.attention > 0.0f) police.attention -= attentionDecay;
-    if (float speed = 0.0f; PlayerSpeed(Game(), speed)) speedFactor = std::max(0.0f, 1.0f - speed / 1000.0f * 2.0f);
+    if (float speed = 0.0f; PlayerSpeed(Game(), speed))
+        speedFactor = std::max(0.0f, 1.0f - speed / 1000.0f * 2.0f);
     const bool near = std::any_of(police.units.begin(), police.units.end(),
                                   [](const krPoliceUnit& unit) { return unit.nearby != 0; });
     if (near)

@@ -30,8 +30,8 @@ krVertex BombHalfExtents(const krMesh& model)
 }
 } // namespace
 
-krBomb::krBomb(krRunningGame& game, const krVertex& position, const krQuaternion& rotation,
-               const krVertex& v, int32_t owner, float fuseTime)
+krBomb::krBomb(krRunningGame& game, const krVertex& position, const krQuaternion& rotation, const krVertex& v,
+               int32_t owner, float fuseTime)
     : ownerId(owner), game_(game), velocity(v), fuse(fuseTime)
 {
     box.receiver = this;

@@ -26,8 +26,7 @@ krVertex RocketBoxHalfExtents(const krMesh& model)
 }
 } // namespace
 
-krNewRocket::krNewRocket(krRunningGame& game, const krRocketParams& launcher,
-                         std::unique_ptr<krMesh> model)
+krNewRocket::krNewRocket(krRunningGame& game, const krRocketParams& launcher, std::unique_ptr<krMesh> model)
     : parameters(launcher), game_(game), model_(std::move(model))
 {
     GetParams().SetParent(game.GetWorldParams());
@@ -121,8 +120,8 @@ void krNewRocket::CarryOutExplosion()
     if (krMessageReceiver* hit = scene ? scene->GetEntity(hitId) : nullptr)
         krSendMessage<krDamageMessage>(*hit, damage);
     if (scene)
-        scene->AddLocalEntity(
-            std::make_unique<krNewExplosion>(game_, damage.position, hitId, ownerId, parameters.explosionName));
+        scene->AddLocalEntity(std::make_unique<krNewExplosion>(game_, damage.position, hitId, ownerId,
+                                                               parameters.explosionName));
     exploded = true;
     Release(false);
 }

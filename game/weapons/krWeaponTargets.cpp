@@ -48,8 +48,8 @@ bool SendBlastDamage(krScene* scene, int32_t hitId, int32_t attackerId, float am
     return krSendMessage<krDamageMessage>(*hit, damage) != 0;
 }
 
-void LeaveExplosion(krRunningGame& game, krScene* scene, const krVertex& at, int32_t struckId, int32_t causeId,
-                    const krString& effect)
+void LeaveExplosion(krRunningGame& game, krScene* scene, const krVertex& at, int32_t struckId,
+                    int32_t causeId, const krString& effect)
 {
     if (scene) scene->AddLocalEntity(std::make_unique<krNewExplosion>(game, at, struckId, causeId, effect));
 }

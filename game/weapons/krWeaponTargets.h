@@ -31,5 +31,5 @@ void SendGeometryToWorld(krScene* scene, int32_t messageId, krGeometry* geometry
 bool SendBlastDamage(krScene* scene, int32_t hitId, int32_t attackerId, float amount);
 
 // An explosion of the effect in the scene; deleted when the scene refuses it.
-void LeaveExplosion(krRunningGame& game, krScene* scene, const krVertex& at, int32_t struckId, int32_t causeId,
-                    const krString& effect);
+void LeaveExplosion(krRunningGame& game, krScene* scene, const krVertex& at, int32_t struckId,
+                    int32_t causeId, const krString& effect);

@@ -7,5 +7,8 @@ void RegisterWeaponsWorldMakers()
 {
     WorldEntityMakers().explosion = [](krRunningGame& game, const krVertex& position, int32_t struckId,
                                        int32_t causeId, const krString& effectName)
-    { return std::unique_ptr<krMessageReceiver>(std::make_unique<krNewExplosion>(game, position, struckId, causeId, effectName)); };
+    {
+        return std::unique_ptr<krMessageReceiver>(
+            std::make_unique<krNewExplosion>(game, position, struckId, causeId, effectName));
+    };
 }

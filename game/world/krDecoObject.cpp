@@ -48,7 +48,8 @@ float NodeSpeed(const ConnectionNode& node)
 
 } // namespace
 
-krDecoObject::krDecoObject(krRunningGame& game, krGameLayer* layer, const krString& name, krShaderParams* worldParams)
+krDecoObject::krDecoObject(krRunningGame& game, krGameLayer* layer, const krString& name,
+                           krShaderParams* worldParams)
     : layer(layer), name(name), game_(game), worldParams_(worldParams)
 {
     const krString base = krString::Format(u"Models\\%ls", name);
@@ -62,7 +63,8 @@ krDecoObject::krDecoObject(krRunningGame& game, krGameLayer* layer, const krStri
         animatedModel_->SetRootMotionFlag(false);
         animation_ = std::make_unique<krAnimation>(animationFile, 1);
         animatedModel_->AddAnimation(animation_.get());
-        effect_.Reset(MakeWorldEntity(WorldEntityMakers().effect, game, krString::Format(u"FX\\%ls.xml", name), false));
+        effect_.Reset(
+            MakeWorldEntity(WorldEntityMakers().effect, game, krString::Format(u"FX\\%ls.xml", name), false));
         return;
     }
     staticModel_.Reset(

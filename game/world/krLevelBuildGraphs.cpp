@@ -20,8 +20,8 @@ void krBuildLevelFoliage(const krLevelBuild& build)
     const bool debugFoliage = krVariables.Get(u"DebugFoliage").GetInt(0) != 0;
     for (const krLevelFoliage& record : build.data.foliage)
     {
-        std::unique_ptr<krMessageReceiver> foliage =
-            MakeWorldEntity(WorldEntityMakers().foliage, build.game, build.layer, &build.world.params, record);
+        std::unique_ptr<krMessageReceiver> foliage = MakeWorldEntity(
+            WorldEntityMakers().foliage, build.game, build.layer, &build.world.params, record);
         if (foliage && !debugFoliage) krAddLevelEntity(build.scene, std::move(foliage));
     }
 }
@@ -129,8 +129,8 @@ void krBuildLevelRoutes(const krLevelBuild& build)
     const int32_t nodeCount = int32_t(build.data.decoNet.size());
     for (const krLevelRoute& route : build.data.routes)
     {
-        auto deco =
-            std::make_unique<krDecoObject>(build.game, build.layer, krLevelRouteName(route.letter), &build.world.params);
+        auto deco = std::make_unique<krDecoObject>(build.game, build.layer, krLevelRouteName(route.letter),
+                                                   &build.world.params);
         deco->net = net;
         deco->route = route.nodes;
         switch (krCheckLevelRoute(route, nodeCount))

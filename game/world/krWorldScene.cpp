@@ -90,12 +90,10 @@ void krWorldScene::CreateScene(bool noRender)
     const krWorldEntityMakers& makers = WorldEntityMakers();
     hud = krAddLevelEntity(scene, MakeWorldEntity(makers.hud));
     if (noRender) return;
-    krAddLevelEntity(scene,
-                     MakeWorldEntity(makers.renderUtils, game_, layer, &params));
+    krAddLevelEntity(scene, MakeWorldEntity(makers.renderUtils, game_, layer, &params));
     krAddLevelEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));
     krAddLevelEntity(scene, MakeWorldEntity(makers.lighting, game_, this, &scene));
-    krAddLevelEntity(scene,
-                     MakeWorldEntity(makers.reflection, game_, layer, &params));
+    krAddLevelEntity(scene, MakeWorldEntity(makers.reflection, game_, layer, &params));
 }
 
 template <class Forward> void krWorldScene::RunQuery(krVisibleSet* set, Forward forward)

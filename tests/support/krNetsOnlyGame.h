@@ -1,6 +1,6 @@
 #pragma once
-// The game of a test that has nothing but the level's car nets. Header-only, so that only the test programs that use
-// it link the game.
+// The game of a test that has nothing but the level's car nets. Header-only, so that only the test programs
+// that use it link the game.
 #include "game/base/krRunningGame.h"
 
 class NetsOnlyGame : public krNoRunningGame

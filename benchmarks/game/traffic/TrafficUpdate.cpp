@@ -27,7 +27,8 @@ class TrafficCity
 {
 public:
     explicit TrafficCity(int32_t count)
-        : text(Text(count)), sizes(text.c_str(), u"40"), traffic(std::make_unique<krTraffic>(member, &receiver))
+        : text(Text(count)), sizes(text.c_str(), u"40"),
+          traffic(std::make_unique<krTraffic>(member, &receiver))
     {
         SeedRandom(7);
         game.net = std::make_unique<krCarNet>(krBox{}, nullptr);

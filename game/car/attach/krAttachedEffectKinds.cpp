@@ -12,8 +12,8 @@
 
 #include <memory>
 
-krMessageReceiver* MakeAttachedEffect(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
-                                      bool&)
+krMessageReceiver* MakeAttachedEffect(krAdvancedMesh* parent, krSubMesh* node,
+                                      const krPropertyTable& properties, bool&)
 {
     const krString& name = properties.Get(u"FileName").GetValue();
     if (!IsAttachFileName(name)) return nullptr;

@@ -6,10 +6,10 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamIdValue.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/krScriptGame.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
-#include "game/base/krScriptGame.h"
 
 krNewCar* FindScriptCar(const krGameWorldAccess& world, int32_t carId)
 {

@@ -43,7 +43,8 @@ public:
     // it is drawn in from the first after Build: which ones wait for the worker
     // then follows what was drawn, never how many frames the wall clock made
     // before (a seeded run's screenshots repeat).
-    void RenderInEngineFrame(const krRenderContext& message, const krFoliageMapView& map, int32_t engineFrame);
+    void RenderInEngineFrame(const krRenderContext& message, const krFoliageMapView& map,
+                             int32_t engineFrame);
     // Render at a given frame of the layer's count: even frames wait, upload and wake.
     void RenderAtFrame(const krRenderContext& message, const krFoliageMapView& map, int32_t frame);
     // Fills the slot for the camera (a default one at the origin when null)

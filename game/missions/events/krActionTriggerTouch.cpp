@@ -1,8 +1,8 @@
 // What a touch of the action trigger's sphere does.
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krRunningGame.h"
 #include "game/base/krPlayMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/missions/events/krActionTrigger.h"
 

@@ -46,7 +46,10 @@ public:
     {
         return this->Context() && this->Context()->replayPlayer != nullptr;
     }
-    krReplay* GetReplayPlayer() const override { return this->Context() ? this->Context()->replayPlayer : nullptr; }
+    krReplay* GetReplayPlayer() const override
+    {
+        return this->Context() ? this->Context()->replayPlayer : nullptr;
+    }
     krNetConnectionManager* GetNetServer() const override
     {
         return this->Context() ? this->Context()->udpServer.get() : nullptr;

@@ -25,7 +25,10 @@ public:
     }
     krNetScene* GetScene() const override { return this->Context() ? this->Context()->GetScene() : nullptr; }
     krViewRay* GetViewRay() const override { return this->Layer() ? this->Layer()->ViewRay.get() : nullptr; }
-    krGameFxSlots* GetFxSlots() const override { return this->Context() ? &this->Context()->fxSlots : nullptr; }
+    krGameFxSlots* GetFxSlots() const override
+    {
+        return this->Context() ? &this->Context()->fxSlots : nullptr;
+    }
     krWorldStepper* GetWorld() const override
     {
         const krGameLayer* layer = this->Layer();

@@ -35,10 +35,9 @@ void krGameContext::ReadGameSettings()
     }
 
     krWorldSurfaceDefaults* surfaces = render ? &render->surfaceDefaults : nullptr;
-    const krGameSettingsScope scope{
-        &gameSettings, layer.World.get(), layer.WorldParams, GetScene(), engine_.GetVideo(), scriptHost,
-        render,        surfaces,
-        &MissionContext()};
+    const krGameSettingsScope scope{&gameSettings, layer.World.get(),  layer.WorldParams,
+                                    GetScene(),    engine_.GetVideo(), scriptHost,
+                                    render,        surfaces,           &MissionContext()};
     ReadGameSettingsFile(SettingsFileOf(layer.WorldFile), scope);
     if (!layer.LoadedMissions.empty())
         ReadGameSettingsFile(SettingsFileOf(layer.LoadedMissions.front()), scope);

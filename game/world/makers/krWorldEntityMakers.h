@@ -53,7 +53,8 @@ struct krWorldEntityMakers
     // The weapons' explosion of the named effect at the point; the two ids
     // (what was struck, what caused it) are not kept.
     std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, const krVertex& position,
-                                                     int32_t struckId, int32_t causeId, const krString& effectName)>
+                                                     int32_t struckId, int32_t causeId,
+                                                     const krString& effectName)>
         explosion;
     // The world objects' "StreetLight" and "TrafficLight" plug-ins.
     std::function<krWorldObjectPlugin*(krRunningGame& game)> streetLight;

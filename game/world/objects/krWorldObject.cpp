@@ -105,7 +105,8 @@ void krWorldObject::ReleaseAttachedEntity()
 void krPlayWorldEffect(krRunningGame& game, krScene* scene, const krString& fileName, bool loadFlag,
                        const krMatrix34& placement)
 {
-    std::unique_ptr<krMessageReceiver> effect = MakeWorldEntity(WorldEntityMakers().effect, game, fileName, loadFlag);
+    std::unique_ptr<krMessageReceiver> effect =
+        MakeWorldEntity(WorldEntityMakers().effect, game, fileName, loadFlag);
     if (!effect) return;
     krUpdateOrientationData orientation{};
     orientation.transform = placement;

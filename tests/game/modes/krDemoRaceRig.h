@@ -6,7 +6,6 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "game/base/krScriptGame.h"
 #include "game/car/krNewCar.h"
-#include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "game/root/context/krGameLayerAccess.h"

@@ -31,10 +31,7 @@ private:
 class CrashGame : public krNoRunningGame
 {
 public:
-    explicit CrashGame(krPhysicsWorld& world) : world_(world)
-    {
-        camera.position = {10.0f, 2.0f, 0.0f, 0.0f};
-    }
+    explicit CrashGame(krPhysicsWorld& world) : world_(world) { camera.position = {10.0f, 2.0f, 0.0f, 0.0f}; }
     CrashGame(const CrashGame&) = delete;
     CrashGame& operator=(const CrashGame&) = delete;
 

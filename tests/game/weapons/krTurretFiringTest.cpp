@@ -136,8 +136,8 @@ TEST_F(TurretFiring, AHostShotMakesOneWeaponOrderOnEachPeerAndAClientRequestNone
 
     EXPECT_EQ(Fire(clientGun, 1), 0) << "a client's own request makes no shot";
     EXPECT_TRUE(WeaponOf(clientGun).orders.empty());
-    EXPECT_NE(DeliverFromPeer(*clientScene, send.target, send.messageId, send.payload,
-                              krDeliveryHostToClient, 0, 0),
+    EXPECT_NE(DeliverFromPeer(*clientScene, send.target, send.messageId, send.payload, krDeliveryHostToClient,
+                              0, 0),
               0);
     ASSERT_EQ(WeaponOf(clientGun).orders.size(), 1u);
     EXPECT_EQ(std::memcmp(&WeaponOf(clientGun).orders[0], &order, 68), 0)

@@ -52,7 +52,8 @@ public:
 
 protected:
     // The meshes are thrown in the game of the effect that reads the kind.
-    krPhysicsMeshEmitterBase(krRunningGame& game, const char* elementName) : game_(&game), elementName_(elementName)
+    krPhysicsMeshEmitterBase(krRunningGame& game, const char* elementName)
+        : game_(&game), elementName_(elementName)
     {
     }
 
@@ -94,7 +95,10 @@ public:
     }
 
 protected:
-    PhysicsMeshEmitter(krRunningGame& game, const char* elementName) : krPhysicsMeshEmitterBase(game, elementName) {}
+    PhysicsMeshEmitter(krRunningGame& game, const char* elementName)
+        : krPhysicsMeshEmitterBase(game, elementName)
+    {
+    }
 };
 
 template <class G> class HomingMeshEmitter : public PhysicsMeshEmitter<G>

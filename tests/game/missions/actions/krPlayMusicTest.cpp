@@ -255,7 +255,8 @@ TEST(krPlayMusic, EachGameHasItsOwnPlaylistAndTrackAndANodeWithoutAGamePlaysNone
     krPlayMusic* unnamed = rig.Node();
     unnamed->context = &next;
     rig.Fire(*unnamed);
-    EXPECT_EQ(rig.Playlist(), (std::vector<std::u16string>{u"Music\\b.MP3"})) << "the first game's list stays";
+    EXPECT_EQ(rig.Playlist(), (std::vector<std::u16string>{u"Music\\b.MP3"}))
+        << "the first game's list stays";
     EXPECT_EQ(next.shared.playlist.size(), 3u) << "built anew for the next game";
     EXPECT_EQ(next.shared.activeNodes, (std::vector<krPlayMusic*>{unnamed}));
     EXPECT_EQ(rig.shared.activeNodes, (std::vector<krPlayMusic*>{named}));

@@ -275,7 +275,8 @@ TEST(GameRoot, TheHousesHooksLeadToItsRootUntilTheHouseGoes)
         EXPECT_EQ(GetGameScheduler(), rig.root->gameLayer->Scheduler.get());
         EXPECT_EQ(rig.house.Game().GetPhysicsWorld(), rig.root->gameLayer->PhysicsWorld);
     }
-    EXPECT_EQ(GetGameScheduler(), rig.root->gameLayer->Scheduler.get()) << "a house gone clears only its own hooks";
+    EXPECT_EQ(GetGameScheduler(), rig.root->gameLayer->Scheduler.get())
+        << "a house gone clears only its own hooks";
     rig.house.DeleteRoot();
     EXPECT_EQ(GetGameScheduler(), nullptr);
     EXPECT_EQ(rig.house.Game().GetPhysicsWorld(), nullptr);

@@ -181,8 +181,7 @@ TEST(GameStartCommands, ClientScriptDepthAndVolumeGroups)
     rig.Run(
         "PushClientScript() PushClientScript() PopClientScript() vismap(2) preloadfiles() printaudiostats()");
     EXPECT_EQ(rig.root->clientScriptDepth, 1);
-    EXPECT_EQ(rig.house.Game().GetClientScriptDepth(), 1)
-        << "the running game answers with the root's depth";
+    EXPECT_EQ(rig.house.Game().GetClientScriptDepth(), 1) << "the running game answers with the root's depth";
     EXPECT_EQ(SoundVolumeGroup().GetParent(), &FXVolumeGroup());
     EXPECT_EQ(SpareVolumeGroup().GetParent(), &FXVolumeGroup());
     EXPECT_EQ(FXVolumeGroup().GetOwnVolume(), 0.0f);
