@@ -43,7 +43,6 @@ public:
 
 private:
     krPhysicsWorld& world_;
-    krRunningGame* previous_;
 };
 
 // multicore: the collision pass on four workers, whose touches only mark.
