@@ -4,7 +4,7 @@
 // and what its effects find through it.
 // Null without a game or a level.
 struct krLevelNets;
-struct krGameFxSlots;
+struct krGameLookups;
 class krNetScene;
 class krPhysicsWorld;
 class krShaderParams;
@@ -26,6 +26,6 @@ public:
     virtual krWorldStepper* GetWorld() const { return nullptr; }
     // The game's shared line-of-sight ray; null without a game.
     virtual krViewRay* GetViewRay() const { return nullptr; }
-    // Its current sky and effect cache; null without a game.
-    virtual krGameFxSlots* GetFxSlots() const { return nullptr; }
+    // What its objects find through it; null without a game.
+    virtual krGameLookups* GetLookups() const { return nullptr; }
 };

@@ -42,7 +42,7 @@ std::unique_ptr<krNewRocket> SpawnRocket(krRunningGame& game, const krVertex& po
                                          const krVertex& aimDirection, int32_t targetId, int32_t ownerId,
                                          float lifetime, int32_t launcherId, int32_t fireType)
 {
-    const krRocketParams* launcher = FindRocketParams(launcherId);
+    const krRocketParams* launcher = FindRocketParams(game, launcherId);
     if (!launcher) return nullptr;
     // The clone now: the launcher may leave its scene, and free its model,
     // before the rocket enters one.

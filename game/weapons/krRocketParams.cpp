@@ -1,32 +1,30 @@
 #include "game/weapons/krRocketParams.h"
 
+#include "game/base/krGameLookups.h"
+#include "game/base/krRunningGame.h"
+
 #include <algorithm>
 #include <vector>
 
-namespace
+void RegisterRocketParams(const krRunningGame& game, krRocketParams* record)
 {
-std::vector<krRocketParams*>& RocketParamsRegistry()
-{
-    static std::vector<krRocketParams*> registry;
-    return registry;
-}
-} // namespace
-
-void RegisterRocketParams(krRocketParams* record)
-{
-    RocketParamsRegistry().push_back(record);
+    if (krGameLookups* lookups = game.GetLookups()) lookups->rocketLaunchers.push_back(record);
 }
 
-void UnregisterRocketParams(krRocketParams* record)
+void UnregisterRocketParams(const krRunningGame& game, krRocketParams* record)
 {
-    std::vector<krRocketParams*>& registry = RocketParamsRegistry();
-    const auto found = std::find(registry.begin(), registry.end(), record);
-    if (found != registry.end()) registry.erase(found);
+    krGameLookups* lookups = game.GetLookups();
+    if (!lookups) return;
+    std::vector<krRocketParams*>& launchers = lookups->rocketLaunchers;
+    const auto found = std::find(launchers.begin(), launchers.end(), record);
+    if (found != launchers.end()) launchers.erase(found);
 }
 
-krRocketParams* FindRocketParams(int32_t launcherId)
+krRocketParams* FindRocketParams(const krRunningGame& game, int32_t launcherId)
 {
-    for (krRocketParams* record : RocketParamsRegistry())
+    const krGameLookups* lookups = game.GetLookups();
+    if (!lookups) return nullptr;
+    for (krRocketParams* record : lookups->rocketLaunchers)
         if (record->launcherId == launcherId) return record;
     return nullptr;
 }

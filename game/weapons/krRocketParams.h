@@ -1,14 +1,15 @@
 #pragma once
 // What a rocket weapon tells each rocket it fires: model, speeds, homing,
 // damage, lifetime and explosion. Each weapon keeps one record and publishes it
-// in a program-wide registry under its entity id while it is in a scene; a
-// rocket is spawned with its launcher's id and copies the record found there.
+// with its game under its entity id while it is in a scene; a rocket of that
+// game is spawned with its launcher's id and copies the record found there.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 
 #include <cstdint>
 
 class krMesh;
+class krRunningGame;
 
 struct krRocketParams
 {
@@ -31,12 +32,13 @@ struct krRocketParams
     bool destroyOnInvisible = false;
 };
 
-// The registry does not own its records.
-void RegisterRocketParams(krRocketParams* record);
+// The game's list does not own its records; a game without lookups (no game)
+// keeps none.
+void RegisterRocketParams(const krRunningGame& game, krRocketParams* record);
 // Removes the first entry of the record; nothing when there is none.
-void UnregisterRocketParams(krRocketParams* record);
-// The first record in registry order with the launcher id, or null.
-krRocketParams* FindRocketParams(int32_t launcherId);
+void UnregisterRocketParams(const krRunningGame& game, krRocketParams* record);
+// The first record in registration order with the launcher id, or null.
+krRocketParams* FindRocketParams(const krRunningGame& game, int32_t launcherId);
 
 // Registered; nothing sends or handles it.
 KR_MESSAGE_CLASS(krRocketCreated, void)

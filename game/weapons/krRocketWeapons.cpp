@@ -12,7 +12,7 @@
 
 krRocketWeapon::~krRocketWeapon()
 {
-    UnregisterRocketParams(&parameters);
+    UnregisterRocketParams(game_, &parameters);
     FreeSceneResources();
 }
 
@@ -35,14 +35,14 @@ void krRocketWeapon::OnSceneAdd()
         loopSound = audio->LoadSound(parameters.loopSoundName, true, false);
     parameters.launcherId = GetEntityId();
     // One entry while in a scene: a record left behind would outlive the weapon.
-    if (!registered_) RegisterRocketParams(&parameters);
+    if (!registered_) RegisterRocketParams(game_, &parameters);
     registered_ = true;
 }
 
 void krRocketWeapon::OnSceneDel()
 {
     FreeSceneResources();
-    UnregisterRocketParams(&parameters);
+    UnregisterRocketParams(game_, &parameters);
     registered_ = false;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A game for tests of the lower rungs: no players, world or session, only the
 // game options the test sets and a current sky and effect cache of its own.
-#include "game/base/krGameFxSlots.h"
+#include "game/base/krGameLookups.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 
@@ -13,8 +13,8 @@ public:
     TestRunningGame& operator=(const TestRunningGame&) = delete;
 
     krGameOptions* GetGameOptions() const override { return &options; }
-    krGameFxSlots* GetFxSlots() const override { return &fxSlots; }
+    krGameLookups* GetLookups() const override { return &lookups; }
 
     mutable krGameOptions options;
-    mutable krGameFxSlots fxSlots;
+    mutable krGameLookups lookups;
 };

@@ -52,15 +52,15 @@ public:
         launcher.homingLimitCosine = -1.0f;
         launcher.lifetime = 1e6f;
         launcher.side = krTargetMessageData{}.team;
-        RegisterRocketParams(&launcher);
+        RegisterRocketParams(rig.game, &launcher);
         for (int32_t i = 0; i < kRockets; ++i)
         {
             const krVertex at{float(i % 8) * 20.0f - 70.0f, 30.0f, float(i / 8) * 20.0f - 70.0f, 0.0f};
-            rig.scene->AddLocalEntity(SpawnRocket(NoRunningGame(), at, krQuaternion::Identity, 50.0f,
+            rig.scene->AddLocalEntity(SpawnRocket(rig.game, at, krQuaternion::Identity, 50.0f,
                                                   {0.0f, 0.0f, 1.0f, 0.0f}, rig.sceneCars[size_t(i % kCars)],
                                                   0, 1e6f, kLauncher, 0));
         }
-        UnregisterRocketParams(&launcher);
+        UnregisterRocketParams(rig.game, &launcher);
         Refill();
     }
 

@@ -3,7 +3,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krGameFxSlots.h"
+#include "game/base/krGameLookups.h"
 #include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectSystem.h"
 
@@ -14,7 +14,7 @@ namespace
 size_t liveCaches = 0;
 } // namespace
 
-krEffectCache::krEffectCache(const krRunningGame& game) : slots_(game.GetFxSlots())
+krEffectCache::krEffectCache(const krRunningGame& game) : slots_(game.GetLookups())
 {
     if (slots_) slots_->effectCache = this;
     ++liveCaches;
@@ -28,7 +28,7 @@ krEffectCache::~krEffectCache()
 
 krEffectCache* krEffectCache::Of(const krRunningGame& game)
 {
-    const krGameFxSlots* slots = game.GetFxSlots();
+    const krGameLookups* slots = game.GetLookups();
     return slots ? slots->effectCache : nullptr;
 }
 

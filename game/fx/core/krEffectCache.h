@@ -10,7 +10,7 @@
 #include <map>
 
 class krEffectSystem;
-struct krGameFxSlots;
+struct krGameLookups;
 class krRunningGame;
 class krScene;
 class krString;
@@ -41,7 +41,7 @@ public:
 
 private:
     // Its game's; null without a game.
-    krGameFxSlots* slots_;
+    krGameLookups* slots_;
     std::map<uint32_t, krEffectSystem*> entries_;
 };
 

@@ -4,7 +4,7 @@
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krMesh.h"
-#include "game/base/krGameFxSlots.h"
+#include "game/base/krGameLookups.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 
@@ -19,7 +19,7 @@ constexpr size_t kSkyFlareDirectionOffset = 7;
 } // namespace
 
 krSky::krSky(krRunningGame& game, krGameLayer* layer, float rotation, const krString& folder)
-    : slots_(game.GetFxSlots()), layer_(layer), rotation_(rotation), folder_(folder)
+    : slots_(game.GetLookups()), layer_(layer), rotation_(rotation), folder_(folder)
 {
     if (slots_)
     {
@@ -39,7 +39,7 @@ krSky::~krSky()
 
 krSky* krSky::GetCurrent(const krRunningGame& game)
 {
-    const krGameFxSlots* slots = game.GetFxSlots();
+    const krGameLookups* slots = game.GetLookups();
     return slots ? slots->sky : nullptr;
 }
 

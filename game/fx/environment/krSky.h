@@ -19,7 +19,7 @@
 
 class krGameLayer;
 class krMesh;
-struct krGameFxSlots;
+struct krGameLookups;
 
 class krSky : public krMessageReceiver
 {
@@ -73,7 +73,7 @@ private:
     void ReadFlare();
 
     // Its game's; null without a game.
-    krGameFxSlots* slots_;
+    krGameLookups* slots_;
     krGameLayer* layer_;
     std::unique_ptr<krMesh> mesh_;
     float rotation_;

@@ -25,9 +25,9 @@ public:
     }
     krNetScene* GetScene() const override { return this->Context() ? this->Context()->GetScene() : nullptr; }
     krViewRay* GetViewRay() const override { return this->Layer() ? this->Layer()->ViewRay.get() : nullptr; }
-    krGameFxSlots* GetFxSlots() const override
+    krGameLookups* GetLookups() const override
     {
-        return this->Context() ? &this->Context()->fxSlots : nullptr;
+        return this->Context() ? &this->Context()->lookups : nullptr;
     }
     krWorldStepper* GetWorld() const override
     {

@@ -8,7 +8,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/net/krSessionField.h"
-#include "game/base/krGameFxSlots.h"
+#include "game/base/krGameLookups.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
@@ -148,7 +148,7 @@ public:
     // What the game's music nodes share; it outlives the scenes that hold them.
     krMissionMusic music;
     // The game's current sky and effect cache, which outlive their holders too.
-    krGameFxSlots fxSlots;
+    krGameLookups lookups;
     std::unique_ptr<krGameLayer> gameLayer;
     std::unique_ptr<krNetConnectionManager> udpServer;
     std::unique_ptr<krNetClientConnection> udpClient;

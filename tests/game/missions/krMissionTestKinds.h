@@ -4,7 +4,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/krGameFxSlots.h"
+#include "game/base/krGameLookups.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
@@ -118,7 +118,7 @@ class TestGame : public krNoRunningGame
 {
 public:
     krNetScene* GetScene() const override { return scene; }
-    krGameFxSlots* GetFxSlots() const override { return &fxSlots; }
+    krGameLookups* GetLookups() const override { return &lookups; }
     bool IsSinglePlayer() const override { return !server && !client; }
     bool OwnsGame() const override { return !client; }
     bool IsClient() const override { return client; }
@@ -145,7 +145,7 @@ public:
     bool client = false;
     bool steam = false;
     bool replay = false;
-    mutable krGameFxSlots fxSlots;
+    mutable krGameLookups lookups;
 };
 
 // What a client's network layer does with a packet from the host: the gate,

@@ -119,11 +119,11 @@ TEST_F(BulletTest, ContactsOfOwnerSideRocketGroundAndCarAsOneTable)
     krRocketParams launcher;
     launcher.launcherId = 91;
     launcher.lifetime = 10.0f;
-    RegisterRocketParams(&launcher);
+    RegisterRocketParams(game, &launcher);
     std::unique_ptr<krNewRocket> made =
         SpawnRocket(game, {}, krQuaternion::Identity, 0.0f, {}, 0, 0, 10.0f, 91, 0);
     krNewRocket* rocket = made.get();
-    UnregisterRocketParams(&launcher);
+    UnregisterRocketParams(game, &launcher);
     scene->AddLocalEntity(std::move(made));
     ProjectileTestParty& friendly = AddParty(1);
     ProjectileTestParty& car = AddParty(0);

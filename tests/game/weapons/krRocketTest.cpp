@@ -12,24 +12,28 @@
 namespace
 {
 
-TEST(krRocketParams, TheRegistryAnswersTheFirstRecordAndUnregistersOneEntry)
+TEST(krRocketParams, TheGamesListAnswersTheFirstRecordAndUnregistersOneEntry)
 {
+    TestRunningGame game;
+    TestRunningGame other;
     krRocketParams first, second;
     first.launcherId = second.launcherId = 5;
-    EXPECT_EQ(FindRocketParams(5), nullptr);
-    RegisterRocketParams(&first);
-    RegisterRocketParams(&second);
-    RegisterRocketParams(&first);
-    EXPECT_EQ(FindRocketParams(5), &first);
-    EXPECT_EQ(FindRocketParams(6), nullptr);
-    UnregisterRocketParams(&first);
-    EXPECT_EQ(FindRocketParams(5), &second) << "only its first entry went";
+    EXPECT_EQ(FindRocketParams(game, 5), nullptr);
+    RegisterRocketParams(game, &first);
+    RegisterRocketParams(game, &second);
+    RegisterRocketParams(game, &first);
+    EXPECT_EQ(FindRocketParams(game, 5), &first);
+    EXPECT_EQ(FindRocketParams(game, 6), nullptr);
+    EXPECT_EQ(FindRocketParams(other, 5), nullptr) << "another game's launchers are not this one's";
+    EXPECT_EQ(FindRocketParams(NoRunningGame(), 5), nullptr);
+    UnregisterRocketParams(game, &first);
+    EXPECT_EQ(FindRocketParams(game, 5), &second) << "only its first entry went";
     krRocketParams stranger;
-    UnregisterRocketParams(&stranger);
-    UnregisterRocketParams(&second);
-    EXPECT_EQ(FindRocketParams(5), &first);
-    UnregisterRocketParams(&first);
-    EXPECT_EQ(FindRocketParams(5), nullptr);
+    UnregisterRocketParams(game, &stranger);
+    UnregisterRocketParams(game, &second);
+    EXPECT_EQ(FindRocketParams(game, 5), &first);
+    UnregisterRocketParams(game, &first);
+    EXPECT_EQ(FindRocketParams(game, 5), nullptr);
 }
 
 TEST_F(RocketTest, SpawnSizesTheBoxFromTheModelAndRefusesAnUnknownLauncher)

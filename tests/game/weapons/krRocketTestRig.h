@@ -31,9 +31,9 @@ protected:
         launcher.damageMultiplier = 2.0f;
         launcher.lifetime = 10.0f;
         launcher.side = 1;
-        RegisterRocketParams(&launcher);
+        RegisterRocketParams(game, &launcher);
     }
-    ~RocketTest() override { UnregisterRocketParams(&launcher); }
+    ~RocketTest() override { UnregisterRocketParams(game, &launcher); }
 
     // A rocket of the launcher in the scene, nose along +Z.
     krNewRocket& Launch(const krVertex& at, float speed, int32_t fireType = 0, int32_t target = 0)

@@ -141,17 +141,17 @@ TEST_F(RocketWeaponsTest, EachWeaponPublishesOneRecordOnlyWhileInAScene)
 {
     krRocketLauncher& launcher = Add<krRocketLauncher>();
     const int32_t id = launcher.GetEntityId();
-    ASSERT_EQ(FindRocketParams(id), &launcher.parameters);
+    ASSERT_EQ(FindRocketParams(game, id), &launcher.parameters);
     ASSERT_NE(launcher.parameters.mesh, nullptr);
     scene->DetachEntity(&launcher, false);
-    EXPECT_EQ(FindRocketParams(id), nullptr);
+    EXPECT_EQ(FindRocketParams(game, id), nullptr);
     EXPECT_EQ(launcher.parameters.mesh, nullptr);
     EXPECT_EQ(Fire(launcher), 0) << "out of the scene it fires nothing";
     scene->AddEntityWithId(&launcher, id);
     scene->AddEntityWithId(&launcher, id);
-    EXPECT_EQ(FindRocketParams(id), &launcher.parameters);
+    EXPECT_EQ(FindRocketParams(game, id), &launcher.parameters);
     scene->DeleteEntity(&launcher, false);
-    EXPECT_EQ(FindRocketParams(id), nullptr) << "no record outlives its weapon";
+    EXPECT_EQ(FindRocketParams(game, id), nullptr) << "no record outlives its weapon";
 }
 
 } // namespace

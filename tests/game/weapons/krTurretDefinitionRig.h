@@ -11,6 +11,7 @@
 #include "game/weapons/krTurret.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
 #include "tests/support/krTestPhysicsSpace.h"
+#include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldDoor.h"
 
 #include <memory>
@@ -62,7 +63,7 @@ inline std::vector<TurretTestNode> ArmedCarNodes()
 }
 
 // The running game of the rig: it has the physics world.
-class TurretDefinitionGame : public krNoRunningGame
+class TurretDefinitionGame : public TestRunningGame
 {
 public:
     krPhysicsWorld* GetPhysicsWorld() const override { return world; }
