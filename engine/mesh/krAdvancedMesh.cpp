@@ -37,7 +37,8 @@ krAdvancedMesh::~krAdvancedMesh()
         scene->RemoveEntity(this, 0);
         SetOwnerScene(nullptr);
     }
-    DeleteSubEntities(scene);
+    // Those in the scene end through it, those out of it with their records.
+    subEntities_.clear();
 }
 
 krMeshInterface* krAdvancedMesh::SetMesh(krMessageReceiver* owner, std::unique_ptr<krMeshInterface> mesh)
@@ -45,7 +46,7 @@ krMeshInterface* krAdvancedMesh::SetMesh(krMessageReceiver* owner, std::unique_p
     if (mesh_)
     {
         // What the old mesh placed points into it: it goes first.
-        DeleteSubEntities(GetOwnerScene());
+        subEntities_.clear();
         std::erase_if(attachments_,
                       [&](const krMeshAttachment& attachment)
                       {
@@ -61,18 +62,10 @@ krMeshInterface* krAdvancedMesh::SetMesh(krMessageReceiver* owner, std::unique_p
     return mesh_.get();
 }
 
-void krAdvancedMesh::DeleteSubEntities(krScene* scene)
-{
-    for (krSubEntity& sub : subEntities_)
-        if (sub.id != 0) krScene::DeleteEntityById(scene, sub.id, true);
-    // Those out of the scene go with their records.
-    subEntities_.clear();
-}
-
 void krAdvancedMesh::Append(krSubMesh* subMesh, krMessageReceiver* object)
 {
     // Made by the kinds' factories, which hand over what they make.
-    if (object) subEntities_.push_back({subMesh, object, std::unique_ptr<krMessageReceiver>(object), 0});
+    if (object) subEntities_.push_back({subMesh, krKeptEntity<krMessageReceiver>(std::unique_ptr<krMessageReceiver>(object))});
 }
 
 void krAdvancedMesh::AddSubMeshKinds(krSubMesh* subMesh, const krPropertyTable& properties)
@@ -129,7 +122,7 @@ void krAdvancedMesh::CreateSubEntities(krMessageReceiver* owner)
     for (krSubEntity& sub : subEntities_)
     {
         krInitMeshEntityData init{this};
-        krSendMessage<krInitMeshEntity>(*sub.object, init);
+        krSendMessage<krInitMeshEntity>(*sub.object.Get(), init);
     }
     box_ = mesh_->GetBounds();
 }
@@ -139,18 +132,14 @@ void krAdvancedMesh::AddSubEntities(uint8_t*)
     krScene* scene = GetOwnerScene();
     if (!scene) return;
     for (krSubEntity& sub : subEntities_)
-        if (sub.kept) sub.id = scene->AddEntity(std::move(sub.kept));
+        sub.object.Join(scene);
 }
 
 void krAdvancedMesh::RemoveSubEntities(uint8_t* payload)
 {
     const bool flag = payload && *payload != 0;
     for (krSubEntity& sub : subEntities_)
-    {
-        if (auto back = krScene::TakeKeptEntity(GetOwnerScene(), sub.object, sub.id, flag))
-            sub.kept = std::move(back);
-        sub.id = 0;
-    }
+        sub.object.Leave(flag);
 }
 
 void krAdvancedMesh::SetOrientation(const krMatrix34* matrices, int32_t count, const krVertex& velocity,
@@ -178,8 +167,9 @@ void krAdvancedMesh::PropagateOrientation()
 {
     for (const krSubEntity& sub : subEntities_)
     {
+        if (!sub.object) continue;
         krUpdateOrientationData update{PlacementOf(sub.subMesh), velocity_, angularVelocity_};
-        krSendMessage<krUpdateOrientation>(*sub.object, update);
+        krSendMessage<krUpdateOrientation>(*sub.object.Get(), update);
     }
     for (size_t i = 0; i < attachments_.size();)
     {
@@ -206,7 +196,7 @@ void krAdvancedMesh::SetEffectVar(int32_t variableId, const char16_t* value)
 {
     krUpdateEffectVarData update{variableId, value};
     for (const krSubEntity& sub : subEntities_)
-        krSendMessage<krUpdateEffectVar>(*sub.object, update);
+        if (sub.object) krSendMessage<krUpdateEffectVar>(*sub.object.Get(), update);
     for (const krMeshAttachment& attachment : attachments_)
         if (krMessageReceiver* entity = krScene::GetEntity(GetOwnerScene(), attachment.id))
             krSendMessage<krUpdateEffectVar>(*entity, update);

@@ -13,6 +13,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshInterface.h"
@@ -27,12 +28,9 @@ struct krSubEntity
 {
     // Places the object; null when the main placement does.
     krSubMesh* subMesh = nullptr;
-    // Set for the object's whole life, in and out of the scene.
-    krMessageReceiver* object = nullptr;
-    // Holds the object while it is out of the scene; the scene does while it is in.
-    std::unique_ptr<krMessageReceiver> kept;
-    // Its id while in the scene, else 0.
-    int32_t id = 0;
+    // Kept by the mesh while out of the scene, by the scene while in it; null
+    // once the scene has let it go.
+    krKeptEntity<krMessageReceiver> object;
 };
 
 struct krMeshAttachment
@@ -133,8 +131,6 @@ private:
     void AddSubMeshKinds(krSubMesh* subMesh, const krPropertyTable& properties);
     void Append(krSubMesh* subMesh, krMessageReceiver* object);
     krMatrix34 PlacementOf(const krSubMesh* subMesh) const;
-    // In the scene through it, else released.
-    void DeleteSubEntities(krScene* scene);
 
     // First, so that it outlives the mesh that has it as parent.
     krShaderParams params_;

@@ -10,7 +10,6 @@
 #include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
-#include "game/base/krGameSession.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/aids/krCarBonusSystem.h"
 #include "game/car/krNewCar.h"

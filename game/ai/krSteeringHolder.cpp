@@ -25,7 +25,7 @@ krSteeringBehaviours* krSteeringHolder::Get() const
 
 void krSteeringHolder::Detach(bool flag)
 {
-    // One the scene took (its teardown reached it first) is not ours to touch.
-    steering_.ForgetIfGone();
+    // One the scene took (its teardown reached it first) is not ours to touch:
+    // leaving lets it go.
     steering_.Leave(flag);
 }

@@ -57,7 +57,7 @@ void krTurret::OnInitMeshEntity(krInitMeshEntityData* data)
         for (const krSubEntity& sub : mesh_->GetSubEntities())
         {
             if (!sub.object || sub.object->GetClassId() != ClassId) continue;
-            auto* candidate = static_cast<krTurret*>(sub.object);
+            auto* candidate = static_cast<krTurret*>(sub.object.Get());
             if (!candidate->name_.Equals(parentName)) continue;
             // Hiding and marking go down the child lists: they must end.
             if (Reaches(candidate))

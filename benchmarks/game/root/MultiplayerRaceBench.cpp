@@ -89,7 +89,7 @@ struct ServerRig
     {
         scriptHost = &host;
         RegisterCarScriptType(host);
-        BindScriptGame(host.GetState(), running_.get());
+        BindScriptGame(host.GetState(), &house.Game());
         RegisterModeTriggerClasses();
         for (const auto& [name, value] :
              {std::pair{u"ForcedGameType", u"1"}, std::pair{u"Automation", u"1"},
@@ -123,7 +123,6 @@ struct ServerRig
     krGameRoot& root = house.TakeRoot(std::make_unique<krGameRoot>(
         CreateNetServer(net::SystemSockets(), {net::kLoopbackIp, 0}, {net::kLoopbackIp, 9}, nullptr), nullptr,
         engine));
-    std::unique_ptr<krRunningGame> running_ = MakeContextRunningGame(root);
 };
 
 struct LoopbackClient
@@ -137,7 +136,7 @@ struct LoopbackClient
 // The client's race driver, held while the server steps.
 krSmartRaceDriver* ClientDriver(ServerRig& server, krNewCar& car)
 {
-    auto made = std::make_unique<krSmartRaceDriver>(*server.running_);
+    auto made = std::make_unique<krSmartRaceDriver>(server.house.Game());
     made->carId = car.GetEntityId();
     krSmartRaceDriver* driver = krSmartRaceDriver::Activate(std::move(made), 0);
     if (driver) driver->Disable();

@@ -67,7 +67,7 @@ public:
         scene->AddEntity(model);
         for (const krSubEntity& sub : model->GetSubEntities())
             if (sub.object->IsKindOf(krTurret::ClassId))
-                turrets.push_back(static_cast<krTurret*>(sub.object));
+                turrets.push_back(static_cast<krTurret*>(sub.object.Get()));
         for (krTurret* turret : turrets)
         {
             turret->weaponMask = 1;

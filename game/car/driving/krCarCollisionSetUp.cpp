@@ -123,7 +123,7 @@ void krNewCar::CollectTurrets()
     turrets.clear();
     if (!model) return;
     for (const krSubEntity& entry : model->GetSubEntities())
-        if (entry.object && entry.object->GetClassId() == kTurretClassId) turrets.push_back(entry.object);
+        if (entry.object && entry.object->GetClassId() == kTurretClassId) turrets.push_back(entry.object.Get());
     krScene* scene = model->GetOwnerScene();
     for (const krMeshAttachment& attached : model->GetAttachments())
         if (krMessageReceiver* entity = scene ? scene->GetEntity(attached.id) : nullptr)

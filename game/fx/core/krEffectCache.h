@@ -3,8 +3,8 @@
 // files, by the hash of their path (any letter case), which later spawns of
 // that path in that game copy instead of parsing. The level's global effect
 // owns the cache and the definitions in it, so both go with that effect; while
-// it lives the cache is the one its game's effects find. A game is told by its
-// session scene, which every object answering for that game gives alike.
+// it lives the cache is the one its game's effects find, through the game's
+// lookups.
 #include <cstddef>
 #include <cstdint>
 #include <map>

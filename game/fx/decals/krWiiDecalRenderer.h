@@ -63,8 +63,8 @@ public:
         messages.Handle<krTriangleContact, &krWiiDecalRenderer::OnTriangleContact>();
     }
 
-    // The parameter block falls back to the world's (none without a running game).
-    // Parented to the world parameters of that game.
+    // The parameter block falls back to the world parameters of that game (none
+    // without a game).
     explicit krWiiDecalRenderer(krRunningGame& game);
     ~krWiiDecalRenderer() override;
 

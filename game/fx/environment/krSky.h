@@ -41,9 +41,8 @@ public:
     krSky(krRunningGame& game, krGameLayer* layer, float rotation, const krString& folder);
     ~krSky() override;
 
-    // The most recently built sky of that game that still exists; null when
-    // none does. A game is told by its session scene, which every object
-    // answering for that game gives alike.
+    // The most recently built sky of that game that still exists, as the
+    // game's lookups hold it; null when none does or without a game.
     static krSky* GetCurrent(const krRunningGame& game);
 
     virtual void Destroy();

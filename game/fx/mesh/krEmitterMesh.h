@@ -30,9 +30,8 @@ public:
         messages.Handle<krUpdateEffectVar, &krEmitterMesh::OnUpdateEffectVar>();
     }
 
-    // Takes the mesh; the entity's block falls back to the world's (none
-    // without a running game).
-    // Lit by the world of that game.
+    // Takes the mesh; the entity's block falls back to the world parameters of
+    // that game (none without a game).
     krEmitterMesh(krRunningGame& game, std::unique_ptr<krMeshInterface> mesh);
 
     virtual void OnGameReset() { Release(true); }

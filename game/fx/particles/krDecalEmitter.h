@@ -1,7 +1,7 @@
 #pragma once
 // The emitter kind "DecalEmitter": each spawn casts a probe ray of length
-// Radius from the spawn position along the spawn velocity through the running
-// game's physics world and, when it touches something, hands a decal lying on
+// Radius from the spawn position along the spawn velocity through the physics
+// world of its game and, when it touches something, hands a decal lying on
 // the nearest contact (lifted by Offset along its normal) to the decal
 // container its Container names.
 #include "engine/core/base/krClass.h"

@@ -101,7 +101,7 @@ void krCreateCar::GetOrientation(krTriggerOrientationData& pose)
 krNewCar* krCreateCar::BuildCar(const krString& folder, const krCreateCarData& ids)
 {
     krScene* scene = GetOwnerScene();
-    auto car = std::make_unique<krNewCar>(context ? *context : NoRunningGame(), folder, settings.Skin(),
+    auto car = std::make_unique<krNewCar>(Game(), folder, settings.Skin(),
                                           tuningFile, settings.Variants());
     // A car that cannot be built has said why; it is left out of the game.
     krNewCar& made = *car;

@@ -78,7 +78,7 @@ void krLoadSky::Read(krSerializeLoad& reader)
 
 void krLoadSky::Build()
 {
-    sky_ = std::make_unique<krSky>(context ? *context : NoRunningGame(), nullptr, rotation,
+    sky_ = std::make_unique<krSky>(Game(), nullptr, rotation,
                                    krString::Format(u"Skies\\%ls", skySet));
     flare_.reset();
     if (sky_->HasFlare()) flare_ = std::make_unique<krLensFlare>(context);

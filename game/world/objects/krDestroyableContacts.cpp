@@ -100,9 +100,9 @@ void krDestroyableObject::OnCollisionCull(krCollisionCullData* cull)
 {
     krMessageReceiver* other = cull->otherGeometry->GetReceiver(0);
     if (!other) return;
-    if (PeekGameType(game_.GetGameOptions()) != krGameTypeStuntman)
+    if (PeekGameType(Game().GetGameOptions()) != krGameTypeStuntman)
         if (krContactCar* car = AsContactCar(other); car && car->IsAiHandled())
-            if (AnyPlayerCameraFarFrom(game_, cull->otherGeometry->GetPosition(), kFarCarDistanceSquared))
+            if (AnyPlayerCameraFarFrom(Game(), cull->otherGeometry->GetPosition(), kFarCarDistanceSquared))
                 cull->collide = false;
     if (!allowDoingDamage && other->GetClassId() == ClassId) cull->collide = false;
 }

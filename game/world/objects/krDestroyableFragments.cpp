@@ -59,9 +59,9 @@ std::unique_ptr<krMessageReceiver> krDestroyableObject::MakeNodeEffect(const krW
     const krWorldEntityMakers& makers = WorldEntityMakers();
     if (!makers.attachedEffect) return nullptr;
     if (!table.Get(u"PosOffset").GetValue().EqualsW(u"BoxCenter"))
-        return makers.attachedEffect(game_, fileName, table, nullptr);
+        return makers.attachedEffect(Game(), fileName, table, nullptr);
     const krMatrix34 atBoxCentre = krMatrix34::FromRotation(krMatrix33::Identity, node.boxCentre);
-    return makers.attachedEffect(game_, fileName, table, &atBoxCentre);
+    return makers.attachedEffect(Game(), fileName, table, &atBoxCentre);
 }
 
 void krDestroyableObject::ReleaseRuinEffect(krRuinPiece& piece)

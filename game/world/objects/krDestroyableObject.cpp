@@ -67,7 +67,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
     hitPoints = 0.0f;
     collisionGeometry.Disable();
     krScene* scene = GetOwnerScene();
-    krPhysicsWorld* physics = collisionGeometry.world ? collisionGeometry.world : game_.GetPhysicsWorld();
+    krPhysicsWorld* physics = collisionGeometry.world ? collisionGeometry.world : Game().GetPhysicsWorld();
     if (physics)
         for (krBoxBody& piece : debrisPieces)
         {
@@ -88,7 +88,7 @@ void krDestroyableObject::BreakApart(krDamageMessageData& damage)
     {
         const krVertex at = transform ? transform->GetTranslation() : krVertex{};
         std::unique_ptr<krMessageReceiver> explosion =
-            WorldEntityMakers().explosion(game_, {at.x, at.y, at.z, 0.0f}, 0, damage.source, explodeEffect);
+            WorldEntityMakers().explosion(Game(), {at.x, at.y, at.z, 0.0f}, 0, damage.source, explodeEffect);
         if (explosion)
         {
             const krString owner = krString::Format(u"%d", damage.source);

@@ -64,8 +64,6 @@ public:
         messages.Handle<krGameReset, &krDestroyableObject::OnGameReset>();
     }
 
-    // The game whose players and physics world its contacts and breaking ask.
-    explicit krDestroyableObject(krRunningGame& game) : game_(game) {}
     // What the scene never took of the pieces is released with them.
     ~krDestroyableObject() override;
 
@@ -130,8 +128,6 @@ public:
     float cost = 0.0f;
 
 private:
-    krRunningGame& game_;
-
     // The mesh's destroyed look, or null when it has none.
     const std::vector<krWorldMeshNode>* DestroyedNodes() const;
     void ReadDestroySounds(const krString& pattern);

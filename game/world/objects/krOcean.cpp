@@ -4,6 +4,7 @@
 #include "engine/physics/world/krGeometry.h"
 #include "game/base/krCollisionCategories.h"
 #include "game/base/krContactCar.h"
+#include "game/base/krGamePlayers.h"
 #include "game/base/krThrownDriver.h"
 #include "game/world/objects/krContactWork.h"
 #include "game/world/objects/krDestroyableObject.h"
@@ -23,7 +24,7 @@ void krOcean::OnTriangleContact(krTriangleContactData* contact)
             krContactLockHold hold(contact->geometry);
             first = car->LockDriverInput();
         }
-        if (first) Splash(*contact, u"FX\\Plons.xml", game_.IsPlayerCar(other->GetEntityId()));
+        if (first) Splash(*contact, u"FX\\Plons.xml", Game().IsPlayerCar(other->GetEntityId()));
     }
     else if (category & krCollisionCategory::kRagdollBone)
     {

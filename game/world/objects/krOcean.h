@@ -6,7 +6,6 @@
 // local player's car earns the "Wet" achievement.
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/krCollisionCategories.h"
-#include "game/base/krGamePlayers.h"
 #include "game/world/objects/krActionObject.h"
 
 #include <cstdint>
@@ -24,16 +23,11 @@ public:
         messages.Handle<krTriangleContact, &krOcean::OnTriangleContact>();
     }
 
-    // The game whose players' cars earn the splash achievement.
-    explicit krOcean(const krGamePlayers& game) : game_(game) {}
-
     // A first touch splashes; the triangle never collides. The type word is
     // read and never used.
     virtual void OnTriangleContact(krTriangleContactData* contact);
 
 private:
-    const krGamePlayers& game_;
-
     // The effect file's splash where the other geometry is, in the ocean's
     // scene; with the achievement first for a player's car.
     void Splash(const krTriangleContactData& contact, const char16_t* effectFile, bool playerCar);

@@ -129,13 +129,13 @@ protected:
     {
         std::vector<std::string> kinds;
         for (const krSubEntity& sub : entity.GetSubEntities())
-            kinds.push_back(static_cast<Probe*>(sub.object)->kind);
+            kinds.push_back(static_cast<Probe*>(sub.object.Get())->kind);
         return kinds;
     }
 
     static Probe& ProbeAt(const krAdvancedMesh& entity, size_t i)
     {
-        return *static_cast<Probe*>(entity.GetSubEntities().at(i).object);
+        return *static_cast<Probe*>(entity.GetSubEntities().at(i).object.Get());
     }
 
     std::vector<std::unique_ptr<ProbeFactory>> factories;
@@ -214,23 +214,23 @@ TEST_F(krAdvancedMeshTest, SubEntitiesFollowTheEntityInAndOutOfItsScene)
     std::vector<int32_t> firstIds;
     for (const krSubEntity& sub : entity->GetSubEntities())
     {
-        EXPECT_NE(sub.id, 0);
-        EXPECT_EQ(scene->GetEntity(sub.id), sub.object);
-        firstIds.push_back(sub.id);
+        EXPECT_NE(sub.object.GetId(), 0);
+        EXPECT_EQ(scene->GetEntity(sub.object.GetId()), sub.object.Get());
+        firstIds.push_back(sub.object.GetId());
     }
     std::unique_ptr<krAdvancedMesh> taken = scene->TakeEntity(entity, false);
     for (const krSubEntity& sub : entity->GetSubEntities())
     {
-        EXPECT_EQ(sub.id, 0);
+        EXPECT_EQ(sub.object.GetId(), 0);
         EXPECT_EQ(sub.object->GetOwnerScene(), nullptr);
-        EXPECT_EQ(sub.kept.get(), sub.object);
+        EXPECT_TRUE(sub.object.IsHeld());
     }
     EXPECT_EQ(Probe::alive.size(), 2u);
     scene->AddEntity(std::move(taken));
     for (size_t i = 0; i < 2; ++i)
     {
-        EXPECT_NE(entity->GetSubEntities()[i].id, 0);
-        EXPECT_NE(entity->GetSubEntities()[i].id, firstIds[i]);
+        EXPECT_NE(entity->GetSubEntities()[i].object.GetId(), 0);
+        EXPECT_NE(entity->GetSubEntities()[i].object.GetId(), firstIds[i]);
     }
 }
 

@@ -113,7 +113,7 @@ public:
         scene->AddEntity(model);
         for (const krSubEntity& sub : model->GetSubEntities())
             if (sub.object && sub.object->IsKindOf(krTurret::ClassId))
-                turrets.push_back(static_cast<krTurret*>(sub.object));
+                turrets.push_back(static_cast<krTurret*>(sub.object.Get()));
     }
     ~TurretDefinitionRig()
     {

@@ -168,7 +168,7 @@ inline krAdvancedMesh* BuildTurretModel(MemoryFileSystem& files, const krString&
     parents.resize(nodes.size());
     std::vector<krTurret*> turrets;
     for (const krSubEntity& sub : model->GetSubEntities())
-        if (sub.object->IsKindOf(krTurret::ClassId)) turrets.push_back(static_cast<krTurret*>(sub.object));
+        if (sub.object->IsKindOf(krTurret::ClassId)) turrets.push_back(static_cast<krTurret*>(sub.object.Get()));
     for (size_t i = 0; i < turrets.size() && i < parents.size(); ++i)
     {
         turrets[i]->parentName = krString::FromUtf8(parents[i].c_str());

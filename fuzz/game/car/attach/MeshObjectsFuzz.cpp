@@ -45,7 +45,7 @@ int32_t AttachedBelow(const krAdvancedMesh& entity, int32_t depth)
     int32_t count = 0;
     for (const krSubEntity& sub : entity.GetSubEntities())
         if (sub.object->IsKindOf(krMeshObjectMesh::ClassId))
-            count += 1 + AttachedBelow(*static_cast<krMeshObjectMesh*>(sub.object), depth + 1);
+            count += 1 + AttachedBelow(*static_cast<krMeshObjectMesh*>(sub.object.Get()), depth + 1);
     return count;
 }
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* model = new krAdvancedMesh(nullptr, krString(u"Fuzz.KRM"), krString(), 1);
     for (const krSubEntity& sub : model->GetSubEntities())
         if (sub.object->IsKindOf(krMeshObjectMesh::ClassId))
-            FUZZ_CHECK(AttachedBelow(*static_cast<krMeshObjectMesh*>(sub.object), 1) <
+            FUZZ_CHECK(AttachedBelow(*static_cast<krMeshObjectMesh*>(sub.object.Get()), 1) <
                        krMeshObjectMesh::kMaxPerModel);
     scene->AddEntity(model);
     const krMatrix34 placement = krMatrix34::Identity;

@@ -85,7 +85,7 @@ protected:
     {
         std::vector<T*> found;
         for (const krSubEntity& sub : model.GetSubEntities())
-            if (sub.object->IsKindOf(T::ClassId)) found.push_back(static_cast<T*>(sub.object));
+            if (sub.object->IsKindOf(T::ClassId)) found.push_back(static_cast<T*>(sub.object.Get()));
         return found;
     }
 

@@ -107,7 +107,7 @@ TEST_F(krMeshObjectKindsTest, ATurretIsCarriedByTheOwnerAndNotTiedToItsNode)
     ASSERT_EQ(model->GetSubEntities().size(), 2u);
     EXPECT_EQ(model->GetSubEntities()[0].subMesh, nullptr);
     EXPECT_NE(model->GetSubEntities()[1].subMesh, nullptr);
-    auto* turret = static_cast<krTurret*>(model->GetSubEntities()[0].object);
+    auto* turret = static_cast<krTurret*>(model->GetSubEntities()[0].object.Get());
     EXPECT_EQ(turret->GetOwner(), &owner);
     EXPECT_EQ(turret->GetParent(), model.get());
     EXPECT_EQ(turret->GetName().ToUtf8(), "Node0");

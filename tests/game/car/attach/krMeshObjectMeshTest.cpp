@@ -155,7 +155,7 @@ TEST_F(krMeshObjectMeshTest, AMeshThatNamesItselfStopsAtTheNestingCap)
     const krAdvancedMesh* level = model.get();
     while (!level->GetSubEntities().empty())
     {
-        level = static_cast<krMeshObjectMesh*>(level->GetSubEntities()[0].object);
+        level = static_cast<krMeshObjectMesh*>(level->GetSubEntities()[0].object.Get());
         ++depth;
     }
     EXPECT_EQ(depth, krMeshObjectMesh::kMaxNesting);
@@ -180,7 +180,7 @@ TEST_F(krMeshObjectMeshTest, MeshesThatNameThemselvesThriceStopAtTheCountCap)
         open.pop_back();
         for (const krSubEntity& sub : next->GetSubEntities())
         {
-            open.push_back(static_cast<krMeshObjectMesh*>(sub.object));
+            open.push_back(static_cast<krMeshObjectMesh*>(sub.object.Get()));
             ++made;
         }
     }

@@ -49,7 +49,7 @@ TEST_F(krMeshObjectRotatorTest, HalfATurnASecondTurnsThreeDegreesAStep)
 {
     const auto model = Model(ModelLayout({{{"ENTITY", "Rotator"}, {"AxisY", "1"}, {"Angle", "3.14159265"}}}));
     ASSERT_EQ(model->GetSubEntities().size(), 1u);
-    krMessageReceiver& rotator = *model->GetSubEntities()[0].object;
+    krMessageReceiver& rotator = *model->GetSubEntities()[0].object.Get();
     EXPECT_TRUE(rotator.GetClassName().EqualsW(u"krMeshObjectRotator"));
     EXPECT_NE(model->GetSubEntities()[0].subMesh, nullptr);
     const krSubMesh& node = *static_cast<krMesh*>(model->GetMesh())->GetSubMesh(0);
@@ -73,7 +73,7 @@ TEST_F(krMeshObjectRotatorTest, TwoRotatorsOnANodeAddTheirTurnsInOrder)
                          {{"ENTITY", "Rotator"}, {"AxisZ", "1"}}}));
     ASSERT_EQ(model->GetSubEntities().size(), 4u);
     for (const krSubEntity& sub : model->GetSubEntities())
-        Step(*sub.object, 0.5f);
+        Step(*sub.object.Get(), 0.5f);
     const krMesh& mesh = *static_cast<krMesh*>(model->GetMesh());
     // Twice half a radian; half a radian the other way; standing still.
     EXPECT_NEAR(mesh.GetSubMesh(0)->rotation.z, std::sin(0.5f), 1e-6f);
@@ -88,7 +88,7 @@ TEST_F(krMeshObjectRotatorTest, ANewMeshDeletesTheRotatorsOfTheOldOneFirst)
     PutModel(u"Still.KRM", ModelLayout({{}}));
     auto* model = new krAdvancedMesh(nullptr, krString(u"Fan.KRM"), krString(), 1);
     ASSERT_NE(scene->AddEntity(model), 0);
-    const int32_t rotatorId = model->GetSubEntities().at(0).id;
+    const int32_t rotatorId = model->GetSubEntities().at(0).object.GetId();
     ASSERT_NE(scene->GetEntity(rotatorId), nullptr);
     model->LoadMesh(nullptr, krString(u"Still.KRM"), krString(), 1);
     EXPECT_EQ(scene->GetEntity(rotatorId), nullptr);

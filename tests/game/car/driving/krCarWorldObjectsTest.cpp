@@ -59,13 +59,8 @@ struct WallRig
     // The object on the mesh with its collision in the rig's world.
     template <class T> std::unique_ptr<T> Place(DrivingRig& rig, const krPropertyTable& parameters)
     {
-        auto object = [&]
-        {
-            if constexpr (std::is_constructible_v<T, krRunningGame&>)
-                return std::make_unique<T>(rig.game);
-            else
-                return std::make_unique<T>();
-        }();
+        auto object = std::make_unique<T>();
+        object->game = &rig.game;
         object->transform = &place;
         object->mesh = &mesh;
         object->ReadParameters(parameters);

@@ -65,6 +65,7 @@ struct WorldObjectRig
             object = new T(game);
         else
             object = new T();
+        object->game = &game;
         object->worldRender = &render;
         object->transform = &transforms.back();
         object->mesh = &render.meshes[0];
