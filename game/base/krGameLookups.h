@@ -1,8 +1,11 @@
 #pragma once
 // What a game's objects find through their game: its current sky, the cache
-// of its level's global effect and the records its rocket launchers publish.
+// of its level's global effect, the records its rocket launchers publish and
+// the racing scene its visibility commands work on.
 // Each holder empties its own entry when it goes; the game keeps the record
 // longer than any holder.
+#include "engine/core/base/krWeakHandle.h"
+
 #include <vector>
 
 class krEffectCache;
@@ -13,6 +16,9 @@ struct krGameLookups
 {
     krSky* sky = nullptr;
     krEffectCache* effectCache = nullptr;
+    // The racing scene that registered the visibility commands last; found by
+    // handle, so one that has gone is never reached.
+    krHandle visCommandScene = 0;
     // In registration order; not owned.
     std::vector<krRocketParams*> rocketLaunchers;
 };

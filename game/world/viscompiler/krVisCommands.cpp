@@ -4,6 +4,9 @@
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "game/base/krGameLookups.h"
+#include "game/base/krRunningGame.h"
+#include "game/base/krScriptGame.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/viscompiler/krVisCompile.h"
 #include "game/world/viscompiler/krVisPlacement.h"
@@ -16,13 +19,12 @@ namespace
 // of existing levels were merged that way.
 constexpr float kMergeScale = 2.1f;
 
-// Script commands are plain functions: the scene they work on is the one
-// registered last, looked up by handle so that it never dangles.
-krHandle commandScene = 0;
-
-krRacingScene* SceneFor(const char* command)
+// The scene a command works on is the one its game registered last, looked up
+// by handle so that it never dangles.
+krRacingScene* SceneFor(lua_State* state, const char* command)
 {
-    krRacingScene* scene = krRacingScene::FromHandle(commandScene);
+    const krGameLookups* lookups = ScriptGame(state).GetLookups();
+    krRacingScene* scene = lookups ? krRacingScene::FromHandle(lookups->visCommandScene) : nullptr;
     if (!scene) krConsoleHub::Printf("%hs: no level is loaded", command);
     return scene;
 }
@@ -35,20 +37,20 @@ float NumberOr(lua_State* state, float fallback)
 int TrafficVis(lua_State* state)
 {
     const float spacing = NumberOr(state, 50.0f);
-    if (krRacingScene* scene = SceneFor("trafficvis")) GenerateTrafficVisNodes(*scene, spacing);
+    if (krRacingScene* scene = SceneFor(state, "trafficvis")) GenerateTrafficVisNodes(*scene, spacing);
     return 0;
 }
 
 int GridVis(lua_State* state)
 {
     const float spacing = NumberOr(state, 250.0f);
-    if (krRacingScene* scene = SceneFor("gridvis")) GenerateGridVisNodes(*scene, spacing);
+    if (krRacingScene* scene = SceneFor(state, "gridvis")) GenerateGridVisNodes(*scene, spacing);
     return 0;
 }
 
-int CamVis(lua_State*)
+int CamVis(lua_State* state)
 {
-    if (krRacingScene* scene = SceneFor("camvis")) AddCameraVisNode(*scene);
+    if (krRacingScene* scene = SceneFor(state, "camvis")) AddCameraVisNode(*scene);
     return 0;
 }
 
@@ -56,7 +58,7 @@ int VisEnable(lua_State* state)
 {
     const bool given = lua_isnumber(state, 1);
     const bool on = given && lua_tonumber(state, 1) != 0.0;
-    if (krRacingScene* scene = SceneFor("visenable"))
+    if (krRacingScene* scene = SceneFor(state, "visenable"))
         scene->visibilityEnabled = uint8_t(given ? on : !scene->visibilityEnabled);
     return 0;
 }
@@ -64,50 +66,50 @@ int VisEnable(lua_State* state)
 int VisSplit(lua_State* state)
 {
     const float distance = NumberOr(state, 50.0f);
-    if (krRacingScene* scene = SceneFor("vissplit")) SplitVisNodes(*scene, distance);
+    if (krRacingScene* scene = SceneFor(state, "vissplit")) SplitVisNodes(*scene, distance);
     return 0;
 }
 
-int VisCompile(lua_State*)
+int VisCompile(lua_State* state)
 {
-    if (krRacingScene* scene = SceneFor("viscompile")) CompileVisData(*scene, true);
+    if (krRacingScene* scene = SceneFor(state, "viscompile")) CompileVisData(*scene, true);
     return 0;
 }
 
-int NodeVisCompile(lua_State*)
+int NodeVisCompile(lua_State* state)
 {
-    if (krRacingScene* scene = SceneFor("nodeviscompile")) CompileVisData(*scene, false);
+    if (krRacingScene* scene = SceneFor(state, "nodeviscompile")) CompileVisData(*scene, false);
     return 0;
 }
 
 int VisMerge(lua_State* state)
 {
     const float distance = NumberOr(state, 50.0f);
-    if (krRacingScene* scene = SceneFor("vismerge")) MergeVisNodes(*scene, distance * kMergeScale);
+    if (krRacingScene* scene = SceneFor(state, "vismerge")) MergeVisNodes(*scene, distance * kMergeScale);
     return 0;
 }
 
-void SaveAs(const char* name)
+void SaveAs(lua_State* state, const char* name)
 {
-    if (krRacingScene* scene = SceneFor("vissave"))
+    if (krRacingScene* scene = SceneFor(state, "vissave"))
         WriteVisData(*scene, name ? krString::FromUtf8(name) : krString(u"Maps\\World.KRV"));
 }
 
 int VisSave(lua_State* state)
 {
-    SaveAs(lua_type(state, 1) == LUA_TSTRING ? lua_tostring(state, 1) : nullptr);
+    SaveAs(state, lua_type(state, 1) == LUA_TSTRING ? lua_tostring(state, 1) : nullptr);
     return 0;
 }
 
-int ShowVisNodes(lua_State*)
+int ShowVisNodes(lua_State* state)
 {
-    if (krRacingScene* scene = SceneFor("showvisnodes")) scene->showVisNodes = !scene->showVisNodes;
+    if (krRacingScene* scene = SceneFor(state, "showvisnodes")) scene->showVisNodes = !scene->showVisNodes;
     return 0;
 }
 
-int VisClear(lua_State*)
+int VisClear(lua_State* state)
 {
-    if (krRacingScene* scene = SceneFor("visclear")) ClearVisNodes(*scene);
+    if (krRacingScene* scene = SceneFor(state, "visclear")) ClearVisNodes(*scene);
     return 0;
 }
 
@@ -121,9 +123,9 @@ constexpr krScriptCommand kVisCommands[] = {
 };
 } // namespace
 
-void RegisterVisCommands(krRacingScene& scene)
+void RegisterVisCommands(krRacingScene& scene, krRunningGame& game)
 {
     // Commands a debug session registered for an earlier level work on this one.
-    commandScene = scene.GetHandle();
+    if (krGameLookups* lookups = game.GetLookups()) lookups->visCommandScene = scene.GetHandle();
     if (scriptHost && krAppSettings::Global().debugMode) RegisterScriptCommands(*scriptHost, kVisCommands);
 }

@@ -1,19 +1,20 @@
 #pragma once
 // The developer script functions that make a level's visibility file inside
 // the running game: place nodes, compile, merge, save, show and clear. Each
-// works on the racing scene that registered them last, while it lives; they
-// are registered only with the debug switch on.
+// works on the racing scene that its game registered last, while it lives;
+// they are registered only with the debug switch on.
 #include <cstdint>
 #include <vector>
 
 class krRacingScene;
+class krRunningGame;
 class krVisNode;
 struct krVisEntry;
 
 // With the debug switch on, the placement and compile commands; they work on
-// the racing scene that registered last while it lives, and refuse once it is
-// gone.
-void RegisterVisCommands(krRacingScene& scene);
+// the racing scene of the game bound with their script host that registered
+// last, while it lives, and refuse once it is gone.
+void RegisterVisCommands(krRacingScene& scene, krRunningGame& game);
 
 // Every node receives the lists its neighbours had before the merge: nodes
 // closer than 2.1 times the larger of their radii and threshold. The traffic

@@ -2,8 +2,10 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/core/io/krFileSystem.h"
+#include "game/base/krScriptGame.h"
 #include "tests/game/world/vis/krVisPlacementRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +15,16 @@
 namespace
 {
 
-// The commands registered for the rig's scene through a host of its own.
+// The commands registered for the rig's scene through a host of its own,
+// bound to the rig's game.
 struct VisCommandRig : VisPlacementRig
 {
     explicit VisCommandRig(bool debug = true)
     {
         krAppSettings::Global().debugMode = debug;
         scriptHost = &host;
-        RegisterVisCommands(*scene);
+        BindScriptGame(host.GetState(), &game);
+        RegisterVisCommands(*scene, game);
     }
     ~VisCommandRig()
     {
@@ -36,6 +40,7 @@ struct VisCommandRig : VisPlacementRig
         return defined;
     }
 
+    TestRunningGame game;
     krLuaHost host{size_t(8) << 20};
 };
 
@@ -107,6 +112,21 @@ TEST(krVisCommands, VisEnableSetsOrToggles)
     EXPECT_EQ(rig.scene->visibilityEnabled, 1);
     rig.Run("showvisnodes()");
     EXPECT_EQ(rig.scene->showVisNodes, 1);
+}
+
+TEST(krVisCommands, EachGameWorksOnTheSceneItRegistered)
+{
+    VisCommandRig first;
+    VisCommandRig second;
+    // The second rig registered last, but the first host's game still names its own scene.
+    first.Run("visenable(0)");
+    EXPECT_EQ(first.scene->visibilityEnabled, 0);
+    EXPECT_EQ(second.scene->visibilityEnabled, 1);
+
+    ConsoleCapture console;
+    BindScriptGame(first.host.GetState(), nullptr);
+    first.Run("visenable(1)");
+    EXPECT_EQ(console.Count(u"visenable: no level is loaded"), 1);
 }
 
 TEST(krVisCommands, VisSaveWritesTheDefaultFileAndCopyAndClearKeepsTheSplitRange)
