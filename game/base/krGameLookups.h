@@ -1,12 +1,15 @@
 #pragma once
 // What a game's objects find through their game: its current sky, the cache
-// of its level's global effect and the records its rocket launchers publish.
-// Each holder empties its own entry when it goes; the game keeps the record
-// longer than any holder.
+// of its level's global effect, the records its rocket launchers publish, its
+// level's collision view and its debug drawing switches. Each holder empties
+// its own entry when it goes; the game keeps the record longer than any holder.
+#include "game/base/krDebugViewSwitches.h"
+
 #include <vector>
 
 class krEffectCache;
 class krSky;
+class krWorldGeometryView;
 struct krRocketParams;
 
 struct krGameLookups
@@ -15,4 +18,7 @@ struct krGameLookups
     krEffectCache* effectCache = nullptr;
     // In registration order; not owned.
     std::vector<krRocketParams*> rocketLaunchers;
+    // Held by the level's world geometry while it lives.
+    krWorldGeometryView* collisionView = nullptr;
+    krDebugViewSwitches debugViews;
 };
