@@ -28,11 +28,18 @@ void krBuildLevelFoliage(const krLevelBuild& build)
 
 namespace
 {
+// The nets register their commands and draw by their game's switches only
+// when built for a game layer.
+krRunningGame* NetsGame(const krLevelBuild& build)
+{
+    return build.layer ? &build.game : nullptr;
+}
+
 // Made, placed in the scene, then filled; null when the scene refuses it.
 krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>& records,
                     const krColor* colour)
 {
-    auto made = std::make_unique<krCarNet>(build.data.worldBox, build.layer ? &build.game : nullptr);
+    auto made = std::make_unique<krCarNet>(build.data.worldBox, NetsGame(build));
     if (colour) made->Colour = *colour;
     krCarNet* net = krAddLevelEntity(build.scene, std::move(made));
     if (!net) return nullptr;
@@ -43,7 +50,7 @@ krCarNet* AddCarNet(const krLevelBuild& build, const std::vector<krLevelCarNode>
 
 void krBuildLevelNets(const krLevelBuild& build)
 {
-    if (krRoadGraph* roads = krAddLevelEntity(build.scene, std::make_unique<krRoadGraph>(build.layer)))
+    if (krRoadGraph* roads = krAddLevelEntity(build.scene, std::make_unique<krRoadGraph>(NetsGame(build))))
         roads->Load(build.data.roadGraph);
 
     // The traffic net keeps every link; only the AI's net is cut.

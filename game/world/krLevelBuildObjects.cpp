@@ -176,8 +176,9 @@ void krBuildLevelObjects(const krLevelBuild& build)
     for (size_t i = 0; i < data.meshes.size(); ++i)
         FillCollision(render.meshes[i], data.meshes[i]);
     const krWorldStepTargets& targets = build.world.GetTargets();
-    auto* geometry = new krWorldGeometry(
-        build.layer, render, targets.engine ? targets.engine->GetVideo() : nullptr, targets.isPlayerCamera);
+    auto* geometry =
+        new krWorldGeometry(build.game, build.layer, render,
+                            targets.engine ? targets.engine->GetVideo() : nullptr, targets.isPlayerCamera);
     build.world.worldGeometry = geometry;
     for (krWorldObjectBase* object : render.objects)
         if (object) AddCollision(build, *object);

@@ -3,26 +3,29 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/base/krDamageMessages.h"
-#include "game/world/krWorldGeometryView.h"
+#include "game/base/krGameLookups.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/world/objects/krWorldObjectBase.h"
 #include "game/world/objects/krWorldRender.h"
 
-krWorldGeometry::krWorldGeometry(krGameLayer* layer, krWorldRender& render, krVideo* video,
-                                 krPlayerCameraTest isPlayerCamera)
-    : layer(layer), video_(video), isPlayerCamera_(std::move(isPlayerCamera))
+krWorldGeometry::krWorldGeometry(krGameWorldAccess& game, krGameLayer* layer, krWorldRender& render,
+                                 krVideo* video, krPlayerCameraTest isPlayerCamera)
+    : layer(layer), lookups_(game.GetLookups()),
+      view_(
+          [&render](std::vector<krWorldGeometryObject>& objects)
+          {
+              for (const krWorldObjectBase* object : render.objects)
+                  if (object) objects.push_back(krCollisionRecordOf(*object));
+          }),
+      video_(video), isPlayerCamera_(std::move(isPlayerCamera))
 {
     if (scriptHost) krWorldGeometryView::RegisterCommands(*scriptHost);
-    krWorldGeometryView::SetCollector(
-        [&render](std::vector<krWorldGeometryObject>& objects)
-        {
-            for (const krWorldObjectBase* object : render.objects)
-                if (object) objects.push_back(krCollisionRecordOf(*object));
-        });
+    if (lookups_) lookups_->collisionView = &view_;
 }
 
 krWorldGeometry::~krWorldGeometry()
 {
-    krWorldGeometryView::SetCollector(nullptr);
+    if (lookups_ && lookups_->collisionView == &view_) lookups_->collisionView = nullptr;
 }
 
 void krWorldGeometry::DeclareMessages(krMessageDeclarer<krWorldGeometry>& messages)
@@ -33,7 +36,7 @@ void krWorldGeometry::DeclareMessages(krMessageDeclarer<krWorldGeometry>& messag
 
 void krWorldGeometry::OnRender(krRenderContext* render)
 {
-    if (!render) return;
+    if (!render || !lookups_) return;
     const bool playerCamera = isPlayerCamera_ && isPlayerCamera_(render->camera);
-    krWorldGeometryView::Render(*render, playerCamera, video_);
+    view_.Render(*render, playerCamera, lookups_->debugViews, video_);
 }

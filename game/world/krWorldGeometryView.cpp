@@ -8,38 +8,20 @@
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krGameLookups.h"
+#include "game/base/krGameWorldAccess.h"
+#include "game/base/krScriptGame.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krWorldObjectBase.h"
 
 #include <algorithm>
 #include <cmath>
 
-bool krWorldGeometryView::faces = false;
-bool krWorldGeometryView::wireframe = false;
-std::vector<krVertex> krWorldGeometryView::positions;
-std::vector<krColor> krWorldGeometryView::colours;
-std::vector<uint32_t> krWorldGeometryView::lineIndices;
-
 namespace
 {
 
 constexpr int32_t kAllLevels = -1;
 constexpr int32_t kFrustumPlanes = 6;
-
-krCollisionCollector& Collector()
-{
-    static krCollisionCollector collector;
-    return collector;
-}
-
-// The level's records, in storage that keeps its capacity.
-const std::vector<krWorldGeometryObject>& CollectObjects()
-{
-    static std::vector<krWorldGeometryObject> objects;
-    objects.clear();
-    if (Collector()) Collector()(objects);
-    return objects;
-}
 
 // Culled when the bounding sphere lies wholly behind one frustum plane.
 bool SphereVisible(const krCamera& camera, const krVertex& centre, float radius)
@@ -65,22 +47,78 @@ bool CornersInside(const krWorldGeometryObject& object, const krMeshTriangle& tr
                        [&](int32_t i) { return i >= 0 && i < object.vertexCount; });
 }
 
-void AddTriangle(const krVertex& a, const krVertex& b, const krVertex& c)
+int ShowCollision(lua_State* state)
 {
-    const uint32_t base = uint32_t(krWorldGeometryView::positions.size());
-    krWorldGeometryView::positions.insert(krWorldGeometryView::positions.end(), {a, b, c});
-    if (krWorldGeometryView::faces)
+    krWorldGeometryView::ToggleWireframe(ScriptGame(state));
+    return 0;
+}
+
+int ShowCollisionFaces(lua_State* state)
+{
+    krWorldGeometryView::ToggleFaces(ScriptGame(state));
+    return 0;
+}
+
+float Average(float sum, int64_t count)
+{
+    return count > 0 ? sum / float(count) : 0.0f;
+}
+
+} // namespace
+
+krWorldGeometryView::krWorldGeometryView(krCollisionCollector collector) : collector_(std::move(collector)) {}
+
+const std::vector<krWorldGeometryObject>& krWorldGeometryView::CollectObjects()
+{
+    objects_.clear();
+    if (collector_) collector_(objects_);
+    return objects_;
+}
+
+void krWorldGeometryView::RegisterCommands(krLuaHost& host)
+{
+    host.Register(&ShowCollision, "showcollision");
+    host.Register(&ShowCollisionFaces, "showcollisionfaces");
+}
+
+void krWorldGeometryView::Render(const krRenderContext& render, bool playerCamera,
+                                 const krDebugViewSwitches& switches, krVideo* video)
+{
+    if (!playerCamera || !render.camera) return;
+    static const int32_t preAlphaStyle = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
+    if (render.pass != kPass || render.style != preAlphaStyle) return;
+    if (!switches.collisionFaces && !switches.collisionWireframe) return;
+    Build(*render.camera, CollectObjects(), krVariables.Get(u"ShowDepthLevel").GetInt(kAllLevels), switches);
+    if (video) Draw(*video, switches);
+}
+
+void krWorldGeometryView::Build(const krCamera& camera, const std::vector<krWorldGeometryObject>& objects,
+                                int32_t depthLevel, const krDebugViewSwitches& switches)
+{
+    positions.clear();
+    colours.clear();
+    lineIndices.clear();
+    for (const krWorldGeometryObject& object : objects)
+        if (Kept(camera, object, depthLevel)) AddObject(camera, object, switches);
+}
+
+void krWorldGeometryView::AddTriangle(const krVertex& a, const krVertex& b, const krVertex& c,
+                                      const krDebugViewSwitches& switches)
+{
+    const uint32_t base = uint32_t(positions.size());
+    positions.insert(positions.end(), {a, b, c});
+    if (switches.collisionFaces)
     {
         const krVertex n = Cross(b - a, c - a).Normalized();
         const krColor colour{(n.x + 1.0f) * 0.5f, (n.y + 1.0f) * 0.5f, (n.z + 1.0f) * 0.5f, 1.0f};
-        krWorldGeometryView::colours.insert(krWorldGeometryView::colours.end(), {colour, colour, colour});
+        colours.insert(colours.end(), {colour, colour, colour});
     }
-    if (krWorldGeometryView::wireframe)
-        krWorldGeometryView::lineIndices.insert(krWorldGeometryView::lineIndices.end(),
-                                                {base, base + 1, base + 1, base + 2, base + 2, base});
+    if (switches.collisionWireframe)
+        lineIndices.insert(lineIndices.end(), {base, base + 1, base + 1, base + 2, base + 2, base});
 }
 
-void AddObject(const krCamera& camera, const krWorldGeometryObject& object)
+void krWorldGeometryView::AddObject(const krCamera& camera, const krWorldGeometryObject& object,
+                                    const krDebugViewSwitches& switches)
 {
     for (int32_t t = 0; t < object.triangleCount; ++t)
     {
@@ -93,78 +131,35 @@ void AddObject(const krCamera& camera, const krWorldGeometryObject& object)
         const krVertex da = a - centre, db = b - centre, dc = c - centre;
         const float radius =
             std::sqrt(std::max({da.LengthSquared(), db.LengthSquared(), dc.LengthSquared()}));
-        if (SphereVisible(camera, centre, radius)) AddTriangle(a, b, c);
+        if (SphereVisible(camera, centre, radius)) AddTriangle(a, b, c, switches);
     }
 }
 
-int ShowCollision(lua_State*)
-{
-    krWorldGeometryView::ToggleWireframe();
-    return 0;
-}
-
-int ShowCollisionFaces(lua_State*)
-{
-    krWorldGeometryView::ToggleFaces();
-    return 0;
-}
-
-float Average(float sum, int64_t count)
-{
-    return count > 0 ? sum / float(count) : 0.0f;
-}
-
-} // namespace
-
-void krWorldGeometryView::SetCollector(krCollisionCollector collector)
-{
-    Collector() = std::move(collector);
-}
-
-void krWorldGeometryView::RegisterCommands(krLuaHost& host)
-{
-    host.Register(&ShowCollision, "showcollision");
-    host.Register(&ShowCollisionFaces, "showcollisionfaces");
-}
-
-void krWorldGeometryView::Render(const krRenderContext& render, bool playerCamera, krVideo* video)
-{
-    if (!playerCamera || !render.camera) return;
-    static const int32_t preAlphaStyle = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
-    if (render.pass != kPass || render.style != preAlphaStyle) return;
-    if (!faces && !wireframe) return;
-    Build(*render.camera, CollectObjects(), krVariables.Get(u"ShowDepthLevel").GetInt(kAllLevels));
-    if (video) Draw(*video);
-}
-
-void krWorldGeometryView::Build(const krCamera& camera, const std::vector<krWorldGeometryObject>& objects,
-                                int32_t depthLevel)
-{
-    positions.clear();
-    colours.clear();
-    lineIndices.clear();
-    for (const krWorldGeometryObject& object : objects)
-        if (Kept(camera, object, depthLevel)) AddObject(camera, object);
-}
-
-void krWorldGeometryView::Draw(krVideo& video)
+void krWorldGeometryView::Draw(krVideo& video, const krDebugViewSwitches& switches) const
 {
     const krRange vertices{0, int32_t(positions.size())};
-    if (faces) video.DrawUserColoured(positions.data(), colours.data(), vertices, krTriangleList);
-    if (wireframe)
+    if (switches.collisionFaces)
+        video.DrawUserColoured(positions.data(), colours.data(), vertices, krTriangleList);
+    if (switches.collisionWireframe)
         video.DrawUserIndexed(lineIndices.data(), {0, int32_t(lineIndices.size())}, positions.data(),
                               vertices, krColor{1.0f, 1.0f, 1.0f, 1.0f}, krLineList);
 }
 
-void krWorldGeometryView::ToggleWireframe()
+void krWorldGeometryView::ToggleWireframe(const krGameWorldAccess& game)
 {
-    wireframe = !wireframe;
+    krGameLookups* lookups = game.GetLookups();
+    if (lookups) lookups->debugViews.collisionWireframe = !lookups->debugViews.collisionWireframe;
 }
 
-void krWorldGeometryView::ToggleFaces()
+void krWorldGeometryView::ToggleFaces(const krGameWorldAccess& game)
 {
-    faces = !faces;
-    PrintStatistics(CollectObjects());
+    krGameLookups* lookups = game.GetLookups();
+    if (!lookups) return;
+    lookups->debugViews.collisionFaces = !lookups->debugViews.collisionFaces;
+    if (lookups->collisionView)
+        PrintStatistics(lookups->collisionView->CollectObjects());
+    else
+        PrintStatistics({});
 }
 
 void krWorldGeometryView::PrintStatistics(const std::vector<krWorldGeometryObject>& objects)

@@ -3,6 +3,8 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krGameLookups.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/world/nets/krNetCommands.h"
 #include "game/world/nets/krNetLinks.h"
 #include "game/world/nets/krTrackImage.h"
@@ -45,17 +47,14 @@ krColor DrawingColour(const krColor& colour, const krNetNode& node)
 }
 } // namespace
 
-bool krCarNet::ShowNodes = false;
-
-krCarNet::krCarNet(const krBox& levelBounds, krGameWorldAccess* commandsGame)
-    : LevelBounds(levelBounds), commandsGame_(commandsGame)
+krCarNet::krCarNet(const krBox& levelBounds, krGameWorldAccess* game) : LevelBounds(levelBounds), game_(game)
 {
-    if (commandsGame_) krRegisterCarNetCommands(*commandsGame_);
+    if (game_) krRegisterCarNetCommands(*game_);
 }
 
 krCarNet::~krCarNet()
 {
-    if (commandsGame_) krForgetCarNetCommandsGame(*commandsGame_);
+    if (game_) krForgetCarNetCommandsGame(*game_);
 }
 
 void krCarNet::Load(const std::vector<krLevelCarNode>& records)
@@ -169,7 +168,9 @@ void krCarNet::PaintNodes(const krString& fileName) const
 void krCarNet::Render(krRenderContext* render)
 {
     static const int32_t preAlphaStyle = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
-    if (!ShowNodes || render->pass != kRenderPass || render->style != preAlphaStyle) return;
+    const krGameLookups* lookups = game_ ? game_->GetLookups() : nullptr;
+    if (!lookups || !lookups->debugViews.carNetNodes) return;
+    if (render->pass != kRenderPass || render->style != preAlphaStyle) return;
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
     for (const krNetNode& node : Nodes)

@@ -3,7 +3,8 @@
 // Every level has two, the AI's car net and the traffic net (krLevelNets),
 // both entities of the world's scene, never changed after loading. The net
 // answers the nearest-node and nearest-segment searches, draws itself while
-// "shownodes" is on, and paints its track as a top-view image ("paintnodes").
+// its game's "shownodes" is on, and paints its track as a top-view image
+// ("paintnodes").
 #include "engine/core/base/krArray.h"
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krBox.h"
@@ -34,8 +35,8 @@ public:
 
     // With a game the net registers "shownodes" and "paintnodes" for it (every
     // net again, to the same operations); the commands forget the game when
-    // the net goes.
-    krCarNet(const krBox& levelBounds, krGameWorldAccess* commandsGame);
+    // the net goes. Without one the net never draws.
+    krCarNet(const krBox& levelBounds, krGameWorldAccess* game);
     ~krCarNet() override;
     krCarNet(const krCarNet&) = delete;
     krCarNet& operator=(const krCarNet&) = delete;
@@ -65,14 +66,11 @@ public:
     // a name they refuse writes nothing.
     void PaintNodes(const krString& fileName) const;
 
-    // The handler of krRender: with "shownodes" on, in its pass and style, on
-    // the engine's video device when there is one, a line 10 units up from
-    // each node and one along each link, in Colour, halved for nodes outside
-    // the box, blue for disabled ones.
+    // The handler of krRender: with its game's "shownodes" on, in its pass and
+    // style, on the engine's video device when there is one, a line 10 units up
+    // from each node and one along each link, in Colour, halved for nodes
+    // outside the box, blue for disabled ones.
     void Render(krRenderContext* render);
-
-    // Program-wide: "shownodes" toggles it.
-    static bool ShowNodes;
 
     krBox LevelBounds;
     krVertex Centre;
@@ -81,5 +79,5 @@ public:
     krColor Colour{1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
-    krGameWorldAccess* commandsGame_;
+    krGameWorldAccess* game_;
 };

@@ -2,10 +2,12 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
+#include "game/base/krGameLookups.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
+#include "game/base/krScriptGame.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
-#include "game/world/nets/krRoadGraph.h"
 
 namespace
 {
@@ -32,9 +34,21 @@ krGameWorldAccess* CommandGame(lua_State* state)
     return game;
 }
 
-int ShowNodesCommand(lua_State*)
+// The switches of the game bound with the script state; null without one.
+krDebugViewSwitches* BoundSwitches(lua_State* state)
 {
-    krCarNet::ShowNodes = !krCarNet::ShowNodes;
+    krGameLookups* lookups = ScriptGame(state).GetLookups();
+    return lookups ? &lookups->debugViews : nullptr;
+}
+
+void Toggle(lua_State* state, bool krDebugViewSwitches::*switchOf)
+{
+    if (krDebugViewSwitches* switches = BoundSwitches(state)) switches->*switchOf = !(switches->*switchOf);
+}
+
+int ShowNodesCommand(lua_State* state)
+{
+    Toggle(state, &krDebugViewSwitches::carNetNodes);
     return 0;
 }
 
@@ -50,23 +64,23 @@ int PaintNodesCommand(lua_State* state)
     return 0;
 }
 
-int ShowRoadCommand(lua_State*)
+int ShowRoadCommand(lua_State* state)
 {
-    krRoadGraph::ShowRoad = !krRoadGraph::ShowRoad;
+    Toggle(state, &krDebugViewSwitches::road);
     return 0;
 }
 
-int AnimateGrowCommand(lua_State*)
+int AnimateGrowCommand(lua_State* state)
 {
-    krRoadGraph::AnimateGrow = !krRoadGraph::AnimateGrow;
+    Toggle(state, &krDebugViewSwitches::roadGrow);
     return 0;
 }
 
 // Also "calcpath": the graph computes no path.
-int AnimateWeightCommand(lua_State*)
+int AnimateWeightCommand(lua_State* state)
 {
-    krRoadGraph::AnimateWeight = !krRoadGraph::AnimateWeight;
-    krRoadGraph::WeightFalling = !krRoadGraph::WeightFalling;
+    Toggle(state, &krDebugViewSwitches::roadWeight);
+    Toggle(state, &krDebugViewSwitches::roadWeightFalling);
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
+#include "game/base/krGameLookups.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/world/nets/krNetCommands.h"
 #include "game/world/nets/krNetLinks.h"
 
@@ -21,14 +23,9 @@ krVertex Blend(const krVertex& a, const krVertex& b, float weight)
 }
 } // namespace
 
-bool krRoadGraph::ShowRoad = false;
-bool krRoadGraph::AnimateGrow = false;
-bool krRoadGraph::AnimateWeight = false;
-bool krRoadGraph::WeightFalling = false;
-
-krRoadGraph::krRoadGraph(krGameLayer* layer)
+krRoadGraph::krRoadGraph(krGameWorldAccess* game) : game_(game)
 {
-    if (layer) krRegisterRoadGraphCommands();
+    if (game_) krRegisterRoadGraphCommands();
 }
 
 void krRoadGraph::Load(const std::vector<krLevelRoadNode>& records)
@@ -41,46 +38,48 @@ void krRoadGraph::Load(const std::vector<krLevelRoadNode>& records)
                    });
 }
 
-void krRoadGraph::StepAnimation()
+void krRoadGraph::StepAnimation(krDebugViewSwitches& switches)
 {
     const int32_t count = int32_t(Nodes.GetCount());
-    if (AnimateGrow)
+    if (switches.roadGrow)
     {
         if (--HiddenCount <= 0) HiddenCount = count;
     }
     else
         HiddenCount = 0;
-    if (!AnimateWeight)
+    if (!switches.roadWeight)
     {
         ShownWeight = 0.5f;
         return;
     }
-    if (WeightFalling)
+    if (switches.roadWeightFalling)
     {
         ShownWeight -= kWeightStep;
-        if (ShownWeight <= 0.0f) WeightFalling = false;
+        if (ShownWeight <= 0.0f) switches.roadWeightFalling = false;
     }
     else
     {
         ShownWeight += kWeightStep;
-        if (ShownWeight >= 1.0f) WeightFalling = true;
+        if (ShownWeight >= 1.0f) switches.roadWeightFalling = true;
     }
 }
 
 void krRoadGraph::Render(krRenderContext* render)
 {
-    if (!ShowRoad)
+    krGameLookups* lookups = game_ ? game_->GetLookups() : nullptr;
+    if (!lookups || !lookups->debugViews.road)
     {
         HiddenCount = int32_t(Nodes.GetCount());
         return;
     }
     if (render->pass != kRenderPass) return;
-    StepAnimation();
+    krDebugViewSwitches& switches = lookups->debugViews;
+    StepAnimation(switches);
     krVideo* video = krEngine::Global().GetVideo();
     const int32_t shown = int32_t(Nodes.GetCount()) - HiddenCount;
     for (int32_t i = 0; i < shown; ++i)
     {
-        if (!AnimateWeight) ShownWeight = Nodes[uint32_t(i)].Weight;
+        if (!switches.roadWeight) ShownWeight = Nodes[uint32_t(i)].Weight;
         if (video) DrawNode(*video, Nodes[uint32_t(i)]);
     }
 }

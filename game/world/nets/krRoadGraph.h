@@ -1,8 +1,9 @@
 #pragma once
 // The level's road graph: road cross-sections, each between two side points,
-// with directed links. Nothing reads it; it is only drawn, while "showroad" is
-// on: "animategrow" draws it growing node by node, "animateweight" sweeps the
-// centre lines from side to side. An entity of the world's scene.
+// with directed links. Nothing reads it; it is only drawn, while its game's
+// "showroad" is on: "animategrow" draws it growing node by node,
+// "animateweight" sweeps the centre lines from side to side. An entity of the
+// world's scene.
 #include "engine/core/base/krArray.h"
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krVertex.h"
@@ -12,8 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-class krGameLayer;
+class krGameWorldAccess;
 class krVideo;
+struct krDebugViewSwitches;
 
 struct krRoadNode
 {
@@ -37,8 +39,9 @@ public:
     // How far the swept centre line moves a render.
     static constexpr float kWeightStep = 0.01f;
 
-    // With a game layer the graph registers its commands.
-    explicit krRoadGraph(krGameLayer* layer);
+    // With a game the graph registers its commands and draws by the game's
+    // switches; without one it never draws.
+    explicit krRoadGraph(krGameWorldAccess* game);
 
     // The nodes of the level record, linked by index (indices outside the
     // record, which the level reader never passes, are dropped).
@@ -50,18 +53,14 @@ public:
     // (green), 10 units up.
     void Render(krRenderContext* render);
 
-    // Program-wide switches, toggled by the commands.
-    static bool ShowRoad;
-    static bool AnimateGrow;
-    static bool AnimateWeight;
-    static bool WeightFalling;
-
     krArray<krRoadNode> Nodes;
     // Trailing nodes not drawn.
     int32_t HiddenCount = 0;
     float ShownWeight = 0.5f;
 
 private:
-    void StepAnimation();
+    void StepAnimation(krDebugViewSwitches& switches);
     void DrawNode(krVideo& video, const krRoadNode& node) const;
+
+    krGameWorldAccess* game_;
 };

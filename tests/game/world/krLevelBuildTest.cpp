@@ -5,6 +5,7 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krDamageMessages.h"
+#include "game/base/krGameLookups.h"
 #include "game/fx/environment/krFoliage.h"
 #include "game/world/krAmbientSound.h"
 #include "game/world/krDecoObject.h"
@@ -449,7 +450,7 @@ TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewsOfAPlayerCameraWhileTheir
     level.rig.Run("showcollision()");
     EXPECT_EQ(drawn(player), Draws{gfx::Call::DrawIndexedPrimitiveUP});
     EXPECT_EQ(drawn(&other), Draws{}) << "not a player's camera";
-    EXPECT_FALSE(krWorldGeometryView::positions.empty()) << "the ground's triangles";
+    EXPECT_FALSE(geometry->GetView().positions.empty()) << "the ground's triangles";
     level.rig.Run("showcollisionfaces()");
     EXPECT_EQ(drawn(player), (Draws{gfx::Call::DrawPrimitiveUP, gfx::Call::DrawIndexedPrimitiveUP}));
     EXPECT_EQ(drawn(&other), Draws{});
@@ -462,5 +463,11 @@ TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewsOfAPlayerCameraWhileTheir
     EXPECT_EQ(krSendMessage<krExtDamageMessage>(*geometry, hit), 1);
     krDamageMessageData damage;
     EXPECT_EQ(krSendMessage<krDamageMessage>(*geometry, damage), 0);
+
+    // The game finds the level's view while the level lives.
+    const krGameLookups& lookups = level.rig.context.lookups;
+    EXPECT_EQ(lookups.collisionView, &geometry->GetView());
+    level.rig.context.gameLayer.reset();
+    EXPECT_EQ(lookups.collisionView, nullptr);
 }
 } // namespace

@@ -1,11 +1,14 @@
 #include "game/world/krWorldGeometryView.h"
 
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/world/krTriMeshData.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krScriptGame.h"
 #include "game/camera/krCamera.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestRunningGame.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +49,17 @@ struct TwoTriangles
 class krWorldGeometryViewTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    krWorldGeometryViewTest()
     {
-        krWorldGeometryView::faces = true;
-        krWorldGeometryView::wireframe = true;
+        on.collisionFaces = true;
+        on.collisionWireframe = true;
     }
-    void TearDown() override
-    {
-        krWorldGeometryView::faces = false;
-        krWorldGeometryView::wireframe = false;
-        krWorldGeometryView::SetCollector(nullptr);
-        krVariables.Set(krString(u"ShowDepthLevel"), krString(u"-1"));
-    }
+    ~krWorldGeometryViewTest() override { krVariables.Set(krString(u"ShowDepthLevel"), krString(u"-1")); }
+
+    krDebugViewSwitches on;
+    // What the view's collector lists.
+    std::vector<krWorldGeometryObject> level;
+    krWorldGeometryView view{[this](std::vector<krWorldGeometryObject>& objects) { objects = level; }};
 };
 
 TEST_F(krWorldGeometryViewTest, TrianglesBehindAPlaneAreCulledAndBothViewsShareThePositions)
@@ -65,14 +67,14 @@ TEST_F(krWorldGeometryViewTest, TrianglesBehindAPlaneAreCulledAndBothViewsShareT
     const TwoTriangles mesh;
     std::vector<krWorldGeometryObject> objects{mesh.Record(2)};
     objects[0].transform.m[0][3] = 5.0f;
-    krWorldGeometryView::Build(ViewCamera(), objects, -1);
-    ASSERT_EQ(krWorldGeometryView::positions.size(), 3u);
-    EXPECT_FLOAT_EQ(krWorldGeometryView::positions[1].x, 6.0f) << "placed by the transform";
-    ASSERT_EQ(krWorldGeometryView::colours.size(), 3u);
+    view.Build(ViewCamera(), objects, -1, on);
+    ASSERT_EQ(view.positions.size(), 3u);
+    EXPECT_FLOAT_EQ(view.positions[1].x, 6.0f) << "placed by the transform";
+    ASSERT_EQ(view.colours.size(), 3u);
     // The normal of a triangle facing +z.
-    EXPECT_FLOAT_EQ(krWorldGeometryView::colours[0].b, 1.0f);
-    EXPECT_FLOAT_EQ(krWorldGeometryView::colours[0].r, 0.5f);
-    EXPECT_EQ(krWorldGeometryView::lineIndices, (std::vector<uint32_t>{0, 1, 1, 2, 2, 0}));
+    EXPECT_FLOAT_EQ(view.colours[0].b, 1.0f);
+    EXPECT_FLOAT_EQ(view.colours[0].r, 0.5f);
+    EXPECT_EQ(view.lineIndices, (std::vector<uint32_t>{0, 1, 1, 2, 2, 0}));
 
     // A triangle whose sphere straddles the near plane stays.
     const std::vector<krVertex> straddling{{0, 0, 0.5f}, {0.1f, 0, -1.5f}, {0, 0.1f, -1.5f}};
@@ -82,8 +84,8 @@ TEST_F(krWorldGeometryViewTest, TrianglesBehindAPlaneAreCulledAndBothViewsShareT
     record.vertexCount = 3;
     record.triangles = one.data();
     record.triangleCount = 1;
-    krWorldGeometryView::Build(ViewCamera(), {record}, -1);
-    EXPECT_EQ(krWorldGeometryView::positions.size(), 3u);
+    view.Build(ViewCamera(), {record}, -1, on);
+    EXPECT_EQ(view.positions.size(), 3u);
 }
 
 TEST_F(krWorldGeometryViewTest, DepthFilterDisabledGeometryAndBadIndicesAreLeftOut)
@@ -100,16 +102,15 @@ TEST_F(krWorldGeometryViewTest, DepthFilterDisabledGeometryAndBadIndicesAreLeftO
     } cases[] = {{-1, 6}, {3, 3}, {0, 3}, {5, 0}};
     for (const auto& c : cases)
     {
-        krWorldGeometryView::Build(ViewCamera(), objects, c.filter);
-        EXPECT_EQ(krWorldGeometryView::positions.size(), c.positions) << c.filter;
+        view.Build(ViewCamera(), objects, c.filter, on);
+        EXPECT_EQ(view.positions.size(), c.positions) << c.filter;
     }
 }
 
 TEST_F(krWorldGeometryViewTest, RenderDrawsOnlyInPass3OfPlayerCamerasWithTheDepthVariable)
 {
     const TwoTriangles mesh;
-    krWorldGeometryView::SetCollector([&](std::vector<krWorldGeometryObject>& objects)
-                                      { objects = {mesh.Record(0), mesh.Record(3)}; });
+    level = {mesh.Record(0), mesh.Record(3)};
     krCamera camera = ViewCamera();
     krRenderContext render;
     render.camera = &camera;
@@ -117,9 +118,9 @@ TEST_F(krWorldGeometryViewTest, RenderDrawsOnlyInPass3OfPlayerCamerasWithTheDept
     render.style = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
     const auto positionsAfter = [&](bool player)
     {
-        krWorldGeometryView::positions.clear();
-        krWorldGeometryView::Render(render, player, nullptr);
-        return krWorldGeometryView::positions.size();
+        view.positions.clear();
+        view.Render(render, player, on, nullptr);
+        return view.positions.size();
     };
     EXPECT_EQ(positionsAfter(true), 6u) << "\"ShowDepthLevel\" absent: every level";
     EXPECT_EQ(positionsAfter(false), 0u) << "not a player's camera";
@@ -128,7 +129,7 @@ TEST_F(krWorldGeometryViewTest, RenderDrawsOnlyInPass3OfPlayerCamerasWithTheDept
     render.pass = 2;
     EXPECT_EQ(positionsAfter(true), 0u);
     render.pass = 3;
-    krWorldGeometryView::faces = krWorldGeometryView::wireframe = false;
+    on = {};
     EXPECT_EQ(positionsAfter(true), 0u) << "both switches off";
 }
 
@@ -141,19 +142,65 @@ TEST_F(krWorldGeometryViewTest, StatisticsCountDisabledGeometryAndPrintZeroAvera
 
     const TwoTriangles mesh;
     krWorldGeometryObject none;
-    std::vector<krWorldGeometryObject> objects{mesh.Record(1), mesh.Record(4, false), none};
-    krWorldGeometryView::SetCollector([&](std::vector<krWorldGeometryObject>& out) { out = objects; });
-    krWorldGeometryView::ToggleFaces();
-    EXPECT_FALSE(krWorldGeometryView::faces);
-    krWorldGeometryView::ToggleFaces();
-    EXPECT_TRUE(krWorldGeometryView::faces);
+    level = {mesh.Record(1), mesh.Record(4, false), none};
+    TestRunningGame game;
+    game.lookups.collisionView = &view;
+    const krDebugViewSwitches& switches = game.lookups.debugViews;
+    krWorldGeometryView::ToggleFaces(game);
+    EXPECT_TRUE(switches.collisionFaces);
+    krWorldGeometryView::ToggleFaces(game);
+    EXPECT_FALSE(switches.collisionFaces);
     EXPECT_EQ(console.Count(u"ObjectCount = 2"), 2) << "printed at both toggles";
     EXPECT_EQ(console.Count(u"Avg object Tree depth = 2.50"), 2);
     EXPECT_EQ(console.Count(u"Depth level 4 = 1 objects - 2 triangles"), 2);
     EXPECT_EQ(console.Count(u"VertexCount = 12"), 2);
     EXPECT_EQ(console.Count(u"TriangleCount = 4"), 2);
-    krWorldGeometryView::ToggleWireframe();
-    EXPECT_FALSE(krWorldGeometryView::wireframe);
+    krWorldGeometryView::ToggleWireframe(game);
+    EXPECT_TRUE(switches.collisionWireframe);
+    EXPECT_FALSE(switches.collisionFaces);
+}
+
+// Each game's commands toggle its own switches and report its own level; a
+// game whose level went reports none, and without a game nothing happens.
+TEST_F(krWorldGeometryViewTest, TheCommandsActOnTheBoundGameAlone)
+{
+    krLuaHost host{size_t(8) << 20};
+    krWorldGeometryView::RegisterCommands(host);
+    const TwoTriangles mesh;
+    level = {mesh.Record(1)};
+    std::vector<krWorldGeometryObject> otherLevel{mesh.Record(1), mesh.Record(2)};
+    krWorldGeometryView otherView([&](std::vector<krWorldGeometryObject>& objects) { objects = otherLevel; });
+    TestRunningGame first, second;
+    first.lookups.collisionView = &view;
+    second.lookups.collisionView = &otherView;
+    const krDebugViewSwitches& firstOn = first.lookups.debugViews;
+    const krDebugViewSwitches& secondOn = second.lookups.debugViews;
+    ConsoleCapture console;
+
+    BindScriptGame(host.GetState(), &first);
+    host.RunUtf8(0, "showcollisionfaces()");
+    host.RunUtf8(0, "showcollision()");
+    EXPECT_TRUE(firstOn.collisionFaces && firstOn.collisionWireframe);
+    EXPECT_FALSE(secondOn.collisionFaces || secondOn.collisionWireframe);
+    EXPECT_EQ(console.Count(u"ObjectCount = 1"), 1) << "the first game's level";
+
+    BindScriptGame(host.GetState(), &second);
+    host.RunUtf8(0, "showcollisionfaces()");
+    EXPECT_TRUE(secondOn.collisionFaces);
+    EXPECT_FALSE(secondOn.collisionWireframe);
+    EXPECT_EQ(console.Count(u"ObjectCount = 2"), 1) << "the second game's level";
+
+    second.lookups.collisionView = nullptr;
+    host.RunUtf8(0, "showcollisionfaces()");
+    EXPECT_EQ(console.Count(u"ObjectCount = 0"), 1) << "no level left";
+
+    BindScriptGame(host.GetState(), nullptr);
+    const size_t printed = console.Lines().size();
+    host.RunUtf8(0, "showcollisionfaces()");
+    host.RunUtf8(0, "showcollision()");
+    EXPECT_EQ(console.Lines().size(), printed) << "no game: nothing printed";
+    EXPECT_TRUE(firstOn.collisionFaces && firstOn.collisionWireframe);
+    EXPECT_FALSE(secondOn.collisionFaces || secondOn.collisionWireframe);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krScriptGame.h"
 #include "game/world/nets/krNetCommands.h"
 #include "tests/game/world/nets/krNetTestSupport.h"
+#include "tests/support/krTestRunningGame.h"
 
 #include <gtest/gtest.h>
 
@@ -144,8 +146,6 @@ TEST(krCarNet, NearestSegmentGivesTheLinkAndWhereAlongIt)
 class krCarNetDrawing : public ::testing::Test
 {
 protected:
-    ~krCarNetDrawing() override { krCarNet::ShowNodes = false; }
-
     // The lines drawn; 0 once the device is gone.
     size_t Draw(krCarNet& net, int32_t pass, int32_t style)
     {
@@ -159,16 +159,19 @@ protected:
 
     NetVideo video;
     const int32_t preAlpha = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
+    TestRunningGame game;
+    bool& showNodes = game.lookups.debugViews.carNetNodes;
 };
 
 TEST_F(krCarNetDrawing, OnlyWithShowNodesInThePreAlphaPassThree)
 {
-    const std::unique_ptr<krCarNet> owned =
-        MakeCarNet({NetRecord({0, 0, 0}, {1}), NetRecord({5, 0, 0}, {0})});
+    const std::vector<krLevelCarNode> records{NetRecord({0, 0, 0}, {1}), NetRecord({5, 0, 0}, {0})};
+    const std::unique_ptr<krCarNet> owned = MakeCarNet(records, {}, &game);
     krCarNet& net = *owned;
     EXPECT_EQ(Draw(net, 3, preAlpha), 0u) << "shownodes is off";
-    krCarNet::ShowNodes = true;
+    showNodes = true;
     EXPECT_EQ(Draw(net, 3, preAlpha), 4u) << "two markers, two links";
+    EXPECT_EQ(Draw(*MakeCarNet(records), 3, preAlpha), 0u) << "a net without a game";
     EXPECT_EQ(Draw(net, 2, preAlpha), 0u);
     EXPECT_EQ(Draw(net, 3, GetShaderStyleId(krString(u"RenderWorld"))), 0u);
     krEngine::Global().ReleaseDevices();
@@ -178,11 +181,12 @@ TEST_F(krCarNetDrawing, OnlyWithShowNodesInThePreAlphaPassThree)
 
 TEST_F(krCarNetDrawing, TheColourTellsTheNetAndTheNodesState)
 {
-    krCarNet::ShowNodes = true;
+    showNodes = true;
     // 0 plain, linked to 1 (outside the box), 2 (disabled) and 3 (both).
     const std::unique_ptr<krCarNet> owned =
         MakeCarNet({NetRecord({0, 0, 0}, {1, 2, 3}), NetRecord({1, 0, 0}, {}, false),
-                    NetRecord({2, 0, 0}, {}, true, false), NetRecord({3, 0, 0}, {}, false, false)});
+                    NetRecord({2, 0, 0}, {}, true, false), NetRecord({3, 0, 0}, {}, false, false)},
+                   {}, &game);
     krCarNet& net = *owned;
     net.Colour = {1, 0, 0, 1};
     ASSERT_EQ(Draw(net, 3, preAlpha), 7u);
@@ -198,22 +202,32 @@ TEST_F(krCarNetDrawing, TheColourTellsTheNetAndTheNodesState)
         EXPECT_EQ(lines[i].colour.a, expected[i].a) << i;
     }
     EXPECT_EQ(lines[1].to.x, 1.0f) << "links in order";
-    const std::unique_ptr<krCarNet> traffic = MakeCarNet({NetRecord({0, 0, 0})});
+    const std::unique_ptr<krCarNet> traffic = MakeCarNet({NetRecord({0, 0, 0})}, {}, &game);
     Draw(*traffic, 3, preAlpha);
     EXPECT_EQ(video.video->lines[0].colour.g, 1.0f) << "the traffic net keeps its white";
 }
 
-TEST_F(krCarNetDrawing, ShownodesTwiceDrawsNothingAgain)
+// "shownodes" toggles the nets of the game bound with the script state, not
+// those of another game; without a bound game it does nothing.
+TEST_F(krCarNetDrawing, ShownodesTogglesTheNetsOfTheBoundGameAlone)
 {
     krLuaHost host{size_t(8) << 20};
     scriptHost = &host;
-    krRegisterCarNetCommands(NoRunningGame());
-    const std::unique_ptr<krCarNet> owned = MakeCarNet({NetRecord({0, 0, 0})});
-    krCarNet& net = *owned;
+    TestRunningGame other;
+    const std::unique_ptr<krCarNet> net = MakeCarNet({NetRecord({0, 0, 0})}, {}, &game);
+    const std::unique_ptr<krCarNet> otherNet = MakeCarNet({NetRecord({0, 0, 0})}, {}, &other);
+    const auto drawn = [&] {
+        return std::vector<size_t>{Draw(*net, 3, preAlpha), Draw(*otherNet, 3, preAlpha)};
+    };
+    BindScriptGame(host.GetState(), &game);
     host.RunUtf8(0, "shownodes()");
-    EXPECT_EQ(Draw(net, 3, preAlpha), 1u);
+    EXPECT_EQ(drawn(), (std::vector<size_t>{1, 0}));
+    BindScriptGame(host.GetState(), nullptr);
     host.RunUtf8(0, "shownodes()");
-    EXPECT_EQ(Draw(net, 3, preAlpha), 0u);
+    EXPECT_EQ(drawn(), (std::vector<size_t>{1, 0})) << "no game: nothing toggled";
+    BindScriptGame(host.GetState(), &game);
+    host.RunUtf8(0, "shownodes()");
+    EXPECT_EQ(drawn(), (std::vector<size_t>{0, 0}));
     scriptHost = nullptr;
 }
 

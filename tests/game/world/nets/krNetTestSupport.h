@@ -21,11 +21,11 @@ inline krLevelCarNode NetRecord(const krVertex& position, std::vector<int32_t> l
     return record;
 }
 
-// A net loaded from the records, for no game layer.
+// A net loaded from the records, for the game (none: no game layer).
 inline std::unique_ptr<krCarNet> MakeCarNet(const std::vector<krLevelCarNode>& records,
-                                            const krBox& levelBounds = {})
+                                            const krBox& levelBounds = {}, krGameWorldAccess* game = nullptr)
 {
-    auto net = std::make_unique<krCarNet>(levelBounds, nullptr);
+    auto net = std::make_unique<krCarNet>(levelBounds, game);
     net->Load(records);
     return net;
 }

@@ -1,8 +1,10 @@
 #include "game/world/nets/krRoadGraph.h"
 
 #include "engine/app/lua/krLuaHost.h"
+#include "game/base/krScriptGame.h"
 #include "game/world/nets/krNetCommands.h"
 #include "tests/game/world/nets/krNetTestSupport.h"
+#include "tests/support/krTestRunningGame.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +21,9 @@ protected:
     {
         scriptHost = &host;
         krRegisterRoadGraphCommands();
+        BindScriptGame(host.GetState(), &game);
     }
-    ~krRoadGraphTest() override
-    {
-        scriptHost = nullptr;
-        krRoadGraph::ShowRoad = krRoadGraph::AnimateGrow = false;
-        krRoadGraph::AnimateWeight = krRoadGraph::WeightFalling = false;
-    }
+    ~krRoadGraphTest() override { scriptHost = nullptr; }
 
     void Load(size_t count)
     {
@@ -35,12 +33,13 @@ protected:
         graph.Load(records);
     }
     // Lines drawn by one render call in the pass.
-    size_t Render(int32_t pass = krRoadGraph::kRenderPass)
+    size_t Render(int32_t pass = krRoadGraph::kRenderPass) { return RenderOf(graph, pass); }
+    size_t RenderOf(krRoadGraph& drawn, int32_t pass = krRoadGraph::kRenderPass)
     {
         video.video->lines.clear();
         krRenderContext render;
         render.pass = pass;
-        krSendMessage<krRender>(graph, render);
+        krSendMessage<krRender>(drawn, render);
         return video.video->lines.size();
     }
     std::vector<size_t> ShownNodes(int renders)
@@ -54,7 +53,9 @@ protected:
 
     krLuaHost host{size_t(8) << 20};
     NetVideo video;
-    krRoadGraph graph{nullptr};
+    TestRunningGame game;
+    const krDebugViewSwitches& switches = game.lookups.debugViews;
+    krRoadGraph graph{&game};
 };
 
 TEST_F(krRoadGraphTest, ShowroadDrawsEveryNodeInPass21)
@@ -114,20 +115,46 @@ TEST_F(krRoadGraphTest, AnimateweightSweepsFromTheMiddleDownFirst)
     graph.Load({{0, {0, 0, 0}, {100, 0, 0}, {0}}});
     Run("showroad()");
     Run("animateweight()");
-    EXPECT_TRUE(krRoadGraph::WeightFalling);
+    EXPECT_TRUE(switches.roadWeightFalling);
     Render();
     EXPECT_FLOAT_EQ(graph.ShownWeight, 0.49f);
     EXPECT_FLOAT_EQ(video.video->lines[5].from.x, 51.0f) << "the centre line moves towards B";
-    for (int i = 0; i < 60 && krRoadGraph::WeightFalling; ++i)
+    for (int i = 0; i < 60 && switches.roadWeightFalling; ++i)
         Render();
-    EXPECT_FALSE(krRoadGraph::WeightFalling);
+    EXPECT_FALSE(switches.roadWeightFalling);
     EXPECT_LE(graph.ShownWeight, 0.0f);
     Render();
     EXPECT_GT(graph.ShownWeight, 0.0f) << "turned";
     Run("calcpath()");
-    EXPECT_FALSE(krRoadGraph::AnimateWeight) << "calcpath is animateweight";
+    EXPECT_FALSE(switches.roadWeight) << "calcpath is animateweight";
     Render();
     EXPECT_EQ(graph.ShownWeight, 0.5f);
+}
+
+// The switches are the bound game's: another game's graph stays hidden, a
+// graph without a game never draws, and without a bound game the commands do
+// nothing.
+TEST_F(krRoadGraphTest, TheCommandsSwitchTheBoundGamesGraphsAlone)
+{
+    Load(1);
+    TestRunningGame other;
+    krRoadGraph otherGraph(&other);
+    krRoadGraph noGame(nullptr);
+    for (krRoadGraph* loaded : {&otherGraph, &noGame})
+        loaded->Nodes = graph.Nodes;
+    Run("showroad()");
+    Run("animateweight()");
+    EXPECT_EQ(Render(), kLinesOfANode);
+    EXPECT_EQ(RenderOf(otherGraph), 0u);
+    EXPECT_EQ(RenderOf(noGame), 0u);
+    EXPECT_FALSE(other.lookups.debugViews.road || other.lookups.debugViews.roadWeight);
+    EXPECT_FALSE(other.lookups.debugViews.roadWeightFalling);
+
+    BindScriptGame(host.GetState(), nullptr);
+    Run("showroad()");
+    Run("animategrow()");
+    EXPECT_TRUE(switches.road);
+    EXPECT_FALSE(switches.roadGrow);
 }
 
 } // namespace
