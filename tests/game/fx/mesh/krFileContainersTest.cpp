@@ -22,11 +22,11 @@ TEST(krTextureContainer, HoldsOneReferenceToEachListedTextureUntilItGoes)
     EXPECT_TRUE(static_cast<krTextureContainer*>(global->permanentParts.at(1).part)->GetTextures().empty());
     EXPECT_EQ(rig.console.Count(u"Textures\\FX\\None*.KRT not found"), 1);
     EXPECT_EQ(rig.console.Count(u"TextureContainer ..\\Textures\\*.KRT is not a data file name"), 1);
-    EXPECT_NE(krTextureContainer::Find(krString(u"sparks")), nullptr);
+    EXPECT_NE(krTextureContainer::Find(rig.game, krString(u"sparks")), nullptr);
 
     rig.DeleteContainers(*global);
     EXPECT_TRUE(rig.video->TexturesByName.empty());
-    EXPECT_EQ(krTextureContainer::Find(krString(u"Sparks")), nullptr);
+    EXPECT_EQ(krTextureContainer::Find(rig.game, krString(u"Sparks")), nullptr);
 }
 
 TEST(krShaderContainer, OwnsEveryShaderItCreatedAlsoOneThatDidNotLoadUntilItGoes)
@@ -39,7 +39,7 @@ TEST(krShaderContainer, OwnsEveryShaderItCreatedAlsoOneThatDidNotLoadUntilItGoes
     EXPECT_TRUE(shaders[0]->GetName().EqualsW(u"Shaders\\FX\\Glow.KRS"));
     EXPECT_TRUE(shaders[1]->GetName().EqualsW(u"Shaders\\FX\\Torn.KRS")) << "kept though it did not compile";
     EXPECT_EQ(rig.video->Shaders.size(), before + 2);
-    EXPECT_NE(krShaderContainer::Find(krString(u"GLOWS")), nullptr);
+    EXPECT_NE(krShaderContainer::Find(rig.game, krString(u"GLOWS")), nullptr);
 
     rig.DeleteContainers(*global);
     EXPECT_EQ(rig.video->Shaders.size(), before);
