@@ -18,7 +18,7 @@ TEST(krContainerRegistryTest, TheFirstOfANameKeepsItAndLeavingErasesIt)
     krEffectSystem* a = rig.Spawn("FX\\Lamps.xml", {}, false);
     krEffectSystem* b = rig.Spawn("FX\\Lamps.xml", {}, false);
     ASSERT_EQ(a->permanentParts.size(), 2u);
-    krMessageReceiver* first = a->permanentParts[0].part;
+    krMessageReceiver* first = a->PermanentPartOf(0);
     EXPECT_EQ(Lights::FindOrReport(rig.game, krString(u"lamps")), first);
     EXPECT_EQ(static_cast<krLightContainer*>(first)->GetName().View(), u"Lamps");
     // The effects go; their containers stay in the scene.

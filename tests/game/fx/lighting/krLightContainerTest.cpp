@@ -74,7 +74,7 @@ struct LightContainerRig
     }
     krLightContainer* ContainerOf(const krEffectSystem& effect, size_t i = 0)
     {
-        return static_cast<krLightContainer*>(effect.permanentParts.at(i).part);
+        return static_cast<krLightContainer*>(effect.PermanentPartOf(i));
     }
 
     LightContainerVideo* video = nullptr;

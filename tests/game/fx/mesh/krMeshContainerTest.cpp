@@ -100,7 +100,7 @@ TEST(krMeshContainerTest, AChildElementReadsNothingAndContainersAreNotCopied)
         R"(<FX><MeshContainer Name="Debris"><Foo Name="Other" FileName="Models\Debris1.KRM"/></MeshContainer></FX>)");
     krEffectSystem* global = rig.Spawn("FX\\Global.xml", {}, false);
     ASSERT_EQ(global->permanentParts.size(), 1u);
-    auto* debris = static_cast<krMeshContainer*>(global->permanentParts[0].part);
+    auto* debris = static_cast<krMeshContainer*>(global->PermanentPartOf(0));
     EXPECT_TRUE(debris->GetName().EqualsW(u"Debris"));
     EXPECT_TRUE(debris->GetMeshes().empty());
     EXPECT_EQ(debris->Clone(), nullptr);
