@@ -1,10 +1,12 @@
 #pragma once
 // What a game's objects find through their game: its current sky, the cache
-// of its level's global effect, the records its rocket launchers publish, its
-// level's collision view, its debug drawing switches and the racing scene its
-// visibility commands work on. Each holder empties its own entry when it goes;
-// the game keeps the record longer than any holder.
+// of its level's global effect, the records its rocket launchers publish, the
+// named effect containers in its scenes, its level's collision view, its debug
+// drawing switches and the racing scene its visibility commands work on. Each
+// holder empties its own entry when it goes; the game keeps the record longer
+// than any holder.
 #include "engine/core/base/krWeakHandle.h"
+#include "game/base/krContainerTable.h"
 #include "game/base/krDebugViewSwitches.h"
 
 #include <vector>
@@ -23,6 +25,7 @@ struct krGameLookups
     krHandle visCommandScene = 0;
     // In registration order; not owned.
     std::vector<krRocketParams*> rocketLaunchers;
+    krContainerTable containers;
     // Held by the level's world geometry while it lives.
     krWorldGeometryView* collisionView = nullptr;
     krDebugViewSwitches debugViews;

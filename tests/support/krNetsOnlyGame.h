@@ -1,6 +1,7 @@
 #pragma once
-// The game of a test that has nothing but the level's car nets. Header-only, so that only the test programs
-// that use it link the game.
+// The game of a test that has nothing but the level's car nets and its lookups. Header-only, so that only the
+// test programs that use it link the game.
+#include "game/base/krGameLookups.h"
 #include "game/base/krRunningGame.h"
 
 class NetsOnlyGame : public krNoRunningGame
@@ -12,7 +13,9 @@ public:
     krLevelNets* GetLevelNets() const override { return nets_; }
     bool IsSinglePlayer() const override { return true; }
     bool OwnsGame() const override { return true; }
+    krGameLookups* GetLookups() const override { return &lookups_; }
 
 private:
+    mutable krGameLookups lookups_;
     krLevelNets* nets_;
 };

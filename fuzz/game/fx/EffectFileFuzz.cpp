@@ -16,8 +16,8 @@
 #include "engine/devices/audio/krSoundFactory.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EffectFuzzLevel level;
     OneCameraGame game;
     game.world = &level.world;
-    krMeshContainer debris;
+    krMeshContainer debris(game);
     const char* declared[] = {"Name", "Debris", "FileName", "Models\\Debris*.KRM", nullptr};
     DeclareFuzzContainer(debris, "MeshContainer", declared);
     krSparkContainer sparks(game);

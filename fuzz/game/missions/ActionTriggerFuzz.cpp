@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* effect = new krEffectSystem(game, krString(u"FX\\Fuzz.xml"), true);
     for (const krEffectSystem::TimedPart& record : effect->timedParts)
         if (record.part && record.part->IsKindOf(krActionTrigger::ClassId))
-            CheckPart(*static_cast<krActionTrigger*>(record.part));
+            CheckPart(*static_cast<krActionTrigger*>(record.part.get()));
     krUpdateEffectVarData ownerText{EffectVarOwnerId(), u"7"};
     krSendMessage<krUpdateEffectVar>(*effect, ownerText);
     scene.AddEntity(effect);

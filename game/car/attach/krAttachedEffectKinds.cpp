@@ -25,9 +25,10 @@ krMessageReceiver* MakeAttachedEffect(krAdvancedMesh* parent, krSubMesh* node,
     return effect;
 }
 
-krMessageReceiver* MakeAttachedSound(krAdvancedMesh*, krSubMesh*, const krPropertyTable& properties, bool&)
+krMessageReceiver* MakeAttachedSound(krAdvancedMesh* parent, krSubMesh*, const krPropertyTable& properties,
+                                     bool&)
 {
-    auto* sound = new krEffectSound;
+    auto* sound = new krEffectSound(GameOf(parent->GetOwner()));
     sound->ReadProperties(properties);
     return sound;
 }

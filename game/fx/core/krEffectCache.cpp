@@ -61,9 +61,9 @@ krEffectSystem* StartGlobalEffect(krRunningGame& game, krScene& scene, const krS
     for (const krString& name : names)
     {
         // Parsed, since the cache holds nothing of the name yet.
-        auto* definition = new krEffectSystem(game, name, true);
-        definitions.Insert(name.Hash(), definition);
-        global->AdoptDefinition(definition);
+        auto definition = std::make_unique<krEffectSystem>(game, name, true);
+        definitions.Insert(name.Hash(), definition.get());
+        global->AdoptDefinition(std::move(definition));
     }
     return global;
 }

@@ -171,14 +171,14 @@ int32_t krEffectSystem::OnStartElement(krXmlParseContext& context, const char* n
         if (const krEffectPart made = MakeEffectRowPart(*row, *this); made.receiver && made.handler)
         {
             made.handler->OnStartElement(context, name, attributes);
-            permanentParts.push_back({made.receiver, 0});
+            permanentParts.push_back({std::unique_ptr<krMessageReceiver>(made.receiver), 0});
             return 1;
         }
     if (row && kind == EffectRowKind::Timed)
         if (const krEffectPart made = MakeEffectRowPart(*row, *this); made.receiver && made.handler)
         {
             TimedPart& record = timedParts.emplace_back();
-            record.part = made.receiver;
+            record.part.reset(made.receiver);
             record.prototype = made.handler;
             ReadEffectTiming(attributes, record);
             // The component pushes itself.

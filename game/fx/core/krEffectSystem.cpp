@@ -50,9 +50,8 @@ krEffectSystem::~krEffectSystem()
     cache_.reset();
     for (TimedPart& record : timedParts)
         DeletePart(record, true);
-    // Components in a scene are that scene's to delete.
-    for (const PermanentPart& permanent : permanentParts)
-        if (permanent.entityId == 0 && permanent.part) permanent.part->Release(true);
+    // Those in a scene are that scene's; the rest go here.
+    permanentParts.clear();
 }
 
 void krEffectSystem::ReadOffset(const krPropertyTable& properties)
@@ -68,9 +67,9 @@ void krEffectSystem::AdoptCache(std::unique_ptr<krEffectCache> cache)
     cache_ = std::move(cache);
 }
 
-void krEffectSystem::AdoptDefinition(krEffectSystem* definition)
+void krEffectSystem::AdoptDefinition(std::unique_ptr<krEffectSystem> definition)
 {
-    permanentParts.push_back({definition, 0});
+    permanentParts.push_back({std::move(definition), 0});
 }
 
 krMessageReceiver* krEffectSystem::Clone()
@@ -89,12 +88,12 @@ void krEffectSystem::CopyDefinition(const krEffectSystem& definition)
     for (const TimedPart& source : definition.timedParts)
     {
         TimedPart record;
-        record.part = source.prototype ? source.prototype->Clone() : nullptr;
-        BindPart(record.part);
+        record.part.reset(source.prototype ? source.prototype->Clone() : nullptr);
+        BindPart(record.part.get());
         record.start0 = source.start0;
         record.start1 = source.start1;
         record.timeToLive = source.timeToLive;
-        timedParts.push_back(record);
+        timedParts.push_back(std::move(record));
     }
     destroyEffects = definition.destroyEffects;
 }
@@ -108,29 +107,29 @@ void krEffectSystem::StartPart(TimedPart& record)
 {
     krScene* scene = GetOwnerScene();
     if (!record.part || !scene || record.entityId != 0) return;
-    krMessageReceiver* part = record.part;
-    const int32_t id = scene->AddEntity(part);
-    // The component's entry may have moved the records; find its record again.
-    for (TimedPart& moved : timedParts)
-        if (moved.part == part && moved.entityId == 0)
-        {
-            moved.entityId = id;
-            return;
-        }
+    // The component's entry may have moved the records (or emptied them, when
+    // it made the effect leave): its record is found again by its place.
+    const size_t index = size_t(&record - timedParts.data());
+    const int32_t id = scene->AddEntity(std::move(record.part));
+    if (id != 0 && index < timedParts.size() && !timedParts[index].part && timedParts[index].entityId == 0)
+        timedParts[index].entityId = id;
+}
+
+krMessageReceiver* krEffectSystem::PermanentPartOf(size_t i) const
+{
+    const PermanentPart& record = permanentParts.at(i);
+    return record.entityId != 0 ? krScene::GetEntity(GetOwnerScene(), record.entityId) : record.part.get();
 }
 
 krMessageReceiver* krEffectSystem::PartOf(const TimedPart& record) const
 {
-    return record.entityId != 0 ? krScene::GetEntity(GetOwnerScene(), record.entityId) : record.part;
+    return record.entityId != 0 ? krScene::GetEntity(GetOwnerScene(), record.entityId) : record.part.get();
 }
 
 void krEffectSystem::DeletePart(TimedPart& record, bool quiet)
 {
-    if (record.entityId != 0)
-        krScene::DeleteEntityById(GetOwnerScene(), record.entityId, quiet);
-    else
-        delete record.part;
-    record.part = nullptr;
+    if (record.entityId != 0) krScene::DeleteEntityById(GetOwnerScene(), record.entityId, quiet);
+    record.part.reset();
     record.entityId = 0;
 }
 
@@ -140,7 +139,7 @@ void krEffectSystem::OnSceneAdd()
     for (size_t i = 0; i < permanentParts.size(); ++i)
         if (permanentParts[i].part && permanentParts[i].entityId == 0 && scene)
         {
-            const int32_t id = scene->AddEntity(permanentParts[i].part);
+            const int32_t id = scene->AddEntity(std::move(permanentParts[i].part));
             if (i < permanentParts.size()) permanentParts[i].entityId = id;
         }
     krEffectStartDelays delays(transform);

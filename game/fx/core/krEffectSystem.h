@@ -51,22 +51,25 @@ public:
     static constexpr int32_t kMaxChainDepth = 8;
 
     // A component that stays with the effect: a container, or a preloaded definition.
+    // The effect holds it until it enters a scene, which then owns it.
     struct PermanentPart
     {
-        krMessageReceiver* part = nullptr;
+        // Null once it entered a scene.
+        std::unique_ptr<krMessageReceiver> part;
         // 0 while it is in no scene.
         int32_t entityId = 0;
     };
-    // A timed component. The effect owns the component until it enters the scene, which
-    // then does; a started component is reached through the scene by its id only,
-    // so one that left on its own is never touched.
+    // A timed component. The effect holds the component until it enters the scene,
+    // which then owns it; a started component is reached through the scene by its
+    // id only, so one that left on its own is never touched.
     struct TimedPart
     {
-        // None for a Null record.
-        krMessageReceiver* part = nullptr;
+        // Null for a Null record and once the component entered the scene.
+        std::unique_ptr<krMessageReceiver> part;
         // 0 while the component is not in the scene.
         int32_t entityId = 0;
-        // Set in records read from a file: what a cached spawn clones.
+        // Set in records read from a file: what a cached spawn clones (the
+        // component itself, not owned).
         krXmlElementHandler* prototype = nullptr;
         float start0 = 0.0f;
         float start1 = 0.0f;
@@ -117,7 +120,9 @@ public:
     const krEffectCache* Cache() const { return cache_.get(); }
     // Takes a preloaded definition as a permanent component that never enters
     // a scene; it leaves the cache when this effect goes.
-    void AdoptDefinition(krEffectSystem* definition);
+    void AdoptDefinition(std::unique_ptr<krEffectSystem> definition);
+    // Permanent component i: held, or in the scene by its id; null once it has gone.
+    krMessageReceiver* PermanentPartOf(size_t i) const;
     // Whether its file had a PreloadFX element.
     bool PreloadRequested() const { return preloadRequested_; }
 

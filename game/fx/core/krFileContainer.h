@@ -1,8 +1,8 @@
 #pragma once
 // What the containers that load files share (sounds, textures, shaders): a
-// name under which the container is in its kind's registry while it is in a
-// scene, an element whose FileName patterns load every file they match, and
-// no copy per effect instance.
+// name under which the container is in its game's table of named containers
+// while it is in a scene, an element whose FileName patterns load every file
+// they match, and no copy per effect instance.
 //
 // Container names the kind through its static kRegistryKind ("SoundContainer"),
 // which is also the name of its element.
@@ -17,17 +17,23 @@
 template <class Container> class krFileContainer : public krMessageReceiver, public krXmlElementHandler
 {
 public:
+    // Enters the table of that game.
+    explicit krFileContainer(krRunningGame& game) : registration_(game) {}
+
     // Containers are never copied.
     krMessageReceiver* Clone() override { return nullptr; }
 
-    // Enters the registry unless a container holds the name's key.
+    // Enters its game's table unless a container holds the name's key.
     virtual void OnSceneAdd() { registration_.Enter(static_cast<Container*>(this)); }
     // Erases the key, whichever container holds it.
     virtual void OnSceneDel() { registration_.Leave(); }
 
     const krString& GetName() const { return registration_.GetName(); }
-    // The container in a scene under that name (any letter case), or null.
-    static Container* Find(const krString& name) { return krContainerRegistry<Container>::Find(name.Hash()); }
+    // The container of that game in a scene under that name (any letter case), or null.
+    static Container* Find(const krRunningGame& game, const krString& name)
+    {
+        return krContainerRegistry<Container>::Find(game, name.Hash());
+    }
 
 protected:
     // Pushes this handler; reads only its own element: Name, and each

@@ -54,7 +54,7 @@ krPluginLight* krLightPluginBase::GetLight(size_t lamp) const
 
 krParticleContainer* krLightPluginBase::GetContainer() const
 {
-    return hasContainer_ ? krContainerRegistry<krParticleContainer>::Find(containerKey_) : nullptr;
+    return hasContainer_ ? krContainerRegistry<krParticleContainer>::Find(game_, containerKey_) : nullptr;
 }
 
 krScheduler* krLightPluginBase::WorldScheduler() const
@@ -68,7 +68,7 @@ void krLightPluginBase::ReadLamps(const krPropertyTable& parameters, std::span<c
 {
     const krString& name = parameters.Get(u"Container").GetValue();
     containerKey_ = name.Hash();
-    hasContainer_ = krContainerRegistry<krParticleContainer>::Find(containerKey_) != nullptr;
+    hasContainer_ = krContainerRegistry<krParticleContainer>::Find(game_, containerKey_) != nullptr;
     if (!hasContainer_) krConsoleHub::Printf("Container %ls not found", name);
     lightMultiplier_ = PluginFloat(parameters, krString(u"LightMultiplier"), 1.0f);
 

@@ -2,7 +2,8 @@
 // The effect file's LightContainer: a named set of light-shader variants, the
 // element's shader compiled with the lighting features it asks for for one,
 // two and three lights a pass (one light with shadows). It holds them while
-// it lives and is in its kind's registry while it is in a scene.
+// it lives and is in its game's table of named containers while it is in a
+// scene.
 #include "engine/video/shaders/krShader.h"
 #include "game/fx/core/krFileContainer.h"
 
@@ -14,6 +15,8 @@ class krLightContainer : public krFileContainer<krLightContainer>
     KR_CLASS(krLightContainer, krMessageReceiver)
 public:
     static constexpr const char16_t* kRegistryKind = u"LightContainer";
+
+    using krFileContainer::krFileContainer;
     // Variants without shadows: one to three lights a pass.
     static constexpr int32_t kMaxLights = 3;
 

@@ -63,7 +63,7 @@ int32_t krExplodingMesh::OnStartElement(krXmlParseContext& context, const char* 
     if (StrEqualNoCase(name, "ExplodingMesh"))
     {
         for (; attributes[0]; attributes += 2)
-            if (StrEqualNoCase(attributes[0], "Container")) container.Bind(attributes[1]);
+            if (StrEqualNoCase(attributes[0], "Container")) container.Bind(game_, attributes[1]);
         return 1;
     }
     Range* range = StrEqualNoCase(name, "Gravity")                ? &gravity
@@ -95,7 +95,7 @@ void krExplodingMesh::OnSceneAdd(uint8_t* payload)
 {
     // The pieces of an earlier entry point into the mesh about to go.
     pieces_.clear();
-    if (const krMeshContainer* source = container.Resolve())
+    if (const krMeshContainer* source = container.Resolve(game_))
     {
         SetMesh(nullptr, source->CreateRandomMesh());
         const krMeshInterface* mesh = GetMesh();

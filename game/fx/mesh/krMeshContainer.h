@@ -18,6 +18,9 @@ class krMeshContainer : public krMessageReceiver, public krXmlElementHandler
 public:
     static constexpr const char16_t* kRegistryKind = u"MeshContainer";
 
+    // Enters the table of that game.
+    explicit krMeshContainer(krRunningGame& game) : registration_(game) {}
+
     static void DeclareMessages(krMessageDeclarer<krMeshContainer>& messages)
     {
         messages.Handle<krSceneAdd, &krMeshContainer::OnSceneAdd>();
@@ -32,9 +35,11 @@ public:
     virtual void OnSceneAdd() { registration_.Enter(this); }
     virtual void OnSceneDel() { registration_.Leave(); }
 
-    // Null when no container of that name is in a scene.
-    static krMeshContainer* Find(const krString& name) { return Find(name.Hash()); }
-    static krMeshContainer* Find(uint32_t key) { return krContainerRegistry<krMeshContainer>::Find(key); }
+    // Null when no container of that game and name is in a scene.
+    static krMeshContainer* Find(const krRunningGame& game, const krString& name)
+    {
+        return krContainerRegistry<krMeshContainer>::Find(game, name.Hash());
+    }
 
     // A copy of the mesh picked with RandomInt() % count, sharing its data;
     // null when the container is empty.

@@ -39,7 +39,7 @@ int krMeshEmitter::OnStartElement(const char* name, const char** attributes)
     const bool own = StrEqualNoCase(name, "MeshEmitter");
     for (const char** a = attributes; a[0]; a += 2)
     {
-        if (own && StrEqualNoCase(a[0], "Container")) container.Bind(a[1]);
+        if (own && StrEqualNoCase(a[0], "Container")) container.Bind(game_, a[1]);
         for (const auto& number : kNumbers)
             if (StrEqualNoCase(name, number.element) && StrEqualNoCase(a[0], number.attribute))
                 ReadEffectFloat(a[1], *number.field(*this));
@@ -50,7 +50,7 @@ int krMeshEmitter::OnStartElement(const char* name, const char** attributes)
 void krMeshEmitter::Spawn(krScene* scene, const krVertex& position, const krQuaternion& orientation,
                           const krVertex& velocity, const krVertex&)
 {
-    const krMeshContainer* meshes = container.Resolve();
+    const krMeshContainer* meshes = container.Resolve(game_);
     std::unique_ptr<krMesh> mesh = meshes ? meshes->CreateRandomMesh() : nullptr;
     if (!mesh) return;
     auto thrown = std::make_unique<krEmitterMesh>(game_, std::move(mesh));

@@ -2,7 +2,8 @@
 // The effect file's ShaderContainer: creates a shader, without variables,
 // from every description file its FileName patterns match when its element
 // is read (also one that did not compile) and owns them for as long as it
-// lives. It is in its own registry while it is in a scene; nothing looks it up.
+// lives. It is in its game's table of named containers while it is in a
+// scene; nothing looks it up.
 #include "engine/core/base/krClass.h"
 #include "engine/video/shaders/krShader.h"
 #include "game/fx/core/krFileContainer.h"
@@ -15,6 +16,8 @@ class krShaderContainer : public krFileContainer<krShaderContainer>
     KR_CLASS(krShaderContainer, krMessageReceiver)
 public:
     static constexpr const char16_t* kRegistryKind = u"ShaderContainer";
+
+    using krFileContainer::krFileContainer;
 
     static void DeclareMessages(krMessageDeclarer<krShaderContainer>& messages)
     {

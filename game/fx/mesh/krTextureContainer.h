@@ -1,8 +1,8 @@
 #pragma once
 // The effect file's TextureContainer: loads every texture its FileName
 // patterns match when its element is read and holds one reference to each
-// for as long as it lives, so that they stay loaded. It is in its own registry
-// while it is in a scene; nothing looks it up.
+// for as long as it lives, so that they stay loaded. It is in its game's table
+// of named containers while it is in a scene; nothing looks it up.
 #include "engine/core/base/krClass.h"
 #include "engine/video/krTexture.h"
 #include "game/fx/core/krFileContainer.h"
@@ -14,6 +14,8 @@ class krTextureContainer : public krFileContainer<krTextureContainer>
     KR_CLASS(krTextureContainer, krMessageReceiver)
 public:
     static constexpr const char16_t* kRegistryKind = u"TextureContainer";
+
+    using krFileContainer::krFileContainer;
 
     static void DeclareMessages(krMessageDeclarer<krTextureContainer>& messages)
     {

@@ -1,6 +1,7 @@
 #pragma once
 // The effect file's DecalContainer: a decal renderer with a name, in its
-// registry while it is in a scene, where decal emitters find it. On entering
+// game's table of named containers while it is in a scene, where decal
+// emitters of that game find it. On entering
 // a scene it hands its texture to its shader as "DecalTexture". Never copied
 // per effect instance.
 #include "engine/core/scene/krScene.h"
@@ -14,7 +15,7 @@ class krDecalContainer : public krWiiDecalRenderer, public krXmlElementHandler
 public:
     static constexpr const char16_t* kRegistryKind = u"DecalContainer";
 
-    explicit krDecalContainer(krRunningGame& game) : krWiiDecalRenderer(game) {}
+    explicit krDecalContainer(krRunningGame& game) : krWiiDecalRenderer(game), registration_(game) {}
 
     static void DeclareMessages(krMessageDeclarer<krDecalContainer>& messages)
     {

@@ -70,7 +70,7 @@ int krDecalEmitter::OnStartElement(const char* name, const char** attributes)
     };
     if (StrEqualNoCase(name, "DecalEmitter"))
         for (const char** a = attributes; a[0]; a += 2)
-            if (StrEqualNoCase(a[0], "Container")) container.Bind(a[1]);
+            if (StrEqualNoCase(a[0], "Container")) container.Bind(game_, a[1]);
     ReadKindNumbers(*this, name, attributes, kNumbers);
     // A ray is only ever given a length above 0.
     if (radius > 0.0f) ray_->SetLength(radius);
@@ -92,7 +92,7 @@ bool krDecalEmitter::Probe(const krVertex& position, const krVertex& velocity)
 void krDecalEmitter::Spawn(krScene*, const krVertex& position, const krQuaternion&, const krVertex& velocity,
                            const krVertex&)
 {
-    krDecalContainer* decals = container.Resolve();
+    krDecalContainer* decals = container.Resolve(game_);
     if (!decals) return;
     nearestDistanceSquared = kNoContact;
     if (!Probe(position, velocity) || nearestDistanceSquared == kNoContact) return;

@@ -1,7 +1,7 @@
 #pragma once
 // What the pool containers share: a batch renderer with a name, parented to
-// the world's parameter block, in its kind's registry while it is in a
-// scene, never copied per effect instance.
+// the world's parameter block, in its game's table of named containers while
+// it is in a scene, never copied per effect instance.
 #include "game/base/krRunningGame.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krXmlElementHandler.h"
@@ -9,7 +9,10 @@
 template <class Renderer, class Container> class krNamedPool : public Renderer, public krXmlElementHandler
 {
 public:
-    explicit krNamedPool(krRunningGame& game) { this->SetParent(game.GetWorldParams()); }
+    explicit krNamedPool(krRunningGame& game) : registration_(game)
+    {
+        this->SetParent(game.GetWorldParams());
+    }
 
     krMessageReceiver* Clone() override { return nullptr; }
 

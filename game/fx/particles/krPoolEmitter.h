@@ -17,7 +17,7 @@
 template <class Container> class krPoolEmitter : public krMessageReceiver, public krXmlElementHandler
 {
 public:
-    virtual void OnSceneAdd() { krContainerRegistry<Container>::FindOrReport(containerName); }
+    virtual void OnSceneAdd() { krContainerRegistry<Container>::FindOrReport(game_, containerName); }
     virtual void OnSceneDel() {}
     virtual void OnUpdateOrientation(krUpdateOrientationData* data) { placement.Place(*data); }
     virtual void OnUpdateEffectVar(krUpdateEffectVarData* data) { spawn.OnVariable(*data); }
@@ -66,7 +66,7 @@ protected:
     template <class Add> void Emit(float dt, Add&& add)
     {
         if (!spawn.Begin(game_, dt, placement.position)) return;
-        Container* container = krContainerRegistry<Container>::Find(containerName.Hash());
+        Container* container = krContainerRegistry<Container>::Find(game_, containerName.Hash());
         const size_t capacity = container ? container->GetRing().Capacity() : 0;
         const krMatrix33 rotation = placement.rotation.ToMatrix();
         spawn.Emit(capacity, [&](int32_t k) { add(*container, rotation, k); });

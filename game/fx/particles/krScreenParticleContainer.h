@@ -18,7 +18,8 @@ public:
 
     // Draws in the views of that game's players.
     explicit krScreenParticleContainer(krRunningGame& game)
-        : game_(game), renderers_{krScreenParticleRenderer(game), krScreenParticleRenderer(game)}
+        : game_(game), renderers_{krScreenParticleRenderer(game), krScreenParticleRenderer(game)},
+          registration_(game)
     {
     }
 

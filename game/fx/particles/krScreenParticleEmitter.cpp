@@ -46,7 +46,7 @@ void krScreenParticleEmitter::ReadChild(const char* name, const char** attribute
 
 void krScreenParticleEmitter::OnSceneAdd()
 {
-    krContainerRegistry<krScreenParticleContainer>::FindOrReport(containerName);
+    krContainerRegistry<krScreenParticleContainer>::FindOrReport(game_, containerName);
 }
 
 void krScreenParticleEmitter::OnUpdateEffectVar(krUpdateEffectVarData* data)
@@ -81,7 +81,7 @@ krScreenParticleRecord krScreenParticleEmitter::MakeRecord() const
 void krScreenParticleEmitter::OnManualUpdate(krManualUpdateData* update)
 {
     // Looked up by name each update, so a container that left is never reached.
-    auto* container = krContainerRegistry<krScreenParticleContainer>::Find(containerName.Hash());
+    auto* container = krContainerRegistry<krScreenParticleContainer>::Find(game_, containerName.Hash());
     // Only slots 0 and 1 have a renderer: later local players get nothing.
     krScreenParticleRenderer* renderer = container ? container->GetRenderer(playerSlot) : nullptr;
     if (!renderer || !spawn.Accumulate(update->stepTime)) return;

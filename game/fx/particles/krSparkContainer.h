@@ -13,7 +13,7 @@ class krSparkContainer : public krFastSparks, public krXmlElementHandler
 public:
     static constexpr const char16_t* kRegistryKind = u"SparkContainer";
 
-    explicit krSparkContainer(krRunningGame& game) : krFastSparks(game) {}
+    explicit krSparkContainer(krRunningGame& game) : krFastSparks(game), registration_(game) {}
 
     static void DeclareMessages(krMessageDeclarer<krSparkContainer>& messages)
     {

@@ -33,7 +33,7 @@ int krSparkEmitter::OnStartElement(const char* name, const char** attributes)
     };
     if (StrEqualNoCase(name, "SparkEmitter"))
         for (const char** a = attributes; a[0]; a += 2)
-            if (StrEqualNoCase(a[0], "Container")) container.Bind(a[1]);
+            if (StrEqualNoCase(a[0], "Container")) container.Bind(game_, a[1]);
     ReadKindNumbers(*this, name, attributes, kNumbers);
     return 1;
 }
@@ -60,5 +60,5 @@ krSparkRecord krSparkEmitter::MakeRecord(const krVertex& position, const krVerte
 void krSparkEmitter::Spawn(krScene*, const krVertex& position, const krQuaternion&, const krVertex& velocity,
                            const krVertex&)
 {
-    if (krSparkContainer* sparks = container.Resolve()) sparks->AddSpark(MakeRecord(position, velocity));
+    if (krSparkContainer* sparks = container.Resolve(game_)) sparks->AddSpark(MakeRecord(position, velocity));
 }

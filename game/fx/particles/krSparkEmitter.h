@@ -12,6 +12,9 @@
 class krSparkEmitter : public krEntityEmitterKind
 {
 public:
+    // Adds to the containers of that game.
+    explicit krSparkEmitter(krRunningGame& game) : game_(game) {}
+
     // SparkEmitter: Container; Gravity: x, y, z; Width, TimeOffset, FadeStart,
     // FadeSpeed, TTL: Min, Max; Color0, Color1: r, g, b, a.
     int OnStartElement(const char* name, const char** attributes) override;
@@ -36,4 +39,7 @@ public:
     float fadeStart[2] = {0.0f, 0.0f};
     float fadeSpeed[2] = {1.0f, 1.0f};
     float life[2] = {0.0f, 0.0f};
+
+private:
+    krRunningGame& game_;
 };

@@ -33,7 +33,7 @@ float AudibleVolume(float volume)
 krEffectSound::krEffectSound(const krEffectSound& other)
     : krMessageReceiver(other), krXmlElementHandler(other), containerName(other.containerName),
       fileName(other.fileName), volume(other.volume), minRange(other.minRange), maxRange(other.maxRange),
-      looping(other.looping), position(other.position), spatial(other.spatial)
+      looping(other.looping), position(other.position), spatial(other.spatial), game_(other.game_)
 {
     std::copy(std::begin(other.offset), std::end(other.offset), offset);
 }
@@ -124,7 +124,7 @@ void krEffectSound::PlayFile()
 void krEffectSound::StartVoice()
 {
     // Looked up once: a container that enters later is not heard.
-    krSoundContainer* container = krContainerRegistry<krSoundContainer>::FindOrReport(containerName);
+    krSoundContainer* container = krContainerRegistry<krSoundContainer>::FindOrReport(game_, containerName);
     krAudio* audio = krEngine::Global().GetAudio();
     if (!container || container->GetSounds().empty() || !audio || voice_) return;
     krSound* sound = container->GetSounds()[size_t(RandomInt()) % container->GetSounds().size()];

@@ -12,6 +12,7 @@
 #include "game/fx/core/krXmlElementHandler.h"
 
 class krPropertyTable;
+class krRunningGame;
 class krSound;
 
 class krEffectSound : public krMessageReceiver, public krXmlElementHandler
@@ -27,7 +28,8 @@ public:
         messages.Handle<krUpdateEffectVar, &krEffectSound::OnUpdateEffectVar>();
     }
 
-    krEffectSound() = default;
+    // Plays from the containers of that game.
+    explicit krEffectSound(krRunningGame& game) : game_(game) {}
     // Every setting and the position; no voice.
     krEffectSound(const krEffectSound& other);
     krEffectSound& operator=(const krEffectSound&) = delete;
@@ -69,5 +71,6 @@ private:
     void PlayFile();
     void StartVoice();
 
+    krRunningGame& game_;
     krSound* voice_ = nullptr;
 };

@@ -20,7 +20,7 @@ public:
         messages.Handle<krSceneDel, &krSoundContainer::OnSceneDel>();
     }
 
-    krSoundContainer() = default;
+    explicit krSoundContainer(krRunningGame& game) : krFileContainer(game) {}
     // Gives every sound back to the audio device.
     ~krSoundContainer() override;
 

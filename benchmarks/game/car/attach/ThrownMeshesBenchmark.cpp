@@ -10,6 +10,7 @@
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "tests/game/car/attach/emitters/RockContainer.h"
 #include "tests/support/krBareCar.h"
+#include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 
 #include <memory>
@@ -41,14 +42,14 @@ struct Thrown
             scene->AddEntity(car);
             cars.push_back(car);
         }
-        Throw(PhysicsMeshEmitter<krSphereGeometry>(NoRunningGame()), kPhysicsMeshes);
-        Throw(HomingMeshEmitter<krSphereGeometry>(NoRunningGame()), kHomingMeshes);
+        Throw(PhysicsMeshEmitter<krSphereGeometry>(game), kPhysicsMeshes);
+        Throw(HomingMeshEmitter<krSphereGeometry>(game), kHomingMeshes);
     }
     ~Thrown() { scene->Destroy(); }
 
     template <class Kind> void Throw(Kind kind, int count)
     {
-        kind.Container.Bind("Rocks");
+        kind.Container.Bind(game, "Rocks");
         kind.Gravity = false;
         kind.Friction0 = 0.1f;
         kind.Friction1 = 0.01f;
@@ -62,7 +63,9 @@ struct Thrown
         }
     }
 
-    RockContainer rockContainer;
+    // The rocks' game, where the meshes are thrown.
+    TestRunningGame game;
+    RockContainer rockContainer{game};
     TestWorldOwner owner;
     ThrowScene* scene = new ThrowScene;
     std::vector<krNewCar*> cars;

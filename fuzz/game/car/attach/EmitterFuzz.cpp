@@ -12,6 +12,7 @@
 #include "game/fx/mesh/krEntityEmitter.h"
 #include "tests/game/car/attach/emitters/RockContainer.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 
 #include <cmath>
@@ -21,7 +22,8 @@
 namespace
 {
 
-// The rocks the definitions name, and effect files their patterns find.
+// The rocks the definitions name in their game, and effect files their
+// patterns find.
 struct EmitterWorld
 {
     EmitterWorld()
@@ -31,7 +33,8 @@ struct EmitterWorld
         rockContainer.files.Put(u"FX\\Scrape.xml", "<Effect/>");
     }
 
-    RockContainer rockContainer;
+    TestRunningGame game;
+    RockContainer rockContainer{game};
 };
 
 void OnStart(void* user, const XML_Char* name, const XML_Char** attributes)
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordingSink console;
     krConsoleHub::Global()->AddSink(&console);
 
-    krEntityEmitter emitter(NoRunningGame());
+    krEntityEmitter emitter(world.game);
     XML_Parser parser = XML_ParserCreate(nullptr);
     XML_SetUserData(parser, &emitter);
     XML_SetStartElementHandler(parser, &OnStart);

@@ -125,7 +125,7 @@ void krPhysicsMeshEmitterBase::ReadOwnElement(const char** attributes)
                      [&](const char* key, const char* value)
                      {
                          if (StrEqualNoCase(key, "Container"))
-                             Container.Bind(value);
+                             Container.Bind(ThrowingGame(), value);
                          else if (StrEqualNoCase(key, "SizeMultiplier"))
                              SizeMultiplier = ReadFloat(value);
                          else if (StrEqualNoCase(key, "Friction0"))
@@ -156,7 +156,7 @@ void krPhysicsMeshEmitterBase::AddEffectFiles(std::vector<krString>& list, const
 
 std::unique_ptr<krMesh> krPhysicsMeshEmitterBase::TakeMesh() const
 {
-    const krMeshContainer* container = Container.Resolve();
+    const krMeshContainer* container = Container.Resolve(ThrowingGame());
     return container ? container->CreateRandomMesh() : nullptr;
 }
 

@@ -440,12 +440,13 @@ TEST_F(CarInput, AFiredWeaponsEffectsKnowTheirOwner)
     EXPECT_EQ(effect->transform.GetTranslation().x, 3.0f);
 
     // An effect passes the owner on to what it made.
-    EffectVarListener child;
-    effect->timedParts.push_back({&child, 0, nullptr, 0.0f, 0.0f, 1.0f, 1.0f});
+    auto listener = std::make_unique<EffectVarListener>();
+    EffectVarListener& child = *listener;
+    effect->timedParts.push_back({std::move(listener), 0, nullptr, 0.0f, 0.0f, 1.0f, 1.0f});
     const krString owner = krString::Format(u"%d", car.GetEntityId());
     krUpdateEffectVarData var{int32_t(HashStringW(u"OwnerID")), owner.CStr()};
     krSendMessage<krUpdateEffectVar>(*effect, var);
-    effect->timedParts.pop_back();
     ASSERT_EQ(child.vars.size(), 1u);
     EXPECT_EQ(child.vars[0].second, owner.View());
+    effect->timedParts.pop_back();
 }

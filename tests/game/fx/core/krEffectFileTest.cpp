@@ -86,15 +86,15 @@ TEST(krEffectFileTest, TheDispatcherComparesItsRowsInOrderInAnyLetterCase)
                                 .Text());
     krEffectSystem effect(rig.game, krString(u"FX\\Rows.xml"), true);
     ASSERT_EQ(effect.permanentParts.size(), 2u);
-    EXPECT_EQ(RowOf(effect.permanentParts[0].part), 0);
-    EXPECT_EQ(RowOf(effect.permanentParts[1].part), 9);
+    EXPECT_EQ(RowOf(effect.PermanentPartOf(0)), 0);
+    EXPECT_EQ(RowOf(effect.PermanentPartOf(1)), 9);
     const std::vector<int32_t> expected = {11, 12, 20, 17, 18, 19, 20, 21, 22, -1};
     ASSERT_EQ(effect.timedParts.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(RowOf(effect.timedParts[i].part), expected[i]) << i;
+        EXPECT_EQ(RowOf(effect.timedParts[i].part.get()), expected[i]) << i;
     EXPECT_EQ(effect.timedParts.back().timeToLive, 2.0f);
     // An element inside a component goes to the component.
-    EXPECT_EQ(static_cast<PartEar*>(effect.timedParts[3].part)->elements,
+    EXPECT_EQ(static_cast<PartEar*>(effect.timedParts[3].part.get())->elements,
               (std::vector<std::string>{"ParticleEmitter", "Size"}));
     EXPECT_TRUE(effect.PreloadRequested());
 }
@@ -113,7 +113,7 @@ TEST(krEffectFileTest, RowsOfThisFolderMakeTheirClassesAndOthersAreTransparent)
     ASSERT_EQ(effect.timedParts.size(), 2u);
     EXPECT_TRUE(effect.timedParts[0].part->IsKindOf(krCameraRumble::ClassId));
     ASSERT_TRUE(effect.timedParts[1].part->IsKindOf(krVarController::ClassId));
-    EXPECT_EQ(static_cast<krVarController*>(effect.timedParts[1].part)->GetOwner(), &effect);
+    EXPECT_EQ(static_cast<krVarController*>(effect.timedParts[1].part.get())->GetOwner(), &effect);
 }
 
 TEST(krEffectFileTest, TimingAttributesApplyInTheOrderTheyStand)
@@ -196,7 +196,7 @@ TEST(krEffectFileTest, CachedAndParsedSpawnsOfOneFileAreAlike)
     ASSERT_EQ(cached.destroyEffects.size(), 1u);
     EXPECT_TRUE(cached.destroyEffects[0].EqualsW(parsed.destroyEffects.at(0).CStr()));
     // The copied controller drives the new effect.
-    EXPECT_EQ(static_cast<krVarController*>(cached.timedParts[4].part)->GetOwner(), &cached);
+    EXPECT_EQ(static_cast<krVarController*>(cached.timedParts[4].part.get())->GetOwner(), &cached);
     // The cache goes with the global effect that owns the definitions.
     rig.scene.DeleteEntityById(global->GetEntityId(), true);
     EXPECT_EQ(krEffectCache::Of(rig.game), nullptr);

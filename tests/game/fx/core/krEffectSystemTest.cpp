@@ -116,7 +116,7 @@ TEST(krEffectSystemTest, PermanentPartsKeepAnEffectAndAnEmptyOneGoesAtOnce)
     rig.Put("FX\\Empty.xml", EffectFile().Text());
     const int32_t empty = rig.Spawn("FX\\Empty.xml")->GetEntityId();
     krEffectSystem* kept = new krEffectSystem(rig.game, krString(u"FX\\Empty.xml"), true);
-    kept->permanentParts.push_back({PartEar::Make(rig.game).receiver, 0});
+    kept->permanentParts.push_back({std::unique_ptr<krMessageReceiver>(PartEar::Make(rig.game).receiver), 0});
     rig.scene.AddEntity(kept);
     EXPECT_NE(kept->permanentParts[0].entityId, 0);
     rig.Step();
@@ -151,6 +151,40 @@ TEST(krEffectSystemTest, PlacementAndVariablesReachEveryLivingPartStartedOrNot)
     EXPECT_TRUE(rig.PartOf<PartEar>(*effect, 2)->variables.empty());
 }
 
+// On entering the scene it takes the effect that started it out of there.
+class Evictor : public krMessageReceiver
+{
+    KR_CLASS(Evictor, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<Evictor>& messages)
+    {
+        messages.Handle<krSceneAdd, &Evictor::OnAdd>();
+    }
+    explicit Evictor(krEffectSystem& effect) : effect_(effect) {}
+    void OnAdd() { evicted = GetOwnerScene()->TakeEntity(&effect_, true); }
+
+    std::unique_ptr<krEffectSystem> evicted;
+
+private:
+    krEffectSystem& effect_;
+};
+
+TEST(krEffectSystemTest, APartWhoseEntryMakesItsEffectLeaveIsTheScenesAlone)
+{
+    EffectRig rig;
+    rig.Put("FX\\Empty.xml", EffectFile().Text());
+    auto owned = std::make_unique<krEffectSystem>(rig.game, krString(u"FX\\Empty.xml"), false);
+    krEffectSystem* effect = owned.get();
+    auto made = std::make_unique<Evictor>(*effect);
+    Evictor& part = *made;
+    effect->timedParts.push_back({std::move(made)});
+    rig.scene.AddEntity(std::move(owned));
+    ASSERT_EQ(part.evicted.get(), effect);
+    EXPECT_TRUE(effect->timedParts.empty());
+    // The effect let it go on entry, so its leaving deleted nothing.
+    EXPECT_EQ(rig.scene.GetEntity(part.GetEntityId()), &part);
+}
+
 TEST(krEffectSystemTest, RemovalDeletesTimedPartsLoudlyAndAResetQuietly)
 {
     EffectRig rig;
@@ -161,8 +195,8 @@ TEST(krEffectSystemTest, RemovalDeletesTimedPartsLoudlyAndAResetQuietly)
     PartEar* ear = rig.PartOf<PartEar>(*outer);
     ASSERT_TRUE(ear);
     // A component that is an effect: its own destroy effect starts when the outer one goes.
-    auto* inner = new krEffectSystem(rig.game, krString(u"FX\\Inner.xml"), false);
-    outer->timedParts.push_back({inner, 0, nullptr, 0.0f, 0.0f, 1e14f, 0.1f});
+    auto inner = std::make_unique<krEffectSystem>(rig.game, krString(u"FX\\Inner.xml"), false);
+    outer->timedParts.push_back({std::move(inner), 0, nullptr, 0.0f, 0.0f, 1e14f, 0.1f});
     rig.Step();
     ASSERT_NE(outer->timedParts.back().entityId, 0);
     const int32_t earId = outer->timedParts[0].entityId;
@@ -199,17 +233,18 @@ TEST(krEffectSystemTest, ACloneCopiesTimingAndPrototypesButNoContainers)
                                .Add(fxfile::DestroyEffect("FX\\Two.xml"))
                                .Text());
     krEffectSystem source(rig.game, krString(u"FX\\Two.xml"), true);
-    source.permanentParts.push_back({PartEar::Make(rig.game).receiver, 0});
+    source.permanentParts.push_back(
+        {std::unique_ptr<krMessageReceiver>(PartEar::Make(rig.game).receiver), 0});
     std::unique_ptr<krMessageReceiver> made(source.Clone());
     auto* copy = static_cast<krEffectSystem*>(made.get());
     ASSERT_EQ(copy->timedParts.size(), 2u);
     EXPECT_TRUE(copy->permanentParts.empty());
-    EXPECT_NE(copy->timedParts[0].part, source.timedParts[0].part);
+    EXPECT_NE(copy->timedParts[0].part.get(), source.timedParts[0].part.get());
     EXPECT_TRUE(copy->timedParts[0].part->IsKindOf(PartEar::ClassId));
     EXPECT_EQ(copy->timedParts[0].prototype, nullptr);
     EXPECT_EQ(copy->timedParts[0].start1, 2.0f);
     EXPECT_EQ(copy->timedParts[0].timeToLive, 3.0f);
-    EXPECT_EQ(copy->timedParts[1].part, nullptr);
+    EXPECT_EQ(copy->timedParts[1].part.get(), nullptr);
     EXPECT_EQ(copy->destroyEffects.size(), 1u);
 }
 } // namespace

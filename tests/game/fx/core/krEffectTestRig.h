@@ -162,7 +162,7 @@ struct EffectRig
         if (i >= effect.timedParts.size()) return nullptr;
         krMessageReceiver* part = effect.timedParts[i].entityId != 0
                                       ? scene.GetEntity(effect.timedParts[i].entityId)
-                                      : effect.timedParts[i].part;
+                                      : effect.timedParts[i].part.get();
         return part && part->IsKindOf(Part::ClassId) ? static_cast<Part*>(part) : nullptr;
     }
     // The containers of the effect leave the scene and go (the effect leaves them there).

@@ -76,11 +76,12 @@ struct LightPluginRig
         return lit;
     }
 
+    // Its named containers outlive the scene.
+    LightPluginGame game;
     krScheduler scheduler;
     krNetScene scene;
     krSessionField<krNetScene*> gameScene;
     std::unique_ptr<krWorldScene> world;
-    LightPluginGame game;
     krParticleContainer* container = nullptr;
 };
 } // namespace

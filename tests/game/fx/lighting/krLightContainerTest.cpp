@@ -74,7 +74,7 @@ struct LightContainerRig
     }
     krLightContainer* ContainerOf(const krEffectSystem& effect, size_t i = 0)
     {
-        return static_cast<krLightContainer*>(effect.permanentParts.at(i).part);
+        return static_cast<krLightContainer*>(effect.PermanentPartOf(i));
     }
 
     LightContainerVideo* video = nullptr;
@@ -116,9 +116,9 @@ TEST(krLightContainer, TheSwitchesChooseTheDefinitionsAndShadowsOneVariant)
             EXPECT_EQ(rig.video->loads[i].definitions, c.loads[i]) << i;
         }
         EXPECT_EQ(rig.ContainerOf(*global)->GetShaders().size(), c.loads.size());
-        EXPECT_EQ(krLightContainer::Find(krString(u"LAMPS")), rig.ContainerOf(*global));
+        EXPECT_EQ(krLightContainer::Find(rig.effects.game, krString(u"LAMPS")), rig.ContainerOf(*global));
         rig.effects.DeleteContainers(*global);
-        EXPECT_EQ(krLightContainer::Find(krString(u"Lamps")), nullptr);
+        EXPECT_EQ(krLightContainer::Find(rig.effects.game, krString(u"Lamps")), nullptr);
     }
 }
 
@@ -149,7 +149,7 @@ TEST(krLightContainer, ShaderNamesThatLeaveTheMountsLoadNothing)
         EXPECT_TRUE(rig.video->loads.empty());
         EXPECT_TRUE(rig.ContainerOf(*global)->GetShaders().empty());
         EXPECT_EQ(rig.effects.console.Count(u"is not a data file name"), 1) << name;
-        EXPECT_NE(krLightContainer::Find(krString(u"Up")), nullptr) << "it still registers";
+        EXPECT_NE(krLightContainer::Find(rig.effects.game, krString(u"Up")), nullptr) << "it still registers";
         rig.effects.DeleteContainers(*global);
     }
     // Without a Shader the loader is asked for the empty name.

@@ -233,8 +233,8 @@ TEST(krEffectEmitterTest, TheDemoCrateThrowsSmokingEmbersAndACarHitThrowsSparks)
     }
     rig.PutDemoMeshes();
     rig.Spawn("Misc\\GlobalFX.xml", {}, false);
-    auto* smoke = krContainerRegistry<krParticleContainer>::Find(krString(u"Smoke").Hash());
-    auto* sparks = krContainerRegistry<krSparkContainer>::Find(krString(u"Sparks").Hash());
+    auto* smoke = krContainerRegistry<krParticleContainer>::Find(rig.game, krString(u"Smoke").Hash());
+    auto* sparks = krContainerRegistry<krSparkContainer>::Find(rig.game, krString(u"Sparks").Hash());
     ASSERT_NE(smoke, nullptr);
     ASSERT_NE(sparks, nullptr);
     rig.Spawn("FX\\CrateExplode.XML");

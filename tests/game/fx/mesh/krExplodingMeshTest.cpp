@@ -125,7 +125,7 @@ TEST(ExplodingMesh, CopiesTakeSettingsOnlyAndASecondEntryStartsAfresh)
     EXPECT_TRUE(copy->GetPieces().empty());
     EXPECT_TRUE(copy->GetInstances().empty());
     EXPECT_FLOAT_EQ(copy->gravity.min.y, -1.0f);
-    EXPECT_NE(copy->container.Resolve(), nullptr);
+    EXPECT_NE(copy->container.Resolve(rig.game), nullptr);
     rig.scene.DetachEntityById(mesh->GetEntityId(), false);
     rig.scene.AddEntity(mesh);
     ASSERT_EQ(mesh->GetPieces().size(), 2u);

@@ -11,10 +11,11 @@ namespace
 {
 constexpr size_t kAny = ~size_t(0);
 
-// A container read from the attributes (name, value, ..., null), not in a scene.
-std::unique_ptr<krMeshContainer> ReadContainer(const char** attributes)
+// A container of that game read from the attributes (name, value, ..., null),
+// not in a scene.
+std::unique_ptr<krMeshContainer> ReadContainer(krRunningGame& game, const char** attributes)
 {
-    auto container = std::make_unique<krMeshContainer>();
+    auto container = std::make_unique<krMeshContainer>(game);
     krXmlParseContext context(*container);
     container->OnStartElement(context, "MeshContainer", attributes);
     return container;
@@ -26,7 +27,7 @@ TEST(krMeshContainerTest, APatternLoadsEveryMatchAndCopiesComeFromAll)
     krMeshContainer* debris = rig.Debris();
     ASSERT_NE(debris, nullptr);
     ASSERT_EQ(debris->GetMeshes().size(), 3u);
-    EXPECT_EQ(krMeshContainer::Find(krString(u"DEBRIS")), debris);
+    EXPECT_EQ(krMeshContainer::Find(rig.game, krString(u"DEBRIS")), debris);
     std::set<const krMeshData*> seen;
     for (int i = 0; i < 40; ++i)
     {
@@ -43,20 +44,20 @@ TEST(krMeshContainerTest, TheFirstOfANameIsFoundAndAnyLeavingOrGoingErasesTheNam
 {
     MeshEffectRig rig;
     const char* named[] = {"Name", "Rocks", nullptr};
-    std::unique_ptr<krMeshContainer> first = ReadContainer(named);
-    std::unique_ptr<krMeshContainer> second = ReadContainer(named);
+    std::unique_ptr<krMeshContainer> first = ReadContainer(rig.game, named);
+    std::unique_ptr<krMeshContainer> second = ReadContainer(rig.game, named);
     // Only a name: empty, and no copies.
     EXPECT_EQ(first->CreateRandomMesh(), nullptr);
     first->OnSceneAdd();
     second->OnSceneAdd();
-    EXPECT_EQ(krMeshContainer::Find(krString(u"Rocks")), first.get());
+    EXPECT_EQ(krMeshContainer::Find(rig.game, krString(u"Rocks")), first.get());
     first->OnSceneDel();
-    EXPECT_EQ(krMeshContainer::Find(krString(u"Rocks")), nullptr);
+    EXPECT_EQ(krMeshContainer::Find(rig.game, krString(u"Rocks")), nullptr);
     second->OnSceneDel();
     second->OnSceneAdd();
-    EXPECT_EQ(krMeshContainer::Find(krString(u"Rocks")), second.get());
+    EXPECT_EQ(krMeshContainer::Find(rig.game, krString(u"Rocks")), second.get());
     second.reset();
-    EXPECT_EQ(krMeshContainer::Find(krString(u"Rocks")), nullptr);
+    EXPECT_EQ(krMeshContainer::Find(rig.game, krString(u"Rocks")), nullptr);
 }
 
 TEST(krMeshContainerTest, HostilePatternsAndFilesLoadNothingOutsideOrNothingAtAll)
@@ -83,7 +84,7 @@ TEST(krMeshContainerTest, HostilePatternsAndFilesLoadNothingOutsideOrNothingAtAl
         rig.Put("Models\\Bad.KRM", "not a mesh");
         rig.Put("Readme.txt", "text");
         const char* attributes[] = {"Name", "Hostile", "FileName", c.pattern, nullptr};
-        std::unique_ptr<krMeshContainer> container = ReadContainer(attributes);
+        std::unique_ptr<krMeshContainer> container = ReadContainer(rig.game, attributes);
         if (c.meshes != kAny) EXPECT_EQ(container->GetMeshes().size(), c.meshes);
         if (c.line) EXPECT_EQ(rig.console.Count(c.line), 1);
         for (int i = 0; i < 3; ++i)
@@ -99,7 +100,7 @@ TEST(krMeshContainerTest, AChildElementReadsNothingAndContainersAreNotCopied)
         R"(<FX><MeshContainer Name="Debris"><Foo Name="Other" FileName="Models\Debris1.KRM"/></MeshContainer></FX>)");
     krEffectSystem* global = rig.Spawn("FX\\Global.xml", {}, false);
     ASSERT_EQ(global->permanentParts.size(), 1u);
-    auto* debris = static_cast<krMeshContainer*>(global->permanentParts[0].part);
+    auto* debris = static_cast<krMeshContainer*>(global->PermanentPartOf(0));
     EXPECT_TRUE(debris->GetName().EqualsW(u"Debris"));
     EXPECT_TRUE(debris->GetMeshes().empty());
     EXPECT_EQ(debris->Clone(), nullptr);

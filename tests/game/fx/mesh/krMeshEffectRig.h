@@ -100,6 +100,6 @@ struct MeshEffectRig : EffectRig
         Put("FX\\Global.xml", "<FX><MeshContainer " + attributes + "/></FX>");
         krEffectSystem* global = Spawn("FX\\Global.xml", {}, false);
         return global->permanentParts.empty() ? nullptr
-                                              : static_cast<krMeshContainer*>(global->permanentParts[0].part);
+                                              : static_cast<krMeshContainer*>(global->PermanentPartOf(0));
     }
 };

@@ -20,11 +20,10 @@ struct MeshEmitterRig : MeshEffectRig
 {
     MeshEmitterRig() { debris = Debris(); }
 
-    // A kind of the Debris container fed the further elements.
-    static krMeshEmitter Kind(std::initializer_list<MeshEmitterElement> elements,
-                              const char* container = "Debris")
+    // A kind of the game of the Debris container fed the further elements.
+    krMeshEmitter Kind(std::initializer_list<MeshEmitterElement> elements, const char* container = "Debris")
     {
-        krMeshEmitter kind(NoRunningGame());
+        krMeshEmitter kind(game);
         const char* own[] = {"Container", container, nullptr};
         kind.OnStartElement("MeshEmitter", own);
         for (MeshEmitterElement element : elements)
@@ -50,11 +49,10 @@ struct MeshEmitterRig : MeshEffectRig
 TEST(krMeshEmitterTest, ASpawnDrawsMeshAxisScalesSpeedAngleAndLifeInThatOrder)
 {
     MeshEmitterRig rig;
-    krMeshEmitter kind =
-        MeshEmitterRig::Kind({{"Gravity", "x", "1", "y", "-9.8", "z", "0"},
-                              {"Roll", "Start0", "0", "Start1", "1", "Speed0", "2", "Speed1", "4"},
-                              {"RollX", "Min", "0.5", "Max", "1"},
-                              {"TTL", "Min", "1", "Max", "3"}});
+    krMeshEmitter kind = rig.Kind({{"Gravity", "x", "1", "y", "-9.8", "z", "0"},
+                                   {"Roll", "Start0", "0", "Start1", "1", "Speed0", "2", "Speed1", "4"},
+                                   {"RollX", "Min", "0.5", "Max", "1"},
+                                   {"TTL", "Min", "1", "Max", "3"}});
     SeedRandom(1);
     krEmitterMesh* mesh = rig.Throw(kind);
     ASSERT_NE(mesh, nullptr);
@@ -111,7 +109,7 @@ TEST(krMeshEmitterTest, TheAxisScalesChooseTheSpinAxis)
     {
         SCOPED_TRACE(c.name);
         MeshEmitterRig rig;
-        krMeshEmitter kind = MeshEmitterRig::Kind(c.elements);
+        krMeshEmitter kind = rig.Kind(c.elements);
         for (int i = 0; i < 5; ++i)
         {
             krEmitterMesh* mesh = rig.Throw(kind);
@@ -123,9 +121,9 @@ TEST(krMeshEmitterTest, TheAxisScalesChooseTheSpinAxis)
     }
     // All three scales 0: the axis is (0, 0, -1).
     MeshEmitterRig rig;
-    krMeshEmitter flat = MeshEmitterRig::Kind({{"RollX", "Min", "0", "Max", "0"},
-                                               {"RollY", "Min", "0", "Max", "0"},
-                                               {"RollZ", "Min", "0", "Max", "0"}});
+    krMeshEmitter flat = rig.Kind({{"RollX", "Min", "0", "Max", "0"},
+                                   {"RollY", "Min", "0", "Max", "0"},
+                                   {"RollZ", "Min", "0", "Max", "0"}});
     EXPECT_FLOAT_EQ(rig.Throw(flat)->rollAxis.z, -1.0f);
 }
 
@@ -133,9 +131,9 @@ TEST(krMeshEmitterTest, TheStartRollTurnsInTheSpawnFrame)
 {
     MeshEmitterRig rig;
     // Spin axis ±y, start angle a quarter turn, spawned turned a quarter about z.
-    krMeshEmitter kind = MeshEmitterRig::Kind({{"RollX", "Min", "0", "Max", "0"},
-                                               {"RollZ", "Min", "0", "Max", "0"},
-                                               {"Roll", "Start0", "1.5707964", "Start1", "1.5707964"}});
+    krMeshEmitter kind = rig.Kind({{"RollX", "Min", "0", "Max", "0"},
+                                   {"RollZ", "Min", "0", "Max", "0"},
+                                   {"Roll", "Start0", "1.5707964", "Start1", "1.5707964"}});
     const krQuaternion q{0, 0, 0.70710677f, 0.70710677f};
     krEmitterMesh* mesh = rig.Throw(kind, q);
     ASSERT_NE(mesh, nullptr);
@@ -153,7 +151,7 @@ TEST(krMeshEmitterTest, TheStartRollTurnsInTheSpawnFrame)
 TEST(krMeshEmitterTest, WithoutALifeTheMeshGoesAtItsFirstUpdate)
 {
     MeshEmitterRig rig;
-    krMeshEmitter kind = MeshEmitterRig::Kind({});
+    krMeshEmitter kind = rig.Kind({});
     krEmitterMesh* mesh = rig.Throw(kind);
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->life, 0.0f);
@@ -167,12 +165,12 @@ TEST(krMeshEmitterTest, WithoutALifeTheMeshGoesAtItsFirstUpdate)
 TEST(krMeshEmitterTest, AMissingOrDepartedContainerThrowsNothing)
 {
     MeshEmitterRig rig;
-    krMeshEmitter missing = MeshEmitterRig::Kind({}, "Nope");
+    krMeshEmitter missing = rig.Kind({}, "Nope");
     EXPECT_EQ(rig.console.Count(u"MeshContainer Nope not found"), 1);
     EXPECT_EQ(rig.Throw(missing), nullptr);
 
     // Bound while it was there; a clone keeps the name, not the container.
-    krMeshEmitter bound = MeshEmitterRig::Kind({});
+    krMeshEmitter bound = rig.Kind({});
     std::unique_ptr<krEntityEmitterKind> copy = bound.Clone();
     rig.debris->OnSceneDel();
     EXPECT_EQ(rig.Throw(bound), nullptr);

@@ -18,7 +18,7 @@ TEST(krDecalDeviceTest, TheTextureIsBoundToTheShaderAsDecalTextureOnEntering)
         "<DecalContainer Name='Marks' Texture='Textures\\FX\\Spark1.KRT' texture='Textures\\FX\\Spark2.KRT'"
         " Shader='Shaders\\FX\\Glow.KRS'/>"
         "<DecalContainer Name='Plain' Texture='Textures\\FX\\Spark3.KRT'/>");
-    auto* marks = static_cast<krDecalContainer*>(global->permanentParts.at(0).part);
+    auto* marks = static_cast<krDecalContainer*>(global->PermanentPartOf(0));
     ASSERT_NE(marks->texture.Get(), nullptr);
     EXPECT_TRUE(marks->texture.Get()->GetName().EqualsW(u"Textures\\FX\\Spark2.KRT"));
     EXPECT_EQ(rig.video->TexturesByName.size(), 2u) << "the first texture was released";
@@ -27,7 +27,7 @@ TEST(krDecalDeviceTest, TheTextureIsBoundToTheShaderAsDecalTextureOnEntering)
     krShaderParamEntry* bound = nullptr;
     ASSERT_TRUE(marks->shader->FindById(krShaderParams::IdOf(krString(u"DecalTexture")), &bound));
     EXPECT_EQ(bound->GetTexture(), marks->texture.Get());
-    auto* plain = static_cast<krDecalContainer*>(global->permanentParts.at(1).part);
+    auto* plain = static_cast<krDecalContainer*>(global->PermanentPartOf(1));
     EXPECT_EQ(plain->shader, nullptr);
 
     rig.DeleteContainers(*global);

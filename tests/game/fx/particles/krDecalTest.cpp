@@ -53,21 +53,21 @@ TEST(krDecalTest, TheContainerReadsItsElementAndKeepsItsNameThroughAReset)
     DecalRig rig;
     krDecalContainer* decals = rig.Decals(R"(Name="Marks" Count="12")");
     EXPECT_EQ(decals->GetCapacity(), 12u);
-    EXPECT_EQ(krContainerRegistry<krDecalContainer>::Find(krString(u"MARKS").Hash()), decals);
+    EXPECT_EQ(krContainerRegistry<krDecalContainer>::Find(rig.game, krString(u"MARKS").Hash()), decals);
     // No shader: entering binds nothing, and nothing fails.
     EXPECT_EQ(decals->shader, nullptr);
     rig.WorldStep(0.25f);
     EXPECT_FLOAT_EQ(decals->elapsed, 0.25f);
     krSignalData signal{};
     krSendMessage<krGameReset>(*decals, signal);
-    EXPECT_EQ(krContainerRegistry<krDecalContainer>::Find(krString(u"Marks").Hash()), decals);
+    EXPECT_EQ(krContainerRegistry<krDecalContainer>::Find(rig.game, krString(u"Marks").Hash()), decals);
     EXPECT_EQ(decals->AddDecal({}, {}, {}, 0, {}, {}, 1), -1);
 
     // Names differing in case are one: the first keeps the key.
     rig.Decals(R"(Name="MARKS")");
-    EXPECT_EQ(krContainerRegistry<krDecalContainer>::Find(krString(u"Marks").Hash()), decals);
+    EXPECT_EQ(krContainerRegistry<krDecalContainer>::Find(rig.game, krString(u"Marks").Hash()), decals);
     rig.DeleteContainers(*rig.Effects()[1]);
-    EXPECT_EQ(krContainerRegistry<krDecalContainer>::Find(krString(u"Marks").Hash()), nullptr);
+    EXPECT_EQ(krContainerRegistry<krDecalContainer>::Find(rig.game, krString(u"Marks").Hash()), nullptr);
 }
 
 TEST(krDecalTest, TheNearestContactWinsAndAnEquallyNearOneKeepsTheFirst)

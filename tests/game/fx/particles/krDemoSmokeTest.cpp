@@ -25,7 +25,7 @@ TEST(krDemoSmokeTest, TheCratesExplosionPuffsSmokeIntoTheGlobalPool)
     rig.Put("FX\\CrateExplode.XML", DemoSmokeFile("FX/CrateExplode.XML"));
     auto* smoke = rig.Pool<krParticleContainer>(DemoSmokeFile("Misc/GlobalFX.xml"));
     EXPECT_EQ(smoke->GetName().ToUtf8(), "Smoke");
-    EXPECT_NE(krContainerRegistry<krQuadContainer>::Find(krString(u"Glow").Hash()), nullptr);
+    EXPECT_NE(krContainerRegistry<krQuadContainer>::Find(rig.game, krString(u"Glow").Hash()), nullptr);
     rig.Spawn("FX\\CrateExplode.XML");
     for (int step = 0; step < 60; ++step)
         rig.WorldStep(1.0f / 60.0f);

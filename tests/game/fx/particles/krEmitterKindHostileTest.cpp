@@ -112,7 +112,7 @@ const HostileKindRow kHostileKindRows[] = {
      [](HostileKindRig& rig)
      {
          krSparkContainer* sparks = rig.Sparks("4");
-         krSparkEmitter kind;
+         krSparkEmitter kind(rig.game);
          FeedKind(kind, "SparkEmitter", {{"Container", "Sparks"}});
          FeedKind(kind, "Width", {{"Min", "inf"}, {"Max", "-inf"}});
          FeedKind(kind, "TTL", {{"Min", "0.5"}, {"Max", "inf"}});

@@ -187,7 +187,7 @@ TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
                 krSendMessage<krUpdateEffectVar>(*effect, variable);
                 rig.WorldStep(1.0f / 60.0f);
             }
-            krMessageReceiver* pool = effect->permanentParts.at(0).part;
+            krMessageReceiver* pool = effect->PermanentPartOf(0);
             if (kind.pool == "Quad")
             {
                 const auto& ring = static_cast<krQuadContainer*>(pool)->GetRing();

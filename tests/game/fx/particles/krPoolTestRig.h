@@ -18,6 +18,6 @@ struct PoolRig : EffectRig
     {
         Put("FX\\Pool.xml", text);
         krEffectSystem* global = Spawn("FX\\Pool.xml", {}, false);
-        return static_cast<Container*>(global->permanentParts.at(0).part);
+        return static_cast<Container*>(global->PermanentPartOf(0));
     }
 };

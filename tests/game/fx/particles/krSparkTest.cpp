@@ -38,7 +38,7 @@ TEST(krSparkTest, ASpawnFillsTheRecordDrawingWidthTimeOffsetLifetimeFadeStartFad
 {
     SparkRig rig;
     krSparkContainer* sparks = rig.Sparks();
-    krSparkEmitter kind;
+    krSparkEmitter kind(rig.game);
     FeedKind(kind, "SparkEmitter", {{"Container", "Sparks"}});
     FeedKind(kind, "Width", {{"Min", "0.1"}, {"Max", "0.3"}});
     FeedKind(kind, "TimeOffset", {{"Min", "0"}, {"Max", "0.05"}});
@@ -104,7 +104,7 @@ TEST(krSparkTest, EmittersBindWhileReadByTheContainersOwnKeyAndResolveAtEachSpaw
 {
     SparkRig rig;
     krSparkContainer* sparks = rig.Sparks();
-    krSparkEmitter kind;
+    krSparkEmitter kind(rig.game);
     FeedKind(kind, "SparkEmitter", {{"Container", "Nowhere"}});
     EXPECT_TRUE(rig.console.Count(u"SparkContainer Nowhere not found") == 1);
     SeedRandom(1);
@@ -119,14 +119,14 @@ TEST(krSparkTest, EmittersBindWhileReadByTheContainersOwnKeyAndResolveAtEachSpaw
 
     // A name beyond ASCII finds the container that registered it.
     krSparkContainer* smoke = rig.Sparks("Name=\"Fum\xC3\xA9\xC3\xA9\" MaxSparks=\"4\"");
-    krSparkEmitter accented;
+    krSparkEmitter accented(rig.game);
     FeedKind(accented, "SparkEmitter", {{"Container", "Fum\xC3\xA9\xC3\xA9"}});
     accented.Spawn(&rig.scene, {}, {}, {}, {});
     EXPECT_EQ(smoke->GetRing().Size(), 1u);
 
     // A container that has left its scene is never reached again.
     rig.DeleteContainers(*rig.Effects()[0]);
-    EXPECT_EQ(krContainerRegistry<krSparkContainer>::Find(krString(u"Sparks").Hash()), nullptr);
+    EXPECT_EQ(krContainerRegistry<krSparkContainer>::Find(rig.game, krString(u"Sparks").Hash()), nullptr);
     copy->Spawn(&rig.scene, {}, {}, {}, {});
     kind.Spawn(&rig.scene, {}, {}, {}, {});
 }

@@ -36,7 +36,7 @@ TEST(krSoundContainer, SpatialShapesOnlyTheFilesListedAfterItAndEverySoundGoesBa
     rig.DeleteContainers(*global);
     EXPECT_EQ(rig.audio->released.size(), 6u);
     EXPECT_TRUE(rig.audio->live.empty());
-    EXPECT_EQ(krSoundContainer::Find(krString(u"Flat")), nullptr);
+    EXPECT_EQ(krSoundContainer::Find(rig.game, krString(u"Flat")), nullptr);
 }
 
 TEST(krSoundContainer, TheFirstOfANameInAnyCaseKeepsTheKeyAndEitherLeavingErasesIt)
@@ -52,7 +52,7 @@ TEST(krSoundContainer, TheFirstOfANameInAnyCaseKeepsTheKeyAndEitherLeavingErases
     krSoundContainer* first = rig.ContainerOf(*global, 0);
     krSoundContainer* second = rig.ContainerOf(*global, 1);
     EXPECT_EQ(first->GetSounds().size(), 1u);
-    EXPECT_EQ(krSoundContainer::Find(krString(u"crash")), first);
+    EXPECT_EQ(krSoundContainer::Find(rig.game, krString(u"crash")), first);
 
     rig.Play("<Sound Container='Crash'/>");
     ASSERT_EQ(rig.Voices().size(), 1u);
@@ -66,7 +66,7 @@ TEST(krSoundContainer, TheFirstOfANameInAnyCaseKeepsTheKeyAndEitherLeavingErases
     // The second leaves: the first stays in the scene, unreachable by name.
     uint8_t quiet = 1;
     krSendMessage<krSceneDel>(*second, quiet);
-    EXPECT_EQ(krSoundContainer::Find(krString(u"Crash")), nullptr);
+    EXPECT_EQ(krSoundContainer::Find(rig.game, krString(u"Crash")), nullptr);
     rig.Play("<Sound Container='Crash'/>");
     EXPECT_EQ(rig.Voices().size(), 2u);
     EXPECT_EQ(rig.console.Count(u"SoundContainer Crash not found"), 1);
@@ -78,7 +78,7 @@ TEST(krSoundContainer, APatternMatchingNothingIsReportedOnceAndItsEmptyContainer
     krEffectSystem* global = rig.Global("<SoundContainer Name='Quiet' FileName='Audio\\FX\\Gone*.wav'/>");
     EXPECT_EQ(rig.console.Count(u"Audio\\FX\\Gone*.wav not found"), 1);
     EXPECT_TRUE(rig.ContainerOf(*global)->GetSounds().empty());
-    EXPECT_NE(krSoundContainer::Find(krString(u"Quiet")), nullptr) << "registered all the same";
+    EXPECT_NE(krSoundContainer::Find(rig.game, krString(u"Quiet")), nullptr) << "registered all the same";
 
     const size_t lines = rig.console.Lines().size();
     rig.Play("<Sound Container='Quiet'/>");

@@ -40,7 +40,7 @@ struct SoundRig : HeardAudioScope, EffectRig
     }
     template <class Container = krSoundContainer> Container* ContainerOf(krEffectSystem& global, size_t i = 0)
     {
-        return static_cast<Container*>(global.permanentParts.at(i).part);
+        return static_cast<Container*>(global.PermanentPartOf(i));
     }
     // An effect of that Sound element (and children), placed at `at`.
     krEffectSystem* Play(const std::string& sound, const krVertex& at = {})

@@ -20,7 +20,7 @@ krMatrix34 At(const krVertex& position, const krMatrix33& rotation = krMatrix33:
 
 krActionTrigger* Prototype(const krEffectSystem& effect, size_t i = 0)
 {
-    krMessageReceiver* part = effect.timedParts.at(i).part;
+    krMessageReceiver* part = effect.timedParts.at(i).part.get();
     return part && part->IsKindOf(krActionTrigger::ClassId) ? static_cast<krActionTrigger*>(part) : nullptr;
 }
 

@@ -456,7 +456,8 @@ TEST(krLoadScreen, TheGlobalEffectsContainersExistBeforeTheWorldLoads)
     for (int32_t i = 0; i < 60 && rig.Loading(); ++i)
     {
         screen.Update(0.5f);
-        if (progressWhenFound < 0.0f && krContainerRegistry<krParticleContainer>::Find(glow))
+        if (progressWhenFound < 0.0f &&
+            krContainerRegistry<krParticleContainer>::Find(rig.Root().MissionContext(), glow))
             progressWhenFound = screen.GetProgress();
     }
     EXPECT_FALSE(rig.Loading());

@@ -1,6 +1,6 @@
 #pragma once
 // What the emitter tests share: a scene whose world owner is a test one, the
-// rocks to throw, and emitters fed element by element.
+// rocks to throw in a game of their own, and emitters fed element by element.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krRandom.h"
 #include "game/car/attach/emitters/krPhysicsMeshEmitter.h"
@@ -8,6 +8,7 @@
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/game/car/attach/emitters/RockContainer.h"
 #include "tests/support/krBareCar.h"
+#include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 
 #include <initializer_list>
@@ -34,9 +35,12 @@ protected:
         scene = nullptr;
     }
 
-    // An entity emitter fed the elements in order.
-    static krEntityEmitter Emitter(std::initializer_list<EffectElement> elements,
-                                   krRunningGame& game = NoRunningGame())
+    // An entity emitter of the rocks' game fed the elements in order.
+    krEntityEmitter Emitter(std::initializer_list<EffectElement> elements)
+    {
+        return Emitter(elements, rockGame);
+    }
+    static krEntityEmitter Emitter(std::initializer_list<EffectElement> elements, krRunningGame& game)
     {
         krEntityEmitter emitter(game);
         for (EffectElement element : elements)
@@ -77,6 +81,7 @@ protected:
     }
 
     std::unique_ptr<TestWorldOwner> owner;
-    RockContainer rockContainer;
+    TestRunningGame rockGame;
+    RockContainer rockContainer{rockGame};
     krMeshContainer& rocks = rockContainer.rocks;
 };

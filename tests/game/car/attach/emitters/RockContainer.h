@@ -1,8 +1,8 @@
 #pragma once
 // What the emitter tests, the benchmark and the fuzz harness throw: the mesh
 // container "Rocks" of one box mesh with half extents (0.2, 0.5, 0.3), whose
-// file is in memory, read from its element and entered in the containers'
-// registry while it lives; a scene that hands out ids from 1; and the entity
+// file is in memory, read from its element and entered in the named
+// containers of the game it is made for while it lives; a scene that hands out ids from 1; and the entity
 // emitter fed as the effect's reader feeds it.
 #include "engine/core/base/krString.h"
 #include "engine/core/scene/krScene.h"
@@ -19,7 +19,7 @@
 class RockContainer
 {
 public:
-    RockContainer()
+    explicit RockContainer(krRunningGame& game) : rocks(game)
     {
         const std::vector<uint8_t> rock =
             meshfile::WriteMesh(meshfile::BoxMesh({0.2f, 0.5f, 0.3f}, "Rock.KRS"));

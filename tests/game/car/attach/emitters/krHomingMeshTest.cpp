@@ -45,6 +45,7 @@ protected:
                                                 NetRecord({20, 0, 0}, {0}), NetRecord({0.5f, 0, 0}, {0})});
     krLevelNets nets{nullptr, net.get()};
     NetsOnlyGame game{&nets};
+    RockContainer netRocks{game};
     krEntityEmitter emitter =
         Emitter({{"HomingSphereMeshEmitter", "Container", "Rocks", "Gravity", "0"}}, game);
 };

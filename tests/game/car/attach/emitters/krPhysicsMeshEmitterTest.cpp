@@ -18,13 +18,13 @@ class krPhysicsMeshEmitterTest : public EmitterTest
 protected:
     // A kind of the element with the rocks, the element's further attributes
     // and a lifetime of 5 seconds, then the further elements.
-    static krEntityEmitter Rocks(const char* element, std::initializer_list<EffectElement> more = {},
-                                 std::initializer_list<const char*> attributes = {})
+    krEntityEmitter Rocks(const char* element, std::initializer_list<EffectElement> more = {},
+                          std::initializer_list<const char*> attributes = {})
     {
         std::vector<const char*> own{"Container", "Rocks"};
         own.insert(own.end(), attributes.begin(), attributes.end());
         own.push_back(nullptr);
-        krEntityEmitter emitter(NoRunningGame());
+        krEntityEmitter emitter(rockGame);
         FeedEmitter(emitter, element, own.data());
         FeedEmitter(emitter, "TTL", std::vector<const char*>{"Min", "5", "Max", "5", nullptr}.data());
         for (EffectElement next : more)
@@ -87,7 +87,7 @@ TEST_F(krPhysicsMeshEmitterTest, TheDefinitionsElementsAndAttributes)
                  {"TTL", "Min", "2", "Max", "1"},
                  {"Unknown", "Min", "9"}});
     const krPhysicsMeshEmitterBase& kind = KindOf(emitter);
-    EXPECT_EQ(kind.Container.Resolve(), &rocks);
+    EXPECT_EQ(kind.Container.Resolve(rockGame), &rocks);
     EXPECT_EQ(kind.SizeMultiplier, 2.0f);
     EXPECT_EQ(kind.Friction0, 0.5f);
     EXPECT_EQ(kind.Friction1, 0.0f);
@@ -120,10 +120,10 @@ TEST_F(krPhysicsMeshEmitterTest, TheDefinitionsElementsAndAttributes)
 TEST_F(krPhysicsMeshEmitterTest, AnUnknownContainerIsReportedAndThrowsNothing)
 {
     krEntityEmitter emitter = Emitter({{"SphereMeshEmitter", "Container", "Pebbles%s"}});
-    EXPECT_EQ(KindOf(emitter).Container.Resolve(), nullptr);
+    EXPECT_EQ(KindOf(emitter).Container.Resolve(rockGame), nullptr);
     EXPECT_EQ(console.Count(u"MeshContainer Pebbles%s not found"), 1);
     EXPECT_EQ(Throw(emitter), nullptr);
-    krMeshContainer empty;
+    krMeshContainer empty(rockGame);
     krXmlParseContext context(empty);
     const char* named[] = {"Name", "Empty", nullptr};
     empty.OnStartElement(context, "MeshContainer", named);
@@ -205,7 +205,7 @@ TEST_F(krPhysicsMeshEmitterTest, TheOwnerComesFromTheEffectVariableAndEachEffect
     SendEffectVar(instance, int32_t(HashStringW(u"HeadLight")), u"7");
     EXPECT_EQ(instance.GetKind()->OwnerId, 42);
     EXPECT_EQ(emitter.GetKind()->OwnerId, 0);
-    EXPECT_EQ(KindOf(instance).Container.Resolve(), &rocks);
+    EXPECT_EQ(KindOf(instance).Container.Resolve(rockGame), &rocks);
     krPhysicsMeshBase* owned = Throw(instance);
     ASSERT_NE(owned, nullptr);
     EXPECT_EQ(owned->OwnerId, 42);
