@@ -15,4 +15,5 @@ struct krGameLookups
     krEffectCache* effectCache = nullptr;
     // In registration order; not owned.
     std::vector<krRocketParams*> rocketLaunchers;
+    class krHUD* hud = nullptr; // the HUD its scripts and mission nodes add to
 };
