@@ -2,7 +2,8 @@
 // What a game's objects find through their game: its current sky, the cache
 // of its level's global effect, the records its rocket launchers publish, the
 // named effect containers in its scenes, its level's collision view, its debug
-// drawing switches and the racing scene its visibility commands work on. Each
+// drawing switches, the racing scene its visibility commands work on and its
+// HUD. Each
 // holder empties its own entry when it goes; the game keeps the record longer
 // than any holder.
 #include "engine/core/base/krWeakHandle.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 class krEffectCache;
+class krHUD;
 class krSky;
 class krWorldGeometryView;
 struct krRocketParams;
@@ -29,4 +31,6 @@ struct krGameLookups
     // Held by the level's world geometry while it lives.
     krWorldGeometryView* collisionView = nullptr;
     krDebugViewSwitches debugViews;
+    // The HUD its scripts and mission nodes add to.
+    krHUD* hud = nullptr;
 };

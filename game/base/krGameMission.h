@@ -7,8 +7,11 @@
 #include "game/base/krPlayerVars.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class krPoliceManager;
+class krTargetDirectory;
 struct krGameOptions;
 struct krMissionMusic;
 
@@ -41,4 +44,9 @@ public:
     virtual void RequestMission(const krString& missionPath) { (void)missionPath; }
     // The music the game's music nodes share; null without a game.
     virtual krMissionMusic* GetMissionMusic() const { return nullptr; }
+    // The mission's trigger targets; null without a game.
+    virtual krTargetDirectory* GetTargetDirectory() const { return nullptr; }
+    // Where the game keeps its police manager, empty until the scripts load
+    // one; null without a game.
+    virtual std::unique_ptr<krPoliceManager>* GetPoliceManagerSlot() { return nullptr; }
 };

@@ -1,10 +1,13 @@
 #pragma once
-// What the presentation objects of the rungs below the missions (the garage)
-// reach of the mission's trigger targets: binding themselves to the targets of
-// a name, letting go of them, where a named target stands, and the pose of the
-// target that is forwarding an update or a draw to them now. The missions
-// implement it and set it at start-up; until then there are no targets.
+// A game's mission trigger targets: the live ones in construction order and
+// the one forwarding an update or a draw now, with what the presentation
+// objects of the rungs below the missions (the garage) reach of them: binding
+// themselves to the targets of a name, letting go of them, where a named target
+// stands, and the pose of the target forwarding to them. The game owns it and
+// outlives its targets; the missions implement the operations. Objects that
+// may outlive the game keep its weak handle.
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krWeakHandle.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 
@@ -13,10 +16,14 @@
 #include <vector>
 
 class krTargetAttachment;
+class krTriggerTarget;
 
-class krTargetDirectory
+class krTargetDirectory : public krWeakTarget<krTargetDirectory>
 {
 public:
+    krTargetDirectory() = default;
+    krTargetDirectory(const krTargetDirectory&) = delete;
+    krTargetDirectory& operator=(const krTargetDirectory&) = delete;
     virtual ~krTargetDirectory() = default;
 
     // Every live target whose name equals name apart from letter case forwards
@@ -31,9 +38,8 @@ public:
     virtual bool FindPosition(const krString& name, krVertex& position) const = 0;
     // The target forwarding a message now; false when none is.
     virtual bool GetCurrentPose(krVertex& position, krQuaternion& orientation) const = 0;
-};
 
-// The directory as set, else one without targets.
-krTargetDirectory& TargetDirectory();
-// Returns the one it replaces (null when none was set).
-krTargetDirectory* SetTargetDirectory(krTargetDirectory* directory);
+    // Not owned; each target enters and leaves itself.
+    std::vector<krTriggerTarget*> targets;
+    krTriggerTarget* current = nullptr;
+};

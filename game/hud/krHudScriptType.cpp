@@ -6,6 +6,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenu.h"
 #include "game/base/krHUD.h"
+#include "game/base/krScriptGame.h"
 
 // Named: every script type has its Construct, Collect and kMethods, and a unity
 // build compiles several of them together.
@@ -15,6 +16,8 @@ namespace krHudScript
 struct HudBlock
 {
     krHandle menu;
+    // The HUD that owns the menu.
+    krHandle hud;
 };
 
 HudBlock* CheckBlock(lua_State* state)
@@ -28,9 +31,8 @@ krMenu* GetMenu(const HudBlock* block)
 }
 
 // Without a HUD nothing would own the menu, so none is made.
-krHandle CreateHudMenu(const char* fileName, size_t length)
+krHandle CreateHudMenu(krHUD* hud, const char* fileName, size_t length)
 {
-    krHUD* hud = krHUD::GetCurrent();
     if (!hud)
     {
         krConsoleHub::PrintfLevel1("^1createhud: there is no HUD to show %S on", fileName);
@@ -47,7 +49,9 @@ int Construct(lua_State* state)
     size_t length = 0;
     const char* fileName = luaL_checklstring(state, 1, &length);
     HudBlock* block = NewScriptBlock<HudBlock>(state, kScriptHudType);
-    block->menu = CreateHudMenu(fileName, length);
+    krHUD* hud = CurrentHUD(ScriptGame(state));
+    block->menu = CreateHudMenu(hud, fileName, length);
+    block->hud = krHUD::HandleOf(hud);
     return 1;
 }
 
@@ -55,7 +59,8 @@ int Collect(lua_State* state)
 {
     HudBlock* block = CheckBlock(state);
     krMenu* menu = GetMenu(block);
-    krHUD* hud = krHUD::GetCurrent();
+    // Collected at exit too, when its game may have gone.
+    krHUD* hud = krHUD::FromHandle(block->hud);
     if (menu && hud) hud->RemoveElement(menu);
     block->menu = 0;
     return 0;

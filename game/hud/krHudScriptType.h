@@ -1,7 +1,8 @@
 #pragma once
-// "ruvex.hud": a menu that createhud(fileName) makes and puts on the current HUD.
-// The HUD owns the menu; the value keeps the menu's weak handle, so a menu that
-// the HUD has ended reads as none.
+// "ruvex.hud": a menu that createhud(fileName) makes and puts on the current HUD
+// of the script's game. The HUD owns the menu; the value keeps the weak handles
+// of both, so a menu that the HUD has ended reads as none, and the value's end
+// takes the menu off that HUD only while it is there.
 #include "engine/app/lua/krLua.h"
 
 class krLuaHost;

@@ -6,7 +6,6 @@
 #include "engine/menu/krMenuFunc.h"
 #include "game/ai/krFastLength.h"
 #include "game/ai/krHumanDriver.h"
-#include "game/base/krScriptBinding.h"
 #include "game/base/krScriptGame.h"
 #include "game/car/krNewCar.h"
 
@@ -47,18 +46,10 @@ void Remove(std::vector<krPoliceUnit>& units, size_t index)
     units[index] = {};
 }
 
-// The registry key of the manager the host's commands act on is this address.
-constexpr char kBoundManagerKey = 0;
-
-krPoliceManager* BoundManager(lua_State* state)
-{
-    return static_cast<krPoliceManager*>(ScriptPointer(state, &kBoundManagerKey));
-}
-
 int PoliceAttentionIncrease(lua_State* state)
 {
     const float amount = CheckScriptFloat(state, 1);
-    if (krPoliceManager* manager = BoundManager(state)) manager->IncreaseAttention(amount);
+    if (krPoliceManager* manager = FindPoliceManager(state)) manager->IncreaseAttention(amount);
     return 0;
 }
 
@@ -66,14 +57,14 @@ int PoliceNearby(lua_State* state)
 {
     const int32_t unit = CheckScriptInt(state, 1);
     const bool nearby = CheckScriptFloat(state, 2) != 0.0f;
-    if (krPoliceManager* manager = BoundManager(state)) manager->SetNearby(unit, nearby);
+    if (krPoliceManager* manager = FindPoliceManager(state)) manager->SetNearby(unit, nearby);
     return 0;
 }
 
 int PoliceReset(lua_State* state)
 {
     const int32_t unit = CheckScriptInt(state, 1);
-    if (krPoliceManager* manager = BoundManager(state)) manager->Reset(unit);
+    if (krPoliceManager* manager = FindPoliceManager(state)) manager->Reset(unit);
     return 0;
 }
 
@@ -151,17 +142,32 @@ void krPoliceManager::Load(krRunningGame& game)
     state.failTimerMax = 10.0f;
 }
 
-krPoliceManager& LoadPoliceManager(krLuaHost& host)
+krPoliceManager::~krPoliceManager()
 {
-    // One object serves every load: menu items may still hold the one an
-    // earlier load registered, and a new object per load would pile up.
-    static const std::unique_ptr<krPoliceManager> kept = std::make_unique<krPoliceManager>();
-    krPoliceManager& manager = *kept;
-    manager.Load(ScriptGame(host.GetState()));
-    RegisterMenuFunc(&manager);
-    BindScriptPointer(host.GetState(), &kBoundManagerKey, &manager);
+    UnregisterMenuFunc(this);
+}
+
+krPoliceManager* LoadPoliceManager(krLuaHost& host)
+{
+    krRunningGame& game = ScriptGame(host.GetState());
+    std::unique_ptr<krPoliceManager>* slot = game.GetPoliceManagerSlot();
+    krPoliceManager* manager = nullptr;
+    if (slot)
+    {
+        // One object serves every load of a game: a new one per load would pile up.
+        if (!*slot) *slot = std::make_unique<krPoliceManager>();
+        manager = slot->get();
+        manager->Load(game);
+        RegisterMenuFunc(manager);
+    }
     RegisterScriptCommands(host, kPoliceCommands);
     return manager;
+}
+
+krPoliceManager* FindPoliceManager(lua_State* state)
+{
+    std::unique_ptr<krPoliceManager>* slot = ScriptGame(state).GetPoliceManagerSlot();
+    return slot ? slot->get() : nullptr;
 }
 
 void krPoliceManager::IncreaseAttention(float amount)

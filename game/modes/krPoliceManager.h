@@ -6,9 +6,9 @@
 // runs while a unit is near the player, slower the faster the player drives,
 // and fails the mission ("MissionFailed") once past its limit. The manager is
 // a menu function: HUD elements that name it update it and show its value.
-// loadtheheavyfunctions makes it and adds the commands policeattentionincrease,
-// policenearby and policereset, which reach the manager through their host.
-// Main thread only.
+// loadtheheavyfunctions makes it for the script's game, which keeps it, and
+// adds the commands policeattentionincrease, policenearby and policereset,
+// which reach the manager of their script's game. Main thread only.
 #include "engine/menu/krMenuFuncMessages.h"
 #include "game/base/krRunningGame.h"
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 class krLuaHost;
+struct lua_State;
 
 struct krPoliceUnit
 {
@@ -37,6 +38,12 @@ class krPoliceManager : public krMessageReceiver
     KR_CLASS(krPoliceManager, krMessageReceiver)
 public:
     static void DeclareMessages(krMessageDeclarer<krPoliceManager>& messages);
+
+    krPoliceManager() = default;
+    // Menu items that name its class no longer reach it.
+    ~krPoliceManager() override;
+    krPoliceManager(const krPoliceManager&) = delete;
+    krPoliceManager& operator=(const krPoliceManager&) = delete;
 
     // The decay per update, the timer's drive from the player's speed and its
     // cool-down rate.
@@ -69,7 +76,10 @@ private:
     krRunningGame* game_ = &NoRunningGame();
 };
 
-// loadtheheavyfunctions: the manager (one object, kept until the program ends)
-// loaded for the host's game and registered as its class's menu function, and
-// the three commands in the host, bound to it.
-krPoliceManager& LoadPoliceManager(krLuaHost& host);
+// loadtheheavyfunctions: the manager of the host's game (made the first time,
+// kept by the game until it ends) loaded for that game and registered as its
+// class's menu function, and the three commands in the host. Without a game
+// only the commands, which then reach no manager; null then.
+krPoliceManager* LoadPoliceManager(krLuaHost& host);
+// The manager the host's game keeps; null before a load and without a game.
+krPoliceManager* FindPoliceManager(lua_State* state);

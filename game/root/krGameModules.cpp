@@ -20,7 +20,6 @@
 #include "game/menus/krMenuScriptFunctionsStandIn.h"
 #include "game/menus/krVideoModeStandIn.h"
 #include "game/missions/events/krActionTrigger.h"
-#include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/modes/krFinish.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "game/root/context/krGameHouse.h"
@@ -49,7 +48,6 @@ void RegisterGameModules(krGameHouse& house)
     AddScriptRegistrar(&RegisterMenuScriptFunctions);
     AddScriptRegistrar(&krFinish::RegisterFinishStart);
     house.Hook(&RegisterGameStartCommands);
-    SetTargetDirectory(&TriggerTargetDirectory());
     RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();

@@ -127,7 +127,9 @@ krLuaGarage::krLuaGarage(krRunningGame& game) : game_(game) {}
 
 krLuaGarage::~krLuaGarage()
 {
-    TargetDirectory().Unbind(linkedTargets, *this);
+    // Scripts may end it after its game (and its targets) went.
+    if (krTargetDirectory* directory = krTargetDirectory::FromHandle(linkedDirectory_))
+        directory->Unbind(linkedTargets, *this);
     UnloadAnimation();
     character.reset();
     skins.clear();
@@ -143,7 +145,10 @@ void krLuaGarage::ReleaseModels()
 
 void krLuaGarage::LinkTargets(const krString& name)
 {
-    const std::vector<int32_t> ids = TargetDirectory().Bind(name, *this);
+    krTargetDirectory* directory = game_.GetTargetDirectory();
+    if (!directory) return;
+    linkedDirectory_ = directory->GetHandle();
+    const std::vector<int32_t> ids = directory->Bind(name, *this);
     if (!ids.empty()) linkedTarget = ids.back();
     for (const int32_t id : ids)
         if (std::find(linkedTargets.begin(), linkedTargets.end(), id) == linkedTargets.end())
@@ -172,7 +177,8 @@ void krLuaGarage::LoadCar(const krString& car, int32_t skin)
     const krVertex extents = Extents(*carModel);
     carWidth = std::max(extents.x, extents.z);
     carHeight = extents.y;
-    TargetDirectory().FindPosition(krString::Format(u"Player%d", 1), orbitCentre);
+    if (krTargetDirectory* directory = game_.GetTargetDirectory())
+        directory->FindPosition(krString::Format(u"Player%d", 1), orbitCentre);
     radiusTarget = float(double(carWidth) * 2.1 + 10.0);
     lookAtHeightTarget = float(double(carHeight) / 1.2);
     cameraHeightTarget = std::max(lookAtHeight - 30.0f, 5.0f);
@@ -259,7 +265,8 @@ void krLuaGarage::Render(const krRenderContext& pass)
 {
     krVertex position;
     krQuaternion orientation;
-    if (!TargetDirectory().GetCurrentPose(position, orientation)) return;
+    const krTargetDirectory* directory = game_.GetTargetDirectory();
+    if (!directory || !directory->GetCurrentPose(position, orientation)) return;
     const krMatrix34 place = krMatrix34::FromRotation(orientation.ToMatrix(), position);
     if (carModel) carModel->DrawOne(place * Translation(carOffset), pass.pass, pass.style);
     if (!character) return;

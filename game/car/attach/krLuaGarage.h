@@ -27,10 +27,11 @@ class krLuaGarage : public krTargetAttachment
 public:
     static void DeclareMessages(krMessageDeclarer<krLuaGarage>& messages);
 
-    // game: the game whose world lights the models and whose first player's
-    // camera the garage flies.
+    // game: the game whose world lights the models, whose first player's
+    // camera the garage flies and whose trigger targets it is shown at.
     explicit krLuaGarage(krRunningGame& game);
-    // Lets go of every target that still forwards to it.
+    // Lets go of every target that still forwards to it, when their game is
+    // still there.
     ~krLuaGarage() override;
     krLuaGarage(const krLuaGarage&) = delete;
     krLuaGarage& operator=(const krLuaGarage&) = delete;
@@ -93,6 +94,8 @@ public:
 private:
     void MoveCamera(float step);
     krRunningGame& game_;
+    // The weak handle of the directory of the targets linked last.
+    krHandle linkedDirectory_ = 0;
     void OnUpdate(krUpdateData* step);
     void OnRender(krRenderContext* pass);
 };

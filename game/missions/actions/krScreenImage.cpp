@@ -32,7 +32,7 @@ krScreenImage::krScreenImage() = default;
 
 krScreenImage::~krScreenImage()
 {
-    if (krHUD* hud = krHUD::GetCurrent(); hud && menu) hud->RemoveElement(menu.get());
+    if (krHUD* hud = CurrentHUD(Game()); hud && menu) hud->RemoveElement(menu.get());
 }
 
 template <class Fields> void krScreenImage::ListFields(Fields& fields)
@@ -87,7 +87,7 @@ void krScreenImage::OnTriggerMessage(int32_t instigator)
     elapsed = 0.0f;
     if (!menu) return;
     menu->alpha = 0.0f;
-    if (krHUD* hud = krHUD::GetCurrent()) hud->PushElement(menu.get());
+    if (krHUD* hud = CurrentHUD(Game())) hud->PushElement(menu.get());
 }
 
 void krScreenImage::OnUpdate(float dt)
@@ -164,7 +164,7 @@ void krScreenImage::Draw(float opacity)
 
 void krScreenImage::HideMenu()
 {
-    if (krHUD* hud = krHUD::GetCurrent(); hud && menu) hud->RemoveElement(menu.get());
+    if (krHUD* hud = CurrentHUD(Game()); hud && menu) hud->RemoveElement(menu.get());
 }
 
 void krScreenImage::OnUpdateMessage(krUpdateData* step)

@@ -1,9 +1,9 @@
 #pragma once
 // Covers the whole screen for a while once fired: a texture stretched over it,
-// a solid colour, or a menu file shown on the HUD. It fades the picture in,
-// holds it, fires its links when the fade-out begins and fades it out; a reset
-// cuts the hold short (the default hold of 10000 s lasts until one). Updates
-// and draws whether enabled or not. Main thread only.
+// a solid colour, or a menu file shown on its game's current HUD. It fades the
+// picture in, holds it, fires its links when the fade-out begins and fades it
+// out; a reset cuts the hold short (the default hold of 10000 s lasts until
+// one). Updates and draws whether enabled or not. Main thread only.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/scene/krPhaseMessages.h"

@@ -62,7 +62,7 @@ void krCreateHUD::Read(krSerializeLoad& reader)
 void krCreateHUD::TakeMenuOff()
 {
     if (!menu_) return;
-    if (krHUD* hud = krHUD::GetCurrent()) hud->RemoveElement(menu_.get());
+    if (krHUD* hud = CurrentHUD(Game())) hud->RemoveElement(menu_.get());
     menu_.reset();
     shown_ = false;
 }
@@ -109,14 +109,14 @@ void krCreateHUD::OnTriggerMessage(int32_t instigator)
     if (!menu_) return;
     timeLeft = showTime + fadeTime;
     shown_ = true;
-    if (krHUD* hud = krHUD::GetCurrent()) hud->PushElement(menu_.get());
+    if (krHUD* hud = CurrentHUD(Game())) hud->PushElement(menu_.get());
 }
 
 void krCreateHUD::EndShow()
 {
     timeLeft = 0.0f;
     shown_ = false;
-    if (krHUD* hud = krHUD::GetCurrent()) hud->RemoveElement(menu_.get());
+    if (krHUD* hud = CurrentHUD(Game())) hud->RemoveElement(menu_.get());
     Fire(false);
 }
 

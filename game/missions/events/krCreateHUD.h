@@ -1,12 +1,12 @@
 #pragma once
-// Shows a menu on the HUD for a while. At pre-cache the node builds its menu
-// from menuFile (a name that does not end in ".krMenu" is a script expression
-// that yields the name) and gives the menu's root the attributes "TextKey" and
-// "ImageKey". Fired (enabled or not), it puts the menu on the HUD for showTime
-// plus fadeTime seconds; the menu is asked to close once less than fadeTime is
-// left, and when the time is up, or the menu has closed itself, it leaves the
-// HUD and the node fires its links. The node owns its menu; the HUD only
-// shows it.
+// Shows a menu on its game's current HUD for a while. At pre-cache the node
+// builds its menu from menuFile (a name that does not end in ".krMenu" is a
+// script expression that yields the name) and gives the menu's root the
+// attributes "TextKey" and "ImageKey". Fired (enabled or not), it puts the menu
+// on the HUD for showTime plus fadeTime seconds; the menu is asked to close
+// once less than fadeTime is left, and when the time is up, or the menu has
+// closed itself, it leaves the HUD and the node fires its links. The node owns
+// its menu; the HUD only shows it.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/missions/krTrigger.h"

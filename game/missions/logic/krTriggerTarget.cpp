@@ -5,17 +5,16 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
+#include "game/base/krRunningGame.h"
+#include "game/base/krScriptGame.h"
 #include "game/base/krTargetAttachment.h"
+#include "game/base/krTargetDirectory.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 
 #include <algorithm>
 #include <utility>
-
-// Never destroyed: targets torn down at exit still leave it.
-std::vector<krTriggerTarget*>& krTriggerTarget::targets = *new std::vector<krTriggerTarget*>;
-krTriggerTarget* krTriggerTarget::current = nullptr;
 
 namespace
 {
@@ -41,7 +40,6 @@ void krTriggerTarget::DeclareMessages(krMessageDeclarer<krTriggerTarget>& messag
 
 krTriggerTarget::krTriggerTarget()
 {
-    targets.push_back(this);
     // The editor builds nodes on the main thread too, so the script host is
     // only ever touched there.
     if (scriptHost)
@@ -53,8 +51,25 @@ krTriggerTarget::krTriggerTarget()
 
 krTriggerTarget::~krTriggerTarget()
 {
-    std::erase(targets, this);
-    if (current == this) current = nullptr;
+    LeaveDirectory();
+}
+
+void krTriggerTarget::EnterGame(krRunningGame* game)
+{
+    context = game;
+    krTargetDirectory* directory = game ? game->GetTargetDirectory() : nullptr;
+    if (directory == directory_) return;
+    LeaveDirectory();
+    directory_ = directory;
+    if (directory_) directory_->targets.push_back(this);
+}
+
+void krTriggerTarget::LeaveDirectory()
+{
+    if (!directory_) return;
+    std::erase(directory_->targets, this);
+    if (directory_->current == this) directory_->current = nullptr;
+    directory_ = nullptr;
 }
 
 template <class Fields> void krTriggerTarget::ListFields(Fields& fields)
@@ -74,6 +89,9 @@ void krTriggerTarget::Write(krSerializeSave& writer)
 
 void krTriggerTarget::Read(krSerializeLoad& reader)
 {
+    // Before the fields: the targets they refer to are read after this one
+    // was made, and enter after it.
+    EnterGame(reader.context);
     krNodeFieldReader fields(reader);
     ListFields(fields);
     krTrigger::Read(reader);
@@ -105,9 +123,15 @@ void krTriggerTarget::Forward(int32_t messageId, void* payload, int32_t size)
 {
     krTargetAttachment* object = krTargetAttachment::FromHandle(attachedObject);
     if (!object) return;
-    krTriggerTarget* const previous = std::exchange(current, this);
+    krTargetDirectory* const directory = directory_;
+    if (!directory)
+    {
+        object->HandleMessage(messageId, payload, size, 0, 0);
+        return;
+    }
+    krTriggerTarget* const previous = std::exchange(directory->current, this);
     object->HandleMessage(messageId, payload, size, 0, 0);
-    current = previous;
+    directory->current = previous;
 }
 
 void krTriggerTarget::GetOrientation(krTriggerOrientationData& record)
@@ -175,8 +199,11 @@ void krTriggerTarget::OnTriggerRender(const krTriggerRenderData&)
     video->DrawLine(at, at + forward * kMarkerLength, white);
 }
 
-void krTriggerTarget::FireTargets(const krString& wanted)
+void krTriggerTarget::FireTargets(krRunningGame& game, const krString& wanted)
 {
+    krTargetDirectory* directory = game.GetTargetDirectory();
+    if (!directory) return;
+    const std::vector<krTriggerTarget*>& targets = directory->targets;
     // A firing may delete targets or make new ones: the matching ones are taken
     // first, each found again by its scene and id before it fires.
     struct Match
@@ -199,7 +226,7 @@ void krTriggerTarget::FireTargets(const krString& wanted)
 
 int krTriggerTarget::TriggerTargetScript(lua_State* state)
 {
-    if (const char* text = lua_tostring(state, 1)) FireTargets(krString::FromUtf8(text));
+    if (const char* text = lua_tostring(state, 1)) FireTargets(ScriptGame(state), krString::FromUtf8(text));
     return 0;
 }
 

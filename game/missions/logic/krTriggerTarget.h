@@ -1,10 +1,11 @@
 #pragma once
 // A named point of the mission: a position and orientation, relative to a
-// parent entity when it has one. Scripts fire every target of a name with
-// triggertarget; other nodes and entities ask it where it is and what it
-// stands for (its own id). A presentation object bound to it (the garage's) is
-// updated and drawn through it while the target is current. The editor sees
-// two white lines at its place.
+// parent entity when it has one. It is listed in its game's directory of
+// targets from when it reads its record. Scripts fire every target of a name
+// in their game with triggertarget; other nodes and entities ask it where it
+// is and what it stands for (its own id). A presentation object bound to it
+// (the garage's) is updated and drawn through it while the target is its
+// directory's current one. The editor sees two white lines at its place.
 #include "engine/core/base/krWeakHandle.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
@@ -15,6 +16,8 @@
 
 #include <vector>
 
+class krRunningGame;
+class krTargetDirectory;
 struct lua_State;
 
 class krTriggerTarget : public krTrigger
@@ -37,17 +40,18 @@ public:
     virtual void OnOrientation(krOrientationData& record);
     virtual void OnTargetMessage(krTargetMessageData& record);
 
-    // Fires, with force off, every target whose name equals name in any letter
-    // case, in construction order, enabled or not; targets that a firing
-    // removes are not reached.
-    static void FireTargets(const krString& name);
-    // The script functions triggertarget and TriggerTarget.
-    static int TriggerTargetScript(lua_State* state);
+    // The target belongs to game from now on and is listed among its live
+    // targets, leaving the list of any game it was in; reading its record does
+    // this with the reader's game.
+    void EnterGame(krRunningGame* game);
 
-    // Every live target, in construction order.
-    static std::vector<krTriggerTarget*>& targets;
-    // The target forwarding krUpdate or krRender to its attached object now.
-    static krTriggerTarget* current;
+    // Fires, with force off, every target of the game whose name equals name
+    // in any letter case, in the order they entered, enabled or not; targets
+    // that a firing removes are not reached.
+    static void FireTargets(krRunningGame& game, const krString& name);
+    // The script functions triggertarget and TriggerTarget, on the targets of
+    // the script's game.
+    static int TriggerTargetScript(lua_State* state);
 
     krVertex position;
     krQuaternion orientation;
@@ -57,7 +61,12 @@ public:
     krHandle attachedObject = 0;
 
 private:
+    friend class krTriggerTargetDirectory;
+
     template <class Fields> void ListFields(Fields& fields);
+
+    // Out of the directory's list; it is no longer current there.
+    void LeaveDirectory();
 
     // The parent entity when it is in the scene and answers the message.
     krMessageReceiver* Parent(int32_t messageId) const;
@@ -68,4 +77,7 @@ private:
 
     void OnUpdateMessage(krUpdateData* step, int32_t size, int32_t connection1, int32_t connection2);
     void OnRenderMessage(krRenderContext* render, int32_t size, int32_t connection1, int32_t connection2);
+
+    // The directory of the game it entered; null before, and once that is gone.
+    krTargetDirectory* directory_ = nullptr;
 };

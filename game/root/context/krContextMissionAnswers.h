@@ -53,4 +53,12 @@ public:
     {
         return this->Context() ? &this->Context()->music : nullptr;
     }
+    krTargetDirectory* GetTargetDirectory() const override
+    {
+        return this->Context() ? &this->Context()->triggerTargets : nullptr;
+    }
+    std::unique_ptr<krPoliceManager>* GetPoliceManagerSlot() override
+    {
+        return this->Context() ? &this->Context()->policeManager : nullptr;
+    }
 };

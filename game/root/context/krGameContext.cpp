@@ -9,6 +9,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krLevelSettings.h"
+#include "game/modes/krPoliceManager.h"
 #include "game/root/context/krLoadScreen.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/replay/krReplay.h"

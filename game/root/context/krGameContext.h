@@ -13,6 +13,7 @@
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/actions/krMissionMusic.h"
+#include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/root/context/krPlayerRecords.h"
 #include "game/root/layer/krLayerSession.h"
 #include "game/root/replay/krReplaySession.h"
@@ -33,6 +34,7 @@ class krNetClientConnection;
 class krNetClientScene;
 class krNetConnectionManager;
 class krNetScene;
+class krPoliceManager;
 class krReplay;
 class krReplayRecorder;
 
@@ -149,6 +151,10 @@ public:
     krMissionMusic music;
     // The game's current sky and effect cache, which outlive their holders too.
     krGameLookups lookups;
+    // The mission's trigger targets; the scenes that hold them go first.
+    krTriggerTargetDirectory triggerTargets;
+    // Made when the scripts first load the police functions in this game.
+    std::unique_ptr<krPoliceManager> policeManager;
     std::unique_ptr<krGameLayer> gameLayer;
     std::unique_ptr<krNetConnectionManager> udpServer;
     std::unique_ptr<krNetClientConnection> udpClient;

@@ -10,6 +10,7 @@
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTrigger.h"
+#include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/registry/krTriggerClasses.h"
 #include "tests/support/krStandInRecorders.h"
 #include "tests/support/krTestNetServer.h"
@@ -119,6 +120,7 @@ class TestGame : public krNoRunningGame
 public:
     krNetScene* GetScene() const override { return scene; }
     krGameLookups* GetLookups() const override { return &lookups; }
+    krTargetDirectory* GetTargetDirectory() const override { return &targets; }
     bool IsSinglePlayer() const override { return !server && !client; }
     bool OwnsGame() const override { return !client; }
     bool IsClient() const override { return client; }
@@ -146,6 +148,7 @@ public:
     bool steam = false;
     bool replay = false;
     mutable krGameLookups lookups;
+    mutable krTriggerTargetDirectory targets;
 };
 
 // What a client's network layer does with a packet from the host: the gate,
@@ -228,7 +231,8 @@ public:
     }
 
     const std::unique_ptr<krNetConnectionManager> directServer = MakeTestNetServer();
-    krNetScene scene;
+    // Before the scene: its nodes ask their game as they go.
     TestGame game;
+    krNetScene scene;
     int32_t dataVersion = 0;
 };

@@ -15,25 +15,19 @@
 namespace
 {
 
-// The program's one manager, loaded afresh for the rig's game: three units,
-// no level.
-krPoliceManager& FreshManager(krLuaHost& host, krRunningGame& game)
+// The manager of the rig's game, loaded for it: three units, no level.
+krPoliceManager& LoadedManager(krLuaHost& host, krRunningGame& game)
 {
     BindScriptGame(host.GetState(), &game);
-    krPoliceManager& manager = LoadPoliceManager(host);
-    manager.state = {};
-    manager.Load(game);
-    return manager;
+    return *LoadPoliceManager(host);
 }
 
 struct Police : RushRig
 {
-    Police() : manager(FreshManager(host, rush))
+    Police() : manager(LoadedManager(host, rush))
     {
         Run("function triggertarget(name) table.insert(heard, name) end");
     }
-    // The kept manager outlives the rig's game.
-    ~Police() { manager.Load(NoRunningGame()); }
     void MenuUpdate(float dt, int count = 1)
     {
         for (int i = 0; i < count; ++i)
@@ -215,14 +209,47 @@ TEST(krPoliceManager, ASecondLoadAddsThreeUnitsAndResetsLevelAndTimer)
     rig.Run("policeattentionincrease(4)");
     rig.manager.state.failTimer = 3.0f;
     rig.manager.speedFactor = 2.0f;
-    krPoliceManager& second = LoadPoliceManager(rig.host);
-    EXPECT_EQ(&second, &rig.manager) << "loads do not pile up managers";
-    EXPECT_EQ(second.speedFactor, 1.0f);
+    krPoliceManager* second = LoadPoliceManager(rig.host);
+    EXPECT_EQ(second, &rig.manager) << "loads do not pile up managers";
+    EXPECT_EQ(rig.manager.speedFactor, 1.0f);
     EXPECT_EQ(rig.manager.state.units.size(), 6u);
     EXPECT_EQ(rig.manager.state.units[0].spawned, 1) << "the units themselves stay";
     EXPECT_EQ(rig.manager.state.attention, 0.0f);
     EXPECT_EQ(rig.manager.state.failTimer, 0.0f);
-    EXPECT_EQ(FindMenuFunc(krPoliceManager::ClassId), &second);
+    EXPECT_EQ(FindMenuFunc(krPoliceManager::ClassId), second);
+}
+
+TEST(krPoliceManager, EachGameKeepsItsOwnAndNothingReachesOneWhoseGameWent)
+{
+    krLuaHost host;
+    // Without a game only the commands come, and they reach nothing.
+    EXPECT_EQ(LoadPoliceManager(host), nullptr);
+    host.RunUtf8(0, "policeattentionincrease(4)");
+    EXPECT_EQ(FindPoliceManager(host.GetState()), nullptr);
+
+    auto first = std::make_unique<RushGame>();
+    BindScriptGame(host.GetState(), first.get());
+    krPoliceManager* manager = LoadPoliceManager(host);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(first->police.get(), manager);
+    host.RunUtf8(0, "policeattentionincrease(2)");
+    EXPECT_EQ(manager->state.attention, 2.0f);
+    EXPECT_EQ(FindMenuFunc(krPoliceManager::ClassId), manager);
+
+    // The game goes with its manager; the house binds the next one.
+    RushGame second;
+    BindScriptGame(host.GetState(), &second);
+    first.reset();
+    EXPECT_EQ(FindMenuFunc(krPoliceManager::ClassId), nullptr) << "menu items reach no manager that went";
+    host.RunUtf8(0, "policeattentionincrease(2) policenearby(0, 1) policereset(-1)");
+    EXPECT_EQ(second.police, nullptr) << "the commands make none";
+
+    krPoliceManager* fresh = LoadPoliceManager(host);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->state.units.size(), 3u);
+    EXPECT_EQ(fresh->state.attention, 0.0f);
+    EXPECT_EQ(FindMenuFunc(krPoliceManager::ClassId), fresh);
+    BindScriptGame(host.GetState(), nullptr);
 }
 
 } // namespace

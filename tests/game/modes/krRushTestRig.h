@@ -1,12 +1,13 @@
 #pragma once
 // What the rush tests share: a race rig whose game also has player records,
-// this machine's Steam user, slot drivers and car nets, and is the running
-// game while it lives; a HUD script that maps player names to records and
+// this machine's Steam user, slot drivers, car nets and a police manager once
+// loaded, and is the running game while it lives; a HUD script that maps player names to records and
 // records what the nodes tell it; and an audio device that records the
 // countdown's sounds.
 #include "engine/runtime/krEngine.h"
 #include "game/base/krCarSetupFields.h"
 #include "game/base/krPlayerSetup.h"
+#include "game/modes/krPoliceManager.h"
 #include "game/modes/krRushCreatePlayer.h"
 #include "game/modes/krRushStart.h"
 #include "game/world/nets/krLevelNets.h"
@@ -47,6 +48,7 @@ public:
                                                           : nullptr;
     }
     krLevelNets* GetLevelNets() const override { return &nets; }
+    std::unique_ptr<krPoliceManager>* GetPoliceManagerSlot() override { return &police; }
 
     mutable std::vector<krPlayerSetup> players;
     std::vector<int32_t> drivers;
@@ -54,6 +56,7 @@ public:
     // A direct client's connection id; the Steam id when unset.
     std::optional<uint64_t> ownPlayerId;
     mutable krLevelNets nets;
+    std::unique_ptr<krPoliceManager> police;
 };
 
 // The player "Player 1" is record 0, "AI <n>" record n; a player's controller

@@ -184,6 +184,30 @@ TEST_F(MenuItemScriptTest, HudMenusEndWithTheirValueOrTheirHud)
         (Lines{u"0", u"0"}));
 }
 
+TEST_F(MenuItemScriptTest, ScriptsAddToTheirOwnGamesHudAndTheirValuesLeaveTheHudTheyWereOn)
+{
+    const size_t shown = hud->elements.size();
+    TestRunningGame next;
+    krHUDStandIn nextHud;
+    nextHud.MakeCurrent(next.lookups);
+    Run("mine = createhud('Main.krMenu')");
+    ASSERT_EQ(hud->elements.size(), shown + 1);
+    // The house binds its next game: the scripts' menus go on that game's HUD.
+    BindScriptGame(host.GetState(), &next);
+    Run("theirs = createhud('Main.krMenu')");
+    EXPECT_EQ(hud->elements.size(), shown + 1);
+    ASSERT_EQ(nextHud.elements.size(), 1u);
+    Run("mine:destroy()");
+    EXPECT_EQ(hud->elements.size(), shown) << "off the HUD it was put on";
+    EXPECT_EQ(nextHud.elements.size(), 1u);
+    // Without a game there is no HUD to add to.
+    BindScriptGame(host.GetState(), nullptr);
+    Run("none = createhud('Main.krMenu') theirs:destroy()");
+    EXPECT_EQ(hud->elements.size(), shown);
+    EXPECT_TRUE(nextHud.elements.empty());
+    BindScriptGame(host.GetState(), &game);
+}
+
 TEST_F(MenuItemScriptTest, AMenuItsOwnerKeepsIsShownOnceAndOutlivesItsRemoval)
 {
     krMenu kept(krString(u"Main.krMenu"), false, false);

@@ -1,15 +1,17 @@
 #pragma once
-// A script host with the value types, a HUD, a texture device in the engine and
-// in-memory menu files. The HUD and the device end before the host closes, so
-// every test also collects values whose objects are gone.
+// A script host with the value types, its game with a HUD, a texture device in
+// the engine and in-memory menu files. The HUD and the device end before the
+// host closes, so every test also collects values whose objects are gone.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krScriptGame.h"
 #include "game/hud/krHUDStandIn.h"
 #include "tests/engine/app/scripttypes/krScriptTextureVideo.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krLanguageTestFile.h"
+#include "tests/support/krTestRunningGame.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,8 @@ protected:
         auto device = std::make_unique<ScriptTextureVideo>();
         video = device.get();
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
-        krHUD::SetCurrent(hud.get());
+        BindScriptGame(host.GetState(), &game);
+        hud->MakeCurrent(game.lookups);
     }
     ~ScriptTypesTest() override
     {
@@ -77,6 +80,8 @@ protected:
 
     krConsoleHub hub;
     AttachedSink sink{hub};
+    // Outlives the host, whose closing collects the values.
+    TestRunningGame game;
     krLuaHost host;
     std::unique_ptr<krHUDStandIn> hud = std::make_unique<krHUDStandIn>();
     ScriptTextureVideo* video = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // What the garage tests share: the recording video device in the engine with
-// keys the test holds, car and character files in memory, the mission's
-// trigger targets as the garage's directory, the game the garages are made for
-// (with a player camera), and a script host with the garage type.
+// keys the test holds, car and character files in memory, the game the
+// garages are made for (with a player camera and a directory of the mission's
+// trigger targets, which a test may end first), and a script host with the
+// garage type.
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/runtime/krEngine.h"
@@ -27,9 +28,11 @@ class GarageRunningGame : public krNoRunningGame
 public:
     krEntityCamera* GetPlayerCamera(int32_t slot) const override { return slot == 0 ? camera : nullptr; }
     krShaderParams* GetWorldParams() const override { return worldParams; }
+    krTargetDirectory* GetTargetDirectory() const override { return targets.get(); }
 
     krEntityCamera* camera = nullptr;
     krShaderParams* worldParams = nullptr;
+    std::unique_ptr<krTriggerTargetDirectory> targets = std::make_unique<krTriggerTargetDirectory>();
 };
 
 struct GarageNode
@@ -64,9 +67,7 @@ inline meshfile::MeshLayout GarageCarModel(const std::vector<GarageNode>& nodes)
 class GarageTest : public ::testing::Test
 {
 protected:
-    GarageTest()
-        : savedDirectory_(SetTargetDirectory(&TriggerTargetDirectory())),
-          savedHost_(std::exchange(scriptHost, &host))
+    GarageTest() : savedHost_(std::exchange(scriptHost, &host))
     {
         auto device = std::make_unique<MeshTestVideo>();
         video = device.get();
@@ -85,7 +86,6 @@ protected:
         krEngine::Global().ReleaseDevices();
         krEngine::Global().Init(nullptr, nullptr, nullptr);
         scriptHost = savedHost_;
-        SetTargetDirectory(savedDirectory_);
     }
 
     // "Vehicles\<car>\Skins.xml" when skins is given, and the chassis model.
@@ -112,6 +112,7 @@ protected:
     krTriggerTarget* Target(const char16_t* name, const krVertex& position = {})
     {
         auto* target = rig.Add<krTriggerTarget>();
+        target->EnterGame(&game);
         target->name = krString(name);
         target->position = position;
         return target;
@@ -137,6 +138,5 @@ protected:
     MissionRig rig;
 
 private:
-    krTargetDirectory* savedDirectory_;
     krLuaHost* savedHost_;
 };

@@ -256,6 +256,29 @@ TEST_F(GarageTest, TheGarageMadeLastForANameTakesEveryTargetOfIt)
     krSendMessage<krUpdate>(*first, step);
 }
 
+TEST_F(GarageTest, AGarageSeesOnlyItsOwnGamesTargetsAndEndsSafelyAfterThem)
+{
+    krTriggerTarget* own = Target(u"Garage", {1.0f, 0.0f, 0.0f});
+    MissionRig otherGame;
+    auto* other = otherGame.Add<krTriggerTarget>();
+    other->EnterGame(&otherGame.game);
+    other->name = krString(u"Garage");
+    host.RunUtf8(0, "g = Garage('Garage')");
+    EXPECT_EQ(own->attachedObject, Global("g")->GetHandle());
+    EXPECT_EQ(other->attachedObject, 0u);
+
+    // The game's targets go before the scripts end the garage: it asks its game
+    // afresh and finds none, touching nothing that went.
+    const krHandle handle = Global("g")->GetHandle();
+    game.targets.reset();
+    krRenderContext pass;
+    Global("g")->Render(pass);
+    host.RunUtf8(0, "g:VeskCamera() g = nil collectgarbage('collect')");
+    EXPECT_EQ(krTargetAttachment::FromHandle(handle), nullptr);
+    krUpdateData step = Step(1.0f);
+    krSendMessage<krUpdate>(*own, step);
+}
+
 TEST_F(GarageTest, MethodsCheckEveryArgumentBeforeTheyAct)
 {
     PutCar(u"Car", kThreeSkins);

@@ -146,7 +146,7 @@ TEST(krEndGame, TheDemosRaceEndsWhenItsTargetIsFiredAndNotAtTheStart)
     EXPECT_EQ(rig.Menu(), nullptr);
     krAppSettings::Global().currentMenu = std::make_unique<krMenu>(krString(u"Demo.krMenu"), false, false);
     ConsoleCapture console;
-    krTriggerTarget::FireTargets(krString(u"RaceEnd"));
+    krTriggerTarget::FireTargets(rig.game, krString(u"RaceEnd"));
     EXPECT_EQ(console.Count(u"End.krMenu"), 1);
     EXPECT_TRUE(rig.Menu()->enabled);
     EXPECT_EQ(rig.game.menuEnabled, 0);

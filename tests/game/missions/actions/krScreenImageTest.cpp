@@ -132,8 +132,9 @@ TEST(krScreenImage, AMenuImageFadesOnTheHudAndLeavesItWhenTheShowIsOver)
     MenuTestVideo video;
     MemoryFileSystem files;
     files.Put(u"Menu\\Intro.KRMENU", "<krDialog/>");
-    TestHud hud;
     ImageRig rig;
+    TestHud hud;
+    hud.MakeCurrent(rig.game.lookups);
     rig.image->imageName = krString(u"Intro.KRMENU");
     uint8_t unused = 0;
     krSendMessage<krTriggerPreCache>(*rig.image, unused);

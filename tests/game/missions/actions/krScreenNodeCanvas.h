@@ -1,7 +1,7 @@
 #pragma once
 // The engine's video device and sprite renderer on the headless device's
-// rasteriser, as the screen nodes find them, with a HUD that shows menus; all
-// gone again when the canvas ends.
+// rasteriser, as the screen nodes find them, with a HUD that shows menus (a
+// test makes it its game's current one); all gone again when the canvas ends.
 #include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTextureFill.h"
@@ -22,7 +22,6 @@
 class TestHud : public krHUD
 {
 public:
-    TestHud() { SetCurrent(this); }
     void PushElement(std::unique_ptr<krMenu> element) override { owned.push_back(std::move(element)); }
     void PushElement(krMenu* element) override
     {

@@ -25,7 +25,7 @@ struct HudRig : MissionRig
 {
     HudRig()
     {
-        krHUD::SetCurrent(&hud);
+        hud.MakeCurrent(game.lookups);
         files.Put(u"Menu\\HUD.krMenu", kOneHudPage);
         node = Add<krCreateHUD>();
         next = Add<TestRelay>();
@@ -163,6 +163,31 @@ TEST(krCreateHUD, FiringAgainRestartsTheTimeWithOneEntryOnTheHud)
     bare.Fire();
     EXPECT_EQ(bare.node->timeLeft, 0.0f);
     EXPECT_TRUE(bare.hud.elements.empty());
+}
+
+TEST(krCreateHUD, EachGameShowsItsNodesOnItsOwnHud)
+{
+    HudRig mine;
+    HudRig theirs;
+    mine.PreCache();
+    theirs.PreCache();
+    mine.Fire();
+    EXPECT_EQ(mine.hud.elements, std::vector<krMenu*>{mine.node->GetMenu()});
+    EXPECT_TRUE(theirs.hud.elements.empty());
+    theirs.Fire();
+    EXPECT_EQ(theirs.hud.elements, std::vector<krMenu*>{theirs.node->GetMenu()});
+    EXPECT_EQ(mine.hud.elements.size(), 1u);
+
+    // A HUD that goes leaves its game without one; the other keeps its own.
+    {
+        krHUDStandIn brief;
+        brief.MakeCurrent(mine.game.lookups);
+        EXPECT_EQ(CurrentHUD(mine.game), &brief);
+    }
+    EXPECT_EQ(CurrentHUD(mine.game), nullptr);
+    EXPECT_EQ(CurrentHUD(theirs.game), &theirs.hud);
+    mine.Fire();
+    EXPECT_EQ(CurrentHUD(NoRunningGame()), nullptr);
 }
 
 TEST(krCreateHUD, AGameResetDropsOnlyACachedMenu)

@@ -1,6 +1,7 @@
 #include "game/missions/logic/krTriggerTarget.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krScriptGame.h"
 #include "game/base/krTargetAttachment.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -60,9 +61,13 @@ public:
         messages.Handle<krUpdate, &Presentation::OnUpdate>();
         messages.Handle<krRender, &Presentation::OnRender>();
     }
-    void OnUpdate() { seen.push_back(krTriggerTarget::current); }
-    void OnRender() { seen.push_back(krTriggerTarget::current); }
+    explicit Presentation(const krTargetDirectory& directory) : directory_(directory) {}
+    void OnUpdate() { seen.push_back(directory_.current); }
+    void OnRender() { seen.push_back(directory_.current); }
     std::vector<krTriggerTarget*> seen;
+
+private:
+    const krTargetDirectory& directory_;
 };
 
 struct TargetRig : MissionRig
@@ -70,6 +75,7 @@ struct TargetRig : MissionRig
     krTriggerTarget* Target(const char16_t* name)
     {
         auto* target = Add<krTriggerTarget>();
+        target->EnterGame(&game);
         target->name = krString(name);
         TestRelay* next = Add<TestRelay>();
         target->links = {next->GetEntityId()};
@@ -91,6 +97,7 @@ TEST(krTriggerTarget, ScriptsFireEveryTargetOfANameInAnyCaseEnabledOrNot)
     krLuaHost* saved = std::exchange(scriptHost, &host);
     {
         TargetRig rig;
+        BindScriptGame(host.GetState(), &rig.game);
         krTriggerTarget* first = rig.Target(u"Finish");
         krTriggerTarget* second = rig.Target(u"FINISH");
         krTriggerTarget* other = rig.Target(u"Start");
@@ -102,6 +109,7 @@ TEST(krTriggerTarget, ScriptsFireEveryTargetOfANameInAnyCaseEnabledOrNot)
         EXPECT_TRUE(rig.Next(other)->heard.empty());
         host.RunUtf8(0, "TriggerTarget('START') triggertarget()");
         EXPECT_EQ(rig.Next(other)->heard.size(), 1u);
+        BindScriptGame(host.GetState(), nullptr);
     }
     scriptHost = saved;
 }
@@ -128,7 +136,7 @@ TEST(krTriggerTarget, AFiringThatDeletesTargetsReachesOnlyThoseStillThere)
     auto* deleter = rig.Add<Deleter>();
     deleter->doomed = b->GetEntityId();
     a->links = {deleter->GetEntityId()};
-    krTriggerTarget::FireTargets(krString(u"go"));
+    krTriggerTarget::FireTargets(rig.game, krString(u"go"));
     EXPECT_EQ(FiringLog(), (std::vector<int32_t>{deleter->GetEntityId(), cNext}));
     EXPECT_TRUE(rig.Get<TestRelay>(bNext)->heard.empty()) << "the deleted target was not reached";
 }
@@ -238,18 +246,18 @@ TEST(krTriggerTarget, ForwardsToItsPresentationOnlyWhileTheObjectLives)
 {
     TargetRig rig;
     krTriggerTarget* target = rig.Target(u"T");
-    auto presentation = std::make_unique<Presentation>();
+    auto presentation = std::make_unique<Presentation>(rig.game.targets);
     target->attachedObject = presentation->GetHandle();
     krUpdateData step{};
     krSendMessage<krUpdate>(*target, step);
     krRenderContext render{};
     krSendMessage<krRender>(*target, render);
     EXPECT_EQ(presentation->seen, (std::vector<krTriggerTarget*>{target, target}));
-    EXPECT_EQ(krTriggerTarget::current, nullptr);
+    EXPECT_EQ(rig.game.targets.current, nullptr);
     presentation.reset();
     krSendMessage<krUpdate>(*target, step);
     krSendMessage<krRender>(*target, render);
-    EXPECT_EQ(krTriggerTarget::current, nullptr);
+    EXPECT_EQ(rig.game.targets.current, nullptr);
 }
 
 TEST(krTriggerTarget, ReadsTheFieldsOfItsVersion)
@@ -294,9 +302,9 @@ TEST(krTriggerTarget, ATargetLinkedToItselfStopsAtTheCap)
     ConsoleCapture console;
     krTriggerTarget* target = rig.Target(u"Loop");
     target->links = {target->GetEntityId()};
-    krTriggerTarget::FireTargets(krString(u"loop"));
+    krTriggerTarget::FireTargets(rig.game, krString(u"loop"));
     EXPECT_EQ(console.Count(u"Mission loop at node"), 1);
-    krTriggerTarget::FireTargets(krString(u"loop"));
+    krTriggerTarget::FireTargets(rig.game, krString(u"loop"));
     EXPECT_EQ(console.Count(u"Mission loop at node"), 2) << "and the run goes on";
 }
 
@@ -316,11 +324,81 @@ TEST(krTriggerTarget, ATargetWhoseFiringDeletesItGoesAfterwards)
     auto* remover = rig.Add<SelfRemover>();
     target->links = {remover->GetEntityId(), target->links[0]};
     const int32_t id = target->GetEntityId();
-    krTriggerTarget::FireTargets(krString(u"once"));
+    krTriggerTarget::FireTargets(rig.game, krString(u"once"));
     EXPECT_EQ(FiringLog().size(), 2u);
     EXPECT_EQ(rig.scene.GetEntity(id), nullptr);
-    EXPECT_TRUE(std::none_of(krTriggerTarget::targets.begin(), krTriggerTarget::targets.end(),
+    const std::vector<krTriggerTarget*>& live = rig.game.targets.targets;
+    EXPECT_TRUE(std::none_of(live.begin(), live.end(),
                              [id](const krTriggerTarget* t) { return t->GetEntityId() == id; }));
+}
+
+TEST(krTriggerTarget, TwoGamesInOneProcessReachOnlyTheirOwnTargets)
+{
+    krLuaHost host;
+    krLuaHost* saved = std::exchange(scriptHost, &host);
+    {
+        TargetRig mine;
+        TargetRig theirs;
+        krTriggerTarget* own = mine.Target(u"Gate");
+        krTriggerTarget* other = theirs.Target(u"GATE");
+        BindScriptGame(host.GetState(), &mine.game);
+        host.RunUtf8(0, "triggertarget('gate')");
+        EXPECT_EQ(mine.Next(own)->heard.size(), 1u);
+        EXPECT_TRUE(theirs.Next(other)->heard.empty());
+        krTriggerTarget::FireTargets(theirs.game, krString(u"gate"));
+        EXPECT_EQ(mine.Next(own)->heard.size(), 1u);
+        EXPECT_EQ(theirs.Next(other)->heard.size(), 1u);
+        krTriggerTarget::FireTargets(NoRunningGame(), krString(u"gate"));
+        EXPECT_EQ(FiringLog().size(), 2u) << "a script without a game fires nothing";
+        BindScriptGame(host.GetState(), nullptr);
+    }
+    scriptHost = saved;
+}
+
+TEST(krTriggerTarget, ReadTargetsEnterTheReadersGameInTheOrderTheyWereMade)
+{
+    // The first target's parent is a second target, read inside the first.
+    mission::DumpBuilder dump;
+    dump.Header(86, 1).NewObject(0, krTriggerTarget::ClassId);
+    dump.Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Float(1);
+    dump.NewObject(1, krTriggerTarget::ClassId);
+    dump.Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Float(1);
+    dump.NullReference(2).String(u"Inner").BasePart(0);
+    dump.String(u"Outer").BasePart(0);
+    MissionRig rig;
+    MissionRig other;
+    ASSERT_EQ(rig.Load(dump.Bytes()).size(), 1u);
+    krTriggerTarget* outer = rig.Get<krTriggerTarget>(0x10000);
+    krTriggerTarget* inner = rig.Get<krTriggerTarget>(0x10001);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(rig.game.targets.targets, (std::vector<krTriggerTarget*>{outer, inner}));
+    EXPECT_TRUE(other.game.targets.targets.empty());
+
+    // Moved to another game it leaves the first.
+    inner->EnterGame(&other.game);
+    EXPECT_EQ(rig.game.targets.targets, std::vector<krTriggerTarget*>{outer});
+    EXPECT_EQ(other.game.targets.targets, std::vector<krTriggerTarget*>{inner});
+    inner->EnterGame(nullptr);
+    EXPECT_TRUE(other.game.targets.targets.empty());
+}
+
+TEST(krTriggerTarget, ATargetWhoseGameWentFirstGoesQuietly)
+{
+    auto directory = std::make_unique<krTriggerTargetDirectory>();
+    struct : TestGame
+    {
+        krTargetDirectory* GetTargetDirectory() const override { return directory; }
+        krTargetDirectory* directory = nullptr;
+    } shortLived;
+    shortLived.directory = directory.get();
+    krNetScene scene;
+    auto* target = new krTriggerTarget;
+    scene.AddEntity(target);
+    target->EnterGame(&shortLived);
+    ASSERT_EQ(directory->targets.size(), 1u);
+    directory.reset();
+    // Its deletion reaches no directory that is gone (the sanitizer would say).
+    scene.DeleteEntityById(target->GetEntityId(), false);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/menu/krMenu.h"
 #include "game/base/krLevelSettings.h"
 #include "game/fx/environment/krRain.h"
+#include "game/missions/logic/krTriggerTarget.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"
@@ -309,6 +310,26 @@ TEST(krGameContext, ADeferredLoadRunsOnTheNextPendingLoadStep)
     EXPECT_EQ(LevelLoadPending, 0);
     ASSERT_NE(rig.Layer(), nullptr);
     EXPECT_EQ(rig.Firings(0x10001), 1);
+}
+
+TEST(krGameContext, ItsMissionsTargetsAndItsPoliceManagerAreItsOwn)
+{
+    const std::u16string targetMission = u"Scripts\\Target.krScript";
+    std::vector<uint8_t> target;
+    for (auto& [name, bytes] : mission::KindMissions())
+        if (name == "target") target = bytes;
+    ContextRig rig;
+    rig.AddMission(kRaceMission);
+    rig.files.Put(targetMission, mission::AsText(target));
+    rig.context.LoadLevel(krString(kRaceMission), true, true, true);
+    std::vector<int32_t> ids;
+    rig.context.ReadMission(krString(targetMission), ids);
+    ASSERT_EQ(ids.size(), 1u);
+    krRunningGame& game = rig.context.MissionContext();
+    ASSERT_EQ(game.GetTargetDirectory(), &rig.context.triggerTargets);
+    ASSERT_EQ(rig.context.triggerTargets.targets.size(), 1u);
+    EXPECT_EQ(rig.context.triggerTargets.targets[0]->GetEntityId(), ids[0]);
+    EXPECT_EQ(game.GetPoliceManagerSlot(), &rig.context.policeManager);
 }
 
 TEST(krGameContext, PlayerSetupsAreFoundByNameWithTheFirstAsFallback)
