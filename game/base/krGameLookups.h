@@ -3,9 +3,8 @@
 // of its level's global effect, the records its rocket launchers publish, the
 // named effect containers in its scenes, its level's collision view, its debug
 // drawing switches, the racing scene its visibility commands work on and its
-// HUD. Each
-// holder empties its own entry when it goes; the game keeps the record longer
-// than any holder.
+// HUD. Each holder empties its own entry when it goes; the game keeps the
+// record longer than any holder.
 #include "engine/core/base/krWeakHandle.h"
 #include "game/base/krContainerTable.h"
 #include "game/base/krDebugViewSwitches.h"
