@@ -11,6 +11,7 @@
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/krTrigger.h"
 #include "game/missions/registry/krTriggerClasses.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krStandInRecorders.h"
 #include "tests/support/krTestNetServer.h"
 #include "tools/mission/MissionWriter.h"
@@ -182,8 +183,7 @@ public:
 
     template <class T> T* Add()
     {
-        auto* node = new T;
-        scene.AddEntity(node);
+        auto* node = krAddToScene(scene, std::make_unique<T>());
         node->context = &game;
         return node;
     }

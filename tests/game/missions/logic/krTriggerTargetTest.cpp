@@ -172,8 +172,9 @@ TEST(krTriggerTarget, AnswersWhereItIsOnItsParent)
     krSendMessage<krOrientation>(*target, alone);
     ExpectNear(alone.position, 1.0f, 0.0f, 0.0f);
 
-    auto* prop = new TurnedProp;
-    target->parentEntity = rig.scene.AddEntity(prop);
+    auto propOwned = std::make_unique<TurnedProp>();
+    auto* prop = propOwned.get();
+    target->parentEntity = rig.scene.AddEntity(std::move(propOwned));
     krOrientationData placed{};
     krSendMessage<krOrientation>(*target, placed);
     ExpectNear(placed.position, 10.0f, 0.0f, -1.0f);
@@ -223,7 +224,7 @@ TEST(krTriggerTarget, DrawsTwoWhiteLinesWhenThereIsAVideoDevice)
     auto owned = std::make_unique<RecordingLines>();
     RecordingLines& video = *owned;
     krEngine::Global().Init(std::move(owned), nullptr, nullptr);
-    target->parentEntity = rig.scene.AddEntity(new TurnedProp);
+    target->parentEntity = rig.scene.AddEntity(std::make_unique<TurnedProp>());
     krSendMessage<krTriggerRender>(*target, pass);
     ASSERT_EQ(video.lines.size(), 2u);
     ExpectNear(video.lines[0].from, 10.0f, 0.0f, -1.0f);
