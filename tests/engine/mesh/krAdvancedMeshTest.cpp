@@ -64,23 +64,24 @@ class ProbeFactory : public krMeshEntityFactory, public krMeshRecordFactory
 {
 public:
     explicit ProbeFactory(std::string kindName) : kind(std::move(kindName)) {}
-    krMessageReceiver* Create(krAdvancedMesh*, krSubMesh*, const krPropertyTable&,
-                              bool& keepPlacement) override
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh*, krSubMesh*, const krPropertyTable&,
+                                              bool& keepPlacement) override
     {
         if (kind == "Follow") keepPlacement = false;
-        return kind == "Nothing" ? nullptr : new Probe(kind);
+        if (kind == "Nothing") return nullptr;
+        return std::make_unique<Probe>(kind);
     }
-    krMessageReceiver* Create(krAdvancedMesh*, const krMeshLight& light) override
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh*, const krMeshLight& light) override
     {
-        return new Probe("light " + Narrow(FakeMesh::NameOf(&light)));
+        return std::make_unique<Probe>("light " + Narrow(FakeMesh::NameOf(&light)));
     }
-    krMessageReceiver* Create(krAdvancedMesh*, const krMeshMarker& marker) override
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh*, const krMeshMarker& marker) override
     {
-        return new Probe("marker " + Narrow(FakeMesh::NameOf(&marker)));
+        return std::make_unique<Probe>("marker " + Narrow(FakeMesh::NameOf(&marker)));
     }
-    krMessageReceiver* Create(krAdvancedMesh*, const krMeshHelper& helper) override
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh*, const krMeshHelper& helper) override
     {
-        return new Probe("helper " + Narrow(FakeMesh::NameOf(&helper)));
+        return std::make_unique<Probe>("helper " + Narrow(FakeMesh::NameOf(&helper)));
     }
     static std::string Narrow(const krString& text)
     {
