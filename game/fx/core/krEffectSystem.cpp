@@ -29,6 +29,16 @@ public:
 private:
     int32_t outer_;
 };
+
+// Offers a part its record holds to the scene; one the scene refuses stays the
+// record's.
+int32_t AddPart(krScene& scene, krMessageReceiver* part)
+{
+    std::unique_ptr<krMessageReceiver> offered(part);
+    const int32_t id = scene.AddEntity(std::move(offered));
+    (void)offered.release();
+    return id;
+}
 } // namespace
 
 int32_t krEffectSystem::SteppingChainDepth()
@@ -109,7 +119,7 @@ void krEffectSystem::StartPart(TimedPart& record)
     krScene* scene = GetOwnerScene();
     if (!record.part || !scene || record.entityId != 0) return;
     krMessageReceiver* part = record.part;
-    const int32_t id = scene->AddEntity(part);
+    const int32_t id = AddPart(*scene, part);
     // The component's entry may have moved the records; find its record again.
     for (TimedPart& moved : timedParts)
         if (moved.part == part && moved.entityId == 0)
@@ -140,7 +150,7 @@ void krEffectSystem::OnSceneAdd()
     for (size_t i = 0; i < permanentParts.size(); ++i)
         if (permanentParts[i].part && permanentParts[i].entityId == 0 && scene)
         {
-            const int32_t id = scene->AddEntity(permanentParts[i].part);
+            const int32_t id = AddPart(*scene, permanentParts[i].part);
             if (i < permanentParts.size()) permanentParts[i].entityId = id;
         }
     krEffectStartDelays delays(transform);
