@@ -62,10 +62,9 @@ krMeshInterface* krAdvancedMesh::SetMesh(krMessageReceiver* owner, std::unique_p
     return mesh_.get();
 }
 
-void krAdvancedMesh::Append(krSubMesh* subMesh, krMessageReceiver* object)
+void krAdvancedMesh::Append(krSubMesh* subMesh, std::unique_ptr<krMessageReceiver> object)
 {
-    // Made by the kinds' factories, which hand over what they make.
-    if (object) subEntities_.push_back({subMesh, krKeptEntity<krMessageReceiver>(std::unique_ptr<krMessageReceiver>(object))});
+    if (object) subEntities_.push_back({subMesh, krKeptEntity<krMessageReceiver>(std::move(object))});
 }
 
 void krAdvancedMesh::AddSubMeshKinds(krSubMesh* subMesh, const krPropertyTable& properties)
@@ -75,8 +74,9 @@ void krAdvancedMesh::AddSubMeshKinds(krSubMesh* subMesh, const krPropertyTable& 
         const auto found = EntityKinds().find(kind.Hash());
         if (found == EntityKinds().end()) return false;
         bool keepPlacement = true;
-        krMessageReceiver* object = found->second->Create(this, subMesh, properties, keepPlacement);
-        Append(keepPlacement ? subMesh : nullptr, object);
+        std::unique_ptr<krMessageReceiver> object =
+            found->second->Create(this, subMesh, properties, keepPlacement);
+        Append(keepPlacement ? subMesh : nullptr, std::move(object));
         return true;
     };
     create(properties.Get(u"ENTITY").GetValue());

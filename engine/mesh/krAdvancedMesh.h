@@ -129,7 +129,7 @@ private:
     void OnSceneDel(uint8_t* payload) { RemoveSubEntities(payload); }
 
     void AddSubMeshKinds(krSubMesh* subMesh, const krPropertyTable& properties);
-    void Append(krSubMesh* subMesh, krMessageReceiver* object);
+    void Append(krSubMesh* subMesh, std::unique_ptr<krMessageReceiver> object);
     krMatrix34 PlacementOf(const krSubMesh* subMesh) const;
 
     // First, so that it outlives the mesh that has it as parent.

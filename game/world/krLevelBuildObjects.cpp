@@ -105,9 +105,8 @@ void AddAnimator(const krLevelBuild& build, krWorldObjectBase* object, const krP
 krWorldObjectBase* MakeObject(const krLevelBuild& build, const krLevelNode& source, size_t index)
 {
     krWorldRender& render = build.render;
-    // The class's maker hands over what it makes.
-    std::unique_ptr<krWorldObjectBase> made(
-        krWorldScene::CreateWorldObject(build.game, source.classId, &build.world.params));
+    std::unique_ptr<krWorldObjectBase> made =
+        krWorldScene::CreateWorldObject(build.game, source.classId, &build.world.params);
     if (!made) made = std::make_unique<krWorldObject>();
     krWorldObjectBase* object = made.get();
     if (source.parent != -1) object->parentObject = render.objects[size_t(source.parent)];

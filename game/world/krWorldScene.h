@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class krWorldGeometry;
@@ -95,8 +96,8 @@ public:
     // A new level object of the class, or null for a class the level has no
     // creator for or when memory runs out. Models that draw under the world's
     // constants take worldParams; objects that ask the game take it.
-    static krWorldObjectBase* CreateWorldObject(krRunningGame& game, int32_t classId,
-                                                krShaderParams* worldParams = nullptr);
+    static std::unique_ptr<krWorldObjectBase> CreateWorldObject(krRunningGame& game, int32_t classId,
+                                                                krShaderParams* worldParams = nullptr);
 
     bool IsNoRender() const { return noRender_; }
     krWorldRender* GetWorldRender() const { return worldRender; }

@@ -9,6 +9,7 @@
 #include "game/world/objects/krWreckingBall.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -40,24 +41,24 @@ int32_t krWorldScene::FindMarker(const krString& prefix, krString& name, krVerte
 
 namespace
 {
-template <class T> krWorldObjectBase* Create(krRunningGame& game, krShaderParams* worldParams)
+template <class T> std::unique_ptr<krWorldObjectBase> Create(krRunningGame& game, krShaderParams* worldParams)
 {
     // Objects whose models draw under the world's constants take them, and
     // objects that ask the game take it.
     if constexpr (std::is_constructible_v<T, krRunningGame&, krShaderParams*>)
-        return new (std::nothrow) T(game, worldParams);
+        return std::unique_ptr<krWorldObjectBase>(new (std::nothrow) T(game, worldParams));
     else if constexpr (std::is_constructible_v<T, krRunningGame&>)
-        return new (std::nothrow) T(game);
+        return std::unique_ptr<krWorldObjectBase>(new (std::nothrow) T(game));
     else if constexpr (std::is_constructible_v<T, krShaderParams*>)
-        return new (std::nothrow) T(worldParams);
+        return std::unique_ptr<krWorldObjectBase>(new (std::nothrow) T(worldParams));
     else
-        return new (std::nothrow) T();
+        return std::unique_ptr<krWorldObjectBase>(new (std::nothrow) T());
 }
 
 struct krWorldObjectCreator
 {
     int32_t classId;
-    krWorldObjectBase* (*create)(krRunningGame& game, krShaderParams* worldParams);
+    std::unique_ptr<krWorldObjectBase> (*create)(krRunningGame& game, krShaderParams* worldParams);
 };
 
 constexpr krWorldObjectCreator kCreators[] = {
@@ -73,8 +74,8 @@ constexpr krWorldObjectCreator kCreators[] = {
 };
 } // namespace
 
-krWorldObjectBase* krWorldScene::CreateWorldObject(krRunningGame& game, int32_t classId,
-                                                   krShaderParams* worldParams)
+std::unique_ptr<krWorldObjectBase> krWorldScene::CreateWorldObject(krRunningGame& game, int32_t classId,
+                                                                   krShaderParams* worldParams)
 {
     for (const krWorldObjectCreator& creator : kCreators)
         if (creator.classId == classId) return creator.create(game, worldParams);

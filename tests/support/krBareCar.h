@@ -5,7 +5,10 @@
 #include "engine/core/base/krString.h"
 #include "game/car/krNewCar.h"
 
-inline krNewCar* NewBareCar(krRunningGame& game)
+#include <memory>
+
+inline std::unique_ptr<krNewCar> NewBareCar(krRunningGame& game)
 {
-    return new krNewCar(game, krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {});
+    return std::make_unique<krNewCar>(game, krString(u"NoSuchCar"), 0, krString(u"PC.XML"),
+                                      std::vector<int32_t>{});
 }

@@ -74,7 +74,7 @@ struct Populated
     Populated()
     {
         for (int i = 0; i < kEntities; ++i)
-            scene.AddEntity(new Ticker);
+            scene.AddEntity(std::make_unique<Ticker>());
         list.AddMessageId(BenchTick::ClassId);
         scene.AddListener(&list);
     }

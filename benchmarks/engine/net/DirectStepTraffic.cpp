@@ -8,6 +8,7 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetPacket.h"
 #include "tests/engine/net/krNetTestPeers.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <array>
 #include <memory>
@@ -69,10 +70,7 @@ void ThroughTheManager(benchmark::State& state)
     krNetScene scene;
     std::vector<NetProbe*> cars;
     for (int car = 0; car < kDirectBenchCars; ++car)
-    {
-        cars.push_back(new NetProbe);
-        scene.AddEntityWithId(cars.back(), kDirectBenchFirstCar + car);
-    }
+        cars.push_back(krAddToScene(scene, std::make_unique<NetProbe>(), kDirectBenchFirstCar + car));
     krNetConnectionManager manager(net::SystemSockets(), {});
     scene.SetConnectionManager(&manager);
     for (int i = 0; i < kDirectBenchCars; ++i)

@@ -54,10 +54,7 @@ void PumpedThroughTheGate(benchmark::State& state)
     NetTestSession session(SteamBenchIds());
     for (auto& peer : session.peers)
         for (int car = 0; car < kSteamBenchCars; ++car)
-        {
-            auto* entity = new SteamBenchCar;
-            peer->scene.AddEntityWithId(entity, kSteamBenchFirstCar + car);
-        }
+            peer->scene.AddEntityWithId(std::make_unique<SteamBenchCar>(), kSteamBenchFirstCar + car);
     const std::array<uint8_t, 76> carState{1, 2, 3, 4};
     const std::array<uint8_t, 1> controls{5};
     for (auto _ : state)

@@ -142,7 +142,7 @@ public:
             cars.push_back(car);
             starts.push_back(car->chassisBody.GetPosition());
         }
-        if (replay) scene->AddEntity(new ControlReplay(*replay, cars));
+        if (replay) scene->AddEntity(std::make_unique<ControlReplay>(*replay, cars));
         for (int32_t i = 0; i < carCount && drivers != Drivers::None && !replay; ++i)
         {
             krDriver* driver = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/net/krNetScene.h"
 #include "game/characters/krAnimatedDriver.h"
 #include "tests/support/krBareCar.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tools/characters/CharacterWriter.h"
 
@@ -42,16 +43,14 @@ void SeatedDrivers(benchmark::State& state)
 {
     SeatFiles files;
     SeatGame game;
-    krNewCar* car = NewBareCar(game);
-    car->settings->SeatAnimations[0] = {krString(u"Sit.KRA"), krString(u"Boost.KRA")};
-    car->inputs.controls.Throttle = 0.7f;
-    game.scene.AddEntity(car);
+    std::unique_ptr<krNewCar> made = NewBareCar(game);
+    made->settings->SeatAnimations[0] = {krString(u"Sit.KRA"), krString(u"Boost.KRA")};
+    made->inputs.controls.Throttle = 0.7f;
+    krNewCar* car = krAddToScene(game.scene, std::move(made));
     std::vector<krAnimatedDriver*> drivers;
     for (int32_t i = 0; i < kDrivers; ++i)
-    {
-        drivers.push_back(new krAnimatedDriver(game, krString(u"Characters\\Player01"), car, 0));
-        game.scene.AddEntity(drivers.back());
-    }
+        drivers.push_back(krAddToScene(
+            game.scene, std::make_unique<krAnimatedDriver>(game, krString(u"Characters\\Player01"), car, 0)));
     float steer = 0.0f;
     for (auto _ : state)
     {

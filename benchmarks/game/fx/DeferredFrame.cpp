@@ -17,12 +17,13 @@ void AddDeferredFrameLights(LightingRig& rig)
 {
     for (int i = 0; i < kDeferredFrameLights; ++i)
     {
-        auto* light = new krFastLight;
+        auto lightOwned = std::make_unique<krFastLight>();
+        auto* light = lightOwned.get();
         light->SetType(krFastLight::Omni);
         light->zFar = 20.0f;
         light->position = {float(i % 16) * 10.0f - 80.0f, float(i / 16) * 10.0f - 40.0f, -400.0f, 0.0f};
         light->Enable();
-        rig.owner.scene.AddEntity(light);
+        rig.owner.scene.AddEntity(std::move(lightOwned));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/mesh/krMesh.h"
 #include "game/base/krRunningGame.h"
 #include "game/fx/mesh/krEmitterMesh.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <cmath>
 #include <memory>
@@ -32,24 +33,24 @@ public:
 };
 
 // Each entity placed apart, moving up, in a scene of its own.
-template <class Entity> std::vector<Entity*> PlaceEmitterMeshes(krScene& scene, Entity* (*make)())
+template <class Entity>
+std::vector<Entity*> PlaceEmitterMeshes(krScene& scene, std::unique_ptr<Entity> (*make)())
 {
     std::vector<Entity*> entities;
     for (int i = 0; i < kEmitterMeshes; ++i)
     {
-        Entity* entity = make();
+        std::unique_ptr<Entity> entity = make();
         const krMatrix34 at =
             krMatrix34::FromRotation(krMatrix33::Identity, {float(i % 32), 0.0f, float(i / 32), 0});
         entity->SetOrientation(&at, 1, {0.0f, 20.0f, 0.0f, 0.0f}, {});
-        scene.AddEntity(entity);
-        entities.push_back(entity);
+        entities.push_back(krAddToScene(scene, std::move(entity)));
     }
     return entities;
 }
 
-krEmitterMesh* MakeThrownEmitterMesh()
+std::unique_ptr<krEmitterMesh> MakeThrownEmitterMesh()
 {
-    auto* mesh = new krEmitterMesh(NoRunningGame(), std::make_unique<krMesh>());
+    auto mesh = std::make_unique<krEmitterMesh>(NoRunningGame(), std::make_unique<krMesh>());
     mesh->gravity = kEmitterMeshGravity;
     mesh->rollAxis = kEmitterMeshAxis;
     mesh->rollSpeed = kEmitterMeshSpin;
@@ -57,9 +58,9 @@ krEmitterMesh* MakeThrownEmitterMesh()
     return mesh;
 }
 
-krAdvancedMesh* MakeBareEmitterMesh()
+std::unique_ptr<krAdvancedMesh> MakeBareEmitterMesh()
 {
-    return new krAdvancedMesh(nullptr, std::make_unique<krMesh>());
+    return std::make_unique<krAdvancedMesh>(nullptr, std::make_unique<krMesh>());
 }
 
 void OursEmitterMeshStep(benchmark::State& state)

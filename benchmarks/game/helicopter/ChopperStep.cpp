@@ -50,7 +50,7 @@ struct ChopperLevel
             std::unique_ptr<krChopper> chopper = krChopper::Create(&game, record);
             chopper->input.forward = 1.0f;
             chopper->input.turn = 5.0f;
-            scene.AddEntity(chopper.release());
+            scene.AddEntity(std::move(chopper));
         }
     }
     ~ChopperLevel()

@@ -21,12 +21,14 @@ constexpr int32_t kSmallMission = 100;
 std::vector<uint8_t> RelayMission(int32_t nodes)
 {
     const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
-    auto* root = new BenchRelay;
-    const int32_t rootId = scene->AddEntity(root);
+    auto rootOwned = std::make_unique<BenchRelay>();
+    auto* root = rootOwned.get();
+    const int32_t rootId = scene->AddEntity(std::move(rootOwned));
     for (int32_t i = 1; i < nodes; ++i)
     {
-        auto* relay = new BenchRelay;
-        root->links.push_back(scene->AddEntity(relay));
+        auto relayOwned = std::make_unique<BenchRelay>();
+        auto* relay = relayOwned.get();
+        root->links.push_back(scene->AddEntity(std::move(relayOwned)));
         relay->links = {rootId};
     }
     return mission::SaveMission(*scene, {rootId});

@@ -2,6 +2,7 @@
 // do: one scene look-up and one HandleMessage per link (goal: at most 3.5).
 #include "benchmarks/game/missions/BenchRelay.h"
 #include "benchmarks/support/PairedReporter.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <memory>
@@ -16,13 +17,11 @@ struct FiringScene
 {
     FiringScene()
     {
-        source = new BenchRelay;
-        scene->AddEntity(source);
+        source = krAddToScene(*scene, std::make_unique<BenchRelay>());
         source->context = &game;
         for (int32_t i = 0; i < kLinks; ++i)
         {
-            auto* relay = new BenchRelay;
-            scene->AddEntity(relay);
+            auto* relay = krAddToScene(*scene, std::make_unique<BenchRelay>());
             relay->context = &game;
             source->links.push_back(relay->GetEntityId());
         }

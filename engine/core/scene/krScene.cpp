@@ -175,34 +175,6 @@ bool krScene::AddBorrowedEntityWithId(krMessageReceiver& entity, int32_t id)
     return true;
 }
 
-int32_t krScene::AddEntity(krMessageReceiver* entity)
-{
-    const uint32_t id = ChooseId(entity);
-    if (id != 0) Place(Own(std::unique_ptr<krMessageReceiver>(entity)), id);
-    return int32_t(id);
-}
-
-int32_t krScene::AddLocalEntity(krMessageReceiver* entity)
-{
-    const uint32_t id = ChooseLocalId(entity);
-    if (id != 0) Place(Own(std::unique_ptr<krMessageReceiver>(entity)), id);
-    return int32_t(id);
-}
-
-bool krScene::AddEntityWithId(krMessageReceiver* entity, int32_t id)
-{
-    if (!AcceptsEntityWithId(entity, id)) return false;
-    Place(Own(std::unique_ptr<krMessageReceiver>(entity)), uint32_t(id));
-    return true;
-}
-
-bool krScene::LoadEntityWithId(krMessageReceiver* entity, int32_t id)
-{
-    if (!AcceptsEntityWithId(entity, id)) return false;
-    Insert(Own(std::unique_ptr<krMessageReceiver>(entity)), uint32_t(id), false);
-    return true;
-}
-
 void krScene::Place(krMessageReceiver* entity, uint32_t id)
 {
     if (addDeferral_)

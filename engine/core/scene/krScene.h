@@ -99,14 +99,6 @@ public:
     bool AddBorrowedEntityWithId(krMessageReceiver& entity, int32_t id);
     bool IsBorrowed(const krMessageReceiver* entity) const;
 
-    // Adopting forms: a raw pointer the scene owns from here on, as the
-    // unique_ptr forms do; refused, it stays the caller's. Kept for the callers
-    // that still make entities with new.
-    int32_t AddEntity(krMessageReceiver* entity);
-    int32_t AddLocalEntity(krMessageReceiver* entity);
-    bool AddEntityWithId(krMessageReceiver* entity, int32_t id);
-    bool LoadEntityWithId(krMessageReceiver* entity, int32_t id);
-
     // Takes the entity out without deleting it: krSceneDel, listeners, id map, then
     // owner cleared (a negative id becomes 0). 1 when the id map held it. An entity
     // that is not this scene's, already leaving or waiting for deletion is left alone.

@@ -7,6 +7,7 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "platform/net/ScriptedSockets.h"
 #include "tests/engine/net/krNetTestPeers.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -47,8 +48,7 @@ void FuzzClientStream(const uint8_t* data, size_t size)
     NetProbe root;
     krNetClientScene scene;
     scene.SetSceneReceiver(&root);
-    auto* entity = new NetProbe;
-    scene.AddEntityWithId(entity, 7);
+    auto* entity = krAddToScene(scene, std::make_unique<NetProbe>(), 7);
     const net::Handle stream = sockets.AddSocket();
     krNetClientConnection client(sockets, {stream, net::kInvalidHandle, {net::kLoopbackIp, 4000}});
     scene.SetConnection(&client);
@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetProbe root;
     krNetScene scene;
     scene.SetSceneReceiver(&root);
-    auto* entity = new NetProbe;
-    scene.AddEntityWithId(entity, 7);
+    auto* entity = krAddToScene(scene, std::make_unique<NetProbe>(), 7);
     krNetConnectionManager manager(sockets, {});
     scene.SetConnectionManager(&manager);
     const net::Handle stream =

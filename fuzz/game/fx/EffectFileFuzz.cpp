@@ -163,25 +163,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         krNetScene scene;
         scene.SetSceneReceiver(&world);
-        auto* definition = new krEffectSystem(game, krString(u"FX\\Fuzz.xml"), true);
+        auto definition = std::make_unique<krEffectSystem>(game, krString(u"FX\\Fuzz.xml"), true);
         for (const krEffectSystem::TimedPart& record : definition->timedParts)
             FUZZ_CHECK(record.prototype == nullptr || record.part != nullptr);
         auto cache = std::make_unique<krEffectCache>(game);
-        cache->Insert(definition->GetFileName().Hash(), definition);
-        auto* cached = new krEffectSystem(game, krString(u"FX\\Fuzz.xml"), true);
+        cache->Insert(definition->GetFileName().Hash(), definition.get());
+        auto cached = std::make_unique<krEffectSystem>(game, krString(u"FX\\Fuzz.xml"), true);
         FUZZ_CHECK(cached->timedParts.size() == definition->timedParts.size() &&
                    cached->permanentParts.empty());
         cache.reset();
-        for (krEffectSystem* effect : {definition, cached})
+        for (std::unique_ptr<krEffectSystem>* effect : {&definition, &cached})
         {
             krUpdateEffectVarData owner{EffectVarOwnerId(), u"7"};
-            krSendMessage<krUpdateEffectVar>(*effect, owner);
+            krSendMessage<krUpdateEffectVar>(**effect, owner);
             krUpdateEffectVarData hit{int32_t(krString(u"HitID").Hash()), u"7"};
-            krSendMessage<krUpdateEffectVar>(*effect, hit);
+            krSendMessage<krUpdateEffectVar>(**effect, hit);
             krUpdateOrientationData placement{};
             placement.transform = krMatrix34::FromRotation(krMatrix33::Identity, {3.0f, 4.0f, 0.0f, 0.0f});
-            krSendMessage<krUpdateOrientation>(*effect, placement);
-            scene.AddEntity(effect);
+            krSendMessage<krUpdateOrientation>(**effect, placement);
+            scene.AddEntity(std::move(*effect));
         }
         krRenderContext render;
         render.pass = 26;

@@ -72,14 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TestWorldOwner owner;
     krNetScene scene;
     scene.SetSceneReceiver(&owner);
-    scene.AddEntity(new Car(owner.world));
-    auto* effect = new krEffectSystem(game, krString(u"FX\\Fuzz.xml"), true);
+    scene.AddEntity(std::make_unique<Car>(owner.world));
+    auto effectOwned = std::make_unique<krEffectSystem>(game, krString(u"FX\\Fuzz.xml"), true);
+    auto* effect = effectOwned.get();
     for (const krEffectSystem::TimedPart& record : effect->timedParts)
         if (record.part && record.part->IsKindOf(krActionTrigger::ClassId))
             CheckPart(*static_cast<krActionTrigger*>(record.part.get()));
     krUpdateEffectVarData ownerText{EffectVarOwnerId(), u"7"};
     krSendMessage<krUpdateEffectVar>(*effect, ownerText);
-    scene.AddEntity(effect);
+    scene.AddEntity(std::move(effectOwned));
     owner.world.Collide();
     krStepData step{0.5f, 2.0f, 1};
     krSendMessage<krPostUpdate>(*effect, step);

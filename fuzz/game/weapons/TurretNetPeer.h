@@ -10,6 +10,7 @@
 #include "fuzz/support/FuzzPackets.h"
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <array>
 #include <cstdint>
@@ -61,10 +62,10 @@ public:
     TurretNetPeer(MemoryFileSystem& files, krRunningGame& game)
     {
         vehicle.game = &game;
-        model = BuildTurretModel(files, krString(u"Armed.KRM"), vehicle,
-                                 {{"Base", {0.0f, 1.0f, 0.0f, 0.0f}}, {"Barrel", {0.0f, 2.0f, 0.0f, 0.0f}}},
-                                 {"", "Base"});
-        scene->AddEntity(model);
+        model = krAddToScene(*scene, BuildTurretModel(files, krString(u"Armed.KRM"), vehicle,
+                                                      {{"Base", {0.0f, 1.0f, 0.0f, 0.0f}},
+                                                       {"Barrel", {0.0f, 2.0f, 0.0f, 0.0f}}},
+                                                      {"", "Base"}));
         for (const krSubEntity& sub : model->GetSubEntities())
             if (sub.object->IsKindOf(krTurret::ClassId))
                 turrets.push_back(static_cast<krTurret*>(sub.object.Get()));

@@ -12,51 +12,53 @@
 
 #include <memory>
 
-krMessageReceiver* MakeAttachedEffect(krAdvancedMesh* parent, krSubMesh* node,
-                                      const krPropertyTable& properties, bool&)
+std::unique_ptr<krMessageReceiver> MakeAttachedEffect(krAdvancedMesh* parent, krSubMesh* node,
+                                                      const krPropertyTable& properties, bool&)
 {
     const krString& name = properties.Get(u"FileName").GetValue();
     if (!IsAttachFileName(name)) return nullptr;
     // Not released when finished: the model deletes it.
-    auto* effect = new krEffectSystem(GameOf(parent->GetOwner()), name, false);
+    auto effect = std::make_unique<krEffectSystem>(GameOf(parent->GetOwner()), name, false);
     effect->ReadOffset(properties);
     if (properties.Get(u"PosOffset").GetValue().EqualsW(u"BoxCenter"))
         effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, node->boxCentre);
     return effect;
 }
 
-krMessageReceiver* MakeAttachedSound(krAdvancedMesh* parent, krSubMesh*, const krPropertyTable& properties,
-                                     bool&)
+std::unique_ptr<krMessageReceiver> MakeAttachedSound(krAdvancedMesh* parent, krSubMesh*,
+                                                     const krPropertyTable& properties, bool&)
 {
-    auto* sound = new krEffectSound(GameOf(parent->GetOwner()));
+    auto sound = std::make_unique<krEffectSound>(GameOf(parent->GetOwner()));
     sound->ReadProperties(properties);
     return sound;
 }
 
-krMessageReceiver* MakeRotator(krAdvancedMesh*, krSubMesh* node, const krPropertyTable& properties, bool&)
+std::unique_ptr<krMessageReceiver> MakeRotator(krAdvancedMesh*, krSubMesh* node,
+                                               const krPropertyTable& properties, bool&)
 {
-    auto* rotator = new krMeshObjectRotator(node);
+    auto rotator = std::make_unique<krMeshObjectRotator>(node);
     rotator->Read(properties);
     return rotator;
 }
 
-krMessageReceiver* MakeAttachedMesh(krAdvancedMesh* parent, krSubMesh*, const krPropertyTable& properties,
-                                    bool&)
+std::unique_ptr<krMessageReceiver> MakeAttachedMesh(krAdvancedMesh* parent, krSubMesh*,
+                                                    const krPropertyTable& properties, bool&)
 {
     auto mesh = std::make_unique<krMeshObjectMesh>(parent, properties.Get(u"FileName").GetValue(),
                                                    properties.Get(u"TextureAdd").GetValue());
-    return mesh->GetMesh() ? mesh.release() : nullptr;
+    if (!mesh->GetMesh()) return nullptr;
+    return mesh;
 }
 
-krMessageReceiver* MakeNothing(krAdvancedMesh*, krSubMesh*, const krPropertyTable&, bool&)
+std::unique_ptr<krMessageReceiver> MakeNothing(krAdvancedMesh*, krSubMesh*, const krPropertyTable&, bool&)
 {
     return nullptr;
 }
 
-krMessageReceiver* MakeTurret(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
-                              bool& keepPlacement)
+std::unique_ptr<krMessageReceiver> MakeTurret(krAdvancedMesh* parent, krSubMesh* node,
+                                              const krPropertyTable& properties, bool& keepPlacement)
 {
-    auto* turret = new krTurret(GameOf(parent->GetOwner()), parent->GetOwner(), parent);
+    auto turret = std::make_unique<krTurret>(GameOf(parent->GetOwner()), parent->GetOwner(), parent);
     turret->ReadDefinition(node, properties);
     // The turret drives its node itself: the model gives it its own placement.
     keepPlacement = false;

@@ -43,16 +43,17 @@ int32_t LightKindOfRecord(int32_t type)
 }
 } // namespace
 
-krMessageReceiver* krLightKind::Create(krAdvancedMesh*, krSubMesh*, const krPropertyTable& properties, bool&)
+std::unique_ptr<krMessageReceiver> krLightKind::Create(krAdvancedMesh*, krSubMesh*,
+                                                       const krPropertyTable& properties, bool&)
 {
-    auto* light = new krEffectLight;
+    auto light = std::make_unique<krEffectLight>();
     light->ReadTTL(properties);
     return light;
 }
 
-krMessageReceiver* krLightKind::Create(krAdvancedMesh*, const krMeshLight& record)
+std::unique_ptr<krMessageReceiver> krLightKind::Create(krAdvancedMesh*, const krMeshLight& record)
 {
-    auto* light = new krEffectLight;
+    auto light = std::make_unique<krEffectLight>();
     if (const int32_t kind = LightKindOfRecord(record.type); kind != -2) light->SetType(kind);
     light->position = light->localPos = record.position;
     light->rotation = light->localDir = record.rotation;
@@ -78,7 +79,8 @@ krMessageReceiver* krLightKind::Create(krAdvancedMesh*, const krMeshLight& recor
     return light;
 }
 
-krMessageReceiver* krLightModelKind::Create(krAdvancedMesh* parent, const krMeshHelper& helper)
+std::unique_ptr<krMessageReceiver> krLightModelKind::Create(krAdvancedMesh* parent,
+                                                            const krMeshHelper& helper)
 {
     auto model = std::make_unique<krMeshObjectMesh>(parent, krString::Format(u"Models\\%ls.KRM", helper.name),
                                                     krString());
@@ -88,5 +90,5 @@ krMessageReceiver* krLightModelKind::Create(krAdvancedMesh* parent, const krMesh
     // Facing its target: the model's z axis points there.
     const krVertex direction = (helper.second - helper.first).Normalized();
     model->localOrientation.FromMatrix(OrientationFromDirection(direction));
-    return model.release();
+    return model;
 }

@@ -9,14 +9,15 @@
 #include <memory>
 
 // What a node kind makes of a node; keepPlacement as krMeshEntityFactory has it.
-using krNodeKindMaker = krMessageReceiver* (*)(krAdvancedMesh* parent, krSubMesh* node,
-                                               const krPropertyTable& properties, bool& keepPlacement);
+using krNodeKindMaker = std::unique_ptr<krMessageReceiver> (*)(krAdvancedMesh* parent, krSubMesh* node,
+                                                               const krPropertyTable& properties,
+                                                               bool& keepPlacement);
 
 template <krNodeKindMaker Make> class krNodeKind : public krMeshEntityFactory
 {
 public:
-    krMessageReceiver* Create(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
-                              bool& keepPlacement) override
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh* parent, krSubMesh* node,
+                                              const krPropertyTable& properties, bool& keepPlacement) override
     {
         return Make(parent, node, properties, keepPlacement);
     }
@@ -24,20 +25,22 @@ public:
 
 // "EffectSystem": the effect named by "FileName", kept until the model goes,
 // at the offset the node's properties give.
-krMessageReceiver* MakeAttachedEffect(krAdvancedMesh*, krSubMesh* node, const krPropertyTable& properties,
-                                      bool&);
+std::unique_ptr<krMessageReceiver> MakeAttachedEffect(krAdvancedMesh*, krSubMesh* node,
+                                                      const krPropertyTable& properties, bool&);
 // "Sound": an effect sound with every setting the node's properties give.
-krMessageReceiver* MakeAttachedSound(krAdvancedMesh*, krSubMesh*, const krPropertyTable& properties, bool&);
+std::unique_ptr<krMessageReceiver> MakeAttachedSound(krAdvancedMesh*, krSubMesh*,
+                                                     const krPropertyTable& properties, bool&);
 // "Rotator": turns the node.
-krMessageReceiver* MakeRotator(krAdvancedMesh*, krSubMesh* node, const krPropertyTable& properties, bool&);
+std::unique_ptr<krMessageReceiver> MakeRotator(krAdvancedMesh*, krSubMesh* node,
+                                               const krPropertyTable& properties, bool&);
 // "Mesh": the attached mesh of "FileName" with "TextureAdd", sitting on the node.
-krMessageReceiver* MakeAttachedMesh(krAdvancedMesh* parent, krSubMesh*, const krPropertyTable& properties,
-                                    bool&);
+std::unique_ptr<krMessageReceiver> MakeAttachedMesh(krAdvancedMesh* parent, krSubMesh*,
+                                                    const krPropertyTable& properties, bool&);
 // "SpeedTrail": nothing.
-krMessageReceiver* MakeNothing(krAdvancedMesh*, krSubMesh*, const krPropertyTable&, bool&);
+std::unique_ptr<krMessageReceiver> MakeNothing(krAdvancedMesh*, krSubMesh*, const krPropertyTable&, bool&);
 // "krTurret": a turret carried by the model's owner, not tied to the node.
-krMessageReceiver* MakeTurret(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
-                              bool& keepPlacement);
+std::unique_ptr<krMessageReceiver> MakeTurret(krAdvancedMesh* parent, krSubMesh* node,
+                                              const krPropertyTable& properties, bool& keepPlacement);
 
 // "Light" nodes (an effect light with the node's "TTL") and every light record
 // of a mesh (a lit light set up from the record, in the light group its name
@@ -46,9 +49,10 @@ class krLightKind : public krMeshEntityFactory, public krMeshRecordFactory
 {
 public:
     using krMeshRecordFactory::Create;
-    krMessageReceiver* Create(krAdvancedMesh* parent, krSubMesh* node, const krPropertyTable& properties,
-                              bool& keepPlacement) override;
-    krMessageReceiver* Create(krAdvancedMesh* parent, const krMeshLight& light) override;
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh* parent, krSubMesh* node,
+                                              const krPropertyTable& properties,
+                                              bool& keepPlacement) override;
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh* parent, const krMeshLight& light) override;
 };
 
 // The light models "HeadLight", "RearLight", "BrakeLight", "RealBrakeLight":
@@ -58,7 +62,7 @@ class krLightModelKind : public krMeshRecordFactory
 {
 public:
     using krMeshRecordFactory::Create;
-    krMessageReceiver* Create(krAdvancedMesh* parent, const krMeshHelper& helper) override;
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh* parent, const krMeshHelper& helper) override;
 };
 
 // An emitter kind made by its default constructor.

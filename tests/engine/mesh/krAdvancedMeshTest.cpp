@@ -2,6 +2,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "tests/engine/mesh/MeshTestSupport.h"
 #include "tests/engine/mesh/MeshTestVideo.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -63,23 +64,24 @@ class ProbeFactory : public krMeshEntityFactory, public krMeshRecordFactory
 {
 public:
     explicit ProbeFactory(std::string kindName) : kind(std::move(kindName)) {}
-    krMessageReceiver* Create(krAdvancedMesh*, krSubMesh*, const krPropertyTable&,
-                              bool& keepPlacement) override
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh*, krSubMesh*, const krPropertyTable&,
+                                              bool& keepPlacement) override
     {
         if (kind == "Follow") keepPlacement = false;
-        return kind == "Nothing" ? nullptr : new Probe(kind);
+        if (kind == "Nothing") return nullptr;
+        return std::make_unique<Probe>(kind);
     }
-    krMessageReceiver* Create(krAdvancedMesh*, const krMeshLight& light) override
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh*, const krMeshLight& light) override
     {
-        return new Probe("light " + Narrow(FakeMesh::NameOf(&light)));
+        return std::make_unique<Probe>("light " + Narrow(FakeMesh::NameOf(&light)));
     }
-    krMessageReceiver* Create(krAdvancedMesh*, const krMeshMarker& marker) override
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh*, const krMeshMarker& marker) override
     {
-        return new Probe("marker " + Narrow(FakeMesh::NameOf(&marker)));
+        return std::make_unique<Probe>("marker " + Narrow(FakeMesh::NameOf(&marker)));
     }
-    krMessageReceiver* Create(krAdvancedMesh*, const krMeshHelper& helper) override
+    std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh*, const krMeshHelper& helper) override
     {
-        return new Probe("helper " + Narrow(FakeMesh::NameOf(&helper)));
+        return std::make_unique<Probe>("helper " + Narrow(FakeMesh::NameOf(&helper)));
     }
     static std::string Narrow(const krString& text)
     {
@@ -241,9 +243,7 @@ TEST_F(krAdvancedMeshTest, PlacementOfSubEntitiesAndAttachments)
     AddSubMesh(*mesh, {{u"ENTITY", u"Light"}}, 0);      // local
     AddSubMesh(*mesh, {{u"ENTITY", u"Follow"}}, 1, 0);  // the main placement
     AddSubMesh(*mesh, {{u"ENTITY", u"Rotator"}}, 1, 5); // an instance that is not there: local
-    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh));
-    krAdvancedMesh* entity = entityOwned.get();
-    scene->AddEntity(std::move(entityOwned));
+    krAdvancedMesh* entity = krAddToScene(*scene, std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh)));
 
     auto onSubMeshOwned = std::make_unique<Probe>("attached");
     Probe* onSubMesh = onSubMeshOwned.get();
@@ -303,9 +303,7 @@ TEST_F(krAdvancedMeshTest, DetachDeletesOnlyTheEntitiesOfThatSubMesh)
 {
     auto mesh = std::make_unique<FakeMesh>();
     AddSubMesh(*mesh, {});
-    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh));
-    krAdvancedMesh* entity = entityOwned.get();
-    scene->AddEntity(std::move(entityOwned));
+    krAdvancedMesh* entity = krAddToScene(*scene, std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh)));
     krSubMesh* subMesh = entity->GetMesh()->GetSubMesh(0);
     auto bOwned = std::make_unique<Probe>("b");
     Probe* b = bOwned.get();
@@ -331,9 +329,7 @@ TEST_F(krAdvancedMeshTest, EffectVariablesReachSubEntitiesAndAttachmentsInTheSce
 {
     auto mesh = std::make_unique<FakeMesh>();
     AddSubMesh(*mesh, {{u"ENTITY", u"Sound"}});
-    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh));
-    krAdvancedMesh* entity = entityOwned.get();
-    scene->AddEntity(std::move(entityOwned));
+    krAdvancedMesh* entity = krAddToScene(*scene, std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh)));
     auto attachedOwned = std::make_unique<Probe>("attached");
     Probe* attached = attachedOwned.get();
     auto goneOwned = std::make_unique<Probe>("gone");
@@ -389,8 +385,7 @@ TEST_F(krAdvancedMeshTest, DestructionDeletesSubEntitiesAndLeavesAttachments)
         SCOPED_TRACE(inScene);
         auto mesh = std::make_unique<FakeMesh>();
         AddSubMesh(*mesh, {{u"ENTITY", u"Sound"}, {u"ENTITY1", u"Light"}});
-        auto* entity = new krAdvancedMesh(nullptr, std::move(mesh));
-        scene->AddEntity(entity);
+        auto* entity = krAddToScene(*scene, std::make_unique<krAdvancedMesh>(nullptr, std::move(mesh)));
         auto attachedOwned = std::make_unique<Probe>("attached");
         Probe* attached = attachedOwned.get();
         const int32_t attachedId = entity->AttachEntity(std::move(attachedOwned), nullptr);
@@ -410,9 +405,8 @@ TEST_F(krAdvancedMeshTest, ASecondMeshReplacesWhatTheFirstMade)
 {
     auto first = std::make_unique<FakeMesh>();
     AddSubMesh(*first, {{u"ENTITY", u"Sound"}});
-    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, std::move(first));
-    krAdvancedMesh* entity = entityOwned.get();
-    scene->AddEntity(std::move(entityOwned));
+    krAdvancedMesh* entity =
+        krAddToScene(*scene, std::make_unique<krAdvancedMesh>(nullptr, std::move(first)));
     auto onEntityOwned = std::make_unique<Probe>("on the entity");
     Probe* onEntity = onEntityOwned.get();
     const int32_t oldId = entity->AttachEntity(std::make_unique<Probe>("on the old sub-mesh"),
@@ -444,9 +438,8 @@ TEST_F(krAdvancedMeshTest, MeshesLoadFromTheirFilesAndReplaceWhatTheOldOneMade)
     layout.subMeshes[0].properties = "ENTITY Light\r";
     files.PutMesh(u"Lamp.KRM", meshfile::WriteMesh(layout));
 
-    auto entityOwned = std::make_unique<krAdvancedMesh>(nullptr, krString(u"Door.KRM"), krString(), 1);
-    krAdvancedMesh* entity = entityOwned.get();
-    scene->AddEntity(std::move(entityOwned));
+    krAdvancedMesh* entity =
+        krAddToScene(*scene, std::make_unique<krAdvancedMesh>(nullptr, krString(u"Door.KRM"), krString(), 1));
     EXPECT_EQ(Kinds(*entity), std::vector<std::string>{"Sound"});
     EXPECT_EQ(static_cast<krMesh*>(entity->GetMesh())->GetParent(), &entity->GetParams());
     const int32_t oldId =

@@ -9,6 +9,7 @@
 #include "platform/net/ScriptedSockets.h"
 #include "tests/engine/net/krNetTestPeers.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,7 @@ struct ClientRig
         client = std::make_unique<krNetClientConnection>(sockets, setup);
         scene.SetSceneReceiver(&root);
         scene.SetConnection(client.get());
-        entity = new NetProbe;
-        scene.AddEntityWithId(entity, 7);
+        entity = krAddToScene(scene, std::make_unique<NetProbe>(), 7);
     }
     std::vector<uint8_t> Report(int32_t target, uint8_t value)
     {

@@ -8,6 +8,7 @@
 #include "platform/net/ScriptedSockets.h"
 #include "tests/engine/net/krNetTestPeers.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,7 @@ struct ManagerRig
         DeclareNetTestRules();
         scene.SetSceneReceiver(&root);
         scene.SetConnectionManager(&manager);
-        entity = new NetProbe;
-        scene.AddEntityWithId(entity, 7);
+        entity = krAddToScene(scene, std::make_unique<NetProbe>(), 7);
     }
     // A client with the pair (id, 0) from 10.0.0.<id>; associated: its UDP path is known.
     krNetConnection& Add(int32_t id, bool associated = false)
@@ -381,8 +381,7 @@ TEST(krNetConnectionManager, RealSocketsOnLoopback)
     ManagerTestRoot root;
     krNetScene scene;
     scene.SetSceneReceiver(&root);
-    auto* entity = new NetProbe;
-    scene.AddEntityWithId(entity, 7);
+    auto* entity = krAddToScene(scene, std::make_unique<NetProbe>(), 7);
     krNetServerSetup setup;
     setup.listener = listener;
     krNetConnectionManager manager(sockets, setup);

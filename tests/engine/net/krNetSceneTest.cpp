@@ -10,12 +10,12 @@
 TEST(krNetScene, IdsStartAtThreeAndTheCounterCanStartOver)
 {
     krNetScene scene;
-    EXPECT_EQ(scene.AddEntity(new NetProbe), 3);
-    EXPECT_EQ(scene.AddEntity(new NetProbe), 4);
+    EXPECT_EQ(scene.AddEntity(std::make_unique<NetProbe>()), 3);
+    EXPECT_EQ(scene.AddEntity(std::make_unique<NetProbe>()), 4);
     scene.SetNextEntityId(krNetScene::kFirstEntityId);
-    EXPECT_EQ(scene.AddEntity(new NetProbe), 5) << "taken ids are skipped";
+    EXPECT_EQ(scene.AddEntity(std::make_unique<NetProbe>()), 5) << "taken ids are skipped";
     krNetClientScene client;
-    EXPECT_EQ(client.AddEntity(new NetProbe), 3);
+    EXPECT_EQ(client.AddEntity(std::make_unique<NetProbe>()), 3);
 }
 
 TEST(krNetScene, DeliveryGoesToTheOwnReceiverOrTheEntityOfTheTarget)
@@ -23,8 +23,9 @@ TEST(krNetScene, DeliveryGoesToTheOwnReceiverOrTheEntityOfTheTarget)
     NetProbe root;
     krNetScene server;
     server.SetSceneReceiver(&root);
-    auto* entity = new NetProbe;
-    server.AddEntityWithId(entity, 5);
+    auto owned = std::make_unique<NetProbe>();
+    NetProbe* entity = owned.get();
+    server.AddEntityWithId(std::move(owned), 5);
     uint8_t byte = 7;
     EXPECT_EQ(server.DeliverMessage(0, NetTestReport::ClassId, &byte, 1, 3, 0), 1);
     EXPECT_EQ(server.DeliverMessage(5, NetTestReport::ClassId, &byte, 1, 4, 0), 1);

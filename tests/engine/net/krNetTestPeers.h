@@ -12,6 +12,7 @@
 #include "engine/net/krSteamSession.h"
 #include "platform/lobby/LoopbackLobbyHub.h"
 #include "platform/lobby/LoopbackLobbyPlatform.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <lua5.1/lua.hpp>
 
@@ -126,8 +127,7 @@ public:
     // An entity under a fixed id, as replicated entities have.
     NetProbe& AddEntity(int32_t id)
     {
-        auto* entity = new NetProbe;
-        scene.AddEntityWithId(entity, id);
+        auto* entity = krAddToScene(scene, std::make_unique<NetProbe>(), id);
         return *entity;
     }
     uint64_t Id() const { return platform->GetSteamID(); }

@@ -176,9 +176,10 @@ TEST(krSteamLayer, HostileInputIsDroppedBeforeAnyHandler)
 TEST(krSteamLayer, ARecordStaysInPlaceWhileItsHandlerSendsAndPumps)
 {
     NetTestSession session({kSteamTestHost, kSteamTestClient});
-    auto* probe = new SteamInPlaceProbe;
+    auto probeOwned = std::make_unique<SteamInPlaceProbe>();
+    auto* probe = probeOwned.get();
     probe->layer = &session.Host().layer;
-    session.Host().scene.AddEntityWithId(probe, 7);
+    session.Host().scene.AddEntityWithId(std::move(probeOwned), 7);
     // The client's state (a host-only message) would be dropped: the host
     // sends it to itself through the platform, as a peer would.
     NetTestStateBytes state{};

@@ -93,9 +93,10 @@ TEST(krSteamSessionIds, AChangeAHandlerMakesHoldsForTheRestOfThePass)
 {
     NetTestSession session({kIdsTestHost, kIdsTestClient});
     // Takes its sender out of the host's players.
-    auto* bouncer = new IdsTestChanger;
+    auto bouncerOwned = std::make_unique<IdsTestChanger>();
+    auto* bouncer = bouncerOwned.get();
     bouncer->change = [&] { session.Host().players = std::vector<uint64_t>{kIdsTestHost}; };
-    session.Host().scene.AddEntityWithId(bouncer, 40);
+    session.Host().scene.AddEntityWithId(std::move(bouncerOwned), 40);
     for (int i = 0; i < 3; ++i)
         session.Client(0).layer.BroadcastP2PPacket(40, NetTestReport::ClassId, kIdsTestReport);
     session.Host().layer.PumpP2PPackets();
@@ -108,9 +109,10 @@ TEST(krSteamSessionIds, AGameSceneTakenAwayByAHandlerIsGoneForTheRestOfThePass)
     NetTestSession session({kIdsTestHost, kIdsTestClient});
     NetTestPeer& client = session.Client(0);
     // Takes the game scene away.
-    auto* taker = new IdsTestChanger;
+    auto takerOwned = std::make_unique<IdsTestChanger>();
+    auto* taker = takerOwned.get();
     taker->change = [&] { client.withScene = false; };
-    client.scene.AddEntityWithId(taker, 40);
+    client.scene.AddEntityWithId(std::move(takerOwned), 40);
     const auto reportsToClient = [&]
     {
         for (int i = 0; i < 3; ++i)

@@ -7,6 +7,7 @@
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krAITestTargets.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +104,7 @@ TEST(AIDriverHostile, NetsAndTargetListsThatCannotBeDrivenStillEnd)
     };
     auto farTarget = [](AIRig& rig, krAIDriver& driver)
     {
-        auto* target = new TargetStub(1, {5000, 0, 5000});
-        rig.scene->AddEntity(target);
+        auto* target = krAddToScene(*rig.scene, std::make_unique<TargetStub>(1, krVertex{5000, 0, 5000}));
         driver.targets = {target->GetEntityId()};
     };
     std::vector<krLevelCarNode> selfLinked = {NetRecord({0, 0, 0}, {0, 0, 1}),
@@ -123,8 +123,8 @@ TEST(AIDriverHostile, NetsAndTargetListsThatCannotBeDrivenStillEnd)
              Case{"a target deleted between steps", GridRecords(4, 4, 100.0f),
                   [](AIRig&rig, krAIDriver&driver)
                   {
-                      auto* target = new TargetStub(1, {0, 0, -2000});
-                      rig.scene->AddEntity(target);
+                      auto* target =
+                          krAddToScene(*rig.scene, std::make_unique<TargetStub>(1, krVertex{0, 0, -2000}));
                       driver.targets = {target->GetEntityId()};
                       driver.targetTimer = 0.0f;
                       Steps(driver, 1);

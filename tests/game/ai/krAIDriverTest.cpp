@@ -4,6 +4,7 @@
 #include "game/world/nets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krAITestTargets.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ protected:
     // A target in the scene; the driver's list names it unless told not to.
     TargetStub* AddTarget(float priority, const krVertex& at, bool listed = true)
     {
-        auto* target = new TargetStub(priority, at);
-        rig.scene->AddEntity(target);
+        auto* target = krAddToScene(*rig.scene, std::make_unique<TargetStub>(priority, at));
         if (listed) driver->targets.push_back(target->GetEntityId());
         return target;
     }
@@ -190,16 +190,17 @@ TEST_F(AIDriverTest, TheBestCandidateWinsByPriorityThenDistance)
           Case{"then a greater one", -1, 10, -0.5f, 100, 2}})
     {
         AIRig local;
-        krAIDriver* chooser = new krAIDriver(local.game);
+        auto chooserOwned = std::make_unique<krAIDriver>(local.game);
+        krAIDriver* chooser = chooserOwned.get();
         chooser->carId = local.car->GetEntityId();
-        local.scene->AddEntity(chooser);
+        local.scene->AddEntity(std::move(chooserOwned));
         TargetStub* targets[2];
         int i = 0;
         for (const auto& [priority, distance] :
              {std::pair{c.firstPriority, c.firstDistance}, std::pair{c.secondPriority, c.secondDistance}})
         {
-            targets[i] = new TargetStub(priority, {distance, 0, 0});
-            local.scene->AddEntity(targets[i++]);
+            targets[i++] =
+                krAddToScene(*local.scene, std::make_unique<TargetStub>(priority, krVertex{distance, 0, 0}));
             chooser->targets.push_back(targets[i - 1]->GetEntityId());
         }
         chooser->targetTimer = 0.0f;
@@ -214,8 +215,8 @@ TEST_F(AIDriverTest, NodesStandForTheirTargetsAndPlainEntitiesForThemselves)
     ASSERT_TRUE(Activate());
     TargetStub* far = AddTarget(1, {0, 0, -900}, false);
     TargetStub* near = AddTarget(1, {0, 0, -800}, false);
-    auto* node = new NodeStub({far->GetEntityId(), near->GetEntityId()});
-    rig.scene->AddEntity(node);
+    auto* node = krAddToScene(*rig.scene, std::make_unique<NodeStub>(
+                                              std::vector<int32_t>{far->GetEntityId(), near->GetEntityId()}));
     driver->targets = {node->GetEntityId()};
     driver->targetTimer = 0.0f;
     driver->SelectTarget(*rig.car, 0.0f);

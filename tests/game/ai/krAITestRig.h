@@ -11,6 +11,7 @@
 #include "game/world/nets/krLevelNets.h"
 #include "tests/game/ai/krAITestNets.h"
 #include "tests/support/krBareCar.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestGameAccess.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
@@ -123,8 +124,7 @@ public:
         game.scene = scene.get();
         game.world = &owner.world;
         scene->SetSceneReceiver(&owner);
-        car = NewBareCar(game);
-        scene->AddEntity(car);
+        car = krAddToScene(*scene, NewBareCar(game));
         car->settings->ChassisHalfExtents = {1.0f, 0.75f, 2.5f, 0.0f};
         car->chassisBody.Create(&owner.world);
         car->chassisBox.SetHalfExtents(car->settings->ChassisHalfExtents);
@@ -153,9 +153,10 @@ public:
     // A driver of the car in the scene.
     template <class Driver = krDriver, class... Args> Driver* AddDriver(Args&&... args)
     {
-        auto* driver = new Driver(std::forward<Args>(args)...);
+        auto driverOwned = std::make_unique<Driver>(std::forward<Args>(args)...);
+        auto* driver = driverOwned.get();
         driver->carId = car->GetEntityId();
-        scene->AddEntity(driver);
+        scene->AddEntity(std::move(driverOwned));
         return driver;
     }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/config/krVariables.h"
 #include "tests/game/ai/krHumanDriverRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,7 @@ TEST(krHumanDriverHostile, MissingSlotsAndCarsThatAreNoneOrGoneAreSurvived)
              Case{"a car id naming a non-car",
                   [](HumanRig& rig)
                   {
-                      auto* stub = new InputStub;
-                      rig.scene->AddEntity(stub);
+                      auto* stub = krAddToScene(*rig.scene, std::make_unique<InputStub>());
                       return rig.AddHuman(0, 0, stub->GetEntityId());
                   }},
              Case{"a missing car", [](HumanRig& rig) { return rig.AddHuman(0, 0, 999); }},

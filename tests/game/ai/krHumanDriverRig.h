@@ -106,9 +106,10 @@ public:
     // A driver of the rig's car (or of the entity given) in the scene, bound.
     krHumanDriver* AddHuman(int32_t player = 0, int32_t seat = 0, int32_t car = -1)
     {
-        auto* driver = new krHumanDriver(game, player, seat);
+        auto driverOwned = std::make_unique<krHumanDriver>(game, player, seat);
+        auto* driver = driverOwned.get();
         driver->carId = car < 0 ? this->car->GetEntityId() : car;
-        scene->AddEntity(driver);
+        scene->AddEntity(std::move(driverOwned));
         driver->BindPlayerSlot();
         return driver;
     }

@@ -4,6 +4,7 @@
 #include "game/car/aids/krCarBonusSystem.h"
 #include "tests/game/ai/krHumanDriverRig.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,7 @@ TEST(krHumanDriver, TheChangeKeyCyclesThroughTheModesAndLookBackFollowsItsKey)
 TEST(krHumanDriver, AnOpenScriptMenuStopsKeysAndInputAndADisabledDriverHoldsItsCar)
 {
     HumanRig rig;
-    auto* stub = new InputStub;
-    rig.scene->AddEntity(stub);
+    auto* stub = krAddToScene(*rig.scene, std::make_unique<InputStub>());
     krHumanDriver* driver = rig.AddHuman(0, 2, stub->GetEntityId());
     rig.input.Hold(u"KRK_F3");
     rig.host.RunUtf8(0, "ActiveMenu = {}");

@@ -5,6 +5,7 @@
 #include "game/world/nets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +79,7 @@ protected:
         std::vector<krNetNode*> nodes;
         for (const uint32_t i : goals)
             nodes.push_back(&net->Nodes[i]);
-        auto* checkpoint = new CheckpointStub(at, nodes);
-        rig.scene->AddEntity(checkpoint);
+        auto* checkpoint = krAddToScene(*rig.scene, std::make_unique<CheckpointStub>(at, nodes));
         return checkpoint;
     }
     void Step(float dt = 0.25f)
@@ -457,8 +457,7 @@ protected:
     }
     krNewCar* AddCar(const krVertex& at, const krVertex& velocity = {})
     {
-        krNewCar* car = NewBareCar(rig.game);
-        rig.scene->AddEntity(car);
+        krNewCar* car = krAddToScene(*rig.scene, NewBareCar(rig.game));
         car->condition.health = 100.0f;
         car->chassisBody.Create(&rig.owner.world);
         car->chassisBody.SetPosition(at);

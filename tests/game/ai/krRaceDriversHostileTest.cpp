@@ -9,6 +9,7 @@
 #include "game/world/nets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,9 @@ struct HostileRace
     }
     CheckpointStub* Checkpoint(std::vector<krNetNode*> goals)
     {
-        auto* checkpoint = new CheckpointStub({0.0f, 0.0f, -1000.0f, 0.0f}, std::move(goals));
-        rig.scene->AddEntity(checkpoint);
+        auto* checkpoint =
+            krAddToScene(*rig.scene, std::make_unique<CheckpointStub>(krVertex{0.0f, 0.0f, -1000.0f, 0.0f},
+                                                                      std::move(goals)));
         rig.car->race.checkpointTargets.push_back(checkpoint->GetEntityId());
         return checkpoint;
     }
@@ -125,8 +127,9 @@ TEST(RaceDriversHostile, EveryCaseEnds)
         {"a target that is no checkpoint",
          [](HostileRace& h)
          {
-             auto* lookalike = new LookalikeStub({0.0f, 0.0f, -1000.0f, 0.0f}, {&h.net->Nodes[2]});
-             h.rig.scene->AddEntity(lookalike);
+             auto* lookalike = krAddToScene(
+                 *h.rig.scene, std::make_unique<LookalikeStub>(krVertex{0.0f, 0.0f, -1000.0f, 0.0f},
+                                                               std::vector<krNetNode*>{&h.net->Nodes[2]}));
              h.rig.car->race.checkpointTargets.push_back(lookalike->GetEntityId());
          },
          {}},

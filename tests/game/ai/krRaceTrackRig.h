@@ -169,8 +169,10 @@ public:
     // One left where it was made.
     krNewCar* AddCar()
     {
-        auto* car = new krNewCar(Game(), krString(u"Test"), 0, krString(u"PC.XML"), {});
-        GetScene()->AddEntity(car);
+        auto carOwned = std::make_unique<krNewCar>(Game(), krString(u"Test"), 0, krString(u"PC.XML"),
+                                                   std::vector<int32_t>{});
+        auto* car = carOwned.get();
+        GetScene()->AddEntity(std::move(carOwned));
         return car;
     }
     void Step()

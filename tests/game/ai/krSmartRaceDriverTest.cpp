@@ -4,6 +4,7 @@
 #include "game/ai/krSteeringBehaviours.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,7 @@ TEST_F(SmartDriverTest, WithoutANodeItLooks750UnitsAheadForTheNearestNodeThatLea
 TEST_F(SmartDriverTest, FarFromTheFirstPlayerItCatchesUpAtThrottleTwo)
 {
     ASSERT_TRUE(Activate());
-    krNewCar* player = NewBareCar(rig.game);
-    rig.scene->AddEntity(player);
+    krNewCar* player = krAddToScene(*rig.scene, NewBareCar(rig.game));
     player->chassisBody.Create(&rig.owner.world);
     rig.game.slots = {{nullptr, player->GetEntityId(), 0, 0}};
     rig.car->crew.aiValues[2] = 1.25f;

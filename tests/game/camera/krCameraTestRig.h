@@ -83,11 +83,13 @@ struct CameraRig
 {
     CameraRig()
     {
-        camera = new krEntityCamera(&owner);
+        auto cameraOwned = std::make_unique<krEntityCamera>(&owner);
+        camera = cameraOwned.get();
         camera->active = true;
-        scene.AddEntity(camera);
-        target = new CameraTestTarget;
-        camera->targetId = scene.AddEntity(target);
+        scene.AddEntity(std::move(cameraOwned));
+        auto targetOwned = std::make_unique<CameraTestTarget>();
+        target = targetOwned.get();
+        camera->targetId = scene.AddEntity(std::move(targetOwned));
     }
 
     void Step(float dt = 1.0f / 60.0f)

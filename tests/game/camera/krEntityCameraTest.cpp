@@ -5,6 +5,7 @@
 #include "tests/game/camera/krCameraTestRig.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krRecordingAudio.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <gtest/gtest.h>
@@ -489,8 +490,7 @@ TEST_F(EntityCamera, TheListenerVelocityChangesOnlyWhenTheWorldStepped)
     CameraTestOwner owner;
     owner.engine.Init(nullptr, std::make_unique<ListenerAudio>(), nullptr);
     CameraTestScene scene;
-    auto* camera = new krEntityCamera(&owner);
-    scene.AddEntity(camera);
+    auto* camera = krAddToScene(scene, std::make_unique<krEntityCamera>(&owner));
     camera->active = true;
     camera->mode = krEntityCamera::kFreeCameraMode;
     const krCameraListener& listener = *camera->GetListener();

@@ -2,11 +2,12 @@
 // Cars on a flat ground in the rig's physics world, stepped as the game steps
 // them: update, the collision pass, pre-step, the physics step, post-update.
 #include "engine/net/krNetScene.h"
-#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/krDamageMessages.h"
 #include "tests/game/car/krCarTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <functional>
 #include <memory>
@@ -74,9 +75,9 @@ public:
     // enters the scene.
     krNewCar& AddSceneCar(const krVertex& at, const std::function<void(krNewCar&)>& prepare = {})
     {
-        krNewCar* car = Build().release();
-        if (prepare) prepare(*car);
-        scene->AddEntity(car);
+        std::unique_ptr<krNewCar> built = Build();
+        if (prepare) prepare(*built);
+        krNewCar* car = krAddToScene(*scene, std::move(built));
         sceneCars.push_back(car->GetEntityId());
         return Placed(*car, at);
     }

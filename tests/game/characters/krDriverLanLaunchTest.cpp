@@ -10,6 +10,7 @@
 #include "platform/lobby/LobbyServerAddress.h"
 #include "platform/lobby/service/LobbyServer.h"
 #include "tests/game/characters/krDriverTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <algorithm>
 #include <array>
@@ -148,13 +149,13 @@ TEST_F(AnimatedDriver, AClientsLaunchReachesTheHostAndTheOtherClientThroughTheLo
         peer.game.steam = true;
         peer.game.server = i == 0;
         peer.game.client = i != 0;
-        peer.car = NewBareCar(peer.game);
-        peer.game.scene.AddEntity(peer.car);
+        peer.car = krAddToScene(peer.game.scene, NewBareCar(peer.game));
         peer.car->chassisBody.Create(&peer.game.owner.world);
         peer.car->crew.occupantSteamIds[0] = owner;
         peer.car->MarkLocalPlayerCar(i == 1);
-        peer.driver = new krAnimatedDriver(peer.game, krString(u"Characters\\Player01"), peer.car, 0);
-        peer.game.scene.AddEntity(peer.driver);
+        peer.driver = krAddToScene(
+            peer.game.scene,
+            std::make_unique<krAnimatedDriver>(peer.game, krString(u"Characters\\Player01"), peer.car, 0));
     }
     const int32_t target = race.peers[1]->driver->GetEntityId();
     krMatrix34 placement = krMatrix34::Identity;

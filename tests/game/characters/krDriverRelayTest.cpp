@@ -4,6 +4,7 @@
 // every copy through the host, and only from the car's owner.
 #include "engine/net/krSteamLayer.h"
 #include "tests/game/characters/krDriverTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <array>
 #include <memory>
@@ -84,13 +85,13 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheHost)
         peer.game->server = peer.id == kRelayHost;
         peer.game->client = peer.id != kRelayHost;
         peer.game->host = kRelayHost;
-        peer.car = NewBareCar(*peer.game);
-        peer.game->scene.AddEntity(peer.car);
+        peer.car = krAddToScene(peer.game->scene, NewBareCar(*peer.game));
         peer.car->chassisBody.Create(&peer.game->owner.world);
         peer.car->crew.occupantSteamIds[0] = kRelayOwner;
         peer.car->MarkLocalPlayerCar(peer.id == kRelayOwner);
-        peer.driver = new krAnimatedDriver(*peer.game, krString(u"Characters\\Player01"), peer.car, 0);
-        peer.game->scene.AddEntity(peer.driver);
+        peer.driver = krAddToScene(
+            peer.game->scene,
+            std::make_unique<krAnimatedDriver>(*peer.game, krString(u"Characters\\Player01"), peer.car, 0));
         relay.peers.push_back(&peer);
     }
     RelayPeer& host = peers[0];

@@ -5,6 +5,7 @@
 // and packets of a wrong size go nowhere.
 #include "tests/engine/net/krNetTestPeers.h"
 #include "tests/game/characters/krDriverTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <array>
 #include <cstring>
@@ -92,13 +93,13 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheDeliveryGate)
         peer.game.server = i == 0;
         peer.game.client = i != 0;
         peer.game.host = kGateHost;
-        peer.car = NewBareCar(peer.game);
-        peer.game.scene.AddEntity(peer.car);
+        peer.car = krAddToScene(peer.game.scene, NewBareCar(peer.game));
         peer.car->chassisBody.Create(&peer.game.owner.world);
         peer.car->crew.occupantSteamIds[0] = kGateOwner;
         peer.car->MarkLocalPlayerCar(i == 1);
-        peer.driver = new krAnimatedDriver(peer.game, krString(u"Characters\\Player01"), peer.car, 0);
-        peer.game.scene.AddEntity(peer.driver);
+        peer.driver = krAddToScene(
+            peer.game.scene,
+            std::make_unique<krAnimatedDriver>(peer.game, krString(u"Characters\\Player01"), peer.car, 0));
     }
     DriverGatePeer& host = peers[0];
     DriverGatePeer& owner = peers[1];

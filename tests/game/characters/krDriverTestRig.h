@@ -18,6 +18,7 @@
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krScriptEventRecorder.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
@@ -80,8 +81,7 @@ protected:
         characterfile::WriteCharacter(files);
         files.Put(u"Characters\\Player01\\Hit.KRA", characterfile::FlyFile());
         files.Put(u"Characters\\Player01\\Pickup0.KRA", characterfile::FlyFile());
-        car = NewBareCar(game);
-        game.scene.AddEntity(car);
+        car = krAddToScene(game.scene, NewBareCar(game));
         car->chassisBody.Create(&game.owner.world);
         car->settings->DriverSeats[0].Position = {0.4f, 0.2f, -0.3f, 0.0f};
         car->MarkLocalPlayerCar(true);
@@ -105,8 +105,8 @@ protected:
 
     krAnimatedDriver& Driver(int32_t seat = 0)
     {
-        auto* driver = new krAnimatedDriver(game, krString(u"Characters\\Player01"), car, seat);
-        game.scene.AddEntity(driver);
+        auto* driver = krAddToScene(game.scene, std::make_unique<krAnimatedDriver>(
+                                                    game, krString(u"Characters\\Player01"), car, seat));
         return *driver;
     }
     bool Printed(std::u16string_view text) const

@@ -8,6 +8,7 @@
 #include "game/camera/krEntityCamera.h"
 #include "tests/game/helicopter/krChopperTestRig.h"
 #include "tests/support/krHeldKeysInput.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -195,16 +196,14 @@ TEST(krChopperControls, GroupShotsGoToTheBestTurretAndSpendAmmunitionOnlyWhenFir
 {
     ChopperControlsRig rig;
     krNetScene scene;
-    auto* weak = new ChopperTestTurret;
-    auto* strong = new ChopperTestTurret;
-    auto* other = new ChopperTestTurret;
+    krChopper* chopper = krAddToScene(scene, std::move(rig.chopper));
+    auto* weak = krAddToScene(scene, std::make_unique<ChopperTestTurret>());
+    auto* strong = krAddToScene(scene, std::make_unique<ChopperTestTurret>());
+    auto* other = krAddToScene(scene, std::make_unique<ChopperTestTurret>());
     weak->mask = strong->mask = 2;
     strong->score = 3.0f;
     other->mask = 4;
     other->shots = 0;
-    krChopper* chopper = rig.chopper.release();
-    for (krMessageReceiver* entity : std::initializer_list<krMessageReceiver*>{chopper, weak, strong, other})
-        scene.AddEntity(entity);
     chopper->turrets = {weak, strong, other};
     chopper->ammo = {9, 1, 5};
     krChopperInputData both;

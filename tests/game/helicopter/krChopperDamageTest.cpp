@@ -5,6 +5,7 @@
 #include "game/world/krDamageScale.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "tests/game/helicopter/krChopperTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -137,11 +138,10 @@ TEST(krChopperDamage, TheTypesFactorsAndHostileAmountsAreBounded)
 TEST(krChopperDamage, TheKillExplodesTellsTheListenersOfThatMomentAndSwitchesTheHullOff)
 {
     ChopperDamageRig rig;
-    auto* twice = new ChopperTestListener;
-    auto* rejoining = new ChopperTestListener;
-    rejoining->rejoin = rig.chopper;
-    for (ChopperTestListener* listener : {twice, rejoining})
-        rig.scene.AddEntity(listener);
+    auto* twice = krAddToScene(rig.scene, std::make_unique<ChopperTestListener>());
+    auto rejoiningOwned = std::make_unique<ChopperTestListener>();
+    rejoiningOwned->rejoin = rig.chopper;
+    auto* rejoining = krAddToScene(rig.scene, std::move(rejoiningOwned));
     for (const int32_t id :
          {twice->GetEntityId(), rejoining->GetEntityId(), twice->GetEntityId(), 0x7FFF0000})
     {

@@ -2,6 +2,7 @@
 #include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
 #include "tests/game/helicopter/krChopperTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,9 @@ struct ChopperPilotRig : ChopperRig
         PutChopper("Heli", "<P/>", {{"CHOPPER", {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}}});
         auto record = Record(u"Heli");
         record.position = {0.0f, 100.0f, 0.0f, 0.0f};
-        chopper = krChopper::Create(&game, record).release();
-        scene.AddEntity(chopper);
+        chopper = krAddToScene(scene, krChopper::Create(&game, record));
         chopper->hull.SetPosition(chopper->position);
-        target = new ChopperTestTarget;
-        scene.AddEntity(target);
+        target = krAddToScene(scene, std::make_unique<ChopperTestTarget>());
     }
     // The input the pilot sends for a target at that offset.
     krChopperInputData Fly(const krVertex& offset, int32_t attack = 1)

@@ -252,8 +252,9 @@ TEST(krChopper, TheSceneTakesTheShapesInOrderAndTheEngineSoundAndTheResetDeletes
 {
     ChopperSceneRig rig;
     ChopperTestAudio& audio = rig.WithAudio();
-    krChopper* chopper = krChopper::Create(&rig.game, rig.Record(u"Heli")).release();
-    const int32_t id = rig.scene.AddEntity(chopper);
+    std::unique_ptr<krChopper> made = krChopper::Create(&rig.game, rig.Record(u"Heli"));
+    krChopper* chopper = made.get();
+    const int32_t id = rig.scene.AddEntity(std::move(made));
     ASSERT_NE(id, 0);
     const std::array<krGeometry*, 6> order = chopper->Geometries();
     ASSERT_EQ(rig.owner.log.size(), 6u);

@@ -12,6 +12,7 @@
 #include "game/missions/krTrigger.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
 #include "game/missions/registry/krTriggerClasses.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krStandInRecorders.h"
 #include "tests/support/krTestNetServer.h"
 #include "tools/mission/MissionWriter.h"
@@ -185,8 +186,7 @@ public:
 
     template <class T> T* Add()
     {
-        auto* node = new T;
-        scene.AddEntity(node);
+        auto* node = krAddToScene(scene, std::make_unique<T>());
         node->context = &game;
         return node;
     }

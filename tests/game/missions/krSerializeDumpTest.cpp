@@ -89,7 +89,7 @@ TEST(krSerializeDump, EntitiesThatAreNotNodesAreNullReferences)
 {
     MissionRig rig;
     TestRelay* node = rig.Add<TestRelay>();
-    const int32_t prop = rig.scene.AddEntity(new TestProp);
+    const int32_t prop = rig.scene.AddEntity(std::make_unique<TestProp>());
     node->links = {prop, prop};
     EXPECT_EQ(rig.Save({node->GetEntityId(), prop}), DumpBuilder()
                                                          .Header(86, 2)

@@ -115,7 +115,7 @@ TEST(krTrigger, TheResultSaysWhetherAnEntityHandledTheFiring)
     MissionRig rig;
     TestRelay* source = rig.Add<TestRelay>();
     EXPECT_FALSE(source->Fire(false)) << "no links";
-    const int32_t prop = rig.scene.AddEntity(new TestProp);
+    const int32_t prop = rig.scene.AddEntity(std::make_unique<TestProp>());
     source->links = {0, 0x7FFF0000, prop};
     EXPECT_FALSE(source->Fire(false));
     TestRelay* off = rig.Add<TestRelay>();

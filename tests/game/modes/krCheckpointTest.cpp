@@ -7,6 +7,7 @@
 #include "tests/engine/video/shaders/krTestTexture.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/mesh/MeshWriter.h"
@@ -328,8 +329,7 @@ TEST(krCheckpoint, TheHUDMapListsAGateOnceFromItsFiringOrItsArrivalAndLosesItOnA
 {
     TestTexture icon; // outlives the gate, which releases its handle to it
     RaceRig rig;
-    auto* map = new krHUDMap(nullptr);
-    rig.scene.AddEntity(map);
+    auto* map = krAddToScene(rig.scene, std::make_unique<krHUDMap>(nullptr));
     krCheckpoint* gate = rig.Gate();
     TestRaceCar* car = rig.Car();
     rig.Fire(*gate, car->GetEntityId());
@@ -343,9 +343,10 @@ TEST(krCheckpoint, TheHUDMapListsAGateOnceFromItsFiringOrItsArrivalAndLosesItOnA
     EXPECT_TRUE(map->GetShownIds().empty());
     EXPECT_EQ(gate->activeCars.size(), 3u) << "a reset keeps the cars";
 
-    auto* always = new krCheckpoint;
+    auto alwaysOwned = std::make_unique<krCheckpoint>();
+    auto* always = alwaysOwned.get();
     always->alwaysVisible = 1;
-    rig.scene.AddEntity(always);
+    rig.scene.AddEntity(std::move(alwaysOwned));
     EXPECT_EQ(map->GetShownIds(), std::vector<int32_t>{always->GetEntityId()});
 }
 

@@ -6,6 +6,7 @@
 #include "game/base/krScriptGame.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -222,8 +223,7 @@ TEST(krFinish, AHumanCarWreckedWhileItsLapCountsGetsNoRaceDriver)
                 wrecked->condition.health = 0.0f;
         }
     };
-    auto* wrecker = new Wrecker;
-    rig.scene.AddEntity(wrecker);
+    auto* wrecker = krAddToScene(rig.scene, std::make_unique<Wrecker>());
     rig.finish->lapLinks = {wrecker->GetEntityId()};
     rig.Lap(*car);
     EXPECT_EQ(rig.scene.GetEntity(car->crew.driverId), nullptr);

@@ -9,6 +9,7 @@
 #include "game/base/krScriptGame.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +140,9 @@ TEST(krPoliceManager, ThePlayersSpeedSlowsTheTimerToAStandstillAt500)
     {
         Police rig;
         rig.AddSlot();
-        auto* car = new krNewCar(rig.rush, krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {});
-        rig.scene.AddEntity(car);
+        auto* car =
+            krAddToScene(rig.scene, std::make_unique<krNewCar>(rig.rush, krString(u"NoSuchCar"), 0,
+                                                               krString(u"PC.XML"), std::vector<int32_t>{}));
         car->chassisBody.Create(&world);
         car->chassisBody.SetLinearVelocity({c.speed, 0.0f, 0.0f, 0.0f});
         auto* driver = rig.Entity<krHumanDriver>();

@@ -16,6 +16,7 @@
 #include "game/modes/krModeTriggerClasses.h"
 #include "tests/engine/mesh/MeshTestSupport.h"
 #include "tests/game/missions/krMissionTestKinds.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tools/mission/RaceMission.h"
 
 #include <memory>
@@ -182,27 +183,24 @@ public:
 
     template <class T> T* Add()
     {
-        auto* node = new T;
-        scene.AddEntity(node);
+        auto* node = krAddToScene(scene, std::make_unique<T>());
         node->context = &game;
         return node;
     }
     template <class T> T* Entity()
     {
-        auto* entity = [&]
-        {
-            if constexpr (std::is_constructible_v<T, krRunningGame&>)
-                return new T(game);
-            else
-                return new T;
-        }();
-        scene.AddEntity(entity);
-        return entity;
+        return krAddToScene(scene,
+                            [&]
+                            {
+                                if constexpr (std::is_constructible_v<T, krRunningGame&>)
+                                    return std::make_unique<T>(game);
+                                else
+                                    return std::make_unique<T>();
+                            }());
     }
     TestRaceCar* Car(const krVertex& at = {})
     {
-        auto* car = new TestRaceCar(*carGame);
-        scene.AddEntity(car);
+        auto* car = krAddToScene(scene, std::make_unique<TestRaceCar>(*carGame));
         car->at = at;
         return car;
     }
@@ -295,9 +293,10 @@ struct RaceCoursePeer : RaceRig
         finish = Get<krFinish>(roots[0] + 4);
         for (const int32_t id : {kCarA, kCarB})
         {
-            auto* car = new TestRaceCar;
+            auto carOwned = std::make_unique<TestRaceCar>();
+            auto* car = carOwned.get();
             car->at = {-500.0f, 0.0f, 0.0f, 0.0f};
-            scene.AddEntityWithId(car, id);
+            scene.AddEntityWithId(std::move(carOwned), id);
         }
         TestTargets* racers = Add<TestTargets>();
         racers->ids = {kCarA, kCarB};

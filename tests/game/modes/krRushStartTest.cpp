@@ -11,6 +11,7 @@
 #include "game/hud/krHUDMapStandIn.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestNetServer.h"
 
 #include <gtest/gtest.h>
@@ -248,8 +249,7 @@ TEST(krRushStart, TheMapShowsEveryCarOnceAndThePlayersOnlyWhenAsked)
     {
         Field field;
         SetVariable(u"HUDMapShowPlayer", showPlayer ? u"1" : u"0");
-        auto* map = new krHUDMap(nullptr);
-        field.scene.AddEntity(map);
+        auto* map = krAddToScene(field.scene, std::make_unique<krHUDMap>(nullptr));
         field.AddSlot();
         TestRaceCar* player = field.RaceCar(false);
         TestRaceCar* opponent = field.RaceCar(true);

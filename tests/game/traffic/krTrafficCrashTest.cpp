@@ -6,6 +6,7 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTrafficTestGame.h"
 
 #include <gtest/gtest.h>
@@ -55,11 +56,11 @@ void CrashIntoTraffic(bool multicore)
     car.inputs.controls.Gear = 1;
     car.inputs.controls.Throttle = 1.0f;
 
-    auto* manager = new krTrafficManager;
+    auto managerOwned = std::make_unique<krTrafficManager>();
+    auto* manager = managerOwned.get();
     manager->context = &game;
-    rig.scene->AddEntity(manager);
-    auto* listener = new CrashListener;
-    rig.scene->AddEntity(listener);
+    rig.scene->AddEntity(std::move(managerOwned));
+    auto* listener = krAddToScene(*rig.scene, std::make_unique<CrashListener>());
     manager->links = {listener->GetEntityId()};
     const std::unique_ptr<krCarNet> net =
         MakeTrafficTestNet({{{-50, 0, 0}, {1}}, {{50, 0, 0}, {2, 3}}, {{0, 0, 50}, {0}}, {{0, 0, -50}, {0}}});

@@ -110,9 +110,10 @@ TEST(krTrafficManager, TheCarAsksItWhetherTrafficIsNear)
 {
     TrafficTestGame game(ManagerLoop());
     krNetScene scene;
-    auto* manager = new krTrafficManager;
+    auto managerOwned = std::make_unique<krTrafficManager>();
+    auto* manager = managerOwned.get();
     manager->context = &game;
-    scene.AddEntity(manager);
+    scene.AddEntity(std::move(managerOwned));
     EXPECT_EQ(krTrafficCarQuery::Find(&scene), manager);
     uint8_t unused = 0;
     krSendMessage<krTriggerPreCache>(*manager, unused);

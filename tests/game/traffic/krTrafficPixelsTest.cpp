@@ -60,9 +60,10 @@ TEST(TrafficPixels, TwoCarsAndAWreckSeenFromAPlayerCamera)
     game.cars.push_back(nullptr);
 
     krNetScene scene;
-    auto* manager = new krTrafficManager;
+    auto managerOwned = std::make_unique<krTrafficManager>();
+    auto* manager = managerOwned.get();
     manager->context = &game;
-    scene.AddEntity(manager);
+    scene.AddEntity(std::move(managerOwned));
     krTrafficModel model;
     krTrafficModelPart& part = model.parts.emplace_back();
     part.mesh = std::make_unique<krMesh>(krString(u"Traffic.KRM"));

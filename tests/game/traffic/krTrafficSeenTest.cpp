@@ -9,6 +9,7 @@
 #include "game/base/krEntityMessages.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "tests/game/traffic/krTrafficTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,11 @@ struct SeenRig
 {
     SeenRig() : game(SeenRoad()), sizes(u"4", u"2")
     {
-        manager = new krTrafficManager;
+        auto managerOwned = std::make_unique<krTrafficManager>();
+        manager = managerOwned.get();
         manager->context = &game;
-        scene.AddEntity(manager);
-        listener = new SeenListener;
-        scene.AddEntity(listener);
+        scene.AddEntity(std::move(managerOwned));
+        listener = krAddToScene(scene, std::make_unique<SeenListener>());
         manager->links = {listener->GetEntityId()};
         manager->traffic.Build(TrafficTestModels(), game.net.get());
         manager->traffic.frameCount = 1;

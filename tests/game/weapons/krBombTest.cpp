@@ -22,7 +22,7 @@ protected:
         PutPieces(u"Models\\Bomb.KRM", {{"Fins", {0.0f, 0.0f, 0.0f, 0.0f}, {3.0f, 3.0f, 3.0f, 0.0f}},
                                         {"BombShell", {0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 1.5f, 0.0f}}});
         launcher.owner = &owner;
-        scene->AddLocalEntity(&launcher);
+        scene->AddLocalEntity(std::move(launcherOwned));
     }
     uint8_t Fire(const krVertex& at = {}, const krVertex& velocity = {})
     {
@@ -43,7 +43,9 @@ protected:
 
     WeaponTestSounds sounds;
     ProjectileTestParty& owner = AddParty(std::nullopt);
-    krBombLauncher& launcher = *new krBombLauncher(game);
+    // Handed to the scene, which ends it.
+    std::unique_ptr<krBombLauncher> launcherOwned = std::make_unique<krBombLauncher>(game);
+    krBombLauncher& launcher = *launcherOwned;
 };
 
 TEST_F(BombTest, TheLauncherDropsOneBombAQuarterSecondWithItsSound)

@@ -27,7 +27,7 @@ protected:
     {
         gun.owner = &owner;
         gun.spread = 0.0f;
-        scene->AddLocalEntity(&gun);
+        scene->AddLocalEntity(std::move(gunOwned));
     }
 
     // A fire request from the muzzle; the gun's answer.
@@ -58,7 +58,9 @@ protected:
     }
 
     ProjectileTestParty& owner = AddParty(std::nullopt);
-    krChainGun& gun = *new krChainGun(game);
+    // Handed to the scene, which ends it.
+    std::unique_ptr<krChainGun> gunOwned = std::make_unique<krChainGun>(game);
+    krChainGun& gun = *gunOwned;
 };
 
 TEST_F(ChainGunTest, TheTimerCarriesItsRemainderAndLongStepsFireSeveralBullets)
@@ -174,12 +176,12 @@ TEST_F(ChainGunTest, TheFlashIsLitInFiringStepsAndSoundsLoadOnce)
 
     auto* audio = new krRecordingAudio;
     krEngine::Global().Init(nullptr, std::unique_ptr<krAudio>(audio), nullptr);
-    auto* second = new krChainGun(game);
+    auto secondOwned = std::make_unique<krChainGun>(game);
+    auto* second = secondOwned.get();
     second->node = node;
     second->soundFiles = {krString(u"Gun1.WAV"), krString(u"Gun2.WAV")};
-    scene->AddLocalEntity(second);
-    scene->DetachEntity(second, true);
-    scene->AddLocalEntity(second);
+    scene->AddLocalEntity(std::move(secondOwned));
+    scene->AddLocalEntity(scene->TakeEntity(second, true));
     EXPECT_EQ(second->sounds.size(), 2u);
 
     const auto flash = [&]

@@ -29,7 +29,7 @@ protected:
         PutPieces(u"Mine.KRM", {{"Mine", {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 1.0f, 0.0f}}});
         launcher.owner = &owner;
         launcher.modelName = krString(u"Mine.KRM");
-        scene->AddLocalEntity(&launcher);
+        scene->AddLocalEntity(std::move(launcherOwned));
         for (auto [box, category] : {std::pair{&carBox, 0x200u}, {&fieldBox, 0x40u}, {&rocketBox, 0x20u}})
             box->SetCategoryBits(category);
     }
@@ -66,7 +66,9 @@ protected:
 
     MineTestGame mineGame{&physics};
     ProjectileTestParty& owner = AddParty(std::nullopt);
-    krMineLauncher& launcher = *new krMineLauncher(mineGame);
+    // Handed to the scene, which ends it.
+    std::unique_ptr<krMineLauncher> launcherOwned = std::make_unique<krMineLauncher>(mineGame);
+    krMineLauncher& launcher = *launcherOwned;
     krBoxGeometry carBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     krBoxGeometry fieldBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     krBoxGeometry rocketBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};

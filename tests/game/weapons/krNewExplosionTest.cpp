@@ -38,10 +38,10 @@ TEST(krNewExplosion, ItsSceneDeletesItOncePlayedOutOrAtOnceWithoutAFile)
     EffectRig rig;
     rig.Put("FX\\Shake.xml",
             fxfile::EffectFile().Add(fxfile::CameraRumble({{"TTL", "0.5"}}, 0, 0, 4, 8)).Text());
-    const int32_t playing =
-        rig.scene.AddLocalEntity(new krNewExplosion(rig.game, {}, 0, 7, krString(u"FX\\Shake.xml")));
-    const int32_t missing =
-        rig.scene.AddLocalEntity(new krNewExplosion(rig.game, {}, 0, 7, krString(u"FX\\Missing.xml")));
+    const int32_t playing = rig.scene.AddLocalEntity(
+        std::make_unique<krNewExplosion>(rig.game, krVertex{}, 0, 7, krString(u"FX\\Shake.xml")));
+    const int32_t missing = rig.scene.AddLocalEntity(
+        std::make_unique<krNewExplosion>(rig.game, krVertex{}, 0, 7, krString(u"FX\\Missing.xml")));
     ASSERT_NE(rig.scene.GetEntity(missing), nullptr);
     rig.Step();
     EXPECT_EQ(rig.scene.GetEntity(missing), nullptr) << "nothing to play";

@@ -8,6 +8,7 @@
 #include "game/camera/krCameraMessages.h"
 #include "game/weapons/krNewExplosion.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestPhysicsSpace.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldDoor.h"
@@ -105,15 +106,15 @@ protected:
 
     template <class Party = ProjectileTestParty> Party& AddParty(std::optional<int32_t> side)
     {
-        auto* party = new Party;
+        auto partyOwned = std::make_unique<Party>();
+        auto* party = partyOwned.get();
         party->side = side;
-        scene->AddEntity(party);
+        scene->AddEntity(std::move(partyOwned));
         return *party;
     }
     ProjectileTestMute& AddMute()
     {
-        auto* mute = new ProjectileTestMute;
-        scene->AddEntity(mute);
+        auto* mute = krAddToScene(*scene, std::make_unique<ProjectileTestMute>());
         return *mute;
     }
 

@@ -39,11 +39,12 @@ protected:
 
     template <class Weapon> Weapon& Add()
     {
-        auto* weapon = new Weapon(game);
+        auto weaponOwned = std::make_unique<Weapon>(game);
+        auto* weapon = weaponOwned.get();
         weapon->owner = &owner;
         weapon->modelName = krString(u"Rocket.KRM");
         weapon->parameters.lifetime = 10.0f;
-        scene->AddLocalEntity(weapon);
+        scene->AddLocalEntity(std::move(weaponOwned));
         return *weapon;
     }
 
@@ -143,12 +144,13 @@ TEST_F(RocketWeaponsTest, EachWeaponPublishesOneRecordOnlyWhileInAScene)
     const int32_t id = launcher.GetEntityId();
     ASSERT_EQ(FindRocketParams(game, id), &launcher.parameters);
     ASSERT_NE(launcher.parameters.mesh, nullptr);
-    scene->DetachEntity(&launcher, false);
+    std::unique_ptr<krRocketLauncher> taken = scene->TakeEntity(&launcher, false);
     EXPECT_EQ(FindRocketParams(game, id), nullptr);
     EXPECT_EQ(launcher.parameters.mesh, nullptr);
     EXPECT_EQ(Fire(launcher), 0) << "out of the scene it fires nothing";
-    scene->AddEntityWithId(&launcher, id);
-    scene->AddEntityWithId(&launcher, id);
+    scene->AddEntityWithId(std::move(taken), id);
+    // Offered again while in the scene: refused.
+    scene->AddBorrowedEntityWithId(launcher, id);
     EXPECT_EQ(FindRocketParams(game, id), &launcher.parameters);
     scene->DeleteEntity(&launcher, false);
     EXPECT_EQ(FindRocketParams(game, id), nullptr) << "no record outlives its weapon";

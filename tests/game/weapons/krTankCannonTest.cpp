@@ -8,6 +8,7 @@
 #include "tests/engine/mesh/MeshTestVideo.h"
 #include "tests/game/weapons/krProjectileTestRig.h"
 #include "tests/game/weapons/krWeaponTestSounds.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     TankCannonTest()
     {
         cannon.owner = &owner;
-        scene->AddLocalEntity(&cannon);
+        scene->AddLocalEntity(std::move(cannonOwned));
     }
     void Fire(const krVertex& muzzle = {}, const krQuaternion& rotation = krQuaternion::Identity)
     {
@@ -44,7 +45,9 @@ protected:
 
     WeaponTestSounds sounds;
     ProjectileTestParty& owner = AddParty(std::nullopt);
-    krTankCannon& cannon = *new krTankCannon(game);
+    // Handed to the scene, which ends it.
+    std::unique_ptr<krTankCannon> cannonOwned = std::make_unique<krTankCannon>(game);
+    krTankCannon& cannon = *cannonOwned;
 };
 
 TEST_F(TankCannonTest, ItShootsOncePerFiveSecondsAndFadesItsFlashOverHalfASecond)
@@ -87,9 +90,10 @@ TEST_F(TankCannonTest, TheFlashLightsTheNodesMaterials)
     PutPieces(u"Turret.KRM", {{"Gun", {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}}});
     MeshTestVideo video;
     krMesh model(&video, krString(u"Turret.KRM"), krString(), 1);
-    auto* flashing = new krTankCannon(game);
+    auto flashingOwned = std::make_unique<krTankCannon>(game);
+    auto* flashing = flashingOwned.get();
     flashing->node = model.GetSubMesh(0);
-    scene->AddLocalEntity(flashing);
+    scene->AddLocalEntity(std::move(flashingOwned));
     krShader* block = flashing->node->batches.at(0).levels.at(0);
     const auto flash = [&]
     {
@@ -124,8 +128,7 @@ TEST_F(TankCannonTest, TheNearestThingAlongMinusZTakesTheShotOrGetsTheExplosion)
 
     // Something that takes no damage gets the explosion at the hit point.
     cannon.reloadTimer = 0.0f;
-    auto* wall = new CannonTestWall;
-    scene->AddEntity(wall);
+    auto* wall = krAddToScene(*scene, std::make_unique<CannonTestWall>());
     PutBox({100.0f, 0.0f, -30.0f, 0.0f}, {5.0f, 5.0f, 5.0f, 0.0f}, wall, 0x1);
     Fire({100.0f, 0.0f, 0.0f, 0.0f});
     EXPECT_EQ(Explosions(), 1);

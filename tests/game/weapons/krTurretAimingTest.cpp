@@ -85,10 +85,11 @@ TEST_F(TurretAiming, ATurretTurnsWithinItsLimitsAtItsSpeed)
 TEST_F(TurretAiming, WithoutLimitsOrTheSwitchATurretStaysButItsAimFollowsTheTarget)
 {
     krTurret& turret = One();
-    auto* target = new TurretTestTarget;
+    auto targetOwned = std::make_unique<TurretTestTarget>();
+    auto* target = targetOwned.get();
     target->position = {10.0f, 1.0f, 0.0f, 0.0f};
     target->velocity = {0.0f, 0.0f, 4.0f, 0.0f};
-    krTurretTargetData order{scene->AddEntity(target), 0};
+    krTurretTargetData order{scene->AddEntity(std::move(targetOwned)), 0};
     krSendMessage<krTurretTarget>(turret, order);
     EXPECT_EQ(WeaponOf(turret).targets, std::vector<int32_t>{order.target}) << "the weapon hears it too";
 
@@ -134,10 +135,11 @@ TEST_F(TurretAiming, TwoStackedTurretsFollowAMovingTargetWithTheModelTurnedAndMo
     krMatrix34 world = krMatrix34::FromRotation(krQuaternion{0.0f, 0.7071068f, 0.0f, 0.7071068f}.ToMatrix(),
                                                 {100.0f, 5.0f, -20.0f, 0.0f});
     model->SetOrientation(&world, 1, {}, {});
-    auto* target = new TurretTestTarget;
+    auto targetOwned = std::make_unique<TurretTestTarget>();
+    auto* target = targetOwned.get();
     target->position = {130.0f, 9.0f, -40.0f, 0.0f};
     target->velocity = {-6.0f, 0.0f, 3.0f, 0.0f};
-    krTurretTargetData order{scene->AddEntity(target), 0};
+    krTurretTargetData order{scene->AddEntity(std::move(targetOwned)), 0};
     krSendMessage<krTurretTarget>(base, order);
     krSendMessage<krTurretTarget>(barrel, order);
     for (int step = 0; step < 30; ++step)

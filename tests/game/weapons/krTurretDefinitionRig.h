@@ -10,6 +10,7 @@
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "game/weapons/krTurret.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestPhysicsSpace.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldDoor.h"
@@ -101,7 +102,7 @@ public:
         carBox.receiver = &vehicle;
         carBox.SetPosition({0.0f, 2.0f, 0.0f, 0.0f});
         physics.AddGeometry(&carBox);
-        scene->AddEntity(&vehicle);
+        scene->AddEntity(std::move(vehicleOwned));
     }
 
     // The model of the nodes in the scene, with its turrets.
@@ -109,8 +110,8 @@ public:
     {
         const std::vector<uint8_t> bytes = meshfile::WriteMesh(TurretModelLayout(nodes));
         files.Put(u"Armed.KRM", std::string(bytes.begin(), bytes.end()));
-        model = new krAdvancedMesh(&vehicle, krString(u"Armed.KRM"), krString(), 1);
-        scene->AddEntity(model);
+        model = krAddToScene(
+            *scene, std::make_unique<krAdvancedMesh>(&vehicle, krString(u"Armed.KRM"), krString(), 1));
         for (const krSubEntity& sub : model->GetSubEntities())
             if (sub.object && sub.object->IsKindOf(krTurret::ClassId))
                 turrets.push_back(static_cast<krTurret*>(sub.object.Get()));
@@ -168,7 +169,8 @@ public:
     krBoxGeometry ground{krVertex{1000.0f, 1.0f, 1000.0f, 0.0f}};
     krBoxGeometry carBox{krVertex{2.0f, 1.0f, 3.0f, 0.0f}};
     // The scene's, which deletes it.
-    TurretTestVehicle& vehicle = *new TurretTestVehicle(&game);
+    std::unique_ptr<TurretTestVehicle> vehicleOwned = std::make_unique<TurretTestVehicle>(&game);
+    TurretTestVehicle& vehicle = *vehicleOwned;
     TurretDefinitionScene* scene = new TurretDefinitionScene;
     krAdvancedMesh* model = nullptr;
     std::vector<krTurret*> turrets;

@@ -158,13 +158,14 @@ private:
 // A model of the nodes in the file, owned by the vehicle, not in a scene; each
 // turret with the parent named in parents (by node order; empty for none) and
 // a recording weapon.
-inline krAdvancedMesh* BuildTurretModel(MemoryFileSystem& files, const krString& file,
-                                        krMessageReceiver& vehicle, const std::vector<TurretTestNode>& nodes,
-                                        std::vector<std::string> parents = {})
+inline std::unique_ptr<krAdvancedMesh> BuildTurretModel(MemoryFileSystem& files, const krString& file,
+                                                        krMessageReceiver& vehicle,
+                                                        const std::vector<TurretTestNode>& nodes,
+                                                        std::vector<std::string> parents = {})
 {
     const std::vector<uint8_t> bytes = meshfile::WriteMesh(TurretModelLayout(nodes));
     files.Put(std::u16string(file.CStr()), std::string(bytes.begin(), bytes.end()));
-    auto* model = new krAdvancedMesh(&vehicle, file, krString(), 1);
+    auto model = std::make_unique<krAdvancedMesh>(&vehicle, file, krString(), 1);
     parents.resize(nodes.size());
     std::vector<krTurret*> turrets;
     for (const krSubEntity& sub : model->GetSubEntities())
@@ -177,7 +178,7 @@ inline krAdvancedMesh* BuildTurretModel(MemoryFileSystem& files, const krString&
     // The keys come after the model made its turrets: tell them again.
     for (krTurret* turret : turrets)
     {
-        krInitMeshEntityData init{model};
+        krInitMeshEntityData init{model.get()};
         krSendMessage<krInitMeshEntity>(*turret, init);
     }
     return model;

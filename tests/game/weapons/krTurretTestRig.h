@@ -5,6 +5,7 @@
 #include "engine/net/krPeerDelivery.h"
 #include "tests/game/car/attach/AttachTestSupport.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krStandInRecorders.h"
 #include "tests/support/krTestNetServer.h"
 
@@ -31,10 +32,9 @@ protected:
                              krScene* into = nullptr)
     {
         // A file of its own: meshes are shared by name.
-        krAdvancedMesh* model = BuildTurretModel(files, krString::Format(u"Model%d.KRM", ++models_), vehicle,
-                                                 nodes, std::move(parents));
-        (into ? into : scene)->AddEntity(model);
-        return model;
+        return krAddToScene(*(into ? into : scene),
+                            BuildTurretModel(files, krString::Format(u"Model%d.KRM", ++models_), vehicle,
+                                             nodes, std::move(parents)));
     }
 
     static std::vector<krTurret*> TurretsOf(const krAdvancedMesh& model)

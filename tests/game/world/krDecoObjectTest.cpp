@@ -13,6 +13,7 @@
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krRecordingLines.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/mesh/MeshWriter.h"
 
@@ -349,14 +350,16 @@ TEST_F(krDecoObjectTest, ModelAndEffectJoinTheSceneAndGoWithTheObject)
     auto net = Net({{0, 0, 0}, {0, 0, 5}, {0, 0, 9}}, {1, 1, 1}, {{1}, {2}, {0}});
     {
         krNetScene scene;
-        auto* plain = new krDecoObject(NoRunningGame(), nullptr, krString(u"A"));
+        auto plainOwned = std::make_unique<krDecoObject>(NoRunningGame(), nullptr, krString(u"A"));
+        auto* plain = plainOwned.get();
         plain->net = net.get();
         plain->route = {0, 1, 2};
-        auto* animated = new krDecoObject(NoRunningGame(), nullptr, krString(u"B"));
+        auto animatedOwned = std::make_unique<krDecoObject>(NoRunningGame(), nullptr, krString(u"B"));
+        auto* animated = animatedOwned.get();
         animated->net = net.get();
         animated->route = {0, 1, 2};
-        scene.AddEntity(plain);
-        scene.AddEntity(animated);
+        scene.AddEntity(std::move(plainOwned));
+        scene.AddEntity(std::move(animatedOwned));
         EXPECT_EQ(scene.GetEntityCount(), 4);
         EXPECT_EQ(plain->GetStaticModel()->GetOwnerScene(), &scene);
         auto* effect = static_cast<krEffectSystem*>(animated->GetEffect());
@@ -368,8 +371,8 @@ TEST_F(krDecoObjectTest, ModelAndEffectJoinTheSceneAndGoWithTheObject)
         // The teardown deletes the model before the object hears of it.
     }
     krNetScene scene;
-    auto* plain = new krDecoObject(NoRunningGame(), nullptr, krString(u"A"));
-    scene.AddEntity(plain);
+    auto* plain =
+        krAddToScene(scene, std::make_unique<krDecoObject>(NoRunningGame(), nullptr, krString(u"A")));
     scene.DetachEntity(plain, false);
     EXPECT_EQ(scene.GetEntityCount(), 0) << "the model leaves with it";
     delete plain;

@@ -20,6 +20,7 @@
 #include "game/world/objects/krWorldRender.h"
 #include "game/world/vis/krVisGrid.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/level/LevelFixtures.h"
@@ -417,8 +418,7 @@ TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewsOfAPlayerCameraWhileTheir
     krWorldGeometry* geometry = level.World().worldGeometry;
     ASSERT_NE(geometry, nullptr);
     krGameLayer& layer = *level.rig.layer;
-    auto* player = new krEntityCamera(&layer);
-    layer.Scene->AddEntity(player);
+    auto* player = krAddToScene(*layer.Scene, std::make_unique<krEntityCamera>(&layer));
     krPlayerSlot slot;
     slot.camera = player;
     layer.PlayerSlots.push_back(slot);

@@ -398,7 +398,7 @@ TEST(krWorldScene, TheCreatorsMakeTheNineLevelClassesWithTheirMaps)
                            krSeaMine::ClassId,      krOcean::ClassId,           krPhysicsPlatform::ClassId};
     for (int32_t id : ids)
     {
-        std::unique_ptr<krWorldObjectBase> object(krWorldScene::CreateWorldObject(NoRunningGame(), id));
+        std::unique_ptr<krWorldObjectBase> object = krWorldScene::CreateWorldObject(NoRunningGame(), id);
         ASSERT_NE(object, nullptr) << id;
         EXPECT_EQ(object->GetClassId(), id);
         // The collision object stands on the base alone.
@@ -407,14 +407,14 @@ TEST(krWorldScene, TheCreatorsMakeTheNineLevelClassesWithTheirMaps)
     }
     EXPECT_EQ(krWorldScene::CreateWorldObject(NoRunningGame(), krCamera::ClassId), nullptr);
 
-    std::unique_ptr<krWorldObjectBase> trigger(
-        krWorldScene::CreateWorldObject(NoRunningGame(), krSkarvolTrigger::ClassId));
+    std::unique_ptr<krWorldObjectBase> trigger =
+        krWorldScene::CreateWorldObject(NoRunningGame(), krSkarvolTrigger::ClassId);
     auto& skarvol = static_cast<krSkarvolTrigger&>(*trigger);
     for (int32_t message : {krGameReset::ClassId, krTriangleContact::ClassId, krAddEntityListener::ClassId,
                             krDelEntityListener::ClassId})
         EXPECT_EQ(skarvol.HandlesMessage(message), 1) << message;
-    std::unique_ptr<krWorldObjectBase> ocean(
-        krWorldScene::CreateWorldObject(NoRunningGame(), krOcean::ClassId));
+    std::unique_ptr<krWorldObjectBase> ocean =
+        krWorldScene::CreateWorldObject(NoRunningGame(), krOcean::ClassId);
     EXPECT_EQ(ocean->HandlesMessage(krTriangleContact::ClassId), 1);
     EXPECT_EQ(ocean->HandlesMessage(krGameReset::ClassId), 1) << "the world object's";
     EXPECT_FALSE(ocean->IsKindOf(krActionObject::ClassId));

@@ -10,6 +10,7 @@
 #include "game/car/attach/krMeshObjectKinds.h"
 #include "tests/game/car/attach/emitters/RockContainer.h"
 #include "tests/support/krBareCar.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 
@@ -34,13 +35,12 @@ struct Thrown
         scene->IndexClass(krNewCar::ClassId);
         for (int i = 0; i < kCars; ++i)
         {
-            auto* car = NewBareCar(NoRunningGame());
+            std::unique_ptr<krNewCar> car = NewBareCar(NoRunningGame());
             car->chassisBody.Create(&owner.world);
             car->chassisBody.SetPosition(
                 i + 1 == kCars ? krVertex{128, 0, 128, 0}
                                : krVertex{1000.0f + float(i % 8) * 60, 0, float(i / 8) * 60, 0});
-            scene->AddEntity(car);
-            cars.push_back(car);
+            cars.push_back(krAddToScene(*scene, std::move(car)));
         }
         Throw(PhysicsMeshEmitter<krSphereGeometry>(game), kPhysicsMeshes);
         Throw(HomingMeshEmitter<krSphereGeometry>(game), kHomingMeshes);

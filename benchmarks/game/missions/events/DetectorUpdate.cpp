@@ -7,6 +7,7 @@
 #include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krEntityMessages.h"
 #include "game/missions/events/krEntityDetector.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestWorldOwner.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -58,16 +59,16 @@ struct DetectorField
         std::vector<int32_t> carIds;
         for (int32_t i = 0; i < kCars; ++i)
         {
-            auto* car = new BenchCar(&owner.world, {10.0f + 25.0f * float(i), 0.0f, 12.0f, 0.0f});
-            carIds.push_back(scene->AddEntity(car));
-            cars.push_back(car);
+            cars.push_back(krAddToScene(
+                *scene, std::make_unique<BenchCar>(&owner.world,
+                                                   krVertex{10.0f + 25.0f * float(i), 0.0f, 12.0f, 0.0f})));
+            carIds.push_back(cars.back()->GetEntityId());
         }
         for (int32_t i = 0; i < kDetectors; ++i)
         {
             const krVertex at{10.0f + 20.0f * float(i % 10), 0.0f, 10.0f + 20.0f * float(i / 10), 0.0f};
-            auto* detector = new krEntityDetector(&game, 0, at, 5.0f, 0, carIds);
-            scene->AddEntity(detector);
-            detectors.push_back(detector);
+            detectors.push_back(
+                krAddToScene(*scene, std::make_unique<krEntityDetector>(&game, 0, at, 5.0f, 0, carIds)));
         }
         Update();
     }

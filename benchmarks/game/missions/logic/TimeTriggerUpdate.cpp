@@ -33,7 +33,7 @@ template <class T> void SendUpdates(benchmark::State& state)
     updates.AddMessageId(krUpdate::ClassId);
     scene->AddListener(&updates);
     for (int32_t i = 0; i < kEntities; ++i)
-        scene->AddEntity(new T);
+        scene->AddEntity(std::make_unique<T>());
     if (updates.GetMembers().size() != size_t(kEntities)) state.SkipWithError("not every entity listens");
     krUpdateData step{};
     step.stepTime = 1.0f / 60.0f;

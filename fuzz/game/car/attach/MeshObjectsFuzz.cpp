@@ -59,12 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.bytes.assign(data, data + size);
 
     FuzzScene* scene = new FuzzScene;
-    auto* model = new krAdvancedMesh(nullptr, krString(u"Fuzz.KRM"), krString(), 1);
+    auto modelOwned = std::make_unique<krAdvancedMesh>(nullptr, krString(u"Fuzz.KRM"), krString(), 1);
+    auto* model = modelOwned.get();
     for (const krSubEntity& sub : model->GetSubEntities())
         if (sub.object->IsKindOf(krMeshObjectMesh::ClassId))
             FUZZ_CHECK(AttachedBelow(*static_cast<krMeshObjectMesh*>(sub.object.Get()), 1) <
                        krMeshObjectMesh::kMaxPerModel);
-    scene->AddEntity(model);
+    scene->AddEntity(std::move(modelOwned));
     const krMatrix34 placement = krMatrix34::Identity;
     model->SetOrientation(&placement, 1, {}, {});
     for (const char16_t* group : {u"HeadLight", u"BrakeLight", u"RealBrakeLight", u"CopLight1"})

@@ -98,8 +98,8 @@ void ReadEveryTable(const krLevelData& level)
         const krPropertyTable table = TableOf(node.properties);
         for (const char* name : kClasses)
         {
-            std::unique_ptr<krWorldObjectBase> object(
-                krWorldScene::CreateWorldObject(NoRunningGame(), ComputeClassId(name)));
+            std::unique_ptr<krWorldObjectBase> object =
+                krWorldScene::CreateWorldObject(NoRunningGame(), ComputeClassId(name));
             FUZZ_CHECK(object != nullptr);
             object->ReadParameters(table);
             for (float value : {object->surfFriction0, object->surfFriction1, object->surfSlowdown,

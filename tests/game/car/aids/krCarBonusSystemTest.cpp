@@ -4,6 +4,7 @@
 #include "engine/menu/krIndexReferencesStandIn.h"
 #include "game/car/aids/krCarBonusReceiver.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ protected:
         car.settings->HP = 1000.0f;
         car.condition.health = 1000.0f;
         car.crew.playerIndex = 0;
-        bonus = krCarBonusSystem::Create(&meter, &car).release();
-        rig.scene->AddEntity(bonus);
+        bonus = krAddToScene(*rig.scene, krCarBonusSystem::Create(&meter, &car));
         Clear();
     }
     ~CarBonus() override { Clear(); }

@@ -58,7 +58,8 @@ TEST_F(krMeshObjectKindsTest, AKindAlreadyRegisteredKeepsItsFactory)
     krAdvancedMesh::EntityKinds().clear();
     struct Own : krMeshEntityFactory
     {
-        krMessageReceiver* Create(krAdvancedMesh*, krSubMesh*, const krPropertyTable&, bool&) override
+        std::unique_ptr<krMessageReceiver> Create(krAdvancedMesh*, krSubMesh*, const krPropertyTable&,
+                                                  bool&) override
         {
             return nullptr;
         }

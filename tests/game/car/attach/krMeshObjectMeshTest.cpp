@@ -46,7 +46,8 @@ TEST_F(krMeshObjectMeshTest, AMeshNodeCarriesTheFileWithItsOwnSubEntities)
     int ownerTag = 0;
     auto* owner = reinterpret_cast<krMessageReceiver*>(&ownerTag);
     PutModel(u"Model.KRM", ModelLayout({{{"ENTITY", "Mesh"}, {"FileName", "Lamp.KRM"}}}));
-    auto* model = new krAdvancedMesh(owner, krString(u"Model.KRM"), krString(), 1);
+    auto modelOwned = std::make_unique<krAdvancedMesh>(owner, krString(u"Model.KRM"), krString(), 1);
+    auto* model = modelOwned.get();
     const std::vector<krMeshObjectMesh*> meshes = SubEntitiesOf<krMeshObjectMesh>(*model);
     ASSERT_EQ(meshes.size(), 1u);
     krMeshObjectMesh& lamp = *meshes[0];
@@ -59,7 +60,7 @@ TEST_F(krMeshObjectMeshTest, AMeshNodeCarriesTheFileWithItsOwnSubEntities)
     // Into the scene with the model, with the model's fallback for parameters.
     krShaderParams fallback;
     model->GetParams().SetParent(&fallback);
-    ASSERT_NE(scene->AddEntity(model), 0);
+    ASSERT_NE(scene->AddEntity(std::move(modelOwned)), 0);
     EXPECT_NE(lamp.GetEntityId(), 0);
     EXPECT_NE(lights[0]->GetEntityId(), 0);
     EXPECT_EQ(lamp.GetParams().GetParent(), &fallback);

@@ -86,8 +86,9 @@ TEST_F(krMeshObjectRotatorTest, ANewMeshDeletesTheRotatorsOfTheOldOneFirst)
 {
     PutModel(u"Fan.KRM", ModelLayout({{{"ENTITY", "Rotator"}, {"Angle", "1"}}}));
     PutModel(u"Still.KRM", ModelLayout({{}}));
-    auto* model = new krAdvancedMesh(nullptr, krString(u"Fan.KRM"), krString(), 1);
-    ASSERT_NE(scene->AddEntity(model), 0);
+    auto modelOwned = std::make_unique<krAdvancedMesh>(nullptr, krString(u"Fan.KRM"), krString(), 1);
+    auto* model = modelOwned.get();
+    ASSERT_NE(scene->AddEntity(std::move(modelOwned)), 0);
     const int32_t rotatorId = model->GetSubEntities().at(0).object.GetId();
     ASSERT_NE(scene->GetEntity(rotatorId), nullptr);
     model->LoadMesh(nullptr, krString(u"Still.KRM"), krString(), 1);

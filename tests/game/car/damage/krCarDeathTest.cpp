@@ -3,12 +3,13 @@
 // and the end of a stunt.
 #include "game/base/krRespawnWire.h"
 #include "game/car/math/krCarMath.h"
-#include "tests/support/krTestOccupant.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
 #include "tests/game/car/krCarSessionRig.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
+#include "tests/support/krTestOccupant.h"
 #include "tests/support/krTrafficTestGame.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +83,7 @@ protected:
     }
     template <class T> T* Add(std::unique_ptr<T> entity)
     {
-        T* kept = entity.release();
-        rig.scene->AddEntity(kept);
-        return kept;
+        return krAddToScene(*rig.scene, std::move(entity));
     }
 
     SessionRig rig;

@@ -9,6 +9,7 @@
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krHeldKeysInput.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tests/support/krTestOccupant.h"
 
@@ -193,8 +194,7 @@ TEST_F(CarInput, BlockedCarsBrake)
 
 TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
 {
-    auto* driver = new krTestOccupant(&car, krString(u"Player1"));
-    rig.scene->AddEntity(driver);
+    auto* driver = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player1")));
     car.crew.seats[0] = driver;
     driver->launched = true;
     Key(u"ForwardKey").value = 1.0f;
@@ -207,8 +207,7 @@ TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
     EXPECT_EQ(car.condition.respawnRequest, 1);
 
     // The passenger's extra jump, in the stunt game only.
-    auto* passenger = new krTestOccupant(&car, krString(u"Player2"));
-    rig.scene->AddEntity(passenger);
+    auto* passenger = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player2")));
     car.crew.seats[1] = passenger;
     Key(u"CarJumpKey").pressed = true;
     Input(1);
@@ -221,8 +220,7 @@ TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
 
 TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
 {
-    auto* driver = new krTestOccupant(&car, krString(u"Player1"));
-    rig.scene->AddEntity(driver);
+    auto* driver = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player1")));
     car.crew.seats[0] = driver;
     car.settings->Weapons.resize(2);
     car.settings->Weapons[1].AutoActivate = 3.0f;
@@ -244,8 +242,7 @@ TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
 
 TEST_F(CarInput, UsingTheArmedItemFiresItAndMakesItTheLastWeapon)
 {
-    auto* driver = new krTestOccupant(&car, krString(u"Player1"));
-    rig.scene->AddEntity(driver);
+    auto* driver = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player1")));
     car.crew.seats[0] = driver;
     car.settings->Weapons.resize(2);
     car.weapon = 1;
@@ -374,11 +371,12 @@ TEST_F(CarInput, TheDeveloperKeyPutsTheCarPastItsFirstCheckpoint)
 {
     OneKeyPressed input;
     rig.session.input = &input;
-    auto* checkpoint = new StandingMarker;
+    auto checkpointOwned = std::make_unique<StandingMarker>();
+    auto* checkpoint = checkpointOwned.get();
     checkpoint->pose.position = {100.0f, 2.0f, 50.0f, 0.0f};
     // A quarter turn about up: its forward, -Z, becomes -X.
     checkpoint->pose.orientation = krQuaternion{0.0f, 0.70710678f, 0.0f, 0.70710678f};
-    rig.scene->AddEntity(checkpoint);
+    rig.scene->AddEntity(std::move(checkpointOwned));
     bool& debugMode = krAppSettings::Global().debugMode;
     const bool debugBefore = debugMode;
 

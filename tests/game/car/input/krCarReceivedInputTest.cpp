@@ -6,6 +6,7 @@
 #include "game/base/krDamageMessages.h"
 #include "game/car/krCarMessageClasses.h"
 #include "tests/game/car/krCarSessionRig.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
@@ -140,8 +141,9 @@ TEST_F(ReceivedInput, AKillMoveStartsAndRestarts)
 
 TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
 {
-    auto* victim = new DamageCountingCar(*rig.running, krString(u"Test"), 0, krString(u"PC.XML"), {});
-    rig.scene->AddEntity(victim);
+    auto* victim = krAddToScene(
+        *rig.scene, std::make_unique<DamageCountingCar>(*rig.running, krString(u"Test"), 0,
+                                                        krString(u"PC.XML"), std::vector<int32_t>{}));
     car.killMoveTime = -1.0f;
     car.aids.boostAmount = 0.5f;
     krContact contact;

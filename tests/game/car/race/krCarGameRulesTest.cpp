@@ -243,8 +243,9 @@ TEST(CarCheckpoints, CheckpointsAreCountedAndTheDriverTold)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddSceneCar({0.0f, 5.0f, 0.0f, 0.0f});
-    auto* driver = new TargetDriver;
-    car.crew.driverId = rig.scene->AddEntity(driver);
+    auto driverOwned = std::make_unique<TargetDriver>();
+    auto* driver = driverOwned.get();
+    car.crew.driverId = rig.scene->AddEntity(std::move(driverOwned));
 
     const struct
     {

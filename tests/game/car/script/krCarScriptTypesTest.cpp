@@ -1,8 +1,9 @@
 // The car and its occupants as scripts see them, and the car's events.
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krSteamIdValue.h"
-#include "tests/support/krTestOccupant.h"
 #include "tests/game/car/krCarSessionRig.h"
+#include "tests/support/krSceneTestEntity.h"
+#include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ protected:
     // A seated figure in the scene.
     krTestOccupant& Seat(int32_t seat, const char16_t* name)
     {
-        auto* figure = new krTestOccupant(&car, krString(name));
-        rig.scene->AddEntity(figure);
+        auto* figure = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(name)));
         car.crew.seats[seat] = figure;
         return *figure;
     }
@@ -90,8 +90,7 @@ TEST_F(CarScript, OccupantsAndTheirHandles)
     }
 
     // The driver is released and the controls brake.
-    auto* released = new krTestOccupant(&car, krString(u"Driver"));
-    car.crew.driverId = rig.scene->AddEntity(released);
+    car.crew.driverId = rig.scene->AddEntity(std::make_unique<krTestOccupant>(&car, krString(u"Driver")));
     car.inputs.controls.Throttle = 1.0f;
     car.inputs.controls.Brake = 0.0f;
     rig.Script("car:KillDriver()");

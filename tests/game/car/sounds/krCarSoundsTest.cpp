@@ -5,6 +5,7 @@
 #include "game/fx/lighting/krNewLighting.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarEffectVarLog.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ class CarKillMoveEffects : public ::testing::Test
 protected:
     CarKillMoveEffects() : car(rig.AddSceneCar(kSoundsAt))
     {
-        rig.scene->AddEntity(lighting);
+        lighting = krAddToScene(*rig.scene, std::make_unique<krNewLighting>(rig.game));
         krVariables.Set(krString(u"MusicVolume"), krString(u"1"));
         MusicVolumeGroup().SetVolume(1.0f);
         krEngine::Global().SetTimeFactor(1.0f);
@@ -151,7 +152,7 @@ protected:
 
     DrivingRig rig;
     krNewCar& car;
-    krNewLighting* lighting = new krNewLighting(rig.game);
+    krNewLighting* lighting = nullptr;
 };
 
 TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePicture)

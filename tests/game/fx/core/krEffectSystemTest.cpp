@@ -115,9 +115,10 @@ TEST(krEffectSystemTest, PermanentPartsKeepAnEffectAndAnEmptyOneGoesAtOnce)
     EffectRig rig;
     rig.Put("FX\\Empty.xml", EffectFile().Text());
     const int32_t empty = rig.Spawn("FX\\Empty.xml")->GetEntityId();
-    krEffectSystem* kept = new krEffectSystem(rig.game, krString(u"FX\\Empty.xml"), true);
+    auto keptOwned = std::make_unique<krEffectSystem>(rig.game, krString(u"FX\\Empty.xml"), true);
+    krEffectSystem* kept = keptOwned.get();
     kept->permanentParts.push_back({std::unique_ptr<krMessageReceiver>(PartEar::Make(rig.game).receiver), 0});
-    rig.scene.AddEntity(kept);
+    rig.scene.AddEntity(std::move(keptOwned));
     EXPECT_NE(kept->permanentParts[0].entityId, 0);
     rig.Step();
     EXPECT_EQ(rig.scene.GetEntity(empty), nullptr);
@@ -132,10 +133,11 @@ TEST(krEffectSystemTest, PlacementAndVariablesReachEveryLivingPartStartedOrNot)
                                 .Add({"Sound", {{"Start", "5"}}, {}})
                                 .Add({"Sound", {{"Start", "0"}, {"TTL", "0"}}, {}})
                                 .Text());
-    krEffectSystem* effect = new krEffectSystem(rig.game, krString(u"FX\\Ears.xml"), false);
+    auto effectOwned = std::make_unique<krEffectSystem>(rig.game, krString(u"FX\\Ears.xml"), false);
+    krEffectSystem* effect = effectOwned.get();
     effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, {0.0f, 1.0f, 0.0f, 0.0f});
     EffectRig::Place(*effect, {2.0f, 0.0f, 0.0f, 0.0f});
-    rig.scene.AddEntity(effect);
+    rig.scene.AddEntity(std::move(effectOwned));
     krUpdateEffectVarData empty{EffectVarOwnerId(), nullptr};
     krSendMessage<krUpdateEffectVar>(*effect, empty);
     EXPECT_EQ(effect->ownerId, 0);

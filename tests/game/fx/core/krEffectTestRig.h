@@ -125,9 +125,11 @@ struct EffectRig
     // The effect of that file, placed, with its owner, in the scene.
     krEffectSystem* Spawn(const std::string& path, const krVertex& at = {}, bool autoRelease = true)
     {
-        auto* effect = new krEffectSystem(game, krString::FromUtf8(path.c_str()), autoRelease);
+        auto effectOwned =
+            std::make_unique<krEffectSystem>(game, krString::FromUtf8(path.c_str()), autoRelease);
+        auto* effect = effectOwned.get();
         Place(*effect, at);
-        scene.AddEntity(effect);
+        scene.AddEntity(std::move(effectOwned));
         return effect;
     }
     static void Place(krMessageReceiver& effect, const krVertex& at)

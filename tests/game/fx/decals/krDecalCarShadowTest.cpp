@@ -174,8 +174,9 @@ TEST(krDecalCarShadowTest, TheRayJoinsAndLeavesTheWorldWithTheShadow)
     CarShadowWorldOwner owner;
     auto* scene = new krNetScene;
     scene->SetSceneReceiver(&owner);
-    auto* shadow = new krDecalCarShadow(&game);
-    ASSERT_NE(scene->AddEntity(shadow), 0);
+    auto shadowOwned = std::make_unique<krDecalCarShadow>(&game);
+    auto* shadow = shadowOwned.get();
+    ASSERT_NE(scene->AddEntity(std::move(shadowOwned)), 0);
     ASSERT_EQ(owner.heard.size(), 1u);
     EXPECT_TRUE(owner.heard[0].first);
     EXPECT_EQ(owner.heard[0].second, &shadow->ray);

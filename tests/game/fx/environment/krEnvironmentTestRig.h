@@ -6,6 +6,7 @@
 #include "engine/net/krSessionField.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/world/krWorldScene.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestRunningGame.h"
 
 #include <cstdint>
@@ -47,11 +48,11 @@ public:
         game.world = world.get();
     }
 
-    template <class T> T* Add(T* entity)
+    template <class T> T* Add(std::unique_ptr<T> entity)
     {
-        scene.AddEntity(entity);
+        T* added = krAddToScene(scene, std::move(entity));
         scene.FlushPendingAdds();
-        return entity;
+        return added;
     }
 
     // One pass of the camera's top-level view, the default style.

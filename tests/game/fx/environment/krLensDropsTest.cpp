@@ -5,6 +5,7 @@
 
 #include "engine/net/krNetScene.h"
 #include "game/fx/lighting/krNewLighting.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestRunningGame.h"
 
 #include <gtest/gtest.h>
@@ -101,21 +102,18 @@ TEST(krLensDrops, TheDropsJoinTheFirstRendererAnUpdateFinds)
     krNetScene scene;
     game.scene = &scene;
     // Built before the level makes its renderer: nothing to join yet.
-    auto* drops = new krLensDrops(game);
-    scene.AddEntity(drops);
+    auto* drops = krAddToScene(scene, std::make_unique<krLensDrops>(game));
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
     EXPECT_EQ(drops->GetRenderer(), nullptr);
 
-    auto* renderer = new krNewLighting(game, nullptr, &scene);
-    scene.AddEntity(renderer);
+    auto* renderer = krAddToScene(scene, std::make_unique<krNewLighting>(game, nullptr, &scene));
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
     ASSERT_EQ(drops->GetRenderer(), renderer);
     ASSERT_EQ(renderer->GetPostRenderers().size(), 1u);
     // A second renderer does not take it away from the first.
-    auto* other = new krNewLighting(game, nullptr, &scene);
-    scene.AddEntity(other);
+    auto* other = krAddToScene(scene, std::make_unique<krNewLighting>(game, nullptr, &scene));
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
     EXPECT_EQ(drops->GetRenderer(), renderer);
@@ -135,10 +133,8 @@ TEST(krLensDrops, DestroyedDropsLeaveTheirRenderersList)
     LensDropsGame game;
     krNetScene scene;
     game.scene = &scene;
-    auto* renderer = new krNewLighting(game, nullptr, &scene);
-    scene.AddEntity(renderer);
-    auto* drops = new krLensDrops(game);
-    scene.AddEntity(drops);
+    auto* renderer = krAddToScene(scene, std::make_unique<krNewLighting>(game, nullptr, &scene));
+    auto* drops = krAddToScene(scene, std::make_unique<krLensDrops>(game));
     scene.FlushPendingAdds();
     LensDropsStep(*drops);
     ASSERT_EQ(renderer->GetPostRenderers().size(), 1u);

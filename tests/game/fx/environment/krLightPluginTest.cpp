@@ -49,11 +49,12 @@ struct LightPluginRig
         world = std::make_unique<krWorldScene>(game, nullptr, false, targets);
         game.world = world.get();
         game.scene = &scene;
-        container = new krParticleContainer(game);
+        auto containerOwned = std::make_unique<krParticleContainer>(game);
+        container = containerOwned.get();
         krXmlParseContext reading(*container);
         const char* attributes[] = {"Name", "Glow", "MaxParticles", "64", nullptr};
         container->OnStartElement(reading, "ParticleContainer", attributes);
-        scene.AddEntity(container);
+        scene.AddEntity(std::move(containerOwned));
         scene.FlushPendingAdds();
     }
     void Steps(int32_t count)

@@ -82,9 +82,10 @@ struct ReflectionRig
         CreateTestRenderer(*video, window, 640, 480);
         krEngine::Global().Init(std::move(owned), nullptr, nullptr);
         world = std::make_unique<EnvironmentRig>();
-        lighting = world->Add(new krNewLighting(world->game));
-        reflection = world->Add(new krNewReflection(world->game, nullptr, &world->world->params));
-        recorder = world->Add(new ReflectionRecorder());
+        lighting = world->Add(std::make_unique<krNewLighting>(world->game));
+        reflection =
+            world->Add(std::make_unique<krNewReflection>(world->game, nullptr, &world->world->params));
+        recorder = world->Add(std::make_unique<ReflectionRecorder>());
         recorder->reflection = reflection;
         recorder->lighting = lighting;
         recorder->params = &world->world->params;
@@ -203,7 +204,7 @@ TEST(krNewReflection, PassesAfterTheLitFramesCopyDrawWithTheFacesDepth)
     // A room drawn lit on the OpenGL backend: the frame's copy into the face
     // makes the view's output current, which must keep the face's depth.
     reflectionroom::Room room(160, 120, 1);
-    auto* recorder = room.world->Add(new ReflectionRecorder());
+    auto* recorder = room.world->Add(std::make_unique<ReflectionRecorder>());
     recorder->reflection = room.reflection;
     recorder->lighting = room.lighting;
     recorder->params = &room.world->world->params;

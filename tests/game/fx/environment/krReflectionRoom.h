@@ -167,15 +167,16 @@ public:
         params.AddParam(krString(u"CamPos"), krShaderParamVector, false, true);
         const float bounds[8] = {0, 0, 0, 0, 12, 12, 12, 0};
         std::copy(std::begin(bounds), std::end(bounds), world->world->worldBounds);
-        lighting = world->Add(new krNewLighting(world->game, world->world.get(), &world->scene));
+        lighting =
+            world->Add(std::make_unique<krNewLighting>(world->game, world->world.get(), &world->scene));
         lighting->lightingSettingsApplied = true;
         lighting->lerpFogColor = {0.0f, 0.0f, 0.0f, 0.0f};
-        world->Add(new krRenderUtils(world->game, nullptr, &params));
-        reflection = world->Add(new krNewReflection(world->game, nullptr, &params));
+        world->Add(std::make_unique<krRenderUtils>(world->game, nullptr, &params));
+        reflection = world->Add(std::make_unique<krNewReflection>(world->game, nullptr, &params));
         for (const auto& [file, reflected] :
              {std::pair{u"RoomWalls.KRM", true}, std::pair{u"RoomGround.KRM", true},
               std::pair{u"RoomSphere.KRM", false}})
-            world->Add(new Body(krString(file), params, world->world->worldRender, reflected));
+            world->Add(std::make_unique<Body>(krString(file), params, world->world->worldRender, reflected));
 
         camera.position = {0, 3, 8, 0};
         camera.orientation = {0.1f, 0.0f, 0.0f, 0.995f};

@@ -23,7 +23,7 @@ void ExpectRenderUtilsFloats(const std::vector<float>& actual, const std::vector
 
 krRenderUtils* AddRenderUtils(EnvironmentRig& rig)
 {
-    return rig.Add(new krRenderUtils(rig.game, nullptr, &rig.world->params));
+    return rig.Add(std::make_unique<krRenderUtils>(rig.game, nullptr, &rig.world->params));
 }
 
 TEST(krRenderUtils, PublishesTheConstantsAndTheShadowMapOfTheLevelBoxAtMainViewsOnly)
@@ -97,7 +97,7 @@ TEST(krRenderUtils, TheArrowsScrollOnlyWhenAnimatedAndFollowTheFinishLine)
     // The finish line lives in the game scene with the renderers.
     EnvironmentRig rig;
     krRenderUtils* utils = AddRenderUtils(rig);
-    auto* finish = rig.Add(new krFinish());
+    auto* finish = rig.Add(std::make_unique<krFinish>());
     finish->trackDirection = -1;
     krSendMessage<krUpdate>(*utils, step);
     rig.View(camera);

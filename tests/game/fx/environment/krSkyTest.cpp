@@ -154,8 +154,9 @@ TEST(krSky, EachGameHasItsOwnCurrentSky)
 TEST(krSky, AGameResetReleasesTheSkyThroughItsScene)
 {
     krNetScene scene;
-    auto* sky = new krSky(NoRunningGame(), nullptr, 0.0f, krString(u"Skies\\A"));
-    const int32_t id = scene.AddEntity(sky);
+    auto skyOwned = std::make_unique<krSky>(NoRunningGame(), nullptr, 0.0f, krString(u"Skies\\A"));
+    auto* sky = skyOwned.get();
+    const int32_t id = scene.AddEntity(std::move(skyOwned));
     scene.FlushPendingAdds();
     ASSERT_EQ(scene.GetEntity(id), sky);
     krSignalData signal{};

@@ -71,7 +71,7 @@ TEST(ForceFieldBox, EachContactPointPushesWithItsOwnDirectionAndFalloff)
 TEST(ForceFieldBox, BodilessTouchesAreDestroyedInTheFieldsNameExceptTheOwner)
 {
     FieldRig rig;
-    rig.scene.AddEntity(FieldRig::Read<krForceField_Box>(R"(<ForceField_Box/>)").release());
+    rig.scene.AddEntity(FieldRig::Read<krForceField_Box>(R"(<ForceField_Box/>)"));
     auto* field = static_cast<krForceField_Box*>(rig.scene.FindEntityOfClass(krForceField_Box::ClassId));
     FieldRig::SetOwner(*field, u"77");
     FieldCar car;

@@ -51,7 +51,7 @@ TEST(ForceField, GeometryMasksAndCloneFollowTheSettings)
 
     // Scene entry sizes the sphere and puts it into the world; leaving takes it out.
     FieldRig rig;
-    rig.scene.AddEntity(field.release());
+    rig.scene.AddEntity(std::move(field));
     auto* inScene = static_cast<krForceField*>(rig.scene.FindEntityOfClass(krForceField::ClassId));
     ASSERT_NE(inScene, nullptr);
     EXPECT_FLOAT_EQ(inScene->GetSphere().GetRadius(), 5.0f);
@@ -234,7 +234,7 @@ TEST(ForceField, HostileSettingsGiveFiniteForcesAndAUsableSphere)
     {
         SCOPED_TRACE(c.text);
         FieldRig rig;
-        rig.scene.AddEntity(FieldRig::Read<krForceField>(c.text).release());
+        rig.scene.AddEntity(FieldRig::Read<krForceField>(c.text));
         auto* field = static_cast<krForceField*>(rig.scene.FindEntityOfClass(krForceField::ClassId));
         ASSERT_NE(field, nullptr);
         EXPECT_FLOAT_EQ(field->GetSphere().GetRadius(), c.radius);

@@ -50,9 +50,8 @@ TEST(ForceFieldThreads, FallingBodiesArePushedUpAndOutAsWithoutWorkers)
         FieldRig rig(threads);
         const krVertex centre{20.0f, 0.0f, 20.0f, 0.0f};
         rig.scene.AddEntity(FieldRig::Read<krForceField>(
-                                R"(<ForceField MaxRadius="6" MinRadius="1"><AbsForce y="90000"/>
-                                   <RelForce x="30000" z="30000"/></ForceField>)")
-                                .release());
+            R"(<ForceField MaxRadius="6" MinRadius="1"><AbsForce y="90000"/>
+                                   <RelForce x="30000" z="30000"/></ForceField>)"));
         auto* field = static_cast<krForceField*>(rig.scene.FindEntityOfClass(krForceField::ClassId));
         FieldRig::SetOwner(*field, u"1");
         FieldRig::Place(*field, centre);
@@ -92,9 +91,8 @@ TEST(ForceFieldThreads, BoxPushesEachContactPointOnceWithImpulse)
         FieldRig rig(threads);
         const krVertex centre{20.0f, 0.0f, 20.0f, 0.0f};
         rig.scene.AddEntity(FieldRig::Read<krForceField_Box>(
-                                R"(<ForceField_Box MaxRadius="20" Impulse="1"><Size x="4" y="4" z="4"/>
-                                   <AbsForce y="600000"/></ForceField_Box>)")
-                                .release());
+            R"(<ForceField_Box MaxRadius="20" Impulse="1"><Size x="4" y="4" z="4"/>
+                                   <AbsForce y="600000"/></ForceField_Box>)"));
         auto* field = static_cast<krForceField_Box*>(rig.scene.FindEntityOfClass(krForceField_Box::ClassId));
         FieldRig::SetOwner(*field, u"1");
         FieldRig::Place(*field, centre);

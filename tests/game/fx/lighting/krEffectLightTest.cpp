@@ -250,8 +250,9 @@ TEST(krEffectLight, AnEffectsLightEntersItsSceneLitAndAResetLeavesIt)
 
     // A reset leaves the light to its owner.
     krNetScene scene;
-    auto* alone = new krEffectLight;
-    const int32_t id = scene.AddEntity(alone);
+    auto aloneOwned = std::make_unique<krEffectLight>();
+    auto* alone = aloneOwned.get();
+    const int32_t id = scene.AddEntity(std::move(aloneOwned));
     krSignalData reset;
     scene.Broadcast<krGameReset>(reset);
     EXPECT_EQ(scene.GetEntity(id), alone);

@@ -103,10 +103,11 @@ TEST(krFastLightShadowPixels, TheFirstCascadeShowsTheBoxesAndTheRestIsCleared)
         ShadowTestGame game({0.0f, 20.0f, 60.0f, 0.0f});
         ShadowTestWorld owner;
         krWorldScene& world = *owner.world;
-        auto* caster = new ShadowPixelsCaster;
+        auto casterOwned = std::make_unique<ShadowPixelsCaster>();
+        auto* caster = casterOwned.get();
         caster->boxes = {{{-150.0f, -2.0f, -150.0f, 0.0f}, {150.0f, 0.0f, 150.0f, 0.0f}},
                          {{-40.0f, 0.0f, -40.0f, 0.0f}, {40.0f, 200.0f, 40.0f, 0.0f}}};
-        owner.scene.AddEntity(caster);
+        owner.scene.AddEntity(std::move(casterOwned));
 
         krFastLight light;
         light.SetType(krFastLight::Directional);

@@ -71,9 +71,10 @@ public:
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
         krEngine::Global().Start();
 
-        caster = new CascadeCaster;
+        auto casterOwned = std::make_unique<CascadeCaster>();
+        caster = casterOwned.get();
         caster->racing = world->racingScene;
-        scene.AddEntity(caster);
+        scene.AddEntity(std::move(casterOwned));
 
         light.SetType(krFastLight::Directional);
         light.position = {0.0f, 1000.0f, 0.0f, 0.0f};

@@ -1,6 +1,7 @@
 #include "game/fx/lighting/krFastLight.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetScene.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -225,8 +226,7 @@ TEST(krFastLight, CopyFromTakesTheSettingsAndSwitchesOnButKeepsTheIdentity)
 
     // A copy is the whole light, render list and stamp included, in no scene.
     krNetScene scene;
-    auto* placed = new krFastLight;
-    scene.AddEntity(placed);
+    auto* placed = krAddToScene(scene, std::make_unique<krFastLight>());
     placed->Enable();
     placed->stamp = 0x1234567890ull;
     placed->renderList.visible.push_back(placed);
@@ -267,11 +267,11 @@ TEST(krFastLight, PreparingSettlesAWantedShadowByDynamicShadows)
 TEST(krFastLight, AGameResetReleasesOnlyTheLightsNotKeptOnReset)
 {
     krNetScene scene;
-    auto* kept = new krFastLight;
+    auto keptOwned = std::make_unique<krFastLight>();
+    auto* kept = keptOwned.get();
     kept->keepOnReset = true;
-    auto* dropped = new krFastLight;
-    const int32_t keptId = scene.AddEntity(kept);
-    const int32_t droppedId = scene.AddEntity(dropped);
+    const int32_t keptId = scene.AddEntity(std::move(keptOwned));
+    const int32_t droppedId = scene.AddEntity(std::make_unique<krFastLight>());
     krSignalData reset;
     scene.Broadcast<krGameReset>(reset);
     EXPECT_EQ(krScene::GetEntity(&scene, keptId), kept);

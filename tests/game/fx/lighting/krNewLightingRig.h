@@ -108,9 +108,10 @@ public:
         CreateTestRenderer(*device, window, width, height);
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
         krEngine::Global().Start();
-        recorder = new LightingMessageRecorder;
+        auto recorderOwned = std::make_unique<LightingMessageRecorder>();
+        recorder = recorderOwned.get();
         recorder->params = &owner.world->params;
-        owner.scene.AddEntity(recorder);
+        owner.scene.AddEntity(std::move(recorderOwned));
         camera.SetNearClip(1.0f);
         camera.SetAspect(1.0f);
         camera.Update();

@@ -67,11 +67,12 @@ public:
 
 krFastLight* AddLightingLight(krNetScene& scene, int32_t kind, const krVertex& at)
 {
-    auto* light = new krFastLight;
+    auto lightOwned = std::make_unique<krFastLight>();
+    auto* light = lightOwned.get();
     light->SetType(kind);
     light->position = at;
     light->Enable();
-    scene.AddEntity(light);
+    scene.AddEntity(std::move(lightOwned));
     return light;
 }
 } // namespace

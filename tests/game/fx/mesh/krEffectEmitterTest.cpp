@@ -12,6 +12,7 @@
 #include "game/fx/particles/krSparkContainer.h"
 #include "tests/game/fx/mesh/krMeshEffectRig.h"
 #include "tests/game/fx/particles/krKindTestFeed.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSourceRoot.h"
 
 #include <gtest/gtest.h>
@@ -174,8 +175,8 @@ TEST(krEffectEmitterTest, AnEffectThatReleasedItselfInItsPartTimingReleasesOnce)
         ChildEffectRig rig;
         // No timed components: it releases itself while timing them, and its
         // lifetime of 0 would release it again.
-        auto* husk = new krEmitterEffect(rig.game, krString(u"FX\\Husk.xml"));
-        rig.scene.AddEntity(husk);
+        auto* husk =
+            krAddToScene(rig.scene, std::make_unique<krEmitterEffect>(rig.game, krString(u"FX\\Husk.xml")));
         krUpdateData step = EffectRig::UpdateOf(0.25f);
         if (iterating) rig.scene.BeginIteration();
         krSendMessage<krUpdate>(*husk, step);
@@ -184,9 +185,10 @@ TEST(krEffectEmitterTest, AnEffectThatReleasedItselfInItsPartTimingReleasesOnce)
         EXPECT_EQ(rig.Count(u"FX\\Puff.xml"), 1u) << "one destroy effect";
 
         // One that lives on goes when its lifetime runs out, exactly once.
-        auto* ember = new krEmitterEffect(rig.game, krString(u"FX\\Ember1.xml"));
+        auto emberOwned = std::make_unique<krEmitterEffect>(rig.game, krString(u"FX\\Ember1.xml"));
+        auto* ember = emberOwned.get();
         ember->lifetime = 0.5f;
-        rig.scene.AddEntity(ember);
+        rig.scene.AddEntity(std::move(emberOwned));
         for (int i = 0; i < 3; ++i)
         {
             if (iterating) rig.scene.BeginIteration();

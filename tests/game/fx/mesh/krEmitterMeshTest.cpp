@@ -18,11 +18,12 @@ struct EmitterMeshRig : MeshEffectRig
         auto owned = std::make_unique<FakeMesh>();
         fake = owned.get();
         fake->styleMask = ~0u;
-        auto* mesh = new krEmitterMesh(game, std::move(owned));
+        auto meshOwned = std::make_unique<krEmitterMesh>(game, std::move(owned));
+        auto* mesh = meshOwned.get();
         const krMatrix34 placed = krMatrix34::FromRotation(turn, {});
         mesh->SetOrientation(&placed, 1, {}, {});
         mesh->life = 100.0f;
-        id = scene.AddEntity(mesh);
+        id = scene.AddEntity(std::move(meshOwned));
         return mesh;
     }
     void Update(float dt)

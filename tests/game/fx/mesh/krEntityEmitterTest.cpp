@@ -112,14 +112,15 @@ TEST(krEntityEmitterTest, SpawnsArePlacedInTheEffectsFrameWithItsMotion)
         EntityEmitterRig rig;
         rig.Put("FX\\Ear.xml", std::string(R"(<FX><SpawnEarEmitter><Pos OffsetX="2"/>)") + c.vel +
                                    "</SpawnEarEmitter></FX>");
-        auto* effect = new krEffectSystem(rig.game, krString(u"FX\\Ear.xml"), true);
+        auto effectOwned = std::make_unique<krEffectSystem>(rig.game, krString(u"FX\\Ear.xml"), true);
+        auto* effect = effectOwned.get();
         // A quarter turn about z, at (10, 0, 0), moving (1, 2, 3).
         krUpdateOrientationData placement{};
         const krMatrix33 turn{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
         placement.transform = krMatrix34::FromRotation(turn, {10, 0, 0, 0});
         placement.velocity = {1, 2, 3, 0};
         krSendMessage<krUpdateOrientation>(*effect, placement);
-        rig.scene.AddEntity(effect);
+        rig.scene.AddEntity(std::move(effectOwned));
         rig.Step(0.25f);
         ASSERT_EQ(rig.ears.spawns.size(), 1u);
         const krAskedSpawn& spawn = rig.ears.spawns[0];

@@ -32,12 +32,13 @@ struct ExplodingMeshRig : MeshEffectRig
     // A mesh read from the element text and put into the scene.
     krExplodingMesh* Explode(const std::string& text)
     {
-        auto* mesh = new krExplodingMesh(game);
+        auto meshOwned = std::make_unique<krExplodingMesh>(game);
+        auto* mesh = meshOwned.get();
         ReadElementsInto(*mesh, text);
         krUpdateOrientationData placement{};
         placement.transform = krMatrix34::Identity;
         krSendMessage<krUpdateOrientation>(*mesh, placement);
-        scene.AddEntity(mesh);
+        scene.AddEntity(std::move(meshOwned));
         return mesh;
     }
     static void Advance(krExplodingMesh& mesh, float step, int32_t steps)
@@ -126,8 +127,7 @@ TEST(ExplodingMesh, CopiesTakeSettingsOnlyAndASecondEntryStartsAfresh)
     EXPECT_TRUE(copy->GetInstances().empty());
     EXPECT_FLOAT_EQ(copy->gravity.min.y, -1.0f);
     EXPECT_NE(copy->container.Resolve(rig.game), nullptr);
-    rig.scene.DetachEntityById(mesh->GetEntityId(), false);
-    rig.scene.AddEntity(mesh);
+    rig.scene.AddEntity(rig.scene.TakeEntity(mesh, false));
     ASSERT_EQ(mesh->GetPieces().size(), 2u);
     EXPECT_EQ(mesh->GetPieces()[0].subMesh, mesh->GetMesh()->GetSubMesh(0));
     ExplodingMeshRig::Advance(*mesh, 0.1f, 3);

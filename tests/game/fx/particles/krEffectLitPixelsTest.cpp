@@ -129,7 +129,7 @@ TEST(krEffectLitPixels, ParticlesQuadsAndSparksFromTheRenderersPostAlphaPassOver
     const float sparksFrom[3] = {0.0f, 1.0f, -7.0f};
     effectrows::AddSparkFan(scene->sparks, sparksFrom, 12.0f, 8.0f, 0.6f);
     effectrows::AgeHalfASecond(scene->particles, scene->quads, scene->sparks, [](const krUpdateData&) {});
-    rig.owner.scene.AddEntity(scene.get());
+    rig.owner.scene.AddBorrowedEntity(*scene);
 
     const std::unique_ptr<krFastLight> sun = rig.MakeSunnyView(kEffectLitSize[0], kEffectLitSize[1]);
     rig.video->BeginScene();

@@ -197,7 +197,7 @@ TEST(krLensFlareTest, AGameResetReleasesTheFlare)
 {
     FlareRig rig;
     krNetScene scene;
-    const int32_t id = scene.AddEntity(rig.flare.release());
+    const int32_t id = scene.AddEntity(std::move(rig.flare));
     scene.FlushPendingAdds();
     ASSERT_NE(scene.GetEntity(id), nullptr);
     krSignalData reset{};

@@ -50,7 +50,7 @@ TEST(krNewLightingBloomPixels, ABrightBoxBloomsAsItsGoldenImageAndTheScreenshotH
         rig.lighting->bloomEnd = 1.0f;
         rig.lighting->bloomRepeatX = 2;
         krVariables.Set(krString(u"PostFX"), krString(u"1"));
-        rig.owner.scene.AddEntity(new BloomPixelsBox);
+        rig.owner.scene.AddEntity(std::make_unique<BloomPixelsBox>());
         rig.lighting->RequestScreenshot();
         rig.video->BeginScene();
         rig.Frame();

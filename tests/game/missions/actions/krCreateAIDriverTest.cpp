@@ -105,9 +105,10 @@ TEST(krCreateAIDriver, TakesOverAPlayersCarAndASecondFiringAddsASecondDriver)
 {
     DriverNodeRig rig;
     krNewCar* car = rig.AddCar();
-    auto* human = new krHumanDriver(rig.game, 0, 0);
+    auto humanOwned = std::make_unique<krHumanDriver>(rig.game, 0, 0);
+    auto* human = humanOwned.get();
     human->carId = car->GetEntityId();
-    const int32_t humanId = rig.scene.AddEntity(human);
+    const int32_t humanId = rig.scene.AddEntity(std::move(humanOwned));
     human->BindPlayerSlot();
     ASSERT_EQ(car->crew.driverId, humanId);
     krCreateAIDriver* node = rig.Add<krCreateAIDriver>();

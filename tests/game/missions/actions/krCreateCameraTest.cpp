@@ -7,6 +7,7 @@
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krRecordingLines.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
@@ -110,17 +111,15 @@ struct CameraRig
 
     krCreateCamera* Node()
     {
-        auto* node = new krCreateCamera;
-        scene.AddEntity(node);
+        auto* node = krAddToScene(scene, std::make_unique<krCreateCamera>());
         node->context = &game;
-        node->links = {scene.AddEntity(new TestRelay)};
+        node->links = {scene.AddEntity(std::make_unique<TestRelay>())};
         static_cast<TestRelay*>(scene.GetEntity(node->links[0]))->context = &game;
         return node;
     }
     template <class T> T* Add()
     {
-        auto* entity = new T;
-        scene.AddEntity(entity);
+        auto* entity = krAddToScene(scene, std::make_unique<T>());
         return entity;
     }
     static void Fire(krCreateCamera& node, int32_t instigator = 0)
@@ -513,8 +512,7 @@ TEST(krCreateCamera, ASampleRecordThatDoesNotMatchLeavesNoneAndABrokenOneEndsThe
 TEST(krCreateCamera, SamplesForgetEntitiesThatLeaveTheScene)
 {
     MissionRig rig;
-    TestProp* prop = new TestProp;
-    rig.scene.AddEntity(prop);
+    TestProp* prop = krAddToScene(rig.scene, std::make_unique<TestProp>());
     const int32_t propId = prop->GetEntityId();
     mission::DumpBuilder dump;
     dump.Header(86, 1).NewObject(0, krCreateCamera::ClassId);

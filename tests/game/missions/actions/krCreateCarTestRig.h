@@ -10,6 +10,7 @@
 #include "game/missions/actions/krCreateCar.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tools/car/CarWriter.h"
 
 #include <algorithm>
@@ -108,8 +109,7 @@ struct CarNodeRig
     }
     template <class T> T* Add()
     {
-        auto* added = new T;
-        scene.AddEntity(added);
+        auto* added = krAddToScene(scene, std::make_unique<T>());
         added->context = &game;
         return added;
     }

@@ -14,7 +14,10 @@ class TestCreateProp : public krCreateEntityBase
     KR_CLASS(TestCreateProp, krCreateEntityBase)
 public:
     static void DeclareMessages(krMessageDeclarer<TestCreateProp>&) {}
-    void OnTriggerMessage(int32_t) override { created.push_back(GetOwnerScene()->AddEntity(new TestProp)); }
+    void OnTriggerMessage(int32_t) override
+    {
+        created.push_back(GetOwnerScene()->AddEntity(std::make_unique<TestProp>()));
+    }
 };
 
 struct BaseRig : MissionRig

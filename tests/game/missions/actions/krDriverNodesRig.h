@@ -13,6 +13,7 @@
 #include "game/missions/actions/krCreateEntityBase.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krBareCar.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <memory>
 #include <type_traits>
@@ -162,17 +163,11 @@ public:
 
     template <class T> T* Add()
     {
-        auto* entity = new T;
-        scene.AddEntity(entity);
+        auto* entity = krAddToScene(scene, std::make_unique<T>());
         if constexpr (std::is_base_of_v<krTrigger, T>) entity->context = &game;
         return entity;
     }
-    krNewCar* AddCar()
-    {
-        krNewCar* car = NewBareCar(game);
-        scene.AddEntity(car);
-        return car;
-    }
+    krNewCar* AddCar() { return krAddToScene(scene, NewBareCar(game)); }
     // A car source listing the cars.
     CarSource* Source(std::vector<int32_t> cars)
     {

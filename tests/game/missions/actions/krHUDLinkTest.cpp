@@ -12,6 +12,7 @@
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krLanguageTestFile.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
@@ -82,10 +83,11 @@ struct LinkRig : MissionRig
     }
     Car* AddCar(krVertex position, float health = 100.0f)
     {
-        auto* car = new Car;
+        auto carOwned = std::make_unique<Car>();
+        auto* car = carOwned.get();
         car->position = position;
         car->health = health;
-        scene.AddEntity(car);
+        scene.AddEntity(std::move(carOwned));
         return car;
     }
     void Render(int32_t pass, krCamera* camera = nullptr)
@@ -224,8 +226,7 @@ TEST(krHUDLink, MapLinksJoinTheMapListOnceAndLeaveItOnResetOrWhenTheyGo)
     // Without a map a Map link fires as usual.
     rig.Fire(rig.link, 1);
     EXPECT_EQ(rig.next->heard.size(), 1u);
-    auto* map = new krHUDMap(nullptr);
-    rig.scene.AddEntity(map);
+    auto* map = krAddToScene(rig.scene, std::make_unique<krHUDMap>(nullptr));
     auto* second = rig.Add<krHUDLink>();
     rig.Fire(rig.link, 1);
     rig.Fire(second, 1);

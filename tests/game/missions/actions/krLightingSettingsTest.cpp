@@ -8,6 +8,7 @@
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krMenuTestVideo.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,7 @@ public:
     }
     template <class Model> Model* AddModel()
     {
-        auto* model = new Model;
-        scene.AddEntity(model);
+        auto* model = krAddToScene(scene, std::make_unique<Model>());
         return model;
     }
     void Fire()
@@ -201,14 +201,11 @@ TEST(krLightingSettings, AFiringServesEachModelItsConversionsAndThenTheLinks)
     layer.scene = &world;
     rig.node->context = &layer;
     auto* fast = rig.AddModel<krFastLighting>();
-    auto* otherFast = new krFastLighting;
-    world.AddEntity(otherFast);
-    auto* simple = new krSimpleLighting;
-    world.AddEntity(simple);
+    auto* otherFast = krAddToScene(world, std::make_unique<krFastLighting>());
+    auto* simple = krAddToScene(world, std::make_unique<krSimpleLighting>());
     auto* wii = rig.AddModel<krWiiLighting>();
     auto* fastWii = rig.AddModel<krFastWiiLighting>();
-    auto* renderer = new krNewLighting(layer);
-    world.AddEntity(renderer);
+    auto* renderer = krAddToScene(world, std::make_unique<krNewLighting>(layer));
     krLightingSettings& node = *rig.node;
     node.fogColor = {0.5f, 0.25f, 1, 2};
     node.ambientColor = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -262,8 +259,7 @@ TEST(krLightingSettings, ApplyingServesTheGivenRendererOrTheGamesFirst)
     layer.scene = &world;
     node.context = &layer;
     node.ApplyToNewLighting(nullptr);
-    auto* found = new krNewLighting(layer);
-    world.AddEntity(found);
+    auto* found = krAddToScene(world, std::make_unique<krNewLighting>(layer));
     node.ApplyToNewLighting(nullptr);
     EXPECT_TRUE(found->lightingSettingsApplied);
 }

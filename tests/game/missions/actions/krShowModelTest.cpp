@@ -10,6 +10,7 @@
 #include "tests/engine/mesh/MeshTestSupport.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +102,7 @@ public:
     }
     template <class T> T* Entity()
     {
-        auto* entity = new T;
-        scene.AddEntity(entity);
+        auto* entity = krAddToScene(scene, std::make_unique<T>());
         return entity;
     }
     void Fire(krTrigger& node)

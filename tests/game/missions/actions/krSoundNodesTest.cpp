@@ -4,6 +4,7 @@
 #include "game/missions/actions/krDestroySound.h"
 #include "tests/game/missions/actions/krMissionTestAudio.h"
 #include "tests/game/missions/krMissionTestKinds.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/mission/DumpBuilder.h"
@@ -131,10 +132,12 @@ TEST(krCreateSound, ASpatialOneShotStandsOnTheLastEntityOfItsTargetElseAtItsPosi
     node->position = {1.0f, 0.0f, 0.0f, 7.0f};
     node->minDistance = 5.0f;
     node->maxDistance = 50.0f;
-    auto* first = new SoundPosedEntity;
-    auto* last = new SoundPosedEntity;
-    rig.scene.AddEntity(first);
-    rig.scene.AddEntity(last);
+    auto firstOwned = std::make_unique<SoundPosedEntity>();
+    auto* first = firstOwned.get();
+    auto lastOwned = std::make_unique<SoundPosedEntity>();
+    auto* last = lastOwned.get();
+    rig.scene.AddEntity(std::move(firstOwned));
+    rig.scene.AddEntity(std::move(lastOwned));
     last->position = {10.0f, 0.0f, 0.0f, 0.0f};
     last->orientation = {0.0f, kHalf, 0.0f, kHalf}; // a quarter turn about the vertical
     SoundTargetNode* target = rig.Add<SoundTargetNode>();
@@ -190,8 +193,7 @@ TEST(krCreateSound, AHeldLoopFollowsItsTargetAndGoesToTheDestroyNodeOnce)
     krCreateSound* node = rig.Sound(u"Boom*.WAV");
     node->looped = 1;
     node->spatial = 1;
-    auto* car = new SoundPosedEntity;
-    rig.scene.AddEntity(car);
+    auto* car = krAddToScene(rig.scene, std::make_unique<SoundPosedEntity>());
     car->position = {3.0f, 4.0f, 5.0f, 0.0f};
     SoundTargetNode* target = rig.Add<SoundTargetNode>();
     target->ids = {car->GetEntityId()};

@@ -14,6 +14,7 @@
 #include "game/fx/core/krEffectPartMakers.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/missions/events/krActionTrigger.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
@@ -115,24 +116,23 @@ struct ActionRig
 
     TouchCar* Car(const krVertex& at)
     {
-        auto* car = new TouchCar(owner.world, at);
-        scene.AddEntity(car);
-        return car;
+        return krAddToScene(scene, std::make_unique<TouchCar>(owner.world, at));
     }
     // The effect of that file (its text under "FX\\"), placed and in the scene.
     krEffectSystem* Spawn(const std::string& name, const std::string& text,
                           const krMatrix34& placement = krMatrix34::Identity)
     {
         files.Put(u"FX\\" + std::u16string(name.begin(), name.end()), text);
-        return Place(new krEffectSystem(game, krString::FromUtf8(("FX\\" + name).c_str()), true), placement);
+        return Place(
+            std::make_unique<krEffectSystem>(game, krString::FromUtf8(("FX\\" + name).c_str()), true),
+            placement);
     }
-    krEffectSystem* Place(krEffectSystem* effect, const krMatrix34& placement)
+    krEffectSystem* Place(std::unique_ptr<krEffectSystem> effect, const krMatrix34& placement)
     {
         krUpdateOrientationData at{};
         at.transform = placement;
         krSendMessage<krUpdateOrientation>(*effect, at);
-        scene.AddEntity(effect);
-        return effect;
+        return krAddToScene(scene, std::move(effect));
     }
     template <class Part> Part* PartOf(const krEffectSystem& effect, size_t i = 0)
     {

@@ -314,8 +314,8 @@ TEST(krActionTrigger, CachedEffectsCloneTheirPartsAndLetThemGoWithThem)
     prototype->ownerId = 5;
     auto cache = std::make_unique<krEffectCache>(rig.game);
     cache->Insert(krString(u"FX\\cached.XML").Hash(), definition.get());
-    krEffectSystem* effect =
-        rig.Place(new krEffectSystem(rig.game, krString(u"FX\\Cached.xml"), true), krMatrix34::Identity);
+    krEffectSystem* effect = rig.Place(
+        std::make_unique<krEffectSystem>(rig.game, krString(u"FX\\Cached.xml"), true), krMatrix34::Identity);
     cache.reset();
     ASSERT_EQ(effect->timedParts.size(), 2u);
     EXPECT_EQ(effect->timedParts[0].prototype, nullptr);

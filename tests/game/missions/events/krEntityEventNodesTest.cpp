@@ -3,6 +3,7 @@
 #include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "tests/game/missions/events/krEventTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
@@ -269,8 +270,7 @@ TEST(krEntityEventNodes, ACarThatDrivesIntoAVolumeIsWatchedAndItsDeathFires)
 {
     EventRig rig;
     EventBody* car = rig.Body({10.0f, 0.0f, 50.0f, 0.0f});
-    auto* volume = new krVolumeTrigger;
-    rig.scene.AddEntity(volume);
+    auto* volume = krAddToScene(rig.scene, std::make_unique<krVolumeTrigger>());
     volume->context = &rig.events;
     volume->offset = {50.0f, 0.0f, 50.0f, 0.0f};
     volume->radius = 5.0f;

@@ -8,6 +8,7 @@
 #include "game/camera/krCameraMessages.h"
 #include "game/missions/events/krEntityDetector.h"
 #include "tests/game/missions/krMissionTestKinds.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestWorldOwner.h"
 
 #include <algorithm>
@@ -122,22 +123,22 @@ struct EventRig : EventWorld, MissionRig
     // An entity that is not a mission node.
     template <class T> T* Entity()
     {
-        auto* entity = new T;
-        scene.AddEntity(entity);
+        auto* entity = krAddToScene(scene, std::make_unique<T>());
         return entity;
     }
     EventBody* Body(const krVertex& at)
     {
-        auto* body = new EventBody(&owner.world, at);
-        scene.AddEntity(body);
+        auto* body = krAddToScene(scene, std::make_unique<EventBody>(&owner.world, at));
         return body;
     }
     krEntityDetector* Detector(int32_t follow, const krVertex& position, float radius, uint8_t die,
                                const std::vector<int32_t>& watched, int32_t reportTo)
     {
-        auto* detector = new krEntityDetector(&events, follow, position, radius, die, watched);
+        auto detectorOwned =
+            std::make_unique<krEntityDetector>(&events, follow, position, radius, die, watched);
+        auto* detector = detectorOwned.get();
         detector->reportTo = reportTo;
-        scene.AddEntity(detector);
+        scene.AddEntity(std::move(detectorOwned));
         return detector;
     }
     // One world update for the entity, as the layer's update list sends it.

@@ -33,7 +33,7 @@ std::string LinkedFile(int32_t roots)
     const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
     std::vector<int32_t> ids;
     for (int32_t i = 0; i < roots; ++i)
-        ids.push_back(scene->AddEntity(new krPlayerCarTrigger));
+        ids.push_back(scene->AddEntity(std::make_unique<krPlayerCarTrigger>()));
     return mission::AsText(mission::SaveMission(*scene, ids));
 }
 
@@ -180,10 +180,11 @@ TEST(krScriptLink, NamesThatLeaveTheGamesFoldersReadAndRequestNothing)
 TEST(krScriptLink, AFileThatLinksItselfIsReadOnce)
 {
     const std::unique_ptr<krNetScene> linked = mission::MakeMissionScene();
-    auto* self = new krScriptLink;
+    auto selfOwned = std::make_unique<krScriptLink>();
+    auto* self = selfOwned.get();
     self->scriptName = krString(u"Self");
     self->cleanOldScript = 0;
-    const int32_t selfId = linked->AddEntity(self);
+    const int32_t selfId = linked->AddEntity(std::move(selfOwned));
     LinkRig rig(u"Self");
     rig.files.Put(u"Scripts\\Self.krScript", mission::AsText(mission::SaveMission(*linked, {selfId})));
     // The layer's pre-cache reaches the nodes that join while it runs.

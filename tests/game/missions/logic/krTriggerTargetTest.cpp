@@ -6,6 +6,7 @@
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krRecordingLines.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tools/mission/DumpBuilder.h"
 
@@ -180,8 +181,9 @@ TEST(krTriggerTarget, AnswersWhereItIsOnItsParent)
     krSendMessage<krOrientation>(*target, alone);
     ExpectNear(alone.position, 1.0f, 0.0f, 0.0f);
 
-    auto* prop = new TurnedProp;
-    target->parentEntity = rig.scene.AddEntity(prop);
+    auto propOwned = std::make_unique<TurnedProp>();
+    auto* prop = propOwned.get();
+    target->parentEntity = rig.scene.AddEntity(std::move(propOwned));
     krOrientationData placed{};
     krSendMessage<krOrientation>(*target, placed);
     ExpectNear(placed.position, 10.0f, 0.0f, -1.0f);
@@ -231,7 +233,7 @@ TEST(krTriggerTarget, DrawsTwoWhiteLinesWhenThereIsAVideoDevice)
     auto owned = std::make_unique<RecordingLines>();
     RecordingLines& video = *owned;
     krEngine::Global().Init(std::move(owned), nullptr, nullptr);
-    target->parentEntity = rig.scene.AddEntity(new TurnedProp);
+    target->parentEntity = rig.scene.AddEntity(std::make_unique<TurnedProp>());
     krSendMessage<krTriggerRender>(*target, pass);
     ASSERT_EQ(video.lines.size(), 2u);
     ExpectNear(video.lines[0].from, 10.0f, 0.0f, -1.0f);
@@ -392,8 +394,8 @@ TEST(krTriggerTarget, ATargetWhoseGameWentFirstGoesQuietly)
     } shortLived;
     shortLived.directory = directory.get();
     krNetScene scene;
-    auto* target = new krTriggerTarget;
-    scene.AddEntity(target);
+    krTriggerTarget* target = krAddToScene(scene, std::make_unique<krTriggerTarget>());
+    ASSERT_NE(target, nullptr);
     target->EnterGame(&shortLived);
     ASSERT_EQ(directory->targets.size(), 1u);
     directory.reset();

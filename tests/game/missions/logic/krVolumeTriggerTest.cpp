@@ -4,6 +4,7 @@
 #include "game/missions/events/krEntityDetector.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/mission/DumpBuilder.h"
 
@@ -72,8 +73,7 @@ struct VolumeRig : MissionRig
     VolumeRig() { volume = Add<krVolumeTrigger>(); }
     template <class T> T* Add()
     {
-        auto* node = new T;
-        scene.AddEntity(node);
+        auto* node = krAddToScene(scene, std::make_unique<T>());
         node->context = &game;
         return node;
     }
@@ -251,7 +251,7 @@ TEST(krVolumeTrigger, ItsRecordHasNoBasePart)
         .Int32(0)
         .Int32(0);
     MissionRig other;
-    EXPECT_EQ(other.Save({other.scene.AddEntity(new krVolumeTrigger)}), defaults.Bytes());
+    EXPECT_EQ(other.Save({other.scene.AddEntity(std::make_unique<krVolumeTrigger>())}), defaults.Bytes());
     EXPECT_EQ(defaults.Bytes().size(), 27u + 57u);
 
     // Version 79 holds a 12-byte offset.

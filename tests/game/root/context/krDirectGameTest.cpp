@@ -58,8 +58,9 @@ struct DirectGameRig
             nullptr, CreateNetClient(sockets, server->root->udpServer->GetListenAddress()));
         for (RootRig* rig : Roots())
         {
-            auto* entity = new DirectGameEntity;
-            rig->root->GetScene()->AddEntityWithId(entity, kDirectEntityId);
+            auto entityOwned = std::make_unique<DirectGameEntity>();
+            auto* entity = entityOwned.get();
+            rig->root->GetScene()->AddEntityWithId(std::move(entityOwned), kDirectEntityId);
             entities.push_back(entity);
         }
     }

@@ -111,8 +111,8 @@ TEST_F(LevelStart, LocalPlayersGetSlotsAndTheFirstCameraIsHandedOver)
 std::vector<uint8_t> RaceWithCounter()
 {
     const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
-    const int32_t start = scene->AddEntity(new krStartTrigger);
-    const int32_t counter = scene->AddEntity(new krCountTrigger);
+    const int32_t start = scene->AddEntity(std::make_unique<krStartTrigger>());
+    const int32_t counter = scene->AddEntity(std::make_unique<krCountTrigger>());
     return mission::SaveMission(*scene, {start, counter});
 }
 
@@ -192,8 +192,9 @@ TEST_F(LevelStart, WindowlessPlayerCamerasTakeTheDefaultScreenAndUpdateAfterEver
     rig.context.playerSetups = {Player(u"One"), Player(u"Two")};
     rig.context.LoadFoliageAndMenuScript(Load());
     ASSERT_EQ(rig.Layer()->PlayerSlots.size(), 2u);
-    auto* target = new CountedTarget;
-    const int32_t targetId = rig.Scene()->AddEntity(target);
+    auto targetOwned = std::make_unique<CountedTarget>();
+    auto* target = targetOwned.get();
+    const int32_t targetId = rig.Scene()->AddEntity(std::move(targetOwned));
     for (size_t slot = 0; slot < 2; ++slot)
     {
         krEntityCamera* camera = SlotCamera(slot);

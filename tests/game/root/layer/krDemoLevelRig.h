@@ -12,6 +12,7 @@
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
 #include "tests/game/root/layer/krDemoLevelFiles.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -31,8 +32,9 @@ public:
     }
     krNewCar& AddCar()
     {
-        auto* car = new krNewCar(*running_, krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
-        rig.layer->Scene->AddEntity(car);
+        auto* car = krAddToScene(*rig.layer->Scene,
+                                 std::make_unique<krNewCar>(*running_, krString(u"SkarDemo"), 0,
+                                                            krString(u"PC.XML"), std::vector<int32_t>{}));
         rig.layer->Scene->FlushPendingAdds();
         return *car;
     }

@@ -5,6 +5,7 @@
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 #include <ode/ode.h>
@@ -28,8 +29,7 @@ bool IsDefined(LayerRig& rig, const char* name)
 // Cars of the scene after the player's: the player's car is car 0.
 LayerTestCar* AddCar(LayerRig& rig)
 {
-    auto* car = new LayerTestCar;
-    rig.layer->Scene->AddEntity(car);
+    auto* car = krAddToScene(*rig.layer->Scene, std::make_unique<LayerTestCar>());
     return car;
 }
 
@@ -219,8 +219,8 @@ TEST(krGameLayerCommands, CamLocAndScreenshot)
     rig.Run("camloc() gamescreenshot()");
     EXPECT_EQ(rig.console.Count(u"Pos = 1.00, 2.00, 3.00"), 1);
     EXPECT_EQ(rig.console.Count(u"Rot = 0.00, 0.00, 0.00, 1.00"), 1);
-    auto* lighting = new krNewLighting(rig.context.MissionContext());
-    rig.layer->Scene->AddEntity(lighting);
+    auto* lighting =
+        krAddToScene(*rig.layer->Scene, std::make_unique<krNewLighting>(rig.context.MissionContext()));
     EXPECT_FALSE(lighting->IsScreenshotRequested());
     rig.Run("gamescreenshot()");
     EXPECT_TRUE(lighting->IsScreenshotRequested());

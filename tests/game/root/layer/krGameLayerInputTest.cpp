@@ -4,6 +4,7 @@
 #include "game/menus/krMenuKeysStandIn.h"
 #include "game/missions/krTriggerMessages.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,9 @@ struct EditedScene
         layer.MissionEditor = std::make_unique<krMissionEditor>();
         for (PlacedObject*& object : objects)
         {
-            object = new PlacedObject;
-            layer.MissionEditor->selection.push_back(scene.AddEntity(object));
+            auto objectOwned = std::make_unique<PlacedObject>();
+            object = objectOwned.get();
+            layer.MissionEditor->selection.push_back(scene.AddEntity(std::move(objectOwned)));
         }
         layer.MissionEditor->scene = &scene;
     }
@@ -69,8 +71,7 @@ struct EditedScene
 TEST(krGameLayerInput, ScriptsMenusAndListenersHearEveryStepAndNothingMoreWhilePaused)
 {
     LayerRig rig;
-    auto* listener = new InputListener;
-    rig.layer->Scene->AddEntity(listener);
+    auto* listener = krAddToScene(*rig.layer->Scene, std::make_unique<InputListener>());
     MenuKeys()[3].down = true;
     rig.engine.SetTimeFactor(0.5f);
     rig.layer->Paused = true;

@@ -1,4 +1,5 @@
 #include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,10 @@ namespace
 TEST(krGameLayerPlayers, SlotsAnswerByCarCameraAndIndex)
 {
     LayerRig rig;
-    auto* driver = new LayerTestCar;
-    rig.layer->PlayerSlots[0].driver = rig.layer->Scene->AddEntity(driver);
-    auto* secondCamera = new krEntityCamera(rig.layer);
-    rig.layer->Scene->AddEntity(secondCamera);
+    auto driverOwned = std::make_unique<LayerTestCar>();
+    auto* driver = driverOwned.get();
+    rig.layer->PlayerSlots[0].driver = rig.layer->Scene->AddEntity(std::move(driverOwned));
+    auto* secondCamera = krAddToScene(*rig.layer->Scene, std::make_unique<krEntityCamera>(rig.layer));
     krPlayerSlot second;
     second.camera = secondCamera;
     second.seat = 2;

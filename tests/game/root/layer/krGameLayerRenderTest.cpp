@@ -5,6 +5,7 @@
 #include "game/missions/krTriggerMessages.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krShaderParamValue.h"
 #include "tests/support/krSpriteTestKit.h"
 
@@ -82,8 +83,7 @@ TEST(krGameLayerRender, AFullScreenDialogOnTopOfEnabledMenusHidesOnlyTheWorld)
         menu.AddDialog(true, false);
         if (c.overlappingOnTop) menu.AddDialog(false, true);
         menu.menu->PushDialog(std::make_shared<krGameMenuItem>()); // skipped: no dialog
-        auto* counter = new RenderPhaseCounter;
-        rig.layer->Scene->AddEntity(counter);
+        auto* counter = krAddToScene(*rig.layer->Scene, std::make_unique<RenderPhaseCounter>());
 
         rig.layer->Render();
         EXPECT_EQ(counter->calls, (std::vector<std::string>{"pre", "post"})) << c.what;
@@ -114,8 +114,7 @@ TEST(krGameLayerRender, OnlyTheFirstSlotIsDrawnAndWithoutASlotOnlyThePasses)
     {
         LayerRig rig;
         krPlayerSlot second;
-        second.camera = new krEntityCamera(rig.layer);
-        rig.layer->Scene->AddEntity(second.camera);
+        second.camera = krAddToScene(*rig.layer->Scene, std::make_unique<krEntityCamera>(rig.layer));
         rig.layer->PlayerSlots.push_back(second);
         PassCounter counter;
         rig.layer->World->racingScene->plainRender.push_back(&counter);
@@ -135,8 +134,7 @@ TEST(krGameLayerRender, AnEntityOfTheGameSceneInNoVisibleSetHasEveryPass)
 {
     // As the mission nodes that draw on the screen (passes 8, 28 and 31).
     LayerRig rig;
-    auto* node = new PassCounter;
-    rig.layer->Scene->AddEntity(node);
+    auto* node = krAddToScene(*rig.layer->Scene, std::make_unique<PassCounter>());
     rig.layer->Scene->FlushPendingAdds();
     rig.layer->Render();
     std::vector<int32_t> all(32);
@@ -192,9 +190,10 @@ TEST(krGameLayerRender, TheCameraConstantsAreSetForTheWorldAndRestoredAfterwards
     krNetScene edited;
     rig.layer->MissionEditor = std::make_unique<krMissionEditor>();
     rig.layer->MissionEditor->scene = &edited;
-    auto* reader = new ConstantsReader;
+    auto readerOwned = std::make_unique<ConstantsReader>();
+    auto* reader = readerOwned.get();
     reader->params = rig.layer->WorldParams;
-    edited.AddEntity(reader);
+    edited.AddEntity(std::move(readerOwned));
     const int32_t passes[2] = {0, 32};
     rig.layer->RenderCamera(&camera, passes);
     rig.layer->MissionEditor.reset();

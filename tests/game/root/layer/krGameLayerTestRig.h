@@ -24,6 +24,7 @@
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krHeldKeysInput.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestEngineWindow.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -103,12 +104,12 @@ public:
         layer = context.gameLayer.get();
         engine.PushMLP(layer, true);
         if (!withSlot) return;
-        camera = new krEntityCamera(layer);
-        layer->Scene->AddEntity(camera);
-        car = new LayerTestCar;
+        camera = krAddToScene(*layer->Scene, std::make_unique<krEntityCamera>(layer));
+        auto carOwned = std::make_unique<LayerTestCar>();
+        car = carOwned.get();
         krPlayerSlot slot;
         slot.camera = camera;
-        slot.car = layer->Scene->AddEntity(car);
+        slot.car = layer->Scene->AddEntity(std::move(carOwned));
         layer->PlayerSlots.push_back(slot);
     }
     ~LayerRig()

@@ -4,6 +4,7 @@
 #include "game/root/replay/krReplay.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +51,7 @@ TEST(krGameLayerUpdate, ABackgroundSinglePlayerGameSleepsAndRunsOnlyInputAndScri
     auto window = std::make_unique<TestEngineWindow>();
     window->foreground = false;
     rig.engine.SetWindow(std::move(window));
-    auto* counter = new PhaseCounter;
-    rig.layer->Scene->AddEntity(counter);
+    auto* counter = krAddToScene(*rig.layer->Scene, std::make_unique<PhaseCounter>());
 
     rig.layer->Update(0.05f);
     EXPECT_TRUE(rig.layer->Paused);
@@ -197,10 +197,7 @@ TEST(krGameLayerUpdate, RestartResetsEveryEntityWhileSomeDeleteThemselves)
     LayerRig rig;
     std::vector<PhaseCounter*> counters;
     for (int i = 0; i < 3; ++i)
-    {
-        counters.push_back(new PhaseCounter);
-        rig.layer->Scene->AddEntity(counters.back());
-    }
+        counters.push_back(krAddToScene(*rig.layer->Scene, std::make_unique<PhaseCounter>()));
     counters[0]->deleteOnReset = true;
     const int32_t firstId = counters[0]->GetEntityId();
     rig.layer->World->mainVisibleSet.visible = {counters[1]};

@@ -6,6 +6,7 @@
 #include "game/hud/krHUDStandIn.h"
 #include "game/world/objects/krWorldRender.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestNetServer.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +72,7 @@ public:
 
 PhaseRecorder* AddRecorder(LayerRig& rig)
 {
-    auto* recorder = new PhaseRecorder;
-    rig.layer->Scene->AddEntity(recorder);
+    auto* recorder = krAddToScene(*rig.layer->Scene, std::make_unique<PhaseRecorder>());
     rig.layer->Scene->FlushPendingAdds();
     return recorder;
 }
@@ -274,8 +274,7 @@ TEST(krGameLayerWorld, TheGameSceneHandsOutIdsFrom1000AndHoldsTheWorldsEntities)
     EXPECT_EQ(world.hud->GetEntityId(), 1002);
     // The racing scene hears of every entity that joins: one that draws
     // without a visibility test goes to its plain render list.
-    auto* joined = new Drawing;
-    scene->AddEntity(joined);
+    auto* joined = krAddToScene(*scene, std::make_unique<Drawing>());
     scene->FlushPendingAdds();
     EXPECT_EQ(world.racingScene->plainRender.back(), joined);
 }

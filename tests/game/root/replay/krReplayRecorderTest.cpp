@@ -17,9 +17,11 @@ struct RecorderRig : ContextRig
 
     krReplayRecorder* MakeRecorder()
     {
-        auto* recorder = new krReplayRecorder(krString(kFileName), krString(kRaceMission), &context);
+        auto recorderOwned =
+            std::make_unique<krReplayRecorder>(krString(kFileName), krString(kRaceMission), &context);
+        auto* recorder = recorderOwned.get();
         context.replayRecorder = recorder;
-        Scene()->AddEntity(recorder);
+        Scene()->AddEntity(std::move(recorderOwned));
         return recorder;
     }
     std::vector<uint8_t> Written() { return ReplayBytes(files.Get(kFileName)); }

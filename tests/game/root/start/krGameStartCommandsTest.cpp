@@ -242,7 +242,8 @@ TEST(GameStartCommands, PrintWiiLightPrintsTheLightingSetUp)
     EXPECT_EQ(rig.console.Lines(),
               std::vector<std::u16string>{u"Wii Lights: Maps\\World.KRW, Scripts\\Race.krScript"});
 
-    auto* lighting = new krFastLighting;
+    auto lightingOwned = std::make_unique<krFastLighting>();
+    auto* lighting = lightingOwned.get();
     lighting->ambientColor = {0.5f, 0.25f, 0.125f, 1.0f};
     const float half = 0.70710677f;
     const struct
@@ -258,7 +259,7 @@ TEST(GameStartCommands, PrintWiiLightPrintsTheLightingSetUp)
         light.rotation = rotation;
         light.diffuse = diffuse;
     }
-    rig.root->gameLayer->Scene->AddEntity(lighting);
+    rig.root->gameLayer->Scene->AddEntity(std::move(lightingOwned));
     rig.Run("printwiilight()");
     const std::vector<std::u16string>& lines = rig.console.Lines();
     ASSERT_EQ(lines.size(), 1u + 1u + 4u + 14u);
@@ -279,8 +280,9 @@ TEST(GameStartCommands, VisCamsBakesEveryCameraAndSavesBothDumps)
     krNetScene& scene = *rig.root->gameLayer->Scene;
     rig.root->gameLayer->LoadedMissions = {krString(u"Scripts\\A.krScript"),
                                            krString(u"Scripts\\B.krScript")};
-    auto* camera = new krCreateCamera;
-    ASSERT_TRUE(scene.LoadEntityWithId(camera, 0x10000));
+    auto cameraOwned = std::make_unique<krCreateCamera>();
+    auto* camera = cameraOwned.get();
+    ASSERT_TRUE(scene.LoadEntityWithId(std::move(cameraOwned), 0x10000));
     camera->context = &rig.root->MissionContext();
     rig.Run("viscams()");
     // A still track: keys at its start and its end, both seen into the one

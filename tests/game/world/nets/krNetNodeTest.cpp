@@ -87,7 +87,7 @@ TEST(krNetNode, NoSceneHoldsAPedestrianNet)
     EXPECT_EQ(krPedNet::ClassId, ComputeClassId("krPedNet"));
     EXPECT_EQ(krPedNet::ClassName().View(), u"krPedNet");
     krNetScene scene;
-    scene.AddEntity(new ConnectionNet());
+    scene.AddEntity(std::make_unique<ConnectionNet>());
     EXPECT_NE(scene.FindEntityOfClass(ConnectionNet::ClassId), nullptr);
     EXPECT_EQ(scene.FindEntityOfClass(krPedNet::ClassId), nullptr);
 }

@@ -27,8 +27,9 @@ TEST(krActionObject, TypeZeroDestroysTypeOneRespawnsAndNothingCollides)
     EXPECT_EQ(unset.actionType, 1) << "no Type acts as 1";
     krActionObject& kill = *rig.Place<krActionObject>(0.0f, ObjectParameters({{u"Type", u"0"}}));
     krActionObject& idle = *rig.Place<krActionObject>(0.0f, ObjectParameters({{u"Type", u"2"}}));
-    auto* car = new EventCar;
-    const int32_t carId = rig.scene.AddEntity(car);
+    auto carOwned = std::make_unique<EventCar>();
+    auto* car = carOwned.get();
+    const int32_t carId = rig.scene.AddEntity(std::move(carOwned));
 
     EXPECT_FALSE(OfferTriangle(kill, car->chassis));
     EXPECT_FALSE(OfferTriangle(kill, car->chassis));
@@ -83,10 +84,12 @@ TEST(krOcean, EachCarSplashesOnceUntilItsRespawnAndPlayersEarnTheAchievement)
     scripts.Run("wet = 0; function Steam_SetAchievement(name) if name == 'Wet' then wet = wet + 1 end end");
     WorldObjectRig rig{1, game};
     krOcean& sea = *rig.Place<krOcean>(0.0f, ObjectParameters({{u"Type", u"0"}}));
-    auto* player = new EventCar;
-    auto* rival = new EventCar;
-    game.playerCars.insert(rig.scene.AddEntity(player));
-    rig.scene.AddEntity(rival);
+    auto playerOwned = std::make_unique<EventCar>();
+    auto* player = playerOwned.get();
+    auto rivalOwned = std::make_unique<EventCar>();
+    auto* rival = rivalOwned.get();
+    game.playerCars.insert(rig.scene.AddEntity(std::move(playerOwned)));
+    rig.scene.AddEntity(std::move(rivalOwned));
     player->chassis.SetPosition({3.0f, -1.0f, 2.0f, 0.0f});
     krRayGeometry wheel(1.0f);
     wheel.SetCategoryBits(0x40000);
@@ -173,8 +176,8 @@ TEST(krSkarvolTrigger, EachRagdollScoresOnceUntilAGameReset)
     EventCar car;
     auto first = Ragdoll(&car);
     auto second = Ragdoll(&car);
-    rig.objects.scene.AddEntity(first.release());
-    rig.objects.scene.AddEntity(second.release());
+    rig.objects.scene.AddEntity(std::move(first));
+    rig.objects.scene.AddEntity(std::move(second));
     std::vector<krMessageReceiver*> figures;
     rig.objects.scene.FindAllEntitiesOfClass(figures, krTestOccupant::ClassId);
     ASSERT_EQ(figures.size(), 2u);

@@ -11,6 +11,7 @@
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/viscompiler/krVisCompile.h"
 #include "tests/game/world/vis/krVisPrecomputeRig.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tools/level/DemoLoop.h"
 #include "tools/level/LevelFixtures.h"
 
@@ -190,8 +191,7 @@ TEST(DemoWorldObjects, TheGroundTheBuildingTheCrateAndThePostsAreDrawnAsInstance
     // The broken crate's floor and halves draw from three pools of their own.
     ASSERT_EQ(render.vertexPools.size(), 8u);
     EXPECT_EQ(render.FreeInstanceBuffers(), 2u);
-    level.rig.camera = new krEntityCamera(&layer);
-    layer.Scene->AddEntity(level.rig.camera);
+    level.rig.camera = krAddToScene(*layer.Scene, std::make_unique<krEntityCamera>(&layer));
     level.rig.camera->orientation = krQuaternion{0.0f, 1.0f, 0.0f, 0.0f};
     // Behind the crate in the first gate, looking along +z at the building.
     level.rig.camera->position = {-250.0f, 40.0f, -700.0f, 0.0f};

@@ -6,6 +6,7 @@
 #include "game/weapons/krNewExplosion.h"
 #include "tests/game/world/objects/krDestroyableRig.h"
 #include "tests/support/krOneShotAudio.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -156,8 +157,9 @@ TEST(krDestroyableObject, BreakingSetsThePiecesGoingAndPlaysItsEffectsAndSound)
     ASSERT_EQ(crate.ruinPieces.size(), 1u);
     ASSERT_EQ(crate.debrisPieces.size(), 2u);
     EXPECT_EQ(crate.ruinPieces[0].effect.GetId(), 0) << "made and placed, not yet playing";
-    auto* car = new EventCar;
-    const int32_t carId = rig.objects.scene.AddEntity(car);
+    auto carOwned = std::make_unique<EventCar>();
+    auto* car = carOwned.get();
+    const int32_t carId = rig.objects.scene.AddEntity(std::move(carOwned));
 
     DestroyableRig::Damage(crate, 100.0f, carId);
     for (const krBoxBody& piece : crate.debrisPieces)
@@ -196,8 +198,7 @@ TEST(krDestroyableObject, AnAttackerThatIsNoCarBreaksItWithoutHooks)
 {
     DestroyableRig rig;
     krDestroyableObject& crate = *rig.Place(ObjectParameters({{u"HP", u"1"}, {u"Lua:OnDestroy", u"X"}}));
-    auto* listener = new Listener;
-    const int32_t id = rig.objects.scene.AddEntity(listener);
+    const int32_t id = rig.objects.scene.AddEntity(std::make_unique<Listener>());
     DestroyableRig::Damage(crate, 5.0f, id);
     EXPECT_EQ(crate.destroyingCarId, 0);
     EXPECT_EQ(crate.lastCarId, id) << "credited with what it passes on all the same";
@@ -270,8 +271,9 @@ TEST(krDestroyableObject, TheCollideHookFiresOncePerLifeAfterACarBrokeIt)
     fuel.attachedEntity.Reset(std::move(listener));
     fuel.attachedEntity.Join(&rig.objects.scene);
     krWorldObject& cold = *rig.objects.Place(6.0f, ObjectParameters({{u"OnReceiveCollideFlag", u"1"}}));
-    auto* car = new EventCar;
-    const int32_t carId = rig.objects.scene.AddEntity(car);
+    auto carOwned = std::make_unique<EventCar>();
+    auto* car = carOwned.get();
+    const int32_t carId = rig.objects.scene.AddEntity(std::move(carOwned));
     krSphereGeometry fuelShape(1.0f), coldShape(1.0f);
     fuelShape.receiver = &fuel;
     coldShape.receiver = &cold;
@@ -312,12 +314,12 @@ TEST(krDestroyableObject, DamageIsPassedOnForFourStepsAfterACarTouchedItsDebris)
 {
     DestroyableRig rig;
     krDestroyableObject& crate = *rig.Place(ObjectParameters({{u"HP", u"10"}, {u"AllowDoingDamage", u"1"}}));
-    auto* target = new Listener;
-    rig.objects.scene.AddEntity(target);
+    auto* target = krAddToScene(rig.objects.scene, std::make_unique<Listener>());
     krSphereGeometry targetShape(1.0f);
     targetShape.receiver = target;
-    auto* car = new EventCar;
-    const int32_t carId = rig.objects.scene.AddEntity(car);
+    auto carOwned = std::make_unique<EventCar>();
+    auto* car = carOwned.get();
+    const int32_t carId = rig.objects.scene.AddEntity(std::move(carOwned));
 
     // Whole, it passes damage on at every contact with anything but a car.
     krContact touch = ContactWith(crate, crate.collisionGeometry, targetShape);
@@ -350,8 +352,7 @@ TEST(krDestroyableObject, WithoutAllowDoingDamageItPassesNothingOnAndSkipsOtherD
     DestroyableRig rig;
     krDestroyableObject& crate = *rig.Place(ObjectParameters({{u"HP", u"10"}}));
     krDestroyableObject& other = *rig.Place(ObjectParameters({{u"HP", u"10"}}), 3.0f);
-    auto* target = new Listener;
-    rig.objects.scene.AddEntity(target);
+    auto* target = krAddToScene(rig.objects.scene, std::make_unique<Listener>());
     krSphereGeometry targetShape(1.0f);
     targetShape.receiver = target;
     krContact touch = ContactWith(crate, crate.collisionGeometry, targetShape);

@@ -169,10 +169,11 @@ TEST(krPhysicsPlatform, PlacedByNumbersThatAreNotFiniteItStaysStillAsABallDoes)
     krPhysicsPlatform* platform = rig.Platform(place);
     EXPECT_FALSE(platform->body.IsEnabled());
     rig.objects.transforms.push_back(place);
-    auto* ball = new krWreckingBall(rig.game);
+    auto ballOwned = std::make_unique<krWreckingBall>(rig.game);
+    auto* ball = ballOwned.get();
     ball->transform = &rig.objects.transforms.back();
     ball->mesh = &rig.objects.render.meshes[0];
-    rig.objects.scene.AddEntity(ball);
+    rig.objects.scene.AddEntity(std::move(ballOwned));
     EXPECT_FALSE(ball->ballBody.IsEnabled());
     EXPECT_EQ(ball->ballShape.world, nullptr);
     rig.Step(3);

@@ -3,6 +3,7 @@
 #include "game/fx/core/krEffectSystem.h"
 #include "tests/game/world/objects/krContactPartiesRig.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -123,8 +124,7 @@ TEST(krSeaMine, ATargetIsAWorldObjectWhoseFlagIsExactly0x20)
     MineRig rig;
     krWorldObject& near = *rig.objects.Place(50.0f, ObjectParameters({{u"OnReceiveCollideFlag", u"33"}}));
     krWorldObject& target = *rig.objects.Place(60.0f, ObjectParameters({{u"OnReceiveCollideFlag", u"32"}}));
-    auto* damaged = new Listener;
-    rig.objects.scene.AddEntity(damaged);
+    auto* damaged = krAddToScene(rig.objects.scene, std::make_unique<Listener>());
     krSphereGeometry nearShape(1.0f), targetShape(1.0f), other(1.0f);
     nearShape.receiver = &near;
     targetShape.receiver = &target;

@@ -81,9 +81,10 @@ protected:
     krTram* Car(krTramSegment* start, float offset, bool sound = false,
                 const char16_t* model = u"Models\\Car.KRM")
     {
-        auto* tram = new krTram(world.GetLayer(), world.physicsWorld, world.params, krString(model), start,
-                                offset, sound);
-        scene.AddEntity(tram);
+        auto tramOwned = std::make_unique<krTram>(world.GetLayer(), world.physicsWorld, world.params,
+                                                  krString(model), start, offset, sound);
+        auto* tram = tramOwned.get();
+        scene.AddEntity(std::move(tramOwned));
         return tram;
     }
     // A train of five as the level places it.

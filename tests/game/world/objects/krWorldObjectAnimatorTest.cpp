@@ -31,10 +31,11 @@ struct AnimatorRig
 {
     krWorldObjectAnimator* Animate(krWorldObject* object, std::initializer_list<const char16_t*> lines)
     {
-        auto* animator = new krWorldObjectAnimator(object);
+        auto animatorOwned = std::make_unique<krWorldObjectAnimator>(object);
+        auto* animator = animatorOwned.get();
         for (const char16_t* line : lines)
             EXPECT_TRUE(animator->AddStep(krString(line))) << krString(line).ToUtf8();
-        objects.scene.AddEntity(animator);
+        objects.scene.AddEntity(std::move(animatorOwned));
         return animator;
     }
     void Run(krWorldObjectAnimator* animator, int32_t steps, float dt = 1.0f / 64.0f)

@@ -110,9 +110,10 @@ TEST(krWorldObjectCollision, HiddenObjectsRefuseAndCollisionObjectsIgnoreEveryCo
     EXPECT_FALSE(Collide(*closed, car.wheels[0]));
     EXPECT_EQ(car.surfaces[0].friction0, 1.0f);
 
-    auto* wall = new krCollisionObject();
+    auto wallOwned = std::make_unique<krCollisionObject>();
+    auto* wall = wallOwned.get();
     wall->ReadParameters(kSurface);
-    rig.scene.AddEntity(wall);
+    rig.scene.AddEntity(std::move(wallOwned));
     EXPECT_EQ(wall->surfFriction0, 0.5f);
     EXPECT_TRUE(Collide(*wall, car.wheels[0]));
     EXPECT_EQ(car.surfaces[0].friction0, 1.0f);

@@ -60,11 +60,12 @@ struct WorldObjectRig
     {
         transforms.push_back(krMatrix34::Identity);
         transforms.back().m[2][3] = z;
-        T* object = nullptr;
+        std::unique_ptr<T> objectOwned;
         if constexpr (std::is_constructible_v<T, krRunningGame&>)
-            object = new T(game);
+            objectOwned = std::make_unique<T>(game);
         else
-            object = new T();
+            objectOwned = std::make_unique<T>();
+        T* object = objectOwned.get();
         object->game = &game;
         object->worldRender = &render;
         object->transform = &transforms.back();
@@ -72,7 +73,7 @@ struct WorldObjectRig
         object->boundsCentre = {0.0f, 0.0f, z, 0.0f};
         object->boundsHalfSize = {1.0f, 1.0f, 1.0f, 0.0f};
         object->ReadParameters(parameters);
-        scene.AddEntity(object);
+        scene.AddEntity(std::move(objectOwned));
         return object;
     }
 

@@ -11,6 +11,7 @@
 #include "game/world/objects/krSkarvolTrigger.h"
 #include "tests/game/world/objects/krContactPartiesRig.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,11 @@ TEST(WorldObjectThreads, RagdollsScoreAndEverythingSplashesOnceOnFourWorkers)
         const float z = float(i) * 2.4f - 18.0f;
         for (float centre : {-40.0f, 40.0f})
         {
-            auto* figure = Ragdoll(&owner).release();
-            objects.scene.AddEntity(figure);
+            auto* figure = krAddToScene(objects.scene, Ragdoll(&owner));
             (centre < 0.0f ? onTrigger : inSea).push_back(figure);
             bodies.push_back(Drop(game.physics, figure->bone, {0.0f, 1.0f, centre + z, 0.0f}));
         }
-        auto* onSign = Ragdoll(&signOwner).release();
-        objects.scene.AddEntity(onSign);
+        auto* onSign = krAddToScene(objects.scene, Ragdoll(&signOwner));
         bodies.push_back(Drop(game.physics, onSign->bone, {0.0f, 1.0f, 120.0f + z, 0.0f}));
         auto& car = *cars.emplace_back(std::make_unique<EventCar>());
         car.chassis.SetCollideBits(1);

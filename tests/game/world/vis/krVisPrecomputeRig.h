@@ -70,9 +70,10 @@ struct VisLevelRig
     }
     VisBoxEntity* AddBoxEntity(const krMatrix34& box)
     {
-        auto* entity = new VisBoxEntity;
+        auto entityOwned = std::make_unique<VisBoxEntity>();
+        auto* entity = entityOwned.get();
         entity->box = box;
-        rig.layer->Scene->AddEntity(entity);
+        rig.layer->Scene->AddEntity(std::move(entityOwned));
         return entity;
     }
     // One camera view along +z (half a turn about y: the identity looks along

@@ -24,7 +24,7 @@ struct VisEntityScene
     VisPlainEntity* Add(int32_t id)
     {
         entities.push_back(std::make_unique<VisPlainEntity>());
-        scene.AddEntityWithId(entities.back().get(), id);
+        scene.AddBorrowedEntityWithId(*entities.back(), id);
         return entities.back().get();
     }
 

@@ -2,6 +2,7 @@
 #include "tests/game/car/attach/emitters/EmitterTestSupport.h"
 #include "tests/game/world/nets/krNetTestSupport.h"
 #include "tests/support/krNetsOnlyGame.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,10 @@ protected:
 
     krNewCar* Car(const krVertex& position, int32_t id = 0)
     {
-        auto* car = NewBareCar(game);
-        car->chassisBody.Create(&owner->world);
-        car->chassisBody.SetPosition(position);
-        if (id != 0)
-            scene->AddEntityWithId(car, id);
-        else
-            scene->AddEntity(car);
-        return car;
+        std::unique_ptr<krNewCar> made = NewBareCar(game);
+        made->chassisBody.Create(&owner->world);
+        made->chassisBody.SetPosition(position);
+        return id != 0 ? krAddToScene(*scene, std::move(made), id) : krAddToScene(*scene, std::move(made));
     }
 
     static krVertex Direction(krPhysicsMeshBase& mesh)

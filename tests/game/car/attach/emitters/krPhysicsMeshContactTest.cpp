@@ -1,5 +1,6 @@
 #include "engine/physics/world/krGeometry.h"
 #include "tests/game/car/attach/emitters/EmitterTestSupport.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,7 @@ protected:
     // Something of the category in the scene.
     Touchable* InScene(uint32_t category)
     {
-        auto* touchable = new Touchable(category);
-        scene->AddEntity(touchable);
+        auto* touchable = krAddToScene(*scene, std::make_unique<Touchable>(category));
         return touchable;
     }
 
@@ -80,8 +80,7 @@ TEST_F(krPhysicsMeshContactTest, AContactWithTheOwnerPassesThroughAndChangesNoth
 {
     krPhysicsMeshBase* mesh = Breakable("0");
     ASSERT_NE(mesh, nullptr);
-    auto* owner = new Touchable(0x200);
-    scene->AddEntityWithId(owner, 77);
+    auto* owner = krAddToScene(*scene, std::make_unique<Touchable>(0x200), 77);
     const krContact contact = Touch(*mesh, owner->shape, owner);
     EXPECT_FALSE(contact.createJoint);
     EXPECT_FALSE(contact.keepOffering);

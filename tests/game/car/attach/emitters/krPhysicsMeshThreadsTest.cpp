@@ -3,6 +3,7 @@
 // the main thread once the pass is over, as many as with one thread.
 #include "engine/physics/world/krGeometry.h"
 #include "tests/game/car/attach/emitters/EmitterTestSupport.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
     explicit ThrownOntoAFloor(int32_t threads) : EmitterTest(threads)
     {
         files.Put(u"FX\\Hit.xml", "<Effect/>");
-        scene->AddEntity(floor);
+        floor = krAddToScene(*scene, std::make_unique<Floor>());
         owner->world.AddGeometry(&floor->shape);
         krEntityEmitter emitter = Emitter({{"BoxMeshEmitter", "Container", "Rocks"},
                                            {"TTL", "Min", "30", "Max", "30"},
@@ -71,7 +72,7 @@ protected:
     }
 
     static constexpr int kMeshes = 64;
-    Floor* floor = new Floor;
+    Floor* floor = nullptr;
 };
 
 class krPhysicsMeshOneThread : public ThrownOntoAFloor
