@@ -76,7 +76,8 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
     targets.sessionScene = [this] { return Context->GetScene(); };
     targets.gameScene = &Scene;
     targets.worldFile = [this] { return WorldFile; };
-    targets.visCommands = [this](krRacingScene& scene) { RegisterVisCommands(scene, Context->MissionContext()); };
+    targets.visCommands = [this](krRacingScene& scene)
+    { RegisterVisCommands(scene, Context->MissionContext()); };
     targets.storeLevelNets = [this](std::unique_ptr<krLevelNets> nets) { LevelNets = std::move(nets); };
     targets.trafficNet = [this]() -> const krCarNet* { return LevelNets ? LevelNets->TrafficNet : nullptr; };
     targets.carNet = [this](int32_t which) -> const krCarNet*
