@@ -6,6 +6,7 @@
 #include "engine/app/lua/krLua.h"
 #include "engine/core/base/krFormat.h"
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krWeakHandle.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngineHooks.h"
 
@@ -14,7 +15,8 @@
 #include <string_view>
 #include <vector>
 
-class krLuaHost : public krEngineScriptRunner
+// Those that bind themselves to a host that may outlive them keep its weak handle.
+class krLuaHost : public krEngineScriptRunner, public krWeakTarget<krLuaHost>
 {
 public:
     // Objects are larger on 64 bits than the 40 MiB of the original 32-bit pool

@@ -12,6 +12,7 @@
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -74,6 +75,12 @@ krGameHouse::~krGameHouse()
         SetGameStartRegistrar(nullptr);
         SetGameRemover(nullptr);
     }
+    for (const krHandle handle : boundHosts_)
+        if (krLuaHost* host = krLuaHost::FromHandle(handle))
+        {
+            BindScriptPointer(host->GetState(), &kGameHouseKey, nullptr);
+            BindScriptGame(host->GetState(), nullptr);
+        }
 }
 
 krGameRoot& krGameHouse::TakeRoot(std::unique_ptr<krGameRoot> root)
@@ -114,6 +121,8 @@ void krGameHouse::BindScripts(krLuaHost& host)
     if (!state) return;
     BindScriptPointer(state, &kGameHouseKey, this);
     BindScriptGame(state, game_.get());
+    if (std::find(boundHosts_.begin(), boundHosts_.end(), host.GetHandle()) == boundHosts_.end())
+        boundHosts_.push_back(host.GetHandle());
 }
 
 krGameHouse* krGameHouse::Of(lua_State* state)

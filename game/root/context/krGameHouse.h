@@ -5,10 +5,12 @@
 // hooks to it, and the console commands reach it through the script host it is
 // bound to. Main thread only.
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krWeakHandle.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class krFastTableFS;
 class krGameAccess;
@@ -51,7 +53,8 @@ public:
     void Hook(krStartCommands startCommands);
 
     // The house the host's commands reach (null when none was bound), and its
-    // running game as the host's game.
+    // running game as the host's game; a host that outlives the house is
+    // unbound from both when the house goes.
     void BindScripts(krLuaHost& host);
     static krGameHouse* Of(lua_State* state);
     // Of(state)'s root, null without a house or a root.
@@ -65,5 +68,7 @@ private:
     std::unique_ptr<krGameRoot> root_;
     std::unique_ptr<krRunningGame> game_;
     std::unique_ptr<krGameAccess> access_;
+    // The weak handles of the hosts bound to it.
+    std::vector<krHandle> boundHosts_;
     bool hooked_ = false;
 };

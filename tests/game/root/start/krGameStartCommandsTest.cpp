@@ -4,6 +4,7 @@
 #include "engine/net/krSteamIdValue.h"
 #include "game/base/krCarSetupFields.h"
 #include "game/base/krLevelSettings.h"
+#include "game/base/krScriptGame.h"
 #include "game/fx/krFastLighting.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/krTriggerCommon.h"
@@ -70,6 +71,23 @@ TEST(GameStartCommands, CommandsWithoutARootOrLayerOnlyGiveALine)
     rig.Run("loadscript('x') StartSPGame{ID = me}");
     EXPECT_EQ(rig.console.Count(u"no game has been created"), 2);
     EXPECT_EQ(LevelLoadPending, 0);
+}
+
+TEST(GameStartCommands, AHostThatOutlivesItsHouseIsLeftWithNoHouseAndNoGame)
+{
+    CommandRig rig;
+    {
+        krGameHouse shortLived;
+        shortLived.BindScripts(rig.host);
+        shortLived.BindScripts(rig.host);
+        ASSERT_EQ(krGameHouse::Of(rig.host.GetState()), &shortLived);
+        ASSERT_EQ(&ScriptGame(rig.host.GetState()), &shortLived.Game());
+    }
+    EXPECT_EQ(krGameHouse::Of(rig.host.GetState()), nullptr);
+    EXPECT_EQ(&ScriptGame(rig.host.GetState()), &NoRunningGame());
+    // Its commands find no game rather than the one that went.
+    rig.Run("loadscript('x')");
+    EXPECT_EQ(rig.console.Count(u"no game has been created"), 1);
 }
 
 TEST(GameStartCommands, StartSPGameFillsTheContextAndTheRecords)
