@@ -111,9 +111,9 @@ void krActionTrigger::ReadActionElement(const char** attributes)
     }
 }
 
-krMessageReceiver* krActionTrigger::Clone()
+std::unique_ptr<krMessageReceiver> krActionTrigger::Clone()
 {
-    auto* copy = new krActionTrigger(*game_);
+    auto copy = std::make_unique<krActionTrigger>(*game_);
     copy->sphere_.SetRadius(sphere_.GetRadius());
     copy->timeToLive = timeToLive;
     copy->actions = actions;

@@ -41,9 +41,9 @@ public:
         elements.emplace_back(name);
         return 1;
     }
-    krMessageReceiver* Clone() override
+    std::unique_ptr<krMessageReceiver> Clone() override
     {
-        auto* copy = new PartEar;
+        auto copy = std::make_unique<PartEar>();
         copy->elements = elements;
         copy->row = row;
         return copy;

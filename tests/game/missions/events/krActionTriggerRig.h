@@ -71,7 +71,7 @@ public:
         context.Push(this);
         return 1;
     }
-    krMessageReceiver* Clone() override { return new VarEar; }
+    std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<VarEar>(); }
 
     void OnPlacement(krUpdateOrientationData* placement) { placements.push_back(placement->transform); }
     void OnVariable(krUpdateEffectVarData* variable)
