@@ -35,8 +35,7 @@ void ReadFinite(const char* text, float& value)
 
 krEffectPart MakeActionTrigger(krRunningGame& game)
 {
-    auto* part = new krActionTrigger(game);
-    return {part, part};
+    return EffectPartOf(std::make_unique<krActionTrigger>(game));
 }
 } // namespace
 

@@ -58,11 +58,7 @@ public:
         variables.emplace_back(uint32_t(variable->variableId), variable->value ? variable->value : u"");
     }
 
-    static krEffectPart Make(krRunningGame&)
-    {
-        auto* part = new PartEar;
-        return {part, part};
-    }
+    static krEffectPart Make(krRunningGame&) { return EffectPartOf(std::make_unique<PartEar>()); }
 
     std::vector<std::string> elements;
     // The dispatcher row it was made for, where a test says.

@@ -80,11 +80,7 @@ public:
     }
     void OnStep() { ++steps; }
 
-    static krEffectPart Make(krRunningGame&)
-    {
-        auto* part = new VarEar;
-        return {part, part};
-    }
+    static krEffectPart Make(krRunningGame&) { return EffectPartOf(std::make_unique<VarEar>()); }
 
     std::vector<krMatrix34> placements;
     std::vector<std::pair<int32_t, std::u16string>> variables;
