@@ -415,7 +415,7 @@ TEST(LevelBuild, AMeshWithoutTrianglesGivesNoGeometry)
 TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewsOfAPlayerCameraWhileTheirSwitchesAreOn)
 {
     LevelRig level(levelfile::GroundLevel(), true);
-    krWorldGeometry* geometry = level.World().worldGeometry;
+    krWorldGeometry* geometry = level.World().worldGeometry.get();
     ASSERT_NE(geometry, nullptr);
     krGameLayer& layer = *level.rig.layer;
     auto* player = krAddToScene(*layer.Scene, std::make_unique<krEntityCamera>(&layer));
