@@ -13,15 +13,16 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace
 {
 // Only a record of exactly one description fills its slot; what the others
 // made is released, not left in the device.
-krTexture* MakeTexture(krVideo& video, const krLevelTexture& texture)
+std::unique_ptr<krTexture> MakeTexture(krVideo& video, const krLevelTexture& texture)
 {
-    if (texture.inFile == 0) return video.LoadTexture(texture.name);
-    krTexture* kept = nullptr;
+    if (texture.inFile == 0) return std::unique_ptr<krTexture>(video.LoadTexture(texture.name));
+    std::unique_ptr<krTexture> kept;
     for (const krLevelTextureDesc& entry : texture.descs)
     {
         std::unique_ptr<krTexture> made(video.CreateTexture(&entry.desc, 0));
@@ -30,7 +31,7 @@ krTexture* MakeTexture(krVideo& video, const krLevelTexture& texture)
         made->SetAddressV(entry.addressV);
         made->SetAddressW(entry.addressW);
         made->SetLodBias(entry.lod);
-        if (texture.descs.size() == 1) kept = made.release();
+        if (texture.descs.size() == 1) kept = std::move(made);
     }
     return kept;
 }
@@ -82,7 +83,7 @@ void BindMaterial(const krLevelBuild& build, const krLevelMaterial& material, kr
     {
         const uint32_t id =
             shader.AddParamById(uint32_t(binding.paramId), krShaderParamTexture, false, false);
-        shader.SetTexture(id, build.render.textures[size_t(binding.texture)]);
+        shader.SetTexture(id, build.render.textures[size_t(binding.texture)].get());
     }
     for (const krLevelDataBinding& binding : material.dataBindings)
     {
@@ -128,9 +129,10 @@ void krBuildLevelResources(const krLevelBuild& build)
 {
     const krLevelData& data = build.data;
     krWorldRender& render = build.render;
-    render.textures.assign(data.textures.size(), nullptr);
-    for (size_t i = 0; i < data.textures.size(); ++i)
-        render.textures[i] = MakeTexture(build.video, data.textures[i]);
+    render.textures.clear();
+    render.textures.reserve(data.textures.size());
+    for (const krLevelTexture& texture : data.textures)
+        render.textures.push_back(MakeTexture(build.video, texture));
     render.vectorParameters = data.constantPool;
     render.vertexPools.resize(data.pools.size());
     for (size_t i = 0; i < data.pools.size(); ++i)

@@ -67,8 +67,7 @@ krWorldRender::~krWorldRender()
 {
     meshes.clear();
     vertexPools.clear();
-    for (krTexture* texture : textures)
-        delete texture;
+    textures.clear();
 }
 
 void krWorldRender::OnUpdate(krUpdateData* update)

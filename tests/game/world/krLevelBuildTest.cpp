@@ -82,7 +82,7 @@ std::string Digest(const LevelRig& level)
 {
     krWorldRender& render = level.Render();
     std::string text;
-    for (krTexture* texture : render.textures)
+    for (const std::unique_ptr<krTexture>& texture : render.textures)
     {
         text += texture
                     ? std::to_string(texture->GetFormat()) + "/" + std::to_string(texture->GetLevelCount())
@@ -158,7 +158,7 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
         ASSERT_NE(shader, nullptr);
         krShaderParamEntry* tex0 = nullptr;
         ASSERT_TRUE(shader->FindById(krString(u"Tex0").HashBytes(), &tex0));
-        EXPECT_EQ(tex0->GetTexture(), render.textures[0]);
+        EXPECT_EQ(tex0->GetTexture(), render.textures[0].get());
     }
     EXPECT_EQ(render.meshes[1].variants[1][1][0].parameters.Get(u"Lit").GetInt(0), 1);
 
