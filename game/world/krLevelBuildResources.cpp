@@ -103,18 +103,19 @@ void MakePool(const krLevelBuild& build, const krLevelVertexPool& source, krWorl
     {
         const krString name = ShaderName(build, source.materials[i].shader);
         krWorldMaterial& material = pool.materials[i];
-        material.instancedShader = video.LoadShader(name, instanced);
-        material.shader = video.LoadShader(name, plain);
-        for (krShader* shader : {material.instancedShader, material.shader})
+        material.instancedShader.reset(video.LoadShader(name, instanced));
+        material.shader.reset(video.LoadShader(name, plain));
+        for (krShader* shader : {material.instancedShader.get(), material.shader.get()})
             if (shader) BindMaterial(build, source.materials[i], *shader);
     }
     pool.elements = source.elements;
-    pool.vertexFormat = video.CreateVertexFormat(source.elements);
-    pool.instancedVertexFormat = video.CreateVertexFormat(krWorldRender::InstancedElements(source.elements));
+    pool.vertexFormat.reset(video.CreateVertexFormat(source.elements));
+    pool.instancedVertexFormat.reset(
+        video.CreateVertexFormat(krWorldRender::InstancedElements(source.elements)));
     if (source.vertexCount != 0)
-        pool.vertexBuffer = video.CreateVertexBuffer(source.stride, source.vertexCount, false, true);
+        pool.vertexBuffer.reset(video.CreateVertexBuffer(source.stride, source.vertexCount, false, true));
     if (source.indexCount != 0)
-        pool.indexBuffer = video.CreateIndexBuffer(source.indexCount, 0xFFFF, false, true);
+        pool.indexBuffer.reset(video.CreateIndexBuffer(source.indexCount, 0xFFFF, false, true));
 }
 
 template <class Buffer> void FillBuffer(Buffer* buffer, int32_t count, const void* bytes, size_t size)
@@ -144,9 +145,9 @@ void krBuildLevelResources(const krLevelBuild& build)
     for (size_t i = 0; i < data.pools.size(); ++i)
     {
         const krLevelVertexPool& pool = data.pools[i];
-        FillBuffer(render.vertexPools[i].vertexBuffer, pool.vertexCount, pool.vertices.data(),
+        FillBuffer(render.vertexPools[i].vertexBuffer.get(), pool.vertexCount, pool.vertices.data(),
                    pool.vertices.size());
-        FillBuffer(render.vertexPools[i].indexBuffer, pool.indexCount, pool.indices.data(),
+        FillBuffer(render.vertexPools[i].indexBuffer.get(), pool.indexCount, pool.indices.data(),
                    pool.indices.size() * sizeof(uint16_t));
     }
 }

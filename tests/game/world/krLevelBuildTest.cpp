@@ -98,13 +98,13 @@ std::string Digest(const LevelRig& level)
         text += std::to_string(word) + ",";
     for (const krWorldVertexPool& pool : render.vertexPools)
     {
-        if (krVertexBuffer* buffer = pool.vertexBuffer)
+        if (krVertexBuffer* buffer = pool.vertexBuffer.get())
         {
             text += Bytes(buffer->Lock({0, buffer->VertexCount}, 0),
                           size_t(buffer->VertexCount * buffer->Stride));
             buffer->Unlock();
         }
-        if (krIndexBuffer* buffer = pool.indexBuffer)
+        if (krIndexBuffer* buffer = pool.indexBuffer.get())
         {
             text += Bytes(buffer->Lock({0, buffer->IndexCount}, 0), size_t(buffer->IndexCount) * 2);
             buffer->Unlock();
@@ -153,7 +153,7 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     EXPECT_EQ(materials[1].drawItems[0], &render.meshes[1].variants[1][1][0].drawLists[0][0]);
     EXPECT_NE(materials[0].shader, materials[0].instancedShader);
     // The bindings reach the shaders' own parameters, found by their names.
-    for (krShader* shader : {materials[0].shader, materials[0].instancedShader})
+    for (krShader* shader : {materials[0].shader.get(), materials[0].instancedShader.get()})
     {
         ASSERT_NE(shader, nullptr);
         krShaderParamEntry* tex0 = nullptr;
