@@ -39,10 +39,7 @@ krTextButton::krTextButton()
     textRecord.text = GetLanguageText(textRecord.key);
 }
 
-krTextButton::~krTextButton()
-{
-    delete shader_;
-}
+krTextButton::~krTextButton() = default;
 
 bool krTextButton::ReadProperty(krMenuReader* reader, const char* name, const char** attributes)
 {
@@ -94,11 +91,7 @@ void krTextButton::InitFunctions()
     krVideo* video = engine.GetVideo();
     if (video == nullptr) return;
     krShader* loaded = video->LoadShader(shaderName, krPropertyTable());
-    if (loaded != shader_)
-    {
-        delete shader_;
-        shader_ = loaded;
-    }
+    if (loaded != shader_.get()) shader_.reset(loaded);
     if (shader_ != nullptr && engine.GetSpriteRenderer() != nullptr)
         shader_->SetParent(engine.GetSpriteRenderer());
 }
@@ -198,7 +191,7 @@ void krTextButton::Render(krGameMenuRenderData* record)
         block[3] = area.bottom - area.top;
     }
     // A shader that did not load draws with the renderer's own.
-    krShader* drawWith = shader_ != nullptr ? shader_ : sprites->GetShader(krSpriteShader::Alpha);
+    krShader* drawWith = shader_ != nullptr ? shader_.get() : sprites->GetShader(krSpriteShader::Alpha);
     sprites->DrawTextBlock(textRecord.text, textRecord.font, block, align, colour, drawWith);
     if (clip) sprites->PopClipRect();
 }

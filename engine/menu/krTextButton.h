@@ -5,6 +5,8 @@
 // one of four alignments and optionally clipped to that block. Main thread only.
 #include "engine/menu/krMenuWidgetsStandIn.h"
 
+#include <memory>
+
 class krShader;
 
 struct krTextBlockSize
@@ -73,5 +75,5 @@ private:
     void Refresh(bool fromFrame);
     void Layout(const krMenuTextData& record);
 
-    krShader* shader_ = nullptr; // owned
+    std::unique_ptr<krShader> shader_;
 };

@@ -42,9 +42,9 @@ krMesh::~krMesh()
     }
 }
 
-krMesh* krMesh::Clone() const
+std::unique_ptr<krMesh> krMesh::Clone() const
 {
-    auto* clone = new (std::nothrow) krMesh();
+    std::unique_ptr<krMesh> clone(new (std::nothrow) krMesh());
     if (clone && data_)
     {
         clone->BindStandardParams(data_);

@@ -15,6 +15,7 @@
 #include "engine/video/shaders/krShaderParams.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class krShader;
@@ -33,7 +34,7 @@ public:
 
     // A new mesh on the same data with fresh per-object state; null when memory
     // runs out.
-    krMesh* Clone() const;
+    std::unique_ptr<krMesh> Clone() const;
 
     // Resolves the name in the model folders and binds to the shared data of
     // the file and suffix, reading it when no mesh has yet.

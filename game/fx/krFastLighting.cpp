@@ -6,9 +6,9 @@
 namespace
 {
 // A blur shader with the lighting's mask bound to its "BlurMask".
-krShader* LoadMaskedBlur(const char16_t* name, krTexture* mask)
+std::unique_ptr<krShader> LoadMaskedBlur(const char16_t* name, krTexture* mask)
 {
-    krShader* shader = LoadSpriteChildShader(krString(name));
+    std::unique_ptr<krShader> shader = LoadSpriteChildShader(krString(name));
     if (shader)
         shader->SetTexture(shader->AddParam(krString(u"BlurMask"), krShaderParamTexture, false, false), mask);
     return shader;
@@ -24,6 +24,8 @@ krShaderParamEntry* ZeroedFloatParam(krShader& shader, const char16_t* name)
 }
 } // namespace
 
+krFastLighting::krFastLighting() = default;
+
 krFastLighting::~krFastLighting()
 {
     DeletePostShaders();
@@ -32,10 +34,10 @@ krFastLighting::~krFastLighting()
 void krFastLighting::DeletePostShaders()
 {
     bloom.Delete();
-    DeleteLightingShader(motionBlurShader);
+    motionBlurShader.reset();
     zoomFactor = blurAlpha = nullptr;
-    DeleteLightingShader(radialBlurShader);
-    DeleteLightingShader(dofShader);
+    radialBlurShader.reset();
+    dofShader.reset();
 }
 
 void krFastLighting::SetBloomShaders(const krString& blurX, const krString& blurY, const krString& finalName)

@@ -22,7 +22,8 @@ class krFastLighting : public krMessageReceiver
 public:
     static void DeclareMessages(krMessageDeclarer<krFastLighting>&) {}
 
-    krFastLighting() = default;
+    // Defined where the shader type is complete.
+    krFastLighting();
     ~krFastLighting() override;
     krFastLighting(const krFastLighting&) = delete;
     krFastLighting& operator=(const krFastLighting&) = delete;
@@ -31,13 +32,13 @@ public:
     // shaders loaded again with them; a second call leaves one set.
     void SetBloomShaders(const krString& blurX, const krString& blurY, const krString& finalName);
 
-    krShader* motionBlurShader = nullptr;
-    krShader* radialBlurShader = nullptr;
+    std::unique_ptr<krShader> motionBlurShader;
+    std::unique_ptr<krShader> radialBlurShader;
     // The radial blur's "ZoomFactor" and "BlurAlpha", 0 when loaded.
     krShaderParamEntry* zoomFactor = nullptr;
     krShaderParamEntry* blurAlpha = nullptr;
     krBloomShaders bloom;
-    krShader* dofShader = nullptr;
+    std::unique_ptr<krShader> dofShader;
     // Bound to "BlurMask" of both blur shaders; not owned.
     krTexture* blurMaskTexture = nullptr;
     std::vector<std::unique_ptr<krFastLight>> lights;

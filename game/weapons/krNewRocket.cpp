@@ -46,7 +46,7 @@ std::unique_ptr<krNewRocket> SpawnRocket(krRunningGame& game, const krVertex& po
     if (!launcher) return nullptr;
     // The clone now: the launcher may leave its scene, and free its model,
     // before the rocket enters one.
-    std::unique_ptr<krMesh> model(launcher->mesh ? launcher->mesh->Clone() : nullptr);
+    std::unique_ptr<krMesh> model = launcher->mesh ? launcher->mesh->Clone() : nullptr;
     auto rocket = std::make_unique<krNewRocket>(game, *launcher, std::move(model));
     rocket->box.SetPosition(position);
     rocket->box.SetQuaternion(orientation);

@@ -175,10 +175,10 @@ void krBuildLevelObjects(const krLevelBuild& build)
     for (size_t i = 0; i < data.meshes.size(); ++i)
         FillCollision(render.meshes[i], data.meshes[i]);
     const krWorldStepTargets& targets = build.world.GetTargets();
-    auto* geometry =
-        new krWorldGeometry(build.game, build.layer, render,
-                            targets.engine ? targets.engine->GetVideo() : nullptr, targets.isPlayerCamera);
-    build.world.worldGeometry = geometry;
+    build.world.worldGeometry = std::make_unique<krWorldGeometry>(
+        build.game, build.layer, render, targets.engine ? targets.engine->GetVideo() : nullptr,
+        targets.isPlayerCamera);
+    krWorldGeometry* geometry = build.world.worldGeometry.get();
     for (krWorldObjectBase* object : render.objects)
         if (object) AddCollision(build, *object);
     krRacingScene* racing = build.world.racingScene;

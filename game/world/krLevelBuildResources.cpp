@@ -13,15 +13,16 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace
 {
 // Only a record of exactly one description fills its slot; what the others
 // made is released, not left in the device.
-krTexture* MakeTexture(krVideo& video, const krLevelTexture& texture)
+std::unique_ptr<krTexture> MakeTexture(krVideo& video, const krLevelTexture& texture)
 {
-    if (texture.inFile == 0) return video.LoadTexture(texture.name);
-    krTexture* kept = nullptr;
+    if (texture.inFile == 0) return std::unique_ptr<krTexture>(video.LoadTexture(texture.name));
+    std::unique_ptr<krTexture> kept;
     for (const krLevelTextureDesc& entry : texture.descs)
     {
         std::unique_ptr<krTexture> made(video.CreateTexture(&entry.desc, 0));
@@ -30,7 +31,7 @@ krTexture* MakeTexture(krVideo& video, const krLevelTexture& texture)
         made->SetAddressV(entry.addressV);
         made->SetAddressW(entry.addressW);
         made->SetLodBias(entry.lod);
-        if (texture.descs.size() == 1) kept = made.release();
+        if (texture.descs.size() == 1) kept = std::move(made);
     }
     return kept;
 }
@@ -82,7 +83,7 @@ void BindMaterial(const krLevelBuild& build, const krLevelMaterial& material, kr
     {
         const uint32_t id =
             shader.AddParamById(uint32_t(binding.paramId), krShaderParamTexture, false, false);
-        shader.SetTexture(id, build.render.textures[size_t(binding.texture)]);
+        shader.SetTexture(id, build.render.textures[size_t(binding.texture)].get());
     }
     for (const krLevelDataBinding& binding : material.dataBindings)
     {
@@ -102,18 +103,19 @@ void MakePool(const krLevelBuild& build, const krLevelVertexPool& source, krWorl
     {
         const krString name = ShaderName(build, source.materials[i].shader);
         krWorldMaterial& material = pool.materials[i];
-        material.instancedShader = video.LoadShader(name, instanced);
-        material.shader = video.LoadShader(name, plain);
-        for (krShader* shader : {material.instancedShader, material.shader})
+        material.instancedShader.reset(video.LoadShader(name, instanced));
+        material.shader.reset(video.LoadShader(name, plain));
+        for (krShader* shader : {material.instancedShader.get(), material.shader.get()})
             if (shader) BindMaterial(build, source.materials[i], *shader);
     }
     pool.elements = source.elements;
-    pool.vertexFormat = video.CreateVertexFormat(source.elements);
-    pool.instancedVertexFormat = video.CreateVertexFormat(krWorldRender::InstancedElements(source.elements));
+    pool.vertexFormat.reset(video.CreateVertexFormat(source.elements));
+    pool.instancedVertexFormat.reset(
+        video.CreateVertexFormat(krWorldRender::InstancedElements(source.elements)));
     if (source.vertexCount != 0)
-        pool.vertexBuffer = video.CreateVertexBuffer(source.stride, source.vertexCount, false, true);
+        pool.vertexBuffer.reset(video.CreateVertexBuffer(source.stride, source.vertexCount, false, true));
     if (source.indexCount != 0)
-        pool.indexBuffer = video.CreateIndexBuffer(source.indexCount, 0xFFFF, false, true);
+        pool.indexBuffer.reset(video.CreateIndexBuffer(source.indexCount, 0xFFFF, false, true));
 }
 
 template <class Buffer> void FillBuffer(Buffer* buffer, int32_t count, const void* bytes, size_t size)
@@ -128,9 +130,10 @@ void krBuildLevelResources(const krLevelBuild& build)
 {
     const krLevelData& data = build.data;
     krWorldRender& render = build.render;
-    render.textures.assign(data.textures.size(), nullptr);
-    for (size_t i = 0; i < data.textures.size(); ++i)
-        render.textures[i] = MakeTexture(build.video, data.textures[i]);
+    render.textures.clear();
+    render.textures.reserve(data.textures.size());
+    for (const krLevelTexture& texture : data.textures)
+        render.textures.push_back(MakeTexture(build.video, texture));
     render.vectorParameters = data.constantPool;
     render.vertexPools.resize(data.pools.size());
     for (size_t i = 0; i < data.pools.size(); ++i)
@@ -142,9 +145,9 @@ void krBuildLevelResources(const krLevelBuild& build)
     for (size_t i = 0; i < data.pools.size(); ++i)
     {
         const krLevelVertexPool& pool = data.pools[i];
-        FillBuffer(render.vertexPools[i].vertexBuffer, pool.vertexCount, pool.vertices.data(),
+        FillBuffer(render.vertexPools[i].vertexBuffer.get(), pool.vertexCount, pool.vertices.data(),
                    pool.vertices.size());
-        FillBuffer(render.vertexPools[i].indexBuffer, pool.indexCount, pool.indices.data(),
+        FillBuffer(render.vertexPools[i].indexBuffer.get(), pool.indexCount, pool.indices.data(),
                    pool.indices.size() * sizeof(uint16_t));
     }
 }

@@ -67,8 +67,8 @@ krWorldScene::~krWorldScene()
     // entities of the game scene and go with it.
     markers.clear();
     tramSegments.clear();
-    // The only reference to it.
-    delete worldGeometry;
+    // Ahead of the members and the base scene.
+    worldGeometry.reset();
 }
 
 void krWorldScene::CreateScene(bool noRender)

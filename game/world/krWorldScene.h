@@ -102,7 +102,7 @@ public:
     bool IsNoRender() const { return noRender_; }
     krWorldRender* GetWorldRender() const { return worldRender; }
 
-    krWorldGeometry* worldGeometry = nullptr;
+    std::unique_ptr<krWorldGeometry> worldGeometry;
     krShaderParams params;
     krWorldParamEntries paramEntries;
     // Moved in whole once built: trams point into it.

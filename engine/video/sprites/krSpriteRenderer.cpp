@@ -114,12 +114,13 @@ krSpriteRenderer::krSpriteRenderer(krVideo* video)
     if (indices_.IndexBuffer) indices_.IndexBuffer->Name = krString(u"SpriteRenderer");
     wideIndices_ = indices_.IndexBuffer && !indices_.IndexBuffer->Is16Bit();
     constexpr uint8_t kFloat2 = 1, kFloat4 = 3, kPosition = 0, kTexCoord = 5, kColor = 10;
-    format_ = video_->CreateVertexFormat(
-        {{0, 0, kFloat2, 0, kPosition, 0}, {0, 8, kFloat4, 0, kColor, 0}, {0, 24, kFloat2, 0, kTexCoord, 0}});
-    white_ = CreateWhiteTexture(video_);
+    format_.reset(video_->CreateVertexFormat({{0, 0, kFloat2, 0, kPosition, 0},
+                                              {0, 8, kFloat4, 0, kColor, 0},
+                                              {0, 24, kFloat2, 0, kTexCoord, 0}}));
+    white_.reset(CreateWhiteTexture(video_));
     for (size_t i = 0; i < shaders_.size(); ++i)
     {
-        shaders_[i] = video_->LoadShader(krString(kShaderFiles[i]), krPropertyTable());
+        shaders_[i].reset(video_->LoadShader(krString(kShaderFiles[i]), krPropertyTable()));
         if (shaders_[i]) shaders_[i]->SetParent(this);
     }
     Current() = this;
@@ -128,10 +129,10 @@ krSpriteRenderer::krSpriteRenderer(krVideo* video)
 krSpriteRenderer::~krSpriteRenderer()
 {
     if (Current() == this) Current() = nullptr;
-    for (krShader* shader : shaders_)
-        delete shader;
-    delete white_;
-    delete format_;
+    for (std::unique_ptr<krShader>& shader : shaders_)
+        shader.reset();
+    white_.reset();
+    format_.reset();
 }
 
 void krSpriteRenderer::SetTransform(const float matrix[12])
@@ -256,7 +257,7 @@ void krSpriteRenderer::FlushBatch(Batch& batch)
 
     video_->SetInstanceStreams(0, vb);
     video_->SetIndexBuffer(ib);
-    video_->SetVertexFormat(format_);
+    video_->SetVertexFormat(format_.get());
     batch.shader->SetValidation(false);
     video_->SetShader(batch.shader, 0, 0);
     video_->DrawIndexedRange({0, 6 * n}, {0, 4 * n}, krTriangleList);
@@ -311,7 +312,7 @@ void krSpriteRenderer::DrawRect(const float destination[4], const krColor& colou
 {
     if (white_ == nullptr) return;
     const float source[4] = {0.0f, 0.0f, white_->GetImageWidth(), white_->GetImageHeight()};
-    DrawQuad(white_, source, destination, colour, shader);
+    DrawQuad(white_.get(), source, destination, colour, shader);
 }
 
 void krSpriteRenderer::DrawSolidRect(const float destination[4], int32_t, const krColor& colour,

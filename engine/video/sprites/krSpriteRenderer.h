@@ -114,8 +114,8 @@ public:
     void DrawJustifiedLine(const krString& text, krRange range, krFont* font, const float position[2],
                            const krColor& colour, krShader* shader, float width);
 
-    krShader* GetShader(krSpriteShader which) const { return shaders_[size_t(which)]; }
-    krTexture* GetWhiteTexture() const { return white_; }
+    krShader* GetShader(krSpriteShader which) const { return shaders_[size_t(which)].get(); }
+    krTexture* GetWhiteTexture() const { return white_.get(); }
     // The ring positions, for the buffers' users.
     const krBufferHandle& GetVertexHandle() const { return vertices_; }
     const krBufferHandle& GetIndexHandle() const { return indices_; }
@@ -142,7 +142,7 @@ private:
     krVideo* video_;
     krBufferHandle vertices_;
     krBufferHandle indices_;
-    krVertexFormat* format_ = nullptr;
+    std::unique_ptr<krVertexFormat> format_;
     bool wideIndices_ = false; // the index buffer's kind
     krShaderParamEntry* worldEntry_;
     krShaderParamEntry* textureEntry_;
@@ -154,8 +154,8 @@ private:
     };
     TextureSet textureSet_;
     uint64_t worldChanges_ = 0;
-    krTexture* white_ = nullptr;
-    std::array<krShader*, 5> shaders_{};
+    std::unique_ptr<krTexture> white_;
+    std::array<std::unique_ptr<krShader>, 5> shaders_;
     std::array<float, 12> transform_{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     std::array<float, 12> world_{};
     // What world_ was made from, besides the transform.

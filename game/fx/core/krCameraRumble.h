@@ -33,7 +33,7 @@ public:
 
     // CameraRumble: TTL; Rumble: PosIntensity, PosRange, RotIntensity, RotRange.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override { return new krCameraRumble(*this); }
+    std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<krCameraRumble>(*this); }
 
     virtual void OnManualUpdate(krManualUpdateData* update);
     virtual void OnRender(krRenderContext* render);

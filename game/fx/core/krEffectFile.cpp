@@ -30,14 +30,12 @@ using EffectRowMaker = krEffectPart (*)(krEffectSystem& owner);
 
 template <class Part> krEffectPart MakeEffectRowPart(krEffectSystem& owner)
 {
-    auto* part = NewForGame<Part>(owner.Game());
-    return {part, part};
+    return MakeEffectPart<Part>(owner.Game());
 }
 
 krEffectPart MakeEffectRowController(krEffectSystem& owner)
 {
-    auto* part = new krVarController(&owner);
-    return {part, part};
+    return EffectPartOf(std::make_unique<krVarController>(&owner));
 }
 
 struct EffectRow
@@ -168,17 +166,17 @@ int32_t krEffectSystem::OnStartElement(krXmlParseContext& context, const char* n
     const EffectRow* row = FindEffectRow(name);
     const EffectRowKind kind = row ? row->kind : EffectRowKind::PreloadFX;
     if (row && kind == EffectRowKind::Container)
-        if (const krEffectPart made = MakeEffectRowPart(*row, *this); made.receiver && made.handler)
+        if (krEffectPart made = MakeEffectRowPart(*row, *this); made.receiver && made.handler)
         {
             made.handler->OnStartElement(context, name, attributes);
-            permanentParts.push_back({std::unique_ptr<krMessageReceiver>(made.receiver), 0});
+            permanentParts.push_back({std::move(made.receiver), 0});
             return 1;
         }
     if (row && kind == EffectRowKind::Timed)
-        if (const krEffectPart made = MakeEffectRowPart(*row, *this); made.receiver && made.handler)
+        if (krEffectPart made = MakeEffectRowPart(*row, *this); made.receiver && made.handler)
         {
             TimedPart& record = timedParts.emplace_back();
-            record.part.reset(made.receiver);
+            record.part = std::move(made.receiver);
             record.prototype = made.handler;
             ReadEffectTiming(attributes, record);
             // The component pushes itself.

@@ -72,9 +72,10 @@ void krEffectSystem::AdoptDefinition(std::unique_ptr<krEffectSystem> definition)
     permanentParts.push_back({std::move(definition), 0});
 }
 
-krMessageReceiver* krEffectSystem::Clone()
+std::unique_ptr<krMessageReceiver> krEffectSystem::Clone()
 {
-    auto* copy = new krEffectSystem(game_, Empty{});
+    // The empty constructor is not public, so make_unique cannot reach it.
+    std::unique_ptr<krEffectSystem> copy(new krEffectSystem(game_, Empty{}));
     copy->name_ = name_;
     copy->autoRelease_ = autoRelease_;
     copy->chainDepth_ = chainDepth_;
@@ -88,7 +89,7 @@ void krEffectSystem::CopyDefinition(const krEffectSystem& definition)
     for (const TimedPart& source : definition.timedParts)
     {
         TimedPart record;
-        record.part.reset(source.prototype ? source.prototype->Clone() : nullptr);
+        if (source.prototype) record.part = source.prototype->Clone();
         BindPart(record.part.get());
         record.start0 = source.start0;
         record.start1 = source.start1;

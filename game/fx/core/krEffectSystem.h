@@ -92,7 +92,7 @@ public:
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     // A plain effect with a fresh clone of each timed prototype and the
     // destroy-effect list; no permanent components.
-    krMessageReceiver* Clone() override;
+    std::unique_ptr<krMessageReceiver> Clone() override;
 
     virtual void OnGameReset();
     virtual void OnSceneAdd();

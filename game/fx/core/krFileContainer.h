@@ -21,7 +21,7 @@ public:
     explicit krFileContainer(krRunningGame& game) : registration_(game) {}
 
     // Containers are never copied.
-    krMessageReceiver* Clone() override { return nullptr; }
+    std::unique_ptr<krMessageReceiver> Clone() override { return nullptr; }
 
     // Enters its game's table unless a container holds the name's key.
     virtual void OnSceneAdd() { registration_.Enter(static_cast<Container*>(this)); }

@@ -1,14 +1,15 @@
 #pragma once
 // Effect parts and emitter kinds that ask the game are made for the game of
 // the effect that reads them; the rest never see it.
+#include <memory>
 #include <type_traits>
 
 class krRunningGame;
 
-template <class Made> Made* NewForGame(krRunningGame& game)
+template <class Made> std::unique_ptr<Made> NewForGame(krRunningGame& game)
 {
     if constexpr (std::is_constructible_v<Made, krRunningGame&>)
-        return new Made(game);
+        return std::make_unique<Made>(game);
     else
-        return new Made;
+        return std::make_unique<Made>();
 }

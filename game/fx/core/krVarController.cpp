@@ -36,9 +36,9 @@ int32_t krVarController::OnStartElement(krXmlParseContext& context, const char* 
     return 1;
 }
 
-krMessageReceiver* krVarController::Clone()
+std::unique_ptr<krMessageReceiver> krVarController::Clone()
 {
-    auto* copy = new krVarController(nullptr);
+    auto copy = std::make_unique<krVarController>(nullptr);
     copy->repeat = repeat;
     copy->timeToLive = timeToLive;
     copy->ramps = ramps;

@@ -36,7 +36,7 @@ public:
     // VarController: TTL, Repeat; Var: Name, Start, Stop, Time (one ramp each).
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     // The same settings and clock, bound to no effect until the copy's effect binds it.
-    krMessageReceiver* Clone() override;
+    std::unique_ptr<krMessageReceiver> Clone() override;
 
     virtual void OnManualUpdate(krManualUpdateData* update);
 

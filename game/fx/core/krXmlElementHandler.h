@@ -5,6 +5,7 @@
 // pushes itself when a start tag reaches it and pops itself at the end tag,
 // so the bottom handler (the effect being read) stays until the parse ends.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class krMessageReceiver;
@@ -22,7 +23,7 @@ public:
     virtual int32_t OnEndElement(krXmlParseContext& context, const char* name);
     // A new component with this one's settings, in no scene; null for kinds that
     // are not copied.
-    virtual krMessageReceiver* Clone() = 0;
+    virtual std::unique_ptr<krMessageReceiver> Clone() = 0;
 };
 
 // One parse of an effect file.

@@ -40,9 +40,9 @@ int32_t krForceField::OnStartElement(krXmlParseContext& context, const char* nam
     return 1;
 }
 
-krMessageReceiver* krForceField::Clone()
+std::unique_ptr<krMessageReceiver> krForceField::Clone()
 {
-    auto* copy = new krForceField;
+    auto copy = std::make_unique<krForceField>();
     copy->settings = settings;
     copy->SetWorldCollision(settings.worldCollision);
     copy->damageAmount = damageAmount;

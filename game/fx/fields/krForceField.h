@@ -68,7 +68,7 @@ public:
     // Damage: Amount.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     // The settings alone, in a new field that is in no scene.
-    krMessageReceiver* Clone() override;
+    std::unique_ptr<krMessageReceiver> Clone() override;
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel();

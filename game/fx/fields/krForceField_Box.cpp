@@ -33,9 +33,9 @@ int32_t krForceField_Box::OnStartElement(krXmlParseContext& context, const char*
     return 1;
 }
 
-krMessageReceiver* krForceField_Box::Clone()
+std::unique_ptr<krMessageReceiver> krForceField_Box::Clone()
 {
-    auto* copy = new krForceField_Box;
+    auto copy = std::make_unique<krForceField_Box>();
     copy->settings = settings;
     copy->SetWorldCollision(settings.worldCollision);
     copy->box_.SetHalfExtents(box_.GetHalfExtents());

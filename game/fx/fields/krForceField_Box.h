@@ -57,7 +57,7 @@ public:
     // WorldSpaceBlend; AbsForce, RelForce, PosOffset: x, y, z; Size: x, y, z
     // (the half extents, from 0).
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override;
+    std::unique_ptr<krMessageReceiver> Clone() override;
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel();

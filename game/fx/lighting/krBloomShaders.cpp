@@ -6,19 +6,20 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
 
-krShader* LoadSpriteChildShader(const krString& name)
+std::unique_ptr<krShader> LoadSpriteChildShader(const krString& name)
 {
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return nullptr;
-    krShader* shader = video->LoadShader(name, krPropertyTable());
+    std::unique_ptr<krShader> shader(video->LoadShader(name, krPropertyTable()));
     if (shader) shader->SetParent(krEngine::Global().GetSpriteRenderer());
     return shader;
 }
 
-void DeleteLightingShader(krShader*& shader)
+krBloomShaders::krBloomShaders() = default;
+
+krBloomShaders::~krBloomShaders()
 {
-    delete shader;
-    shader = nullptr;
+    Delete();
 }
 
 void krBloomShaders::Load(const krString& blurXName, const krString& blurYName, const krString& finalName)
@@ -31,7 +32,7 @@ void krBloomShaders::Load(const krString& blurXName, const krString& blurYName, 
 
 void krBloomShaders::Delete()
 {
-    DeleteLightingShader(blurX);
-    DeleteLightingShader(blurY);
-    DeleteLightingShader(finalPass);
+    blurX.reset();
+    blurY.reset();
+    finalPass.reset();
 }

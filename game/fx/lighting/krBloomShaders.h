@@ -4,26 +4,24 @@
 // sprite texture and colour) they read. Without a video device nothing loads.
 #include "engine/core/base/krString.h"
 
+#include <memory>
+
 class krShader;
 
-krShader* LoadSpriteChildShader(const krString& name);
+std::unique_ptr<krShader> LoadSpriteChildShader(const krString& name);
 
-// Deletes the shader when there is one and clears the pointer.
-void DeleteLightingShader(krShader*& shader);
-
-// The bloom's blur shaders (x, then y) and its final shader, owned.
+// The bloom's blur shaders (x, then y) and its final shader.
 struct krBloomShaders
 {
-    krBloomShaders() = default;
-    ~krBloomShaders() { Delete(); }
-    krBloomShaders(const krBloomShaders&) = delete;
-    krBloomShaders& operator=(const krBloomShaders&) = delete;
+    // Defined where the shader type is complete.
+    krBloomShaders();
+    ~krBloomShaders();
 
     // Those loaded before go first, x, y, then the final one.
     void Load(const krString& blurX, const krString& blurY, const krString& finalName);
     void Delete();
 
-    krShader* blurX = nullptr;
-    krShader* blurY = nullptr;
-    krShader* finalPass = nullptr;
+    std::unique_ptr<krShader> blurX;
+    std::unique_ptr<krShader> blurY;
+    std::unique_ptr<krShader> finalPass;
 };

@@ -65,9 +65,9 @@ krEffectLight::krEffectLight()
     keepOnReset = true;
 }
 
-krMessageReceiver* krEffectLight::Clone()
+std::unique_ptr<krMessageReceiver> krEffectLight::Clone()
 {
-    return new krEffectLight(*this);
+    return std::make_unique<krEffectLight>(*this);
 }
 
 void krEffectLight::ReadTTL(const krPropertyTable& properties)

@@ -43,7 +43,7 @@ public:
     // "Light" and every element inside it; always 1.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     // Every setting and field, age included; in no scene.
-    krMessageReceiver* Clone() override;
+    std::unique_ptr<krMessageReceiver> Clone() override;
     // ttl from the table's "TTL", 0 without one.
     void ReadTTL(const krPropertyTable& properties);
 

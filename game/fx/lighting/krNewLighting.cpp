@@ -39,12 +39,6 @@ krPropertyTable LightVariantDefines(int32_t variant)
     if (variant <= 1) table.Set(krString(u"NORMALRT"), krString(u"1"));
     return table;
 }
-
-template <class T> void DeleteOwned(T*& object)
-{
-    delete object;
-    object = nullptr;
-}
 } // namespace
 
 krNewLighting::krNewLighting(krRunningGame& game, krWorldScene* worldScene, krScene* scene)
@@ -87,8 +81,9 @@ void krNewLighting::LoadLightShaders()
         // Only the opaque pass has a plain directional light.
         for (int32_t which = variant == 0 ? 0 : 1; which < kLightShaders; ++which)
         {
-            krShader* shader = video->LoadShader(krString(kLightShaderFiles[which]), defines);
-            lightShaders[variant][which] = shader;
+            lightShaders[variant][which].reset(
+                video->LoadShader(krString(kLightShaderFiles[which]), defines));
+            krShader* shader = lightShaders[variant][which].get();
             if (!shader) continue;
             shader->SetParent(worldParams);
             shader->SetFloat(NewLightingParam(*shader, u"StencilMask", krShaderParamFloat), 0.0f);
@@ -130,14 +125,14 @@ void krNewLighting::CreateGeometry()
     sphere = geometry_.sphere;
     const int32_t vertexCount = int32_t(geometry_.vertices.size() / 4);
     const int32_t indexCount = int32_t(geometry_.indices.size());
-    vertexBuffer = video->CreateVertexBuffer(16, vertexCount, false, true);
+    vertexBuffer.reset(video->CreateVertexBuffer(16, vertexCount, false, true));
     if (vertexBuffer)
     {
         if (void* bytes = vertexBuffer->Lock({0, vertexCount}, 0))
             std::memcpy(bytes, geometry_.vertices.data(), geometry_.vertices.size() * sizeof(float));
         vertexBuffer->Unlock();
     }
-    indexBuffer = video->CreateIndexBuffer(indexCount, vertexCount, false, true);
+    indexBuffer.reset(video->CreateIndexBuffer(indexCount, vertexCount, false, true));
     if (indexBuffer)
     {
         if (indexBuffer->Lock({0, indexCount}, 0))
@@ -146,22 +141,22 @@ void krNewLighting::CreateGeometry()
         indexBuffer->Unlock();
     }
     constexpr uint8_t kFloat3 = 2, kPosition = 0;
-    vertexFormat = video->CreateVertexFormat({{0, 0, kFloat3, 0, kPosition, 0}});
+    vertexFormat.reset(video->CreateVertexFormat({{0, 0, kFloat3, 0, kPosition, 0}}));
 }
 
 void krNewLighting::LoadPostShaders()
 {
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
-    downsampleShader = video->LoadShader(krString(u"krDownScale4x.KRS"), krPropertyTable());
+    downsampleShader.reset(video->LoadShader(krString(u"krDownScale4x.KRS"), krPropertyTable()));
     if (downsampleShader)
     {
         downsampleShader->SetParent(sprites);
         ids.bloomStart = NewLightingParam(*downsampleShader, u"BloomStart", krShaderParamFloat);
         ids.invBloomRange = NewLightingParam(*downsampleShader, u"InvBloomRange", krShaderParamFloat);
     }
-    motionBlurShader = video->LoadShader(krString(u"krDef2MotionBlur.KRS"), krPropertyTable());
-    overlayMaskTexture = video->LoadTexture(krString(u"krOverlayMask.KRT"));
-    overlayShader = video->LoadShader(krString(u"Sprite\\krSprite_PSOverlay.KRS"), krPropertyTable());
+    motionBlurShader.reset(video->LoadShader(krString(u"krDef2MotionBlur.KRS"), krPropertyTable()));
+    overlayMaskTexture.reset(video->LoadTexture(krString(u"krOverlayMask.KRT")));
+    overlayShader.reset(video->LoadShader(krString(u"Sprite\\krSprite_PSOverlay.KRS"), krPropertyTable()));
     if (overlayShader)
     {
         overlayTexId = NewLightingParam(*overlayShader, u"OverlayTex", krShaderParamTexture);
@@ -181,20 +176,20 @@ krNewLighting::~krNewLighting()
     DetachVideoOptions();
     postRenderers.clear();
     viewSettings.clear();
-    DeleteOwned(overlayShader);
-    DeleteOwned(overlayMaskTexture);
-    DeleteOwned(bloomFinalShader);
-    DeleteOwned(bloomShaderY);
-    DeleteOwned(bloomShaderX);
-    DeleteOwned(downsampleShader);
-    DeleteOwned(motionBlurShader);
+    overlayShader.reset();
+    overlayMaskTexture.reset();
+    bloomFinalShader.reset();
+    bloomShaderY.reset();
+    bloomShaderX.reset();
+    downsampleShader.reset();
+    motionBlurShader.reset();
     lightList.clear();
-    DeleteOwned(vertexFormat);
-    DeleteOwned(indexBuffer);
-    DeleteOwned(vertexBuffer);
+    vertexFormat.reset();
+    indexBuffer.reset();
+    vertexBuffer.reset();
     for (auto& variant : lightShaders)
-        for (krShader*& shader : variant)
-            DeleteOwned(shader);
+        for (std::unique_ptr<krShader>& shader : variant)
+            shader.reset();
     // The history is all the renderer holds between frames.
     if (deviceListener_.Device) OnDeviceChange(true);
     if (deviceListener_.Device) deviceListener_.Device->RemoveListener(&deviceListener_);
@@ -219,9 +214,9 @@ void krNewLighting::PopViewSettings()
 
 void krNewLighting::SetBloomShaders(const krString& blurX, const krString& blurY, const krString& final)
 {
-    DeleteOwned(bloomShaderX);
-    DeleteOwned(bloomShaderY);
-    DeleteOwned(bloomFinalShader);
+    bloomShaderX.reset();
+    bloomShaderY.reset();
+    bloomFinalShader.reset();
     bloomShaderX = LoadSpriteChildShader(blurX);
     bloomShaderY = LoadSpriteChildShader(blurY);
     bloomFinalShader = LoadSpriteChildShader(final);

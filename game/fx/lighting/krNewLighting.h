@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class krFastLight;
@@ -104,16 +105,16 @@ public:
 
     krShader* GetLightShader(int32_t variant, int32_t which) const
     {
-        return lightShaders[size_t(variant)][size_t(which)];
+        return lightShaders[size_t(variant)][size_t(which)].get();
     }
-    krShader* GetMotionBlurShader() const { return motionBlurShader; }
-    krShader* GetDownsampleShader() const { return downsampleShader; }
-    krShader* GetOverlayShader() const { return overlayShader; }
-    krShader* GetBloomShaderX() const { return bloomShaderX; }
-    krShader* GetBloomShaderY() const { return bloomShaderY; }
-    krShader* GetBloomFinalShader() const { return bloomFinalShader; }
-    krVertexBuffer* GetVertexBuffer() const { return vertexBuffer; }
-    krIndexBuffer* GetIndexBuffer() const { return indexBuffer; }
+    krShader* GetMotionBlurShader() const { return motionBlurShader.get(); }
+    krShader* GetDownsampleShader() const { return downsampleShader.get(); }
+    krShader* GetOverlayShader() const { return overlayShader.get(); }
+    krShader* GetBloomShaderX() const { return bloomShaderX.get(); }
+    krShader* GetBloomShaderY() const { return bloomShaderY.get(); }
+    krShader* GetBloomFinalShader() const { return bloomFinalShader.get(); }
+    krVertexBuffer* GetVertexBuffer() const { return vertexBuffer.get(); }
+    krIndexBuffer* GetIndexBuffer() const { return indexBuffer.get(); }
     const krLightShape& GetQuad() const { return quad; }
     const krLightShape& GetSphere() const { return sphere; }
     krTexture* GetVelocityHistory(int32_t slot) const { return velocityHistory[size_t(slot)]; }
@@ -235,9 +236,9 @@ private:
     // The motion blur's copy of rt0: it must not read the target it writes.
     krTexture* blurSource = nullptr;
 
-    krVertexBuffer* vertexBuffer = nullptr;
-    krIndexBuffer* indexBuffer = nullptr;
-    krVertexFormat* vertexFormat = nullptr;
+    std::unique_ptr<krVertexBuffer> vertexBuffer;
+    std::unique_ptr<krIndexBuffer> indexBuffer;
+    std::unique_ptr<krVertexFormat> vertexFormat;
     krLightShape quad;
     krLightShape sphere;
 
@@ -260,21 +261,21 @@ private:
     bool screenshotRequested = false;
     std::vector<krFastLight*> lightList;
 
-    krShader* motionBlurShader = nullptr;
+    std::unique_ptr<krShader> motionBlurShader;
     uint32_t renderTexId = 0, motionTexIds[2] = {};
     std::array<krTexture*, 2> velocityHistory{};
     int32_t frameCounter = 0;
-    krShader* downsampleShader = nullptr;
-    krShader* bloomShaderX = nullptr;
-    krShader* bloomShaderY = nullptr;
-    krShader* bloomFinalShader = nullptr;
-    krTexture* overlayMaskTexture = nullptr;
-    krShader* overlayShader = nullptr;
+    std::unique_ptr<krShader> downsampleShader;
+    std::unique_ptr<krShader> bloomShaderX;
+    std::unique_ptr<krShader> bloomShaderY;
+    std::unique_ptr<krShader> bloomFinalShader;
+    std::unique_ptr<krTexture> overlayMaskTexture;
+    std::unique_ptr<krShader> overlayShader;
     uint32_t overlayTexId = 0;
     krColor overlayColor = krColor::White;
 
     std::vector<krViewSettings> viewSettings;
-    krShader* lightShaders[kVariants][kLightShaders] = {};
+    std::unique_ptr<krShader> lightShaders[kVariants][kLightShaders];
     std::array<krTexture*, 3> shadowTextures{};
     std::vector<krPostRenderer*> postRenderers;
 

@@ -255,7 +255,7 @@ void krNewLighting::DrawMotionBlur(const FrameTargets& sizes)
     // The pass reads at texel centres and steps along the velocity, point-sampled.
     const std::array<krTexture*, 3> read = {blurSource, velocityHistory[0], velocityHistory[1]};
     SetPointSampling(read, true);
-    DrawShape(motionBlurShader, 0, quad);
+    DrawShape(motionBlurShader.get(), 0, quad);
     SetPointSampling(read, false);
     if (motionBlurShader) motionBlurShader->SetTexture(renderTexId, nullptr);
     GiveBackFrameTexture(*video, blurSource);

@@ -82,10 +82,10 @@ void FillLightRows(const krFastLight& light, const krMatrix34& view, float rows[
 
 void krNewLighting::BindGeometry()
 {
-    video->SetVertexFormat(vertexFormat);
-    video->SetInstanceStreams(0, vertexBuffer);
+    video->SetVertexFormat(vertexFormat.get());
+    video->SetInstanceStreams(0, vertexBuffer.get());
     video->SetInstanceStreams(1, nullptr);
-    video->SetIndexBuffer(indexBuffer);
+    video->SetIndexBuffer(indexBuffer.get());
 }
 
 void krNewLighting::DrawShape(krShader* shader, int32_t style, const krLightShape& shape)
@@ -129,24 +129,24 @@ void krNewLighting::DrawLight(krFastLight& light, const krCamera& camera, int32_
     worldParams->SetMatrix34(ids.world, values_.volume.m[0]);
     FillLightRows(light, camera.view, values_.lights);
     worldParams->SetData(ids.lights, values_.lights, 128);
-    krShader* const* shaders = lightShaders[size_t(variant)];
+    const std::unique_ptr<krShader>* shaders = lightShaders[size_t(variant)];
     const bool inside = light.drawMode == 1;
     switch (light.drawMode)
     {
     case 2:
-        DrawShape(shaders[OmniShader], styles.renderLight, sphere);
+        DrawShape(shaders[OmniShader].get(), styles.renderLight, sphere);
         return;
     case 3:
-        DrawShape(shaders[SpotShader], styles.renderLight, sphere);
+        DrawShape(shaders[SpotShader].get(), styles.renderLight, sphere);
         return;
     default:
         break;
     }
     if (!inside) return;
     if (light.lightClass == krFastLight::ClassOmni)
-        DrawShape(shaders[OmniShader], styles.renderLightFullscreen, sphere);
+        DrawShape(shaders[OmniShader].get(), styles.renderLightFullscreen, sphere);
     else if (light.lightClass == krFastLight::ClassSpot)
-        DrawShape(shaders[SpotShader], styles.renderLightFullscreen, sphere);
+        DrawShape(shaders[SpotShader].get(), styles.renderLightFullscreen, sphere);
     else if (light.lightClass == krFastLight::ClassDirectional)
     {
         // A mode outside 0..3 counts as no shadow; a shadowed light whose
@@ -155,7 +155,7 @@ void krNewLighting::DrawLight(krFastLight& light, const krCamera& camera, int32_
         const bool shadowed = mode == krFastLight::ShadowWanted || mode == krFastLight::ShadowCascades;
         int32_t which = mode % 3;
         if (shadowed && !shadowTextures[0]) which = DirectionalPlain;
-        krShader* shader = shaders[which];
+        krShader* shader = shaders[which].get();
         if (shader && shadowed && shadowTextures[0]) SetShadowInputs(light, camera);
         DrawShape(shader, styles.renderLightFullscreen, quad);
     }

@@ -19,5 +19,5 @@ public:
 
 template <class Kind> std::unique_ptr<krEntityEmitterKind> MakeEmitterKind(krRunningGame& game)
 {
-    return std::unique_ptr<krEntityEmitterKind>(NewForGame<Kind>(game));
+    return NewForGame<Kind>(game);
 }

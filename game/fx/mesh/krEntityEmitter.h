@@ -46,7 +46,7 @@ public:
     // SpawnFreq0/1, AmountVar, MaxSpawnDistance), Pos and Vel; every element
     // then goes to the kind.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override { return new krEntityEmitter(*this); }
+    std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<krEntityEmitter>(*this); }
 
     virtual void OnManualUpdate(krManualUpdateData* update);
     virtual void OnUpdateOrientation(krUpdateOrientationData* data) { placement.Place(*data); }

@@ -75,9 +75,9 @@ int32_t krExplodingMesh::OnStartElement(krXmlParseContext& context, const char* 
     return 1;
 }
 
-krMessageReceiver* krExplodingMesh::Clone()
+std::unique_ptr<krMessageReceiver> krExplodingMesh::Clone()
 {
-    auto* copy = new krExplodingMesh(game_);
+    auto copy = std::make_unique<krExplodingMesh>(game_);
     copy->container = container;
     copy->gravity = gravity;
     copy->velocityScale = velocityScale;

@@ -62,7 +62,7 @@ public:
     // AngularVelocityScale: x0, y0, z0 (the minimum), x1, y1, z1 (the maximum).
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     // The settings only: a copy never shares a mesh or pieces.
-    krMessageReceiver* Clone() override;
+    std::unique_ptr<krMessageReceiver> Clone() override;
 
     // Picks the mesh and throws its pieces (the pieces of an earlier entry go
     // first), then adds the sub-entities.

@@ -37,5 +37,5 @@ void krMeshContainer::LoadMatches(const krString& pattern)
 std::unique_ptr<krMesh> krMeshContainer::CreateRandomMesh() const
 {
     if (meshes_.empty()) return nullptr;
-    return std::unique_ptr<krMesh>(meshes_[size_t(RandomInt()) % meshes_.size()]->Clone());
+    return meshes_[size_t(RandomInt()) % meshes_.size()]->Clone();
 }

@@ -30,7 +30,7 @@ public:
     // MeshContainer: Name, FileName (a pattern; every match is loaded, in
     // listing order). Child elements are pushed and read nothing.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override { return nullptr; }
+    std::unique_ptr<krMessageReceiver> Clone() override { return nullptr; }
 
     virtual void OnSceneAdd() { registration_.Enter(this); }
     virtual void OnSceneDel() { registration_.Leave(); }

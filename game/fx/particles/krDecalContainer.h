@@ -26,7 +26,7 @@ public:
     // Name, Count, Texture (its addressing clamped), Shader, in the order they
     // stand; a later Texture or Shader replaces the earlier one.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override { return nullptr; }
+    std::unique_ptr<krMessageReceiver> Clone() override { return nullptr; }
 
     // Registers (the first container of a name keeps it) and binds the
     // texture; a container without a shader binds nothing.

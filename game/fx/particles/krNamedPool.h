@@ -14,7 +14,7 @@ public:
         this->SetParent(game.GetWorldParams());
     }
 
-    krMessageReceiver* Clone() override { return nullptr; }
+    std::unique_ptr<krMessageReceiver> Clone() override { return nullptr; }
 
     virtual void OnSceneAdd() { registration_.Enter(static_cast<Container*>(this)); }
     virtual void OnSceneDel() { registration_.Leave(); }

@@ -23,7 +23,7 @@ public:
     explicit krParticleEmitter(krRunningGame& game) : krPoolEmitter(game) {}
 
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override { return new krParticleEmitter(*this); }
+    std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<krParticleEmitter>(*this); }
     virtual void OnManualUpdate(krManualUpdateData* update);
 
     float fadeCurve = 0.5f;

@@ -24,7 +24,7 @@ public:
     explicit krQuadEmitter(krRunningGame& game) : krPoolEmitter(game) {}
 
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override { return new krQuadEmitter(*this); }
+    std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<krQuadEmitter>(*this); }
     virtual void OnManualUpdate(krManualUpdateData* update);
 
     float fadeStart[2] = {};

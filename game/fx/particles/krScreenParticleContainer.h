@@ -36,7 +36,7 @@ public:
     // given to both renderers.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     // Containers are never copied.
-    krMessageReceiver* Clone() override { return nullptr; }
+    std::unique_ptr<krMessageReceiver> Clone() override { return nullptr; }
 
     virtual void OnSceneAdd() { registration_.Enter(this); }
     virtual void OnSceneDel() { registration_.Leave(); }

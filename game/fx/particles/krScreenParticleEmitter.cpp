@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-krMessageReceiver* krScreenParticleEmitter::Clone()
+std::unique_ptr<krMessageReceiver> krScreenParticleEmitter::Clone()
 {
-    auto* copy = new krScreenParticleEmitter(*this);
+    auto copy = std::make_unique<krScreenParticleEmitter>(*this);
     copy->spawn.accumulator = 0.0f;
     return copy;
 }

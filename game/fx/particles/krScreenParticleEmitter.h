@@ -33,7 +33,7 @@ public:
 
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     // Every setting; the accumulator at 0.
-    krMessageReceiver* Clone() override;
+    std::unique_ptr<krMessageReceiver> Clone() override;
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel() {}

@@ -23,7 +23,7 @@ public:
 
     // Name, MaxSparks, Texture, Shader, in the order they stand.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override { return nullptr; }
+    std::unique_ptr<krMessageReceiver> Clone() override { return nullptr; }
 
     virtual void OnSceneAdd() { registration_.Enter(this); }
     virtual void OnSceneDel() { registration_.Leave(); }

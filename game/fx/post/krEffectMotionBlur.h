@@ -29,7 +29,10 @@ public:
 
     // MotionBlur: TTL; Blur: Intensity, MinRange, MaxRange. Always 1.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override { return new krEffectMotionBlur(*this); }
+    std::unique_ptr<krMessageReceiver> Clone() override
+    {
+        return std::make_unique<krEffectMotionBlur>(*this);
+    }
 
     virtual void OnManualUpdate(krManualUpdateData* update);
     void OnUpdateOrientation(krUpdateOrientationData* data);

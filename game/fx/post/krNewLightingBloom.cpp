@@ -60,17 +60,17 @@ void krNewLighting::RenderBloom(const krCamera* /*camera*/, krTexture* source, i
         const float quarter[4] = {0.0f, 0.0f, float(quarterWidth), float(quarterHeight)};
         const float origin[2] = {0.0f, 0.0f};
         video->SetRenderTarget(t1, 0);
-        sprites->DrawImageScaled(source, whole, quarter, krColor::White, downsampleShader);
+        sprites->DrawImageScaled(source, whole, quarter, krColor::White, downsampleShader.get());
         const int32_t rounds = std::clamp(bloomRepeatX, 0, kMaxBloomRepeat);
         for (int32_t i = 0; i < rounds; ++i)
         {
             video->SetRenderTarget(t2, 0);
-            sprites->DrawImage(t1, quarter, origin, krColor::White, bloomShaderX);
+            sprites->DrawImage(t1, quarter, origin, krColor::White, bloomShaderX.get());
             video->SetRenderTarget(t1, 0);
-            sprites->DrawImage(t2, quarter, origin, krColor::White, bloomShaderY);
+            sprites->DrawImage(t2, quarter, origin, krColor::White, bloomShaderY.get());
         }
         video->SetRenderTarget(source, 0);
-        sprites->DrawImageScaled(t1, quarter, whole, bloomColor, bloomFinalShader);
+        sprites->DrawImageScaled(t1, quarter, whole, bloomColor, bloomFinalShader.get());
     }
     GiveBackFrameTexture(*video, t2);
     GiveBackFrameTexture(*video, t1);
@@ -94,10 +94,10 @@ void krNewLighting::DrawOverlay(const krRenderContext& render, int32_t width, in
         video->CopySurface(picture, all, rt0, all);
     }
     video->SetRenderTarget(rt0, 0);
-    if (overlayShader) overlayShader->SetTexture(overlayTexId, overlayMaskTexture);
+    if (overlayShader) overlayShader->SetTexture(overlayTexId, overlayMaskTexture.get());
     const float whole[4] = {0.0f, 0.0f, float(width), float(height)};
     const float* screen = video->ViewportRect;
     const float destination[4] = {screen[0], screen[1], screen[2], screen[3]};
-    sprites->DrawImageScaled(picture, whole, destination, colour, overlayShader);
+    sprites->DrawImageScaled(picture, whole, destination, colour, overlayShader.get());
     GiveBackFrameTexture(*video, picture);
 }

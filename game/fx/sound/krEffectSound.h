@@ -40,7 +40,7 @@ public:
     // Volume (Value, MinRange, MaxRange); a FileName that would leave the
     // mounts is refused here, with a line.
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override { return new krEffectSound(*this); }
+    std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<krEffectSound>(*this); }
     // A car-model node: Container, OffsetX/Y/Z, Looping, Volume, Min, Max;
     // missing ones read empty or 0.
     void ReadProperties(const krPropertyTable& properties);

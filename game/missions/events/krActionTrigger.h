@@ -72,7 +72,7 @@ public:
     static int32_t ActionCode(const char* text);
 
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
-    krMessageReceiver* Clone() override;
+    std::unique_ptr<krMessageReceiver> Clone() override;
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel();

@@ -35,8 +35,7 @@ void ReadFinite(const char* text, float& value)
 
 krEffectPart MakeActionTrigger(krRunningGame& game)
 {
-    auto* part = new krActionTrigger(game);
-    return {part, part};
+    return EffectPartOf(std::make_unique<krActionTrigger>(game));
 }
 } // namespace
 
@@ -111,9 +110,9 @@ void krActionTrigger::ReadActionElement(const char** attributes)
     }
 }
 
-krMessageReceiver* krActionTrigger::Clone()
+std::unique_ptr<krMessageReceiver> krActionTrigger::Clone()
 {
-    auto* copy = new krActionTrigger(*game_);
+    auto copy = std::make_unique<krActionTrigger>(*game_);
     copy->sphere_.SetRadius(sphere_.GetRadius());
     copy->timeToLive = timeToLive;
     copy->actions = actions;

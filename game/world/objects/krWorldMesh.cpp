@@ -25,47 +25,10 @@ krWorldMesh::~krWorldMesh()
     if (triangles && --triangles->referenceCount == 0) delete triangles;
 }
 
-krWorldMaterial::krWorldMaterial(krWorldMaterial&& other) noexcept
-{
-    *this = std::move(other);
-}
+krWorldMaterial::krWorldMaterial(krWorldMaterial&& other) noexcept = default;
+krWorldMaterial& krWorldMaterial::operator=(krWorldMaterial&& other) noexcept = default;
+krWorldMaterial::~krWorldMaterial() = default;
 
-krWorldMaterial& krWorldMaterial::operator=(krWorldMaterial&& other) noexcept
-{
-    std::swap(shader, other.shader);
-    std::swap(instancedShader, other.instancedShader);
-    std::swap(drawItems, other.drawItems);
-    return *this;
-}
-
-krWorldMaterial::~krWorldMaterial()
-{
-    delete shader;
-    delete instancedShader;
-}
-
-krWorldVertexPool::krWorldVertexPool(krWorldVertexPool&& other) noexcept
-{
-    *this = std::move(other);
-}
-
-krWorldVertexPool& krWorldVertexPool::operator=(krWorldVertexPool&& other) noexcept
-{
-    std::swap(vertexFormat, other.vertexFormat);
-    std::swap(instancedVertexFormat, other.instancedVertexFormat);
-    std::swap(vertexBuffer, other.vertexBuffer);
-    std::swap(indexBuffer, other.indexBuffer);
-    std::swap(elements, other.elements);
-    std::swap(materials, other.materials);
-    return *this;
-}
-
-krWorldVertexPool::~krWorldVertexPool()
-{
-    // The shaders go before the buffers they draw.
-    materials.clear();
-    delete vertexFormat;
-    delete instancedVertexFormat;
-    delete vertexBuffer;
-    delete indexBuffer;
-}
+krWorldVertexPool::krWorldVertexPool(krWorldVertexPool&& other) noexcept = default;
+krWorldVertexPool& krWorldVertexPool::operator=(krWorldVertexPool&& other) noexcept = default;
+krWorldVertexPool::~krWorldVertexPool() = default;

@@ -12,6 +12,7 @@
 #include "engine/video/krVertexElement.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class krIndexBuffer;
@@ -69,37 +70,34 @@ struct krWorldMesh
 struct krWorldMaterial
 {
     krWorldMaterial() = default;
-    krWorldMaterial(const krWorldMaterial&) = delete;
-    krWorldMaterial& operator=(const krWorldMaterial&) = delete;
+    // Defined where the shader type is complete.
     krWorldMaterial(krWorldMaterial&& other) noexcept;
     krWorldMaterial& operator=(krWorldMaterial&& other) noexcept;
-    // Both shaders are the material's own, as loaded for it.
     ~krWorldMaterial();
 
-    krShader* shader = nullptr;
+    std::unique_ptr<krShader> shader;
     // Loaded with "INSTANCED" set to "1": the one the world render draws with.
-    krShader* instancedShader = nullptr;
+    std::unique_ptr<krShader> instancedShader;
     // Every draw entry of the level on this pool and material, in load order.
     std::vector<krWorldDrawEntry*> drawItems;
 };
 
-// Owns its formats and buffers.
 struct krWorldVertexPool
 {
     krWorldVertexPool() = default;
-    krWorldVertexPool(const krWorldVertexPool&) = delete;
-    krWorldVertexPool& operator=(const krWorldVertexPool&) = delete;
+    // Defined where the format and buffer types are complete.
     krWorldVertexPool(krWorldVertexPool&& other) noexcept;
     krWorldVertexPool& operator=(krWorldVertexPool&& other) noexcept;
     ~krWorldVertexPool();
 
-    krVertexFormat* vertexFormat = nullptr;
+    std::unique_ptr<krVertexFormat> vertexFormat;
     // The pool's elements followed by the three rows of the instance
     // transform on stream 1.
-    krVertexFormat* instancedVertexFormat = nullptr;
-    krVertexBuffer* vertexBuffer = nullptr;
-    krIndexBuffer* indexBuffer = nullptr;
+    std::unique_ptr<krVertexFormat> instancedVertexFormat;
+    std::unique_ptr<krVertexBuffer> vertexBuffer;
+    std::unique_ptr<krIndexBuffer> indexBuffer;
     // The layout of the vertex buffer, as the level gives it.
     std::vector<krVertexElement> elements;
+    // Last, so the shaders go before the buffers they draw.
     std::vector<krWorldMaterial> materials;
 };

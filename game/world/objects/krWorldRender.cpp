@@ -67,8 +67,7 @@ krWorldRender::~krWorldRender()
 {
     meshes.clear();
     vertexPools.clear();
-    for (krTexture* texture : textures)
-        delete texture;
+    textures.clear();
 }
 
 void krWorldRender::OnUpdate(krUpdateData* update)
@@ -203,17 +202,17 @@ void krWorldRender::DrawPoolBatches(const krWorldDrawRequest& request, krVisGrid
     krWorldVertexPool& pool = vertexPools[i];
     if (!pool.vertexBuffer) return;
     krBufferHandle& buffer = *set.currentBuffer;
-    video_->SetVertexFormat(pool.instancedVertexFormat);
-    video_->SetInstanceStreams(0, pool.vertexBuffer);
+    video_->SetVertexFormat(pool.instancedVertexFormat.get());
+    video_->SetInstanceStreams(0, pool.vertexBuffer.get());
     video_->SetInstanceStreams(1, buffer.VertexBuffer.get());
-    video_->SetIndexBuffer(pool.indexBuffer);
+    video_->SetIndexBuffer(pool.indexBuffer.get());
     const krVisGridColumn& group = set.columns[uint32_t(i)];
     int64_t triangles = 0;
     for (int32_t m : group.usedMaterials)
     {
         if (m < 0 || size_t(m) >= pool.materials.size() || uint32_t(m) >= group.rows.GetCount()) continue;
         krWorldMaterial& material = pool.materials[size_t(m)];
-        krShader* shader = material.instancedShader;
+        krShader* shader = material.instancedShader.get();
         if (!shader || (krBlockPassMask(shader, request.style) & request.passMask) == 0) continue;
         if (request.params) shader->SetParent(request.params);
         video_->SetShader(shader, request.pass, request.style != 0 ? request.style : shader->DefaultStyleId);

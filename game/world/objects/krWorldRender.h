@@ -104,8 +104,8 @@ public:
 
     krGameLayer* gameLayer;
     std::vector<krWorldVertexPool> vertexPools;
-    // Owned; a slot may be null.
-    std::vector<krTexture*> textures;
+    // A slot may be null.
+    std::vector<std::unique_ptr<krTexture>> textures;
     // The words the materials' vector parameters point into.
     std::vector<uint32_t> vectorParameters;
     std::vector<krWorldMesh> meshes;

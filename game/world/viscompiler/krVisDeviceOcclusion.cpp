@@ -90,12 +90,12 @@ void krVisDeviceOcclusion::DrawPiece(const krVisPiece& piece, int32_t style)
     if (entry.materialIndex < 0 || size_t(entry.materialIndex) >= pool.materials.size() || !pool.vertexBuffer)
         return;
     world_.params.SetMatrix34(ParamId(u"World"), &piece.world->m[0][0]);
-    video_.SetShader(pool.materials[size_t(entry.materialIndex)].shader, 0, style);
+    video_.SetShader(pool.materials[size_t(entry.materialIndex)].shader.get(), 0, style);
     pool.vertexBuffer->SetFrequency(0, 0);
-    video_.SetInstanceStreams(0, pool.vertexBuffer);
+    video_.SetInstanceStreams(0, pool.vertexBuffer.get());
     video_.SetInstanceStreams(1, nullptr);
-    video_.SetIndexBuffer(pool.indexBuffer);
-    video_.SetVertexFormat(pool.vertexFormat);
+    video_.SetIndexBuffer(pool.indexBuffer.get());
+    video_.SetVertexFormat(pool.vertexFormat.get());
     video_.DrawIndexed(entry.baseVertex, krRange{entry.startIndex, entry.indexCount}, krTriangleList);
 }
 

@@ -33,8 +33,8 @@ krVisLevelGeometry::Mesh krVisLevelGeometry::ReadBack(const krWorldVertexPool& s
 {
     Mesh mesh;
     const krVertexElement* position = PositionElement(source.elements);
-    krVertexBuffer* vertices = source.vertexBuffer;
-    krIndexBuffer* indices = source.indexBuffer;
+    krVertexBuffer* vertices = source.vertexBuffer.get();
+    krIndexBuffer* indices = source.indexBuffer.get();
     if (!position || !vertices || !indices || vertices->Stride <= 0 || vertices->VertexCount <= 0 ||
         uint32_t(position->offset) + 12 > uint32_t(vertices->Stride))
         return mesh;

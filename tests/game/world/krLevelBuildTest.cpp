@@ -82,7 +82,7 @@ std::string Digest(const LevelRig& level)
 {
     krWorldRender& render = level.Render();
     std::string text;
-    for (krTexture* texture : render.textures)
+    for (const std::unique_ptr<krTexture>& texture : render.textures)
     {
         text += texture
                     ? std::to_string(texture->GetFormat()) + "/" + std::to_string(texture->GetLevelCount())
@@ -98,13 +98,13 @@ std::string Digest(const LevelRig& level)
         text += std::to_string(word) + ",";
     for (const krWorldVertexPool& pool : render.vertexPools)
     {
-        if (krVertexBuffer* buffer = pool.vertexBuffer)
+        if (krVertexBuffer* buffer = pool.vertexBuffer.get())
         {
             text += Bytes(buffer->Lock({0, buffer->VertexCount}, 0),
                           size_t(buffer->VertexCount * buffer->Stride));
             buffer->Unlock();
         }
-        if (krIndexBuffer* buffer = pool.indexBuffer)
+        if (krIndexBuffer* buffer = pool.indexBuffer.get())
         {
             text += Bytes(buffer->Lock({0, buffer->IndexCount}, 0), size_t(buffer->IndexCount) * 2);
             buffer->Unlock();
@@ -153,12 +153,12 @@ TEST(LevelBuild, AllSectionsBecomeTheirObjects)
     EXPECT_EQ(materials[1].drawItems[0], &render.meshes[1].variants[1][1][0].drawLists[0][0]);
     EXPECT_NE(materials[0].shader, materials[0].instancedShader);
     // The bindings reach the shaders' own parameters, found by their names.
-    for (krShader* shader : {materials[0].shader, materials[0].instancedShader})
+    for (krShader* shader : {materials[0].shader.get(), materials[0].instancedShader.get()})
     {
         ASSERT_NE(shader, nullptr);
         krShaderParamEntry* tex0 = nullptr;
         ASSERT_TRUE(shader->FindById(krString(u"Tex0").HashBytes(), &tex0));
-        EXPECT_EQ(tex0->GetTexture(), render.textures[0]);
+        EXPECT_EQ(tex0->GetTexture(), render.textures[0].get());
     }
     EXPECT_EQ(render.meshes[1].variants[1][1][0].parameters.Get(u"Lit").GetInt(0), 1);
 
@@ -415,7 +415,7 @@ TEST(LevelBuild, AMeshWithoutTrianglesGivesNoGeometry)
 TEST(LevelBuild, TheWorldGeometryDrawsTheCollisionViewsOfAPlayerCameraWhileTheirSwitchesAreOn)
 {
     LevelRig level(levelfile::GroundLevel(), true);
-    krWorldGeometry* geometry = level.World().worldGeometry;
+    krWorldGeometry* geometry = level.World().worldGeometry.get();
     ASSERT_NE(geometry, nullptr);
     krGameLayer& layer = *level.rig.layer;
     auto* player = krAddToScene(*layer.Scene, std::make_unique<krEntityCamera>(&layer));

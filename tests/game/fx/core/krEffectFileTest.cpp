@@ -42,9 +42,9 @@ constexpr std::array<const char*, 23> kPartRows = {"ParticleContainer",
 
 template <size_t Row> krEffectPart MakeRowProbe(krRunningGame&)
 {
-    auto* part = new PartEar;
+    auto part = std::make_unique<PartEar>();
     part->row = int32_t(Row);
-    return {part, part};
+    return EffectPartOf(std::move(part));
 }
 
 template <size_t... Rows> void RegisterRowProbes(std::index_sequence<Rows...>, bool on)

@@ -117,7 +117,7 @@ TEST(krEffectSystemTest, PermanentPartsKeepAnEffectAndAnEmptyOneGoesAtOnce)
     const int32_t empty = rig.Spawn("FX\\Empty.xml")->GetEntityId();
     auto keptOwned = std::make_unique<krEffectSystem>(rig.game, krString(u"FX\\Empty.xml"), true);
     krEffectSystem* kept = keptOwned.get();
-    kept->permanentParts.push_back({std::unique_ptr<krMessageReceiver>(PartEar::Make(rig.game).receiver), 0});
+    kept->permanentParts.push_back({PartEar::Make(rig.game).receiver, 0});
     rig.scene.AddEntity(std::move(keptOwned));
     EXPECT_NE(kept->permanentParts[0].entityId, 0);
     rig.Step();
@@ -235,8 +235,7 @@ TEST(krEffectSystemTest, ACloneCopiesTimingAndPrototypesButNoContainers)
                                .Add(fxfile::DestroyEffect("FX\\Two.xml"))
                                .Text());
     krEffectSystem source(rig.game, krString(u"FX\\Two.xml"), true);
-    source.permanentParts.push_back(
-        {std::unique_ptr<krMessageReceiver>(PartEar::Make(rig.game).receiver), 0});
+    source.permanentParts.push_back({PartEar::Make(rig.game).receiver, 0});
     std::unique_ptr<krMessageReceiver> made(source.Clone());
     auto* copy = static_cast<krEffectSystem*>(made.get());
     ASSERT_EQ(copy->timedParts.size(), 2u);

@@ -41,9 +41,9 @@ public:
         elements.emplace_back(name);
         return 1;
     }
-    krMessageReceiver* Clone() override
+    std::unique_ptr<krMessageReceiver> Clone() override
     {
-        auto* copy = new PartEar;
+        auto copy = std::make_unique<PartEar>();
         copy->elements = elements;
         copy->row = row;
         return copy;
@@ -58,11 +58,7 @@ public:
         variables.emplace_back(uint32_t(variable->variableId), variable->value ? variable->value : u"");
     }
 
-    static krEffectPart Make(krRunningGame&)
-    {
-        auto* part = new PartEar;
-        return {part, part};
-    }
+    static krEffectPart Make(krRunningGame&) { return EffectPartOf(std::make_unique<PartEar>()); }
 
     std::vector<std::string> elements;
     // The dispatcher row it was made for, where a test says.

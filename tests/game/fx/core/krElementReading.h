@@ -16,7 +16,7 @@ inline void ReadElementsInto(krXmlElementHandler& part, const std::string& text)
         {
             return part.OnStartElement(context, name, attributes);
         }
-        krMessageReceiver* Clone() override { return nullptr; }
+        std::unique_ptr<krMessageReceiver> Clone() override { return nullptr; }
         krXmlElementHandler& part;
     } bottom(part);
     krXmlParseContext context(bottom);

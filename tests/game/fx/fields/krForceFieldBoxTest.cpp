@@ -17,7 +17,7 @@ TEST(ForceFieldBox, MasksAndSizeFollowTheElement)
     EXPECT_FLOAT_EQ(plain->GetBox().GetHalfExtents().y, 1.0f);
     auto sized = FieldRig::Read<krForceField_Box>(
         R"(<ForceField_Box WorldCollision="1" TTL="4"><Size x="3"/><AbsForce z="2"/></ForceField_Box>)");
-    std::unique_ptr<krForceField_Box> copy(static_cast<krForceField_Box*>(sized->Clone()));
+    std::unique_ptr<krForceField_Box> copy(static_cast<krForceField_Box*>(sized->Clone().release()));
     for (krForceField_Box* box : {sized.get(), copy.get()})
     {
         EXPECT_EQ(box->GetBox().GetCollideBits(), 0x205u);

@@ -29,7 +29,7 @@ TEST(ForceField, GeometryMasksAndCloneFollowTheSettings)
     EXPECT_TRUE(sphere.HasFlag(krGeometry::Query));
     EXPECT_EQ(sphere.receiver, field.get());
     EXPECT_FLOAT_EQ(sphere.GetRadius(), 1.0f);
-    std::unique_ptr<krForceField> copy(static_cast<krForceField*>(field->Clone()));
+    std::unique_ptr<krForceField> copy(static_cast<krForceField*>(field->Clone().release()));
     EXPECT_EQ(copy->GetSphere().GetCollideBits(), 0x20205u);
     EXPECT_EQ(copy->GetSphere().receiver, copy.get());
     EXPECT_FLOAT_EQ(copy->settings.maxRadius, 5.0f);

@@ -67,8 +67,9 @@ TEST(krLightingModels, ASecondSetBloomShadersLeavesOneSetParentedToTheSprites)
     for (const char16_t* post : {u"krMotionBlur.KRS", u"krRadialBlur.KRS", u"krDOF.KRS"})
         EXPECT_EQ(LightingModelShaderUses(post), 1) << krString(post).ToUtf8();
     krShaderParams* sprites = krEngine::Global().GetSpriteRenderer();
-    for (krShader* shader : {simple.bloom.blurX, simple.bloom.blurY, simple.bloom.finalPass, fast.bloom.blurX,
-                             fast.motionBlurShader, fast.radialBlurShader, fast.dofShader})
+    for (krShader* shader : {simple.bloom.blurX.get(), simple.bloom.blurY.get(), simple.bloom.finalPass.get(),
+                             fast.bloom.blurX.get(), fast.motionBlurShader.get(), fast.radialBlurShader.get(),
+                             fast.dofShader.get()})
     {
         ASSERT_NE(shader, nullptr);
         EXPECT_EQ(shader->GetParent(), sprites);
@@ -85,7 +86,7 @@ TEST(krLightingModels, TheFastModelsBlurShadersReadItsMaskAndStartUnzoomed)
     std::unique_ptr<krTexture> mask(rig.video->CreateTexture(&desc, 0));
     fast.blurMaskTexture = mask.get();
     fast.SetBloomShaders(kLightingModelBlurX, kLightingModelBlurY, kLightingModelFinal);
-    for (krShader* blur : {fast.motionBlurShader, fast.radialBlurShader})
+    for (krShader* blur : {fast.motionBlurShader.get(), fast.radialBlurShader.get()})
     {
         const krShaderParamEntry* entry = LightingModelParam(blur, u"BlurMask");
         ASSERT_NE(entry, nullptr);
@@ -94,13 +95,13 @@ TEST(krLightingModels, TheFastModelsBlurShadersReadItsMaskAndStartUnzoomed)
     }
     ASSERT_NE(fast.zoomFactor, nullptr);
     ASSERT_NE(fast.blurAlpha, nullptr);
-    EXPECT_EQ(fast.zoomFactor, LightingModelParam(fast.radialBlurShader, u"ZoomFactor"));
+    EXPECT_EQ(fast.zoomFactor, LightingModelParam(fast.radialBlurShader.get(), u"ZoomFactor"));
     EXPECT_EQ(fast.zoomFactor->GetFloat(), 0.0f);
     EXPECT_TRUE(fast.blurAlpha->HasValue());
     EXPECT_EQ(fast.blurAlpha->GetFloat(), 0.0f);
     for (const char16_t* name : {u"PosTex", u"RenderTex"})
     {
-        const krShaderParamEntry* entry = LightingModelParam(fast.dofShader, name);
+        const krShaderParamEntry* entry = LightingModelParam(fast.dofShader.get(), name);
         ASSERT_NE(entry, nullptr);
         EXPECT_TRUE(entry->IsLocal());
         EXPECT_EQ(entry->GetTexture(), nullptr);

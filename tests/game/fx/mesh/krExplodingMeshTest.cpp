@@ -121,7 +121,7 @@ TEST(ExplodingMesh, CopiesTakeSettingsOnlyAndASecondEntryStartsAfresh)
     krExplodingMesh* mesh =
         rig.Explode(R"(<ExplodingMesh Container="Crate"><Gravity y0="-1" y1="-1"/></ExplodingMesh>)");
     ASSERT_EQ(mesh->GetPieces().size(), 2u);
-    std::unique_ptr<krExplodingMesh> copy(static_cast<krExplodingMesh*>(mesh->Clone()));
+    std::unique_ptr<krExplodingMesh> copy(static_cast<krExplodingMesh*>(mesh->Clone().release()));
     EXPECT_EQ(copy->GetMesh(), nullptr);
     EXPECT_TRUE(copy->GetPieces().empty());
     EXPECT_TRUE(copy->GetInstances().empty());

@@ -71,7 +71,7 @@ public:
         context.Push(this);
         return 1;
     }
-    krMessageReceiver* Clone() override { return new VarEar; }
+    std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<VarEar>(); }
 
     void OnPlacement(krUpdateOrientationData* placement) { placements.push_back(placement->transform); }
     void OnVariable(krUpdateEffectVarData* variable)
@@ -80,11 +80,7 @@ public:
     }
     void OnStep() { ++steps; }
 
-    static krEffectPart Make(krRunningGame&)
-    {
-        auto* part = new VarEar;
-        return {part, part};
-    }
+    static krEffectPart Make(krRunningGame&) { return EffectPartOf(std::make_unique<VarEar>()); }
 
     std::vector<krMatrix34> placements;
     std::vector<std::pair<int32_t, std::u16string>> variables;

@@ -32,21 +32,21 @@ struct RenderRig : ShaderTestMount
         render = std::make_unique<krWorldRender>(nullptr, &params, video.get());
         krWorldVertexPool& pool = render->vertexPools.emplace_back();
         pool.elements = {{0, 0, 2, 0, 0, 0}};
-        pool.vertexFormat = video->CreateVertexFormat(pool.elements);
-        pool.instancedVertexFormat =
-            video->CreateVertexFormat(krWorldRender::InstancedElements(pool.elements));
-        pool.vertexBuffer = video->CreateVertexBuffer(12, 3, false, true);
+        pool.vertexFormat.reset(video->CreateVertexFormat(pool.elements));
+        pool.instancedVertexFormat.reset(
+            video->CreateVertexFormat(krWorldRender::InstancedElements(pool.elements)));
+        pool.vertexBuffer.reset(video->CreateVertexBuffer(12, 3, false, true));
         const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
         std::memcpy(pool.vertexBuffer->Lock({0, 3}, 0), corners, sizeof corners);
         pool.vertexBuffer->Unlock();
-        pool.indexBuffer = video->CreateIndexBuffer(3, 3, false, true);
+        pool.indexBuffer.reset(video->CreateIndexBuffer(3, 3, false, true));
         const uint16_t indices[3] = {0, 1, 2};
         std::memcpy(pool.indexBuffer->Lock({0, 3}, 0), indices, sizeof indices);
         pool.indexBuffer->Unlock();
         for (int32_t count : items)
         {
             krWorldMaterial& material = pool.materials.emplace_back();
-            material.instancedShader = video->LoadShader(krString(u"World.KRS"), krPropertyTable());
+            material.instancedShader.reset(video->LoadShader(krString(u"World.KRS"), krPropertyTable()));
             for (int32_t item = 0; item < count; ++item)
             {
                 entries.push_back({item, 0, int32_t(pool.materials.size() - 1), 0, 0, 3});
@@ -202,9 +202,8 @@ TEST(krWorldRender, OversizedSetsAreDrawnInPiecesThatFitTheBuffer)
 TEST(krWorldRender, AMaterialWhoseStyleMissesThePassMaskIsSkipped)
 {
     RenderRig rig;
-    krShader*& shader = rig.render->vertexPools[0].materials[1].instancedShader;
-    delete shader;
-    shader = rig.video->LoadShader(krString(u"Shadow.KRS"), krPropertyTable());
+    rig.render->vertexPools[0].materials[1].instancedShader.reset(
+        rig.video->LoadShader(krString(u"Shadow.KRS"), krPropertyTable()));
     rig.Submit(0, 0, 1);
     rig.Submit(1, 0, 1);
     rig.render->FillInstanceBuffer(&rig.set);
