@@ -25,10 +25,12 @@ krWorldMesh::~krWorldMesh()
     if (triangles && --triangles->referenceCount == 0) delete triangles;
 }
 
+krWorldMaterial::krWorldMaterial() = default;
 krWorldMaterial::krWorldMaterial(krWorldMaterial&& other) noexcept = default;
 krWorldMaterial& krWorldMaterial::operator=(krWorldMaterial&& other) noexcept = default;
 krWorldMaterial::~krWorldMaterial() = default;
 
+krWorldVertexPool::krWorldVertexPool() = default;
 krWorldVertexPool::krWorldVertexPool(krWorldVertexPool&& other) noexcept = default;
 krWorldVertexPool& krWorldVertexPool::operator=(krWorldVertexPool&& other) noexcept = default;
 krWorldVertexPool::~krWorldVertexPool() = default;

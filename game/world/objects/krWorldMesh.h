@@ -69,8 +69,8 @@ struct krWorldMesh
 
 struct krWorldMaterial
 {
-    krWorldMaterial() = default;
     // Defined where the shader type is complete.
+    krWorldMaterial();
     krWorldMaterial(krWorldMaterial&& other) noexcept;
     krWorldMaterial& operator=(krWorldMaterial&& other) noexcept;
     ~krWorldMaterial();
@@ -84,8 +84,8 @@ struct krWorldMaterial
 
 struct krWorldVertexPool
 {
-    krWorldVertexPool() = default;
     // Defined where the format and buffer types are complete.
+    krWorldVertexPool();
     krWorldVertexPool(krWorldVertexPool&& other) noexcept;
     krWorldVertexPool& operator=(krWorldVertexPool&& other) noexcept;
     ~krWorldVertexPool();
