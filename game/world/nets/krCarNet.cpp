@@ -49,12 +49,7 @@ krColor DrawingColour(const krColor& colour, const krNetNode& node)
 
 krCarNet::krCarNet(const krBox& levelBounds, krGameWorldAccess* game) : LevelBounds(levelBounds), game_(game)
 {
-    if (game_) krRegisterCarNetCommands(*game_);
-}
-
-krCarNet::~krCarNet()
-{
-    if (game_) krForgetCarNetCommandsGame(*game_);
+    if (game_) krRegisterCarNetCommands();
 }
 
 void krCarNet::Load(const std::vector<krLevelCarNode>& records)

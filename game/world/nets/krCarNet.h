@@ -33,11 +33,10 @@ public:
     // Drawing happens in this pass of the "RenderWorldPreAlpha" style.
     static constexpr int32_t kRenderPass = 3;
 
-    // With a game the net registers "shownodes" and "paintnodes" for it (every
-    // net again, to the same operations); the commands forget the game when
-    // the net goes. Without one the net never draws.
+    // With a game the net registers "shownodes" and "paintnodes" (every net
+    // again, to the same operations) and draws by its game's switches. Without
+    // one the net never draws.
     krCarNet(const krBox& levelBounds, krGameWorldAccess* game);
-    ~krCarNet() override;
     krCarNet(const krCarNet&) = delete;
     krCarNet& operator=(const krCarNet&) = delete;
 

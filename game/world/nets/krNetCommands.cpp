@@ -11,29 +11,6 @@
 
 namespace
 {
-// The registry key under which the host keeps the game the car-net commands
-// were registered for.
-constexpr char kCommandGameKey = 0;
-
-void SetCommandGame(lua_State* state, krGameWorldAccess* game)
-{
-    lua_pushlightuserdata(state, const_cast<char*>(&kCommandGameKey));
-    if (game)
-        lua_pushlightuserdata(state, game);
-    else
-        lua_pushnil(state);
-    lua_rawset(state, LUA_REGISTRYINDEX);
-}
-
-krGameWorldAccess* CommandGame(lua_State* state)
-{
-    lua_pushlightuserdata(state, const_cast<char*>(&kCommandGameKey));
-    lua_rawget(state, LUA_REGISTRYINDEX);
-    auto* game = static_cast<krGameWorldAccess*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    return game;
-}
-
 // The switches of the game bound with the script state; null without one.
 krDebugViewSwitches* BoundSwitches(lua_State* state)
 {
@@ -52,14 +29,13 @@ int ShowNodesCommand(lua_State* state)
     return 0;
 }
 
-// The AI net of the game the commands were registered for, whichever net
-// registered them; without a game, a layer or a net there is nothing to paint.
+// The AI net of the game bound with the script state; without a game, a
+// level or a net there is nothing to paint.
 int PaintNodesCommand(lua_State* state)
 {
     const char* given = lua_isstring(state, 1) ? lua_tostring(state, 1) : nullptr;
     const krString name = given && *given ? krString::FromUtf8(given) : krString(u"TrackImage.TGA");
-    const krGameWorldAccess* game = CommandGame(state);
-    const krLevelNets* nets = game ? game->GetLevelNets() : nullptr;
+    const krLevelNets* nets = ScriptGame(state).GetLevelNets();
     if (nets && nets->CarNet) nets->CarNet->PaintNodes(name);
     return 0;
 }
@@ -92,17 +68,9 @@ constexpr krScriptCommand kRoadGraphCommands[] = {{"showroad", &ShowRoadCommand}
                                                   {"calcpath", &AnimateWeightCommand}};
 } // namespace
 
-void krRegisterCarNetCommands(krGameWorldAccess& game)
+void krRegisterCarNetCommands()
 {
-    if (!scriptHost) return;
-    if (lua_State* state = scriptHost->GetState()) SetCommandGame(state, &game);
-    RegisterScriptCommands(*scriptHost, kCarNetCommands);
-}
-
-void krForgetCarNetCommandsGame(const krGameWorldAccess& game)
-{
-    lua_State* state = scriptHost ? scriptHost->GetState() : nullptr;
-    if (state && CommandGame(state) == &game) SetCommandGame(state, nullptr);
+    if (scriptHost) RegisterScriptCommands(*scriptHost, kCarNetCommands);
 }
 
 void krRegisterRoadGraphCommands()

@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/krScriptGame.h"
 #include "game/world/nets/krCarNet.h"
 #include "game/world/nets/krLevelNets.h"
 #include "game/world/nets/krNetCommands.h"
@@ -119,8 +120,14 @@ TEST(krTrackImage, PositionsThatAreNoNumbersPaintNothingOfTheirLinks)
 class PaintNodesCommand : public ::testing::Test
 {
 protected:
-    PaintNodesCommand() { scriptHost = &host; }
+    PaintNodesCommand()
+    {
+        scriptHost = &host;
+        krRegisterCarNetCommands();
+    }
     ~PaintNodesCommand() override { scriptHost = nullptr; }
+
+    void Bind(krRunningGame& game) { BindScriptGame(host.GetState(), &game); }
 
     std::string Written(const std::string& name) const
     {
@@ -139,7 +146,7 @@ protected:
 TEST_F(PaintNodesCommand, WritesTheCarNetAsATGAFile)
 {
     NetsOnlyGame game(&nets);
-    krRegisterCarNetCommands(game);
+    Bind(game);
     host.RunUtf8(0, "paintnodes()");
     const std::string bytes = Written("TrackImage.TGA");
     ASSERT_EQ(bytes.size(), 6282261u);
@@ -163,7 +170,7 @@ TEST_F(PaintNodesCommand, WritesTheCarNetAsATGAFile)
 TEST_F(PaintNodesCommand, ANameOutsideTheWriteFolderIsRefused)
 {
     NetsOnlyGame game(&nets);
-    krRegisterCarNetCommands(game);
+    Bind(game);
     const std::filesystem::path outside = folder.Root().parent_path() / "x.TGA";
     const bool existed = std::filesystem::exists(outside);
     host.RunUtf8(0, "paintnodes('..\\\\x.TGA')");
@@ -175,32 +182,29 @@ TEST_F(PaintNodesCommand, ANameOutsideTheWriteFolderIsRefused)
 
 TEST_F(PaintNodesCommand, NothingWithoutAGameOrACarNet)
 {
-    krRegisterCarNetCommands(NoRunningGame());
+    Bind(NoRunningGame());
     host.RunUtf8(0, "paintnodes()");
     EXPECT_FALSE(Exists("TrackImage.TGA")) << "no game";
     krLevelNets trafficOnly{traffic.get(), nullptr};
     NetsOnlyGame game(&trafficOnly);
-    krRegisterCarNetCommands(game);
+    Bind(game);
     host.RunUtf8(0, "paintnodes()");
     EXPECT_FALSE(Exists("TrackImage.TGA")) << "no car net";
     EXPECT_TRUE(folder.console.lines.empty());
 }
 
-TEST_F(PaintNodesCommand, TheGameOfTheNetMadeLastPaintsUntilThatNetGoes)
+TEST_F(PaintNodesCommand, TheBoundGamesNetIsPaintedNotTheNetMadeLast)
 {
     krLevelNets trafficOnly{traffic.get(), nullptr};
-    NetsOnlyGame first(&trafficOnly);
-    NetsOnlyGame second(&nets);
-    const auto made = std::make_unique<krCarNet>(krBox{}, &first);
-    {
-        const krCarNet latest(krBox{}, &second);
-        krForgetCarNetCommandsGame(first);
-        host.RunUtf8(0, "paintnodes()");
-        EXPECT_TRUE(Exists("TrackImage.TGA")) << "forgetting another game leaves the registered one";
-        std::filesystem::remove(folder.Path("TrackImage.TGA"));
-    }
+    NetsOnlyGame bound(&trafficOnly);
+    NetsOnlyGame other(&nets);
+    Bind(bound);
+    const krCarNet latest(krBox{}, &other);
     host.RunUtf8(0, "paintnodes()");
-    EXPECT_FALSE(Exists("TrackImage.TGA")) << "a game whose net has gone is never asked";
+    EXPECT_FALSE(Exists("TrackImage.TGA")) << "the bound game has no AI net";
+    Bind(other);
+    host.RunUtf8(0, "paintnodes()");
+    EXPECT_TRUE(Exists("TrackImage.TGA"));
 }
 
 } // namespace
