@@ -13,6 +13,7 @@
 class krPoliceManager;
 class krTargetDirectory;
 struct krGameOptions;
+struct krLevelSettings;
 struct krMissionMusic;
 
 class krGameMission
@@ -42,6 +43,9 @@ public:
     // next update, as the script command loadscript does; a later request
     // before then replaces it.
     virtual void RequestMission(const krString& missionPath) { (void)missionPath; }
+    // What the mission's start node publishes for the next level load; null
+    // without a game.
+    virtual krLevelSettings* GetLevelSettings() const { return nullptr; }
     // The music the game's music nodes share; null without a game.
     virtual krMissionMusic* GetMissionMusic() const { return nullptr; }
     // The mission's trigger targets; null without a game.

@@ -13,7 +13,7 @@
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
 #include "game/helicopter/krChopper.h"
-#include "game/world/krDamageScale.h"
+#include "game/world/krWorldStepper.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 
 #include <cmath>
@@ -64,7 +64,10 @@ void krChopper::OnDamageMessage(krDamageMessageData* damage)
     if (damage->kind == kChopperBulletDamage && !bulletHitSounds.empty())
         PlayChopperSound(bulletHitSounds[size_t(RandomInt()) % bulletHitSounds.size()], position,
                          0.5f * EffectsVolumeGroup().GetVolume());
-    health = std::min(health - ScaleDamage(amount, damage->kind, kChopperDamageRow), maxHealth);
+    // Without a world every factor is 0.
+    const krWorldStepper* world = gameLayer ? gameLayer->GetWorld() : nullptr;
+    const float scaled = world ? world->damageFactors.Scale(amount, damage->kind, kChopperDamageRow) : 0.0f;
+    health = std::min(health - scaled, maxHealth);
     if (health <= 0.0f) Kill(damage->source);
     if (damage->kind == kChopperRocketDamage)
     {

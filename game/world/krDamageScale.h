@@ -1,9 +1,19 @@
 #pragma once
-// The program-wide damage factor table: 7 rows by 8 kinds, zero at start;
-// every world construction writes rows 1, 3, 5 and 6.
+// A world's damage factor table: 7 rows by 8 kinds, zero but for rows 1, 3, 5
+// and 6, which the world writes when it is built.
 #include <cstdint>
 
-void WriteDamageFactors();
-// amount x the factor of (kind, row); 0 for a kind or row outside the table,
-// since kinds come from definition files.
-float ScaleDamage(float amount, int32_t kind, int32_t row);
+class krDamageFactors
+{
+public:
+    krDamageFactors();
+
+    // amount x the factor of (kind, row); 0 for a kind or row outside the
+    // table, since kinds come from definition files.
+    float Scale(float amount, int32_t kind, int32_t row) const;
+
+private:
+    static constexpr int32_t kRows = 7;
+    static constexpr int32_t kKinds = 8;
+    float factors_[kRows][kKinds] = {};
+};

@@ -9,7 +9,6 @@
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
-#include "game/world/krDamageScale.h"
 
 #include <charconv>
 #include <cmath>
@@ -36,7 +35,6 @@ krWorldStepper::krWorldStepper(krGameLayer* layer, const krWorldStepTargets& tar
 {
     const float gravity = krVariables.Get(u"WorldGravity").GetFloat(kDefaultGravity);
     physicsWorld.SetGravity({0.0f, gravity, 0.0f, 0.0f});
-    WriteDamageFactors();
 }
 
 void krWorldStepper::CreateScene(bool)

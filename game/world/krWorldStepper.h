@@ -1,11 +1,13 @@
 #pragma once
 // The part of the loaded world that does not draw: the physics world and its
-// gravity, the world bounds, the main visible set, the game scene's set-up and
-// the fixed-step world clock. Each step runs the phases in a fixed order and
-// sends the phase messages through the game layer's listener lists.
+// gravity, the world bounds, the main visible set, the game scene's set-up,
+// the damage factors and the fixed-step world clock. Each step runs the phases
+// in a fixed order and sends the phase messages through the game layer's
+// listener lists.
 #include "engine/core/base/krString.h"
 #include "engine/net/krSessionField.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/world/krDamageScale.h"
 #include "game/world/nets/krLevelNets.h"
 #include "game/world/vis/krVisProbe.h"
 #include "game/world/vis/krVisibleSet.h"
@@ -113,6 +115,7 @@ public:
     // Steps run while not paused.
     int32_t stepIndex = 0;
     krPhysicsWorld physicsWorld;
+    const krDamageFactors damageFactors;
     // Time still owed to the world; negative after an overshoot.
     float accumulator = 0.0f;
     krRacingScene* racingScene = nullptr;

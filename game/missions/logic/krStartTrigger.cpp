@@ -1,6 +1,7 @@
 #include "game/missions/logic/krStartTrigger.h"
 
 #include "game/base/krLevelSettings.h"
+#include "game/base/krRunningGame.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
@@ -90,11 +91,15 @@ void krStartTrigger::Read(krSerializeLoad& reader)
 
 void krStartTrigger::OnTrigger(const int32_t* payload)
 {
-    LevelMapFile = map;
-    LevelLoadScreen = loadScreen.EndsWithW(u".krMenu") ? loadScreen : krString(u"Menu\\Loading.krMenu");
-    LevelTextureDir = textureDir;
-    LevelFastLoad = fastLoad;
-    LevelLoadScreenInput = loadScreenInput;
+    if (krLevelSettings* settings = Game().GetLevelSettings())
+    {
+        settings->mapFile = map;
+        settings->loadScreen =
+            loadScreen.EndsWithW(u".krMenu") ? loadScreen : krString(u"Menu\\Loading.krMenu");
+        settings->textureDir = textureDir;
+        settings->fastLoad = fastLoad;
+        settings->loadScreenInput = loadScreenInput;
+    }
     if (context) FireFrom(*payload, false);
 }
 

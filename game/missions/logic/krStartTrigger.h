@@ -1,10 +1,10 @@
 #pragma once
 // The root node of every mission: the level file, the loading screen, the
 // texture folder and the load options it publishes to the level load when
-// fired, and the mission's name, teams and rush values, which it only keeps.
-// In the mission pre-read (load flag 0) it reads its own fields alone and
-// takes the reader's session context; fired without a session, it publishes
-// and fires nothing.
+// fired, into its game's level settings, and the mission's name, teams and rush
+// values, which it only keeps. In the mission pre-read (load flag 0) it reads
+// its own fields alone and takes the reader's game; fired without a game, it
+// publishes and fires nothing.
 #include "game/missions/krTrigger.h"
 
 #include <array>

@@ -4,27 +4,46 @@
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetScene.h"
 #include "game/base/krGameMission.h"
+#include "game/base/krRunningGame.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/logic/krStartTrigger.h"
 #include "game/missions/registry/krTriggerClasses.h"
 
 #include <vector>
 
-bool LoadMissionScript(const krString& path)
+namespace
+{
+// What the pre-read's nodes ask: nothing but where the start node publishes.
+class krPreReadGame final : public krNoRunningGame
+{
+public:
+    explicit krPreReadGame(krLevelSettings& settings) : settings_(settings) {}
+    krLevelSettings* GetLevelSettings() const override { return &settings_; }
+
+private:
+    krLevelSettings& settings_;
+};
+} // namespace
+
+bool LoadMissionScript(const krString& path, krLevelSettings& settings)
 {
     KR_ASSERT_MAIN_THREAD();
     RegisterTriggerClasses();
-    return PreReadMission(path, GetTriggerFactories());
+    return PreReadMission(path, GetTriggerFactories(), settings);
 }
 
-bool PreReadMission(const krString& path, std::span<const krSerializeFactory* const> factories)
+bool PreReadMission(const krString& path, std::span<const krSerializeFactory* const> factories,
+                    krLevelSettings& settings)
 {
     if (!FileExists(path)) return false;
+    // Before the scene: its nodes may ask their game as they go.
+    krPreReadGame game(settings);
     krNetScene scene;
     std::vector<int32_t> roots;
     {
         krSerializeLoad reader;
         reader.scene = &scene;
+        reader.context = &game;
         for (const krSerializeFactory* factory : factories)
             reader.AddFactory(*factory);
         reader.ReadDump(path, roots, 0);

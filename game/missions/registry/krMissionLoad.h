@@ -7,17 +7,20 @@
 
 class krGameMission;
 class krSerializeFactory;
+struct krLevelSettings;
 class krString;
 
 // False when the file does not exist or is damaged (the reader's line names
 // it); otherwise the start node (if the file holds one) has published the level
-// settings. Reads with the registry's factories.
-bool LoadMissionScript(const krString& path);
+// settings into settings. Reads with the registry's factories.
+bool LoadMissionScript(const krString& path, krLevelSettings& settings);
 // The same with the factories given. Only the dump's first root is read (a
 // start node read here leaves its base block, so what follows it cannot be), and
-// only a start node is fired, with instigator 0: the pre-read has no game, and
-// nothing else in it may act. Whatever was read is gone when it returns.
-bool PreReadMission(const krString& path, std::span<const krSerializeFactory* const> factories);
+// only a start node is fired, with instigator 0: the pre-read's game answers as
+// no game does but for the settings, so nothing else in it may act. Whatever
+// was read is gone when it returns.
+bool PreReadMission(const krString& path, std::span<const krSerializeFactory* const> factories,
+                    krLevelSettings& settings);
 
 // Starts the level of the mission at path on the game: restart as given,
 // renamed and rebuilt.

@@ -49,6 +49,10 @@ public:
     {
         return this->Context() && this->Context()->gameSettings.defaultCarLights;
     }
+    krLevelSettings* GetLevelSettings() const override
+    {
+        return this->Context() ? &this->Context()->levelSettings : nullptr;
+    }
     krMissionMusic* GetMissionMusic() const override
     {
         return this->Context() ? &this->Context()->music : nullptr;

@@ -8,7 +8,6 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krLevelSettings.h"
 #include "game/modes/krPoliceManager.h"
 #include "game/root/context/krLoadScreen.h"
 #include "game/root/layer/krGameLayer.h"

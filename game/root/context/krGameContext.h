@@ -10,6 +10,7 @@
 #include "engine/net/krSessionField.h"
 #include "game/base/krGameLookups.h"
 #include "game/base/krGameOptions.h"
+#include "game/base/krLevelSettings.h"
 #include "game/base/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/actions/krMissionMusic.h"
@@ -147,6 +148,8 @@ public:
     krGameOptions gameOptions;
     // What the level's settings files set; read at each level load.
     krGameSettings gameSettings;
+    // What the mission's start node published for the level being loaded.
+    krLevelSettings levelSettings;
     // What the game's music nodes share; it outlives the scenes that hold them.
     krMissionMusic music;
     // The game's current sky and effect cache, which outlive their holders too.

@@ -5,7 +5,6 @@
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krLevelSettings.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krTrigger.h"
@@ -63,7 +62,7 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
 {
     KR_ASSERT_MAIN_THREAD();
     using krContextLoad::Mode;
-    if (!LoadMissionScript(missionPath))
+    if (!LoadMissionScript(missionPath, levelSettings))
     {
         // A damaged file has had its line from the reader already.
         if (!FileExists(missionPath)) krConsoleHub::Printf("Failed loading %ls", missionPath);
@@ -71,12 +70,12 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
     }
     // The start node has just set the level settings; a nested load may set them again.
     const krString path = missionPath;
-    const krString mapFile = krContextLoad::InsideMounts(LevelMapFile, krString());
+    const krString mapFile = krContextLoad::InsideMounts(levelSettings.mapFile, krString());
     const krString loadScreen =
-        krContextLoad::InsideMounts(LevelLoadScreen, krString(u"Menu\\Loading.krMenu"));
-    const krString textureDir = krContextLoad::InsideMounts(LevelTextureDir, krString(u"Textures"));
-    const bool fastLoad = LevelFastLoad != 0;
-    const bool loadScreenInput = LevelLoadScreenInput != 0;
+        krContextLoad::InsideMounts(levelSettings.loadScreen, krString(u"Menu\\Loading.krMenu"));
+    const krString textureDir = krContextLoad::InsideMounts(levelSettings.textureDir, krString(u"Textures"));
+    const bool fastLoad = levelSettings.fastLoad != 0;
+    const bool loadScreenInput = levelSettings.loadScreenInput != 0;
 
     TextureFactory.SetFirstFolder(textureDir);
 

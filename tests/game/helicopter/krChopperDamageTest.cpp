@@ -2,7 +2,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
-#include "game/world/krDamageScale.h"
+#include "game/world/krWorldStepper.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "tests/game/helicopter/krChopperTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -16,11 +16,21 @@
 namespace
 {
 
+// A world with nothing in it: its damage factors are what the helicopter asks.
+class ChopperDamageWorld : public krWorldStepper
+{
+public:
+    ChopperDamageWorld() : krWorldStepper(nullptr, {}) {}
+    void BuildSceneFromLevel() override {}
+};
+
 class ChopperDamageGame : public krNoRunningGame
 {
 public:
     krMessageReceiver* GetPlayerCar(int32_t) const override { return playerCar; }
+    krWorldStepper* GetWorld() const override { return world; }
     krMessageReceiver* playerCar = nullptr;
+    krWorldStepper* world = nullptr;
 };
 
 // What the explosion maker made, where.
@@ -55,7 +65,7 @@ struct ChopperDamageRig : ChopperRig
 {
     ChopperDamageRig()
     {
-        WriteDamageFactors();
+        game.world = &world;
         saved = krVariables;
         PutChopper("Heli", "<P/>", chopperfile::TestPieces());
         auto record = Record(u"Heli");
@@ -86,6 +96,7 @@ struct ChopperDamageRig : ChopperRig
     }
 
     krPropertyTable saved;
+    ChopperDamageWorld world;
     ChopperDamageGame game;
     krNetScene scene;
     krChopper* chopper = nullptr;
@@ -118,19 +129,23 @@ TEST(krChopperDamage, TheTypesFactorsAndHostileAmountsAreBounded)
     {
         int32_t kind;
         float amount;
-        float health;     // afterwards, from 1000
-        bool damageClock; // timeSinceDamage restarted
+        float health;        // afterwards, from 1000
+        bool damageClock;    // timeSinceDamage restarted
+        bool inWorld = true; // the game has a world, whose factors apply
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Case c :
          {Case{1, 100.0f, 987.5f, true}, Case{6, 100.0f, 987.5f, true}, Case{0, 100.0f, 1000.0f, true},
           Case{4, 100.0f, 1000.0f, true}, Case{-1, 100.0f, 1000.0f, true}, Case{8, 100.0f, 1000.0f, true},
-          Case{3, nan, 1000.0f, false}, Case{3, -1e30f, 1000.0f, true}, Case{3, 1e30f, 0.0f, true}})
+          Case{3, nan, 1000.0f, false}, Case{3, -1e30f, 1000.0f, true}, Case{3, 1e30f, 0.0f, true},
+          Case{3, 100.0f, 900.0f, true}, Case{3, 100.0f, 1000.0f, true, false},
+          Case{1, 1e30f, 1000.0f, true, false}})
     {
         ChopperDamageRig rig;
+        if (!c.inWorld) rig.game.world = nullptr;
         rig.chopper->timeSinceDamage = 3.0f;
         rig.Damage(c.amount, c.kind);
-        EXPECT_EQ(rig.chopper->health, c.health) << c.kind << " " << c.amount;
+        EXPECT_EQ(rig.chopper->health, c.health) << c.kind << " " << c.amount << " " << c.inWorld;
         EXPECT_EQ(rig.chopper->timeSinceDamage, c.damageClock ? 0.0f : 3.0f) << c.kind << " " << c.amount;
     }
 }

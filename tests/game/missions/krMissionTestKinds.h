@@ -5,6 +5,7 @@
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetScene.h"
 #include "game/base/krGameLookups.h"
+#include "game/base/krLevelSettings.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
@@ -122,6 +123,7 @@ public:
     krNetScene* GetScene() const override { return scene; }
     krGameLookups* GetLookups() const override { return &lookups; }
     krTargetDirectory* GetTargetDirectory() const override { return &targets; }
+    krLevelSettings* GetLevelSettings() const override { return &levelSettings; }
     bool IsSinglePlayer() const override { return !server && !client; }
     bool OwnsGame() const override { return !client; }
     bool IsClient() const override { return client; }
@@ -150,6 +152,7 @@ public:
     bool replay = false;
     mutable krGameLookups lookups;
     mutable krTriggerTargetDirectory targets;
+    mutable krLevelSettings levelSettings;
 };
 
 // What a client's network layer does with a packet from the host: the gate,

@@ -6,7 +6,6 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/base/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krDamageScale.h"
 #include "game/world/krWorldParams.h"
 #include "game/world/objects/krActionObject.h"
 #include "game/world/objects/krCollisionObject.h"
@@ -160,7 +159,8 @@ TEST(krWorldScene, TheStepperStartsWithDefaultGravityAndFillsTheDamageTable)
         {10.0f, 2, -1, 0.0f},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ScaleDamage(c.amount, c.kind, c.row), c.expected) << c.kind << " " << c.row;
+        EXPECT_EQ(rig.world->damageFactors.Scale(c.amount, c.kind, c.row), c.expected)
+            << c.kind << " " << c.row;
 }
 
 TEST(krWorldScene, EveryStepServesTheNetworkAlsoWhilePaused)

@@ -1,5 +1,4 @@
 #include "game/missions/logic/krStartTrigger.h"
-#include "game/base/krLevelSettings.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tools/mission/DumpBuilder.h"
 
@@ -21,13 +20,9 @@ DumpBuilder& DefaultStartPart(DumpBuilder& dump)
     return dump;
 }
 
-void ClearLevelSettings()
+void ClearLevelSettings(krLevelSettings& settings)
 {
-    LevelMapFile = krString();
-    LevelLoadScreen = krString();
-    LevelTextureDir = krString();
-    LevelFastLoad = 7;
-    LevelLoadScreenInput = 7;
+    settings = {krString(), krString(), krString(), 7, 7};
 }
 
 TEST(krStartTrigger, TheMinimalMissionIs174BytesWrittenAndHandBuilt)
@@ -54,23 +49,32 @@ TEST(krStartTrigger, PublishesItsSettingsAndFiresItsLinksInAGame)
     krStartTrigger* start = rig.Add<krStartTrigger>();
     TestRelay* next = rig.Add<TestRelay>();
     start->links = {next->GetEntityId()};
-    ClearLevelSettings();
+    krLevelSettings& settings = rig.game.levelSettings;
+    ClearLevelSettings(settings);
     int32_t instigator = 0;
     krSendMessage<krTriggerMessage>(*start, instigator);
-    EXPECT_EQ(LevelMapFile.View(), u"Maps\\World.KRW");
-    EXPECT_EQ(LevelLoadScreen.View(), u"Menu\\Loading.krMenu");
-    EXPECT_EQ(LevelTextureDir.View(), u"Textures");
-    EXPECT_EQ(LevelFastLoad, 0);
-    EXPECT_EQ(LevelLoadScreenInput, 0);
+    EXPECT_EQ(settings.mapFile.View(), u"Maps\\World.KRW");
+    EXPECT_EQ(settings.loadScreen.View(), u"Menu\\Loading.krMenu");
+    EXPECT_EQ(settings.textureDir.View(), u"Textures");
+    EXPECT_EQ(settings.fastLoad, 0);
+    EXPECT_EQ(settings.loadScreenInput, 0);
     EXPECT_EQ(next->heard, std::vector<int32_t>{0});
+
+    // The start node of another game publishes into that game's settings only.
+    MissionRig other;
+    krStartTrigger* otherStart = other.Add<krStartTrigger>();
+    otherStart->map = krString(u"Maps\\Other.KRW");
+    krSendMessage<krTriggerMessage>(*otherStart, instigator);
+    EXPECT_EQ(other.game.levelSettings.mapFile.View(), u"Maps\\Other.KRW");
+    EXPECT_EQ(settings.mapFile.View(), u"Maps\\World.KRW");
 
     // Without a game it publishes and fires nothing.
     start->context = nullptr;
     start->map = krString(u"Maps\\Other.KRW");
     start->fastLoad = 1;
     krSendMessage<krTriggerMessage>(*start, instigator);
-    EXPECT_EQ(LevelMapFile.View(), u"Maps\\Other.KRW");
-    EXPECT_EQ(LevelFastLoad, 1);
+    EXPECT_EQ(settings.mapFile.View(), u"Maps\\World.KRW");
+    EXPECT_EQ(settings.fastLoad, 0);
     EXPECT_EQ(next->heard.size(), 1u);
 }
 
@@ -84,12 +88,13 @@ TEST(krStartTrigger, OnlyAMenuFileIsALoadScreen)
     };
     for (const auto& [screen, published] : cases)
     {
-        krStartTrigger start;
-        start.loadScreen = krString(screen);
+        MissionRig rig;
+        krStartTrigger* start = rig.Add<krStartTrigger>();
+        start->loadScreen = krString(screen);
         int32_t instigator = 0;
-        krSendMessage<krTriggerMessage>(start, instigator);
-        EXPECT_EQ(LevelLoadScreen.View(), std::u16string_view(published));
-        EXPECT_EQ(start.loadScreen.View(), std::u16string_view(screen)) << "the node keeps its own value";
+        krSendMessage<krTriggerMessage>(*start, instigator);
+        EXPECT_EQ(rig.game.levelSettings.loadScreen.View(), std::u16string_view(published));
+        EXPECT_EQ(start->loadScreen.View(), std::u16string_view(screen)) << "the node keeps its own value";
     }
 }
 
@@ -181,10 +186,10 @@ TEST(krStartTrigger, ThePreReadTakesTheOwnPartAndTheSessionOnly)
     EXPECT_EQ(read->editorRect[0], 0);
     EXPECT_EQ(read->context, &rig.game);
     EXPECT_EQ(rig.scene.GetEntityCount(), 1);
-    ClearLevelSettings();
+    ClearLevelSettings(rig.game.levelSettings);
     int32_t instigator = 0;
     krSendMessage<krTriggerMessage>(*rig.scene.GetEntity(0x10000), instigator);
-    EXPECT_EQ(LevelMapFile.View(), u"Maps\\Pre.KRW");
+    EXPECT_EQ(rig.game.levelSettings.mapFile.View(), u"Maps\\Pre.KRW");
     EXPECT_TRUE(FiringLog().empty());
 
     MissionRig full;

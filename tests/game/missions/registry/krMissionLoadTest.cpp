@@ -53,12 +53,11 @@ struct PreReadRig
     {
         TestStart::Heard().clear();
         FiringLog().clear();
-        LevelMapFile = krString();
     }
     bool PreRead(const std::vector<uint8_t>& bytes)
     {
         files.Put(kPath, std::string(bytes.begin(), bytes.end()));
-        return PreReadMission(krString(kPath), Factories());
+        return PreReadMission(krString(kPath), Factories(), settings);
     }
     static std::vector<const krSerializeFactory*> Factories()
     {
@@ -80,6 +79,7 @@ struct PreReadRig
     static constexpr char16_t kPath[] = u"Scripts\\Pre.krScript";
     MemoryFileSystem files;
     ConsoleCapture console;
+    krLevelSettings settings;
 };
 
 TEST(krMissionLoad, ThePreReadFiresTheStartNodeOnceWithInstigatorZeroAndKeepsNothing)
@@ -87,7 +87,7 @@ TEST(krMissionLoad, ThePreReadFiresTheStartNodeOnceWithInstigatorZeroAndKeepsNot
     PreReadRig rig;
     EXPECT_TRUE(rig.PreRead(PreReadRig::Start(u"Maps\\Pre.KRW")));
     EXPECT_EQ(TestStart::Heard(), std::vector<int32_t>{0});
-    EXPECT_EQ(LevelMapFile.View(), u"Maps\\Pre.KRW");
+    EXPECT_EQ(rig.settings.mapFile.View(), u"Maps\\Pre.KRW");
     EXPECT_EQ(TestStart::Alive(), 0);
     EXPECT_TRUE(FiringLog().empty()) << "no game: the start node's links are not fired";
     EXPECT_TRUE(rig.console.Lines().empty());
@@ -108,7 +108,7 @@ TEST(krMissionLoad, OnlyTheFirstRootIsReadAndOnlyAStartNodeFires)
     }
     EXPECT_TRUE(rig.PreRead(bytes));
     EXPECT_EQ(TestStart::Heard().size(), 1u);
-    EXPECT_EQ(LevelMapFile.View(), u"Maps\\First.KRW");
+    EXPECT_EQ(rig.settings.mapFile.View(), u"Maps\\First.KRW");
 
     // A relay or a count node as the root is read and dropped, never fired.
     MissionRig others;
@@ -127,7 +127,8 @@ TEST(krMissionLoad, OnlyTheFirstRootIsReadAndOnlyAStartNodeFires)
 TEST(krMissionLoad, FilesWithoutAMissionAndHostileFiles)
 {
     PreReadRig rig;
-    EXPECT_FALSE(PreReadMission(krString(u"Scripts\\Missing.krScript"), PreReadRig::Factories()));
+    EXPECT_FALSE(
+        PreReadMission(krString(u"Scripts\\Missing.krScript"), PreReadRig::Factories(), rig.settings));
     EXPECT_TRUE(rig.console.Lines().empty());
 
     const std::vector<uint8_t> start = PreReadRig::Start(u"Maps\\Pre.KRW");

@@ -1,7 +1,6 @@
-#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/io/krPackedFileSystem.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/menu/krMenu.h"
-#include "game/base/krLevelSettings.h"
 #include "game/fx/environment/krRain.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
@@ -44,6 +43,28 @@ TEST(krGameContext, TheStartNodesNamesOpenNothingOutsideTheMounts)
     EXPECT_TRUE(rig.Layer()->WorldFile.IsEmpty());
     EXPECT_EQ(rig.console.Count(u"names a file outside the data folders"), 3);
     EXPECT_EQ(TextureFactory.GetFolders().front().View(), u"Textures");
+}
+
+TEST(krGameContext, EachGameLoadsWithTheLevelSettingsOfItsOwnStartNode)
+{
+    ContextRig rig;
+    krGameContext other{rig.engine};
+    other.CreateNetSessions();
+    mission::LevelStart city;
+    city.map = krString(u"Maps\\City.KRW");
+    rig.AddMission(kRaceMission);
+    rig.AddMission(u"Scripts\\City.krScript", city);
+    rig.files.Put(u"Scripts\\NoStart.krScript", mission::AsText(mission::LinkedMission()));
+    rig.context.LoadLevel(krString(kRaceMission), true, true, true);
+    other.LoadLevel(krString(u"Scripts\\City.krScript"), true, true, true);
+    EXPECT_EQ(rig.context.levelSettings.mapFile.View(), u"Maps\\World.KRW");
+    EXPECT_EQ(other.levelSettings.mapFile.View(), u"Maps\\City.KRW");
+
+    // A mission without a start node keeps the world its own game's last one named.
+    krGameLayer* layer = rig.Layer();
+    rig.context.LoadLevel(krString(u"Scripts\\NoStart.krScript"), false, true, true);
+    EXPECT_EQ(rig.Layer(), layer);
+    EXPECT_EQ(rig.Layer()->WorldFile.View(), u"Maps\\World.KRW");
 }
 
 TEST(krGameContext, AMissingMissionIsReportedAndChangesNothing)

@@ -1,9 +1,9 @@
 #include "game/root/start/krGameStartCommands.h"
 #include "engine/core/io/krPackedFileSystem.h"
 #include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/menu/krMenu.h"
 #include "engine/net/krSteamIdValue.h"
 #include "game/base/krCarSetupFields.h"
-#include "game/base/krLevelSettings.h"
 #include "game/base/krScriptGame.h"
 #include "game/fx/krFastLighting.h"
 #include "game/missions/actions/krCreateCamera.h"
@@ -366,9 +366,9 @@ TEST(GameStartCommands, CreateSPGamePreReadsTheWrittenMissionsStartNode)
     mission::LevelStart start;
     start.map = krString(u"Maps\\Test.KRW");
     files.Put(u"Scripts\\Test.krScript", mission::AsText(mission::LevelMission(start)));
-    LevelMapFile = krString();
     rig.Run("createspgame('Test')");
-    EXPECT_EQ(LevelMapFile.View(), u"Maps\\Test.KRW");
+    ASSERT_NE(rig.house.Root(), nullptr);
+    EXPECT_EQ(rig.house.Root()->levelSettings.mapFile.View(), u"Maps\\Test.KRW");
     EXPECT_EQ(rig.console.Count(u"Failed loading"), 0);
     EXPECT_EQ(rig.console.Count(u"Unknown ClassID"), 0);
 }
