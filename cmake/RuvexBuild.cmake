@@ -207,6 +207,13 @@ function(ruvex_benchmarks)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(source ${sources})
     get_filename_component(stem ${source} NAME_WE)
+    if(RUVEX_SANITIZE OR RUVEX_TSAN)
+      # The sanitizer builds only compile them, warning-free: linked, each would be a
+      # hundred megabytes of the whole game that nobody runs.
+      add_library(${prefix}_${stem} OBJECT ${source})
+      target_link_libraries(${prefix}_${stem} PRIVATE ${ARG_DEPS} ruvex_benchmarks_support)
+      continue()
+    endif()
     add_executable(${prefix}_${stem} ${source})
     target_link_libraries(${prefix}_${stem} PRIVATE ${ARG_DEPS} ruvex_benchmarks_support)
     target_link_libraries(${prefix}_${stem} PRIVATE ruvex_source_root)
