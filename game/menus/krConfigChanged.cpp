@@ -1,5 +1,10 @@
 #include "game/menus/krConfigChanged.h"
 
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/menu/krMenuStack.h"
+#include "game/menus/krMenuServices.h"
+
 namespace
 {
 krConfigChanged* tracker = nullptr;
@@ -36,4 +41,35 @@ void krConfigChanged::OnMenuEnabled(krMenuEnabledData* record)
     record->enabled = changesPending;
 }
 
-void krConfigChanged::OnMenuClicked(krMenuCallData*) {}
+void krConfigChanged::OnMenuClicked(krMenuCallData* record)
+{
+    const krPropertyTable& attributes = record->properties;
+    if (attributes.Get(u"SAVE").GetInt(0) != 0)
+    {
+        if (MenuVariables().SaveVars(krString(u"Config.cfg")))
+            changesPending = false;
+        else
+            krConsoleHub::Printf("^1Config.cfg could not be saved");
+        return;
+    }
+    if (attributes.Get(u"NOTRACKCHANGES").GetInt(0) != 0)
+    {
+        tracking = false;
+        return;
+    }
+    if (attributes.Get(u"TRACKCHANGES").GetInt(0) != 0)
+    {
+        backgroundMenu = attributes.Get(u"Background").GetValue();
+        tracking = true;
+        return;
+    }
+    if (attributes.HasW(u"Link"))
+    {
+        if (changesPending) OpenMenu(attributes.Get(u"Link").GetValue());
+        tracking = false;
+        return;
+    }
+    if (!changesPending) return;
+    OpenMenu(backgroundMenu);
+    tracking = false;
+}

@@ -1,6 +1,9 @@
 #include "game/menus/krInputOptions.h"
 
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/runtime/krEngine.h"
+#include "game/menus/krConfigChanged.h"
 #include "game/menus/krKeyControl.h"
 #include "game/menus/krMenuServices.h"
 
@@ -67,8 +70,45 @@ bool krInputDevice::OnPropertyChanged(const krString&, const krString& value)
     return true;
 }
 
-void krInputType::OnMenuClicked(krMenuCallData*) {}
-void krInputType::OnMenuText(krMenuTextData*) {}
-void krFFLevel::OnMenuValue(krMenuValueData*) {}
-void krFFLevel::OnMenuItemValueChanged(krMenuItemValueChangedData*) {}
-void krDefaultInput::OnMenuClicked(krMenuCallData*) {}
+void krInputType::OnMenuClicked(krMenuCallData*)
+{
+    const bool analog = MenuVariables().GetByName(variableName).GetInt(0) != 0;
+    MenuVariables().Set(variableName, krString::Format(u"%d", analog ? 0 : 1));
+    NoteConfigChange();
+}
+
+void krInputType::OnMenuText(krMenuTextData* record)
+{
+    const bool analog = MenuVariables().GetByName(variableName).GetInt(0) != 0;
+    const int32_t textId = record->properties.Get(analog ? u"Analog" : u"Digital").GetInt(0);
+    record->text = krEngine::Global().GetLanguageTable().GetTextByNumber(textId);
+}
+
+void krFFLevel::OnMenuValue(krMenuValueData* record)
+{
+    record->value = MenuVariables().GetByName(variableName).GetFloat(0.0f);
+}
+
+void krFFLevel::OnMenuItemValueChanged(krMenuItemValueChangedData* record)
+{
+    MenuVariables().Set(variableName, krString::Format(u"%f", double(record->value)));
+}
+
+void krDefaultInput::OnMenuClicked(krMenuCallData* record)
+{
+    const int32_t player = record->properties.Get(u"PlayerIndex").GetInt(0);
+    krPropertyTable& variables = MenuVariables();
+    for (krKeyControl* binding : AllKeyControls())
+    {
+        if (binding->playerIndex != player) continue;
+        const krString device =
+            variables.GetByName(krString::Format(u"InputDevice%d", binding->playerIndex)).GetValue();
+        for (size_t slot = 0; slot < binding->codes.size(); ++slot)
+        {
+            binding->codes[slot] = -1;
+            variables.Set(krString::Format(u"%ls_%ls", device, binding->slotNames[slot]), krString());
+        }
+    }
+    if (krLuaHost* host = MenuScriptHost()) host->RunFile(krString(u"Misc\\DefaultInput.lua"));
+    NoteConfigChange();
+}

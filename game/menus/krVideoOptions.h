@@ -5,6 +5,14 @@
 #include "engine/core/config/krProperty.h"
 #include "game/menus/krConfigFunc.h"
 
+// Re-creates the renderer at the size of the mode text ("desktop", "window"
+// or "<w>x<h>[@<rate>]"; empty reads as "desktop") when the engine has a video
+// device, and restarts the frame timer whether or not.
+void ApplyVideoModeText(const krString& mode);
+// "VideoMode", or "desktop" while it is missing or empty; once the window and
+// the video device exist.
+void ApplyVideoMode();
+
 class krVideoDevice : public krConfigFunc
 {
     KR_CLASS(krVideoDevice, krConfigFunc)

@@ -17,7 +17,7 @@
 #include "game/hud/krHudWorldMakers.h"
 #include "game/menus/krGameKeyBindings.h"
 #include "game/menus/krMenuScriptFunctionsStandIn.h"
-#include "game/menus/krVideoModeStandIn.h"
+#include "game/menus/krVideoOptions.h"
 #include "game/missions/events/krActionTrigger.h"
 #include "game/modes/krFinish.h"
 #include "game/modes/krModeTriggerClasses.h"

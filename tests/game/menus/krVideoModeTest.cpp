@@ -1,6 +1,6 @@
-#include "game/menus/krVideoModeStandIn.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/runtime/krEngine.h"
+#include "game/menus/krVideoOptions.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 namespace
 {
 
-TEST(krVideoModeStandIn, TheModeCreatesTheRendererOnTheEngineWindow)
+TEST(krVideoMode, TheModeCreatesTheRendererOnTheEngineWindow)
 {
     krEngine& engine = krEngine::Global();
     auto owned = std::make_unique<ScriptedClock>();
