@@ -29,6 +29,7 @@ class krMissionEditor;
 class krNetScene;
 class krPhysicsWorld;
 class krScheduler;
+class krScriptStage;
 class krViewRay;
 struct lua_State;
 
@@ -133,6 +134,8 @@ public:
     bool Paused = false;
     float TimeMultiplier = 1.0f;
     std::unique_ptr<krScheduler> Scheduler;
+    // The visual scripts started on the scheduler: they go first when the layer ends.
+    std::unique_ptr<krScriptStage> ScriptStage;
     // The layer's ray query, made once its world is set up.
     std::unique_ptr<krViewRay> ViewRay;
     krTimeDemoStats TimeDemoStats;
