@@ -128,6 +128,16 @@ void krScriptMain::ShutDown(krScheduler& scheduler)
             offset += size_t(type->factory->Shutdown(block + offset, scheduler));
 }
 
+void* krScriptMain::GetNodeState(int32_t record)
+{
+    if (record < 1 || size_t(record) >= types_.size() || !types_[size_t(record)]) return nullptr;
+    auto* block = reinterpret_cast<unsigned char*>(block_.data());
+    size_t offset = 0;
+    for (size_t i = 1; i < size_t(record); ++i)
+        if (const krScriptNodeType* type = types_[i]) offset += size_t(type->stateSize);
+    return block + offset;
+}
+
 void krScriptMain::DestructNodes()
 {
     auto* block = reinterpret_cast<unsigned char*>(block_.data());

@@ -94,6 +94,9 @@ public:
     bool IsDeletionQueued() const { return deletionQueued_; }
     int32_t GetBlockSize() const { return int32_t(block_.size() * sizeof(uint64_t)); }
     int32_t GetRecordCount() const { return int32_t(types_.size()); }
+    // The state of the node of that record; null for record 0, a record of a
+    // class the registry did not know and one out of range.
+    void* GetNodeState(int32_t record);
 
     // The node type of record 0; no registry holds it.
     static const krScriptNodeType& NodeType();

@@ -6,6 +6,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/vscript/framework/krScriptPendingEvent.h"
 #include "engine/vscript/nodes/krScriptNodeTypes.h"
+#include "engine/vscript/nodes/krScriptParticles.h"
 
 #include <cstddef>
 #include <vector>
@@ -157,6 +158,11 @@ void ParticleGetMatrix34(void* state, krScheduler&, void* value)
 }
 
 } // namespace
+
+size_t CountScriptParticles(const void* node)
+{
+    return node ? static_cast<const krScriptParticleState*>(node)->particles.size() : 0;
+}
 
 const krScriptNodeType& ScriptParticleType()
 {

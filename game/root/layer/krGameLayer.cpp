@@ -72,7 +72,7 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
     (void)fastLoad;
     const bool noRender = engine_.GetVideo() == nullptr;
     Scheduler = std::make_unique<krScheduler>();
-    ScriptStage = std::make_unique<krScriptStage>(*Scheduler);
+    ScriptStage = std::make_unique<krScriptStage>(*Scheduler, this);
     krWorldStepTargets targets;
     targets.engine = &engine_;
     targets.sessionScene = [this] { return Context->GetScene(); };

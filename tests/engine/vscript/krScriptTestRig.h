@@ -4,6 +4,7 @@
 // helpers that count what the scripts' exported call pins out do.
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScheduler.h"
+#include "engine/vscript/framework/krScriptCameraHost.h"
 #include "engine/vscript/framework/krScriptMain.h"
 #include "engine/vscript/framework/krScriptStage.h"
 #include "engine/vscript/nodes/krScriptNodes.h"
@@ -27,6 +28,44 @@ struct ScriptCallLog
     }
     size_t Count() const { return ticks.size(); }
     std::vector<uint32_t> ticks;
+};
+
+// The game's player cameras as the camera node sets them.
+class TestCameras : public krScriptCameraHost
+{
+public:
+    struct Pose
+    {
+        krVertex position;
+        krQuaternion orientation;
+        float fov = -1.0f;
+        uint32_t tick = 0;
+    };
+
+    explicit TestCameras(const krScheduler& scheduler) : scheduler_(scheduler) {}
+
+    void Reset(size_t count)
+    {
+        poses.assign(count, Pose{});
+        placed = 0;
+        slot = nullptr;
+    }
+    int32_t GetPlayerCameraCount() const override { return int32_t(poses.size()); }
+    void PlacePlayerCamera(int32_t index, const krVertex& position, const krQuaternion& orientation,
+                           float fieldOfView) override
+    {
+        poses.at(size_t(index)) = {position, orientation, fieldOfView, scheduler_.CurrentTick()};
+        ++placed;
+    }
+    const void* GetScriptedCamera() const override { return slot; }
+    void SetScriptedCamera(const void* owner) override { slot = owner; }
+
+    std::vector<Pose> poses;
+    size_t placed = 0;
+    const void* slot = nullptr;
+
+private:
+    const krScheduler& scheduler_;
 };
 
 // The first RandomInt after this is 0: a random node made next starts from seed 0.
@@ -84,7 +123,9 @@ public:
     MemoryFileSystem files;
     ConsoleCapture console;
     krScheduler scheduler;
+    // No player cameras unless a test says how many.
+    TestCameras cameras{scheduler};
     // After the scheduler: its scripts go before it.
-    krScriptStage stage{scheduler};
+    krScriptStage stage{scheduler, &cameras};
     std::deque<ScriptCallLog> logs;
 };
