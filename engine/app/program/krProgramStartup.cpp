@@ -1,11 +1,11 @@
 #include "engine/app/commands/krAppCommands.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/app/commands/krEngineCommands.h"
+#include "engine/app/commands/krLuaInputHost.h"
 #include "engine/app/console/krDebugConsole.h"
 #include "engine/app/console/krGUIConsole.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/commands/krLuaInputHost.h"
 #include "engine/app/lua/krLuaSteamScripts.h"
-#include "engine/app/commands/krAppSettings.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/app/program/krProgram.h"
 #include "engine/app/window/krEngineWindowFactory.h"
@@ -37,6 +37,7 @@ struct ProgramObjects
         if (scriptHost == host.get())
         {
             krEngine::Global().SetScriptRunner(nullptr);
+            SetScriptLineRunner(nullptr);
             scriptHost = nullptr;
         }
     }
@@ -79,6 +80,7 @@ void CreateScriptHost(krEngine& engine)
     objects.host = std::make_unique<krLuaHost>(GetLuaPoolSize());
     scriptHost = objects.host.get();
     engine.SetScriptRunner(scriptHost);
+    SetScriptLineRunner(scriptHost);
     RegisterAppCommands(*scriptHost);
     RegisterEngineCommands(*scriptHost);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The visual-script compiler: an XML source in, a compiled ".XSC" file out.
-// Until the visual script is built, krVisualScriptStandIn.cpp stands in for it
+// Until the compiler is built, krVisualScriptStandIn.cpp stands in for it
 // and writes nothing.
 #include "engine/core/base/krString.h"
 
