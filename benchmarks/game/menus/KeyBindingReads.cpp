@@ -5,6 +5,7 @@
 // from the input device directly (goal: at most 1.5). The device is the
 // engine's over the scripted input system, a few keys held.
 #include "benchmarks/support/PairedReporter.h"
+#include "engine/runtime/krEngine.h"
 #include "game/menus/krKeyBindingTable.h"
 #include "tests/support/krScriptedInput.h"
 
