@@ -16,15 +16,22 @@ public:
     static void DeclareMessages(krMessageDeclarer<krEditCreateChopper>& messages);
 
     krEditCreateChopper();
+    // The node's parameters and links; not the helicopter a pre-cache loaded.
+    krEditCreateChopper(const krEditCreateChopper& source);
 
-protected:
+    // The box lives in the trigger's editor rectangle, saved with the mission.
+    ui::Rect GetRect() const override;
+    void SetRect(const ui::Rect& rect) override;
+    krMessageReceiver* GetTrigger() override { return this; }
+    bool CanLinkTo(krEditNode& target, int32_t kind) override;
+    bool CanLinkFrom(krEditNode& source, int32_t kind) override;
     // The dialog; on OK its values, the text line and the colours are set.
-    void OnSettings() override;
+    bool ShowSettings(ui::WindowId parent) override;
 
 private:
     void ShowColours();
     // The first 32 bytes: position, then orientation.
     void OnSendOrientation(krTriggerSendOrientationData* pose);
     void OnSerializeLoad(krSerializeLoad* reader);
-    void OnGetNode(krEditTriggerNode** node);
+    void OnGetNode(krEditNode** node);
 };

@@ -2,16 +2,10 @@
 
 #include "editor/krEditCreateChopper.h"
 
-#include <array>
-#include <new>
 #include <utility>
 
 namespace
 {
-template <class Node> krMessageReceiver* MakeNode()
-{
-    return new (std::nothrow) Node;
-}
 
 krEditorPaletteWatcher& Watcher()
 {
@@ -20,11 +14,14 @@ krEditorPaletteWatcher& Watcher()
 }
 } // namespace
 
-std::span<const krEditNodeFactory* const> EditorPalette()
+std::span<krEditNodeFactory* const> EditorPalette()
 {
-    static const krEditNodeFactory createChopper(u"Create Chopper", krEditCreateChopper::ClassId,
-                                                 &MakeNode<krEditCreateChopper>);
-    static const std::array<const krEditNodeFactory*, 1> entries = {&createChopper};
+    struct ChopperFactory : krEditNodeFactoryOf<krEditCreateChopper>
+    {
+        ChopperFactory() { name = krString(u"Create Chopper"); }
+    };
+    static ChopperFactory createChopper;
+    static krEditNodeFactory* const entries[] = {&createChopper};
     return entries;
 }
 
