@@ -137,12 +137,12 @@ ui::Size krEditNode::GetSize() const
 
 ui::Point krEditNode::GetCentre() const
 {
-    return NodeCentre(GetRect());
+    return NodeCentre(Box());
 }
 
 ui::Rect krEditNode::GetBodyRect() const
 {
-    const ui::Rect r = GetRect();
+    const ui::Rect r = Box();
     const int32_t band = bandFont_.height == 0 ? 16 : std::abs(bandFont_.height);
     return {r.left + 1, r.top + band + 2, r.right - 1, r.bottom - 1};
 }
@@ -163,7 +163,7 @@ bool krEditNode::OpenSettings(ui::WindowId parent, std::vector<krEditNode*>& nod
 
 void krEditNode::Draw(ui::Canvas& canvas)
 {
-    const ui::Rect r = GetRect();
+    const ui::Rect r = Box();
     canvas.Save();
     canvas.IntersectClip(r);
     canvas.SelectFont(bandFont_);
@@ -190,7 +190,7 @@ void krEditNode::DrawLinks(krScene& scene, const std::vector<krLinkRef>& highlig
         {
             krEditNode* target = NodeOf(scene, id);
             if (!target) continue;
-            const std::optional<krLinkArrow> arrow = LinkArrow(GetRect(), target->GetRect());
+            const std::optional<krLinkArrow> arrow = LinkArrow(Box(), target->Box());
             if (!arrow) continue;
             const bool lit =
                 std::find(highlight.begin(), highlight.end(), krLinkRef{source, id, kind}) != highlight.end();
@@ -228,7 +228,7 @@ bool krEditNode::IsNearLink(const krEditNode& a, const krEditNode& b, ui::Point 
 
 bool krEditNode::HitTest(ui::Point point) const
 {
-    const ui::Rect r = GetRect();
+    const ui::Rect r = Box();
     if (r.Contains(point)) return true;
     if (!selected_) return false;
     const std::array<ui::Rect, 4> handles = HandleSquares(r);
@@ -238,12 +238,12 @@ bool krEditNode::HitTest(ui::Point point) const
 
 bool krEditNode::IntersectsRect(const ui::Rect& area, bool whole) const
 {
-    return CornersInside(GetRect(), area, whole);
+    return CornersInside(Box(), area, whole);
 }
 
 void krEditNode::DragTo(ui::Point from, ui::Point to)
 {
-    SetRect(DraggedBox(GetRect(), from, to));
+    SetRect(GraphBox(DraggedBox(Box(), from, to)));
 }
 
 krEditNode* krEditNode::NodeOf(krScene& scene, int32_t id)

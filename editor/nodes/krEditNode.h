@@ -151,6 +151,9 @@ protected:
     krEditNode(const krEditNode& source);
     krEditNode& operator=(const krEditNode&) = delete;
 
+    // The node's box as the graph draws and hits it: within the graph's limits.
+    ui::Rect Box() const { return GraphBox(GetRect()); }
+
     // Arial, 16 high, bold, as both fonts of a node are made.
     static ui::Font NodeFont();
 

@@ -25,6 +25,12 @@ ui::Point Rotated(int32_t x, int32_t y, double angle)
 
 } // namespace
 
+ui::Rect GraphBox(const ui::Rect& box)
+{
+    const auto held = [](int32_t edge) { return std::clamp(edge, -kGraphLimit, kGraphLimit); };
+    return {held(box.left), held(box.top), held(box.right), held(box.bottom)};
+}
+
 ui::Point NodeCentre(const ui::Rect& box)
 {
     return {int32_t((int64_t(box.left) + box.right) / 2), int32_t((int64_t(box.top) + box.bottom) / 2)};

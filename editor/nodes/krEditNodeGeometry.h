@@ -9,6 +9,10 @@
 #include <array>
 #include <optional>
 
+// How far from the origin a box's edges may lie: a box read from a file is
+// held within it, so that no sum or difference of the geometry overflows.
+inline constexpr int32_t kGraphLimit = 1 << 24;
+
 // The side of the square handles a selected box shows outside its corners.
 inline constexpr int32_t kNodeHandleSize = 6;
 
@@ -23,6 +27,8 @@ struct krLinkArrow
     double angle = 0.0;
 };
 
+// Each edge held within kGraphLimit of the origin.
+ui::Rect GraphBox(const ui::Rect& box);
 ui::Point NodeCentre(const ui::Rect& box);
 // Where a line from the box's centre toward the point crosses its border.
 // The point must not be the centre.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -197,6 +198,40 @@ TEST(krEditNode, HandlesHitOnlyWhenSelectedYetADragFromOneResizesAnyway)
         moved.DragTo(d.from, d.to);
         EXPECT_EQ(moved.GetRect(), d.after) << d.from.x << "," << d.from.y;
     }
+}
+
+TEST(krEditNode, AHostileGraphDrawsAndHitsWithinLimits)
+{
+    Graph graph;
+    // Boxes a file may give: at the ends of the integers, turned inside out, of no size.
+    TestNode* huge = graph.Add({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+    TestNode* inverted = graph.Add({INT32_MAX, INT32_MAX, INT32_MIN, 0});
+    TestNode* point = graph.Add({10, 10, 10, 10});
+    TestNode* plain = graph.Add({400, 300, 550, 360});
+    // 100,000 ids of no node and the three others.
+    huge->links.assign(100000, 0x7654321);
+    huge->links.insert(huge->links.end(),
+                       {inverted->GetTriggerId(), point->GetTriggerId(), plain->GetTriggerId()});
+    for (TestNode* node : {huge, inverted, point, plain})
+    {
+        node->SetSelected(true);
+        ui::Canvas canvas;
+        node->Draw(canvas);
+        node->DrawLinks(graph.scene, {}, canvas);
+        int32_t id = 0, kind = 0;
+        node->HitTestLink(graph.scene, {5, 5}, id, kind);
+        node->HitTest({INT32_MAX, INT32_MIN});
+        node->DragTo({0, 0}, {1000, 1000});
+        for (const int32_t edge : {node->GetRect().left, node->GetRect().right})
+            EXPECT_LE(std::abs(edge), kGraphLimit + 1000);
+    }
+    // Links to what no node is draw nothing; the others are drawn, three lines each.
+    ui::Canvas links;
+    huge->DrawLinks(graph.scene, {}, links);
+    EXPECT_EQ(links.GetCalls().size() % 3, 0u);
+    EXPECT_LE(links.GetCalls().size(), 9u);
+    // A box of no size is near no link.
+    EXPECT_FALSE(krEditNode::IsNearLink(*point, *point, {10, 10}));
 }
 
 TEST(krEditNode, ACopyHasTheDefaultLookAndItsLinksInItsOwnLists)
