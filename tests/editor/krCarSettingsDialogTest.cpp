@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,31 @@ TEST(krCarSettingsDialog, SwitchingSavingAndClosingTakeTheValuesIntoTheCarShownF
     driver.ClickControl(*dialog, 1081);
     EXPECT_EQ(beta.Mass, 1600.0f);
     EXPECT_TRUE(app.GetTopLevelWindows().empty());
+}
+
+TEST(krCarSettingsDialog, SaveWritesNoFileOutsideTheVehiclesFolder)
+{
+    MountedTestFolder folder;
+    ui::Application app;
+    UiTestDriver driver(app);
+    folder.Write("Vehicles/Alpha.KRC", ModelFile(1200.0f));
+    krCarSettingsDialog* dialog = krCarSettingsDialog::Open();
+    ASSERT_NE(dialog, nullptr);
+    krCarDescription& car = CarCatalogue().GetEntry(0);
+    for (const char16_t* name : {u"../Evil", u"..\\Evil", u"C:Evil", u"/Evil", u""})
+    {
+        car.Name = krString(name);
+        driver.ClickControl(*dialog, 1080);
+        EXPECT_TRUE(
+            folder.Printed(krString::Format(u"Vehicles\\%ls.KRC is no car file name", car.Name).View()))
+            << krString(name).ToUtf8();
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path().parent_path() / "Evil.KRC"));
+    // Dots that make no folder step stay a name inside the folder.
+    car.Name = krString(u"..");
+    driver.ClickControl(*dialog, 1080);
+    EXPECT_TRUE(std::filesystem::exists("Vehicles/...KRC"));
+    driver.ClickControl(*dialog, 1081);
 }
 
 } // namespace
