@@ -6,7 +6,12 @@
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCamera.h"
+#include "game/missions/actions/krCreateHumanDriver.h"
+#include "game/missions/actions/krCreateSound.h"
+#include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krHUDLink.h"
 #include "game/missions/actions/krHurtEntity.h"
+#include "game/missions/actions/krShowModel.h"
 #include "game/missions/logic/krTriggerTarget.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 #include "tests/editor/krEditTestNode.h"
@@ -153,6 +158,18 @@ TEST(krEditKindTable, EveryEntryFromTextNoteToHurtEntityOnceWithItsLinksByKind)
                                             t.pathLinks = {3};
                                         }),
               (Kinds{{{1}, {2}, {3}, {}}}));
+    // The kinds with the normal links and one list of targets.
+    const auto normalAndTargets = [](auto& t)
+    {
+        t.links = {1};
+        t.targetLinks = {2, 3};
+    };
+    const Kinds normalAndTwoTargets{{{1}, {2, 3}, {}, {}}};
+    EXPECT_EQ(LinksOf<krCreateHumanDriver>(18, normalAndTargets), normalAndTwoTargets);
+    EXPECT_EQ(LinksOf<krHUDLink>(31, normalAndTargets), normalAndTwoTargets);
+    EXPECT_EQ(LinksOf<krGiveItem>(36, normalAndTargets), normalAndTwoTargets);
+    EXPECT_EQ(LinksOf<krShowModel>(38, normalAndTargets), normalAndTwoTargets);
+    EXPECT_EQ(LinksOf<krCreateSound>(22, [](krCreateSound& t) { t.target = 4; }), (Kinds{{{}, {4}, {}, {}}}));
     EXPECT_EQ(LinksOf<krCreateCamera>(21, [](krCreateCamera& t) { t.target = 5; }),
               (Kinds{{{}, {5}, {}, {}}}));
     EXPECT_EQ(LinksOf<krTriggerTarget>(30, [](krTriggerTarget& t) { t.parentEntity = 6; }),
