@@ -1,15 +1,10 @@
 // Linked nodes as the ImGui backend draws them without a window (llvmpipe
 // without a GPU): one selected with its handles, its normal link highlighted,
 // its target link green, read back against their golden picture.
-#include "platform/ui/Application.h"
-#include "platform/ui/DocTemplate.h"
-#include "platform/ui/Document.h"
-#include "platform/ui/Frame.h"
 #include "platform/ui/View.h"
-#include "platform/ui/imgui/ImGuiBackend.h"
-#include "platform/window/WindowConstants.h"
 #include "tests/editor/krEditTestNode.h"
 #include "tests/support/krGoldenImage.h"
+#include "tests/support/krImGuiTestEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -57,34 +52,16 @@ private:
 
 TEST(krEditNodePixels, LinkedNodesOneSelectedAndALinkHighlightedMatchTheirGolden)
 {
-    ui::ImGuiBackendOptions options;
-    options.width = 400;
-    options.height = 260;
-    options.fixedFrameTime = 1.0 / 60.0;
-    std::string why;
-    const std::unique_ptr<ui::ImGuiBackend> backend = ui::ImGuiBackend::Create(options, why);
-    ASSERT_NE(backend, nullptr) << why;
-    ui::Application app;
-    app.MakeCurrent();
-    app.SetBackend(backend.get());
-    auto* main = new ui::FrameWindow;
-    ASSERT_TRUE(main->LoadFrame({"Editor", {}, {}}, ui::kWsOverlappedWindow | ui::kWsVisible));
-    app.SetMainWindow(main);
-    ui::DocTemplateInfo info;
-    info.docString = "\nMission\nMission\n";
-    info.makeDocument = [] { return std::make_unique<ui::Document>(); };
-    info.makeFrame = [] { return new ui::ChildFrame; };
-    info.makeView = [] { return new GraphView; };
-    app.AddDocTemplate(std::make_unique<ui::DocTemplate>(std::move(info)));
-    app.OnFileNew();
-    main->GetActiveChild()->SetRect({4, 4, 396, 256});
+    ImGuiTestEditor editor(400, 260);
+    ASSERT_NE(editor.backend, nullptr);
+    editor.OpenMainFrame();
+    editor.NewDocument([] { return new GraphView; }, {4, 4, 396, 256});
     // The child window takes a frame to find its place.
     for (int frame = 0; frame < 3; ++frame)
-        backend->Present(app);
-    EXPECT_EQ(CompareWithGolden(*backend->GetBackBuffer(), "tests/editor/golden/linked_nodes.png", 3, 0.002),
-              "");
-    main->DestroyWindow();
-    app.SetBackend(nullptr);
+        editor.backend->Present(editor.app);
+    EXPECT_EQ(
+        CompareWithGolden(*editor.backend->GetBackBuffer(), "tests/editor/golden/linked_nodes.png", 3, 0.002),
+        "");
 }
 
 } // namespace
