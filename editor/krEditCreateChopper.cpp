@@ -6,47 +6,21 @@
 void krEditCreateChopper::DeclareMessages(krMessageDeclarer<krEditCreateChopper>& messages)
 {
     messages.Handle<krTriggerSendOrientation, &krEditCreateChopper::OnSendOrientation>();
-    messages.Handle<krSerializeLoad, &krEditCreateChopper::OnSerializeLoad>();
-    messages.Handle<krGetNodeMessage, &krEditCreateChopper::OnGetNode>();
+    DeclareNodeMessages(messages);
 }
 
 krEditCreateChopper::krEditCreateChopper()
 {
     textLines.SetCount(1);
-    textLines.SetLine(0, spawn.type);
-    ShowColours();
+    UpdateTexts();
     AddLinkStorage(&krTrigger::links, krLinkKind::Normal);
 }
 
-krEditCreateChopper::krEditCreateChopper(const krEditCreateChopper& source)
-    : krCreateChopper(), krEditTriggerNode(source)
+krEditCreateChopper::krEditCreateChopper(const krEditCreateChopper& source) : krEditTrigger(source)
 {
     krTrigger::operator=(source);
     created = source.created;
     spawn = source.spawn;
-}
-
-ui::Rect krEditCreateChopper::GetRect() const
-{
-    return {editorRect[0], editorRect[1], editorRect[2], editorRect[3]};
-}
-
-void krEditCreateChopper::SetRect(const ui::Rect& rect)
-{
-    editorRect[0] = rect.left;
-    editorRect[1] = rect.top;
-    editorRect[2] = rect.right;
-    editorRect[3] = rect.bottom;
-}
-
-bool krEditCreateChopper::CanLinkTo(krEditNode& /*target*/, int32_t /*kind*/)
-{
-    return true;
-}
-
-bool krEditCreateChopper::CanLinkFrom(krEditNode& /*source*/, int32_t /*kind*/)
-{
-    return true;
 }
 
 bool krEditCreateChopper::ShowSettings(ui::WindowId /*parent*/)
@@ -63,13 +37,19 @@ bool krEditCreateChopper::ShowSettings(ui::WindowId /*parent*/)
     spawn.hp = dialog.HP;
     spawn.maxHp = dialog.MaxHP;
     spawn.ammo = {dialog.Ammo1, dialog.Ammo2, dialog.Ammo3};
-    textLines.SetLine(0, spawn.type);
-    ShowColours();
+    UpdateTexts();
     return true;
 }
 
-void krEditCreateChopper::ShowColours()
+void krEditCreateChopper::Read(krSerializeLoad& reader)
 {
+    krCreateChopper::Read(reader);
+    UpdateTexts();
+}
+
+void krEditCreateChopper::UpdateTexts()
+{
+    textLines.SetLine(0, spawn.type);
     SetFillColor(krRGB(155, 155, 255));
     SetSelectedFillColor(krRGB(0, 155, 255));
 }
@@ -78,14 +58,4 @@ void krEditCreateChopper::OnSendOrientation(krTriggerSendOrientationData* pose)
 {
     spawn.position = pose->position;
     spawn.orientation = pose->orientation;
-}
-
-void krEditCreateChopper::OnSerializeLoad(krSerializeLoad* reader)
-{
-    krCreateChopper::Read(*reader);
-}
-
-void krEditCreateChopper::OnGetNode(krEditNode** node)
-{
-    *node = this;
 }

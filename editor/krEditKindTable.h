@@ -5,7 +5,7 @@
 // factory answers for and saved missions store), and where its nodes keep
 // their links. Kind 1 is the target links, kind 2 the subject links, as the
 // runtime triggers name their lists.
-#include "editor/nodes/krEditNode.h"
+#include "editor/krEditNode.h"
 
 #include <cstdint>
 #include <span>

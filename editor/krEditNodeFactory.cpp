@@ -42,9 +42,3 @@ krEditNode* krEditNodeFactory::Clone(const krEditNode& source) const
     Adopt(*node);
     return node;
 }
-
-// Here rather than with the node: the factories sit above the nodes they make.
-krEditNode* krEditNode::Clone()
-{
-    return factory ? factory->Clone(*this) : nullptr;
-}

@@ -5,7 +5,7 @@
 // document), the view for a node it places (CreateForContext), and a node for
 // its copy (Clone). Every node records its factory; a factory with a name
 // gives it to every node as its title, shared.
-#include "editor/nodes/krEditNode.h"
+#include "editor/krEditNode.h"
 #include "game/missions/krSerializeFactory.h"
 
 #include <memory>

@@ -1,7 +1,5 @@
 #include "editor/krEditNodePaletteStandIn.h"
 
-#include "editor/krEditCreateChopper.h"
-
 #include <utility>
 
 namespace
@@ -13,17 +11,6 @@ krEditorPaletteWatcher& Watcher()
     return watcher;
 }
 } // namespace
-
-std::span<krEditNodeFactory* const> EditorPalette()
-{
-    struct ChopperFactory : krEditNodeFactoryOf<krEditCreateChopper>
-    {
-        ChopperFactory() { name = krString(u"Create Chopper"); }
-    };
-    static ChopperFactory createChopper;
-    static krEditNodeFactory* const entries[] = {&createChopper};
-    return entries;
-}
 
 void EditorPaletteRefreshToolChecks()
 {

@@ -4,8 +4,7 @@
 // hit, dragged and copied. A refused read leaves nothing in the scene; an
 // accepted one gives the document exactly the nodes of the scene.
 #include "editor/CRelationalEditorDocStandIn.h"
-#include "editor/krEditCreateChopper.h"
-#include "editor/krEditNodePaletteStandIn.h"
+#include "editor/shell/krEditorPaletteStandIn.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -78,9 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    std::vector<krMessageReceiver*> choppers;
-    scene->FindAllEntitiesOfClass(choppers, krCreateChopper::ClassId);
-    FUZZ_CHECK(document.nodes.size() == choppers.size());
+    // The palette's kinds are the editor's nodes; the others stay runtime triggers.
+    size_t editorKinds = 0;
+    for (const krEditNodeFactory* factory : EditorPalette())
+    {
+        std::vector<krMessageReceiver*> ofKind;
+        scene->FindAllEntitiesOfClass(ofKind, factory->classId);
+        editorKinds += ofKind.size();
+    }
+    FUZZ_CHECK(document.nodes.size() == editorKinds);
     for (krEditNode* node : document.nodes)
         FUZZ_CHECK(krEditNode::NodeOf(*scene, node->GetTriggerId()) == node);
     DrawGraph(*scene, document.nodes);

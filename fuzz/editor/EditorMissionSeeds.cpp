@@ -1,6 +1,7 @@
-// Seeds of EditorMissionFuzz: the mission writer's missions with helicopters,
-// and graphs of helicopter nodes linked to each other as the editor saves them,
-// whole and cut short.
+// Seeds of EditorMissionFuzz: the mission writer's missions (with helicopters,
+// relays, enable, disable and reset nodes, and one of each kind), and graphs of
+// helicopter nodes linked to each other as the editor saves them, whole and
+// cut short.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krCreateChopper.h"
@@ -47,5 +48,8 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("level with choppers", mission::LevelMission({}, 3, 2));
     seeds.Add("demo", mission::DemoMission());
     seeds.Add("linked", mission::LinkedMission());
+    seeds.Add("logic", mission::LogicMission());
+    for (const auto& [kind, bytes] : mission::KindMissions())
+        seeds.Add("kind " + kind, bytes);
     return 0;
 }

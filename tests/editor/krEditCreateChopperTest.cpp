@@ -2,7 +2,7 @@
 // shows in the graph, its pose from the editor's camera, its dialog, and the
 // missions saved from it.
 #include "editor/krEditCreateChopper.h"
-#include "editor/krEditNodePaletteStandIn.h"
+#include "editor/shell/krEditorPaletteStandIn.h"
 #include "engine/core/base/krClassId.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A node kind of the editor tests: a test trigger with lists and fields for
 // every kind of link registration, and a graph of such nodes in a scene.
-#include "editor/krEditTriggerNodeStandIn.h"
+#include "editor/krEditTriggerNode.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/krTrigger.h"
 

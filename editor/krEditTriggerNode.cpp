@@ -1,4 +1,4 @@
-#include "editor/krEditTriggerNodeStandIn.h"
+#include "editor/krEditTriggerNode.h"
 
 void krNodeTextLines::SetCount(int32_t count)
 {
@@ -33,4 +33,14 @@ void krEditTriggerNode::Draw(ui::Canvas& canvas)
     canvas.SetTextColor(textColor_);
     textLines.Draw(canvas, body);
     canvas.Restore();
+}
+
+bool krEditTriggerNode::CanLinkTo(krEditNode& /*target*/, int32_t /*kind*/)
+{
+    return true;
+}
+
+bool krEditTriggerNode::CanLinkFrom(krEditNode& /*source*/, int32_t /*kind*/)
+{
+    return true;
 }

@@ -1,5 +1,6 @@
-#include "editor/nodes/krEditNode.h"
+#include "editor/krEditNode.h"
 
+#include "editor/krEditNodeFactory.h"
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/core/scene/krScene.h"
 #include "platform/ui/Services.h"
@@ -244,6 +245,11 @@ bool krEditNode::IntersectsRect(const ui::Rect& area, bool whole) const
 void krEditNode::DragTo(ui::Point from, ui::Point to)
 {
     SetRect(GraphBox(DraggedBox(Box(), from, to)));
+}
+
+krEditNode* krEditNode::Clone()
+{
+    return factory ? factory->Clone(*this) : nullptr;
 }
 
 krEditNode* krEditNode::NodeOf(krScene& scene, int32_t id)

@@ -10,7 +10,7 @@
 // node, so that a copy of the node reaches its own lists. The ids of a kind
 // are those of all its storages in order, or the slot's when it has no
 // storage; new links go to the first storage (or the slot).
-#include "editor/nodes/krEditNodeGeometry.h"
+#include "editor/krEditNodeGeometry.h"
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "platform/ui/Canvas.h"

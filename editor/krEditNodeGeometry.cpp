@@ -1,4 +1,4 @@
-#include "editor/nodes/krEditNodeGeometry.h"
+#include "editor/krEditNodeGeometry.h"
 
 #include <algorithm>
 #include <cmath>

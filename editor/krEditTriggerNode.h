@@ -1,8 +1,7 @@
 #pragma once
-// Stand-in for the editor's trigger-node template until the node kinds are
-// built: the text lines a node shows in its body, and the trigger node that
-// draws them below the box's title. Delete when the trigger-node template lands.
-#include "editor/nodes/krEditNode.h"
+// The editor node with lines of text in its body, below the title band: the
+// base of every node that edits a runtime trigger (krEditTrigger).
+#include "editor/krEditNode.h"
 #include "engine/core/base/krStringArray.h"
 
 #include <cstdint>
@@ -29,6 +28,9 @@ public:
     ui::Size GetSize() const override;
     // The box, then the lines in the body with the text font and colour.
     void Draw(ui::Canvas& canvas) override;
+    // Any node, any kind.
+    bool CanLinkTo(krEditNode& target, int32_t kind) override;
+    bool CanLinkFrom(krEditNode& source, int32_t kind) override;
 
     krNodeTextLines textLines;
 };
