@@ -1,7 +1,7 @@
 #pragma once
 // The node kinds the palette places from "Text Note" to "Hurt Entity", in the
-// order the palette makes their factories: each kind's palette entry and
-// title, the editor class that shows it, the runtime class it is (whose id its
+// order the palette makes their factories: each kind's palette entry (whose
+// texts the palette's table holds), the runtime class it is (whose id its
 // factory answers for and saved missions store), and where its nodes keep
 // their links. Kind 1 is the target links, kind 2 the subject links, as the
 // runtime triggers name their lists.
@@ -13,8 +13,6 @@
 struct krEditKind
 {
     int32_t entry = 0;
-    const char16_t* title = u"";
-    const char16_t* editorClass = u"";
     int32_t runtimeClassId = 0;
     // Registers the kind's link storages and slots on a node of the kind (one
     // whose class derives from the runtime class).

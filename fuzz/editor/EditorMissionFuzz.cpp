@@ -4,7 +4,8 @@
 // hit, dragged and copied. A refused read leaves nothing in the scene; an
 // accepted one gives the document exactly the nodes of the scene.
 #include "editor/CRelationalEditorDocStandIn.h"
-#include "editor/shell/krEditorPaletteStandIn.h"
+#include "editor/krEditNodeFactory.h"
+#include "editor/shell/krEditorPalette.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     krSerializeLoad reader;
     reader.scene = scene.get();
     // The first factory of a class id is the one the reader asks.
-    for (krEditNodeFactory* factory : EditorPalette())
+    for (krEditNodeFactory* factory : EditorFactories())
     {
         factory->document = &document;
         reader.AddFactory(*factory);
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     krMemoryReadStream stream(bytes, krString(u"Missions\\Fuzz.krScript"));
     std::vector<int32_t> roots;
     reader.ReadDump(stream, roots, 1);
-    for (krEditNodeFactory* factory : EditorPalette())
+    for (krEditNodeFactory* factory : EditorFactories())
         factory->document = nullptr;
     if (reader.Failed())
     {
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The palette's kinds are the editor's nodes; the others stay runtime triggers.
     size_t editorKinds = 0;
-    for (const krEditNodeFactory* factory : EditorPalette())
+    for (const krEditNodeFactory* factory : EditorFactories())
     {
         std::vector<krMessageReceiver*> ofKind;
         scene->FindAllEntitiesOfClass(ofKind, factory->classId);

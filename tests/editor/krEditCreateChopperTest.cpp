@@ -2,7 +2,8 @@
 // shows in the graph, its pose from the editor's camera, its dialog, and the
 // missions saved from it.
 #include "editor/krEditCreateChopper.h"
-#include "editor/shell/krEditorPaletteStandIn.h"
+#include "editor/krEditNodeFactory.h"
+#include "editor/shell/krEditorPalette.h"
 #include "engine/core/base/krClassId.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
@@ -18,7 +19,7 @@ namespace
 // The palette's node, in the scene.
 krEditCreateChopper* AddFromPalette(krScene& scene)
 {
-    for (const krEditNodeFactory* entry : EditorPalette())
+    for (const krEditNodeFactory* entry : EditorFactories())
         if (entry->name.View() == u"Create Chopper")
         {
             std::unique_ptr<krMessageReceiver> made = entry->Create();
@@ -136,7 +137,7 @@ TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
     krSerializeLoad reader;
     MissionRig again;
     reader.scene = &again.scene;
-    for (krEditNodeFactory* entry : EditorPalette())
+    for (krEditNodeFactory* entry : EditorFactories())
         reader.AddFactory(*entry);
     krMemoryReadStream in(saved, krString(u"Missions\\Edited.krScript"));
     std::vector<int32_t> editorRoots;

@@ -3,7 +3,8 @@
 // by the game and reopened in the editor and the reverse.
 #include "editor/nodes/krEditFlowNodes.h"
 #include "editor/CRelationalEditorDocStandIn.h"
-#include "editor/shell/krEditorPaletteStandIn.h"
+#include "editor/krEditNodeFactory.h"
+#include "editor/shell/krEditorPalette.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/registry/krTriggerClasses.h"
@@ -101,7 +102,7 @@ std::vector<int32_t> OpenInEditor(krScene& scene, CRelationalEditorDoc& document
     RegisterTriggerClasses();
     krSerializeLoad reader;
     reader.scene = &scene;
-    for (krEditNodeFactory* factory : EditorPalette())
+    for (krEditNodeFactory* factory : EditorFactories())
     {
         factory->document = &document;
         reader.AddFactory(*factory);
@@ -111,7 +112,7 @@ std::vector<int32_t> OpenInEditor(krScene& scene, CRelationalEditorDoc& document
     krMemoryReadStream in(bytes, krString(u"Missions\\Flow.krScript"));
     std::vector<int32_t> roots;
     reader.ReadDump(in, roots, 1);
-    for (krEditNodeFactory* factory : EditorPalette())
+    for (krEditNodeFactory* factory : EditorFactories())
         factory->document = nullptr;
     EXPECT_FALSE(reader.Failed());
     return roots;
