@@ -1,5 +1,6 @@
 #include "editor/krEditNode.h"
 
+#include "editor/CRelationalEditorDocStandIn.h"
 #include "editor/krEditNodeFactory.h"
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/core/scene/krScene.h"
@@ -31,7 +32,13 @@ krEditNode::krEditNode() = default;
 
 krEditNode::krEditNode(const krEditNode& source) : storages_(source.storages_), slots_(source.slots_) {}
 
-krEditNode::~krEditNode() = default;
+krEditNode::~krEditNode()
+{
+    // A node its scene releases (a refused read drops what it made) leaves the list too.
+    if (!document) return;
+    std::vector<krEditNode*>& nodes = document->nodes;
+    nodes.erase(std::remove(nodes.begin(), nodes.end(), this), nodes.end());
+}
 
 void krEditNode::CopyConstruct(const krEditNode& source)
 {

@@ -73,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         factory->document = nullptr;
     if (reader.Failed())
     {
-        // The nodes the list names went with the refused read.
+        // The nodes went with the refused read, and left the list.
         FUZZ_CHECK(scene->GetEntityCount() == 0);
+        FUZZ_CHECK(document.nodes.empty());
         return 0;
     }
 

@@ -49,6 +49,7 @@ TEST(krEditNodeFactory, TheReadersNodesJoinTheDocumentInTheOrderMadeAndGoWithThe
 {
     CRelationalEditorDoc document;
     TestNode earlier;
+    earlier.document = &document;
     document.nodes.push_back(&earlier);
     NamedFactory factory(u"Dummy Trigger");
     factory.document = &document;
@@ -59,9 +60,13 @@ TEST(krEditNodeFactory, TheReadersNodesJoinTheDocumentInTheOrderMadeAndGoWithThe
     EXPECT_EQ(document.nodes[2]->GetTrigger(), second.get());
     EXPECT_EQ(document.nodes[2]->document, &document);
     EXPECT_EQ(first->GetClassId(), TestNode::ClassId);
-    // Deleting a trigger deletes its whole node (the sanitizer sees the rest).
+    // Deleting a trigger deletes its whole node (the sanitizer sees the rest),
+    // which leaves the document's list.
+    krEditNode* const secondNode = document.nodes[2];
     first.reset();
+    EXPECT_EQ(document.nodes, (std::vector<krEditNode*>{&earlier, secondNode}));
     second.reset();
+    EXPECT_EQ(document.nodes, (std::vector<krEditNode*>{&earlier}));
 }
 
 TEST(krEditNodeFactory, ACopyEqualsItsSourceYetSharesNothingThatChangesWithIt)
