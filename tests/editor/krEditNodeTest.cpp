@@ -61,6 +61,12 @@ TEST(krEditNode, ATriggerNodeIsAsHighAsItsLinesAndItsBodyLiesBelowTheBand)
     TestNode node;
     node.textLines.SetCount(3);
     EXPECT_EQ(node.GetSize(), (ui::Size{150, 69}));
+    for (const auto& [lines, height] : {std::pair{0, 21}, std::pair{1, 37}, std::pair{2, 53}})
+    {
+        TestNode sized;
+        sized.textLines.SetCount(lines);
+        EXPECT_EQ(sized.GetSize(), (ui::Size{150, height})) << lines;
+    }
     EXPECT_EQ(node.GetBodyRect(), (Rect{101, 118, 249, 159}));
     EXPECT_EQ(node.GetCentre(), (Point{175, 130}));
 }
