@@ -6,6 +6,7 @@
 #include "editor/CRelationalEditorDocStandIn.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/shell/krEditorPalette.h"
+#include "editor/shell/krEditorReadFactories.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/FuzzCheck.h"
@@ -58,19 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CRelationalEditorDoc document;
     krSerializeLoad reader;
     reader.scene = scene.get();
-    // The first factory of a class id is the one the reader asks.
-    for (krEditNodeFactory* factory : EditorFactories())
     {
-        factory->document = &document;
-        reader.AddFactory(*factory);
+        // The first factory of a class id is the one the reader asks.
+        const krEditorReadFactories editorKinds(reader, document);
+        for (const krSerializeFactory* factory : GetTriggerFactories())
+            reader.AddFactory(*factory);
+        krMemoryReadStream stream(bytes, krString(u"Missions\\Fuzz.krScript"));
+        std::vector<int32_t> roots;
+        reader.ReadDump(stream, roots, 1);
     }
-    for (const krSerializeFactory* factory : GetTriggerFactories())
-        reader.AddFactory(*factory);
-    krMemoryReadStream stream(bytes, krString(u"Missions\\Fuzz.krScript"));
-    std::vector<int32_t> roots;
-    reader.ReadDump(stream, roots, 1);
-    for (krEditNodeFactory* factory : EditorFactories())
-        factory->document = nullptr;
     if (reader.Failed())
     {
         // The nodes went with the refused read, and left the list.

@@ -5,6 +5,7 @@
 #include "editor/CRelationalEditorDocStandIn.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/shell/krEditorPalette.h"
+#include "editor/shell/krEditorReadFactories.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/registry/krTriggerClasses.h"
@@ -102,18 +103,12 @@ std::vector<int32_t> OpenInEditor(krScene& scene, CRelationalEditorDoc& document
     RegisterTriggerClasses();
     krSerializeLoad reader;
     reader.scene = &scene;
-    for (krEditNodeFactory* factory : EditorFactories())
-    {
-        factory->document = &document;
-        reader.AddFactory(*factory);
-    }
+    const krEditorReadFactories editorKinds(reader, document);
     for (const krSerializeFactory* factory : GetTriggerFactories())
         reader.AddFactory(*factory);
     krMemoryReadStream in(bytes, krString(u"Missions\\Flow.krScript"));
     std::vector<int32_t> roots;
     reader.ReadDump(in, roots, 1);
-    for (krEditNodeFactory* factory : EditorFactories())
-        factory->document = nullptr;
     EXPECT_FALSE(reader.Failed());
     return roots;
 }

@@ -5,6 +5,7 @@
 #include "editor/CRelationalEditorDocStandIn.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/shell/krEditorPalette.h"
+#include "editor/shell/krEditorReadFactories.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/krSerializeSave.h"
@@ -33,17 +34,10 @@ struct EditorRead
     {
         krSerializeLoad reader;
         reader.scene = scene.get();
-        const std::vector<krEditNodeFactory*> factories = EditorFactories();
-        for (krEditNodeFactory* factory : factories)
-        {
-            factory->document = &document;
-            reader.AddFactory(*factory);
-        }
+        const krEditorReadFactories editorKinds(reader, document);
         krMemoryReadStream in(bytes, krString(u"Missions\\Hostile.krScript"));
         std::vector<int32_t> roots;
         reader.ReadDump(in, roots, 1);
-        for (krEditNodeFactory* factory : factories)
-            factory->document = nullptr;
         failed = reader.Failed();
     }
 };
@@ -105,6 +99,9 @@ TEST(krEditorMissionRead, HostileMissionsGiveALineAndNoNode)
         if (!c.line.empty()) EXPECT_EQ(console.Count(c.line), 1);
         EXPECT_EQ(read.scene->GetEntityCount(), 0);
         EXPECT_TRUE(read.document.nodes.empty());
+        // Lent for one read only.
+        for (const krEditNodeFactory* factory : EditorFactories())
+            EXPECT_EQ(factory->document, nullptr);
     }
 
     const EditorRead huge(Relays(true));
