@@ -89,6 +89,14 @@ TEST(krEditFlowNodes, ANewNodeShowsItsTitleOverOneEmptyLineInItsKindsColours)
     }
     EXPECT_EQ(driver.GetMessageBoxes().size(), kFlowKinds);
 
+    // Messages the node's own table lacks reach the kind's table, then krTrigger's.
+    krEditDelayTrigger delay;
+    EXPECT_TRUE(delay.HandlesMessage(krTriggerDelay::ClassId)) << "the kind's";
+    EXPECT_FALSE(krEditDummyTrigger().HandlesMessage(krTriggerDelay::ClassId));
+    uint8_t unused = 0;
+    EXPECT_EQ(krSendMessage<krTriggerDisable>(delay, unused), 1) << "krTrigger's";
+    EXPECT_EQ(delay.enabled, 0);
+
     // A runtime trigger that no node embeds does not answer.
     krDummyTrigger plain;
     krEditNode* untouched = reinterpret_cast<krEditNode*>(uintptr_t(1));
