@@ -1,6 +1,6 @@
 #include "editor/krEditNode.h"
 
-#include "editor/CRelationalEditorDocStandIn.h"
+#include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNodeFactory.h"
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/core/scene/krScene.h"

@@ -1,6 +1,6 @@
 #include "editor/krEditNodeFactory.h"
 
-#include "editor/CRelationalEditorDocStandIn.h"
+#include "editor/CRelationalEditorDoc.h"
 
 void krEditNodeFactory::Adopt(krEditNode& node) const
 {

@@ -27,6 +27,8 @@ ui::ControlKind KindOf(krRowKind kind)
         return ui::ControlKind::Slider;
     case krRowKind::Button:
         return ui::ControlKind::PushButton;
+    case krRowKind::List:
+        return ui::ControlKind::ListBox;
     default:
         return ui::ControlKind::Edit;
     }
@@ -42,6 +44,8 @@ uint32_t StyleOf(krRowKind kind)
         return ui::kCsDropDownList;
     case krRowKind::MultiLineText:
         return ui::kCsMultiLine;
+    case krRowKind::List:
+        return ui::kCsMultiSelect;
     default:
         return 0;
     }
@@ -69,7 +73,8 @@ ui::DialogTemplate MakeFormTemplate(int32_t resource, const char* caption,
         if (perColumn > 0 && i % perColumn == 0) top = kMargin;
         const int32_t left = int32_t(i / std::max<size_t>(perColumn, 1)) * (columnWidth + kMargin);
         const bool alone = row.kind == krRowKind::Flag || row.kind == krRowKind::Button;
-        const int32_t height = row.kind == krRowKind::MultiLineText ? kRowHeight * kMultiLineRows - 4
+        const bool tall = row.kind == krRowKind::MultiLineText || row.kind == krRowKind::List;
+        const int32_t height = tall ? kRowHeight * kMultiLineRows - 4
                                : row.kind == krRowKind::Choice || row.kind == krRowKind::ComboText ? 80
                                                                                                    : 12;
         if (!alone && row.label[0] != '\0')
@@ -79,7 +84,7 @@ ui::DialogTemplate MakeFormTemplate(int32_t resource, const char* caption,
         const int32_t width = alone ? kLabelWidth + kControlWidth : kControlWidth;
         made.controls.push_back(
             {row.control, KindOf(row.kind), alone ? row.label : "", at, {width, height}, StyleOf(row.kind)});
-        top += row.kind == krRowKind::MultiLineText ? kRowHeight * kMultiLineRows : kRowHeight;
+        top += tall ? kRowHeight * kMultiLineRows : kRowHeight;
         bottom = std::max(bottom, top);
     }
     const int32_t buttonLeft = columns * (columnWidth + kMargin) + kButtonGap;

@@ -23,6 +23,7 @@ enum class krRowKind : uint8_t
     Slider,
     Edit,   // an edit box bound to no member
     Button, // a push button of the dialog's own
+    List,   // a list box where each entry toggles, bound to no member
 };
 
 // What the layout needs of a row.
@@ -62,8 +63,8 @@ public:
     using Row = krDialogRow<Self>;
 
 protected:
-    krFormDialog(int32_t resource, const char* caption, std::span<const Row> rows)
-        : ui::Dialog(MakeFormTemplate(resource, caption, Controls(rows))), rows_(rows)
+    krFormDialog(int32_t resource, const char* caption, std::span<const Row> rows, int32_t columns = 1)
+        : ui::Dialog(MakeFormTemplate(resource, caption, Controls(rows), columns)), rows_(rows)
     {
     }
 

@@ -2,14 +2,17 @@
 // palette's node factories (the game's for the kinds it has none of), then
 // every node the document gained drawn with its links into a recording canvas,
 // hit, dragged and copied. A refused read leaves nothing in the scene; an
-// accepted one gives the document exactly the nodes of the scene.
-#include "editor/CRelationalEditorDocStandIn.h"
+// accepted one gives the document exactly the nodes of the scene. Opened as a
+// document, whatever it holds, the mission has a mission start for its root.
+#include "editor/CRelationalEditorDoc.h"
+#include "editor/krEditMission.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/shell/krEditorPalette.h"
 #include "editor/shell/krEditorReadFactories.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "fuzz/support/FuzzFiles.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/registry/krTriggerClasses.h"
 #include "tools/mission/MissionWriter.h"
@@ -49,11 +52,23 @@ void DrawGraph(krScene& scene, const std::vector<krEditNode*>& nodes)
             FUZZ_CHECK(copy->GetLinkIds(k) == node->GetLinkIds(k));
     }
 }
+
+void OpenAsDocument(const uint8_t* data, size_t size)
+{
+    fuzz::FuzzFiles files;
+    files.Put(u"Scripts\\Fuzz.krScript", std::string_view(reinterpret_cast<const char*>(data), size));
+    CRelationalEditorDoc document;
+    FUZZ_CHECK(document.OnOpenDocument("Scripts\\Fuzz.krScript"));
+    FUZZ_CHECK(document.root != nullptr);
+    FUZZ_CHECK(document.root->nodeRole == krEditMission::kRootRole);
+    FUZZ_CHECK(krEditNode::NodeOf(*document.scene, document.root->GetTriggerId()) == document.root);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     RegisterTriggerClasses();
+    OpenAsDocument(data, size);
     const std::vector<uint8_t> bytes(data, data + size);
     const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
     CRelationalEditorDoc document;

@@ -1,7 +1,7 @@
 // The node factories: the title rule, nodes for the mission reader and for the
 // view, copies, and the table of the kinds the palette places.
 #include "editor/krEditNodeFactory.h"
-#include "editor/CRelationalEditorDocStandIn.h"
+#include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditKindTable.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateAIDriver.h"

@@ -2,7 +2,7 @@
 // as its runtime kind, its links and settings, its copy, and missions written
 // by the game and reopened in the editor and the reverse.
 #include "editor/nodes/krEditFlowNodes.h"
-#include "editor/CRelationalEditorDocStandIn.h"
+#include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/shell/krEditorPalette.h"
 #include "editor/shell/krEditorReadFactories.h"

@@ -2,7 +2,7 @@
 // factories alone: a console line and no node, never a crash, and no node left
 // in the document's list after a refused read; a box at the ends of the
 // integers reads and draws within the graph's limits.
-#include "editor/CRelationalEditorDocStandIn.h"
+#include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/shell/krEditorPalette.h"
 #include "editor/shell/krEditorReadFactories.h"
