@@ -1,6 +1,9 @@
 #include "editor/shell/CToolPaletteDlg.h"
 
+#include "editor/shell/CRelationalEditorView.h"
 #include "editor/shell/krEditorPalette.h"
+
+#include <charconv>
 
 #include <span>
 
@@ -118,6 +121,18 @@ CToolPaletteDlg::CToolPaletteDlg() : ui::Dialog(PaletteTemplate())
     SetToolPalette(this);
     // The spare button only loses the mark its click gave it.
     OnNotify(kSpare, ui::kBnClicked, [this] { spare_.SetCheck(0); });
+    OnNotify(kZoomIn, ui::kBnClicked,
+             [this]
+             {
+                 if (activeView_) activeView_->ZoomMore();
+             });
+    OnNotify(kZoomOut, ui::kBnClicked,
+             [this]
+             {
+                 if (activeView_) activeView_->ZoomLess();
+             });
+    OnNotify(kZoomCombo, ui::kCbnEditChange, [this] { ZoomFromCombo(false); });
+    OnNotify(kZoomCombo, ui::kCbnSelChange, [this] { ZoomFromCombo(true); });
 }
 
 CToolPaletteDlg::~CToolPaletteDlg()
@@ -180,4 +195,16 @@ bool CToolPaletteDlg::OnInitDialog()
         }
     RefreshToolChecks();
     return true;
+}
+
+void CToolPaletteDlg::ZoomFromCombo(bool chosen)
+{
+    const ui::Control* combo = GetControl(kZoomCombo);
+    if (!activeView_ || !combo) return;
+    // The chosen entry's text, or what was typed; 0 when it is no number.
+    const int32_t item = combo->GetCurSel();
+    const std::string text = chosen && item >= 0 ? combo->GetItem(item) : combo->GetText();
+    int32_t zoom = 0;
+    std::from_chars(text.data(), text.data() + text.size(), zoom);
+    activeView_->SetZoom(zoom);
 }

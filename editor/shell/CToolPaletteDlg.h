@@ -45,6 +45,9 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // The combo's number as the active view's zoom.
+    void ZoomFromCombo(bool chosen);
+
     krToolButton spare_;
     krToolButton zoomIn_;
     krToolButton zoomOut_;
