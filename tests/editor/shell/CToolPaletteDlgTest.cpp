@@ -2,6 +2,8 @@
 // its tooltip, exactly the current tool's button marked, and what pressing
 // the tool, zoom and spare buttons makes current.
 #include "editor/shell/CToolPaletteDlg.h"
+#include "editor/CRelationalEditorDoc.h"
+#include "editor/shell/CRelationalEditorView.h"
 #include "editor/shell/krEditorPalette.h"
 #include "platform/ui/Application.h"
 #include "tests/support/krUiTestDriver.h"
@@ -69,6 +71,29 @@ TEST(CToolPaletteDlg, OnlyTheCurrentToolsButtonIsMarkedAndTheFixedButtonsLeaveNo
         EXPECT_TRUE(Marked().empty()) << fixed;
     }
     EXPECT_EQ(palette.GetControl(CToolPaletteDlg::kSpare)->GetCheck(), 0);
+
+    // The zoom controls act on the active view; typed "150" sets it, chosen "400" is out of range.
+    CToolPaletteDlg::The().MarkCreated();
+    CRelationalEditorView view;
+    driver.Click(*palette.GetControl(CToolPaletteDlg::kZoomIn), {3, 3});
+    EXPECT_EQ(view.GetZoom(), 80) << "no active view yet";
+    palette.SetActiveView(&view);
+    driver.Click(*palette.GetControl(CToolPaletteDlg::kZoomIn), {3, 3});
+    driver.Settle();
+    EXPECT_EQ(view.GetZoom(), 105);
+    driver.Click(*palette.GetControl(CToolPaletteDlg::kZoomOut), {3, 3});
+    driver.Settle();
+    EXPECT_EQ(view.GetZoom(), 80);
+    driver.SetControlText(palette, CToolPaletteDlg::kZoomCombo, "150");
+    driver.Settle();
+    EXPECT_EQ(view.GetZoom(), 150);
+    driver.SelectItem(palette, CToolPaletteDlg::kZoomCombo, 9);
+    driver.Settle();
+    EXPECT_EQ(view.GetZoom(), 150);
+    driver.SelectItem(palette, CToolPaletteDlg::kZoomCombo, 2);
+    driver.Settle();
+    EXPECT_EQ(view.GetZoom(), 75);
+    palette.SetActiveView(nullptr);
     palette.DestroyWindow();
 }
 
