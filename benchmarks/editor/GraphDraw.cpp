@@ -63,6 +63,7 @@ void ThroughTheView(benchmark::State& state)
 // Per node two boxes and two texts, per link three lines, with the same pens.
 void Straight(benchmark::State& state)
 {
+    size_t calls = 0;
     for (auto _ : state)
     {
         ui::Canvas canvas;
@@ -89,8 +90,10 @@ void Straight(benchmark::State& state)
             canvas.TextOut({left + 1, top + 1}, "Dummy Trigger");
             canvas.TextOut({left + 2, top + 19}, "");
         }
+        calls = canvas.GetCalls().size();
         benchmark::DoNotOptimize(canvas.GetCalls().data());
     }
+    state.counters["calls"] = double(calls);
 }
 
 BENCHMARK(ThroughTheView)->Name("drawing 2,000 nodes and 4,000 links/ours")->Unit(benchmark::kMillisecond);
