@@ -2,10 +2,10 @@
 
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/runtime/krEngine.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krInputOptions.h"
 #include "game/menus/krKeyBindingTable.h"
+#include "game/menus/krLanguageFunc.h"
 #include "game/menus/krMenuFlowFunctions.h"
 #include "game/menus/krMenuServices.h"
 #include "game/menus/krOptionFunctions.h"
@@ -60,7 +60,7 @@ void BuildOptions(krOptionSet& set)
     RegisterMenuFuncAs(&set.Make<krMultiListSelectFunc>(), krString(u"krMultiListSelectFunc"));
     RegisterMenuFuncAs(&set.Make<krConfigFunc>(), krString(u"krAspectRatio"));
     RegisterMenuFuncAs(&set.Make<krConfigFunc>(), krString(u"krLocalShadowQuality"));
-    krEngine::Global().AddFrameListener(&set.Register<krStartReplay>());
+    AddMenuFrameListener(&set.Register<krStartReplay>());
     set.Register<krShadowQuality>();
     set.Listen(krString(u"TextureQuality"), set.Register<krTextureQuality>());
     set.Listen(krString(u"ReflectionQuality"), set.Register<krReflectionQuality>());

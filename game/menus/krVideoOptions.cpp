@@ -8,6 +8,8 @@
 #include "game/base/krVideoMode.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krMenuServices.h"
+#include "game/menus/krOptionListEntries.h"
+#include "game/menus/krSelectableDisplayModes.h"
 
 #include <algorithm>
 
@@ -80,7 +82,30 @@ void krVideoMode::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* rec
     if (record->entry != nullptr) pendingMode = record->entry->GetIntName();
 }
 
-void krVideoMode::OnMenuItemUpdateItems(krMenuItemUpdateItemsData*) {}
+void krVideoMode::OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record)
+{
+    // Built once: a list that has entries keeps them.
+    krMenuItemList* entries = OptionEntriesOf(*record);
+    const krVideo* video = MenuVideo();
+    if (entries == nullptr || !entries->empty() || video == nullptr) return;
+    std::vector<krModeSize> sizes = SelectableDisplayModes(video->DisplayModes);
+    std::sort(sizes.begin(), sizes.end());
+    const krPropertyTable& attributes = record->properties;
+    const krString& templateName = attributes.Get(u"Template").GetValue();
+    const float offsetX = attributes.Get(u"OffsetX").GetFloat(0.0f);
+    const float offsetY = attributes.Get(u"OffsetY").GetFloat(20.0f);
+    for (const krModeSize& size : sizes)
+    {
+        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(templateName, record->item);
+        if (!entry) return;
+        const krString mode = krString::Format(u"%dx%d", size.width, size.height);
+        LabelOptionEntry(*entry, mode, mode);
+        const float place = float(entries->size());
+        entry->x += offsetX * place;
+        entry->y += offsetY * place;
+        AppendMenuItem(*entries, record->item, std::move(entry));
+    }
+}
 
 void krVideoMode::OnMenuEnabled(krMenuEnabledData* record)
 {
