@@ -1,12 +1,15 @@
 // The option lists that make their own entries: the display modes, the input
 // devices and the languages, each entry read from the list's template file,
 // labelled with its value and clicking through to the list.
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krTextButton.h"
+#include "engine/net/krSteamLayer.h"
 #include "engine/video/krVideo.h"
 #include "game/menus/krInputOptions.h"
 #include "game/menus/krLanguageFunc.h"
 #include "game/menus/krVideoOptions.h"
+#include "platform/lobby/LobbyBackends.h"
 #include "tests/game/menus/krMenuTestInput.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krMenuTestVideo.h"
@@ -158,6 +161,44 @@ TEST(krLanguageFunc, ImagesAreAskedForOncePerLanguageAndName)
     krVariables.Set(krString(u"Language"), krString(u"English"));
     EXPECT_EQ(image(u"Logo"), logo);
     EXPECT_GT(logo->GetWidth(), 0.0f) << "still alive";
+}
+
+TEST(krLanguageFunc, OutsideDebugModeThePlatformsLanguageIsLoaded)
+{
+    SavedVariables saved;
+    MountedTestFolder folder;
+    for (const char* file : {"Misc/English.KRL", "Misc/Russian.KRL"})
+        folder.Write(file, "");
+    krSteamLayer layer;
+    ASSERT_TRUE(layer.Start(lobby::MakeLobbyPlatform("null"), nullptr));
+    krSteamLayer* const previousLayer = activeSteamLayer;
+    const bool previousDebug = krAppSettings::Global().debugMode;
+    struct Case
+    {
+        bool debug;
+        bool platform;
+        const char16_t* chosen;
+        const char16_t* loaded;
+    };
+    const Case cases[] = {
+        {true, true, u"Russian", u"Russian"},
+        {true, true, u"Zulu", u"Zulu"}, // no such file: English is read under the name chosen
+        {false, true, u"Russian", u"english"},
+        {false, false, u"Russian", u"German"}, // no platform: the loaded language stays
+        {true, true, u"", u"German"},
+    };
+    krLanguageFunc function;
+    for (const Case& c : cases)
+    {
+        krEngine::Global().LoadLanguage(krString(u"German"));
+        krAppSettings::Global().debugMode = c.debug;
+        activeSteamLayer = c.platform ? &layer : nullptr;
+        EXPECT_TRUE(function.OnPropertyChanged(krString(u"Language"), krString(c.chosen)));
+        EXPECT_EQ(krEngine::Global().GetLanguageTable().GetLanguageName().View(), c.loaded) << &c - cases;
+        EXPECT_EQ(krVariables.Get(u"Language").GetValue().View(), c.loaded) << &c - cases;
+    }
+    activeSteamLayer = previousLayer;
+    krAppSettings::Global().debugMode = previousDebug;
 }
 
 } // namespace
