@@ -1,5 +1,6 @@
 #include "game/menus/krLoadOptions.h"
 
+#include "engine/app/window/krWindowListener.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/menu/krMenuFunc.h"
 #include "game/menus/krConfigChanged.h"
@@ -10,6 +11,7 @@
 #include "game/menus/krMenuServices.h"
 #include "game/menus/krOptionFunctions.h"
 #include "game/menus/krVideoOptions.h"
+#include "game/menus/krWindowSizeListener.h"
 
 #include <memory>
 #include <utility>
@@ -29,6 +31,7 @@ struct krOptionSet
 {
     std::vector<std::unique_ptr<krMessageReceiver>> functions;
     std::vector<krOptionAttachment> attachments;
+    krWindowSizeListener windowSize;
 
     template <class C, class... Args> C& Make(Args&&... args)
     {
@@ -100,6 +103,7 @@ void BuildOptions(krOptionSet& set)
     set.Register<krSignalFunc>();
     set.Register<krPulseEffect>();
     set.Register<krWiiRemoteCursor>();
+    AddWindowListener(&set.windowSize);
 }
 
 } // namespace

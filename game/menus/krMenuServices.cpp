@@ -18,6 +18,11 @@ krVideo* MenuVideo()
     return krEngine::Global().GetVideo();
 }
 
+krAudio* MenuAudio()
+{
+    return krEngine::Global().GetAudio();
+}
+
 krEngineWindow* MenuWindow()
 {
     return krEngine::Global().GetWindow();

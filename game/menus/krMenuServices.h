@@ -6,6 +6,7 @@
 // language the engine loads, the game the menus act on and the program's menu.
 #include <optional>
 
+class krAudio;
 class krInput;
 class krLuaHost;
 class krPropertyTable;
@@ -21,6 +22,8 @@ class krVolumeGroup;
 krInput* MenuInput();
 // Null in a run without a window.
 krVideo* MenuVideo();
+// Null while the engine has no audio device.
+krAudio* MenuAudio();
 krEngineWindow* MenuWindow();
 bool MenuHasVideoDevice();
 krPropertyTable& MenuVariables();
