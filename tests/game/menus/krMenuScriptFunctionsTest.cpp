@@ -9,6 +9,8 @@
 #include "engine/video/krVideo.h"
 #include "game/menus/krMenuFlowFunctions.h"
 #include "game/menus/krOptionScript.h"
+#include "game/menus/krWindowSizeListener.h"
+#include "platform/window/WindowConstants.h"
 #include "tests/game/menus/krMenuTestInput.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krMenuTestVideo.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -314,6 +317,41 @@ TEST(MenuScriptFunctions, MenuRefreshRebuildsTheDialogsInTheirOrder)
     EXPECT_EQ(printed, (std::vector<std::u16string>{u"Menu\\A.krMenu", u"Menu\\B.krMenu", u"Menu\\C.krMenu",
                                                     u"Unknown element krPanel"}));
     current.reset();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(krWindowSizeListener, AWindowSizeBecomesTheVideoModeUnlessNothingChanged)
+{
+    SavedVariables saved;
+    struct Case
+    {
+        uintptr_t kind;
+        int32_t width, height;
+        const char16_t* newLighting;
+        const char16_t* stored;
+    };
+    const Case cases[] = {
+        {os::kSizeRestored, 640, 480, u"0", u"640x480@32"}, {os::kSizeMaximized, 10, 300, u"0", u"16x300@32"},
+        {os::kSizeMinimized, 640, 480, u"0", u"old"},       {os::kSizeRestored, 0, 0, u"0", u"old"},
+        {os::kSizeRestored, -5, 200, u"0", u"old"},         {os::kSizeRestored, 640, 480, u"1", u"old"},
+    };
+    krWindowSizeListener listener;
+    EXPECT_EQ(listener.GetMessageIds(), (std::vector<uint32_t>{os::kMsgSize}));
+    for (const Case& c : cases)
+    {
+        krVariables.Set(krString(u"VideoMode"), krString(u"old"));
+        krVariables.Set(krString(u"NewLighting"), krString(c.newLighting));
+        ConsoleCapture console;
+        EXPECT_EQ(listener.OnWindowMessage(nullptr, os::kMsgSize, c.kind, os::PackPoint(c.width, c.height)),
+                  0);
+        EXPECT_EQ(krVariables.Get(u"VideoMode").GetValue().View(), c.stored) << &c - cases;
+        EXPECT_EQ(console.Count(u"Received WM_SIZE"), 1);
+        EXPECT_EQ(console.Count(krString::Format(u"WindowSize = %d, %d", c.width, c.height).View()), 1);
+    }
 }
 
 } // namespace

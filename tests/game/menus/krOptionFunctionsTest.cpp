@@ -14,11 +14,14 @@
 #include "game/menus/krLoadOptions.h"
 #include "game/menus/krMenuFlowFunctions.h"
 #include "game/menus/krVideoOptions.h"
+#include "game/menus/krWindowSizeListener.h"
 #include "tests/game/menus/krMenuTestInput.h"
 #include "tests/support/krMenuTestVideo.h"
 #include "tests/support/krTestEngineWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -313,6 +316,12 @@ TEST(LoadOptions, MakesTheFunctionsOnceAndAppliesTheStoredValues)
     LoadOptions();
     EXPECT_EQ(FindMenuFunc(uint32_t(krVideoMode::ClassId)), mode) << "nothing new is made";
     EXPECT_EQ(MusicVolumeGroup().GetVolume(), 0.5f) << "the stored value applied again";
+    const auto& listeners = WindowListeners();
+    EXPECT_EQ(std::count_if(listeners.begin(), listeners.end(),
+                            [](krWindowListener* listener)
+                            { return dynamic_cast<krWindowSizeListener*>(listener) != nullptr; }),
+              1)
+        << "one window-size listener";
     MusicVolumeGroup().SetVolume(1.0f);
     FXVolumeGroup().SetVolume(1.0f);
 }
