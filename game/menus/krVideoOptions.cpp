@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/video/krVideo.h"
@@ -61,8 +62,17 @@ void krVideoDevice::OnMenuItemUpdateItems(krMenuItemUpdateItemsData*) {}
 void krVideoPreset::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
 {
     if (record->entry == nullptr) return;
+    // The name comes from a menu file and becomes part of a path: a plain name only.
+    const krString& name = record->entry->GetIntName();
+    const std::u16string_view text = name.View();
+    if (text.find_first_of(u"\\/:") != std::u16string_view::npos ||
+        text.find(u"..") != std::u16string_view::npos)
+    {
+        krConsoleHub::Printf("^1Video preset %ls is not a plain name", name);
+        return;
+    }
     if (krLuaHost* host = MenuScriptHost())
-        host->RunFile(krString::Format(u"Misc\\VideoPreset%ls.cfg", record->entry->GetIntName()));
+        host->RunFile(krString::Format(u"Misc\\VideoPreset%ls.cfg", name));
     krConfigFunc::OnMenuItemSelectionChanged(record);
 }
 
