@@ -352,6 +352,16 @@ TEST(krWindowSizeListener, AWindowSizeBecomesTheVideoModeUnlessNothingChanged)
         EXPECT_EQ(console.Count(u"Received WM_SIZE"), 1);
         EXPECT_EQ(console.Count(krString::Format(u"WindowSize = %d, %d", c.width, c.height).View()), 1);
     }
+
+    // The size the device already has, as after re-creating it: nothing again.
+    MenuTestVideo video;
+    krVideo& device = *krEngine::Global().GetVideo();
+    device.Width = 800;
+    device.Height = 600;
+    krVariables.Set(krString(u"NewLighting"), krString(u"0"));
+    krVariables.Set(krString(u"VideoMode"), krString(u"old"));
+    listener.OnWindowMessage(nullptr, os::kMsgSize, os::kSizeRestored, os::PackPoint(800, 600));
+    EXPECT_EQ(krVariables.Get(u"VideoMode").GetValue().View(), u"old");
 }
 
 } // namespace
