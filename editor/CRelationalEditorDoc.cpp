@@ -43,6 +43,7 @@ CRelationalEditorDoc::CRelationalEditorDoc() : scene(std::make_unique<krNetScene
 CRelationalEditorDoc::~CRelationalEditorDoc()
 {
     if (CurrentEditorScene() == scene.get()) SetCurrentEditorScene(nullptr);
+    ForgetPublishedScene(scene.get());
     // Each node leaves the list as its trigger goes with the scene.
     scene.reset();
     for (krEditNode* node : nodes)

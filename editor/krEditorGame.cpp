@@ -2,10 +2,13 @@
 
 #include "engine/runtime/krEngine.h"
 
+#include <utility>
+
 namespace
 {
 krRunningGame* currentGame = nullptr;
-}
+krEditorPublished published;
+} // namespace
 
 krRunningGame* CurrentGameLayerOrNull()
 {
@@ -20,4 +23,20 @@ void SetCurrentGameLayer(krRunningGame* game)
 void RestoreGameWorkingDirectory()
 {
     if (currentGame) krEngine::Global().RestoreWorkingDirectory();
+}
+
+const krEditorPublished& PublishedEditorSelection()
+{
+    return published;
+}
+
+void PublishEditorSelection(krScene* scene, std::vector<int32_t> ids)
+{
+    published.scene = scene;
+    published.ids = std::move(ids);
+}
+
+void ForgetPublishedScene(const krScene* scene)
+{
+    if (published.scene == scene) PublishEditorSelection(nullptr, {});
 }

@@ -1,6 +1,6 @@
 #include "editor/krToolButton.h"
 
-#include "editor/krEditNodePaletteStandIn.h"
+#include "editor/krToolPalette.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "platform/ui/IconFile.h"
@@ -68,12 +68,12 @@ bool krToolButton::PreTranslateMessage(const ui::Message& message)
 
 void krToolButton::OnMouseMove(uint32_t flags, ui::Point point)
 {
-    EditorPaletteRefreshToolChecks();
+    if (krToolPalette* palette = TheToolPalette()) palette->RefreshToolChecks();
     ui::Control::OnMouseMove(flags, point);
 }
 
 void krToolButton::OnLButtonDown(uint32_t flags, ui::Point point)
 {
     ui::Control::OnLButtonDown(flags, point);
-    EditorPaletteSetCurrentTool(toolIndex_);
+    if (krToolPalette* palette = TheToolPalette()) palette->SetCurrentTool(toolIndex_);
 }

@@ -2,6 +2,7 @@
 // and slots, the box and its links as drawn on a canvas, hits, drags and the
 // node's copy.
 #include "platform/ui/Application.h"
+#include "tests/editor/krDrawListGolden.h"
 #include "tests/editor/krEditTestNode.h"
 #include "tests/support/krSourceRoot.h"
 #include "tests/support/krUiTestDriver.h"
@@ -143,32 +144,6 @@ TEST(krEditNode, TheBoxIsDrawnInItsTitleBandAndBodyWithHandlesOnlyWhenSelected)
     EXPECT_EQ(selected.GetCalls()[7].text, "Operation: ++");
 }
 
-// A recorded call as one line of text: what, where, with which pen, brush,
-// font and colours, inside which clip.
-std::string Describe(const ui::DrawCall& call)
-{
-    static const char* const kinds[] = {"rectangle", "fill", "line", "text"};
-    char line[256];
-    const ui::Rect& r = call.rect;
-    int n = std::snprintf(line, sizeof line, "%s", kinds[size_t(call.kind)]);
-    if (call.kind == ui::DrawKind::Line)
-        n += std::snprintf(line + n, sizeof line - size_t(n), " (%d,%d)-(%d,%d) pen %06X/%d", call.from.x,
-                           call.from.y, call.to.x, call.to.y, call.penColor, call.penWidth);
-    else
-        n += std::snprintf(line + n, sizeof line - size_t(n), " (%d,%d,%d,%d)", r.left, r.top, r.right,
-                           r.bottom);
-    if (call.kind == ui::DrawKind::Rectangle || call.kind == ui::DrawKind::FillRect)
-        n += std::snprintf(line + n, sizeof line - size_t(n), " brush %06X",
-                           call.brush ? call.brushColor : 0u);
-    if (call.kind == ui::DrawKind::Text)
-        n += std::snprintf(line + n, sizeof line - size_t(n), " \"%s\" %06X %s %d/%d", call.text.c_str(),
-                           call.textColor, call.fontFace.c_str(), call.fontHeight, call.fontWeight);
-    if (call.clip)
-        std::snprintf(line + n, sizeof line - size_t(n), " clip (%d,%d,%d,%d)", call.clip->left,
-                      call.clip->top, call.clip->right, call.clip->bottom);
-    return line;
-}
-
 TEST(krEditNode, AThreeLineNodesDrawListMatchesItsGolden)
 {
     TestNode node({300, 100, 450, 169});
@@ -180,15 +155,7 @@ TEST(krEditNode, AThreeLineNodesDrawListMatchesItsGolden)
     node.SetSelected(true);
     ui::Canvas canvas;
     node.Draw(canvas);
-    std::string drawn;
-    for (const ui::DrawCall& call : canvas.GetCalls())
-        drawn += Describe(call) + "\n";
-    const std::string path = krSourcePath("tests/editor/golden/three_line_node.txt");
-    if (const char* write = std::getenv("RUVEX_WRITE_GOLDENS"); write && std::string(write) == "1")
-        std::ofstream(path) << drawn;
-    std::stringstream kept;
-    kept << std::ifstream(path).rdbuf();
-    EXPECT_EQ(kept.str(), drawn) << "RUVEX_WRITE_GOLDENS=1 rewrites " << path;
+    ExpectDrawListGolden(canvas, "three_line_node.txt");
 }
 
 TEST(krEditNode, LinksAreDrawnByKindAndOnlyTheListedOneHighlighted)

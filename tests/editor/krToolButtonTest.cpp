@@ -2,7 +2,7 @@
 // its tooltip, and what it asks of the palette when the mouse moves over it
 // or presses it.
 #include "editor/krToolButton.h"
-#include "editor/krEditNodePaletteStandIn.h"
+#include "editor/krToolPalette.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
 #include "tests/support/krFileTestMount.h"
@@ -31,7 +31,7 @@ const ui::DialogTemplate kPalette = {
       ui::kCsAuto | ui::kCsPushLike | ui::kCsIcon}},
 };
 
-struct PaletteRig
+struct PaletteRig : krToolPalette
 {
     ui::Application app;
     UiTestDriver driver{app};
@@ -43,15 +43,17 @@ struct PaletteRig
     {
         EXPECT_TRUE(palette.Create());
         EXPECT_TRUE(palette.SubclassControl(1058, button));
-        SetEditorPaletteWatcher(
-            [this](std::string_view call, int32_t tool)
-            {
-                // Whether the button had taken the press when the palette was asked.
-                calls.push_back(std::string(call) + " " + std::to_string(tool) +
-                                (button.IsPressed() ? " pressed" : ""));
-            });
+        SetToolPalette(this);
     }
-    ~PaletteRig() { SetEditorPaletteWatcher({}); }
+    ~PaletteRig() override { SetToolPalette(nullptr); }
+
+    void RefreshToolChecks() override { Heard("RefreshToolChecks", 0); }
+    void SetCurrentTool(int32_t tool) override { Heard("SetCurrentTool", tool); }
+    // Whether the button had taken the press when the palette was asked.
+    void Heard(const std::string& call, int32_t tool)
+    {
+        calls.push_back(call + " " + std::to_string(tool) + (button.IsPressed() ? " pressed" : ""));
+    }
 };
 
 std::string IconBytes(uint32_t edge)
