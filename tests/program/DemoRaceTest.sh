@@ -23,7 +23,7 @@ cp -r "$demo/Autoexec.lua" "$demo/Data.bin" "$demo/KRD" "$demo/Maps" "$demo/Movi
 mkfifo "$folder/in"
 (cd "$folder" && exec "$ruvex" DemoLaps=1 RandomSeed=3 RESX=320 RESY=200 <"$folder/in" >"$folder/out.txt" 2>&1) &
 pid=$!
-trap 'kill "$pid" 2>/dev/null; rm -rf "$folder"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
 exec 3>"$folder/in"
 until grep -q "shot over the start ended" "$folder/out.txt" 2>/dev/null; do
   kill -0 "$pid" 2>/dev/null || break
