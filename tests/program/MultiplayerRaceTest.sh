@@ -120,11 +120,16 @@ if [ "$case" = drawn ]; then
   mkfifo "$folder/server/in" "$folder/client/in"
   instance server MPRole=server NetPlayers=1 NetServer=127.0.0.1:0 NetDiscovery=127.0.0.1:$discovery
   exec 3>"$folder/server/in"
+  # The test ends the race once the shots are taken: a windowless server races
+  # far ahead of a client slowed by its drawing on a loaded machine, and must
+  # not end it first.
+  echo 'function DemoMPRaceOver() end' >&3
   wait_for server 1 "^Direct game server at port " || fail "the server did not listen"
   port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
   instance client MPRole=client MPWindow=1 RESX=160 RESY=100 NetConnect=127.0.0.1:$port \
     NetDiscovery=127.0.0.1:$discovery
   exec 4>"$folder/client/in"
+  echo 'function DemoMPRaceOver() end' >&4
   # A client that joins late sees none of the start's HUD events that take the
   # screenshots: the test asks for four once the client's race is under way,
   # three seconds of its race apart (its world's steps, whatever the machine's
