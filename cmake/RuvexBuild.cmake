@@ -58,6 +58,10 @@ elseif(RUVEX_SANITIZE)
   target_link_options(ruvex_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
+# The seconds ctest gives any test: only the end of a hang, ten times and more what the slowest
+# test takes on a busy machine under the sanitizers. No test is timed against the clock.
+set(RUVEX_HANG_GUARD 3600)
+
 # krSourceRootPath() for tests and benchmarks (tests/support/krSourceRoot.h): one small
 # generated unit instead of a definition on every command line.
 if(RUVEX_TESTS OR RUVEX_BENCHMARKS)
@@ -188,12 +192,12 @@ function(ruvex_tests)
   if(ARG_THREADED)
     add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${ARG_THREADED})
     add_test(NAME ${name}_threaded COMMAND ${name} --gtest_filter=${ARG_THREADED})
-    set_tests_properties(${name}_threaded PROPERTIES TIMEOUT 3000 LABELS threaded)
+    set_tests_properties(${name}_threaded PROPERTIES TIMEOUT ${RUVEX_HANG_GUARD} LABELS threaded)
     add_dependencies(ruvex_threaded_tests ${name})
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT 3000)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${RUVEX_HANG_GUARD})
 endfunction()
 
 # ruvex_benchmarks([DEPS <targets>...])
@@ -277,6 +281,6 @@ function(ruvex_fuzz name)
   endif()
   if(NOT RUVEX_FUZZ AND corpora)
     add_test(NAME fuzz_${name} COMMAND ${name} ${corpora})
-    set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT ${RUVEX_HANG_GUARD})
   endif()
 endfunction()

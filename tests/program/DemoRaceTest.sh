@@ -18,23 +18,22 @@ cp -r "$demo/Autoexec.lua" "$demo/Data.bin" "$demo/KRD" "$demo/Maps" "$demo/Movi
   "$folder/"
 
 # Once the shot over the start has ended, a driver thrown from the camera, as
-# the run command types it; the typing stops when the program does.
-throw_driver() {
-  for _ in $(seq 1200); do
-    if grep -q "shot over the start ended" "$folder/out.txt" 2>/dev/null; then
-      echo "SpawnDriver()"
-      return
-    fi
-    grep -q "^Shutting down" "$folder/out.txt" 2>/dev/null && return
-    sleep 0.5
-  done
-}
-touch "$folder/out.txt"
+# the run command types it, however long the start takes on a loaded machine;
+# then the input ends. The race runs to its end by itself.
+mkfifo "$folder/in"
+(cd "$folder" && exec "$ruvex" DemoLaps=1 RandomSeed=3 RESX=320 RESY=200 <"$folder/in" >"$folder/out.txt" 2>&1) &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
+exec 3>"$folder/in"
+until grep -q "shot over the start ended" "$folder/out.txt" 2>/dev/null; do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.5
+done
+# In a subshell: a program already gone ends only that with SIGPIPE.
+(echo "SpawnDriver()" >&3) 2>/dev/null || true
+exec 3>&-
 status=0
-set +o pipefail
-throw_driver 2>/dev/null | (cd "$folder" && "$ruvex" DemoLaps=1 RandomSeed=3 RESX=320 RESY=200 >"$folder/out.txt" 2>&1) ||
-  status=$?
-set -o pipefail
+wait "$pid" || status=$?
 fail() {
   echo "$1" >&2
   tail -40 "$folder/out.txt" >&2

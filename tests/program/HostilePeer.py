@@ -53,7 +53,7 @@ def send_frames(host, port, cuts):
     opened = 0
     for frame in cuts:
         try:
-            with socket.create_connection((host, port), timeout=2) as stream:
+            with socket.create_connection((host, port), timeout=60) as stream:
                 opened += 1
                 stream.sendall(frame)
                 time.sleep(0.05)

@@ -14,11 +14,14 @@
 # and closes each hostile connection with one line); each client pings and
 # finishes loading. The logs stay in multiplayer-<case>/
 # beside the test; stragglers are ended by their process ids. On a quiet
-# machine a case takes under a minute; the time-outs leave room for a busy one.
+# machine a case takes under a minute. Every wait is for what an instance
+# prints, writes or does, and fails at once when the instance has ended
+# without it; only a hang meets the guard, far beyond the slowest machine.
 # drawn: a windowless server and one client drawing the race in a small window
-# ("MPWindow=1", 160 x 100) until it has taken four screenshots (typed on its
-# terminal console once its race is under way), when both are told to exit
-# there (a drawing client is far slower than the race under the sanitizer). Both must exit 0 without an error line, and the
+# ("MPWindow=1", 160 x 100) until it has taken four screenshots three seconds of
+# its race apart (asked for on its terminal console once its race is under
+# way), when both are told to exit there (a drawing client is far slower than
+# the race under the sanitizer). Both must exit 0 without an error line, and the
 # screenshots must decode and hold more than one colour, one of them showing the
 # sky that the server's sky node replicated to the client at its top.
 set -euo pipefail
@@ -33,6 +36,9 @@ logs=$PWD/multiplayer-$case
 rm -rf "$logs" && mkdir -p "$logs"
 folder=$(mktemp -d)
 declare -A pids
+# The waits end by this second at the latest: a hang's end, not a measure
+# of speed (the test's time-out lies beyond it).
+hang_guard=$((SECONDS + 3000))
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$folder"
@@ -67,24 +73,37 @@ instance() {
 }
 
 
-# wait_for <seconds> <count> <pattern> <log>: until the log holds so many lines.
-wait_for() {
-  local seconds=$1 count=$2 pattern=$3 log=$4
-  for ((tenth = 0; tenth < seconds * 10; ++tenth)); do
-    [ "$(grep -c -- "$pattern" "$log" 2>/dev/null || true)" -ge "$count" ] && return 0
+# awaits <name> <command...>: until the command succeeds; false once the
+# process <name> has ended without it, or at the hang guard.
+awaits() {
+  local name=$1
+  shift
+  until "$@"; do
+    if ! kill -0 "${pids[$name]}" 2>/dev/null; then
+      "$@"
+      return
+    fi
+    [ $SECONDS -lt $hang_guard ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
-# ended <seconds> <name>...: waits for the instances to end by themselves, ends
-# the rest, and fails unless every one exited 0.
+# lines <count> <pattern> <log>: whether the log holds so many lines.
+lines() {
+  [ "$(grep -c -- "$2" "$3" 2>/dev/null || true)" -ge "$1" ]
+}
+
+# wait_for <name> <count> <pattern>: until the log of <name> holds so many lines.
+wait_for() {
+  awaits "$1" lines "$2" "$3" "$logs/$1.txt"
+}
+
+# ended <name>...: waits for the instances to end by themselves, ends the rest
+# at the hang guard, and fails unless every one exited 0.
 ended() {
-  local seconds=$1 name code
-  shift
-  local deadline=$((SECONDS + seconds))
+  local name code
   for name in "$@"; do
-    while kill -0 "${pids[$name]}" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+    awaits "$name" false || true
     kill "${pids[$name]}" 2>/dev/null && fail "$name did not end"
     code=0
     wait "${pids[$name]}" || code=$?
@@ -101,32 +120,33 @@ if [ "$case" = drawn ]; then
   mkfifo "$folder/server/in" "$folder/client/in"
   instance server MPRole=server NetPlayers=1 NetServer=127.0.0.1:0 NetDiscovery=127.0.0.1:$discovery
   exec 3>"$folder/server/in"
-  wait_for 90 1 "^Direct game server at port " "$logs/server.txt" || fail "the server did not listen"
+  # The test ends the race once the shots are taken: a windowless server races
+  # far ahead of a client slowed by its drawing on a loaded machine, and must
+  # not end it first.
+  echo 'function DemoMPRaceOver() end' >&3
+  wait_for server 1 "^Direct game server at port " || fail "the server did not listen"
   port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
   instance client MPRole=client MPWindow=1 RESX=160 RESY=100 NetConnect=127.0.0.1:$port \
     NetDiscovery=127.0.0.1:$discovery
   exec 4>"$folder/client/in"
+  echo 'function DemoMPRaceOver() end' >&4
   # A client that joins late sees none of the start's HUD events that take the
   # screenshots: the test asks for four once the client's race is under way,
-  # three seconds apart, since the chase camera may look down on the car
-  # without any sky for a while after the start.
-  wait_for 300 1 "shot over the start ended$" "$logs/client.txt" || fail "the client's race did not start"
+  # three seconds of its race apart (its world's steps, whatever the machine's
+  # speed), since the chase camera may look down on the car without any sky
+  # for a while after the start.
+  wait_for client 1 "shot over the start ended$" || fail "the client's race did not start"
+  echo 'local shots, since, step = 0, 3, MenuUpdatePhysics; function MenuUpdatePhysics(dt) step(dt); since = since + dt; if shots < 4 and since >= 3 then shots, since = shots + 1, 0; gamescreenshot() end end' >&4
   shots=()
   for n in 1 2 3 4; do
-    echo "gamescreenshot()" >&4
     shots+=("$folder/client/Shot000$n.png")
-    for ((tenth = 0; tenth < 600; ++tenth)); do
-      [ -f "${shots[-1]}" ] && break
-      sleep 0.1
-    done
-    [ -f "${shots[-1]}" ] || fail "the drawing client took no screenshot $n"
-    sleep 3
+    awaits client test -f "${shots[-1]}" || fail "the drawing client took no screenshot $n"
   done
   # The shots are whole once the client has ended.
   echo "exit()" >&4
-  ended 60 client
+  ended client
   echo "exit()" >&3
-  ended 60 server
+  ended server
   grep -q "^Setting local progress to 1.00$" "$logs/client.txt" || fail "the client did not finish loading"
   for name in server client; do
     ! grep -q '\^6' "$logs/$name.txt" || fail "$name printed an error line"
@@ -143,37 +163,36 @@ if [ "$case" = drawn ]; then
 fi
 if [ "$case" = direct ]; then
   instance server MPRole=server NetServer=127.0.0.1:0 NetDiscovery=127.0.0.1:$discovery
-  wait_for 90 1 "^Direct game server at port " "$logs/server.txt" || fail "the server did not listen"
+  wait_for server 1 "^Direct game server at port " || fail "the server did not listen"
   port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
   for client in client1 client2; do
     instance "$client" MPRole=client NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
   done
   # The garbage comes once both players are in, so that no record goes to it.
-  wait_for 90 2 "^Admitted connection" "$logs/server.txt" || fail "the server did not admit two players"
+  wait_for server 2 "^Admitted connection" || fail "the server did not admit two players"
   python3 "$here/HostilePeer.py" 127.0.0.1 "$port" "$discovery" >"$logs/hostile.txt" 2>&1 &
   pids[hostile]=$!
 else
   "$service" 127.0.0.1:0 >"$logs/service.txt" 2>&1 &
   pids[service]=$!
-  wait_for 30 1 "^ruvex-lobby listening on " "$logs/service.txt" || fail "the lobby service did not listen"
+  wait_for service 1 "^ruvex-lobby listening on " || fail "the lobby service did not listen"
   lobby=$(sed -n 's/^ruvex-lobby listening on \(.*\)$/\1/p' "$logs/service.txt" | head -1)
   instance server MPRole=lobbyserver LobbyBackend=lan LobbyServer=$lobby
-  wait_for 90 1 "waits in DemoLobby$" "$logs/server.txt" || fail "the server made no lobby"
+  wait_for server 1 "waits in DemoLobby$" || fail "the server made no lobby"
   for client in client1 client2; do
     instance "$client" MPRole=lobbyclient LobbyBackend=lan LobbyServer=$lobby
   done
-  wait_for 90 2 "^Demo: .* entered the lobby$" "$logs/server.txt" || fail "two did not enter the lobby"
+  wait_for server 2 "^Demo: .* entered the lobby$" || fail "two did not enter the lobby"
   # No instance listens for a direct game: the datagrams go to a port nobody
   # holds, the truncated frames to the service.
   python3 "$here/HostilePeer.py" 127.0.0.1 0 "$discovery" "${lobby##*:}" >"$logs/hostile.txt" 2>&1 &
   pids[hostile]=$!
 fi
 
-# Every instance ends by itself well within the time; the rest are ended.
+# Every instance ends by itself; one still there at the hang guard is ended.
 declare -A status
-deadline=$((SECONDS + 180))
 for name in server client1 client2 hostile; do
-  while kill -0 "${pids[$name]}" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+  awaits "$name" false || true
   if kill -0 "${pids[$name]}" 2>/dev/null; then
     kill "${pids[$name]}" 2>/dev/null || true
     status[$name]=timeout

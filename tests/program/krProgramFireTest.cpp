@@ -147,7 +147,8 @@ TEST(ProgramFire, ThePlayersFireKeysThroughTheScriptedKeyboardPutBulletsARocketA
         std::filesystem::copy(demo / name, folder.Path() / name, std::filesystem::copy_options::recursive);
     std::filesystem::copy(demo / "Autoexec.lua", folder.Path() / "DemoAutoexec.lua");
     folder.Write("Autoexec.lua", kPlayerDrivesAutoexec);
-    for (const auto& [name, value] : {std::pair{u"RESX", u"320"}, {u"RESY", u"200"}, {u"RandomSeed", u"3"}})
+    // A small frame: the race's steps cost the same, its pictures a quarter.
+    for (const auto& [name, value] : {std::pair{u"RESX", u"160"}, {u"RESY", u"100"}, {u"RandomSeed", u"3"}})
         krVariables.Set(krString(name), krString(value));
 
     // The program's devices outlast the run: the system they read stays, and

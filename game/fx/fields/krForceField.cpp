@@ -15,6 +15,19 @@
 
 krForceField::krForceField() = default;
 
+void krForceField::DeclareMessages(krMessageDeclarer<krForceField>& messages)
+{
+    messages.Handle<krSceneAdd, &krForceField::OnSceneAdd>();
+    messages.Handle<krSceneDel, &krForceField::OnSceneDel>();
+    messages.Handle<krGameReset, &krForceField::OnGameReset>();
+    messages.Handle<krManualUpdate, &krForceField::OnManualUpdate>();
+    messages.Handle<krRender, &krForceField::OnRender>();
+    messages.Handle<krUpdateOrientation, &krForceField::OnUpdateOrientation>();
+    messages.Handle<krUpdateEffectVar, &krForceField::OnUpdateEffectVar>();
+    messages.Handle<krCollision, &krForceField::OnCollision>();
+    messages.Handle<krContact, &krForceField::OnContact>();
+}
+
 int32_t krForceField::OnStartElement(krXmlParseContext& context, const char* name, const char** attributes)
 {
     context.Push(this);

@@ -43,18 +43,9 @@ public:
     static constexpr uint32_t kUnrecordedCategory = 0x800;
     static constexpr float kLeastRadius = 1e-3f;
 
-    static void DeclareMessages(krMessageDeclarer<krForceField>& messages)
-    {
-        messages.Handle<krSceneAdd, &krForceField::OnSceneAdd>();
-        messages.Handle<krSceneDel, &krForceField::OnSceneDel>();
-        messages.Handle<krGameReset, &krForceField::OnGameReset>();
-        messages.Handle<krManualUpdate, &krForceField::OnManualUpdate>();
-        messages.Handle<krRender, &krForceField::OnRender>();
-        messages.Handle<krUpdateOrientation, &krForceField::OnUpdateOrientation>();
-        messages.Handle<krUpdateEffectVar, &krForceField::OnUpdateEffectVar>();
-        messages.Handle<krCollision, &krForceField::OnCollision>();
-        messages.Handle<krContact, &krForceField::OnContact>();
-    }
+    // Out of line: OnContact is inlined into its handler there, so no other
+    // file may name it.
+    static void DeclareMessages(krMessageDeclarer<krForceField>& messages);
 
     // The contacts of one body since the last update.
     using ContactSum = krFieldContactSum;

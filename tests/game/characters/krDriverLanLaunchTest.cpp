@@ -10,11 +10,11 @@
 #include "platform/lobby/LobbyServerAddress.h"
 #include "platform/lobby/service/LobbyServer.h"
 #include "tests/game/characters/krDriverTestRig.h"
+#include "tests/support/krLobbySettle.h"
 #include "tests/support/krSceneTestEntity.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <memory>
 
 namespace
@@ -124,13 +124,12 @@ public:
 private:
     void Settle()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        for (int quiet = 0; quiet < 3 && std::chrono::steady_clock::now() < deadline;)
+        const auto pollPeers = [this]
         {
-            quiet = service_.Pump() ? 0 : quiet + 1;
             for (auto& peer : peers)
                 peer->platform->Poll();
-        }
+        };
+        EXPECT_TRUE(SettleLobbyService(service_, pollPeers)) << "the traffic never stopped";
     }
 
     lobby::LobbyServer service_;

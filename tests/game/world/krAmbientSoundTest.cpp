@@ -8,14 +8,12 @@
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krOneShotAudio.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tests/support/krWaitUntil.h"
 #include "tools/sound/SoundWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -27,18 +25,6 @@ std::string Wav(double seconds)
 }
 
 using OneShotAudio = krOneShotAudio;
-
-// Asks once per try: a second look could see a one-shot that a slow loader
-// finished meanwhile.
-bool Eventually(const std::function<bool()>& condition, int milliseconds = 3000)
-{
-    for (int i = 0; i < milliseconds; ++i)
-    {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 class krAmbientSoundTest : public ::testing::Test
 {
@@ -167,18 +153,19 @@ TEST_F(krAmbientSoundTest, AnEmitterDestroyedMidOneShotIsNeverCalledBack)
     files.Put(u"Audio\\Ambient\\Bell2.WAV", Wav(0.05));
     XA2Audio& audio = UseOutput();
     auto emitter = Emitter(u"Bell");
-    // Until a loader thread is idle to take the one-shot.
-    ASSERT_TRUE(Eventually(
+    // Until a loader thread is idle to take the one-shot: the device drops it
+    // otherwise, and the emitter hears of no sound.
+    ASSERT_TRUE(WaitUntil(
         [&]
         {
             emitter->timer = 0.0f;
             Step(*emitter, 0.1f);
-            return Eventually([&] { return audio.TempSoundCount() == 1; }, 2000);
+            return emitter->sound != nullptr;
         }));
-    EXPECT_NE(emitter->sound, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return audio.TempSoundCount() == 1; }));
     emitter.reset();
     // The sound plays out and the device retires it, calling nobody.
-    EXPECT_TRUE(Eventually(
+    EXPECT_TRUE(WaitUntil(
         [&]
         {
             sink->Pump(2400);

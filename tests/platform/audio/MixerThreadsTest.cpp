@@ -2,6 +2,7 @@
 #include "MixerFixture.h"
 #include "platform/audio/NullSink.h"
 #include "platform/os/Clock.h"
+#include "tests/support/krWaitUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -134,9 +135,7 @@ TEST(MixerThreads, StreamRefilledFromItsCallbackKeepsPlaying)
     voice->Submit(BufferOf(bytes));
     voice->Submit(BufferOf(bytes));
     voice->Start();
-    const int64_t deadline = os::ClockTicks() + 5 * os::ClockFrequency();
-    while (refill.ends.load() < 51 && os::ClockTicks() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(WaitUntil([&] { return refill.ends.load() >= 51; }));
     EXPECT_EQ(refill.ends.load(), 51);
     mixer->DestroyVoice(voice);
 }
@@ -147,10 +146,11 @@ TEST(NullSinkThreads, KeepsPaceWithRealTime)
     audio::NullSink* null = sink.get();
     const int64_t start = os::ClockTicks();
     std::unique_ptr<audio::Mixer> mixer = audio::Mixer::Create(std::move(sink));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // Ten periods, however long the sink's thread waits for a core: a sink
+    // ahead of the clock would be well ahead by then.
+    EXPECT_TRUE(WaitUntil([&] { return null->FramesMixed() >= 4800u; }));
     const uint64_t mixed = null->FramesMixed();
     const double elapsed = double(os::ClockTicks() - start) / double(os::ClockFrequency());
-    EXPECT_GE(mixed, 480u);
     EXPECT_LE(double(mixed), elapsed * 48000 + 480) << "never ahead of the clock by more than a period";
     mixer.reset(); // stops and joins the sink's thread
 }

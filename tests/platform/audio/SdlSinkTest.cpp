@@ -1,5 +1,6 @@
 #include "platform/audio/SdlSink.h"
 #include "MixerFixture.h"
+#include "tests/support/krWaitUntil.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -36,6 +37,6 @@ TEST(SdlSink, PlaysOnTheDummyDriver)
     const auto bytes = Pcm16(Steps(2205, 0, 10)); // 0.1 s
     voice->Submit(BufferOf(bytes));
     voice->Start();
-    EXPECT_EQ(ended.done.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(ended.done.get_future().wait_for(kHangGuard), std::future_status::ready);
     mixer->DestroyVoice(voice);
 }

@@ -8,7 +8,9 @@
 #include "platform/lobby/LoopbackLobbyHub.h"
 #include "platform/lobby/LoopbackLobbyPlatform.h"
 #include "platform/lobby/service/LobbyServer.h"
-#include "platform/os/Clock.h"
+#include "tests/support/krLobbySettle.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -59,16 +61,14 @@ public:
         user->SetStartStep([this] { server.Pump(); });
         return user->Start() ? std::move(user) : nullptr;
     }
-    // Until three rounds in a row move nothing, or two seconds pass.
     void Settle(const std::vector<std::unique_ptr<LobbyPlatform>>& users) override
     {
-        const int64_t deadline = os::ClockTicks() + 2 * os::ClockFrequency();
-        for (int quiet = 0; quiet < 3 && os::ClockTicks() < deadline;)
+        const auto pollUsers = [&]
         {
-            quiet = server.Pump() ? 0 : quiet + 1;
             for (const auto& user : users)
                 if (auto* lan = dynamic_cast<lobby::LanLobbyPlatform*>(user.get())) lan->Poll();
-        }
+        };
+        EXPECT_TRUE(SettleLobbyService(server, pollUsers)) << "the traffic never stopped";
     }
     // Outlives the world: its platforms may still speak when it has gone.
     std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();

@@ -1,9 +1,9 @@
 #include "engine/app/commands/krEngineCommands.h"
 #include "engine/app/console/krGUIConsole.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krFolderFileSystem.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "tests/engine/app/commands/krEngineCommandsTestFiles.h"
 #include "tests/engine/app/commands/krScriptedVideo.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -240,7 +240,7 @@ TEST_F(EngineCommandsTest, QueriesAndCounters)
     EXPECT_EQ(video->resourceStatModes, (std::vector<int32_t>{1, 0}));
 
     // The table reads its file again.
-    LanguageTestFile language({{u"Go", u"Go"}});
+    LanguageTestFile language(std::vector<krl::Entry>{{u"Go", u"Go"}});
     language.Put({{u"Go", u"Los"}});
     Run("languagerefresh()");
     EXPECT_EQ(krEngine::Global().GetLanguageTable().GetText(krString(u"GO")).View(), u"Los");

@@ -77,7 +77,7 @@ void PlayTemp(XA2Audio& device, std::unique_ptr<SpyDecoder> decoder, krSoundEven
 
 bool AllLoadersIdle(XA2Audio& device)
 {
-    return Eventually([&] { return XA2AudioProbe::IdleLoaders(device) == XA2Audio::kLoaderCount; });
+    return WaitUntil([&] { return XA2AudioProbe::IdleLoaders(device) == XA2Audio::kLoaderCount; });
 }
 
 TEST(XA2AudioThreads, TempSoundsStartOnLoadersAndRetireOnePerUpdateAfterTheirEvents)
@@ -94,7 +94,7 @@ TEST(XA2AudioThreads, TempSoundsStartOnLoadersAndRetireOnePerUpdateAfterTheirEve
         PlayTemp(rig.device, std::move(decoder), event);
         EXPECT_NE(event->sound, nullptr) << "the event knows its sound at once";
     }
-    ASSERT_TRUE(Eventually([&] { return rig.device.TempSoundCount() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return rig.device.TempSoundCount() == 2; }));
     EXPECT_EQ(opened.load(), 1) << "the second found the first's sample";
     EXPECT_EQ(deleted.load(), 2);
     EXPECT_EQ(rig.device.CachedSampleCount(), 1u);
@@ -116,7 +116,7 @@ TEST(XA2AudioThreads, TempSoundsStartOnLoadersAndRetireOnePerUpdateAfterTheirEve
     EXPECT_EQ(rig.device.TempSoundCount(), 0u);
 
     // Once the voices are destroyed the sample goes at the next retirement or release.
-    ASSERT_TRUE(Eventually([&] { return rig.device.ReleasedVoiceCount() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return rig.device.ReleasedVoiceCount() == 0; }));
     rig.device.ReleaseSound(nullptr);
     EXPECT_EQ(rig.device.CachedSampleCount(), 0u);
 }
@@ -184,7 +184,7 @@ TEST(XA2AudioThreads, StreamsFeedTheirVoiceAQuarterAtATime)
     // stopping ends that wait at once.
     XA2Sound* waiting = rig.Load(WavDecoder(Ramp(30000), 48000, 1), true);
     waiting->Play(-1);
-    ASSERT_TRUE(Eventually([&] { return waiting->GetSourceVoice()->GetState().buffersQueued == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return waiting->GetSourceVoice()->GetState().buffersQueued == 3; }));
     waiting->Stop();
     EXPECT_EQ(waiting->GetSourceVoice(), nullptr);
     rig.Release(waiting);
@@ -193,7 +193,7 @@ TEST(XA2AudioThreads, StreamsFeedTheirVoiceAQuarterAtATime)
     sound->Play(0);
     audio::SourceVoice* voice = sound->GetSourceVoice();
     ASSERT_NE(voice, nullptr);
-    ASSERT_TRUE(Eventually([&] { return voice->GetState().buffersQueued == 3; })) << "three quarters ahead";
+    ASSERT_TRUE(WaitUntil([&] { return voice->GetState().buffersQueued == 3; })) << "three quarters ahead";
     const std::span<const float> out = rig.sink->Pump(24000);
     EXPECT_NEAR(out[2 * 23999] * 32768.0f, 24000.0f, 2.0f) << "the file in order";
     sound->Stop();
@@ -202,7 +202,7 @@ TEST(XA2AudioThreads, StreamsFeedTheirVoiceAQuarterAtATime)
     sound->Play(0);
     sound->PlayFrom(0.5f);
     sound->Play(0);
-    ASSERT_TRUE(Eventually([&] { return sound->IsPlaying(); }));
+    ASSERT_TRUE(WaitUntil([&] { return sound->IsPlaying(); }));
 }
 
 TEST(XA2AudioThreads, DestructionWaitsForARunningLoaderJob)

@@ -6,6 +6,7 @@
 #include "engine/devices/audio/krWavDecoder.h"
 #include "platform/audio/RecordingSink.h"
 #include "tests/engine/devices/audio/SoundTestSupport.h"
+#include "tests/support/krWaitUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,17 +42,6 @@ inline std::unique_ptr<krSoundDecoder> WavDecoder(const sound::Bytes& pcm, uint3
     sound::WavLayout layout = sound::ToneWav({rate, channels, 0.0, 440.0, 0.5});
     layout.data = pcm;
     return std::make_unique<krWavDecoder>(krString(file), StreamOf(sound::WriteWav(layout)));
-}
-
-// Waits up to a few seconds for a condition another thread makes true.
-inline bool Eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 5000; ++i)
-    {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
 }
 
 class OutputRig

@@ -7,6 +7,7 @@
 #include "platform/gfximage/ImageDecoder.h"
 #include "tests/engine/video/d3d9/D3D9TestObjects.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tests/support/krWaitUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -100,11 +101,9 @@ protected:
         const uint8_t* p = image.levels[0].bytes.data();
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
-    bool WaitForFreeSurfaces(int32_t count)
+    static bool WaitForFreeSurfaces(int32_t count)
     {
-        for (int i = 0; i < 5000 && ImageWriterFreeSurfaces() != count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return ImageWriterFreeSurfaces() == count;
+        return WaitUntil([count] { return ImageWriterFreeSurfaces() == count; });
     }
 
     GatedFileSystem files;

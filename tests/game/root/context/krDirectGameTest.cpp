@@ -8,12 +8,11 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krPeerDelivery.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
+#include "tests/support/krWaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace
 {
@@ -68,21 +67,20 @@ struct DirectGameRig
     static krNetClientConnection& Client(RootRig& rig) { return *rig.root->udpClient; }
     // Frames of every end until the condition holds. Loopback traffic can
     // wait for the kernel on a loaded machine: each round lets a millisecond
-    // pass, and only a minute without the condition fails.
+    // pass, and only the hang guard ends the wait.
     bool RunUntil(const std::function<bool()>& done, float dt = kDirectFrame)
     {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) return false;
-            for (RootRig* rig : Roots())
+        return WaitUntil(
+            [&]
             {
-                rig->root->PollNetwork(dt, true);
-                rig->root->Update(dt);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+                if (done()) return true;
+                for (RootRig* rig : Roots())
+                {
+                    rig->root->PollNetwork(dt, true);
+                    rig->root->Update(dt);
+                }
+                return false;
+            });
     }
     std::unique_ptr<RootRig> searching;
     std::unique_ptr<RootRig> server;
