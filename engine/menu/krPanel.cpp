@@ -74,8 +74,9 @@ krMenuRect krPanel::GetRect(int32_t mode) const
     return {x + dx, y + dy, x + dx + w, y + dy + h};
 }
 
-void krPanel::ProcessInput(krGameMenuInputData* record)
+void krPanel::HandleInput(krGameMenuInputData* record)
 {
+    krButton::HandleInput(record);
     PassMenuInputToChildren(*this, GetRect(1), *record);
 }
 

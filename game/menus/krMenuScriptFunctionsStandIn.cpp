@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
+#include "engine/menu/script/krMenuFunctions.h"
 #include "game/menus/krLoadOptions.h"
 #include "game/modes/krPoliceManager.h"
 
@@ -25,5 +26,6 @@ constexpr krScriptCommand kMenuFunctions[] = {{"loadtheheavyfunctions", &LoadThe
 
 void RegisterMenuScriptFunctions(krLuaHost& host)
 {
+    RegisterMenuFunctions(host);
     RegisterScriptCommands(host, kMenuFunctions);
 }

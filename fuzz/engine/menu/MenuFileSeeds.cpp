@@ -1,5 +1,5 @@
-// Seeds of the menu reader: the hand-written fixtures and the demo's kind of
-// dialog.
+// Seeds of the menu reader: the hand-written fixtures, the demo's kind of
+// dialog and script lines that ask too much of the menu functions.
 #include "fuzz/support/SeedFolder.h"
 #include "tools/menu/MenuFixtures.h"
 
@@ -16,5 +16,12 @@ FUZZ_SEEDS_MAIN(argc, argv)
         seeds.Add(name, file.text);
     }
     seeds.Add("Nested.krMenu", menufix::NestedPanels(200));
+    std::string hostile = "<krDialog><krPanel><Ref IntName=\"&quot;]]&#10;os.exit()\"/>";
+    for (const std::string& command :
+         {"Note('" + std::string(1500, 'x') + "')", std::string("Note('\xC3\xA9\xE6\x97\xA5 %ls')"),
+          std::string("%n"), std::string("%d%d"), std::string("%ls%ls"), std::string("%"),
+          std::string("error('x')"), std::string("return {}")})
+        hostile += "<Activate Command=\"" + command + "\" Func=\"krLuaFunc\"/>";
+    seeds.Add("HostileCommands.krMenu", hostile + "</krPanel></krDialog>");
     return 0;
 }
