@@ -1,6 +1,8 @@
 #pragma once
 // Hand-written menu files for the tests and the menu fuzz seeds: each one a
 // rule of the menu-file format or a file that once broke a reader.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +116,34 @@ inline std::string LargeMenu(size_t bytes)
     std::string text = "<krDialog><krTextButton><Text Key=\"Start\"/></krTextButton><!-- ";
     text.append(bytes > text.size() + 20 ? bytes - text.size() - 20 : 0, 'x');
     return text + " --></krDialog>";
+}
+
+// A mask image as border elements name them: an uncompressed TGA (type 3 for
+// 8 bits, 2 else unless kind says) stored bottom row first unless topFirst,
+// with an image ID of idLength bytes. Sides go in as signed 16-bit fields so
+// that tests can write negative ones; the other bytes of a pixel are 0x7F.
+inline std::string MaskTga(int32_t width, int32_t height, int32_t bits,
+                           const std::function<uint8_t(int32_t column, int32_t row)>& value,
+                           bool topFirst = false, uint8_t idLength = 0, uint8_t kind = 0)
+{
+    std::string file(18, '\0');
+    file[0] = char(idLength);
+    file[2] = char(kind != 0 ? kind : (bits == 8 ? 3 : 2));
+    file[12] = char(width & 0xFF);
+    file[13] = char((width >> 8) & 0xFF);
+    file[14] = char(height & 0xFF);
+    file[15] = char((height >> 8) & 0xFF);
+    file[16] = char(bits);
+    file[17] = char(topFirst ? 0x20 : 0);
+    file.append(idLength, 'I');
+    const size_t others = bits >= 8 ? size_t(bits / 8 - 1) : 0;
+    for (int32_t stored = 0; stored < height; ++stored)
+        for (int32_t column = 0; column < width; ++column)
+        {
+            file += char(value(column, topFirst ? stored : height - 1 - stored));
+            file.append(others, '\x7F');
+        }
+    return file;
 }
 
 } // namespace menufix
