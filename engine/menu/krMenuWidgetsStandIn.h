@@ -62,11 +62,6 @@ class krSlider : public krGameMenuItem
     KR_CLASS(krSlider, krGameMenuItem)
 };
 
-class krScrollBar : public krGameMenuItem
-{
-    KR_CLASS(krScrollBar, krGameMenuItem)
-};
-
 class krOffset : public krGameMenuItem
 {
     KR_CLASS(krOffset, krGameMenuItem)
