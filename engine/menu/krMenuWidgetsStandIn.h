@@ -1,40 +1,13 @@
 #pragma once
-// Stand-ins for the GUI widgets other than the button until their subsystem is
-// built: the classes and fields that scripts reach, no drawing or input. Delete
-// with krMenuWidgetsStandIn.cpp when the widgets land.
+// Stand-ins for the GUI widgets other than the button, the panel and the scroll
+// bar until their subsystem is built: the classes and fields that scripts
+// reach, no drawing or input, and the panel's content rectangle. Delete with
+// krMenuWidgetsStandIn.cpp when the widgets land.
 #include "engine/menu/krButton.h"
+#include "engine/menu/krPanel.h"
 #include "engine/video/krTexture.h"
 
 #include <cstdint>
-
-// Its children are the item's children, laid out and drawn in its own
-// coordinates. Without a "Size" it spans the menu's virtual screen.
-class krPanel : public krButton
-{
-    KR_CLASS(krPanel, krButton)
-public:
-    static void DeclareMessages(krMessageDeclarer<krPanel>& messages)
-    {
-        messages.Handle<krGameMenuRender, &krPanel::Render>();
-    }
-
-    // Element class names make children (with the panel's template
-    // properties), "File" with "Name" includes a menu file in place, "Size"
-    // and the panel's other settings are taken; the rest goes to the button.
-    bool ReadProperty(krMenuReader* reader, const char* name, const char** attributes) override;
-    // Position and size; mode other than 0 adds the panel alignment.
-    krMenuRect GetRect(int32_t mode) const override;
-    // The container input: the children take the cursor in the panel's
-    // coordinates.
-    void HandleInput(krGameMenuInputData* record) override;
-    // The button's update, then every child's.
-    void OnUpdate(krGameMenuUpdateData* record) override;
-    // Between the render brackets, the children inside the panel's area.
-    virtual void Render(krGameMenuRenderData* record);
-
-    float width = 0.0f;
-    float height = 0.0f;
-};
 
 class krImageButton : public krButton
 {

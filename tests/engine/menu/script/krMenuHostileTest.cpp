@@ -49,7 +49,8 @@ TEST(MenuHostile, NoMenuFileMakesAButtonOrItsFunctionsFail)
          {
              krMenuColorData query;
              krSendMessage<krMenuColor>(harness.Find<krButton>(u"Play"), query);
-             EXPECT_EQ(query.colour[0], 1.0f) << "frozen at the colour it had";
+             EXPECT_EQ(query.colour[0], 0.0f)
+                 << "the panel drew its selected colour first, taken as it is, and it stays";
          }},
         {"a sound that is no file", "<Clicked Sound=\"NoSuchSound.wav\" Func=\"krLuaFunc\"/>",
          [](MenuScriptRig&, MenuHarness& harness) { EXPECT_EQ(harness.sounds->played.size(), 2u); }},
