@@ -1,5 +1,6 @@
 #include "engine/menu/krBorder.h"
 
+#include "tests/engine/menu/krMenuAttributes.h"
 #include "tests/engine/menu/krMenuHarness.h"
 #include "tools/menu/MenuFixtures.h"
 
@@ -14,16 +15,7 @@
 namespace bordertest
 {
 
-// Name and value pairs as the reader hands them over, ending with a null name.
-class Attributes
-{
-public:
-    Attributes(std::initializer_list<const char*> pairs) : list_(pairs) { list_.push_back(nullptr); }
-    const char** Get() { return list_.data(); }
-
-private:
-    std::vector<const char*> list_;
-};
+using Attributes = MenuAttributes;
 
 krBorderElement& AddElement(krBorder& border, Attributes attributes)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
+#include "tests/engine/menu/krMenuAttributes.h"
 #include "tests/engine/menu/krMenuHarness.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,7 @@ std::string ButtonMenu(const std::string& inside)
            inside + "</krPanel></krDialog>";
 }
 
-// Name and value pairs as the reader hands them over, ending with a null name.
-class Attributes
-{
-public:
-    Attributes(std::initializer_list<const char*> pairs) : list_(pairs) { list_.push_back(nullptr); }
-    const char** Get() { return list_.data(); }
-
-private:
-    std::vector<const char*> list_;
-};
+using Attributes = MenuAttributes;
 
 void Read(krButton& button, const char* element, Attributes attributes)
 {

@@ -4,6 +4,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuKeyControl.h"
 #include "engine/runtime/krEngine.h"
+#include "tests/engine/menu/krMenuAttributes.h"
 #include "tests/support/krHeldKeysInput.h"
 
 #include <gtest/gtest.h>
@@ -63,15 +64,7 @@ public:
     bool pressed = false;
 };
 
-class Attributes
-{
-public:
-    Attributes(std::initializer_list<const char*> pairs) : list_(pairs) { list_.push_back(nullptr); }
-    const char** Get() { return list_.data(); }
-
-private:
-    std::vector<const char*> list_;
-};
+using Attributes = MenuAttributes;
 
 // The panel of the worked example: Pos (100, 50), Size (200, 100), margins 10
 // across and 5 down, with two probes.

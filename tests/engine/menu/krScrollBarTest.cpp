@@ -2,6 +2,7 @@
 
 #include "engine/menu/krMenuContainerInput.h"
 #include "engine/runtime/krEngine.h"
+#include "tests/engine/menu/krMenuAttributes.h"
 #include "tests/support/krHeldKeysInput.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,7 @@ public:
     bool released = false;
 };
 
-class Attributes
-{
-public:
-    Attributes(std::initializer_list<const char*> pairs) : list_(pairs) { list_.push_back(nullptr); }
-    const char** Get() { return list_.data(); }
-
-private:
-    std::vector<const char*> list_;
-};
+using Attributes = MenuAttributes;
 
 // A bar whose track spans {300, 50, 316, 150} with 16-pixel arrows named
 // "UpArrow" and "down" at its ends, v = 100, t = 1000.
