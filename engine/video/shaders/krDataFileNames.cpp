@@ -1,8 +1,8 @@
 #include "engine/video/shaders/krDataFileNames.h"
 
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFileWritePath.h"
-#include "engine/core/io/krResourceFactory.h"
 
 bool FindDataFile(const ResourceFactory& factory, krString& path, const krString& name, bool report)
 {
