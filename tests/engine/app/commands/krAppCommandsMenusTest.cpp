@@ -5,6 +5,7 @@
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuMessages.h"
+#include "engine/menu/krMenuPopups.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "platform/os/WorkingFolder.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
@@ -158,6 +159,28 @@ TEST_F(AppMenusTest, PushingAShownFileAgainBringsItsElementsToTheTop)
         EXPECT_EQ(line.find(u"already on the stack"), std::u16string::npos) << krString(line).ToUtf8();
     host.RunUtf8(0, "popmenu()");
     EXPECT_EQ(Shown(), (std::vector<std::string>{"ccc", "a"}));
+}
+
+// Each push consumes the first pair naming its menu; a popup that asks for its
+// own menu again, or a file that cannot be read, still ends.
+TEST_F(AppMenusTest, AQueuedPopupOpensRightAfterItsMenuOnce)
+{
+    DefineMenu(u"Main.krMenu", {});
+    DefineMenu(u"First.krMenu", {"a"});
+    DefineMenu(u"Confirm.krMenu", {"cc"});
+    DefineMenu(u"Again.krMenu", {"ddd"});
+    QueueMenuPopupText(krString(u"first.krMenu Confirm.krMenu"));
+    QueueMenuPopupText(krString(u"First.krMenu Again.krMenu"));
+    QueueMenuPopupText(krString(u"Again.krMenu Again.krMenu"));
+    QueueMenuPopupText(krString(u"Missing.krMenu Confirm.krMenu"));
+    host.RunUtf8(0, "createmenu('Main') pushmenu('First')");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "cc"}));
+    host.RunUtf8(0, "pushmenu('First')");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"cc", "a", "ddd"}));
+    host.RunUtf8(0, "pushmenu('First') pushmenu('Missing')");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"ddd", "a", "cc"}));
+    EXPECT_FALSE(TakeMenuPopup(krString(u"Again.krMenu")));
+    ClearMenuPopups();
 }
 
 TEST_F(AppMenusTest, PopMenuTakesTheTopOrTheElementsOfANamedFile)
