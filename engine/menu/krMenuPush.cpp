@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFuncMessages.h"
-#include "engine/menu/krMenuPopups.h"
+#include "engine/menu/krPendingPopups.h"
 
 #include <algorithm>
 
@@ -56,6 +56,6 @@ krGameMenuItem* PushMenuFile(const krString& fileName, krMenu& menu)
     krGameMenuItem* first = read.empty() ? nullptr : PushElements(read, menu);
     // Each popup opened takes its pair off the list, so a popup that queues
     // its own menu ends.
-    if (std::optional<krString> popup = TakeMenuPopup(fileName)) PushMenuFile(*popup, menu);
+    if (std::optional<krString> popup = TakePendingPopup(fileName)) PushMenuFile(*popup, menu);
     return first;
 }

@@ -4,7 +4,6 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/menu/krFadeReferences.h"
 #include "engine/menu/krListUpdaterSelections.h"
-#include "engine/menu/krMenuPopups.h"
 #include "engine/menu/krMenuText.h"
 #include "engine/menu/krSlidingReferences.h"
 
@@ -67,13 +66,6 @@ void RequestSelection(krMenuScriptName name, int32_t index)
     RequestListSelection(name.Get(), index);
 }
 
-// "Menu.krMenu Popup.krMenu": Popup.krMenu opens right after the next push of Menu.krMenu.
-int PopupCommand(lua_State* state)
-{
-    QueueMenuPopupText(CheckMenuScriptName(state, 1).Get());
-    return 0;
-}
-
 int ListUpdaterSetSelection(lua_State* state)
 {
     const krMenuScriptName name = CheckMenuScriptName(state, 1);
@@ -90,7 +82,6 @@ constexpr krScriptCommand kMenuScriptCommands[] = {
     {"translate", &LanguageString},
     {"Translate", &LanguageString},
     {"listupdater_setselection", &ListUpdaterSetSelection},
-    {"popup", &PopupCommand},
 };
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "engine/menu/krFadeReferences.h"
 #include "engine/menu/krListUpdaterSelections.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/krMenuPopups.h"
 #include "engine/menu/krSlidingReferences.h"
 #include "engine/menu/krTextField.h"
 #include "engine/menu/script/krLuaFunc.h"
@@ -215,15 +214,6 @@ TEST_F(MenuFunctionsTest, AListSelectionIsAStepFromTheSelectionLastSeenStampedWi
     rig.Run("listupdater_setselection('cars')");
     EXPECT_EQ(rig.console.Count(u"bad argument #2 to 'listupdater_setselection'"), 1);
     ListUpdaterSelections().clear();
-}
-
-TEST_F(MenuFunctionsTest, PopupQueuesAPairAndReturnsNothing)
-{
-    ClearMenuPopups();
-    EXPECT_EQ(rig.Text("select('#', popup('Main.krMenu Confirm.krMenu'))"), "0");
-    rig.Run("popup()");
-    EXPECT_EQ(rig.console.Count(u"bad argument #1 to 'popup'"), 1);
-    EXPECT_EQ(TakeMenuPopup(krString(u"main.krmenu")).value_or(krString()).ToUtf8(), "Confirm.krMenu");
 }
 
 } // namespace menufunctionstest
