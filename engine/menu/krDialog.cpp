@@ -65,11 +65,11 @@ void krDialog::OnUpdate(krGameMenuUpdateData* record)
     if (record->blockCount <= 0) krPanel::OnUpdate(record);
 }
 
-void krDialog::ProcessInput(krGameMenuInputData* record)
+void krDialog::HandleInput(krGameMenuInputData* record)
 {
     if (!modal)
         if (krGameMenuItem* below = Below(record->stack)) krSendMessage<krGameMenuInput>(*below, *record);
-    if (IsEnabled()) krPanel::ProcessInput(record);
+    if (IsEnabled()) krPanel::HandleInput(record);
 }
 
 void krDialog::Render(krGameMenuRenderData* record)

@@ -29,7 +29,7 @@ public:
     // panel's update unless something above blocks it.
     void OnUpdate(krGameMenuUpdateData* record) override;
     // The dialog below first unless Modal, then the panel's input when enabled.
-    void ProcessInput(krGameMenuInputData* record) override;
+    void HandleInput(krGameMenuInputData* record) override;
     // The dialog below first, then the panel while visible and not transparent.
     void Render(krGameMenuRenderData* record) override;
     // An inactive dialog takes the record's first factor as its visibility; an

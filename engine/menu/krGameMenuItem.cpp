@@ -43,6 +43,11 @@ uint32_t MenuAttributeHash(const char* value)
     return uint32_t(ComputeClassId(value, std::strlen(value)));
 }
 
+float MenuAttributeFloat(const char* value)
+{
+    return krString::FromUtf8(value).ToFloat();
+}
+
 void SetMenuAttribute(krPropertyTable& table, const char* name, const char* value)
 {
     table.Set(krString::FromUtf8(name), krString::FromUtf8(value));
@@ -50,22 +55,21 @@ void SetMenuAttribute(krPropertyTable& table, const char* name, const char* valu
 
 krMessageReceiver* krMenuFuncEntry::Resolve() const
 {
-    return function != nullptr ? function : FindMenuFunc(classId);
+    if (function != nullptr) return function;
+    const uint32_t generation = GetMenuFuncGeneration();
+    if (foundInGeneration != generation || foundForClassId != classId)
+    {
+        found = FindMenuFunc(classId);
+        foundForClassId = classId;
+        foundInGeneration = generation;
+    }
+    return found;
 }
 
 krGameMenuItem::~krGameMenuItem()
 {
     if (ownsTemplateProps_) delete templateProps_;
     UnfileMenuItem(this, intName_);
-}
-
-template <class M> bool krGameMenuItem::SendToEntry(const krMenuFuncEntry& entry, typename M::Payload& record)
-{
-    krMessageReceiver* function = entry.Resolve();
-    if (function == nullptr) return false;
-    record.properties = entry.properties;
-    krSendMessage<M>(*function, record);
-    return true;
 }
 
 template <class M> typename M::Payload krGameMenuItem::SendToSelf()
@@ -86,15 +90,20 @@ template <class M> void krGameMenuItem::SendCallToSelf(krMenuElementStack* stack
     krSendMessage<M>(*this, record);
 }
 
-void krGameMenuItem::InitFunctions()
+void krGameMenuItem::SendItemInit(const krMenuFuncList& list)
 {
     EnterMessageNameOnce<krMenuItemInit>();
     krMenuItemInitData record;
     record.item = this;
     // By index and length read anew: a function may change the lists.
-    for (krMenuFuncList* list : {&activateFuncs, &deactivateFuncs})
-        for (size_t i = 0; i < list->size(); ++i)
-            SendToEntry<krMenuItemInit>((*list)[i], record);
+    for (size_t i = 0; i < list.size(); ++i)
+        SendToEntry<krMenuItemInit>(list[i], record);
+}
+
+void krGameMenuItem::InitFunctions()
+{
+    SendItemInit(activateFuncs);
+    SendItemInit(deactivateFuncs);
 }
 
 void krGameMenuItem::Activate(krMenuElementStack* stack)
@@ -116,6 +125,8 @@ void krGameMenuItem::OnActivate(krMenuCallData* record)
 {
     if (active) return;
     active = true;
+    // Whoever sent it, the functions hear of this item.
+    record->item = this;
     for (size_t i = 0; i < activateFuncs.size(); ++i)
         SendToEntry<krMenuActivate>(activateFuncs[i], *record);
     PlayMenuSound(activateSound);
@@ -125,6 +136,7 @@ void krGameMenuItem::OnDeactivate(krMenuCallData* record)
 {
     if (!active) return;
     active = false;
+    record->item = this;
     for (size_t i = 0; i < deactivateFuncs.size(); ++i)
         SendToEntry<krMenuDeactivate>(deactivateFuncs[i], *record);
     PlayMenuSound(deactivateSound);
@@ -174,7 +186,7 @@ void krGameMenuItem::AdoptTemplateProps(krPropertyTable& properties) const
     properties.AddParent(templateProps_);
 }
 
-void krGameMenuItem::ReadActions(const char** attributes, krMenuFuncList& list, krString& sound)
+void krGameMenuItem::ReadActions(const char** attributes, krMenuFuncList& list, krString* sound)
 {
     krPropertyTable scratch;
     AdoptTemplateProps(scratch);
@@ -183,8 +195,8 @@ void krGameMenuItem::ReadActions(const char** attributes, krMenuFuncList& list, 
         SetMenuAttribute(scratch, pair[0], pair[1]);
         if (StrEqualNoCase(pair[0], "Func"))
             list.push_back({nullptr, MenuAttributeHash(pair[1]), scratch});
-        else if (StrEqualNoCase(pair[0], "Sound"))
-            sound = krString::FromUtf8(pair[1]);
+        else if (sound != nullptr && StrEqualNoCase(pair[0], "Sound"))
+            *sound = krString::FromUtf8(pair[1]);
     }
 }
 
@@ -223,9 +235,9 @@ bool krGameMenuItem::ReadProperty(krMenuReader*, const char* name, const char** 
     else if (StrEqualNoCase(name, "Update"))
         ReadCondition(attributes, updateFuncs);
     else if (StrEqualNoCase(name, "Activate"))
-        ReadActions(attributes, activateFuncs, activateSound);
+        ReadActions(attributes, activateFuncs, &activateSound);
     else if (StrEqualNoCase(name, "Deactivate"))
-        ReadActions(attributes, deactivateFuncs, deactivateSound);
+        ReadActions(attributes, deactivateFuncs, &deactivateSound);
     else
         return false;
     return true;

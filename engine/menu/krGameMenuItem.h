@@ -39,8 +39,13 @@ struct krMenuFuncEntry
     uint32_t classId = 0;
     krPropertyTable properties;
 
-    // Looked up at each use; null when nothing serves the entry.
+    // What serves the entry now; null when nothing does. The registry's answer
+    // for the key is kept until the registry or the key changes.
     krMessageReceiver* Resolve() const;
+
+    mutable krMessageReceiver* found = nullptr;
+    mutable uint32_t foundForClassId = 0;
+    mutable uint32_t foundInGeneration = 0;
 };
 using krMenuFuncList = std::vector<krMenuFuncEntry>;
 
@@ -74,7 +79,8 @@ public:
     // {left, top, right, bottom}; the base has no area.
     virtual krMenuRect GetRect(int32_t mode) const;
     // Edge-triggered: an active item ignores a second activation. Runs the
-    // functions in order, then plays the sound at the engine's volume.
+    // functions in order, with the item in the record whoever sent it, then
+    // plays the sound (PlayMenuSound).
     virtual void OnActivate(krMenuCallData* record);
     virtual void OnDeactivate(krMenuCallData* record);
     // A short-circuit AND of the conditions; a condition whose properties hold
@@ -137,14 +143,17 @@ public:
 protected:
     // Makes the template properties the table's parent.
     void AdoptTemplateProps(krPropertyTable& properties) const;
-    // "Activate" and "Deactivate": each "Func" gets the attributes read up to it.
-    void ReadActions(const char** attributes, krMenuFuncList& list, krString& sound);
+    // "Activate", "Deactivate" and the click lists: each "Func" gets the
+    // attributes read up to it; "Sound" goes to sound, when given, wherever it stands.
+    void ReadActions(const char** attributes, krMenuFuncList& list, krString* sound);
+    // The record shares the entry's properties; false when nothing serves it.
+    template <class M> bool SendToEntry(const krMenuFuncEntry& entry, typename M::Payload& record);
+    // krMenuItemInit with a copy of its properties to each function of the list.
+    void SendItemInit(const krMenuFuncList& list);
 
 private:
     // "Enabled" and "Update": the attributes after "Func" count too.
     krMenuFuncEntry& ReadCondition(const char** attributes, krMenuFuncList& list);
-    // The record shares the entry's properties; false when nothing serves it.
-    template <class M> bool SendToEntry(const krMenuFuncEntry& entry, typename M::Payload& record);
     // A record of its own with this item, sent through the item's own map.
     template <class M> typename M::Payload SendToSelf();
     template <class M> void SendCallToSelf(krMenuElementStack* stack);
@@ -154,11 +163,23 @@ private:
     bool ownsTemplateProps_ = false;
 };
 
-// Plays the named sound once at the engine's volume; an empty name plays nothing.
+template <class M> bool krGameMenuItem::SendToEntry(const krMenuFuncEntry& entry, typename M::Payload& record)
+{
+    krMessageReceiver* function = entry.Resolve();
+    if (function == nullptr) return false;
+    record.properties = entry.properties;
+    krSendMessage<M>(*function, record);
+    return true;
+}
+
+// Plays the named sound once at the volume of the engine's group (which the
+// effects volume option sets); an empty name plays nothing.
 void PlayMenuSound(const krString& sound);
 
 // The key a "Func" attribute names its function by.
 uint32_t MenuAttributeHash(const char* value);
+// A number attribute: its leading decimal text, 0 when it has none.
+float MenuAttributeFloat(const char* value);
 // A UTF-8 attribute into the table, without the force flag.
 void SetMenuAttribute(krPropertyTable& table, const char* name, const char* value);
 

@@ -8,7 +8,6 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
-#include "platform/os/Clock.h"
 
 #include <algorithm>
 
@@ -46,14 +45,6 @@ public:
     krMenuDispatch(const krMenuDispatch&) = delete;
     krMenuDispatch& operator=(const krMenuDispatch&) = delete;
 };
-
-// Seconds on the program's clock since menus first asked.
-float MenuTime()
-{
-    static const int64_t start = os::ClockTicks();
-    const int64_t frequency = os::ClockFrequency();
-    return frequency > 0 ? float(double(os::ClockTicks() - start) / double(frequency)) : 0.0f;
-}
 
 int32_t ActiveMouseIndex()
 {
@@ -163,7 +154,7 @@ void krMenu::ProcessInput()
     record.stack = &stack;
     record.cursorX = record.absoluteX = float(mouse.x);
     record.cursorY = record.absoluteY = float(mouse.y);
-    record.time = MenuTime();
+    record.time = engine.GetTime();
     record.depth = 1;
     const krMenuDispatch dispatch;
     krSendMessage<krGameMenuInput>(*stack.back(), record);

@@ -1,7 +1,5 @@
 #include "engine/menu/krMenuContainerInput.h"
 
-#include "engine/devices/input/krInput.h"
-
 bool MenuRectHolds(const krMenuRect& rect, float x, float y)
 {
     return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
@@ -25,22 +23,4 @@ void PassMenuInputToChildren(krGameMenuItem& container, const krMenuRect& rect, 
     record.cursorX = cursorX;
     record.cursorY = cursorY;
     record.depth = depth;
-}
-
-krMenuClick ProcessMenuPointer(krGameMenuItem& item, const krMenuRect& rect,
-                               const krGameMenuInputData& record, krInput* input, float& lastClick,
-                               bool takesDoubleClicks)
-{
-    const bool enabled = item.IsEnabled();
-    const bool inside = MenuRectHolds(rect, record.cursorX, record.cursorY);
-    if (!enabled || record.depth != 1)
-        item.Deactivate(record.stack);
-    else if (inside && item.IsSelectable())
-        item.Activate(record.stack);
-    if (!enabled || !inside || record.depth != 1 || input == nullptr) return krMenuClick::None;
-    if (input->WasPressed(kMenuAltClickKey)) return krMenuClick::AltClick;
-    if (!input->WasPressed(kMenuClickKey)) return krMenuClick::None;
-    const bool twice = takesDoubleClicks && record.time - lastClick < kMenuDoubleClickTime;
-    lastClick = record.time;
-    return twice ? krMenuClick::DoubleClick : krMenuClick::Click;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The input rules containers and widgets share: a container serves its children
 // with the cursor in its own coordinates, one level deeper while the cursor is
-// outside it; an element reacts to hovering and clicks only at depth 1.
+// outside it; an element reacts to hovering and clicks only at depth 1, with
+// the mouse buttons below.
 #include "engine/menu/krGameMenuItem.h"
-
-class krInput;
 
 // The first and second mouse buttons as the input device names them.
 inline constexpr int32_t kMenuClickKey = 256;
@@ -20,21 +19,3 @@ bool MenuRectHolds(const krMenuRect& rect, float x, float y);
 // and the container is deactivated. Every child gets the record in order;
 // cursor and depth are put back afterwards.
 void PassMenuInputToChildren(krGameMenuItem& container, const krMenuRect& rect, krGameMenuInputData& record);
-
-enum class krMenuClick
-{
-    None,
-    Click,
-    AltClick,
-    DoubleClick,
-};
-
-// What one element makes of the input: disabled or at another depth it is
-// deactivated; with the cursor inside, enabled, selectable and at depth 1 it
-// is activated. A press of the first or second button this frame counts for
-// an enabled element with the cursor inside; a click within the double-click
-// time of the last one is a double click when the element has a use for it.
-// lastClick is the element's time of its last click.
-krMenuClick ProcessMenuPointer(krGameMenuItem& item, const krMenuRect& rect,
-                               const krGameMenuInputData& record, krInput* input, float& lastClick,
-                               bool takesDoubleClicks);

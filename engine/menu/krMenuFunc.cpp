@@ -14,9 +14,20 @@ std::unordered_map<uint32_t, krMessageReceiver*>& MenuFuncRegistry()
     return registry;
 }
 
+uint32_t& MenuFuncGeneration()
+{
+    static uint32_t generation = 1;
+    return generation;
+}
+
+void ChangeMenuFuncRegistry()
+{
+    if (++MenuFuncGeneration() == 0) MenuFuncGeneration() = 1;
+}
+
 void RegisterMenuFuncKey(uint32_t key, krMessageReceiver* function)
 {
-    if (function != nullptr) MenuFuncRegistry().try_emplace(key, function);
+    if (function != nullptr && MenuFuncRegistry().try_emplace(key, function).second) ChangeMenuFuncRegistry();
 }
 
 } // namespace
@@ -40,12 +51,19 @@ void UnregisterMenuFunc(krMessageReceiver* function)
 {
     if (function == nullptr) return;
     const auto found = MenuFuncRegistry().find(uint32_t(function->GetClassId()));
-    if (found != MenuFuncRegistry().end() && found->second == function) MenuFuncRegistry().erase(found);
+    if (found == MenuFuncRegistry().end() || found->second != function) return;
+    MenuFuncRegistry().erase(found);
+    ChangeMenuFuncRegistry();
 }
 
 void UnregisterMenuFuncByName(const krString& name)
 {
-    MenuFuncRegistry().erase(MenuFuncKey(name));
+    if (MenuFuncRegistry().erase(MenuFuncKey(name)) != 0) ChangeMenuFuncRegistry();
+}
+
+uint32_t GetMenuFuncGeneration()
+{
+    return MenuFuncGeneration();
 }
 
 krMessageReceiver* FindMenuFunc(uint32_t classId)

@@ -22,5 +22,9 @@ void UnregisterMenuFuncByName(const krString& name);
 krMessageReceiver* FindMenuFunc(uint32_t classId);
 krMessageReceiver* FindMenuFuncByName(const krString& name);
 
+// Changes with every registration and removal (never 0), so that a lookup
+// kept from an earlier generation is known to be stale.
+uint32_t GetMenuFuncGeneration();
+
 // The key of a name: its UTF-8 bytes hashed as a class name is.
 uint32_t MenuFuncKey(const krString& name);

@@ -56,12 +56,15 @@ struct krMenuColorData
 };
 KR_MESSAGE_CLASS(krMenuColor, krMenuColorData)
 
-// A list widget asks its items function to fill its entries.
+// A list widget asks its items function to fill its entries: the children of
+// container, held in list.
 struct krMenuItemUpdateItemsData
 {
     krPropertyTable properties;
     krGameMenuItem* item = nullptr;
     std::vector<std::unique_ptr<krGameMenuItem>>* list = nullptr;
+    // The parent of new entries; may be null.
+    krGameMenuItem* container = nullptr;
 };
 KR_MESSAGE_CLASS(krMenuItemUpdateItems, krMenuItemUpdateItemsData)
 

@@ -85,6 +85,7 @@ struct krAddMenuFuncData
 };
 KR_MESSAGE_CLASS(krAddMenuFunc, krAddMenuFuncData)
 
-// Neither is sent with a record, and no class acts on them.
-KR_MESSAGE_CLASS(krDelMenuFunc, void)
+// The record of krAddMenuFunc; nothing acts on it.
+KR_MESSAGE_CLASS(krDelMenuFunc, krAddMenuFuncData)
+// Sent with no record, and no class acts on it.
 KR_MESSAGE_CLASS(krMenuSize, void)

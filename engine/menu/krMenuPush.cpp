@@ -3,6 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFuncMessages.h"
+#include "engine/menu/krPendingPopups.h"
 
 #include <algorithm>
 
@@ -26,14 +27,9 @@ void DeactivateShown(const krMenuElementStack& shown, krMenuElementStack& stack)
     }
 }
 
-} // namespace
-
-krGameMenuItem* PushMenuFile(const krString& fileName, krMenu& menu)
+// The file's elements on top, those already shown taken off first.
+krGameMenuItem* PushElements(const krMenuItemRefs& read, krMenu& menu)
 {
-    krConsoleHub::Printf("%ls", fileName);
-    const krMenuItemRefs read = ReadMenuFile(fileName, true, nullptr);
-    if (read.empty()) return nullptr;
-
     krMenuElementStack& stack = menu.stack;
     for (const auto& element : read)
     {
@@ -49,4 +45,17 @@ krGameMenuItem* PushMenuFile(const krString& fileName, krMenu& menu)
     for (const auto& element : read)
         menu.PushDialog(element);
     return read.front().get();
+}
+
+} // namespace
+
+krGameMenuItem* PushMenuFile(const krString& fileName, krMenu& menu)
+{
+    krConsoleHub::Printf("%ls", fileName);
+    const krMenuItemRefs read = ReadMenuFile(fileName, true, nullptr);
+    krGameMenuItem* first = read.empty() ? nullptr : PushElements(read, menu);
+    // Each popup opened takes its pair off the list, so a popup that queues
+    // its own menu ends.
+    if (std::optional<krString> popup = TakePendingPopup(fileName)) PushMenuFile(*popup, menu);
+    return first;
 }

@@ -1,14 +1,16 @@
 #pragma once
-// Taking elements off a menu's element stack. Until the menu functions are built,
-// krMenuStackStandIn.cpp stands in for it.
+// Taking elements off a menu's element stack (krMenuLinkStack.cpp), and opening
+// a menu on the current menu, for which krMenuStackStandIn.cpp stands in until
+// the push-link function is built.
 #include "engine/core/base/krString.h"
 #include "engine/menu/krMenuMessages.h"
 
 #include <functional>
 
-// Closes the top element of the stack; an empty stack stays as it is.
+// Deactivates and removes every entry that is no dialog, then the top entry;
+// an empty stack stays as it is.
 void PopMenuTop(krMenuElementStack& stack);
-// Takes the elements read from the menu file of that name in the folder Menu
+// Takes the dialogs read from menu files whose path begins with "Menu\<name>"
 // off the stack, silently.
 void PopMenuByName(krMenuElementStack& stack, const krString& menuFileName);
 

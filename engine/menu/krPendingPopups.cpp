@@ -1,5 +1,7 @@
 #include "engine/menu/krPendingPopups.h"
 
+#include "engine/core/console/krConsoleHub.h"
+
 #include <algorithm>
 
 namespace
@@ -18,6 +20,11 @@ const std::vector<krPendingPopup>& PendingPopupList()
 
 void AddPendingPopup(const krString& menu, const krString& popup)
 {
+    if (Popups().size() >= kPendingPopupLimit)
+    {
+        krConsoleHub::Printf("Menu: too many popups waiting, %ls for %ls left out", popup, menu);
+        return;
+    }
     Popups().push_back({menu, popup});
 }
 

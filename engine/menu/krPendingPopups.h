@@ -2,7 +2,7 @@
 // The popups that scripts queue for menus not open yet: when a link opens a
 // menu of that name (letter case ignored), the first entry for it leaves the
 // list and its popup menu opens on top. Entries stay until then; several may
-// name one menu. Main thread only.
+// name one menu (PushMenuFile takes them). Main thread only.
 #include "engine/core/base/krString.h"
 
 #include <optional>
@@ -15,7 +15,10 @@ struct krPendingPopup
 };
 
 // In the order they were added.
+inline constexpr size_t kPendingPopupLimit = 64;
+
 const std::vector<krPendingPopup>& PendingPopupList();
+// Beyond kPendingPopupLimit entries, one console line and nothing added.
 void AddPendingPopup(const krString& menu, const krString& popup);
 // The popup menu of the first entry for the menu, which leaves the list; none
 // when no entry names it.

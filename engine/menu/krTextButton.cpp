@@ -1,6 +1,7 @@
 #include "engine/menu/krTextButton.h"
 
 #include "engine/core/base/krMessageNameRegistry.h"
+#include "engine/core/math/krTruncate.h"
 #include "engine/menu/krMenuText.h"
 #include "engine/menu/krMenuVirtualSize.h"
 #include "engine/runtime/krEngine.h"
@@ -148,7 +149,8 @@ void krTextButton::Layout(const krMenuTextData& record)
         int32_t width = 0;
         int32_t height = 0;
         if (record.font != nullptr)
-            record.font->MeasureBlock(record.text, int32_t(size.width), int32_t(size.height), width, height);
+            record.font->MeasureBlock(record.text, TruncateToInt32(size.width), TruncateToInt32(size.height),
+                                      width, height);
         textSize = {float(width), float(height)};
         textHash = hash;
     }
@@ -164,8 +166,8 @@ void krTextButton::Layout(const krMenuTextData& record)
     }
     const float left = AlignedStart(place.x, alignX, textSize.width);
     const float top = AlignedStart(place.y, alignY, textSize.height);
-    rect.left = float(int32_t(left));
-    rect.top = float(int32_t(top));
+    rect.left = float(TruncateToInt32(left));
+    rect.top = float(TruncateToInt32(top));
     rect.right = rect.left + textSize.width;
     rect.bottom = rect.top + textSize.height;
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+static_assert(krKeyControl::ClassId == kKeyControlClassId, "menus know a key control by this id");
+
 namespace
 {
 

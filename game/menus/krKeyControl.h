@@ -10,6 +10,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/config/krProperty.h"
 #include "engine/menu/krMenuFuncMessages.h"
+#include "engine/menu/krMenuKeyControl.h"
 #include "engine/menu/krMenuMessages.h"
 #include "game/base/krKeyBinding.h"
 
@@ -17,7 +18,10 @@
 #include <cstdint>
 #include <vector>
 
-class krKeyControl : public krMessageReceiver, public krPropertyListener, public krKeyBinding
+class krKeyControl : public krMessageReceiver,
+                     public krPropertyListener,
+                     public krKeyBinding,
+                     public krMenuKeyControl
 {
     KR_CLASS(krKeyControl, krMessageReceiver)
 public:
@@ -49,6 +53,8 @@ public:
     // A bound slot's key went down (up) this frame.
     bool WasPressed() const override;
     bool WasReleased() const override;
+    // What a menu's shortcut asks of it.
+    bool WasPressedThisFrame() const override { return WasPressed(); }
 
     // A variable of slot k is one whose name ends in the digit k: its text is a
     // key name of the device's table, else a decimal code; 0, empty and

@@ -4,6 +4,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/script/krMenuFunctions.h"
 #include "game/menus/krInputScript.h"
 #include "game/menus/krMenuFlowFunctions.h"
 #include "game/menus/krMenuStackScript.h"
@@ -54,6 +55,8 @@ void MakeFlowPrototypes()
 
 void RegisterMenuScriptFunctions(krLuaHost& host)
 {
+    // The engine's menu functions and their script functions first.
+    RegisterMenuFunctions(host);
     MakeFlowPrototypes();
     RegisterScriptCommands(host, kMenuScriptFunctions);
     host.RegisterLibrary("wii_input", kMotionRemoteFunctions);

@@ -42,6 +42,7 @@ fail() {
 [ "$status" -eq 0 ] || fail "ruvex ended with status $status"
 finishers=$(grep -c "finished the race in place" "$folder/out.txt" || true)
 [ "$finishers" -eq 8 ] || fail "$finishers cars finished, not 8"
+grep -q "^Demo: Race over$" "$folder/out.txt" || fail "no heading from the language file"
 grep -q "^Demo: the standings of 8 racers$" "$folder/out.txt" || fail "no standings"
 grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the last place is missing"
 [ "$(tail -2 "$folder/out.txt")" = $'Cleaning up..\nShutting down...' ] || fail "the run did not end in order"

@@ -115,6 +115,8 @@ function DemoStandings()
         end
         return (a.progress or 0) > (b.progress or 0)
     end)
+    -- The heading is the language file's text ("Misc\English.KRL").
+    print("Demo: " .. translate("RaceOver"))
     print("Demo: the standings of " .. #order .. " racers")
     local lines = {}
     for i, racer in ipairs(order) do

@@ -153,3 +153,12 @@ krTexture* CheckScriptTexture(lua_State* state, int index)
 {
     return krTexture::FromHandle(krTextureScript::CheckBlock(state, index)->texture);
 }
+
+bool TestScriptTexture(lua_State* state, int index, krTexture*& texture)
+{
+    const auto* block =
+        static_cast<const krTextureScript::TextureBlock*>(TestScriptObject(state, index, kScriptTextureType));
+    if (block == nullptr) return false;
+    texture = krTexture::FromHandle(block->texture);
+    return true;
+}

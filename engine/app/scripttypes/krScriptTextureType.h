@@ -16,3 +16,6 @@ void PushScriptTexture(lua_State* state, krTexture* texture);
 // The texture at index, or null when it holds none; anything but a ruvex.texture
 // raises the script's argument error.
 krTexture* CheckScriptTexture(lua_State* state, int index);
+// False for anything but a ruvex.texture; otherwise texture is what it holds
+// (null for none).
+bool TestScriptTexture(lua_State* state, int index, krTexture*& texture);

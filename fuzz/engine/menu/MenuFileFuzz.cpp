@@ -1,8 +1,11 @@
-// A menu file read into a menu that then runs one frame: whatever the input,
-// the reader ends, the frame runs and everything read goes with the menu.
+// A menu file read into a menu that then runs one frame, with the engine's menu
+// functions running their lines on a script host: whatever the input, the
+// reader ends, the frame runs and everything read goes with the menu.
 #include "engine/menu/krMenu.h"
+#include "engine/menu/script/krMenuFunctions.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/d3d9/D3D9Video.h"
+#include "fuzz/engine/app/lua/ScriptFuzzHost.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 
@@ -15,6 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)device;
+    static fuzz::ScriptFuzzHost scripts;
+    static const bool functions = []
+    {
+        scriptHost = &scripts.Host();
+        RegisterMenuFunctions(scripts.Host());
+        return true;
+    }();
+    (void)functions;
+    scripts.RenewBudget();
     fuzz::FuzzFiles files;
     files.Put(u"Menu\\Fuzz.krMenu", std::string_view(reinterpret_cast<const char*>(data), size));
     {

@@ -2,7 +2,7 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/runtime/krEngine.h"
-#include "tests/support/krRecordingAudio.h"
+#include "tests/engine/menu/krMenuHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -227,22 +227,10 @@ TEST(krGameMenuItem, InternalNamesAreFoundWithoutRegardToCase)
     EXPECT_EQ(rect.bottom - rect.top, 0.0f);
 }
 
-// Keeps the one-shots asked for by name with their volume.
-class MenuSoundAudio : public krRecordingAudio
-{
-public:
-    using krRecordingAudio::PlayTempSound;
-    void PlayTempSound(const krString& file, float volume, krSoundEvent*) override
-    {
-        sounds.emplace_back(std::u16string(file.View()), volume);
-    }
-    std::vector<std::pair<std::u16string, float>> sounds;
-};
-
 TEST(krGameMenuItem, SoundsPlayAtTheEnginesVolume)
 {
-    auto owned = std::make_unique<MenuSoundAudio>();
-    MenuSoundAudio& audio = *owned;
+    auto owned = std::make_unique<MenuHarnessAudio>();
+    MenuHarnessAudio& audio = *owned;
     krEngine& engine = krEngine::Global();
     engine.Init(nullptr, std::move(owned), nullptr);
     const float before = engine.GetVolumeGroup().GetVolume();
@@ -256,7 +244,7 @@ TEST(krGameMenuItem, SoundsPlayAtTheEnginesVolume)
         rig.item.Deactivate(nullptr);
     }
     // A volume of 0 is one the device plays nothing at.
-    EXPECT_EQ(audio.sounds,
+    EXPECT_EQ(audio.played,
               (std::vector<std::pair<std::u16string, float>>{
                   {u"on.wav", 0.5f}, {u"off.wav", 0.5f}, {u"on.wav", 0.0f}, {u"off.wav", 0.0f}}));
     engine.GetVolumeGroup().SetVolume(before);

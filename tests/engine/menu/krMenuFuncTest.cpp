@@ -1,5 +1,6 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/core/base/krClassId.h"
+#include "engine/menu/krGameMenuItem.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,29 @@ TEST(krMenuFuncRegistry, AliasesShareTheKeySpaceOfClassNames)
     UnregisterMenuFuncByName(krString(u"krAspectRatio"));
     EXPECT_EQ(FindMenuFuncByName(krString(u"krAspectRatio")), nullptr);
     UnregisterMenuFuncByName(krString(u"krAspectRatio"));
+}
+
+// A link keeps what it found only while the registry stays as it was.
+TEST(krMenuFuncRegistry, ALinkFindsWhatIsRegisteredUnderItsKeyNow)
+{
+    MenuFuncRegistryRig rig;
+    krMenuFuncEntry link{nullptr, 0, {}};
+    EXPECT_EQ(link.Resolve(), nullptr);
+    krLuaFunc first;
+    RegisterMenuFunc(&first);
+    EXPECT_EQ(link.Resolve(), nullptr);
+    link.classId = uint32_t(krLuaFunc::ClassId);
+    EXPECT_EQ(link.Resolve(), &first) << "a key read after the last lookup";
+    EXPECT_EQ(link.Resolve(), &first);
+    UnregisterMenuFunc(&first);
+    EXPECT_EQ(link.Resolve(), nullptr);
+    krLuaFunc second;
+    RegisterMenuFuncAs(&second, krString(u"krLuaFunc"));
+    EXPECT_EQ(link.Resolve(), &second);
+    UnregisterMenuFuncByName(krString(u"krLuaFunc"));
+    EXPECT_EQ(link.Resolve(), nullptr);
+    const krMenuFuncEntry attached{&first, 0, {}};
+    EXPECT_EQ(attached.Resolve(), &first) << "an attached function needs no lookup";
 }
 
 } // namespace

@@ -42,10 +42,14 @@ TEST(krKeyControl, QueriesReadTheBoundSlotsOfTheDevice)
     binding.codes = {3, -1, 57, 9};
     input.values[9] = 0.75f;
     EXPECT_EQ(binding.GetValue(), 0.75f) << "the largest of the four";
+    const krMenuKeyControl* key = AsMenuKeyControl(&binding);
+    ASSERT_EQ(key, &binding) << "a menu's shortcut takes it as a key";
+    EXPECT_FALSE(key->WasPressedThisFrame());
     input.pressed = {9};
     input.released = {3};
     EXPECT_TRUE(binding.WasPressed());
     EXPECT_TRUE(binding.WasReleased());
+    EXPECT_TRUE(key->WasPressedThisFrame());
 }
 
 TEST(krKeyControl, AVariableSetsTheSlotItsNameEndsIn)

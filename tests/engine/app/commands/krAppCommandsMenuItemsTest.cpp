@@ -40,7 +40,7 @@ bool Same(const krColor& a, const krColor& b)
 TEST_F(AppMenuItemsTest, ColoursOfButtonsAndTheirKinds)
 {
     const krColor start{0.1f, 0.2f, 0.3f, 0.4f};
-    text->shownColor = start;
+    text->currentColor = start;
     host.RunUtf8(0, "set_menuitem_color('button', color(0.5, 0.25, 1, 0.75)) "
                     "set_menuitem_color('Text', color(1, 0, 0, 1)) "
                     "set_menuitem_color_r('Image', 0.5) set_menuitem_color_g('Image', 0.25) "
@@ -48,23 +48,23 @@ TEST_F(AppMenuItemsTest, ColoursOfButtonsAndTheirKinds)
     EXPECT_TRUE(TakeLines().empty());
     const krColor set{0.5f, 0.25f, 1.0f, 0.75f};
     EXPECT_TRUE(Same(button->color, set) && Same(button->selectedColor, set));
-    EXPECT_TRUE(Same(button->shownColor, krColor::White)); // left to fade toward it
-    EXPECT_TRUE(Same(text->color, krColor::Red) && Same(text->shownColor, start));
+    EXPECT_TRUE(Same(button->currentColor, krColor::White)); // left to fade toward it
+    EXPECT_TRUE(Same(text->color, krColor::Red) && Same(text->currentColor, start));
     const krColor channels{0.5f, 0.25f, 0.125f, 2.0f};
     EXPECT_TRUE(Same(image->color, channels) && Same(image->selectedColor, channels));
 
-    panel->snapColor = true;
-    panel->fadeTime = 0.5f;
+    panel->resetColor = true;
+    panel->fadeClock = 0.5f;
     host.RunUtf8(
         0, "set_menuitem_color_immediate('Panel', color(0, 1, 0, 1)) set_menuitem_fade('Panel', 1.9, 2.5)");
     EXPECT_TRUE(Same(panel->color, krColor::Green) && Same(panel->selectedColor, krColor::Green) &&
-                Same(panel->shownColor, krColor::Green));
-    EXPECT_FALSE(panel->snapColor);
-    EXPECT_EQ(panel->fadeTime, 0.0f);
+                Same(panel->currentColor, krColor::Green));
+    EXPECT_FALSE(panel->resetColor);
+    EXPECT_EQ(panel->fadeClock, 0.0f);
     for (int colorState : {krButton::kNormal, krButton::kSelected})
     {
-        EXPECT_EQ(panel->fadeInterpolator[colorState], 1);
-        EXPECT_EQ(panel->fadeMult[colorState], 2.5f);
+        EXPECT_EQ(panel->fadeMode[colorState], 1);
+        EXPECT_EQ(panel->fadeRate[colorState], 2.5f);
     }
 }
 

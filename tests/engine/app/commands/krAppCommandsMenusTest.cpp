@@ -6,10 +6,12 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuMessages.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPendingPopups.h"
 #include "platform/os/WorkingFolder.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
 #include "tests/engine/app/scripttypes/krScriptTextureVideo.h"
 #include "tests/platform/os/FileTestFolder.h"
+#include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/krx/KrxWriter.h"
 
@@ -158,6 +160,35 @@ TEST_F(AppMenusTest, PushingAShownFileAgainBringsItsElementsToTheTop)
         EXPECT_EQ(line.find(u"already on the stack"), std::u16string::npos) << krString(line).ToUtf8();
     host.RunUtf8(0, "popmenu()");
     EXPECT_EQ(Shown(), (std::vector<std::string>{"ccc", "a"}));
+}
+
+// Each push consumes the first pair naming its menu; a popup that asks for its
+// own menu again, or a file that cannot be read, still ends; at most
+// kPendingPopupLimit wait.
+TEST_F(AppMenusTest, AQueuedPopupOpensRightAfterItsMenuOnce)
+{
+    DefineMenu(u"Main.krMenu", {});
+    DefineMenu(u"First.krMenu", {"a"});
+    DefineMenu(u"Confirm.krMenu", {"cc"});
+    DefineMenu(u"Again.krMenu", {"ddd"});
+    AddPendingPopup(krString(u"first.krMenu"), krString(u"Confirm.krMenu"));
+    AddPendingPopup(krString(u"First.krMenu"), krString(u"Again.krMenu"));
+    AddPendingPopup(krString(u"Again.krMenu"), krString(u"Again.krMenu"));
+    AddPendingPopup(krString(u"Missing.krMenu"), krString(u"Confirm.krMenu"));
+    host.RunUtf8(0, "createmenu('Main') pushmenu('First')");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "cc"}));
+    host.RunUtf8(0, "pushmenu('First')");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"cc", "a", "ddd"}));
+    host.RunUtf8(0, "pushmenu('First') pushmenu('Missing')");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"ddd", "a", "cc"}));
+    EXPECT_TRUE(PendingPopupList().empty());
+
+    ConsoleCapture console;
+    for (size_t i = 0; i < kPendingPopupLimit + 3; ++i)
+        AddPendingPopup(krString(u"Never.krMenu"), krString(u"First.krMenu"));
+    EXPECT_EQ(PendingPopupList().size(), kPendingPopupLimit);
+    EXPECT_EQ(console.Count(u"too many popups"), 3);
+    ClearPendingPopups();
 }
 
 TEST_F(AppMenusTest, PopMenuTakesTheTopOrTheElementsOfANamedFile)

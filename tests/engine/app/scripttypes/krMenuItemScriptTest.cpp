@@ -81,17 +81,18 @@ TEST_F(MenuItemScriptTest, ColoursOfButtons)
     krTextButton& title = Item<krTextButton>(u"Title");
     EXPECT_EQ(title.selectedColor.a, 0.75f);
     // The shown colour is left to fade toward the new one.
-    EXPECT_EQ(title.shownColor.r, 1.0f);
-    EXPECT_EQ(std::make_tuple(title.fadeInterpolator[0], title.fadeInterpolator[1], title.fadeMult[0],
-                              title.fadeMult[1], title.clampColor),
+    EXPECT_EQ(title.currentColor.r, 1.0f);
+    EXPECT_EQ(std::make_tuple(title.fadeMode[0], title.fadeMode[1], title.fadeRate[0], title.fadeRate[1],
+                              title.clampColor),
               std::make_tuple(1, 1, 0.5f, 0.5f, true));
 
-    title.snapColor = true;
-    title.fadeTime = 3.0f;
+    title.resetColor = true;
+    title.fadeClock = 3.0f;
     Run("getmenuitem('Title'):setcolorimmediate(color(0, 1, 0, 1)) getmenuitem('Title'):SetColorClamp()");
-    EXPECT_EQ(std::make_tuple(title.color.g, title.selectedColor.g, title.shownColor.g, title.shownColor.r),
-              std::make_tuple(1.0f, 1.0f, 1.0f, 0.0f));
-    EXPECT_EQ(std::make_tuple(title.snapColor, title.fadeTime, title.clampColor),
+    EXPECT_EQ(
+        std::make_tuple(title.color.g, title.selectedColor.g, title.currentColor.g, title.currentColor.r),
+        std::make_tuple(1.0f, 1.0f, 1.0f, 0.0f));
+    EXPECT_EQ(std::make_tuple(title.resetColor, title.fadeClock, title.clampColor),
               std::make_tuple(false, 0.0f, false));
 }
 

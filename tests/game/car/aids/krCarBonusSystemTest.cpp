@@ -1,7 +1,7 @@
 // The bonus system beside a player's car: jumps, its own health, long boosts
 // and damage dealt, each shown on its HUD panel for two seconds.
 #include "game/car/aids/krCarBonusSystem.h"
-#include "engine/menu/krIndexReferencesStandIn.h"
+#include "engine/menu/krSlidingReferences.h"
 #include "game/car/aids/krCarBonusReceiver.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -40,7 +40,7 @@ protected:
     {
         for (int32_t index = 0; index < krCarBonusSystem::kPanelCount; ++index)
             for (int32_t player = 0; player < 2; ++player)
-                ClearIndexReference(krString(krCarBonusSystem::PanelName(index, player)));
+                ClearSlidingReferenceByName(krString(krCarBonusSystem::PanelName(index, player)));
     }
     // The bonus system's steps, seconds long in all.
     void Run(float seconds)
@@ -51,7 +51,11 @@ protected:
             krSendMessage<krUpdate>(*bonus, update);
         }
     }
-    static std::optional<int32_t> Shown(const char16_t* name) { return FindIndexReference(krString(name)); }
+    static std::optional<int32_t> Shown(const char16_t* name)
+    {
+        const krSlidingReference* reference = SlidingReferences().Find(krString(name));
+        return reference ? std::optional<int32_t>(reference->index) : std::nullopt;
+    }
     void Jump(float length, float airTime)
     {
         car.chassisBody.SetPosition({0.0f, 5.0f, 0.0f, 0.0f});
@@ -199,8 +203,8 @@ TEST_F(CarBonus, PanelsAreNamedForPlayersZeroAndOneOnly)
 
 TEST_F(CarBonus, LeavingTheSceneTakesEveryPanelOffTheHUD)
 {
-    SetIndexReference(krString(u"JumpPanel"), 1);
-    SetIndexReference(krString(u"BonusComboPanel_p1"), 0);
+    SetSlidingIndexByName(krString(u"JumpPanel"), 1);
+    SetSlidingIndexByName(krString(u"BonusComboPanel_p1"), 0);
     bonus->jump.jumping = true;
     bonus->lastHealth = 5.0f;
     rig.scene->DeleteEntity(bonus, true);

@@ -1,0 +1,7 @@
+#include "engine/menu/krFadeReferences.h"
+
+krMenuReferenceTable<krFadeReference>& FadeReferences()
+{
+    static krMenuReferenceTable<krFadeReference> references;
+    return references;
+}

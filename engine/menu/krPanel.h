@@ -1,0 +1,82 @@
+#pragma once
+// The container widget of the menus: a rectangle with inner margins and a
+// skin, whose children are drawn inside it (clipped, scrolled and tinted), get
+// the pointer in its content coordinates and follow its activation; keyboard
+// shortcuts click a child or the panel, and an optional scroll bar beside the
+// content moves the same scroll position as the mouse wheel.
+#include "engine/menu/krBorder.h"
+#include "engine/menu/krButton.h"
+#include "engine/menu/krScrollBar.h"
+
+#include <vector>
+
+// keyCode: kNoKey, kUnknownKey or an input key code; itemIndex -1 is the panel.
+struct krPanelShortcut
+{
+    static constexpr int32_t kNoKey = -1;
+    static constexpr int32_t kUnknownKey = -2;
+
+    int32_t keyCode = kNoKey;
+    krString functionName;
+    int32_t itemIndex = -1;
+};
+
+class krPanel : public krButton
+{
+    KR_CLASS(krPanel, krButton)
+public:
+    static void DeclareMessages(krMessageDeclarer<krPanel>& messages)
+    {
+        messages.Handle<krMenuActivate, &krPanel::OnActivate>();
+        messages.Handle<krMenuDeactivate, &krPanel::OnDeactivate>();
+        messages.Handle<krGameMenuRender, &krPanel::Render>();
+        messages.Handle<krMenuText, &krPanel::OnText>();
+    }
+
+    // "ScrollBar_" elements to the scroll bar, then the button's, the border's
+    // and the panel's own elements, "File" included in place; an element class
+    // name makes a child (with the panel's template properties).
+    bool ReadProperty(krMenuReader* reader, const char* name, const char** attributes) override;
+    // When its element ends: the scroll position to 0, both scroll heights to
+    // the panel's height.
+    void InitFunctions() override;
+    // Position and size, shrunk to the children by AutoSize; without a "Size"
+    // the menu's virtual screen; mode other than 0 adds the panel alignment.
+    krMenuRect GetRect(int32_t mode) const override;
+    void OnActivate(krMenuCallData* record) override;
+    void OnDeactivate(krMenuCallData* record) override;
+    // The button's, the scroll bar and the wheel, the children in content
+    // coordinates (a level lower while the pointer is off the panel), then
+    // the shortcuts.
+    void HandleInput(krGameMenuInputData* record) override;
+    // The button's update, then every child's, then the scroll bar's.
+    void OnUpdate(krGameMenuUpdateData* record) override;
+    // Inside the panel's rectangle, and then on its border.
+    bool HitTest(int32_t pointX, int32_t pointY) const override;
+    // The border, the children clipped to the content, the scroll bar.
+    virtual void Render(krGameMenuRenderData* record);
+    // To the children in order, up to the first that handles it.
+    virtual void OnText(krMenuTextData* record);
+
+    // {left, top, right, bottom}
+    float margins[4] = {};
+    float width = 0.0f;
+    float height = 0.0f;
+    krBorder border;
+    krScrollBar scrollBar;
+    bool hasScrollBar = false;
+    std::vector<krPanelShortcut> shortcuts;
+    bool autoSize[2] = {};
+    float autoSizeOffset[2] = {};
+    bool autoActivateChildren = false;
+    bool mouseScrolling = true;
+    bool clipping = true;
+    bool inputEnabled = true;
+    bool colorChildren = false;
+
+private:
+    bool ReadOwnElement(const char* name, const char** attributes);
+    void ReadShortcut(const char** attributes);
+    void RunShortcuts(krMenuElementStack* stack);
+    void ScrollByWheel(float wheel);
+};

@@ -1,0 +1,8 @@
+#include "engine/menu/script/krMenuScriptHost.h"
+
+#include "engine/app/lua/krLuaHost.h"
+
+krLuaHost* GetMenuScriptHost()
+{
+    return scriptHost != nullptr && scriptHost->IsReady() ? scriptHost : nullptr;
+}
