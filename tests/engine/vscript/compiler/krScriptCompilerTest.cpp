@@ -184,6 +184,8 @@ TEST_F(ScriptCompilerTest, FaultySourcesAreReportedAndStillWriteWhatTheyHold)
          u"^1Sub-script cycle: Self.XML", true},
         {"mutual_pair", R"(<S><SubScript ID="A" FileName="Ping.XML"/></S>)", u"^1Sub-script cycle: Ping.XML",
          true},
+        {"sub_script_outside", R"(<S><SubScript ID="A" FileName="..\Relay.XML"/></S>)",
+         u"^1Sub-script ..\\Relay.XML lies outside the data folders", true},
         {"connection_first", R"(<S><Connection ID="X" Pin="Call"/><krScriptDummy ID="X"/></S>)",
          u"^1Connection to X without a pin before it in Bad.XML", true},
         {"missing_record",
