@@ -11,7 +11,8 @@ note("Autoexec.lua ran from the working folder")
 -- race (Scripts\DemoMP.lua), windowless unless "MPWindow=1": three instances
 -- share one machine, and a player watching a client asks for its window.
 demoRole = getvar("MPRole")
-demoDrawn = demoRole == "" or getvar("MPWindow") == "1"
+-- "DemoWindow=0" runs the single-player race without a window.
+demoDrawn = (demoRole == "" and getvar("DemoWindow") ~= "0") or getvar("MPWindow") == "1"
 if demoDrawn then
     -- A window (on SDL's dummy driver without a display) with the video device.
     setwindowed()

@@ -24,7 +24,8 @@ inline std::string DemoScriptFile(const char* path)
 inline std::string DemoRaceScripts(const std::string& settings = {})
 {
     return "getvar = getvar or function() return nil end\n"
-           "gamescreenshot = gamescreenshot or function() end\n" +
+           "gamescreenshot = gamescreenshot or function() end\n"
+           "scriptload = scriptload or function() end\n" +
            DemoScriptFile("demo/data/Scripts/DemoHud.lua") + "\n" +
            DemoScriptFile("demo/data/Scripts/DemoRace.lua") + "\n" + settings +
            "\nfunction PrepareScript() end function MenuKeyDown(key, pressed, down) end"

@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/mesh/krSkeleton.h"
-#include "engine/video/shaders/krXmlElements.h"
+#include "engine/core/io/krXmlElements.h"
 #include "game/car/data/krCarAttributes.h"
 #include "game/car/data/krCarCameraAttributes.h"
 #include "platform/os/NumberText.h"

@@ -2,19 +2,8 @@
 
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/menu/krPanelScrollStandIn.h"
-#include "engine/vscript/compiler/krVisualScriptStandIn.h"
 
 #include <algorithm>
-
-VisualScriptRecorder::VisualScriptRecorder()
-{
-    SetVisualScriptStandInWatcher([this](std::string_view call) { calls.emplace_back(call); });
-}
-
-VisualScriptRecorder::~VisualScriptRecorder()
-{
-    SetVisualScriptStandInWatcher(nullptr);
-}
 
 PanelScrollRecorder::PanelScrollRecorder()
 {

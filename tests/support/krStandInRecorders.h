@@ -25,16 +25,6 @@ public:
     StandInRecorder& operator=(const StandInRecorder&) = delete;
 };
 
-// One line per call of the visual-script compiler stand-in ("ReadScriptXml A.XML", ...).
-class VisualScriptRecorder : StandInRecorder
-{
-public:
-    VisualScriptRecorder();
-    ~VisualScriptRecorder();
-
-    std::vector<std::string> calls;
-};
-
 // What the panel-scroll stand-in was asked of each panel.
 class PanelScrollRecorder : StandInRecorder
 {

@@ -99,6 +99,13 @@ function GameInit()
     getvideomodes()
     print("Demo: getvideomodes() found " .. #videomodes .. " display modes")
     DemoRaceVariables()
+    -- The demo's visual scripts, compiled by the program itself from their
+    -- sources in Data.bin into the write folder: the start's timer, which the
+    -- countdown's end loads, and the finish's camera, which the race's end loads.
+    scriptinit()
+    scriptcompile("Scripts\\DemoStart")
+    scriptcompile("Scripts\\FinishCam")
+    print("Demo: scriptcompile() compiled Scripts\\DemoStart and Scripts\\FinishCam")
     DemoMakeGame(createspgame, "Demo")
     printmlpstack()
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do

@@ -37,6 +37,9 @@ function HUD:StartEvent(step)
         demoRaceTime = 0
         -- The lit picture of the start ("Shot0001.png").
         gamescreenshot()
+        -- The visual script of the start: its timer says when three seconds
+        -- of the race have passed.
+        scriptload("Scripts\\DemoStart")
     end
 end
 
@@ -145,6 +148,9 @@ function DemoRaceOver()
     -- The course as the last car finishes ("Shot0004.png"), taken from the
     -- next lit frame.
     gamescreenshot()
+    -- The visual script of the end: its camera node shows the finish line
+    -- under the end menu.
+    scriptload("Scripts\\FinishCam")
     createmenu("Demo")
     triggertarget("RaceEnd")
     menuenabled(1)

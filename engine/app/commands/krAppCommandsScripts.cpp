@@ -31,7 +31,7 @@ void CompileScript(const char* name)
     const krString scriptName = krString::FromUtf8(name);
     krScriptCompiler compiler;
     compiler.ReadScriptXml(krString::Format(u"%ls.XML", scriptName));
-    compiler.WriteCompiledScript(krString::Format(u"%ls.XSC", scriptName), 1);
+    compiler.WriteCompiledScript(krString::Format(u"%ls.XSC", scriptName));
 }
 
 int ScriptCompileCommand(lua_State* state)

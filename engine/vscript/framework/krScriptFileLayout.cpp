@@ -25,9 +25,9 @@ bool ReadName(krReadStream& stream, krString& name)
     return true;
 }
 
-krScriptPinRef ReadPinRef(krReadStream& stream)
+krScriptFileRef ReadPinRef(krReadStream& stream)
 {
-    krScriptPinRef ref;
+    krScriptFileRef ref;
     ref.record = stream.ReadInt32();
     if (ref.record != krScriptFile::kNoReference) ref.pin = stream.ReadInt32();
     return ref;

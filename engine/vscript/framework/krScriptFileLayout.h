@@ -9,7 +9,7 @@
 #include <vector>
 
 // Record -1: not connected.
-struct krScriptPinRef
+struct krScriptFileRef
 {
     int32_t record = -1;
     int32_t pin = -1;
@@ -18,7 +18,7 @@ struct krScriptPinRef
 struct krScriptExportedPin
 {
     krString name;
-    krScriptPinRef target;
+    krScriptFileRef target;
 };
 
 struct krScriptFileLayout

@@ -1,9 +1,12 @@
 // Seeds of CompiledScriptFuzz, written with the project's XscBuilder: a relay,
 // a timer, a particle with delayed events, a camera on a look-at matrix, and
 // each node type alone with every pin reachable, entered through its first call
-// pin in.
+// pin in; and the compiler tests' sources compiled by the program's compiler.
 #include "engine/vscript/nodes/krScriptNodes.h"
+#include "fuzz/engine/vscript/ScriptRunFuzz.h"
+#include "fuzz/support/FuzzFiles.h"
 #include "fuzz/support/SeedFolder.h"
+#include "tools/vscript/ScriptSources.h"
 #include "tools/vscript/XscBuilder.h"
 
 namespace
@@ -68,6 +71,16 @@ XscPayload ValuesOf(const krScriptNodeType& type)
     return values;
 }
 
+// The source compiled as scriptcompile compiles it.
+std::string Compiled(const char* source)
+{
+    fuzz::FuzzFiles files;
+    files.Put(u"Seed.XML", source);
+    for (const ScriptSource& nested : kNestedSources)
+        files.Put(nested.name, nested.text);
+    return fuzz::CompileScriptSource(krString(u"Seed.XML"));
+}
+
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -85,5 +98,11 @@ FUZZ_SEEDS_MAIN(argc, argv)
         if (!type->dataPinsOut.empty()) file.ExportDataOut("TimePercentage", 1, 0);
         seeds.Add(type->className, file.Build());
     }
+    const std::pair<const char*, const char*> sources[] = {
+        {"compiled_relay", kRelaySource},     {"compiled_timer", kTimerSource},
+        {"compiled_numbers", kNumbersSource}, {"compiled_particles", kParticlesSource},
+        {"compiled_camera", kCameraSource},   {"compiled_nested", kNestedSources[2].text}};
+    for (const auto& [name, source] : sources)
+        seeds.Add(name, Compiled(source));
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/video/shaders/krXmlElements.h"
+#include "engine/core/io/krXmlElements.h"
 
 namespace
 {

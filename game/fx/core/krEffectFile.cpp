@@ -2,7 +2,7 @@
 // parsing its file, whose elements the dispatcher below turns into components.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/video/shaders/krXmlElements.h"
+#include "engine/core/io/krXmlElements.h"
 #include "game/base/krRunningGame.h"
 #include "game/fx/core/krCameraRumble.h"
 #include "game/fx/core/krEffectCache.h"

@@ -1,6 +1,6 @@
 #include "game/fx/core/krXmlElementHandler.h"
 
-#include "engine/video/shaders/krXmlElements.h"
+#include "engine/core/io/krXmlElements.h"
 
 int32_t krXmlElementHandler::OnEndElement(krXmlParseContext& context, const char*)
 {

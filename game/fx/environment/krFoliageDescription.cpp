@@ -4,7 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/video/shaders/krXmlAttributes.h"
-#include "engine/video/shaders/krXmlElements.h"
+#include "engine/core/io/krXmlElements.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliage.h"
 #include "game/fx/environment/krFoliageMapImage.h"

@@ -5,7 +5,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/devices/audio/krAudio.h"
-#include "engine/video/shaders/krXmlElements.h"
+#include "engine/core/io/krXmlElements.h"
 #include "game/car/data/krCarAttributes.h"
 #include "game/car/state/sounds/krEngineSound.h"
 

@@ -6,7 +6,6 @@
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 #include "tests/engine/video/shaders/krTestTexture.h"
-#include "tests/support/krStandInRecorders.h"
 #include "tests/support/krTestGameAccess.h"
 #include "tools/vscript/XscBuilder.h"
 
@@ -17,7 +16,6 @@ namespace
 {
 
 using Lines = std::vector<std::u16string>;
-using Log = std::vector<std::string>;
 
 class AppScriptsTest : public AppCommandsTest
 {
@@ -33,23 +31,22 @@ protected:
     krScheduler scheduler;
     std::unique_ptr<TestGameAccess> game;
     std::unique_ptr<krScriptStage> stage;
-    VisualScriptRecorder visualScript;
 };
 
-// Until the compiler is built, nothing can be written, and the stand-in says so.
-TEST_F(AppScriptsTest, CompilingReadsTheSourceAndAsksForTheCompiledScript)
+// The source is compiled next to itself; a missing one still gives an empty
+// script, with the reading error said.
+TEST_F(AppScriptsTest, CompilingWritesTheCompiledScriptBesideItsSource)
 {
-    files.Put(u"Scripts\\Intro.XML", "<script/>");
+    files.Put(u"Scripts\\Intro.XML",
+              "<script><krScriptDummy ID='D'/><ExportCallPinIn Name='Entry' Pin='Call'/></script>");
     ConsoleCapture console(1);
     host.RunUtf8(0, "scriptinit() scriptcompile('Scripts\\\\Intro') scriptcompile('Missing')");
     EXPECT_EQ(krScriptNodeRegistry::Global().Types().size(), 44u);
-    EXPECT_EQ(visualScript.calls,
-              (Log{"ReadScriptXml Scripts\\Intro.XML", "WriteCompiledScript Scripts\\Intro.XSC 1",
-                   "ReadScriptXml Missing.XML", "WriteCompiledScript Missing.XSC 1"}));
+    ASSERT_TRUE(files.Has(u"Scripts\\Intro.XSC"));
+    EXPECT_EQ(files.Get(u"Scripts\\Intro.XSC").substr(0, 3), "KR2");
     EXPECT_EQ(console.Count(u"Reading error in Missing.XML"), 1);
     EXPECT_EQ(console.Count(u"Reading error"), 1);
-    EXPECT_EQ(console.Count(u"Scripts\\Intro.XSC not written"), 1);
-    EXPECT_EQ(console.Count(u"Missing.XSC not written"), 1);
+    EXPECT_TRUE(files.Has(u"Missing.XSC"));
 }
 
 // Commands that need a game print a line and do nothing without one.
@@ -57,7 +54,6 @@ TEST_F(AppScriptsTest, ScriptLoadAndShaderVariablesNeedARunningGame)
 {
     host.RunUtf8(0, "scriptload('Intro') getshadervar('Glow')");
     EXPECT_EQ(TakeLines(), (Lines{u"scriptload: no game is running", u"getshadervar: no game is running"}));
-    EXPECT_TRUE(visualScript.calls.empty());
 }
 
 // "Entry" runs a script line; the script belongs to the game's stage, which

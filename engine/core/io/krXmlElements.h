@@ -1,8 +1,9 @@
 #pragma once
-// The small XML files of the shader folders (descriptions, fixed-function
-// programs): read whole up to a bound, then handed element by element, in
-// document order, to a handler. Entity declarations and very deep nesting stop
-// the parse, since no such file needs them.
+// The engine's small XML files (shader descriptions, fixed-function programs,
+// car, effect and visual-script sources ...): read whole up to a bound, then
+// handed element by element, in document order, to a handler. Entity
+// declarations and very deep nesting stop the parse, since no such file needs
+// them.
 #include "engine/core/io/krReadStream.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/video/shaders/krXmlElements.h"
+#include "engine/core/io/krXmlElements.h"
 
 #include <algorithm>
 #include <expat.h>
