@@ -15,6 +15,8 @@
 #include "game/base/krCarPath.h"
 #include "game/base/krPlayMessages.h"
 #include "game/car/krCarMessageClasses.h"
+#include "game/car/state/input/krDrivingOptions.h"
+#include "game/car/state/input/krPlayerKeys.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,6 +85,9 @@ public:
 private:
     krRunningGame& game_;
     int32_t bonusSystemId_ = 0;
+    // The player's camera keys and the number of camera modes, as typed values.
+    krLocalPlayerKeys playerKeys_;
+    krDrivingOptionsReader drivingOptions_;
 
     void CopyEffectFiles();
     void SetCameraModeAndTell(int32_t mode);

@@ -109,8 +109,7 @@ void krSmartRaceDriver::OnUpdate(krUpdateData* step)
     if (!(probeSpeed < kSmartProbeSpeed)) probe.contact = false;
 
     krCarControls record = Drive(*car, speed, dt);
-    // The car keeps the last record it was handed; an unchanged one is not sent.
-    if (car->RecordSentControls(record)) krSendMessage<krNewCar::krCarInput>(*car, record);
+    car->TakeControls(record, krNewCar::krControlsFrom::RaceDriver);
     Advance(position, speed, dt);
 }
 

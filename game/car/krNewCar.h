@@ -38,6 +38,8 @@
 #include "game/car/state/damage/krCarCondition.h"
 #include "game/car/state/damage/krDamageObjectState.h"
 #include "game/car/state/input/krCarInputs.h"
+#include "game/car/state/input/krDrivingOptions.h"
+#include "game/car/state/input/krPlayerKeys.h"
 #include "game/car/state/looks/krCarLooks.h"
 #include "game/car/state/net/krCarNetState.h"
 #include "game/car/state/net/krCarWireRecords.h"
@@ -312,8 +314,8 @@ public:
     bool FilterDamageObjectCollision(krCollisionData& collision);
     void NoteDamageObjectContact(krContact& contact);
 
-    // A local player's controls into the car's controls, published when they
-    // changed (input/krCarInput.cpp); a car without a player slot ignores them.
+    // A local player's keys into a record of controls the car takes as the
+    // player's (input/krCarInput.cpp); a car without a player slot ignores them.
     virtual void ProcessInput(krHumanInputData* input);
     // Weapon entry index of the settings; nothing for one it lacks.
     void FireWeapon(int32_t index);
@@ -331,13 +333,20 @@ public:
     virtual void OnServerCarInput(krCarControls* input, int32_t size, int32_t connection1,
                                   int32_t connection2);
     virtual void OnCarData(krCarState* state, int32_t size, int32_t connection1, int32_t connection2);
+    // Who hands the car its controls, which decides where else they go:
+    // a driver's stay on this machine; a race driver's, when they changed, go
+    // to the other machines as the session passes controls on; a local
+    // player's go as the player's session takes them.
+    enum class krControlsFrom
+    {
+        Driver,
+        RaceDriver,
+        Player,
+    };
     // The one way controls reach the car, whoever drives it: the respawn
     // request is taken out of them and the input counts as received
     // (input/krCarReceivedInput.cpp).
-    void TakeControls(const krCarControls& record);
-    // A driver that publishes its controls to the session keeps the record it
-    // last sent in the car: false when this one is the same and need not go.
-    bool RecordSentControls(const krCarControls& record);
+    void TakeControls(const krCarControls& record, krControlsFrom from = krControlsFrom::Driver);
 
     // How the other rungs change the car: the drivers and the nodes that make
     // and seat them, the rush mode and the race. They read the car's records
@@ -560,6 +569,14 @@ private:
     void TestCrash(const krVertex& velocity);
     void ApplyCorrection(float dt);
     void SendControls();
+    // The steps of taking controls (input/krCarReceivedInput.cpp): stored as
+    // the car's; passed on to the other machines (the sender's connection
+    // excepted) after being stored; a local player's; false when the record
+    // is the one last sent and need not go again.
+    void StoreControls(const krCarControls& record);
+    void PassOnControls(const krCarControls& record, int32_t connection1, int32_t connection2);
+    void TakePlayerControls(const krCarControls& record);
+    bool RecordSentControls(const krCarControls& record);
     void RunTimers(float dt);
     void UpdateHorn();
     void CommandTurrets(const krMatrix34& frame, const krVertex& velocity);
@@ -594,6 +611,9 @@ private:
     bool CheckUsable(bool settingsRead);
 
     krRunningGame& game_;
+    // What a local player's input step reads (input/krCarInput.cpp).
+    krLocalPlayerKeys playerKeys_;
+    krDrivingOptionsReader drivingOptions_;
     bool valid_ = false;
     bool toldFlatChassis_ = false;
 };

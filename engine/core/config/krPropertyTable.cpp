@@ -61,6 +61,7 @@ krPropertyTable& krPropertyTable::operator=(const krPropertyTable& other)
     }
     parents_ = other.parents_;
     filter_ = other.filter_;
+    ++changes_;
     return *this;
 }
 
@@ -214,11 +215,13 @@ void krPropertyTable::Set(const krString& name, const krString& value, bool forc
     if (!record)
     {
         FindOrInsert(name, value);
+        ++changes_;
         return;
     }
     const krString stored = Filtered(name, value);
     if (!force && record->GetValue().Equals(stored)) return;
     record->SetValue(stored);
+    ++changes_;
     const BlockHold hold(block_);
     Notify(*record, name, stored);
 }
@@ -227,7 +230,9 @@ void krPropertyTable::AddListener(const krString& name, krPropertyListener* list
                                   const krString& defaultValue)
 {
     EnsureBlock();
+    const size_t before = block_->records.size();
     krProperty& record = FindOrInsert(name, defaultValue);
+    if (block_->records.size() != before) ++changes_;
     record.listeners_.push_back(listener);
     const krString current = record.GetValue();
     const BlockHold hold(block_);
@@ -257,5 +262,7 @@ void krPropertyTable::RemoveListenerFromAll(krPropertyListener* listener)
 
 void krPropertyTable::AddParent(const krPropertyTable* parent)
 {
-    if (parent && parent != this) parents_.push_back(parent);
+    if (!parent || parent == this) return;
+    parents_.push_back(parent);
+    ++changes_;
 }

@@ -48,6 +48,11 @@ public:
     void AddListener(const krString& name, krPropertyListener* listener, const krString& defaultValue);
     void RemoveListener(const krString& name, krPropertyListener* listener);
     void RemoveListenerFromAll(krPropertyListener* listener);
+    // Moves whenever what a lookup may answer changes: a value stored, a name
+    // added, the table assigned or given a parent (a parent's own changes do not
+    // move it, nor do a sharer's listeners). A reader that keeps typed values
+    // reads them again when it moved.
+    uint32_t GetChangeCount() const { return changes_; }
     // The table's own records in hash order (parents not included).
     std::vector<const krProperty*> GetRecords() const;
     // A table searched, in the order added, for names this one lacks. Not owned.
@@ -90,4 +95,5 @@ private:
     Block* block_ = nullptr;
     std::vector<const krPropertyTable*> parents_;
     ValueFilter filter_ = nullptr;
+    uint32_t changes_ = 0;
 };

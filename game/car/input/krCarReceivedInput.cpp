@@ -57,14 +57,19 @@ void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection
         if (!ownPlayer || !decoded) return;
         record = *decoded;
     }
-    TakeControls(record);
+    PassOnControls(record, connection1, connection2);
+}
+
+void krNewCar::PassOnControls(const krCarControls& record, int32_t connection1, int32_t connection2)
+{
+    StoreControls(record);
 
     // The other players hear what was taken, the sender excepted.
     const krGameSession& game = Game();
     const auto bytes = EncodeCarControls(record);
     krNetScene* scene = Game().GetScene();
     // A Steam client's broadcast reaches only its host, which takes a relayed
-    // record from nobody: its own car's controls (a race driver's, delivered
+    // record from nobody: its own car's controls (a race driver's, taken
     // here) go there as the player's input, which the host takes and relays.
     if (game.IsSteamSession())
         BroadcastP2PPacket(GetEntityId(), game.OwnsGame() ? krServerCarInput::ClassId : krCarInput::ClassId,
@@ -93,11 +98,47 @@ void krNewCar::OnServerCarInput(krCarControls* input, int32_t size, int32_t, int
     if (Game().OwnsGame()) return;
     const std::optional<krCarControls> decoded = DecodeCarControls(BytesOf(input, size));
     if (!decoded) return;
-    TakeControls(*decoded);
+    StoreControls(*decoded);
     if (decoded->KillMove) StartKillMove();
 }
 
-void krNewCar::TakeControls(const krCarControls& record)
+void krNewCar::TakeControls(const krCarControls& record, krControlsFrom from)
+{
+    switch (from)
+    {
+    case krControlsFrom::Driver:
+        StoreControls(record);
+        return;
+    case krControlsFrom::RaceDriver:
+        // The car keeps the last record it was handed; an unchanged one is
+        // neither taken again nor sent.
+        if (RecordSentControls(record)) PassOnControls(record, 0, 0);
+        return;
+    case krControlsFrom::Player:
+        TakePlayerControls(record);
+        return;
+    }
+}
+
+// A local player's controls drive the car at once. When they changed they go
+// to the session: a Steam peer that is not the host sends them to the host;
+// the host and a game without a session take them as any car's and pass them
+// on; in a direct session the car's update sends them, and finds them changed
+// only while nothing here has marked them sent.
+void krNewCar::TakePlayerControls(const krCarControls& record)
+{
+    inputs.controls = record;
+    inputs.inputReceived = 1;
+    krGameSession& game = Game();
+    if (!game.IsSteamSession() && !game.IsSinglePlayer()) return;
+    if (!RecordSentControls(record)) return;
+    if (game.IsSteamSession() && !game.OwnsGame())
+        BroadcastP2PPacket(GetEntityId(), krCarInput::ClassId, EncodeCarControls(record));
+    else
+        PassOnControls(record, 0, 0);
+}
+
+void krNewCar::StoreControls(const krCarControls& record)
 {
     inputs.controls = record;
     inputs.inputReceived = 1;

@@ -7,6 +7,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krScriptMenus.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
@@ -222,15 +223,7 @@ void krPlayMusic::OnUpdate(const krUpdateData&)
 
 void krPlayMusic::OnUserInput()
 {
-    if (scriptHost && scriptHost->GetState())
-    {
-        lua_State* state = scriptHost->GetState();
-        const int top = lua_gettop(state);
-        scriptHost->RunString(1, krString(u"return ActiveMenu ~= nil"));
-        const bool menuOpen = lua_gettop(state) > top && lua_toboolean(state, -1);
-        lua_settop(state, top);
-        if (menuOpen) return;
-    }
+    if (IsScriptMenuOpen(scriptHost)) return;
     krMissionMusic* shared = Music();
     if (!shared) return;
     if (trackKeys.previousPressed && trackKeys.previousPressed())

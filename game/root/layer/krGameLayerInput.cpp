@@ -6,6 +6,7 @@
 #include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
+#include "game/camera/krCameraModeKeys.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/menus/krKeyBindingTable.h"
 #include "game/root/layer/krGameLayer.h"
@@ -15,7 +16,6 @@ namespace
 {
 constexpr int32_t kMouseLookModes[] = {10, 11};
 constexpr int32_t kNoTargetMode = 13;
-constexpr int32_t kFunctionKeyCount = 10;
 constexpr float kEditModeMouseTurn = 0.00175f;
 constexpr float kOffsetSpeed = 10.0f;
 constexpr float kFovSpeed = 0.5f;
@@ -48,9 +48,8 @@ void ReportMenuKeys(float dt, float timeFactor)
 // no-target mode for a camera without a target.
 void ChooseCameraMode(krInput& input, krEntityCamera& camera)
 {
-    static const int32_t firstKey = GameKeyCode(u"KRK_F1");
-    for (int32_t n = 0; n < kFunctionKeyCount; ++n)
-        if (input.IsDown(firstKey + n)) camera.mode = camera.targetId != 0 ? n : kNoTargetMode;
+    for (int32_t n = 0; n < kCameraModeKeys; ++n)
+        if (input.IsDown(CameraModeKey(n))) camera.mode = camera.targetId != 0 ? n : kNoTargetMode;
 }
 } // namespace
 

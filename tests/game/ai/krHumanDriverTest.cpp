@@ -74,6 +74,11 @@ TEST(krHumanDriver, AnOpenScriptMenuStopsKeysAndInputAndADisabledDriverHoldsItsC
     EXPECT_EQ(stub->steps[0].enabled, 1);
     EXPECT_EQ(stub->steps[0].seat, 2);
     EXPECT_EQ(rig.cameras[0]->mode, 2);
+    // The scripts ask "ActiveMenu ~= nil": a menu set to false is still open.
+    rig.host.RunUtf8(0, "ActiveMenu = false");
+    rig.Input(*driver);
+    ASSERT_EQ(stub->steps.size(), 1u);
+    rig.host.RunUtf8(0, "ActiveMenu = nil");
     driver->Disable();
     rig.Input(*driver);
     ASSERT_EQ(stub->steps.size(), 2u);

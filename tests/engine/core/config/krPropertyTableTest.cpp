@@ -225,3 +225,36 @@ TEST(krPropertyTable, AListenerMaySetTheTableItListensTo)
 }
 
 } // namespace
+
+// Readers that keep typed values re-read them when the count moved: it must
+// move for every change a lookup can see, and stay for writes that change nothing.
+TEST(krPropertyTable, TheChangeCountMovesWithWhatLookupsAnswer)
+{
+    krPropertyTable table;
+    krPropertyTable parent;
+    std::vector<std::u16string> log;
+    Listener listener(log, u"L");
+    uint32_t seen = table.GetChangeCount();
+    const auto moved = [&]
+    {
+        const bool result = table.GetChangeCount() != seen;
+        seen = table.GetChangeCount();
+        return result;
+    };
+    table.Set(S(u"A"), S(u"1"));
+    EXPECT_TRUE(moved()) << "a new name";
+    table.Set(S(u"a"), S(u"1"));
+    EXPECT_FALSE(moved()) << "the same value";
+    table.Set(S(u"A"), S(u"2"));
+    EXPECT_TRUE(moved()) << "a new value";
+    table.Set(S(u"A"), S(u"2"), true);
+    EXPECT_TRUE(moved()) << "a forced write";
+    table.AddListener(S(u"A"), &listener, S(u"0"));
+    EXPECT_FALSE(moved()) << "a listener on a present name";
+    table.AddListener(S(u"B"), &listener, S(u"0"));
+    EXPECT_TRUE(moved()) << "a listener that adds its name";
+    table.AddParent(&parent);
+    EXPECT_TRUE(moved()) << "a parent";
+    table = krPropertyTable();
+    EXPECT_TRUE(moved()) << "an assignment";
+}

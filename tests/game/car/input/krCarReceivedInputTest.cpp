@@ -229,8 +229,9 @@ TEST_F(ServerInput, ASteamClientsLocalControlsGoToTheHostAsInput)
     }
 }
 
-// The race driver marks what it hands the car as sent, so on a direct client
-// the controls go to the server from here; a relayed record goes nowhere.
+// The race driver's controls are marked as sent when handed over, so on a
+// direct client they go to the server from here, once while unchanged; a
+// relayed record goes nowhere.
 TEST_F(ClientState, ADirectClientsLocalControlsGoToTheServer)
 {
     krNetClientScene joined;
@@ -238,8 +239,8 @@ TEST_F(ClientState, ADirectClientsLocalControlsGoToTheServer)
     joined.SetConnection(connection.get());
     rig.session.scene = &joined;
     NetCallLines calls;
-    car.RecordSentControls(Controls(0.25f));
-    Send(car, Controls(0.25f));
+    car.TakeControls(Controls(0.25f), krNewCar::krControlsFrom::RaceDriver);
+    car.TakeControls(Controls(0.25f), krNewCar::krControlsFrom::RaceDriver);
     EXPECT_EQ(car.inputs.controls.Throttle, 0.25f);
     krCarControls relayed = Controls(0.5f);
     krSendMessage<krNewCar::krServerCarInput>(car, relayed);
